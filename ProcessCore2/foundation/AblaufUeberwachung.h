@@ -1,0 +1,38 @@
+#pragma once
+
+// Progress and abort monitor handed by a facade to the algorithm objects it
+// runs. A non-zero callback answer aborts the run by throwing the abort code
+// as an int, which the owner turns into its result.
+class AblaufUeberwachung {
+public:
+    using Callback1 = int (*)(int position, int total);
+    using Callback2 = int (*)(int position, int total, int value);
+    using Callback3 = int (*)(int position, int total, void* userData);
+
+    AblaufUeberwachung() = default;
+    virtual ~AblaufUeberwachung() = default;
+
+    virtual int Reset();
+    virtual int Schritt(int units);
+    virtual int SetTeiler(int divisor);
+    virtual int Abschluss();
+    virtual int SetCallback(Callback1 cb);
+    virtual int SetCallbackInt(Callback2 cb);
+    virtual int SetCallbackUserData(Callback3 cb);
+
+    int abbruchCode = 0;
+    int unterZaehler = 0;
+    int teiler = 1000;
+    int position = 0;
+    int gesamt = 1000;
+    int meldeIntervall = 100;
+    int callbackInt = 0;
+    void* callbackUserData = nullptr;
+    int callbackArt = 0;
+    Callback1 callback1 = nullptr;
+    Callback2 callback2 = nullptr;
+    Callback3 callback3 = nullptr;
+
+private:
+    void Report(int moved);
+};

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+// Image records. They carry data and sizes only; pixel buffers come from the
+// C heap, and a record whose pointer was set from outside is a view that
+// owns nothing. Bit depth lives in no record: each algorithm clamps to the
+// largest sample value it was given.
+
+// Bytes for rows x columns elements of elemSize, or 0 when a size is
+// negative or the product overflows.
+std::size_t BildBytes(int rows, int columns, std::size_t elemSize);
+
+struct CI2Matrix {
+    int rows = 0;
+    int columns = 0;
+    uint16_t* data = nullptr;
+
+    // Frees the old samples, stores the size and allocates; 1 when the
+    // allocation fails (data null, size kept).
+    int Allokieren(int rows, int columns);
+
+    int16_t* SignedData() const { return reinterpret_cast<int16_t*>(data); }
+    std::size_t Pixels() const { return rows > 0 && columns > 0 ? std::size_t(rows) * std::size_t(columns) : 0; }
+};
+
+struct CI1Matrix {
+    int rows = 0;
+    int columns = 0;
+    uint8_t* data = nullptr;
+};
+
+// Owns the samples of one CI2Matrix and frees them on every path.
+class OwnedI2Matrix {
+public:
+    OwnedI2Matrix() = default;
+    OwnedI2Matrix(int rows, int columns);
+    ~OwnedI2Matrix();
+    OwnedI2Matrix(const OwnedI2Matrix&) = delete;
+    OwnedI2Matrix& operator=(const OwnedI2Matrix&) = delete;
+    OwnedI2Matrix(OwnedI2Matrix&& other) noexcept : m(std::exchange(other.m, CI2Matrix{})) {}
+    OwnedI2Matrix& operator=(OwnedI2Matrix&& other) noexcept;
+
+    // Throws 2 when the allocation fails, as the algorithm classes report it.
+    void Allokieren(int rows, int columns);
+    void Freigeben();
+
+    CI2Matrix& operator*() { return m; }
+    const CI2Matrix& operator*() const { return m; }
+    CI2Matrix* operator->() { return &m; }
+    const CI2Matrix* operator->() const { return &m; }
+    CI2Matrix* get() { return &m; }
+
+private:
+    CI2Matrix m;
+};
+
+class C3I2Matrizen {
+public:
+    C3I2Matrizen() = default;
+    virtual ~C3I2Matrizen() = default;
+
+    int Allokieren(int rows, int columns);
+    int Init(int rows, int columns, uint16_t* plane0, uint16_t* plane1, uint16_t* plane2);
+    int Freigeben();
+
+    int validRows = 0;
+    int validColumns = 0;
+    int rows = 0;
+    int columns = 0;
+    uint16_t* planes[3] = {nullptr, nullptr, nullptr};
+};
+
+class C3I1Matrix {
+public:
+    C3I1Matrix() = default;
+    virtual ~C3I1Matrix() = default;
+
+    int Allokieren(int rows, int columns, int alpha);
+    int Freigeben();
+
+    int rows = 0;
+    int columns = 0;
+    // 0 plane order, 1 reverse plane order, 10 YUV, 11 packed YUV 4:2:2.
+    int farbFormat = 0;
+    // 0 three bytes a pixel, 1 room for four holding three, 2 four with alpha.
+    int alphaZustand = 0;
+    uint8_t* data = nullptr;
+};
+
+class C4I1Matrix {
+public:
+    virtual ~C4I1Matrix() = default;
+    int Init(int rows, int columns, uint8_t* pixels);
+    int Freigeben();
+
+    int rows = 0;
+    int columns = 0;
+    uint8_t* data = nullptr;
+};
+
+class CI4Matrix {
+public:
+    virtual ~CI4Matrix();
+    int Nullsetzen();
+
+    bool owner = false;
+    int rows = 0;
+    int columns = 0;
+    int32_t* data = nullptr;
+};
+
+class CF4Matrix {
+public:
+    virtual ~CF4Matrix();
+    bool owner = false;
+    int rows = 0;
+    int columns = 0;
+    float* data = nullptr;
+};
+
+class CD4Matrix {
+public:
+    virtual ~CD4Matrix();
+    bool owner = false;
+    int rows = 0;
+    int columns = 0;
+    double* data = nullptr;
+};
+
+class C3I2Matrix {
+public:
+    virtual ~C3I2Matrix() = default;
+    int rows = 0;
+    int columns = 0;
+    int farbFormat = 0;
+    uint16_t* data = nullptr;
+};
+
+class C3I1Matrizen {
+public:
+    virtual ~C3I1Matrizen() = default;
+    int rows = 0;
+    int columns = 0;
+    uint8_t* planes[3] = {nullptr, nullptr, nullptr};
+};
+
+class CI6Matrix {
+public:
+    virtual ~CI6Matrix() = default;
+};
+
+class CBayerMatrix {
+public:
+    virtual ~CBayerMatrix() = default;
+};
