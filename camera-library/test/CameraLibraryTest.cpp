@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CameraLibrary.h"
+#include "EmulatorFrame.h"
+
+namespace {
+
+std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::string OwnFolder() {
+    char path[MAX_PATH * 2] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return Folder(path);
+}
+
+// The build puts the emulator one folder up, in the shared output folder.
+std::string BinFolder() { return Folder(OwnFolder()); }
+
+std::string ModulePath(HMODULE module) {
+    char path[MAX_PATH * 2] = {};
+    GetModuleFileNameA(module, path, sizeof path);
+    return path;
+}
+
+bool SamePath(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
+
+const std::string kLibrary = "\\TovSDKcamera.DLL";
+
+void PlaceLibrary(const std::string& fromFolder) {
+    ASSERT_TRUE(CopyFileA((fromFolder + kLibrary).c_str(), (OwnFolder() + kLibrary).c_str(), FALSE));
+}
+
+void RemoveLibrary() { DeleteFileA((OwnFolder() + kLibrary).c_str()); }
+
+template <typename Fn>
+Fn Emulator(const char* name) {
+    HMODULE m = GetModuleHandleA("TovSDKcamera.DLL");
+    return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+}
+
+int CommandCount(unsigned code) {
+    auto count = Emulator<int (*)(unsigned, char*, int)>("EmulatorCommandCount");
+    return count ? count(code, nullptr, 0) : -1;
+}
+
+bool TableIsEmpty() {
+    MMgr::CameraLibraryTable empty{};
+    return std::memcmp(&MMgr::g_Library, &empty, sizeof empty) == 0;
+}
+
+class CameraLibraryLoad : public ::testing::Test {
+protected:
+    void SetUp() override { RemoveLibrary(); }
+    void TearDown() override {
+        MMgr::Release();
+        RemoveLibrary();
+        SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
+    }
+};
+
+TEST_F(CameraLibraryLoad, LoadsFromOwnFolderAndCreatesCameraWithSettingsFile) {
+    PlaceLibrary(BinFolder());
+    ASSERT_TRUE(MMgr::Create());
+    EXPECT_TRUE(SamePath(ModulePath(MMgr::g_Library.hModule), OwnFolder() + kLibrary));
+    EXPECT_EQ(MMgr::g_Library.pFcUnused, nullptr);
+    EXPECT_NE(MMgr::g_Library.pFcSetTrigger, nullptr);
+    EXPECT_NE(MMgr::g_Library.pFcGetDimension, nullptr);
+
+    int args[6] = {};
+    char path[MAX_PATH * 2] = {};
+    auto lastCreate = Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate");
+    ASSERT_NE(lastCreate, nullptr);
+    EXPECT_EQ(lastCreate(args, path, sizeof path), 1);
+    EXPECT_EQ(std::vector<int>(args, args + 6), (std::vector<int>{0, 0, 1920, 1080, 2, 24}));
+    const std::string settings = path;
+    const std::string tail = "\\TovSDK\\TovSDKcamera.ini";
+    ASSERT_GT(settings.size(), tail.size());
+    EXPECT_EQ(settings.substr(settings.size() - tail.size()), tail);
+    DWORD attributes = GetFileAttributesA(Folder(settings).c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(CommandCount(8), 1) << "settings window shown once after creation";
+
+    MMgr::Release();
+    EXPECT_TRUE(TableIsEmpty());
+    EXPECT_EQ(GetModuleHandleA("TovSDKcamera.DLL"), nullptr);
+
+    // The settings folder exists now; creation goes on all the same.
+    EXPECT_TRUE(MMgr::Create());
+}
+
+TEST_F(CameraLibraryLoad, FallsBackToSearchPathButNeverToCurrentDirectory) {
+    char previous[MAX_PATH * 2] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(BinFolder().c_str()));
+    EXPECT_FALSE(MMgr::LoadCameraLibrary()) << "the current directory holds the library but is not searched";
+    EXPECT_TRUE(TableIsEmpty());
+    SetCurrentDirectoryA(previous);
+
+    std::wstring bin(BinFolder().begin(), BinFolder().end());
+    DLL_DIRECTORY_COOKIE cookie = AddDllDirectory(bin.c_str());
+    ASSERT_NE(cookie, nullptr);
+    EXPECT_TRUE(MMgr::Create());
+    EXPECT_TRUE(SamePath(ModulePath(MMgr::g_Library.hModule), BinFolder() + kLibrary));
+    MMgr::Release();
+    RemoveDllDirectory(cookie);
+}
+
+TEST_F(CameraLibraryLoad, MissingExportFailsAndUnloadFreesTheLibrary) {
+    PlaceLibrary(BinFolder() + "\\emulator-without-settrigger");
+    EXPECT_FALSE(MMgr::Create());
+    EXPECT_NE(MMgr::g_Library.hModule, nullptr) << "left loaded for the unload";
+    EXPECT_NE(MMgr::g_Library.pFcGetPicNum, nullptr) << "names before the missing one stay resolved";
+    EXPECT_EQ(MMgr::g_Library.pFcSetTrigger, nullptr);
+    EXPECT_EQ(MMgr::g_Library.pFcGetDimension, nullptr);
+    EXPECT_EQ(MMgr::FetchFrame(nullptr, 16, 16, 8), nullptr);
+    MMgr::Release();
+    EXPECT_EQ(GetModuleHandleA("TovSDKcamera.DLL"), nullptr);
+    EXPECT_TRUE(TableIsEmpty());
+}
+
+TEST_F(CameraLibraryLoad, RefusedCreationIsTraced) {
+    PlaceLibrary(BinFolder());
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "create");
+    EXPECT_FALSE(MMgr::Create());
+    EXPECT_STREQ(MMgr::g_TraceBuffer,
+                 "CVersions::MMgr::Create Failed TovSDKcamera Create Width=1920 Height=1080 Bpp=24\n");
+    EXPECT_EQ(CommandCount(8), 0);
+}
+
+TEST(CameraLibraryTrace, CutsLongMessagesAndPassesItsResultThrough) {
+    const std::string longText(2000, 'x');
+    EXPECT_TRUE(MMgr::Trace(true, "%s", longText.c_str()));
+    EXPECT_EQ(std::string(MMgr::g_TraceBuffer), "CVersions::" + std::string(1012, 'x'));
+
+    EXPECT_FALSE(MMgr::Trace(false, nullptr));
+    EXPECT_EQ(std::strlen(MMgr::g_TraceBuffer), 11u + 1012u) << "a null format sends nothing";
+}
+
+// Frame tests keep one load for the whole suite and hold the emulator in
+// memory, so its frame numbers keep counting up from test to test.
+class FrameFetch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RemoveLibrary();
+        PlaceLibrary(BinFolder());
+        held_ = LoadLibraryA((OwnFolder() + kLibrary).c_str());
+        ASSERT_TRUE(MMgr::Create());
+    }
+    static void TearDownTestSuite() {
+        MMgr::Release();
+        FreeLibrary(held_);
+        RemoveLibrary();
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
+        Select("TovCam HD");
+    }
+
+    static int Shot() {
+        EXPECT_TRUE(MMgr::ComInfo(0x4000000, 0, nullptr));
+        return MMgr::g_Library.pFcGetPicNum();
+    }
+    static void Select(const char* camera) {
+        std::string name = camera;
+        EXPECT_TRUE(MMgr::ComInfo(0x400e, static_cast<int>(name.size()), name.data()));
+    }
+    // Compares a bottom-up, padded 24-bit copy with the emulator's frame.
+    static void ExpectFrame(const std::vector<uint8_t>& copy, int frame, int width, int height) {
+        const int stride = emulator::Stride(width, 24);
+        int wrong = 0;
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    wrong += copy[static_cast<size_t>(row) * stride + x * 3 + c] !=
+                             emulator::Sample(frame, x, height - 1 - row, c);
+        EXPECT_EQ(wrong, 0);
+    }
+
+    static HMODULE held_;
+};
+HMODULE FrameFetch::held_ = nullptr;
+
+TEST_F(FrameFetch, FullSizeColourFrameArrivesUnchanged) {
+    const int n = Shot();
+    std::vector<uint8_t> copy(static_cast<size_t>(emulator::Stride(1920, 24)) * 1080);
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 1920, 1080, 24), nullptr);
+    ExpectFrame(copy, n, 1920, 1080);
+}
+
+TEST_F(FrameFetch, CameraSizeChangeUnderSameRequestRebuildsTheConversion) {
+    Shot();
+    std::vector<uint8_t> copy(static_cast<size_t>(emulator::Stride(1022, 24)) * 766);
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 1022, 766, 24), nullptr);
+    Select("TovCam XS");
+    const int n = Shot();
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 1022, 766, 24), nullptr);
+    ExpectFrame(copy, n, 1022, 766);
+}
+
+struct Request {
+    int width, height, bits;
+    size_t copied;
+};
+
+class FrameFetchSizes : public FrameFetch, public ::testing::WithParamInterface<Request> {};
+
+TEST_P(FrameFetchSizes, CopiesPaddedRowsOfTheRequestedBitmap) {
+    const Request r = GetParam();
+    Shot();
+    std::vector<uint8_t> copy(r.copied + 64, 0xCD);
+    const auto* bits = static_cast<const uint8_t*>(MMgr::FetchFrame(copy.data(), r.width, r.height, r.bits));
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(std::memcmp(copy.data(), bits, r.copied), 0);
+    EXPECT_EQ(std::vector<uint8_t>(copy.begin() + r.copied, copy.end()), std::vector<uint8_t>(64, 0xCD));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FrameFetchSizes,
+                         ::testing::Values(Request{512, 480, 8, 245760}, Request{511, 2, 8, 1024},
+                                           Request{640, 480, 24, 921600}));
+
+TEST_F(FrameFetch, UnchangedFrameNumberWaitsAndLeavesDestinationAlone) {
+    Shot();
+    std::vector<uint8_t> first(512 * 480);
+    void* bits = MMgr::FetchFrame(first.data(), 512, 480, 8);
+    ASSERT_NE(bits, nullptr);
+    std::vector<uint8_t> second(512 * 480, 0xCD);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(MMgr::FetchFrame(second.data(), 512, 480, 8), bits);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(15));
+    EXPECT_EQ(second, std::vector<uint8_t>(512 * 480, 0xCD));
+}
+
+TEST_F(FrameFetch, UndeliveredFrameCopiesThePreviousPicture) {
+    Shot();
+    std::vector<uint8_t> first(640 * 480 * 3);
+    ASSERT_NE(MMgr::FetchFrame(first.data(), 640, 480, 24), nullptr);
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "frame");
+    Shot();
+    std::vector<uint8_t> second(640 * 480 * 3, 0xCD);
+    ASSERT_NE(MMgr::FetchFrame(second.data(), 640, 480, 24), nullptr);
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(FrameFetch, ZeroWidthCopiesNothing) {
+    Shot();
+    std::vector<uint8_t> copy(64, 0xCD);
+    MMgr::FetchFrame(copy.data(), 0, 480, 8);
+    EXPECT_EQ(copy, std::vector<uint8_t>(64, 0xCD));
+}
+
+}  // namespace
