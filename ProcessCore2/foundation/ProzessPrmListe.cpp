@@ -1,0 +1,5 @@
+#include "ProzessPrmListe.h"
+
+ProzessPrmListe::ProzessPrmListe() = default;
+
+ProzessPrmListe::~ProzessPrmListe() = default;
