@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DVektor.h"
+
+#include <vector>
+
+// Dense matrix of doubles, row-major: element (r, c) at r * columns + c.
+// Operations report dimension mismatches through negative results and then
+// leave every operand unchanged; index arguments that would reach outside
+// an array are refused the same way.
+class DMatrix {
+public:
+    explicit DMatrix(int rows = 3, int columns = 3);
+    virtual ~DMatrix() = default;
+
+    DMatrix(const DMatrix&) = delete;
+    DMatrix& operator=(const DMatrix&) = delete;
+    DMatrix(DMatrix&&) noexcept = default;
+    DMatrix& operator=(DMatrix&&) noexcept = default;
+
+    // Contents are not kept; an empty array when either size is <= 0.
+    int Resize(int rows, int columns);
+    int Assign(const DMatrix& other);
+    int Einheitsmatrix(int n);
+
+    // target(k, i) = this(i, k), reading this with `columns` as its stride; -2.
+    int Transponiere(DMatrix& target, int columns) const;
+    // out = this * b; -1 inner sizes, -2 out rows, -3 out columns.
+    int Mul(const DMatrix& b, DMatrix& out) const;
+    // out = this * v over the first n columns, n also the row stride; -2.
+    int MulVektor(const DVektor& v, DVektor& out, int n) const;
+    int Add(const DMatrix& b, DMatrix& out) const;
+    int Sub(const DMatrix& b, DMatrix& out) const;
+    // out element i = x * element i for the first n elements of both.
+    int Skaliere(double x, DMatrix& out, int n) const;
+    double BetragsMaximum() const;
+    double QuadratSumme() const;
+    // Newton-Schulz inverse of this (n x m, square) into out; -2 n differs
+    // from out.columns (or this is not n x n), -3 n differs from out.rows.
+    int InverseIterativ(DMatrix& out, double tolerance, int n, int m) const;
+
+    int SetzeSpalte(const DVektor& v, int startRow, int column);
+    int HoleSpalte(DVektor& v, int startRow, int column) const;
+    int SetzeZeile(const DVektor& v, int row);
+    int HoleZeile(DVektor& v, int row) const;
+    int SetzeTeilmatrix(const DMatrix& block, int startRow, int startColumn, int endColumn);
+    int HoleTeilmatrix(DMatrix& block, int startRow, int startColumn, int endColumn) const;
+
+    std::size_t Elemente() const { return data.size(); }
+    double& at(int r, int c) { return data[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; }
+    double at(int r, int c) const { return data[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; }
+
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> data;
+};
+
+// out rows 0, 1, 2 = a, b, c (n elements each), with row 1 element i = 0
+// for i >= b.length; -2 n != c.length, -3 n != out.columns, -4 out.rows != 3.
+int ZeilenInMatrix3Aufgefuellt(const DVektor& a, const DVektor& b, const DVektor& c, DMatrix& out, int n);
