@@ -1,0 +1,219 @@
+#pragma once
+
+#include "CBereich.h"
+#include "CI2Matrix.h"
+#include "CPunktWertVektor.h"
+#include "CTimeTable.h"
+
+#include <cstdint>
+
+// General image-algorithm facade. Callers address the operations by their
+// place in the interface, so new operations go in at their position and
+// existing ones never move. The facade catches nothing: int codes thrown by
+// the objects it runs, and allocation failures, reach the caller, and the
+// timing log then keeps only what was written before the throw.
+//
+// Images are plain records owned by the caller; positions and sizes passed
+// as int pairs are {row, column} and {rows, cols}.
+class BildAlgorithmenInterface {
+public:
+    BildAlgorithmenInterface() = default;
+    virtual ~BildAlgorithmenInterface() = default;
+
+    virtual int Version(int* major, int* minor, int* build) = 0;
+    virtual int Reserviert() = 0;
+
+    // Parameter blocks by id; unknown ids change and write nothing.
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int SetGwMax(int gwMax) = 0;
+    virtual int GetGwMax(int* gwMax) = 0;
+    virtual int SetAnzahlThreads(int anzahl) = 0;
+    virtual int GetAnzahlThreads(int* anzahl) = 0;
+    virtual int PrmGeaendert(int id) = 0;
+    virtual int PrmGeaendertLoeschen(int id) = 0;
+    virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    // name must hold 256 characters.
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+
+    // Copies.
+    virtual int BildCopy(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt = 0) = 0;
+    virtual int BildCopy8Bit(const CI1Matrix* src, CI1Matrix* dst) = 0;
+
+    // Grey-value arithmetic. A is the first image, B the second, W a weight
+    // image; "into B" operations overwrite B, the "Links" forms overwrite A.
+    virtual int GrauwertShiftLinksBegrenzt(int s, int max, CI2Matrix* bild) = 0;
+    virtual int GrauwertShiftLinks(int s, CI2Matrix* bild) = 0;
+    virtual int GrauwertShiftRechts(int s, CI2Matrix* bild, int modus) = 0;
+    virtual int GrauwertAdditionRGBBegrenzt(int offset, int max, C3I2Matrizen* bild) = 0;
+    virtual int GrauwertAddition(int offset, C3I2Matrizen* bild, int modus) = 0;
+    virtual int GrauwertAdditionBegrenzt(int offset, int max, CI2Matrix* bild, int modus) = 0;
+    virtual int GrauwertAdditionGrau(int offset, CI2Matrix* bild) = 0;
+    virtual int GrauwertMultiplikation(float faktor, CI2Matrix* bild) = 0;
+    virtual int Invertierung(int m, CI2Matrix* bild) = 0;
+    virtual int PunkteEinzeichnen(int marke, const CPunktWertVektor* punkte, CI2Matrix* bild, int typ) = 0;
+    virtual int BildKonstantSetzen(int wert, CI2Matrix* bild, int modus) = 0;
+    virtual int GrauwertBetragsDifferenz(int ref, C3I2Matrizen* bild) = 0;
+    virtual int GrauwertBetragsDifferenzGrau(int ref, CI2Matrix* bild) = 0;
+    virtual int DynamikbereichAnpassung(int low, int high, C3I2Matrizen* bild) = 0;
+    virtual int DynamikbereichAnpassungGrau(int low, int high, CI2Matrix* bild) = 0;
+    virtual int ZeilenRotation(int n, CI2Matrix* bild) = 0;
+    virtual int SpaltenRotation(int n, CI2Matrix* bild) = 0;
+    virtual int KehrwertBildBayer(const int* zaehler, int s, CI2Matrix* bild) = 0;
+    virtual int KehrwertBild(int zaehler, int s, CI2Matrix* bild, int modus) = 0;
+    virtual int BildMaximum(const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildMinimum(const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildUnd(const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildOder(const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildXor(const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildGewichtetUeberlagern(int k, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildUeberblenden(int k, const CI2Matrix* a, CI2Matrix* b, const CI2Matrix* w) = 0;
+    virtual int GewichtetesMittel(int wA, int wB, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildGewichtetUeberlagernLinks(int k, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int BildUeberblendenLinks(int k, CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* w) = 0;
+    virtual int GewichtetesMittelLinks(int wA, int wB, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int BildAddition(int offset, const CI2Matrix* a, CI2Matrix* b, int modus) = 0;
+    virtual int BildDifferenzMitOffset(int offset, const CI2Matrix* a, CI2Matrix* b, int modus) = 0;
+    virtual int BildDifferenzPlus(const CI2Matrix* a, CI2Matrix* b, int modus) = 0;
+    virtual int BildDifferenzGroesserNull2(int max, const CI2Matrix* a, CI2Matrix* b, int modus) = 0;
+    virtual int BildBetragsDifferenz(const CI2Matrix* a, CI2Matrix* b, int modus) = 0;
+    virtual int GruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c,
+                               int typ) = 0;
+    virtual int BildAdditionLinks(int offset, CI2Matrix* a, const CI2Matrix* b, int modus) = 0;
+    virtual int BildDifferenzMitOffset_L(int offset, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int BildDifferenzPlus_L(CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int BildDifferenzGroesserNull2_L(int max, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int DetailVerstaerkung(int max, int s, int rauschen, int limit, int gs, int gain, CI2Matrix* a,
+                                   const CI2Matrix* b) = 0;
+    virtual int DetailAddition(int max, int s, int rauschen, int limit, int gs, int gain, CI2Matrix* a,
+                               const CI2Matrix* b) = 0;
+    virtual int BildVerhaeltnis(int k, int o, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildVerhaeltnisLinks(int k, int o, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int BildProdukt(int k, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildProduktShift(int s, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int BildVerstaerkungMitOffset(int max, int o, CI2Matrix* a, const CI2Matrix* b) = 0;
+    virtual int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) = 0;
+    virtual int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) = 0;
+
+    // The caller must not delete the log.
+    virtual CTimeTable* GetTimeTable() = 0;
+};
+
+class BildAlgorithmenInterface1 : public BildAlgorithmenInterface {
+public:
+    static constexpr int kAnzahlBloecke = 16;
+    static constexpr int kMaxInt = 40;
+    static constexpr int kMaxDouble = 40;
+
+    BildAlgorithmenInterface1();
+    ~BildAlgorithmenInterface1() override;
+    BildAlgorithmenInterface1(const BildAlgorithmenInterface1&) = delete;
+    BildAlgorithmenInterface1& operator=(const BildAlgorithmenInterface1&) = delete;
+
+    int Version(int* major, int* minor, int* build) override;
+    int Reserviert() override;
+
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int SetGwMax(int gwMax) override;
+    int GetGwMax(int* gwMax) override;
+    int SetAnzahlThreads(int anzahl) override;
+    int GetAnzahlThreads(int* anzahl) override;
+    int PrmGeaendert(int id) override;
+    int PrmGeaendertLoeschen(int id) override;
+    int PrmGroesse(int id, int* n, int* m) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+
+    int BildCopy(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt = 0) override;
+    int BildCopy8Bit(const CI1Matrix* src, CI1Matrix* dst) override;
+
+    int GrauwertShiftLinksBegrenzt(int s, int max, CI2Matrix* bild) override;
+    int GrauwertShiftLinks(int s, CI2Matrix* bild) override;
+    int GrauwertShiftRechts(int s, CI2Matrix* bild, int modus) override;
+    int GrauwertAdditionRGBBegrenzt(int offset, int max, C3I2Matrizen* bild) override;
+    int GrauwertAddition(int offset, C3I2Matrizen* bild, int modus) override;
+    int GrauwertAdditionBegrenzt(int offset, int max, CI2Matrix* bild, int modus) override;
+    int GrauwertAdditionGrau(int offset, CI2Matrix* bild) override;
+    int GrauwertMultiplikation(float faktor, CI2Matrix* bild) override;
+    int Invertierung(int m, CI2Matrix* bild) override;
+    int PunkteEinzeichnen(int marke, const CPunktWertVektor* punkte, CI2Matrix* bild, int typ) override;
+    int BildKonstantSetzen(int wert, CI2Matrix* bild, int modus) override;
+    int GrauwertBetragsDifferenz(int ref, C3I2Matrizen* bild) override;
+    int GrauwertBetragsDifferenzGrau(int ref, CI2Matrix* bild) override;
+    int DynamikbereichAnpassung(int low, int high, C3I2Matrizen* bild) override;
+    int DynamikbereichAnpassungGrau(int low, int high, CI2Matrix* bild) override;
+    int ZeilenRotation(int n, CI2Matrix* bild) override;
+    int SpaltenRotation(int n, CI2Matrix* bild) override;
+    int KehrwertBildBayer(const int* zaehler, int s, CI2Matrix* bild) override;
+    int KehrwertBild(int zaehler, int s, CI2Matrix* bild, int modus) override;
+    int BildMaximum(const CI2Matrix* a, CI2Matrix* b) override;
+    int BildMinimum(const CI2Matrix* a, CI2Matrix* b) override;
+    int BildUnd(const CI2Matrix* a, CI2Matrix* b) override;
+    int BildOder(const CI2Matrix* a, CI2Matrix* b) override;
+    int BildXor(const CI2Matrix* a, CI2Matrix* b) override;
+    int BildGewichtetUeberlagern(int k, const CI2Matrix* a, CI2Matrix* b) override;
+    int BildUeberblenden(int k, const CI2Matrix* a, CI2Matrix* b, const CI2Matrix* w) override;
+    int GewichtetesMittel(int wA, int wB, const CI2Matrix* a, CI2Matrix* b) override;
+    int BildGewichtetUeberlagernLinks(int k, CI2Matrix* a, const CI2Matrix* b) override;
+    int BildUeberblendenLinks(int k, CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* w) override;
+    int GewichtetesMittelLinks(int wA, int wB, CI2Matrix* a, const CI2Matrix* b) override;
+    int BildAddition(int offset, const CI2Matrix* a, CI2Matrix* b, int modus) override;
+    int BildDifferenzMitOffset(int offset, const CI2Matrix* a, CI2Matrix* b, int modus) override;
+    int BildDifferenzPlus(const CI2Matrix* a, CI2Matrix* b, int modus) override;
+    int BildDifferenzGroesserNull2(int max, const CI2Matrix* a, CI2Matrix* b, int modus) override;
+    int BildBetragsDifferenz(const CI2Matrix* a, CI2Matrix* b, int modus) override;
+    int GruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c,
+                       int typ) override;
+    int BildAdditionLinks(int offset, CI2Matrix* a, const CI2Matrix* b, int modus) override;
+    int BildDifferenzMitOffset_L(int offset, CI2Matrix* a, const CI2Matrix* b) override;
+    int BildDifferenzPlus_L(CI2Matrix* a, const CI2Matrix* b) override;
+    int BildDifferenzGroesserNull2_L(int max, CI2Matrix* a, const CI2Matrix* b) override;
+    int DetailVerstaerkung(int max, int s, int rauschen, int limit, int gs, int gain, CI2Matrix* a,
+                           const CI2Matrix* b) override;
+    int DetailAddition(int max, int s, int rauschen, int limit, int gs, int gain, CI2Matrix* a,
+                       const CI2Matrix* b) override;
+    int BildVerhaeltnis(int k, int o, const CI2Matrix* a, CI2Matrix* b) override;
+    int BildVerhaeltnisLinks(int k, int o, CI2Matrix* a, const CI2Matrix* b) override;
+    int BildProdukt(int k, const CI2Matrix* a, CI2Matrix* b) override;
+    int BildProduktShift(int s, const CI2Matrix* a, CI2Matrix* b) override;
+    int BildVerstaerkungMitOffset(int max, int o, CI2Matrix* a, const CI2Matrix* b) override;
+    int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) override;
+    int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) override;
+
+    CTimeTable* GetTimeTable() override;
+
+    // Size tests of two records: 1 when rows and columns agree.
+    int GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b);
+    int GleicheGroesse2(const CI2Matrix* a, const CI2Matrix* b);
+
+private:
+    struct PrmBlock {
+        int iWerte[kMaxInt];
+        double dWerte[kMaxDouble];
+        bool geaendert;
+        char name[256];
+    };
+
+    // Index of a block id in the block table, -1 for an unknown id.
+    static int BlockIndex(int id);
+    // Resets the log, writes "Start", runs the work and closes with the label.
+    template <class Work>
+    int Rahmen(const char* label, Work work);
+
+    CTimeTable* timeTable;
+    PrmBlock bloecke[kAnzahlBloecke];
+    int gwMax;
+    int anzahlStreifen;
+    int sequentiell;
+};
+
+// The argument is not used; the commissioning facade passes 16383.
+BildAlgorithmenInterface1* ErzeugeBildAlgorithmenInterface1(int unbenutzt);
