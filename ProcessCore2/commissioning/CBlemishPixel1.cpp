@@ -1,0 +1,209 @@
+#include "CBlemishPixel1.h"
+
+#include "DefektLog.h"
+#include "DefektTabelle.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+bool Ueberlappen(const Clusterdefekt& a, const Clusterdefekt& b)
+{
+    const int64_t aBottom = int64_t(a.row) + a.height - 1, aRight = int64_t(a.column) + a.width - 1;
+    const int64_t bBottom = int64_t(b.row) + b.height - 1, bRight = int64_t(b.column) + b.width - 1;
+    return !(aRight < b.column || bRight < a.column || aBottom < b.row || bBottom < a.row);
+}
+
+// Sets w's cells at w's place inside u's box (u's mask already sized).
+void MaskeEintragen(Clusterdefekt& u, const Clusterdefekt& w, bool copyZeros)
+{
+    const int64_t cells = ClusterZellen(w.height, w.width);
+    for (int i = 0; i < w.height; ++i)
+        for (int j = 0; j < w.width; ++j) {
+            const int64_t k = int64_t(i) * w.width + j;
+            const uint8_t v = k < cells && std::size_t(k) < w.mask.size() ? w.mask[std::size_t(k)] : 0;
+            if (!v && !copyZeros)
+                continue;
+            const int64_t r = int64_t(w.row) + i - u.row, c = int64_t(w.column) + j - u.column;
+            u.mask[std::size_t(r * u.width + c)] = v ? 1 : 0;
+        }
+}
+
+// u becomes the smallest box holding u and w with both masks in it; u stays
+// as it was when the new mask cannot be had.
+void Vereinen(ClusterArbeitsliste::Eintrag& u, const Clusterdefekt& w)
+{
+    const Clusterdefekt& a = u.cluster;
+    const int top = std::min(a.row, w.row), left = std::min(a.column, w.column);
+    const int64_t bottom = std::max(int64_t(a.row) + a.height, int64_t(w.row) + w.height);
+    const int64_t right = std::max(int64_t(a.column) + a.width, int64_t(w.column) + w.width);
+    Clusterdefekt joined{top, left, int(bottom - top), int(right - left), {}};
+    try {
+        joined.mask.assign(std::size_t(ClusterZellen(joined.height, joined.width)), 0);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    MaskeEintragen(joined, a, true);
+    MaskeEintragen(joined, w, false);
+    u.cluster = std::move(joined);
+    u.area = int64_t(u.cluster.height) * u.cluster.width;
+}
+
+} // namespace
+
+CBlemishPixel1::CBlemishPixel1(int capacity) : CBlemishPixel(capacity) {}
+
+int CBlemishPixel1::Sortieren()
+{
+    ClusterArbeitsliste work;
+    for (const Clusterdefekt& c : clusters)
+        work.Anhaengen(c);
+    work.Sortieren();
+    clusters.Zuweisen(work);
+    clusterCount = clusters.count;
+    CBlemishPixel::Sortieren();
+    return 1;
+}
+
+int CBlemishPixel1::ClusterHinzufuegen(const ClusterDefektListe& other)
+{
+    ClusterArbeitsliste w;
+    for (const Clusterdefekt& c : clusters)
+        w.Anhaengen(c);
+    for (const Clusterdefekt& v : other) {
+        if (w.count == 0) {
+            w.Anhaengen(v);
+            continue;
+        }
+        ClusterArbeitsliste::Eintrag u{ClusterKopie(v), int64_t(v.height) * v.width};
+        // Clusters before j are not looked at again after u has grown.
+        for (int j = 0; j < w.count;) {
+            if (Ueberlappen(u.cluster, w.storage[std::size_t(j)].cluster)) {
+                Vereinen(u, w.storage[std::size_t(j)].cluster);
+                w.Loeschen(j);
+            } else {
+                ++j;
+            }
+        }
+        w.Anhaengen(u.cluster);
+    }
+    clusters.Zuweisen(w);
+    clusterCount = clusters.count;
+    return clusterCount;
+}
+
+int CBlemishPixel1::AllesHinzufuegen(const CBlemishPixel1& other)
+{
+    ClusterHinzufuegen(other.clusters);
+    CBlemishPixel::ListenHinzufuegen(other);
+    return 1;
+}
+
+int CBlemishPixel1::Leeren()
+{
+    clusters.Leeren();
+    clusterCount = 0;
+    CBlemishPixel::Leeren();
+    return 1;
+}
+
+int CBlemishPixel1::LogSchreiben(const std::string& name, const std::string& folder)
+{
+    logName = name;
+    logFolder = folder;
+    defektlog::Ziel z;
+    z.rows = &rows;
+    z.columns = &columns;
+    z.points = &points;
+    z.columnDefects = &columnDefects;
+    z.rowDefects = &rowDefects;
+    z.clusters = &clusters;
+    return defektlog::Schreiben(folder + name, defektlog::Form::MitClustern, z);
+}
+
+int CBlemishPixel1::LogLesen(const std::string& name, const std::string& folder)
+{
+    logName = name;
+    logFolder = folder;
+    defektlog::Datei file(folder + name, "r");
+    if (!file)
+        return -1;
+    CBlemishPixel1::Leeren();
+    defektlog::Ziel z;
+    z.rows = &rows;
+    z.columns = &columns;
+    z.pointCount = &pointCount;
+    z.columnDefectCount = &columnDefectCount;
+    z.rowDefectCount = &rowDefectCount;
+    z.clusterCount = &clusterCount;
+    z.points = &points;
+    z.columnDefects = &columnDefects;
+    z.rowDefects = &rowDefects;
+    z.clusters = &clusters;
+    return defektlog::Lesen(file, defektlog::Form::MitClustern, z);
+}
+
+int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
+{
+    using namespace defekttabelle;
+    // Every word is checked against the length before it is read: the
+    // table comes from outside.
+    if (!table || length < 2)
+        return -2;
+    if (table[0] > 1 || table[1] > 1)
+        return -1;
+    if (length < KopfWorte)
+        return -2;
+    const Leser t(table, length, false);
+    const bool withClusters = t[1] == 1;
+    Zaehler z;
+    z.P = t[4];
+    z.S = t[5];
+    z.Z = t[6];
+    if (withClusters) {
+        z.K = t[7];
+        z.M = t[8];
+    }
+    if (length < z.Laenge())
+        return -2;
+    rows = withClusters ? t[9] : t[7];
+    columns = withClusters ? t[10] : t[8];
+    Listen l;
+    l.points = &points;
+    l.columns = &columnDefects;
+    l.rows = &rowDefects;
+    l.clusters = &clusters;
+    const int result = KoerperLesen(t, z, l);
+    pointCount = points.count;
+    columnDefectCount = columnDefects.count;
+    rowDefectCount = rowDefects.count;
+    clusterCount = clusters.count;
+    return result;
+}
+
+int CBlemishPixel1::Packen(int capacity, uint16_t* table)
+{
+    using namespace defekttabelle;
+    Listen l;
+    l.points = &points;
+    l.columns = &columnDefects;
+    l.rows = &rowDefects;
+    l.clusters = &clusters;
+    const Zaehler z = Zaehlen(l);
+    const int64_t n = z.Laenge();
+    if (!table || capacity < n)
+        return -int(n);
+    table[0] = 1;
+    table[1] = 1;
+    ZeitSchreiben(table);
+    table[4] = uint16_t(z.P);
+    table[5] = uint16_t(z.S);
+    table[6] = uint16_t(z.Z);
+    table[7] = uint16_t(z.K);
+    table[8] = uint16_t(z.M);
+    table[9] = uint16_t(rows);
+    table[10] = uint16_t(columns);
+    KoerperSchreiben(table, l);
+    return int(n);
+}

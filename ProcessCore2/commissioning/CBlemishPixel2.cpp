@@ -1,0 +1,317 @@
+#include "CBlemishPixel2.h"
+
+#include "DefektLog.h"
+#include "DefektTabelle.h"
+
+#include <algorithm>
+
+CBlemishPixel2::CBlemishPixel2(int capacity) : CBlemishPixel1(capacity) {}
+
+int CBlemishPixel2::Sortieren()
+{
+    std::stable_sort(doubleColumns.begin(), doubleColumns.end(),
+                     [this](const Doppelspaltendefekt& a, const Doppelspaltendefekt& b) { return Start(a) < Start(b); });
+    doubleColumnCount = doubleColumns.count;
+    CBlemishPixel1::Sortieren();
+    return 1;
+}
+
+int CBlemishPixel2::Leeren()
+{
+    doubleColumns.count = 0;
+    doubleColumnCount = 0;
+    CBlemishPixel1::Leeren();
+    return 1;
+}
+
+int CBlemishPixel2::DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other)
+{
+    auto byStart = [this](const Doppelspaltendefekt& a, const Doppelspaltendefekt& b) { return Start(a) < Start(b); };
+    std::vector<Doppelspaltendefekt> a(doubleColumns.begin(), doubleColumns.end());
+    std::vector<Doppelspaltendefekt> b(other.begin(), other.end());
+    std::stable_sort(a.begin(), a.end(), byStart);
+    std::stable_sort(b.begin(), b.end(), byStart);
+
+    DefektListe<Doppelspaltendefekt> result(100);
+    std::size_t i = 0, j = 0;
+    // An interval that took over the other's start keeps it for every later
+    // comparison; intervals that only touch stay apart.
+    while (i < a.size() && j < b.size()) {
+        Doppelspaltendefekt& p = a[i];
+        Doppelspaltendefekt& q = b[j];
+        const int64_t sp = Start(p), ep = Ende(p), sq = Start(q), eq = Ende(q);
+        if (sp < sq) {
+            if (ep < sq) {
+                result.Anhaengen(p);
+                ++i;
+            } else if (ep < eq) {
+                q.firstRow = p.firstRow;
+                ++i;
+            } else if (ep > eq) {
+                ++j;
+            } else {
+                result.Anhaengen(p);
+                ++i;
+                ++j;
+            }
+        } else if (sq < sp) {
+            if (eq < sp) {
+                result.Anhaengen(q);
+                ++j;
+            } else if (eq < ep) {
+                p.firstRow = q.firstRow;
+                ++j;
+            } else if (eq > ep) {
+                ++i;
+            } else {
+                result.Anhaengen(q);
+                ++i;
+                ++j;
+            }
+        } else if (ep < eq) {
+            ++i;
+        } else if (eq < ep) {
+            ++j;
+        } else {
+            result.Anhaengen(q);
+            ++i;
+            ++j;
+        }
+    }
+    for (; i < a.size(); ++i)
+        result.Anhaengen(a[i]);
+    for (; j < b.size(); ++j)
+        result.Anhaengen(b[j]);
+    doubleColumns = std::move(result);
+    doubleColumnCount = doubleColumns.count;
+    return doubleColumnCount;
+}
+
+int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int columnValue, int rowValue,
+                                     int clusterValue, int background)
+{
+    const int R = image.rows, C = image.columns;
+    uint16_t* px = image.data;
+    if (!px || R <= 0 || C <= 0)
+        return 1;
+    auto at = [&](int r, int c) -> uint16_t& { return px[std::size_t(r) * std::size_t(C) + std::size_t(c)]; };
+    auto inRows = [&](int r) { return r >= 0 && r < R; };
+    auto inColumns = [&](int c) { return c >= 0 && c < C; };
+
+    for (const Punktdefekt& p : points)
+        if (inRows(p.row) && inColumns(p.column))
+            at(p.row, p.column) = uint16_t(pointValue);
+    for (const Spaltendefekt& s : columnDefects)
+        if (inRows(s.firstRow) && inRows(s.lastRow) && inColumns(s.column))
+            for (int r = s.firstRow; r <= s.lastRow; ++r)
+                at(r, s.column) = uint16_t(columnValue);
+    for (const Zeilendefekt& z : rowDefects)
+        if (inColumns(z.firstColumn) && inColumns(z.lastColumn) && inRows(z.row))
+            for (int c = z.firstColumn; c <= z.lastColumn; ++c)
+                at(z.row, c) = uint16_t(rowValue);
+    for (const Clusterdefekt& k : clusters) {
+        const int64_t cells = ClusterZellen(k.height, k.width);
+        if (k.row < 0 || k.column < 0 || int64_t(k.column) + k.width > C || int64_t(k.row) + k.height > R ||
+            std::size_t(cells) > k.mask.size())
+            continue;
+        for (int i = 0; i < k.height; ++i)
+            for (int j = 0; j < k.width; ++j) {
+                if (k.mask[std::size_t(i) * std::size_t(k.width) + std::size_t(j)])
+                    at(k.row + i, k.column + j) = uint16_t(clusterValue);
+                else if (background >= 0)
+                    at(k.row + i, k.column + j) = uint16_t(background);
+            }
+    }
+
+    // A double column's end rows take their pixels by the marks in the row
+    // beyond them (already painted above); rows at the image's edge take both.
+    const uint16_t col = uint16_t(columnValue), clu = uint16_t(clusterValue);
+    auto marked = [&](int r, int c) { return at(r, c) == col || at(r, c) == clu; };
+    auto endRow = [&](int r, int c, int neighbour, bool edge) {
+        if (edge) {
+            at(r, c) = col;
+            at(r, c + 1) = col;
+            return;
+        }
+        const bool a = marked(neighbour, c), b = marked(neighbour, c + 1);
+        if (!a)
+            at(r, c + 1) = col;
+        if (!b)
+            at(r, c) = col;
+        if (a && b) {
+            at(r, c) = col;
+            at(r, c + 1) = col;
+        }
+    };
+    for (const Doppelspaltendefekt& d : doubleColumns) {
+        const int c = d.column, r0 = d.firstRow, r1 = d.lastRow;
+        if (c < 0 || int64_t(c) + 1 >= C || !inRows(r0) || !inRows(r1))
+            continue;
+        endRow(r0, c, r0 - 1, r0 == 0);
+        for (int r = r0 + 1; r < r1; ++r) {
+            at(r, c) = col;
+            at(r, c + 1) = col;
+        }
+        if (r1 != r0)
+            endRow(r1, c, r1 + 1, r1 == R - 1);
+    }
+    return 1;
+}
+
+int CBlemishPixel2::SpaltenUebernehmen(CBlemishPixel2* target)
+{
+    // Collected first so that a list may hand its columns to itself.
+    DefektListe<Spaltendefekt> runs(columnDefects.capacity);
+    for (const Spaltendefekt& s : columnDefects)
+        runs.Anhaengen(s);
+    for (const Doppelspaltendefekt& d : doubleColumns) {
+        runs.Anhaengen(Spaltendefekt{d.column, d.firstRow, d.lastRow});
+        runs.Anhaengen(Spaltendefekt{d.column + 1, d.firstRow, d.lastRow});
+    }
+    target->Leeren();
+    for (const Spaltendefekt& s : runs)
+        target->columnDefects.Anhaengen(s);
+    target->columnDefectCount = target->columnDefects.count;
+    return target->columnDefectCount;
+}
+
+int CBlemishPixel2::LogSchreiben(const std::string& name, const std::string& folder)
+{
+    logName = name;
+    logFolder = folder;
+    defektlog::Ziel z;
+    z.rows = &rows;
+    z.columns = &columns;
+    z.correlationLength = &correlationLength;
+    z.points = &points;
+    z.columnDefects = &columnDefects;
+    z.rowDefects = &rowDefects;
+    z.clusters = &clusters;
+    z.doubleColumns = &doubleColumns;
+    return defektlog::Schreiben(folder + name, defektlog::Form::Voll, z);
+}
+
+int CBlemishPixel2::LogLesen(const std::string& name, const std::string& folder)
+{
+    logName = name;
+    logFolder = folder;
+    defektlog::Datei file(folder + name, "r");
+    if (!file)
+        return -1;
+    CBlemishPixel2::Leeren();
+    defektlog::Ziel z;
+    z.rows = &rows;
+    z.columns = &columns;
+    z.correlationLength = &correlationLength;
+    z.pointCount = &pointCount;
+    z.columnDefectCount = &columnDefectCount;
+    z.rowDefectCount = &rowDefectCount;
+    z.clusterCount = &clusterCount;
+    z.doubleColumnCount = &doubleColumnCount;
+    z.points = &points;
+    z.columnDefects = &columnDefects;
+    z.rowDefects = &rowDefects;
+    z.clusters = &clusters;
+    z.doubleColumns = &doubleColumns;
+    return defektlog::Lesen(file, defektlog::Form::Voll, z);
+}
+
+int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
+{
+    using namespace defekttabelle;
+    // Every header word is checked against the length before it is read,
+    // and the other byte order is undone word by word as it is read: the
+    // table comes from outside and stays the caller's.
+    if (!table || length < 1)
+        return -2;
+    const Leser t(table, length, table[0] > 255);
+    if (length < 2)
+        return -2;
+    const int major = t[0], minor = t[1];
+    if (major > 1 || minor > 3)
+        return -1;
+    if (length < KopfWorte)
+        return -2;
+
+    Zaehler z;
+    int newRows = rows, newColumns = columns, length8 = 8;
+    // A table of major version 0 carries no counts and no sensor size that
+    // this reader trusts; it is read as holding no records.
+    if (major == 1) {
+        z.P = t[4];
+        z.S = t[5];
+        if (minor == 0) {
+            z.Z = t[6];
+            newRows = t[7];
+            newColumns = t[8];
+        } else if (minor == 1) {
+            z.Z = t[6];
+            z.K = t[7];
+            z.M = t[8];
+            newRows = t[9];
+            newColumns = t[10];
+        } else {
+            z.D = t[6];
+            z.Z = t[7];
+            z.K = t[8];
+            z.M = t[9];
+            newRows = t[10];
+            newColumns = t[11];
+            const int low = t[12] & 0xff, high = t[12] >> 8;
+            if (minor == 3 || low + high == 255)
+                length8 = low;
+        }
+    }
+    if (length < z.Laenge())
+        return -2;
+
+    rows = newRows;
+    columns = newColumns;
+    // The length is later used as a step; a table may carry 0.
+    correlationLength = std::max(length8, 1);
+    Listen l;
+    l.points = &points;
+    l.columns = &columnDefects;
+    l.doubleColumns = &doubleColumns;
+    l.rows = &rowDefects;
+    l.clusters = &clusters;
+    const int result = KoerperLesen(t, z, l);
+    pointCount = points.count;
+    columnDefectCount = columnDefects.count;
+    doubleColumnCount = doubleColumns.count;
+    rowDefectCount = rowDefects.count;
+    clusterCount = clusters.count;
+    return result;
+}
+
+int CBlemishPixel2::Packen(int capacity, uint16_t* table)
+{
+    using namespace defekttabelle;
+    Listen l;
+    l.points = &points;
+    l.columns = &columnDefects;
+    l.doubleColumns = &doubleColumns;
+    l.rows = &rowDefects;
+    l.clusters = &clusters;
+    const Zaehler z = Zaehlen(l);
+    const int64_t n = z.Laenge();
+    if (!table || capacity < n)
+        return -int(n);
+    table[0] = 1;
+    table[1] = 2;
+    ZeitSchreiben(table);
+    table[4] = uint16_t(z.P);
+    table[5] = uint16_t(z.S);
+    table[6] = uint16_t(z.D);
+    table[7] = uint16_t(z.Z);
+    table[8] = uint16_t(z.K);
+    table[9] = uint16_t(z.M);
+    table[10] = uint16_t(rows);
+    table[11] = uint16_t(columns);
+    // Low byte the length, high byte its complement to 255 as a check;
+    // lengths beyond a byte are written as 255.
+    const int L = std::clamp(correlationLength, 0, 256);
+    table[12] = L >= 256 ? uint16_t(0x00ff) : uint16_t(L | ((255 - L) << 8));
+    KoerperSchreiben(table, l);
+    return int(n);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "CBlemishPixel1.h"
+#include "CI2Matrix.h"
+
+// The defect list the library passes around: points, column runs, row runs,
+// clusters and double columns of one sensor, with the correlation length
+// that closes short gaps when lists are merged.
+class CBlemishPixel2 : public CBlemishPixel1 {
+public:
+    explicit CBlemishPixel2(int capacity);
+
+    // Double columns by position, then clusters, points, columns and rows.
+    int Sortieren() override;
+    int LogSchreiben(const std::string& name, const std::string& folder) override;
+    int LogLesen(const std::string& name, const std::string& folder) override;
+    // Packed table: reads versions 1.0 to 1.3 in either byte order without
+    // changing the caller's buffer, writes version 1.2.
+    int Entpacken(int length, const uint16_t* table) override;
+    int Packen(int capacity, uint16_t* table) override;
+    int Leeren() override;
+    virtual int DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other);
+
+    // Paints every defect into a 16-bit image; records outside it are
+    // skipped. A negative background leaves unset cluster cells alone.
+    int DefekteMarkieren(CI2Matrix& image, int pointValue, int columnValue, int rowValue, int clusterValue,
+                         int background);
+    // Empties the target and gives it this list's column runs followed by
+    // both columns of every double column; returns the target's count.
+    int SpaltenUebernehmen(CBlemishPixel2* target);
+
+    int64_t Start(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.firstRow; }
+    int64_t Ende(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.lastRow; }
+    using CBlemishPixel::Ende;
+    using CBlemishPixel::Start;
+
+    int correlationLength = 8;
+    int doubleColumnCount = 0;
+    DefektListe<Doppelspaltendefekt> doubleColumns{100};
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "CBereich.h"
+
+#include <cstdint>
+#include <vector>
+
+// A box of defective pixels: top-left (row, column), height x width mask
+// bytes in row-major order, 1 defective and 0 not. An empty mask means the
+// slot holds no cluster (or the record is the failed copy -1, -1, -1, -1).
+struct Clusterdefekt {
+    int row = 0;
+    int column = 0;
+    int height = 0;
+    int width = 0;
+    std::vector<uint8_t> mask;
+};
+
+// Mask cells of a box; 0 for boxes with a negative side.
+int64_t ClusterZellen(int height, int width);
+
+// A deep copy; a copy whose mask cannot be allocated becomes
+// (-1, -1, -1, -1) without a mask.
+Clusterdefekt ClusterKopie(const Clusterdefekt& source);
+
+// Working list of clusters with their box areas, used inside one merge or
+// sort.
+class ClusterArbeitsliste {
+public:
+    struct Eintrag {
+        Clusterdefekt cluster;
+        int64_t area = 0;
+    };
+    static constexpr int Wachstum = 500;
+
+    ClusterArbeitsliste() { storage.resize(1); }
+
+    // Takes a deep copy of the cluster.
+    int Anhaengen(const Clusterdefekt& cluster);
+    // Removes entry i; the entries behind it move up one place.
+    int Loeschen(int i);
+    // Largest area first; equal areas keep their order.
+    int Sortieren();
+
+    int capacity = 1;
+    int count = 0;
+    std::vector<Eintrag> storage;
+};
+
+class ClusterDefektListe {
+public:
+    static constexpr int Wachstum = 500;
+
+    ClusterDefektListe() { storage.resize(std::size_t(capacity)); }
+
+    // A box with every mask cell set. Nothing is appended when the mask
+    // cannot be allocated (a negative side counts as such).
+    int Anhaengen(int row, int column, int height, int width);
+    // The region's box; cell (i, j) set where the byte map at (top + i,
+    // left + j), stride bytes per row, is non-zero.
+    int BereichAnhaengen(const CBereich& region, const uint8_t* map, int stride);
+    // As BereichAnhaengen, the cluster placed at (top - rowOffset,
+    // left - columnOffset) for maps with a border around the image.
+    int BereichVerschobenAnhaengen(const CBereich& region, const uint8_t* map, int stride, int rowOffset,
+                                   int columnOffset);
+    // Order is not kept: the last cluster fills the gap.
+    int Entfernen(int i);
+    int Leeren();
+    int KapazitaetSetzen(int n);
+    int Zuweisen(const ClusterArbeitsliste& source);
+    // Out-of-range indices yield the first cluster (an empty record when the
+    // list has no storage at all).
+    const Clusterdefekt& Element(int i) const;
+
+    Clusterdefekt* begin() { return storage.data(); }
+    Clusterdefekt* end() { return storage.data() + count; }
+    const Clusterdefekt* begin() const { return storage.data(); }
+    const Clusterdefekt* end() const { return storage.data() + count; }
+
+    int capacity = 100;
+    int count = 0;
+    std::vector<Clusterdefekt> storage;
+
+private:
+    // Grows when full and returns the free slot, or null when the mask of
+    // the given size cannot be had.
+    Clusterdefekt* NeuerPlatz(int height, int width);
+};

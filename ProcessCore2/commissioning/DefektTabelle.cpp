@@ -1,0 +1,160 @@
+#include "DefektTabelle.h"
+
+#include "CBlemishPixel.h"
+
+#include <ctime>
+
+namespace defekttabelle {
+
+namespace {
+
+int64_t MaskenWorte(int height, int width)
+{
+    return (ClusterZellen(height, width) + 15) / 16;
+}
+
+template <class T>
+void LeerenWenn(T* list)
+{
+    if (list)
+        list->count = 0;
+}
+
+} // namespace
+
+int64_t MaskenWorte(const Clusterdefekt& c)
+{
+    return MaskenWorte(c.height, c.width);
+}
+
+Zaehler Zaehlen(const Listen& l)
+{
+    Zaehler z;
+    z.P = l.points ? l.points->count : 0;
+    z.S = l.columns ? l.columns->count : 0;
+    z.D = l.doubleColumns ? l.doubleColumns->count : 0;
+    z.Z = l.rows ? l.rows->count : 0;
+    if (l.clusters) {
+        z.K = l.clusters->count;
+        for (const Clusterdefekt& c : *l.clusters)
+            z.M += MaskenWorte(c);
+    }
+    return z;
+}
+
+void KoerperSchreiben(uint16_t* t, const Listen& l)
+{
+    int64_t pos = KopfWorte;
+    auto put = [&](int v) { t[pos++] = uint16_t(v); };
+    if (l.points)
+        for (const Punktdefekt& p : *l.points) {
+            put(p.column);
+            put(p.row);
+        }
+    if (l.columns)
+        for (const Spaltendefekt& s : *l.columns) {
+            put(s.column);
+            put(s.firstRow);
+            put(s.lastRow);
+        }
+    if (l.doubleColumns)
+        for (const Doppelspaltendefekt& d : *l.doubleColumns) {
+            put(d.column);
+            put(d.firstRow);
+            put(d.lastRow);
+        }
+    if (l.rows)
+        for (const Zeilendefekt& z : *l.rows) {
+            put(z.row);
+            put(z.firstColumn);
+            put(z.lastColumn);
+        }
+    if (l.clusters)
+        for (const Clusterdefekt& c : *l.clusters) {
+            put(c.column);
+            put(c.row);
+            put(c.width);
+            put(c.height);
+            const int64_t cells = ClusterZellen(c.height, c.width);
+            for (int64_t first = 0; first < cells; first += 16) {
+                uint8_t flags[16] = {};
+                for (int64_t i = first; i < first + 16 && i < cells; ++i)
+                    flags[i - first] = std::size_t(i) < c.mask.size() && c.mask[std::size_t(i)] != 0;
+                uint16_t word = 0;
+                BitsPacken(word, flags, 16);
+                t[pos++] = word;
+            }
+        }
+}
+
+int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
+{
+    const int64_t n = z.Laenge();
+    int64_t pos = KopfWorte;
+    auto get = [&]() { return int(t[pos++]); };
+
+    LeerenWenn(l.points);
+    LeerenWenn(l.columns);
+    LeerenWenn(l.doubleColumns);
+    LeerenWenn(l.rows);
+    if (l.clusters)
+        l.clusters->Leeren();
+
+    for (int64_t i = 0; i < z.P; ++i) {
+        const int column = get();
+        const int row = get();
+        l.points->Anhaengen(Punktdefekt{row, column});
+    }
+    for (int64_t i = 0; i < z.S; ++i) {
+        const int column = get();
+        const int first = get();
+        l.columns->Anhaengen(Spaltendefekt{column, first, get()});
+    }
+    for (int64_t i = 0; i < z.D; ++i) {
+        const int column = get();
+        const int first = get();
+        l.doubleColumns->Anhaengen(Doppelspaltendefekt{column, first, get()});
+    }
+    for (int64_t i = 0; i < z.Z; ++i) {
+        const int row = get();
+        const int first = get();
+        l.rows->Anhaengen(Zeilendefekt{row, first, get()});
+    }
+    for (int64_t k = 0; k < z.K; ++k) {
+        // Box and mask must both lie within the announced length, which the
+        // caller has bounded by the table: the mask size comes from outside.
+        if (pos + 4 > n)
+            return -2;
+        const int column = int(t[pos]);
+        const int row = int(t[pos + 1]);
+        const int width = int(t[pos + 2]);
+        const int height = int(t[pos + 3]);
+        const int64_t words = MaskenWorte(height, width);
+        if (pos + 4 + words > n)
+            return -2;
+        pos += 4;
+        const int before = l.clusters->count;
+        if (l.clusters->Anhaengen(row, column, height, width) == before) {
+            pos += words;
+            continue;
+        }
+        std::vector<uint8_t>& mask = l.clusters->storage[std::size_t(before)].mask;
+        const int64_t cells = int64_t(mask.size());
+        for (int64_t first = 0; first < cells; first += 16) {
+            uint8_t flags[16];
+            BitsEntpacken(t[pos++], flags, 16);
+            for (int64_t i = first; i < first + 16 && i < cells; ++i)
+                mask[std::size_t(i)] = flags[i - first];
+        }
+    }
+    return 0;
+}
+
+void ZeitSchreiben(uint16_t* t)
+{
+    const uint32_t now = uint32_t(int64_t(std::time(nullptr)) & 0xffffffff);
+    t[2] = uint16_t(now & 0xffff);
+    t[3] = uint16_t(now >> 16);
+}
+
+} // namespace defekttabelle

@@ -1,0 +1,70 @@
+#pragma once
+
+// Shared pieces of the packed defect table: a reader that sees the caller's
+// words in either byte order without touching them, and the record sections
+// that every version lays out alike.
+
+#include "ClusterDefektListe.h"
+#include "DefektListe.h"
+
+#include <cstdint>
+
+namespace defekttabelle {
+
+constexpr int KopfWorte = 16;
+
+// Reads word i of a table, swapping its bytes when the table came in the
+// other byte order. Callers check i against the length first.
+class Leser {
+public:
+    Leser(const uint16_t* table, int length, bool swapped) : t(table), n(length), swap(swapped) {}
+    uint16_t operator[](int64_t i) const
+    {
+        const uint16_t w = t[i];
+        return swap ? uint16_t((w >> 8) | (w << 8)) : w;
+    }
+    int Laenge() const { return n; }
+
+private:
+    const uint16_t* t;
+    int n;
+    bool swap;
+};
+
+// The record counts a header announces; M is the mask words of all
+// clusters together.
+struct Zaehler {
+    int64_t P = 0, S = 0, D = 0, Z = 0, K = 0, M = 0;
+    int64_t Laenge() const { return KopfWorte + 2 * P + 3 * (S + D + Z) + 4 * K + M; }
+};
+
+// The lists a table fills or is written from; a null list has no section.
+struct Listen {
+    DefektListe<Punktdefekt>* points = nullptr;
+    DefektListe<Spaltendefekt>* columns = nullptr;
+    DefektListe<Doppelspaltendefekt>* doubleColumns = nullptr;
+    DefektListe<Zeilendefekt>* rows = nullptr;
+    ClusterDefektListe* clusters = nullptr;
+};
+
+int64_t MaskenWorte(const Clusterdefekt& c);
+
+// Counts of the given lists (M computed from the cluster boxes).
+Zaehler Zaehlen(const Listen& lists);
+
+// Writes the record sections from word 16 on: points [column, row], column
+// runs, double columns, row runs, clusters [column, row, width, height,
+// mask words]. The table must hold Zaehlen(lists).Laenge() words.
+void KoerperSchreiben(uint16_t* table, const Listen& lists);
+
+// Empties the given lists and reads the sections the counts announce. The
+// caller has checked that n = counts.Laenge() words lie within the table.
+// Returns 0, or -2 when the clusters' masks run past n (the clusters read so
+// far are kept).
+int KoerperLesen(const Leser& table, const Zaehler& counts, const Listen& lists);
+
+// The creation time as the table stores it: the low 32 bits of the seconds
+// since 1970, low word first.
+void ZeitSchreiben(uint16_t* table);
+
+} // namespace defekttabelle
