@@ -62,6 +62,7 @@ struct Controller {
     std::optional<std::string> provider = "Marvelin";
     std::optional<std::string> version = "3.2.0.0";
     int install = 0;
+    int builtIn = 0;
 };
 
 struct Result {
@@ -73,6 +74,7 @@ struct InstallerRun : ::testing::Test {
     fs::path dir;
     std::string admin = "0 1";
     std::string pending = "0 0";
+    int removeStatus = 0;
     std::vector<Controller> controllers;
 
     void SetUp() override
@@ -111,10 +113,11 @@ struct InstallerRun : ::testing::Test {
         std::ostringstream script;
         script << "log=" << log.string() << "\n"
                << "IsAdmin=" << admin << "\n"
-               << "IsPnPInstallationPending=" << pending << "\n";
+               << "IsPnPInstallationPending=" << pending << "\n"
+               << "RemoveT1394Bus=" << removeStatus << "\n";
         for (const Controller& c : controllers) {
             script << "controller=" << c.id << "\ntext=OHCI host controller " << c.id << "\n"
-                   << "install=" << c.install << "\n";
+                   << "install=" << c.install << "\nbuiltin=" << c.builtIn << "\n";
             if (c.provider)
                 script << "provider=" << *c.provider << "\n";
             if (c.version)
@@ -404,9 +407,11 @@ TEST_F(InstallerRun, UninstallStopsAtUnreadableProviderButRemovesTheBus)
                               Enum(1), Provider("C1"), kRemove}));
 }
 
+// Restoring a controller and removing the bus report nothing the run acts on.
 TEST_F(InstallerRun, UninstallRestoresEveryController)
 {
-    controllers = {{"C0"}, {"C1", "Other"}};
+    controllers = {{"C0", "Marvelin", "3.2", 0, 17}, {"C1", "Other"}};
+    removeStatus = 18;
     Result r = Run("-u");
     EXPECT_EQ(Code(r), E_OK);
     EXPECT_EQ(r.calls, (Calls{kIsAdmin, kPending, Enum(0), Provider("C0"), BuiltIn("C0"),

@@ -10,6 +10,8 @@
 //   provider=<installed provider>   absent: the provider query fails
 //   version=<installed version>     absent: the version query fails
 //   install=<status>                answer of the bus driver installation
+//   builtin=<status>                answer of the built-in driver installation
+//   RemoveT1394Bus=<status>
 //
 // Without a script the machine has rights, nothing pending and no controller.
 //
@@ -38,6 +40,7 @@ struct Controller {
     bool hasVersion = false;
     std::string version;
     int32_t installStatus = 0;
+    int32_t builtInStatus = 0;
 };
 
 struct Machine {
@@ -48,6 +51,7 @@ struct Machine {
     int32_t adminFlag = 1;
     int32_t pendingStatus = 0;
     int32_t pendingFlag = 0;
+    int32_t removeStatus = 0;
     std::vector<Controller> controllers;
 };
 
@@ -88,6 +92,8 @@ Machine& TheMachine()
             m.adminFlag = std::atoi(flag);
         } else if (key == "IsPnPInstallationPending") {
             std::sscanf(value.c_str(), "%d %d", &m.pendingStatus, &m.pendingFlag);
+        } else if (key == "RemoveT1394Bus") {
+            m.removeStatus = std::atoi(value.c_str());
         } else if (key == "controller") {
             m.controllers.push_back(Controller{});
             m.controllers.back().id = value;
@@ -101,6 +107,8 @@ Machine& TheMachine()
             c->version = value;
         } else if (c && key == "install") {
             c->installStatus = std::atoi(value.c_str());
+        } else if (c && key == "builtin") {
+            c->builtInStatus = std::atoi(value.c_str());
         }
     }
     std::fclose(f);
@@ -273,9 +281,10 @@ T1394DI_API int32_t T1394DI_InstallBuiltInDriver(const char* deviceId, int32_t f
                                                  int32_t* needReboot)
 {
     Log("InstallBuiltInDriver %s %d", Text(deviceId), flags);
+    const Controller* c = Find(deviceId);
     if (needReboot)
         *needReboot = 0;
-    return Find(deviceId) ? 0 : kNoSuchDevice;
+    return c ? c->builtInStatus : kNoSuchDevice;
 }
 
 T1394DI_API int32_t T1394DI_RemoveT1394Bus(const char* busDriverName, int32_t* needReboot)
@@ -283,5 +292,5 @@ T1394DI_API int32_t T1394DI_RemoveT1394Bus(const char* busDriverName, int32_t* n
     Log("RemoveT1394Bus %s", Text(busDriverName));
     if (needReboot)
         *needReboot = 0;
-    return 0;
+    return TheMachine().removeStatus;
 }
