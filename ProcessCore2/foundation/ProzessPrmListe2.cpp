@@ -265,11 +265,13 @@ int ProzessPrmListe2::GetNearest(int a, int b, ProzessPrm& out)
     }
     if (!best)
         return -3;
+    // best is the first block with the nearest first key d; among the
+    // blocks with d it yields only to a strictly nearer second key.
     const int d = KeyAt(best, 0);
-    for (const ProzessPrmKnoten* node = head.get(); node; node = node->next.get()) {
+    for (const ProzessPrmKnoten* node = best->next.get(); node; node = node->next.get()) {
         if (node->block.OPrmLen < 2 || KeyAt(node, 0) != d)
             continue;
-        if (KeyAt(best, 0) != d || Distance(KeyAt(node, 1), b) < Distance(KeyAt(best, 1), b))
+        if (Distance(KeyAt(node, 1), b) < Distance(KeyAt(best, 1), b))
             best = node;
     }
     out.Assign(best->block);
