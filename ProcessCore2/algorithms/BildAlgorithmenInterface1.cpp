@@ -370,6 +370,91 @@ int BildAlgorithmenInterface1::PrmNameZuId(int* id, const char* name)
     return 0;
 }
 
+int BildAlgorithmenInterface1::SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste)
+{
+    if (!liste)
+        return 0;
+    int n = 0, m = 0;
+    PrmGroesse(id, &n, &m);
+    // Unknown ids store zeros under the unknown-block name.
+    int iw[kMaxInt] = {};
+    double dw[kMaxDouble] = {};
+    HolePrmWerte(id, iw, dw);
+    char name[256];
+    PrmName(id, name);
+    const int key[3] = {2, id, variante};
+    ProzessPrm block;
+    block.Set(3, key, n, iw, m, dw, name);
+    liste->RemoveByKey(3, key);
+    liste->PushFront(block);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante)
+{
+    for (const BlockInfo& info : kBloecke)
+        SchreibePrmBlock(info.id, variante, liste);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::LesePrmBlock(int id, int variante, ProzessPrmListe2* liste)
+{
+    if (!liste)
+        return 0;
+    const int key[3] = {2, id, variante};
+    ProzessPrm block;
+    if (liste->FindByKey(3, key, block) != 0)
+        return 0;
+    // Values the stored block lacks keep their current value; a block longer
+    // than the work arrays contributes only what fits.
+    constexpr int kArbeit = 100;
+    int iw[kArbeit] = {};
+    double dw[kArbeit] = {};
+    HolePrmWerte(id, iw, dw);
+    const int ni = std::min(std::min(block.IPrmLen, int(block.IPrm.size())), kArbeit);
+    const int nd = std::min(std::min(block.DPrmLen, int(block.DPrm.size())), kArbeit);
+    std::copy(block.IPrm.begin(), block.IPrm.begin() + std::max(ni, 0), iw);
+    std::copy(block.DPrm.begin(), block.DPrm.begin() + std::max(nd, 0), dw);
+    block.name[ProzessPrm::kNameSize - 1] = '\0';
+    SetzePrmName(id, block.name);
+    SetzePrmWerte(id, iw, dw);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante)
+{
+    for (const BlockInfo& info : kBloecke)
+        LesePrmBlock(info.id, variante, liste);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste)
+{
+    const int key[3] = {2, id, variante};
+    if (liste)
+        liste->RemoveByKey(3, key);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten,
+                                                 ProzessPrmListe2* liste)
+{
+    if (!anzahl)
+        return 0;
+    *anzahl = 0;
+    if (!liste || !varianten)
+        return 0;
+    ProzessPrm block;
+    const int laenge = liste->Count();
+    for (int pos = 0; pos < laenge && *anzahl < kapazitaet; ++pos) {
+        if (liste->GetAt(pos, block) != 0)
+            break;
+        if (block.OPrmLen >= 3 && int(block.OPrm.size()) >= 3 && block.OPrm[0] == 2 && block.OPrm[1] == id)
+            varianten[(*anzahl)++] = block.OPrm[2];
+    }
+    return 0;
+}
+
 int BildAlgorithmenInterface1::PrmIdListe(int kapazitaet, int* anzahl, int* ids)
 {
     int n = 0;

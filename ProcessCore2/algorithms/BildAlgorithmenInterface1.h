@@ -4,6 +4,7 @@
 #include "CI2Matrix.h"
 #include "CPunktWertVektor.h"
 #include "CTimeTable.h"
+#include "ProzessPrmListe2.h"
 
 #include <cstdint>
 
@@ -38,6 +39,13 @@ public:
     virtual int PrmStandardName(int id, char* name) = 0;
     virtual int SetzePrmName(int id, const char* name) = 0;
     virtual int PrmNameZuId(int* id, const char* name) = 0;
+    // Block exchange with a parameter list under the key {2, id, variant}.
+    virtual int SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante) = 0;
+    virtual int LesePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante) = 0;
+    virtual int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) = 0;
     virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
 
     // Copies.
@@ -130,6 +138,12 @@ public:
     int PrmStandardName(int id, char* name) override;
     int SetzePrmName(int id, const char* name) override;
     int PrmNameZuId(int* id, const char* name) override;
+    int SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante) override;
+    int LesePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante) override;
+    int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) override;
     int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
 
     int BildCopy(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt = 0) override;

@@ -240,3 +240,103 @@ TEST(BildAlgorithmenFacade, LeftFormsWriteIntoTheFirstImage)
     EXPECT_EQ(a.samples[0], 12);
     EXPECT_EQ(b.samples[0], 13);
 }
+
+TEST(BildAlgorithmenFacade, WritingABlockTwiceKeepsOneRecordAtTheHead)
+{
+    Facade f;
+    ProzessPrmListe2 liste;
+    f->SchreibePrmBlock(1600, 0, &liste);
+    f->SchreibePrmBlock(1200, 0, &liste);
+    f->SchreibePrmBlock(1600, 0, &liste);
+    ASSERT_EQ(liste.Count(), 2);
+    ProzessPrm head;
+    ASSERT_EQ(liste.GetAt(0, head), 0);
+    EXPECT_EQ(head.OPrm, (std::vector<int>{2, 1600, 0}));
+    EXPECT_EQ(head.IPrmLen, 24);
+    EXPECT_EQ(head.DPrmLen, 16);
+    EXPECT_EQ(head.IPrm[1], 64);
+    EXPECT_DOUBLE_EQ(head.DPrm[3], 12288.0);
+    EXPECT_STREQ(head.name, "IDBA_TESTBILD_PRM");
+
+    // Another variant is not there: nothing changes, the flag stays clear.
+    int iw[24] = {};
+    f->HolePrmWerte(1600, iw, nullptr);
+    iw[1] = 1;
+    f->SetzePrmWerte(1600, iw, nullptr);
+    f->PrmGeaendertLoeschen(1600);
+    EXPECT_EQ(f->LesePrmBlock(1600, 5, &liste), 0);
+    f->HolePrmWerte(1600, iw, nullptr);
+    EXPECT_EQ(iw[1], 1);
+    EXPECT_EQ(f->PrmGeaendert(1600), 0);
+    // Variant 0 restores the stored values and marks the change.
+    f->LesePrmBlock(1600, 0, &liste);
+    f->HolePrmWerte(1600, iw, nullptr);
+    EXPECT_EQ(iw[1], 64);
+    EXPECT_EQ(f->PrmGeaendert(1600), 1);
+
+    int varianten[4] = {};
+    int n = -1;
+    f->SchreibePrmBlock(1600, 7, &liste);
+    f->PrmBloeckeInListe(1600, 4, &n, varianten, &liste);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(varianten[0], 7);
+    EXPECT_EQ(varianten[1], 0);
+    f->PrmBloeckeInListe(1600, 1, &n, varianten, &liste);
+    EXPECT_EQ(n, 1);
+
+    f->LoeschePrmBlock(1600, 0, &liste);
+    f->LoeschePrmBlock(1600, 99, &liste);
+    EXPECT_EQ(liste.Count(), 2);
+}
+
+TEST(BildAlgorithmenFacade, ShortStoredBlockKeepsTheMissingValues)
+{
+    Facade f;
+    ProzessPrmListe2 liste;
+    const int key[3] = {2, 1300, 0};
+    const int ints[3] = {9, 8, 7};
+    ProzessPrm block;
+    block.Set(3, key, 3, ints, 0, nullptr, "Fourier kurz");
+    liste.PushFront(block);
+    f->PrmGeaendertLoeschen(1300);
+    f->LesePrmBlock(1300, 0, &liste);
+    int iw[3] = {};
+    double dw[7] = {};
+    f->HolePrmWerte(1300, iw, dw);
+    EXPECT_EQ(iw[0], 9);
+    EXPECT_EQ(iw[2], 7);
+    EXPECT_DOUBLE_EQ(dw[0], 1.0 / 16383.0);
+    EXPECT_DOUBLE_EQ(dw[1], 255.0);
+    char name[256];
+    f->PrmName(1300, name);
+    EXPECT_STREQ(name, "Fourier kurz");
+    EXPECT_EQ(f->PrmGeaendert(1300), 1);
+}
+
+TEST(BildAlgorithmenFacade, AllBlocksRoundTripThroughAList)
+{
+    Facade a, b;
+    ProzessPrmListe2 liste;
+    const int gen[3] = {4095, 4, 1};
+    a->SetzePrmWerte(2200, gen, nullptr);
+    a->SetzePrmName(1900, "Kreis");
+    a->SchreibeAllePrmBloecke(&liste, 3);
+    EXPECT_EQ(liste.Count(), 16);
+    ProzessPrm head;
+    liste.GetAt(0, head);
+    EXPECT_EQ(head.OPrm[1], 2200) << "written in id order, each pushed to the head";
+    b->LeseAllePrmBloecke(&liste, 3);
+    int v = 0;
+    b->GetGwMax(&v);
+    EXPECT_EQ(v, 4095);
+    char name[256];
+    b->PrmName(1900, name);
+    EXPECT_STREQ(name, "Kreis");
+
+    // An unknown id is stored with the unknown name and the largest sizes.
+    a->SchreibePrmBlock(4711, 0, &liste);
+    liste.GetAt(0, head);
+    EXPECT_STREQ(head.name, "IDBA_UNBEKANNT_PRM");
+    EXPECT_EQ(head.IPrmLen, 24);
+    EXPECT_EQ(head.DPrmLen, 40);
+}
