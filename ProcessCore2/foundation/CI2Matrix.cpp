@@ -1,5 +1,6 @@
 #include "CI2Matrix.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -171,4 +172,63 @@ CD4Matrix::~CD4Matrix()
 {
     if (owner)
         delete[] data;
+}
+
+namespace {
+
+void HistogrammVorbereiten(int* binValues, int* const* counts, int nCounts)
+{
+    for (int i = 0; i < CI2Matrix::kHistogrammBins; ++i)
+        binValues[i] = i - 1;
+    for (int k = 0; k < nCounts; ++k)
+        std::memset(counts[k], 0, sizeof(int) * CI2Matrix::kHistogrammBins);
+}
+
+// Counts the samples of rows r0, r0 + step, ... below rowEnd and columns c0,
+// c0 + step, ... below columnEnd; negative starts begin at the first
+// position of the same parity inside the image.
+void Zaehlen(const CI2Matrix& m, int r0, int rowEnd, int c0, int columnEnd, int step, int* counts)
+{
+    if (r0 < 0)
+        r0 += (-(r0 + 1) / step + 1) * step;
+    if (c0 < 0)
+        c0 += (-(c0 + 1) / step + 1) * step;
+    for (int r = r0; r < rowEnd; r += step) {
+        const uint16_t* row = m.data + std::size_t(r) * std::size_t(m.columns);
+        for (int c = c0; c < columnEnd; c += step) {
+            const int v = row[c];
+            ++counts[v < 0x4000 ? v + 1 : CI2Matrix::kHistogrammBins - 1];
+        }
+    }
+}
+
+} // namespace
+
+int CI2Matrix::HistogrammBereich(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+                                 int* counts) const
+{
+    if (columnEnd > columns - 1 || rowStart < 0 || rowEnd > rows - 1 || columns <= 0 || rows <= 0 || !data ||
+        !binValues || !counts)
+        return 0;
+    int* const tabellen[1] = {counts};
+    HistogrammVorbereiten(binValues, tabellen, 1);
+    Zaehlen(*this, rowStart, rowEnd, std::max(columnStart, 0), columnEnd, 1, counts);
+    return kHistogrammBins - 1;
+}
+
+int CI2Matrix::HistogrammBayer(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+                               int* countsSame, int* countsMixed, int* countsDiagonal, unsigned flags) const
+{
+    if (rows <= 0 || !data || columnStart > columnEnd || rowStart > rowEnd || columnEnd >= columns ||
+        rowEnd >= rows || !binValues || !countsSame || !countsMixed || !countsDiagonal)
+        return 0;
+    int* const tabellen[3] = {countsSame, countsMixed, countsDiagonal};
+    HistogrammVorbereiten(binValues, tabellen, 3);
+    const int c0 = columnStart - columnStart % 2 + int(flags & 1u);
+    const int r0 = rowStart - rowStart % 2 + int((flags >> 1) & 1u);
+    Zaehlen(*this, r0, rowEnd, c0, columnEnd, 2, countsSame);
+    Zaehlen(*this, r0 + 1, rowEnd, c0 + 1, columnEnd, 2, countsDiagonal);
+    Zaehlen(*this, r0, rowEnd, c0 + 1, columnEnd, 2, countsMixed);
+    Zaehlen(*this, r0 + 1, rowEnd, c0, columnEnd, 2, countsMixed);
+    return kHistogrammBins - 1;
 }

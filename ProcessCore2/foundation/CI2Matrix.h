@@ -22,6 +22,21 @@ struct CI2Matrix {
     // allocation fails (data null, size kept).
     int Allokieren(int rows, int columns);
 
+    // Histograms over rows rowStart .. rowEnd - 1 and columns columnStart ..
+    // columnEnd - 1 into caller tables of kHistogrammBins ints: bin v + 1
+    // counts the value v, the last bin every value of 0x4000 or more, and
+    // binValues[i] = i - 1. The last row and column of the image are never
+    // part of a region. Result kHistogrammBins - 1, or 0 when refused
+    // (tables untouched).
+    static constexpr int kHistogrammBins = 16386;
+    int HistogrammBereich(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+                          int* counts) const;
+    // One histogram per site of the 2 x 2 pattern: the site that the phase
+    // in flags (bit 1 row, bit 0 column) selects, the two mixed sites
+    // together, and the diagonal site.
+    int HistogrammBayer(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
+                        int* countsSame, int* countsMixed, int* countsDiagonal, unsigned flags) const;
+
     int16_t* SignedData() const { return reinterpret_cast<int16_t*>(data); }
     std::size_t Pixels() const { return rows > 0 && columns > 0 ? std::size_t(rows) * std::size_t(columns) : 0; }
 };
