@@ -1,0 +1,147 @@
+// The stand-in host loads the test driver and drives it as the imaging host
+// does: plain entry points, decorated exports, VInput calls, callbacks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "CTestHost.h"
+
+using namespace Quilab::Camera;
+
+namespace {
+
+const char kDriver[] = "vi_test_driver.vin";
+constexpr unsigned long kGainId = 0x8005500;
+
+const char* const kExportNames[] = {
+#include "VInputExportNames.inc"
+};
+
+std::string FileName(const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); }
+
+} // namespace
+
+TEST(TestHost, EveryDecoratedMemberOfVInputIsExported) {
+  CTestHost host(kDriver);
+  ASSERT_TRUE(host.Loaded());
+  EXPECT_GT(std::size(kExportNames), 100u);
+  for (const char* name : kExportNames)
+    EXPECT_NE(host.Bind<void (*)()>(name), nullptr) << name;
+}
+
+TEST(TestHost, DecoratedStaticsAnswerLikeThePlainEntryPoints) {
+  CTestHost host(kDriver);
+  ASSERT_TRUE(host.Loaded());
+  auto getVersion = host.Bind<unsigned long (*)()>("?GetVersion@VInput@Camera@Quilab@@SAKXZ");
+  auto parmType = host.Bind<unsigned short (*)(unsigned long)>("?GetParmTypeFromId@VInput@Camera@Quilab@@SAGK@Z");
+  auto driverVersion = host.Bind<CTestHost::GetDriverVersionFn>("GetDriverVersion");
+  auto drivers = host.Bind<CTestHost::GetNumberOfDriversFn>("GetNumberOfDrivers");
+  ASSERT_TRUE(getVersion && parmType && driverVersion && drivers);
+
+  EXPECT_EQ(getVersion(), 0x20008u);
+  EXPECT_EQ(driverVersion(), 0x20008u);
+  EXPECT_EQ(drivers(), 1);
+  EXPECT_EQ(parmType(0x801C100), 4);
+  EXPECT_EQ(parmType(0x846C400), 1);
+  EXPECT_EQ(parmType(0x80AC702), 2);
+  EXPECT_EQ(parmType(0x8014305), 5);
+}
+
+TEST(TestHost, ExportedConstructorBuildsAnObjectOnTheExportedTable) {
+  CTestHost host(kDriver);
+  ASSERT_TRUE(host.Loaded());
+  auto construct = host.Bind<void (*)(void*)>("??0VInput@Camera@Quilab@@QEAA@XZ");
+  auto destroy = host.Bind<void (*)(void*)>("??1VInput@Camera@Quilab@@UEAA@XZ");
+  auto table = host.Bind<void** (*)()>("??_7VInput@Camera@Quilab@@6B@");
+  ASSERT_TRUE(construct && destroy && table);
+
+  alignas(void*) unsigned char storage[64] = {};
+  construct(storage);
+  void* const* vptr = *reinterpret_cast<void* const* const*>(storage);
+  // The exported table starts with the offset-to-top and type entries.
+  EXPECT_EQ(vptr, reinterpret_cast<void* const*>(table) + 2);
+  IVInput* input = reinterpret_cast<IVInput*>(storage);
+  EXPECT_STREQ(input->GetName(), "Video Input");
+  EXPECT_STREQ(input->GetCameraName(), "Camera");
+  EXPECT_EQ(input->GetFrameWidth(0), 100);
+  destroy(storage);
+}
+
+TEST(TestHost, VersionMismatchShowsOneMessageAndCreatesNothing) {
+  CTestHost host(kDriver);
+  ASSERT_TRUE(host.Loaded());
+  EXPECT_EQ(host.CreateDriver(0x10007), nullptr);
+  ASSERT_EQ(host.Callback().messages.size(), 1u);
+  EXPECT_NE(host.Callback().messages[0].text.find("interface version 7 and Callback interface version 1."),
+            std::string::npos);
+  EXPECT_EQ(host.Callback().messages[0].caption, "Framework Test Driver");
+
+  EXPECT_EQ(host.CreateDriver(0x20008, 1), nullptr);
+  EXPECT_EQ(host.Callback().messages.size(), 1u);
+  EXPECT_NE(host.CreateDriver(), nullptr);
+}
+
+TEST(TestHost, DriverKeepsItsSettingsWithTheHost) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  CRecordingCallback& cb = host.Callback();
+  cb.settings["vi_test_driver|CAMERA|Gain"] = "2";
+
+  IVInput* d = host.Driver();
+  EXPECT_EQ(d->Open(), keDriverOpen);
+  EXPECT_EQ(d->CamGetParm(kGainId), 2.0);
+  d->CamSetParm(kGainId, 3.0);
+  d->Close();
+  EXPECT_EQ(cb.settings["vi_test_driver|CAMERA|Gain"], "3");
+  ASSERT_EQ(cb.persistCalls.size(), 2u);
+  EXPECT_EQ(FileName(cb.persistCalls[1].modulePath), kDriver);
+  EXPECT_EQ(cb.persistCalls[1].op, "WriteLong");
+
+  // Ids the driver does not answer get the interface's defaults.
+  EXPECT_EQ(d->CamGetParm(0x8014104), 0.0);
+  EXPECT_EQ(d->CamGetParm(0x8014105), 1.0);
+  EXPECT_EQ(d->CamParmAvailable(0x8014105), 0);
+}
+
+TEST(TestHost, FramesArriveRowByRowAtTheHostsDepth) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  IVInput* d = host.Driver();
+  ASSERT_EQ(d->Open(), keDriverOpen);
+  EXPECT_EQ(d->FrameAvailable(0), 0);
+  EXPECT_EQ(d->Snap(0), 1);
+  EXPECT_EQ(d->FrameAvailable(0), 1);
+  EXPECT_EQ(host.Callback().progress,
+            (std::vector<std::string>{"begin Snap", "continue 0", "continue 1", "continue 2", "continue 3", "end"}));
+
+  auto* image16 = host.Callback().Find(host.ReadFrame(0, 16));
+  auto* image8 = host.Callback().Find(host.ReadFrame(0, 8));
+  ASSERT_TRUE(image16 && image8);
+  EXPECT_EQ(image16->rowsWritten, 4);
+  EXPECT_EQ(image8->width, 6);
+  for (int i = 0; i < 24; ++i) {
+    uint16_t v;
+    std::memcpy(&v, &image16->pixels[2 * i], 2);
+    EXPECT_EQ(v, i * 256) << i;
+    EXPECT_EQ(image8->pixels[i], i) << i;
+  }
+
+  // A depth without a converter gives cleared rows, and the driver's
+  // assertion reaches the host's debug output.
+  auto* image32 = host.Callback().Find(host.ReadFrame(0, 32));
+  ASSERT_TRUE(image32);
+  for (unsigned char b : image32->pixels)
+    EXPECT_EQ(b, 0);
+  EXPECT_EQ(host.Callback().AssertionCount(), 4);
+}
+
+TEST(TestHost, HostCanStopASnapThroughProgress) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  host.Callback().progressAbortAt = 2;
+  EXPECT_EQ(host.Driver()->Snap(0), 0);
+  EXPECT_EQ(host.Driver()->FrameAvailable(0), 0);
+  EXPECT_EQ(host.Callback().progress.back(), "end");
+}

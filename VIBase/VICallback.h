@@ -1,0 +1,90 @@
+// The framework's own callback object, current until the host installs its
+// own: it answers so that a driver runs without a host (reads fail or give
+// neutral values, writes fail), yet message boxes and debug texts still reach
+// the user and the debugger.
+#pragma once
+
+#include "IVICallback.h"
+
+namespace Quilab {
+namespace Camera {
+
+class VICallback : public IVICallbackV1 {
+public:
+  unsigned short VIGetActiveDevice() override;
+  void* VIGetDeviceImage(unsigned short device, long frame) override;
+  bool DestroyImage(void* image) override;
+  void* ReadImageEx(const char* file, long plane) override;
+  bool ValidImage(void* image) override;
+  short GetType(void* image) override;
+  short GetWidth(void* image) override;
+  short GetHeight(void* image) override;
+  short GetDepth(void* image) override;
+  bool ReadRow(void* image, short x, short y, unsigned short count, short depth, unsigned char* buffer) override;
+  bool WriteRow(void* image, short x, short y, unsigned short count, short depth, unsigned char* buffer) override;
+  short GetImageChannel(void* image) override;
+  unsigned short GetMinScaleRgb(void* image, short channel) override;
+  unsigned short GetMaxScaleRgb(void* image, short channel) override;
+  bool GetPlaneCoords(void* image, long plane, ImageCoordType type, double* x, double* y) override;
+  bool GetSpatialCalibration(void* image, long plane, double* x, double* y, char* unit,
+                             unsigned short cbUnit) override;
+  bool SetPlaneAbsoluteZ(void* image, long plane, double z, bool flag) override;
+  bool SetAutoScale(void* image, bool on) override;
+  bool SetImageChannel(void* image, short channel) override;
+  bool SetImageName(void* image, const char* name, bool flag) override;
+  bool SetPlaneCoords(void* image, long plane, ImageCoordType type, double x, double y) override;
+  bool SetSendCloseMsg(void* image, bool on) override;
+  bool SetTimestamp(void* image, short plane, unsigned long date, unsigned long milliseconds) override;
+  bool SetSpatialCalibration(void* image, long plane, double x, double y, const char* unit) override;
+  bool ForcePaint(void* image) override;
+  short InvalidateData(void* image) override;
+  bool SetClosable(void* image, bool on) override;
+  bool UpdateImageRect(void* image, short left, short top, short right, short bottom) override;
+  bool ColorModelRgbFromValue(short a, short b, short c, short d, short* r, short* g, short* bl) override;
+  bool ColorModelValueFromRgb(short a, short b, short c, short d, short* r, short* g, short* bl) override;
+  bool GetGlobalPlaneAbsoluteZ(double& z) override;
+  bool GetGlobalPlaneCoords(ImageCoordType type, double* x, double* y, bool* flag) override;
+  bool GetGlobalStringVar(short index, char* text, unsigned short cbText) override;
+  void SetGlobalStringVar(short index, char* text) override;
+  int AppMessageBox(const char* text, const char* caption, unsigned long flags) override;
+  void ProgressBegin(bool flag, const char* text, long low, long high, short step) override;
+  bool ProgressContinue(long position) override;
+  void ProgressEnd() override;
+  void ShowHelpTopic(const char* helpFile, unsigned long topic) override;
+  bool StatusWindowOpen(bool flag, char* title, char* text) override;
+  void StatusWindowClose() override;
+  bool StatusWindowSetText(const char* title, const char* text) override;
+  unsigned long long AppNotify(tagECallbackAppNotify code, unsigned long long arg) override;
+  unsigned long long AppRequestAction(ECallbackAppRequestAction code, unsigned long long arg) override;
+  bool GetFilePreference(short which, ECallbackFileFormat format, unsigned long& value) override;
+  bool GetImageInfo(const char* file, unsigned short& a, unsigned short& b, unsigned short& c, long& d, char* info,
+                    unsigned short cbInfo, bool flag) override;
+  bool SaveToDisk(const char* file, unsigned long flags) override;
+  bool SetFilePreference(short which, unsigned long value, ECallbackFileFormat format) override;
+  bool LoadImageFile(void* image, const char* file, long plane) override;
+  void DevSequenceInitialize() override;
+  void DevSequenceFirstStep() override;
+  void DevSequenceNextStep() override;
+  void DevSequenceLastStep() override;
+  bool Daq2KLockDevice() override;
+  bool Daq2KIsDeviceLocked() override;
+  bool Daq2KGetCounterValue(unsigned long& value) override;
+  bool Daq2kKUnlockDevice() override;
+  void DebugWrite(const char* source, const char* text) override;
+  void DebugWriteLine(const char* source, const char* text) override;
+  bool PersistReadDouble(const char* modulePath, const char* name, const char* section, const char* key,
+                         double defaultValue, double* value) override;
+  bool PersistReadLong(const char* modulePath, const char* name, const char* section, const char* key,
+                       long defaultValue, long* value) override;
+  bool PersistReadString(const char* modulePath, const char* name, const char* section, const char* key,
+                         const char* defaultValue, char* buffer, unsigned long cbBuffer) override;
+  bool PersistWriteDouble(const char* modulePath, const char* name, const char* section, const char* key,
+                          double value) override;
+  bool PersistWriteLong(const char* modulePath, const char* name, const char* section, const char* key,
+                        long value) override;
+  bool PersistWriteString(const char* modulePath, const char* name, const char* section, const char* key,
+                          const char* value) override;
+};
+
+} // namespace Camera
+} // namespace Quilab

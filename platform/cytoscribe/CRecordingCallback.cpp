@@ -1,0 +1,292 @@
+#include "CRecordingCallback.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace Quilab {
+namespace Camera {
+
+namespace {
+
+void CopyText(const std::string& text, char* buffer, size_t cb) {
+  if (buffer == nullptr || cb == 0)
+    return;
+  const size_t n = text.size() < cb - 1 ? text.size() : cb - 1;
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+}
+
+std::string Str(const char* s) { return s != nullptr ? s : ""; }
+
+} // namespace
+
+void* CRecordingCallback::NewImage(short width, short height, short depth) {
+  auto image = std::make_unique<Image>();
+  image->width = width;
+  image->height = height;
+  image->depth = depth;
+  image->pixels.assign(image->Stride() * (height > 0 ? height : 0), 0);
+  m_images.push_back(std::move(image));
+  return m_images.back().get();
+}
+
+CRecordingCallback::Image* CRecordingCallback::Find(void* image) const {
+  for (const auto& i : m_images)
+    if (i.get() == image)
+      return i.get();
+  return nullptr;
+}
+
+int CRecordingCallback::AssertionCount() const {
+  int n = 0;
+  for (const auto& line : debugLines)
+    n += line.rfind("Assertion failed", 0) == 0;
+  return n;
+}
+
+unsigned short CRecordingCallback::VIGetActiveDevice() { return activeDevice; }
+void* CRecordingCallback::VIGetDeviceImage(unsigned short, long) { return deviceImage; }
+
+bool CRecordingCallback::DestroyImage(void* image) {
+  for (auto it = m_images.begin(); it != m_images.end(); ++it)
+    if (it->get() == image) {
+      m_images.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void* CRecordingCallback::ReadImageEx(const char*, long) { return nullptr; }
+bool CRecordingCallback::ValidImage(void* image) { return Find(image) != nullptr; }
+short CRecordingCallback::GetType(void* image) { return Find(image) ? 1 : 0; }
+short CRecordingCallback::GetWidth(void* image) { return Find(image) ? Find(image)->width : 0; }
+short CRecordingCallback::GetHeight(void* image) { return Find(image) ? Find(image)->height : 0; }
+short CRecordingCallback::GetDepth(void* image) { return Find(image) ? Find(image)->depth : 0; }
+
+bool CRecordingCallback::ReadRow(void* image, short x, short y, unsigned short count, short depth,
+                                 unsigned char* buffer) {
+  Image* i = Find(image);
+  if (i == nullptr || depth != i->depth || y < 0 || y >= i->height || x < 0 || (x + count) > i->width ||
+      (x * depth) % 8 != 0)
+    return false;
+  std::memcpy(buffer, i->pixels.data() + y * i->Stride() + x * depth / 8, (count * depth + 7) / 8);
+  return true;
+}
+
+bool CRecordingCallback::WriteRow(void* image, short x, short y, unsigned short count, short depth,
+                                  unsigned char* buffer) {
+  Image* i = Find(image);
+  if (i == nullptr || depth != i->depth || y < 0 || y >= i->height || x < 0 || (x + count) > i->width ||
+      (x * depth) % 8 != 0)
+    return false;
+  std::memcpy(i->pixels.data() + y * i->Stride() + x * depth / 8, buffer, (count * depth + 7) / 8);
+  ++i->rowsWritten;
+  return true;
+}
+
+short CRecordingCallback::GetImageChannel(void*) { return 0; }
+unsigned short CRecordingCallback::GetMinScaleRgb(void*, short) { return 0; }
+unsigned short CRecordingCallback::GetMaxScaleRgb(void*, short) { return 65535; }
+
+bool CRecordingCallback::GetPlaneCoords(void* image, long, ImageCoordType, double* x, double* y) {
+  if (!Find(image))
+    return false;
+  *x = 0.0;
+  *y = 0.0;
+  return true;
+}
+
+bool CRecordingCallback::GetSpatialCalibration(void* image, long, double* x, double* y, char* unit,
+                                               unsigned short cbUnit) {
+  if (!Find(image))
+    return false;
+  *x = 0.5;
+  *y = 0.5;
+  CopyText("um", unit, cbUnit);
+  return true;
+}
+
+bool CRecordingCallback::SetPlaneAbsoluteZ(void* image, long, double, bool) { return Find(image) != nullptr; }
+bool CRecordingCallback::SetAutoScale(void* image, bool) { return Find(image) != nullptr; }
+bool CRecordingCallback::SetImageChannel(void* image, short) { return Find(image) != nullptr; }
+
+bool CRecordingCallback::SetImageName(void* image, const char* name, bool) {
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->name = Str(name);
+  return true;
+}
+
+bool CRecordingCallback::SetPlaneCoords(void* image, long, ImageCoordType, double, double) {
+  return Find(image) != nullptr;
+}
+bool CRecordingCallback::SetSendCloseMsg(void* image, bool) { return Find(image) != nullptr; }
+
+bool CRecordingCallback::SetTimestamp(void* image, short, unsigned long date, unsigned long milliseconds) {
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->date = date;
+  i->milliseconds = milliseconds;
+  return true;
+}
+
+bool CRecordingCallback::SetSpatialCalibration(void* image, long, double, double, const char*) {
+  return Find(image) != nullptr;
+}
+bool CRecordingCallback::ForcePaint(void* image) { return Find(image) != nullptr; }
+short CRecordingCallback::InvalidateData(void* image) { return Find(image) ? 1 : 0; }
+
+bool CRecordingCallback::SetClosable(void* image, bool on) {
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->closable = on;
+  return true;
+}
+
+bool CRecordingCallback::UpdateImageRect(void* image, short, short, short, short) { return Find(image) != nullptr; }
+
+bool CRecordingCallback::ColorModelRgbFromValue(short a, short, short, short, short* r, short* g, short* bl) {
+  *r = *g = *bl = a;
+  return true;
+}
+
+bool CRecordingCallback::ColorModelValueFromRgb(short a, short, short, short, short* r, short* g, short* bl) {
+  *r = *g = *bl = a;
+  return true;
+}
+
+bool CRecordingCallback::GetGlobalPlaneAbsoluteZ(double& z) {
+  z = 0.0;
+  return true;
+}
+
+bool CRecordingCallback::GetGlobalPlaneCoords(ImageCoordType, double* x, double* y, bool* flag) {
+  *x = 0.0;
+  *y = 0.0;
+  *flag = false;
+  return true;
+}
+
+bool CRecordingCallback::GetGlobalStringVar(short index, char* text, unsigned short cbText) {
+  const auto it = m_stringVars.find(index);
+  if (it == m_stringVars.end())
+    return false;
+  CopyText(it->second, text, cbText);
+  return true;
+}
+
+void CRecordingCallback::SetGlobalStringVar(short index, char* text) { m_stringVars[index] = Str(text); }
+
+int CRecordingCallback::AppMessageBox(const char* text, const char* caption, unsigned long flags) {
+  messages.push_back({Str(text), Str(caption), flags});
+  return messageBoxResult;
+}
+
+void CRecordingCallback::ProgressBegin(bool, const char* text, long, long, short) {
+  progress.push_back("begin " + Str(text));
+}
+
+bool CRecordingCallback::ProgressContinue(long position) {
+  progress.push_back("continue " + std::to_string(position));
+  return progressAbortAt < 0 || position < progressAbortAt;
+}
+
+void CRecordingCallback::ProgressEnd() { progress.push_back("end"); }
+void CRecordingCallback::ShowHelpTopic(const char*, unsigned long) {}
+bool CRecordingCallback::StatusWindowOpen(bool, char*, char*) { return true; }
+void CRecordingCallback::StatusWindowClose() {}
+bool CRecordingCallback::StatusWindowSetText(const char*, const char*) { return true; }
+
+unsigned long long CRecordingCallback::AppNotify(tagECallbackAppNotify code, unsigned long long arg) {
+  notifications.emplace_back(static_cast<int>(code), arg);
+  return 0;
+}
+
+unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestAction, unsigned long long) { return 0; }
+bool CRecordingCallback::GetFilePreference(short, ECallbackFileFormat, unsigned long&) { return false; }
+
+bool CRecordingCallback::GetImageInfo(const char*, unsigned short&, unsigned short&, unsigned short&, long&, char*,
+                                      unsigned short, bool) {
+  return false;
+}
+
+bool CRecordingCallback::SaveToDisk(const char*, unsigned long) { return false; }
+bool CRecordingCallback::SetFilePreference(short, unsigned long, ECallbackFileFormat) { return false; }
+bool CRecordingCallback::LoadImageFile(void*, const char*, long) { return false; }
+void CRecordingCallback::DevSequenceInitialize() {}
+void CRecordingCallback::DevSequenceFirstStep() {}
+void CRecordingCallback::DevSequenceNextStep() {}
+void CRecordingCallback::DevSequenceLastStep() {}
+bool CRecordingCallback::Daq2KLockDevice() { return false; }
+bool CRecordingCallback::Daq2KIsDeviceLocked() { return false; }
+bool CRecordingCallback::Daq2KGetCounterValue(unsigned long&) { return false; }
+bool CRecordingCallback::Daq2kKUnlockDevice() { return false; }
+
+void CRecordingCallback::DebugWrite(const char*, const char* text) { debugText += Str(text); }
+
+void CRecordingCallback::DebugWriteLine(const char*, const char* text) {
+  debugLines.push_back(debugText + Str(text));
+  debugText.clear();
+}
+
+const std::string* CRecordingCallback::Lookup(const char* op, const char* modulePath, const char* name,
+                                              const char* section, const char* key) {
+  persistCalls.push_back({op, Str(modulePath), Str(name), Str(section), Str(key)});
+  const auto it = settings.find(Str(name) + "|" + Str(section) + "|" + Str(key));
+  return it != settings.end() ? &it->second : nullptr;
+}
+
+void CRecordingCallback::Store(const char* op, const char* modulePath, const char* name, const char* section,
+                               const char* key, std::string value) {
+  persistCalls.push_back({op, Str(modulePath), Str(name), Str(section), Str(key)});
+  settings[Str(name) + "|" + Str(section) + "|" + Str(key)] = std::move(value);
+}
+
+bool CRecordingCallback::PersistReadDouble(const char* modulePath, const char* name, const char* section,
+                                           const char* key, double defaultValue, double* value) {
+  const std::string* s = Lookup("ReadDouble", modulePath, name, section, key);
+  *value = s != nullptr ? std::strtod(s->c_str(), nullptr) : defaultValue;
+  return true;
+}
+
+bool CRecordingCallback::PersistReadLong(const char* modulePath, const char* name, const char* section,
+                                         const char* key, long defaultValue, long* value) {
+  const std::string* s = Lookup("ReadLong", modulePath, name, section, key);
+  *value = s != nullptr ? std::strtol(s->c_str(), nullptr, 10) : defaultValue;
+  return true;
+}
+
+bool CRecordingCallback::PersistReadString(const char* modulePath, const char* name, const char* section,
+                                           const char* key, const char* defaultValue, char* buffer,
+                                           unsigned long cbBuffer) {
+  const std::string* s = Lookup("ReadString", modulePath, name, section, key);
+  CopyText(s != nullptr ? *s : Str(defaultValue), buffer, cbBuffer);
+  return true;
+}
+
+bool CRecordingCallback::PersistWriteDouble(const char* modulePath, const char* name, const char* section,
+                                            const char* key, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  Store("WriteDouble", modulePath, name, section, key, text);
+  return true;
+}
+
+bool CRecordingCallback::PersistWriteLong(const char* modulePath, const char* name, const char* section,
+                                          const char* key, long value) {
+  Store("WriteLong", modulePath, name, section, key, std::to_string(value));
+  return true;
+}
+
+bool CRecordingCallback::PersistWriteString(const char* modulePath, const char* name, const char* section,
+                                            const char* key, const char* value) {
+  Store("WriteString", modulePath, name, section, key, Str(value));
+  return true;
+}
+
+} // namespace Camera
+} // namespace Quilab

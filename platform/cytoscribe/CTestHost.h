@@ -1,0 +1,53 @@
+// The stand-in imaging host: loads a driver (".vin") the way the host does,
+// installs its recording callback object, creates the driver through the
+// plain entry points and pulls frames row by row into its own images.
+#pragma once
+
+#include <windows.h>
+
+#include "CRecordingCallback.h"
+#include "VInput.h"
+
+namespace Quilab {
+namespace Camera {
+
+class CTestHost {
+public:
+  using GetNumberOfDriversFn = short (*)();
+  using GetDriverVersionFn = unsigned long (*)();
+  using SetCallbackFn = void (*)(IVICallback*);
+  using CreateDriverFn = IVInput* (*)(unsigned long version, unsigned short flag);
+  using DestroyDriverFn = void (*)(IVInput*);
+
+  explicit CTestHost(const char* driverPath);
+  ~CTestHost();
+  CTestHost(const CTestHost&) = delete;
+  CTestHost& operator=(const CTestHost&) = delete;
+
+  bool Loaded() const { return m_hModule != nullptr; }
+  HMODULE Module() const { return m_hModule; }
+  CRecordingCallback& Callback() { return m_callback; }
+
+  // An export by name, null when the driver lacks it.
+  template <class F> F Bind(const char* name) const {
+    return m_hModule ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m_hModule, name))) : nullptr;
+  }
+
+  // Installs the callback object, then asks the driver for a driver object;
+  // the host owns it until DestroyDriver.
+  IVInput* CreateDriver(unsigned long version = kVIInterfaceVersion, unsigned short flag = 0);
+  void DestroyDriver();
+  IVInput* Driver() const { return m_pDriver; }
+
+  // Pulls frame lFrame of the driver into a new host image of the given
+  // depth, one ReadRow per row; returns the host image.
+  void* ReadFrame(long lFrame, unsigned short depth);
+
+private:
+  HMODULE m_hModule = nullptr;
+  CRecordingCallback m_callback;
+  IVInput* m_pDriver = nullptr;
+};
+
+} // namespace Camera
+} // namespace Quilab
