@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 #include <vector>
 
 // Defect records: zero-based sensor coordinates, runs include both ends.

@@ -196,6 +196,20 @@ TEST(PackedTable, UnsupportedVersionsChangeNothing)
     }
 }
 
+TEST(PackedTable, MajorVersionZeroCarriesNoRecords)
+{
+    // Its header counts are not trusted: the list ends empty, its size kept.
+    Words t(40, 7);
+    t[0] = 0;
+    t[1] = 2;
+    CBlemishPixel2 target(10000);
+    Fill(target);
+    EXPECT_EQ(Read(target, t, t.size()), 0);
+    EXPECT_EQ(target.points.count + target.clusters.count + target.doubleColumns.count, 0);
+    EXPECT_EQ(target.pointCount + target.clusterCount + target.doubleColumnCount, 0);
+    EXPECT_EQ(target.rows, 2048);
+}
+
 TEST(PackedTable, CorrelationLengthWord)
 {
     struct Case {
