@@ -1,0 +1,425 @@
+#include "RandBereiche000.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int CeilDiv(int a, int b)
+{
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// Reflection about the first and last sample without repeating them.
+// The caller has made sure that the overhang is smaller than the extent.
+inline int Reflect(int i, int extent)
+{
+    if (i < 0)
+        return -i;
+    if (i > extent - 1)
+        return 2 * (extent - 1) - i;
+    return i;
+}
+
+} // namespace
+
+// Base: strips of width w around the region in image units.
+
+RandBereiche000::RandBereiche000(int imageRows, int imageColumns, const CBereich_Offset& region)
+    : bildZeilen(imageRows), bildSpalten(imageColumns)
+{
+    bereich.InitMitOffset(region.left, region.top, region.right, region.bottom, region.phase);
+    bereich.flag = region.flag;
+    hoehe = bereich.bottom - bereich.top + 1;
+    breite = bereich.right - bereich.left + 1;
+}
+
+int RandBereiche000::SetRandbreite(int n)
+{
+    randbreite = std::max(n, 2);
+    return 1;
+}
+
+void RandBereiche000::Strip(CBereich_Offset* source, CBereich* strip, int st, int sl, int sb, int sr, int t, int l,
+                            int b, int r)
+{
+    source->top = st;
+    source->left = sl;
+    source->bottom = sb;
+    source->right = sr;
+    strip->top = t;
+    strip->left = l;
+    strip->bottom = b;
+    strip->right = r;
+    BayerPhaseBereich(source);
+}
+
+int RandBereiche000::LinkerRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - m, a.left - m, a.bottom + m, a.left + w - 1 + m, 0, 0, hoehe - 1, w - 1);
+    return 1;
+}
+
+int RandBereiche000::RechterRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - m, a.right - w + 1 - m, a.bottom + m, a.right + m, 0, breite - w, hoehe - 1,
+          breite - 1);
+    return 1;
+}
+
+int RandBereiche000::ObererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - m, a.left - m, a.top + w - 1 + m, a.right + m, 0, 0, w - 1, breite - 1);
+    return 1;
+}
+
+int RandBereiche000::UntererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.bottom - w + 1 - m, a.left - m, a.bottom + m, a.right + m, hoehe - w, 0, hoehe - 1,
+          breite - 1);
+    return 1;
+}
+
+int RandBereiche000::BayerPhaseBereich(CBereich_Offset* region)
+{
+    // x & 1 is the parity of |x| for negative x as well.
+    const int rowBit = (region->top & 1) ^ ((bereich.phase >> 1) & 1);
+    const int columnBit = (region->left & 1) ^ (bereich.phase & 1);
+    region->phase = (rowBit << 1) | columnBit;
+    return 1;
+}
+
+int RandBereiche000::BereichBegrenzen()
+{
+    CBereich& a = bereich;
+    a.left = std::clamp(a.left, 0, std::max(bildSpalten - 1, 0));
+    a.right = std::clamp(a.right, 0, std::max(bildSpalten - 1, 0));
+    a.top = std::clamp(a.top, 0, std::max(bildZeilen - 1, 0));
+    a.bottom = std::clamp(a.bottom, 0, std::max(bildZeilen - 1, 0));
+    a.right = std::max(a.right, a.left);
+    a.bottom = std::max(a.bottom, a.top);
+    return 1;
+}
+
+int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work)
+{
+    const int h = source->bottom - source->top + 1;
+    const int w = source->right - source->left + 1;
+    if (h < 1 || w < 1 || work->rows < h || work->columns < w)
+        return 1;
+    const int rows = image->rows, columns = image->columns;
+    const int overLeft = std::max(0, -source->left);
+    const int overRight = std::max(0, source->right - (columns - 1));
+    const int overTop = std::max(0, -source->top);
+    const int overBottom = std::max(0, source->bottom - (rows - 1));
+    if (overLeft >= columns || overRight >= columns || overTop >= rows || overBottom >= rows)
+        return 1;
+
+    // Every work sample is the image sample at the reflected position:
+    // edges and corners alike, so corner rows never depend on work rows
+    // that are not filled yet.
+    std::vector<int> columnMap(static_cast<std::size_t>(w));
+    for (int c = 0; c < w; ++c)
+        columnMap[static_cast<std::size_t>(c)] = Reflect(source->left + c, columns);
+    for (int r = 0; r < h; ++r) {
+        const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
+        uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
+        if (overLeft == 0 && overRight == 0)
+            std::memcpy(out, in + source->left, static_cast<std::size_t>(w) * sizeof(uint16_t));
+        else
+            for (int c = 0; c < w; ++c)
+                out[c] = in[columnMap[static_cast<std::size_t>(c)]];
+    }
+    return 0;
+}
+
+void RandBereiche000::RueckcopyVersatz(int* rows, int* columns) const
+{
+    *rows = Rand();
+    *columns = Rand();
+}
+
+int RandBereiche000::Rueckcopy(const CBereich_Offset* target, const CI2Matrix* work, CI2Matrix* output)
+{
+    int mr = 0, mc = 0;
+    RueckcopyVersatz(&mr, &mc);
+    // Work row of output row y is mr + y - top (the target's first inside
+    // row sits at mr + max(0, -top)); the same for columns.
+    int y0 = std::max(target->top, 0), y1 = std::min(target->bottom, output->rows - 1);
+    int x0 = std::max(target->left, 0), x1 = std::min(target->right, output->columns - 1);
+    const bool clipped = target->top < 0 || target->left < 0 || target->bottom >= output->rows ||
+                         target->right >= output->columns;
+    // Nor may the copy read beyond the work image.
+    const int dy = mr - target->top, dx = mc - target->left;
+    const int wy0 = std::max(y0, -dy), wy1 = std::min(y1, work->rows - 1 - dy);
+    const int wx0 = std::max(x0, -dx), wx1 = std::min(x1, work->columns - 1 - dx);
+    const bool short_ = wy0 != y0 || wy1 != y1 || wx0 != x0 || wx1 != x1;
+    for (int y = wy0; y <= wy1 && wx0 <= wx1; ++y)
+        std::memcpy(output->data + static_cast<std::size_t>(y) * output->columns + wx0,
+                    work->data + static_cast<std::size_t>(y + dy) * work->columns + (wx0 + dx),
+                    static_cast<std::size_t>(wx1 - wx0 + 1) * sizeof(uint16_t));
+    return clipped || (short_ && y0 <= y1 && x0 <= x1) ? 1 : 0;
+}
+
+int RandBereiche000::Kernbereich(CBereich* core)
+{
+    const int w = randbreite;
+    core->top = w;
+    core->left = w;
+    core->bottom = hoehe - w - 1;
+    core->right = breite - w - 1;
+    return 0;
+}
+
+// Column and row steps.
+
+RandBereiche001::RandBereiche001(int imageRows, int imageColumns, const CBereich_Offset& region, int sy, int sx)
+    : RandBereiche000(imageRows, imageColumns, region),
+      // A step below 1 has no meaning and would divide by zero.
+      zeilenSchritt(std::max(sy, 1)), spaltenSchritt(std::max(sx, 1))
+{
+    SpaltenAusrichten(region);
+    BereichBegrenzen();
+    hoehe = bereich.bottom - bereich.top + 1;
+    breite = bereich.right - bereich.left + 1;
+}
+
+void RandBereiche001::SpaltenAusrichten(const CBereich_Offset& region)
+{
+    const int sx = spaltenSchritt;
+    bereich.left = (region.left & 1) == (region.phase & 1) ? region.left : region.left + 1;
+    bereich.right = bereich.left + sx * CeilDiv(region.right - region.left + 1, sx) - 1;
+}
+
+int RandBereiche001::BereichBegrenzen()
+{
+    CBereich& a = bereich;
+    const int sx = spaltenSchritt;
+    if (bildSpalten < 1) {
+        a.left = a.right = 0;
+    } else {
+        const int last = bildSpalten - 1;
+        auto inside = [&](int x) {
+            if (x < 0)
+                x += sx * CeilDiv(-x, sx);
+            if (x > last)
+                x -= sx * CeilDiv(x - last, sx);
+            return x;
+        };
+        a.left = inside(a.left);
+        a.right = inside(a.right);
+    }
+    a.top = std::clamp(a.top, 0, std::max(bildZeilen - 1, 0));
+    a.bottom = std::clamp(a.bottom, 0, std::max(bildZeilen - 1, 0));
+    return 1;
+}
+
+int RandBereiche001::LinkerRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * m, a.left - sx * m, a.bottom + sy * m, a.left + sx * w + sx * m - 1, 0, 0,
+          hoehe - 1, w - 1);
+    return 1;
+}
+
+int RandBereiche001::RechterRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * m, a.right - sx * w - sx * m + 1, a.bottom + sy * m, a.right + sx * m, 0,
+          breite / sx - w, hoehe - 1, breite / sx - 1);
+    return 1;
+}
+
+int RandBereiche001::ObererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * m, a.left - sx * m, a.top + sy * w + sy * m - 1, a.right + sx * m, 0, 0, w - 1,
+          breite / sx - 1);
+    return 1;
+}
+
+int RandBereiche001::UntererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.bottom - sy * w - sy * m + 1, a.left - sx * m, a.bottom + sy * m, a.right + sx * m,
+          hoehe - w, 0, hoehe - 1, breite / sx - 1);
+    return 1;
+}
+
+int RandBereiche001::Kernbereich(CBereich* core)
+{
+    const int w = randbreite;
+    core->top = w;
+    core->left = w;
+    core->bottom = hoehe - w - 1;
+    core->right = breite / spaltenSchritt - w - 1;
+    return 0;
+}
+
+int RandBereiche001::RueckcopyRGB888(const CBereich_Offset* target, const C3I1Matrix* work, C3I1Matrix* output)
+{
+    const int mr = RueckcopyRGBZeilenVersatz(), mc = Rand();
+    const int y0 = std::max(target->top, 0), y1 = std::min(target->bottom, output->rows - 1);
+    const int x0 = std::max(target->left, 0), x1 = std::min(target->right, output->columns - 1);
+    const bool clipped = target->top < 0 || target->left < 0 || target->bottom >= output->rows ||
+                         target->right >= output->columns;
+    const int dy = mr - target->top, dx = mc - target->left;
+    const int wy0 = std::max(y0, -dy), wy1 = std::min(y1, work->rows - 1 - dy);
+    const int wx0 = std::max(x0, -dx), wx1 = std::min(x1, work->columns - 1 - dx);
+    const bool short_ = wy0 != y0 || wy1 != y1 || wx0 != x0 || wx1 != x1;
+    for (int y = wy0; y <= wy1 && wx0 <= wx1; ++y)
+        std::memcpy(output->data + (static_cast<std::size_t>(y) * output->columns + wx0) * 3,
+                    work->data + (static_cast<std::size_t>(y + dy) * work->columns + (wx0 + dx)) * 3,
+                    static_cast<std::size_t>(wx1 - wx0 + 1) * 3);
+    return clipped || (short_ && y0 <= y1 && x0 <= x1) ? 1 : 0;
+}
+
+// Output scale factors.
+
+RandBereiche002::RandBereiche002(int imageRows, int imageColumns, const CBereich_Offset& region, int sy, int sx,
+                                 int fy, int fx)
+    : RandBereiche001(imageRows, imageColumns, region, sy, sx), zeilenFaktor(fy), spaltenFaktor(fx)
+{
+    SpaltenAusrichten(region);
+    BereichBegrenzen();
+    hoehe = (bereich.bottom - bereich.top + 1) * zeilenFaktor;
+    breite = (bereich.right - bereich.left + 1) / spaltenSchritt;
+}
+
+int RandBereiche002::LinkerRand(CBereich_Offset* source, CBereich* strip)
+{
+    RandBereiche001::LinkerRand(source, strip);
+    strip->right = spaltenFaktor * randbreite - 1;
+    return 1;
+}
+
+int RandBereiche002::RechterRand(CBereich_Offset* source, CBereich* strip)
+{
+    RandBereiche001::RechterRand(source, strip);
+    strip->left = breite - spaltenFaktor * randbreite;
+    strip->right = breite - 1;
+    return 1;
+}
+
+int RandBereiche002::ObererRand(CBereich_Offset* source, CBereich* strip)
+{
+    RandBereiche001::ObererRand(source, strip);
+    strip->bottom = zeilenFaktor * randbreite - 1;
+    strip->right = breite - 1;
+    return 1;
+}
+
+int RandBereiche002::UntererRand(CBereich_Offset* source, CBereich* strip)
+{
+    RandBereiche001::UntererRand(source, strip);
+    strip->top = hoehe - zeilenFaktor * randbreite;
+    strip->right = breite - 1;
+    return 1;
+}
+
+int RandBereiche002::Kernbereich(CBereich* core)
+{
+    const int w = randbreite;
+    core->top = zeilenFaktor * w;
+    core->left = spaltenFaktor * w;
+    core->bottom = hoehe - zeilenFaktor * w - 1;
+    core->right = breite - spaltenFaktor * w - 1;
+    return 0;
+}
+
+void RandBereiche002::RueckcopyVersatz(int* rows, int* columns) const
+{
+    *rows = zeilenFaktor * Rand();
+    *columns = Rand();
+}
+
+// Separate row and column widths.
+
+RandBereiche003::RandBereiche003(int imageRows, int imageColumns, const CBereich_Offset& region, int sy, int sx,
+                                 int fy, int fx)
+    : RandBereiche001(imageRows, imageColumns, region, sy, sx), zeilenFaktor(fy), spaltenFaktor(fx)
+{
+    SpaltenAusrichten(region);
+    bereich.bottom = bereich.top + zeilenSchritt * CeilDiv(bereich.bottom - bereich.top + 1, zeilenSchritt) - 1;
+    BereichBegrenzen();
+    hoehe = (bereich.bottom - bereich.top + 1) * zeilenFaktor / zeilenSchritt;
+    breite = (bereich.right - bereich.left + 1) * spaltenFaktor / spaltenSchritt;
+}
+
+int RandBereiche003::SetRandbreite(int n)
+{
+    randbreite = std::max(n, 2);
+    randbreiteZeilen = std::max(n, 2);
+    return 1;
+}
+
+int RandBereiche003::SetRandbreiten(int wx, int wy)
+{
+    randbreite = std::max(wx, 2);
+    randbreiteZeilen = std::max(wy, 2);
+    return 1;
+}
+
+int RandBereiche003::LinkerRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * my, a.left - sx * mx, a.bottom + sy * my, a.left + sx * wx + sx * mx - 1, 0, 0,
+          hoehe - 1, spaltenFaktor * wx - 1);
+    return 1;
+}
+
+int RandBereiche003::RechterRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * my, a.right - sx * wx - sx * mx + 1, a.bottom + sy * my, a.right + sx * mx, 0,
+          breite - spaltenFaktor * wx, hoehe - 1, breite - 1);
+    return 1;
+}
+
+int RandBereiche003::ObererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.top - sy * my, a.left - sx * mx, a.top + sy * wy + sy * my - 1, a.right + sx * mx, 0, 0,
+          zeilenFaktor * wy - 1, breite - 1);
+    return 1;
+}
+
+int RandBereiche003::UntererRand(CBereich_Offset* source, CBereich* strip)
+{
+    const int mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
+    const CBereich& a = bereich;
+    Strip(source, strip, a.bottom - sy * wy - sy * my + 1, a.left - sx * mx, a.bottom + sy * my, a.right + sx * mx,
+          hoehe - zeilenFaktor * wy, 0, hoehe - 1, breite - 1);
+    return 1;
+}
+
+int RandBereiche003::Kernbereich(CBereich* core)
+{
+    core->top = zeilenFaktor * randbreiteZeilen;
+    core->left = spaltenFaktor * randbreite;
+    core->bottom = hoehe - zeilenFaktor * randbreiteZeilen - 1;
+    core->right = breite - spaltenFaktor * randbreite - 1;
+    return 0;
+}
+
+void RandBereiche003::RueckcopyVersatz(int* rows, int* columns) const
+{
+    *rows = zeilenFaktor * RandZeilen();
+    *columns = spaltenFaktor * Rand();
+}
