@@ -1,0 +1,588 @@
+#include "CMMTovSDKcamera.h"
+
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CameraLibrary.h"
+#include "ModuleInterface.h"
+#include "MySequenceThread.h"
+
+using CPropertyAction = MM::Action<CMMTovSDKcamera>;
+
+namespace {
+
+const char* const kDeviceName = "TovSDKcamera";
+
+// Module-wide, shared by every device object: the camera library is one per
+// process.
+int g_lastFrame = -1;
+
+// The pending property-refresh timer, INVALID_HANDLE_VALUE when none is. The
+// lock orders the arming handlers, the timer's own thread and the unload.
+std::mutex g_timerLock;
+HANDLE g_hRefreshTimer = INVALID_HANDLE_VALUE;
+
+bool RefreshPending() {
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    return g_hRefreshTimer != INVALID_HANDLE_VALUE;
+}
+
+void ArmRefreshTimer(CMMTovSDKcamera* camera, DWORD dueMs) {
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    if (g_hRefreshTimer != INVALID_HANDLE_VALUE) return;  // the pending one serves
+    HANDLE timer = nullptr;
+    if (CreateTimerQueueTimer(&timer, nullptr, &CMMTovSDKcamera::OnPropertiesRefreshTimer, camera, dueMs, 0,
+                              WT_EXECUTEDEFAULT))
+        g_hRefreshTimer = timer;
+}
+
+// Cancels a pending refresh and waits until a callback that already runs
+// has returned, so that the camera object and the core outlive it.
+void CancelRefreshTimer() {
+    HANDLE timer;
+    {
+        std::lock_guard<std::mutex> hold(g_timerLock);
+        timer = g_hRefreshTimer;
+        g_hRefreshTimer = INVALID_HANDLE_VALUE;
+    }
+    if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
+}
+
+void UnloadLibrary() {
+    CancelRefreshTimer();
+    MMgr::UnloadCameraLibrary();
+}
+
+// A library left loaded by an earlier attempt is closed first, and a failed
+// attempt leaves nothing loaded behind it.
+bool LoadLibraryAndCreateCamera() {
+    UnloadLibrary();
+    if (MMgr::LoadCameraLibrary() && MMgr::CreateCamera()) return true;
+    UnloadLibrary();
+    return false;
+}
+
+bool LibraryLoaded() { return MMgr::g_Library.pFcComInfo != nullptr; }
+
+// Numbers cross to and from the library in the "C" form whatever locale the
+// host process runs in: "%d" and "%f".
+std::string FormatInteger(long value) { return std::to_string(value); }
+
+std::string FormatReal(double value) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0.000000");
+}
+
+// A text that does not parse counts as 0.
+template <typename Number>
+Number ParseNumber(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '+') ++text;
+    Number value{};
+    auto r = std::from_chars(text, text + std::strlen(text), value);
+    return r.ec == std::errc() ? value : Number{};
+}
+
+// Rows of a DIB are padded to whole 32-bit words.
+size_t DibStride(unsigned width, unsigned bits) { return (static_cast<size_t>(width) * bits + 31) / 32 * 4; }
+
+}  // namespace
+
+CMMTovSDKcamera::CMMTovSDKcamera() {
+    InitializeDefaultErrorMessages();
+    thd_ = std::make_unique<MySequenceThread>(this);
+    if (MM::Core* core = GetCoreCallback()) startTime_ = core->GetCurrentMMTime();
+}
+
+CMMTovSDKcamera::~CMMTovSDKcamera() {
+    // A core that deletes the device without shutting it down first must not
+    // leave the sequence thread running on a deleted object.
+    StopSequenceAcquisition();
+    thd_.reset();
+    UnloadLibrary();
+    ReleaseSection();
+    initialized_ = false;
+    img_.Release();
+    metadata_.Clear();
+}
+
+void CMMTovSDKcamera::ReleaseSection() {
+    if (hdc_) {
+        if (hOldObject_) SelectObject(hdc_, hOldObject_);
+        if (hSection_) DeleteObject(hSection_);
+        DeleteDC(hdc_);
+    } else if (hSection_) {
+        DeleteObject(hSection_);
+    }
+    hdc_ = nullptr;
+    hOldObject_ = nullptr;
+    hSection_ = nullptr;
+    sectionBits_ = nullptr;
+}
+
+int CMMTovSDKcamera::Initialize() {
+    if (initialized_) return DEVICE_OK;
+    if (!LoadLibraryAndCreateCamera()) return DEVICE_ERR;
+    CreateProperties();
+    SetProperty("Binning", "1");
+    initialized_ = true;
+    UpdateStatus();
+    InsertImage();
+    return DEVICE_OK;
+}
+
+void CMMTovSDKcamera::CreateProperties() {
+    // After a shutdown the properties exist already; creating them again is
+    // refused, and their allowed values and limits must not be added twice.
+    auto text = [&](const char* name, const char* value, auto handler, std::vector<std::string> allowed) {
+        if (CreateStringProperty(name, value, false, new CPropertyAction(this, handler)) == DEVICE_OK)
+            SetAllowedValues(name, allowed);
+    };
+    auto integer = [&](const char* name, auto handler) {
+        if (CreateIntegerProperty(name, 1, false, new CPropertyAction(this, handler)) == DEVICE_OK)
+            SetPropertyLimits(name, 0, 100);
+    };
+    auto real = [&](const char* name, double value, auto handler, double lower, double upper) {
+        if (CreateFloatProperty(name, value, false, new CPropertyAction(this, handler)) == DEVICE_OK)
+            SetPropertyLimits(name, lower, upper);
+    };
+    text("00-Extend property", "Hide", &CMMTovSDKcamera::OnExtendProperty, {"Show", "Hide"});
+    text("01-Color mode", "Color", &CMMTovSDKcamera::OnColorMode, {"Color", "Gray"});
+    text("02-Camera select", "", &CMMTovSDKcamera::OnCameraSelect, {});
+    text("03-Live", "", &CMMTovSDKcamera::OnLive, {});
+    text("04-Capture shot", "", &CMMTovSDKcamera::OnCaptureShot, {});
+    text("05-Fast capture", "No", &CMMTovSDKcamera::OnFastCapture, {"Yes", "No"});
+    text("06-Minimize gain", "No", &CMMTovSDKcamera::OnMinimizeGain, {"Yes", "No"});
+    text("07-Automatic Setup", "Off", &CMMTovSDKcamera::OnAutomaticSetup, {"On", "Off"});
+    integer("08-Intensity", &CMMTovSDKcamera::OnIntensity);
+    real("09-Exposure", 1, &CMMTovSDKcamera::OnExposure, 0, 100);
+    real("10-Gain", 1, &CMMTovSDKcamera::OnGain, 1, 10);
+    integer("11-Ocular View", &CMMTovSDKcamera::OnOcularView);
+    integer("12-Contrast", &CMMTovSDKcamera::OnContrast);
+    integer("13-Saturation", &CMMTovSDKcamera::OnSaturation);
+    real("14-Gamma", 0, &CMMTovSDKcamera::OnGamma, 0.2, 2.0);
+    integer("15-Black Point", &CMMTovSDKcamera::OnBlackPoint);
+    CreateIntegerProperty("Binning", 1, true, new CPropertyAction(this, &CMMTovSDKcamera::OnBinning));
+}
+
+int CMMTovSDKcamera::Shutdown() {
+    StopSequenceAcquisition();
+    UnloadLibrary();
+    initialized_ = false;
+    return DEVICE_OK;
+}
+
+void CMMTovSDKcamera::GetName(char* name) const { CDeviceUtils::CopyLimitedString(name, kDeviceName); }
+
+// ---- properties --------------------------------------------------------
+
+bool CMMTovSDKcamera::SendValue(unsigned code, const std::string& value) {
+    std::string text = value;  // the library receives a writable text
+    return MMgr::ComInfo(code, static_cast<int>(text.size()), text.data());
+}
+
+int CMMTovSDKcamera::OnExtendProperty(MM::PropertyBase* property, MM::ActionType action) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::BeforeGet) {
+        property->Set(MMgr::ComInfo(0x100000, 0, nullptr) ? "Show" : "Hide");
+    } else if (action == MM::AfterSet) {
+        std::string value;
+        property->Get(value);
+        MMgr::ComInfo(value == "Show" ? 8 : 0x200000, 0, nullptr);
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
+                            unsigned setCode) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::BeforeGet) {
+        if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(value_);
+    } else if (action == MM::AfterSet) {
+        std::string value;
+        property->Get(value);
+        if (SendValue(setCode, value) && setCode == 0x4004) ArmRefreshTimer(this, 1500);
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnColorMode(MM::PropertyBase* p, MM::ActionType a) { return OnText(p, a, 0x4005, 0x4004); }
+int CMMTovSDKcamera::OnFastCapture(MM::PropertyBase* p, MM::ActionType a) {
+    return OnText(p, a, 0x10000000, 0x8000000);
+}
+int CMMTovSDKcamera::OnMinimizeGain(MM::PropertyBase* p, MM::ActionType a) {
+    return OnText(p, a, 0x20000000, 0x40000000);
+}
+
+int CMMTovSDKcamera::OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
+                            unsigned currentCode, unsigned setCode, char separator) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::AfterSet) {
+        std::string value;
+        property->Get(value);
+        if (SendValue(setCode, value) && setCode != 0x4003) ArmRefreshTimer(this, 1500);
+        return DEVICE_OK;
+    }
+    if (action != MM::BeforeGet) return DEVICE_OK;
+
+    if (listCode == 0x4002) list[0] = '\0';
+    const bool answered = MMgr::Ask(listCode, list, kListSize);
+    if (listCode == 0x400d && !answered) return DEVICE_OK;
+    if (list[0] == '\0') return DEVICE_OK;
+
+    std::vector<std::string> items;
+    for (const char* start = list; *start;) {
+        const char* end = std::strchr(start, separator);
+        if (!end) end = start + std::strlen(start);
+        if (end > start) items.emplace_back(start, end);
+        start = *end ? end + 1 : end;
+    }
+    if (items.empty()) items.emplace_back(list);  // only separators: the text is the one item
+    const std::string name = property->GetName();
+    ClearAllowedValues(name.c_str());
+    SetAllowedValues(name.c_str(), items);
+
+    if (MMgr::Ask(currentCode, list, kListSize)) property->Set(list);
+
+    if (listCode == 0x400d) {
+        // The selected camera decides the ranges of gain and exposure.
+        if (MMgr::Ask(0x400b, value_, kValueSize)) SetPropertyLimits("10-Gain", 1, ParseNumber<double>(value_));
+        if (MMgr::Ask(0x400f, value_, kValueSize))
+            SetPropertyLimits("09-Exposure", 0, ParseNumber<double>(value_) * 1000);
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnCameraSelect(MM::PropertyBase* p, MM::ActionType a) {
+    return OnList(p, a, cameraList_, 0x400d, 0x400c, 0x400e, ',');
+}
+int CMMTovSDKcamera::OnLive(MM::PropertyBase* p, MM::ActionType a) {
+    return OnList(p, a, liveList_, 0x4001, 0x4006, 0x4007, ';');
+}
+int CMMTovSDKcamera::OnCaptureShot(MM::PropertyBase* p, MM::ActionType a) {
+    return OnList(p, a, shotList_, 0x4002, 0x4008, 0x4003, ';');
+}
+
+int CMMTovSDKcamera::OnAutomaticSetup(MM::PropertyBase* property, MM::ActionType action) {
+    if (action == MM::BeforeGet) {
+        property->Set(autoSetup_ ? "On" : "Off");
+    } else if (action == MM::AfterSet) {
+        std::string value;
+        property->Get(value);
+        if (value == "On" && LibraryLoaded()) {
+            autoSetup_ = true;
+            MMgr::ComInfo(0x20000, 1, nullptr);
+            ArmRefreshTimer(this, 3000);
+        }
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
+                               unsigned setCode) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::BeforeGet) {
+        if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(ParseNumber<long>(value_));
+    } else if (action == MM::AfterSet) {
+        long value = 0;
+        if (property->Get(value)) {
+            std::snprintf(value_, kValueSize, "%s", FormatInteger(value).c_str());
+            MMgr::ComInfo(setCode, kValueSize, value_);
+        }
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
+                            unsigned setCode) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::BeforeGet) {
+        if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(ParseNumber<double>(value_));
+    } else if (action == MM::AfterSet) {
+        double value = 0;
+        property->Get(value);
+        std::snprintf(value_, kValueSize, "%s", FormatReal(value).c_str());
+        MMgr::ComInfo(setCode, kValueSize, value_);
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnIntensity(MM::PropertyBase* p, MM::ActionType a) { return OnInteger(p, a, 0x10000, 0x8000); }
+int CMMTovSDKcamera::OnOcularView(MM::PropertyBase* p, MM::ActionType a) {
+    return OnInteger(p, a, 0x400000, 0x800000);
+}
+int CMMTovSDKcamera::OnContrast(MM::PropertyBase* p, MM::ActionType a) { return OnInteger(p, a, 0x200, 0x100); }
+int CMMTovSDKcamera::OnSaturation(MM::PropertyBase* p, MM::ActionType a) { return OnInteger(p, a, 0x800, 0x400); }
+int CMMTovSDKcamera::OnBlackPoint(MM::PropertyBase* p, MM::ActionType a) { return OnInteger(p, a, 0x4, 0x2); }
+int CMMTovSDKcamera::OnGain(MM::PropertyBase* p, MM::ActionType a) { return OnReal(p, a, 0x80, 0x40); }
+int CMMTovSDKcamera::OnGamma(MM::PropertyBase* p, MM::ActionType a) { return OnReal(p, a, 0x2000, 0x1000); }
+
+// The library holds seconds, µManager milliseconds.
+int CMMTovSDKcamera::OnExposure(MM::PropertyBase* property, MM::ActionType action) {
+    if (!LibraryLoaded()) return DEVICE_OK;
+    if (action == MM::BeforeGet) {
+        if (MMgr::Ask(0x20, value_, kValueSize)) property->Set(ParseNumber<double>(value_) * 1000);
+    } else if (action == MM::AfterSet) {
+        double ms = 0;
+        property->Get(ms);
+        std::snprintf(value_, kValueSize, "%s", FormatReal(ms * 0.001).c_str());
+        MMgr::ComInfo(0x10, kValueSize, value_);
+        if (MM::Core* core = GetCoreCallback()) core->OnExposureChanged(this, ms);
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::OnBinning(MM::PropertyBase* property, MM::ActionType) {
+    property->Set("1");
+    return DEVICE_OK;
+}
+
+void CMMTovSDKcamera::SetExposure(double exposureMs) {
+    if (LibraryLoaded()) {
+        std::snprintf(value_, kValueSize, "%s", FormatReal(exposureMs * 0.001).c_str());
+        MMgr::ComInfo(0x10, kValueSize, value_);
+    }
+    if (MM::Core* core = GetCoreCallback()) {
+        core->OnExposureChanged(this, exposureMs);
+        core->OnPropertiesChanged(this);
+    }
+}
+
+double CMMTovSDKcamera::GetExposure() const {
+    if (LibraryLoaded() && MMgr::Ask(0x20, value_, kValueSize)) return ParseNumber<double>(value_) * 1000;
+    // Without the library the last exposure read, already in milliseconds.
+    double ms = 0;
+    return CDeviceBase::GetProperty("09-Exposure", ms) == DEVICE_OK ? ms : 0;
+}
+
+void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) {
+    if (auto* camera = static_cast<CMMTovSDKcamera*>(context)) {
+        camera->autoSetup_ = false;
+        if (MM::Core* core = camera->GetCoreCallback()) core->OnPropertiesChanged(camera);
+    }
+    HANDLE timer;
+    {
+        std::lock_guard<std::mutex> hold(g_timerLock);
+        timer = g_hRefreshTimer;
+        g_hRefreshTimer = INVALID_HANDLE_VALUE;
+    }
+    // A fired one-shot timer still holds its queue entry; this releases it
+    // once the callback has returned.
+    if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, nullptr);
+}
+
+// ---- images ------------------------------------------------------------
+
+int CMMTovSDKcamera::InsertImage() {
+    if (!MMgr::g_Library.pFcGetDimension) {
+        MMgr::Trace(false, "MMgr::InsertImage  g_pFcGetDimension Failed\n");
+        return DEVICE_ERR;
+    }
+    const int number = MMgr::g_Library.pFcGetPicNum();
+    if (number == g_lastFrame) {
+        Sleep(10);  // no new frame yet: paces a polling sequence
+        return DEVICE_OK;
+    }
+    g_lastFrame = number;  // a frame whose insertion fails is not fetched again
+
+    int width = 0, height = 0, bits = 0;
+    MMgr::g_Library.pFcGetDimension(&width, &height, &bits);
+    const unsigned bytesPerPixel = bits == 24 ? 4 : 1;
+
+    if (static_cast<unsigned>(width) != img_.Width() || static_cast<unsigned>(height) != img_.Height() ||
+        bytesPerPixel != img_.Depth() || !sectionBits_) {
+        ReleaseSection();
+        HDC screen = GetDC(nullptr);
+        hdc_ = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        if (!hdc_ || width <= 0 || height <= 0) {
+            MMgr::Trace(false, "MMgr::InsertImage Has CreateCompatibleDC FAILED from Width=%d Height=%d Bpp=%d\n",
+                        width, height, bits);
+            return DEVICE_ERR;
+        }
+        const unsigned sectionBits = bytesPerPixel * 8;
+        for (DibHeader* h : {&sectionHeader_, &sourceHeader_}) {
+            *h = DibHeader{};
+            h->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+            h->bmiHeader.biWidth = width;
+            h->bmiHeader.biHeight = height;  // positive: rows bottom-up
+            h->bmiHeader.biPlanes = 1;
+            h->bmiHeader.biCompression = BI_RGB;
+            h->bmiHeader.biClrUsed = bits == 8 ? 256 : 0;
+            for (int i = 0; i < 256; ++i) {
+                const BYTE v = static_cast<BYTE>(i);
+                h->bmiColors[i] = RGBQUAD{v, v, v, 0};
+            }
+        }
+        sectionHeader_.bmiHeader.biBitCount = static_cast<WORD>(sectionBits);
+        sectionHeader_.bmiHeader.biSizeImage = static_cast<DWORD>(DibStride(width, sectionBits) * height);
+        sourceHeader_.bmiHeader.biBitCount = static_cast<WORD>(bits);
+        sourceHeader_.bmiHeader.biSizeImage = static_cast<DWORD>(DibStride(width, bits) * height);
+
+        void* section = nullptr;
+        hSection_ = CreateDIBSection(hdc_, reinterpret_cast<BITMAPINFO*>(&sectionHeader_), DIB_RGB_COLORS,
+                                     &section, nullptr, 0);
+        if (!hSection_ || !section) {
+            MMgr::Trace(false, "MMgr::InsertImage Has CreateDIBSection FAILED from Width=%d Height=%d Bpp=%d\n",
+                        width, height, bits);
+            return DEVICE_ERR;
+        }
+        sectionBits_ = static_cast<unsigned char*>(section);
+        HGDIOBJ previous = SelectObject(hdc_, hSection_);
+        if (!previous || previous == HGDI_ERROR) {
+            MMgr::Trace(false, "MMgr::InsertImage Has SelectObject FAILED Width=%d Height=%d Bpp=%d\n", width,
+                        height, bits);
+            return DEVICE_ERR;
+        }
+        hOldObject_ = previous;
+        MMgr::Trace(true,
+                    "MMgr::InsertImage DibDataResize SUCCSEED from Width=%d Height=%d Bpp=%d  <-to->  Width=%d "
+                    "Height=%d Bpp=%d/32\n",
+                    img_.Width(), img_.Height(), img_.Depth() * 8, width, height, bits);
+        if (!img_.Resize(width, height, bytesPerPixel)) {
+            MMgr::Trace(false, "MMgr::InsertImage img_.Resize FAILED on Width=%d Height=%d Bpp=%d\n", width, height,
+                        bits);
+            return DEVICE_ERR;
+        }
+        if (MM::Core* core = GetCoreCallback()) {
+            const bool ok = core->InitializeImageBuffer(bits == 8 ? 1 : 3, 1, width, height, bytesPerPixel);
+            if (!ok) {
+                MMgr::Trace(false,
+                            "MMgr::InsertImage Has InitializeImageBuffer FAILED(0x%x) INCRASE JAVA RING BUFFER "
+                            "Width=%d Height=%d Bpp=%d\n",
+                            0u, width, height, bits);
+                return DEVICE_ERR;
+            }
+        }
+    }
+
+    const void* pixels = MMgr::g_Library.pFcGetFrame(number);
+    if (!pixels) {
+        MMgr::Trace(false, "MMgr::InsertImage Has g_pFcGetFrame NULL HostResCange Width=%d Height=%d Bpp=%d\n", width,
+                    height, bits);
+        return DEVICE_OK;
+    }
+    SetDIBits(hdc_, hSection_, 0, static_cast<UINT>(height), pixels, reinterpret_cast<BITMAPINFO*>(&sourceHeader_),
+              DIB_RGB_COLORS);
+    GdiFlush();
+
+    // The section's rows are padded and bottom-up; µManager's are packed and
+    // top-down. Copy row by row with the section's stride.
+    const unsigned w = img_.Width(), h = img_.Height(), depth = img_.Depth();
+    const size_t stride = DibStride(w, depth * 8);
+    const size_t rowBytes = static_cast<size_t>(w) * depth;
+    unsigned char* target = img_.GetPixelsRW();
+    for (unsigned y = 0; y < h; ++y)
+        std::memcpy(target + y * rowBytes, sectionBits_ + static_cast<size_t>(h - 1 - y) * stride, rowBytes);
+
+    char startTime[64];
+    std::snprintf(startTime, sizeof startTime, "%.2f", startTime_.getMsec());
+    metadata_.Clear();
+    metadata_.Put("Camera", kDeviceName);
+    metadata_.Put("StartTime-ms", startTime);
+    img_.SetMetadata(metadata_);
+
+    if (MM::Core* core = GetCoreCallback()) {
+        const std::string serialized = metadata_.Serialize();
+        if (core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true) != DEVICE_OK) {
+            // A full buffer: drop what the core holds and insert once more.
+            core->ClearImageBuffer(this);
+            core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true);
+        }
+    }
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::SnapImage() {
+    StopSequenceAcquisition();
+    if (!LibraryLoaded()) return DEVICE_ERR;
+    // A refused shot leaves no new image; the core must not take the old one
+    // for it.
+    if (!MMgr::ComInfo(0x4000000, 0, nullptr)) return DEVICE_ERR;
+    return InsertImage();
+}
+
+const unsigned char* CMMTovSDKcamera::GetImageBuffer() { return img_.GetPixels(); }
+unsigned CMMTovSDKcamera::GetNumberOfComponents() const { return img_.Depth(); }
+long CMMTovSDKcamera::GetImageBufferSize() const {
+    return static_cast<long>(img_.Width() * img_.Height() * img_.Depth());
+}
+unsigned CMMTovSDKcamera::GetImageWidth() const { return img_.Width(); }
+unsigned CMMTovSDKcamera::GetImageHeight() const { return img_.Height(); }
+unsigned CMMTovSDKcamera::GetImageBytesPerPixel() const { return img_.Depth(); }
+unsigned CMMTovSDKcamera::GetBitDepth() const { return img_.Depth() == 4 ? 24 : 8; }
+double CMMTovSDKcamera::GetPixelSizeUm() const { return pixelSize_; }
+int CMMTovSDKcamera::GetBinning() const { return 1; }
+int CMMTovSDKcamera::SetBinning(int) { return DEVICE_ERR; }
+
+// The camera has no region of interest: always the whole frame.
+int CMMTovSDKcamera::SetROI(unsigned, unsigned, unsigned, unsigned) { return DEVICE_OK; }
+int CMMTovSDKcamera::GetROI(unsigned& x, unsigned& y, unsigned& width, unsigned& height) {
+    x = 0;
+    y = 0;
+    width = img_.Width();
+    height = img_.Height();
+    return DEVICE_OK;
+}
+int CMMTovSDKcamera::ClearROI() { return DEVICE_OK; }
+
+// ---- sequences ---------------------------------------------------------
+
+int CMMTovSDKcamera::StartSequenceAcquisition(double) {
+    if (!thd_->IsStopped()) return DEVICE_OK;
+    MM::Core* core = GetCoreCallback();
+    if (core) {
+        int ret = core->PrepareForAcq(this);
+        if (ret != DEVICE_OK) return ret;
+        startTime_ = core->GetCurrentMMTime();
+    } else {
+        startTime_ = MM::MMTime{};
+    }
+    return thd_->Start() ? DEVICE_OK : DEVICE_ERR;
+}
+
+// The count, interval and overflow flag are not used: a sequence runs until
+// it is stopped. A pending property refresh is let through first, so the core
+// sees the camera's new mode before the frames.
+int CMMTovSDKcamera::StartSequenceAcquisition(long, double intervalMs, bool) {
+    while (RefreshPending()) Sleep(10);
+    int ret = StartSequenceAcquisition(intervalMs);
+    return ret == DEVICE_OK ? DEVICE_OK : DEVICE_ERR;
+}
+
+int CMMTovSDKcamera::StopSequenceAcquisition() {
+    if (!thd_) return DEVICE_ERR;
+    if (thd_->IsStopped()) return DEVICE_OK;
+    thd_->Stop();
+    thd_->wait();
+    if (LibraryLoaded()) MMgr::ComInfo(0x400a, 1, nullptr);
+    return DEVICE_OK;
+}
+
+int CMMTovSDKcamera::PrepareSequenceAcqusition() { return InsertImage(); }
+
+int CMMTovSDKcamera::IsExposureSequenceable(bool& sequenceable) const {
+    sequenceable = false;
+    return DEVICE_OK;
+}
+int CMMTovSDKcamera::GetExposureSequenceMaxLength(long&) const { return DEVICE_UNSUPPORTED_COMMAND; }
+int CMMTovSDKcamera::StartExposureSequence() { return DEVICE_UNSUPPORTED_COMMAND; }
+int CMMTovSDKcamera::StopExposureSequence() { return DEVICE_UNSUPPORTED_COMMAND; }
+int CMMTovSDKcamera::ClearExposureSequence() { return DEVICE_UNSUPPORTED_COMMAND; }
+int CMMTovSDKcamera::AddToExposureSequence(double) { return DEVICE_UNSUPPORTED_COMMAND; }
+int CMMTovSDKcamera::SendExposureSequence() const { return DEVICE_UNSUPPORTED_COMMAND; }
+
+// ---- module ------------------------------------------------------------
+
+MODULE_API void InitializeModuleData() { RegisterDevice(kDeviceName, MM::CameraDevice, kDeviceName); }
+
+MODULE_API MM::Device* CreateDevice(const char* deviceName) {
+    if (!deviceName || std::strcmp(deviceName, kDeviceName) != 0) return nullptr;
+    return new CMMTovSDKcamera();  // the core owns it and gives it back to DeleteDevice
+}
+
+MODULE_API void DeleteDevice(MM::Device* device) { delete device; }

@@ -1,0 +1,112 @@
+// The µManager camera device "TovSDKcamera": passes commands, values and
+// frames between µManager's core and the camera library.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "DeviceBase.h"
+#include "ImgBuffer.h"
+
+class MySequenceThread;
+
+class CMMTovSDKcamera : public CCameraBase<CMMTovSDKcamera> {
+public:
+    CMMTovSDKcamera();
+    ~CMMTovSDKcamera() override;
+
+    int Initialize() override;
+    int Shutdown() override;
+    void GetName(char* name) const override;
+
+    int SnapImage() override;
+    const unsigned char* GetImageBuffer() override;
+    unsigned GetNumberOfComponents() const override;
+    long GetImageBufferSize() const override;
+    unsigned GetImageWidth() const override;
+    unsigned GetImageHeight() const override;
+    unsigned GetImageBytesPerPixel() const override;
+    unsigned GetBitDepth() const override;
+    double GetPixelSizeUm() const override;
+    int GetBinning() const override;
+    int SetBinning(int binning) override;
+    void SetExposure(double exposureMs) override;
+    double GetExposure() const override;
+    int SetROI(unsigned x, unsigned y, unsigned width, unsigned height) override;
+    int GetROI(unsigned& x, unsigned& y, unsigned& width, unsigned& height) override;
+    int ClearROI() override;
+    int StartSequenceAcquisition(double intervalMs) override;
+    int StartSequenceAcquisition(long numImages, double intervalMs, bool stopOnOverflow) override;
+    int StopSequenceAcquisition() override;
+    int PrepareSequenceAcqusition() override;
+    int IsExposureSequenceable(bool& sequenceable) const override;
+    int GetExposureSequenceMaxLength(long& length) const override;
+    int StartExposureSequence() override;
+    int StopExposureSequence() override;
+    int ClearExposureSequence() override;
+    int AddToExposureSequence(double exposureMs) override;
+    int SendExposureSequence() const override;
+
+    // Fetches the camera's newest frame and inserts it into the core's buffer.
+    int InsertImage();
+
+    int OnExtendProperty(MM::PropertyBase* property, MM::ActionType action);
+    int OnColorMode(MM::PropertyBase* property, MM::ActionType action);
+    int OnCameraSelect(MM::PropertyBase* property, MM::ActionType action);
+    int OnLive(MM::PropertyBase* property, MM::ActionType action);
+    int OnCaptureShot(MM::PropertyBase* property, MM::ActionType action);
+    int OnFastCapture(MM::PropertyBase* property, MM::ActionType action);
+    int OnMinimizeGain(MM::PropertyBase* property, MM::ActionType action);
+    int OnAutomaticSetup(MM::PropertyBase* property, MM::ActionType action);
+    int OnIntensity(MM::PropertyBase* property, MM::ActionType action);
+    int OnExposure(MM::PropertyBase* property, MM::ActionType action);
+    int OnGain(MM::PropertyBase* property, MM::ActionType action);
+    int OnOcularView(MM::PropertyBase* property, MM::ActionType action);
+    int OnContrast(MM::PropertyBase* property, MM::ActionType action);
+    int OnSaturation(MM::PropertyBase* property, MM::ActionType action);
+    int OnGamma(MM::PropertyBase* property, MM::ActionType action);
+    int OnBlackPoint(MM::PropertyBase* property, MM::ActionType action);
+    int OnBinning(MM::PropertyBase* property, MM::ActionType action);
+
+    static void CALLBACK OnPropertiesRefreshTimer(void* context, BOOLEAN timedOut);
+
+private:
+    friend class MySequenceThread;
+
+    struct DibHeader {
+        BITMAPINFOHEADER bmiHeader;
+        RGBQUAD bmiColors[256];
+    };
+
+    void CreateProperties();
+    void ReleaseSection();
+    int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
+               unsigned currentCode, unsigned setCode, char separator);
+    int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    int OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    int OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    bool SendValue(unsigned code, const std::string& value);
+
+    static constexpr int kListSize = 2048;
+    static constexpr int kValueSize = 64;
+
+    double pixelSize_ = 3.3;
+    std::atomic<bool> autoSetup_{false};  // cleared by the refresh timer's thread
+    HDC hdc_ = nullptr;
+    HBITMAP hSection_ = nullptr;
+    HGDIOBJ hOldObject_ = nullptr;
+    unsigned char* sectionBits_ = nullptr;
+    DibHeader sourceHeader_{};
+    DibHeader sectionHeader_{};
+    MM::MMTime startTime_;
+    Metadata metadata_;
+    ImgBuffer img_;
+    bool initialized_ = false;
+    std::unique_ptr<MySequenceThread> thd_;
+    char cameraList_[kListSize] = {};
+    char shotList_[kListSize] = {};
+    char liveList_[kListSize] = {};
+    mutable char value_[kValueSize] = {};
+};

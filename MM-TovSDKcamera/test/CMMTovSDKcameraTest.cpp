@@ -1,0 +1,600 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EmulatorFrame.h"
+#include "MMDevice.h"
+#include "RecordingCore.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::string OwnFolder() {
+    char path[MAX_PATH * 2] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return Folder(path);
+}
+
+// The adapter and the emulator are built one folder up.
+std::string BinFolder() { return Folder(OwnFolder()); }
+
+const char* const kAdapter = "\\MMgr_dal_TovSDKcamera.dll";
+const char* const kLibrary = "\\TovSDKcamera.DLL";
+
+// The adapter as the core sees it: a library with the module exports.
+struct Module {
+    HMODULE dll = nullptr;
+    void (*InitializeModuleData)() = nullptr;
+    MM::Device* (*CreateDevice)(const char*) = nullptr;
+    void (*DeleteDevice)(MM::Device*) = nullptr;
+    long (*GetModuleVersion)() = nullptr;
+    long (*GetDeviceInterfaceVersion)() = nullptr;
+    unsigned (*GetNumberOfDevices)() = nullptr;
+    bool (*GetDeviceName)(unsigned, char*, unsigned) = nullptr;
+    bool (*GetDeviceType)(const char*, int*) = nullptr;
+    bool (*GetDeviceDescription)(const char*, char*, unsigned) = nullptr;
+
+    template <typename Fn>
+    void Resolve(Fn& fn, const char* name) {
+        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+        ASSERT_NE(fn, nullptr) << name;
+    }
+    void Load(const std::string& path) {
+        dll = LoadLibraryA(path.c_str());
+        ASSERT_NE(dll, nullptr) << path;
+        Resolve(InitializeModuleData, "InitializeModuleData");
+        Resolve(CreateDevice, "CreateDevice");
+        Resolve(DeleteDevice, "DeleteDevice");
+        Resolve(GetModuleVersion, "GetModuleVersion");
+        Resolve(GetDeviceInterfaceVersion, "GetDeviceInterfaceVersion");
+        Resolve(GetNumberOfDevices, "GetNumberOfDevices");
+        Resolve(GetDeviceName, "GetDeviceName");
+        Resolve(GetDeviceType, "GetDeviceType");
+        Resolve(GetDeviceDescription, "GetDeviceDescription");
+    }
+    void Unload() {
+        if (dll) FreeLibrary(dll);
+        dll = nullptr;
+    }
+};
+
+template <typename Fn>
+Fn Emulator(const char* name) {
+    HMODULE m = GetModuleHandleA("TovSDKcamera.DLL");
+    return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
+}
+
+// How often the camera library received a command, and its last text.
+int Received(unsigned code, std::string* text = nullptr) {
+    auto count = Emulator<int (*)(unsigned, char*, int)>("EmulatorCommandCount");
+    if (!count) return -1;
+    char buf[2048] = {};
+    int n = count(code, buf, sizeof buf);
+    if (text) *text = buf;
+    return n;
+}
+
+int CreateCalls() {
+    auto lastCreate = Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate");
+    return lastCreate ? lastCreate(nullptr, nullptr, 0) : -1;
+}
+
+int PicNum() { return Emulator<int (*)()>("GetPicNum")(); }
+
+bool LibraryLoaded() { return GetModuleHandleA("TovSDKcamera.DLL") != nullptr; }
+
+class Adapter : public ::testing::Test {
+protected:
+    void SetUp() override { Open(BinFolder() + kAdapter); }
+
+    void TearDown() override {
+        Close();
+        SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
+        SetEnvironmentVariableA("TOVSDK_EMULATOR_LIVE_LIST", nullptr);
+        EXPECT_FALSE(LibraryLoaded()) << "the device's deletion unloads the camera library";
+    }
+
+    void Open(const std::string& path) {
+        module.Load(path);
+        ASSERT_NE(module.dll, nullptr);
+        module.InitializeModuleData();
+        device = module.CreateDevice("TovSDKcamera");
+        ASSERT_NE(device, nullptr);
+        camera = static_cast<MM::Camera*>(device);
+        device->SetCallback(&core);
+    }
+
+    void Close() {
+        if (device) module.DeleteDevice(device);
+        device = nullptr;
+        camera = nullptr;
+        module.Unload();
+    }
+
+    void Ready() {
+        ASSERT_EQ(device->Initialize(), DEVICE_OK);
+        core.Forget();
+    }
+
+    std::string Get(const char* name) {
+        char value[MM::MaxStrLength] = {};
+        EXPECT_EQ(device->GetProperty(name, value), DEVICE_OK) << name;
+        return value;
+    }
+
+    std::vector<std::string> Allowed(const char* name) {
+        std::vector<std::string> values;
+        char value[MM::MaxStrLength];
+        for (unsigned i = 0; i < device->GetNumberOfPropertyValues(name); ++i) {
+            device->GetPropertyValueAt(name, i, value);
+            values.push_back(value);
+        }
+        return values;
+    }
+
+    std::pair<double, double> Limits(const char* name) {
+        double lower = -1, upper = -1;
+        device->GetPropertyLowerLimit(name, lower);
+        device->GetPropertyUpperLimit(name, upper);
+        return {lower, upper};
+    }
+
+    // Counts wrong samples of an upright, packed image against the emulator's
+    // frame `frame`; colour images carry blue, green, red and a fourth byte.
+    static int WrongSamples(const unsigned char* pixels, int frame, unsigned width, unsigned height,
+                            unsigned bytesPerPixel) {
+        int wrong = 0;
+        const unsigned channels = bytesPerPixel == 4 ? 3 : 1;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                for (unsigned c = 0; c < channels; ++c)
+                    wrong += pixels[(static_cast<size_t>(y) * width + x) * bytesPerPixel + c] !=
+                             emulator::Sample(frame, static_cast<int>(x), static_cast<int>(y), static_cast<int>(c));
+        return wrong;
+    }
+
+    Module module;
+    RecordingCore core;
+    MM::Device* device = nullptr;
+    MM::Camera* camera = nullptr;
+};
+
+// ---- module and life cycle -----------------------------------------------
+
+TEST_F(Adapter, ModuleOffersOneCameraDeviceByItsExactName) {
+    EXPECT_EQ(module.GetModuleVersion(), 10);
+    EXPECT_EQ(module.GetDeviceInterfaceVersion(), 69);
+    ASSERT_EQ(module.GetNumberOfDevices(), 1u);
+    char text[MM::MaxStrLength] = {};
+    ASSERT_TRUE(module.GetDeviceName(0, text, sizeof text));
+    EXPECT_STREQ(text, "TovSDKcamera");
+    int type = 0;
+    EXPECT_TRUE(module.GetDeviceType("TovSDKcamera", &type));
+    EXPECT_EQ(type, MM::CameraDevice);
+    EXPECT_TRUE(module.GetDeviceDescription("TovSDKcamera", text, sizeof text));
+    EXPECT_STREQ(text, "TovSDKcamera");
+
+    EXPECT_EQ(module.CreateDevice(nullptr), nullptr);
+    EXPECT_EQ(module.CreateDevice("tovsdkcamera"), nullptr);
+    EXPECT_EQ(module.CreateDevice("Camera"), nullptr);
+    module.DeleteDevice(nullptr);
+
+    device->GetName(text);
+    EXPECT_STREQ(text, "TovSDKcamera");
+    EXPECT_EQ(device->GetType(), MM::CameraDevice);
+    EXPECT_DOUBLE_EQ(camera->GetPixelSizeUm(), 3.3);
+    EXPECT_EQ(device->Shutdown(), DEVICE_OK) << "shutting down a device never initialised";
+}
+
+TEST_F(Adapter, InitializeCreatesCameraPropertiesAndPrimesTheBuffers) {
+    ASSERT_EQ(device->Initialize(), DEVICE_OK);
+    ASSERT_TRUE(LibraryLoaded());
+
+    int args[6] = {};
+    char path[MAX_PATH * 2] = {};
+    EXPECT_EQ(Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate")(args, path, sizeof path), 1);
+    EXPECT_EQ(std::vector<int>(args, args + 6), (std::vector<int>{0, 0, 1920, 1080, 2, 24}));
+    const std::string settings = path, tail = "\\TovSDK\\TovSDKcamera.ini";
+    ASSERT_GT(settings.size(), tail.size());
+    EXPECT_EQ(settings.substr(settings.size() - tail.size()), tail);
+    EXPECT_EQ(Received(8), 0) << "the adapter opens no settings window";
+
+    const std::vector<std::string> expected = {
+        "00-Extend property", "01-Color mode", "02-Camera select", "03-Live",       "04-Capture shot",
+        "05-Fast capture",    "06-Minimize gain", "07-Automatic Setup", "08-Intensity", "09-Exposure",
+        "10-Gain",            "11-Ocular View", "12-Contrast",      "13-Saturation", "14-Gamma",
+        "15-Black Point",     "Binning"};
+    std::vector<std::string> names;
+    char name[MM::MaxStrLength];
+    for (unsigned i = 0; i < device->GetNumberOfProperties(); ++i) {
+        device->GetPropertyName(i, name);
+        names.push_back(name);
+    }
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Get("Binning"), "1");
+    bool readOnly = false;
+    device->GetPropertyReadOnly("Binning", readOnly);
+    EXPECT_TRUE(readOnly);
+    // The status refresh read every value from the camera once.
+    EXPECT_EQ(Get("01-Color mode"), "Color");
+    EXPECT_EQ(Get("09-Exposure"), "10.0000");
+    EXPECT_EQ(Get("08-Intensity"), "50");
+
+    EXPECT_EQ(core.LastGeometry(), (RecordingCore::BufferGeometry{3, 1, 1920, 1080, 4}));
+    EXPECT_EQ(camera->GetBitDepth(), 24u);
+    EXPECT_EQ(camera->GetNumberOfComponents(), 4u);
+    EXPECT_EQ(camera->GetImageBufferSize(), 1920L * 1080 * 4);
+    EXPECT_EQ(core.Count("InsertImage"), 1);
+    std::string value;
+    const auto image = core.LastImage();
+    EXPECT_TRUE(image.metadata.Get("Camera", value) && value == "TovSDKcamera");
+    EXPECT_TRUE(image.metadata.Get("StartTime-ms", value) && value == "0.00");
+    EXPECT_DOUBLE_EQ(camera->GetPixelSizeUm(), 3.3);
+
+    EXPECT_EQ(device->Initialize(), DEVICE_OK);
+    EXPECT_EQ(CreateCalls(), 1) << "a second Initialize leaves the library alone";
+
+    EXPECT_EQ(device->Shutdown(), DEVICE_OK);
+    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_EQ(Get("10-Gain"), "1.0000") << "after shutdown the last value stays, without the library";
+    ASSERT_EQ(device->Initialize(), DEVICE_OK) << "initialising again reloads the library";
+    EXPECT_EQ(Allowed("00-Extend property"), (std::vector<std::string>{"Show", "Hide"}));
+}
+
+struct FrameCase {
+    const char* camera;
+    const char* colourMode;
+    unsigned width, height, bytesPerPixel;
+    RecordingCore::BufferGeometry geometry;
+};
+
+class AdapterFrames : public Adapter, public ::testing::WithParamInterface<FrameCase> {};
+
+// The XS camera's width is not a multiple of four: its 8-bit rows are padded
+// in the bitmap, so a block copy would skew the image.
+TEST_P(AdapterFrames, SnappedImageIsUprightAndEqualsTheCamerasFrame) {
+    const FrameCase f = GetParam();
+    Ready();
+    EXPECT_EQ(device->SetProperty("02-Camera select", f.camera), DEVICE_OK);
+    EXPECT_EQ(device->SetProperty("01-Color mode", f.colourMode), DEVICE_OK);
+    ASSERT_EQ(camera->SnapImage(), DEVICE_OK);
+    const int frame = PicNum();
+
+    EXPECT_EQ(core.LastGeometry(), f.geometry);
+    ASSERT_EQ(camera->GetImageWidth(), f.width);
+    ASSERT_EQ(camera->GetImageHeight(), f.height);
+    ASSERT_EQ(camera->GetImageBytesPerPixel(), f.bytesPerPixel);
+    EXPECT_EQ(camera->GetBitDepth(), f.bytesPerPixel == 4 ? 24u : 8u);
+    EXPECT_EQ(WrongSamples(camera->GetImageBuffer(), frame, f.width, f.height, f.bytesPerPixel), 0);
+
+    const auto image = core.LastImage();
+    ASSERT_EQ(image.pixels.size(), static_cast<size_t>(f.width) * f.height * f.bytesPerPixel);
+    EXPECT_EQ(WrongSamples(image.pixels.data(), frame, f.width, f.height, f.bytesPerPixel), 0);
+    EXPECT_TRUE(image.doProcess);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, AdapterFrames,
+    ::testing::Values(FrameCase{"TovCam HD", "Color", 1920, 1080, 4, {3, 1, 1920, 1080, 4}},
+                      FrameCase{"TovCam HD", "Gray", 1920, 1080, 1, {1, 1, 1920, 1080, 1}},
+                      FrameCase{"TovCam XS", "Gray", 1022, 766, 1, {1, 1, 1022, 766, 1}},
+                      FrameCase{"TovCam XS", "Color", 1022, 766, 4, {3, 1, 1022, 766, 4}}),
+    [](const ::testing::TestParamInfo<FrameCase>& info) {
+        std::string name = std::string(info.param.camera) + info.param.colourMode;
+        name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+        return name;
+    });
+
+// ---- failures of loading and snapping ----------------------------------
+
+// Each case puts the adapter in a folder of its own, with or without a
+// library beside it.
+class AdapterInFolder : public Adapter {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(sizeof temp, temp);
+        folder = std::string(temp) + "tovsdk-adapter-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder.c_str(), nullptr);
+        ASSERT_TRUE(CopyFileA((BinFolder() + kAdapter).c_str(), (folder + kAdapter).c_str(), FALSE));
+        Open(folder + kAdapter);
+    }
+    void TearDown() override {
+        Adapter::TearDown();
+        DeleteFileA((folder + kAdapter).c_str());
+        DeleteFileA((folder + kLibrary).c_str());
+        RemoveDirectoryA(folder.c_str());
+    }
+    void PlaceLibrary(const std::string& from) {
+        ASSERT_TRUE(CopyFileA((from + kLibrary).c_str(), (folder + kLibrary).c_str(), FALSE));
+    }
+    std::string folder;
+};
+
+TEST_F(AdapterInFolder, MissingLibraryFailsUntilItIsThere) {
+    // The test's own folder and the current directory hold no library.
+    char previous[MAX_PATH * 2] = {};
+    GetCurrentDirectoryA(sizeof previous, previous);
+    SetCurrentDirectoryA(BinFolder().c_str());
+    EXPECT_EQ(device->Initialize(), DEVICE_ERR) << "the current directory is never searched";
+    SetCurrentDirectoryA(previous);
+    EXPECT_FALSE(LibraryLoaded());
+
+    PlaceLibrary(BinFolder());
+    EXPECT_EQ(device->Initialize(), DEVICE_OK);
+}
+
+TEST_F(AdapterInFolder, LibraryWithoutSetTriggerFailsAndLeavesNothingLoaded) {
+    PlaceLibrary(BinFolder() + "\\emulator-without-settrigger");
+    EXPECT_EQ(device->Initialize(), DEVICE_ERR);
+    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_EQ(device->GetNumberOfProperties(), 0u);
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+}
+
+TEST_F(Adapter, RefusedCameraCreationFailsInitialize) {
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "create");
+    EXPECT_EQ(device->Initialize(), DEVICE_ERR);
+    EXPECT_FALSE(LibraryLoaded());
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
+    EXPECT_EQ(device->Initialize(), DEVICE_OK);
+}
+
+TEST_F(Adapter, SnapWithoutLibraryOrWithRefusedShotIsAnError) {
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+    EXPECT_EQ(camera->PrepareSequenceAcqusition(), DEVICE_ERR) << "no library: no dimension to insert by";
+    Ready();
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "shot");
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+    EXPECT_EQ(core.Count("InsertImage"), 0);
+}
+
+TEST_F(Adapter, UnchangedOrUndeliveredFramesInsertNothing) {
+    Ready();
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "freeze");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(camera->SnapImage(), DEVICE_OK);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 8ms) << "an unchanged frame number is polled after 10 ms";
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "frame");
+    EXPECT_EQ(camera->SnapImage(), DEVICE_OK);
+    EXPECT_EQ(core.Count("InsertImage"), 0);
+}
+
+TEST_F(Adapter, FullCoreBufferIsClearedAndTheImageInsertedAgain) {
+    Ready();
+    core.bufferFullFor = 1;
+    EXPECT_EQ(camera->SnapImage(), DEVICE_OK);
+    EXPECT_EQ(core.Calls(), (std::vector<std::string>{"InsertImage refused", "ClearImageBuffer", "InsertImage"}));
+}
+
+TEST_F(Adapter, RefusedCoreBufferFailsTheSnapThatChangesGeometry) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("01-Color mode", "Gray"), DEVICE_OK);
+    core.refuseInitialize = true;
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+    EXPECT_EQ(core.Count("InsertImage"), 0);
+    EXPECT_EQ(core.LastGeometry(), (RecordingCore::BufferGeometry{1, 1, 1920, 1080, 1}));
+}
+
+// ---- properties ----------------------------------------------------------
+
+TEST_F(Adapter, ExposureGoesToTheCameraInSecondsAndToTheCoreInMilliseconds) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("09-Exposure", "50"), DEVICE_OK);
+    std::string sent;
+    EXPECT_EQ(Received(0x10, &sent), 1);
+    EXPECT_EQ(sent, "0.050000");
+    EXPECT_EQ(core.Exposures(), std::vector<double>{50});
+    EXPECT_EQ(Get("09-Exposure"), "50.0000");
+    EXPECT_DOUBLE_EQ(camera->GetExposure(), 50);
+
+    camera->SetExposure(250);
+    EXPECT_EQ(Received(0x10, &sent), 2);
+    EXPECT_EQ(sent, "0.250000");
+    EXPECT_EQ(core.Calls(), (std::vector<std::string>{"OnExposureChanged", "OnExposureChanged", "OnPropertiesChanged"}));
+
+    device->Shutdown();
+    EXPECT_DOUBLE_EQ(camera->GetExposure(), 50) << "without the library, the last exposure read";
+}
+
+TEST_F(Adapter, CameraSelectionSetsGainAndExposureRanges) {
+    Ready();
+    EXPECT_EQ(Get("02-Camera select"), "TovCam HD");
+    EXPECT_EQ(Allowed("02-Camera select"), (std::vector<std::string>{"TovCam HD", "TovCam XS"}));
+    EXPECT_EQ(Limits("10-Gain"), std::make_pair(1.0, 16.0));
+    EXPECT_EQ(Limits("09-Exposure"), std::make_pair(0.0, 2500.0));
+
+    ASSERT_EQ(device->SetProperty("02-Camera select", "TovCam XS"), DEVICE_OK);
+    EXPECT_EQ(Get("02-Camera select"), "TovCam XS");
+    EXPECT_EQ(Limits("10-Gain"), std::make_pair(1.0, 8.0));
+    EXPECT_EQ(Limits("09-Exposure"), std::make_pair(0.0, 1000.0));
+    EXPECT_EQ(device->SetProperty("09-Exposure", "1500"), DEVICE_INVALID_PROPERTY_VALUE);
+}
+
+TEST_F(Adapter, LiveListTakesItemsInOrderAndKeepsThemOnEmptyAnswer) {
+    Ready();
+    struct {
+        const char* answer;
+        std::vector<std::string> allowed;
+    } cases[] = {
+        {"Slow;Medium;Fast", {"Slow", "Medium", "Fast"}},
+        {";;", {";;"}},
+        {"A;;B;", {"A", "B"}},
+    };
+    for (const auto& c : cases) {
+        SetEnvironmentVariableA("TOVSDK_EMULATOR_LIVE_LIST", c.answer);
+        Get("03-Live");
+        EXPECT_EQ(Allowed("03-Live"), c.allowed) << c.answer;
+    }
+    const int currentAsked = Received(0x4006);
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_LIVE_LIST", "");
+    Get("03-Live");
+    EXPECT_EQ(Allowed("03-Live"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(Received(0x4006), currentAsked) << "an empty list reads no current value";
+}
+
+TEST_F(Adapter, ValuesAreCheckedBeforeTheyReachTheCamera) {
+    Ready();
+    EXPECT_EQ(device->SetProperty("08-Intensity", "150"), DEVICE_INVALID_PROPERTY_VALUE);
+    EXPECT_EQ(device->SetProperty("08-Intensity", "ten"), DEVICE_INVALID_PROPERTY_TYPE);
+    EXPECT_EQ(Received(0x8000), 0);
+    EXPECT_EQ(device->SetProperty("08-Intensity", "70"), DEVICE_OK);
+    std::string sent;
+    EXPECT_EQ(Received(0x8000, &sent), 1);
+    EXPECT_EQ(sent, "70");
+
+    EXPECT_EQ(device->SetProperty("00-Extend property", "Maybe"), DEVICE_INVALID_PROPERTY_VALUE);
+    EXPECT_EQ(device->SetProperty("00-Extend property", "Show"), DEVICE_OK);
+    EXPECT_EQ(Get("00-Extend property"), "Show");
+    EXPECT_EQ(device->SetProperty("00-Extend property", "Hide"), DEVICE_OK);
+    EXPECT_EQ(Received(0x200000), 1);
+    EXPECT_EQ(Get("00-Extend property"), "Hide");
+
+    EXPECT_EQ(device->SetProperty("Binning", "2"), DEVICE_OK);
+    EXPECT_EQ(Get("Binning"), "1");
+
+    char value[MM::MaxStrLength];
+    EXPECT_EQ(device->GetProperty("Shutter", value), DEVICE_INVALID_PROPERTY);
+    device->GetErrorText(DEVICE_INVALID_PROPERTY, value);
+    EXPECT_STREQ(value, "Invalid property name encountered: Shutter");
+    device->GetErrorText(99, value);
+    EXPECT_STREQ(value, "Error code 99 (63 hex)");
+
+    // A camera value outside the property's limits is not taken.
+    std::string text = "150";
+    unsigned char record[16] = {};
+    Emulator<int (*)(int, void*, unsigned, int, char*)>("ComInfo")(0, record, 0x8000, 3, text.data());
+    EXPECT_EQ(Get("08-Intensity"), "70");
+}
+
+TEST_F(Adapter, ModeChangesTellTheCoreOnceAfterTheRefreshDelay) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("01-Color mode", "Gray"), DEVICE_OK);
+    ASSERT_EQ(device->SetProperty("01-Color mode", "Color"), DEVICE_OK);
+    EXPECT_EQ(core.Count("OnPropertiesChanged"), 0);
+    EXPECT_TRUE(core.WaitFor("OnPropertiesChanged", 1, 3s));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(core.Count("OnPropertiesChanged"), 1) << "the second change found the first timer pending";
+
+    ASSERT_EQ(device->SetProperty("07-Automatic Setup", "On"), DEVICE_OK);
+    EXPECT_EQ(Received(0x20000), 1);
+    EXPECT_EQ(Get("07-Automatic Setup"), "On");
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(Get("07-Automatic Setup"), "On") << "until the core has been told";
+    EXPECT_TRUE(core.WaitFor("OnPropertiesChanged", 2, 3s));
+    EXPECT_EQ(Get("07-Automatic Setup"), "Off");
+}
+
+TEST_F(Adapter, UnloadCancelsAPendingRefresh) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("02-Camera select", "TovCam XS"), DEVICE_OK);
+    EXPECT_EQ(device->Shutdown(), DEVICE_OK);
+    Close();
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(core.Count("OnPropertiesChanged"), 0);
+}
+
+// ---- sequences -----------------------------------------------------------
+
+TEST_F(Adapter, SequenceInsertsUntilStoppedWhateverTheCount) {
+    Ready();
+    core.now = MM::MMTime{12, 345678};
+    const int stopsBefore = Received(0x400a);
+    ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, false), DEVICE_OK);
+    EXPECT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK) << "a running sequence is left alone";
+    EXPECT_EQ(core.Count("PrepareForAcq"), 1);
+    EXPECT_FALSE(camera->IsCapturing()) << "the kit reports its own, idle sequence thread";
+
+    EXPECT_TRUE(core.WaitFor("InsertImage", 12, 10s)) << "more images than the count asked for";
+    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 1);
+    ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    EXPECT_EQ(core.Count("AcqFinished"), 1);
+    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 0);
+    EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "from the thread as it ends, and from the stop";
+
+    const int inserted = core.Count("InsertImage");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(core.Count("InsertImage"), inserted);
+    std::string start;
+    EXPECT_TRUE(core.LastImage().metadata.Get("StartTime-ms", start));
+    EXPECT_EQ(start, "12345.68");
+
+    EXPECT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "a stop without a sequence sends nothing";
+}
+
+TEST_F(Adapter, SnapStopsARunningSequenceFirst) {
+    Ready();
+    ASSERT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    ASSERT_EQ(camera->SnapImage(), DEVICE_OK);
+    const auto calls = core.Calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "InsertImage");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AcqFinished"), 1);
+    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 0);
+    EXPECT_EQ(WrongSamples(camera->GetImageBuffer(), PicNum(), 1920, 1080, 4), 0);
+}
+
+TEST_F(Adapter, RefusedPreparationStartsNoSequence) {
+    Ready();
+    core.prepareResult = 7;
+    EXPECT_EQ(camera->StartSequenceAcquisition(0.0), 7);
+    EXPECT_EQ(camera->StartSequenceAcquisition(5, 0, true), DEVICE_ERR);
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(Received(0x4009), 0);
+    EXPECT_EQ(core.Count("InsertImage"), 0);
+}
+
+TEST_F(Adapter, DeletingTheDeviceStopsItsSequence) {
+    Ready();
+    ASSERT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    Close();
+    EXPECT_EQ(core.Count("AcqFinished"), 1);
+    const int inserted = core.Count("InsertImage");
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(core.Count("InsertImage"), inserted);
+}
+
+// ---- what the kit's bases answer ----------------------------------------
+
+TEST_F(Adapter, GeometryBinningAndSequencesAreFixed) {
+    Ready();
+    EXPECT_EQ(camera->SetBinning(2), DEVICE_ERR);
+    EXPECT_EQ(camera->GetBinning(), 1);
+    EXPECT_EQ(camera->SetROI(10, 10, 100, 100), DEVICE_OK);
+    unsigned x = 9, y = 9, w = 0, h = 0;
+    EXPECT_EQ(camera->GetROI(x, y, w, h), DEVICE_OK);
+    EXPECT_EQ(std::vector<unsigned>({x, y, w, h}), std::vector<unsigned>({0, 0, 1920, 1080}));
+    EXPECT_EQ(camera->ClearROI(), DEVICE_OK);
+
+    bool sequenceable = true;
+    EXPECT_EQ(camera->IsExposureSequenceable(sequenceable), DEVICE_OK);
+    EXPECT_FALSE(sequenceable);
+    long length = 0;
+    EXPECT_EQ(camera->GetExposureSequenceMaxLength(length), DEVICE_UNSUPPORTED_COMMAND);
+    EXPECT_EQ(camera->StartExposureSequence(), DEVICE_UNSUPPORTED_COMMAND);
+    EXPECT_EQ(camera->AddToExposureSequence(5), DEVICE_UNSUPPORTED_COMMAND);
+    EXPECT_EQ(device->StartPropertySequence("09-Exposure"), DEVICE_PROPERTY_NOT_SEQUENCEABLE);
+
+    char name[MM::MaxStrLength];
+    EXPECT_EQ(camera->GetComponentName(0, name), DEVICE_OK);
+    EXPECT_STREQ(name, "Grayscale");
+    EXPECT_EQ(camera->GetComponentName(1, name), DEVICE_NONEXISTENT_CHANNEL);
+    EXPECT_EQ(camera->GetNumberOfChannels(), 1u);
+    EXPECT_EQ(camera->GetImageBuffer(3), camera->GetImageBuffer());
+    EXPECT_FALSE(device->Busy());
+    EXPECT_EQ(device->DetectDevice(), MM::Unimplemented);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// One image in the adapter's hands: pixels, size, bytes per pixel and the
+// metadata that goes with it.
+#pragma once
+
+#include <vector>
+
+#include "ImageMetadata.h"
+
+class ImgBuffer {
+public:
+    // False when the memory cannot be had; the buffer then keeps its old
+    // size. Memory is kept when the image shrinks.
+    bool Resize(unsigned width, unsigned height, unsigned bytesPerPixel);
+    unsigned Width() const { return width_; }
+    unsigned Height() const { return height_; }
+    unsigned Depth() const { return depth_; }
+    const unsigned char* GetPixels() const { return pixels_.data(); }
+    unsigned char* GetPixelsRW() { return pixels_.data(); }
+    void SetMetadata(const Metadata& metadata) { metadata_ = metadata; }
+    const Metadata& GetMetadata() const { return metadata_; }
+    // Gives the memory back.
+    void Release();
+
+private:
+    std::vector<unsigned char> pixels_;
+    unsigned width_ = 0, height_ = 0, depth_ = 0;
+    Metadata metadata_;
+};
