@@ -1,9 +1,13 @@
 #include "CBlemishPixel2.h"
 
+#include "BlemishClusterSuche4.h"
 #include "DefektLog.h"
 #include "DefektTabelle.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 CBlemishPixel2::CBlemishPixel2(int capacity) : CBlemishPixel1(capacity) {}
 
@@ -314,4 +318,88 @@ int CBlemishPixel2::Packen(int capacity, uint16_t* table)
     table[12] = L >= 256 ? uint16_t(0x00ff) : uint16_t(L | ((255 - L) << 8));
     KoerperSchreiben(table, l);
     return int(n);
+}
+
+int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
+{
+    const int R = mask.rows;
+    const int C = mask.columns;
+    if (R <= 0 || C <= 0 || mask.data == nullptr)
+        return 1;
+    // Walked row by row with one state per column (the columns are
+    // independent), so the mask is read in memory order. 64-bit rows keep
+    // the start row -length and the gap sizes exact for any length.
+    const int64_t L = length;
+    std::vector<int64_t> last(std::size_t(C), -L);
+    std::vector<uint16_t> value(std::size_t(C), 0);
+    uint16_t* data = mask.data;
+    auto fill = [&](std::size_t c, int64_t from, int64_t to, uint16_t v) {
+        for (int64_t y = from; y < to; ++y)
+            data[std::size_t(y) * std::size_t(C) + c] = v;
+    };
+    for (int y = 0; y < R; ++y) {
+        const uint16_t* row = data + std::size_t(y) * std::size_t(C);
+        for (std::size_t c = 0; c < std::size_t(C); ++c) {
+            const uint16_t v = row[c];
+            if (v == 0)
+                continue;
+            const int64_t gap = y - last[c];
+            if (gap > 1 && gap < L)
+                fill(c, last[c] + 1, y, v);
+            last[c] = y;
+            value[c] = v;
+        }
+    }
+    for (std::size_t c = 0; c < std::size_t(C); ++c) {
+        const int64_t gap = R - last[c];
+        if (gap > 1 && gap < L)
+            fill(c, last[c] + 1, R, value[c]);
+    }
+    return 1;
+}
+
+namespace {
+
+// Paints both lists into one mask and runs the mask search into `self`.
+// -1 when the mask cannot be had; a code of the search itself (its mark
+// image, or an abort through the monitor) is thrown on to the caller.
+int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelation)
+{
+    auto search = std::make_unique<BlemishClusterSuche4>(self.monitor);
+    const std::size_t pixels = BildBytes(self.rows, self.columns, 1);
+    if (pixels == 0 && self.rows != 0 && self.columns != 0)
+        return -1;
+    std::unique_ptr<uint16_t[]> samples(new (std::nothrow) uint16_t[pixels == 0 ? 1 : pixels]());
+    if (!samples)
+        return -1;
+    CI2Matrix mask{self.rows, self.columns, samples.get()};
+    self.DefekteMarkieren(mask, 1, 1, 1, 1, -1);
+    other.DefekteMarkieren(mask, 1, 1, 1, 1, -1);
+    if (korrelation)
+        KorrelationslaengeAnwenden(mask, self.correlationLength);
+    const int code = search->MaskenSuche(&mask, &self);
+    if (code != 0)
+        throw code;
+    return 0;
+}
+
+} // namespace
+
+int CBlemishPixel2::Hinzufuegen(CBlemishPixel2* other)
+{
+    if (other->rows != rows || other->columns != columns)
+        return -1;
+    return Zusammenfuehren(*this, *other, false) == 0 ? 1 : -1;
+}
+
+int CBlemishPixel2::Vereinigen(CBlemishPixel2* other)
+{
+    if (other->rows != rows || other->columns != columns)
+        return 1;
+    return Zusammenfuehren(*this, *other, true);
+}
+
+int CBlemishPixel2::AufwandSchaetzen(int a, int b)
+{
+    return BlemishClusterSuche4(monitor).AufwandSchaetzen(a, b);
 }

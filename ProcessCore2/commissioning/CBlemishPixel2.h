@@ -6,6 +6,11 @@
 // The defect list the library passes around: points, column runs, row runs,
 // clusters and double columns of one sensor, with the correlation length
 // that closes short gaps when lists are merged.
+// Closes vertical gaps shorter than `length` rows between two marked pixels
+// of a column of a 16-bit defect mask (and between the last marked pixel
+// and the bottom edge) with the value of the lower (last) pixel; returns 1.
+int KorrelationslaengeAnwenden(CI2Matrix& mask, int length);
+
 class CBlemishPixel2 : public CBlemishPixel1 {
 public:
     explicit CBlemishPixel2(int capacity);
@@ -28,6 +33,18 @@ public:
     // Empties the target and gives it this list's column runs followed by
     // both columns of every double column; returns the target's count.
     int SpaltenUebernehmen(CBlemishPixel2* target);
+
+    // Progress units of the cluster search that a merge runs over a
+    // rows x columns sensor.
+    int AufwandSchaetzen(int rows, int columns) override;
+    // Both merges paint this list and the other into one mask and let the
+    // cluster search classify the union again, so this list afterwards holds
+    // what the search finds there, not the records of either list.
+    // 1 done; -1 the sensor sizes differ or no memory for the mask.
+    virtual int Hinzufuegen(CBlemishPixel2* other);
+    // The same with short vertical gaps closed by the correlation length
+    // first; 0 done, 1 the sensor sizes differ, -1 no memory for the mask.
+    virtual int Vereinigen(CBlemishPixel2* other);
 
     int64_t Start(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.firstRow; }
     int64_t Ende(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.lastRow; }

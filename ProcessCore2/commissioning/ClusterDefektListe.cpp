@@ -150,3 +150,117 @@ const Clusterdefekt& ClusterDefektListe::Element(int i) const
         return storage[std::size_t(i)];
     return capacity > 0 ? storage[0] : none;
 }
+
+namespace {
+// The box of a cluster, without copying its mask.
+struct Kasten {
+    int row, column, height, width;
+};
+Kasten KastenVon(const Clusterdefekt& c)
+{
+    return Kasten{c.row, c.column, c.height, c.width};
+}
+} // namespace
+
+// The extractions turn degenerate clusters of a search's mark image into
+// plain records. Each matching cluster is removed by moving the last one
+// into its slot, so the same index is examined again. Only the cells inside
+// the cluster's box are walked, and every filed byte is cleared so that no
+// later pass files it twice.
+int ClusterDefektListe::PunkteAbtrennen(DefektListe<Punktdefekt>& target, uint8_t* map, int stride)
+{
+    int added = 0;
+    int i = 0;
+    while (i < count) {
+        const Kasten k = KastenVon(storage[std::size_t(i)]);
+        if (k.height != 1 || k.width != 1) {
+            ++i;
+            continue;
+        }
+        map[std::size_t(k.row) * std::size_t(stride) + std::size_t(k.column)] = 0;
+        target.Anhaengen(Punktdefekt{k.row, k.column});
+        ++added;
+        Entfernen(i);
+    }
+    return added;
+}
+
+int ClusterDefektListe::SpaltenAbtrennen(DefektListe<Spaltendefekt>& target, uint8_t* map, int stride)
+{
+    int added = 0;
+    int i = 0;
+    while (i < count) {
+        const Kasten k = KastenVon(storage[std::size_t(i)]);
+        if (k.width != 1 || k.height < 2) {
+            ++i;
+            continue;
+        }
+        auto cell = [&](int r) -> uint8_t& {
+            return map[std::size_t(r) * std::size_t(stride) + std::size_t(k.column)];
+        };
+        for (int r = k.row; r < k.row + k.height; ++r) {
+            if (cell(r) == 0)
+                continue;
+            const int first = r;
+            while (r < k.row + k.height && cell(r) != 0)
+                cell(r++) = 0;
+            target.Anhaengen(Spaltendefekt{k.column, first, r - 1});
+            ++added;
+        }
+        Entfernen(i);
+    }
+    return added;
+}
+
+int ClusterDefektListe::ZeilenAbtrennen(DefektListe<Zeilendefekt>& target, uint8_t* map, int stride)
+{
+    int added = 0;
+    int i = 0;
+    while (i < count) {
+        const Kasten k = KastenVon(storage[std::size_t(i)]);
+        if (k.height != 1 || k.width < 2) {
+            ++i;
+            continue;
+        }
+        uint8_t* line = map + std::size_t(k.row) * std::size_t(stride);
+        for (int c = k.column; c < k.column + k.width; ++c) {
+            if (line[c] == 0)
+                continue;
+            const int first = c;
+            while (c < k.column + k.width && line[c] != 0)
+                line[c++] = 0;
+            target.Anhaengen(Zeilendefekt{k.row, first, c - 1});
+            ++added;
+        }
+        Entfernen(i);
+    }
+    return added;
+}
+
+int ClusterDefektListe::DoppelspaltenAbtrennen(DefektListe<Doppelspaltendefekt>& target, uint8_t* map, int stride)
+{
+    int added = 0;
+    int i = 0;
+    while (i < count) {
+        const Kasten k = KastenVon(storage[std::size_t(i)]);
+        if (k.width != 2 || k.height < 2) {
+            ++i;
+            continue;
+        }
+        auto pair = [&](int r) { return map + std::size_t(r) * std::size_t(stride) + std::size_t(k.column); };
+        for (int r = k.row; r < k.row + k.height; ++r) {
+            if (pair(r)[0] == 0 && pair(r)[1] == 0)
+                continue;
+            const int first = r;
+            while (r < k.row + k.height && (pair(r)[0] != 0 || pair(r)[1] != 0)) {
+                pair(r)[0] = 0;
+                pair(r)[1] = 0;
+                ++r;
+            }
+            target.Anhaengen(Doppelspaltendefekt{k.column, first, r - 1});
+            ++added;
+        }
+        Entfernen(i);
+    }
+    return added;
+}

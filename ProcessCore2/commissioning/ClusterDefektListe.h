@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBereich.h"
+#include "DefektListe.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,15 @@ public:
     // Out-of-range indices yield the first cluster (an empty record when the
     // list has no storage at all).
     const Clusterdefekt& Element(int i) const;
+
+    // Degenerate clusters of a search's mark image (stride bytes per row)
+    // become records of the target list: one pixel a point, width 1 a column
+    // run, height 1 a row run, width 2 a double column. Each returns the
+    // records added.
+    int PunkteAbtrennen(DefektListe<Punktdefekt>& target, uint8_t* map, int stride);
+    int SpaltenAbtrennen(DefektListe<Spaltendefekt>& target, uint8_t* map, int stride);
+    int ZeilenAbtrennen(DefektListe<Zeilendefekt>& target, uint8_t* map, int stride);
+    int DoppelspaltenAbtrennen(DefektListe<Doppelspaltendefekt>& target, uint8_t* map, int stride);
 
     Clusterdefekt* begin() { return storage.data(); }
     Clusterdefekt* end() { return storage.data() + count; }

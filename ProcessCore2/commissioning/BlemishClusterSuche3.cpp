@@ -1,0 +1,461 @@
+#include "BlemishClusterSuche3.h"
+
+#include "CBlemishPixel2.h"
+
+#include <algorithm>
+#include <cstring>
+
+BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
+    : treffer(kMaxBereiche, 0),
+      bereiche(kMaxBereiche),
+      zeitTabelle(std::make_unique<CTimeTable>()),
+      ueberwachung(monitor)
+{
+}
+
+BlemishClusterSuche3::~BlemishClusterSuche3() = default;
+
+int BlemishClusterSuche3::Suche(const CI2Matrix* img, CBlemishPixel2* result)
+{
+    image = img;
+    list = result;
+    return Lauf([this] {
+        Initialisieren();
+        ueberwachung->SetTeiler(markierungsTeiler);
+        MarkierungsDurchlauf();
+        ueberwachung->SetTeiler(bereichsTeiler);
+        RegionenDurchlauf(true);
+    });
+}
+
+int BlemishClusterSuche3::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* result)
+{
+    image = img;
+    list = result;
+    return Lauf([this] {
+        Initialisieren();
+        for (int r = 0; r < height; ++r) {
+            ZeileSetzen(r);
+            for (int c = 0; c < width; ++c)
+                markZeile[c] = zeile[c] != 0 ? 1 : 0;
+        }
+        RegionenDurchlauf(false);
+    });
+}
+
+int BlemishClusterSuche3::AbweichungsHistogramm(const CI2Matrix* img, int bins, int* values, int* hist)
+{
+    image = img;
+    histBins = bins;
+    histWerte = values;
+    histogramm = hist;
+    StatistikInitialisieren();
+    // A row narrower than one start window has no clean level to measure
+    // against; counting it would read past the row.
+    if (histBins < 1 || cols < startFenster)
+        return 0;
+    ZeigerSetzen();
+    for (int r = 0; r < height; ++r) {
+        ZeileSetzen(r);
+        ZeilenStartVorwaerts();
+        while (pos < segmentLaenge)
+            StatistikSchritt();
+    }
+    return 0;
+}
+
+int BlemishClusterSuche3::Initialisieren()
+{
+    rows = image->rows;
+    cols = image->columns;
+    top = 0;
+    left = 0;
+    height = rows;
+    width = cols;
+    bereichAnzahl = 0;
+    abstand = 8;
+
+    punkte = &list->points;
+    spalten = &list->columnDefects;
+    zeilen = &list->rowDefects;
+    cluster = &list->clusters;
+    doppelspalten = &list->doubleColumns;
+    list->Leeren();
+    list->rows = rows;
+    list->columns = cols;
+
+    originRow = top;
+    originColumn = left;
+    MarkierungAllokieren(rows, cols);
+    return 1;
+}
+
+int BlemishClusterSuche3::StatistikInitialisieren()
+{
+    rows = image->rows;
+    cols = image->columns;
+    top = 0;
+    left = 0;
+    height = rows;
+    width = cols;
+    for (int i = 0; i < histBins; ++i) {
+        histWerte[i] = i;
+        histogramm[i] = 0;
+    }
+    return 1;
+}
+
+int BlemishClusterSuche3::MaskeFreigeben()
+{
+    markierung.reset();
+    markZeile = nullptr;
+    return 0;
+}
+
+int BlemishClusterSuche3::ZeigerSetzen()
+{
+    ZeileSetzen(0);
+    return 1;
+}
+
+void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
+{
+    markierung.reset();
+    if (markRowCount < 0 || stride < 0)
+        throw 2;
+    const std::size_t bytes = BildBytes(markRowCount, stride, 1);
+    if (bytes == 0 && markRowCount != 0 && stride != 0)
+        throw 2;
+    markierung.reset(new (std::nothrow) uint8_t[bytes == 0 ? 1 : bytes]());
+    if (!markierung)
+        throw 2;
+    markRows = markRowCount;
+    markStride = stride;
+}
+
+void BlemishClusterSuche3::ZeileSetzen(int row)
+{
+    const std::size_t r = std::size_t(top + row);
+    zeile = image->data + r * std::size_t(cols) + std::size_t(left);
+    markZeile = markierung ? markierung.get() + std::size_t(originRow + row) * std::size_t(markStride) + std::size_t(originColumn)
+                           : nullptr;
+    segmentLaenge = width;
+    pos = 0;
+}
+
+void BlemishClusterSuche3::Schwellen(double level, double* thresholds) const
+{
+    for (int i = 0; i < 4; ++i)
+        thresholds[i] = level * faktoren[i];
+}
+
+bool BlemishClusterSuche3::Ausreisser(double x, const double* thresholds)
+{
+    return x > thresholds[ObenAbweichung] || x < -thresholds[UntenAbweichung];
+}
+
+void BlemishClusterSuche3::MarkierungsDurchlauf()
+{
+    // Checked before the first sample is read: two start windows must fit
+    // into every row, or the windows would reach past it.
+    if (height > 0 && cols < 2 * startFenster)
+        throw 6;
+    for (int r = 0; r < height; ++r) {
+        ZeileSetzen(r);
+        const int f = ZeilenStartVorwaerts();
+        while (pos < segmentLaenge)
+            SchrittVorwaerts();
+        pos = segmentLaenge - 1;
+        const int b = ZeilenStartRueckwaerts();
+        if (f + b > cols)
+            throw 6;
+        while (pos > -1)
+            SchrittRueckwaerts();
+        ueberwachung->Schritt(cols);
+    }
+}
+
+int BlemishClusterSuche3::ZeilenStartVorwaerts()
+{
+    const uint16_t* p = zeile + pos;
+    const int len = segmentLaenge - pos;
+    pegelA = 0.0;
+    pegelB = 0.0;
+    int e = 0;
+    while (e + 10 <= len) {
+        pegelA = 0.2 * (int(p[e]) + p[e + 2] + p[e + 4] + p[e + 6] + p[e + 8]);
+        pegelB = 0.2 * (int(p[e + 1]) + p[e + 3] + p[e + 5] + p[e + 7] + p[e + 9]);
+        Schwellen(pegelA, schwellenA);
+        Schwellen(pegelB, schwellenB);
+        int m = -1;
+        for (int i = e; i <= e + 8; i += 2) {
+            if (Ausreisser(p[i] - pegelA, schwellenA))
+                m = std::max(m, i);
+            if (Ausreisser(p[i + 1] - pegelB, schwellenB))
+                m = std::max(m, i + 1);
+        }
+        if (m < e)
+            break;
+        e = (m + 2) & ~1;
+        if (e + 10 >= len)
+            break;
+    }
+    pos += e + 10;
+    return e + 10;
+}
+
+int BlemishClusterSuche3::ZeilenStartRueckwaerts()
+{
+    const uint16_t* q = zeile + pos;
+    const int len = pos + 1;
+    pegelA = 0.0;
+    pegelB = 0.0;
+    int e = 0;
+    while (e + 10 <= len) {
+        pegelA = 0.2 * (int(q[-e]) + q[-e - 2] + q[-e - 4] + q[-e - 6] + q[-e - 8]);
+        pegelB = 0.2 * (int(q[-e - 1]) + q[-e - 3] + q[-e - 5] + q[-e - 7] + q[-e - 9]);
+        Schwellen(pegelA, schwellenA);
+        Schwellen(pegelB, schwellenB);
+        int m = -1;
+        for (int i = e; i <= e + 8; i += 2) {
+            if (Ausreisser(q[-i] - pegelA, schwellenA))
+                m = std::max(m, i);
+            if (Ausreisser(q[-i - 1] - pegelB, schwellenB))
+                m = std::max(m, i + 1);
+        }
+        if (m < e)
+            break;
+        e = (m + 2) & ~1;
+        if (e + 10 >= len)
+            break;
+    }
+    pos -= e + 10;
+    return e + 10;
+}
+
+namespace {
+
+// One pixel of the plain level tracking: mark an outlier, otherwise let a
+// pixel inside the tracking band pull the level.
+inline void Verfolgen(double v, double& level, double* thresholds, const double* factors, double w, uint8_t& mark)
+{
+    const double x = v - level;
+    if (x > thresholds[BlemishClusterSuche3::ObenAbweichung] || x < -thresholds[BlemishClusterSuche3::UntenAbweichung]) {
+        mark = 1;
+        return;
+    }
+    if (x < thresholds[BlemishClusterSuche3::ObenNachfuehrung] && x > -thresholds[BlemishClusterSuche3::UntenNachfuehrung]) {
+        level = (1.0 - w) * v + w * level;
+        for (int i = 0; i < 4; ++i)
+            thresholds[i] = level * factors[i];
+    }
+}
+
+} // namespace
+
+// The second pixel of a step is skipped when it lies past the segment: with
+// an odd width the last step would otherwise touch the next row (or, in the
+// last row, memory past the image).
+int BlemishClusterSuche3::SchrittVorwaerts()
+{
+    Verfolgen(zeile[pos], pegelA, schwellenA, faktoren, gewicht, markZeile[pos]);
+    ++pos;
+    if (pos < segmentLaenge) {
+        Verfolgen(zeile[pos], pegelB, schwellenB, faktoren, gewicht, markZeile[pos]);
+        ++pos;
+    }
+    return 1;
+}
+
+int BlemishClusterSuche3::SchrittRueckwaerts()
+{
+    Verfolgen(zeile[pos], pegelA, schwellenA, faktoren, gewicht, markZeile[pos]);
+    --pos;
+    if (pos > -1) {
+        Verfolgen(zeile[pos], pegelB, schwellenB, faktoren, gewicht, markZeile[pos]);
+        --pos;
+    }
+    return 1;
+}
+
+int BlemishClusterSuche3::StatistikSchritt()
+{
+    for (int channel = 0; channel < 2 && pos < segmentLaenge; ++channel, ++pos) {
+        double& level = channel == 0 ? pegelA : pegelB;
+        double* thresholds = channel == 0 ? schwellenA : schwellenB;
+        const double v = zeile[pos];
+        const double x = v - level;
+        const double divisor = level == 0.0 ? 0.001 : level;
+        const double t = (x / divisor + 1.0) * 1000.0;
+        // Clamped before the conversion: a value past the int range would
+        // make the conversion undefined.
+        const int bin = t <= 0.0 ? 0 : t >= double(histBins) ? histBins - 1 : int(t);
+        histogramm[bin] += 1;
+        if (x > -thresholds[UntenNachfuehrung] && x < thresholds[ObenNachfuehrung]) {
+            level = (1.0 - gewicht) * v + gewicht * level;
+            Schwellen(level, thresholds);
+        }
+    }
+    return 1;
+}
+
+int BlemishClusterSuche3::ClusterPixel(int r, int c)
+{
+    if (markierung[std::size_t(r) * std::size_t(markStride) + std::size_t(c)] == 0)
+        return 1;
+    return BereicheVerbinden(r, c);
+}
+
+int BlemishClusterSuche3::BereicheVerbinden(int r, int c)
+{
+    int hits = 0;
+    for (int i = 0; i < bereichAnzahl; ++i)
+        if (BereichBeruehrt(bereiche[std::size_t(i)], r, c, abstand))
+            treffer[std::size_t(hits++)] = i;
+    if (hits == 0) {
+        CBereich& b = bereiche[std::size_t(bereichAnzahl)];
+        b.top = r;
+        b.left = c;
+        b.bottom = r;
+        b.right = c;
+        // A full table keeps reusing its last slot rather than growing.
+        if (++bereichAnzahl == kMaxBereiche)
+            bereichAnzahl = kMaxBereiche - 1;
+        return 1;
+    }
+    CBereich& first = bereiche[std::size_t(treffer[0])];
+    if (c < first.left)
+        first.left = c;
+    else if (c > first.right)
+        first.right = c;
+    if (r < first.top)
+        first.top = r;
+    else if (r > first.bottom)
+        first.bottom = r;
+    for (int j = 1; j < hits; ++j) {
+        const CBereich& other = bereiche[std::size_t(treffer[std::size_t(j)])];
+        first.top = std::min(first.top, other.top);
+        first.left = std::min(first.left, other.left);
+        first.bottom = std::max(first.bottom, other.bottom);
+        first.right = std::max(first.right, other.right);
+    }
+    // Highest index first, so the region moved into a freed slot is never
+    // one that still has to be removed.
+    for (int j = hits - 1; j >= 1; --j)
+        BereichEntfernen(treffer[std::size_t(j)]);
+    return 1;
+}
+
+int BlemishClusterSuche3::ClusterZeilenende(int r)
+{
+    int i = 0;
+    while (i < bereichAnzahl) {
+        if (bereiche[std::size_t(i)].bottom < r - abstand) {
+            cluster->BereichAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride);
+            BereichEntfernen(i);
+        } else {
+            ++i;
+        }
+    }
+    return bereichAnzahl;
+}
+
+int BlemishClusterSuche3::BereichEntfernen(int i)
+{
+    if (i < 0 || i >= bereichAnzahl)
+        return -1;
+    --bereichAnzahl;
+    bereiche[std::size_t(i)] = bereiche[std::size_t(bereichAnzahl)];
+    return bereichAnzahl;
+}
+
+int BlemishClusterSuche3::BereichBeruehrt(const CBereich& b, int r, int c, int dist)
+{
+    if (c + dist < b.left || r + dist < b.top || b.right < c - dist || b.bottom < r - dist)
+        return 0;
+    const int r0 = std::max(b.top, r - dist);
+    const int r1 = std::min(b.bottom, r + dist);
+    const int c0 = std::max(b.left, c - dist);
+    const int c1 = std::min(b.right, c + dist);
+    for (int y = r0; y <= r1; ++y) {
+        const uint8_t* m = markierung.get() + std::size_t(y) * std::size_t(markStride);
+        for (int x = c0; x <= c1; ++x)
+            if (m[x] != 0)
+                return 1;
+    }
+    return 0;
+}
+
+int BlemishClusterSuche3::AbstaendeSetzen()
+{
+    for (int& a : richtungsAbstand)
+        a = abstand;
+    return 1;
+}
+
+int BlemishClusterSuche3::AbstaendeAngleichen()
+{
+    return AbstaendeSetzen();
+}
+
+int BlemishClusterSuche3::SetzeParameter(const int*, const double* doubles)
+{
+    for (int i = 0; i < 4; ++i)
+        faktoren[i] = doubles[2 + i] * 0.01;
+    return 1;
+}
+
+int BlemishClusterSuche3::HoleParameter(int*, double* doubles)
+{
+    for (int i = 0; i < 4; ++i)
+        doubles[2 + i] = faktoren[i] * 100.0;
+    return 1;
+}
+
+namespace {
+int Einheiten(long long n, int divisor)
+{
+    return divisor > 0 ? int(n / divisor) : 0;
+}
+} // namespace
+
+int BlemishClusterSuche3::AufwandSchaetzen(int a, int b)
+{
+    return 2 * Einheiten((long long)a * b, markierungsTeiler);
+}
+
+int BlemishClusterSuche3::ExtraktionenAusfuehren()
+{
+    cluster->PunkteAbtrennen(*punkte, markierung.get(), markStride);
+    cluster->SpaltenAbtrennen(*spalten, markierung.get(), markStride);
+    cluster->ZeilenAbtrennen(*zeilen, markierung.get(), markStride);
+    cluster->DoppelspaltenAbtrennen(*doppelspalten, markierung.get(), markStride);
+    return 1;
+}
+
+void BlemishClusterSuche3::ZaehlerSetzen()
+{
+    list->pointCount = punkte->count;
+    list->columnDefectCount = spalten->count;
+    list->rowDefectCount = zeilen->count;
+    list->clusterCount = cluster->count;
+    list->doubleColumnCount = doppelspalten->count;
+}
+
+int BlemishClusterSuche3::RegionenDurchlauf(bool mitUeberwachung)
+{
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c)
+            ClusterPixel(originRow + r, originColumn + c);
+        ClusterZeilenende(originRow + r + 1);
+        ExtraktionenAusfuehren();
+        if (mitUeberwachung)
+            ueberwachung->Schritt(cols);
+    }
+    for (int i = 0; i < bereichAnzahl; ++i)
+        cluster->BereichAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride);
+    bereichAnzahl = 0;
+    ExtraktionenAusfuehren();
+    ZaehlerSetzen();
+    return 1;
+}

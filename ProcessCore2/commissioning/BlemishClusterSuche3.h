@@ -1,0 +1,162 @@
+#pragma once
+
+#include "AblaufUeberwachung.h"
+#include "CBereich.h"
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+#include "DefektListe.h"
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+class CBlemishPixel2;
+class ClusterDefektListe;
+
+// Cluster-defect search. Along every image row a running level is followed
+// separately for the even and the odd pixels (the two colours of a Bayer
+// row); a pixel that deviates from its level by more than a factor of that
+// level is marked, and the marks are then filed by their neighbourhood as
+// point, row, column, double-column and cluster defects.
+//
+// Each row is examined from both ends, each side seeding its level from a
+// clean start window; a mark set from either side stays.
+class BlemishClusterSuche3 {
+public:
+    static constexpr int kMaxBereiche = 30000;
+
+    explicit BlemishClusterSuche3(AblaufUeberwachung* monitor);
+    virtual ~BlemishClusterSuche3();
+
+    BlemishClusterSuche3(const BlemishClusterSuche3&) = delete;
+    BlemishClusterSuche3& operator=(const BlemishClusterSuche3&) = delete;
+
+    // 0, or the int code that ended the run (2 no memory, 6 a row whose
+    // level cannot be seeded from either end, or the monitor's abort code).
+    virtual int Suche(const CI2Matrix* image, CBlemishPixel2* list);
+    // Marks every non-zero pixel instead of following levels.
+    virtual int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list);
+    // Bin i counts pixels whose relative deviation from the running level
+    // lies in [(i - 1000) / 1000, (i - 999) / 1000).
+    virtual int AbweichungsHistogramm(const CI2Matrix* image, int bins, int* values, int* histogram);
+
+    virtual int Initialisieren();
+    virtual int StatistikInitialisieren();
+    virtual int MaskeFreigeben();
+    virtual int ZeigerSetzen();
+    // The start windows return how many pixels of the segment they skipped.
+    virtual int ZeilenStartVorwaerts();
+    virtual int SchrittVorwaerts();
+    virtual int ZeilenStartRueckwaerts();
+    virtual int SchrittRueckwaerts();
+    virtual int StatistikSchritt();
+    // r and c are mark-image coordinates.
+    virtual int ClusterPixel(int r, int c);
+    // r: the first mark row that later pixels can still lie on.
+    virtual int ClusterZeilenende(int r);
+    virtual int BereichEntfernen(int i);
+    virtual int BereichBeruehrt(const CBereich& region, int r, int c, int distance);
+    virtual int AbstaendeSetzen();
+    virtual int AbstaendeAngleichen();
+    // doubles[2..5]: upper deviation, upper tracking, lower deviation and
+    // lower tracking factor in percent; the other entries are the caller's.
+    virtual int SetzeParameter(const int* ints, const double* doubles);
+    virtual int HoleParameter(int* ints, double* doubles);
+    virtual int AufwandSchaetzen(int a, int b);
+
+    // Thresholds and factors, in this order.
+    enum { ObenAbweichung = 0, ObenNachfuehrung = 1, UntenAbweichung = 2, UntenNachfuehrung = 3 };
+
+    CBlemishPixel2* list = nullptr;
+    const CI2Matrix* image = nullptr;
+
+    int histBins = 0;
+    int* histWerte = nullptr;
+    int* histogramm = nullptr;
+
+    int rows = 0;
+    int cols = 0;
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+
+    DefektListe<Punktdefekt>* punkte = nullptr;
+    DefektListe<Spaltendefekt>* spalten = nullptr;
+    DefektListe<Zeilendefekt>* zeilen = nullptr;
+    ClusterDefektListe* cluster = nullptr;
+    DefektListe<Doppelspaltendefekt>* doppelspalten = nullptr;
+
+    double pegelA = 0.0;
+    double pegelB = 0.0;
+    double schwellenA[4] = {};
+    double schwellenB[4] = {};
+    double gewicht = 0.8;
+    double faktoren[4] = {0.1, 0.4, 0.1, 0.4};
+
+    int abstand = 8;
+    // horizontal, vertical, rising diagonal, falling diagonal
+    int richtungsAbstand[4] = {8, 8, 8, 8};
+
+    int bereichAnzahl = 0;
+    std::vector<int> treffer;
+    std::vector<CBereich> bereiche;
+
+    std::unique_ptr<CTimeTable> zeitTabelle;
+    int schrittZaehler = 0;
+    AblaufUeberwachung* ueberwachung = nullptr;
+    int markierungsTeiler = 10000;
+    int bereichsTeiler = 10000;
+
+protected:
+    // Mark image geometry: the working area's first pixel lies at
+    // (originRow, originColumn) of a buffer markRows x markStride bytes.
+    int markRows = 0;
+    int markStride = 0;
+    int originRow = 0;
+    int originColumn = 0;
+    std::unique_ptr<uint8_t[]> markierung;
+
+    // Cursors of the row segment under examination: samples and mark bytes
+    // of its first pixel, its length and the current pixel's offset (which
+    // runs from -1 to the length, so no pointer leaves the buffers).
+    const uint16_t* zeile = nullptr;
+    uint8_t* markZeile = nullptr;
+    int segmentLaenge = 0;
+    int pos = 0;
+
+    // Pixels one start window takes; a row narrower than two windows can
+    // never be seeded from both ends.
+    int startFenster = 10;
+
+    void MarkierungAllokieren(int markRowCount, int stride);
+    void ZeileSetzen(int row);
+    // Levels from the forward and backward start windows, marks from the
+    // steps; throws 6 when the windows of a row overlap.
+    void MarkierungsDurchlauf();
+    int BereicheVerbinden(int r, int c);
+    void Schwellen(double level, double* thresholds) const;
+    static bool Ausreisser(double x, const double* thresholds);
+    int RegionenDurchlauf(bool mitUeberwachung);
+    int ExtraktionenAusfuehren();
+    void ZaehlerSetzen();
+    // The search's result for one run; frees the mark image on every path.
+    template <class Run>
+    int Lauf(Run&& run);
+};
+
+template <class Run>
+int BlemishClusterSuche3::Lauf(Run&& run)
+{
+    int code = 0;
+    try {
+        run();
+    } catch (int thrown) {
+        code = thrown;
+    } catch (const std::bad_alloc&) {
+        code = 2;
+    }
+    MaskeFreigeben();
+    return code;
+}

@@ -1,0 +1,374 @@
+#include "BlemishClusterSuche4.h"
+
+#include "CBlemishPixel2.h"
+
+#include <algorithm>
+#include <cstdio>
+
+BlemishClusterSuche4::BlemishClusterSuche4(AblaufUeberwachung* monitor) : BlemishClusterSuche3(monitor)
+{
+    abstand = 8;
+    AbstaendeSetzen();
+}
+
+BlemishClusterSuche4::~BlemishClusterSuche4() = default;
+
+void BlemishClusterSuche4::Eintrag(const char* label)
+{
+    char text[CTimeTable::kLabelSize * 2];
+    std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, rows, cols, ueberwachung->unterZaehler,
+                  ueberwachung->position);
+    zeitTabelle->AddEntry(schrittZaehler++, text);
+}
+
+int BlemishClusterSuche4::Suche(const CI2Matrix* img, CBlemishPixel2* result)
+{
+    schrittZaehler = 0;
+    zeitTabelle->Reset();
+    image = img;
+    list = result;
+    return Lauf([this] {
+        Initialisieren();
+        Eintrag("ParameterInitUndCheck");
+        ueberwachung->SetTeiler(markierungsTeiler);
+        MarkierungsDurchlauf();
+        Eintrag("BlemishMarkierung");
+        DefekteSortieren();
+    });
+}
+
+int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* result)
+{
+    schrittZaehler = 0;
+    zeitTabelle->Reset();
+    image = img;
+    list = result;
+    return Lauf([this] {
+        Initialisieren();
+        Eintrag("ParameterInitUndCheck");
+        ueberwachung->SetTeiler(markierungsTeiler);
+        for (int r = 0; r < height; ++r) {
+            ZeileSetzen(r);
+            for (int c = 0; c < width; ++c)
+                markZeile[c] = zeile[c] != 0 ? 1 : 0;
+            ueberwachung->Schritt(cols);
+        }
+        Eintrag("Markierung");
+        DefekteSortieren();
+    });
+}
+
+int BlemishClusterSuche4::Initialisieren()
+{
+    rows = image->rows;
+    cols = image->columns;
+    top = 0;
+    left = 0;
+    height = rows;
+    width = cols;
+    bereichAnzahl = 0;
+
+    punkte = &list->points;
+    spalten = &list->columnDefects;
+    zeilen = &list->rowDefects;
+    cluster = &list->clusters;
+    doppelspalten = &list->doubleColumns;
+    list->Leeren();
+
+    // The margin must be at least one byte: the one-sided neighbour tests
+    // and the column walks look one step beyond the image whatever the
+    // distance. Beyond the larger image side a longer distance finds no
+    // further neighbour, so capping it there changes no result but keeps
+    // the bordered mark image's size within reach.
+    const int longest = std::max(std::max(rows, cols), 0);
+    abstand = std::clamp(list->correlationLength, 1, longest + 1);
+    AbstaendeSetzen();
+    list->rows = rows;
+    list->columns = cols;
+
+    originRow = abstand + top;
+    originColumn = abstand + left;
+    if (rows < 0 || cols < 0)
+        throw 2;
+    MarkierungAllokieren(rows + 2 * abstand, cols + 2 * abstand);
+    return 1;
+}
+
+int BlemishClusterSuche4::SpaltenLaufSetzen()
+{
+    spaltenCursor = std::size_t(originRow) * std::size_t(markStride) + std::size_t(originColumn);
+    spaltenEnde = spaltenCursor + std::size_t(markStride) * std::size_t(height);
+    return 1;
+}
+
+int BlemishClusterSuche4::SpaltenAnfaengeSetzen()
+{
+    spaltenCursor = std::size_t(originRow) * std::size_t(markStride) + std::size_t(originColumn);
+    spaltenEnde = spaltenCursor + std::size_t(std::max(width - abstand, 0));
+    return 1;
+}
+
+int BlemishClusterSuche4::NachbarnBeidseitig(std::size_t q, std::ptrdiff_t step, int n)
+{
+    if (n < 2)
+        return 0;
+    const uint8_t* m = markierung.get() + q;
+    for (int k = 1; k < n; ++k)
+        if (m[k * step] != 0 || m[-k * step] != 0)
+            return 1;
+    return 0;
+}
+
+int BlemishClusterSuche4::NachbarnEinseitig(std::size_t q, std::ptrdiff_t step, int n)
+{
+    const uint8_t* m = markierung.get() + q;
+    int code = m[step] != 0 ? 1 : 0;
+    for (int k = 2; k < n; ++k)
+        if (m[k * step] != 0)
+            return 2;
+    return code;
+}
+
+int BlemishClusterSuche4::RichtungsMarkierungAlle(std::size_t q)
+{
+    uint8_t& byte = markierung[q];
+    if (byte == 0)
+        return 1;
+    const std::ptrdiff_t s = markStride;
+    const std::ptrdiff_t steps[4] = {1, s, s - 1, s + 1};
+    int add = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int n = richtungsAbstand[i];
+        if (n <= 1 || !NachbarnBeidseitig(q, steps[i], n))
+            add += 2 << i;
+    }
+    byte = uint8_t(byte + add);
+    return 1;
+}
+
+int BlemishClusterSuche4::RichtungsMarkierungHalb(std::size_t q)
+{
+    uint8_t& byte = markierung[q];
+    if (byte == 0 || byte == 155 || byte == 157 || byte == 159)
+        return 1;
+    const std::ptrdiff_t s = markStride;
+    const int h = richtungsAbstand[0];
+    const int rising = richtungsAbstand[2];
+    const int falling = richtungsAbstand[3];
+    const int links = NachbarnEinseitig(q, -1, h) | NachbarnEinseitig(q, s - 1, rising) |
+                      NachbarnEinseitig(q, -(s + 1), falling);
+    const int rechts = NachbarnEinseitig(q, 1, h) | NachbarnEinseitig(q, -(s - 1), rising) |
+                       NachbarnEinseitig(q, s + 1, falling);
+    if (links == 0 && rechts == 1)
+        byte = 33;
+    else if (links == 1 && rechts == 0)
+        byte = 65;
+    return 1;
+}
+
+int BlemishClusterSuche4::ClusterPixel(int r, int c)
+{
+    uint8_t& byte = M(r, c);
+    if (byte >= 128) {
+        byte = 0;
+        return 1;
+    }
+    if (byte == 0)
+        return 1;
+    return BereicheVerbinden(r, c);
+}
+
+int BlemishClusterSuche4::ClusterZeilenende(int r)
+{
+    int i = 0;
+    while (i < bereichAnzahl) {
+        if (bereiche[std::size_t(i)].bottom < r - abstand) {
+            cluster->BereichVerschobenAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride, originRow,
+                                                originColumn);
+            BereichEntfernen(i);
+        } else {
+            ++i;
+        }
+    }
+    return bereichAnzahl;
+}
+
+int BlemishClusterSuche4::AufwandSchaetzen(int a, int b)
+{
+    const long long n = (long long)a * b;
+    auto teil = [n](int divisor) { return divisor > 0 ? int(n / divisor) : 0; };
+    return teil(punktZeilenTeiler) + 2 * teil(spaltenTeiler) + 2 * teil(richtungsTeiler) + teil(clusterTeiler) +
+           teil(markierungsTeiler);
+}
+
+int BlemishClusterSuche4::DefekteSortieren()
+{
+    ueberwachung->SetTeiler(richtungsTeiler);
+    for (int r = 0; r < height; ++r) {
+        const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
+        for (int c = 0; c < width; ++c)
+            RichtungsMarkierungAlle(row + std::size_t(c));
+        ueberwachung->Schritt(cols);
+    }
+    Eintrag("BlemishMarkierungRtgAll");
+
+    ueberwachung->SetTeiler(punktZeilenTeiler);
+    PunktZeilenSortieren();
+    Eintrag("Punkt-Zeilen-Sort");
+
+    ueberwachung->SetTeiler(spaltenTeiler);
+    SpaltenSortieren();
+    Eintrag("Spalten-Sort");
+
+    ueberwachung->SetTeiler(richtungsTeiler);
+    for (int r = 0; r < height; ++r) {
+        const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
+        for (int c = 0; c < width; ++c)
+            RichtungsMarkierungHalb(row + std::size_t(c));
+        ueberwachung->Schritt(cols);
+    }
+    Eintrag("BlemishMarkierungRtgHalb");
+
+    ueberwachung->SetTeiler(spaltenTeiler);
+    DoppelspaltenSortieren();
+    Eintrag("Doppelspalten-Sort");
+
+    ueberwachung->SetTeiler(clusterTeiler);
+    ClusterSortieren();
+    Eintrag("Cluster-Sort");
+    return 1;
+}
+
+void BlemishClusterSuche4::PunktZeilenSortieren()
+{
+    for (int r = 0; r < height; ++r) {
+        const int mr = originRow + r;
+        for (int c = 0; c < width; ++c) {
+            uint8_t& byte = M(mr, originColumn + c);
+            if (byte == 31) {
+                byte = uint8_t(byte + 128);
+                punkte->Anhaengen(Punktdefekt{r, c});
+            } else if (byte == 29) {
+                const int first = c;
+                while (c < width && M(mr, originColumn + c) == 29) {
+                    M(mr, originColumn + c) = 29 + 128;
+                    ++c;
+                }
+                --c;
+                zeilen->Anhaengen(Zeilendefekt{r, first, c});
+            }
+        }
+        ueberwachung->Schritt(cols);
+    }
+}
+
+void BlemishClusterSuche4::SpaltenSortieren()
+{
+    // The last d columns are left to the cluster pass.
+    SpaltenAnfaengeSetzen();
+    const int spaltenZahl = int(spaltenEnde - spaltenCursor);
+    const int unten = originRow + height - 1;
+    for (int c = 0; c < spaltenZahl; ++c) {
+        const int mc = originColumn + c;
+        for (int r = 0; r < height; ++r) {
+            if (M(originRow + r, mc) != 27)
+                continue;
+            // Walk down through every 27 and bridge a single 0 between two
+            // 27s; the walk only looks one byte below the working area,
+            // which the margin holds.
+            int u = originRow + r;
+            int letzte = u;
+            while (u <= unten) {
+                M(u, mc) = uint8_t(M(u, mc) + 128);
+                letzte = u;
+                const int a = u + 1;
+                if (a > unten)
+                    break;
+                const uint8_t A = M(a, mc);
+                const uint8_t D = M(a + 1, mc);
+                if (A == 27 && (D == 27 || D == 0)) {
+                    M(a, mc) = uint8_t(A + 128);
+                    u = a + 1;
+                    if (u > unten)
+                        letzte = a;
+                } else if (A == 27) {
+                    u = a;
+                } else if (A == 0 && D == 27) {
+                    M(a, mc) = 128;
+                    u = a + 1;
+                } else {
+                    break;
+                }
+            }
+            if (M(letzte, mc) == 128) {
+                M(letzte, mc) = 0;
+                --letzte;
+            }
+            spalten->Anhaengen(Spaltendefekt{c, r, letzte - originRow});
+        }
+        ueberwachung->Schritt(rows);
+    }
+}
+
+void BlemishClusterSuche4::DoppelspaltenSortieren()
+{
+    SpaltenAnfaengeSetzen();
+    const int spaltenZahl = int(spaltenEnde - spaltenCursor);
+    const int unten = originRow + height - 1;
+    auto setzt = [this](int mr, int lc) {
+        const uint8_t l = M(mr, lc);
+        const uint8_t rr = M(mr, lc + 1);
+        return (l == 33 || l == 0) && (rr == 65 || rr == 0) && !(l == 0 && rr == 0);
+    };
+    auto verbrauchen = [this](int mr, int lc) {
+        M(mr, lc) = uint8_t(M(mr, lc) + 128);
+        M(mr, lc + 1) = uint8_t(M(mr, lc + 1) + 128);
+    };
+    auto abwaerts = [&](int start, int lc) {
+        int last = start;
+        for (int mr = start + 1; mr <= unten && setzt(mr, lc); ++mr) {
+            verbrauchen(mr, lc);
+            last = mr;
+        }
+        return last;
+    };
+    for (int c = 0; c < spaltenZahl; ++c) {
+        const int mc = originColumn + c;
+        for (int r = 0; r < height; ++r) {
+            const int mr = originRow + r;
+            const uint8_t byte = M(mr, mc);
+            if (byte == 33 && (M(mr, mc + 1) == 0 || M(mr, mc + 1) == 65)) {
+                verbrauchen(mr, mc);
+                int first = mr;
+                for (int up = mr - 1; up >= 0 && setzt(up, mc); --up) {
+                    verbrauchen(up, mc);
+                    first = up;
+                }
+                const int last = abwaerts(mr, mc);
+                doppelspalten->Anhaengen(
+                    Doppelspaltendefekt{c, first - originRow, last - originRow});
+            } else if (byte == 65 && (M(mr, mc - 1) == 0 || M(mr, mc - 1) == 33)) {
+                verbrauchen(mr, mc - 1);
+                const int last = abwaerts(mr, mc - 1);
+                doppelspalten->Anhaengen(Doppelspaltendefekt{c - 1, r, last - originRow});
+            }
+        }
+        ueberwachung->Schritt(rows);
+    }
+}
+
+void BlemishClusterSuche4::ClusterSortieren()
+{
+    for (int r = 0; r < height; ++r) {
+        const int mr = originRow + r;
+        for (int c = 0; c < width; ++c)
+            ClusterPixel(mr, originColumn + c);
+        ClusterZeilenende(mr);
+        ueberwachung->Schritt(cols);
+    }
+    for (int i = 0; i < bereichAnzahl; ++i)
+        cluster->BereichVerschobenAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride, originRow,
+                                            originColumn);
+    bereichAnzahl = 0;
+    ZaehlerSetzen();
+}

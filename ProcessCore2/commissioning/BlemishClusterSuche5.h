@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BlemishClusterSuche4.h"
+
+// Direction-sorting search whose row level follows a linear trend and
+// resists deviating pixels: each start window is a least-squares line over
+// 20 pixels, every pixel updates level and slope by double exponential
+// smoothing, and pixels beyond the tracking band pull less the farther they
+// lie - but only the first three of a run, so that a lasting change of
+// level is still taken over. In dark rows (level up to 100) the thresholds
+// are fixed counts, since fractions of a near-zero level would mark noise.
+class BlemishClusterSuche5 : public BlemishClusterSuche4 {
+public:
+    explicit BlemishClusterSuche5(AblaufUeberwachung* monitor);
+
+    int Initialisieren() override;
+    int ZeilenStartVorwaerts() override;
+    int SchrittVorwaerts() override;
+    int ZeilenStartRueckwaerts() override;
+    int SchrittRueckwaerts() override;
+    int StatistikSchritt() override;
+
+    // Weight of a deviation x; marks the current pixel when it is an outlier.
+    virtual double GewichtA(double x);
+    virtual double GewichtB(double x);
+    virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
+    virtual int SchwellenA(double level);
+    virtual int SchwellenB(double level);
+
+    double steigungA = 0.0;
+    double steigungB = 0.0;
+    int zaehlerA = 0;
+    int zaehlerB = 0;
+    double festeSchwellen[4] = {};
+    double pegelGrenze = 100.0;
+
+private:
+    double Gewicht(double x, const double* thresholds, int& counter) const;
+    void Schwellen5(double level, double* thresholds) const;
+    // Fits both channels' lines to the window of 20 pixels at p[dir * e],
+    // dir * e + dir, ...; returns the largest outlier offset or -1.
+    int Fenster(const uint16_t* p, int e, int dir);
+    void Pixel(int channel);
+};

@@ -1,0 +1,399 @@
+#include "BlemishClusterSuche3.h"
+#include "BlemishClusterSuche4.h"
+#include "BlemishClusterSuche5.h"
+#include "BlemishClusterSuche6.h"
+#include "DefektInhalt.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <limits>
+#include <memory>
+#include <numeric>
+#include <type_traits>
+#include <string>
+
+using testsupport::Image;
+
+namespace {
+
+template <class Search>
+struct Lauf {
+    AblaufUeberwachung monitor;
+    std::unique_ptr<Search> search = std::make_unique<Search>(&monitor);
+    CBlemishPixel2 list{10000};
+
+    int Suche(Image& img)
+    {
+        CI2Matrix m = img.view();
+        return search->Suche(&m, &list);
+    }
+    int MaskenSuche(Image& img)
+    {
+        CI2Matrix m = img.view();
+        return search->MaskenSuche(&m, &list);
+    }
+};
+
+// A mask image with the given pixels set to 1.
+Image Maske(int rows, int columns, const std::vector<std::array<int, 2>>& pixels)
+{
+    Image img(rows, columns, 0);
+    for (const auto& p : pixels)
+        img.at(p[0], p[1]) = 1;
+    return img;
+}
+
+// A column of marks in the given pattern (1 marked, 0 not) from row 10 down.
+std::vector<std::array<int, 2>> SpaltenMuster(int column, const std::string& pattern)
+{
+    std::vector<std::array<int, 2>> px;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (pattern[i] == '1')
+            px.push_back({10 + int(i), column});
+    return px;
+}
+
+const std::vector<std::string> kSchritte = {
+    "ParameterInitUndCheck", "BlemishMarkierung",        "BlemishMarkierungRtgAll", "Punkt-Zeilen-Sort",
+    "Spalten-Sort",          "BlemishMarkierungRtgHalb", "Doppelspalten-Sort",      "Cluster-Sort"};
+
+std::vector<std::string> Bezeichnungen(const CTimeTable& t)
+{
+    std::vector<std::string> out;
+    for (const auto& label : testsupport::Labels(t))
+        out.push_back(label.substr(0, label.find(" : ")));
+    return out;
+}
+
+// Defects planted well apart in a noisy frame at level 1000: noise of 20
+// stays far below the 10 % deviation threshold, 3000 far above it.
+Image Pflanzbild()
+{
+    Image img = testsupport::Noisy(80, 96, 1000, 20, 7);
+    testsupport::Plant(img, {{5, 50, 3000}});               // point
+    testsupport::PlantColumn(img, 30, 3000, 20, 29);         // column
+    testsupport::PlantColumn(img, 60, 3000, 40, 47);         // double column
+    testsupport::PlantColumn(img, 61, 3000, 40, 47);
+    for (int r = 60; r < 63; ++r)                            // 3 x 3 cluster
+        testsupport::PlantRow(img, r, 3000, 40, 42);
+    return img;
+}
+
+DefektInhalt PflanzErwartung()
+{
+    DefektInhalt d;
+    d.punkte = {{5, 50}};
+    d.spalten = {{30, 20, 29}};
+    d.doppel = {{60, 40, 47}};
+    d.cluster = {{60, 40, 3, 3}};
+    d.masken = {std::vector<uint8_t>(9, 1)};
+    return d;
+}
+
+} // namespace
+
+// --- the plain search -------------------------------------------------------
+
+TEST(BlemishClusterSuche3, UniformImageFindsNothingAndLogsNothing)
+{
+    Lauf<BlemishClusterSuche3> l;
+    Image img = testsupport::Flat(30, 40, 500);
+    EXPECT_EQ(l.Suche(img), 0);
+    EXPECT_TRUE(Inhalt(l.list).Leer());
+    EXPECT_EQ(l.search->zeitTabelle->Size(), 0);
+    EXPECT_EQ(l.list.rows, 30);
+    EXPECT_EQ(l.list.columns, 40);
+}
+
+TEST(BlemishClusterSuche3, PlantedDefectsAreClassifiedByShape)
+{
+    Lauf<BlemishClusterSuche3> l;
+    Image img = Pflanzbild();
+    ASSERT_EQ(l.Suche(img), 0);
+    EXPECT_EQ(Inhalt(l.list), PflanzErwartung()) << Inhalt(l.list);
+    EXPECT_TRUE(ZaehlerStimmen(l.list));
+}
+
+TEST(BlemishClusterSuche3, ColumnMarksWithinMergeDistanceYieldOneRecordPerRun)
+{
+    // Rows 10-12 and 18-19 are 6 rows apart: one region, two runs. Rows 30
+    // lies more than 8 rows below: a separate point.
+    Lauf<BlemishClusterSuche3> l;
+    Image img = Maske(50, 30, {{10, 5}, {11, 5}, {12, 5}, {18, 5}, {19, 5}, {30, 5}});
+    ASSERT_EQ(l.MaskenSuche(img), 0);
+    DefektInhalt d = Inhalt(l.list);
+    EXPECT_EQ(d.spalten, (std::vector<std::array<int, 3>>{{5, 10, 12}, {5, 18, 19}}));
+    EXPECT_EQ(d.punkte, (std::vector<std::array<int, 2>>{{30, 5}}));
+    EXPECT_TRUE(d.cluster.empty());
+}
+
+TEST(BlemishClusterSuche3, MaskSearchMarksExactlyTheNonZeroPixelsOnAnyWidth)
+{
+    Lauf<BlemishClusterSuche3> l;
+    Image img = Maske(24, 3, {{1, 0}, {15, 0}, {15, 1}, {16, 1}, {17, 1}, {15, 2}});
+    ASSERT_EQ(l.MaskenSuche(img), 0);
+    DefektInhalt d = Inhalt(l.list);
+    EXPECT_EQ(d.punkte, (std::vector<std::array<int, 2>>{{1, 0}}));
+    ASSERT_EQ(d.cluster.size(), 1u);
+    EXPECT_EQ(d.cluster[0], (std::array<int, 4>{15, 0, 3, 3}));
+    EXPECT_EQ(d.masken[0], (std::vector<uint8_t>{1, 1, 1, 0, 1, 0, 0, 1, 0}));
+}
+
+TEST(BlemishClusterSuche3, DeviationHistogramOfUniformImageFillsBin1000)
+{
+    AblaufUeberwachung m;
+    BlemishClusterSuche3 s(&m);
+    Image img = testsupport::Flat(6, 30, 400);
+    CI2Matrix v = img.view();
+    std::vector<int> values(2000, -1), hist(2000, -1);
+    EXPECT_EQ(s.AbweichungsHistogramm(&v, 2000, values.data(), hist.data()), 0);
+    EXPECT_EQ(values[1234], 1234);
+    // The 10 pixels of each row's start window are not counted.
+    EXPECT_EQ(hist[1000], 6 * 20);
+    EXPECT_EQ(std::accumulate(hist.begin(), hist.end(), 0), 6 * 20);
+
+    // Rows narrower than a start window count nothing and read nothing.
+    Image narrow = testsupport::Flat(4, 7, 400);
+    CI2Matrix nv = narrow.view();
+    EXPECT_EQ(s.AbweichungsHistogramm(&nv, 2000, values.data(), hist.data()), 0);
+    EXPECT_EQ(std::accumulate(hist.begin(), hist.end(), 0), 0);
+}
+
+TEST(BlemishClusterSuche3, ParametersAreFactorsInPercent)
+{
+    AblaufUeberwachung m;
+    BlemishClusterSuche3 s(&m);
+    const double in[6] = {-1, -1, 12.5, 30, 7, 45};
+    s.SetzeParameter(nullptr, in);
+    double out[6] = {-1, -1, 0, 0, 0, 0};
+    s.HoleParameter(nullptr, out);
+    for (int i = 2; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(out[i], in[i]);
+    EXPECT_EQ(out[0], -1);
+    EXPECT_EQ(s.AufwandSchaetzen(2048, 2048), 2 * 419);
+}
+
+// --- the direction-sorting searches ---------------------------------------
+
+template <class T>
+class DirectionSearches : public ::testing::Test {};
+using DirectionSearchTypes = ::testing::Types<BlemishClusterSuche4, BlemishClusterSuche5, BlemishClusterSuche6>;
+TYPED_TEST_SUITE(DirectionSearches, DirectionSearchTypes);
+
+TYPED_TEST(DirectionSearches, UniformImageWritesEightStepsAndFindsNothing)
+{
+    Lauf<TypeParam> l;
+    Image img = testsupport::Flat(30, 64, 0);
+    if (!std::is_same_v<TypeParam, BlemishClusterSuche6>)
+        img = testsupport::Flat(30, 64, 700);
+    EXPECT_EQ(l.Suche(img), 0);
+    EXPECT_TRUE(Inhalt(l.list).Leer());
+    EXPECT_EQ(Bezeichnungen(*l.search->zeitTabelle), kSchritte);
+    EXPECT_EQ(testsupport::Ids(*l.search->zeitTabelle), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(testsupport::Labels(*l.search->zeitTabelle)[0].substr(0, 30), "ParameterInitUndCheck : 30 64 ");
+}
+
+TYPED_TEST(DirectionSearches, NarrowImagesAreRefusedBeforeAnyPixelIsRead)
+{
+    // Two start windows must fit into a row; anything narrower is code 6,
+    // down to rows far shorter than one window.
+    const int window = std::is_same_v<TypeParam, BlemishClusterSuche5> ? 20 : 10;
+    for (int cols : {1, window - 1, window, 2 * window - 1}) {
+        Lauf<TypeParam> l;
+        l.list.points.Anhaengen(Punktdefekt{1, 1});
+        l.list.pointCount = 1;
+        Image img = testsupport::Flat(5, cols, 300);
+        EXPECT_EQ(l.Suche(img), 6) << cols;
+        EXPECT_TRUE(Inhalt(l.list).Leer()) << cols;
+        EXPECT_EQ(l.list.pointCount, 0);
+    }
+    Lauf<TypeParam> l;
+    Image img = testsupport::Flat(5, 2 * window, 300);
+    EXPECT_EQ(l.Suche(img), 0);
+}
+
+TYPED_TEST(DirectionSearches, AbortThroughTheMonitorReturnsItsCode)
+{
+    Lauf<TypeParam> l;
+    testsupport::ProgressRecorder rec;
+    rec.abortAt = 2;
+    rec.Attach(l.monitor, 77);
+    l.monitor.gesamt = 1000000;
+    l.monitor.meldeIntervall = 1;
+    Image img = testsupport::Noisy(200, 200, 1000, 10);
+    EXPECT_EQ(l.Suche(img), 77);
+    EXPECT_EQ(rec.calls.size(), 2u);
+    // The run's list counts stay those of the emptied list.
+    EXPECT_EQ(l.list.pointCount, 0);
+    // The object is reusable after the abort.
+    rec.abortAt = 0;
+    EXPECT_EQ(l.Suche(img), 0);
+}
+
+TYPED_TEST(DirectionSearches, OddWidthStaysInsideTheImage)
+{
+    // With an odd width the last two-pixel step would run one pixel past
+    // the row; the sanitizers catch it in the last row.
+    Lauf<TypeParam> l;
+    Image img = testsupport::Flat(9, 85, 0);
+    if (!std::is_same_v<TypeParam, BlemishClusterSuche6>)
+        img = testsupport::Flat(9, 85, 800);
+    img.at(8, 84) = 5000;
+    img.at(4, 41) = 5000;
+    ASSERT_EQ(l.Suche(img), 0);
+    EXPECT_EQ(Inhalt(l.list).punkte, (std::vector<std::array<int, 2>>{{4, 41}, {8, 84}}));
+}
+
+TEST(BlemishClusterSuche4, PlantedDefectsInNoiseAreClassifiedByShape)
+{
+    Lauf<BlemishClusterSuche4> l;
+    Image img = Pflanzbild();
+    testsupport::PlantRow(img, 72, 3000, 20, 25);
+    ASSERT_EQ(l.Suche(img), 0);
+    DefektInhalt want = PflanzErwartung();
+    want.zeilen = {{72, 20, 25}};
+    EXPECT_EQ(Inhalt(l.list), want) << Inhalt(l.list);
+    EXPECT_TRUE(ZaehlerStimmen(l.list));
+}
+
+TEST(BlemishClusterSuche5, PlantedDefectsInNoiseMarkExactlyThePlantedPixels)
+{
+    // The trend-following level is pulled by the damped outliers of a
+    // channel, so a row holding two or more outliers of one channel leaves
+    // marks behind it; shapes with at most one outlier per channel and row
+    // are marked exactly and sort as the same marks in a mask would.
+    std::vector<std::array<int, 2>> planted = {{5, 50}};
+    for (int r = 20; r <= 29; ++r)
+        planted.push_back({r, 30});
+    for (int r = 40; r <= 47; ++r) {
+        planted.push_back({r, 60});
+        planted.push_back({r, 61});
+    }
+    for (int i = 0; i < 4; ++i) { // a two-pixel staircase
+        planted.push_back({60 + i, 40 + i});
+        planted.push_back({60 + i, 41 + i});
+    }
+    Image img = testsupport::Noisy(80, 96, 1000, 20, 7);
+    for (const auto& p : planted)
+        img.at(p[0], p[1]) = 3000;
+
+    Lauf<BlemishClusterSuche5> l;
+    ASSERT_EQ(l.Suche(img), 0);
+    Lauf<BlemishClusterSuche4> ref;
+    Image mask = Maske(80, 96, planted);
+    ASSERT_EQ(ref.MaskenSuche(mask), 0);
+    const DefektInhalt d = Inhalt(l.list);
+    EXPECT_EQ(d, Inhalt(ref.list)) << d;
+    EXPECT_EQ(d.punkte, PflanzErwartung().punkte) << d;
+    EXPECT_EQ(d.spalten, PflanzErwartung().spalten) << d;
+    EXPECT_EQ(d.doppel.front(), PflanzErwartung().doppel.front()) << d;
+    EXPECT_TRUE(ZaehlerStimmen(l.list));
+}
+
+TEST(BlemishClusterSuche5, LinearGradientLeavesNoMarks)
+{
+    Lauf<BlemishClusterSuche5> l;
+    Image img = testsupport::Ramp(10, 400, 200, 3, 7);
+    ASSERT_EQ(l.Suche(img), 0);
+    EXPECT_TRUE(Inhalt(l.list).Leer()) << Inhalt(l.list);
+}
+
+TEST(BlemishClusterSuche5, DarkLevelsUseFixedThresholds)
+{
+    // Up to a level of 100 a pixel is marked beyond 10 counts either way;
+    // above it beyond 10 % of the level.
+    struct Case {
+        int level;
+        int value;
+        bool marked;
+    };
+    const Case cases[] = {{50, 60, false}, {50, 61, true}, {50, 40, false}, {50, 39, true},
+                          {100, 110, false}, {100, 111, true}, {200, 215, false}, {200, 221, true}};
+    for (const auto& c : cases) {
+        Lauf<BlemishClusterSuche5> l;
+        Image img = testsupport::Flat(3, 80, uint16_t(c.level));
+        img.at(1, 41) = uint16_t(c.value);
+        ASSERT_EQ(l.Suche(img), 0);
+        EXPECT_EQ(l.list.pointCount, c.marked ? 1 : 0) << c.level << " " << c.value << " " << Inhalt(l.list);
+    }
+}
+
+TEST(BlemishClusterSuche4, ProgressEstimateCountsSevenPasses)
+{
+    AblaufUeberwachung m;
+    EXPECT_EQ(BlemishClusterSuche4(&m).AufwandSchaetzen(2048, 2048), 2933);
+    EXPECT_EQ(BlemishClusterSuche5(&m).AufwandSchaetzen(99, 100), 0);
+}
+
+TEST(BlemishClusterSuche4, AnyCorrelationLengthStaysInsideTheMarkImage)
+{
+    // A block in the top-left corner and marks on the right and bottom
+    // edges put every neighbour test and column walk at the margin. Lengths
+    // up to 1 isolate every mark; lengths past the image behave as the
+    // image's longest side plus one.
+    // The level-following search cannot mark pixels inside its start
+    // windows, so its marks keep away from the left and right edges.
+    const std::vector<std::array<int, 2>> maskMarks = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {5, 63}, {6, 63}, {13, 10}};
+    const std::vector<std::array<int, 2>> imageMarks = {{0, 30}, {0, 31}, {1, 30}, {1, 31}, {5, 43}, {6, 43}, {13, 20}};
+    auto run = [&](int length, bool maskSearch) {
+        Lauf<BlemishClusterSuche4> l;
+        l.list.correlationLength = length;
+        Image img = Maske(14, 64, maskMarks);
+        if (!maskSearch) {
+            img = testsupport::Flat(14, 64, 500);
+            for (const auto& m : imageMarks)
+                img.at(m[0], m[1]) = 4000;
+        }
+        const int code = maskSearch ? l.MaskenSuche(img) : l.Suche(img);
+        EXPECT_EQ(code, 0) << length;
+        EXPECT_EQ(l.list.correlationLength, length);
+        return Inhalt(l.list);
+    };
+    for (bool maskSearch : {true, false}) {
+        for (int length : {std::numeric_limits<int>::min(), -3, 0, 1}) {
+            const DefektInhalt d = run(length, maskSearch);
+            EXPECT_EQ(d.punkte.size(), maskMarks.size()) << length << " " << d;
+        }
+        EXPECT_EQ(run(std::numeric_limits<int>::max(), maskSearch), run(65, maskSearch));
+        EXPECT_EQ(run(1000, maskSearch), run(65, maskSearch));
+    }
+}
+
+struct MaskCase {
+    const char* name;
+    std::vector<std::array<int, 2>> marks;
+    DefektInhalt want;
+};
+
+TEST(BlemishClusterSuche4, MaskSearchClassifiesMarkPatterns)
+{
+    const MaskCase cases[] = {
+        {"27 0 27 0 27 is one column", SpaltenMuster(7, "10101"), {{}, {{7, 10, 14}}, {}, {}, {}, {}}},
+        {"27 0 0 27 is two columns", SpaltenMuster(7, "1001"), {{}, {{7, 10, 10}, {7, 13, 13}}, {}, {}, {}, {}}},
+        {"27 27 0 0 27 is one column", SpaltenMuster(7, "11001"), {{}, {{7, 10, 14}}, {}, {}, {}, {}}},
+        {"four in a row", {{20, 3}, {20, 4}, {20, 5}, {20, 6}}, {{}, {}, {{20, 3, 6}}, {}, {}, {}}},
+        {"two in a row three apart", {{20, 3}, {20, 6}}, {{}, {}, {{20, 3, 3}, {20, 6, 6}}, {}, {}, {}}},
+        {"lone pixel", {{25, 25}}, {{{25, 25}}, {}, {}, {}, {}, {}}},
+        {"3 x 3 block",
+         {{5, 5}, {5, 6}, {5, 7}, {6, 5}, {6, 6}, {6, 7}, {7, 5}, {7, 6}, {7, 7}},
+         {{}, {}, {}, {}, {{5, 5, 3, 3}}, {std::vector<uint8_t>(9, 1)}}},
+        {"double column", {{3, 9}, {4, 9}, {5, 9}, {3, 10}, {4, 10}, {5, 10}}, {{}, {}, {}, {{9, 3, 5}}, {}, {}}},
+        {"right line one row higher",
+         {{3, 10}, {4, 9}, {5, 9}, {4, 10}, {5, 10}},
+         {{}, {}, {}, {{9, 3, 5}}, {}, {}}},
+        {"column inside the last d columns",
+         {{3, 25}, {4, 25}, {5, 25}},
+         {{}, {}, {}, {}, {{3, 25, 3, 1}}, {std::vector<uint8_t>(3, 1)}}},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.name;
+        const DefektInhalt& want = c.want;
+        Lauf<BlemishClusterSuche4> l;
+        Image img = Maske(40, 30, c.marks);
+        ASSERT_EQ(l.MaskenSuche(img), 0) << name;
+        EXPECT_EQ(Inhalt(l.list), want) << name << ": " << Inhalt(l.list);
+        EXPECT_TRUE(ZaehlerStimmen(l.list)) << name;
+    }
+}
