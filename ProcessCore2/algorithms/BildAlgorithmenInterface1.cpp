@@ -1,6 +1,9 @@
 #include "BildAlgorithmenInterface1.h"
 
+#include "BMFlip.h"
+#include "BMRotation.h"
 #include "BayerFarbebenen.h"
+#include "BildKonvertierung.h"
 #include "GrauwertArithmetik.h"
 
 #include <algorithm>
@@ -468,6 +471,378 @@ int BildAlgorithmenInterface1::PrmIdListe(int kapazitaet, int* anzahl, int* ids)
 
 // ---------------------------------------------------------------- copies
 
+// ----------------------------------------------------------- conversions
+
+int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888Lut(const C3I2Matrizen* src, C3I1Matrix* dst,
+                                                             const uint16_t* lut, int last)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            KonvertierungRGB16NachRGB888Lut(*src, *dst, lut, last);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16Lut(const CI1Matrix* src, CI2Matrix* dst,
+                                                             const uint16_t* lut)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            Nach16BitLut(*src, *dst, lut);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB888NachRGBA(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            NachRGBA8888Kopie(*src, *dst);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB16NachEbenen(const C3I2Matrix* src, C3I2Matrizen* dst)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            EbenenAusRGB48(*src, *dst);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB888NachEbenen8(const C3I1Matrix* src, C3I1Matrizen* dst)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            InEbenenZerlegen(*src, *dst);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGBA8NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            EbenenAusRGBA8888(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB16NachRGBA8(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            NachRGBA8888(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            EbenenAusRGB888(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            NachRGB888(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16Verschachtelt(const C3I1Matrix* src, C3I2Matrix* dst,
+                                                                       int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            NachRGB48(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereEbenen8NachEbenen16(const C3I1Matrizen* src, C3I2Matrizen* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            EbenenNach16Bit(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereGrau32NachGrau16(const CI4Matrix* src, CI2Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            Von32Bit(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau32(const CI2Matrix* src, CI4Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            Nach32Bit(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau8(const CI2Matrix* src, CI1Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            Nach8Bit(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16(const CI1Matrix* src, CI2Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            Nach16Bit(*src, *dst, s);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BildVerschiebung(C3I1Matrix* src, C3I1Matrix* dst)
+{
+    return Rahmen("BildVerschiebung", [&] { return src && dst ? (Verschieben(*src, *dst) == 1 ? 1 : 0) : 1; });
+}
+
+int BildAlgorithmenInterface1::BildInitAlfaKanal(C3I1Matrix* bild, int modus)
+{
+    return Rahmen("BildInitAlfaKanal", [&] { return bild ? AlphaKanalAnlegen(*bild, modus) : 1; });
+}
+
+int BildAlgorithmenInterface1::BildResetAlfaKanal(C3I1Matrix* bild, int modus)
+{
+    return Rahmen("BildResetAlfaKanal", [&] { return bild ? AlphaKanalEntfernen(*bild, modus) : 1; });
+}
+
+int BildAlgorithmenInterface1::BildKonvertierungBereich(const CBereich* bereich, const CI1Matrix* src,
+                                                        CI2Matrix* dst, int s)
+{
+    return Rahmen("BildKonvertierungBereich", [&] {
+        if (bereich && src && dst)
+            KonvertierungBereich8Nach16(*bereich, *src, *dst, s);
+        return 0;
+    });
+}
+
+// ------------------------------------------------------ rotation and flips
+
+namespace {
+
+CBereich Ganz(const CI2Matrix& m)
+{
+    CBereich r;
+    r.Init(0, 0, m.columns - 1, m.rows - 1);
+    return r;
+}
+
+void Loeschen(CI2Matrix* m)
+{
+    if (BildGueltig(m))
+        std::fill(m->data, m->data + Pixel(m), uint16_t(0));
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
+{
+    if (typ == 0)
+        return BildCopy(src, dst, extra), 0;
+    if ((typ == 1 || typ == 2) && src && dst) {
+        BMRotation rot;
+        if (typ == 1)
+            rot.BereichDrehen(Ganz(*src), *src, *dst);
+        else
+            rot.BereichTransponieren(Ganz(*src), *src, *dst);
+        return 0;
+    }
+    if (typ != 1 && typ != 2)
+        Loeschen(dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildSpiegelnRGB888(int typ, const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    switch (typ) {
+    case 0:
+        Rahmen("BildCopy", [&] {
+            if (src && dst)
+                Kopieren(*src, *dst);
+            return 0;
+        });
+        return 0;
+    case 1:
+        return SpiegelnHorizontalRGB888(src, dst);
+    case 2:
+        return SpiegelnVertikalRGB888(src, dst);
+    case 3:
+        return Drehen180RGB888(src, dst);
+    default:
+        return 1;
+    }
+}
+
+int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
+{
+    if (typ == 0)
+        return BildCopy(src, dst, extra), 0;
+    if (typ < 1 || typ > 3) {
+        Loeschen(dst);
+        return 0;
+    }
+    if (!src || !dst)
+        return 0;
+    BMFlip flip;
+    if (typ == 1)
+        flip.BereichSpaltenUmkehren(Ganz(*src), *src, *dst);
+    else if (typ == 2)
+        flip.BereichZeilenUmkehren(Ganz(*src), *src, *dst);
+    else
+        flip.BereichDrehen180(Ganz(*src), *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BereichDrehen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMRotation().BereichDrehen(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BereichTransponieren(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMRotation().BereichTransponieren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpiegelnHorizontalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return SpaltenUmkehren(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichSpiegelnHorizontal(const CBereich* bereich, const CI2Matrix* src,
+                                                         CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichSpaltenUmkehren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpiegelnVertikalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return ZeilenUmkehren(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichSpiegelnVertikal(const CBereich* bereich, const CI2Matrix* src,
+                                                       CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichZeilenUmkehren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return Drehen180(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichDrehen180(*bereich, *src, *dst);
+    return 0;
+}
+
+// ------------------------------------------------- copies, crops, pastes
+
+namespace {
+
+// The block of dst's size taken from src at pos.
+CBereich BlockAb(const int* pos, int srcRows, int srcCols, int dstRows, int dstCols)
+{
+    CBereich r;
+    const int64_t top = pos[0], left = pos[1];
+    r.Init(pos[1], pos[0], int(std::min<int64_t>(left + dstCols, srcCols) - 1),
+           int(std::min<int64_t>(top + dstRows, srcRows) - 1));
+    return r;
+}
+
+// All of src, cut to what fits into dst at p.
+CBereich GanzAb(const int* p, int srcRows, int srcCols, int dstRows, int dstCols)
+{
+    CBereich r;
+    r.Init(0, 0, int(std::min<int64_t>(srcCols, int64_t(dstCols) - p[1]) - 1),
+           int(std::min<int64_t>(srcRows, int64_t(dstRows) - p[0]) - 1));
+    return r;
+}
+
+// Top-left of a source pasted around a centre point.
+void UmPunkt(const int* zentrum, int srcRows, int srcCols, int* p)
+{
+    p[0] = std::max(zentrum[0] - srcRows / 2, 0);
+    p[1] = std::max(zentrum[1] - srcCols / 2, 0);
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::BereichKopierenRGB(const int* pos, const C3I2Matrizen* src, C3I2Matrizen* dst)
+{
+    return Rahmen("BildCopy", [&] {
+        if (pos && src && dst) {
+            const int null[2] = {0, 0};
+            BlockAb(pos, src->rows, src->columns, dst->rows, dst->columns).BereichKopierenNachRGB(*src, null, *dst);
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BereichKopieren16(const int* pos, const CI2Matrix* src, CI2Matrix* dst)
+{
+    return Rahmen("BildCopy", [&] {
+        if (pos && src && dst) {
+            const int null[2] = {0, 0};
+            BlockAb(pos, src->rows, src->columns, dst->rows, dst->columns).BereichKopierenNach(*src, null, *dst);
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KopierenRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    return Rahmen("BildCopy", [&] {
+        if (src && dst)
+            Kopieren(*src, *dst);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::KopierenRGB16(const C3I2Matrizen* src, C3I2Matrizen* dst)
+{
+    return Rahmen("BildCopy", [&] {
+        if (src && dst)
+            Kopieren(*src, *dst);
+        return 0;
+    });
+}
+
 int BildAlgorithmenInterface1::BildCopy(const CI2Matrix* src, CI2Matrix* dst, int)
 {
     return Rahmen("BildCopy", [&] {
@@ -485,6 +860,172 @@ int BildAlgorithmenInterface1::BildCopy8Bit(const CI1Matrix* src, CI1Matrix* dst
             std::memcpy(dst->data, src->data, std::size_t(src->rows) * std::size_t(src->columns));
         return 0;
     });
+}
+
+namespace {
+
+// In-place crop to the block at pos of the given size, cut to the image; a
+// negative position or an empty block leaves the image as it is.
+bool Zuschnitt(const int* pos, const int* groesse, int rows, int cols, CBereich& r)
+{
+    if (!pos || !groesse || pos[0] < 0 || pos[1] < 0 || pos[0] >= rows || pos[1] >= cols || groesse[0] <= 0 ||
+        groesse[1] <= 0)
+        return false;
+    r.Init(pos[1], pos[0], int(std::min<int64_t>(int64_t(pos[1]) + groesse[1], cols) - 1),
+           int(std::min<int64_t>(int64_t(pos[0]) + groesse[0], rows) - 1));
+    return true;
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::BildShrinkRGB(const int* pos, C3I2Matrizen* bild, const int* groesse)
+{
+    return Rahmen("BildShrink", [&] {
+        CBereich r;
+        if (bild && Zuschnitt(pos, groesse, bild->rows, bild->columns, r) && r.BereichAusschneidenRGB(*bild) == 0) {
+            bild->rows = bild->validRows = r.bottom - r.top + 1;
+            bild->columns = bild->validColumns = r.right - r.left + 1;
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BildShrink(const int* pos, CI2Matrix* bild, const int* groesse)
+{
+    return Rahmen("BildShrink", [&] {
+        CBereich r;
+        if (bild && Zuschnitt(pos, groesse, bild->rows, bild->columns, r) && r.BereichAusschneiden(*bild) == 0) {
+            bild->rows = r.bottom - r.top + 1;
+            bild->columns = r.right - r.left + 1;
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BildEinfuegen(const int* pos, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (pos && src && dst)
+        GanzAb(pos, src->rows, src->columns, dst->rows, dst->columns).BereichKopierenNach(*src, pos, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildZentriertEinfuegen(const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (!src || !dst)
+        return 0;
+    const int p[2] = {std::max((dst->rows - src->rows) / 2, 0), std::max((dst->columns - src->columns) / 2, 0)};
+    return BildEinfuegen(p, src, dst);
+}
+
+int BildAlgorithmenInterface1::BildEinfuegenUmPunkt(const int* zentrum, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (!zentrum || !src || !dst)
+        return 0;
+    int p[2];
+    UmPunkt(zentrum, src->rows, src->columns, p);
+    return BildEinfuegen(p, src, dst);
+}
+
+int BildAlgorithmenInterface1::BildInBereichEinfuegen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (!bereich || !src || !dst)
+        return -1;
+    if (bereich->right > dst->columns - 1 || bereich->bottom > dst->rows - 1)
+        return -1;
+    const int64_t h = std::min<int64_t>({int64_t(bereich->bottom) - bereich->top + 1, src->rows,
+                                         int64_t(dst->rows) - bereich->top});
+    const int64_t w = std::min<int64_t>({int64_t(bereich->right) - bereich->left + 1, src->columns,
+                                         int64_t(dst->columns) - bereich->left});
+    CBereich block;
+    block.Init(0, 0, int(w - 1), int(h - 1));
+    const int p[2] = {bereich->top, bereich->left};
+    block.BereichKopierenNach(*src, p, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::KreisKopieren(const CKreisBereich* kreis, const CI2Matrix* src, const int* zentrum,
+                                            CI2Matrix* dst)
+{
+    if (kreis && src && zentrum && dst)
+        kreis->KreisKopierenNach(*src, zentrum, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BereichKopierenNachPosition(const CBereich* bereich, const CI2Matrix* src,
+                                                          const int* pos, CI2Matrix* dst)
+{
+    if (!bereich || !src || !pos || !dst)
+        return 1;
+    int left = bereich->left, right = bereich->right, top = bereich->top, bottom = bereich->bottom;
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    right = std::min(right, src->columns - 1);
+    bottom = std::min(bottom, src->rows - 1);
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    const int64_t w = std::min<int64_t>(int64_t(right) - left + 1, int64_t(dst->columns) - pos[1]);
+    const int64_t h = std::min<int64_t>(int64_t(bottom) - top + 1, int64_t(dst->rows) - pos[0]);
+    if (w <= 0 || h <= 0)
+        return 1;
+    CBereich r;
+    r.Init(left, top, int(left + w - 1), int(top + h - 1));
+    r.BereichKopierenNach(*src, pos, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildEinfuegenAbSchwelleRGB(const int* pos, const C3I2Matrizen* src,
+                                                         C3I2Matrizen* dst, int t0, int t1, int t2)
+{
+    if (pos && src && dst)
+        GanzAb(pos, src->rows, src->columns, dst->rows, dst->columns)
+            .BereichKopierenAbSchwelleRGB(*src, pos, *dst, t0, t1, t2);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildEinfuegenAbSchwelle(const int* pos, const CI2Matrix* src, CI2Matrix* dst, int t)
+{
+    if (pos && src && dst)
+        GanzAb(pos, src->rows, src->columns, dst->rows, dst->columns).BereichKopierenAbSchwelle(*src, pos, *dst, t);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildEinfuegenAbSchwelleRGBUmPunkt(const int* zentrum, const C3I2Matrizen* src,
+                                                                C3I2Matrizen* dst, int t0, int t1, int t2)
+{
+    if (!zentrum || !src || !dst)
+        return 0;
+    int p[2];
+    UmPunkt(zentrum, src->rows, src->columns, p);
+    return BildEinfuegenAbSchwelleRGB(p, src, dst, t0, t1, t2);
+}
+
+int BildAlgorithmenInterface1::BildEinfuegenAbSchwelleUmPunkt(const int* zentrum, const CI2Matrix* src,
+                                                             CI2Matrix* dst, int t)
+{
+    if (!zentrum || !src || !dst)
+        return 0;
+    int p[2];
+    UmPunkt(zentrum, src->rows, src->columns, p);
+    return BildEinfuegenAbSchwelle(p, src, dst, t);
+}
+
+int BildAlgorithmenInterface1::BildXorEinfuegen(int, const int* pos, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (pos && src && dst)
+        GanzAb(pos, src->rows, src->columns, dst->rows, dst->columns).BereichXorKopierenNach(*src, pos, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildXorEinfuegenUmPunkt(int unbenutzt, const int* zentrum, const CI2Matrix* src,
+                                                      CI2Matrix* dst)
+{
+    if (!zentrum || !src || !dst)
+        return 0;
+    int p[2];
+    UmPunkt(zentrum, src->rows, src->columns, p);
+    return BildXorEinfuegen(unbenutzt, p, src, dst);
 }
 
 // ---------------------------------------------------- grey-value arithmetic

@@ -48,9 +48,72 @@ public:
     virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) = 0;
     virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
 
-    // Copies.
+    // Conversions between image forms (sizes equal and positive, else
+    // nothing happens); s is a shift count.
+    virtual int KonvertiereRGB16NachRGB888Lut(const C3I2Matrizen* src, C3I1Matrix* dst, const uint16_t* lut,
+                                              int last) = 0;
+    virtual int KonvertiereGrau8NachGrau16Lut(const CI1Matrix* src, CI2Matrix* dst, const uint16_t* lut) = 0;
+    virtual int KonvertiereRGB888NachRGBA(const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int KonvertiereRGB16NachEbenen(const C3I2Matrix* src, C3I2Matrizen* dst) = 0;
+    virtual int KonvertiereRGB888NachEbenen8(const C3I1Matrix* src, C3I1Matrizen* dst) = 0;
+    virtual int KonvertiereRGBA8NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s) = 0;
+    virtual int KonvertiereRGB16NachRGBA8(const C3I2Matrizen* src, C3I1Matrix* dst, int s) = 0;
+    virtual int KonvertiereRGB888NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s) = 0;
+    virtual int KonvertiereRGB16NachRGB888(const C3I2Matrizen* src, C3I1Matrix* dst, int s) = 0;
+    virtual int KonvertiereRGB888NachRGB16Verschachtelt(const C3I1Matrix* src, C3I2Matrix* dst, int s) = 0;
+    virtual int KonvertiereEbenen8NachEbenen16(const C3I1Matrizen* src, C3I2Matrizen* dst, int s) = 0;
+    virtual int KonvertiereGrau32NachGrau16(const CI4Matrix* src, CI2Matrix* dst, int s) = 0;
+    virtual int KonvertiereGrau16NachGrau32(const CI2Matrix* src, CI4Matrix* dst, int s) = 0;
+    virtual int KonvertiereGrau16NachGrau8(const CI2Matrix* src, CI1Matrix* dst, int s) = 0;
+    virtual int KonvertiereGrau8NachGrau16(const CI1Matrix* src, CI2Matrix* dst, int s) = 0;
+    // Hands src's buffer to dst; 1 when src's alpha state is 0.
+    virtual int BildVerschiebung(C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BildInitAlfaKanal(C3I1Matrix* bild, int modus) = 0;
+    virtual int BildResetAlfaKanal(C3I1Matrix* bild, int modus) = 0;
+    virtual int BildKonvertierungBereich(const CBereich* bereich, const CI1Matrix* src, CI2Matrix* dst, int s) = 0;
+
+    // Rotation and mirroring; regions are clamped to the source.
+    virtual int BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra) = 0;
+    virtual int BildSpiegelnRGB888(int typ, const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra) = 0;
+    virtual int BereichDrehen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BereichTransponieren(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int SpiegelnHorizontalRGB888(const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BereichSpiegelnHorizontal(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int SpiegelnVertikalRGB888(const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BereichSpiegelnVertikal(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+
+    // Copies, crops and pastes.
+    virtual int BereichKopierenRGB(const int* pos, const C3I2Matrizen* src, C3I2Matrizen* dst) = 0;
+    virtual int BereichKopieren16(const int* pos, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int KopierenRGB888(const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int KopierenRGB16(const C3I2Matrizen* src, C3I2Matrizen* dst) = 0;
     virtual int BildCopy(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt = 0) = 0;
     virtual int BildCopy8Bit(const CI1Matrix* src, CI1Matrix* dst) = 0;
+    virtual int BildShrinkRGB(const int* pos, C3I2Matrizen* bild, const int* groesse) = 0;
+    virtual int BildShrink(const int* pos, CI2Matrix* bild, const int* groesse) = 0;
+    virtual int BildEinfuegen(const int* pos, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BildZentriertEinfuegen(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BildEinfuegenUmPunkt(const int* zentrum, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    // -1 when the region does not lie inside dst.
+    virtual int BildInBereichEinfuegen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int KreisKopieren(const CKreisBereich* kreis, const CI2Matrix* src, const int* zentrum,
+                              CI2Matrix* dst) = 0;
+    // 1 when nothing is left to copy.
+    virtual int BereichKopierenNachPosition(const CBereich* bereich, const CI2Matrix* src, const int* pos,
+                                            CI2Matrix* dst) = 0;
+    virtual int BildEinfuegenAbSchwelleRGB(const int* pos, const C3I2Matrizen* src, C3I2Matrizen* dst, int t0,
+                                           int t1, int t2) = 0;
+    virtual int BildEinfuegenAbSchwelle(const int* pos, const CI2Matrix* src, CI2Matrix* dst, int t) = 0;
+    virtual int BildEinfuegenAbSchwelleRGBUmPunkt(const int* zentrum, const C3I2Matrizen* src, C3I2Matrizen* dst,
+                                                  int t0, int t1, int t2) = 0;
+    virtual int BildEinfuegenAbSchwelleUmPunkt(const int* zentrum, const CI2Matrix* src, CI2Matrix* dst,
+                                               int t) = 0;
+    virtual int BildXorEinfuegen(int unbenutzt, const int* pos, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BildXorEinfuegenUmPunkt(int unbenutzt, const int* zentrum, const CI2Matrix* src,
+                                        CI2Matrix* dst) = 0;
 
     // Grey-value arithmetic. A is the first image, B the second, W a weight
     // image; "into B" operations overwrite B, the "Links" forms overwrite A.
@@ -146,8 +209,72 @@ public:
     int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) override;
     int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
 
+    // Conversions between image forms (sizes equal and positive, else
+    // nothing happens); s is a shift count.
+    int KonvertiereRGB16NachRGB888Lut(const C3I2Matrizen* src, C3I1Matrix* dst, const uint16_t* lut,
+                                      int last) override;
+    int KonvertiereGrau8NachGrau16Lut(const CI1Matrix* src, CI2Matrix* dst, const uint16_t* lut) override;
+    int KonvertiereRGB888NachRGBA(const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int KonvertiereRGB16NachEbenen(const C3I2Matrix* src, C3I2Matrizen* dst) override;
+    int KonvertiereRGB888NachEbenen8(const C3I1Matrix* src, C3I1Matrizen* dst) override;
+    int KonvertiereRGBA8NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s) override;
+    int KonvertiereRGB16NachRGBA8(const C3I2Matrizen* src, C3I1Matrix* dst, int s) override;
+    int KonvertiereRGB888NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s) override;
+    int KonvertiereRGB16NachRGB888(const C3I2Matrizen* src, C3I1Matrix* dst, int s) override;
+    int KonvertiereRGB888NachRGB16Verschachtelt(const C3I1Matrix* src, C3I2Matrix* dst, int s) override;
+    int KonvertiereEbenen8NachEbenen16(const C3I1Matrizen* src, C3I2Matrizen* dst, int s) override;
+    int KonvertiereGrau32NachGrau16(const CI4Matrix* src, CI2Matrix* dst, int s) override;
+    int KonvertiereGrau16NachGrau32(const CI2Matrix* src, CI4Matrix* dst, int s) override;
+    int KonvertiereGrau16NachGrau8(const CI2Matrix* src, CI1Matrix* dst, int s) override;
+    int KonvertiereGrau8NachGrau16(const CI1Matrix* src, CI2Matrix* dst, int s) override;
+    // Hands src's buffer to dst; 1 when src's alpha state is 0.
+    int BildVerschiebung(C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BildInitAlfaKanal(C3I1Matrix* bild, int modus) override;
+    int BildResetAlfaKanal(C3I1Matrix* bild, int modus) override;
+    int BildKonvertierungBereich(const CBereich* bereich, const CI1Matrix* src, CI2Matrix* dst, int s) override;
+
+    // Rotation and mirroring; regions are clamped to the source.
+    int BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra) override;
+    int BildSpiegelnRGB888(int typ, const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra) override;
+    int BereichDrehen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BereichTransponieren(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+    int SpiegelnHorizontalRGB888(const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BereichSpiegelnHorizontal(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+    int SpiegelnVertikalRGB888(const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BereichSpiegelnVertikal(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+    int Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+
+    // Copies, crops and pastes.
+    int BereichKopierenRGB(const int* pos, const C3I2Matrizen* src, C3I2Matrizen* dst) override;
+    int BereichKopieren16(const int* pos, const CI2Matrix* src, CI2Matrix* dst) override;
+    int KopierenRGB888(const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int KopierenRGB16(const C3I2Matrizen* src, C3I2Matrizen* dst) override;
     int BildCopy(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt = 0) override;
     int BildCopy8Bit(const CI1Matrix* src, CI1Matrix* dst) override;
+    int BildShrinkRGB(const int* pos, C3I2Matrizen* bild, const int* groesse) override;
+    int BildShrink(const int* pos, CI2Matrix* bild, const int* groesse) override;
+    int BildEinfuegen(const int* pos, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BildZentriertEinfuegen(const CI2Matrix* src, CI2Matrix* dst) override;
+    int BildEinfuegenUmPunkt(const int* zentrum, const CI2Matrix* src, CI2Matrix* dst) override;
+    // -1 when the region does not lie inside dst.
+    int BildInBereichEinfuegen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst) override;
+    int KreisKopieren(const CKreisBereich* kreis, const CI2Matrix* src, const int* zentrum,
+                      CI2Matrix* dst) override;
+    // 1 when nothing is left to copy.
+    int BereichKopierenNachPosition(const CBereich* bereich, const CI2Matrix* src, const int* pos,
+                                    CI2Matrix* dst) override;
+    int BildEinfuegenAbSchwelleRGB(const int* pos, const C3I2Matrizen* src, C3I2Matrizen* dst, int t0,
+                                   int t1, int t2) override;
+    int BildEinfuegenAbSchwelle(const int* pos, const CI2Matrix* src, CI2Matrix* dst, int t) override;
+    int BildEinfuegenAbSchwelleRGBUmPunkt(const int* zentrum, const C3I2Matrizen* src, C3I2Matrizen* dst,
+                                          int t0, int t1, int t2) override;
+    int BildEinfuegenAbSchwelleUmPunkt(const int* zentrum, const CI2Matrix* src, CI2Matrix* dst,
+                                       int t) override;
+    int BildXorEinfuegen(int unbenutzt, const int* pos, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BildXorEinfuegenUmPunkt(int unbenutzt, const int* zentrum, const CI2Matrix* src,
+                                CI2Matrix* dst) override;
 
     int GrauwertShiftLinksBegrenzt(int s, int max, CI2Matrix* bild) override;
     int GrauwertShiftLinks(int s, CI2Matrix* bild) override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct CI2Matrix;
+class C3I2Matrizen;
 class CBildInfo;
 class CBildInfo2;
 class CBildInfo3;
@@ -36,6 +37,26 @@ public:
     virtual int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const;
     // Counts every sample into bin min(sample, topBin); nothing when topBin <= 0.
     int Histogramm(int topBin, const CI2Matrix& image, int* histogram) const;
+
+    // Copies the region of src so that its top-left sample lands at pos
+    // {row, column} of dst. -1, writing nothing, when a corner or pos is
+    // negative, the region is empty, reaches past src, or does not fit into
+    // dst at pos.
+    int BereichKopierenNach(const CI2Matrix& src, const int* pos, CI2Matrix& dst) const;
+    int BereichKopierenNachRGB(const C3I2Matrizen& src, const int* pos, C3I2Matrizen& dst) const;
+    // The same, copying only samples above t.
+    int BereichKopierenAbSchwelle(const CI2Matrix& src, const int* pos, CI2Matrix& dst, int t) const;
+    // Copies a pixel when plane 0 >= t0, plane 1 >= t1 and plane 2 >= t2; a
+    // negative t1 or t2 stands for t0.
+    int BereichKopierenAbSchwelleRGB(const C3I2Matrizen& src, const int* pos, C3I2Matrizen& dst, int t0, int t1,
+                                     int t2) const;
+    // dst = (src XOR dst) AND 0x3fff.
+    int BereichXorKopierenNach(const CI2Matrix& src, const int* pos, CI2Matrix& dst) const;
+    // Moves the region's rows to the start of the buffer as a compact image
+    // of the region's width; the caller then sets the record's size. -1 when
+    // the region does not lie inside the image.
+    int BereichAusschneiden(CI2Matrix& image) const;
+    int BereichAusschneidenRGB(C3I2Matrizen& image) const;
 
     int top = 0;
     int left = 0;
@@ -72,6 +93,9 @@ public:
     // Statistics over the disc through the edge point.
     int BildInfoBerechnen(const CI2Matrix& image, CBildInfo* info) const;
     int BildInfo2Berechnen(const CI2Matrix& image, CBildInfo2* info) const;
+    // Pastes the disc of src into dst with the circle's centre at
+    // centre {row, column}; samples that would land outside dst are skipped.
+    int KreisKopierenNach(const CI2Matrix& src, const int* centre, CI2Matrix& dst) const;
 
     int centreRow = 0;
     int centreColumn = 0;

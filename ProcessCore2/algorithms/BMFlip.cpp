@@ -1,0 +1,157 @@
+#include "BMFlip.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+bool BMFlip::Vorbereiten(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
+{
+    bereich = &region;
+    quelle = &src;
+    ziel = &dst;
+    quelleRows = src.rows;
+    quelleCols = src.columns;
+    zielRows = dst.rows;
+    zielCols = dst.columns;
+    top = std::max(region.top, 0);
+    left = std::max(region.left, 0);
+    // The far corner is limited to the source, so no row or column beyond
+    // the image is read.
+    const int h = std::min(region.bottom, src.rows - 1) - top + 1;
+    const int w = std::min(region.right, src.columns - 1) - left + 1;
+    ausdehnung1 = std::min(dst.rows, h);
+    ausdehnung2 = std::min(dst.columns, w);
+    return src.data && dst.data && ausdehnung1 > 0 && ausdehnung2 > 0;
+}
+
+int BMFlip::GroessenSetzen(const CBereich& region, const int* quelleGroesse, const int* zielGroesse)
+{
+    bereich = &region;
+    quelleRows = quelleGroesse ? quelleGroesse[0] : 0;
+    quelleCols = quelleGroesse ? quelleGroesse[1] : 0;
+    zielRows = zielGroesse ? zielGroesse[0] : 0;
+    zielCols = zielGroesse ? zielGroesse[1] : 0;
+    top = std::max(region.top, 0);
+    left = std::max(region.left, 0);
+    ausdehnung1 = std::min(zielRows, region.bottom - top + 1);
+    ausdehnung2 = std::min(zielCols, region.right - left + 1);
+    return 0;
+}
+
+int BMFlip::BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
+{
+    if (!Vorbereiten(region, src, dst))
+        return 0;
+    const std::size_t sc = std::size_t(src.columns);
+    for (int k = 0; k < ausdehnung1; ++k) {
+        uint16_t* out = dst.data + std::size_t(k) * std::size_t(dst.columns);
+        const uint16_t* in = src.data + std::size_t(top + ausdehnung1 - 1 - k) * sc + std::size_t(left);
+        for (int j = 0; j < ausdehnung2; ++j)
+            out[j] = in[ausdehnung2 - 1 - j];
+    }
+    return 0;
+}
+
+int BMFlip::BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
+{
+    if (!Vorbereiten(region, src, dst))
+        return 0;
+    const std::size_t sc = std::size_t(src.columns);
+    for (int k = 0; k < ausdehnung1; ++k)
+        std::memmove(dst.data + std::size_t(k) * std::size_t(dst.columns),
+                     src.data + std::size_t(top + ausdehnung1 - 1 - k) * sc + std::size_t(left),
+                     std::size_t(ausdehnung2) * sizeof(uint16_t));
+    return 0;
+}
+
+int BMFlip::BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
+{
+    if (!Vorbereiten(region, src, dst))
+        return 0;
+    const std::size_t sc = std::size_t(src.columns);
+    for (int k = 0; k < ausdehnung1; ++k) {
+        uint16_t* out = dst.data + std::size_t(k) * std::size_t(dst.columns);
+        const uint16_t* in = src.data + std::size_t(top + k) * sc + std::size_t(left);
+        for (int j = 0; j < ausdehnung2; ++j)
+            out[j] = in[ausdehnung2 - 1 - j];
+    }
+    return 0;
+}
+
+namespace {
+
+// Bytes of one row: three a pixel in format 0, two in format 11.
+bool Passend(const C3I1Matrix& src, const C3I1Matrix& dst, int& pixelBytes)
+{
+    if (!src.data || !dst.data || src.rows <= 0 || src.columns <= 0 || src.rows != dst.rows ||
+        src.columns != dst.columns || src.farbFormat != dst.farbFormat)
+        return false;
+    if (src.farbFormat == 0)
+        pixelBytes = 3;
+    else if (src.farbFormat == 11)
+        pixelBytes = 2;
+    else
+        return false;
+    return true;
+}
+
+// Reverses one row of pixels (format 0) or of four-byte groups with their
+// luma bytes exchanged (format 11); an odd last pixel of a 4:2:2 row has no
+// partner and moves to the front unchanged.
+void ZeileUmkehren(const uint8_t* in, uint8_t* out, int cols, int pixelBytes)
+{
+    if (pixelBytes == 3) {
+        for (int x = 0; x < cols; ++x)
+            std::memcpy(out + 3 * std::size_t(cols - 1 - x), in + 3 * std::size_t(x), 3);
+        return;
+    }
+    const int gruppen = cols / 2;
+    std::size_t o = 0;
+    if (cols % 2) {
+        std::memcpy(out, in + 4 * std::size_t(gruppen), 2);
+        o = 2;
+    }
+    for (int g = gruppen - 1; g >= 0; --g, o += 4) {
+        const uint8_t* q = in + 4 * std::size_t(g);
+        out[o] = q[0];
+        out[o + 1] = q[3];
+        out[o + 2] = q[2];
+        out[o + 3] = q[1];
+    }
+}
+
+} // namespace
+
+int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    int pb = 0;
+    if (!Passend(src, dst, pb))
+        return 1;
+    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
+    for (int y = 0; y < src.rows; ++y)
+        ZeileUmkehren(src.data + std::size_t(y) * zeile, dst.data + std::size_t(y) * zeile, src.columns, pb);
+    return 0;
+}
+
+int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    int pb = 0;
+    if (!Passend(src, dst, pb))
+        return 1;
+    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
+    for (int y = 0; y < src.rows; ++y)
+        std::memcpy(dst.data + std::size_t(src.rows - 1 - y) * zeile, src.data + std::size_t(y) * zeile, zeile);
+    return 0;
+}
+
+int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    int pb = 0;
+    if (!Passend(src, dst, pb))
+        return 1;
+    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
+    for (int y = 0; y < src.rows; ++y)
+        ZeileUmkehren(src.data + std::size_t(y) * zeile, dst.data + std::size_t(src.rows - 1 - y) * zeile,
+                      src.columns, pb);
+    return 0;
+}

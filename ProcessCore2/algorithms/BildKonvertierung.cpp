@@ -1,0 +1,345 @@
+#include "BildKonvertierung.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint64_t Breiter(uint32_t v, int bits, int s)
+{
+    s &= 31;
+    return (uint64_t(v) << s) | uint64_t(v >> std::max(bits - s, 0));
+}
+
+uint8_t Schmaler8(uint32_t v, int s)
+{
+    return static_cast<uint8_t>(std::min<uint32_t>(v >> (s & 31), 255u));
+}
+
+template <class A, class B>
+bool Gleich(const A& a, const B& b)
+{
+    return a.rows > 0 && a.columns > 0 && a.rows == b.rows && a.columns == b.columns;
+}
+
+std::size_t Pixel(int rows, int cols)
+{
+    return std::size_t(rows) * std::size_t(cols);
+}
+
+bool Ebenen(const C3I2Matrizen& m)
+{
+    return m.planes[0] && m.planes[1] && m.planes[2];
+}
+
+bool Ebenen(const C3I1Matrizen& m)
+{
+    return m.planes[0] && m.planes[1] && m.planes[2];
+}
+
+// Plane that channel k of an interleaved pixel belongs to, or -1 for an
+// order other than 0 and 1.
+int Kanal(int order, int k)
+{
+    if (order == 0)
+        return k;
+    if (order == 1)
+        return 2 - k;
+    return -1;
+}
+
+// Four bytes a pixel fit only a record that was given room for them.
+bool VierByte(const C3I1Matrix& m)
+{
+    return m.alphaZustand != 0;
+}
+
+template <class F>
+int AusEbenen(const C3I2Matrizen& src, C3I1Matrix& dst, int bytes, F wert)
+{
+    if (!Gleich(src, dst) || !Ebenen(src) || !dst.data || Kanal(dst.farbFormat, 0) < 0)
+        return 1;
+    if (bytes == 4 && !VierByte(dst))
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i) {
+        uint8_t* px = dst.data + std::size_t(bytes) * i;
+        for (int k = 0; k < 3; ++k)
+            px[k] = wert(src.planes[Kanal(dst.farbFormat, k)][i]);
+        if (bytes == 4)
+            px[3] = 255;
+    }
+    return 0;
+}
+
+int InEbenen(const C3I1Matrix& src, C3I2Matrizen& dst, int bytes, int s)
+{
+    if (!Gleich(src, dst) || !Ebenen(dst) || !src.data || s < 0 || Kanal(src.farbFormat, 0) < 0)
+        return 1;
+    if (bytes == 4 && !VierByte(src))
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t* px = src.data + std::size_t(bytes) * i;
+        for (int k = 0; k < 3; ++k)
+            dst.planes[Kanal(src.farbFormat, k)][i] = static_cast<uint16_t>(Breiter(px[k], 8, s));
+    }
+    return 0;
+}
+
+// Moves n three-byte pixels apart to four bytes, from the last one backwards
+// so that no pixel is overwritten before it has moved.
+void Aufweiten(uint8_t* p, std::size_t n)
+{
+    for (std::size_t i = n; i-- > 0;) {
+        const uint8_t b0 = p[3 * i], b1 = p[3 * i + 1], b2 = p[3 * i + 2];
+        p[4 * i] = b0;
+        p[4 * i + 1] = b1;
+        p[4 * i + 2] = b2;
+        p[4 * i + 3] = 255;
+    }
+}
+
+} // namespace
+
+int Nach16Bit(const CI1Matrix& src, CI2Matrix& dst, int s)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data || s < 0)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = static_cast<uint16_t>(std::min<uint64_t>(Breiter(src.data[i], 8, s), 65535));
+    return 0;
+}
+
+int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = Schmaler8(src.data[i], s);
+    return 0;
+}
+
+int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s)
+{
+    if (!Gleich(src, dst) || !Ebenen(src) || !Ebenen(dst) || s < 0)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (int k = 0; k < 3; ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            dst.planes[k][i] = static_cast<uint16_t>(Breiter(src.planes[k][i], 8, s));
+    return 0;
+}
+
+int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data || src.farbFormat != dst.farbFormat || s < 0)
+        return 1;
+    const std::size_t n = 3 * Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = static_cast<uint16_t>(Breiter(src.data[i], 8, s));
+    return 0;
+}
+
+int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
+{
+    return AusEbenen(src, dst, 3, [s](uint16_t v) { return Schmaler8(v, s); });
+}
+
+int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
+{
+    return InEbenen(src, dst, 3, s);
+}
+
+int NachRGBA8888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
+{
+    return AusEbenen(src, dst, 4, [s](uint16_t v) { return Schmaler8(v, s); });
+}
+
+int EbenenAusRGBA8888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
+{
+    return InEbenen(src, dst, 4, s);
+}
+
+int Nach32Bit(const CI2Matrix& src, CI4Matrix& dst, int s)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data || s < 0)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = static_cast<int32_t>(static_cast<uint32_t>(Breiter(src.data[i], 16, s)));
+    return 0;
+}
+
+int Von32Bit(const CI4Matrix& src, CI2Matrix& dst, int s)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = static_cast<uint16_t>(std::min<uint32_t>(uint32_t(src.data[i]) >> (s & 31), 65535u));
+    return 0;
+}
+
+int EbenenAusRGB48(const C3I2Matrix& src, C3I2Matrizen& dst)
+{
+    if (!Gleich(src, dst) || !src.data || !Ebenen(dst) || src.farbFormat != 0)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            dst.planes[k][i] = src.data[3 * i + std::size_t(k)];
+    return 0;
+}
+
+int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data || !VierByte(dst))
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::memcpy(dst.data + 4 * i, src.data + 3 * i, 3);
+        dst.data[4 * i + 3] = 255;
+    }
+    return 0;
+}
+
+int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table)
+{
+    if (!Gleich(src, dst) || !src.data || !dst.data || !table)
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    for (std::size_t i = 0; i < n; ++i)
+        dst.data[i] = table[src.data[i]];
+    return 0;
+}
+
+int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, const uint16_t* table, int last)
+{
+    if (!table || last < 0)
+        return 1;
+    return AusEbenen(src, dst, 3, [=](uint16_t v) {
+        return static_cast<uint8_t>(table[std::min<int>(v, last)] & 0xff);
+    });
+}
+
+int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst)
+{
+    if (!Gleich(src, dst) || !src.data || !Ebenen(dst))
+        return 1;
+    const std::size_t n = Pixel(src.rows, src.columns);
+    if (src.farbFormat == 11) {
+        // Pixel pairs share their chroma bytes; an odd last pixel keeps the
+        // chroma it has and takes none from beyond the buffer.
+        for (std::size_t i = 0; i + 1 < n; i += 2) {
+            const uint8_t* g = src.data + 2 * i;
+            dst.planes[2][i] = dst.planes[2][i + 1] = g[0];
+            dst.planes[1][i] = g[1];
+            dst.planes[1][i + 1] = g[3];
+            dst.planes[0][i] = dst.planes[0][i + 1] = g[2];
+        }
+        if (n % 2) {
+            const uint8_t* g = src.data + 2 * (n - 1);
+            dst.planes[2][n - 1] = g[0];
+            dst.planes[1][n - 1] = g[1];
+        }
+        return 0;
+    }
+    if (src.farbFormat != 0 && src.farbFormat != 1 && src.farbFormat != 10)
+        return 1;
+    for (std::size_t i = 0; i < n; ++i)
+        for (int k = 0; k < 3; ++k)
+            dst.planes[k][i] = src.data[3 * i + std::size_t(k)];
+    return 0;
+}
+
+int AlphaKanalAnlegen(C3I1Matrix& image, int)
+{
+    if (image.alphaZustand != 1 || !image.data || image.rows <= 0 || image.columns <= 0)
+        return 1;
+    Aufweiten(image.data, Pixel(image.rows, image.columns));
+    image.alphaZustand = 2;
+    return 0;
+}
+
+int AlphaKanalEntfernen(C3I1Matrix& image, int)
+{
+    if (image.alphaZustand != 2 || !image.data || image.rows <= 0 || image.columns <= 0)
+        return 1;
+    const std::size_t n = Pixel(image.rows, image.columns);
+    uint8_t* p = image.data;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint8_t b0 = p[4 * i], b1 = p[4 * i + 1], b2 = p[4 * i + 2];
+        p[3 * i] = b0;
+        p[3 * i + 1] = b1;
+        p[3 * i + 2] = b2;
+    }
+    image.alphaZustand = 1;
+    return 0;
+}
+
+int Verschieben(C3I1Matrix& src, C3I1Matrix& dst)
+{
+    if (src.alphaZustand == 0)
+        return 1;
+    if (dst.data != src.data)
+        std::free(dst.data);
+    dst.data = src.data;
+    dst.rows = src.rows;
+    dst.columns = src.columns;
+    dst.farbFormat = src.farbFormat;
+    dst.alphaZustand = 1;
+    if (dst.data && dst.rows > 0 && dst.columns > 0)
+        Aufweiten(dst.data, Pixel(dst.rows, dst.columns));
+    return 0;
+}
+
+int KonvertierungBereich8Nach16(const CBereich& region, const CI1Matrix& src, CI2Matrix& dst, int s)
+{
+    const int t = region.top, l = region.left;
+    // The corner must lie inside the source; rows and columns past the
+    // source's end are cut off.
+    if (s < 0 || !src.data || !dst.data || t < 0 || l < 0 || t >= src.rows || l >= src.columns)
+        return 1;
+    const int w = std::min(dst.columns, src.columns - l);
+    const int h = std::min(dst.rows, src.rows - t);
+    for (int r = 0; r < h; ++r) {
+        const uint8_t* in = src.data + Pixel(t + r, src.columns) + std::size_t(l);
+        uint16_t* out = dst.data + Pixel(r, dst.columns);
+        for (int j = 0; j < w; ++j)
+            out[j] = static_cast<uint16_t>(std::min<uint64_t>(Breiter(in[j], 8, s), 65535));
+    }
+    return 0;
+}
+
+int Kopieren(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    if (src.rows != dst.rows || src.columns != dst.columns || src.rows < 0 || src.columns < 0)
+        return -1;
+    dst.farbFormat = src.farbFormat;
+    std::size_t bytes;
+    if (src.farbFormat == 0)
+        bytes = 3;
+    else if (src.farbFormat == 11)
+        bytes = 2;
+    else
+        return 1;
+    const std::size_t n = bytes * Pixel(src.rows, src.columns);
+    if (n && src.data && dst.data && src.data != dst.data)
+        std::memcpy(dst.data, src.data, n);
+    return 0;
+}
+
+int Kopieren(const C3I2Matrizen& src, C3I2Matrizen& dst)
+{
+    if (src.rows != dst.rows || src.columns != dst.columns || src.rows < 0 || src.columns < 0)
+        return -1;
+    const std::size_t n = Pixel(src.rows, src.columns) * sizeof(uint16_t);
+    for (int k = 0; k < 3; ++k)
+        if (n && src.planes[k] && dst.planes[k] && src.planes[k] != dst.planes[k])
+            std::memcpy(dst.planes[k], src.planes[k], n);
+    return 0;
+}
