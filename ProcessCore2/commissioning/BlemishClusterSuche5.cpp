@@ -6,6 +6,10 @@
 BlemishClusterSuche5::BlemishClusterSuche5(AblaufUeberwachung* monitor) : BlemishClusterSuche4(monitor)
 {
     startFenster = 20;
+    // The histogram runs without Initialisieren; it needs dark-row
+    // thresholds from the start.
+    for (int i = 0; i < 4; ++i)
+        festeSchwellen[i] = faktoren[i] * 100.0;
 }
 
 int BlemishClusterSuche5::Initialisieren()

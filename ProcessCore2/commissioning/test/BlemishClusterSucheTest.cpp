@@ -320,6 +320,19 @@ TEST(BlemishClusterSuche5, DarkLevelsUseFixedThresholds)
     }
 }
 
+TEST(BlemishClusterSuche6, RowWithoutAZeroWindowAtEitherEndIsRefused)
+{
+    // Every fifth pixel non-zero: no start window of 10 zero pixels fits.
+    Lauf<BlemishClusterSuche6> l;
+    Image img(4, 60, 0);
+    for (int c = 0; c < 60; c += 5)
+        img.at(2, c) = 1;
+    EXPECT_EQ(l.Suche(img), 6);
+    // The mask search has no start windows.
+    EXPECT_EQ(l.MaskenSuche(img), 0);
+    EXPECT_EQ(l.list.rowDefectCount, 12);
+}
+
 TEST(BlemishClusterSuche4, ProgressEstimateCountsSevenPasses)
 {
     AblaufUeberwachung m;
@@ -383,6 +396,12 @@ TEST(BlemishClusterSuche4, MaskSearchClassifiesMarkPatterns)
         {"right line one row higher",
          {{3, 10}, {4, 9}, {5, 9}, {4, 10}, {5, 10}},
          {{}, {}, {}, {{9, 3, 5}}, {}, {}}},
+        {"65 that no walk from a 33 reaches",
+         // (5,10) has only its down-left neighbour: 65. (6,9) also sees
+         // (6,7) two columns left, so it never becomes 33, and (6,7) alone
+         // in its row is a row pixel.
+         {{5, 10}, {6, 9}, {6, 7}},
+         {{}, {}, {{6, 7, 7}}, {{9, 5, 5}}, {{6, 9, 1, 1}}, {{1}}}},
         {"column inside the last d columns",
          {{3, 25}, {4, 25}, {5, 25}},
          {{}, {}, {}, {}, {{3, 25, 3, 1}}, {std::vector<uint8_t>(3, 1)}}},

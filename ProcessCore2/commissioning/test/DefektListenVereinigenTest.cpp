@@ -83,6 +83,26 @@ TEST(DefektListenVereinigen, UnionIsClassifiedAgain)
     EXPECT_TRUE(d.spalten.empty());
 }
 
+TEST(DefektListenVereinigen, SeparateDefectsSurviveAMergeWithAnEmptyList)
+{
+    for (Merge m : {Merge::Hinzufuegen, Merge::Vereinigen}) {
+        CBlemishPixel2 a(10000), b(10000);
+        Sensor(a, 60, 50);
+        Sensor(b, 60, 50);
+        Punkt(a, 3, 3);
+        Spalte(a, 30, 2, 10);
+        a.rowDefects.Anhaengen(Zeilendefekt{40, 5, 12});
+        a.rowDefectCount = 1;
+        a.doubleColumns.Anhaengen(Doppelspaltendefekt{10, 20, 30});
+        a.doubleColumnCount = 1;
+        a.clusters.Anhaengen(50, 30, 3, 3);
+        a.clusterCount = 1;
+        const DefektInhalt before = Inhalt(a);
+        Zusammen(m, a, b);
+        EXPECT_EQ(Inhalt(a), before) << Inhalt(a);
+    }
+}
+
 TEST(DefektListenVereinigen, DifferentSensorSizesAreRefusedUnchanged)
 {
     for (Merge m : {Merge::Hinzufuegen, Merge::Vereinigen}) {
