@@ -102,7 +102,8 @@ TEST_F(CameraLibraryLoad, FallsBackToSearchPathButNeverToCurrentDirectory) {
     EXPECT_TRUE(TableIsEmpty());
     SetCurrentDirectoryA(previous);
 
-    std::wstring bin(BinFolder().begin(), BinFolder().end());
+    const std::string binFolder = BinFolder();
+    const std::wstring bin(binFolder.begin(), binFolder.end());
     DLL_DIRECTORY_COOKIE cookie = AddDllDirectory(bin.c_str());
     ASSERT_NE(cookie, nullptr);
     EXPECT_TRUE(MMgr::Create());
