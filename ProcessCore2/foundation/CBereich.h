@@ -4,6 +4,8 @@
 
 struct CI2Matrix;
 class C3I2Matrizen;
+struct CI1Matrix;
+class C3I1Matrix;
 class CBildInfo;
 class CBildInfo2;
 class CBildInfo3;
@@ -58,6 +60,23 @@ public:
     int BereichAusschneiden(CI2Matrix& image) const;
     int BereichAusschneidenRGB(C3I2Matrizen& image) const;
 
+    // Border flags of the mirroring operations.
+    static constexpr int RandLinks = 2;
+    static constexpr int RandRechts = 4;
+    static constexpr int RandOben = 8;
+    static constexpr int RandUnten = 16;
+
+    // Zero everything outside the region (sizes from the first plane; an
+    // interleaved colour image clears all three bytes of a pixel).
+    int AussenbereichNullen(CI2Matrix& a, CI2Matrix& b, CI2Matrix& c) const;
+    int AussenbereichNullenRGB888(C3I1Matrix& image) const;
+    // Mirror the region's inside outwards over the flagged borders, rows
+    // first, so the corners are mirrored twice. -1, changing nothing, when
+    // the region does not contain the image centre.
+    int RandSpiegeln(CI2Matrix& image, int flags) const;
+    int RandSpiegelnRGB888(C3I1Matrix& image, int flags) const;
+    int RandSpiegelnAlleSeiten(CI2Matrix& image) const;
+
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -81,6 +100,12 @@ public:
     int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const override;
     // One histogram per colour: histogram (((row & 1) << 1) | (column & 1)) XOR phase.
     int HistogrammBayer(int topBin, const CI2Matrix& image, int* h0, int* h1, int* h2, int* h3) const;
+
+    // Cut the destination's size out of the source at (top, left). The
+    // caller keeps the rectangle inside the source.
+    int BereichKopieren(const CI2Matrix& source, CI2Matrix& destination) const;
+    int BereichKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination) const;
+    int BereichKopierenRGB888(const C3I1Matrix& source, C3I1Matrix& destination) const;
 
     uint8_t flag = 0;
     int phase = 0;

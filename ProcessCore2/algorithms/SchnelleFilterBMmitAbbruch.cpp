@@ -1,0 +1,256 @@
+#include "SchnelleFilterBMmitAbbruch.h"
+
+#include "KastenBinomialKernel.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kWerte = 65536;
+
+// The window's view of a sequence of n samples: mirrored at the first one
+// without repeating it, continued backwards from the last one repeating it.
+struct Gespiegelt {
+    const uint16_t* x;
+    std::ptrdiff_t stride;
+    int n;
+
+    int operator()(int k) const
+    {
+        if (k < 0)
+            k = -k;
+        else if (k >= n)
+            k = 2 * n - 1 - k;
+        return x[k * stride];
+    }
+};
+
+// Needs len < n, so that every mirrored index lands inside the sequence.
+void KastenSequenz(const Gespiegelt& y, uint16_t* out, std::ptrdiff_t outStride, int len)
+{
+    const int w = 2 * len + 1;
+    int sum = 0;
+    for (int k = -len; k <= len; ++k)
+        sum += y(k);
+    for (int j = 0; j < y.n; ++j) {
+        out[j * outStride] = uint16_t(sum / w);
+        if (j + 1 < y.n)
+            sum += y(j + len + 1) - y(j - len);
+    }
+}
+
+// histogram holds only zeros on entry and on return.
+void GestutzteSequenz(const Gespiegelt& y, uint16_t* out, std::ptrdiff_t outStride, int len, int* histogram)
+{
+    const int w = 2 * len + 1;
+    int sum = 0, lo = kWerte - 1, hi = 0;
+    for (int k = -len; k <= len; ++k) {
+        const int v = y(k);
+        sum += v;
+        ++histogram[v];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    }
+    for (int j = 0; j < y.n; ++j) {
+        int taken = lo + hi, divisor = 2 * len - 1;
+        // Near the ends the mirror repeats samples; an extreme met twice
+        // leaves twice so that a mirrored outlier cannot stay in the mean.
+        if (j <= len || j >= y.n - len) {
+            if (histogram[lo] >= 2)
+                taken += lo, --divisor;
+            if (histogram[hi] >= 2)
+                taken += hi, --divisor;
+        }
+        // A window of three can lose every sample that way; it keeps its
+        // plain mean instead of dividing by zero.
+        out[j * outStride] = uint16_t(divisor >= 1 ? (sum - taken) / divisor : sum / w);
+        if (j + 1 == y.n)
+            break;
+        const int in = y(j + len + 1), gone = y(j - len);
+        sum += in - gone;
+        ++histogram[in];
+        lo = std::min(lo, in);
+        hi = std::max(hi, in);
+        if (--histogram[gone] == 0) {
+            // The window is never empty, so both walks stop inside it.
+            if (gone == lo)
+                while (histogram[lo] == 0)
+                    ++lo;
+            if (gone == hi)
+                while (histogram[hi] == 0)
+                    --hi;
+        }
+    }
+    for (int k = y.n - 1 - len; k <= y.n - 1 + len; ++k)
+        --histogram[y(k)];
+}
+
+bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a->rows == b->rows && a->columns == b->columns;
+}
+
+} // namespace
+
+SchnelleFilterBMmitAbbruch::SchnelleFilterBMmitAbbruch(AblaufUeberwachung* m, int binomial, int kasten)
+    : monitor(m), binomialTeiler(binomial), kastenTeiler(kasten)
+{
+}
+
+void SchnelleFilterBMmitAbbruch::Teiler(int divisor)
+{
+    if (monitor)
+        monitor->SetTeiler(divisor);
+}
+
+void SchnelleFilterBMmitAbbruch::Schritt(int units)
+{
+    if (monitor)
+        monitor->Schritt(units);
+}
+
+int SchnelleFilterBMmitAbbruch::SchritteBinomial(int, int rows, int columns)
+{
+    return int(int64_t(rows) * columns / (binomialTeiler < 1 ? 1 : binomialTeiler));
+}
+
+int SchnelleFilterBMmitAbbruch::SchritteKasten(int, int rows, int columns)
+{
+    return int(int64_t(rows) * columns / (kastenTeiler < 1 ? 1 : kastenTeiler));
+}
+
+int SchnelleFilterBMmitAbbruch::BinomialFilter(int len, const CI2Matrix* source, CI2Matrix* destination)
+{
+    Teiler(binomialTeiler);
+    if (!GleicheGroesse(source, destination))
+        return -1;
+    if (len < 1 || len > kastenbinomial::kMaxLen)
+        return -2;
+    const int rows = source->rows, cols = source->columns;
+    // The shorter sequence of each parity must hold one full window.
+    if (cols / 2 <= 2 * len)
+        return -3;
+    if (rows / 2 <= 2 * len)
+        return -4;
+    int a[kastenbinomial::kStufen], b[kastenbinomial::kStufen];
+    for (int r = 0; r < rows; ++r) {
+        const uint16_t* in = source->data + std::ptrdiff_t(r) * cols;
+        uint16_t* out = destination->data + std::ptrdiff_t(r) * cols;
+        kastenbinomial::BinomialSequenz(in, 2, out, 2, (cols + 1) / 2, len, a, b);
+        kastenbinomial::BinomialSequenz(in + 1, 2, out + 1, 2, cols / 2, len, a, b);
+        Schritt(cols);
+    }
+    return BinomialFilterSpalten(len, destination, destination);
+}
+
+int SchnelleFilterBMmitAbbruch::BinomialFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination)
+{
+    Teiler(binomialTeiler);
+    if (!GleicheGroesse(source, destination))
+        return -1;
+    if (len < 1 || len > kastenbinomial::kMaxLen)
+        return -2;
+    const int rows = source->rows, cols = source->columns;
+    if (rows / 2 <= 2 * len)
+        return -4;
+    int a[kastenbinomial::kStufen], b[kastenbinomial::kStufen];
+    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
+    for (int c = 0; c < cols; ++c) {
+        const uint16_t* in = source->data + c;
+        uint16_t* out = destination->data + c;
+        kastenbinomial::BinomialSequenz(in, twoRows, out, twoRows, (rows + 1) / 2, len, a, b);
+        kastenbinomial::BinomialSequenz(in + cols, twoRows, out + cols, twoRows, rows / 2, len, a, b);
+        Schritt(rows);
+    }
+    return 0;
+}
+
+int SchnelleFilterBMmitAbbruch::KastenFilter(int len, const CI2Matrix* source, CI2Matrix* destination)
+{
+    Teiler(kastenTeiler);
+    if (!GleicheGroesse(source, destination))
+        return -1;
+    const int rows = source->rows, cols = source->columns;
+    if (len < 1)
+        return -2;
+    // A mirrored window must fit into the shorter same-colour sequence.
+    if (len > cols - 2 || cols / 2 < 2 * len + 1)
+        return -3;
+    if (len > rows - 2 || rows / 2 < 2 * len + 1)
+        return -4;
+    std::vector<uint16_t> temp;
+    try {
+        temp.resize(source->Pixels());
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    for (int r = 0; r < rows; ++r) {
+        const uint16_t* in = source->data + std::ptrdiff_t(r) * cols;
+        uint16_t* out = temp.data() + std::ptrdiff_t(r) * cols;
+        KastenSequenz(Gespiegelt{in, 2, (cols + 1) / 2}, out, 2, len);
+        KastenSequenz(Gespiegelt{in + 1, 2, cols / 2}, out + 1, 2, len);
+        Schritt(cols);
+    }
+    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
+    for (int c = 0; c < cols; ++c) {
+        const uint16_t* in = temp.data() + c;
+        uint16_t* out = destination->data + c;
+        KastenSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len);
+        KastenSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len);
+        Schritt(rows);
+    }
+    return 0;
+}
+
+int SchnelleFilterBMmitAbbruch::KastenFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination)
+{
+    Teiler(kastenTeiler);
+    if (!GleicheGroesse(source, destination))
+        return -1;
+    if (len < 1)
+        return -2;
+    const int rows = source->rows, cols = source->columns;
+    if (len > rows / 4 - 4)
+        return -4;
+    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
+    for (int c = 0; c < cols; ++c) {
+        const uint16_t* in = source->data + c;
+        uint16_t* out = destination->data + c;
+        KastenSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len);
+        KastenSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len);
+        Schritt(rows);
+    }
+    return 0;
+}
+
+int SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten(int len, const CI2Matrix* source, CI2Matrix* destination)
+{
+    Teiler(kastenTeiler);
+    if (!GleicheGroesse(source, destination))
+        return -1;
+    if (len < 1)
+        return -2;
+    const int rows = source->rows, cols = source->columns;
+    if (len > rows / 4 - 4)
+        return -4;
+    std::unique_ptr<int[]> even(new (std::nothrow) int[kWerte]());
+    if (!even)
+        return -5;
+    std::unique_ptr<int[]> odd(new (std::nothrow) int[kWerte]());
+    if (!odd)
+        return -6;
+    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
+    for (int c = 0; c < cols; ++c) {
+        const uint16_t* in = source->data + c;
+        uint16_t* out = destination->data + c;
+        GestutzteSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len, even.get());
+        GestutzteSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len, odd.get());
+        Schritt(rows);
+    }
+    return 0;
+}

@@ -1,0 +1,152 @@
+#include "SchnelleFilterBMmitAbbruch.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testsupport::Image;
+
+TEST(SchnelleFilterBM, ConstantImagesComeBackUnchanged)
+{
+    AblaufUeberwachung monitor;
+    SchnelleFilterBMmitAbbruch f(&monitor);
+    Image flat = testsupport::Flat(40, 24, 777);
+    CI2Matrix in = flat.view();
+    using Op = int (SchnelleFilterBMmitAbbruch::*)(int, const CI2Matrix*, CI2Matrix*);
+    const struct {
+        const char* name;
+        Op op;
+        int len;
+    } ops[] = {
+        {"binomial", &SchnelleFilterBMmitAbbruch::BinomialFilter, 2},
+        {"binomial columns", &SchnelleFilterBMmitAbbruch::BinomialFilterSpalten, 3},
+        {"box", &SchnelleFilterBMmitAbbruch::KastenFilter, 2},
+        {"box columns", &SchnelleFilterBMmitAbbruch::KastenFilterSpalten, 5},
+        {"trimmed", &SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten, 2},
+        {"trimmed len 1", &SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten, 1},
+    };
+    for (const auto& o : ops) {
+        Image out(40, 24, 1);
+        CI2Matrix ov = out.view();
+        ASSERT_EQ((f.*o.op)(o.len, &in, &ov), 0) << o.name;
+        EXPECT_EQ(out.samples, flat.samples) << o.name;
+    }
+}
+
+TEST(SchnelleFilterBM, ColumnBoxMirrorsAtTheTopAndRepeatsTheLastSample)
+{
+    AblaufUeberwachung monitor;
+    SchnelleFilterBMmitAbbruch f(&monitor);
+    Image img(20, 2, 5000), out(20, 2);
+    for (int k = 0; k < 10; ++k)
+        img.at(2 * k, 0) = uint16_t(10 * k);
+    CI2Matrix i = img.view(), o = out.view();
+    ASSERT_EQ(f.KastenFilterSpalten(1, &i, &o), 0);
+    std::vector<int> even;
+    for (int k = 0; k < 10; ++k)
+        even.push_back(out.at(2 * k, 0));
+    EXPECT_EQ(even, (std::vector<int>{6, 10, 20, 30, 40, 50, 60, 70, 80, 86}));
+    EXPECT_EQ(out.at(1, 0), 5000) << "odd rows form their own sequence";
+
+    Image rows55(55, 4), rows56(56, 4), out55(55, 4, 3), out56(56, 4);
+    CI2Matrix a = rows55.view(), b = out55.view(), c = rows56.view(), d = out56.view();
+    EXPECT_EQ(f.KastenFilterSpalten(10, &a, &b), -4);
+    EXPECT_EQ(out55.samples, std::vector<uint16_t>(55 * 4, 3));
+    EXPECT_EQ(f.KastenFilterSpalten(10, &c, &d), 0);
+}
+
+TEST(SchnelleFilterBM, TrimmedMeanDropsTheExtremesOfEachWindow)
+{
+    AblaufUeberwachung monitor;
+    SchnelleFilterBMmitAbbruch f(&monitor);
+    // One same-colour column (even rows) of 12 samples with an outlier in the
+    // middle; odd rows hold a constant.
+    Image img(24, 1, 50), out(24, 1);
+    const int xs[12] = {100, 104, 96, 100, 5000, 100, 104, 96, 100, 100, 100, 100};
+    for (int k = 0; k < 12; ++k)
+        img.at(2 * k, 0) = uint16_t(xs[k]);
+    CI2Matrix i = img.view(), o = out.view();
+    ASSERT_EQ(f.GestutzterMittelwertSpalten(2, &i, &o), 0);
+    // Steady state, output 4: window 96 100 5000 100 104 minus 96 and 5000.
+    EXPECT_EQ(out.at(8, 0), (100 + 100 + 104) / 3);
+    // Output 0: window 96 104 100 104 96 (mirrored); 96 and 104 occur twice
+    // and leave twice: 100 / 1.
+    EXPECT_EQ(out.at(0, 0), 100);
+    EXPECT_EQ(out.at(1, 0), 50);
+
+    Image box(24, 1);
+    CI2Matrix bv = box.view();
+    ASSERT_EQ(f.KastenFilterSpalten(2, &i, &bv), 0);
+    EXPECT_EQ(box.at(8, 0), (96 + 100 + 5000 + 100 + 104) / 5) << "the plain mean keeps the outlier";
+}
+
+TEST(SchnelleFilterBM, ArgumentsAreCheckedAfterTheDivisorIsSet)
+{
+    AblaufUeberwachung monitor;
+    SchnelleFilterBMmitAbbruch f(&monitor);
+    Image a(24, 24, 9), b(24, 24, 4), narrow(24, 22);
+    CI2Matrix av = a.view(), bv = b.view(), nv = narrow.view();
+    const struct {
+        const char* what;
+        int result;
+        int expected;
+    } cases[] = {
+        {"binomial len 1001", f.BinomialFilter(1001, &av, &bv), -2},
+        {"box columns len 0", f.KastenFilterSpalten(0, &av, &bv), -2},
+        {"binomial sizes", f.BinomialFilter(1, &av, &nv), -1},
+        {"box width", f.KastenFilter(23, &av, &bv), -3},
+        {"box 4 len + 2 over the width", f.KastenFilter(6, &av, &bv), -3},
+        {"binomial row shorter than its window", f.BinomialFilter(6, &av, &bv), -3},
+        {"trimmed too high", f.GestutzterMittelwertSpalten(3, &av, &bv), -4},
+        {"binomial columns too high", f.BinomialFilterSpalten(6, &av, &bv), -4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.result, c.expected) << c.what;
+    }
+    EXPECT_EQ(b.samples, std::vector<uint16_t>(24 * 24, 4));
+    EXPECT_EQ(f.BinomialFilter(1001, &av, &bv), -2);
+    EXPECT_EQ(monitor.teiler, 10000);
+    EXPECT_EQ(f.KastenFilterSpalten(0, &av, &bv), -2);
+    EXPECT_EQ(monitor.teiler, 20000);
+
+    EXPECT_EQ(f.SchritteBinomial(0, 2048, 2048), 419);
+    EXPECT_EQ(f.SchritteKasten(0, 2048, 2048), 209);
+}
+
+TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
+{
+    AblaufUeberwachung monitor;
+    monitor.meldeIntervall = 1;
+    testsupport::ProgressRecorder rec;
+    rec.abortAt = 2;
+    rec.Attach(monitor, 42);
+    SchnelleFilterBMmitAbbruch f(&monitor, 10000, 40);
+    // 40 rows: every column is one progress position.
+    Image img = testsupport::Ramp(40, 6, 100, 10, 0), out(40, 6, 1);
+    CI2Matrix i = img.view(), o = out.view();
+    try {
+        f.KastenFilterSpalten(2, &i, &o);
+        FAIL() << "no abort";
+    } catch (int code) {
+        EXPECT_EQ(code, 42);
+    }
+    ASSERT_EQ(rec.calls.size(), 2u);
+    for (int r = 0; r < 40; ++r) {
+        EXPECT_NE(out.at(r, 1), 1) << "second column finished before its report";
+        EXPECT_EQ(out.at(r, 2), 1) << "third column never started";
+    }
+
+    // The box filter's temporary plane goes with the abort (the sanitizer
+    // would report it otherwise).
+    rec.calls.clear();
+    Image wide = testsupport::Ramp(40, 12, 100, 10, 1), wideOut(40, 12);
+    CI2Matrix wi = wide.view(), wo = wideOut.view();
+    try {
+        f.KastenFilter(2, &wi, &wo);
+        FAIL() << "no abort";
+    } catch (int code) {
+        EXPECT_EQ(code, 42);
+    }
+}
