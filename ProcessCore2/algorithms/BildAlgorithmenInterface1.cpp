@@ -99,9 +99,9 @@ int W32(int64_t v)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
-int Begrenzt(int v, int lo, int hi)
+int Begrenzt64(int64_t v, int lo, int hi)
 {
-    return std::min(std::max(v, lo), hi);
+    return int(std::min<int64_t>(std::max<int64_t>(v, lo), hi));
 }
 
 // int << s as a 32-bit register shift: bits beyond 32 are lost.
@@ -1105,7 +1105,7 @@ int BildAlgorithmenInterface1::PunkteEinzeichnen(int marke, const CPunktWertVekt
     const int count = punkte->entries ? std::max(0, std::min(punkte->count, punkte->capacity)) : 0;
     if (typ == 2) {
         JedesPixel(bild, [&](int v) {
-            return v < count ? Begrenzt(punkte->entries[std::size_t(v)].value, 0, 65535) : 0;
+            return v < count ? Begrenzt64(punkte->entries[std::size_t(v)].value, 0, 65535) : 0;
         });
         return 0;
     }
@@ -1130,7 +1130,7 @@ int BildAlgorithmenInterface1::GrauwertBetragsDifferenz(int ref, C3I2Matrizen* b
 {
     return Rahmen("GrauwertBetragsDifferenz", [&] {
         if (Ebenen(bild))
-            JedeEbene(bild, [=](int v) { return std::abs(v - ref); });
+            JedeEbene(bild, [=](int v) { return W32(std::llabs(int64_t(v) - ref)); });
         return 0;
     });
 }
@@ -1138,7 +1138,7 @@ int BildAlgorithmenInterface1::GrauwertBetragsDifferenz(int ref, C3I2Matrizen* b
 int BildAlgorithmenInterface1::GrauwertBetragsDifferenzGrau(int ref, CI2Matrix* bild)
 {
     if (BildGueltig(bild))
-        JedesPixel(bild, [=](int v) { return std::abs(v - ref); });
+        JedesPixel(bild, [=](int v) { return W32(std::llabs(int64_t(v) - ref)); });
     return 0;
 }
 
@@ -1159,7 +1159,7 @@ int BildAlgorithmenInterface1::DynamikbereichAnpassungGrau(int low, int high, CI
         int n = 0;
         while (n < 31 && (int64_t(1) << n) < high)
             ++n;
-        const int64_t f = static_cast<int64_t>(double(high) / double(high - low) * double(int64_t(1) << n));
+        const int64_t f = static_cast<int64_t>(double(high) / (double(high) - double(low)) * double(int64_t(1) << n));
         uint16_t* p = bild->data;
         const std::size_t count = Pixel(bild);
         for (std::size_t i = 0; i < count; ++i) {
@@ -1338,7 +1338,7 @@ int BildAlgorithmenInterface1::BildDifferenzMitOffset(int offset, const CI2Matri
 {
     return Rahmen("BildDifferenzMitOffset", [&] {
         if (GleicheBilder(a, b))
-            ZweiBilder(a, b, b, [=](int va, int vb) { return Begrenzt(va - vb + offset, 0, 65535); });
+            ZweiBilder(a, b, b, [=](int va, int vb) { return Begrenzt64(int64_t(va) - vb + offset, 0, 65535); });
         return 0;
     });
 }
@@ -1387,7 +1387,7 @@ int BildAlgorithmenInterface1::BildDifferenzMitOffset_L(int offset, CI2Matrix* a
 {
     return Rahmen("BildDifferenzMitOffset_L", [&] {
         if (GleicheBilder(a, b))
-            ZweiBilder(a, b, a, [=](int va, int vb) { return Begrenzt(va + offset - vb, 0, 65535); });
+            ZweiBilder(a, b, a, [=](int va, int vb) { return Begrenzt64(int64_t(va) + offset - vb, 0, 65535); });
         return 0;
     });
 }
@@ -1421,7 +1421,7 @@ int BildAlgorithmenInterface1::DetailVerstaerkung(int max, int s, int rauschen, 
     ZweiBilder(a, b, a, [&](int va, int vb) {
         const int d = Kern(va - vb, Schwelle(t, rauschen, g, s, vb));
         const int r = std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit);
-        return std::min(std::max(vb + d + r, 0), max);
+        return int(Begrenzt64(int64_t(vb) + d + r, 0, max));
     });
     return 0;
 }
@@ -1438,7 +1438,7 @@ int BildAlgorithmenInterface1::DetailAddition(int max, int s, int rauschen, int 
     ZweiBilder(a, b, a, [&](int va, int vb) {
         const int d = Kern(vb - mitte, Schwelle(t, rauschen, g, s, va));
         const int r = std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit);
-        return std::min(std::max(va + r, 0), max);
+        return int(Begrenzt64(int64_t(va) + r, 0, max));
     });
     return 0;
 }

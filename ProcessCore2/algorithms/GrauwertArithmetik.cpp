@@ -55,7 +55,7 @@ int DynamikbereichAnpassungRGB(int low, int high, C3I2Matrizen* planes)
     while (n < 31 && (int64_t(1) << n) < high)
         ++n;
     // 64-bit so that a narrow range [low, high] cannot overflow the factor.
-    const int64_t f = static_cast<int64_t>(double(high) / double(high - low) * double(int64_t(1) << n));
+    const int64_t f = static_cast<int64_t>(double(high) / (double(high) - double(low)) * double(int64_t(1) << n));
     const int64_t half = n > 0 ? (int64_t(1) << (n - 1)) : 0;
     const std::size_t count = std::size_t(planes->rows) * std::size_t(planes->columns);
     for (uint16_t* p : planes->planes) {
@@ -95,7 +95,7 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
 int BMGruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
     return GruenDifferenzMuster(phase, a, b, c, [offset](bool colour, int va, int vb, uint16_t& out) {
-        out = static_cast<uint16_t>(colour ? va + offset - vb : std::abs(va - vb));
+        out = static_cast<uint16_t>(colour ? int64_t(va) + offset - vb : std::abs(va - vb));
     });
 }
 
@@ -111,7 +111,7 @@ int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix
 {
     return GruenDifferenzMuster(phase, a, b, c, [offset](bool colour, int va, int vb, uint16_t& out) {
         if (!colour)
-            out = static_cast<uint16_t>(va + offset - vb);
+            out = static_cast<uint16_t>(int64_t(va) + offset - vb);
     });
 }
 
