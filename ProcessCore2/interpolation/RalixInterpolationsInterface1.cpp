@@ -1,0 +1,133 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include <cstring>
+#include <new>
+
+RalixInterpolationsInterface1::RalixInterpolationsInterface1()
+{
+    ueberwachung.abbruchCode = kAbbruchCode;
+    ueberwachung.teiler = 1000;
+    ueberwachung.gesamt = 1000;
+    ueberwachung.meldeIntervall = 100;
+
+    laufTabelle = std::make_unique<CTimeTable>();
+    schrittTabelle = std::make_unique<CTimeTable>();
+    ersatzTabelle = std::make_unique<CTimeTable>();
+    laufAktiv = false;
+    beschaeftigt = false;
+
+    // 2^14 - 1, its half, 5 % and 95 % of it (both truncated).
+    blinkerSchwellen = std::make_unique<uint16_t[]>(4);
+    blinkerSchwellen[0] = 16383;
+    blinkerSchwellen[1] = 8191;
+    blinkerSchwellen[2] = 819;
+    blinkerSchwellen[3] = 15563;
+
+    StandardWerte();
+}
+
+RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
+{
+    blinkerSchwellen.reset();
+    laufTabelle.reset();
+    schrittTabelle.reset();
+    ersatzTabelle.reset();
+}
+
+int RalixInterpolationsInterface1::Version(int* major, int* minor, int* release, int* build)
+{
+    if (major)
+        *major = 2;
+    if (minor)
+        *minor = 71;
+    if (release)
+        *release = 1;
+    if (build)
+        *build = 1;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::VersionKurz(int* major, int* minor, int* release)
+{
+    if (major)
+        *major = 2;
+    if (minor)
+        *minor = 71;
+    if (release)
+        *release = 1;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::Reserviert()
+{
+    return 0;
+}
+
+int RalixInterpolationsInterface1::SetzeEinstellung(int nummer, const uint64_t* werte)
+{
+    if (!werte)
+        return 0;
+    switch (nummer) {
+    case 1002:
+        ueberwachung.SetCallback(reinterpret_cast<AblaufUeberwachung::Callback1>(uintptr_t(werte[0])));
+        break;
+    case 1004:
+        ueberwachung.SetCallbackInt(reinterpret_cast<AblaufUeberwachung::Callback2>(uintptr_t(werte[0])));
+        break;
+    case 1005:
+        ueberwachung.callbackInt = int(uint32_t(werte[0]));
+        break;
+    case 1006:
+        ueberwachung.SetCallbackUserData(reinterpret_cast<AblaufUeberwachung::Callback3>(uintptr_t(werte[0])));
+        ueberwachung.callbackUserData = reinterpret_cast<void*>(uintptr_t(werte[1]));
+        break;
+    case 21001:
+        for (int k = 0; k < 4; ++k)
+            entwicklungsZeiger[k] = werte[k];
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::HoleEinstellung(int nummer, uint64_t* werte)
+{
+    if (!werte)
+        return 0;
+    switch (nummer) {
+    case 1002:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback1));
+        break;
+    case 1004:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback2));
+        break;
+    case 1005:
+        werte[0] = uint64_t(uint32_t(ueberwachung.callbackInt));
+        break;
+    case 1006:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback3));
+        werte[1] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callbackUserData));
+        break;
+    case 21001:
+        for (int k = 0; k < 4; ++k)
+            werte[k] = entwicklungsZeiger[k];
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+RalixInterpolationsInterface1* ErzeugeRalixInterpolationsInterface1(int gwMax)
+{
+    // A throwing constructor has released what it built; new frees the memory.
+    auto* facade = new RalixInterpolationsInterface1();
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    facade->HolePrmWerte(1999, iw, dw);
+    iw[0] = gwMax;
+    iw[1] = 50;
+    facade->SetzePrmWerte(1999, iw, dw);
+    return facade;
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "AblaufUeberwachung.h"
+#include "CBereich.h"
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+#include "ProzessPrmListe2.h"
+
+#include <cstdint>
+#include <memory>
+
+class CBlemishPixel2;
+
+// Raw-image interpolation facade. Callers address the operations by their
+// place in the interface, so new operations go in at their position and
+// existing ones never move.
+class RalixInterpolationsInterface {
+public:
+    RalixInterpolationsInterface() = default;
+    virtual ~RalixInterpolationsInterface() = default;
+    RalixInterpolationsInterface(const RalixInterpolationsInterface&) = delete;
+    RalixInterpolationsInterface& operator=(const RalixInterpolationsInterface&) = delete;
+
+    virtual int Version(int* major, int* minor, int* release, int* build) = 0;
+    virtual int VersionKurz(int* major, int* minor, int* release) = 0;
+    virtual int Reserviert() = 0;
+    // Settings by number; the record is a row of 64-bit words.
+    virtual int SetzeEinstellung(int nummer, const uint64_t* werte) = 0;
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HoleEinstellung(int nummer, uint64_t* werte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    // name must hold 256 characters.
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    // Block exchange with a parameter list under the key {0, id, variant}.
+    virtual int SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante) = 0;
+    virtual int LesePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante) = 0;
+    virtual int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
+    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) = 0;
+    // 1 when the ids filled the capacity.
+    virtual int PrmBlockIds(int kapazitaet, int* anzahl, int* ids) = 0;
+    virtual int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) = 0;
+};
+
+class RalixInterpolationsInterface1 : public RalixInterpolationsInterface {
+public:
+    static constexpr int kMaxInt = 40;
+    static constexpr int kMaxDouble = 20;
+    static constexpr int kAnzahlBloecke = 19;
+    static constexpr int kAbbruchCode = 5;
+
+    RalixInterpolationsInterface1();
+    ~RalixInterpolationsInterface1() override;
+
+    int Version(int* major, int* minor, int* release, int* build) override;
+    int VersionKurz(int* major, int* minor, int* release) override;
+    int Reserviert() override;
+    int SetzeEinstellung(int nummer, const uint64_t* werte) override;
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HoleEinstellung(int nummer, uint64_t* werte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int PrmGroesse(int id, int* n, int* m) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante) override;
+    int LesePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante) override;
+    int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
+    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) override;
+    int PrmBlockIds(int kapazitaet, int* anzahl, int* ids) override;
+    int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) override;
+
+    // The largest sample value (block 1999's first int).
+    int GwMax() const { return bloecke[BlockIndex(1999)].i[0]; }
+    // Whether a block was set since its state was last taken over.
+    bool PrmGeaendert(int id) const;
+
+    // Progress and abort monitor handed to the algorithm objects.
+    AblaufUeberwachung ueberwachung;
+    // Receives the algorithm objects' own logs.
+    std::unique_ptr<CTimeTable> laufTabelle;
+    // Receives the facade's own "Start" and step entries.
+    std::unique_ptr<CTimeTable> schrittTabelle;
+    // Answers for algorithms that keep no log of their own.
+    std::unique_ptr<CTimeTable> ersatzTabelle;
+    // Set while a demosaicing or development run is in progress.
+    bool laufAktiv = false;
+    // Set while an operation that nests others runs: the nested ones then
+    // leave the step log alone.
+    bool beschaeftigt = false;
+
+    // Block 1's switches of the defect search.
+    bool clusterSucheAn = true;
+    bool spaltenSucheAn = false;
+    // Limits of the blinking-pixel filters: full scale, half, 5 % and 95 %.
+    std::unique_ptr<uint16_t[]> blinkerSchwellen;
+
+private:
+    struct PrmBlock {
+        int i[kMaxInt];
+        double d[kMaxDouble];
+        char name[256];
+        bool geaendert;
+    };
+    struct BlockInfo {
+        int id;
+        const char* name;
+        int nI;
+        int nD;
+    };
+    static const BlockInfo kBloecke[kAnzahlBloecke];
+
+    // Index of a named block for any id that addresses it, -1 otherwise.
+    static int BlockIndex(int id);
+    void StandardWerte();
+
+    PrmBlock bloecke[kAnzahlBloecke];
+    // Blocks without a name.
+    int prm8001[2] = {0, 0};
+    int prm16001[3] = {576, 40, 3};
+    double prm16001D = 2.6;
+    int prm17001[3] = {1, 1, 1};
+    // Setting 21001: work mosaic, work planes, 16-bit and 8-bit output tables.
+    uint64_t entwicklungsZeiger[4] = {0, 0, 0, 0};
+};
+
+// The caller deletes the facade through its virtual destructor.
+RalixInterpolationsInterface1* ErzeugeRalixInterpolationsInterface1(int gwMax);

@@ -1,0 +1,316 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "PrmTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<RalixInterpolationsInterface1> Neu()
+{
+    return std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+std::vector<int> Ints(RalixInterpolationsInterface1& f, int id, int n)
+{
+    std::vector<int> iw(40, -7);
+    std::vector<double> dw(20, -7.0);
+    f.HolePrmWerte(id, iw.data(), dw.data());
+    iw.resize(std::size_t(n));
+    return iw;
+}
+
+std::string Name(RalixInterpolationsInterface1& f, int id, bool standard = false)
+{
+    char name[256] = "x";
+    if (standard)
+        f.PrmStandardName(id, name);
+    else
+        f.PrmName(id, name);
+    return name;
+}
+
+int Beenden(int, int)
+{
+    return 1;
+}
+
+} // namespace
+
+TEST(RalixFacade, VersionsAndFactoryDefaults)
+{
+    auto f = Neu();
+    int a = 0, b = 0, c = 0, d = 0;
+    EXPECT_EQ(f->Version(&a, &b, &c, &d), 0);
+    EXPECT_EQ((std::vector<int>{a, b, c, d}), (std::vector<int>{2, 71, 1, 1}));
+    a = b = c = 0;
+    EXPECT_EQ(f->VersionKurz(&a, &b, &c), 0);
+    EXPECT_EQ((std::vector<int>{a, b, c}), (std::vector<int>{2, 71, 1}));
+    EXPECT_EQ(f->Reserviert(), 0);
+
+    EXPECT_EQ(Ints(*f, 1999, 3), (std::vector<int>{16383, 50, 0}));
+    EXPECT_EQ(f->ueberwachung.abbruchCode, 5);
+    EXPECT_EQ(f->ueberwachung.gesamt, 1000);
+    EXPECT_EQ(f->ueberwachung.meldeIntervall, 100);
+    EXPECT_EQ(f->blinkerSchwellen[0], 16383);
+    EXPECT_EQ(f->blinkerSchwellen[1], 8191);
+    EXPECT_EQ(f->blinkerSchwellen[2], 819);
+    EXPECT_EQ(f->blinkerSchwellen[3], 15563);
+    EXPECT_TRUE(f->clusterSucheAn);
+    EXPECT_FALSE(f->spaltenSucheAn);
+    EXPECT_TRUE(f->PrmGeaendert(1999));
+    EXPECT_FALSE(f->PrmGeaendert(19001));
+}
+
+TEST(RalixFacade, SettingsReadBackWhatWasStored)
+{
+    auto f = Neu();
+    uint64_t w[4] = {7, 0, 0, 0};
+    f->SetzeEinstellung(1005, w);
+    uint64_t r[4] = {0, 0, 0, 0};
+    EXPECT_EQ(f->HoleEinstellung(1005, r), 0);
+    EXPECT_EQ(r[0], 7u);
+
+    // A number the facade does not handle leaves the record untouched.
+    uint64_t u[2] = {0xdead, 0xbeef};
+    EXPECT_EQ(f->HoleEinstellung(4711, u), 0);
+    EXPECT_EQ(u[0], 0xdeadu);
+    EXPECT_EQ(u[1], 0xbeefu);
+
+    uint64_t cb[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Beenden))};
+    f->SetzeEinstellung(1002, cb);
+    EXPECT_EQ(f->ueberwachung.callbackArt, 1);
+    uint64_t null[1] = {0};
+    f->SetzeEinstellung(1002, null);
+    EXPECT_EQ(f->ueberwachung.callbackArt, 0);
+
+    int daten = 0;
+    uint64_t drei[2] = {0, uint64_t(reinterpret_cast<uintptr_t>(&daten))};
+    f->SetzeEinstellung(1006, drei);
+    uint64_t zurueck[2] = {1, 1};
+    f->HoleEinstellung(1006, zurueck);
+    EXPECT_EQ(zurueck[0], 0u);
+    EXPECT_EQ(zurueck[1], drei[1]);
+
+    uint64_t zeiger[4] = {1, 2, 3, 4};
+    f->SetzeEinstellung(21001, zeiger);
+    uint64_t z[4] = {};
+    f->HoleEinstellung(21001, z);
+    EXPECT_EQ((std::vector<uint64_t>(z, z + 4)), (std::vector<uint64_t>{1, 2, 3, 4}));
+}
+
+TEST(RalixFacade, DefaultAlgorithmNumbers)
+{
+    auto f = Neu();
+    EXPECT_EQ(Ints(*f, 18001, 18), (std::vector<int>{2133, 6009, 11013, 7003, 14003, 12009, 259, 509, 19003, 17006,
+                                                     20002, 262, 22002, 22002, 22002, 21404, 11, 23002}));
+}
+
+TEST(RalixFacade, BlockIdsAndTheirFullFlag)
+{
+    auto f = Neu();
+    const std::vector<int> alle = {1,     251,   501,   2000,  3001,  1999,  4001,  7001,  5001,  6001,
+                                   11001, 12001, 13001, 14001, 18001, 19001, 20001, 19001, 21001, 23001};
+    struct Fall {
+        int kapazitaet;
+        int ergebnis;
+        std::size_t anzahl;
+    };
+    for (const Fall& fall : {Fall{20, 1, 20}, Fall{30, 0, 20}, Fall{3, 1, 3}}) {
+        std::vector<int> ids(30, -1);
+        int n = -1;
+        EXPECT_EQ(f->PrmBlockIds(fall.kapazitaet, &n, ids.data()), fall.ergebnis) << fall.kapazitaet;
+        ASSERT_EQ(n, int(fall.anzahl));
+        EXPECT_EQ(std::vector<int>(ids.begin(), ids.begin() + n),
+                  std::vector<int>(alle.begin(), alle.begin() + long(fall.anzahl)));
+    }
+}
+
+TEST(RalixFacade, NamesAndSizesByIdIncludingAliases)
+{
+    auto f = Neu();
+    struct Fall {
+        int id;
+        const char* name;
+        int n;
+        int m;
+    };
+    const Fall faelle[] = {
+        {1, "ID_BLEMISH_SUCHE_PRM", 5, 11},     {7, "ID_BLEMISH_SUCHE_PRM", 5, 11},
+        {10, "ID_BLEMISH_SUCHE_PRM", 5, 11},    {3, "ID_UNBEKANNT_PRM", 40, 20},
+        {4, "ID_UNBEKANNT_PRM", 40, 20},        {6, "ID_UNBEKANNT_PRM", 40, 20},
+        {8, "ID_UNBEKANNT_PRM", 40, 20},        {253, "ID_BLEMISH_SUCHE_BLK_PRM", 25, 3},
+        {502, "ID_UNBEKANNT_PRM", 40, 20},      {509, "ID_BLEMISH_KORREKTUR_PRM", 4, 1},
+        {5003, "ID_BINNING_INTERPOLATION_PRM", 6, 0}, {17001, "ID_UNBEKANNT_PRM", 40, 20},
+        {18001, "ID_PROCESSING_PRM", 18, 0},    {1999, "ID_RLI_ALLGEMEIN_PRM", 3, 3},
+        {23001, "ID_LNC_PRM", 1, 1},
+    };
+    for (const Fall& fall : faelle) {
+        EXPECT_EQ(Name(*f, fall.id, true), fall.name) << fall.id;
+        EXPECT_EQ(Name(*f, fall.id), fall.name) << fall.id;
+        int n = 0, m = 0;
+        f->PrmGroesse(fall.id, &n, &m);
+        EXPECT_EQ(n, fall.n) << fall.id;
+        EXPECT_EQ(m, fall.m) << fall.id;
+    }
+
+    int id = 0;
+    f->PrmNameZuId(&id, "ID_LNC_PRM");
+    EXPECT_EQ(id, 23001);
+    f->PrmNameZuId(&id, "ID_UNBEKANNT_PRM");
+    EXPECT_EQ(id, -1);
+    f->PrmNameZuId(&id, "id_lnc_prm");
+    EXPECT_EQ(id, -1);
+    // Current names are not looked up.
+    f->SetzePrmName(23001, "MEIN_LNC");
+    f->PrmNameZuId(&id, "MEIN_LNC");
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(Name(*f, 23001), "MEIN_LNC");
+    EXPECT_EQ(Name(*f, 23001, true), "ID_LNC_PRM");
+    f->SetzePrmName(23001, nullptr);
+    EXPECT_EQ(Name(*f, 23001), "ID_LNC_PRM");
+}
+
+TEST(RalixFacade, LongNamesAreCutTo255Characters)
+{
+    auto f = Neu();
+    const std::string lang(400, 'N');
+    f->SetzePrmName(1, lang.c_str());
+    EXPECT_EQ(Name(*f, 1), std::string(255, 'N'));
+}
+
+TEST(RalixFacade, SwitchesAndIntervalReadBackNormalised)
+{
+    auto f = Neu();
+    int iw[5] = {10000, 10, 5, 0, 10};
+    double dw[11] = {20, 20, 10, 40, 10, 40, 20, 2, 10, 2, 10};
+    f->SetzePrmWerte(1, iw, dw);
+    EXPECT_TRUE(f->spaltenSucheAn);
+    EXPECT_FALSE(f->clusterSucheAn);
+    EXPECT_EQ(Ints(*f, 1, 5), (std::vector<int>{10000, 10, 1, 0, 10}));
+
+    int null[1] = {0};
+    f->SetzePrmWerte(1003, null, nullptr);
+    EXPECT_EQ(f->ueberwachung.meldeIntervall, 1);
+    EXPECT_EQ(Ints(*f, 1003, 1), std::vector<int>{1});
+}
+
+TEST(RalixFacade, GwMaxOutsideTheSampleRangeIsRefused)
+{
+    auto f = Neu();
+    double dw[3] = {1, 1, 1};
+    for (int falsch : {0, -5, 65536, 1 << 30}) {
+        int iw[3] = {falsch, 60, 1};
+        f->SetzePrmWerte(1999, iw, dw);
+        // The other values are taken; GwMax keeps its value.
+        EXPECT_EQ(Ints(*f, 1999, 3), (std::vector<int>{16383, 60, 1})) << falsch;
+        int g[1] = {falsch};
+        f->SetzePrmWerte(2001, g, nullptr);
+        EXPECT_EQ(f->GwMax(), 16383) << falsch;
+    }
+    int iw[3] = {65535, 50, 0};
+    f->SetzePrmWerte(1999, iw, dw);
+    EXPECT_EQ(f->GwMax(), 65535);
+    int g[1] = {1};
+    f->SetzePrmWerte(2001, g, nullptr);
+    EXPECT_EQ(Ints(*f, 2001, 1), std::vector<int>{1});
+}
+
+TEST(RalixFacade, AlgorithmNumbersOfAFamily)
+{
+    auto f = Neu();
+    std::vector<int> nr(64, -1);
+    int n = -1;
+    f->AlgorithmenNummern(7001, 1, &n, nr.data());
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(nr[0], 7002);
+    EXPECT_EQ(nr[1], -1);
+
+    f->AlgorithmenNummern(1, 64, &n, nr.data());
+    EXPECT_EQ(std::vector<int>(nr.begin(), nr.begin() + n), (std::vector<int>{2, 3, 5, 7, 9, 10, 11}));
+    f->AlgorithmenNummern(2000, 64, &n, nr.data());
+    EXPECT_EQ(n, 32);
+    EXPECT_EQ(nr[31], 2305);
+    f->AlgorithmenNummern(21001, 64, &n, nr.data());
+    EXPECT_EQ(n, 7 + 9 * 3 + 11 + 4);
+    f->AlgorithmenNummern(2000, 0, &n, nr.data());
+    EXPECT_EQ(n, 0);
+    f->AlgorithmenNummern(4711, 64, &n, nr.data());
+    EXPECT_EQ(n, 0);
+}
+
+TEST(RalixFacade, BlockRoundTripThroughAListKeepsVariantsApart)
+{
+    auto f = Neu();
+    ProzessPrmListe2 liste;
+    int iw[5] = {5000, 3, 1, 1, 11};
+    double dw[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    f->SetzePrmWerte(1, iw, dw);
+    f->SetzePrmName(1, "GESCHRIEBEN");
+    f->SchreibePrmBlock(1, 2, &liste);
+
+    auto g = Neu();
+    g->LesePrmBlock(1, 0, &liste);
+    EXPECT_EQ(Ints(*g, 1, 5), (std::vector<int>{10000, 10, 0, 1, 10}));
+    EXPECT_EQ(Name(*g, 1), "ID_BLEMISH_SUCHE_PRM");
+
+    g->LesePrmBlock(1, 2, &liste);
+    EXPECT_EQ(Ints(*g, 1, 5), (std::vector<int>{5000, 3, 1, 1, 11}));
+    double gd[11] = {};
+    g->HolePrmWerte(1, nullptr, gd);
+    EXPECT_EQ(gd[10], 11.0);
+    EXPECT_EQ(Name(*g, 1), "GESCHRIEBEN");
+    EXPECT_TRUE(g->spaltenSucheAn);
+
+    int n = 0, varianten[4] = {};
+    f->SchreibePrmBlock(1, 0, &liste);
+    f->SchreibePrmBlock(1999, 2, &liste);
+    f->PrmBloeckeInListe(1, 4, &n, varianten, &liste);
+    ASSERT_EQ(n, 2);
+    EXPECT_EQ(varianten[0], 0);
+    EXPECT_EQ(varianten[1], 2);
+
+    f->LoeschePrmBlock(1, 2, &liste);
+    f->PrmBloeckeInListe(1, 4, &n, varianten, &liste);
+    EXPECT_EQ(n, 1);
+}
+
+TEST(RalixFacade, ShortStoredBlockChangesOnlyItsFirstValues)
+{
+    auto f = Neu();
+    ProzessPrmListe2 liste;
+    liste.PushFront(testsupport::Block("KURZ", {0, 18001, 0}, {2015, 6002}));
+    f->LesePrmBlock(18001, 0, &liste);
+    const auto v = Ints(*f, 18001, 18);
+    EXPECT_EQ(v[0], 2015);
+    EXPECT_EQ(v[1], 6002);
+    EXPECT_EQ(v[2], 11013);
+    EXPECT_EQ(v[16], 11);
+    EXPECT_EQ(Name(*f, 18001), "KURZ");
+}
+
+TEST(RalixFacade, WritingAllBlocksLeavesThemInReverseOrder)
+{
+    auto f = Neu();
+    ProzessPrmListe2 liste;
+    f->SchreibeAllePrmBloecke(&liste, 4);
+    const auto keys = testsupport::Keys(liste);
+    ASSERT_EQ(keys.size(), 14u);
+    EXPECT_EQ(keys.front(), (std::vector<int>{0, 23001, 4}));
+    EXPECT_EQ(keys.back(), (std::vector<int>{0, 1999, 4}));
+
+    // Read back into a fresh facade after changing one value in the list.
+    liste.Clear();
+    int iw[18];
+    f->HolePrmWerte(18001, iw, nullptr);
+    iw[16] = 9;
+    f->SetzePrmWerte(18001, iw, nullptr);
+    f->SchreibeAllePrmBloecke(&liste, 0);
+    auto g = Neu();
+    g->LeseAllePrmBloecke(&liste, 0);
+    EXPECT_EQ(Ints(*g, 18001, 18)[16], 9);
+}
