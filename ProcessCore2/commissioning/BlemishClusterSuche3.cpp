@@ -1,6 +1,5 @@
 #include "BlemishClusterSuche3.h"
 
-#include "CBlemishPixel2.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "CBlemishPixel2.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
@@ -11,8 +12,6 @@
 #include <new>
 #include <vector>
 
-class CBlemishPixel2;
-class ClusterDefektListe;
 
 // Cluster-defect search. Along every image row a running level is followed
 // separately for the even and the odd pixels (the two colours of a Bayer
@@ -157,6 +156,11 @@ int BlemishClusterSuche3::Lauf(Run&& run)
     } catch (const std::bad_alloc&) {
         code = 2;
     }
+    // What was filed before a failure stays; the list's counts must then
+    // say so, or a later pack or merge would read a list whose counts
+    // disagree with its records.
+    if (code != 0 && list != nullptr && punkte == &list->points)
+        ZaehlerSetzen();
     MaskeFreigeben();
     return code;
 }

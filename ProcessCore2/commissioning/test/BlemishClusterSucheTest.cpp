@@ -216,20 +216,29 @@ TYPED_TEST(DirectionSearches, NarrowImagesAreRefusedBeforeAnyPixelIsRead)
 
 TYPED_TEST(DirectionSearches, AbortThroughTheMonitorReturnsItsCode)
 {
-    Lauf<TypeParam> l;
-    testsupport::ProgressRecorder rec;
-    rec.abortAt = 2;
-    rec.Attach(l.monitor, 77);
-    l.monitor.gesamt = 1000000;
-    l.monitor.meldeIntervall = 1;
-    Image img = testsupport::Noisy(200, 200, 1000, 10);
-    EXPECT_EQ(l.Suche(img), 77);
-    EXPECT_EQ(rec.calls.size(), 2u);
-    // The run's list counts stay those of the emptied list.
-    EXPECT_EQ(l.list.pointCount, 0);
-    // The object is reusable after the abort.
-    rec.abortAt = 0;
-    EXPECT_EQ(l.Suche(img), 0);
+    // 200 x 200 pixels make four progress units a pass: report 2 falls into
+    // the marking pass, report 27 into the cluster pass, after the points
+    // were filed.
+    for (int abortAt : {2, 27}) {
+        Lauf<TypeParam> l;
+        testsupport::ProgressRecorder rec;
+        rec.abortAt = abortAt;
+        rec.Attach(l.monitor, 77);
+        l.monitor.gesamt = 1000000;
+        l.monitor.meldeIntervall = 1;
+        Image img = testsupport::Noisy(200, 200, 1000, 10);
+        if (std::is_same_v<TypeParam, BlemishClusterSuche6>)
+            img = Image(200, 200, 0);
+        testsupport::Plant(img, {{50, 50, 4000}, {150, 120, 4000}});
+        EXPECT_EQ(l.Suche(img), 77);
+        EXPECT_EQ(int(rec.calls.size()), abortAt);
+        EXPECT_EQ(l.list.pointCount, abortAt == 2 ? 0 : 2);
+        EXPECT_TRUE(ZaehlerStimmen(l.list));
+        // The object is reusable after the abort.
+        rec.abortAt = 0;
+        EXPECT_EQ(l.Suche(img), 0);
+        EXPECT_EQ(l.list.pointCount, 2);
+    }
 }
 
 TYPED_TEST(DirectionSearches, OddWidthStaysInsideTheImage)
