@@ -657,18 +657,21 @@ void Loeschen(CI2Matrix* m)
 
 int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
-    if (typ == 0)
-        return BildCopy(src, dst, extra), 0;
-    if ((typ == 1 || typ == 2) && src && dst) {
+    if (typ == 0) {
+        BildCopy(src, dst, extra);
+        return 0;
+    }
+    if (typ != 1 && typ != 2) {
+        Loeschen(dst);
+        return 0;
+    }
+    if (src && dst) {
         BMRotation rot;
         if (typ == 1)
             rot.BereichDrehen(Ganz(*src), *src, *dst);
         else
             rot.BereichTransponieren(Ganz(*src), *src, *dst);
-        return 0;
     }
-    if (typ != 1 && typ != 2)
-        Loeschen(dst);
     return 0;
 }
 
@@ -695,8 +698,10 @@ int BildAlgorithmenInterface1::BildSpiegelnRGB888(int typ, const C3I1Matrix* src
 
 int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
-    if (typ == 0)
-        return BildCopy(src, dst, extra), 0;
+    if (typ == 0) {
+        BildCopy(src, dst, extra);
+        return 0;
+    }
     if (typ < 1 || typ > 3) {
         Loeschen(dst);
         return 0;
