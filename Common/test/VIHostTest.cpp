@@ -13,7 +13,7 @@ using namespace Quilab::Camera;
 namespace {
 
 const char kDriver[] = "vi_test_driver.vin";
-constexpr unsigned long kGainId = 0x8005500;
+constexpr unsigned long kGainId = 0x8014500;
 
 const char* const kExportNames[] = {
 #include "VInputExportNames.inc"

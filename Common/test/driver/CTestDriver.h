@@ -11,7 +11,7 @@
 namespace Quilab {
 namespace Camera {
 
-constexpr unsigned long kTestGainId = 0x8005500; // integral
+constexpr unsigned long kTestGainId = 0x8014500; // integral
 
 class CTestDriver : public VInput {
 public:
