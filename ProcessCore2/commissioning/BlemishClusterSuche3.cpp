@@ -1,8 +1,6 @@
 #include "BlemishClusterSuche3.h"
 
-
 #include <algorithm>
-#include <cstring>
 
 BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
     : treffer(kMaxBereiche, 0),

@@ -1,6 +1,5 @@
 #include "BlemishClusterSuche4.h"
 
-
 #include <algorithm>
 #include <cstdio>
 
