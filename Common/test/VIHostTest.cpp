@@ -145,3 +145,92 @@ TEST(TestHost, HostCanStopASnapThroughProgress) {
   EXPECT_EQ(host.Driver()->FrameAvailable(0), 0);
   EXPECT_EQ(host.Callback().progress.back(), "end");
 }
+
+TEST(TestHost, ParameterCallsRunAlongTheChain) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  IVInput* d = host.Driver();
+  ASSERT_EQ(d->Open(), keDriverOpen);
+
+  struct Case {
+    const char* who;
+    unsigned long id;
+    unsigned short type, access;
+    double value;
+  } cases[] = {
+      {"driver's own answer", 0x801410C, 4, 1, 1.0},
+      {"instance hook", 0x8014800, 2, 1, 1.0},
+      {"instance map", 0x8014500, 2, 3, 1.0},
+      {"driver map", 0x8014503, 2, 1, 42.0},
+      {"interface default", 0x8014104, 4, 0, 0.0},
+      {"interface default", 0x8014105, 4, 0, 1.0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(d->CamParmType(c.id), c.type) << c.who;
+    EXPECT_EQ(d->CamParmAvailable(c.id), c.access) << c.who;
+    EXPECT_EQ(d->CamGetParm(c.id), c.value) << c.who;
+  }
+
+  // An enumerated parameter of the instance: range, items and validation.
+  const unsigned long mode = 0x8000201;
+  double lo = 0, hi = 0;
+  unsigned short flags = 0;
+  d->CamGetParmRange(mode, lo, hi, flags);
+  EXPECT_EQ(lo, 1.0);
+  EXPECT_EQ(hi, 3.0);
+  EXPECT_EQ(flags, 2);
+  EXPECT_EQ(d->CamGetParmValueCount(mode), 3);
+  char text[16] = {};
+  d->CamGetParmText(mode, 2, sizeof text, text);
+  EXPECT_STREQ(text, "Normal");
+  EXPECT_EQ(d->CamValidateParm(mode, 2.0, 0.0), 1.0);
+  EXPECT_EQ(d->CamValidateParm(mode, 2.0, 9.0), 3.0);
+  d->CamSetParm(mode, 3.0);
+  EXPECT_EQ(d->CamGetParm(mode), 3.0);
+  d->CamGetParmText(0x8014105, -5, sizeof text, text); // nobody's: the interface writes the number
+  EXPECT_STREQ(text, "-5");
+  EXPECT_EQ(host.Callback().AssertionCount(), 0);
+}
+
+TEST(TestHost, TextReadsNobodyAnswersAreNotReportedAsRead) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  IVInput* d = host.Driver();
+  struct Case {
+    unsigned long id;
+    unsigned short result;
+    const char* text;
+  } cases[] = {
+      {0x8014305, 1, "Connected"},  // the driver's own answer
+      {0x8014306, 1, "camera 1"},   // an instance's text class, down the chain
+      {0x8014503, 1, "forty-two"},  // the driver's map
+      {0x8014307, 0, "untouched"},  // nobody: the interface default, buffer left alone
+  };
+  for (const auto& c : cases) {
+    char buffer[32] = "untouched";
+    EXPECT_EQ(d->CamGetStringParm(c.id, buffer, sizeof buffer), c.result) << std::hex << c.id;
+    EXPECT_STREQ(buffer, c.text) << std::hex << c.id;
+  }
+  EXPECT_EQ(d->CamSetStringParm(0x8014306, "left"), 1);
+  EXPECT_EQ(d->CamSetStringParm(0x8014307, "left"), 0);
+  char buffer[4] = {};
+  EXPECT_EQ(d->CamGetStringParm(0x8014306, buffer, sizeof buffer), 1);
+  EXPECT_STREQ(buffer, "lef");
+}
+
+TEST(TestHost, FrameSeedAndTimeComeFromTheInstance) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  IVInput* d = host.Driver();
+  EXPECT_EQ(d->GetFrameSeed(0), 0u);
+  ASSERT_EQ(d->Snap(0), 1);
+  ASSERT_EQ(d->Snap(0), 1);
+  EXPECT_EQ(d->GetFrameSeed(0), 2u);
+  unsigned long date = 0, ms = 0, hostDate = 0, hostMs = 0;
+  d->GetFrameTime(0, date, ms);
+  auto currentDateTime = host.Bind<void (*)(unsigned long&, unsigned long&)>(
+      "?CurrentDateTime@VInput@Camera@Quilab@@SAXAEAK0@Z");
+  ASSERT_NE(currentDateTime, nullptr);
+  currentDateTime(hostDate, hostMs);
+  EXPECT_LT(std::labs(static_cast<long>((hostDate - date) * 86400000 + hostMs - ms)), 5000);
+}
