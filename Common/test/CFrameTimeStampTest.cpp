@@ -123,14 +123,20 @@ TEST_F(FrameTime, InterpolatedTimesCarryIntoTheDate) {
   EXPECT_EQ(ms, 5u);
 }
 
-TEST_F(FrameTime, StopwatchReportsOnlySectionsOfAtLeastAMillisecond) {
+TEST_F(FrameTime, StopwatchReportsOnlySectionsOfAtLeastTheThreshold) {
   CStopwatch quick("quick", false);
   quick.Stop();
-  EXPECT_FALSE(quick.Report());
+  if (quick.ElapsedMilliseconds() < 1) { // not when the machine stalled us
+    EXPECT_FALSE(quick.Report());
+  }
 
   CStopwatch slow("slow", false);
   Sleep(20);
   slow.Stop();
   EXPECT_GE(slow.ElapsedMilliseconds(), 15);
+  const long threshold = CStopwatch::s_lReportThresholdMs;
+  CStopwatch::s_lReportThresholdMs = 1000;
+  EXPECT_FALSE(slow.Report());
+  CStopwatch::s_lReportThresholdMs = threshold;
   EXPECT_TRUE(slow.Report());
 }

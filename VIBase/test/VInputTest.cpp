@@ -50,6 +50,7 @@ struct RectDriver : VInput {
 } // namespace
 
 TEST_F(VInputDefaults, CameraNameTellsTheDefaultNameObjectFromTheSameLetters) {
+  static_assert(sizeof(VInput) == sizeof(void*), "VInput carries nothing but its table pointer");
   VInput plain;
   EXPECT_STREQ(plain.GetCameraName(), "Camera");
 
