@@ -1,0 +1,236 @@
+#include "ProcessCore.h"
+
+#include "CBlemishPixel2.h"
+#include "CI2Matrix.h"
+#include "ProzessPrmListe2.h"
+#include "TovKameraInbetriebnahmeInterface1.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+static_assert(sizeof(unsigned short) == sizeof(uint16_t), "frames hand their samples over without a copy");
+
+namespace {
+
+constexpr int kListenKapazitaet = 10000;
+
+std::unique_ptr<CBlemishPixel2> NeueBlemishListe()
+{
+    return std::make_unique<CBlemishPixel2>(kListenKapazitaet);
+}
+
+// The caller's bytes are copied into words first: a byte vector promises no
+// 16-bit alignment, and the copy is what the reader may look at, never more.
+std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned char>& tabelle)
+{
+    auto liste = NeueBlemishListe();
+    liste->Leeren();
+    if (!tabelle.empty()) {
+        const std::size_t worte = std::min<std::size_t>(tabelle.size() / 2, INT_MAX);
+        std::vector<uint16_t> w(worte);
+        std::memcpy(w.data(), tabelle.data(), worte * 2);
+        liste->Entpacken(int(worte), w.data());
+    }
+    return liste;
+}
+
+std::vector<unsigned char> BlemishTabelleErzeugen(CBlemishPixel2& liste)
+{
+    const int bedarf = liste.Packen(0, nullptr);
+    if (bedarf >= 0)
+        return {};
+    const int n = -bedarf;
+    std::vector<uint16_t> worte(std::size_t(n), 0);
+    if (liste.Packen(n, worte.data()) != n)
+        return {};
+    std::vector<unsigned char> bytes(std::size_t(n) * 2);
+    std::memcpy(bytes.data(), worte.data(), bytes.size());
+    return bytes;
+}
+
+using Eintrag = std::pair<ProcessCore::EBlemishType, std::pair<int, int>>;
+
+// Both coordinates non-zero: their product, else their sum, in 32-bit
+// arithmetic as the callers expect it (wrapping, not undefined).
+int Schluessel(const Eintrag& e)
+{
+    const int a = e.second.first;
+    const int b = e.second.second;
+    if (a != 0 && b != 0)
+        return int(uint32_t(a) * uint32_t(b));
+    return int(uint32_t(a) + uint32_t(b));
+}
+
+void GruppeAnhaengen(std::vector<Eintrag>& ergebnis, std::vector<Eintrag>& gruppe)
+{
+    std::sort(gruppe.begin(), gruppe.end(),
+              [](const Eintrag& x, const Eintrag& y) { return Schluessel(x) < Schluessel(y); });
+    ergebnis.insert(ergebnis.end(), gruppe.begin(), gruppe.end());
+    gruppe.clear();
+}
+
+} // namespace
+
+class ProcessCoreImpl {
+public:
+    explicit ProcessCoreImpl(const std::vector<char>& text);
+
+    bool addBlemishes(const std::vector<unsigned char>& table);
+    std::vector<Eintrag> convertBlemishes(const std::vector<unsigned char>& table);
+    std::pair<const unsigned char*, unsigned long long> getBlemishData();
+    bool searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames);
+    std::string version();
+
+private:
+    // Declared in creation order; destroyed in reverse: table, defect list,
+    // parameter list, facade.
+    std::unique_ptr<TovKameraInbetriebnahmeInterface> fassade;
+    std::unique_ptr<ProzessPrmListe2> prmListe;
+    std::unique_ptr<CBlemishPixel2> blemishListe;
+    std::vector<unsigned char> tabelle;
+};
+
+ProcessCoreImpl::ProcessCoreImpl(const std::vector<char>& text)
+    : fassade(ErzeugeTovKameraInbetriebnahmeInterface1()), prmListe(CreateProzessPrmListe2()),
+      blemishListe(NeueBlemishListe())
+{
+    if (!fassade || !prmListe)
+        throw std::runtime_error("Error creating ProcessCore!");
+    prmListe->Clear();
+    // The reader stops at the first NUL and never reads past the length, so
+    // a text without a NUL ends with the vector.
+    const int laenge = int(std::min<std::size_t>(text.size(), INT_MAX));
+    if (prmListe->ReadTextBuffer(laenge, text.data()) == -1)
+        throw std::runtime_error("Couldnt read TextBuffer!");
+    fassade->SetzePrmListe(prmListe.get());
+    blemishListe->Leeren();
+    fassade->SetzeBlemishListe(blemishListe.get());
+}
+
+bool ProcessCoreImpl::searchDarkBlemishes(
+    std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames)
+{
+    tabelle.clear();
+    fassade->PrmSatzNeuLaden(0, 0);
+    blemishListe->Leeren();
+    // Every frame must hold the samples its size announces; the first
+    // frame's size is what the search takes, later frames of another size
+    // are left out of the mean.
+    if (frames.empty() || frames.size() > std::size_t(INT_MAX))
+        return false;
+    std::vector<CI2Matrix> bilder;
+    bilder.reserve(frames.size());
+    for (auto& frame : frames) {
+        const int breite = frame.first.first;
+        const int hoehe = frame.first.second;
+        if (breite <= 0 || hoehe <= 0)
+            return false;
+        if (frame.second.size() / std::size_t(breite) < std::size_t(hoehe))
+            return false;
+        bilder.push_back(CI2Matrix{hoehe, breite, frame.second.data()});
+    }
+    std::vector<CI2Matrix*> zeiger;
+    zeiger.reserve(bilder.size());
+    for (CI2Matrix& b : bilder)
+        zeiger.push_back(&b);
+    if (fassade->DunkelBlemishSuche(int(zeiger.size()), zeiger.data()) != 0)
+        return false;
+    tabelle = BlemishTabelleErzeugen(*blemishListe);
+    return true;
+}
+
+bool ProcessCoreImpl::addBlemishes(const std::vector<unsigned char>& table)
+{
+    auto a = BlemishTabelleLesen(table);
+    auto b = BlemishTabelleLesen(tabelle);
+    // A table of another sensor size is refused before the merge allocates
+    // its mask for it.
+    if (a->rows != b->rows || a->columns != b->columns)
+        return false;
+    auto l = NeueBlemishListe();
+    l->Leeren();
+    l->rows = a->rows;
+    l->columns = a->columns;
+    if (l->Hinzufuegen(a.get()) != 1 || l->Hinzufuegen(b.get()) != 1)
+        return false;
+    tabelle = BlemishTabelleErzeugen(*l);
+    return true;
+}
+
+std::vector<Eintrag> ProcessCoreImpl::convertBlemishes(const std::vector<unsigned char>& table)
+{
+    auto liste = BlemishTabelleLesen(table);
+    std::vector<Eintrag> ergebnis;
+    std::vector<Eintrag> gruppe;
+    for (const Punktdefekt& p : liste->points)
+        if (p.column != 0 || p.row != 0)
+            gruppe.push_back({ProcessCore::ePoint, {p.column, p.row}});
+    GruppeAnhaengen(ergebnis, gruppe);
+    for (const Zeilendefekt& z : liste->rowDefects)
+        if (z.firstColumn != 0 || z.row != 0)
+            gruppe.push_back({ProcessCore::eRow, {z.firstColumn, z.row}});
+    GruppeAnhaengen(ergebnis, gruppe);
+    for (const Spaltendefekt& s : liste->columnDefects)
+        if (s.column != 0 || s.firstRow != 0)
+            gruppe.push_back({ProcessCore::eColumn, {s.column, s.firstRow}});
+    GruppeAnhaengen(ergebnis, gruppe);
+    for (const Doppelspaltendefekt& d : liste->doubleColumns)
+        if (d.column != 0 || d.firstRow != 0)
+            gruppe.push_back({ProcessCore::eDoubleColumn, {d.column, d.firstRow}});
+    GruppeAnhaengen(ergebnis, gruppe);
+    // A cluster's pair is (row, column), and the failed copy (-1, -1) is
+    // what is left out.
+    for (const Clusterdefekt& k : liste->clusters)
+        if (k.row != -1 || k.column != -1)
+            gruppe.push_back({ProcessCore::eCluster, {k.row, k.column}});
+    GruppeAnhaengen(ergebnis, gruppe);
+    return ergebnis;
+}
+
+std::pair<const unsigned char*, unsigned long long> ProcessCoreImpl::getBlemishData()
+{
+    return {tabelle.data(), tabelle.size()};
+}
+
+std::string ProcessCoreImpl::version()
+{
+    int v[3] = {0, 0, 0};
+    fassade->Version(&v[0], &v[1], &v[2]);
+    return std::to_string(v[0]) + std::to_string(v[1]) + std::to_string(v[2]);
+}
+
+ProcessCore::ProcessCore(const std::vector<char>& parameterText) : impl(new ProcessCoreImpl(parameterText)) {}
+
+ProcessCore::~ProcessCore()
+{
+    delete impl;
+}
+
+bool ProcessCore::addBlemishes(const std::vector<unsigned char>& table)
+{
+    return impl->addBlemishes(table);
+}
+
+std::vector<std::pair<ProcessCore::EBlemishType, std::pair<int, int>>>
+ProcessCore::convertBlemishes(const std::vector<unsigned char>& table)
+{
+    return impl->convertBlemishes(table);
+}
+
+std::pair<const unsigned char*, unsigned long long> ProcessCore::getBlemishData()
+{
+    return impl->getBlemishData();
+}
+
+bool ProcessCore::searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames)
+{
+    return impl->searchDarkBlemishes(frames);
+}
+
+std::string ProcessCore::version()
+{
+    return impl->version();
+}

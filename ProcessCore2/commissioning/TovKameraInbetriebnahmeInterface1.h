@@ -1,0 +1,279 @@
+#pragma once
+
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+
+#include <memory>
+#include <vector>
+
+class BildAlgorithmenInterface1;
+class CBildInfo;
+class CBlemishPixel2;
+class ProzessPrmListe2;
+class RalixInterpolationsInterface1;
+class VektorMatrixAlgorithmenInterface;
+
+// Camera commissioning facade: the dark-frame defect search behind the
+// exported class, the parameter sets it reads, and the column and row
+// fixed-pattern-noise calibration. Callers address the operations by their
+// place in the interface, so their order is fixed. Every operation answers
+// an int status, 0 for success; int codes of the objects it runs are caught
+// and answered, except those thrown by a defect-list merge.
+//
+// Parameter sets by type: 0 defect search, 1 processing, 2 general settings
+// (all three held by the interpolation facade), 3 this facade's own FPN
+// calibration block 1000. An unknown id or type is ignored.
+class TovKameraInbetriebnahmeInterface {
+public:
+    TovKameraInbetriebnahmeInterface() = default;
+    virtual ~TovKameraInbetriebnahmeInterface() = default;
+    TovKameraInbetriebnahmeInterface(const TovKameraInbetriebnahmeInterface&) = delete;
+    TovKameraInbetriebnahmeInterface& operator=(const TovKameraInbetriebnahmeInterface&) = delete;
+
+    virtual int Version(int* major, int* minor, int* patch) = 0;
+    virtual int Reserviert() = 0;
+
+    // Block 1000 by id; names hold 256 characters.
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int PrmGroesse(int id, int* nInt, int* nDouble) = 0;
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+    // Block exchange under the key {1007, id, index}. The forms without a
+    // list argument use the attached list and answer 1 while none is.
+    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
+    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
+    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int LoeschePrmBlockAusPrmListe(int id, int index) = 0;
+    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
+    virtual int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) = 0;
+
+    // The list stays the caller's; attaching it reads all four sets, index 0.
+    virtual int SetzePrmListe(ProzessPrmListe2* liste) = 0;
+    virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
+    virtual int SchreibePrmSatz(int typ, int index) = 0;
+    virtual int LesePrmSatz(int typ, int index) = 0;
+    virtual int LoeschePrmSatz(int typ, int index) = 0;
+    virtual int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) = 0;
+    virtual int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) = 0;
+    virtual int PrmSatzGroesse(int typ, int* nInt, int* nDouble) = 0;
+    virtual int PrmSatzIndex(int typ, int* index) = 0;
+    virtual int PrmSatzNeuLaden(int typ, int index) = 0;
+    virtual int PrmSatzName(int typ, char* name) = 0;
+    virtual int SetzePrmSatzName(int typ, const char* name) = 0;
+    virtual int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) = 0;
+
+    // The defect list stays the caller's.
+    virtual int SetzeBlemishListe(CBlemishPixel2* liste) = 0;
+    virtual int HoleBlemishListe(CBlemishPixel2** liste) = 0;
+    // Averages the frames, searches the mean and merges what it finds into
+    // the attached list: 0 done, 3 merge refused (other sensor size, no list
+    // or no memory; the list unchanged), 4 no usable frames or the search
+    // failed.
+    virtual int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) = 0;
+
+    // FPN calibration: 1 nothing taken yet or a range too small, 2 phase or
+    // capacity mismatch (or no memory), 3 image of the wrong size.
+    virtual int FpnKalibrierungStarten(int anzahlStufen) = 0;
+    virtual int FpnBildHinzufuegen(int phase, CI2Matrix* bild) = 0;
+    virtual int FpnBildMitteln(CI2Matrix* bild) = 0;
+    virtual int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
+    virtual int SpaltenProfilErfassen() = 0;
+    virtual int SpaltenProfileGlaetten() = 0;
+    virtual int SpaltenKoeffizientenBerechnen(int mitOffset) = 0;
+    virtual int SpaltenGainNormieren() = 0;
+    virtual int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
+    virtual int ZeilenProfilErfassen() = 0;
+    virtual int ZeilenProfileGlaetten() = 0;
+    virtual int ZeilenKoeffizientenBerechnen(int mitOffset) = 0;
+    virtual int ZeilenGainNormieren() = 0;
+
+    // Dark-frame mean into the cluster deviation maps; the three images must
+    // have the frames' size.
+    virtual int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+                                     CI2Matrix* bild3) = 0;
+    virtual int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+                                     CI2Matrix* bild3) = 0;
+
+    virtual int MittelbildGroesse(int* groesse) = 0;
+    virtual int HoleMittelbild(CI2Matrix* bild) = 0;
+    virtual int SpaltenKoeffizientenBild() = 0;
+    virtual int SpaltenProfilbildGroesse(int* groesse) = 0;
+    virtual int HoleSpaltenProfilbild(CI2Matrix* bild) = 0;
+    virtual int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) = 0;
+    virtual int SpaltenRauschbild(CI2Matrix* bild) = 0;
+    virtual int SpaltenModellbild(CI2Matrix* bild) = 0;
+    virtual int SpaltenGainModellbild(CI2Matrix* bild) = 0;
+    virtual int ZeilenKoeffizientenBild() = 0;
+    virtual int ZeilenProfilbildGroesse(int* groesse) = 0;
+    virtual int HoleZeilenProfilbild(CI2Matrix* bild) = 0;
+    virtual int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) = 0;
+    virtual int ZeilenRauschbild(CI2Matrix* bild) = 0;
+    virtual int ZeilenModellbild(CI2Matrix* bild) = 0;
+    virtual int SpaltenKorrektur(CI2Matrix* bild) = 0;
+    virtual int SpaltenKorrekturFix(CI2Matrix* bild) = 0;
+    virtual int ZeilenKorrektur(CI2Matrix* bild) = 0;
+    virtual int ZeilenKorrekturFix(CI2Matrix* bild) = 0;
+    virtual int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
+    virtual int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
+
+    // The caller must not delete the log.
+    virtual CTimeTable* HoleTimeTable() = 0;
+};
+
+class TovKameraInbetriebnahmeInterface1 : public TovKameraInbetriebnahmeInterface {
+public:
+    static constexpr int kModul = 1007;
+    static constexpr int kFpnBlock = 1000;
+    static constexpr int kFpnWerte = 9;
+    static constexpr int kFrameCapacity = 10000;
+
+    TovKameraInbetriebnahmeInterface1();
+    ~TovKameraInbetriebnahmeInterface1() override;
+
+    int Version(int* major, int* minor, int* patch) override;
+    int Reserviert() override;
+
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int PrmGroesse(int id, int* nInt, int* nDouble) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int SchreibePrmBlockInPrmListe(int id, int index) override;
+    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int LesePrmBlockAusPrmListe(int id, int index) override;
+    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int LoeschePrmBlockAusPrmListe(int id, int index) override;
+    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
+    int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) override;
+
+    int SetzePrmListe(ProzessPrmListe2* liste) override;
+    int HolePrmListe(ProzessPrmListe2** liste) override;
+    int SchreibePrmSatz(int typ, int index) override;
+    int LesePrmSatz(int typ, int index) override;
+    int LoeschePrmSatz(int typ, int index) override;
+    int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) override;
+    int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) override;
+    int PrmSatzGroesse(int typ, int* nInt, int* nDouble) override;
+    int PrmSatzIndex(int typ, int* index) override;
+    int PrmSatzNeuLaden(int typ, int index) override;
+    int PrmSatzName(int typ, char* name) override;
+    int SetzePrmSatzName(int typ, const char* name) override;
+    int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) override;
+
+    int SetzeBlemishListe(CBlemishPixel2* liste) override;
+    int HoleBlemishListe(CBlemishPixel2** liste) override;
+    int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) override;
+
+    int FpnKalibrierungStarten(int anzahlStufen) override;
+    int FpnBildHinzufuegen(int phase, CI2Matrix* bild) override;
+    int FpnBildMitteln(CI2Matrix* bild) override;
+    int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
+    int SpaltenProfilErfassen() override;
+    int SpaltenProfileGlaetten() override;
+    int SpaltenKoeffizientenBerechnen(int mitOffset) override;
+    int SpaltenGainNormieren() override;
+    int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
+    int ZeilenProfilErfassen() override;
+    int ZeilenProfileGlaetten() override;
+    int ZeilenKoeffizientenBerechnen(int mitOffset) override;
+    int ZeilenGainNormieren() override;
+
+    int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+                             CI2Matrix* bild3) override;
+    int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+                             CI2Matrix* bild3) override;
+
+    int MittelbildGroesse(int* groesse) override;
+    int HoleMittelbild(CI2Matrix* bild) override;
+    int SpaltenKoeffizientenBild() override;
+    int SpaltenProfilbildGroesse(int* groesse) override;
+    int HoleSpaltenProfilbild(CI2Matrix* bild) override;
+    int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) override;
+    int SpaltenRauschbild(CI2Matrix* bild) override;
+    int SpaltenModellbild(CI2Matrix* bild) override;
+    int SpaltenGainModellbild(CI2Matrix* bild) override;
+    int ZeilenKoeffizientenBild() override;
+    int ZeilenProfilbildGroesse(int* groesse) override;
+    int HoleZeilenProfilbild(CI2Matrix* bild) override;
+    int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) override;
+    int ZeilenRauschbild(CI2Matrix* bild) override;
+    int ZeilenModellbild(CI2Matrix* bild) override;
+    int SpaltenKorrektur(CI2Matrix* bild) override;
+    int SpaltenKorrekturFix(CI2Matrix* bild) override;
+    int ZeilenKorrektur(CI2Matrix* bild) override;
+    int ZeilenKorrekturFix(CI2Matrix* bild) override;
+    int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
+    int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
+
+    CTimeTable* HoleTimeTable() override;
+
+    // Residual pattern of two interleaved profiles of n values each: both
+    // arrays are replaced by their deviation from their running median and
+    // the result pools the statistics of both.
+    virtual int ProfilDifferenz(int n, int* erstes, int* zweites, CBildInfo* ergebnis);
+
+private:
+    // Green column means of every column of an image with the kept phase.
+    void GruenSpalten(CI2Matrix* bild, std::vector<int>& werte);
+    // Green row means of every row.
+    void GruenZeilen(CI2Matrix* bild, std::vector<int>& werte);
+    // Running median of window L; a vector the filter refuses stays as it is.
+    void Glaetten(std::vector<int>& werte);
+    // Fixed-point coefficient of a normalised gain.
+    int64_t Fixpunkt(double gain) const;
+    int KoeffizientenExport(const std::vector<double>& gains, int n, int kapazitaet, int* anzahl, int* werte) const;
+    int ModellZeichnen(CI2Matrix* bild, bool spalten, bool mitOffset);
+    int RauschbildZeichnen(CI2Matrix* bild, const OwnedI2Matrix& roh, const OwnedI2Matrix& glatt);
+    void KoeffizientenBildZeichnen(bool spalten);
+    int KorrekturFest(CI2Matrix* bild, bool spalten);
+    int KorrekturFix(CI2Matrix* bild, bool spalten);
+    int Kopie(const OwnedI2Matrix& quelle, CI2Matrix* ziel);
+
+    std::unique_ptr<BildAlgorithmenInterface1> bildFassade;
+    std::unique_ptr<VektorMatrixAlgorithmenInterface> vektorFassade;
+    std::unique_ptr<RalixInterpolationsInterface1> interpolation;
+    ProzessPrmListe2* prmListe = nullptr;
+    CBlemishPixel2* blemishListe = nullptr;
+
+    // FPN calibration: mean image A, raw (B) and smoothed (C) column
+    // profiles with one row per level, raw (D) and smoothed (E) row profiles
+    // with one column per level; the last two lines take the pictures.
+    OwnedI2Matrix mittelbild;
+    OwnedI2Matrix spaltenRoh;
+    OwnedI2Matrix spaltenGlatt;
+    OwnedI2Matrix zeilenRoh;
+    OwnedI2Matrix zeilenGlatt;
+    std::vector<double> spaltenGain;
+    std::vector<double> spaltenOffset;
+    std::vector<double> zeilenGain;
+    std::vector<double> zeilenOffset;
+    int stufen = 0;
+    int stufenErfasst = 0;
+    int mittelGewicht = 0;
+    int bayerPhase = 0;
+
+    int satzIndex[4] = {0, 0, 0, 0};
+    std::unique_ptr<CTimeTable> timeTable;
+    int fpnWerte[kFpnWerte];
+    char fpnName[256];
+};
+
+// The rounded running mean of dark frames into a fresh image of the first
+// frame's size. Frames of another size, or without samples, are left out,
+// and every frame used weighs as much as each one before it. 0, or 4 when
+// there is no usable first frame (none, an empty one, or one narrower than
+// the searches' start windows or of odd width) or no memory for the mean.
+int DunkelbildMitteln(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel);
+
+// The caller deletes the facade through its virtual destructor.
+TovKameraInbetriebnahmeInterface1* ErzeugeTovKameraInbetriebnahmeInterface1();

@@ -1,0 +1,232 @@
+#include "BildAlgorithmenInterface1.h"
+#include "CBlemishPixel2.h"
+#include "PrmTestSupport.h"
+#include "ProzessPrmListe2.h"
+#include "TestSupport.h"
+#include "TovKameraInbetriebnahmeInterface1.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Block;
+using testsupport::Flat;
+using testsupport::Image;
+using testsupport::Keys;
+
+namespace {
+
+struct Facade {
+    std::unique_ptr<TovKameraInbetriebnahmeInterface1> f{ErzeugeTovKameraInbetriebnahmeInterface1()};
+    TovKameraInbetriebnahmeInterface1* operator->() { return f.get(); }
+};
+
+std::vector<int> FpnWerte(Facade& f)
+{
+    std::vector<int> v(9);
+    f->HolePrmWerte(1000, v.data(), nullptr);
+    return v;
+}
+
+std::string Name(int (TovKameraInbetriebnahmeInterface1::*op)(int, char*), Facade& f, int arg)
+{
+    char name[256] = {};
+    ((*f.f).*op)(arg, name);
+    return name;
+}
+
+} // namespace
+
+TEST(KameraInbetriebnahme, NamesIdsAndSizesOfTheBlocks)
+{
+    Facade f;
+    int major = 0, minor = 0, patch = -1;
+    f->Version(&major, &minor, &patch);
+    EXPECT_EQ((std::vector<int>{major, minor, patch}), (std::vector<int>{1, 1, 0}));
+
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "IDTKIB_FPN_KALIBRIERUNG_PRM");
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 5), "IDTKIB_UNBEKANNT_PRM");
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmStandardName, f, 5), "IDILNG_UNBEKANNT_PRM");
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmSatzName, f, 0), "ID_BLEMISH_SUCHE_PRM");
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmSatzName, f, 9), "IDTKIB_UNBEKANNT_PRM");
+
+    int id = 0;
+    f->PrmNameZuId(&id, "IDTKIB_FPN_KALIBRIERUNG_PRM");
+    EXPECT_EQ(id, 1000);
+    f->PrmNameZuId(&id, "idtkib_fpn_kalibrierung_prm");
+    EXPECT_EQ(id, -1);
+
+    f->SetzePrmName(1000, "EIGENER_NAME");
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "EIGENER_NAME");
+    f->SetzePrmName(1000, nullptr);
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "IDTKIB_FPN_KALIBRIERUNG_PRM");
+
+    struct SizeCase {
+        int typ, ints, doubles;
+    };
+    for (const SizeCase& c : {SizeCase{3, 9, 0}, SizeCase{0, 5, 11}, SizeCase{7, 5, 11}, SizeCase{1, 18, 0},
+                              SizeCase{2, 3, 3}}) {
+        int n = -1, m = -1;
+        f->PrmSatzGroesse(c.typ, &n, &m);
+        EXPECT_EQ(n, c.ints) << "type " << c.typ;
+        EXPECT_EQ(m, c.doubles) << "type " << c.typ;
+    }
+    int index = 0;
+    f->PrmSatzIndex(4, &index);
+    EXPECT_EQ(index, -1);
+    EXPECT_EQ(FpnWerte(f), (std::vector<int>{20, 1, 20, 11, 4096, 0, 4, 255, 4}));
+}
+
+TEST(KameraInbetriebnahme, IdListReportsAFullCapacity)
+{
+    struct Case {
+        int capacity, count, result;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{5, 1, 0}, Case{0, 0, 1}}) {
+        Facade f;
+        int ids[5] = {-7, -7, -7, -7, -7};
+        int count = -1;
+        EXPECT_EQ(f->PrmIdListe(c.capacity, &count, ids), c.result) << c.capacity;
+        EXPECT_EQ(count, c.count) << c.capacity;
+        EXPECT_EQ(ids[0], c.count ? 1000 : -7) << c.capacity;
+        EXPECT_EQ(ids[1], -7);
+    }
+}
+
+TEST(KameraInbetriebnahme, BlockWrittenTwiceStandsOnceAtTheHead)
+{
+    Facade f;
+    ProzessPrmListe2 liste;
+    liste.PushFront(Block("ANDERER", {2, 5, 0}));
+    f->SchreibePrmBlock(1000, 2, &liste);
+    liste.PushFront(Block("NOCH_EINER", {2, 6, 0}));
+    f->SchreibePrmBlock(1000, 2, &liste);
+    EXPECT_EQ(Keys(liste), (std::vector<std::vector<int>>{{1007, 1000, 2}, {2, 6, 0}, {2, 5, 0}}));
+
+    ProzessPrm block;
+    const int key[3] = {1007, 1000, 2};
+    ASSERT_EQ(liste.FindByKey(3, key, block), 0);
+    EXPECT_EQ(block.IPrm, (std::vector<int>{20, 1, 20, 11, 4096, 0, 4, 255, 4}));
+    EXPECT_STREQ(block.name, "IDTKIB_FPN_KALIBRIERUNG_PRM");
+
+    int indexes[4] = {};
+    int count = 0;
+    f->SchreibePrmBlock(1000, 7, &liste);
+    f->PrmBloeckeInListe(1000, 4, &count, indexes, &liste);
+    EXPECT_EQ(std::vector<int>(indexes, indexes + count), (std::vector<int>{7, 2}));
+    f->PrmBloeckeInListe(1000, 1, &count, indexes, &liste);
+    EXPECT_EQ(count, 1);
+
+    f->LoeschePrmBlock(1000, 2, &liste);
+    EXPECT_EQ(Keys(liste), (std::vector<std::vector<int>>{{1007, 1000, 7}, {2, 6, 0}, {2, 5, 0}}));
+}
+
+TEST(KameraInbetriebnahme, ReadingAShortBlockChangesItsValuesOnly)
+{
+    Facade f;
+    ProzessPrmListe2 liste;
+    // No stored block: nothing changes.
+    f->LesePrmBlock(1000, 0, &liste);
+    EXPECT_EQ(FpnWerte(f), (std::vector<int>{20, 1, 20, 11, 4096, 0, 4, 255, 4}));
+
+    liste.PushFront(Block("KURZ", {1007, 1000, 0}, {1, 2, 3, 4, 5}));
+    f->LesePrmBlock(1000, 0, &liste);
+    EXPECT_EQ(FpnWerte(f), (std::vector<int>{1, 2, 3, 4, 5, 0, 4, 255, 4}));
+    EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "KURZ");
+
+    // A block of twelve values gives only the nine the set has.
+    liste.PushFront(Block("LANG", {1007, 1000, 3}, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    f->LesePrmBlock(1000, 3, &liste);
+    EXPECT_EQ(FpnWerte(f), std::vector<int>(9, 9));
+}
+
+TEST(KameraInbetriebnahme, AttachedListIsReadForEveryTypeAndIndexRemembered)
+{
+    Facade f;
+    ProzessPrmListe2 liste;
+    liste.PushFront(Block("FPN_0", {1007, 1000, 0}, {30}));
+    liste.PushFront(Block("FPN_2", {1007, 1000, 2}, {40}));
+    f->SetzePrmListe(&liste);
+    ProzessPrmListe2* gehalten = nullptr;
+    f->HolePrmListe(&gehalten);
+    EXPECT_EQ(gehalten, &liste);
+    EXPECT_EQ(FpnWerte(f)[0], 30);
+
+    f->PrmSatzNeuLaden(3, 2);
+    EXPECT_EQ(FpnWerte(f)[0], 40);
+    int index = -1;
+    f->PrmSatzIndex(3, &index);
+    EXPECT_EQ(index, 2);
+    f->PrmSatzIndex(0, &index);
+    EXPECT_EQ(index, 0);
+
+    // Writing and re-reading a set of the interpolation facade goes through
+    // its own key {0, block, index}.
+    std::vector<int> ints(5);
+    std::vector<double> doubles(11);
+    f->HolePrmSatzWerte(0, ints.data(), doubles.data());
+    ints[2] = 1;
+    f->SetzePrmSatzWerte(0, ints.data(), doubles.data());
+    f->SchreibePrmSatz(0, 4);
+    int indexes[2] = {};
+    int count = 0;
+    f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes);
+    EXPECT_EQ(std::vector<int>(indexes, indexes + count), (std::vector<int>{4}));
+    f->LoeschePrmSatz(0, 4);
+    f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(KameraInbetriebnahme, OperationsWithoutAttachedListRefuse)
+{
+    Facade f;
+    int count = -1;
+    int indexes[1];
+    EXPECT_EQ(f->SchreibePrmBlockInPrmListe(1000, 0), 1);
+    EXPECT_EQ(f->LesePrmSatz(0, 0), 1);
+    EXPECT_EQ(f->PrmBloeckeInPrmListe(1000, 1, &count, indexes), 1);
+    EXPECT_EQ(count, 0);
+    CI2Matrix frame{64, 64, nullptr};
+    CI2Matrix* frames[] = {&frame};
+    EXPECT_EQ(f->DunkelBlemishSuche(1, frames), 3);
+}
+
+// ------------------------------------------------------- dark-frame mean
+
+TEST(DunkelbildMitteln, RoundedRunningMeanOverTheFramesUsed)
+{
+    auto bild = std::unique_ptr<BildAlgorithmenInterface1>(ErzeugeBildAlgorithmenInterface1(0x3fff));
+    Image a = Flat(4, 20, 10), b = Flat(4, 20, 11), c = Flat(4, 20, 11);
+    Image other = Flat(4, 22, 5000);
+    CI2Matrix va = a.view(), vb = b.view(), vc = c.view(), vo = other.view();
+    {
+        CI2Matrix* frames[] = {&va, &vb, &vc};
+        OwnedI2Matrix mean;
+        ASSERT_EQ(DunkelbildMitteln(*bild, 3, frames, mean), 0);
+        // (10 + 1 + 11) / 2 = 11, then (11 + 1 + 2 * 11) / 3 = 11.
+        EXPECT_EQ(mean->data[0], 11);
+    }
+    {
+        // Left out, the frame of another size must not shift the weights:
+        // 100 and 103 give (103 + 1 + 100) / 2 = 102, not (103 + 1 + 2 * 100) / 3.
+        Image p = Flat(4, 20, 100), q = Flat(4, 20, 103);
+        CI2Matrix vp = p.view(), vq = q.view();
+        CI2Matrix* frames[] = {&vp, &vo, &vq};
+        OwnedI2Matrix mean;
+        ASSERT_EQ(DunkelbildMitteln(*bild, 3, frames, mean), 0);
+        EXPECT_EQ(mean->rows, 4);
+        EXPECT_EQ(mean->columns, 20);
+        EXPECT_EQ(mean->data[79], 102);
+    }
+    Image narrow = Flat(4, 18, 1), odd = Flat(4, 21, 1);
+    CI2Matrix vn = narrow.view(), vd = odd.view(), empty{4, 20, nullptr};
+    for (CI2Matrix* first : {&vn, &vd, &empty}) {
+        CI2Matrix* frames[] = {first, &va};
+        OwnedI2Matrix mean;
+        EXPECT_EQ(DunkelbildMitteln(*bild, 2, frames, mean), 4);
+    }
+    OwnedI2Matrix mean;
+    EXPECT_EQ(DunkelbildMitteln(*bild, 0, nullptr, mean), 4);
+}
