@@ -1,0 +1,89 @@
+#pragma once
+
+#include "CBlemishPixel2.h"
+#include "CI2Matrix.h"
+
+#include <cstdint>
+
+// Corrects the points, column runs and row runs of a defect list in a raw
+// mosaic in place, in list order, so later estimates see earlier results.
+// List coordinates minus the offsets give image coordinates. Images below
+// 7 x 7 are refused (0, nothing written): the estimates reach three samples
+// from the pixel.
+class BlemishKorrektur000 {
+public:
+    BlemishKorrektur000() = default;
+    virtual ~BlemishKorrektur000() = default;
+
+    // Points, then column runs, then row runs; 1, or 0 for a refused image.
+    virtual int Korrigieren(CI2Matrix* image, CBlemishPixel2* list);
+    // Binds the image alone, for pixel-wise correction.
+    virtual int SetBild(CI2Matrix* image);
+    virtual int Vorbereiten();
+    virtual int BildZeigerZuruecksetzen();
+    // 1 handled, 0 outside the image (nothing written).
+    virtual int PunktKorrigieren(int i);
+    virtual int ZeileKorrigieren(int i);
+    virtual int SpalteKorrigieren(int i);
+    virtual int SetOffset(int rowOffset, int columnOffset);
+    virtual int GetOffset(int* offsets);
+
+    CBlemishPixel2* list = nullptr;
+    CI2Matrix* image = nullptr;
+    uint16_t* samples = nullptr;
+    uint16_t* end = nullptr;
+    int rows = 0;
+    int columns = 0;
+    int lastRow = -1;
+    int lastColumn = -1;
+    int twoRows = 0;
+    int threeRows = 0;
+    int rowOffset = 0;
+    int columnOffset = 0;
+    int rowBorder = 3;
+    int columnBorder = 3;
+    int pointCount = 0;
+    int columnDefectCount = 0;
+    int rowDefectCount = 0;
+    const Punktdefekt* points = nullptr;
+    const Spaltendefekt* columnDefects = nullptr;
+    const Zeilendefekt* rowDefects = nullptr;
+    int minimum = 1;
+    int maximum = 0x3fff;
+
+protected:
+    bool Bereit() const;
+    uint16_t* Pixel(int r, int c) const { return samples + std::ptrdiff_t(r) * columns + c; }
+    // The run of a column or row entry clipped to the image; false when it
+    // lies wholly outside.
+    bool SpaltenLauf(int i, int& c, int& first, int& last) const;
+    bool ZeilenLauf(int i, int& r, int& first, int& last) const;
+};
+
+// Directional estimates with a cost: the cheaper of horizontal and vertical
+// for points, three directions weighted by their reciprocal costs for runs.
+class BlemishKorrektur003 : public BlemishKorrektur000 {
+public:
+    int PunktKorrigieren(int i) override;
+    int ZeileKorrigieren(int i) override;
+    int SpalteKorrigieren(int i) override;
+    // Image coordinates, no offsets; 0 outside the image.
+    virtual int PixelKorrigieren(int row, int column);
+    // Estimate of *p from its neighbours along the stride; leaves the
+    // estimate and its cost (at least 1) behind.
+    virtual int Schaetzen(uint16_t* p, int stride);
+
+    int letzteSchaetzung = 0;
+    double letzteKosten = 1.0;
+
+protected:
+    int PunktWert(uint16_t* p);
+    int DreiRichtungen(uint16_t* p, int first, int second, int third);
+};
+
+// Estimates by a least-squares fit of the pixel and a local colour ratio
+// over four samples on either side.
+class BlemishKorrektur007 : public BlemishKorrektur003 {
+public:
+    int Schaetzen(uint16_t* p, int stride) override;
+};

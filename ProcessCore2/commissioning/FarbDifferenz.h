@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Colour differences in a Bayer mosaic: along any line through a pixel the
+// samples at odd distances have the other colour of the line and those at
+// even distances the pixel's own, so "same colour minus the mean of its two
+// other-colour neighbours" compares like with like.
+namespace farbdifferenz {
+
+// Floor of the mean of two samples.
+inline int Halb(int a, int b)
+{
+    return (a + b) >> 1;
+}
+
+// D+ and D-: the difference two strides after and before p.
+inline int Vor(const uint16_t* p, std::ptrdiff_t a)
+{
+    return int(p[2 * a]) - Halb(p[a], p[3 * a]);
+}
+
+inline int Nach(const uint16_t* p, std::ptrdiff_t a)
+{
+    return int(p[-2 * a]) - Halb(p[-a], p[-3 * a]);
+}
+
+inline int Begrenzen(int v, int lo, int hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+// The one-sided forms reach three samples inward, the two-sided ones three
+// on either side, so smaller images are refused.
+constexpr int kMindestGroesse = 7;
+
+} // namespace farbdifferenz
