@@ -16,6 +16,11 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     laufAktiv = false;
     beschaeftigt = false;
 
+    clusterSuche3 = std::make_unique<BlemishClusterSuche3>(&ueberwachung);
+    clusterSuche4 = std::make_unique<BlemishClusterSuche4>(&ueberwachung);
+    clusterSuche5 = std::make_unique<BlemishClusterSuche5>(&ueberwachung);
+    clusterSuche6 = std::make_unique<BlemishClusterSuche6>(&ueberwachung);
+
     // 2^14 - 1, its half, 5 % and 95 % of it (both truncated).
     blinkerSchwellen = std::make_unique<uint16_t[]>(4);
     blinkerSchwellen[0] = 16383;
@@ -24,10 +29,16 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     blinkerSchwellen[3] = 15563;
 
     StandardWerte();
+    Weitergeben(1);
+    Weitergeben(501);
 }
 
 RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
 {
+    clusterSuche3.reset();
+    clusterSuche4.reset();
+    clusterSuche5.reset();
+    clusterSuche6.reset();
     blinkerSchwellen.reset();
     laufTabelle.reset();
     schrittTabelle.reset();

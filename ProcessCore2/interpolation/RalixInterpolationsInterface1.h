@@ -1,10 +1,16 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BlemishClusterSuche3.h"
+#include "BlemishClusterSuche4.h"
+#include "BlemishClusterSuche5.h"
+#include "BlemishClusterSuche6.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 #include "ProzessPrmListe2.h"
+#include "RGBBlemishDSKorrektur000.h"
+#include "RGBBlemishKorrektur000.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,6 +51,34 @@ public:
     // 1 when the ids filled the capacity.
     virtual int PrmBlockIds(int kapazitaet, int* anzahl, int* ids) = 0;
     virtual int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) = 0;
+
+    // Defect searches. A negative number stands for the default that block
+    // 18001 holds for the kind of search.
+    // The whole dark-frame search: 0, or the code of the step that failed.
+    virtual int BlemishSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // Every pixel above the threshold (strictly) becomes a point, shifted by
+    // the offsets.
+    virtual int PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste, int spaltenOffset,
+                                    int zeilenOffset) = 0;
+    // The four-exposure search on three colour planes; -1 when the region
+    // does not lie inside the planes.
+    virtual int BlinkerSucheVierBilderBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen,
+                                              CI2Matrix* blau, CI2Matrix* ergebnis) = 0;
+    virtual int BlinkerSucheVierBilder(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                                       CI2Matrix* ergebnis) = 0;
+    virtual int BlinkerSucheVierBilderListeBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot,
+                                                   CI2Matrix* gruen, CI2Matrix* blau, CBlemishPixel2* liste) = 0;
+    virtual int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                                            CBlemishPixel2* liste) = 0;
+
+    // Defect corrections in place.
+    // Core area, then the four border strips; 0 or a thrown code.
+    virtual int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // Three planes: A at the Bayer phase position, C diagonal to it.
+    virtual int RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
+                                           CBlemishPixel2* liste) = 0;
+    virtual int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
+                                      CBlemishPixel2* liste) = 0;
 };
 
 class RalixInterpolationsInterface1 : public RalixInterpolationsInterface {
@@ -78,6 +112,41 @@ public:
     int PrmBlockIds(int kapazitaet, int* anzahl, int* ids) override;
     int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) override;
 
+    int BlemishSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste, int spaltenOffset,
+                            int zeilenOffset) override;
+    int BlinkerSucheVierBilderBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen,
+                                      CI2Matrix* blau, CI2Matrix* ergebnis) override;
+    int BlinkerSucheVierBilder(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                               CI2Matrix* ergebnis) override;
+    int BlinkerSucheVierBilderListeBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen,
+                                           CI2Matrix* blau, CBlemishPixel2* liste) override;
+    int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                                    CBlemishPixel2* liste) override;
+
+    int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
+                                   CBlemishPixel2* liste) override;
+    int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* liste) override;
+
+    // The point or cluster search of the number; 0 or the search's code.
+    virtual int BlemishClusterSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // The objects of the number on the whole image; 0.
+    virtual int BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // Core area and the left, right, top and bottom strips; the first
+    // non-zero strip status.
+    virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // One border strip (0 left and any unknown type, 1 right, 2 bottom,
+    // 3 top) corrected on a mirrored copy; 0, 2 no memory for the strip,
+    // 8 the strip cannot be filled or written back.
+    virtual int BlemishKorrigierenRand(int typ, int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // Progress sub-steps that BlemishSuchen expects.
+    virtual int BlemishSuchenAufwand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+
+    // The timing log that belongs to an algorithm number: the object's own,
+    // or the spare log for objects that keep none.
+    CTimeTable* LogVonNummer(int nummer);
+
     // The largest sample value (block 1999's first int).
     int GwMax() const { return bloecke[BlockIndex(1999)].i[0]; }
     // Whether a block was set since its state was last taken over.
@@ -103,6 +172,17 @@ public:
     // Limits of the blinking-pixel filters: full scale, half, 5 % and 95 %.
     std::unique_ptr<uint16_t[]> blinkerSchwellen;
 
+    RGBBlemishKorrektur000 rgbKorrektur000;
+    RGBBlemishKorrektur001 rgbKorrektur001;
+    RGBBlemishDSKorrektur000 rgbDSKorrektur000;
+    RGBBlemishDSKorrektur003 rgbDSKorrektur003;
+
+    // Cluster searches 9, 10 (and unknown numbers), 11 and 12.
+    std::unique_ptr<BlemishClusterSuche3> clusterSuche3;
+    std::unique_ptr<BlemishClusterSuche4> clusterSuche4;
+    std::unique_ptr<BlemishClusterSuche5> clusterSuche5;
+    std::unique_ptr<BlemishClusterSuche6> clusterSuche6;
+
 private:
     struct PrmBlock {
         int i[kMaxInt];
@@ -121,6 +201,13 @@ private:
     // Index of a named block for any id that addresses it, -1 otherwise.
     static int BlockIndex(int id);
     void StandardWerte();
+    // Hands a block's values to the objects that keep their own copy.
+    void Weitergeben(int id);
+    // A negative number stands for int k of block 18001.
+    int Standard(int nummer, int k) const { return nummer < 0 ? bloecke[BlockIndex(18001)].i[k] : nummer; }
+    void Schritt(int id, const char* text, int a, int b, int c, int d);
+    template <class Suche>
+    int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 
     PrmBlock bloecke[kAnzahlBloecke];
     // Blocks without a name.

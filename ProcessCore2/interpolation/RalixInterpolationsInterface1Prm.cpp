@@ -165,6 +165,30 @@ void RalixInterpolationsInterface1::StandardWerte()
     clusterSucheAn = b1.i[3] != 0;
 }
 
+void RalixInterpolationsInterface1::Weitergeben(int id)
+{
+    const PrmBlock& b = bloecke[BlockIndex(id)];
+    switch (id) {
+    case 1:
+        // Percentages become fractions inside the searches.
+        for (BlemishClusterSuche3* s : {static_cast<BlemishClusterSuche3*>(clusterSuche3.get()),
+                                        static_cast<BlemishClusterSuche3*>(clusterSuche4.get()),
+                                        static_cast<BlemishClusterSuche3*>(clusterSuche5.get()),
+                                        static_cast<BlemishClusterSuche3*>(clusterSuche6.get())})
+            if (s)
+                s->SetzeParameter(b.i, b.d);
+        break;
+    case 501:
+        rgbKorrektur000.SetOffset(b.i[0], b.i[1]);
+        rgbKorrektur001.SetOffset(b.i[0], b.i[1]);
+        rgbDSKorrektur000.SetOffset(b.i[0], b.i[1]);
+        rgbDSKorrektur003.SetOffset(b.i[0], b.i[1]);
+        break;
+    default:
+        break;
+    }
+}
+
 bool RalixInterpolationsInterface1::PrmGeaendert(int id) const
 {
     const int k = BlockIndex(id);
@@ -189,6 +213,7 @@ int RalixInterpolationsInterface1::SetzePrmWerte(int id, const int* iWerte, cons
             spaltenSucheAn = b.i[2] != 0;
             clusterSucheAn = b.i[3] != 0;
         }
+        Weitergeben(info.id);
         return 0;
     }
     switch (id) {

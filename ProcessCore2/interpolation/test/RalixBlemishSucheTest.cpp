@@ -1,0 +1,208 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "CBlemishPixel2.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+std::unique_ptr<RalixInterpolationsInterface1> Neu()
+{
+    return std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+void Schalter(RalixInterpolationsInterface1& f, int spalten, int cluster)
+{
+    int iw[5];
+    double dw[11];
+    f.HolePrmWerte(1, iw, dw);
+    iw[2] = spalten;
+    iw[3] = cluster;
+    f.SetzePrmWerte(1, iw, dw);
+}
+
+Image Dunkelbild()
+{
+    Image img = testsupport::Noisy(128, 128, 200, 4, 7);
+    testsupport::Plant(img, {{40, 50, 3000}, {90, 20, 3000}});
+    return img;
+}
+
+bool Gefunden(const CBlemishPixel2& l, int r, int c)
+{
+    for (int i = 0; i < l.pointCount; ++i)
+        if (l.points.Element(i).row == r && l.points.Element(i).column == c)
+            return true;
+    for (const Clusterdefekt& k : l.clusters)
+        if (r >= k.row && r < k.row + k.height && c >= k.column && c < k.column + k.width)
+            return true;
+    return false;
+}
+
+int Abbrechen(int, int)
+{
+    return 1;
+}
+
+} // namespace
+
+TEST(RalixBlemishSuche, DefaultRoadRunsTheTrendClusterSearchAndLogsThreeSteps)
+{
+    auto f = Neu();
+    Image img = Dunkelbild();
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(1000);
+    EXPECT_EQ(f->BlemishSuchen(-1, &v, &l), 0);
+    EXPECT_TRUE(Gefunden(l, 40, 50));
+    EXPECT_TRUE(Gefunden(l, 90, 20));
+    EXPECT_EQ(l.rows, 128);
+    EXPECT_EQ(l.columns, 128);
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1, 2}));
+    const auto labels = testsupport::Labels(*f->schrittTabelle);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0], "Start : 128 128 0 0");
+    EXPECT_EQ(labels[1], "BlemishClusterSuchen : 128 128 0 0");
+    // 7 progress units of 10000 pixels each for the trend search.
+    EXPECT_EQ(f->ueberwachung.gesamt, 7 * (128 * 128 / 10000));
+    EXPECT_EQ(labels[2], "BlemishSuchen : 128 128 7 7");
+    EXPECT_FALSE(f->beschaeftigt);
+    // The run log holds the trend search's own steps.
+    EXPECT_GT(f->laufTabelle->Size(), 0);
+    EXPECT_EQ(f->laufTabelle->Size(), f->clusterSuche5->zeitTabelle->Size());
+}
+
+TEST(RalixBlemishSuche, BothSwitchesOffOnlyEmptiesTheList)
+{
+    auto f = Neu();
+    Schalter(*f, 0, 0);
+    Image img = Dunkelbild();
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(1000);
+    l.pointCount = l.points.Anhaengen({3, 3});
+    EXPECT_EQ(f->BlemishSuchen(11, &v, &l), 0);
+    EXPECT_EQ(l.pointCount, 0);
+    EXPECT_EQ(f->ueberwachung.gesamt, 1);
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1}));
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle).back(), "BlemishSuchen : 128 128 1 0");
+}
+
+TEST(RalixBlemishSuche, AFailedSearchPassesItsCodeOn)
+{
+    // Rows narrower than two start windows cannot be seeded: code 6.
+    {
+        auto f = Neu();
+        Image schmal = testsupport::Noisy(64, 16, 200, 4, 3);
+        CI2Matrix v = schmal.view();
+        CBlemishPixel2 l(1000);
+        EXPECT_EQ(f->BlemishSuchen(-1, &v, &l), 6);
+        EXPECT_FALSE(f->beschaeftigt);
+        // The closing entry is not written for a search that failed.
+        EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0}));
+    }
+    // A progress callback that asks to stop: the monitor's abort code 5.
+    {
+        auto f = Neu();
+        uint64_t cb[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Abbrechen))};
+        f->SetzeEinstellung(1002, cb);
+        uint64_t eins[1] = {1};
+        int intervall[1] = {1};
+        f->SetzePrmWerte(1003, intervall, nullptr);
+        (void)eins;
+        Image img = Dunkelbild();
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(1000);
+        EXPECT_EQ(f->BlemishSuchen(-1, &v, &l), 5);
+        EXPECT_FALSE(f->beschaeftigt);
+    }
+}
+
+TEST(RalixBlemishSuche, ClusterSearchNumbersReachTheirObjects)
+{
+    struct Fall {
+        int nummer;
+        int klasse;
+    };
+    const Fall faelle[] = {{9, 3}, {10, 4}, {4, 4}, {6, 4}, {8, 4}, {11, 5}, {12, 6}, {42, 4}};
+    for (const Fall& fall : faelle) {
+        auto f = Neu();
+        Image img = Dunkelbild();
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(1000);
+        const BlemishClusterSuche3* suchen[4] = {f->clusterSuche3.get(), f->clusterSuche4.get(),
+                                                 f->clusterSuche5.get(), f->clusterSuche6.get()};
+        EXPECT_EQ(f->BlemishClusterSuchen(fall.nummer, &v, &l), 0) << fall.nummer;
+        // A search that ran keeps the list it filled.
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(suchen[k]->list == &l, k + 3 == fall.klasse) << fall.nummer << " " << k + 3;
+    }
+}
+
+TEST(RalixBlemishSuche, EffortFollowsTheSwitchesAndTheNumber)
+{
+    auto f = Neu();
+    Image img(200, 100, 0);
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    EXPECT_EQ(f->BlemishSuchenAufwand(11, &v, &l), 14);
+    EXPECT_EQ(f->BlemishSuchenAufwand(-1, &v, &l), 14);
+    EXPECT_EQ(f->BlemishSuchenAufwand(9, &v, &l), f->clusterSuche3->AufwandSchaetzen(200, 100));
+    Schalter(*f, 0, 0);
+    EXPECT_EQ(f->BlemishSuchenAufwand(11, &v, &l), 0);
+}
+
+TEST(RalixBlemishSuche, PointsAboveAThresholdWithOffsets)
+{
+    auto f = Neu();
+    Image img(6, 5, 100);
+    img.at(1, 4) = 0x3fff;
+    img.at(4, 0) = 0x3ffe;
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    l.pointCount = l.points.Anhaengen({0, 0});
+    f->PunkteUeberSchwelle(0x3ffe, &v, &l, 10, 20);
+    ASSERT_EQ(l.pointCount, 1);
+    EXPECT_EQ(l.points.Element(0).row, 21);
+    EXPECT_EQ(l.points.Element(0).column, 14);
+    f->PunkteUeberSchwelle(0x3fff, &v, &l, 0, 0);
+    EXPECT_EQ(l.pointCount, 0);
+    f->PunkteUeberSchwelle(100, &v, &l, 0, 0);
+    ASSERT_EQ(l.pointCount, 2);
+    EXPECT_EQ(l.points.Element(1).row, 4);
+}
+
+TEST(RalixBlemishSuche, FourExposureSearchTakesBlock251AndLogs)
+{
+    auto f = Neu();
+    Image r(16, 20, 100), g(16, 20, 100), b(16, 20, 100);
+    for (int dr = 0; dr < 2; ++dr)
+        for (int dc = 0; dc < 2; ++dc)
+            g.at(6 + dr, 9 + dc) = 1100;
+    CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+    int iw[25];
+    double dw[3];
+    f->HolePrmWerte(251, iw, dw);
+    iw[20] = 9;
+    f->SetzePrmWerte(251, iw, dw);
+    Image out(16, 20, 0);
+    CI2Matrix vo = out.view();
+    EXPECT_EQ(f->BlinkerSucheVierBilder(-1, &vr, &vg, &vb, &vo), 0);
+    EXPECT_EQ(out.at(6, 9), 9);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
+              (std::vector<std::string>{"Start : 16 20 0 0", "BlinkerSuche : 16 20 0 0"}));
+
+    CBlemishPixel2 l(10);
+    CBereich_Offset teil;
+    teil.InitMitOffset(4, 2, 19, 15, 0);
+    EXPECT_EQ(f->BlinkerSucheVierBilderListeBereich(259, &teil, &vr, &vg, &vb, &l), 0);
+    ASSERT_EQ(l.pointCount, 1);
+    EXPECT_EQ(l.points.Element(0).row, 4);
+    EXPECT_EQ(l.points.Element(0).column, 5);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[0], "Start : 14 16 0 0");
+}
