@@ -442,24 +442,43 @@ int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix*
     if (!blemishListe)
         return 3;
     OwnedI2Matrix arbeit;
-    DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit);
-    // The interpolation facade offers no defect search yet.
+    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
+        return 4;
+    CBlemishPixel2 gefunden(kFrameCapacity);
+    if (interpolation->BlemishSuchen(-1, arbeit.get(), &gefunden) != 0)
+        return 4;
+    if (blemishListe->columns == 0)
+        blemishListe->columns = gefunden.columns;
+    if (blemishListe->rows == 0)
+        blemishListe->rows = gefunden.rows;
+    // A code thrown by the merge passes on; the work image and the found
+    // list are released on the way out.
+    return blemishListe->Vereinigen(&gefunden) == 0 ? 0 : 3;
+}
+
+int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
+                                                            CI2Matrix* bild2, CI2Matrix* bild3)
+{
+    OwnedI2Matrix arbeit;
+    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
+        return 4;
+    for (const CI2Matrix* b : {bild1, bild2, bild3})
+        if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
+            return 3;
+    // The interpolation facade offers no deviation-map search yet.
     return 4;
 }
 
-int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*)
+int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
+                                                            CI2Matrix* bild2, CI2Matrix* bild3)
 {
     OwnedI2Matrix arbeit;
-    DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit);
-    return 4;
-}
-
-int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix*, CI2Matrix*,
-                                                            CI2Matrix*)
-{
-    OwnedI2Matrix arbeit;
-    DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit);
+    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
+        return 4;
+    for (const CI2Matrix* b : {bild1, bild2, bild3})
+        if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
+            return 3;
+    // The interpolation facade offers no deviation-map search yet.
     return 4;
 }
 

@@ -230,3 +230,48 @@ TEST(DunkelbildMitteln, RoundedRunningMeanOverTheFramesUsed)
     OwnedI2Matrix mean;
     EXPECT_EQ(DunkelbildMitteln(*bild, 0, nullptr, mean), 4);
 }
+
+TEST(KameraInbetriebnahme, SearchOfAnotherSizeThanTheListIsRefusedUnchanged)
+{
+    Facade f;
+    CBlemishPixel2 liste(10000);
+    liste.rows = 32;
+    liste.columns = 32;
+    Punktdefekt p{3, 4};
+    DefektListe<Punktdefekt> punkte(1);
+    punkte.Anhaengen(p);
+    liste.PunkteHinzufuegen(punkte);
+    f->SetzeBlemishListe(&liste);
+    CBlemishPixel2* gehalten = nullptr;
+    f->HoleBlemishListe(&gehalten);
+    EXPECT_EQ(gehalten, &liste);
+
+    Image frame = Flat(64, 64, 100);
+    CI2Matrix v = frame.view();
+    CI2Matrix* frames[] = {&v};
+    EXPECT_EQ(f->DunkelBlemishSuche(1, frames), 3);
+    EXPECT_EQ(liste.rows, 32);
+    ASSERT_EQ(liste.points.count, 1);
+    EXPECT_EQ(liste.points.storage[0].column, 4);
+}
+
+TEST(KameraInbetriebnahme, CodeThrownByTheMergeReachesTheCaller)
+{
+    Facade f;
+    CBlemishPixel2 liste(10000);
+    f->SetzeBlemishListe(&liste);
+    // The merge's mask pass reports every 10000 pixels; a megapixel reaches
+    // the first report, where the callback asks to stop.
+    testsupport::ProgressRecorder stop;
+    stop.abortAt = 1;
+    stop.Attach(*liste.monitor, 77);
+    Image frame = Flat(1024, 1024, 100);
+    CI2Matrix v = frame.view();
+    CI2Matrix* frames[] = {&v};
+    try {
+        f->DunkelBlemishSuche(1, frames);
+        FAIL() << "the merge's code was swallowed";
+    } catch (int code) {
+        EXPECT_EQ(code, 77);
+    }
+}

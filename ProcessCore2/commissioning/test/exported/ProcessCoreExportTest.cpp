@@ -28,9 +28,32 @@ std::vector<char> LeererText()
     return Text("Log \r\nAnzahl \t ProzessPrm : 0 \r\nLog \r\n");
 }
 
+// The defect-search block with the column search switched on and the
+// cluster search kept, all other values at their defaults.
+std::vector<char> TextMitSpaltensuche()
+{
+    return Text("Log \r\n"
+                "Anzahl \t ProzessPrm : 1 \r\n"
+                "Log \r\n"
+                "ProzessPrm \t 0 \r\n"
+                "Name \t ID_BLEMISH_SUCHE_PRM \r\n"
+                "OPrmLen \t 3 \r\n"
+                "OPrm \t 0 \t 1 \t 0 \t \r\n"
+                "IPrmLen \t 5 \r\n"
+                "IPrm \t 10000 \t 10 \t 1 \t 1 \t 10 \t \r\n"
+                "DPrmLen \t 11 \r\n"
+                "DPrm \t 20.0 \t 20.0 \t 10.0 \t 40.0 \t 10.0 \t 40.0 \t 20.0 \t 2.0 \t 10.0 \t 2.0 \t 10.0 \t \r\n"
+                "Log \r\n");
+}
+
 Frame Flat(int width, int height, unsigned short value)
 {
     return {{width, height}, std::vector<unsigned short>(std::size_t(width) * std::size_t(height), value)};
+}
+
+void Set(Frame& f, int row, int column, unsigned short value)
+{
+    f.second[std::size_t(row) * std::size_t(f.first.first) + std::size_t(column)] = value;
 }
 
 // A packed table of version 1.2 with the given points (column, row).
@@ -50,6 +73,24 @@ std::vector<unsigned char> Table(int rows, int columns, const std::vector<std::p
     std::vector<unsigned char> bytes(w.size() * 2);
     std::memcpy(bytes.data(), w.data(), bytes.size());
     return bytes;
+}
+
+std::vector<unsigned char> Held(ProcessCore& pc)
+{
+    const auto data = pc.getBlemishData();
+    return std::vector<unsigned char>(data.first, data.first + data.second);
+}
+
+// Three 64 x 64 dark frames of value 100 with a hot pixel at row 20,
+// column 30.
+Frames RoadFrames()
+{
+    Frames frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(Flat(64, 64, 100));
+        Set(frames.back(), 20, 30, 1000);
+    }
+    return frames;
 }
 
 } // namespace
@@ -109,6 +150,40 @@ TEST(ExportedProcessCore, TableOfOtherSizeIsRefusedBeforeAnySearch)
     EXPECT_EQ(pc.getBlemishData().second, 0u);
 }
 
+TEST(ExportedProcessCore, DarkFrameSearchFindsThePlantedPoint)
+{
+    ProcessCore pc(LeererText());
+    Frames frames = RoadFrames();
+    const Frames before = frames;
+    ASSERT_TRUE(pc.searchDarkBlemishes(frames));
+    EXPECT_EQ(frames, before);
+    const auto held = Held(pc);
+    ASSERT_FALSE(held.empty());
+    const std::vector<Item> expected = {{ProcessCore::ePoint, {30, 20}}};
+    EXPECT_EQ(pc.convertBlemishes(held), expected);
+
+    // A table of the same sensor merges into the held one.
+    ASSERT_TRUE(pc.addBlemishes(Table(64, 64, {{10, 40}})));
+    // Keys 10 * 40 = 400 and 30 * 20 = 600.
+    const std::vector<Item> merged = {{ProcessCore::ePoint, {10, 40}}, {ProcessCore::ePoint, {30, 20}}};
+    EXPECT_EQ(pc.convertBlemishes(Held(pc)), merged);
+
+    // Another sensor size is refused and the held table stays.
+    const auto kept = Held(pc);
+    EXPECT_FALSE(pc.addBlemishes(Table(2048, 2048, {{5, 6}})));
+    EXPECT_EQ(Held(pc), kept);
+}
+
+TEST(ExportedProcessCore, SearchOverAnotherSizeFailsAndEmptiesTheTable)
+{
+    ProcessCore pc(LeererText());
+    Frames frames = RoadFrames();
+    ASSERT_TRUE(pc.searchDarkBlemishes(frames));
+    Frames other = {Flat(96, 64, 100), Flat(96, 64, 100)};
+    EXPECT_FALSE(pc.searchDarkBlemishes(other));
+    EXPECT_EQ(pc.getBlemishData().second, 0u);
+}
+
 TEST(ExportedProcessCore, UnusableFramesAreRefused)
 {
     struct Case {
@@ -132,4 +207,31 @@ TEST(ExportedProcessCore, UnusableFramesAreRefused)
         EXPECT_FALSE(pc.searchDarkBlemishes(c.frames)) << c.what;
         EXPECT_EQ(pc.getBlemishData().second, 0u) << c.what;
     }
+}
+
+TEST(ExportedProcessCore, FramesOfAnotherSizeAreLeftOut)
+{
+    ProcessCore pc(LeererText());
+    Frames frames = RoadFrames();
+    // A hot frame of another size would spoil the mean if it were used.
+    frames.insert(frames.begin() + 1, Flat(32, 32, 3000));
+    ASSERT_TRUE(pc.searchDarkBlemishes(frames));
+    const std::vector<Item> expected = {{ProcessCore::ePoint, {30, 20}}};
+    EXPECT_EQ(pc.convertBlemishes(Held(pc)), expected);
+}
+
+TEST(ExportedProcessCore, ColumnSearchFindsAHotColumn)
+{
+    ProcessCore pc(TextMitSpaltensuche());
+    Frames frames;
+    for (int i = 0; i < 3; ++i) {
+        frames.push_back(Flat(64, 64, 100));
+        for (int r = 0; r < 64; ++r)
+            Set(frames.back(), r, 21, 400);
+    }
+    ASSERT_TRUE(pc.searchDarkBlemishes(frames));
+    bool column = false;
+    for (const Item& item : pc.convertBlemishes(Held(pc)))
+        column = column || (item.first == ProcessCore::eColumn && item.second.first == 21);
+    EXPECT_TRUE(column);
 }
