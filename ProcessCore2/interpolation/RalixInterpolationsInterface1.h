@@ -1,10 +1,15 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BlemishClusterGlaettung2.h"
+#include "BlemishClusterKorrektur3.h"
 #include "BlemishClusterSuche3.h"
 #include "BlemishClusterSuche4.h"
 #include "BlemishClusterSuche5.h"
 #include "BlemishClusterSuche6.h"
+#include "BlemishDSKorrektur000.h"
+#include "BlemishKorrektur000.h"
+#include "BlemishKorrektur2.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
@@ -74,6 +79,17 @@ public:
     // Defect corrections in place.
     // Core area, then the four border strips; 0 or a thrown code.
     virtual int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // The whole image without border strips and without double columns; 0.
+    virtual int BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // Points, columns and rows alone, whatever the number; 0.
+    virtual int BlemishKorrigierenPunkte(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // The list's column defects in an image binned by the two factors; 0.
+    virtual int Spaltenkorrektur(int reserviert, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                 CBlemishPixel2* liste) = 0;
+    // The same, with the column offset moved onto the binning grid when
+    // block 5001 asks for it.
+    virtual int SpaltenkorrekturBinning(int reserviert, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                        CBlemishPixel2* liste) = 0;
     // Three planes: A at the Bayer phase position, C diagonal to it.
     virtual int RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                            CBlemishPixel2* liste) = 0;
@@ -125,6 +141,12 @@ public:
                                     CBlemishPixel2* liste) override;
 
     int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlemishKorrigierenPunkte(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int Spaltenkorrektur(int reserviert, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                         CBlemishPixel2* liste) override;
+    int SpaltenkorrekturBinning(int reserviert, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                CBlemishPixel2* liste) override;
     int RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                    CBlemishPixel2* liste) override;
     int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* liste) override;
@@ -172,6 +194,13 @@ public:
     // Limits of the blinking-pixel filters: full scale, half, 5 % and 95 %.
     std::unique_ptr<uint16_t[]> blinkerSchwellen;
 
+    BlemishKorrektur2 korrektur2;
+    BlemishKorrektur003 korrektur003;
+    BlemishKorrektur007 korrektur007;
+    BlemishClusterKorrektur3 clusterKorrektur;
+    BlemishClusterGlaettung2 clusterGlaettung;
+    BlemishDSKorrektur000 dsKorrektur000;
+    BlemishDSKorrektur004 dsKorrektur004;
     RGBBlemishKorrektur000 rgbKorrektur000;
     RGBBlemishKorrektur001 rgbKorrektur001;
     RGBBlemishDSKorrektur000 rgbDSKorrektur000;
@@ -206,6 +235,7 @@ private:
     // A negative number stands for int k of block 18001.
     int Standard(int nummer, int k) const { return nummer < 0 ? bloecke[BlockIndex(18001)].i[k] : nummer; }
     void Schritt(int id, const char* text, int a, int b, int c, int d);
+    void Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild, CBlemishPixel2* liste);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 

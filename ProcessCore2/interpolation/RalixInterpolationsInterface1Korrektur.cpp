@@ -4,6 +4,7 @@
 #include "RGBBlemishClusterKorrektur000.h"
 #include "RandBereiche000.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -17,9 +18,116 @@ constexpr int kStreifenBreite = 20;
 
 int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    (void)nummer;
-    (void)bild;
-    (void)liste;
+    const int gwMax = GwMax();
+    auto cluster = [&] {
+        clusterKorrektur.maximum = gwMax;
+        clusterKorrektur.AlleClusterKorrigieren(bild, liste);
+        clusterGlaettung.AlleClusterGlaetten(bild, liste);
+    };
+    switch (nummer) {
+    case 503:
+        korrektur2.maximum = gwMax;
+        korrektur2.Korrigieren(bild, liste);
+        break;
+    case 505:
+        korrektur003.maximum = gwMax;
+        korrektur003.Korrigieren(bild, liste);
+        dsKorrektur000.maximum = gwMax;
+        dsKorrektur000.Korrigieren(bild, liste);
+        cluster();
+        break;
+    case 509:
+        korrektur007.maximum = gwMax;
+        korrektur007.Korrigieren(bild, liste);
+        dsKorrektur004.maximum = gwMax;
+        dsKorrektur004.Korrigieren(bild, liste);
+        cluster();
+        break;
+    default:
+        korrektur2.maximum = gwMax;
+        korrektur2.Korrigieren(bild, liste);
+        dsKorrektur000.maximum = gwMax;
+        dsKorrektur000.Korrigieren(bild, liste);
+        cluster();
+        break;
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    const int gwMax = GwMax();
+    auto cluster = [&] {
+        clusterKorrektur.maximum = gwMax;
+        clusterKorrektur.AlleClusterKorrigieren(bild, liste);
+        clusterGlaettung.AlleClusterGlaetten(bild, liste);
+    };
+    switch (nummer) {
+    case 504:
+        korrektur2.maximum = gwMax;
+        korrektur2.Korrigieren(bild, liste);
+        cluster();
+        break;
+    case 505:
+        korrektur003.maximum = gwMax;
+        korrektur003.Korrigieren(bild, liste);
+        cluster();
+        break;
+    case 509:
+        korrektur007.maximum = gwMax;
+        korrektur007.Korrigieren(bild, liste);
+        cluster();
+        break;
+    default:
+        korrektur2.maximum = gwMax;
+        korrektur2.Korrigieren(bild, liste);
+        break;
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::BlemishKorrigierenPunkte(int, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    korrektur2.maximum = GwMax();
+    korrektur2.Korrigieren(bild, liste);
+    return 0;
+}
+
+void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                            CBlemishPixel2* liste)
+{
+    schrittTabelle->Reset();
+    schrittTabelle->AddEntry(0, "Start");
+    korrektur2.maximum = GwMax();
+    int offsets[2] = {};
+    korrektur2.GetOffset(offsets);
+    // Mode 1 moves the list's columns by the factor minus 1 before they are
+    // mapped onto the binned image.
+    if (binning && bloecke[BlockIndex(5001)].i[5] == 1)
+        korrektur2.SetOffset(offsets[0], spaltenFaktor + offsets[1] - 1);
+    struct Zurueck {
+        BlemishKorrektur2& k;
+        int* o;
+        ~Zurueck() { k.SetOffset(o[0], o[1]); }
+    } zurueck{korrektur2, offsets};
+    if (liste)
+        korrektur2.SpaltenKorrigierenBinningXY(bild, liste->columnDefects.begin(),
+                                               std::clamp(liste->columnDefectCount, 0, liste->columnDefects.count),
+                                               spaltenFaktor, zeilenFaktor);
+    schrittTabelle->AddEntry(1, "Spaltenkorrektur");
+}
+
+int RalixInterpolationsInterface1::Spaltenkorrektur(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                                    CBlemishPixel2* liste)
+{
+    Spalten(false, spaltenFaktor, zeilenFaktor, bild, liste);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::SpaltenkorrekturBinning(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
+                                                           CBlemishPixel2* liste)
+{
+    Spalten(true, spaltenFaktor, zeilenFaktor, bild, liste);
     return 0;
 }
 

@@ -179,6 +179,17 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
                 s->SetzeParameter(b.i, b.d);
         break;
     case 501:
+        korrektur2.SetOffset(b.i[0], b.i[1]);
+        korrektur003.SetOffset(b.i[0], b.i[1]);
+        korrektur007.SetOffset(b.i[0], b.i[1]);
+        dsKorrektur000.SetOffset(b.i[0], b.i[1]);
+        dsKorrektur004.SetOffset(b.i[0], b.i[1]);
+        {
+            int iw[4] = {b.i[0], b.i[1], b.i[2], b.i[3]};
+            double dw[1] = {b.d[0]};
+            clusterKorrektur.SetzeParameter(iw, dw);
+            clusterGlaettung.SetzeParameter(iw);
+        }
         rgbKorrektur000.SetOffset(b.i[0], b.i[1]);
         rgbKorrektur001.SetOffset(b.i[0], b.i[1]);
         rgbDSKorrektur000.SetOffset(b.i[0], b.i[1]);

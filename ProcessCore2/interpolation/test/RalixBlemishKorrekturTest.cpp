@@ -121,3 +121,176 @@ TEST(RalixBlemishKorrektur, RgbCorrectionsTakeOffsetsAndTheMaximum)
     EXPECT_EQ(p.a.at(9, 9), 300);
     EXPECT_EQ(p.a.at(10, 10), 300);
 }
+
+namespace {
+
+// A textured raw frame with defects of every kind the corrections know.
+struct Szene {
+    Image img;
+    CBlemishPixel2 liste{100};
+    Szene() : img(testsupport::Noisy(96, 96, 800, 60, 11))
+    {
+        liste.rows = liste.columns = 96;
+        for (auto [r, c] : {std::pair{30, 31}, std::pair{50, 12}}) {
+            img.at(r, c) = 5000;
+            liste.pointCount = liste.points.Anhaengen({r, c});
+        }
+        testsupport::PlantColumn(img, 40, 4000, 20, 70);
+        liste.columnDefectCount = liste.columnDefects.Anhaengen({40, 20, 70});
+        testsupport::PlantRow(img, 60, 4000, 20, 70);
+        liste.rowDefectCount = liste.rowDefects.Anhaengen({60, 20, 70});
+        for (int r = 15; r <= 35; ++r)
+            img.at(r, 70) = img.at(r, 71) = 3500;
+        liste.doubleColumnCount = liste.doubleColumns.Anhaengen({70, 15, 35});
+        for (int r = 75; r < 79; ++r)
+            for (int c = 50; c < 53; ++c)
+                img.at(r, c) = 6000;
+        liste.clusters.Anhaengen(75, 50, 4, 3);
+        liste.clusterCount = liste.clusters.count;
+    }
+};
+
+} // namespace
+
+TEST(RalixBlemishKorrektur, CorrectionNumbersRunTheirObjectsInOrder)
+{
+    struct Fall {
+        int nummer;
+        bool einfach;
+        void (*direkt)(CI2Matrix*, CBlemishPixel2*);
+    };
+    auto cluster = [](CI2Matrix* b, CBlemishPixel2* l) {
+        BlemishClusterKorrektur3 k;
+        k.AlleClusterKorrigieren(b, l);
+        BlemishClusterGlaettung2 g;
+        g.AlleClusterGlaetten(b, l);
+    };
+    static decltype(cluster)* clusterZeiger = &cluster;
+    const Fall faelle[] = {
+        {503, false, [](CI2Matrix* b, CBlemishPixel2* l) { BlemishKorrektur2().Korrigieren(b, l); }},
+        {504, false,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur2().Korrigieren(b, l);
+             BlemishDSKorrektur000().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {4711, false,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur2().Korrigieren(b, l);
+             BlemishDSKorrektur000().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {505, false,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur003().Korrigieren(b, l);
+             BlemishDSKorrektur000().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {509, false,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur007().Korrigieren(b, l);
+             BlemishDSKorrektur004().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {504, true,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur2().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {505, true,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur003().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {509, true,
+         [](CI2Matrix* b, CBlemishPixel2* l) {
+             BlemishKorrektur007().Korrigieren(b, l);
+             (*clusterZeiger)(b, l);
+         }},
+        {503, true, [](CI2Matrix* b, CBlemishPixel2* l) { BlemishKorrektur2().Korrigieren(b, l); }},
+    };
+    for (const Fall& fall : faelle) {
+        auto f = Neu();
+        Szene ueberFassade, direkt;
+        CI2Matrix a = ueberFassade.img.view(), b = direkt.img.view();
+        if (fall.einfach)
+            f->BlemishKorrigierenEinfach(fall.nummer, &a, &ueberFassade.liste);
+        else
+            f->BlemishKorrigierenKernbereich(fall.nummer, &a, &ueberFassade.liste);
+        fall.direkt(&b, &direkt.liste);
+        EXPECT_EQ(ueberFassade.img.samples, direkt.img.samples) << fall.nummer << " " << fall.einfach;
+        EXPECT_NE(ueberFassade.img.samples, Szene().img.samples) << fall.nummer;
+    }
+}
+
+TEST(RalixBlemishKorrektur, BorderStripsReachTheOutermostPixels)
+{
+    const int R = 90, C = 100;
+    struct Fall {
+        const char* name;
+        int spalte, erste, letzte;
+    };
+    // Double columns are left alone within nine pixels of an edge by the
+    // core pass; on the mirrored strips they lie far enough inside. (Closer
+    // to the edge than this, their own mirror images fall within the
+    // estimates' reach.)
+    const Fall faelle[] = {{"left", 6, 30, 50}, {"right", C - 8, 30, 50}, {"top", 40, 0, 5}, {"bottom", 40, R - 6, R - 1}};
+    for (const Fall& fall : faelle) {
+        auto f = Neu();
+        Image img(R, C, 700);
+        for (int r = fall.erste; r <= fall.letzte; ++r)
+            img.at(r, fall.spalte) = img.at(r, fall.spalte + 1) = 6000;
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(10);
+        l.rows = R;
+        l.columns = C;
+        l.doubleColumnCount = l.doubleColumns.Anhaengen({fall.spalte, fall.erste, fall.letzte});
+        Image kern = img;
+        CI2Matrix vk = kern.view();
+        f->BlemishKorrigierenKernbereich(504, &vk, &l);
+        EXPECT_EQ(kern.at(fall.letzte, fall.spalte), 6000) << fall.name;
+        EXPECT_EQ(f->BlemishKorrigieren(504, &v, &l), 0);
+        EXPECT_EQ(img.samples, Image(R, C, 700).samples) << fall.name;
+    }
+    // A cluster in the corner: clusters keep four pixels from the edges.
+    auto f = Neu();
+    Image img(R, C, 700);
+    img.at(1, 1) = img.at(1, 2) = img.at(2, 1) = 6000;
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    l.rows = R;
+    l.columns = C;
+    l.clusters.Anhaengen(1, 1, 2, 2);
+    l.clusterCount = 1;
+    f->BlemishKorrigieren(504, &v, &l);
+    EXPECT_EQ(img.samples, Image(R, C, 700).samples);
+}
+
+TEST(RalixBlemishKorrektur, ColumnCorrectionOfBinnedImagesRestoresTheOffset)
+{
+    auto f = Neu();
+    // Binned by 2 horizontally: full-size column 21 lies in binned column 10.
+    Image img = testsupport::Noisy(60, 40, 500, 20, 4);
+    testsupport::PlantColumn(img, 10, 3000);
+    CBlemishPixel2 l(10);
+    l.rows = 60;
+    l.columns = 80;
+    l.columnDefectCount = l.columnDefects.Anhaengen({20, 0, 59});
+    Image ohne = img, mit = img;
+    CI2Matrix v1 = ohne.view(), v2 = mit.view();
+    f->Spaltenkorrektur(0, 2, 1, &v1, &l);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle), (std::vector<std::string>{"Start", "Spaltenkorrektur"}));
+    f->SpaltenkorrekturBinning(0, 2, 1, &v2, &l);
+    int offsets[2] = {-1, -1};
+    f->korrektur2.GetOffset(offsets);
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_EQ(offsets[1], 0);
+    // Mode 1 (the default) moves the list's column by the factor minus 1.
+    BlemishKorrektur2 k;
+    Image erwartet = img;
+    CI2Matrix ve = erwartet.view();
+    k.SetOffset(0, 1);
+    k.SpaltenKorrigierenBinningXY(&ve, l.columnDefects.begin(), 1, 2, 1);
+    EXPECT_EQ(mit.samples, erwartet.samples);
+    EXPECT_NE(mit.samples, ohne.samples);
+}
