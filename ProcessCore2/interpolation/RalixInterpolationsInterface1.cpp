@@ -20,6 +20,8 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     clusterSuche4 = std::make_unique<BlemishClusterSuche4>(&ueberwachung);
     clusterSuche5 = std::make_unique<BlemishClusterSuche5>(&ueberwachung);
     clusterSuche6 = std::make_unique<BlemishClusterSuche6>(&ueberwachung);
+    spaltenSuche1 = std::make_unique<BlemishSpaltenSuche1>(&ueberwachung);
+    spaltenSuche2 = std::make_unique<BlemishSpaltenSuche2>(&ueberwachung);
 
     // 2^14 - 1, its half, 5 % and 95 % of it (both truncated).
     blinkerSchwellen = std::make_unique<uint16_t[]>(4);
@@ -39,6 +41,8 @@ RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
     clusterSuche4.reset();
     clusterSuche5.reset();
     clusterSuche6.reset();
+    spaltenSuche1.reset();
+    spaltenSuche2.reset();
     blinkerSchwellen.reset();
     laufTabelle.reset();
     schrittTabelle.reset();

@@ -10,6 +10,7 @@
 #include "BlemishDSKorrektur000.h"
 #include "BlemishKorrektur000.h"
 #include "BlemishKorrektur2.h"
+#include "BlemishSpaltenSuche1.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
@@ -75,6 +76,9 @@ public:
                                                    CI2Matrix* gruen, CI2Matrix* blau, CBlemishPixel2* liste) = 0;
     virtual int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                             CBlemishPixel2* liste) = 0;
+    // Column search 272 (plain mean) or any other number (mean without
+    // extremes); 0 or the search's code.
+    virtual int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
 
     // Defect corrections in place.
     // Core area, then the four border strips; 0 or a thrown code.
@@ -139,6 +143,7 @@ public:
                                            CI2Matrix* blau, CBlemishPixel2* liste) override;
     int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                     CBlemishPixel2* liste) override;
+    int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
 
     int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
     int BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
@@ -211,6 +216,9 @@ public:
     std::unique_ptr<BlemishClusterSuche4> clusterSuche4;
     std::unique_ptr<BlemishClusterSuche5> clusterSuche5;
     std::unique_ptr<BlemishClusterSuche6> clusterSuche6;
+    // Column searches 272 and 273.
+    std::unique_ptr<BlemishSpaltenSuche1> spaltenSuche1;
+    std::unique_ptr<BlemishSpaltenSuche2> spaltenSuche2;
 
 private:
     struct PrmBlock {

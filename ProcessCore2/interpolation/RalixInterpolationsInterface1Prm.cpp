@@ -177,6 +177,10 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
                                         static_cast<BlemishClusterSuche3*>(clusterSuche6.get())})
             if (s)
                 s->SetzeParameter(b.i, b.d);
+        if (spaltenSuche1)
+            spaltenSuche1->SetParameter(b.i, b.d);
+        if (spaltenSuche2)
+            spaltenSuche2->SetParameter(b.i, b.d);
         break;
     case 501:
         korrektur2.SetOffset(b.i[0], b.i[1]);

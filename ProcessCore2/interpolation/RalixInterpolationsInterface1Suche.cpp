@@ -40,6 +40,8 @@ CTimeTable* RalixInterpolationsInterface1::LogVonNummer(int nummer)
     case 10: return clusterSuche4->zeitTabelle.get();
     case 11: return clusterSuche5->zeitTabelle.get();
     case 12: return clusterSuche6->zeitTabelle.get();
+    case 272: return spaltenSuche1->zeitTabelle.get();
+    case 273: return spaltenSuche2->zeitTabelle.get();
     default: return ersatzTabelle.get();
     }
 }
@@ -74,6 +76,8 @@ int RalixInterpolationsInterface1::BlemishSuchenAufwand(int nummer, CI2Matrix* b
         default: aufwand += clusterSuche5->AufwandSchaetzen(rows, columns); break;
         }
     }
+    if (spaltenSucheAn)
+        aufwand += spaltenSuche2->AufwandSchaetzen(rows, columns);
     if (clusterSucheAn && spaltenSucheAn && liste)
         aufwand += liste->AufwandSchaetzen(rows, columns);
     return aufwand;
@@ -116,8 +120,11 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
         if (spaltenSucheAn) {
             if (clusterSucheAn) {
                 pruefen(BlemishKorrigieren(504, bild, liste));
+                pruefen(BlemishSpaltenSuche(273, bild, &spaltenListe));
+                // The nested correction has restarted the step log.
                 id = 2;
                 Schritt(id++, "BlemishSpaltenSuchen", rows, columns, ueberwachung.unterZaehler, ueberwachung.position);
+                laufTabelle->AddTable(*LogVonNummer(273));
                 {
                     MonitorLeihe leihe(liste, &ueberwachung);
                     // A merge that cannot be made would drop the columns found.
@@ -126,7 +133,9 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
                 }
                 Schritt(id++, "AddCBlemishPixel2", rows, columns, ueberwachung.unterZaehler, ueberwachung.position);
             } else {
+                pruefen(BlemishSpaltenSuche(273, bild, liste));
                 Schritt(id++, "BlemishSpaltenSuchen", rows, columns, ueberwachung.unterZaehler, ueberwachung.position);
+                laufTabelle->AddTable(*LogVonNummer(273));
             }
         }
         ueberwachung.Schritt(ueberwachung.gesamt);
@@ -154,6 +163,27 @@ int RalixInterpolationsInterface1::PunkteUeberSchwelle(int schwelle, CI2Matrix* 
     }
     liste->pointCount = liste->points.count;
     return 0;
+}
+
+int RalixInterpolationsInterface1::BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    if (!bild || !liste)
+        return 8;
+    // Inside the dark-frame search the caller keeps the logs.
+    const bool eigeneEintraege = !beschaeftigt;
+    if (eigeneEintraege) {
+        schrittTabelle->Reset();
+        laufTabelle->Reset();
+        Schritt(0, "Start", bild->rows, bild->columns, 0, 0);
+    }
+    BlemishSpaltenSuche1* suche = nummer == 272 ? spaltenSuche1.get() : spaltenSuche2.get();
+    // A failed search must not read as one that found nothing.
+    const int code = suche->Suche(bild, liste);
+    if (eigeneEintraege) {
+        Schritt(1, "BlemishSpaltenSuche", bild->rows, bild->columns, 0, 0);
+        laufTabelle->AddTable(*LogVonNummer(nummer));
+    }
+    return code;
 }
 
 template <class Suche>

@@ -206,3 +206,97 @@ TEST(RalixBlemishSuche, FourExposureSearchTakesBlock251AndLogs)
     EXPECT_EQ(l.points.Element(0).column, 5);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[0], "Start : 14 16 0 0");
 }
+
+namespace {
+
+Image DunkelbildMitSpalte()
+{
+    Image img = testsupport::Noisy(128, 128, 200, 4, 9);
+    testsupport::PlantColumn(img, 70, 600);
+    testsupport::Plant(img, {{40, 50, 3000}});
+    return img;
+}
+
+bool SpalteGefunden(const CBlemishPixel2& l, int c)
+{
+    for (int i = 0; i < l.columnDefectCount; ++i)
+        if (l.columnDefects.Element(i).column == c)
+            return true;
+    for (int i = 0; i < l.doubleColumnCount; ++i)
+        if (l.doubleColumns.Element(i).column == c || l.doubleColumns.Element(i).column + 1 == c)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(RalixBlemishSuche, ColumnSwitchCorrectsSearchesColumnsAndMerges)
+{
+    auto f = Neu();
+    Schalter(*f, 1, 1);
+    Image img = DunkelbildMitSpalte();
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(1000);
+    EXPECT_EQ(f->BlemishSuchen(-1, &v, &l), 0);
+    EXPECT_TRUE(SpalteGefunden(l, 70));
+    EXPECT_TRUE(Gefunden(l, 40, 50));
+    // The correction ran on the image itself before the column search.
+    EXPECT_LT(img.at(40, 50), 1000);
+    // The nested correction restarted the log; the column search, the merge
+    // and the closing entry follow it.
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1, 2, 3, 4, 5, 2, 3, 4}));
+    const auto labels = testsupport::Labels(*f->schrittTabelle);
+    EXPECT_EQ(labels[0], "Start");
+    EXPECT_EQ(labels[5], "Unterer Rand");
+    EXPECT_EQ(labels[6].rfind("BlemishSpaltenSuchen : 128 128 ", 0), 0u);
+    EXPECT_EQ(labels[7].rfind("AddCBlemishPixel2 : 128 128 ", 0), 0u);
+    EXPECT_EQ(labels[8].rfind("BlemishSuchen : 128 128 ", 0), 0u);
+    EXPECT_FALSE(f->beschaeftigt);
+    EXPECT_EQ(l.monitor, &l.ownMonitor);
+
+    CBlemishPixel2 leer(10);
+    EXPECT_EQ(f->ueberwachung.gesamt, f->clusterSuche5->AufwandSchaetzen(128, 128) +
+                                          f->spaltenSuche2->AufwandSchaetzen(128, 128) +
+                                          leer.AufwandSchaetzen(128, 128));
+}
+
+TEST(RalixBlemishSuche, ColumnSearchAloneWritesStraightIntoTheList)
+{
+    auto f = Neu();
+    Schalter(*f, 1, 0);
+    Image img = DunkelbildMitSpalte();
+    const Image vorher = img;
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(1000);
+    EXPECT_EQ(f->BlemishSuchen(-1, &v, &l), 0);
+    EXPECT_TRUE(SpalteGefunden(l, 70));
+    EXPECT_EQ(img.samples, vorher.samples);
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[1].rfind("BlemishSpaltenSuchen : ", 0), 0u);
+
+    // A column search that fails ends the dark-frame search with its code.
+    Image schmal = testsupport::Noisy(64, 16, 200, 4, 3);
+    CI2Matrix vs = schmal.view();
+    EXPECT_EQ(f->BlemishSuchen(-1, &vs, &l), 6);
+    EXPECT_FALSE(f->beschaeftigt);
+}
+
+TEST(RalixBlemishSuche, ColumnSearchNumbersAndTheirLogs)
+{
+    for (int nummer : {272, 273, 300}) {
+        auto f = Neu();
+        Image img = DunkelbildMitSpalte();
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(1000);
+        EXPECT_EQ(f->BlemishSpaltenSuche(nummer, &v, &l), 0);
+        EXPECT_EQ(f->spaltenSuche1->ergebnisListe == &l, nummer == 272) << nummer;
+        EXPECT_EQ(f->spaltenSuche2->ergebnisListe == &l, nummer != 272) << nummer;
+        EXPECT_TRUE(SpalteGefunden(l, 70)) << nummer;
+        EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
+                  (std::vector<std::string>{"Start : 128 128 0 0", "BlemishSpaltenSuche : 128 128 0 0"}));
+        // Numbers without a search of their own append the spare log.
+        const CTimeTable* eigenes =
+            nummer == 272 ? f->spaltenSuche1->zeitTabelle.get() : f->spaltenSuche2->zeitTabelle.get();
+        EXPECT_EQ(f->laufTabelle->Size(), nummer == 300 ? 0 : eigenes->Size()) << nummer;
+    }
+}
