@@ -76,6 +76,14 @@ public:
                                                    CI2Matrix* gruen, CI2Matrix* blau, CBlemishPixel2* liste) = 0;
     virtual int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                             CBlemishPixel2* liste) = 0;
+    // Bit masks of noisy pixels: risen by more than block 1999's offset
+    // from the first image to the second (283: the second image alone), or
+    // saturated; and the masked pixels corrected. A mask of the wrong size
+    // throws 7, a second image of another size 8.
+    virtual int RauschBlinkerDifferenzMarkieren(int variante, CI2Matrix* bild, CI2Matrix* zweitesBild,
+                                                CI4Matrix* maske) = 0;
+    virtual int RauschBlinkerMarkieren(int variante, CI2Matrix* bild, CI4Matrix* maske) = 0;
+    virtual int RauschBlinkerKorrigieren(int variante, CI2Matrix* bild, CI4Matrix* maske) = 0;
     // Column search 272 (plain mean) or any other number (mean without
     // extremes); 0 or the search's code.
     virtual int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
@@ -143,6 +151,10 @@ public:
                                            CI2Matrix* blau, CBlemishPixel2* liste) override;
     int BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                     CBlemishPixel2* liste) override;
+    int RauschBlinkerDifferenzMarkieren(int variante, CI2Matrix* bild, CI2Matrix* zweitesBild,
+                                        CI4Matrix* maske) override;
+    int RauschBlinkerMarkieren(int variante, CI2Matrix* bild, CI4Matrix* maske) override;
+    int RauschBlinkerKorrigieren(int variante, CI2Matrix* bild, CI4Matrix* maske) override;
     int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
 
     int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
@@ -244,6 +256,8 @@ private:
     int Standard(int nummer, int k) const { return nummer < 0 ? bloecke[BlockIndex(18001)].i[k] : nummer; }
     void Schritt(int id, const char* text, int a, int b, int c, int d);
     void Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild, CBlemishPixel2* liste);
+    template <class Lauf>
+    int Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 

@@ -1,6 +1,7 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "Blemish4ShotBlinkerSuche000.h"
+#include "BlemishOffsetKorrektur000.h"
 #include "CBlemishPixel2.h"
 
 #include <algorithm>
@@ -244,5 +245,55 @@ int RalixInterpolationsInterface1::BlinkerSucheVierBilderListe(int nummer, CI2Ma
 {
     return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
         return s.SucheListe(b, rot, gruen, blau, liste);
+    });
+}
+
+template <class Lauf>
+int RalixInterpolationsInterface1::Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf)
+{
+    const int rows = bild ? bild->rows : 0, columns = bild ? bild->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", rows, columns, 0, 0);
+    lauf();
+    Schritt(1, name, rows, columns, 0, 0);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::RauschBlinkerDifferenzMarkieren(int variante, CI2Matrix* bild,
+                                                                   CI2Matrix* zweitesBild, CI4Matrix* maske)
+{
+    return Rauschen("RauschBlinkerMarkieren", bild, [&] {
+        BlemishOffsetKorrektur000 standard;
+        BlemishOffsetKorrektur001 nurZweites;
+        BlemishOffsetKorrektur000& k = variante == 283 ? nurZweites : standard;
+        k.threshold = GwMax();
+        k.offset = bloecke[BlockIndex(1999)].i[1];
+        k.korrektur.minimum = 1;
+        k.korrektur.maximum = 0x3fff;
+        k.DifferenzMaskeErzeugen(bild, zweitesBild, maske);
+    });
+}
+
+int RalixInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix* bild, CI4Matrix* maske)
+{
+    return Rauschen("RauschBlinkerMarkieren", bild, [&] {
+        BlemishOffsetKorrektur000 k;
+        k.threshold = GwMax();
+        k.offset = 50;
+        k.korrektur.minimum = 1;
+        k.korrektur.maximum = 0x3fff;
+        k.SchwellMaskeErzeugen(bild, maske);
+    });
+}
+
+int RalixInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix* bild, CI4Matrix* maske)
+{
+    return Rauschen("RauschBlinkerKorrigieren", bild, [&] {
+        BlemishOffsetKorrektur000 k;
+        k.threshold = GwMax();
+        k.offset = 50;
+        k.korrektur.minimum = 1;
+        k.korrektur.maximum = 0x3fff;
+        k.MaskiertKorrigieren(bild, maske);
     });
 }

@@ -300,3 +300,42 @@ TEST(RalixBlemishSuche, ColumnSearchNumbersAndTheirLogs)
         EXPECT_EQ(f->laufTabelle->Size(), nummer == 300 ? 0 : eigenes->Size()) << nummer;
     }
 }
+
+TEST(RalixBlemishSuche, NoisyPixelMasksAndTheirCorrection)
+{
+    auto f = Neu();
+    Image a(8, 40, 300), b(8, 40, 300);
+    a.at(3, 5) = 0x3fff;
+    b.at(6, 33) = 300 + 51;
+    b.at(2, 10) = 300 + 50;
+    CI2Matrix va = a.view(), vb = b.view();
+    std::vector<int32_t> worte(8 * 2, 0);
+    CI4Matrix maske;
+    maske.rows = 8;
+    maske.columns = 2;
+    maske.data = worte.data();
+
+    f->RauschBlinkerMarkieren(0, &va, &maske);
+    EXPECT_EQ(worte[3 * 2], 1 << 5);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
+              (std::vector<std::string>{"Start : 8 40 0 0", "RauschBlinkerMarkieren : 8 40 0 0"}));
+    f->RauschBlinkerKorrigieren(0, &va, &maske);
+    EXPECT_EQ(a.at(3, 5), 300);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[1], "RauschBlinkerKorrigieren : 8 40 0 0");
+
+    // A rise above block 1999's offset (50) marks; the second form ignores
+    // the first image's own saturation.
+    a.at(0, 0) = 0x3fff;
+    f->RauschBlinkerDifferenzMarkieren(0, &va, &vb, &maske);
+    EXPECT_EQ(worte[6 * 2 + 1], 1 << 1);
+    EXPECT_EQ(worte[2 * 2], 0);
+    EXPECT_EQ(worte[0], 1);
+    f->RauschBlinkerDifferenzMarkieren(283, &va, &vb, &maske);
+    EXPECT_EQ(worte[0], 0);
+    EXPECT_EQ(worte[6 * 2 + 1], 1 << 1);
+
+    // A mask of the wrong size is refused with 7 before anything is written.
+    maske.columns = 1;
+    EXPECT_THROW(f->RauschBlinkerMarkieren(0, &va, &maske), int);
+    maske.data = nullptr;
+}
