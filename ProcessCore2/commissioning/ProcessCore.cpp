@@ -24,16 +24,22 @@ std::unique_ptr<CBlemishPixel2> NeueBlemishListe()
 
 // The caller's bytes are copied into words first: a byte vector promises no
 // 16-bit alignment, and the copy is what the reader may look at, never more.
-std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned char>& tabelle)
+// A table the reader refuses leaves what it read before the refusal, and
+// `gelesen` false.
+std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned char>& tabelle, bool* gelesen = nullptr)
 {
     auto liste = NeueBlemishListe();
     liste->Leeren();
+    int status = 0;
     if (!tabelle.empty()) {
         const std::size_t worte = std::min<std::size_t>(tabelle.size() / 2, INT_MAX);
-        std::vector<uint16_t> w(worte);
+        // A single byte holds no word: too short for any header.
+        std::vector<uint16_t> w(std::max<std::size_t>(worte, 1), 0);
         std::memcpy(w.data(), tabelle.data(), worte * 2);
-        liste->Entpacken(int(worte), w.data());
+        status = liste->Entpacken(int(worte), w.data());
     }
+    if (gelesen)
+        *gelesen = status == 0;
     return liste;
 }
 
@@ -144,11 +150,12 @@ bool ProcessCoreImpl::searchDarkBlemishes(
 
 bool ProcessCoreImpl::addBlemishes(const std::vector<unsigned char>& table)
 {
-    auto a = BlemishTabelleLesen(table);
+    bool gelesen = false;
+    auto a = BlemishTabelleLesen(table, &gelesen);
     auto b = BlemishTabelleLesen(tabelle);
-    // A table of another sensor size is refused before the merge allocates
-    // its mask for it.
-    if (a->rows != b->rows || a->columns != b->columns)
+    // A table the reader refuses is not merged in part, and a table of
+    // another sensor size is refused before the merge allocates its mask.
+    if (!gelesen || a->rows != b->rows || a->columns != b->columns)
         return false;
     auto l = NeueBlemishListe();
     l->Leeren();

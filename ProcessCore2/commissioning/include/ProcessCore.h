@@ -16,6 +16,8 @@
 #if defined(_WIN32)
 #if defined(PROCESSCORE2_BUILD)
 #define PROCESSCORE_API __declspec(dllexport)
+#elif defined(PROCESSCORE2_STATIC)
+#define PROCESSCORE_API
 #else
 #define PROCESSCORE_API __declspec(dllimport)
 #endif
