@@ -67,18 +67,31 @@ bool ResetPeak()
     return static_cast<bool>(clear.flush());
 }
 
-const std::vector<char>& ParameterText()
-{
-    static const std::string text = "Log \r\nAnzahl \t ProzessPrm : 0 \r\nLog \r\n";
-    static const std::vector<char> chars(text.begin(), text.end());
-    return chars;
-}
+// The library's defaults: the cluster search alone.
+const char* const kDefaults = "Log \r\nAnzahl \t ProzessPrm : 0 \r\nLog \r\n";
 
-void DarkFrameSearch(benchmark::State& state)
+// The column search switched on as well: after the cluster search the found
+// defects are corrected in the mean, its columns searched and both merged.
+const char* const kWithColumns =
+    "Log \r\n"
+    "Anzahl \t ProzessPrm : 1 \r\n"
+    "Log \r\n"
+    "ProzessPrm \t 0 \r\n"
+    "Name \t ID_BLEMISH_SUCHE_PRM \r\n"
+    "OPrmLen \t 3 \r\n"
+    "OPrm \t 0 \t 1 \t 0 \t \r\n"
+    "IPrmLen \t 5 \r\n"
+    "IPrm \t 10000 \t 10 \t 1 \t 1 \t 10 \t \r\n"
+    "DPrmLen \t 11 \r\n"
+    "DPrm \t 20.0 \t 20.0 \t 10.0 \t 40.0 \t 10.0 \t 40.0 \t 20.0 \t 2.0 \t 10.0 \t 2.0 \t 10.0 \t \r\n"
+    "Log \r\n";
+
+void DarkFrameSearch(benchmark::State& state, const char* parameterText)
 {
     const int side = int(state.range(0));
     Frames frames = DarkFrames(side, side);
-    ProcessCore core(ParameterText());
+    const std::string text = parameterText;
+    ProcessCore core(std::vector<char>(text.begin(), text.end()));
     long long peakExtra = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -95,6 +108,7 @@ void DarkFrameSearch(benchmark::State& state)
             state.SkipWithError("the search failed");
         state.ResumeTiming();
     }
+    // One MPix is 1024 x 1024 samples.
     const double mpix = double(side) * double(side) / (1024.0 * 1024.0);
     const double frameMiB = double(side) * double(side) * 2.0 / (1024.0 * 1024.0);
     state.counters["MPix"] = mpix;
@@ -107,7 +121,18 @@ void DarkFrameSearch(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DarkFrameSearch)->Arg(1024)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(DarkFrameSearch, defaults, kDefaults)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(DarkFrameSearch, withColumns, kWithColumns)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
