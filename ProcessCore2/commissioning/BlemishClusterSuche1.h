@@ -1,0 +1,27 @@
+#pragma once
+
+#include "BlemishClusterSuche3.h"
+
+// The first form of the cluster-defect search: the level tracking, marks and
+// regions of BlemishClusterSuche3, but only over the interior (3 pixels from
+// every edge stay unmarked), without monitor or failure codes, and adding
+// its points, column runs and row runs to what the list already holds (only
+// the clusters are replaced). Two adjacent columns stay a cluster.
+class BlemishClusterSuche1 : public BlemishClusterSuche3 {
+public:
+    static constexpr int kRand = 3;
+
+    BlemishClusterSuche1();
+
+    // 1 in every case; without memory for the marks nothing is searched and
+    // the cluster list stays emptied.
+    int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
+    int Initialisieren() override;
+
+    int raender[2] = {kRand, kRand};
+
+private:
+    void Markieren();
+    void Regionen();
+    void Extraktionen();
+};
