@@ -1,6 +1,91 @@
 #include "KastenFilter000.h"
 
-#include <new>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// Row phases over the ring: the top r rows build the column sums, row r
+// completes the mirrored window of output row 0, then every further input
+// row enters while the row r + 1 above the window leaves (its mirror image
+// r + 1 - y while the window still reaches above row 0), and below the last
+// row the mirror images R - 2, R - 3, ... enter again from the ring.
+// enter(i) fills the ring rows of input row i, apply(op, in, out) updates
+// the column sums, out(y) writes output row y.
+enum class Op { Aufbau, Erste, Schieben };
+
+template <class Enter, class Apply, class Out>
+void Phasen(int rows, int columns, int r, AblaufUeberwachung* monitor, Enter&& enter, Apply&& apply, Out&& out)
+{
+    for (int i = 0; i < r; ++i) {
+        enter(i);
+        apply(Op::Aufbau, i, 0);
+    }
+    enter(r);
+    apply(Op::Erste, r, 0);
+    out(0);
+    int y = 1;
+    for (int i = r + 1; i < rows; ++i, ++y) {
+        enter(i);
+        apply(Op::Schieben, i, y - r - 1 >= 0 ? y - r - 1 : r + 1 - y);
+        out(y);
+        if (monitor)
+            monitor->Schritt(columns);
+    }
+    for (; y < rows; ++y) {
+        apply(Op::Schieben, 2 * (rows - 1) - (y + r), y - r - 1);
+        out(y);
+        if (monitor)
+            monitor->Schritt(columns);
+    }
+}
+
+template <class T>
+void Anwenden(KastenRing<T>& ring, Op op, int in, int out)
+{
+    switch (op) {
+    case Op::Aufbau: ring.Aufbau(in); break;
+    case Op::Erste: ring.Erste(in); break;
+    case Op::Schieben: ring.Schieben(in, out); break;
+    }
+}
+
+// Size checks shared by the filters that answer with codes.
+int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
+{
+    if (!in || !out || !in->data || !out->data || in->rows != out->rows || in->columns != out->columns)
+        return -1;
+    if (r < 1)
+        return -2;
+    const long long w = 2LL * r + 1;
+    if (w > in->columns - 2)
+        return -3;
+    if (w > in->rows - 2)
+        return -4;
+    return 1;
+}
+
+// Float row sums of f(x) with h(0) = 2 (f(x0) + ... + f(xr)) - f(x0) and
+// each step adding the float of the exact difference of the entering and
+// leaving terms.
+template <class F>
+void FloatZeile(const uint16_t* x, int n, int r, float* h, F&& f)
+{
+    float s = 0.0f;
+    for (int k = 0; k <= r; ++k)
+        s += float(f(x[k]));
+    s = 2.0f * s - float(f(x[0]));
+    h[0] = s;
+    for (int c = 1; c < n; ++c) {
+        s += float(f(x[KastenSpiegel(c + r, n)]) - f(x[KastenSpiegel(c - r - 1, n)]));
+        h[c] = s;
+    }
+}
+
+} // namespace
+
+// ---- KastenFilter000 and the integer variants ----
 
 int KastenFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
 {
@@ -9,19 +94,24 @@ int KastenFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
     ausgabe = output;
     try {
         Init();
-        for (int i = 0; i < radius; ++i)
-            ZeilenAufbau();
-        ErsteAusgabeZeile();
-        while (eingangsZeile < rows)
-            ZeileSchieben();
-        while (ausgangsZeile < rows)
-            ZeileAusRing();
+        Phasen();
         FreigabeSpeicher();
         return 0;
     } catch (int code) {
         FreigabeSpeicher();
         return code;
     }
+}
+
+void KastenFilter000::Phasen()
+{
+    for (int i = 0; i < radius; ++i)
+        ZeilenAufbau();
+    ErsteAusgabeZeile();
+    while (eingangsZeile < rows)
+        ZeileSchieben();
+    while (ausgangsZeile < rows)
+        ZeileAusRing();
 }
 
 int KastenFilter000::Init()
@@ -40,12 +130,7 @@ int KastenFilter000::Init()
     breite = int(w);
     flaeche = breite * breite;
     FreigabeSpeicher();
-    try {
-        ring.assign(std::size_t(breite + 1) * std::size_t(columns), 0);
-        spaltenSummen.assign(std::size_t(columns), 0);
-    } catch (const std::bad_alloc&) {
-        throw 2;
-    }
+    ring.Allokieren(columns, breite + 1);
     eingangsZeile = 0;
     ausgangsZeile = 0;
     return 1;
@@ -53,69 +138,53 @@ int KastenFilter000::Init()
 
 int KastenFilter000::FreigabeSpeicher()
 {
-    ring = std::vector<int>();
-    spaltenSummen = std::vector<int>();
+    ring.Freigeben();
     return 1;
 }
 
-// h(0) = x(0) + 2 (x(1) + ... + x(r)); each later sum adds the entering and
-// drops the leaving sample, both mirrored at the row's ends.
-void KastenFilter000::Horizontal(int inputRow, int* h) const
+// Sums modulo 2^32, so that large windows wrap instead of overflowing.
+void KastenFilter000::Horizontal(int inputRow)
 {
     const uint16_t* x = eingabe->data + std::size_t(inputRow) * std::size_t(columns);
+    uint32_t* h = ring.Zeile(inputRow);
     const int n = columns;
-    auto m = [n](int i) { return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i); };
-    int s = x[0];
+    uint32_t s = x[0];
     for (int k = 1; k <= radius; ++k)
-        s += 2 * x[k];
+        s += 2u * x[k];
     h[0] = s;
     for (int c = 1; c < n; ++c) {
-        s += x[m(c + radius)] - x[m(c - radius - 1)];
+        s += uint32_t(x[KastenSpiegel(c + radius, n)]) - uint32_t(x[KastenSpiegel(c - radius - 1, n)]);
         h[c] = s;
     }
 }
 
 int KastenFilter000::ZeilenAufbau()
 {
-    int* h = RingZeile(eingangsZeile);
-    Horizontal(eingangsZeile, h);
-    for (int c = 0; c < columns; ++c)
-        spaltenSummen[std::size_t(c)] += h[c];
+    Horizontal(eingangsZeile);
+    ring.Aufbau(eingangsZeile);
     ++eingangsZeile;
     return 1;
 }
 
-// Row r enters: with rows 1 .. r counted twice for their mirror images above
-// row 0, the sum becomes h(0) + 2 (h(1) + ... + h(r)).
 int KastenFilter000::ErsteAusgabeZeile()
 {
-    int* h = RingZeile(eingangsZeile);
-    Horizontal(eingangsZeile, h);
-    const int* erste = RingZeile(0);
-    for (int c = 0; c < columns; ++c) {
-        int& s = spaltenSummen[std::size_t(c)];
-        s = 2 * (s + h[c]) - erste[c];
-    }
+    Horizontal(eingangsZeile);
+    ring.Erste(eingangsZeile);
     ++eingangsZeile;
-    AusgabeZeile(ausgangsZeile++, spaltenSummen.data());
+    AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     return 1;
 }
 
-// The leaving row of output row y is y - r - 1, or its mirror image
-// r + 1 - y while the window still reaches above row 0.
+// The ring holds 2r + 2 rows, so the entering row never overwrites the
+// leaving one before it is read.
 int KastenFilter000::ZeileSchieben()
 {
     const int y = ausgangsZeile;
     const int verlassen = y - radius - 1 >= 0 ? y - radius - 1 : radius + 1 - y;
-    const int* weg = RingZeile(verlassen);
-    int* h = RingZeile(eingangsZeile);
-    // The ring holds 2r + 2 rows, so the entering row never overwrites the
-    // leaving one before it is read.
-    Horizontal(eingangsZeile, h);
-    for (int c = 0; c < columns; ++c)
-        spaltenSummen[std::size_t(c)] += h[c] - weg[c];
+    Horizontal(eingangsZeile);
+    ring.Schieben(eingangsZeile, verlassen);
     ++eingangsZeile;
-    AusgabeZeile(ausgangsZeile++, spaltenSummen.data());
+    AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
         ueberwachung->Schritt(columns);
     return 1;
@@ -126,27 +195,261 @@ int KastenFilter000::ZeileSchieben()
 int KastenFilter000::ZeileAusRing()
 {
     const int y = ausgangsZeile;
-    const int rein = 2 * (rows - 1) - (y + radius);
-    const int* h = RingZeile(rein);
-    const int* weg = RingZeile(y - radius - 1);
-    for (int c = 0; c < columns; ++c)
-        spaltenSummen[std::size_t(c)] += h[c] - weg[c];
-    AusgabeZeile(ausgangsZeile++, spaltenSummen.data());
+    ring.Schieben(2 * (rows - 1) - (y + radius), y - radius - 1);
+    AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
         ueberwachung->Schritt(columns);
     return 1;
 }
 
-void KastenFilter000::AusgabeZeile(int y, const int* sums)
+void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
 {
     uint16_t* out = ausgabe->data + std::size_t(y) * std::size_t(columns);
     for (int c = 0; c < columns; ++c)
         out[c] = uint16_t(sums[c] / flaeche);
 }
 
-void KastenFilter001::AusgabeZeile(int y, const int* sums)
+void KastenFilter001::AusgabeZeile(int y, const int32_t* sums)
 {
     uint16_t* out = ausgabe->data + std::size_t(y) * std::size_t(columns);
     for (int c = 0; c < columns; ++c)
         out[c] = uint16_t(sums[c]);
+}
+
+int KastenFilter003::Init()
+{
+    KastenFilter000::Init();
+    // A divisor of another size would be read out of bounds.
+    if (!divisor || !divisor->data || divisor->rows != rows || divisor->columns != columns)
+        throw 8;
+    return 1;
+}
+
+int KastenFilter003::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* d)
+{
+    divisor = d;
+    radius = r;
+    eingabe = input;
+    ausgabe = output;
+    KastenFilter003::Init();
+    Phasen();
+    FreigabeSpeicher();
+    return 1;
+}
+
+void KastenFilter003::AusgabeZeile(int y, const int32_t* sums)
+{
+    const std::size_t o = std::size_t(y) * std::size_t(columns);
+    uint16_t* out = ausgabe->data + o;
+    const uint16_t* d = divisor->data + o;
+    for (int c = 0; c < columns; ++c)
+        out[c] = d[c] != 0 ? uint16_t(sums[c] / int32_t(d[c])) : uint16_t(0);
+}
+
+int KastenFilter004::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* d)
+{
+    divisor = d;
+    radius = r;
+    eingabe = input;
+    ausgabe = output;
+    KastenFilter003::Init();
+    std::memcpy(ausgabe->data, eingabe->data, eingabe->Pixels() * sizeof(uint16_t));
+    // This run reports no progress.
+    AblaufUeberwachung* monitor = ueberwachung;
+    ueberwachung = nullptr;
+    try {
+        Phasen();
+    } catch (...) {
+        ueberwachung = monitor;
+        throw;
+    }
+    ueberwachung = monitor;
+    FreigabeSpeicher();
+    return 1;
+}
+
+void KastenFilter004::AusgabeZeile(int y, const int32_t* sums)
+{
+    const std::size_t o = std::size_t(y) * std::size_t(columns);
+    uint16_t* out = ausgabe->data + o;
+    const uint16_t* d = divisor->data + o;
+    for (int c = 0; c < columns; ++c)
+        if (d[c] != 0)
+            out[c] = uint16_t(sums[c] / int32_t(d[c]));
+}
+
+int KastenFilter005::Init()
+{
+    KastenFilter000::Init();
+    if (!divisor || !divisor->data || divisor->rows != rows || divisor->columns != columns)
+        throw 8;
+    if (!gewichte || !gewichte->data || gewichte->rows != rows || gewichte->columns != columns)
+        throw 8;
+    return 1;
+}
+
+int KastenFilter005::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* d, CI2Matrix* weight)
+{
+    divisor = d;
+    gewichte = weight;
+    radius = r;
+    eingabe = input;
+    ausgabe = output;
+    KastenFilter005::Init();
+    Phasen();
+    FreigabeSpeicher();
+    return 1;
+}
+
+int KastenFilter005::EingangsWert(const uint16_t* outputSample) const
+{
+    return eingabe->data[outputSample - ausgabe->data];
+}
+
+void KastenFilter005::Horizontal(int inputRow)
+{
+    const std::size_t o = std::size_t(inputRow) * std::size_t(columns);
+    const uint16_t* x = eingabe->data + o;
+    const uint16_t* g = gewichte->data + o;
+    uint32_t* h = ring.Zeile(inputRow);
+    const int n = columns;
+    auto p = [&](int i) { return uint32_t(x[i]) * uint32_t(g[i]); };
+    uint32_t s = p(0);
+    for (int k = 1; k <= radius; ++k)
+        s += 2u * p(k);
+    h[0] = s;
+    for (int c = 1; c < n; ++c) {
+        s += p(KastenSpiegel(c + radius, n)) - p(KastenSpiegel(c - radius - 1, n));
+        h[c] = s;
+    }
+}
+
+void KastenFilter005::AusgabeZeile(int y, const int32_t* sums)
+{
+    const std::size_t o = std::size_t(y) * std::size_t(columns);
+    uint16_t* out = ausgabe->data + o;
+    const uint16_t* d = divisor->data + o;
+    for (int c = 0; c < columns; ++c)
+        out[c] = d[c] != 0 ? uint16_t(sums[c] / int32_t(d[c])) : uint16_t(EingangsWert(out + c));
+}
+
+// ---- KastenFilter002 ----
+
+int KastenFilter002::Init()
+{
+    const int k = Pruefen(eingabe, ausgabe, radius);
+    if (k != 1)
+        return k;
+    rows = eingabe->rows;
+    columns = eingabe->columns;
+    breite = 2 * radius + 1;
+    flaeche = breite * breite - 1;
+    FreigabeSpeicher();
+    quadrate.Allokieren(columns, breite + 1);
+    return 1;
+}
+
+int KastenFilter002::FreigabeSpeicher()
+{
+    quadrate.Freigeben();
+    return 1;
+}
+
+int KastenFilter002::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    radius = r;
+    eingabe = input;
+    ausgabe = output;
+    try {
+        const int k = Init();
+        if (k != 1)
+            return k;
+        // Squares in 64 bits: samples above 46340 would overflow 32.
+        auto quadrat = [](int v) { return int64_t(v) * v; };
+        Phasen(
+            rows, columns, radius, ueberwachung,
+            [&](int i) {
+                FloatZeile(eingabe->data + std::size_t(i) * std::size_t(columns), columns, radius, quadrate.Zeile(i),
+                           quadrat);
+            },
+            [&](Op op, int in, int out) { Anwenden(quadrate, op, in, out); },
+            [&](int y) {
+                uint16_t* o = ausgabe->data + std::size_t(y) * std::size_t(columns);
+                for (int c = 0; c < columns; ++c) {
+                    // Float sums of differences can drift just below 0.
+                    const float s = std::max(quadrate.summen[std::size_t(c)], 0.0f);
+                    const float q = float(10.0 * std::sqrt(double(s))) / float(flaeche);
+                    o[c] = uint16_t(std::min(q, 16383.0f));
+                }
+            });
+        FreigabeSpeicher();
+        return 0;
+    } catch (int code) {
+        FreigabeSpeicher();
+        return code;
+    }
+}
+
+// ---- KastenFilter006 ----
+
+int KastenFilter006::Init()
+{
+    const int k = Pruefen(eingabe, ausgabe, radius);
+    if (k != 1)
+        return k;
+    rows = eingabe->rows;
+    columns = eingabe->columns;
+    breite = 2 * radius + 1;
+    flaeche = breite * breite;
+    FreigabeSpeicher();
+    quadrate.Allokieren(columns, breite + 1);
+    werte.Allokieren(columns, breite + 1);
+    return 1;
+}
+
+int KastenFilter006::FreigabeSpeicher()
+{
+    quadrate.Freigeben();
+    werte.Freigeben();
+    return 1;
+}
+
+int KastenFilter006::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    radius = r;
+    eingabe = input;
+    ausgabe = output;
+    try {
+        const int k = Init();
+        if (k != 1)
+            return k;
+        auto quadrat = [](int v) { return int64_t(v) * v; };
+        auto wert = [](int v) { return int64_t(v); };
+        const float n = float(flaeche);
+        Phasen(
+            rows, columns, radius, ueberwachung,
+            [&](int i) {
+                const uint16_t* x = eingabe->data + std::size_t(i) * std::size_t(columns);
+                FloatZeile(x, columns, radius, quadrate.Zeile(i), quadrat);
+                FloatZeile(x, columns, radius, werte.Zeile(i), wert);
+            },
+            [&](Op op, int in, int out) {
+                Anwenden(quadrate, op, in, out);
+                Anwenden(werte, op, in, out);
+            },
+            [&](int y) {
+                uint16_t* o = ausgabe->data + std::size_t(y) * std::size_t(columns);
+                for (int c = 0; c < columns; ++c) {
+                    const float sxx = quadrate.summen[std::size_t(c)], sx = werte.summen[std::size_t(c)];
+                    const float var = (sxx - sx * sx / n) / (n - 1.0f);
+                    const float sd = var > 0.0f ? std::sqrt(var) : 0.0f;
+                    o[c] = uint16_t(uint32_t(sd));
+                }
+            });
+        FreigabeSpeicher();
+        return 0;
+    } catch (int code) {
+        FreigabeSpeicher();
+        return code;
+    }
 }

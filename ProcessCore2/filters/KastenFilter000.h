@@ -4,13 +4,75 @@
 #include "CI2Matrix.h"
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
-// Box filter over the (2r + 1)^2 window of every sample, the image mirrored
-// at its edges without repeating the edge sample. The work per sample does
-// not depend on r: each input row is summed horizontally once with a
-// running sum, the row sums of the last 2r + 2 rows wait in a ring, and one
-// running sum per column follows the window down the image.
+// Window sums of one image plane over the (2r + 1)^2 square of every
+// sample, the image mirrored at its edges without repeating the edge
+// sample. The work per sample does not depend on r: each input row is
+// summed horizontally once with a running sum, the row sums of the last
+// 2r + 2 rows wait in a ring (input row i in ring row i mod (2r + 2)), and
+// one running sum per column follows the window down the image.
+template <class T>
+struct KastenRing {
+    int columns = 0;
+    int zeilen = 0; // 2r + 2
+    std::vector<T> ring;
+    std::vector<T> summen;
+
+    void Allokieren(int cols, int ringZeilen)
+    {
+        columns = cols;
+        zeilen = ringZeilen;
+        try {
+            ring.assign(std::size_t(zeilen) * std::size_t(columns), T(0));
+            summen.assign(std::size_t(columns), T(0));
+        } catch (const std::bad_alloc&) {
+            throw 2;
+        }
+    }
+    void Freigeben()
+    {
+        ring = std::vector<T>();
+        summen = std::vector<T>();
+    }
+    T* Zeile(int inputRow) { return ring.data() + std::size_t(inputRow % zeilen) * std::size_t(columns); }
+    // A row of the top r enters the column sums.
+    void Aufbau(int i)
+    {
+        const T* h = Zeile(i);
+        for (int c = 0; c < columns; ++c)
+            summen[std::size_t(c)] += h[c];
+    }
+    // Row r enters; with rows 1 .. r counted twice for their mirror images
+    // above row 0 the sum becomes h(0) + 2 (h(1) + ... + h(r)).
+    void Erste(int r)
+    {
+        const T* h = Zeile(r);
+        const T* h0 = Zeile(0);
+        for (int c = 0; c < columns; ++c) {
+            T& s = summen[std::size_t(c)];
+            s = T(T(2) * (s + h[c]) - h0[c]);
+        }
+    }
+    void Schieben(int rein, int raus)
+    {
+        const T* h = Zeile(rein);
+        const T* weg = Zeile(raus);
+        for (int c = 0; c < columns; ++c)
+            summen[std::size_t(c)] = T(summen[std::size_t(c)] + h[c] - weg[c]);
+    }
+};
+
+// Mirror index of i in a line of n samples.
+inline int KastenSpiegel(int i, int n)
+{
+    return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i);
+}
+
+// The box mean: window sum / w^2. Sums are kept modulo 2^32 and read as
+// signed 32-bit values, which is exact while w^2 x the largest sample stays
+// below 2^31.
 class KastenFilter000 {
 public:
     KastenFilter000() = default;
@@ -24,7 +86,7 @@ public:
     virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
     virtual int FreigabeSpeicher();
-    // Row phases; the entering and leaving rows follow from the row counter.
+    // Row phases; the entering and leaving rows follow from the row counters.
     virtual int ZeilenAufbau();
     virtual int ErsteAusgabeZeile();
     virtual int ZeileSchieben();
@@ -43,14 +105,14 @@ public:
 
 protected:
     // Writes output row y from the window sums of every column.
-    virtual void AusgabeZeile(int y, const int* sums);
+    virtual void AusgabeZeile(int y, const int32_t* sums);
+    // Horizontal window sums of one input row into its ring row.
+    virtual void Horizontal(int inputRow);
+    void Phasen();
+    int32_t Summe(std::size_t c) const { return int32_t(ring.summen[c]); }
 
-    // Ring row that holds input row i.
-    int* RingZeile(int i) { return ring.data() + std::size_t(i % (breite + 1)) * std::size_t(columns); }
-    void Horizontal(int inputRow, int* h) const;
-
-    std::vector<int> ring;
-    std::vector<int> spaltenSummen;
+    KastenRing<uint32_t> ring;
+    std::vector<int32_t> ausgabeSummen;
     // Next input row to enter and next output row to write.
     int eingangsZeile = 0;
     int ausgangsZeile = 0;
@@ -59,5 +121,101 @@ protected:
 // The window sum itself, kept to its low 16 bits.
 class KastenFilter001 : public KastenFilter000 {
 protected:
-    void AusgabeZeile(int y, const int* sums) override;
+    void AusgabeZeile(int y, const int32_t* sums) override;
+};
+
+// Normalised box sums: the window sum divided by the divisor image's sample
+// at the same place. Runs through FilterungNormiert; its thrown codes reach
+// the caller. The divisor must have the output's size (8 otherwise).
+class KastenFilter003 : public KastenFilter000 {
+public:
+    int Init() override;
+    // 1.
+    virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor);
+
+    CI2Matrix* divisor = nullptr;
+
+protected:
+    // 0 where the divisor is 0.
+    void AusgabeZeile(int y, const int32_t* sums) override;
+};
+
+// As 003, but where the divisor is 0 the input sample stays.
+class KastenFilter004 : public KastenFilter003 {
+public:
+    int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor) override;
+
+protected:
+    void AusgabeZeile(int y, const int32_t* sums) override;
+};
+
+// Weighted sums (sample x weight, 32-bit) divided by the divisor; the input
+// sample where the divisor is 0. The weight must have the input's size.
+class KastenFilter005 : public KastenFilter000 {
+public:
+    int Init() override;
+    virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor, CI2Matrix* weight);
+    // The input sample at the place of an output sample.
+    virtual int EingangsWert(const uint16_t* outputSample) const;
+
+    CI2Matrix* divisor = nullptr;
+    CI2Matrix* gewichte = nullptr;
+
+protected:
+    void Horizontal(int inputRow) override;
+    void AusgabeZeile(int y, const int32_t* sums) override;
+};
+
+// Spread from the window's sum of squares: min(10 sqrt(S) / (w^2 - 1),
+// 16383). Refusals are results, not thrown: -1 sizes differ, -2 r < 1, -3
+// window wider than the columns less two, -4 taller than the rows less two.
+class KastenFilter002 {
+public:
+    KastenFilter002() = default;
+    virtual ~KastenFilter002() = default;
+    KastenFilter002(const KastenFilter002&) = delete;
+    KastenFilter002& operator=(const KastenFilter002&) = delete;
+
+    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    virtual int Init();
+    virtual int FreigabeSpeicher();
+
+    CI2Matrix* eingabe = nullptr;
+    CI2Matrix* ausgabe = nullptr;
+    int rows = 0;
+    int columns = 0;
+    AblaufUeberwachung* ueberwachung = nullptr;
+    int radius = 0;
+    int breite = 0;
+    int flaeche = 0;
+
+protected:
+    KastenRing<float> quadrate;
+};
+
+// The window's sample standard deviation, from float sums of squares and of
+// samples. Refusals as KastenFilter002.
+class KastenFilter006 {
+public:
+    KastenFilter006() = default;
+    virtual ~KastenFilter006() = default;
+    KastenFilter006(const KastenFilter006&) = delete;
+    KastenFilter006& operator=(const KastenFilter006&) = delete;
+
+    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    virtual int Init();
+    virtual int FreigabeSpeicher();
+
+    CI2Matrix* eingabe = nullptr;
+    CI2Matrix* ausgabe = nullptr;
+    int rows = 0;
+    int columns = 0;
+    AblaufUeberwachung* ueberwachung = nullptr;
+    int radius = 0;
+    int breite = 0;
+    int flaeche = 0;
+
+protected:
+    KastenRing<float> quadrate;
+    KastenRing<float> werte;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -130,6 +131,95 @@ TEST(BoxFilter, ReusedObjectMatchesFreshOnes)
     KastenFilter000 g;
     ASSERT_EQ(g.Filterung(1, &iv, &fv), 0);
     EXPECT_EQ(b.samples, fresh.samples);
+}
+
+// Normalised sums: a divisor of w^2 gives the mean; a zero divisor gives 0
+// (003) or keeps the input (004, 005).
+TEST(BoxFilterNormalised, DivisorAndWeightsScaleTheSum)
+{
+    Image in = testsupport::Noisy(16, 18, 3000, 2000, 11);
+    const std::vector<int64_t> ref = ReferenceSums(in, 2);
+    Image nine(16, 18, 25), zero(16, 18, 0), two(16, 18, 2), fifty(16, 18, 50);
+    CI2Matrix iv = in.view(), nv = nine.view(), zv = zero.view(), tv = two.view(), fv = fifty.view();
+
+    Image out(16, 18, 1);
+    CI2Matrix ov = out.view();
+    KastenFilter003 f3;
+    EXPECT_EQ(f3.FilterungNormiert(2, &iv, &ov, &nv), 1);
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        ASSERT_EQ(out.samples[i], uint16_t(ref[i] / 25)) << i;
+    f3.FilterungNormiert(2, &iv, &ov, &zv);
+    EXPECT_EQ(out.samples, zero.samples);
+
+    KastenFilter004 f4;
+    f4.FilterungNormiert(2, &iv, &ov, &zv);
+    EXPECT_EQ(out.samples, in.samples);
+    f4.FilterungNormiert(2, &iv, &ov, &nv);
+    EXPECT_EQ(out.samples[20], uint16_t(ref[20] / 25));
+
+    KastenFilter005 f5;
+    f5.FilterungNormiert(2, &iv, &ov, &fv, &tv);
+    for (std::size_t i = 0; i < ref.size(); ++i)
+        ASSERT_EQ(out.samples[i], uint16_t(ref[i] * 2 / 50)) << i;
+    f5.FilterungNormiert(2, &iv, &ov, &zv, &tv);
+    EXPECT_EQ(out.samples, in.samples);
+
+    // A divisor or weight of another size is refused before anything is read.
+    Image small(15, 18, 1);
+    CI2Matrix sv = small.view();
+    EXPECT_THROW(f3.FilterungNormiert(2, &iv, &ov, &sv), int);
+    EXPECT_THROW(f5.FilterungNormiert(2, &iv, &ov, &nv, &sv), int);
+}
+
+TEST(BoxFilterSpread, SquareSumAndStandardDeviationMatchTheWindow)
+{
+    Image flat = testsupport::Flat(9, 9, 100);
+    Image out(9, 9, 1);
+    CI2Matrix fv = flat.view(), ov = out.view();
+    KastenFilter002 f2;
+    EXPECT_EQ(f2.Filterung(1, &fv, &ov), 0);
+    EXPECT_EQ(out.samples, std::vector<uint16_t>(81, 375));
+    KastenFilter006 f6;
+    EXPECT_EQ(f6.Filterung(1, &fv, &ov), 0);
+    EXPECT_EQ(out.samples, std::vector<uint16_t>(81, 0));
+
+    Image in = testsupport::Noisy(20, 22, 4000, 3000, 9);
+    Image squares(20, 22), sds(20, 22);
+    CI2Matrix iv = in.view(), qv = squares.view(), dv = sds.view();
+    ASSERT_EQ(f2.Filterung(2, &iv, &qv), 0);
+    ASSERT_EQ(f6.Filterung(2, &iv, &dv), 0);
+    auto m = [](int i, int n) { return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i); };
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 22; ++x) {
+            double sxx = 0, sx = 0;
+            for (int i = -2; i <= 2; ++i)
+                for (int j = -2; j <= 2; ++j) {
+                    const double v = in.at(m(y + i, 20), m(x + j, 22));
+                    sxx += v * v;
+                    sx += v;
+                }
+            const double spread = std::min(10.0 * std::sqrt(sxx) / 24.0, 16383.0);
+            const double sd = std::sqrt((sxx - sx * sx / 25.0) / 24.0);
+            ASSERT_NEAR(squares.at(y, x), spread, 1.0) << y << "," << x;
+            ASSERT_NEAR(sds.at(y, x), sd, 1.5) << y << "," << x;
+        }
+}
+
+TEST(BoxFilterSpread, RefusalsAreCodes)
+{
+    struct Case {
+        int rows, columns, outRows, radius, code;
+    };
+    for (const Case c : {Case{9, 9, 8, 1, -1}, Case{9, 9, 9, 0, -2}, Case{9, 4, 9, 1, -3}, Case{4, 9, 4, 1, -4}}) {
+        Image in = testsupport::Flat(c.rows, c.columns, 50);
+        Image out(c.outRows, c.columns, 7);
+        CI2Matrix iv = in.view(), ov = out.view();
+        KastenFilter002 f2;
+        KastenFilter006 f6;
+        EXPECT_EQ(f2.Filterung(c.radius, &iv, &ov), c.code);
+        EXPECT_EQ(f6.Filterung(c.radius, &iv, &ov), c.code);
+        EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](uint16_t v) { return v == 7; }));
+    }
 }
 
 } // namespace
