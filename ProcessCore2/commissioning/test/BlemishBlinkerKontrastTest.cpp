@@ -208,6 +208,29 @@ TEST(ContrastSearchB001, MarkingImageCountsUpAndBoxRefusalEndsRun)
     EXPECT_EQ(std::vector<int>(record + 9, record + 15), (std::vector<int>{100, 500, 1, 1, 5, 20}));
 }
 
+TEST(ContrastSearchB001, ExpectedSizeMismatchThrowsEight)
+{
+    Image img = testsupport::Flat(20, 30, 100);
+    CI2Matrix v = img.view();
+    CBereich part = Region(2, 3, 11, 22);
+    BlemishBlinkerSucheB001 s;
+    s.bild = &v;
+    s.bereich = &part;
+    const int wrong[2] = {10, 21};
+    const int right[2] = {10, 20};
+    int thrown = 0;
+    try {
+        s.Initialisieren(wrong);
+    } catch (int code) {
+        thrown = code;
+    }
+    EXPECT_EQ(thrown, 8);
+    EXPECT_EQ(s.Initialisieren(right), 1);
+    EXPECT_EQ(s.kontrastBild->rows, 10);
+    EXPECT_EQ(s.kastenBild->columns, 20);
+    s.PufferFreigeben();
+}
+
 TEST(PointsAboveThreshold, ListsEveryPixelAboveWithOffsets)
 {
     Image img(4, 5, 0);
