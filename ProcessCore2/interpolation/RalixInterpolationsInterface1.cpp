@@ -5,6 +5,8 @@
 
 RalixInterpolationsInterface1::RalixInterpolationsInterface1()
 {
+    // The large cluster search is kept off the facade object itself.
+    clusterSuche1 = std::make_unique<BlemishClusterSuche1>();
     ueberwachung.abbruchCode = kAbbruchCode;
     ueberwachung.teiler = 1000;
     ueberwachung.gesamt = 1000;
@@ -32,6 +34,7 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
 
     StandardWerte();
     Weitergeben(1);
+    Weitergeben(251);
     Weitergeben(501);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BlemishBlinkerSuche001.h"
+#include "BlemishBlinkerSucheA001.h"
+#include "BlemishClusterSuche1.h"
 #include "BlemishClusterGlaettung2.h"
 #include "BlemishClusterKorrektur3.h"
 #include "BlemishClusterSuche3.h"
@@ -10,6 +13,8 @@
 #include "BlemishDSKorrektur000.h"
 #include "BlemishKorrektur000.h"
 #include "BlemishKorrektur2.h"
+#include "BlemishNLPSuche1.h"
+#include "BlemishSuche1.h"
 #include "BlemishSpaltenSuche1.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
@@ -60,8 +65,28 @@ public:
 
     // Defect searches. A negative number stands for the default that block
     // 18001 holds for the kind of search.
+    // The deviation-map kernels on an input, two work images and an output.
+    virtual int ClusterSucheKern2b(int nummer, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                                   CI2Matrix* ausgabe) = 0;
+    virtual int ClusterSucheKern2a(int nummer, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                                   CI2Matrix* ausgabe) = 0;
     // The whole dark-frame search: 0, or the code of the step that failed.
     virtual int BlemishSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // 5 and 7 run their searches, any other number the plain point search.
+    virtual int BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    virtual int PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // Blinking pixels by number over a region or the whole image, into a
+    // marking image or a list.
+    virtual int BlinkerSucheBildBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                        CI2Matrix* ausgabe) = 0;
+    virtual int BlinkerSucheBild(int nummer, CI2Matrix* bild, CI2Matrix* ausgabe) = 0;
+    virtual int BlinkerSucheBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    virtual int BlinkerSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
+    // Neighbour-median replacement of blinking pixels from input into output.
+    virtual int BlinkerSucheUndKorrektur(int nummer, CI2Matrix* eingabe, CI2Matrix* ausgabe) = 0;
+    // In place: 260 the 5x5 filter, other variants search and correct in
+    // rounds.
+    virtual int BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild) = 0;
     // Every pixel above the threshold (strictly) becomes a point, shifted by
     // the offsets.
     virtual int PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste, int spaltenOffset,
@@ -84,6 +109,10 @@ public:
                                                 CI4Matrix* maske) = 0;
     virtual int RauschBlinkerMarkieren(int variante, CI2Matrix* bild, CI4Matrix* maske) = 0;
     virtual int RauschBlinkerKorrigieren(int variante, CI2Matrix* bild, CI4Matrix* maske) = 0;
+    // Pixels whose values over an exposure series leave a straight line by
+    // more than block 1's limit.
+    virtual int BlemishNLPSuchen(int reserviert, int anzahl, CI2Matrix** bilder, const int* werte,
+                                 CBlemishPixel2* liste) = 0;
     // Column search 272 (plain mean) or any other number (mean without
     // extremes); 0 or the search's code.
     virtual int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
@@ -140,7 +169,19 @@ public:
     int PrmBlockIds(int kapazitaet, int* anzahl, int* ids) override;
     int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) override;
 
+    int ClusterSucheKern2b(int nummer, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                           CI2Matrix* ausgabe) override;
+    int ClusterSucheKern2a(int nummer, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                           CI2Matrix* ausgabe) override;
     int BlemishSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlinkerSucheBildBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* ausgabe) override;
+    int BlinkerSucheBild(int nummer, CI2Matrix* bild, CI2Matrix* ausgabe) override;
+    int BlinkerSucheBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlinkerSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
+    int BlinkerSucheUndKorrektur(int nummer, CI2Matrix* eingabe, CI2Matrix* ausgabe) override;
+    int BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild) override;
     int PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste, int spaltenOffset,
                             int zeilenOffset) override;
     int BlinkerSucheVierBilderBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen,
@@ -155,6 +196,8 @@ public:
                                         CI4Matrix* maske) override;
     int RauschBlinkerMarkieren(int variante, CI2Matrix* bild, CI4Matrix* maske) override;
     int RauschBlinkerKorrigieren(int variante, CI2Matrix* bild, CI4Matrix* maske) override;
+    int BlemishNLPSuchen(int reserviert, int anzahl, CI2Matrix** bilder, const int* werte,
+                         CBlemishPixel2* liste) override;
     int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
 
     int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override;
@@ -211,6 +254,17 @@ public:
     // Limits of the blinking-pixel filters: full scale, half, 5 % and 95 %.
     std::unique_ptr<uint16_t[]> blinkerSchwellen;
 
+    BlemishSuche2 punktSuche2;
+    BlemishSuche4 punktSuche4;
+    std::unique_ptr<BlemishClusterSuche1> clusterSuche1;
+    BlemishNLPSuche1 nlpSuche;
+    BlemishBlinkerSuche001 blinker001;
+    BlemishBlinkerSuche002 blinker002;
+    BlemishBlinkerSuche003 blinker003;
+    BlemishBlinkerSuche005 blinker005;
+    BlemishBlinkerSucheA001 blinkerA001;
+    BlemishBlinkerSucheA002 blinkerA002;
+    BlemishBlinkerSucheB001 blinkerB001;
     BlemishKorrektur2 korrektur2;
     BlemishKorrektur003 korrektur003;
     BlemishKorrektur007 korrektur007;
@@ -256,6 +310,10 @@ private:
     int Standard(int nummer, int k) const { return nummer < 0 ? bloecke[BlockIndex(18001)].i[k] : nummer; }
     void Schritt(int id, const char* text, int a, int b, int c, int d);
     void Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild, CBlemishPixel2* liste);
+    template <class Lauf>
+    int Blinker(int nummer, int rows, int columns, Lauf&& lauf);
+    template <class Kern>
+    int Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2, CI2Matrix* ausgabe);
     template <class Lauf>
     int Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf);
     template <class Suche>

@@ -170,6 +170,11 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
     const PrmBlock& b = bloecke[BlockIndex(id)];
     switch (id) {
     case 1:
+        punktSuche2.SetParameter(b.i);
+        punktSuche4.SetParameter(b.i, b.d);
+        if (clusterSuche1)
+            clusterSuche1->SetzeParameter(b.i, b.d);
+        nlpSuche.SetParameter(b.d + 6);
         // Percentages become fractions inside the searches.
         for (BlemishClusterSuche3* s : {static_cast<BlemishClusterSuche3*>(clusterSuche3.get()),
                                         static_cast<BlemishClusterSuche3*>(clusterSuche4.get()),
@@ -181,6 +186,16 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
             spaltenSuche1->SetParameter(b.i, b.d);
         if (spaltenSuche2)
             spaltenSuche2->SetParameter(b.i, b.d);
+        break;
+    case 251:
+        for (BlemishBlinkerSuche001* s : {static_cast<BlemishBlinkerSuche001*>(&blinker001),
+                                          static_cast<BlemishBlinkerSuche001*>(&blinker002),
+                                          static_cast<BlemishBlinkerSuche001*>(&blinker003),
+                                          static_cast<BlemishBlinkerSuche001*>(&blinker005)})
+            s->SetParameter(b.i);
+        blinkerA001.SetParameter(b.i);
+        blinkerA002.SetParameter(b.i);
+        blinkerB001.SetParameter(b.i);
         break;
     case 501:
         korrektur2.SetOffset(b.i[0], b.i[1]);

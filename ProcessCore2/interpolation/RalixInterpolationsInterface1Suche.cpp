@@ -1,7 +1,9 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "Blemish4ShotBlinkerSuche000.h"
+#include "BlemishClusterSuche2.h"
 #include "BlemishOffsetKorrektur000.h"
+#include "BlinkerKorrekturFilter.h"
 #include "CBlemishPixel2.h"
 
 #include <algorithm>
@@ -41,6 +43,13 @@ CTimeTable* RalixInterpolationsInterface1::LogVonNummer(int nummer)
     case 10: return clusterSuche4->zeitTabelle.get();
     case 11: return clusterSuche5->zeitTabelle.get();
     case 12: return clusterSuche6->zeitTabelle.get();
+    case 252: return blinker001.zeitTabelle.get();
+    case 253: return blinker002.zeitTabelle.get();
+    case 254: return blinker003.zeitTabelle.get();
+    case 256: return blinker005.zeitTabelle.get();
+    case 257: return blinkerA001.zeitTabelle.get();
+    case 258: return blinkerA002.zeitTabelle.get();
+    case 259: return blinkerB001.zeitTabelle.get();
     case 272: return spaltenSuche1->zeitTabelle.get();
     case 273: return spaltenSuche2->zeitTabelle.get();
     default: return ersatzTabelle.get();
@@ -49,6 +58,21 @@ CTimeTable* RalixInterpolationsInterface1::LogVonNummer(int nummer)
 
 int RalixInterpolationsInterface1::BlemishClusterSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
+    // The point searches and cluster search 7 report nothing but what they
+    // throw.
+    switch (nummer) {
+    case 3:
+        punktSuche2.Suche(bild, liste);
+        return 0;
+    case 5:
+        punktSuche4.Suche(bild, liste);
+        return 0;
+    case 7:
+        clusterSuche1->Suche(bild, liste);
+        return 0;
+    default:
+        break;
+    }
     BlemishClusterSuche3* suche = nullptr;
     switch (nummer) {
     case 9: suche = clusterSuche3.get(); break;
@@ -153,16 +177,190 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
 int RalixInterpolationsInterface1::PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste,
                                                        int spaltenOffset, int zeilenOffset)
 {
-    if (!bild || !liste || !bild->data)
+    return PunkteUeberSchwelleSammeln(schwelle, bild, liste, spaltenOffset, zeilenOffset);
+}
+
+template <class Kern>
+int RalixInterpolationsInterface1::Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                                         CI2Matrix* ausgabe)
+{
+    const PrmBlock& b1 = bloecke[BlockIndex(1)];
+    Kern kern;
+    kern.gewicht = 0.8;
+    kern.abweichungsFaktor = b1.d[2] * 0.01;
+    kern.nachfuehrFaktor = b1.d[3] * 0.01;
+    kern.fuellWert = GwMax();
+    kern.Suche(eingabe, arbeit1, arbeit2, ausgabe);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::ClusterSucheKern2b(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                                                      CI2Matrix* ausgabe)
+{
+    return Kern2<BlemishClusterSuche2b>(eingabe, arbeit1, arbeit2, ausgabe);
+}
+
+int RalixInterpolationsInterface1::ClusterSucheKern2a(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
+                                                      CI2Matrix* ausgabe)
+{
+    return Kern2<BlemishClusterSuche2a>(eingabe, arbeit1, arbeit2, ausgabe);
+}
+
+int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    if (nummer == 5)
+        punktSuche4.Suche(bild, liste);
+    else if (nummer == 7)
+        clusterSuche1->Suche(bild, liste);
+    else
+        punktSuche2.Suche(bild, liste);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    if (nummer == 5)
+        punktSuche4.Suche(bild, liste);
+    else
+        punktSuche2.Suche(bild, liste);
+    return 0;
+}
+
+template <class Lauf>
+int RalixInterpolationsInterface1::Blinker(int nummer, int rows, int columns, Lauf&& lauf)
+{
+    schrittTabelle->Reset();
+    laufTabelle->Reset();
+    Schritt(0, "Start", rows, columns, 0, 0);
+    lauf();
+    Schritt(1, "BlinkerSuche", rows, columns, 0, 0);
+    laufTabelle->AddTable(*LogVonNummer(nummer));
+    return 0;
+}
+
+namespace {
+
+CBereich_Offset Ganz(const CI2Matrix* bild)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(0, 0, bild ? bild->columns - 1 : -1, bild ? bild->rows - 1 : -1, 0);
+    return b;
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::BlinkerSucheBildBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                           CI2Matrix* ausgabe)
+{
+    if (!bereich)
         return 0;
-    liste->points.count = 0;
-    for (int r = 0; r < bild->rows; ++r) {
-        const uint16_t* z = bild->data + std::size_t(r) * std::size_t(bild->columns);
-        for (int c = 0; c < bild->columns; ++c)
-            if (z[c] > schwelle)
-                liste->points.Anhaengen({r + zeilenOffset, c + spaltenOffset});
+    return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
+        blinkerB001.maxWert = GwMax();
+        blinkerB001.SucheBild(bereich, bild, ausgabe);
+    });
+}
+
+int RalixInterpolationsInterface1::BlinkerSucheBild(int nummer, CI2Matrix* bild, CI2Matrix* ausgabe)
+{
+    CBereich_Offset ganz = Ganz(bild);
+    return BlinkerSucheBildBereich(nummer, &ganz, bild, ausgabe);
+}
+
+int RalixInterpolationsInterface1::BlinkerSucheBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                       CBlemishPixel2* liste)
+{
+    if (!bereich)
+        return 0;
+    return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
+        const int gwMax = GwMax();
+        BlemishBlinkerSuche001* streifen = nullptr;
+        switch (nummer) {
+        case 252: streifen = &blinker001; break;
+        case 253: streifen = &blinker002; break;
+        case 254: streifen = &blinker003; break;
+        case 256: streifen = &blinker005; break;
+        default: break;
+        }
+        if (streifen) {
+            streifen->maxWert = gwMax;
+            streifen->SucheInStreifen(bereich, bild, liste);
+        } else if (nummer == 257) {
+            blinkerA001.maxWert = gwMax;
+            blinkerA001.SucheListe(bereich, bild, liste);
+        } else if (nummer == 258) {
+            blinkerA002.maxWert = gwMax;
+            blinkerA002.SucheListe(bereich, bild, liste);
+        } else {
+            blinkerB001.maxWert = gwMax;
+            blinkerB001.SucheListe(bereich, bild, liste);
+        }
+    });
+}
+
+int RalixInterpolationsInterface1::BlinkerSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    CBereich_Offset ganz = Ganz(bild);
+    return BlinkerSucheBereich(Standard(nummer, 6), &ganz, bild, liste);
+}
+
+int RalixInterpolationsInterface1::BlinkerSucheUndKorrektur(int, CI2Matrix* eingabe, CI2Matrix* ausgabe)
+{
+    if (!eingabe || !ausgabe)
+        return 0;
+    schrittTabelle->Reset();
+    laufTabelle->Reset();
+    Schritt(0, "Start", eingabe->rows, eingabe->columns, 0, 0);
+    // Output of another size would be written past its end.
+    if (eingabe->data && ausgabe->data && ausgabe->rows == eingabe->rows && ausgabe->columns == eingabe->columns) {
+        const PrmBlock& b = bloecke[BlockIndex(251)];
+        BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
+        filter.low = blinkerSchwellen[2];
+        filter.high = blinkerSchwellen[3];
+        BlinkerKorrekturNachbarMedian(filter, eingabe->columns, eingabe->rows, eingabe->data, ausgabe->data, b.i[17],
+                                      double(float(b.d[2])), b.i[16], double(float(b.d[1])));
     }
-    liste->pointCount = liste->points.count;
+    Schritt(1, "BlinkerSucheUndKorrektur", eingabe->rows, eingabe->columns, 0, 0);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild)
+{
+    if (!bild)
+        return 0;
+    variante = Standard(variante, 11);
+    const int rows = bild->rows, columns = bild->columns;
+    schrittTabelle->Reset();
+    laufTabelle->Reset();
+    Schritt(0, "Start", rows, columns, 0, 0);
+    const PrmBlock& b = bloecke[BlockIndex(251)];
+    if (variante == 260) {
+        BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
+        filter.low = blinkerSchwellen[2];
+        filter.high = blinkerSchwellen[3];
+        filter.Korrektur5x5(columns, rows, bild->data, b.i[15], double(float(b.d[0])));
+    } else {
+        const int suche = Standard(b.i[21], 6);
+        const int korrektur = Standard(b.i[22], 7);
+        CBlemishPixel2 liste(10000);
+        CBereich_Offset ganz = Ganz(bild);
+        int runden = 0;
+        // Each round searches the image corrected by the round before; the
+        // nested operations restart the step log.
+        do {
+            liste.Leeren();
+            BlinkerSucheBereich(suche, &ganz, bild, &liste);
+            BlemishKorrigieren(korrektur, bild, &liste);
+            ++runden;
+        } while (liste.pointCount > b.i[23] && runden < b.i[24]);
+    }
+    Schritt(1, "BlinkerSucheUndKorrektur", rows, columns, 0, 0);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::BlemishNLPSuchen(int, int anzahl, CI2Matrix** bilder, const int* werte,
+                                                    CBlemishPixel2* liste)
+{
+    nlpSuche.Suche(anzahl, bilder, werte, liste);
     return 0;
 }
 

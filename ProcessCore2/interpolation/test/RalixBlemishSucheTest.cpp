@@ -1,5 +1,6 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "BlemishClusterSuche2.h"
 #include "CBlemishPixel2.h"
 #include "TestSupport.h"
 
@@ -129,7 +130,9 @@ TEST(RalixBlemishSuche, ClusterSearchNumbersReachTheirObjects)
         int nummer;
         int klasse;
     };
-    const Fall faelle[] = {{9, 3}, {10, 4}, {4, 4}, {6, 4}, {8, 4}, {11, 5}, {12, 6}, {42, 4}};
+    // Classes 3 to 6 are the cluster searches, 7 cluster search 7, 2 and
+    // 40 the two point searches.
+    const Fall faelle[] = {{9, 3}, {10, 4}, {4, 4}, {6, 4}, {8, 4}, {11, 5}, {12, 6}, {42, 4}, {3, 2}, {5, 40}, {7, 7}};
     for (const Fall& fall : faelle) {
         auto f = Neu();
         Image img = Dunkelbild();
@@ -141,6 +144,9 @@ TEST(RalixBlemishSuche, ClusterSearchNumbersReachTheirObjects)
         // A search that ran keeps the list it filled.
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(suchen[k]->list == &l, k + 3 == fall.klasse) << fall.nummer << " " << k + 3;
+        EXPECT_EQ(f->clusterSuche1->list == &l, fall.klasse == 7) << fall.nummer;
+        EXPECT_EQ(f->punktSuche2.liste == &l, fall.klasse == 2) << fall.nummer;
+        EXPECT_EQ(f->punktSuche4.liste == &l, fall.klasse == 40) << fall.nummer;
     }
 }
 
@@ -338,4 +344,166 @@ TEST(RalixBlemishSuche, NoisyPixelMasksAndTheirCorrection)
     maske.columns = 1;
     EXPECT_THROW(f->RauschBlinkerMarkieren(0, &va, &maske), int);
     maske.data = nullptr;
+}
+
+TEST(RalixBlemishSuche, PointSearchesByNumber)
+{
+    struct Fall {
+        int nummer;
+        bool nachNummer;
+        int klasse;
+    };
+    for (const Fall& fall : {Fall{5, true, 4}, Fall{7, true, 1}, Fall{3, true, 2}, Fall{99, true, 2}, Fall{5, false, 4},
+                             Fall{7, false, 2}}) {
+        auto f = Neu();
+        Image img = Dunkelbild();
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(1000);
+        l.rows = l.columns = 128;
+        if (fall.nachNummer)
+            EXPECT_EQ(f->BlemishSucheNachNummer(fall.nummer, &v, &l), 0);
+        else
+            EXPECT_EQ(f->PunktSucheNachNummer(fall.nummer, &v, &l), 0);
+        EXPECT_EQ(f->punktSuche2.liste == &l, fall.klasse == 2) << fall.nummer;
+        EXPECT_EQ(f->punktSuche4.liste == &l, fall.klasse == 4) << fall.nummer;
+        EXPECT_EQ(f->clusterSuche1->list == &l, fall.klasse == 1) << fall.nummer;
+        EXPECT_TRUE(Gefunden(l, 40, 50)) << fall.nummer;
+    }
+}
+
+TEST(RalixBlemishSuche, BlinkingSearchNumbersReachTheirObjectsAndLogs)
+{
+    auto f = Neu();
+    auto listeVon = [&](int k) -> const CBlemishPixel2* {
+        switch (k) {
+        case 0: return f->blinker001.liste;
+        case 1: return f->blinker002.liste;
+        case 2: return f->blinker003.liste;
+        case 3: return f->blinker005.liste;
+        case 4: return f->blinkerA001.liste;
+        case 5: return f->blinkerA002.liste;
+        default: return f->blinkerB001.liste;
+        }
+    };
+    struct Fall {
+        int nummer;
+        int objekt;
+        bool eigenesLog;
+    };
+    const Fall faelle[] = {{252, 0, true}, {253, 1, true}, {254, 2, true}, {256, 3, true}, {257, 4, true},
+                           {258, 5, true}, {259, 6, true}, {255, 6, false}, {-1, 6, true}};
+    for (const Fall& fall : faelle) {
+        Image img = testsupport::Noisy(64, 64, 500, 10, 2);
+        testsupport::Plant(img, {{20, 20, 4000}});
+        CI2Matrix v = img.view();
+        CBlemishPixel2 l(1000);
+        EXPECT_EQ(f->BlinkerSuche(fall.nummer, &v, &l), 0);
+        for (int k = 0; k < 7; ++k)
+            EXPECT_EQ(listeVon(k) == &l, k == fall.objekt) << fall.nummer << " " << k;
+        EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
+                  (std::vector<std::string>{"Start : 64 64 0 0", "BlinkerSuche : 64 64 0 0"}));
+        const int nummer = fall.nummer < 0 ? 259 : fall.nummer;
+        if (fall.eigenesLog) {
+            EXPECT_EQ(f->laufTabelle->Size(), f->LogVonNummer(nummer)->Size()) << fall.nummer;
+        }
+        EXPECT_EQ(f->LogVonNummer(nummer) == f->ersatzTabelle.get(), !fall.eigenesLog) << fall.nummer;
+        // Reset the lists the objects keep so the next case starts clean.
+        f->blinker001.liste = f->blinker002.liste = f->blinker003.liste = f->blinker005.liste = nullptr;
+        f->blinkerA001.liste = f->blinkerA002.liste = f->blinkerB001.liste = nullptr;
+    }
+    // A region: the start entry counts the region's rows and columns.
+    Image img(64, 64, 500);
+    CI2Matrix v = img.view();
+    Image aus(64, 64, 0);
+    CI2Matrix va = aus.view();
+    CBereich_Offset teil;
+    teil.InitMitOffset(4, 8, 35, 47, 0);
+    f->BlinkerSucheBildBereich(252, &teil, &v, &va);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[0], "Start : 40 32 0 0");
+}
+
+TEST(RalixBlemishSuche, BlinkingCorrectionsInPlaceAndIntoAnOutput)
+{
+    auto f = Neu();
+    const int levels[4] = {400, 500, 500, 600};
+    Image img = testsupport::Mosaic(40, 40, levels);
+    const Image sauber = img;
+    img.at(20, 21) = 6000;
+    // Variant 260: the 5x5 filter corrects in place.
+    Image fuenf = img;
+    CI2Matrix v5 = fuenf.view();
+    EXPECT_EQ(f->BlinkerSucheUndKorrekturNachNummer(260, &v5), 0);
+    EXPECT_LT(fuenf.at(20, 21), 1000);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle).back(), "BlinkerSucheUndKorrektur : 40 40 0 0");
+
+    // The default variant searches and corrects once: the nested correction's
+    // entries stand before the closing one.
+    Image runde = img;
+    CI2Matrix vr = runde.view();
+    EXPECT_EQ(f->BlinkerSucheUndKorrekturNachNummer(-1, &vr), 0);
+    const auto labels = testsupport::Labels(*f->schrittTabelle);
+    ASSERT_EQ(labels.size(), 7u);
+    EXPECT_EQ(labels[0], "Start");
+    EXPECT_EQ(labels[5], "Unterer Rand");
+    EXPECT_EQ(labels[6], "BlinkerSucheUndKorrektur : 40 40 0 0");
+
+    // Neighbour median from input into output.
+    Image aus = img;
+    CI2Matrix ve = img.view(), va = aus.view();
+    EXPECT_EQ(f->BlinkerSucheUndKorrektur(0, &ve, &va), 0);
+    EXPECT_EQ(aus.at(20, 21), sauber.at(20, 21));
+    EXPECT_EQ(img.at(20, 21), 6000);
+    // An output of another size is left alone.
+    Image klein(10, 10, 7);
+    CI2Matrix vk = klein.view();
+    EXPECT_EQ(f->BlinkerSucheUndKorrektur(0, &ve, &vk), 0);
+    EXPECT_EQ(klein.samples, Image(10, 10, 7).samples);
+}
+
+TEST(RalixBlemishSuche, LinearitySearchUsesBlock1sLimit)
+{
+    auto f = Neu();
+    std::vector<Image> serie;
+    const int werte[4] = {10, 20, 30, 40};
+    for (int k = 0; k < 4; ++k)
+        serie.emplace_back(8, 8, uint16_t(100 * (k + 1)));
+    serie[2].at(3, 4) = 900; // 300 expected: far off the line
+    serie[2].at(5, 5) = 320; // close enough under the 20 % default
+    std::vector<CI2Matrix> views;
+    for (Image& i : serie)
+        views.push_back(i.view());
+    CI2Matrix* zeiger[4] = {&views[0], &views[1], &views[2], &views[3]};
+    CBlemishPixel2 l(100);
+    EXPECT_EQ(f->BlemishNLPSuchen(0, 4, zeiger, werte, &l), 0);
+    ASSERT_EQ(l.pointCount, 1);
+    EXPECT_EQ(l.points.Element(0).row, 3);
+    EXPECT_EQ(l.points.Element(0).column, 4);
+}
+
+TEST(RalixBlemishSuche, DeviationKernelsTakeBlock1AndTheMaximum)
+{
+    auto f = Neu();
+    Image img = Dunkelbild();
+    for (int art = 0; art < 2; ++art) {
+        Image a1(128, 128, 0), a2(128, 128, 0), aus(128, 128, 0);
+        Image b1(128, 128, 0), b2(128, 128, 0), baus(128, 128, 0);
+        CI2Matrix v = img.view(), va1 = a1.view(), va2 = a2.view(), vaus = aus.view();
+        CI2Matrix vb1 = b1.view(), vb2 = b2.view(), vbaus = baus.view();
+        std::unique_ptr<BlemishClusterSuche2> direkt;
+        if (art == 0) {
+            f->ClusterSucheKern2a(0, &v, &va1, &va2, &vaus);
+            direkt = std::make_unique<BlemishClusterSuche2a>();
+        } else {
+            f->ClusterSucheKern2b(0, &v, &va1, &va2, &vaus);
+            direkt = std::make_unique<BlemishClusterSuche2b>();
+        }
+        direkt->gewicht = 0.8;
+        direkt->abweichungsFaktor = 0.1;
+        direkt->nachfuehrFaktor = 0.4;
+        direkt->fuellWert = 0x3fff;
+        direkt->Suche(&v, &vb1, &vb2, &vbaus);
+        EXPECT_EQ(aus.samples, baus.samples) << art;
+        EXPECT_EQ(a1.samples, b1.samples) << art;
+        EXPECT_NE(aus.samples, Image(128, 128, 0).samples) << art;
+    }
 }

@@ -314,3 +314,59 @@ TEST(RalixFacade, WritingAllBlocksLeavesThemInReverseOrder)
     g->LeseAllePrmBloecke(&liste, 0);
     EXPECT_EQ(Ints(*g, 18001, 18)[16], 9);
 }
+
+TEST(RalixFacade, BlocksReachTheObjectsThatKeepTheirOwnCopy)
+{
+    auto f = Neu();
+    int i1[5] = {777, 12, 0, 1, 11};
+    double d1[11] = {30, 40, 11, 41, 12, 42, 25, 3, 11, 4, 12};
+    f->SetzePrmWerte(1, i1, d1);
+    int budget = 0;
+    double faktoren[2] = {};
+    f->punktSuche4.GetParameter(&budget, faktoren);
+    EXPECT_EQ(budget, 777);
+    EXPECT_EQ(faktoren[0], 30.0);
+    EXPECT_EQ(faktoren[1], 40.0);
+    f->punktSuche2.GetParameter(&budget);
+    EXPECT_EQ(budget, 777);
+    for (const BlemishClusterSuche3* s : {static_cast<const BlemishClusterSuche3*>(f->clusterSuche1.get()),
+                                          static_cast<const BlemishClusterSuche3*>(f->clusterSuche3.get()),
+                                          static_cast<const BlemishClusterSuche3*>(f->clusterSuche5.get())}) {
+        EXPECT_DOUBLE_EQ(s->faktoren[0], 0.11);
+        EXPECT_DOUBLE_EQ(s->faktoren[3], 0.42);
+    }
+    EXPECT_DOUBLE_EQ(f->nlpSuche.schwelle, 0.25);
+    EXPECT_EQ(f->spaltenSuche2->radius, 12);
+    EXPECT_EQ(f->spaltenSuche1->modus, 11);
+    EXPECT_DOUBLE_EQ(f->spaltenSuche2->schwellen[1], 0.11);
+
+    int i251[25];
+    double d251[3];
+    f->HolePrmWerte(251, i251, d251);
+    for (int k = 0; k < 25; ++k)
+        i251[k] = 1000 + k;
+    f->SetzePrmWerte(251, i251, d251);
+    EXPECT_EQ(f->blinker001.hellSchwelle, 1001);
+    EXPECT_EQ(f->blinker002.hellSchwelle, 1003);
+    EXPECT_EQ(f->blinker005.nennerOffset, 1005);
+    EXPECT_EQ(f->blinker005.maxAbweichendeNachbarn, 1008);
+    EXPECT_EQ(f->blinkerA002.nachbarR2, 1012);
+    EXPECT_EQ(f->blinkerB001.areaKante2, 1014);
+
+    int i501[4] = {7, 9, 0, 0};
+    double d501[1] = {0};
+    f->SetzePrmWerte(507, i501, d501);
+    int o[2] = {};
+    for (auto get : {+[](RalixInterpolationsInterface1& x, int* p) { x.korrektur2.GetOffset(p); },
+                     +[](RalixInterpolationsInterface1& x, int* p) { x.korrektur007.GetOffset(p); },
+                     +[](RalixInterpolationsInterface1& x, int* p) { x.dsKorrektur004.GetOffset(p); },
+                     +[](RalixInterpolationsInterface1& x, int* p) { x.rgbKorrektur001.GetOffset(p); },
+                     +[](RalixInterpolationsInterface1& x, int* p) { x.rgbDSKorrektur003.GetOffset(p); }}) {
+        o[0] = o[1] = 0;
+        get(*f, o);
+        EXPECT_EQ(o[0], 7);
+        EXPECT_EQ(o[1], 9);
+    }
+    EXPECT_EQ(f->clusterKorrektur.rowOffset, 7);
+    EXPECT_EQ(f->clusterGlaettung.columnOffset, 9);
+}
