@@ -176,6 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Nothing fits beside the header.
         BudgetCase{0, {}, {}}));
 
+// A point and a column run of equal strength: the point goes first.
+TEST(PointSearchBudgetTie, PointWinsOverRunOfEqualStrength)
+{
+    Image img = testsupport::Flat(64, 64, 1000);
+    testsupport::Plant(img, {{40, 40, 4500}});
+    testsupport::PlantColumn(img, 20, 4500, 10, 15);
+    CI2Matrix v = img.view();
+    CBlemishPixel2 list(10000);
+    BlemishSuche4 search;
+    const int budget = 19;
+    search.SetParameter(&budget);
+    search.Suche(&v, &list);
+    EXPECT_EQ(Points(list), (std::vector<Point>{{40, 40}}));
+    EXPECT_TRUE(Columns(list).empty());
+}
+
 TEST(PointSearchSpread, FactorsSetTheThresholdsAndSaturate)
 {
     Image img = testsupport::Flat(64, 64, 1000);
