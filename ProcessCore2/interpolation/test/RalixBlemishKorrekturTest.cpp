@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,4 +294,142 @@ TEST(RalixBlemishKorrektur, ColumnCorrectionOfBinnedImagesRestoresTheOffset)
     k.SpaltenKorrigierenBinningXY(&ve, l.columnDefects.begin(), 1, 2, 1);
     EXPECT_EQ(mit.samples, erwartet.samples);
     EXPECT_NE(mit.samples, ohne.samples);
+}
+
+namespace {
+
+// Lets single strips fail or a correction throw, as allocation failures do.
+class StoerFassade : public RalixInterpolationsInterface1 {
+public:
+    int randStatus[4] = {0, 0, 0, 0};
+    int wirftBeiAufruf = -1;
+    int aufrufe = 0;
+    int offsetsBeimWurf[2] = {0, 0};
+
+    int BlemishKorrigierenRand(int typ, int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override
+    {
+        const int r = RalixInterpolationsInterface1::BlemishKorrigierenRand(typ, nummer, bild, liste);
+        return randStatus[typ] != 0 ? randStatus[typ] : r;
+    }
+    int BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) override
+    {
+        if (aufrufe++ == wirftBeiAufruf) {
+            int iw[4];
+            double dw[1];
+            HolePrmWerte(501, iw, dw);
+            offsetsBeimWurf[0] = iw[0];
+            offsetsBeimWurf[1] = iw[1];
+            throw 2;
+        }
+        return RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(nummer, bild, liste);
+    }
+};
+
+} // namespace
+
+TEST(RalixBlemishKorrektur, TheFirstFailingStripDecidesTheStatus)
+{
+    StoerFassade f;
+    Image img(80, 80, 100);
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    f.randStatus[0] = 2; // left, the first strip
+    f.randStatus[2] = 8; // bottom, the last
+    EXPECT_EQ(f.BlemishKorrigierenMitRand(504, &v, &l), 2);
+    f.randStatus[0] = 0;
+    EXPECT_EQ(f.BlemishKorrigierenMitRand(504, &v, &l), 8);
+}
+
+TEST(RalixBlemishKorrektur, ACorrectionThrowingInAStripLeavesOffsetsAndMonitorAsTheyWere)
+{
+    StoerFassade f;
+    int iw[4] = {4, 6, 0, 0};
+    double dw[1] = {0};
+    f.SetzePrmWerte(501, iw, dw);
+    Image img(80, 80, 100);
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    AblaufUeberwachung fremd;
+    l.SetAblaufUeberwachung(&fremd);
+    // Call 0 is the core, call 2 the right strip.
+    f.wirftBeiAufruf = 2;
+    EXPECT_EQ(f.BlemishKorrigieren(504, &v, &l), 2);
+    // The strip's offsets were in force when it threw ...
+    EXPECT_EQ(f.offsetsBeimWurf[0], 4 - 42);
+    EXPECT_EQ(f.offsetsBeimWurf[1], 6 + 80 - 62);
+    // ... and the caller's come back.
+    int zurueck[4] = {};
+    f.HolePrmWerte(501, zurueck, dw);
+    EXPECT_EQ(zurueck[0], 4);
+    EXPECT_EQ(zurueck[1], 6);
+    int o[2] = {};
+    f.korrektur2.GetOffset(o);
+    EXPECT_EQ(o[0], 4);
+    EXPECT_EQ(o[1], 6);
+    EXPECT_EQ(l.monitor, &fremd);
+    EXPECT_EQ(testsupport::Labels(*f.schrittTabelle),
+              (std::vector<std::string>{"Start", "Kernbereich", "Linker Rand"}));
+}
+
+namespace {
+
+// Records what each correction run sees and marks what it was given, so the
+// written-back part of every strip shows in the image.
+class StreifenFassade : public RalixInterpolationsInterface1 {
+public:
+    struct Lauf {
+        int rows, columns, zeilenOffset, spaltenOffset;
+    };
+    std::vector<Lauf> laeufe;
+    int BlemishKorrigierenKernbereich(int, CI2Matrix* bild, CBlemishPixel2*) override
+    {
+        int iw[4];
+        double dw[1];
+        HolePrmWerte(501, iw, dw);
+        laeufe.push_back({bild->rows, bild->columns, iw[0], iw[1]});
+        if (laeufe.size() > 1)
+            std::fill_n(bild->data, bild->Pixels(), uint16_t(laeufe.size()));
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(RalixBlemishKorrektur, StripGeometryReadAndWrittenBack)
+{
+    const int R = 70, C = 90;
+    StreifenFassade f;
+    Image img(R, C, 0);
+    CI2Matrix v = img.view();
+    CBlemishPixel2 l(10);
+    f.BlemishKorrigierenMitRand(504, &v, &l);
+    ASSERT_EQ(f.laeufe.size(), 5u);
+    const StreifenFassade::Lauf erwartet[5] = {
+        {R, C, 0, 0},                 // core
+        {R + 84, 104, -42, -42},      // left: rows -42 .. R+41, columns -42 .. 61
+        {R + 84, 104, -42, C - 62},   // right
+        {104, C + 84, -42, -42},      // top
+        {104, C + 84, R - 62, -42},   // bottom
+    };
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(f.laeufe[k].rows, erwartet[k].rows) << k;
+        EXPECT_EQ(f.laeufe[k].columns, erwartet[k].columns) << k;
+        EXPECT_EQ(f.laeufe[k].zeilenOffset, erwartet[k].zeilenOffset) << k;
+        EXPECT_EQ(f.laeufe[k].spaltenOffset, erwartet[k].spaltenOffset) << k;
+    }
+    // Strips are written back 20 wide, in the order left (2), right (3),
+    // top (4), bottom (5); the interior keeps its samples.
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            int w = 0;
+            if (c < 20)
+                w = 2;
+            if (c >= C - 20)
+                w = 3;
+            if (r < 20)
+                w = 4;
+            if (r >= R - 20)
+                w = 5;
+            ASSERT_EQ(img.at(r, c), w) << r << "," << c;
+        }
 }
