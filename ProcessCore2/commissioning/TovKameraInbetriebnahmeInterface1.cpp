@@ -465,8 +465,8 @@ int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matri
     for (const CI2Matrix* b : {bild1, bild2, bild3})
         if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
             return 3;
-    // The interpolation facade offers no deviation-map search yet.
-    return 4;
+    interpolation->ClusterSucheKern2b(-1, arbeit.get(), bild1, bild2, bild3);
+    return 0;
 }
 
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
@@ -478,8 +478,8 @@ int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matri
     for (const CI2Matrix* b : {bild1, bild2, bild3})
         if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
             return 3;
-    // The interpolation facade offers no deviation-map search yet.
-    return 4;
+    interpolation->ClusterSucheKern2a(-1, arbeit.get(), bild1, bild2, bild3);
+    return 0;
 }
 
 // ------------------------------------------------------- FPN calibration

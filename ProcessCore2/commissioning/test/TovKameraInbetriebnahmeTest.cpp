@@ -275,3 +275,31 @@ TEST(KameraInbetriebnahme, CodeThrownByTheMergeReachesTheCaller)
         EXPECT_EQ(code, 77);
     }
 }
+
+TEST(KameraInbetriebnahme, DeviationMapsOfTheDarkFrameMean)
+{
+    Facade f;
+    Image a = Flat(4, 64, 100), b = Flat(4, 64, 102);
+    CI2Matrix va = a.view(), vb = b.view();
+    CI2Matrix* frames[] = {&va, &vb};
+    for (auto op : {&TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b,
+                    &TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a}) {
+        Image m1(4, 64, 7), m2(4, 64, 7), m3(4, 64, 7);
+        CI2Matrix v1 = m1.view(), v2 = m2.view(), v3 = m3.view();
+        EXPECT_EQ(((*f.f).*op)(2, frames, &v1, &v2, &v3), 0);
+        EXPECT_NE(m3.samples, std::vector<uint16_t>(4 * 64, 7));
+
+        // Result images of another size are refused before anything runs.
+        Image kurz(4, 62, 7);
+        CI2Matrix vk = kurz.view();
+        EXPECT_EQ(((*f.f).*op)(2, frames, &v1, &vk, &v3), 3);
+        EXPECT_EQ(kurz.samples, std::vector<uint16_t>(4 * 62, 7));
+        EXPECT_EQ(((*f.f).*op)(0, frames, &v1, &v2, &v3), 4);
+    }
+    // The trend-following level of the mean (100 + 1 + 102) / 2 = 101 where
+    // a pass reaches.
+    Image m1(4, 64), m2(4, 64), m3(4, 64);
+    CI2Matrix v1 = m1.view(), v2 = m2.view(), v3 = m3.view();
+    ASSERT_EQ(f->DunkelClusterSuche2b(2, frames, &v1, &v2, &v3), 0);
+    EXPECT_EQ(m3.at(1, 32), 101);
+}
