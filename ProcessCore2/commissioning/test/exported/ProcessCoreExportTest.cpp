@@ -29,7 +29,7 @@ std::vector<char> LeererText()
 }
 
 // The defect-search block with the column search switched on and the
-// cluster search kept, all other values at their defaults.
+// cluster search off, all other values at their defaults.
 std::vector<char> TextMitSpaltensuche()
 {
     return Text("Log \r\n"
@@ -40,7 +40,7 @@ std::vector<char> TextMitSpaltensuche()
                 "OPrmLen \t 3 \r\n"
                 "OPrm \t 0 \t 1 \t 0 \t \r\n"
                 "IPrmLen \t 5 \r\n"
-                "IPrm \t 10000 \t 10 \t 1 \t 1 \t 10 \t \r\n"
+                "IPrm \t 10000 \t 10 \t 1 \t 0 \t 10 \t \r\n"
                 "DPrmLen \t 11 \r\n"
                 "DPrm \t 20.0 \t 20.0 \t 10.0 \t 40.0 \t 10.0 \t 40.0 \t 20.0 \t 2.0 \t 10.0 \t 2.0 \t 10.0 \t \r\n"
                 "Log \r\n");
@@ -220,7 +220,7 @@ TEST(ExportedProcessCore, FramesOfAnotherSizeAreLeftOut)
     EXPECT_EQ(pc.convertBlemishes(Held(pc)), expected);
 }
 
-TEST(ExportedProcessCore, ColumnSearchFindsAHotColumn)
+TEST(ExportedProcessCore, ColumnSearchFromTheParameterTextFindsAHotColumn)
 {
     ProcessCore pc(TextMitSpaltensuche());
     Frames frames;
@@ -228,10 +228,15 @@ TEST(ExportedProcessCore, ColumnSearchFindsAHotColumn)
         frames.push_back(Flat(64, 64, 100));
         for (int r = 0; r < 64; ++r)
             Set(frames.back(), r, 21, 400);
+        // Found only by the cluster search, which the text switches off.
+        Set(frames.back(), 40, 10, 1000);
     }
     ASSERT_TRUE(pc.searchDarkBlemishes(frames));
-    bool column = false;
-    for (const Item& item : pc.convertBlemishes(Held(pc)))
+    bool column = false, point = false;
+    for (const Item& item : pc.convertBlemishes(Held(pc))) {
         column = column || (item.first == ProcessCore::eColumn && item.second.first == 21);
+        point = point || item.first == ProcessCore::ePoint;
+    }
     EXPECT_TRUE(column);
+    EXPECT_FALSE(point);
 }
