@@ -175,3 +175,30 @@ TEST(Blemish4ShotBlinkerSuche, SettingsTravelInTheBlinkingBlocksInts18To20)
     s.SucheBild(&ganz, &d.vr, &d.vg, &d.vb, &ve);
     EXPECT_EQ(ergebnis.at(6, 9), 5);
 }
+
+TEST(Blemish4ShotBlinkerSuche, TheWholePlaneIsReadInPlaceAndOnlyARegionIsCutOut)
+{
+    Drei d(16, 20);
+    Blemish4ShotBlinkerSuche000 s;
+    CBereich_Offset ganz = Ganz(16, 20);
+    s.ebeneRot = &d.vr;
+    s.bereich = &ganz;
+    s.Initialisieren();
+    EXPECT_EQ(s.ausschnitt->data, nullptr);
+    s.EbeneWaehlen(&d.vg);
+    EXPECT_EQ(s.aktuelleEbene, &d.vg);
+    s.Freigeben();
+
+    CBereich_Offset teil;
+    teil.InitMitOffset(2, 3, 13, 10, 0);
+    d.g.at(3, 2) = 77;
+    s.bereich = &teil;
+    s.Initialisieren();
+    ASSERT_NE(s.ausschnitt->data, nullptr);
+    s.EbeneWaehlen(&d.vg);
+    EXPECT_EQ(s.aktuelleEbene, s.ausschnitt.get());
+    EXPECT_EQ(s.ausschnitt->rows, 8);
+    EXPECT_EQ(s.ausschnitt->columns, 12);
+    EXPECT_EQ(s.ausschnitt->data[0], 77);
+    s.Freigeben();
+}
