@@ -321,7 +321,8 @@ private:
 
     PrmBlock bloecke[kAnzahlBloecke];
     // Blocks without a name.
-    int prm8001[2] = {0, 0};
+    // The sigma moire filters' own defaults: box half-width and class threshold.
+    int prm8001[2] = {10, 20};
     int prm16001[3] = {576, 40, 3};
     double prm16001D = 2.6;
     int prm17001[3] = {1, 1, 1};

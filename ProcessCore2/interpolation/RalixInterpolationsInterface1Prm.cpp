@@ -140,13 +140,15 @@ void RalixInterpolationsInterface1::StandardWerte()
     setze(3001, {1}, {});
     setze(4001, {200, 400, 4000, 5000, 200, 400, 4000, 5000}, {});
     setze(5001, {5, 0, 1, 1, 1, 1}, {});
-    {
-        PrmBlock& b = bloecke[BlockIndex(6001)];
-        b.i[20] = 1;
-        b.i[35] = 256;
-        b.i[36] = 6;
-        b.i[37] = 6;
-    }
+    // The noise filters' own construction defaults: connected mean (window,
+    // ramp, fraction, ramp fraction), SUSAN (mode, radius, brightness
+    // threshold), the LM filters' twelve parameters, three thresholds,
+    // second iteration count and root tables, and the diffusion denoiser
+    // (iterations, precision, distance, reserved value, tables, separate
+    // greens; step and threshold).
+    setze(6001, {5,   0,   1,   3,   1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 128, 128, 128, 0,
+                 1,   8,   1,   2,   1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 256, 6, 6,   0,   0},
+          {0.01, 0.05, 350.0, 0.22, 12.0, 0.0});
     setze(7001, {1, 20, 50, 400}, {});
     setze(11001, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 256, 256, 6, 6}, {});
     setze(12001, {}, {10, 10, 10, 0.5, 2, 0, 2, 0.5, 3});

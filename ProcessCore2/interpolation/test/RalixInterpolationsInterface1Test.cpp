@@ -370,3 +370,20 @@ TEST(RalixFacade, BlocksReachTheObjectsThatKeepTheirOwnCopy)
     EXPECT_EQ(f->clusterKorrektur.rowOffset, 7);
     EXPECT_EQ(f->clusterGlaettung.columnOffset, 9);
 }
+
+TEST(RalixFacade, NoiseBlockStartsFromTheFiltersOwnDefaults)
+{
+    auto f = Neu();
+    int iw[40];
+    double dw[6];
+    f->HolePrmWerte(6001, iw, dw);
+    EXPECT_EQ((std::vector<int>(iw, iw + 4)), (std::vector<int>{5, 0, 1, 3}));
+    EXPECT_EQ(iw[4], 1);
+    EXPECT_EQ(iw[15], 1);
+    EXPECT_EQ(iw[16], 128);
+    EXPECT_EQ(iw[20], 1);
+    EXPECT_EQ((std::vector<int>(iw + 21, iw + 27)), (std::vector<int>{8, 1, 2, 1, 0, 0}));
+    EXPECT_EQ((std::vector<int>(iw + 35, iw + 38)), (std::vector<int>{256, 6, 6}));
+    EXPECT_EQ((std::vector<double>(dw, dw + 6)), (std::vector<double>{0.01, 0.05, 350.0, 0.22, 12.0, 0.0}));
+    EXPECT_EQ(Ints(*f, 8001, 2), (std::vector<int>{10, 20}));
+}
