@@ -9,23 +9,16 @@
 #include <vector>
 
 #include "EmulatorFrame.h"
+#include "EmulatorProbe.h"
 #include "MMDevice.h"
 #include "RecordingCore.h"
+#include "TestFolders.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
-std::string OwnFolder() {
-    char path[MAX_PATH * 2] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    return Folder(path);
-}
-
-// The adapter and the emulator are built one folder up.
-std::string BinFolder() { return Folder(OwnFolder()); }
+using testutil::BinFolder;
 
 const char* const kAdapter = "\\MMgr_dal_TovSDKcamera.dll";
 const char* const kLibrary = "\\TovSDKcamera.DLL";
@@ -67,30 +60,14 @@ struct Module {
     }
 };
 
-template <typename Fn>
-Fn Emulator(const char* name) {
-    HMODULE m = GetModuleHandleA("TovSDKcamera.DLL");
-    return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
-// How often the camera library received a command, and its last text.
-int Received(unsigned code, std::string* text = nullptr) {
-    auto count = Emulator<int (*)(unsigned, char*, int)>("EmulatorCommandCount");
-    if (!count) return -1;
-    char buf[2048] = {};
-    int n = count(code, buf, sizeof buf);
-    if (text) *text = buf;
-    return n;
-}
+using emulator::Received;
 
 int CreateCalls() {
-    auto lastCreate = Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate");
+    auto lastCreate = emulator::Export<int (*)(int*, char*, int)>("EmulatorLastCreate");
     return lastCreate ? lastCreate(nullptr, nullptr, 0) : -1;
 }
 
-int PicNum() { return Emulator<int (*)()>("GetPicNum")(); }
-
-bool LibraryLoaded() { return GetModuleHandleA("TovSDKcamera.DLL") != nullptr; }
+int PicNum() { return emulator::Export<int (*)()>("GetPicNum")(); }
 
 class Adapter : public ::testing::Test {
 protected:
@@ -100,7 +77,7 @@ protected:
         Close();
         SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
         SetEnvironmentVariableA("TOVSDK_EMULATOR_LIVE_LIST", nullptr);
-        EXPECT_FALSE(LibraryLoaded()) << "the device's deletion unloads the camera library";
+        EXPECT_FALSE(emulator::Loaded()) << "the device's deletion unloads the camera library";
     }
 
     void Open(const std::string& path) {
@@ -197,11 +174,11 @@ TEST_F(Adapter, ModuleOffersOneCameraDeviceByItsExactName) {
 
 TEST_F(Adapter, InitializeCreatesCameraPropertiesAndPrimesTheBuffers) {
     ASSERT_EQ(device->Initialize(), DEVICE_OK);
-    ASSERT_TRUE(LibraryLoaded());
+    ASSERT_TRUE(emulator::Loaded());
 
     int args[6] = {};
     char path[MAX_PATH * 2] = {};
-    EXPECT_EQ(Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate")(args, path, sizeof path), 1);
+    EXPECT_EQ(emulator::Export<int (*)(int*, char*, int)>("EmulatorLastCreate")(args, path, sizeof path), 1);
     EXPECT_EQ(std::vector<int>(args, args + 6), (std::vector<int>{0, 0, 1920, 1080, 2, 24}));
     const std::string settings = path, tail = "\\TovSDK\\TovSDKcamera.ini";
     ASSERT_GT(settings.size(), tail.size());
@@ -244,7 +221,7 @@ TEST_F(Adapter, InitializeCreatesCameraPropertiesAndPrimesTheBuffers) {
     EXPECT_EQ(CreateCalls(), 1) << "a second Initialize leaves the library alone";
 
     EXPECT_EQ(device->Shutdown(), DEVICE_OK);
-    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_FALSE(emulator::Loaded());
     EXPECT_EQ(Get("10-Gain"), "1.0000") << "after shutdown the last value stays, without the library";
     ASSERT_EQ(device->Initialize(), DEVICE_OK) << "initialising again reloads the library";
     EXPECT_EQ(Allowed("00-Extend property"), (std::vector<std::string>{"Show", "Hide"}));
@@ -327,7 +304,7 @@ TEST_F(AdapterInFolder, MissingLibraryFailsUntilItIsThere) {
     SetCurrentDirectoryA(BinFolder().c_str());
     EXPECT_EQ(device->Initialize(), DEVICE_ERR) << "the current directory is never searched";
     SetCurrentDirectoryA(previous);
-    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_FALSE(emulator::Loaded());
 
     PlaceLibrary(BinFolder());
     EXPECT_EQ(device->Initialize(), DEVICE_OK);
@@ -336,7 +313,7 @@ TEST_F(AdapterInFolder, MissingLibraryFailsUntilItIsThere) {
 TEST_F(AdapterInFolder, LibraryWithoutSetTriggerFailsAndLeavesNothingLoaded) {
     PlaceLibrary(BinFolder() + "\\emulator-without-settrigger");
     EXPECT_EQ(device->Initialize(), DEVICE_ERR);
-    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_FALSE(emulator::Loaded());
     EXPECT_EQ(device->GetNumberOfProperties(), 0u);
     EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
 }
@@ -344,7 +321,7 @@ TEST_F(AdapterInFolder, LibraryWithoutSetTriggerFailsAndLeavesNothingLoaded) {
 TEST_F(Adapter, RefusedCameraCreationFailsInitialize) {
     SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "create");
     EXPECT_EQ(device->Initialize(), DEVICE_ERR);
-    EXPECT_FALSE(LibraryLoaded());
+    EXPECT_FALSE(emulator::Loaded());
     SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
     EXPECT_EQ(device->Initialize(), DEVICE_OK);
 }
@@ -472,7 +449,7 @@ TEST_F(Adapter, ValuesAreCheckedBeforeTheyReachTheCamera) {
     // A camera value outside the property's limits is not taken.
     std::string text = "150";
     unsigned char record[16] = {};
-    Emulator<int (*)(int, void*, unsigned, int, char*)>("ComInfo")(0, record, 0x8000, 3, text.data());
+    emulator::Export<int (*)(int, void*, unsigned, int, char*)>("ComInfo")(0, record, 0x8000, 3, text.data());
     EXPECT_EQ(Get("08-Intensity"), "70");
 }
 
@@ -515,10 +492,10 @@ TEST_F(Adapter, SequenceInsertsUntilStoppedWhateverTheCount) {
     EXPECT_FALSE(camera->IsCapturing()) << "the kit reports its own, idle sequence thread";
 
     EXPECT_TRUE(core.WaitFor("InsertImage", 12, 10s)) << "more images than the count asked for";
-    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 1);
+    EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 1);
     ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
     EXPECT_EQ(core.Count("AcqFinished"), 1);
-    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 0);
+    EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 0);
     EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "from the thread as it ends, and from the stop";
 
     const int inserted = core.Count("InsertImage");
@@ -541,7 +518,7 @@ TEST_F(Adapter, SnapStopsARunningSequenceFirst) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), "InsertImage");
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "AcqFinished"), 1);
-    EXPECT_EQ(Emulator<int (*)()>("EmulatorIsStreaming")(), 0);
+    EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 0);
     EXPECT_EQ(WrongSamples(camera->GetImageBuffer(), PicNum(), 1920, 1080, 4), 0);
 }
 

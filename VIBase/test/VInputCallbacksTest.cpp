@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CRecordingCallback.h"
+#include "TestFolders.h"
 #include "VInput.h"
 
 using namespace Quilab::Camera;
@@ -70,8 +71,7 @@ TEST_F(CallbackForwarders, BuiltInDefaultAnswersUntilTheHostInstallsItsOwn) {
 TEST_F(CallbackForwarders, SettingsAreKeyedByModulePathAndName) {
   CRecordingCallback host;
   VInput::SetDriverApplicationCallback(&host);
-  char path[MAX_PATH];
-  GetModuleFileNameA(self, path, MAX_PATH);
+  const std::string path = testutil::ModulePath(self);
 
   EXPECT_EQ(VInput::Callback_PersistReadLong(self, "CAMERA", "TriggerMode", 5), 5);
   ASSERT_EQ(host.persistCalls.size(), 1u);

@@ -2,6 +2,7 @@
 // checks its exit code and the library calls it made, in order.
 #include "BusDriverInstaller.h"
 #include "ErrorCodes.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ using Calls = std::vector<std::string>;
 
 fs::path BinDir()
 {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return fs::path(path).parent_path();
+    return testutil::OwnFolder();
 }
 
 const char* const kIsAdmin = "IsAdmin flag=0";
@@ -70,34 +69,18 @@ struct Result {
     Calls calls;
 };
 
-struct InstallerRun : ::testing::Test {
-    fs::path dir;
+struct InstallerRun : testutil::ScratchFolderTest {
     std::string admin = "0 1";
     std::string pending = "0 0";
     int removeStatus = 0;
     std::vector<Controller> controllers;
 
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("bds-run-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    InstallerRun() : ScratchFolderTest("bds-run") {}
     void TearDown() override
     {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
         SetEnvironmentVariableA("T1394DI_SCRIPT", nullptr);
     }
 
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
     // driver.inf with the given text, and driver.sys with version 3.2.7.1.
     std::string DriverFiles(const std::string& inf = "[Version]\r\nSignature=\"$Windows NT$\"\r\n")
     {

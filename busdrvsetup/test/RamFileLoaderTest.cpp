@@ -1,5 +1,6 @@
 #include "ErrorCodes.h"
 #include "RamFileLoader.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -14,26 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Loader : ::testing::Test {
-    fs::path dir;
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-              ("bds-loader-" + std::to_string(GetCurrentProcessId()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string Write(const char* name, const std::string& bytes)
-    {
-        fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return p.string();
-    }
+struct Loader : testutil::ScratchFolderTest {
+    Loader() : ScratchFolderTest("bds-loader") {}
 };
 
 } // namespace

@@ -8,25 +8,15 @@
 
 #include "CameraLibrary.h"
 #include "EmulatorFrame.h"
+#include "EmulatorProbe.h"
+#include "TestFolders.h"
 
 namespace {
 
-std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
-std::string OwnFolder() {
-    char path[MAX_PATH * 2] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    return Folder(path);
-}
-
-// The build puts the emulator one folder up, in the shared output folder.
-std::string BinFolder() { return Folder(OwnFolder()); }
-
-std::string ModulePath(HMODULE module) {
-    char path[MAX_PATH * 2] = {};
-    GetModuleFileNameA(module, path, sizeof path);
-    return path;
-}
+using testutil::BinFolder;
+using testutil::Folder;
+using testutil::ModulePath;
+using testutil::OwnFolder;
 
 bool SamePath(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
@@ -37,17 +27,6 @@ void PlaceLibrary(const std::string& fromFolder) {
 }
 
 void RemoveLibrary() { DeleteFileA((OwnFolder() + kLibrary).c_str()); }
-
-template <typename Fn>
-Fn Emulator(const char* name) {
-    HMODULE m = GetModuleHandleA("TovSDKcamera.DLL");
-    return m ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(m, name))) : nullptr;
-}
-
-int CommandCount(unsigned code) {
-    auto count = Emulator<int (*)(unsigned, char*, int)>("EmulatorCommandCount");
-    return count ? count(code, nullptr, 0) : -1;
-}
 
 bool TableIsEmpty() {
     MMgr::CameraLibraryTable empty{};
@@ -74,7 +53,7 @@ TEST_F(CameraLibraryLoad, LoadsFromOwnFolderAndCreatesCameraWithSettingsFile) {
 
     int args[6] = {};
     char path[MAX_PATH * 2] = {};
-    auto lastCreate = Emulator<int (*)(int*, char*, int)>("EmulatorLastCreate");
+    auto lastCreate = emulator::Export<int (*)(int*, char*, int)>("EmulatorLastCreate");
     ASSERT_NE(lastCreate, nullptr);
     EXPECT_EQ(lastCreate(args, path, sizeof path), 1);
     EXPECT_EQ(std::vector<int>(args, args + 6), (std::vector<int>{0, 0, 1920, 1080, 2, 24}));
@@ -84,7 +63,7 @@ TEST_F(CameraLibraryLoad, LoadsFromOwnFolderAndCreatesCameraWithSettingsFile) {
     EXPECT_EQ(settings.substr(settings.size() - tail.size()), tail);
     DWORD attributes = GetFileAttributesA(Folder(settings).c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(CommandCount(8), 1) << "settings window shown once after creation";
+    EXPECT_EQ(emulator::Received(8), 1) << "settings window shown once after creation";
 
     MMgr::Release();
     EXPECT_TRUE(TableIsEmpty());
@@ -131,7 +110,7 @@ TEST_F(CameraLibraryLoad, RefusedCreationIsTraced) {
     EXPECT_FALSE(MMgr::Create());
     EXPECT_STREQ(MMgr::g_TraceBuffer,
                  "CVersions::MMgr::Create Failed TovSDKcamera Create Width=1920 Height=1080 Bpp=24\n");
-    EXPECT_EQ(CommandCount(8), 0);
+    EXPECT_EQ(emulator::Received(8), 0);
 }
 
 TEST(CameraLibraryTrace, CutsLongMessagesAndPassesItsResultThrough) {
