@@ -3,18 +3,15 @@
 #include <cstdint>
 #include <cstring>
 
-#include "CRecordingCallback.h"
 #include "CTestCameraInstance.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
 namespace {
 
-class CameraInstance : public ::testing::Test {
+class CameraInstance : public WithHost {
 protected:
-  void SetUp() override { VInput::SetDriverApplicationCallback(&host); }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
-  CRecordingCallback host;
   CTestCameraInstance instance;
   ICameraInstance& cam = instance;
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CFrameMemory.h"
-#include "CRecordingCallback.h"
 #include "VInput.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
@@ -10,12 +10,7 @@ namespace {
 
 constexpr unsigned kMB = 1048576;
 
-class FrameMemory : public ::testing::Test {
-protected:
-  void SetUp() override { VInput::SetDriverApplicationCallback(&host); }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
-  CRecordingCallback host;
-};
+using FrameMemory = WithHost;
 
 } // namespace
 

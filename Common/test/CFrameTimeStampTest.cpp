@@ -3,20 +3,13 @@
 #include <windows.h>
 
 #include "CFrameTimeStamp.h"
-#include "CRecordingCallback.h"
 #include "CStopwatch.h"
 #include "VInput.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
 namespace {
-
-class WithHost : public ::testing::Test {
-protected:
-  void SetUp() override { VInput::SetDriverApplicationCallback(&host); }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
-  CRecordingCallback host;
-};
 
 using FrameTimeStamp = WithHost;
 using FrameTime = WithHost;

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "CParmMapBase.h"
-#include "CRecordingCallback.h"
 #include "CTestCameraInstance.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
@@ -52,11 +52,8 @@ struct Holder : CParmMapBase, FirstImpl, SecondImpl, CTestModeEnumImpl {
   const ParmImplMapEntry* GetParmMap() override { return map; }
 };
 
-class ParmMap : public ::testing::Test {
+class ParmMap : public WithHost {
 protected:
-  void SetUp() override { VInput::SetDriverApplicationCallback(&host); }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
-  CRecordingCallback host;
   Holder holder;
   const ParmImplMapEntry first = ParmImplOffset<Holder, FirstImpl>();
   const ParmImplMapEntry second = ParmImplOffset<Holder, SecondImpl>();

@@ -4,21 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CRecordingCallback.h"
 #include "VInput.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
 namespace {
-
-// Routes the framework's host calls (assertions and message boxes among
-// them) to a recording host for one test.
-class WithHost : public ::testing::Test {
-protected:
-  void SetUp() override { VInput::SetDriverApplicationCallback(&host); }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
-  CRecordingCallback host;
-};
 
 using VInputDefaults = WithHost;
 using VInputStatics = WithHost;
