@@ -104,24 +104,10 @@ CMMTovSDKcamera::~CMMTovSDKcamera() {
     StopSequenceAcquisition();
     thd_.reset();
     UnloadLibrary();
-    ReleaseSection();
+    section_.Release();
     initialized_ = false;
     img_.Release();
     metadata_.Clear();
-}
-
-void CMMTovSDKcamera::ReleaseSection() {
-    if (hdc_) {
-        if (hOldObject_) SelectObject(hdc_, hOldObject_);
-        if (hSection_) DeleteObject(hSection_);
-        DeleteDC(hdc_);
-    } else if (hSection_) {
-        DeleteObject(hSection_);
-    }
-    hdc_ = nullptr;
-    hOldObject_ = nullptr;
-    hSection_ = nullptr;
-    sectionBits_ = nullptr;
 }
 
 int CMMTovSDKcamera::Initialize() {
@@ -394,51 +380,32 @@ int CMMTovSDKcamera::InsertImage() {
     const unsigned bytesPerPixel = bits == 24 ? 4 : 1;
 
     if (static_cast<unsigned>(width) != img_.Width() || static_cast<unsigned>(height) != img_.Height() ||
-        bytesPerPixel != img_.Depth() || !sectionBits_) {
-        ReleaseSection();
+        bytesPerPixel != img_.Depth() || !section_.Bits()) {
         HDC screen = GetDC(nullptr);
-        hdc_ = CreateCompatibleDC(screen);
+        const bool context = section_.OpenContext(screen);
         ReleaseDC(nullptr, screen);
-        if (!hdc_ || width <= 0 || height <= 0) {
+        if (!context || width <= 0 || height <= 0) {
             MMgr::Trace(false, "MMgr::InsertImage Has CreateCompatibleDC FAILED from Width=%d Height=%d Bpp=%d\n",
                         width, height, bits);
             return DEVICE_ERR;
         }
         const unsigned sectionBits = bytesPerPixel * 8;
-        for (DibHeader* h : {&sectionHeader_, &sourceHeader_}) {
-            *h = DibHeader{};
-            h->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-            h->bmiHeader.biWidth = width;
-            h->bmiHeader.biHeight = height;  // positive: rows bottom-up
-            h->bmiHeader.biPlanes = 1;
-            h->bmiHeader.biCompression = BI_RGB;
-            h->bmiHeader.biClrUsed = bits == 8 ? 256 : 0;
-            for (int i = 0; i < 256; ++i) {
-                const BYTE v = static_cast<BYTE>(i);
-                h->bmiColors[i] = RGBQUAD{v, v, v, 0};
-            }
-        }
-        sectionHeader_.bmiHeader.biBitCount = static_cast<WORD>(sectionBits);
-        sectionHeader_.bmiHeader.biSizeImage = static_cast<DWORD>(DibStride(width, sectionBits) * height);
-        sourceHeader_.bmiHeader.biBitCount = static_cast<WORD>(bits);
-        sourceHeader_.bmiHeader.biSizeImage = static_cast<DWORD>(DibStride(width, bits) * height);
+        const DWORD coloursUsed = bits == 8 ? 256 : 0;
+        sectionHeader_ = MMgr::GreyDibFormat(width, height, static_cast<int>(sectionBits),
+                                             static_cast<DWORD>(DibStride(width, sectionBits) * height), coloursUsed);
+        sourceHeader_ = MMgr::GreyDibFormat(width, height, bits, static_cast<DWORD>(DibStride(width, bits) * height),
+                                            coloursUsed);
 
-        void* section = nullptr;
-        hSection_ = CreateDIBSection(hdc_, reinterpret_cast<BITMAPINFO*>(&sectionHeader_), DIB_RGB_COLORS,
-                                     &section, nullptr, 0);
-        if (!hSection_ || !section) {
+        if (!section_.CreateBitmap(sectionHeader_)) {
             MMgr::Trace(false, "MMgr::InsertImage Has CreateDIBSection FAILED from Width=%d Height=%d Bpp=%d\n",
                         width, height, bits);
             return DEVICE_ERR;
         }
-        sectionBits_ = static_cast<unsigned char*>(section);
-        HGDIOBJ previous = SelectObject(hdc_, hSection_);
-        if (!previous || previous == HGDI_ERROR) {
+        if (!section_.Select()) {
             MMgr::Trace(false, "MMgr::InsertImage Has SelectObject FAILED Width=%d Height=%d Bpp=%d\n", width,
                         height, bits);
             return DEVICE_ERR;
         }
-        hOldObject_ = previous;
         MMgr::Trace(true,
                     "MMgr::InsertImage DibDataResize SUCCSEED from Width=%d Height=%d Bpp=%d  <-to->  Width=%d "
                     "Height=%d Bpp=%d/32\n",
@@ -466,7 +433,7 @@ int CMMTovSDKcamera::InsertImage() {
                     height, bits);
         return DEVICE_OK;
     }
-    SetDIBits(hdc_, hSection_, 0, static_cast<UINT>(height), pixels, reinterpret_cast<BITMAPINFO*>(&sourceHeader_),
+    SetDIBits(section_.Context(), section_.Bitmap(), 0, static_cast<UINT>(height), pixels, reinterpret_cast<BITMAPINFO*>(&sourceHeader_),
               DIB_RGB_COLORS);
     GdiFlush();
 
@@ -477,7 +444,7 @@ int CMMTovSDKcamera::InsertImage() {
     const size_t rowBytes = static_cast<size_t>(w) * depth;
     unsigned char* target = img_.GetPixelsRW();
     for (unsigned y = 0; y < h; ++y)
-        std::memcpy(target + y * rowBytes, sectionBits_ + static_cast<size_t>(h - 1 - y) * stride, rowBytes);
+        std::memcpy(target + y * rowBytes, static_cast<const unsigned char*>(section_.Bits()) + static_cast<size_t>(h - 1 - y) * stride, rowBytes);
 
     char startTime[64];
     std::snprintf(startTime, sizeof startTime, "%.2f", startTime_.getMsec());

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "DeviceBase.h"
+#include "DibSection.h"
 #include "ImgBuffer.h"
 
 class MySequenceThread;
@@ -75,13 +76,7 @@ public:
 private:
     friend class MySequenceThread;
 
-    struct DibHeader {
-        BITMAPINFOHEADER bmiHeader;
-        RGBQUAD bmiColors[256];
-    };
-
     void CreateProperties();
-    void ReleaseSection();
     int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
                unsigned currentCode, unsigned setCode, char separator);
     int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
@@ -94,12 +89,9 @@ private:
 
     double pixelSize_ = 3.3;
     std::atomic<bool> autoSetup_{false};  // cleared by the refresh timer's thread
-    HDC hdc_ = nullptr;
-    HBITMAP hSection_ = nullptr;
-    HGDIOBJ hOldObject_ = nullptr;
-    unsigned char* sectionBits_ = nullptr;
-    DibHeader sourceHeader_{};
-    DibHeader sectionHeader_{};
+    MMgr::DibSection section_;
+    MMgr::DibFormat sourceHeader_{};
+    MMgr::DibFormat sectionHeader_{};
     MM::MMTime startTime_;
     Metadata metadata_;
     ImgBuffer img_;
