@@ -3,6 +3,7 @@
 #include "CBlemishPixel2.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -12,9 +13,14 @@ int Max1(int v)
     return v == 0 ? 1 : v;
 }
 
-int Saettigen(float v)
+// Truncation of an estimate that is an exact integer in real arithmetic must
+// not drop to the integer below through rounding of the ratios: a constant
+// plane guided by another constant plane has to come back unchanged. The
+// nudge is far below one count for every 16-bit value.
+int SaettigenGenau(double v)
 {
-    return int(std::clamp(v, -2147483648.0f, 2147483520.0f));
+    v += std::copysign(1e-9 * std::max(1.0, std::fabs(v)), v);
+    return int(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 template <class T>
@@ -247,12 +253,12 @@ int RGBBlemishKorrektur002::PaarSchaetzen(const uint16_t* g, const uint16_t* x, 
                                            float* cost)
 {
     const std::ptrdiff_t s = d;
-    auto rho = [&](int k) { return float(x[k * s]) / float(Max1(g[k * s])); };
-    const float rm2 = rho(-2), rm1 = rho(-1), r2 = rho(2), r3 = rho(3);
+    auto rho = [&](int k) { return double(x[k * s]) / double(Max1(g[k * s])); };
+    const double rm2 = rho(-2), rm1 = rho(-1), r2 = rho(2), r3 = rho(3);
     // A ratio against a guide of 0 (counted as 1) can leave the int range;
     // the estimates saturate and the costs are summed in 64 bits.
-    const int64_t a = Saettigen((0.5f * r2 + rm1 - 0.3f * rm2 - 0.2f * r3) * float(Max1(g[0])));
-    const int64_t b = Saettigen((0.5f * rm1 + r2 - 0.3f * r3 - 0.2f * rm2) * float(Max1(g[s])));
+    const int64_t a = SaettigenGenau((0.5 * r2 + rm1 - 0.3 * rm2 - 0.2 * r3) * double(Max1(g[0])));
+    const int64_t b = SaettigenGenau((0.5 * rm1 + r2 - 0.3 * r3 - 0.2 * rm2) * double(Max1(g[s])));
     const int64_t xm2 = x[-2 * s], xm1 = x[-s], x2 = x[2 * s], x3 = x[3 * s];
     const int64_t summe = std::abs(xm2 + a - 2 * xm1) + std::abs(xm1 + b - 2 * a) + std::abs(a + x2 - 2 * b) +
                           std::abs(b + x3 - 2 * x2) + std::abs(xm2 - a) + std::abs(xm1 - b) + std::abs(a - x2) +

@@ -80,14 +80,10 @@ TEST(RGBBlemishKorrektur, FlatPlanesStayFlatInEveryVariant)
         l.Punkt(8, 9).Spalte(11, 0, 19).Zeile(6, 0, 23);
         auto k = Klasse(art);
         EXPECT_EQ(k->Korrigieren(&e.va, &e.vb, &e.vc, &l.l), 1);
-        // The block estimates of 002 run in single precision, where the
-        // ratio weights need not sum to exactly 1: a truncated value may
-        // come out one below.
-        const int toleranz = art == 2 ? 1 : 0;
         for (std::size_t i = 0; i < e.a.samples.size(); ++i) {
-            ASSERT_NEAR(e.a.samples[i], 300, toleranz) << art << " " << i;
-            ASSERT_NEAR(e.b.samples[i], 500, toleranz) << art << " " << i;
-            ASSERT_NEAR(e.c.samples[i], 700, toleranz) << art << " " << i;
+            ASSERT_EQ(e.a.samples[i], 300) << art << " " << i;
+            ASSERT_EQ(e.b.samples[i], 500) << art << " " << i;
+            ASSERT_EQ(e.c.samples[i], 700) << art << " " << i;
         }
     }
 }
