@@ -6,6 +6,29 @@
 
 using Quilab::Camera::keRoiCalcModeFixedValue;
 
+namespace {
+
+// The factor a binning request lands on: the one asked for when the camera
+// takes it, else the nearest taken one beyond it, searching away from the
+// current factor (up to the limit, or down to 1); 0 when there is none.
+template <typename Taken>
+int NearestSupported(int wanted, int current, int limit, Taken taken) {
+  if (taken(wanted))
+    return wanted;
+  if (wanted > current) {
+    for (int n = wanted + 1; n <= limit; ++n)
+      if (taken(n))
+        return n;
+  } else {
+    for (int n = wanted - 1; n >= 1; --n)
+      if (taken(n))
+        return n;
+  }
+  return 0;
+}
+
+} // namespace
+
 bool CRoiInfo::Supported(int h, int v) const {
   VI_ASSERT(m_pRoiInfoQuery != nullptr);
   return m_pRoiInfoQuery != nullptr &&
@@ -67,18 +90,7 @@ unsigned short CRoiInfo::SetVerticalBinning(short v, unsigned short both) {
     return 1;
   }
   auto pair = [&](int nv) { return both ? nv : m_nUserHBin; };
-  int found = Supported(pair(v), v) ? v : 0;
-  if (!found) {
-    if (v > m_nUserVBin) {
-      for (int nv = v + 1; nv <= limit && !found; ++nv)
-        if (Supported(pair(nv), nv))
-          found = nv;
-    } else {
-      for (int nv = v - 1; nv >= 1 && !found; --nv)
-        if (Supported(pair(nv), nv))
-          found = nv;
-    }
-  }
+  const int found = NearestSupported(v, m_nUserVBin, limit, [&](int nv) { return Supported(pair(nv), nv); });
   if (!found)
     return 0;
   m_nUserHBin = static_cast<short>(pair(found));
@@ -99,18 +111,7 @@ unsigned short CRoiInfo::SetHorizontalBinning(short h) {
     m_bChipCalcRequired = 1;
     return 1;
   }
-  int found = Supported(h, m_nUserVBin) ? h : 0;
-  if (!found) {
-    if (h > m_nUserHBin) {
-      for (int nh = h + 1; nh <= limit && !found; ++nh)
-        if (Supported(nh, m_nUserVBin))
-          found = nh;
-    } else {
-      for (int nh = h - 1; nh >= 1 && !found; --nh)
-        if (Supported(nh, m_nUserVBin))
-          found = nh;
-    }
-  }
+  const int found = NearestSupported(h, m_nUserHBin, limit, [&](int nh) { return Supported(nh, m_nUserVBin); });
   if (!found)
     return 0;
   m_nUserHBin = static_cast<short>(found);
@@ -127,18 +128,7 @@ unsigned short CRoiInfo::SetBinning(short n) {
       m_nUserHBin = n;
       changed = true;
     } else {
-      int found = Supported(n, n) ? n : 0;
-      if (!found) {
-        if (n > m_nUserHBin) {
-          for (int k = n + 1; k <= limit && !found; ++k)
-            if (Supported(k, k))
-              found = k;
-        } else {
-          for (int k = n - 1; k >= 1 && !found; --k)
-            if (Supported(k, k))
-              found = k;
-        }
-      }
+      const int found = NearestSupported(n, m_nUserHBin, limit, [&](int k) { return Supported(k, k); });
       if (found) {
         m_nUserHBin = m_nUserVBin = static_cast<short>(found);
         changed = true;
