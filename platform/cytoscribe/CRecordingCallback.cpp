@@ -4,18 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "CopyText.h"
+
 namespace Quilab {
 namespace Camera {
 
 namespace {
 
-void CopyText(const std::string& text, char* buffer, size_t cb) {
-  if (buffer == nullptr || cb == 0)
-    return;
-  const size_t n = text.size() < cb - 1 ? text.size() : cb - 1;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-}
+using testutil::CopyText;
 
 std::string Str(const char* s) { return s != nullptr ? s : ""; }
 
@@ -64,23 +60,31 @@ short CRecordingCallback::GetWidth(void* image) { return Find(image) ? Find(imag
 short CRecordingCallback::GetHeight(void* image) { return Find(image) ? Find(image)->height : 0; }
 short CRecordingCallback::GetDepth(void* image) { return Find(image) ? Find(image)->depth : 0; }
 
-bool CRecordingCallback::ReadRow(void* image, short x, short y, unsigned short count, short depth,
-                                 unsigned char* buffer) {
-  Image* i = Find(image);
+// Where a run of `count` samples starts in the image, or null when there is
+// no image, the run leaves it, starts inside a byte, or is of another depth.
+unsigned char* CRecordingCallback::RowAt(Image* i, short x, short y, unsigned short count, short depth) {
   if (i == nullptr || depth != i->depth || y < 0 || y >= i->height || x < 0 || (x + count) > i->width ||
       (x * depth) % 8 != 0)
+    return nullptr;
+  return i->pixels.data() + y * i->Stride() + x * depth / 8;
+}
+
+bool CRecordingCallback::ReadRow(void* image, short x, short y, unsigned short count, short depth,
+                                 unsigned char* buffer) {
+  const unsigned char* row = RowAt(Find(image), x, y, count, depth);
+  if (row == nullptr)
     return false;
-  std::memcpy(buffer, i->pixels.data() + y * i->Stride() + x * depth / 8, (count * depth + 7) / 8);
+  std::memcpy(buffer, row, (count * depth + 7) / 8);
   return true;
 }
 
 bool CRecordingCallback::WriteRow(void* image, short x, short y, unsigned short count, short depth,
                                   unsigned char* buffer) {
   Image* i = Find(image);
-  if (i == nullptr || depth != i->depth || y < 0 || y >= i->height || x < 0 || (x + count) > i->width ||
-      (x * depth) % 8 != 0)
+  unsigned char* row = RowAt(i, x, y, count, depth);
+  if (row == nullptr)
     return false;
-  std::memcpy(i->pixels.data() + y * i->Stride() + x * depth / 8, buffer, (count * depth + 7) / 8);
+  std::memcpy(row, buffer, (count * depth + 7) / 8);
   ++i->rowsWritten;
   return true;
 }

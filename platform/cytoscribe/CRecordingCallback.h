@@ -134,6 +134,7 @@ public:
                           const char* value) override;
 
 private:
+  static unsigned char* RowAt(Image* image, short x, short y, unsigned short count, short depth);
   const std::string* Lookup(const char* op, const char* modulePath, const char* name, const char* section,
                             const char* key);
   void Store(const char* op, const char* modulePath, const char* name, const char* section, const char* key,

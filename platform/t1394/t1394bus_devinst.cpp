@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+#include "CopyText.h"
+
 namespace {
 
 struct Controller {
@@ -137,11 +139,6 @@ const char* Text(const char* s)
     return s ? s : "(null)";
 }
 
-void CopyText(char* out, int capacity, const std::string& text)
-{
-    std::snprintf(out, capacity, "%s", text.c_str());
-}
-
 const Controller* Find(const char* deviceId)
 {
     for (const Controller& c : TheMachine().controllers)
@@ -243,8 +240,8 @@ T1394DI_API int32_t T1394DI_GetDevNodeInfo(const char* hardwareId, uint32_t flag
     if (index >= m.controllers.size())
         return kNoSuchDevice;
     const Controller& c = m.controllers[index];
-    CopyText(deviceId, T1394DI_DEVICE_ID_CHARS, c.id);
-    CopyText(deviceText, T1394DI_TEXT_CHARS, c.text);
+    testutil::CopyText(c.id, deviceId, T1394DI_DEVICE_ID_CHARS);
+    testutil::CopyText(c.text, deviceText, T1394DI_TEXT_CHARS);
     *value1 = static_cast<int32_t>(index) + 1;
     *value2 = 0;
     return 0;
@@ -257,11 +254,11 @@ T1394DI_API int32_t T1394DI_GetDevNodeInfoDetail(const char* deviceId, int32_t k
     if (!c)
         return kNoDetail;
     if (kind == T1394DI_DETAIL_PROVIDER && c->hasProvider) {
-        CopyText(text, T1394DI_TEXT_CHARS, c->provider);
+        testutil::CopyText(c->provider, text, T1394DI_TEXT_CHARS);
         return 0;
     }
     if (kind == T1394DI_DETAIL_DRIVER_VERSION && c->hasVersion) {
-        CopyText(text, T1394DI_TEXT_CHARS, c->version);
+        testutil::CopyText(c->version, text, T1394DI_TEXT_CHARS);
         return 0;
     }
     return kNoDetail;

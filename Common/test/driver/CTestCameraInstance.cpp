@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "CopyText.h"
+
 namespace Quilab {
 namespace Camera {
 
@@ -59,8 +61,7 @@ WORD CTestModeEnumImpl::CamGetParmText(unsigned long idParm, short iItem, char* 
   if (idParm != kTestModeId || cbBuf == 0)
     return 0;
   const char* text = iItem >= 1 && iItem <= 3 ? kModeTexts[iItem - 1] : "???";
-  std::strncpy(pszBuf, text, cbBuf - 1);
-  pszBuf[cbBuf - 1] = '\0';
+  testutil::CopyText(text, pszBuf, cbBuf);
   return 1;
 }
 
@@ -81,8 +82,7 @@ WORD CTestModeEnumImpl::CamSetParm(unsigned long idParm, double value) {
 WORD CTestLabelImpl::CamGetStringParm(unsigned long idParm, char* buffer, long length) {
   if (idParm != kTestLabelId || length <= 0)
     return 0;
-  std::strncpy(buffer, m_label.c_str(), static_cast<size_t>(length) - 1);
-  buffer[length - 1] = '\0';
+  testutil::CopyText(m_label, buffer, length);
   return 1;
 }
 

@@ -2,21 +2,14 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include "CopyText.h"
 
 namespace Quilab {
 namespace Camera {
 
 HINSTANCE g_hTestDriverModule = nullptr;
 
-namespace {
-void CopyText(const char* text, char* buffer, long size) {
-  if (buffer == nullptr || size <= 0)
-    return;
-  std::strncpy(buffer, text, static_cast<size_t>(size) - 1);
-  buffer[size - 1] = '\0';
-}
-} // namespace
+using testutil::CopyText;
 
 WORD CTestDriverParmImpl::CamParmAvailable(unsigned long idParm, WORD& access) {
   if (idParm != kTestDriverParmId)
