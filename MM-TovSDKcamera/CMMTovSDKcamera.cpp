@@ -39,15 +39,18 @@ void ArmRefreshTimer(CMMTovSDKcamera* camera, DWORD dueMs) {
         g_hRefreshTimer = timer;
 }
 
+// Whoever takes the pending timer deletes it; the others find none.
+HANDLE TakeRefreshTimer() {
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    HANDLE timer = g_hRefreshTimer;
+    g_hRefreshTimer = INVALID_HANDLE_VALUE;
+    return timer;
+}
+
 // Cancels a pending refresh and waits until a callback that already runs
 // has returned, so that the camera object and the core outlive it.
 void CancelRefreshTimer() {
-    HANDLE timer;
-    {
-        std::lock_guard<std::mutex> hold(g_timerLock);
-        timer = g_hRefreshTimer;
-        g_hRefreshTimer = INVALID_HANDLE_VALUE;
-    }
+    HANDLE timer = TakeRefreshTimer();
     if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
 }
 
@@ -350,12 +353,7 @@ void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) 
         camera->autoSetup_ = false;
         if (MM::Core* core = camera->GetCoreCallback()) core->OnPropertiesChanged(camera);
     }
-    HANDLE timer;
-    {
-        std::lock_guard<std::mutex> hold(g_timerLock);
-        timer = g_hRefreshTimer;
-        g_hRefreshTimer = INVALID_HANDLE_VALUE;
-    }
+    HANDLE timer = TakeRefreshTimer();
     // A fired one-shot timer still holds its queue entry; this releases it
     // once the callback has returned.
     if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, nullptr);

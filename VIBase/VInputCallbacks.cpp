@@ -19,6 +19,20 @@ IVICallback& Host() { return *s_pCallback; }
 
 unsigned short Flag(bool b) { return b ? 1 : 0; }
 
+// A failed conversion leaves the caller's three values as they were.
+using ColourModelCall = bool (IVICallback::*)(short, short, short, short, short*, short*, short*);
+unsigned short ColourModel(ColourModelCall call, short a, short b, short c, short d, short* r, short* g,
+                           short* bl) {
+  short r0 = 0, g0 = 0, b0 = 0;
+  const bool ok = (Host().*call)(a, b, c, d, &r0, &g0, &b0);
+  if (ok) {
+    *r = r0;
+    *g = g0;
+    *bl = b0;
+  }
+  return Flag(ok);
+}
+
 // Settings are keyed by the module's full path and, unless the caller names
 // them, by its file name without folder and extension.
 struct ModuleNames {
@@ -123,26 +137,12 @@ unsigned short VInput::Callback_UpdateImageRect(void* image, short left, short t
 
 unsigned short VInput::Callback_ColorModelRgbFromValue(short a, short b, short c, short d, short* r, short* g,
                                                        short* bl) {
-  short r0 = 0, g0 = 0, b0 = 0;
-  const bool ok = Host().ColorModelRgbFromValue(a, b, c, d, &r0, &g0, &b0);
-  if (ok) {
-    *r = r0;
-    *g = g0;
-    *bl = b0;
-  }
-  return Flag(ok);
+  return ColourModel(&IVICallback::ColorModelRgbFromValue, a, b, c, d, r, g, bl);
 }
 
 unsigned short VInput::Callback_ColorModelValueFromRgb(short a, short b, short c, short d, short* r, short* g,
                                                        short* bl) {
-  short r0 = 0, g0 = 0, b0 = 0;
-  const bool ok = Host().ColorModelValueFromRgb(a, b, c, d, &r0, &g0, &b0);
-  if (ok) {
-    *r = r0;
-    *g = g0;
-    *bl = b0;
-  }
-  return Flag(ok);
+  return ColourModel(&IVICallback::ColorModelValueFromRgb, a, b, c, d, r, g, bl);
 }
 
 unsigned short VInput::Callback_GetGlobalPlaneAbsoluteZ(double& z) { return Flag(Host().GetGlobalPlaneAbsoluteZ(z)); }
