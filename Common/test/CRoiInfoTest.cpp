@@ -3,9 +3,9 @@
 #include <set>
 #include <utility>
 
-#include "CRecordingCallback.h"
 #include "CRoiInfo.h"
 #include "VInput.h"
+#include "WithHost.h"
 
 using namespace Quilab::Camera;
 
@@ -22,13 +22,12 @@ struct Query : IRoiInfoQuery {
   }
 };
 
-class RoiInfo : public ::testing::Test {
+class RoiInfo : public WithHost {
 protected:
   void SetUp() override {
-    VInput::SetDriverApplicationCallback(&host);
+    WithHost::SetUp();
     roi.m_pRoiInfoQuery = &query;
   }
-  void TearDown() override { VInput::SetDriverApplicationCallback(nullptr); }
 
   struct Rect {
     short x, y, cx, cy;
@@ -45,7 +44,6 @@ protected:
     return r;
   }
 
-  CRecordingCallback host;
   Query query;
   CRoiInfo roi;
 };
