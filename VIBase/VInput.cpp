@@ -16,6 +16,15 @@ const char s_szDefaultName[] = "Video Input";
 
 bool IsOnOffId(unsigned long idParm) { return idParm == kVICamPanelModeEnable || idParm == kVICamCoolerEnable; }
 
+// A frame size with the region of interest off, leaving its state as found.
+unsigned short FullFrameSize(VInput& input, unsigned short (VInput::*size)(long), long lFrame) {
+  const unsigned short state = input.GetROIState();
+  input.EnableROI(0);
+  const unsigned short full = (input.*size)(lFrame);
+  input.EnableROI(state);
+  return full;
+}
+
 } // namespace
 
 VInput::VInput() = default;
@@ -43,20 +52,12 @@ unsigned short VInput::FrameAvailable(long lFrame) {
 
 unsigned short VInput::GetMaxFrameWidth(long lFrame) {
   VI_ASSERT(lFrame < 32000);
-  const unsigned short state = GetROIState();
-  EnableROI(0);
-  const unsigned short width = GetFrameWidth(lFrame);
-  EnableROI(state);
-  return width;
+  return FullFrameSize(*this, &VInput::GetFrameWidth, lFrame);
 }
 
 unsigned short VInput::GetMaxFrameHeight(long lFrame) {
   VI_ASSERT(lFrame < 32000);
-  const unsigned short state = GetROIState();
-  EnableROI(0);
-  const unsigned short height = GetFrameHeight(lFrame);
-  EnableROI(state);
-  return height;
+  return FullFrameSize(*this, &VInput::GetFrameHeight, lFrame);
 }
 
 unsigned short VInput::GetFrameWidth(long) { return 100; }
