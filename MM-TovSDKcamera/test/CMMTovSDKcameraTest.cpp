@@ -10,6 +10,7 @@
 
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
+#include "LoadedModule.h"
 #include "MMDevice.h"
 #include "RecordingCore.h"
 #include "TestFolders.h"
@@ -25,7 +26,7 @@ const char* const kLibrary = "\\TovSDKcamera.DLL";
 
 // The adapter as the core sees it: a library with the module exports.
 struct Module {
-    HMODULE dll = nullptr;
+    testutil::LoadedModule dll;
     void (*InitializeModuleData)() = nullptr;
     MM::Device* (*CreateDevice)(const char*) = nullptr;
     void (*DeleteDevice)(MM::Device*) = nullptr;
@@ -38,12 +39,12 @@ struct Module {
 
     template <typename Fn>
     void Resolve(Fn& fn, const char* name) {
-        fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+        fn = dll.Export<Fn>(name);
         ASSERT_NE(fn, nullptr) << name;
     }
     void Load(const std::string& path) {
-        dll = LoadLibraryA(path.c_str());
-        ASSERT_NE(dll, nullptr) << path;
+        dll.Reset(LoadLibraryA(path.c_str()));
+        ASSERT_NE(dll.Get(), nullptr) << path;
         Resolve(InitializeModuleData, "InitializeModuleData");
         Resolve(CreateDevice, "CreateDevice");
         Resolve(DeleteDevice, "DeleteDevice");
@@ -54,10 +55,7 @@ struct Module {
         Resolve(GetDeviceType, "GetDeviceType");
         Resolve(GetDeviceDescription, "GetDeviceDescription");
     }
-    void Unload() {
-        if (dll) FreeLibrary(dll);
-        dll = nullptr;
-    }
+    void Unload() { dll.Reset(); }
 };
 
 using emulator::Received;
@@ -82,7 +80,7 @@ protected:
 
     void Open(const std::string& path) {
         module.Load(path);
-        ASSERT_NE(module.dll, nullptr);
+        ASSERT_NE(module.dll.Get(), nullptr);
         module.InitializeModuleData();
         device = module.CreateDevice("TovSDKcamera");
         ASSERT_NE(device, nullptr);

@@ -2,6 +2,7 @@
 // checks its exit code and the library calls it made, in order.
 #include "BusDriverInstaller.h"
 #include "ErrorCodes.h"
+#include "LoadedModule.h"
 #include "TestFolders.h"
 
 #include <gtest/gtest.h>
@@ -150,13 +151,13 @@ int32_t Code(const Result& r)
 TEST_F(InstallerRun, ProgramIsGuiAndRunsAsInvoker)
 {
     std::string exe = (BinDir() / "busdrvsetup.exe").string();
-    HMODULE image = LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(image, nullptr);
-    HRSRC res = FindResourceA(image, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    testutil::LoadedModule image(LoadLibraryExA(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_NE(image.Get(), nullptr);
+    HRSRC res = FindResourceA(image.Get(), MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
     ASSERT_NE(res, nullptr);
-    std::string manifest(static_cast<const char*>(LockResource(LoadResource(image, res))),
-                         SizeofResource(image, res));
-    FreeLibrary(image);
+    std::string manifest(static_cast<const char*>(LockResource(LoadResource(image.Get(), res))),
+                         SizeofResource(image.Get(), res));
+    image.Reset();
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << manifest;
 
     std::ifstream file(exe, std::ios::binary);

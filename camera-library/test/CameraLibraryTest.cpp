@@ -9,6 +9,7 @@
 #include "CameraLibrary.h"
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
+#include "LoadedModule.h"
 #include "TestFolders.h"
 
 namespace {
@@ -129,12 +130,12 @@ protected:
     static void SetUpTestSuite() {
         RemoveLibrary();
         PlaceLibrary(BinFolder());
-        held_ = LoadLibraryA((OwnFolder() + kLibrary).c_str());
+        held_.Reset(LoadLibraryA((OwnFolder() + kLibrary).c_str()));
         ASSERT_TRUE(MMgr::Create());
     }
     static void TearDownTestSuite() {
         MMgr::Release();
-        FreeLibrary(held_);
+        held_.Reset();
         RemoveLibrary();
     }
     void TearDown() override {
@@ -162,9 +163,9 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    static HMODULE held_;
+    static testutil::LoadedModule held_;
 };
-HMODULE FrameFetch::held_ = nullptr;
+testutil::LoadedModule FrameFetch::held_;
 
 TEST_F(FrameFetch, FullSizeColourFrameArrivesUnchanged) {
     const int n = Shot();

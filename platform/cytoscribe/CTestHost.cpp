@@ -5,16 +5,14 @@
 namespace Quilab {
 namespace Camera {
 
-CTestHost::CTestHost(const char* driverPath) : m_hModule(LoadLibraryExA(driverPath, nullptr, 0)) {}
+CTestHost::CTestHost(const char* driverPath) : m_module(LoadLibraryExA(driverPath, nullptr, 0)) {}
 
 CTestHost::~CTestHost() {
   DestroyDriver();
-  if (m_hModule != nullptr) {
-    // The driver keeps our callback object; take it back before it goes.
-    if (auto setCallback = Bind<SetCallbackFn>("SetCallback"))
-      setCallback(nullptr);
-    FreeLibrary(m_hModule);
-  }
+  // The driver keeps our callback object; take it back before it goes.
+  if (auto setCallback = Bind<SetCallbackFn>("SetCallback"))
+    setCallback(nullptr);
+  m_module.Reset();
 }
 
 IVInput* CTestHost::CreateDriver(unsigned long version, unsigned short flag) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "CRecordingCallback.h"
+#include "LoadedModule.h"
 #include "VInput.h"
 
 namespace Quilab {
@@ -24,14 +25,12 @@ public:
   CTestHost(const CTestHost&) = delete;
   CTestHost& operator=(const CTestHost&) = delete;
 
-  bool Loaded() const { return m_hModule != nullptr; }
-  HMODULE Module() const { return m_hModule; }
+  bool Loaded() const { return m_module.Get() != nullptr; }
+  HMODULE Module() const { return m_module.Get(); }
   CRecordingCallback& Callback() { return m_callback; }
 
   // An export by name, null when the driver lacks it.
-  template <class F> F Bind(const char* name) const {
-    return m_hModule ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m_hModule, name))) : nullptr;
-  }
+  template <class F> F Bind(const char* name) const { return m_module.Export<F>(name); }
 
   // Installs the callback object, then asks the driver for a driver object;
   // the host owns it until DestroyDriver.
@@ -44,7 +43,7 @@ public:
   void* ReadFrame(long lFrame, unsigned short depth);
 
 private:
-  HMODULE m_hModule = nullptr;
+  testutil::LoadedModule m_module;
   CRecordingCallback m_callback;
   IVInput* m_pDriver = nullptr;
 };
