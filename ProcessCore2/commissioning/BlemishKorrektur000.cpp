@@ -8,29 +8,11 @@
 
 using farbdifferenz::Begrenzen;
 using farbdifferenz::Halb;
+using farbdifferenz::Linienschaetzung;
 using farbdifferenz::Nach;
 using farbdifferenz::Vor;
 
 namespace {
-
-// Estimate along stride a of a pixel at position pos of a line of last + 1
-// samples; g receives the gradient that rates it. One-sided near the ends.
-int Linienschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border, int& g)
-{
-    if (pos < border) {
-        const int dp = Vor(p, a);
-        g = std::abs(dp);
-        return p[a] + dp;
-    }
-    if (last - pos < border) {
-        const int dm = Nach(p, a);
-        g = std::abs(dm);
-        return p[-a] + dm;
-    }
-    const int dm = Nach(p, a), dp = Vor(p, a);
-    g = std::abs(dm - dp);
-    return Halb(p[-a], p[a]) + (dm + dp) / 2;
-}
 
 // A pixel of a run, across the run: each side's estimate weighted by the
 // other side's gradient, so the smoother side counts more.

@@ -3,39 +3,15 @@
 #include "FarbDifferenz.h"
 
 #include <algorithm>
-#include <cstdlib>
-
-using farbdifferenz::Halb;
-using farbdifferenz::Nach;
-using farbdifferenz::Vor;
 
 namespace {
 
-// Across a run: one-sided near the ends, else the mean of both sides.
+// Across a run: one-sided near the ends, else the mean of both sides (the
+// line estimate, its gradient unused).
 int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border)
 {
-    if (pos < border)
-        return p[a] + Vor(p, a);
-    if (last - pos < border)
-        return p[-a] + Nach(p, a);
-    return Halb(p[-a], p[a]) + (Nach(p, a) + Vor(p, a)) / 2;
-}
-
-int Punktschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border, int& g)
-{
-    if (pos < border) {
-        const int dp = Vor(p, a);
-        g = std::abs(dp);
-        return p[a] + dp;
-    }
-    if (last - pos < border) {
-        const int dm = Nach(p, a);
-        g = std::abs(dm);
-        return p[-a] + dm;
-    }
-    const int dm = Nach(p, a), dp = Vor(p, a);
-    g = std::abs(dm - dp);
-    return Halb(p[-a], p[a]) + (dm + dp) / 2;
+    int g = 0;
+    return farbdifferenz::Linienschaetzung(p, a, pos, last, border, g);
 }
 
 } // namespace
@@ -102,8 +78,8 @@ int BlemishKorrektur2::PunktKorrigieren(int i)
         return 0;
     uint16_t* p = Pixel(r, c);
     int gH = 0, gV = 0;
-    const int h = Punktschaetzung(p, 1, c, lastColumn, columnBorder, gH);
-    const int v = Punktschaetzung(p, columns, r, lastRow, rowBorder, gV);
+    const int h = farbdifferenz::Linienschaetzung(p, 1, c, lastColumn, columnBorder, gH);
+    const int v = farbdifferenz::Linienschaetzung(p, columns, r, lastRow, rowBorder, gV);
     *p = uint16_t(farbdifferenz::Begrenzen(gH < gV ? h : v, minimum, maximum));
     return 1;
 }

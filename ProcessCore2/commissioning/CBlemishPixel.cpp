@@ -192,11 +192,7 @@ int CBlemishPixel::LogSchreiben(const std::string& name, const std::string& fold
     logName = name;
     logFolder = folder;
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
+    CBlemishPixel::LogZiel(z);
     return defektlog::Schreiben(folder + name, defektlog::Form::Basis, z);
 }
 
@@ -209,14 +205,7 @@ int CBlemishPixel::LogLesen(const std::string& name, const std::string& folder)
         return -1;
     CBlemishPixel::Leeren();
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.pointCount = &pointCount;
-    z.columnDefectCount = &columnDefectCount;
-    z.rowDefectCount = &rowDefectCount;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
+    CBlemishPixel::LogZiel(z);
     return defektlog::Lesen(file, defektlog::Form::Basis, z);
 }
 
@@ -241,13 +230,9 @@ int CBlemishPixel::Entpacken(int length, const uint16_t* table)
     rows = t[7];
     columns = t[8];
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.rows = &rowDefects;
+    CBlemishPixel::TabellenListen(l);
     KoerperLesen(t, z, l);
-    pointCount = points.count;
-    columnDefectCount = columnDefects.count;
-    rowDefectCount = rowDefects.count;
+    CBlemishPixel::ZaehlerAbgleichen();
     return 0;
 }
 
@@ -255,9 +240,7 @@ int CBlemishPixel::Packen(int capacity, uint16_t* table)
 {
     using namespace defekttabelle;
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.rows = &rowDefects;
+    CBlemishPixel::TabellenListen(l);
     const Zaehler z = Zaehlen(l);
     const int64_t n = z.Laenge();
     if (!table || capacity < n)
@@ -272,6 +255,32 @@ int CBlemishPixel::Packen(int capacity, uint16_t* table)
     table[8] = uint16_t(columns);
     KoerperSchreiben(table, l);
     return int(n);
+}
+
+void CBlemishPixel::LogZiel(defektlog::Ziel& z)
+{
+    z.rows = &rows;
+    z.columns = &columns;
+    z.pointCount = &pointCount;
+    z.columnDefectCount = &columnDefectCount;
+    z.rowDefectCount = &rowDefectCount;
+    z.points = &points;
+    z.columnDefects = &columnDefects;
+    z.rowDefects = &rowDefects;
+}
+
+void CBlemishPixel::TabellenListen(defekttabelle::Listen& l)
+{
+    l.points = &points;
+    l.columns = &columnDefects;
+    l.rows = &rowDefects;
+}
+
+void CBlemishPixel::ZaehlerAbgleichen()
+{
+    pointCount = points.count;
+    columnDefectCount = columnDefects.count;
+    rowDefectCount = rowDefects.count;
 }
 
 int CBlemishPixel::Leeren()

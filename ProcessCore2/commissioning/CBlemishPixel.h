@@ -6,6 +6,13 @@
 #include <cstdint>
 #include <string>
 
+namespace defektlog {
+struct Ziel;
+}
+namespace defekttabelle {
+struct Listen;
+}
+
 // Flag bytes <-> a 16-bit mask word, flag i at bit i (least significant
 // first). Both return n, or -1 without effect when n > 16.
 int BitsEntpacken(uint16_t word, uint8_t* flags, int n);
@@ -63,4 +70,13 @@ public:
     AblaufUeberwachung ownMonitor;
     AblaufUeberwachung* monitor = &ownMonitor;
     int pixelsPerStep = 10000;
+
+protected:
+    // Where the text log and the packed table find this level's records,
+    // counts and sizes; each level adds its own to its base's (hidden, not
+    // virtual, so a call qualified by a level keeps that level's form).
+    void LogZiel(defektlog::Ziel& z);
+    void TabellenListen(defekttabelle::Listen& l);
+    // The counts set to the records held, after a table was read.
+    void ZaehlerAbgleichen();
 };

@@ -113,12 +113,7 @@ int CBlemishPixel1::LogSchreiben(const std::string& name, const std::string& fol
     logName = name;
     logFolder = folder;
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
-    z.clusters = &clusters;
+    CBlemishPixel1::LogZiel(z);
     return defektlog::Schreiben(folder + name, defektlog::Form::MitClustern, z);
 }
 
@@ -131,16 +126,7 @@ int CBlemishPixel1::LogLesen(const std::string& name, const std::string& folder)
         return -1;
     CBlemishPixel1::Leeren();
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.pointCount = &pointCount;
-    z.columnDefectCount = &columnDefectCount;
-    z.rowDefectCount = &rowDefectCount;
-    z.clusterCount = &clusterCount;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
-    z.clusters = &clusters;
+    CBlemishPixel1::LogZiel(z);
     return defektlog::Lesen(file, defektlog::Form::MitClustern, z);
 }
 
@@ -170,15 +156,9 @@ int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
     rows = withClusters ? t[9] : t[7];
     columns = withClusters ? t[10] : t[8];
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.rows = &rowDefects;
-    l.clusters = &clusters;
+    CBlemishPixel1::TabellenListen(l);
     const int result = KoerperLesen(t, z, l);
-    pointCount = points.count;
-    columnDefectCount = columnDefects.count;
-    rowDefectCount = rowDefects.count;
-    clusterCount = clusters.count;
+    CBlemishPixel1::ZaehlerAbgleichen();
     return result;
 }
 
@@ -186,10 +166,7 @@ int CBlemishPixel1::Packen(int capacity, uint16_t* table)
 {
     using namespace defekttabelle;
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.rows = &rowDefects;
-    l.clusters = &clusters;
+    CBlemishPixel1::TabellenListen(l);
     const Zaehler z = Zaehlen(l);
     const int64_t n = z.Laenge();
     if (!table || capacity < n)
@@ -206,4 +183,23 @@ int CBlemishPixel1::Packen(int capacity, uint16_t* table)
     table[10] = uint16_t(columns);
     KoerperSchreiben(table, l);
     return int(n);
+}
+
+void CBlemishPixel1::LogZiel(defektlog::Ziel& z)
+{
+    CBlemishPixel::LogZiel(z);
+    z.clusterCount = &clusterCount;
+    z.clusters = &clusters;
+}
+
+void CBlemishPixel1::TabellenListen(defekttabelle::Listen& l)
+{
+    CBlemishPixel::TabellenListen(l);
+    l.clusters = &clusters;
+}
+
+void CBlemishPixel1::ZaehlerAbgleichen()
+{
+    CBlemishPixel::ZaehlerAbgleichen();
+    clusterCount = clusters.count;
 }

@@ -24,4 +24,9 @@ public:
 
     int clusterCount = 0;
     ClusterDefektListe clusters;
+
+protected:
+    void LogZiel(defektlog::Ziel& z);
+    void TabellenListen(defekttabelle::Listen& l);
+    void ZaehlerAbgleichen();
 };

@@ -28,6 +28,26 @@ int CBlemishPixel2::Leeren()
     return 1;
 }
 
+void CBlemishPixel2::LogZiel(defektlog::Ziel& z)
+{
+    CBlemishPixel1::LogZiel(z);
+    z.correlationLength = &correlationLength;
+    z.doubleColumnCount = &doubleColumnCount;
+    z.doubleColumns = &doubleColumns;
+}
+
+void CBlemishPixel2::TabellenListen(defekttabelle::Listen& l)
+{
+    CBlemishPixel1::TabellenListen(l);
+    l.doubleColumns = &doubleColumns;
+}
+
+void CBlemishPixel2::ZaehlerAbgleichen()
+{
+    CBlemishPixel1::ZaehlerAbgleichen();
+    doubleColumnCount = doubleColumns.count;
+}
+
 int CBlemishPixel2::DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other)
 {
     auto byStart = [this](const Doppelspaltendefekt& a, const Doppelspaltendefekt& b) { return Start(a) < Start(b); };
@@ -184,14 +204,7 @@ int CBlemishPixel2::LogSchreiben(const std::string& name, const std::string& fol
     logName = name;
     logFolder = folder;
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.correlationLength = &correlationLength;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
-    z.clusters = &clusters;
-    z.doubleColumns = &doubleColumns;
+    CBlemishPixel2::LogZiel(z);
     return defektlog::Schreiben(folder + name, defektlog::Form::Voll, z);
 }
 
@@ -204,19 +217,7 @@ int CBlemishPixel2::LogLesen(const std::string& name, const std::string& folder)
         return -1;
     CBlemishPixel2::Leeren();
     defektlog::Ziel z;
-    z.rows = &rows;
-    z.columns = &columns;
-    z.correlationLength = &correlationLength;
-    z.pointCount = &pointCount;
-    z.columnDefectCount = &columnDefectCount;
-    z.rowDefectCount = &rowDefectCount;
-    z.clusterCount = &clusterCount;
-    z.doubleColumnCount = &doubleColumnCount;
-    z.points = &points;
-    z.columnDefects = &columnDefects;
-    z.rowDefects = &rowDefects;
-    z.clusters = &clusters;
-    z.doubleColumns = &doubleColumns;
+    CBlemishPixel2::LogZiel(z);
     return defektlog::Lesen(file, defektlog::Form::Voll, z);
 }
 
@@ -274,17 +275,9 @@ int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
     // The length is later used as a step; a table may carry 0.
     correlationLength = std::max(length8, 1);
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.doubleColumns = &doubleColumns;
-    l.rows = &rowDefects;
-    l.clusters = &clusters;
+    CBlemishPixel2::TabellenListen(l);
     const int result = KoerperLesen(t, z, l);
-    pointCount = points.count;
-    columnDefectCount = columnDefects.count;
-    doubleColumnCount = doubleColumns.count;
-    rowDefectCount = rowDefects.count;
-    clusterCount = clusters.count;
+    CBlemishPixel2::ZaehlerAbgleichen();
     return result;
 }
 
@@ -292,11 +285,7 @@ int CBlemishPixel2::Packen(int capacity, uint16_t* table)
 {
     using namespace defekttabelle;
     Listen l;
-    l.points = &points;
-    l.columns = &columnDefects;
-    l.doubleColumns = &doubleColumns;
-    l.rows = &rowDefects;
-    l.clusters = &clusters;
+    CBlemishPixel2::TabellenListen(l);
     const Zaehler z = Zaehlen(l);
     const int64_t n = z.Laenge();
     if (!table || capacity < n)

@@ -54,4 +54,9 @@ public:
     int correlationLength = 8;
     int doubleColumnCount = 0;
     DefektListe<Doppelspaltendefekt> doubleColumns{100};
+
+protected:
+    void LogZiel(defektlog::Ziel& z);
+    void TabellenListen(defekttabelle::Listen& l);
+    void ZaehlerAbgleichen();
 };

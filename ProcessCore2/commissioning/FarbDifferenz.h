@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // Colour differences in a Bayer mosaic: along any line through a pixel the
 // samples at odd distances have the other colour of the line and those at
@@ -24,6 +25,26 @@ inline int Vor(const uint16_t* p, std::ptrdiff_t a)
 inline int Nach(const uint16_t* p, std::ptrdiff_t a)
 {
     return int(p[-2 * a]) - Halb(p[-a], p[-3 * a]);
+}
+
+// Estimate along stride a of a pixel at position pos of a line of last + 1
+// samples; g receives the gradient that rates it. One-sided near the ends,
+// where the other side's three samples are missing.
+inline int Linienschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border, int& g)
+{
+    if (pos < border) {
+        const int dp = Vor(p, a);
+        g = std::abs(dp);
+        return p[a] + dp;
+    }
+    if (last - pos < border) {
+        const int dm = Nach(p, a);
+        g = std::abs(dm);
+        return p[-a] + dm;
+    }
+    const int dm = Nach(p, a), dp = Vor(p, a);
+    g = std::abs(dm - dp);
+    return Halb(p[-a], p[a]) + (dm + dp) / 2;
 }
 
 inline int Begrenzen(int v, int lo, int hi)

@@ -1,6 +1,7 @@
 #include "RGBBlemishClusterKorrektur000.h"
 
 #include "CBlemishPixel2.h"
+#include "RGBEbenen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,25 +32,10 @@ int RGBBlemishClusterKorrektur000::Vorbereiten()
     randZeilen = 4;
     randSpalten = 4;
     grenze = 3;
-    pA = pB = pC = nullptr;
-    rows = columns = 0;
     clusterAnzahl = 0;
     cluster = nullptr;
-    // Planes of different sizes would be read past the smaller one's end.
-    if (!bildA || !bildB || !bildC || !bildA->data || !bildB->data || !bildC->data || !liste)
+    if (!EbenenBinden(*this, liste != nullptr))
         return 0;
-    if (bildB->rows != bildA->rows || bildB->columns != bildA->columns || bildC->rows != bildA->rows ||
-        bildC->columns != bildA->columns || bildA->rows <= 0 || bildA->columns <= 0)
-        return 0;
-    rows = bildA->rows;
-    columns = bildA->columns;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    zweiZeilen = 2 * columns;
-    dreiZeilen = 3 * columns;
-    pA = bildA->data;
-    pB = bildB->data;
-    pC = bildC->data;
     clusterAnzahl = std::clamp(liste->clusterCount, 0, liste->clusters.count);
     cluster = liste->clusters.begin();
     return 0;

@@ -1,6 +1,7 @@
 #include "RGBBlemishDSKorrektur000.h"
 
 #include "CBlemishPixel2.h"
+#include "RGBEbenen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,24 +43,7 @@ int RGBBlemishDSKorrektur000::Vorbereiten()
 
 int RGBBlemishDSKorrektur000::BildZeigerZuruecksetzen()
 {
-    pA = pB = pC = pBEnde = nullptr;
-    rows = columns = 0;
-    // Planes of different sizes would be read past the smaller one's end.
-    if (!bildA || !bildB || !bildC || !bildA->data || !bildB->data || !bildC->data)
-        return 1;
-    if (bildB->rows != bildA->rows || bildB->columns != bildA->columns || bildC->rows != bildA->rows ||
-        bildC->columns != bildA->columns || bildA->rows <= 0 || bildA->columns <= 0)
-        return 1;
-    rows = bildA->rows;
-    columns = bildA->columns;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    zweiZeilen = 2 * columns;
-    dreiZeilen = 3 * columns;
-    pA = bildA->data;
-    pB = bildB->data;
-    pC = bildC->data;
-    pBEnde = pB + bildA->Pixels();
+    pBEnde = EbenenBinden(*this) ? pB + bildA->Pixels() : nullptr;
     return 1;
 }
 
