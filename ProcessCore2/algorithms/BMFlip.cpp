@@ -4,26 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-bool BMFlip::Vorbereiten(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
-{
-    bereich = &region;
-    quelle = &src;
-    ziel = &dst;
-    quelleRows = src.rows;
-    quelleCols = src.columns;
-    zielRows = dst.rows;
-    zielCols = dst.columns;
-    top = std::max(region.top, 0);
-    left = std::max(region.left, 0);
-    // The far corner is limited to the source, so no row or column beyond
-    // the image is read.
-    const int h = std::min(region.bottom, src.rows - 1) - top + 1;
-    const int w = std::min(region.right, src.columns - 1) - left + 1;
-    ausdehnung1 = std::min(dst.rows, h);
-    ausdehnung2 = std::min(dst.columns, w);
-    return src.data && dst.data && ausdehnung1 > 0 && ausdehnung2 > 0;
-}
-
 int BMFlip::GroessenSetzen(const CBereich& region, const int* quelleGroesse, const int* zielGroesse)
 {
     bereich = &region;
@@ -40,7 +20,7 @@ int BMFlip::GroessenSetzen(const CBereich& region, const int* quelleGroesse, con
 
 int BMFlip::BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!Vorbereiten(region, src, dst))
+    if (!BereichVorbereiten(*this, region, src, dst, false))
         return 0;
     const std::size_t sc = std::size_t(src.columns);
     for (int k = 0; k < ausdehnung1; ++k) {
@@ -54,7 +34,7 @@ int BMFlip::BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Ma
 
 int BMFlip::BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!Vorbereiten(region, src, dst))
+    if (!BereichVorbereiten(*this, region, src, dst, false))
         return 0;
     const std::size_t sc = std::size_t(src.columns);
     for (int k = 0; k < ausdehnung1; ++k)
@@ -66,7 +46,7 @@ int BMFlip::BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, 
 
 int BMFlip::BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!Vorbereiten(region, src, dst))
+    if (!BereichVorbereiten(*this, region, src, dst, false))
         return 0;
     const std::size_t sc = std::size_t(src.columns);
     for (int k = 0; k < ausdehnung1; ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BMRotation.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 
@@ -30,9 +31,6 @@ public:
     int left = 0;
     int ausdehnung1 = 0;
     int ausdehnung2 = 0;
-
-private:
-    bool Vorbereiten(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
 };
 
 // Flips of interleaved 8-bit colour images (source first). Format 0 holds

@@ -3,27 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-bool BMRotation::Vorbereiten(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
-{
-    bereich = &region;
-    quelle = &src;
-    ziel = &dst;
-    quelleRows = src.rows;
-    quelleCols = src.columns;
-    zielRows = dst.rows;
-    zielCols = dst.columns;
-    top = std::max(region.top, 0);
-    left = std::max(region.left, 0);
-    const int h = std::min(region.bottom, src.rows - 1) - top + 1;
-    const int w = std::min(region.right, src.columns - 1) - left + 1;
-    ausdehnung1 = std::min(dst.rows, w);
-    ausdehnung2 = std::min(dst.columns, h);
-    return src.data && dst.data && ausdehnung1 > 0 && ausdehnung2 > 0;
-}
-
 int BMRotation::BereichTransponieren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!Vorbereiten(region, src, dst))
+    if (!BereichVorbereiten(*this, region, src, dst, true))
         return 1;
     const std::size_t sc = std::size_t(src.columns);
     for (int k = 0; k < ausdehnung1; ++k) {
@@ -37,7 +19,7 @@ int BMRotation::BereichTransponieren(const CBereich& region, const CI2Matrix& sr
 
 int BMRotation::BereichDrehen(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!Vorbereiten(region, src, dst))
+    if (!BereichVorbereiten(*this, region, src, dst, true))
         return 1;
     const std::size_t sc = std::size_t(src.columns);
     for (int k = 0; k < ausdehnung1; ++k) {

@@ -90,6 +90,21 @@ void GestutzteSequenz(const Gespiegelt& y, uint16_t* out, std::ptrdiff_t outStri
         --histogram[y(k)];
 }
 
+// The box pass down both same-colour sequences of every column of a
+// rows x cols image; step runs once a column.
+template <class Step>
+void KastenSpalten(const uint16_t* source, uint16_t* destination, int rows, int cols, int len, Step&& step)
+{
+    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
+    for (int c = 0; c < cols; ++c) {
+        const uint16_t* in = source + c;
+        uint16_t* out = destination + c;
+        KastenSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len);
+        KastenSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len);
+        step();
+    }
+}
+
 bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
@@ -196,14 +211,7 @@ int SchnelleFilterBMmitAbbruch::KastenFilter(int len, const CI2Matrix* source, C
         KastenSequenz(Gespiegelt{in + 1, 2, cols / 2}, out + 1, 2, len);
         Schritt(cols);
     }
-    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
-    for (int c = 0; c < cols; ++c) {
-        const uint16_t* in = temp.data() + c;
-        uint16_t* out = destination->data + c;
-        KastenSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len);
-        KastenSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len);
-        Schritt(rows);
-    }
+    KastenSpalten(temp.data(), destination->data, rows, cols, len, [&] { Schritt(rows); });
     return 0;
 }
 
@@ -217,14 +225,7 @@ int SchnelleFilterBMmitAbbruch::KastenFilterSpalten(int len, const CI2Matrix* so
     const int rows = source->rows, cols = source->columns;
     if (len > rows / 4 - 4)
         return -4;
-    const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
-    for (int c = 0; c < cols; ++c) {
-        const uint16_t* in = source->data + c;
-        uint16_t* out = destination->data + c;
-        KastenSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len);
-        KastenSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len);
-        Schritt(rows);
-    }
+    KastenSpalten(source->data, destination->data, rows, cols, len, [&] { Schritt(rows); });
     return 0;
 }
 
