@@ -33,11 +33,8 @@ int BlemishClusterGlaettung2::ClusterVorbereiten(int i)
     if (!clusters || i < 0 || i >= clusterCount)
         return -1;
     const Clusterdefekt& k = clusters->storage[std::size_t(i)];
-    left = k.column - columnOffset;
-    top = k.row - rowOffset;
     // The directions reach two pixels out, the border keeps four.
-    if (k.width < 1 || k.height < 1 || left < 4 || left + k.width - 1 > cols - 5 || top < 4 ||
-        top + k.height - 1 > rows - 5 || k.mask.size() < std::size_t(k.width) * std::size_t(k.height))
+    if (!ClusterLage(k, rowOffset, columnOffset, rows, cols, left, top))
         return -1;
     width = k.width;
     height = k.height;

@@ -4,20 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-
-// Where a cluster of the list lies in the image, and whether the
-// neighbourhood its repair reads lies inside the image.
-bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top)
-{
-    left = k.column - columnOffset;
-    top = k.row - rowOffset;
-    return k.width >= 1 && k.height >= 1 && left >= 4 && left + k.width - 1 <= cols - 5 && top >= 4 &&
-           top + k.height - 1 <= rows - 5 && k.mask.size() >= std::size_t(k.width) * std::size_t(k.height);
-}
-
-} // namespace
-
 int BlemishClusterKorrektur3::AlleClusterKorrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
     image = img;

@@ -33,11 +33,7 @@ int BlemishClusterSuche1::Initialisieren()
     abstand = 8;
     bereichAnzahl = 0;
 
-    punkte = &list->points;
-    spalten = &list->columnDefects;
-    zeilen = &list->rowDefects;
-    cluster = &list->clusters;
-    doppelspalten = &list->doubleColumns;
+    ListenBinden();
     cluster->Leeren();
     list->clusterCount = 0;
     list->rows = rows;

@@ -1,5 +1,7 @@
 #include "BlemishClusterSuche2.h"
 
+#include "ZweikanalGerade.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -206,9 +208,8 @@ int BlemishClusterSuche2a::Initialisieren()
 }
 
 // Least-squares line over the ten pixels of each channel in a 20-pixel
-// window (positions k = 1 .. 10, so sum k = 55, sum k^2 = 385 and the
-// determinant 825); the level is the line's value at the first pixel after
-// the window. The window moves past its last pixel outside the tracking
+// window; the level is the line's value at the first pixel after the
+// window. The window moves past its last pixel outside the tracking
 // band until it is clean or no longer fits.
 int BlemishClusterSuche2a::FitFenster(bool vorwaerts)
 {
@@ -220,25 +221,16 @@ int BlemishClusterSuche2a::FitFenster(bool vorwaerts)
     zaehlerA = zaehlerB = 0;
     int e = 0;
     while (e + 20 <= len) {
-        int64_t sa = 0, ska = 0, sb = 0, skb = 0;
-        for (int k = 1; k <= 10; ++k) {
-            const int a = px(e + 2 * (k - 1)), b = px(e + 2 * (k - 1) + 1);
-            sa += a;
-            ska += int64_t(k) * a;
-            sb += b;
-            skb += int64_t(k) * b;
-        }
-        steigungA = double(10 * ska - 55 * sa) / 825.0;
-        const double achseA = double(385 * sa - 55 * ska) / 825.0;
-        steigungB = double(10 * skb - 55 * sb) / 825.0;
-        const double achseB = double(385 * sb - 55 * skb) / 825.0;
-        pegelA = 11.0 * steigungA + achseA;
-        pegelB = 11.0 * steigungB + achseB;
+        const ZweikanalGerade g = ZweikanalGeradeAnpassen([&](int offset) { return px(e + offset); });
+        steigungA = g.steigungA;
+        steigungB = g.steigungB;
+        pegelA = g.pegelA;
+        pegelB = g.pegelB;
         SchwellenA(pegelA);
         SchwellenB(pegelB);
         int m = -1;
         for (int k = 1; k <= 10; ++k) {
-            const double ea = k * steigungA + achseA, eb = k * steigungB + achseB;
+            const double ea = k * steigungA + g.achseA, eb = k * steigungB + g.achseB;
             if (std::fabs(px(e + 2 * (k - 1)) - ea) > ea * nachfuehrFaktor)
                 m = std::max(m, e + 2 * (k - 1));
             if (std::fabs(px(e + 2 * (k - 1) + 1) - eb) > eb * nachfuehrFaktor)

@@ -61,7 +61,7 @@ int BlemishClusterSuche3::AbweichungsHistogramm(const CI2Matrix* img, int bins, 
     return 0;
 }
 
-int BlemishClusterSuche3::Initialisieren()
+void BlemishClusterSuche3::GanzesBild()
 {
     rows = image->rows;
     cols = image->columns;
@@ -69,14 +69,24 @@ int BlemishClusterSuche3::Initialisieren()
     left = 0;
     height = rows;
     width = cols;
-    bereichAnzahl = 0;
-    abstand = 8;
+}
 
+void BlemishClusterSuche3::ListenBinden()
+{
     punkte = &list->points;
     spalten = &list->columnDefects;
     zeilen = &list->rowDefects;
     cluster = &list->clusters;
     doppelspalten = &list->doubleColumns;
+}
+
+int BlemishClusterSuche3::Initialisieren()
+{
+    GanzesBild();
+    bereichAnzahl = 0;
+    abstand = 8;
+
+    ListenBinden();
     list->Leeren();
     list->rows = rows;
     list->columns = cols;
@@ -89,12 +99,7 @@ int BlemishClusterSuche3::Initialisieren()
 
 int BlemishClusterSuche3::StatistikInitialisieren()
 {
-    rows = image->rows;
-    cols = image->columns;
-    top = 0;
-    left = 0;
-    height = rows;
-    width = cols;
+    GanzesBild();
     for (int i = 0; i < histBins; ++i) {
         histWerte[i] = i;
         histogramm[i] = 0;

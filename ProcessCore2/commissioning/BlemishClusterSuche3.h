@@ -130,6 +130,10 @@ protected:
     int startFenster = 10;
 
     void MarkierungAllokieren(int markRowCount, int stride);
+    // The working area is the whole image.
+    void GanzesBild();
+    // Points the record cursors at the defect list's lists.
+    void ListenBinden();
     void ZeileSetzen(int row);
     // Levels from the forward and backward start windows, marks from the
     // steps; throws 6 when the windows of a row overlap.

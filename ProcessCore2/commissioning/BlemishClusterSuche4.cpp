@@ -58,19 +58,10 @@ int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* resu
 
 int BlemishClusterSuche4::Initialisieren()
 {
-    rows = image->rows;
-    cols = image->columns;
-    top = 0;
-    left = 0;
-    height = rows;
-    width = cols;
+    GanzesBild();
     bereichAnzahl = 0;
 
-    punkte = &list->points;
-    spalten = &list->columnDefects;
-    zeilen = &list->rowDefects;
-    cluster = &list->clusters;
-    doppelspalten = &list->doubleColumns;
+    ListenBinden();
     list->Leeren();
 
     // The margin must be at least one byte: the one-sided neighbour tests

@@ -1,5 +1,7 @@
 #include "BlemishClusterSuche5.h"
 
+#include "ZweikanalGerade.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,26 +43,13 @@ int BlemishClusterSuche5::SchwellenB(double level)
 
 int BlemishClusterSuche5::Fenster(const uint16_t* p, int e, int dir)
 {
-    // Integer sums over k = 1..10; the line's normal equations then have the
-    // constant determinant 10 * 385 - 55 * 55 = 825.
-    long long sa = 0, ska = 0, sb = 0, skb = 0;
-    for (int k = 1; k <= 10; ++k) {
-        const int i = e + 2 * (k - 1);
-        const long long a = p[dir * i];
-        const long long b = p[dir * (i + 1)];
-        sa += a;
-        ska += k * a;
-        sb += b;
-        skb += k * b;
-    }
+    const ZweikanalGerade g = ZweikanalGeradeAnpassen([&](int offset) { return p[dir * (e + offset)]; });
     zaehlerA = 0;
     zaehlerB = 0;
-    steigungA = double(10 * ska - 55 * sa) / 825.0;
-    const double achseA = double(385 * sa - 55 * ska) / 825.0;
-    steigungB = double(10 * skb - 55 * sb) / 825.0;
-    const double achseB = double(385 * sb - 55 * skb) / 825.0;
-    pegelA = 11.0 * steigungA + achseA;
-    pegelB = 11.0 * steigungB + achseB;
+    steigungA = g.steigungA;
+    steigungB = g.steigungB;
+    pegelA = g.pegelA;
+    pegelB = g.pegelB;
     SchwellenA(pegelA);
     SchwellenB(pegelB);
 
@@ -78,12 +67,12 @@ int BlemishClusterSuche5::Fenster(const uint16_t* p, int e, int dir)
     for (int k = 1; k <= 10; ++k) {
         const int i = e + 2 * (k - 1);
         double upper = 0.0, lower = 0.0;
-        const double ea = k * steigungA + achseA;
+        const double ea = k * steigungA + g.achseA;
         band(ea, upper, lower);
         const double xa = p[dir * i] - ea;
         if (xa > upper || xa < -lower)
             m = std::max(m, i);
-        const double eb = k * steigungB + achseB;
+        const double eb = k * steigungB + g.achseB;
         band(eb, upper, lower);
         const double xb = p[dir * (i + 1)] - eb;
         if (xb > upper || xb < -lower)

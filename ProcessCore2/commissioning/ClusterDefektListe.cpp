@@ -10,6 +10,14 @@ int64_t ClusterZellen(int height, int width)
     return int64_t(height) * int64_t(width);
 }
 
+bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top)
+{
+    left = k.column - columnOffset;
+    top = k.row - rowOffset;
+    return k.width >= 1 && k.height >= 1 && left >= 4 && left + k.width - 1 <= cols - 5 && top >= 4 &&
+           top + k.height - 1 <= rows - 5 && k.mask.size() >= std::size_t(k.width) * std::size_t(k.height);
+}
+
 Clusterdefekt ClusterKopie(const Clusterdefekt& source)
 {
     try {

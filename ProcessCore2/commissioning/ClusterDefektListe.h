@@ -20,6 +20,12 @@ struct Clusterdefekt {
 // Mask cells of a box; 0 for boxes with a negative side.
 int64_t ClusterZellen(int height, int width);
 
+// Where a cluster lies in a rows x cols image once the offsets are taken
+// off (left, top), and whether its repair may run there: a box of at least
+// one pixel that keeps four pixels from every edge (the repairs read that
+// far out) and a mask that covers the box.
+bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top);
+
 // A deep copy; a copy whose mask cannot be allocated becomes
 // (-1, -1, -1, -1) without a mask.
 Clusterdefekt ClusterKopie(const Clusterdefekt& source);
