@@ -422,27 +422,13 @@ int CKreisBereich::BildInfo2Berechnen(const CI2Matrix& image, CBildInfo2* info) 
 
 int BildInfo2Berechnen(int key, const CI2Matrix& image, CBildInfo2* info)
 {
-    double w = 0, wx = 0, wy = 0, wxx = 0, wxy = 0, wyy = 0;
-    const double k = key;
-    for (int y = 0; y < image.rows; ++y)
-        for (int x = 0; x < image.columns; ++x)
-            if (Sample(image, y, x) == key) {
-                w += k;
-                wx += k * x;
-                wy += k * y;
-                wxx += k * x * x;
-                wxy += k * x * y;
-                wyy += k * y * y;
-            }
-    if (w > 0) {
-        wx /= w;
-        wy /= w;
-        wxx /= w;
-        wxy /= w;
-        wyy /= w;
-    }
-    info->Setzen(w, wx, wy, wxx, wxy, wyy);
-    return 0;
+    // Every sample taken equals the key, so the key is each one's weight.
+    return Moments(image, info, [&](auto f) {
+        for (int y = 0; y < image.rows; ++y)
+            for (int x = 0; x < image.columns; ++x)
+                if (Sample(image, y, x) == key)
+                    f(y, x);
+    });
 }
 
 int BereichVonWertBestimmen(int key, const CI2Matrix& image, CBereich* region)
