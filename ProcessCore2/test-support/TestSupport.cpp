@@ -9,6 +9,13 @@ Image Flat(int rows, int columns, uint16_t value)
     return Image(rows, columns, value);
 }
 
+CBereich Region(int top, int left, int bottom, int right)
+{
+    CBereich r;
+    r.Init(left, top, right, bottom);
+    return r;
+}
+
 Image Ramp(int rows, int columns, int base, int dr, int dc)
 {
     Image img(rows, columns);

@@ -4,6 +4,7 @@
 // defects, a progress recorder that can abort, and timing-log readers.
 
 #include "AblaufUeberwachung.h"
+#include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 
@@ -37,6 +38,9 @@ Image Noisy(int rows, int columns, int mean, int amplitude, uint32_t seed = 1);
 // A Bayer mosaic whose four phases (bit 1 row, bit 0 column) carry the given
 // levels, shifted so that the top-left sample has phase `phase`.
 Image Mosaic(int rows, int columns, const int levels[4], int phase = 0);
+
+// The rectangle from (top, left) to (bottom, right), corners included.
+CBereich Region(int top, int left, int bottom, int right);
 
 struct PlantedPoint {
     int row;

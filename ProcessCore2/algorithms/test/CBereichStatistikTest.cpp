@@ -13,12 +13,7 @@ using testsupport::Image;
 
 namespace {
 
-CBereich Rect(int top, int left, int bottom, int right)
-{
-    CBereich r;
-    r.Init(left, top, right, bottom);
-    return r;
-}
+using testsupport::Region;
 
 CBereich_Offset PhaseRect(int top, int left, int bottom, int right, int phase)
 {
@@ -49,7 +44,7 @@ TEST(BereichStatistik, RectangleStatisticsAndFirstExtremes)
     CI2Matrix v = img.view();
     CBildInfo info;
     // Reaches beyond the image: only the inside counts.
-    ASSERT_EQ(Rect(-3, -2, 20, 30).BildInfoBerechnen(v, &info), 0);
+    ASSERT_EQ(Region(-3, -2, 20, 30).BildInfoBerechnen(v, &info), 0);
     EXPECT_EQ(info.anzahl, 48);
     EXPECT_EQ(info.minimum, 3);
     EXPECT_EQ(info.minimumSpalte, 5);
@@ -59,7 +54,7 @@ TEST(BereichStatistik, RectangleStatisticsAndFirstExtremes)
     EXPECT_DOUBLE_EQ(info.mittelwert, (45 * 10 + 3 + 3 + 30) / 48.0);
 
     // One pixel: deviation 0.
-    ASSERT_EQ(Rect(4, 6, 4, 6).BildInfoBerechnen(v, &info), 0);
+    ASSERT_EQ(Region(4, 6, 4, 6).BildInfoBerechnen(v, &info), 0);
     EXPECT_EQ(info.anzahl, 1);
     EXPECT_EQ(info.standardabweichung, 0.0);
     EXPECT_EQ(info.mittelwert, 30.0);
@@ -70,17 +65,17 @@ TEST(BereichStatistik, ExtremesThatNeverMoveStayAtTheOrigin)
     Image bright(3, 3, 65535), dark(3, 3, 0);
     CI2Matrix vb = bright.view(), vd = dark.view();
     CBildInfo info;
-    Rect(1, 1, 2, 2).BildInfoBerechnen(vb, &info);
+    Region(1, 1, 2, 2).BildInfoBerechnen(vb, &info);
     EXPECT_EQ(info.minimum, 65535);
     EXPECT_EQ(info.minimumSpalte, 0);
     EXPECT_EQ(info.minimumZeile, 0);
     EXPECT_DOUBLE_EQ(info.mittelwert, 65535.0);
-    Rect(1, 1, 2, 2).BildInfoBerechnen(vd, &info);
+    Region(1, 1, 2, 2).BildInfoBerechnen(vd, &info);
     EXPECT_EQ(info.maximum, 0);
     EXPECT_EQ(info.maximumSpalte, 0);
 
     // An empty area is a record of nothing, not an error.
-    EXPECT_EQ(Rect(2, 2, 1, 1).BildInfoBerechnen(vd, &info), 0);
+    EXPECT_EQ(Region(2, 2, 1, 1).BildInfoBerechnen(vd, &info), 0);
     EXPECT_EQ(info.anzahl, 0);
     EXPECT_EQ(info.minimum, 65535);
     EXPECT_EQ(info.mittelwert, 0.0);
@@ -150,26 +145,26 @@ TEST(BereichStatistik, LogPowerAndDifferenceStatistics)
     b.samples = {5, 1, 1, 4};
     CI2Matrix va = a.view(), vb = b.view();
     CBildInfo info;
-    Rect(0, 0, 1, 1).LogBildInfoBerechnen(va, &info);
+    Region(0, 0, 1, 1).LogBildInfoBerechnen(va, &info);
     EXPECT_EQ(info.minimum, 1); // 0 counts as 1
     EXPECT_EQ(info.minimumSpalte, 0);
     EXPECT_NEAR(info.mittelwert, (0 + 0 + std::log(7.0) + std::log(20.0)) / 4, 1e-12);
 
-    Rect(0, 0, 1, 1).DifferenzBildInfoBerechnen(va, vb, &info);
+    Region(0, 0, 1, 1).DifferenzBildInfoBerechnen(va, vb, &info);
     EXPECT_EQ(info.minimum, -5);
     EXPECT_EQ(info.maximum, 16);
     EXPECT_DOUBLE_EQ(info.mittelwert, (-5 + 0 + 6 + 16) / 4.0);
     Image small(1, 2);
     CI2Matrix vs = small.view();
     info.anzahl = 77;
-    EXPECT_EQ(Rect(0, 0, 1, 1).DifferenzBildInfoBerechnen(va, vs, &info), 1);
+    EXPECT_EQ(Region(0, 0, 1, 1).DifferenzBildInfoBerechnen(va, vs, &info), 1);
     EXPECT_EQ(info.anzahl, 77);
 
     CBildInfo4 power;
     power.exponent = 2.0;
     Image twos(2, 2, 2);
     twos.at(1, 1) = 4;
-    Rect(0, 0, 1, 1).PotenzMittelBerechnen(twos.view(), &power);
+    Region(0, 0, 1, 1).PotenzMittelBerechnen(twos.view(), &power);
     EXPECT_EQ(power.anzahl, 4);
     EXPECT_DOUBLE_EQ(power.mittelwert, std::sqrt((4 + 4 + 4 + 16) / 4.0));
 }
@@ -179,7 +174,7 @@ TEST(BereichStatistik, SquaredStepsStayInsideTheRegion)
     Image img = Numbered(5, 5);
     CI2Matrix v = img.view();
     CBildInfo3 info;
-    Rect(0, 0, 4, 4).DifferenzQuadratSumme(v, &info);
+    Region(0, 0, 4, 4).DifferenzQuadratSumme(v, &info);
     // 3 x 3 pixels, each 200^2 + 2^2.
     EXPECT_EQ(info.anzahl, 9);
     EXPECT_DOUBLE_EQ(info.summe, 9 * (40000.0 + 4.0));
@@ -197,7 +192,7 @@ TEST(BereichStatistik, GradientUsesForwardAndBackwardDifferencesNearEdges)
     CI2Matrix v = img.view();
     CBildInfo5 info;
     info.abstand = 2;
-    ASSERT_EQ(Rect(0, 0, 3, 3).GradientenStatistik(v, &info), 0);
+    ASSERT_EQ(Region(0, 0, 3, 3).GradientenStatistik(v, &info), 0);
     // No central differences on a 4 x 4 area: every gx is 6, every gy 20.
     EXPECT_EQ(info.anzahl, 16);
     EXPECT_DOUBLE_EQ(info.summeGx, 16 * 6.0);
@@ -208,7 +203,7 @@ TEST(BereichStatistik, GradientUsesForwardAndBackwardDifferencesNearEdges)
         int distance;
         CBereich region;
         int expected;
-    } cases[] = {{0, Rect(0, 0, 3, 3), -2}, {4, Rect(0, 0, 3, 3), -3}, {2, Rect(0, 0, 1, 3), -4}};
+    } cases[] = {{0, Region(0, 0, 3, 3), -2}, {4, Region(0, 0, 3, 3), -3}, {2, Region(0, 0, 1, 3), -4}};
     for (const auto& c : cases) {
         CBildInfo5 untouched;
         untouched.abstand = c.distance;
@@ -245,7 +240,7 @@ TEST(BereichStatistik, KeyMomentsAndBoundingBox)
 
     // The single bright pixel of a region gives its own position.
     CBildInfo2 one;
-    Rect(0, 0, 4, 5).BildInfo2Berechnen(v, &one);
+    Region(0, 0, 4, 5).BildInfo2Berechnen(v, &one);
     EXPECT_DOUBLE_EQ(one.mittelX, 4.0);
     EXPECT_DOUBLE_EQ(one.mittelY, 3.0);
 
@@ -268,14 +263,14 @@ TEST(BereichStatistik, HistogramsClampRegionAndValues)
     img.at(1, 1) = 2;
     CI2Matrix v = img.view();
     std::vector<int> h(4096, -1);
-    Rect(-5, -5, 1, 1).Histogramm(4095, v, h.data());
+    Region(-5, -5, 1, 1).Histogramm(4095, v, h.data());
     EXPECT_EQ(h[1], 1);
     EXPECT_EQ(h[2], 1);
     EXPECT_EQ(h[4095], 2);
     EXPECT_EQ(h[0], 0);
 
     std::vector<int> untouched(4, -1);
-    Rect(0, 0, 3, 3).Histogramm(0, v, untouched.data());
+    Region(0, 0, 3, 3).Histogramm(0, v, untouched.data());
     EXPECT_EQ(untouched[0], -1);
 
     std::vector<int> h0(8), h1(8), h2(8), h3(8);

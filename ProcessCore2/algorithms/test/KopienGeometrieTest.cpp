@@ -28,12 +28,7 @@ Image Positions(int rows, int cols)
     return img;
 }
 
-CBereich Region(int top, int left, int bottom, int right)
-{
-    CBereich r;
-    r.Init(left, top, right, bottom);
-    return r;
-}
+using testsupport::Region;
 
 struct Fixture {
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};

@@ -1,5 +1,6 @@
 #include "BlemishBlinkerSucheA001.h"
 
+#include "DefektListenLeser.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,25 +13,10 @@
 namespace {
 
 using testsupport::Image;
-using Point = std::pair<int, int>;
+using testsupport::Point;
+using testsupport::Points;
 
-std::vector<Point> Points(const CBlemishPixel& l)
-{
-    std::vector<Point> out;
-    for (const Punktdefekt& p : l.points)
-        out.emplace_back(p.row, p.column);
-    return out;
-}
-
-CBereich Region(int top, int left, int bottom, int right)
-{
-    CBereich b;
-    b.top = top;
-    b.left = left;
-    b.bottom = bottom;
-    b.right = right;
-    return b;
-}
+using testsupport::Region;
 
 TEST(ContrastFilter, HotPixelContrastAgainstFlatLevel)
 {

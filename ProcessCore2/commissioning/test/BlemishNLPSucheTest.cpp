@@ -1,6 +1,7 @@
 #include "BlemishNLPSuche1.h"
 #include "CBlemishPixel2.h"
 
+#include "DefektListenLeser.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,7 @@ struct Series {
     int n() const { return int(ptrs.size()); }
 };
 
-std::vector<std::pair<int, int>> Points(const CBlemishPixel& l)
-{
-    std::vector<std::pair<int, int>> out;
-    for (const Punktdefekt& p : l.points)
-        out.emplace_back(p.row, p.column);
-    return out;
-}
+using testsupport::Points;
 
 struct FitCase {
     const char* name;

@@ -1,6 +1,7 @@
 #include "BlemishSuche1.h"
 #include "CBlemishPixel2.h"
 
+#include "DefektListenLeser.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,30 +16,11 @@
 namespace {
 
 using testsupport::Image;
-using Point = std::pair<int, int>;
-using Span = std::tuple<int, int, int>;
-
-std::vector<Point> Points(const CBlemishPixel& l)
-{
-    std::vector<Point> out;
-    for (const Punktdefekt& p : l.points)
-        out.emplace_back(p.row, p.column);
-    return out;
-}
-std::vector<Span> Columns(const CBlemishPixel& l)
-{
-    std::vector<Span> out;
-    for (const Spaltendefekt& s : l.columnDefects)
-        out.emplace_back(s.column, s.firstRow, s.lastRow);
-    return out;
-}
-std::vector<Span> Rows(const CBlemishPixel& l)
-{
-    std::vector<Span> out;
-    for (const Zeilendefekt& z : l.rowDefects)
-        out.emplace_back(z.row, z.firstColumn, z.lastColumn);
-    return out;
-}
+using testsupport::Columns;
+using testsupport::Point;
+using testsupport::Points;
+using testsupport::Rows;
+using testsupport::Span;
 
 struct SearchKind {
     const char* name;
