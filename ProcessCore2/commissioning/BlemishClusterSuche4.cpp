@@ -2,6 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Whether any of the eight bytes of w equals b.
+bool EnthaeltByte(uint64_t w, uint8_t b)
+{
+    constexpr uint64_t eins = 0x0101010101010101ull;
+    const uint64_t x = w ^ (eins * b);
+    return ((x - eins) & ~x & (eins << 7)) != 0;
+}
+
+} // namespace
 
 BlemishClusterSuche4::BlemishClusterSuche4(AblaufUeberwachung* monitor) : BlemishClusterSuche3(monitor)
 {
@@ -257,44 +271,74 @@ void BlemishClusterSuche4::SpaltenSortieren()
     SpaltenAnfaengeSetzen();
     const int spaltenZahl = int(spaltenEnde - spaltenCursor);
     const int unten = originRow + height - 1;
-    for (int c = 0; c < spaltenZahl; ++c) {
-        const int mc = originColumn + c;
-        for (int r = 0; r < height; ++r) {
-            if (M(originRow + r, mc) != 27)
-                continue;
-            // Walk down through every 27 and bridge a single 0 between two
-            // 27s; the walk only looks one byte below the working area,
-            // which the margin holds.
-            int u = originRow + r;
+    const std::ptrdiff_t s = markStride;
+    // Each column is walked down through every 27, bridging a single 0
+    // between two 27s. Walking one column after another would touch a new
+    // cache line (on wide images a new page) for every byte, so all columns
+    // are walked side by side, one mark row at a time. That gives the same
+    // result: a column's walk reads and writes only its own column, and
+    // looks at most two rows ahead, so its whole state is the row it
+    // consumes next (naechste) and the row its run began on (anfang).
+    std::vector<int> naechste(std::size_t(std::max(spaltenZahl, 0)), -1);
+    std::vector<int> anfang(naechste.size(), 0);
+    std::vector<Spaltendefekt> gefunden;
+    for (int u = originRow; u <= unten; ++u) {
+        uint8_t* zeile = &M(u, originColumn);
+        for (int c = 0; c < spaltenZahl; ++c) {
+            int& n = naechste[std::size_t(c)];
+            if (n > u)
+                continue; // this row was consumed with the one above it
+            if (n < 0) {
+                if (zeile[c] != 27)
+                    continue;
+                anfang[std::size_t(c)] = u;
+            }
+            uint8_t* p = zeile + c;
+            *p = uint8_t(*p + 128);
             int letzte = u;
-            while (u <= unten) {
-                M(u, mc) = uint8_t(M(u, mc) + 128);
-                letzte = u;
-                const int a = u + 1;
-                if (a > unten)
-                    break;
-                const uint8_t A = M(a, mc);
-                const uint8_t D = M(a + 1, mc);
+            bool ende = true;
+            // The walk looks one byte below the working area at most,
+            // which the margin holds.
+            if (u < unten) {
+                const uint8_t A = p[s];
+                const uint8_t D = p[2 * s];
+                ende = false;
                 if (A == 27 && (D == 27 || D == 0)) {
-                    M(a, mc) = uint8_t(A + 128);
-                    u = a + 1;
-                    if (u > unten)
-                        letzte = a;
+                    p[s] = uint8_t(A + 128);
+                    n = u + 2;
+                    if (n > unten) {
+                        letzte = u + 1;
+                        ende = true;
+                    }
                 } else if (A == 27) {
-                    u = a;
+                    n = u + 1;
                 } else if (A == 0 && D == 27) {
-                    M(a, mc) = 128;
-                    u = a + 1;
+                    p[s] = 128;
+                    n = u + 2;
                 } else {
-                    break;
+                    ende = true;
                 }
             }
-            if (M(letzte, mc) == 128) {
-                M(letzte, mc) = 0;
+            if (!ende)
+                continue;
+            // A run never ends on a bridged gap.
+            if (M(letzte, originColumn + c) == 128) {
+                M(letzte, originColumn + c) = 0;
                 --letzte;
             }
-            spalten->Anhaengen(Spaltendefekt{c, r, letzte - originRow});
+            gefunden.push_back(Spaltendefekt{c, anfang[std::size_t(c)] - originRow, letzte - originRow});
+            n = -1;
         }
+    }
+    // Filed column by column, each top to bottom, with one progress step per
+    // column: the order and the progress of a plain column walk, so that an
+    // abort leaves the same records behind.
+    std::stable_sort(gefunden.begin(), gefunden.end(),
+                     [](const Spaltendefekt& a, const Spaltendefekt& b) { return a.column < b.column; });
+    std::size_t i = 0;
+    for (int c = 0; c < spaltenZahl; ++c) {
+        for (; i < gefunden.size() && gefunden[i].column == c; ++i)
+            spalten->Anhaengen(gefunden[i]);
         ueberwachung->Schritt(rows);
     }
 }
@@ -321,9 +365,37 @@ void BlemishClusterSuche4::DoppelspaltenSortieren()
         }
         return last;
     };
+    // Only a 33 or a 65 starts a double column, and consuming a byte never
+    // makes one, so a column needs walking only between its first and its
+    // last such byte at the start of the pass. Finding those row by row
+    // spares the page-crossing walks down columns that hold none.
+    const std::size_t spalten0 = std::size_t(std::max(spaltenZahl, 0));
+    std::vector<int> erste(spalten0, height);
+    std::vector<int> letzte(spalten0, -1);
+    for (int r = 0; r < height; ++r) {
+        const uint8_t* zeile = &M(originRow + r, originColumn);
+        int c = 0;
+        // Eight bytes at a time: most rows hold neither value.
+        for (; c + 8 <= spaltenZahl; c += 8) {
+            uint64_t w;
+            std::memcpy(&w, zeile + c, 8);
+            if (!EnthaeltByte(w, 33) && !EnthaeltByte(w, 65))
+                continue;
+            for (int k = c; k < c + 8; ++k)
+                if (zeile[k] == 33 || zeile[k] == 65) {
+                    erste[std::size_t(k)] = std::min(erste[std::size_t(k)], r);
+                    letzte[std::size_t(k)] = r;
+                }
+        }
+        for (; c < spaltenZahl; ++c)
+            if (zeile[c] == 33 || zeile[c] == 65) {
+                erste[std::size_t(c)] = std::min(erste[std::size_t(c)], r);
+                letzte[std::size_t(c)] = r;
+            }
+    }
     for (int c = 0; c < spaltenZahl; ++c) {
         const int mc = originColumn + c;
-        for (int r = 0; r < height; ++r) {
+        for (int r = erste[std::size_t(c)]; r <= letzte[std::size_t(c)]; ++r) {
             const int mr = originRow + r;
             const uint8_t byte = M(mr, mc);
             if (byte == 33 && (M(mr, mc + 1) == 0 || M(mr, mc + 1) == 65)) {

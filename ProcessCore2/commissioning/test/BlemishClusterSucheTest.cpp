@@ -425,3 +425,188 @@ TEST(BlemishClusterSuche4, MaskSearchClassifiesMarkPatterns)
         EXPECT_TRUE(ZaehlerStimmen(l.list)) << name;
     }
 }
+
+// --- the column passes against a plain column-by-column walk ---------------
+
+namespace {
+
+// Runs the two column passes alone on a mark image that the test fills.
+struct SpaltenPruefer : BlemishClusterSuche4 {
+    using BlemishClusterSuche4::BlemishClusterSuche4;
+    using BlemishClusterSuche4::DoppelspaltenSortieren;
+    using BlemishClusterSuche4::SpaltenSortieren;
+
+    void Vorbereiten(const CI2Matrix* img, CBlemishPixel2* l)
+    {
+        image = img;
+        list = l;
+        Initialisieren();
+    }
+    std::vector<uint8_t> Marken() const
+    {
+        return {markierung.get(), markierung.get() + std::size_t(markRows) * std::size_t(markStride)};
+    }
+    void MarkenSetzen(const std::vector<uint8_t>& m) { std::copy(m.begin(), m.end(), markierung.get()); }
+    int Rand() const { return abstand; }
+    int Schrittweite() const { return markStride; }
+};
+
+// The column walks one column after another, top to bottom: the order in
+// which the passes are defined.
+struct SpaltenReferenz {
+    std::vector<uint8_t>& m;
+    int s, d, height, width;
+
+    uint8_t& M(int r, int c) { return m[std::size_t(r) * std::size_t(s) + std::size_t(c)]; }
+
+    std::vector<std::array<int, 3>> Spalten()
+    {
+        std::vector<std::array<int, 3>> out;
+        const int unten = d + height - 1;
+        for (int c = 0; c < width - d; ++c) {
+            const int mc = d + c;
+            for (int r = 0; r < height; ++r) {
+                if (M(d + r, mc) != 27)
+                    continue;
+                int u = d + r;
+                int letzte = u;
+                while (u <= unten) {
+                    M(u, mc) = uint8_t(M(u, mc) + 128);
+                    letzte = u;
+                    const int a = u + 1;
+                    if (a > unten)
+                        break;
+                    const uint8_t A = M(a, mc);
+                    const uint8_t D = M(a + 1, mc);
+                    if (A == 27 && (D == 27 || D == 0)) {
+                        M(a, mc) = uint8_t(A + 128);
+                        u = a + 1;
+                        if (u > unten)
+                            letzte = a;
+                    } else if (A == 27) {
+                        u = a;
+                    } else if (A == 0 && D == 27) {
+                        M(a, mc) = 128;
+                        u = a + 1;
+                    } else {
+                        break;
+                    }
+                }
+                if (M(letzte, mc) == 128) {
+                    M(letzte, mc) = 0;
+                    --letzte;
+                }
+                out.push_back({c, r, letzte - d});
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::array<int, 3>> Doppelspalten()
+    {
+        std::vector<std::array<int, 3>> out;
+        const int unten = d + height - 1;
+        auto setzt = [this](int mr, int lc) {
+            const uint8_t l = M(mr, lc);
+            const uint8_t r = M(mr, lc + 1);
+            return (l == 33 || l == 0) && (r == 65 || r == 0) && !(l == 0 && r == 0);
+        };
+        auto verbrauchen = [this](int mr, int lc) {
+            M(mr, lc) = uint8_t(M(mr, lc) + 128);
+            M(mr, lc + 1) = uint8_t(M(mr, lc + 1) + 128);
+        };
+        auto abwaerts = [&](int start, int lc) {
+            int last = start;
+            for (int mr = start + 1; mr <= unten && setzt(mr, lc); ++mr) {
+                verbrauchen(mr, lc);
+                last = mr;
+            }
+            return last;
+        };
+        for (int c = 0; c < width - d; ++c) {
+            const int mc = d + c;
+            for (int r = 0; r < height; ++r) {
+                const int mr = d + r;
+                const uint8_t byte = M(mr, mc);
+                if (byte == 33 && (M(mr, mc + 1) == 0 || M(mr, mc + 1) == 65)) {
+                    verbrauchen(mr, mc);
+                    int first = mr;
+                    for (int up = mr - 1; up >= 0 && setzt(up, mc); --up) {
+                        verbrauchen(up, mc);
+                        first = up;
+                    }
+                    out.push_back({c, first - d, abwaerts(mr, mc) - d});
+                } else if (byte == 65 && (M(mr, mc - 1) == 0 || M(mr, mc - 1) == 33)) {
+                    verbrauchen(mr, mc - 1);
+                    out.push_back({c - 1, r, abwaerts(mr, mc - 1) - d});
+                }
+            }
+        }
+        return out;
+    }
+};
+
+template <class T>
+std::vector<std::array<int, 3>> Laeufe(const DefektListe<T>& list)
+{
+    std::vector<std::array<int, 3>> out;
+    for (int i = 0; i < list.count; ++i) {
+        const T t = list.Element(i);
+        out.push_back({t.column, t.firstRow, t.lastRow});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(BlemishClusterSuche4, ColumnPassesMatchAPlainColumnWalkOnRandomMarks)
+{
+    // Byte pools weighted towards the values the passes act on, with the
+    // consumed and multi-direction values they must step over.
+    const std::vector<uint8_t> spaltenWerte = {0, 0, 0, 0, 0, 27, 27, 27, 27, 3, 159, 157};
+    const std::vector<uint8_t> doppelWerte = {0, 0, 0, 0, 0, 33, 33, 33, 65, 65, 65, 155, 128, 3};
+    struct Fall {
+        int rows, cols, length;
+    };
+    const Fall faelle[] = {{1, 12, 1}, {2, 9, 1}, {17, 23, 1}, {30, 41, 3}, {64, 50, 8}, {40, 19, 2}, {9, 9, 12}};
+    uint32_t state = 12345u;
+    auto zufall = [&state](std::size_t n) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return std::size_t(state % n);
+    };
+    for (const Fall& f : faelle) {
+        for (int doppel = 0; doppel < 2; ++doppel) {
+            for (int wiederholung = 0; wiederholung < 20; ++wiederholung) {
+                AblaufUeberwachung monitor;
+                SpaltenPruefer search(&monitor);
+                CBlemishPixel2 list{10000};
+                list.correlationLength = f.length;
+                Image img(f.rows, f.cols, 0);
+                CI2Matrix view = img.view();
+                search.Vorbereiten(&view, &list);
+                const int d = search.Rand();
+                const int s = search.Schrittweite();
+                std::vector<uint8_t> m = search.Marken();
+                const auto& werte = doppel ? doppelWerte : spaltenWerte;
+                for (int r = 0; r < f.rows; ++r)
+                    for (int c = 0; c < f.cols; ++c)
+                        m[std::size_t(d + r) * std::size_t(s) + std::size_t(d + c)] = werte[zufall(werte.size())];
+                search.MarkenSetzen(m);
+                SpaltenReferenz ref{m, s, d, f.rows, f.cols};
+                const std::string name = std::to_string(f.rows) + "x" + std::to_string(f.cols) + " d " +
+                                         std::to_string(d) + (doppel ? " double" : " single") + " #" +
+                                         std::to_string(wiederholung);
+                if (doppel) {
+                    search.DoppelspaltenSortieren();
+                    EXPECT_EQ(Laeufe(list.doubleColumns), ref.Doppelspalten()) << name;
+                } else {
+                    search.SpaltenSortieren();
+                    EXPECT_EQ(Laeufe(list.columnDefects), ref.Spalten()) << name;
+                }
+                EXPECT_EQ(search.Marken(), m) << name;
+            }
+        }
+    }
+}
