@@ -1,5 +1,6 @@
 #include "BlemishBlinkerSuche001.h"
 
+#include "BlinkerNachbarn.h"
 #include "KastenBinomialKernel.h"
 
 #include <algorithm>
@@ -8,11 +9,10 @@
 
 namespace {
 
-// Same-colour neighbours (distance 2) and direct neighbours (distance 1).
-constexpr int kDr2[8] = {-2, -2, -2, 0, 0, 2, 2, 2};
-constexpr int kDc2[8] = {-2, 0, 2, -2, 2, -2, 0, 2};
-constexpr int kDr1[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-constexpr int kDc1[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+using blinkernachbarn::BereichGueltig;
+using blinkernachbarn::DirekteNachbarn;
+using blinkernachbarn::kDc2;
+using blinkernachbarn::kDr2;
 
 // The steps visit the rows and columns 2 .. size - 3, where every
 // same-colour neighbour exists.
@@ -65,14 +65,6 @@ void Markieren(const uint16_t* diff, uint8_t* marks, int h, int w, int z, int tP
     });
 }
 
-int DirekteNachbarn(const uint8_t* marks, std::size_t i, int w)
-{
-    int n = 0;
-    for (int k = 0; k < 8; ++k)
-        n += marks[std::ptrdiff_t(i) + std::ptrdiff_t(kDr1[k]) * w + kDc1[k]] != 0 ? 1 : 0;
-    return n;
-}
-
 void Extrahieren(const uint8_t* marks, int h, int w, int top, int left, DefektListe<Punktdefekt>& pts)
 {
     Innen(h, w, [&](int r, int c, std::size_t i) {
@@ -108,12 +100,6 @@ void BlemishBlinkerSuche001::Eintrag(int id, const char* text)
     char label[CTimeTable::kLabelSize];
     std::snprintf(label, sizeof label, "%s : %d %d %d %d ", text, hoehe, breite, 0, 0);
     zeitTabelle->AddEntry(id, label);
-}
-
-bool BlemishBlinkerSuche001::BereichGueltig(const CBereich* r, const CI2Matrix* image) const
-{
-    return r && image && image->data && r->top >= 0 && r->left >= 0 && r->top <= r->bottom &&
-           r->left <= r->right && r->bottom < image->rows && r->right < image->columns;
 }
 
 int BlemishBlinkerSuche001::Initialisieren()

@@ -74,7 +74,6 @@ protected:
     virtual bool NullIstDunkel() const { return false; }
     int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
     void Eintrag(int id, const char* text);
-    bool BereichGueltig(const CBereich* region, const CI2Matrix* image) const;
 };
 
 // Relative difference in thousandths around 1000 (at most 10000).

@@ -1,5 +1,6 @@
 #include "BlemishBlinkerSucheA001.h"
 
+#include "BlinkerNachbarn.h"
 #include "KastenFilter000.h"
 
 #include <algorithm>
@@ -9,20 +10,13 @@
 
 namespace {
 
-constexpr int kDr2[8] = {-2, -2, -2, 0, 0, 2, 2, 2};
-constexpr int kDc2[8] = {-2, 0, 2, -2, 2, -2, 0, 2};
-constexpr int kDr1[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-constexpr int kDc1[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+using blinkernachbarn::BereichGueltig;
+using blinkernachbarn::kDc2;
+using blinkernachbarn::kDr2;
 
 bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
-}
-
-bool BereichGueltig(const CBereich* r, const CI2Matrix* image)
-{
-    return r && image && image->data && r->top >= 0 && r->left >= 0 && r->top <= r->bottom &&
-           r->left <= r->right && r->bottom < image->rows && r->right < image->columns;
 }
 
 // Shared sweep of both contrast filters. maxFehler: failures that end a
@@ -60,14 +54,6 @@ void Kontraste(int swl, int offset, int maxFehler, bool streng, const CI2Matrix&
     }
 }
 
-int MarkierteNachbarn(const uint16_t* img, std::size_t i, int w)
-{
-    int n = 0;
-    for (int k = 0; k < 8; ++k)
-        n += img[std::ptrdiff_t(i) + std::ptrdiff_t(kDr1[k]) * w + kDc1[k]] != 0 ? 1 : 0;
-    return n;
-}
-
 // Non-zero pixels with fewer than `grenze` non-zero direct neighbours, over
 // rows 2 .. h - 3 and columns 2 .. w - 5.
 template <class F>
@@ -76,7 +62,7 @@ void Vereinzelte(const uint16_t* img, int h, int w, int grenze, F&& f)
     for (int r = 2; r < h - 2; ++r)
         for (int c = 2; c < w - 4; ++c) {
             const std::size_t i = std::size_t(r) * std::size_t(w) + std::size_t(c);
-            if (img[i] != 0 && MarkierteNachbarn(img, i, w) < grenze)
+            if (img[i] != 0 && blinkernachbarn::DirekteNachbarn(img, i, w) < grenze)
                 f(r, c);
         }
 }

@@ -206,13 +206,17 @@ int BlemishClusterSuche4::AufwandSchaetzen(int a, int b)
 
 int BlemishClusterSuche4::DefekteSortieren()
 {
-    ueberwachung->SetTeiler(richtungsTeiler);
-    for (int r = 0; r < height; ++r) {
-        const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
-        for (int c = 0; c < width; ++c)
-            RichtungsMarkierungAlle(row + std::size_t(c));
-        ueberwachung->Schritt(cols);
-    }
+    // A pass of a direction marking over every mark byte of the working area.
+    auto richtungen = [this](auto markieren) {
+        ueberwachung->SetTeiler(richtungsTeiler);
+        for (int r = 0; r < height; ++r) {
+            const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
+            for (int c = 0; c < width; ++c)
+                markieren(row + std::size_t(c));
+            ueberwachung->Schritt(cols);
+        }
+    };
+    richtungen([this](std::size_t i) { RichtungsMarkierungAlle(i); });
     Eintrag("BlemishMarkierungRtgAll");
 
     ueberwachung->SetTeiler(punktZeilenTeiler);
@@ -223,13 +227,7 @@ int BlemishClusterSuche4::DefekteSortieren()
     SpaltenSortieren();
     Eintrag("Spalten-Sort");
 
-    ueberwachung->SetTeiler(richtungsTeiler);
-    for (int r = 0; r < height; ++r) {
-        const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
-        for (int c = 0; c < width; ++c)
-            RichtungsMarkierungHalb(row + std::size_t(c));
-        ueberwachung->Schritt(cols);
-    }
+    richtungen([this](std::size_t i) { RichtungsMarkierungHalb(i); });
     Eintrag("BlemishMarkierungRtgHalb");
 
     ueberwachung->SetTeiler(spaltenTeiler);

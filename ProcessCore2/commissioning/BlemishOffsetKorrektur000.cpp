@@ -45,7 +45,8 @@ int BlemishOffsetKorrektur000::SchwellMaskeErzeugen(CI2Matrix* img, CI4Matrix* m
     return 0;
 }
 
-int BlemishOffsetKorrektur000::DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matrix* second, CI4Matrix* m)
+template <class Markiert>
+int BlemishOffsetKorrektur000::DifferenzMaske(CI2Matrix* first, CI2Matrix* second, CI4Matrix* m, Markiert markiert)
 {
     image = first;
     mask = m;
@@ -57,28 +58,21 @@ int BlemishOffsetKorrektur000::DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matri
         const uint16_t* ra = first->data + std::ptrdiff_t(r) * columns;
         const uint16_t* rb = second->data + std::ptrdiff_t(r) * columns;
         for (int c = 0; c < columns; ++c)
-            if (ra[c] >= threshold || rb[c] >= threshold || ra[c] + offset < rb[c])
+            if (markiert(int(ra[c]), int(rb[c])))
                 Markieren(r, c);
     }
     return 0;
 }
 
+int BlemishOffsetKorrektur000::DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matrix* second, CI4Matrix* m)
+{
+    return DifferenzMaske(first, second, m,
+                          [this](int a, int b) { return a >= threshold || b >= threshold || a + offset < b; });
+}
+
 int BlemishOffsetKorrektur001::DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matrix* second, CI4Matrix* m)
 {
-    image = first;
-    mask = m;
-    GroessenPruefen();
-    if (!ZweitesBildPruefen(second))
-        throw 8;
-    MaskeLeeren();
-    for (int r = 0; r < rows; ++r) {
-        const uint16_t* ra = first->data + std::ptrdiff_t(r) * columns;
-        const uint16_t* rb = second->data + std::ptrdiff_t(r) * columns;
-        for (int c = 0; c < columns; ++c)
-            if (rb[c] >= threshold || ra[c] + offset < rb[c])
-                Markieren(r, c);
-    }
-    return 0;
+    return DifferenzMaske(first, second, m, [this](int a, int b) { return b >= threshold || a + offset < b; });
 }
 
 int BlemishOffsetKorrektur000::MaskiertKorrigieren(CI2Matrix* img, CI4Matrix* m)

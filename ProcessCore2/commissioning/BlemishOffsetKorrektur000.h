@@ -34,6 +34,10 @@ protected:
     void MaskeLeeren();
     void Markieren(int r, int c);
     bool ZweitesBildPruefen(const CI2Matrix* second) const;
+    // The difference mask of both images: a pixel is marked where
+    // markiert(first sample, second sample) holds.
+    template <class Markiert>
+    int DifferenzMaske(CI2Matrix* first, CI2Matrix* second, CI4Matrix* mask, Markiert markiert);
 };
 
 // The first image's own level marks nothing: only the second image's
