@@ -154,26 +154,16 @@ int BlemishKorrektur000::PunktKorrigieren(int i)
 
 int BlemishKorrektur000::SpalteKorrigieren(int i)
 {
-    int c = 0, first = 0, last = 0;
-    if (!SpaltenLauf(i, c, first, last))
-        return 0;
-    for (int r = first; r <= last; ++r) {
-        uint16_t* p = Pixel(r, c);
-        *p = uint16_t(Fest(Laufschaetzung(p, 1, c, lastColumn, columnBorder)));
-    }
-    return 1;
+    return SpaltenLaufSetzen(i, [this](uint16_t* p, int, int c) {
+        return Fest(Laufschaetzung(p, 1, c, lastColumn, columnBorder));
+    });
 }
 
 int BlemishKorrektur000::ZeileKorrigieren(int i)
 {
-    int r = 0, first = 0, last = 0;
-    if (!ZeilenLauf(i, r, first, last))
-        return 0;
-    for (int c = first; c <= last; ++c) {
-        uint16_t* p = Pixel(r, c);
-        *p = uint16_t(Fest(Laufschaetzung(p, columns, r, lastRow, rowBorder)));
-    }
-    return 1;
+    return ZeilenLaufSetzen(i, [this](uint16_t* p, int r, int) {
+        return Fest(Laufschaetzung(p, columns, r, lastRow, rowBorder));
+    });
 }
 
 int BlemishKorrektur003::Schaetzen(uint16_t* p, int stride)
@@ -246,26 +236,16 @@ int BlemishKorrektur003::PixelKorrigieren(int r, int c)
 
 int BlemishKorrektur003::SpalteKorrigieren(int i)
 {
-    int c = 0, first = 0, last = 0;
-    if (!SpaltenLauf(i, c, first, last))
-        return 0;
-    for (int r = first; r <= last; ++r) {
-        uint16_t* p = Pixel(r, c);
-        *p = uint16_t(DreiRichtungen(p, 1, columns + 1, columns - 1));
-    }
-    return 1;
+    return SpaltenLaufSetzen(i, [this](uint16_t* p, int, int) {
+        return DreiRichtungen(p, 1, columns + 1, columns - 1);
+    });
 }
 
 int BlemishKorrektur003::ZeileKorrigieren(int i)
 {
-    int r = 0, first = 0, last = 0;
-    if (!ZeilenLauf(i, r, first, last))
-        return 0;
-    for (int c = first; c <= last; ++c) {
-        uint16_t* p = Pixel(r, c);
-        *p = uint16_t(DreiRichtungen(p, columns, columns + 1, columns - 1));
-    }
-    return 1;
+    return ZeilenLaufSetzen(i, [this](uint16_t* p, int, int) {
+        return DreiRichtungen(p, columns, columns + 1, columns - 1);
+    });
 }
 
 int BlemishKorrektur007::Schaetzen(uint16_t* p, int stride)

@@ -58,6 +58,32 @@ protected:
     // lies wholly outside.
     bool SpaltenLauf(int i, int& c, int& first, int& last) const;
     bool ZeilenLauf(int i, int& r, int& first, int& last) const;
+    // Sets every pixel of a column or row entry's clipped run, in order, to
+    // wert(pixel, row, column); 1, or 0 when the run lies wholly outside.
+    template <class Wert>
+    int SpaltenLaufSetzen(int i, Wert&& wert)
+    {
+        int c = 0, first = 0, last = 0;
+        if (!SpaltenLauf(i, c, first, last))
+            return 0;
+        for (int r = first; r <= last; ++r) {
+            uint16_t* p = Pixel(r, c);
+            *p = uint16_t(wert(p, r, c));
+        }
+        return 1;
+    }
+    template <class Wert>
+    int ZeilenLaufSetzen(int i, Wert&& wert)
+    {
+        int r = 0, first = 0, last = 0;
+        if (!ZeilenLauf(i, r, first, last))
+            return 0;
+        for (int c = first; c <= last; ++c) {
+            uint16_t* p = Pixel(r, c);
+            *p = uint16_t(wert(p, r, c));
+        }
+        return 1;
+    }
 };
 
 // Directional estimates with a cost: the cheaper of horizontal and vertical

@@ -25,6 +25,15 @@ Image Ramp(int rows, int columns, int base, int dr, int dc)
     return img;
 }
 
+Image Positions(int rows, int columns, int first)
+{
+    Image img(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            img.at(r, c) = static_cast<uint16_t>(100 * r + c + first);
+    return img;
+}
+
 Image Noisy(int rows, int columns, int mean, int amplitude, uint32_t seed)
 {
     Image img(rows, columns);

@@ -32,6 +32,9 @@ struct Image {
 Image Flat(int rows, int columns, uint16_t value);
 // value = base + dr * row + dc * column, clamped to 0 .. 0xffff.
 Image Ramp(int rows, int columns, int base, int dr, int dc);
+// Every sample names its position: 100 * row + column + first, cut to 16
+// bits.
+Image Positions(int rows, int columns, int first = 0);
 // Deterministic noise around mean with the given amplitude (uniform in
 // [-amplitude, amplitude]), from a fixed seed.
 Image Noisy(int rows, int columns, int mean, int amplitude, uint32_t seed = 1);

@@ -7,20 +7,7 @@
 #include <vector>
 
 using testsupport::Image;
-
-namespace {
-
-// Sample value = 100 * row + column, so every sample names its position.
-Image Positions(int rows, int cols)
-{
-    Image img(rows, cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            img.at(r, c) = uint16_t(100 * r + c);
-    return img;
-}
-
-} // namespace
+using testsupport::Positions;
 
 TEST(BayerFarbebenen, ExtractTakesHalfSizePlanes)
 {

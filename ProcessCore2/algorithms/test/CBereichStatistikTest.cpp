@@ -22,16 +22,9 @@ CBereich_Offset PhaseRect(int top, int left, int bottom, int right, int phase)
     return r;
 }
 
-// A region that records which samples it measures, by planting a unique
-// value per pixel and reading the count and sum.
-Image Numbered(int rows, int columns)
-{
-    Image img(rows, columns);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            img.at(r, c) = static_cast<uint16_t>(r * 100 + c);
-    return img;
-}
+// A region's statistics over Positions (a unique value per pixel) show by
+// their count and sum which samples it measured.
+using testsupport::Positions;
 
 } // namespace
 
@@ -83,7 +76,7 @@ TEST(BereichStatistik, ExtremesThatNeverMoveStayAtTheOrigin)
 
 TEST(BereichStatistik, PhaseRectangleMeasuresOneColour)
 {
-    Image img = Numbered(6, 6);
+    Image img = Positions(6, 6);
     CI2Matrix v = img.view();
     CBildInfo info;
     PhaseRect(0, 0, 2, 2, 3).BildInfoBerechnen(v, &info);
@@ -171,7 +164,7 @@ TEST(BereichStatistik, LogPowerAndDifferenceStatistics)
 
 TEST(BereichStatistik, SquaredStepsStayInsideTheRegion)
 {
-    Image img = Numbered(5, 5);
+    Image img = Positions(5, 5);
     CI2Matrix v = img.view();
     CBildInfo3 info;
     Region(0, 0, 4, 4).DifferenzQuadratSumme(v, &info);

@@ -7,20 +7,8 @@
 #include <vector>
 
 using testsupport::Image;
+using testsupport::Positions;
 using Ints = std::vector<int>;
-
-namespace {
-
-Image Numbered(int rows, int columns)
-{
-    Image img(rows, columns);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            img.at(r, c) = static_cast<uint16_t>(r * 100 + c);
-    return img;
-}
-
-} // namespace
 
 TEST(Intensitaetsprofile, CircleSamplesFromThePointOn)
 {
@@ -78,7 +66,7 @@ TEST(Intensitaetsprofile, CircleExtremesAndContrast)
 
 TEST(Intensitaetsprofile, RowAndColumnProfilesRefuseWithoutWriting)
 {
-    Image img = Numbered(5, 5);
+    Image img = Positions(5, 5);
     CI2Matrix v = img.view();
     Ints pos(8, -1), val(8, -1);
     EXPECT_EQ(ZeilenProfilUngerade(v, 2, 8, pos.data(), val.data()), 2);
@@ -107,7 +95,7 @@ TEST(Intensitaetsprofile, RowAndColumnProfilesRefuseWithoutWriting)
     ZeilenProfil(v, 0, 4, untouched.data(), untouched.data());
     EXPECT_EQ(untouched, Ints(8, -1));
 
-    Image even = Numbered(2, 6);
+    Image even = Positions(2, 6);
     CI2Matrix ev = even.view();
     Ints first(3), second(3);
     ASSERT_EQ(ZeilenPaareLesen(ev, 1, 3, first.data(), second.data()), 3);

@@ -8,19 +8,7 @@
 #include <vector>
 
 using testsupport::Image;
-
-namespace {
-
-Image Positions(int rows, int cols)
-{
-    Image img(rows, cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            img.at(r, c) = uint16_t(100 * r + c);
-    return img;
-}
-
-} // namespace
+using testsupport::Positions;
 
 TEST(KastenBinomialKernel, RefusalsLeaveTheDestinationAlone)
 {

@@ -18,14 +18,11 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-// Sample value = 100 * row + column + 1, so every sample names its position.
+// Sample value = 100 * row + column + 1, so every sample names its position
+// and none is 0.
 Image Positions(int rows, int cols)
 {
-    Image img(rows, cols);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            img.at(r, c) = uint16_t(100 * r + c + 1);
-    return img;
+    return testsupport::Positions(rows, cols, 1);
 }
 
 using testsupport::Region;
