@@ -1,6 +1,6 @@
 #include "BlemishClusterSuche2.h"
 
-#include "ZweikanalGerade.h"
+#include "ZweikanalFenster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,62 +82,31 @@ int BlemishClusterSuche2::ZeigerSetzen()
     return 1;
 }
 
-// Levels from the five even and five odd pixels of a 10-pixel window; the
-// window moves past its last outlier until it is clean or no longer fits.
+int BlemishClusterSuche2::MittelFenster(bool vorwaerts)
+{
+    const uint16_t* z = Zeile() + pos;
+    const int len = vorwaerts ? width - pos : pos + 1;
+    const int dir = vorwaerts ? 1 : -1;
+    const int e = ZweikanalMittelFenster(
+        len, [&](int offset) { return int(z[dir * offset]); }, pegelA, pegelB,
+        [this] {
+            SchwellenA(pegelA);
+            SchwellenB(pegelB);
+        },
+        [this](double d) { return std::fabs(d) > pegelA * abweichungsFaktor; },
+        [this](double d) { return std::fabs(d) > pegelB * abweichungsFaktor; });
+    pos += dir * (e + 10);
+    return 1;
+}
+
 int BlemishClusterSuche2::MittelFensterVorwaerts()
 {
-    const uint16_t* p = Zeile() + pos;
-    const int len = width - pos;
-    pegelA = pegelB = 0.0;
-    int e = 0;
-    while (e + 10 <= len) {
-        pegelA = 0.2 * (int(p[e]) + p[e + 2] + p[e + 4] + p[e + 6] + p[e + 8]);
-        pegelB = 0.2 * (int(p[e + 1]) + p[e + 3] + p[e + 5] + p[e + 7] + p[e + 9]);
-        SchwellenA(pegelA);
-        SchwellenB(pegelB);
-        int m = -1;
-        for (int i = e; i <= e + 8; i += 2) {
-            if (std::fabs(p[i] - pegelA) > pegelA * abweichungsFaktor)
-                m = std::max(m, i);
-            if (std::fabs(p[i + 1] - pegelB) > pegelB * abweichungsFaktor)
-                m = std::max(m, i + 1);
-        }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 10 >= len)
-            break;
-    }
-    pos += e + 10;
-    return 1;
+    return MittelFenster(true);
 }
 
 int BlemishClusterSuche2::MittelFensterRueckwaerts()
 {
-    const uint16_t* q = Zeile() + pos;
-    const int len = pos + 1;
-    pegelA = pegelB = 0.0;
-    int e = 0;
-    while (e + 10 <= len) {
-        pegelA = 0.2 * (int(q[-e]) + q[-e - 2] + q[-e - 4] + q[-e - 6] + q[-e - 8]);
-        pegelB = 0.2 * (int(q[-e - 1]) + q[-e - 3] + q[-e - 5] + q[-e - 7] + q[-e - 9]);
-        SchwellenA(pegelA);
-        SchwellenB(pegelB);
-        int m = -1;
-        for (int i = e; i <= e + 8; i += 2) {
-            if (std::fabs(q[-i] - pegelA) > pegelA * abweichungsFaktor)
-                m = std::max(m, i);
-            if (std::fabs(q[-i - 1] - pegelB) > pegelB * abweichungsFaktor)
-                m = std::max(m, i + 1);
-        }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 10 >= len)
-            break;
-    }
-    pos -= e + 10;
-    return 1;
+    return MittelFenster(false);
 }
 
 int BlemishClusterSuche2::ZeilenStartVorwaerts()

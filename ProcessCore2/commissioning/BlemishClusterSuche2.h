@@ -69,6 +69,7 @@ protected:
     void MittelSchritt(int p, double& level, double& abw, double& nach);
     int MittelFensterVorwaerts();
     int MittelFensterRueckwaerts();
+    int MittelFenster(bool vorwaerts);
 };
 
 // Relative deviation from a level that follows a linear trend (double

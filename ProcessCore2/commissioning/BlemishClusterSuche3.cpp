@@ -1,5 +1,7 @@
 #include "BlemishClusterSuche3.h"
 
+#include "ZweikanalFenster.h"
+
 #include <algorithm>
 
 BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
@@ -177,62 +179,30 @@ void BlemishClusterSuche3::MarkierungsDurchlauf()
     }
 }
 
+int BlemishClusterSuche3::StartFenster(bool vorwaerts)
+{
+    const uint16_t* z = zeile + pos;
+    const int len = vorwaerts ? segmentLaenge - pos : pos + 1;
+    const int dir = vorwaerts ? 1 : -1;
+    const int e = ZweikanalMittelFenster(
+        len, [&](int offset) { return int(z[dir * offset]); }, pegelA, pegelB,
+        [this] {
+            Schwellen(pegelA, schwellenA);
+            Schwellen(pegelB, schwellenB);
+        },
+        [this](double d) { return Ausreisser(d, schwellenA); }, [this](double d) { return Ausreisser(d, schwellenB); });
+    pos += dir * (e + 10);
+    return e + 10;
+}
+
 int BlemishClusterSuche3::ZeilenStartVorwaerts()
 {
-    const uint16_t* p = zeile + pos;
-    const int len = segmentLaenge - pos;
-    pegelA = 0.0;
-    pegelB = 0.0;
-    int e = 0;
-    while (e + 10 <= len) {
-        pegelA = 0.2 * (int(p[e]) + p[e + 2] + p[e + 4] + p[e + 6] + p[e + 8]);
-        pegelB = 0.2 * (int(p[e + 1]) + p[e + 3] + p[e + 5] + p[e + 7] + p[e + 9]);
-        Schwellen(pegelA, schwellenA);
-        Schwellen(pegelB, schwellenB);
-        int m = -1;
-        for (int i = e; i <= e + 8; i += 2) {
-            if (Ausreisser(p[i] - pegelA, schwellenA))
-                m = std::max(m, i);
-            if (Ausreisser(p[i + 1] - pegelB, schwellenB))
-                m = std::max(m, i + 1);
-        }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 10 >= len)
-            break;
-    }
-    pos += e + 10;
-    return e + 10;
+    return StartFenster(true);
 }
 
 int BlemishClusterSuche3::ZeilenStartRueckwaerts()
 {
-    const uint16_t* q = zeile + pos;
-    const int len = pos + 1;
-    pegelA = 0.0;
-    pegelB = 0.0;
-    int e = 0;
-    while (e + 10 <= len) {
-        pegelA = 0.2 * (int(q[-e]) + q[-e - 2] + q[-e - 4] + q[-e - 6] + q[-e - 8]);
-        pegelB = 0.2 * (int(q[-e - 1]) + q[-e - 3] + q[-e - 5] + q[-e - 7] + q[-e - 9]);
-        Schwellen(pegelA, schwellenA);
-        Schwellen(pegelB, schwellenB);
-        int m = -1;
-        for (int i = e; i <= e + 8; i += 2) {
-            if (Ausreisser(q[-i] - pegelA, schwellenA))
-                m = std::max(m, i);
-            if (Ausreisser(q[-i - 1] - pegelB, schwellenB))
-                m = std::max(m, i + 1);
-        }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 10 >= len)
-            break;
-    }
-    pos -= e + 10;
-    return e + 10;
+    return StartFenster(false);
 }
 
 namespace {

@@ -130,6 +130,9 @@ protected:
     int startFenster = 10;
 
     void MarkierungAllokieren(int markRowCount, int stride);
+    // The start window from pos along the segment, forwards or backwards;
+    // pos moves past it and its length in pixels is returned.
+    int StartFenster(bool vorwaerts);
     // The working area is the whole image.
     void GanzesBild();
     // Points the record cursors at the defect list's lists.

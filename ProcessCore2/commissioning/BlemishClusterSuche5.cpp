@@ -1,6 +1,6 @@
 #include "BlemishClusterSuche5.h"
 
-#include "ZweikanalGerade.h"
+#include "ZweikanalFenster.h"
 
 #include <algorithm>
 #include <cmath>
