@@ -188,8 +188,7 @@ int BlemishClusterSuche2a::FitFenster(bool vorwaerts)
     auto px = [&](int offset) { return int(z[pos + dir * offset]); };
     pegelA = pegelB = steigungA = steigungB = 0.0;
     zaehlerA = zaehlerB = 0;
-    int e = 0;
-    while (e + 20 <= len) {
+    const int start = FensterSchieben(len, 20, [&](int e) {
         const ZweikanalGerade g = ZweikanalGeradeAnpassen([&](int offset) { return px(e + offset); });
         steigungA = g.steigungA;
         steigungB = g.steigungB;
@@ -205,13 +204,9 @@ int BlemishClusterSuche2a::FitFenster(bool vorwaerts)
             if (std::fabs(px(e + 2 * (k - 1) + 1) - eb) > eb * nachfuehrFaktor)
                 m = std::max(m, e + 2 * (k - 1) + 1);
         }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 20 >= len)
-            break;
-    }
-    pos += dir * (e + 20);
+        return m;
+    });
+    pos += dir * (start + 20);
     return 1;
 }
 

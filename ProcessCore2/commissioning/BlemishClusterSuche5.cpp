@@ -84,37 +84,19 @@ int BlemishClusterSuche5::Fenster(const uint16_t* p, int e, int dir)
 int BlemishClusterSuche5::ZeilenStartVorwaerts()
 {
     const uint16_t* p = zeile + pos;
-    const int len = segmentLaenge - pos;
     pegelA = pegelB = steigungA = steigungB = 0.0;
-    int e = 0;
-    while (e + 20 <= len) {
-        const int m = Fenster(p, e, 1);
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 20 >= len)
-            break;
-    }
-    pos += e + 20;
-    return e + 20;
+    const int start = FensterSchieben(segmentLaenge - pos, 20, [&](int e) { return Fenster(p, e, 1); });
+    pos += start + 20;
+    return start + 20;
 }
 
 int BlemishClusterSuche5::ZeilenStartRueckwaerts()
 {
     const uint16_t* q = zeile + pos;
-    const int len = pos + 1;
     pegelA = pegelB = steigungA = steigungB = 0.0;
-    int e = 0;
-    while (e + 20 <= len) {
-        const int m = Fenster(q, e, -1);
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 20 >= len)
-            break;
-    }
-    pos -= e + 20;
-    return e + 20;
+    const int start = FensterSchieben(pos + 1, 20, [&](int e) { return Fenster(q, e, -1); });
+    pos -= start + 20;
+    return start + 20;
 }
 
 double BlemishClusterSuche5::Gewicht(double x, const double* t, int& counter) const

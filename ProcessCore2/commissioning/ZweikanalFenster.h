@@ -7,21 +7,39 @@
 // interleaved channels of a row (A at the even offsets, B at the odd ones)
 // taken from a window of its first pixels.
 
+// A window of w pixels starts at offset 0 and moves past its last outlier,
+// to the next even offset so that the channels keep their parity, until it
+// is clean or no longer fits into len pixels; returns the offset it ended
+// on. letzterAusreisser(e) takes the levels of the window at e and returns
+// the offset of its last outlier, below e when there is none.
+template <class LetzterAusreisser>
+int FensterSchieben(int len, int w, LetzterAusreisser&& letzterAusreisser)
+{
+    int e = 0;
+    while (e + w <= len) {
+        const int m = letzterAusreisser(e);
+        if (m < e)
+            break;
+        e = (m + 2) & ~1;
+        if (e + w >= len)
+            break;
+    }
+    return e;
+}
+
 // Levels from a 10-pixel window: the mean of its five even and of its five
-// odd pixels. The window starts at offset 0 and moves past its last outlier
-// until it is clean or no longer fits into len pixels; returns the offset it
-// ended on, its levels left in pegelA and pegelB. px(offset) is the sample
-// at an offset; schwellen() runs after each new pair of levels;
-// ausreisserA(d) and ausreisserB(d) say whether a pixel deviating by d from
-// its channel's level is an outlier.
+// odd pixels, the window moved as FensterSchieben moves it; its levels are
+// left in pegelA and pegelB. px(offset) is the sample at an offset;
+// schwellen() runs after each new pair of levels; ausreisserA(d) and
+// ausreisserB(d) say whether a pixel deviating by d from its channel's level
+// is an outlier.
 template <class Px, class Schwellen, class AusreisserA, class AusreisserB>
 int ZweikanalMittelFenster(int len, Px&& px, double& pegelA, double& pegelB, Schwellen&& schwellen,
                            AusreisserA&& ausreisserA, AusreisserB&& ausreisserB)
 {
     pegelA = 0.0;
     pegelB = 0.0;
-    int e = 0;
-    while (e + 10 <= len) {
+    return FensterSchieben(len, 10, [&](int e) {
         pegelA = 0.2 * (px(e) + px(e + 2) + px(e + 4) + px(e + 6) + px(e + 8));
         pegelB = 0.2 * (px(e + 1) + px(e + 3) + px(e + 5) + px(e + 7) + px(e + 9));
         schwellen();
@@ -32,13 +50,8 @@ int ZweikanalMittelFenster(int len, Px&& px, double& pegelA, double& pegelB, Sch
             if (ausreisserB(px(i + 1) - pegelB))
                 m = std::max(m, i + 1);
         }
-        if (m < e)
-            break;
-        e = (m + 2) & ~1;
-        if (e + 10 >= len)
-            break;
-    }
-    return e;
+        return m;
+    });
 }
 
 // Least-squares lines through the two channels of a 20-pixel window, each
