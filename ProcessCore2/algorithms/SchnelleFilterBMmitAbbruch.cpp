@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -12,6 +13,9 @@
 namespace {
 
 constexpr int kWerte = 65536;
+// Columns filtered together by the trimmed column mean: 32 samples fill one
+// cache line of a row.
+constexpr int kBlock = 32;
 
 // The window's view of a sequence of n samples: mirrored at the first one
 // without repeating it, continued backwards from the last one repeating it.
@@ -246,12 +250,58 @@ int SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten(int len, const CI2Ma
     if (!odd)
         return -6;
     const std::ptrdiff_t twoRows = 2 * std::ptrdiff_t(cols);
-    for (int c = 0; c < cols; ++c) {
-        const uint16_t* in = source->data + c;
-        uint16_t* out = destination->data + c;
-        GestutzteSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len, even.get());
-        GestutzteSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len, odd.get());
-        Schritt(rows);
+    // Walking down one column at a time touches a new cache line, and on
+    // wide images a new page, for every sample. A block of columns is
+    // copied into contiguous sequences row by row instead, filtered there
+    // and copied back; each sequence sees the same samples in the same
+    // order, so the result is the same. Overlapping images, or no room for
+    // the block, take the plain walk.
+    const std::size_t n = std::size_t(rows + 1) / 2;
+    const std::size_t bildBytes = std::size_t(rows) * std::size_t(cols) * sizeof(uint16_t);
+    const auto* q0 = reinterpret_cast<const unsigned char*>(source->data);
+    const auto* z0 = reinterpret_cast<const unsigned char*>(destination->data);
+    const bool getrennt = std::less<const unsigned char*>()(q0 + bildBytes, z0 + 1) ||
+                          std::less<const unsigned char*>()(z0 + bildBytes, q0 + 1);
+    std::unique_ptr<uint16_t[]> ein, aus;
+    if (getrennt) {
+        ein.reset(new (std::nothrow) uint16_t[2 * kBlock * n]);
+        aus.reset(new (std::nothrow) uint16_t[2 * kBlock * n]);
+    }
+    if (!ein || !aus) {
+        for (int c = 0; c < cols; ++c) {
+            const uint16_t* in = source->data + c;
+            uint16_t* out = destination->data + c;
+            GestutzteSequenz(Gespiegelt{in, twoRows, (rows + 1) / 2}, out, twoRows, len, even.get());
+            GestutzteSequenz(Gespiegelt{in + cols, twoRows, rows / 2}, out + cols, twoRows, len, odd.get());
+            Schritt(rows);
+        }
+        return 0;
+    }
+    const int laengen[2] = {(rows + 1) / 2, rows / 2};
+    for (int c0 = 0; c0 < cols; c0 += kBlock) {
+        const int breite = std::min(kBlock, cols - c0);
+        for (int phase = 0; phase < 2; ++phase) {
+            uint16_t* seq = ein.get() + std::size_t(phase) * kBlock * n;
+            const uint16_t* in = source->data + std::ptrdiff_t(phase) * cols + c0;
+            for (int k = 0; k < laengen[phase]; ++k, in += twoRows)
+                for (int b = 0; b < breite; ++b)
+                    seq[std::size_t(b) * n + std::size_t(k)] = in[b];
+            for (int b = 0; b < breite; ++b)
+                GestutzteSequenz(Gespiegelt{seq + std::size_t(b) * n, 1, laengen[phase]},
+                                 aus.get() + (std::size_t(phase) * kBlock + std::size_t(b)) * n, 1, len,
+                                 phase == 0 ? even.get() : odd.get());
+        }
+        // A column is written whole before its progress report, and none
+        // after a report that aborts.
+        for (int b = 0; b < breite; ++b) {
+            for (int phase = 0; phase < 2; ++phase) {
+                const uint16_t* seq = aus.get() + (std::size_t(phase) * kBlock + std::size_t(b)) * n;
+                uint16_t* out = destination->data + std::ptrdiff_t(phase) * cols + c0 + b;
+                for (int k = 0; k < laengen[phase]; ++k, out += twoRows)
+                    *out = seq[k];
+            }
+            Schritt(rows);
+        }
     }
     return 0;
 }

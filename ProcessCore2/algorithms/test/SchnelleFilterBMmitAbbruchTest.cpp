@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using testsupport::Image;
@@ -138,6 +139,23 @@ TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
         EXPECT_EQ(out.at(r, 2), 1) << "third column never started";
     }
 
+    // The trimmed mean filters columns in blocks but writes and reports
+    // them one by one.
+    rec.calls.clear();
+    Image trimmed(40, 6, 1);
+    CI2Matrix tv = trimmed.view();
+    try {
+        f.GestutzterMittelwertSpalten(2, &i, &tv);
+        FAIL() << "no abort";
+    } catch (int code) {
+        EXPECT_EQ(code, 42);
+    }
+    ASSERT_EQ(rec.calls.size(), 2u);
+    for (int r = 0; r < 40; ++r) {
+        EXPECT_NE(trimmed.at(r, 1), 1) << "second column finished before its report";
+        EXPECT_EQ(trimmed.at(r, 2), 1) << "third column never started";
+    }
+
     // The box filter's temporary plane goes with the abort (the sanitizer
     // would report it otherwise).
     rec.calls.clear();
@@ -148,5 +166,52 @@ TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 42);
+    }
+}
+
+TEST(SchnelleFilterBM, TrimmedMeanMatchesAWindowSortedSampleBySample)
+{
+    // Widths around the filter's column blocks, odd and even heights.
+    AblaufUeberwachung monitor;
+    SchnelleFilterBMmitAbbruch f(&monitor);
+    const struct {
+        int rows, cols, len;
+    } cases[] = {{40, 1, 2}, {41, 33, 1}, {44, 70, 3}, {57, 64, 5}};
+    for (const auto& c : cases) {
+        Image img = testsupport::Noisy(c.rows, c.cols, 1000, 300, uint32_t(c.cols));
+        testsupport::Plant(img, {{3, 0, 60000}, {c.rows - 2, c.cols - 1, 2}});
+        Image out(c.rows, c.cols, 7);
+        CI2Matrix iv = img.view(), ov = out.view();
+        ASSERT_EQ(f.GestutzterMittelwertSpalten(c.len, &iv, &ov), 0);
+        for (int col = 0; col < c.cols; ++col) {
+            for (int phase = 0; phase < 2; ++phase) {
+                const int n = (c.rows + 1 - phase) / 2;
+                auto y = [&](int k) {
+                    k = k < 0 ? -k : (k >= n ? 2 * n - 1 - k : k);
+                    return int(img.at(2 * k + phase, col));
+                };
+                for (int j = 0; j < n; ++j) {
+                    std::vector<int> w;
+                    for (int k = j - c.len; k <= j + c.len; ++k)
+                        w.push_back(y(k));
+                    std::sort(w.begin(), w.end());
+                    int sum = 0;
+                    for (int v : w)
+                        sum += v;
+                    const int lo = w.front(), hi = w.back();
+                    int taken = lo + hi, divisor = 2 * c.len - 1;
+                    // Near the ends an extreme that the mirror repeats leaves twice.
+                    if (j <= c.len || j >= n - c.len) {
+                        if (w[1] == lo)
+                            taken += lo, --divisor;
+                        if (w[w.size() - 2] == hi)
+                            taken += hi, --divisor;
+                    }
+                    const int want = divisor >= 1 ? (sum - taken) / divisor : sum / int(w.size());
+                    ASSERT_EQ(out.at(2 * j + phase, col), want)
+                        << c.rows << "x" << c.cols << " column " << col << " row " << 2 * j + phase;
+                }
+            }
+        }
     }
 }
