@@ -73,18 +73,10 @@ int DVektor::AlsMatrix3Zeilen(DMatrix& out, int count, int rows) const
 
 int DVektor::ZeilenInMatrix3(const DVektor& b, const DVektor& c, DMatrix& out, int n) const
 {
-    if (n != c.length || length < n || b.length < n)
+    // A short b is refused here rather than padded.
+    if (b.length < n)
         return -2;
-    if (n != out.columns)
-        return -3;
-    if (out.rows != 3)
-        return -4;
-    for (int i = 0; i < n; ++i) {
-        out.at(0, i) = data[Len(i)];
-        out.at(1, i) = b.data[Len(i)];
-        out.at(2, i) = c.data[Len(i)];
-    }
-    return 1;
+    return ZeilenInMatrix3Aufgefuellt(*this, b, c, out, n);
 }
 
 int DVektor::Dividiere(double x)
