@@ -1,5 +1,7 @@
 #include "BlemishDSKorrektur000.h"
 
+#include "MosaikKorrektur.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,12 +55,8 @@ int BlemishDSKorrektur000::Korrigieren(CI2Matrix* img, CBlemishPixel2* l)
 int BlemishDSKorrektur000::Vorbereiten()
 {
     rowBorder = columnBorder = 9;
-    rows = image && image->data ? image->rows : 0;
-    columns = image && image->data ? image->columns : 0;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    twoRows = 2 * columns;
-    threeRows = 3 * columns;
+    const bool bild = image && image->data;
+    mosaikkorrektur::GeometrieSetzen(*this, bild ? image->rows : 0, bild ? image->columns : 0);
     BildZeigerZuruecksetzen();
     end = samples ? samples + image->Pixels() : nullptr;
     doubleColumnCount = list ? std::min(list->doubleColumnCount, list->doubleColumns.count) : 0;

@@ -1,6 +1,7 @@
 #include "BlemishKorrektur000.h"
 
 #include "FarbDifferenz.h"
+#include "MosaikKorrektur.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,22 +64,10 @@ int BlemishKorrektur000::SetBild(CI2Matrix* img)
 int BlemishKorrektur000::Vorbereiten()
 {
     rowBorder = columnBorder = 3;
-    rows = image ? image->rows : 0;
-    columns = image ? image->columns : 0;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    twoRows = 2 * columns;
-    threeRows = 3 * columns;
+    mosaikkorrektur::GeometrieSetzen(*this, image ? image->rows : 0, image ? image->columns : 0);
     BildZeigerZuruecksetzen();
     end = samples ? samples + image->Pixels() : nullptr;
-    // The record counts and the stored records can only disagree through
-    // outside tampering; the smaller keeps every read inside the storage.
-    pointCount = list ? std::min(list->pointCount, list->points.count) : 0;
-    columnDefectCount = list ? std::min(list->columnDefectCount, list->columnDefects.count) : 0;
-    rowDefectCount = list ? std::min(list->rowDefectCount, list->rowDefects.count) : 0;
-    points = list ? list->points.begin() : nullptr;
-    columnDefects = list ? list->columnDefects.begin() : nullptr;
-    rowDefects = list ? list->rowDefects.begin() : nullptr;
+    mosaikkorrektur::LaeufeBinden(*this, list);
     return 1;
 }
 

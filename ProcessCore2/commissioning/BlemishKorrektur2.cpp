@@ -1,6 +1,7 @@
 #include "BlemishKorrektur2.h"
 
 #include "FarbDifferenz.h"
+#include "MosaikKorrektur.h"
 
 #include <algorithm>
 
@@ -35,12 +36,7 @@ void BlemishKorrektur2::BildBinden(CI2Matrix* img)
     image = img;
     rowBorder = columnBorder = 3;
     samples = img ? img->data : nullptr;
-    rows = img ? img->rows : 0;
-    columns = img ? img->columns : 0;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    twoRows = 2 * columns;
-    threeRows = 3 * columns;
+    mosaikkorrektur::GeometrieSetzen(*this, img ? img->rows : 0, img ? img->columns : 0);
 }
 
 bool BlemishKorrektur2::Bereit() const
@@ -52,12 +48,7 @@ int BlemishKorrektur2::Korrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
     BildBinden(img);
     list = l;
-    pointCount = l ? std::min(l->pointCount, l->points.count) : 0;
-    columnDefectCount = l ? std::min(l->columnDefectCount, l->columnDefects.count) : 0;
-    rowDefectCount = l ? std::min(l->rowDefectCount, l->rowDefects.count) : 0;
-    points = l ? l->points.begin() : nullptr;
-    columnDefects = l ? l->columnDefects.begin() : nullptr;
-    rowDefects = l ? l->rowDefects.begin() : nullptr;
+    mosaikkorrektur::LaeufeBinden(*this, l);
     if (!Bereit())
         return 0;
     for (int i = 0; i < pointCount; ++i)
