@@ -1,5 +1,7 @@
 #include "BlemishClusterGlaettung2.h"
 
+#include "MosaikKorrektur.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,13 +9,7 @@
 
 int BlemishClusterGlaettung2::AlleClusterGlaetten(CI2Matrix* img, CBlemishPixel2* l)
 {
-    image = img;
-    list = l;
-    verticalBorder = horizontalBorder = 4;
-    rows = img && img->data ? img->rows : 0;
-    cols = img && img->data ? img->columns : 0;
-    clusters = l ? &l->clusters : nullptr;
-    clusterCount = l ? std::min(l->clusterCount, l->clusters.count) : 0;
+    mosaikkorrektur::ClusterBinden(*this, img, l);
     schwelle = 400;
     for (int i = 0; i < clusterCount; ++i)
         EinenClusterGlaetten(i);

@@ -1,18 +1,14 @@
 #include "BlemishClusterKorrektur3.h"
 
+#include "MosaikKorrektur.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 
 int BlemishClusterKorrektur3::AlleClusterKorrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
-    image = img;
-    list = l;
-    verticalBorder = horizontalBorder = 4;
-    rows = img && img->data ? img->rows : 0;
-    cols = img && img->data ? img->columns : 0;
-    clusters = l ? &l->clusters : nullptr;
-    clusterCount = l ? std::min(l->clusterCount, l->clusters.count) : 0;
+    mosaikkorrektur::ClusterBinden(*this, img, l);
     faktorSchritt = 0.5;
     for (int i = 0; i < clusterCount; ++i)
         ClusterKorrigieren(i);

@@ -35,4 +35,18 @@ void LaeufeBinden(Korrektur& k, const CBlemishPixel2* l)
     k.rowDefects = l ? l->rowDefects.begin() : nullptr;
 }
 
+// The image and the list's clusters for a cluster repair, which keeps four
+// pixels from every edge; an image without samples counts as empty.
+template <class Korrektur>
+void ClusterBinden(Korrektur& k, CI2Matrix* img, CBlemishPixel2* l)
+{
+    k.image = img;
+    k.list = l;
+    k.verticalBorder = k.horizontalBorder = 4;
+    k.rows = img && img->data ? img->rows : 0;
+    k.cols = img && img->data ? img->columns : 0;
+    k.clusters = l ? &l->clusters : nullptr;
+    k.clusterCount = l ? std::min(l->clusterCount, l->clusters.count) : 0;
+}
+
 } // namespace mosaikkorrektur
