@@ -194,8 +194,9 @@ int Blemish4ShotBlinkerSuche000::MarkenAusgeben(CI2Matrix* marken)
     return 0;
 }
 
-int Blemish4ShotBlinkerSuche000::SucheBild(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
-                                           CI2Matrix* ergebnis)
+template <class Ausgabe>
+int Blemish4ShotBlinkerSuche000::Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                                      Ausgabe&& ausgabe)
 {
     zeitTabelle->Reset();
     const bool ok = Binden(b, rot, gruen, blau);
@@ -205,7 +206,7 @@ int Blemish4ShotBlinkerSuche000::SucheBild(CBereich_Offset* b, CI2Matrix* rot, C
     try {
         Initialisieren();
         Markieren();
-        ErgebnisInBild(ergebnis);
+        ausgabe();
     } catch (...) {
         Freigeben();
         throw;
@@ -215,25 +216,16 @@ int Blemish4ShotBlinkerSuche000::SucheBild(CBereich_Offset* b, CI2Matrix* rot, C
     return 0;
 }
 
+int Blemish4ShotBlinkerSuche000::SucheBild(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+                                           CI2Matrix* ergebnis)
+{
+    return Lauf(b, rot, gruen, blau, [&] { ErgebnisInBild(ergebnis); });
+}
+
 int Blemish4ShotBlinkerSuche000::SucheMarken(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen,
                                              CI2Matrix* blau, CI2Matrix* marken)
 {
-    zeitTabelle->Reset();
-    const bool ok = Binden(b, rot, gruen, blau);
-    LogText("Start Suche", 0);
-    if (!ok)
-        return -1;
-    try {
-        Initialisieren();
-        Markieren();
-        MarkenAusgeben(marken);
-    } catch (...) {
-        Freigeben();
-        throw;
-    }
-    LogText("Extraktion", 10);
-    Freigeben();
-    return 0;
+    return Lauf(b, rot, gruen, blau, [&] { MarkenAusgeben(marken); });
 }
 
 int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,

@@ -75,6 +75,9 @@ public:
 private:
     // Binds the run's inputs; false when they cannot be searched.
     bool Binden(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau);
+    // A run that hands its marks to ausgabe and passes every failure on.
+    template <class Ausgabe>
+    int Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau, Ausgabe&& ausgabe);
     // The marking passes over the three planes.
     void Markieren();
     // Vertical marks transposed back into the working area's layout.
