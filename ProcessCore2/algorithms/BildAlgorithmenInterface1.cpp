@@ -5,6 +5,7 @@
 #include "BayerFarbebenen.h"
 #include "BildKonvertierung.h"
 #include "GrauwertArithmetik.h"
+#include "ParamBlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,12 +46,8 @@ constexpr BlockInfo kBloecke[BildAlgorithmenInterface1::kAnzahlBloecke] = {
 constexpr const char* kUnbekannt = "IDBA_UNBEKANNT_PRM";
 constexpr int kIndexAllgemein = 15;
 constexpr int kIndexMedian = 14;
-
-void KopiereName(char* dst, const char* src)
-{
-    std::strncpy(dst, src, 255);
-    dst[255] = '\0';
-}
+// Module code of this facade's blocks in a parameter list.
+constexpr int kModul = 2;
 
 std::size_t Pixel(const CI2Matrix* m)
 {
@@ -173,7 +170,7 @@ BildAlgorithmenInterface1::BildAlgorithmenInterface1()
 {
     auto log = std::make_unique<CTimeTable>();
     for (int b = 0; b < kAnzahlBloecke; ++b) {
-        KopiereName(bloecke[b].name, kBloecke[b].standardName);
+        paramblocks::CopyName(bloecke[b].name, kBloecke[b].standardName);
         bloecke[b].geaendert = kBloecke[b].geaendert;
     }
     auto setI = [this](int b, std::initializer_list<int> v) { std::copy(v.begin(), v.end(), bloecke[b].iWerte); };
@@ -338,7 +335,7 @@ int BildAlgorithmenInterface1::PrmName(int id, char* name)
 {
     const int b = BlockIndex(id);
     if (name)
-        KopiereName(name, b < 0 ? kUnbekannt : bloecke[b].name);
+        paramblocks::CopyName(name, b < 0 ? kUnbekannt : bloecke[b].name);
     return 0;
 }
 
@@ -346,7 +343,7 @@ int BildAlgorithmenInterface1::PrmStandardName(int id, char* name)
 {
     const int b = BlockIndex(id);
     if (name)
-        KopiereName(name, b < 0 ? kUnbekannt : kBloecke[b].standardName);
+        paramblocks::CopyName(name, b < 0 ? kUnbekannt : kBloecke[b].standardName);
     return 0;
 }
 
@@ -354,42 +351,21 @@ int BildAlgorithmenInterface1::SetzePrmName(int id, const char* name)
 {
     const int b = BlockIndex(id);
     if (b >= 0)
-        KopiereName(bloecke[b].name, name ? name : kBloecke[b].standardName);
+        paramblocks::CopyName(bloecke[b].name, name ? name : kBloecke[b].standardName);
     return 0;
 }
 
 int BildAlgorithmenInterface1::PrmNameZuId(int* id, const char* name)
 {
-    if (!id)
-        return 0;
-    *id = -1;
-    if (!name)
-        return 0;
-    for (const BlockInfo& info : kBloecke)
-        if (std::strcmp(info.standardName, name) == 0) {
-            *id = info.id;
-            break;
-        }
+    if (id)
+        *id = paramblocks::IdOfName(kBloecke, &BlockInfo::standardName, name);
     return 0;
 }
 
 int BildAlgorithmenInterface1::SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (!liste)
-        return 0;
-    int n = 0, m = 0;
-    PrmGroesse(id, &n, &m);
-    // Unknown ids store zeros under the unknown-block name.
-    int iw[kMaxInt] = {};
-    double dw[kMaxDouble] = {};
-    HolePrmWerte(id, iw, dw);
-    char name[256];
-    PrmName(id, name);
-    const int key[3] = {2, id, variante};
-    ProzessPrm block;
-    block.Set(3, key, n, iw, m, dw, name);
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    if (liste)
+        paramblocks::WriteBlock(*this, *liste, kModul, id, variante);
     return 0;
 }
 
@@ -402,25 +378,8 @@ int BildAlgorithmenInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, i
 
 int BildAlgorithmenInterface1::LesePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (!liste)
-        return 0;
-    const int key[3] = {2, id, variante};
-    ProzessPrm block;
-    if (liste->FindByKey(3, key, block) != 0)
-        return 0;
-    // Values the stored block lacks keep their current value; a block longer
-    // than the work arrays contributes only what fits.
-    constexpr int kArbeit = 100;
-    int iw[kArbeit] = {};
-    double dw[kArbeit] = {};
-    HolePrmWerte(id, iw, dw);
-    const int ni = std::min(std::min(block.IPrmLen, int(block.IPrm.size())), kArbeit);
-    const int nd = std::min(std::min(block.DPrmLen, int(block.DPrm.size())), kArbeit);
-    std::copy(block.IPrm.begin(), block.IPrm.begin() + std::max(ni, 0), iw);
-    std::copy(block.DPrm.begin(), block.DPrm.begin() + std::max(nd, 0), dw);
-    block.name[ProzessPrm::kNameSize - 1] = '\0';
-    SetzePrmName(id, block.name);
-    SetzePrmWerte(id, iw, dw);
+    if (liste)
+        paramblocks::ReadBlock(*this, *liste, kModul, id, variante);
     return 0;
 }
 
@@ -433,9 +392,8 @@ int BildAlgorithmenInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int v
 
 int BildAlgorithmenInterface1::LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    const int key[3] = {2, id, variante};
     if (liste)
-        liste->RemoveByKey(3, key);
+        paramblocks::Remove(*liste, kModul, id, variante);
     return 0;
 }
 
@@ -445,28 +403,14 @@ int BildAlgorithmenInterface1::PrmBloeckeInListe(int id, int kapazitaet, int* an
     if (!anzahl)
         return 0;
     *anzahl = 0;
-    if (!liste || !varianten)
-        return 0;
-    ProzessPrm block;
-    const int laenge = liste->Count();
-    for (int pos = 0; pos < laenge && *anzahl < kapazitaet; ++pos) {
-        if (liste->GetAt(pos, block) != 0)
-            break;
-        if (block.OPrmLen >= 3 && int(block.OPrm.size()) >= 3 && block.OPrm[0] == 2 && block.OPrm[1] == id)
-            varianten[(*anzahl)++] = block.OPrm[2];
-    }
+    if (liste && varianten)
+        *anzahl = paramblocks::Variants(*liste, kModul, id, kapazitaet, varianten);
     return 0;
 }
 
 int BildAlgorithmenInterface1::PrmIdListe(int kapazitaet, int* anzahl, int* ids)
 {
-    int n = 0;
-    if (ids)
-        for (; n < kAnzahlBloecke && n < kapazitaet; ++n)
-            ids[n] = kBloecke[n].id;
-    if (anzahl)
-        *anzahl = n;
-    return n == kapazitaet ? 1 : 0;
+    return paramblocks::IdList(kBloecke, [](const BlockInfo& info) { return info.id; }, kapazitaet, anzahl, ids);
 }
 
 // ---------------------------------------------------------------- copies

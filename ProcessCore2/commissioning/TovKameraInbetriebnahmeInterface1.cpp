@@ -3,6 +3,7 @@
 #include "BildAlgorithmenInterface1.h"
 #include "CBildInfo.h"
 #include "CBlemishPixel2.h"
+#include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe2.h"
 #include "RalixInterpolationsInterface1.h"
@@ -57,16 +58,6 @@ bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
     return a->rows == b->rows && a->columns == b->columns;
 }
 
-// Names hold at most 255 characters and their NUL.
-void NameKopieren(char* ziel, const char* quelle)
-{
-    std::size_t n = 0;
-    while (n < 255 && quelle[n] != '\0')
-        ++n;
-    std::memmove(ziel, quelle, n);
-    ziel[n] = '\0';
-}
-
 bool IstGruen(int phase, int zeile, int spalte)
 {
     const int p = phase ^ ((zeile & 1) * 2 + (spalte & 1));
@@ -81,7 +72,7 @@ TovKameraInbetriebnahmeInterface1::TovKameraInbetriebnahmeInterface1()
       interpolation(ErzeugeRalixInterpolationsInterface1(kGwMax)), timeTable(std::make_unique<CTimeTable>())
 {
     std::copy(std::begin(kFpnStandard), std::end(kFpnStandard), fpnWerte);
-    NameKopieren(fpnName, kFpnStandardName);
+    paramblocks::CopyName(fpnName, kFpnStandardName);
 }
 
 TovKameraInbetriebnahmeInterface1::~TovKameraInbetriebnahmeInterface1() = default;
@@ -135,21 +126,21 @@ int TovKameraInbetriebnahmeInterface1::PrmGroesse(int, int* nInt, int* nDouble)
 int TovKameraInbetriebnahmeInterface1::PrmName(int id, char* name)
 {
     if (name)
-        NameKopieren(name, id == kFpnBlock ? fpnName : kUnbekannt);
+        paramblocks::CopyName(name, id == kFpnBlock ? fpnName : kUnbekannt);
     return 0;
 }
 
 int TovKameraInbetriebnahmeInterface1::PrmStandardName(int id, char* name)
 {
     if (name)
-        NameKopieren(name, id == kFpnBlock ? kFpnStandardName : kStandardUnbekannt);
+        paramblocks::CopyName(name, id == kFpnBlock ? kFpnStandardName : kStandardUnbekannt);
     return 0;
 }
 
 int TovKameraInbetriebnahmeInterface1::SetzePrmName(int id, const char* name)
 {
     if (id == kFpnBlock)
-        NameKopieren(fpnName, name ? name : kFpnStandardName);
+        paramblocks::CopyName(fpnName, name ? name : kFpnStandardName);
     return 0;
 }
 
@@ -174,18 +165,7 @@ int TovKameraInbetriebnahmeInterface1::SchreibePrmBlock(int id, int index, Proze
 {
     if (!liste)
         return 1;
-    const int key[3] = {kModul, id, index};
-    int nInt = 0, nDouble = 0;
-    PrmGroesse(id, &nInt, &nDouble);
-    // Another id reads no values; it is filed with zeros.
-    int werte[kFpnWerte] = {};
-    HolePrmWerte(id, werte, nullptr);
-    char name[256];
-    PrmName(id, name);
-    ProzessPrm block;
-    block.Set(3, key, nInt, werte, 0, nullptr, name);
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    paramblocks::WriteBlock(*this, *liste, kModul, id, index);
     return 0;
 }
 
@@ -200,16 +180,7 @@ int TovKameraInbetriebnahmeInterface1::LesePrmBlock(int id, int index, ProzessPr
 {
     if (!liste)
         return 1;
-    const int key[3] = {kModul, id, index};
-    ProzessPrm block;
-    if (liste->FindByKey(3, key, block) != 0)
-        return 0;
-    int werte[kFpnWerte] = {};
-    HolePrmWerte(id, werte, nullptr);
-    const int n = std::clamp(block.IPrmLen, 0, std::min(kFpnWerte, int(block.IPrm.size())));
-    std::copy(block.IPrm.begin(), block.IPrm.begin() + n, werte);
-    SetzePrmName(id, block.name);
-    SetzePrmWerte(id, werte, nullptr);
+    paramblocks::ReadBlock(*this, *liste, kModul, id, index);
     return 0;
 }
 
@@ -224,8 +195,7 @@ int TovKameraInbetriebnahmeInterface1::LoeschePrmBlock(int id, int index, Prozes
 {
     if (!liste)
         return 1;
-    const int key[3] = {kModul, id, index};
-    liste->RemoveByKey(3, key);
+    paramblocks::Remove(*liste, kModul, id, index);
     return 0;
 }
 
@@ -239,18 +209,7 @@ int TovKameraInbetriebnahmeInterface1::LoeschePrmBlockAusPrmListe(int id, int in
 int TovKameraInbetriebnahmeInterface1::PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes,
                                                          ProzessPrmListe2* liste)
 {
-    int n = 0;
-    if (liste) {
-        ProzessPrm block;
-        const int bloecke = liste->Count();
-        for (int i = 0; i < bloecke; ++i) {
-            if (liste->GetAt(i, block) != 0)
-                break;
-            if (block.OPrmLen > 2 && int(block.OPrm.size()) > 2 && block.OPrm[0] == kModul && block.OPrm[1] == id &&
-                n < kapazitaet && indizes)
-                indizes[n++] = block.OPrm[2];
-        }
-    }
+    const int n = liste && indizes ? paramblocks::Variants(*liste, kModul, id, kapazitaet, indizes) : 0;
     if (anzahl)
         *anzahl = n;
     return liste ? 0 : 1;
@@ -370,7 +329,7 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzName(int typ, char* name)
     if (typ >= 0 && typ < 3)
         interpolation->PrmName(kSatzBlock[typ], name);
     else
-        NameKopieren(name, kUnbekannt);
+        paramblocks::CopyName(name, kUnbekannt);
     return 0;
 }
 

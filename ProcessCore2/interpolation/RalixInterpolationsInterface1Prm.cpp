@@ -1,7 +1,9 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "ParamBlocks.h"
+
 #include <algorithm>
-#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -59,13 +61,6 @@ constexpr NummernListe kNummern[] = {
     Liste(21001, kNr21001), Liste(22001, kNr22001),
 };
 
-void NameKopieren(char* ziel, const char* quelle)
-{
-    // Names hold 255 characters; longer ones are cut, never overrun.
-    std::strncpy(ziel, quelle, 255);
-    ziel[255] = '\0';
-}
-
 // Sample values are 16-bit: a largest value outside 1 .. 65535 would make
 // every clamp and table size of the algorithm objects meaningless.
 bool GwMaxGueltig(int v)
@@ -122,7 +117,7 @@ void RalixInterpolationsInterface1::StandardWerte()
         PrmBlock& b = bloecke[k];
         std::fill(std::begin(b.i), std::end(b.i), 0);
         std::fill(std::begin(b.d), std::end(b.d), 0.0);
-        NameKopieren(b.name, kBloecke[k].name);
+        paramblocks::CopyName(b.name, kBloecke[k].name);
         b.geaendert = false;
     }
     auto setze = [this](int id, std::initializer_list<int> iw, std::initializer_list<double> dw) {
@@ -376,7 +371,7 @@ int RalixInterpolationsInterface1::PrmName(int id, char* name)
     if (!name)
         return 0;
     const int k = BlockIndex(id);
-    NameKopieren(name, k >= 0 ? bloecke[k].name : kUnbekannt);
+    paramblocks::CopyName(name, k >= 0 ? bloecke[k].name : kUnbekannt);
     return 0;
 }
 
@@ -385,7 +380,7 @@ int RalixInterpolationsInterface1::PrmStandardName(int id, char* name)
     if (!name)
         return 0;
     const int k = BlockIndex(id);
-    NameKopieren(name, k >= 0 ? kBloecke[k].name : kUnbekannt);
+    paramblocks::CopyName(name, k >= 0 ? kBloecke[k].name : kUnbekannt);
     return 0;
 }
 
@@ -393,43 +388,21 @@ int RalixInterpolationsInterface1::SetzePrmName(int id, const char* name)
 {
     const int k = BlockIndex(id);
     if (k >= 0)
-        NameKopieren(bloecke[k].name, name ? name : kBloecke[k].name);
+        paramblocks::CopyName(bloecke[k].name, name ? name : kBloecke[k].name);
     return 0;
 }
 
 int RalixInterpolationsInterface1::PrmNameZuId(int* id, const char* name)
 {
-    if (!id)
-        return 0;
-    *id = -1;
-    if (!name)
-        return 0;
-    for (const BlockInfo& info : kBloecke)
-        if (std::strcmp(info.name, name) == 0) {
-            *id = info.id;
-            break;
-        }
+    if (id)
+        *id = paramblocks::IdOfName(kBloecke, &BlockInfo::name, name);
     return 0;
 }
 
 int RalixInterpolationsInterface1::SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (!liste)
-        return 0;
-    int n = 0, m = 0;
-    PrmGroesse(id, &n, &m);
-    // Ids without a block of their own report the full counts; what they
-    // do not supply is written as zero.
-    int iw[kMaxInt] = {};
-    double dw[kMaxDouble] = {};
-    HolePrmWerte(id, iw, dw);
-    char name[256];
-    PrmName(id, name);
-    const int key[3] = {kModul, id, variante};
-    ProzessPrm block;
-    block.Set(3, key, n, iw, m, dw, name);
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    if (liste)
+        paramblocks::WriteBlock(*this, *liste, kModul, id, variante);
     return 0;
 }
 
@@ -442,25 +415,8 @@ int RalixInterpolationsInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* list
 
 int RalixInterpolationsInterface1::LesePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (!liste)
-        return 0;
-    const int key[3] = {kModul, id, variante};
-    ProzessPrm block;
-    if (liste->FindByKey(3, key, block) != 0)
-        return 0;
-    // A stored block shorter than the facade's changes only its first
-    // values; anything beyond the work arrays is ignored.
-    constexpr int kArbeit = 100;
-    int iw[kArbeit] = {};
-    double dw[kArbeit] = {};
-    HolePrmWerte(id, iw, dw);
-    const int ni = std::clamp(std::min(block.IPrmLen, int(block.IPrm.size())), 0, kArbeit);
-    const int nd = std::clamp(std::min(block.DPrmLen, int(block.DPrm.size())), 0, kArbeit);
-    std::copy(block.IPrm.begin(), block.IPrm.begin() + ni, iw);
-    std::copy(block.DPrm.begin(), block.DPrm.begin() + nd, dw);
-    block.name[ProzessPrm::kNameSize - 1] = '\0';
-    SetzePrmName(id, block.name);
-    SetzePrmWerte(id, iw, dw);
+    if (liste)
+        paramblocks::ReadBlock(*this, *liste, kModul, id, variante);
     return 0;
 }
 
@@ -473,9 +429,8 @@ int RalixInterpolationsInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, i
 
 int RalixInterpolationsInterface1::LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    const int key[3] = {kModul, id, variante};
     if (liste)
-        liste->RemoveByKey(3, key);
+        paramblocks::Remove(*liste, kModul, id, variante);
     return 0;
 }
 
@@ -485,26 +440,14 @@ int RalixInterpolationsInterface1::PrmBloeckeInListe(int id, int kapazitaet, int
     if (!anzahl)
         return 0;
     *anzahl = 0;
-    if (!liste || !varianten)
-        return 0;
-    for (const ProzessPrmKnoten* knoten = liste->Head(); knoten && *anzahl < kapazitaet;
-         knoten = knoten->next.get()) {
-        const ProzessPrm& block = knoten->block;
-        if (block.OPrmLen >= 3 && int(block.OPrm.size()) >= 3 && block.OPrm[0] == kModul && block.OPrm[1] == id)
-            varianten[(*anzahl)++] = block.OPrm[2];
-    }
+    if (liste && varianten)
+        *anzahl = paramblocks::Variants(*liste, kModul, id, kapazitaet, varianten);
     return 0;
 }
 
 int RalixInterpolationsInterface1::PrmBlockIds(int kapazitaet, int* anzahl, int* ids)
 {
-    int n = 0;
-    if (ids)
-        for (; n < int(std::size(kBlockIds)) && n < kapazitaet; ++n)
-            ids[n] = kBlockIds[n];
-    if (anzahl)
-        *anzahl = n;
-    return n == kapazitaet ? 1 : 0;
+    return paramblocks::IdList(kBlockIds, std::identity{}, kapazitaet, anzahl, ids);
 }
 
 int RalixInterpolationsInterface1::AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern)

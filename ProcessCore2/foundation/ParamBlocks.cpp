@@ -1,0 +1,62 @@
+#include "ParamBlocks.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace paramblocks {
+
+void CopyName(char* dst, const char* src)
+{
+    std::size_t n = 0;
+    while (n < 255 && src[n] != '\0')
+        ++n;
+    std::memmove(dst, src, n);
+    dst[n] = '\0';
+}
+
+void Write(ProzessPrmListe2& list, int module, int id, int variant, int nInt, const int* iValues, int nDouble,
+           const double* dValues, const char* name)
+{
+    const int key[3] = {module, id, variant};
+    ProzessPrm block;
+    block.Set(3, key, nInt, iValues, nDouble, dValues, name);
+    list.RemoveByKey(3, key);
+    list.PushFront(block);
+}
+
+bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block)
+{
+    const int key[3] = {module, id, variant};
+    if (list.FindByKey(3, key, block) != 0)
+        return false;
+    block.name[ProzessPrm::kNameSize - 1] = '\0';
+    return true;
+}
+
+void TakeValues(const ProzessPrm& block, int* iValues, int iCapacity, double* dValues, int dCapacity)
+{
+    const int ni = std::clamp(std::min(block.IPrmLen, int(block.IPrm.size())), 0, iCapacity);
+    const int nd = std::clamp(std::min(block.DPrmLen, int(block.DPrm.size())), 0, dCapacity);
+    std::copy(block.IPrm.begin(), block.IPrm.begin() + ni, iValues);
+    std::copy(block.DPrm.begin(), block.DPrm.begin() + nd, dValues);
+}
+
+void Remove(ProzessPrmListe2& list, int module, int id, int variant)
+{
+    const int key[3] = {module, id, variant};
+    list.RemoveByKey(3, key);
+}
+
+int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants)
+{
+    int n = 0;
+    for (const ProzessPrmKnoten* knoten = list.Head(); knoten && n < capacity; knoten = knoten->next.get()) {
+        const ProzessPrm& block = knoten->block;
+        if (block.OPrmLen >= 3 && int(block.OPrm.size()) >= 3 && block.OPrm[0] == module && block.OPrm[1] == id)
+            variants[n++] = block.OPrm[2];
+    }
+    return n;
+}
+
+} // namespace paramblocks
