@@ -64,6 +64,16 @@ bool IstGruen(int phase, int zeile, int spalte)
     return p == 1 || p == 2;
 }
 
+// {rows, columns} of a kept image.
+int Groesse(const OwnedI2Matrix& bild, int* groesse)
+{
+    if (groesse) {
+        groesse[0] = bild->rows;
+        groesse[1] = bild->columns;
+    }
+    return 0;
+}
+
 } // namespace
 
 TovKameraInbetriebnahmeInterface1::TovKameraInbetriebnahmeInterface1()
@@ -826,11 +836,7 @@ int TovKameraInbetriebnahmeInterface1::Kopie(const OwnedI2Matrix& quelle, CI2Mat
 
 int TovKameraInbetriebnahmeInterface1::MittelbildGroesse(int* groesse)
 {
-    if (groesse) {
-        groesse[0] = mittelbild->rows;
-        groesse[1] = mittelbild->columns;
-    }
-    return 0;
+    return Groesse(mittelbild, groesse);
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleMittelbild(CI2Matrix* bild)
@@ -840,11 +846,7 @@ int TovKameraInbetriebnahmeInterface1::HoleMittelbild(CI2Matrix* bild)
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfilbildGroesse(int* groesse)
 {
-    if (groesse) {
-        groesse[0] = spaltenRoh->rows;
-        groesse[1] = spaltenRoh->columns;
-    }
-    return 0;
+    return Groesse(spaltenRoh, groesse);
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleSpaltenProfilbild(CI2Matrix* bild)
@@ -859,11 +861,7 @@ int TovKameraInbetriebnahmeInterface1::HoleGeglaettetesSpaltenProfilbild(CI2Matr
 
 int TovKameraInbetriebnahmeInterface1::ZeilenProfilbildGroesse(int* groesse)
 {
-    if (groesse) {
-        groesse[0] = zeilenRoh->rows;
-        groesse[1] = zeilenRoh->columns;
-    }
-    return 0;
+    return Groesse(zeilenRoh, groesse);
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleZeilenProfilbild(CI2Matrix* bild)

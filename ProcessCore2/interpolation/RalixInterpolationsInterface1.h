@@ -310,6 +310,8 @@ private:
     int Standard(int nummer, int k) const { return nummer < 0 ? bloecke[BlockIndex(18001)].i[k] : nummer; }
     void Schritt(int id, const char* text, int a, int b, int c, int d);
     void Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild, CBlemishPixel2* liste);
+    // Cluster repair, then smoothing of the repaired clusters.
+    void ClusterKorrigieren(int gwMax, CI2Matrix* bild, CBlemishPixel2* liste);
     template <class Lauf>
     int Blinker(int nummer, int rows, int columns, Lauf&& lauf);
     template <class Kern>

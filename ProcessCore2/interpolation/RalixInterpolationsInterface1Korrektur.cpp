@@ -14,41 +14,38 @@ namespace {
 // neighbourhoods never run out of samples at the image edge.
 constexpr int kStreifenBreite = 20;
 
+// The member corrections clamp to the facade's largest value, which may
+// have changed since their last run.
+template <class Korrektur, class... Argumente>
+void Korrigieren(Korrektur& korrektur, int gwMax, Argumente... argumente)
+{
+    korrektur.maximum = gwMax;
+    korrektur.Korrigieren(argumente...);
+}
+
 } // namespace
 
 int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
     const int gwMax = GwMax();
-    auto cluster = [&] {
-        clusterKorrektur.maximum = gwMax;
-        clusterKorrektur.AlleClusterKorrigieren(bild, liste);
-        clusterGlaettung.AlleClusterGlaetten(bild, liste);
-    };
     switch (nummer) {
     case 503:
-        korrektur2.maximum = gwMax;
-        korrektur2.Korrigieren(bild, liste);
+        Korrigieren(korrektur2, gwMax, bild, liste);
         break;
     case 505:
-        korrektur003.maximum = gwMax;
-        korrektur003.Korrigieren(bild, liste);
-        dsKorrektur000.maximum = gwMax;
-        dsKorrektur000.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur003, gwMax, bild, liste);
+        Korrigieren(dsKorrektur000, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     case 509:
-        korrektur007.maximum = gwMax;
-        korrektur007.Korrigieren(bild, liste);
-        dsKorrektur004.maximum = gwMax;
-        dsKorrektur004.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur007, gwMax, bild, liste);
+        Korrigieren(dsKorrektur004, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     default:
-        korrektur2.maximum = gwMax;
-        korrektur2.Korrigieren(bild, liste);
-        dsKorrektur000.maximum = gwMax;
-        dsKorrektur000.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur2, gwMax, bild, liste);
+        Korrigieren(dsKorrektur000, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     }
     return 0;
@@ -57,39 +54,36 @@ int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2
 int RalixInterpolationsInterface1::BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
     const int gwMax = GwMax();
-    auto cluster = [&] {
-        clusterKorrektur.maximum = gwMax;
-        clusterKorrektur.AlleClusterKorrigieren(bild, liste);
-        clusterGlaettung.AlleClusterGlaetten(bild, liste);
-    };
     switch (nummer) {
     case 504:
-        korrektur2.maximum = gwMax;
-        korrektur2.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur2, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     case 505:
-        korrektur003.maximum = gwMax;
-        korrektur003.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur003, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     case 509:
-        korrektur007.maximum = gwMax;
-        korrektur007.Korrigieren(bild, liste);
-        cluster();
+        Korrigieren(korrektur007, gwMax, bild, liste);
+        ClusterKorrigieren(gwMax, bild, liste);
         break;
     default:
-        korrektur2.maximum = gwMax;
-        korrektur2.Korrigieren(bild, liste);
+        Korrigieren(korrektur2, gwMax, bild, liste);
         break;
     }
     return 0;
 }
 
+void RalixInterpolationsInterface1::ClusterKorrigieren(int gwMax, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    clusterKorrektur.maximum = gwMax;
+    clusterKorrektur.AlleClusterKorrigieren(bild, liste);
+    clusterGlaettung.AlleClusterGlaetten(bild, liste);
+}
+
 int RalixInterpolationsInterface1::BlemishKorrigierenPunkte(int, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    korrektur2.maximum = GwMax();
-    korrektur2.Korrigieren(bild, liste);
+    Korrigieren(korrektur2, GwMax(), bild, liste);
     return 0;
 }
 
@@ -254,16 +248,12 @@ int RalixInterpolationsInterface1::RGBBlemishKorrigieren(int nummer, CI2Matrix* 
     const int gwMax = GwMax();
     switch (nummer) {
     case 803:
-        rgbKorrektur000.maximum = gwMax;
-        rgbKorrektur000.Korrigieren(a, b, c, liste);
-        rgbDSKorrektur003.maximum = gwMax;
-        rgbDSKorrektur003.Korrigieren(a, b, c, liste);
+        Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
+        Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
         break;
     case 804:
-        rgbKorrektur001.maximum = gwMax;
-        rgbKorrektur001.Korrigieren(a, b, c, liste);
-        rgbDSKorrektur003.maximum = gwMax;
-        rgbDSKorrektur003.Korrigieren(a, b, c, liste);
+        Korrigieren(rgbKorrektur001, gwMax, a, b, c, liste);
+        Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
         break;
     case 805: {
         const PrmBlock& b501 = bloecke[BlockIndex(501)];
@@ -274,10 +264,8 @@ int RalixInterpolationsInterface1::RGBBlemishKorrigieren(int nummer, CI2Matrix* 
         break;
     }
     default:
-        rgbKorrektur000.maximum = gwMax;
-        rgbKorrektur000.Korrigieren(a, b, c, liste);
-        rgbDSKorrektur000.maximum = gwMax;
-        rgbDSKorrektur000.Korrigieren(a, b, c, liste);
+        Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
+        Korrigieren(rgbDSKorrektur000, gwMax, a, b, c, liste);
         break;
     }
     return 0;
