@@ -9,6 +9,7 @@
 // blocks are mapped and unmapped one by one (a fixed mmap threshold), so
 // memory that an earlier search freed is not silently reused and left out.
 
+#include "DarkFrames.h"
 #include "ProcessCore.h"
 
 #include <benchmark/benchmark.h>
@@ -23,30 +24,17 @@
 
 namespace {
 
-using Frames = std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>;
-
-constexpr int kFrames = 8;
+using darkframes::Frames;
 
 Frames DarkFrames(int width, int height)
 {
-    Frames frames;
-    uint32_t state = 2463534242u;
-    for (int f = 0; f < kFrames; ++f) {
-        std::vector<unsigned short> s(std::size_t(width) * std::size_t(height));
-        for (unsigned short& v : s) {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            v = static_cast<unsigned short>(200 + int(state % 13) - 6);
-        }
+    return darkframes::Make(width, height, 2463534242u, [&](std::vector<unsigned short>& s) {
         // A hot pixel every 50000 samples and one hot column.
         for (std::size_t i = 12345; i < s.size(); i += 50000)
             s[i] = 3000;
         for (int r = 0; r < height; ++r)
             s[std::size_t(r) * std::size_t(width) + std::size_t(width / 3)] += 400;
-        frames.push_back({{width, height}, std::move(s)});
-    }
-    return frames;
+    });
 }
 
 // kB of a line of /proc/self/status, or -1.

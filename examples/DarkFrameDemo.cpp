@@ -5,6 +5,7 @@
 // The frames are synthetic: a noisy dark level with hot pixels, one hot
 // column and one hot cluster planted in every frame.
 
+#include "DarkFrames.h"
 #include "ProcessCore.h"
 
 #include <cstdint>
@@ -19,9 +20,6 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kFrames = 8;
-constexpr int kDark = 200;
-constexpr int kNoise = 6;
 constexpr int kNear = 4;
 
 // Defect search with the column search switched on (int 2), the cluster
@@ -64,27 +62,10 @@ std::vector<Planted> PlantedDefects()
     return planted;
 }
 
-// A small fixed-seed generator, so every run shows the same frames.
-struct Noise {
-    uint32_t state;
-    int Next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return int(state % (2 * kNoise + 1)) - kNoise;
-    }
-};
-
-std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>> DarkFrames()
+darkframes::Frames DarkFrames()
 {
-    std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>> frames;
-    Noise noise{12345};
-    for (int f = 0; f < kFrames; ++f) {
-        std::vector<unsigned short> s(std::size_t(kWidth) * kHeight);
+    return darkframes::Make(kWidth, kHeight, 12345, [](std::vector<unsigned short>& s) {
         auto at = [&](int r, int c) -> unsigned short& { return s[std::size_t(r) * kWidth + std::size_t(c)]; };
-        for (unsigned short& v : s)
-            v = static_cast<unsigned short>(kDark + noise.Next());
         for (const auto& [c, r] : kHotPixels)
             at(r, c) = 3000;
         for (int r = 0; r < kHeight; ++r)
@@ -92,9 +73,7 @@ std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>> DarkFra
         for (int r = kClusterRow; r < kClusterRow + 3; ++r)
             for (int c = kClusterColumn; c < kClusterColumn + 3; ++c)
                 at(r, c) = 2500;
-        frames.push_back({{kWidth, kHeight}, std::move(s)});
-    }
-    return frames;
+    });
 }
 
 const char* Kind(ProcessCore::EBlemishType t)
@@ -124,7 +103,7 @@ int main()
         std::printf("ProcessCore version %s\n", core.version().c_str());
 
         auto frames = DarkFrames();
-        std::printf("searching %d dark frames of %d x %d\n", kFrames, kWidth, kHeight);
+        std::printf("searching %d dark frames of %d x %d\n", darkframes::kCount, kWidth, kHeight);
         if (!core.searchDarkBlemishes(frames)) {
             std::printf("the dark-frame search failed\n");
             return 1;
