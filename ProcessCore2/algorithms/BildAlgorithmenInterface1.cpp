@@ -213,6 +213,16 @@ int BildAlgorithmenInterface1::Rahmen(const char* label, Work work)
     return status;
 }
 
+template <class Src, class Dst, class Kernel>
+int BildAlgorithmenInterface1::Konvertierung(const Src* src, Dst* dst, Kernel kernel)
+{
+    return Rahmen("BildKonvertierung", [&] {
+        if (src && dst)
+            kernel(*src, *dst);
+        return 0;
+    });
+}
+
 int BildAlgorithmenInterface1::BlockIndex(int id)
 {
     for (int b = 0; b < kAnzahlBloecke; ++b)
@@ -420,139 +430,79 @@ int BildAlgorithmenInterface1::PrmIdListe(int kapazitaet, int* anzahl, int* ids)
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888Lut(const C3I2Matrizen* src, C3I1Matrix* dst,
                                                              const uint16_t* lut, int last)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            KonvertierungRGB16NachRGB888Lut(*src, *dst, lut, last);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { KonvertierungRGB16NachRGB888Lut(q, z, lut, last); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16Lut(const CI1Matrix* src, CI2Matrix* dst,
                                                              const uint16_t* lut)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            Nach16BitLut(*src, *dst, lut);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach16BitLut(q, z, lut); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGBA(const C3I1Matrix* src, C3I1Matrix* dst)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            NachRGBA8888Kopie(*src, *dst);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGBA8888Kopie(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachEbenen(const C3I2Matrix* src, C3I2Matrizen* dst)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            EbenenAusRGB48(*src, *dst);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGB48(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachEbenen8(const C3I1Matrix* src, C3I1Matrizen* dst)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            InEbenenZerlegen(*src, *dst);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { InEbenenZerlegen(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGBA8NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            EbenenAusRGBA8888(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGBA8888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGBA8(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            NachRGBA8888(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGBA8888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            EbenenAusRGB888(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGB888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            NachRGB888(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGB888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16Verschachtelt(const C3I1Matrix* src, C3I2Matrix* dst,
                                                                        int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            NachRGB48(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGB48(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereEbenen8NachEbenen16(const C3I1Matrizen* src, C3I2Matrizen* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            EbenenNach16Bit(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenNach16Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau32NachGrau16(const CI4Matrix* src, CI2Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            Von32Bit(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Von32Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau32(const CI2Matrix* src, CI4Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            Nach32Bit(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach32Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau8(const CI2Matrix* src, CI1Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            Nach8Bit(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach8Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16(const CI1Matrix* src, CI2Matrix* dst, int s)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            Nach16Bit(*src, *dst, s);
-        return 0;
-    });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach16Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::BildVerschiebung(C3I1Matrix* src, C3I1Matrix* dst)

@@ -348,6 +348,9 @@ private:
     // Resets the log, writes "Start", runs the work and closes with the label.
     template <class Work>
     int Rahmen(const char* label, Work work);
+    // A conversion in its frame; it runs only when both images are given.
+    template <class Src, class Dst, class Kernel>
+    int Konvertierung(const Src* src, Dst* dst, Kernel kernel);
 
     CTimeTable* timeTable;
     PrmBlock bloecke[kAnzahlBloecke];
