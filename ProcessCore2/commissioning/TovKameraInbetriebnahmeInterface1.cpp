@@ -13,6 +13,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -393,6 +394,26 @@ int DunkelbildMitteln(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix*
     return 0;
 }
 
+namespace {
+
+// Runs a cluster-search kernel on the mean of the dark frames; the three
+// work images must be of the frames' size.
+template <class Kern>
+int DunkelCluster(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder,
+                  std::initializer_list<const CI2Matrix*> arbeitsbilder, Kern kern)
+{
+    OwnedI2Matrix arbeit;
+    if (DunkelbildMitteln(fassade, anzahl, bilder, arbeit) != 0)
+        return 4;
+    for (const CI2Matrix* b : arbeitsbilder)
+        if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
+            return 3;
+    kern(arbeit.get());
+    return 0;
+}
+
+} // namespace
+
 int TovKameraInbetriebnahmeInterface1::SetzeBlemishListe(CBlemishPixel2* liste)
 {
     blemishListe = liste;
@@ -428,27 +449,17 @@ int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix*
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
                                                             CI2Matrix* bild2, CI2Matrix* bild3)
 {
-    OwnedI2Matrix arbeit;
-    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
-        return 4;
-    for (const CI2Matrix* b : {bild1, bild2, bild3})
-        if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
-            return 3;
-    interpolation->ClusterSucheKern2b(-1, arbeit.get(), bild1, bild2, bild3);
-    return 0;
+    return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
+        interpolation->ClusterSucheKern2b(-1, mittel, bild1, bild2, bild3);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
                                                             CI2Matrix* bild2, CI2Matrix* bild3)
 {
-    OwnedI2Matrix arbeit;
-    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
-        return 4;
-    for (const CI2Matrix* b : {bild1, bild2, bild3})
-        if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
-            return 3;
-    interpolation->ClusterSucheKern2a(-1, arbeit.get(), bild1, bild2, bild3);
-    return 0;
+    return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
+        interpolation->ClusterSucheKern2a(-1, mittel, bild1, bild2, bild3);
+    });
 }
 
 // ------------------------------------------------------- FPN calibration
@@ -609,88 +620,77 @@ int TovKameraInbetriebnahmeInterface1::ZeilenProfilErfassen()
     return 0;
 }
 
-int TovKameraInbetriebnahmeInterface1::SpaltenProfileGlaetten()
+std::size_t TovKameraInbetriebnahmeInterface1::ProfilIndex(bool spalten, std::size_t pos, int stufe) const
+{
+    const std::size_t breite = std::size_t((spalten ? spaltenRoh : zeilenRoh)->columns);
+    return spalten ? std::size_t(stufe) * breite + pos : pos * breite + std::size_t(stufe);
+}
+
+int TovKameraInbetriebnahmeInterface1::ProfileGlaetten(bool spalten)
 {
     if (stufenErfasst <= 0)
         return 1;
-    const int breite = spaltenRoh->columns;
-    const int halb = breite / 2;
+    const OwnedI2Matrix& roh = spalten ? spaltenRoh : zeilenRoh;
+    uint16_t* glatt = (spalten ? spaltenGlatt : zeilenGlatt)->data;
+    const int halb = (spalten ? roh->columns : roh->rows) / 2;
+    // The even and the odd positions are smoothed apart.
     std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
     for (int j = 0; j < stufenErfasst; ++j) {
-        const uint16_t* roh = spaltenRoh->data + std::size_t(j) * std::size_t(breite);
-        uint16_t* glatt = spaltenGlatt->data + std::size_t(j) * std::size_t(breite);
-        for (int h = 0; h < halb; ++h) {
-            gerade[std::size_t(h)] = roh[2 * h];
-            ungerade[std::size_t(h)] = roh[2 * h + 1];
+        for (std::size_t h = 0; h < std::size_t(halb); ++h) {
+            gerade[h] = roh->data[ProfilIndex(spalten, 2 * h, j)];
+            ungerade[h] = roh->data[ProfilIndex(spalten, 2 * h + 1, j)];
         }
         Glaetten(gerade);
         Glaetten(ungerade);
-        for (int h = 0; h < halb; ++h) {
-            glatt[2 * h] = uint16_t(gerade[std::size_t(h)]);
-            glatt[2 * h + 1] = uint16_t(ungerade[std::size_t(h)]);
+        for (std::size_t h = 0; h < std::size_t(halb); ++h) {
+            glatt[ProfilIndex(spalten, 2 * h, j)] = uint16_t(gerade[h]);
+            glatt[ProfilIndex(spalten, 2 * h + 1, j)] = uint16_t(ungerade[h]);
         }
     }
     return 0;
 }
 
+int TovKameraInbetriebnahmeInterface1::SpaltenProfileGlaetten()
+{
+    return ProfileGlaetten(true);
+}
+
 int TovKameraInbetriebnahmeInterface1::ZeilenProfileGlaetten()
+{
+    return ProfileGlaetten(false);
+}
+
+int TovKameraInbetriebnahmeInterface1::KoeffizientenBerechnen(int mitOffset, bool spalten)
 {
     if (stufenErfasst <= 0)
         return 1;
-    const std::size_t breite = std::size_t(zeilenRoh->columns);
-    const int halb = zeilenRoh->rows / 2;
-    std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
-    for (int j = 0; j < stufenErfasst; ++j) {
-        for (int h = 0; h < halb; ++h) {
-            gerade[std::size_t(h)] = zeilenRoh->data[std::size_t(2 * h) * breite + std::size_t(j)];
-            ungerade[std::size_t(h)] = zeilenRoh->data[std::size_t(2 * h + 1) * breite + std::size_t(j)];
+    const int n = stufenErfasst;
+    const OwnedI2Matrix& roh = spalten ? spaltenRoh : zeilenRoh;
+    const OwnedI2Matrix& glatt = spalten ? spaltenGlatt : zeilenGlatt;
+    std::vector<double>& gain = spalten ? spaltenGain : zeilenGain;
+    std::vector<double>& offset = spalten ? spaltenOffset : zeilenOffset;
+    const std::size_t positionen = std::size_t(spalten ? roh->columns : roh->rows);
+    std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    const int modus = (mitOffset & 0xff) != 0 ? 0 : 1;
+    for (std::size_t pos = 0; pos < positionen; ++pos) {
+        for (int j = 0; j < n; ++j) {
+            const std::size_t i = ProfilIndex(spalten, pos, j);
+            x[std::size_t(j)] = glatt->data[i];
+            y[std::size_t(j)] = int(roh->data[i]) - glatt->data[i];
         }
-        Glaetten(gerade);
-        Glaetten(ungerade);
-        for (int h = 0; h < halb; ++h) {
-            zeilenGlatt->data[std::size_t(2 * h) * breite + std::size_t(j)] = uint16_t(gerade[std::size_t(h)]);
-            zeilenGlatt->data[std::size_t(2 * h + 1) * breite + std::size_t(j)] = uint16_t(ungerade[std::size_t(h)]);
-        }
+        vektorFassade->LineareRegression(n, x.data(), y.data(), &gain[pos], &offset[pos], modus);
     }
     return 0;
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenKoeffizientenBerechnen(int mitOffset)
 {
-    if (stufenErfasst <= 0)
-        return 1;
-    const int n = stufenErfasst;
-    const std::size_t breite = std::size_t(spaltenRoh->columns);
-    std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-    const int modus = (mitOffset & 0xff) != 0 ? 0 : 1;
-    for (std::size_t c = 0; c < breite; ++c) {
-        for (int j = 0; j < n; ++j) {
-            const int glatt = spaltenGlatt->data[std::size_t(j) * breite + c];
-            x[std::size_t(j)] = glatt;
-            y[std::size_t(j)] = int(spaltenRoh->data[std::size_t(j) * breite + c]) - glatt;
-        }
-        vektorFassade->LineareRegression(n, x.data(), y.data(), &spaltenGain[c], &spaltenOffset[c], modus);
-    }
-    return 0;
+    return KoeffizientenBerechnen(mitOffset, true);
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenKoeffizientenBerechnen(int mitOffset)
 {
-    if (stufenErfasst <= 0)
-        return 1;
-    const int n = stufenErfasst;
-    const std::size_t breite = std::size_t(zeilenRoh->columns);
-    std::vector<int> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
-    const int modus = (mitOffset & 0xff) != 0 ? 0 : 1;
-    for (std::size_t r = 0; r < std::size_t(zeilenRoh->rows); ++r) {
-        for (int j = 0; j < n; ++j) {
-            const int glatt = zeilenGlatt->data[r * breite + std::size_t(j)];
-            x[std::size_t(j)] = glatt;
-            y[std::size_t(j)] = int(zeilenRoh->data[r * breite + std::size_t(j)]) - glatt;
-        }
-        vektorFassade->LineareRegression(n, x.data(), y.data(), &zeilenGain[r], &zeilenOffset[r], modus);
-    }
-    return 0;
+    return KoeffizientenBerechnen(mitOffset, false);
 }
 
 namespace {
@@ -757,15 +757,21 @@ int TovKameraInbetriebnahmeInterface1::HoleZeilenKorrekturwerte(int kapazitaet, 
     return KoeffizientenExport(zeilenGain, mittelbild->rows, kapazitaet, anzahl, werte);
 }
 
-int TovKameraInbetriebnahmeInterface1::KorrekturFest(CI2Matrix* bild, bool spalten)
+bool TovKameraInbetriebnahmeInterface1::KorrekturPasst(const CI2Matrix* bild, bool spalten) const
 {
     if (!bild || !bild->data)
+        return false;
+    const int n = spalten ? bild->columns : bild->rows;
+    return n == (spalten ? mittelbild->columns : mittelbild->rows) &&
+           (spalten ? spaltenGain : zeilenGain).size() == std::size_t(n);
+}
+
+int TovKameraInbetriebnahmeInterface1::KorrekturFest(CI2Matrix* bild, bool spalten)
+{
+    if (!KorrekturPasst(bild, spalten))
         return 3;
     const std::vector<double>& gain = spalten ? spaltenGain : zeilenGain;
     const std::vector<double>& offset = spalten ? spaltenOffset : zeilenOffset;
-    if ((spalten ? bild->columns : bild->rows) != (spalten ? mittelbild->columns : mittelbild->rows) ||
-        gain.size() != std::size_t(spalten ? bild->columns : bild->rows))
-        return 3;
     const std::size_t breite = std::size_t(bild->columns);
     for (std::size_t r = 0; r < std::size_t(bild->rows); ++r) {
         uint16_t* zeile = bild->data + r * breite;
@@ -780,13 +786,10 @@ int TovKameraInbetriebnahmeInterface1::KorrekturFest(CI2Matrix* bild, bool spalt
 
 int TovKameraInbetriebnahmeInterface1::KorrekturFix(CI2Matrix* bild, bool spalten)
 {
-    if (!bild || !bild->data)
+    if (!KorrekturPasst(bild, spalten))
         return 3;
     const std::vector<double>& gain = spalten ? spaltenGain : zeilenGain;
     const std::vector<double>& offset = spalten ? spaltenOffset : zeilenOffset;
-    if ((spalten ? bild->columns : bild->rows) != (spalten ? mittelbild->columns : mittelbild->rows) ||
-        gain.size() != std::size_t(spalten ? bild->columns : bild->rows))
-        return 3;
     const int64_t grenze = std::max(fpnWerte[7], 0);
     // The product is taken in 64 bits, so a large limit cannot overflow it;
     // the arithmetic shift rounds the added amount up.

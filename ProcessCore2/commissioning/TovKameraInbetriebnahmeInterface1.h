@@ -229,12 +229,20 @@ private:
     void GruenZeilen(CI2Matrix* bild, std::vector<int>& werte);
     // Running median of window L; a vector the filter refuses stays as it is.
     void Glaetten(std::vector<int>& werte);
+    // Sample of a stage at position pos of the column profiles (one row a
+    // stage) or of the row profiles (one column a stage).
+    std::size_t ProfilIndex(bool spalten, std::size_t pos, int stufe) const;
+    int ProfileGlaetten(bool spalten);
+    int KoeffizientenBerechnen(int mitOffset, bool spalten);
     // Fixed-point coefficient of a normalised gain.
     int64_t Fixpunkt(double gain) const;
     int KoeffizientenExport(const std::vector<double>& gains, int n, int kapazitaet, int* anzahl, int* werte) const;
     int ModellZeichnen(CI2Matrix* bild, bool spalten, bool mitOffset);
     int RauschbildZeichnen(CI2Matrix* bild, const OwnedI2Matrix& roh, const OwnedI2Matrix& glatt);
     void KoeffizientenBildZeichnen(bool spalten);
+    // The image has the mean image's width (columns) or height (rows), and
+    // the coefficients cover it.
+    bool KorrekturPasst(const CI2Matrix* bild, bool spalten) const;
     int KorrekturFest(CI2Matrix* bild, bool spalten);
     int KorrekturFix(CI2Matrix* bild, bool spalten);
     int Kopie(const OwnedI2Matrix& quelle, CI2Matrix* ziel);
