@@ -28,6 +28,16 @@ private:
     AblaufUeberwachung* alt_;
 };
 
+// What the noise-blinker runs set alike; their repairs stay within
+// 1 .. 0x3fff.
+void Einrichten(BlemishOffsetKorrektur000& k, int schwelle, int offset)
+{
+    k.threshold = schwelle;
+    k.offset = offset;
+    k.korrektur.minimum = 1;
+    k.korrektur.maximum = 0x3fff;
+}
+
 } // namespace
 
 void RalixInterpolationsInterface1::Schritt(int id, const char* text, int a, int b, int c, int d)
@@ -464,10 +474,7 @@ int RalixInterpolationsInterface1::RauschBlinkerDifferenzMarkieren(int variante,
         BlemishOffsetKorrektur000 standard;
         BlemishOffsetKorrektur001 nurZweites;
         BlemishOffsetKorrektur000& k = variante == 283 ? nurZweites : standard;
-        k.threshold = GwMax();
-        k.offset = bloecke[BlockIndex(1999)].i[1];
-        k.korrektur.minimum = 1;
-        k.korrektur.maximum = 0x3fff;
+        Einrichten(k, GwMax(), bloecke[BlockIndex(1999)].i[1]);
         k.DifferenzMaskeErzeugen(bild, zweitesBild, maske);
     });
 }
@@ -476,10 +483,7 @@ int RalixInterpolationsInterface1::RauschBlinkerMarkieren(int, CI2Matrix* bild, 
 {
     return Rauschen("RauschBlinkerMarkieren", bild, [&] {
         BlemishOffsetKorrektur000 k;
-        k.threshold = GwMax();
-        k.offset = 50;
-        k.korrektur.minimum = 1;
-        k.korrektur.maximum = 0x3fff;
+        Einrichten(k, GwMax(), 50);
         k.SchwellMaskeErzeugen(bild, maske);
     });
 }
@@ -488,10 +492,7 @@ int RalixInterpolationsInterface1::RauschBlinkerKorrigieren(int, CI2Matrix* bild
 {
     return Rauschen("RauschBlinkerKorrigieren", bild, [&] {
         BlemishOffsetKorrektur000 k;
-        k.threshold = GwMax();
-        k.offset = 50;
-        k.korrektur.minimum = 1;
-        k.korrektur.maximum = 0x3fff;
+        Einrichten(k, GwMax(), 50);
         k.MaskiertKorrigieren(bild, maske);
     });
 }
