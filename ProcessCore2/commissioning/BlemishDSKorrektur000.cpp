@@ -56,7 +56,7 @@ int BlemishDSKorrektur000::Vorbereiten()
 {
     rowBorder = columnBorder = 9;
     const bool bild = image && image->data;
-    mosaikkorrektur::GeometrieSetzen(*this, bild ? image->rows : 0, bild ? image->columns : 0);
+    GeometrieSetzen(bild ? image->rows : 0, bild ? image->columns : 0);
     BildZeigerZuruecksetzen();
     end = samples ? samples + image->Pixels() : nullptr;
     doubleColumnCount = list ? std::min(list->doubleColumnCount, list->doubleColumns.count) : 0;

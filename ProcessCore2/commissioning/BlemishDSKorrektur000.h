@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
+#include "MosaikKorrektur.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@
 // fitted on either side, and the three estimates are weighed by their
 // costs. Pairs within 9 pixels of an edge are left alone, which also keeps
 // every read inside the image.
-class BlemishDSKorrektur000 {
+class BlemishDSKorrektur000 : public MosaikGeometrie {
 public:
     BlemishDSKorrektur000() = default;
     virtual ~BlemishDSKorrektur000() = default;
@@ -33,24 +34,11 @@ public:
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
-    CBlemishPixel2* list = nullptr;
-    CI2Matrix* image = nullptr;
-    uint16_t* samples = nullptr;
     uint16_t* end = nullptr;
-    int rows = 0;
-    int columns = 0;
-    int lastRow = -1;
-    int lastColumn = -1;
-    int twoRows = 0;
-    int threeRows = 0;
-    int rowOffset = 0;
-    int columnOffset = 0;
     int rowBorder = 9;
     int columnBorder = 9;
     int doubleColumnCount = 0;
     const Doppelspaltendefekt* doubleColumns = nullptr;
-    int minimum = 1;
-    int maximum = 0x3fff;
     double linkesVerhaeltnis = 1.0;
     double rechtesVerhaeltnis = 1.0;
     double linkeSchaetzung = 0.0;

@@ -64,10 +64,10 @@ int BlemishKorrektur000::SetBild(CI2Matrix* img)
 int BlemishKorrektur000::Vorbereiten()
 {
     rowBorder = columnBorder = 3;
-    mosaikkorrektur::GeometrieSetzen(*this, image ? image->rows : 0, image ? image->columns : 0);
+    GeometrieSetzen(image ? image->rows : 0, image ? image->columns : 0);
     BildZeigerZuruecksetzen();
     end = samples ? samples + image->Pixels() : nullptr;
-    mosaikkorrektur::LaeufeBinden(*this, list);
+    LaeufeBinden(list);
     return 1;
 }
 

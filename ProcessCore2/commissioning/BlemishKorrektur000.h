@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
+#include "MosaikKorrektur.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 // List coordinates minus the offsets give image coordinates. Images below
 // 7 x 7 are refused (0, nothing written): the estimates reach three samples
 // from the pixel.
-class BlemishKorrektur000 {
+class BlemishKorrektur000 : public MosaikGeometrie, public MosaikLaeufe {
 public:
     BlemishKorrektur000() = default;
     virtual ~BlemishKorrektur000() = default;
@@ -28,28 +29,9 @@ public:
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
-    CBlemishPixel2* list = nullptr;
-    CI2Matrix* image = nullptr;
-    uint16_t* samples = nullptr;
     uint16_t* end = nullptr;
-    int rows = 0;
-    int columns = 0;
-    int lastRow = -1;
-    int lastColumn = -1;
-    int twoRows = 0;
-    int threeRows = 0;
-    int rowOffset = 0;
-    int columnOffset = 0;
     int rowBorder = 3;
     int columnBorder = 3;
-    int pointCount = 0;
-    int columnDefectCount = 0;
-    int rowDefectCount = 0;
-    const Punktdefekt* points = nullptr;
-    const Spaltendefekt* columnDefects = nullptr;
-    const Zeilendefekt* rowDefects = nullptr;
-    int minimum = 1;
-    int maximum = 0x3fff;
 
 protected:
     bool Bereit() const;

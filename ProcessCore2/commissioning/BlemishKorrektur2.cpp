@@ -36,7 +36,7 @@ void BlemishKorrektur2::BildBinden(CI2Matrix* img)
     image = img;
     rowBorder = columnBorder = 3;
     samples = img ? img->data : nullptr;
-    mosaikkorrektur::GeometrieSetzen(*this, img ? img->rows : 0, img ? img->columns : 0);
+    GeometrieSetzen(img ? img->rows : 0, img ? img->columns : 0);
 }
 
 bool BlemishKorrektur2::Bereit() const
@@ -48,7 +48,7 @@ int BlemishKorrektur2::Korrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
     BildBinden(img);
     list = l;
-    mosaikkorrektur::LaeufeBinden(*this, l);
+    LaeufeBinden(l);
     if (!Bereit())
         return 0;
     for (int i = 0; i < pointCount; ++i)

@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
+#include "MosaikKorrektur.h"
 
 #include <cstdint>
 
@@ -9,7 +10,7 @@
 // interpolation, in place and in list order, clamped to [minimum, maximum];
 // column runs also in images binned by whole factors. Images below 7 x 7
 // are refused (nothing written).
-class BlemishKorrektur2 {
+class BlemishKorrektur2 : public MosaikGeometrie, public MosaikLaeufe {
 public:
     BlemishKorrektur2() = default;
     virtual ~BlemishKorrektur2() = default;
@@ -32,27 +33,8 @@ public:
     int SpalteKorrigierenBinning(int i, int factor);
     int SpalteKorrigierenBinningXY(int i, int horizontal, int vertical);
 
-    CBlemishPixel2* list = nullptr;
-    CI2Matrix* image = nullptr;
-    uint16_t* samples = nullptr;
-    int rows = 0;
-    int columns = 0;
-    int lastRow = -1;
-    int lastColumn = -1;
-    int twoRows = 0;
-    int threeRows = 0;
-    int rowOffset = 0;
-    int columnOffset = 0;
     int rowBorder = 3;
     int columnBorder = 3;
-    int pointCount = 0;
-    int columnDefectCount = 0;
-    int rowDefectCount = 0;
-    const Punktdefekt* points = nullptr;
-    const Spaltendefekt* columnDefects = nullptr;
-    const Zeilendefekt* rowDefects = nullptr;
-    int minimum = 1;
-    int maximum = 0x3fff;
 
 private:
     void BildBinden(CI2Matrix* image);
