@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+class AblaufUeberwachung;
+
+// Runs a row-wise image pass in horizontal bands on all cores.
+//
+// The band layout depends on the rows and the band height only, never on the
+// thread count, so a pass whose body reads its rows plus the halo and writes
+// only its own rows gives the same bytes on any number of threads. Bodies of
+// passes that keep state use one object per band (or per thread, when the
+// state is reset at each band start).
+//
+// The body returns 0 or an int code; a thrown int code (or an allocation
+// failure, carried as 2) counts the same. After the join, Run returns the code
+// of the first failing band in band order, so the result does not depend on
+// scheduling either: bands after a failed one are skipped, bands before it
+// always run. An abort skips every band not yet started.
+//
+// Progress goes to the monitor from the calling thread only, band by band in
+// band order, one unit per row times unitsPerRow. An abort the monitor throws
+// there stops all bands and Run returns the monitor's code.
+struct BandRunner {
+    int rows = 0;       // rows of the pass: bands cover 0 .. rows
+    int band = 64;      // rows per band (the last band may be shorter)
+    int halo = 0;       // rows a band reads beyond its own on either side
+    int unitsPerRow = 1;
+
+    using Body = std::function<int(int firstRow, int endRow)>;
+
+    int Run(AblaufUeberwachung* monitor, const Body& body) const;
+    int Run(const Body& body) const { return Run(nullptr, body); }
+
+    int Bands() const;
+    // Rows a band may read: its own widened by the halo, clipped to the image.
+    int ReadBegin(int firstRow) const { return firstRow - halo < 0 ? 0 : firstRow - halo; }
+    int ReadEnd(int endRow) const { return endRow + halo > rows ? rows : endRow + halo; }
+
+    // A band height that gives about 'target' bands for an image of 'rows'
+    // rows, at least 'minimum' rows each: for passes whose body has a fixed
+    // start-up cost per band (a filter's window warm-up).
+    static int HeightFor(int rows, int target = 64, int minimum = 16);
+};

@@ -1,0 +1,122 @@
+#include "AblaufUeberwachung.h"
+#include "BandRunner.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A 3-row vertical box sum over a 'rows' x 'cols' image, written band by band:
+// each band reads its rows plus one row of halo and writes only its own rows.
+std::vector<uint32_t> VerticalSum(int rows, int cols, int band, int threads)
+{
+    std::vector<uint32_t> in(size_t(rows) * cols), out(in.size(), 0xdeadbeef);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = uint32_t(i * 2654435761u >> 7);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    BandRunner runner{rows, band, 1};
+    const int status = runner.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r)
+            for (int c = 0; c < cols; ++c) {
+                uint32_t s = 0;
+                for (int k = runner.ReadBegin(r); k < runner.ReadEnd(r + 1); ++k)
+                    s += in[size_t(k) * cols + c];
+                out[size_t(r) * cols + c] = s;
+            }
+        return 0;
+    });
+    omp_set_num_threads(saved);
+    EXPECT_EQ(status, 0);
+    return out;
+}
+
+} // namespace
+
+TEST(BandRunner, SameBytesForOneTwoAndEightThreads)
+{
+    for (int rows : {1, 7, 64, 200, 333}) {
+        const auto one = VerticalSum(rows, 13, 16, 1);
+        EXPECT_EQ(VerticalSum(rows, 13, 16, 2), one) << rows;
+        EXPECT_EQ(VerticalSum(rows, 13, 16, 8), one) << rows;
+        for (uint32_t v : one)
+            ASSERT_NE(v, 0xdeadbeefu);
+    }
+}
+
+TEST(BandRunner, BandsCoverTheRowsOnceAndHaloIsClipped)
+{
+    BandRunner runner{100, 32, 3};
+    EXPECT_EQ(runner.Bands(), 4);
+    EXPECT_EQ(runner.ReadBegin(0), 0);
+    EXPECT_EQ(runner.ReadBegin(32), 29);
+    EXPECT_EQ(runner.ReadEnd(100), 100);
+    std::vector<std::atomic<int>> hits(100);
+    EXPECT_EQ(runner.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r)
+            hits[r]++;
+        return 0;
+    }), 0);
+    for (auto& h : hits)
+        EXPECT_EQ(h.load(), 1);
+    EXPECT_EQ((BandRunner{0, 32, 0}.Run([](int, int) { return 5; })), 0);
+}
+
+TEST(BandRunner, FirstFailingBandInBandOrderIsReported)
+{
+    for (int threads : {1, 4}) {
+        omp_set_num_threads(threads);
+        std::vector<std::atomic<int>> ran(10);
+        const int status = BandRunner{100, 10, 0}.Run([&](int first, int) {
+            ran[first / 10]++;
+            if (first == 30)
+                throw 7;
+            if (first == 60)
+                return 8;
+            if (first == 80)
+                throw std::bad_alloc();
+            return 0;
+        });
+        EXPECT_EQ(status, 7) << threads;
+        // Bands before the failure always ran.
+        for (int b = 0; b <= 3; ++b)
+            EXPECT_EQ(ran[b].load(), 1) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+    EXPECT_EQ((BandRunner{20, 10, 0}.Run([](int first, int) -> int {
+        if (first == 10)
+            throw std::bad_alloc();
+        return 0;
+    })), 2);
+}
+
+TEST(BandRunner, ProgressInBandOrderAndAbortStopsTheRemainingBands)
+{
+    for (int threads : {1, 4}) {
+        omp_set_num_threads(threads);
+        AblaufUeberwachung monitor;
+        testsupport::ProgressRecorder rec;
+        rec.Attach(monitor, 42);
+        monitor.meldeIntervall = 1;
+        monitor.SetTeiler(10);
+        rec.abortAt = 3;
+        std::atomic<int> started{0};
+        const int status = BandRunner{1000, 10, 0}.Run(&monitor, [&](int, int) {
+            started++;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            return 0;
+        });
+        EXPECT_EQ(status, 42) << threads;
+        ASSERT_EQ(rec.calls.size(), 3u);
+        for (size_t i = 0; i < rec.calls.size(); ++i)
+            EXPECT_EQ(rec.calls[i].position, int(i) + 1);
+        EXPECT_LT(started.load(), 100) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
