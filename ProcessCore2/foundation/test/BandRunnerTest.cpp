@@ -96,27 +96,50 @@ TEST(BandRunner, FirstFailingBandInBandOrderIsReported)
     })), 2);
 }
 
+namespace {
+
+// Records the positions it is called with and aborts at the third call; the
+// flag lets bands wait for the abort without touching the recorder.
+struct AbortAtThird {
+    std::vector<int> positions;
+    std::atomic<bool> aborted{false};
+    static int Callback(int position, int, void* self)
+    {
+        auto* me = static_cast<AbortAtThird*>(self);
+        me->positions.push_back(position);
+        if (me->positions.size() < 3)
+            return 0;
+        me->aborted = true;
+        return 1;
+    }
+};
+
+} // namespace
+
 TEST(BandRunner, ProgressInBandOrderAndAbortStopsTheRemainingBands)
 {
     for (int threads : {1, 4}) {
         omp_set_num_threads(threads);
         AblaufUeberwachung monitor;
-        testsupport::ProgressRecorder rec;
-        rec.Attach(monitor, 42);
+        AbortAtThird rec;
+        monitor.SetCallbackUserData(&AbortAtThird::Callback);
+        monitor.callbackUserData = &rec;
+        monitor.abbruchCode = 42;
         monitor.meldeIntervall = 1;
         monitor.SetTeiler(10);
-        rec.abortAt = 3;
         std::atomic<int> started{0};
-        const int status = BandRunner{1000, 10, 0}.Run(&monitor, [&](int, int) {
+        // Bands from row 500 on hold their thread until the abort (or a
+        // timeout), so at most one such band per thread can start before it.
+        const int status = BandRunner{1000, 10, 0}.Run(&monitor, [&](int first, int) {
             started++;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (first >= 500 && !rec.aborted && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return 0;
         });
         EXPECT_EQ(status, 42) << threads;
-        ASSERT_EQ(rec.calls.size(), 3u);
-        for (size_t i = 0; i < rec.calls.size(); ++i)
-            EXPECT_EQ(rec.calls[i].position, int(i) + 1);
-        EXPECT_LT(started.load(), 100) << threads;
+        EXPECT_EQ(rec.positions, (std::vector<int>{1, 2, 3})) << threads;
+        EXPECT_LE(started.load(), 50 + 2 * threads) << threads;
     }
     omp_set_num_threads(omp_get_num_procs());
 }
