@@ -129,12 +129,15 @@ TEST(BandRunner, ProgressInBandOrderAndAbortStopsTheRemainingBands)
         monitor.SetTeiler(10);
         std::atomic<int> started{0};
         // Bands from row 500 on hold their thread until the abort (or a
-        // timeout), so at most one such band per thread can start before it.
+        // timeout), and a little longer so the runner has seen it too: at
+        // most about one such band per thread can start before it.
         const int status = BandRunner{1000, 10, 0}.Run(&monitor, [&](int first, int) {
             started++;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
             while (first >= 500 && !rec.aborted && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (first >= 500)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             return 0;
         });
         EXPECT_EQ(status, 42) << threads;
