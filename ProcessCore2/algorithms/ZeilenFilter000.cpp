@@ -1,0 +1,294 @@
+#include "ZeilenFilter000.h"
+
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// Exact unsigned division by the window length through one multiplication:
+// for sums below 2^31 and m = ceil(2^(31 + l) / d), l = ceil(log2 d),
+// (S * m) >> (31 + l) equals S / d. Windows past that range divide directly.
+struct Division {
+    uint32_t d = 1;
+    uint64_t m = 0;
+    int s = 0;
+    bool direkt = false;
+
+    explicit Division(uint32_t divisor) : d(divisor)
+    {
+        if (d > 32767) {
+            direkt = true;
+            return;
+        }
+        int l = 0;
+        while ((1u << l) < d)
+            ++l;
+        s = 31 + l;
+        m = ((uint64_t(1) << s) + d - 1) / d;
+    }
+    uint32_t operator()(uint32_t v) const { return direkt ? v / d : uint32_t((uint64_t(v) * m) >> s); }
+};
+
+using Form = int;
+constexpr Form kMittel = 0, kSumme = 1, kGewichtet = 2;
+
+// Index of the sample entering the window of output k and of the one leaving
+// it, with the row mirrored at both ends (sample -i is sample i).
+inline int Ein(int k, int n, int L)
+{
+    return k + n <= L - 1 ? k + n : 2 * (L - 1) - k - n;
+}
+inline int Aus(int k, int n)
+{
+    return k - n - 1 >= 0 ? k - n - 1 : n + 1 - k;
+}
+
+// One row or column of L samples at stride st.
+template <Form A>
+void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff_t st, uint16_t* o, int L, int n,
+          const Division& div)
+{
+    using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+    auto wert = [&](int i) -> Summe {
+        if constexpr (A == kGewichtet)
+            return int64_t(w[i * st]) * x[i * st];
+        else
+            return x[i * st];
+    };
+    auto schreibe = [&](int k, Summe s) {
+        if constexpr (A == kMittel) {
+            o[k * st] = static_cast<uint16_t>(div(s));
+        } else if constexpr (A == kSumme) {
+            o[k * st] = static_cast<uint16_t>(s);
+        } else {
+            const int64_t d = dv[k * st];
+            o[k * st] = static_cast<uint16_t>(d == 0 ? x[k * st] : (s + d / 2) / d);
+        }
+    };
+    Summe s = wert(0);
+    for (int i = 1; i <= n; ++i)
+        s += 2 * wert(i);
+    schreibe(0, s);
+    int k = 1;
+    for (; k <= n; ++k) {
+        s += wert(k + n) - wert(n + 1 - k);
+        schreibe(k, s);
+    }
+    for (; k <= L - 1 - n; ++k) {
+        s += wert(k + n) - wert(k - n - 1);
+        schreibe(k, s);
+    }
+    for (; k < L; ++k) {
+        s += wert(2 * (L - 1) - k - n) - wert(k - n - 1);
+        schreibe(k, s);
+    }
+}
+
+// All columns at once, walking the rows in memory order: one running sum
+// per column, each output row from one entering and one leaving row.
+template <Form A>
+void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint16_t* dv, int n, const Division& div)
+{
+    using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+    const int L = in.rows, cols = in.columns;
+    std::vector<Summe> s;
+    try {
+        s.assign(std::size_t(cols), Summe(0));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    auto zeile = [&](int r) { return std::size_t(r) * std::size_t(cols); };
+    auto addiere = [&](int r, int faktor) {
+        const uint16_t* x = in.data + zeile(r);
+        if constexpr (A == kGewichtet) {
+            const uint16_t* g = w + zeile(r);
+            for (int c = 0; c < cols; ++c)
+                s[c] += faktor * (int64_t(g[c]) * x[c]);
+        } else {
+            for (int c = 0; c < cols; ++c)
+                s[c] += Summe(faktor) * x[c];
+        }
+    };
+    auto tausche = [&](int rein, int raus) {
+        const uint16_t* xe = in.data + zeile(rein);
+        const uint16_t* xa = in.data + zeile(raus);
+        if constexpr (A == kGewichtet) {
+            const uint16_t* ge = w + zeile(rein);
+            const uint16_t* ga = w + zeile(raus);
+            for (int c = 0; c < cols; ++c)
+                s[c] += int64_t(ge[c]) * xe[c] - int64_t(ga[c]) * xa[c];
+        } else {
+            for (int c = 0; c < cols; ++c)
+                s[c] += Summe(xe[c]) - Summe(xa[c]);
+        }
+    };
+    auto schreibe = [&](int k) {
+        uint16_t* o = out.data + zeile(k);
+        if constexpr (A == kMittel) {
+            for (int c = 0; c < cols; ++c)
+                o[c] = static_cast<uint16_t>(div(s[c]));
+        } else if constexpr (A == kSumme) {
+            for (int c = 0; c < cols; ++c)
+                o[c] = static_cast<uint16_t>(s[c]);
+        } else {
+            const uint16_t* d = dv + zeile(k);
+            const uint16_t* x = in.data + zeile(k);
+            for (int c = 0; c < cols; ++c)
+                o[c] = static_cast<uint16_t>(d[c] == 0 ? x[c] : (s[c] + d[c] / 2) / d[c]);
+        }
+    };
+    addiere(0, 1);
+    for (int i = 1; i <= n; ++i)
+        addiere(i, 2);
+    schreibe(0);
+    for (int k = 1; k < L; ++k) {
+        tausche(Ein(k, n, L), Aus(k, n));
+        schreibe(k);
+    }
+}
+
+} // namespace
+
+void ZeilenFilter000::Setzen(int n, CI2Matrix* input, CI2Matrix* output)
+{
+    halbeLaenge = n;
+    eingabe = input;
+    ausgabe = output;
+}
+
+int ZeilenFilter000::Init()
+{
+    if (!eingabe || !ausgabe || eingabe->rows != ausgabe->rows || eingabe->columns != ausgabe->columns)
+        throw 8;
+    rows = eingabe->rows;
+    columns = eingabe->columns;
+    const int n = halbeLaenge;
+    if (n < 1 || 2LL * n + 1 > columns - 2 || 2LL * n + 1 > rows - 2 || !eingabe->data || !ausgabe->data)
+        throw 7;
+    fenster = 2 * n + 1;
+    zeileEin = spalteEin = eingabe->data;
+    zeileAus = spalteAus = ausgabe->data;
+    return 1;
+}
+
+int ZeilenFilter000::Reserviert()
+{
+    return 1;
+}
+
+int ZeilenFilter000::Zeile()
+{
+    const Division div{uint32_t(fenster)};
+    if (Ergebnis() == Art::Summe)
+        Lauf<kSumme>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
+    else
+        Lauf<kMittel>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
+    return 1;
+}
+
+int ZeilenFilter000::Spalte()
+{
+    const Division div{uint32_t(fenster)};
+    if (Ergebnis() == Art::Summe)
+        Lauf<kSumme>(spalteEin, nullptr, nullptr, columns, spalteAus, rows, halbeLaenge, div);
+    else
+        Lauf<kMittel>(spalteEin, nullptr, nullptr, columns, spalteAus, rows, halbeLaenge, div);
+    return 1;
+}
+
+void ZeilenFilter000::AlleZeilen()
+{
+    for (int r = 0; r < rows; ++r) {
+        zeileEin = eingabe->data + std::size_t(r) * std::size_t(columns);
+        zeileAus = ausgabe->data + std::size_t(r) * std::size_t(columns);
+        Zeile();
+    }
+}
+
+void ZeilenFilter000::AlleSpalten()
+{
+    // The same result as Spalte for every column, but walking memory row by
+    // row instead of striding down each column.
+    const Division div{uint32_t(fenster)};
+    const CI2Matrix& in = *eingabe;
+    CI2Matrix& out = *ausgabe;
+    switch (Ergebnis()) {
+    case Art::Mittel:
+        Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div);
+        break;
+    case Art::Summe:
+        Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div);
+        break;
+    case Art::Gewichtet:
+        Spalten<kGewichtet>(in, out, Gewicht(in.data), Teiler(in.data), halbeLaenge, div);
+        break;
+    }
+    spalteEin = in.data + columns;
+    spalteAus = out.data + columns;
+}
+
+int ZeilenFilter000::FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output)
+{
+    Setzen(n, input, output);
+    Init();
+    AlleZeilen();
+    return 1;
+}
+
+int ZeilenFilter000::FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output)
+{
+    Setzen(n, input, output);
+    Init();
+    AlleSpalten();
+    return 1;
+}
+
+int ZeilenFilter005::Init()
+{
+    ZeilenFilter000::Init();
+    // The weights and divisors are read at every input position.
+    for (const CI2Matrix* m : {teiler, gewichte})
+        if (!m || m->rows != rows || m->columns != columns || !m->data)
+            throw 8;
+    return 1;
+}
+
+const uint16_t* ZeilenFilter005::Gewicht(const uint16_t* p) const
+{
+    return gewichte->data + (p - eingabe->data);
+}
+
+const uint16_t* ZeilenFilter005::Teiler(const uint16_t* p) const
+{
+    return teiler->data + (p - eingabe->data);
+}
+
+int ZeilenFilter005::ZeileGewichtet()
+{
+    Lauf<kGewichtet>(zeileEin, Gewicht(zeileEin), Teiler(zeileEin), 1, zeileAus, columns, halbeLaenge, Division(1));
+    return 1;
+}
+
+int ZeilenFilter005::SpalteGewichtet()
+{
+    Lauf<kGewichtet>(spalteEin, Gewicht(spalteEin), Teiler(spalteEin), columns, spalteAus, rows, halbeLaenge,
+                     Division(1));
+    return 1;
+}
+
+int ZeilenFilter005::FilterungGewichtetZeilen(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
+                                              CI2Matrix* weights)
+{
+    teiler = divisor;
+    gewichte = weights;
+    return FilterungZeilen(n, input, output);
+}
+
+int ZeilenFilter005::FilterungGewichtetSpalten(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
+                                               CI2Matrix* weights)
+{
+    teiler = divisor;
+    gewichte = weights;
+    return FilterungSpalten(n, input, output);
+}
