@@ -34,9 +34,10 @@ void RaenderSpalten(CI2Matrix& t, int n)
 {
     for (int r = 0; r < t.rows; ++r) {
         uint16_t* o = Zeile(t, r);
-        for (int c = 0; c < t.columns; ++c)
-            if (c < n || c >= t.columns - n)
-                o[c] = 0;
+        for (int c = 0; c < std::min(n, t.columns); ++c)
+            o[c] = 0;
+        for (int c = std::max(t.columns - n, 0); c < t.columns; ++c)
+            o[c] = 0;
     }
 }
 
@@ -79,7 +80,7 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
         const uint16_t* dn = Zeile(s, r + d);
         uint16_t* o = Zeile(t, r);
         for (int c = d; c < s.columns - d; ++c)
-            o[c] = static_cast<uint16_t>(std::abs(dn[c] - up[c]) / 2 + std::abs(p[c + d] - p[c - d]));
+            o[c] = static_cast<uint16_t>((std::abs(dn[c] - up[c]) >> 1) + std::abs(p[c + d] - p[c - d]));
     }
     RaenderZeilen(t, d);
     RaenderSpalten(t, d);
@@ -155,7 +156,7 @@ int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target)
         const uint16_t* p = Zeile(source, r);
         uint16_t* o = Zeile(target, r);
         for (int c = 1; c < source.columns; ++c)
-            o[c] = static_cast<uint16_t>(std::abs(up[c] - p[c - 1]) / 2 + std::abs(up[c - 1] - p[c]));
+            o[c] = static_cast<uint16_t>((std::abs(up[c] - p[c - 1]) >> 1) + std::abs(up[c - 1] - p[c]));
     }
     if (target.rows > 0)
         std::fill(Zeile(target, 0), Zeile(target, 0) + target.columns, uint16_t(0));

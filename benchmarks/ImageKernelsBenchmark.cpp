@@ -1,0 +1,73 @@
+// Throughput of the shared image kernels on a 16-MPix random 14-bit frame.
+// The kernels are serial (their callers run them per band or per plane), so
+// the figures are for one thread.
+
+#include "GradientKernel.h"
+#include "SchachbrettKernel.h"
+#include "ZeilenFilter000.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+struct Frame {
+    std::vector<uint16_t> in = fixtures::Random(kSide, kSide, 20261213u);
+    std::vector<uint16_t> out = std::vector<uint16_t>(in.size());
+    std::vector<uint16_t> tmp = std::vector<uint16_t>(in.size());
+    CI2Matrix vin{kSide, kSide, in.data()};
+    CI2Matrix vout{kSide, kSide, out.data()};
+    CI2Matrix vtmp{kSide, kSide, tmp.data()};
+};
+
+void Rate(benchmark::State& state)
+{
+    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+template <int (*Filter)(const CI2Matrix&, CI2Matrix&, int)>
+void Schachbrett(benchmark::State& state)
+{
+    Frame f;
+    for (auto _ : state) {
+        Filter(f.vin, f.vout, 0);
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+void Gradient(benchmark::State& state)
+{
+    Frame f;
+    for (auto _ : state) {
+        GradientenBetrag(f.vin, f.vout);
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+// The separable box mean: a row pass and a column pass.
+void ZeilenUndSpalten(benchmark::State& state)
+{
+    Frame f;
+    const int n = int(state.range(0));
+    ZeilenFilter000 filter;
+    for (auto _ : state) {
+        filter.FilterungZeilen(n, &f.vin, &f.vtmp);
+        filter.FilterungSpalten(n, &f.vtmp, &f.vout);
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+} // namespace
+
+BENCHMARK(Schachbrett<SchachbrettFilter3x3>)->Name("SchachbrettFilter3x3")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Schachbrett<SchachbrettFilter7x7>)->Name("SchachbrettFilter7x7")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Gradient)->Name("GradientenBetrag")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZeilenUndSpalten)->Name("ZeilenFilter000/rows+columns")->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
