@@ -180,6 +180,25 @@ int DMatrix::InverseIterativ(DMatrix& out, double tolerance, int n, int m) const
     return 0;
 }
 
+int DMatrix::BlockMatrixLab(const DMatrix& nXY, const DMatrix& nYY, const DMatrix& nYZ, const DMatrix& nZZ,
+                            DMatrix& out, int e) const
+{
+    const DMatrix* bloecke[5] = {this, &nXY, &nYY, &nYZ, &nZZ};
+    for (const DMatrix* b : bloecke)
+        if (e < 1 || b->rows != e || b->columns != e || b->data.size() != Count(e, e))
+            return -1;
+    // Channel X meets only Y and Y meets both: a* ties X to Y, b* ties Y to
+    // Z, and nothing ties X to Z.
+    const DMatrix* layout[3][3] = {{this, &nXY, nullptr}, {&nXY, &nYY, &nYZ}, {nullptr, &nYZ, &nZZ}};
+    out.Resize(3 * e, 3 * e);
+    for (int br = 0; br < 3; ++br)
+        for (int bc = 0; bc < 3; ++bc)
+            for (int r = 0; r < e; ++r)
+                for (int c = 0; c < e; ++c)
+                    out.at(br * e + r, bc * e + c) = layout[br][bc] ? layout[br][bc]->at(r, c) : 0.0;
+    return 1;
+}
+
 int DMatrix::SetzeSpalte(const DVektor& v, int startRow, int column)
 {
     if (column < 0 || column >= columns || startRow < 0 || startRow + v.length > rows)

@@ -39,6 +39,12 @@ public:
     // from out.columns (or this is not n x n), -3 n differs from out.rows.
     int InverseIterativ(DMatrix& out, double tolerance, int n, int m) const;
 
+    // out = the 3e x 3e matrix with block rows (this, nXY, 0), (nXY, nYY,
+    // nYZ), (0, nYZ, nZZ): the normal equations of the joint Lab fit. -1
+    // (nothing written) unless every block is e x e, else 1.
+    int BlockMatrixLab(const DMatrix& nXY, const DMatrix& nYY, const DMatrix& nYZ, const DMatrix& nZZ, DMatrix& out,
+                       int e) const;
+
     int SetzeSpalte(const DVektor& v, int startRow, int column);
     int HoleSpalte(DVektor& v, int startRow, int column) const;
     int SetzeZeile(const DVektor& v, int row);
