@@ -203,15 +203,6 @@ BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
     delete timeTable;
 }
 
-template <class Work>
-int BildAlgorithmenInterface1::Rahmen(const char* label, Work work)
-{
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
-    const int status = work();
-    timeTable->AddEntry(1, label);
-    return status;
-}
 
 template <class Src, class Dst, class Kernel>
 int BildAlgorithmenInterface1::Konvertierung(const Src* src, Dst* dst, Kernel kernel)

@@ -170,6 +170,88 @@ public:
     virtual int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) = 0;
     virtual int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) = 0;
 
+    // Bayer colour planes: by phase, or beside, below or diagonal to the
+    // pattern type's site (types outside 0 .. 3 take phase 0).
+    virtual int FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    virtual int FarbebeneInBayer(int phase, const CI2Matrix* ebene, CI2Matrix* bayer) = 0;
+    virtual int ErsteFarbebene(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    virtual int FarbebeneNachbarSpalte(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    virtual int FarbebeneNachbarZeile(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    virtual int FarbebeneDiagonal(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    // Tone coding of three planes (type 1 looks a 0 up as 1) and the
+    // square-root coding of one image into n-bit codes.
+    virtual int SRGBKodierung(int bereich, C3I2Matrizen* bild, int typ) = 0;
+    virtual int SRGBDekodierung(int bereich, C3I2Matrizen* bild, int typ) = 0;
+    virtual int GammaKodierung(double gamma, int bereich, C3I2Matrizen* bild) = 0;
+    virtual int GammaDekodierung(double gamma, int bereich, C3I2Matrizen* bild) = 0;
+    virtual int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) = 0;
+    virtual int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) = 0;
+    virtual int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) = 0;
+    // Look-up tables of last index n (n + 1 entries; 256 for the 8-bit
+    // curves). Knot records and lists are the doubles of a LUT block from
+    // double 3 and from double 0.
+    virtual int LookUpTransformation2RGB(int n, const uint16_t* lut, C3I2Matrizen* bild) = 0;
+    virtual int LookUpTransformation2(int n, const uint16_t* lut, CI2Matrix* bild, int unbenutzt) = 0;
+    virtual int LookUpTransformation2InversRGB(int n, const uint16_t* lut, C3I2Matrizen* bild) = 0;
+    virtual int LookUpTransformation2Invers(int n, const uint16_t* lut, CI2Matrix* bild, int unbenutzt) = 0;
+    virtual int LutAusParameterBlock(int n, uint16_t* lut, int block) = 0;
+    virtual int LutStreckung(int start, int ende, int letzter, uint16_t* lut) = 0;
+    virtual int LutGroesseZuTyp(int maximum, int typ, int* letzter, int* groesster) = 0;
+    virtual int EinheitsLut(int n, uint16_t* lut, int unbenutzt) = 0;
+    virtual int GaussKurve(int n, uint16_t* lut, double hoehe, double breite) = 0;
+    virtual int PotenzKurveNormiert(int n, double exponent, uint16_t* lut) = 0;
+    virtual int PotenzKurve(int n, double exponent, uint16_t* lut) = 0;
+    virtual int ExpKurve(int n, uint16_t* lut) = 0;
+    virtual int LogKurve(int n, uint16_t* lut) = 0;
+    virtual int InverseLut(int n, const uint16_t* lut, uint16_t* invers) = 0;
+    virtual int ZweiSegmentKurveBegrenzt(int n, const double* knoten, uint16_t* lut) = 0;
+    virtual int ZweiSegmentKurveUnterDiagonale(int n, const double* knoten, uint16_t* lut) = 0;
+    virtual int DreiSegmentKurve(int n, const double* knoten, uint16_t* lut) = 0;
+    virtual int BezierSegmentKurve(int n, int anzahl, const double* knoten, uint16_t* lut) = 0;
+    virtual int GeradenSegmentKurve(int n, int anzahl, const double* knoten, uint16_t* lut) = 0;
+    virtual int SRGBKurve(int n, uint16_t* lut, double unbenutzt) = 0;
+    virtual int ZweiSegmentKurveMonoton(int n, const double* knoten, uint16_t* lut) = 0;
+    virtual int WurzelKurve8Bit(int n, uint16_t* lut) = 0;
+    virtual int QuadratKurve8Bit(int n, uint16_t* lut, int unbenutzt) = 0;
+    virtual int StandardKurve128(int maximum, uint16_t* lut) = 0;
+    virtual int WurzelBitbreite(int n, uint16_t* lut) = 0;
+    // Region statistics; a kernel's refusal leaves the record as it was.
+    // The Block forms take their region from blocks 1800 and 1900.
+    virtual int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int KreisBildInfo(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BayerGradientStatistik(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo5* info) = 0;
+    virtual int GradientStatistik(const CBereich* bereich, const CI2Matrix* bild, CBildInfo5* info) = 0;
+    virtual int BayerPotenzMittel(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo4* info) = 0;
+    virtual int PotenzMittel(const CBereich* bereich, const CI2Matrix* bild, CBildInfo4* info) = 0;
+    virtual int BayerNachbarDifferenz(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo3* info) = 0;
+    virtual int NachbarDifferenz(const CBereich* bereich, const CI2Matrix* bild, CBildInfo3* info) = 0;
+    virtual int BayerBildInfo2(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int BereichBildInfo2(const CBereich* bereich, const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int BayerBildInfo(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BereichBildInfo(const CBereich* bereich, const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BayerLogBildInfo(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int LogBildInfo(const CBereich* bereich, const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BayerDifferenzBildInfo(const CBereich_Offset* bereich, const CI2Matrix* a, const CI2Matrix* b,
+                                       CBildInfo* info) = 0;
+    virtual int DifferenzBildInfo(const CBereich* bereich, const CI2Matrix* a, const CI2Matrix* b,
+                                  CBildInfo* info) = 0;
+    virtual int WertBereich(int wert, const CI2Matrix* bild, CBereich* bereich) = 0;
+    virtual int WertBildInfo2(int schluessel, const CI2Matrix* marken, CBildInfo2* info) = 0;
+    virtual int BlockBildInfo2(const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int BlockBildInfo(const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BlockBayerBildInfo2(const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int BlockBayerBildInfo(const CI2Matrix* bild, CBildInfo* info) = 0;
+    virtual int BlockKreisBildInfo2(const CI2Matrix* bild, CBildInfo2* info) = 0;
+    virtual int BlockKreisBildInfo(const CI2Matrix* bild, CBildInfo* info) = 0;
+    // Histograms, percentiles and mean colours (type 1 weighted, 2 relative
+    // to plane 1).
+    virtual int FarbMittelwert(int n, const C3I2Matrizen* bild, double* farbe, int typ) = 0;
+    virtual int Histogramm(int maxWert, const CI2Matrix* bild, int klassen, int* zaehler) = 0;
+    virtual int Perzentil(int n, double prozent, const CI2Matrix* bild, int* stufe) = 0;
+    virtual int BayerPerzentil(int n, double prozent, const CI2Matrix* bild, int* stufen) = 0;
+    virtual int FarbHistogramm2D(int max, const C3I2Matrizen* bild, C3I2Matrizen* histogramm) = 0;
+    virtual int LogChromaHistogramm(int offset, int max, const C3I2Matrizen* bild, CI2Matrix* histogramm) = 0;
+
     // The caller must not delete the log.
     virtual CTimeTable* GetTimeTable() = 0;
 };
@@ -329,6 +411,88 @@ public:
     int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) override;
     int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) override;
 
+    // Bayer colour planes: by phase, or beside, below or diagonal to the
+    // pattern type's site (types outside 0 .. 3 take phase 0).
+    int FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    int FarbebeneInBayer(int phase, const CI2Matrix* ebene, CI2Matrix* bayer) override;
+    int ErsteFarbebene(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    int FarbebeneNachbarSpalte(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    int FarbebeneNachbarZeile(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    int FarbebeneDiagonal(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    // Tone coding of three planes (type 1 looks a 0 up as 1) and the
+    // square-root coding of one image into n-bit codes.
+    int SRGBKodierung(int bereich, C3I2Matrizen* bild, int typ) override;
+    int SRGBDekodierung(int bereich, C3I2Matrizen* bild, int typ) override;
+    int GammaKodierung(double gamma, int bereich, C3I2Matrizen* bild) override;
+    int GammaDekodierung(double gamma, int bereich, C3I2Matrizen* bild) override;
+    int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) override;
+    int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) override;
+    int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) override;
+    // Look-up tables of last index n (n + 1 entries; 256 for the 8-bit
+    // curves). Knot records and lists are the doubles of a LUT block from
+    // double 3 and from double 0.
+    int LookUpTransformation2RGB(int n, const uint16_t* lut, C3I2Matrizen* bild) override;
+    int LookUpTransformation2(int n, const uint16_t* lut, CI2Matrix* bild, int unbenutzt) override;
+    int LookUpTransformation2InversRGB(int n, const uint16_t* lut, C3I2Matrizen* bild) override;
+    int LookUpTransformation2Invers(int n, const uint16_t* lut, CI2Matrix* bild, int unbenutzt) override;
+    int LutAusParameterBlock(int n, uint16_t* lut, int block) override;
+    int LutStreckung(int start, int ende, int letzter, uint16_t* lut) override;
+    int LutGroesseZuTyp(int maximum, int typ, int* letzter, int* groesster) override;
+    int EinheitsLut(int n, uint16_t* lut, int unbenutzt) override;
+    int GaussKurve(int n, uint16_t* lut, double hoehe, double breite) override;
+    int PotenzKurveNormiert(int n, double exponent, uint16_t* lut) override;
+    int PotenzKurve(int n, double exponent, uint16_t* lut) override;
+    int ExpKurve(int n, uint16_t* lut) override;
+    int LogKurve(int n, uint16_t* lut) override;
+    int InverseLut(int n, const uint16_t* lut, uint16_t* invers) override;
+    int ZweiSegmentKurveBegrenzt(int n, const double* knoten, uint16_t* lut) override;
+    int ZweiSegmentKurveUnterDiagonale(int n, const double* knoten, uint16_t* lut) override;
+    int DreiSegmentKurve(int n, const double* knoten, uint16_t* lut) override;
+    int BezierSegmentKurve(int n, int anzahl, const double* knoten, uint16_t* lut) override;
+    int GeradenSegmentKurve(int n, int anzahl, const double* knoten, uint16_t* lut) override;
+    int SRGBKurve(int n, uint16_t* lut, double unbenutzt) override;
+    int ZweiSegmentKurveMonoton(int n, const double* knoten, uint16_t* lut) override;
+    int WurzelKurve8Bit(int n, uint16_t* lut) override;
+    int QuadratKurve8Bit(int n, uint16_t* lut, int unbenutzt) override;
+    int StandardKurve128(int maximum, uint16_t* lut) override;
+    int WurzelBitbreite(int n, uint16_t* lut) override;
+    // Region statistics; a kernel's refusal leaves the record as it was.
+    // The Block forms take their region from blocks 1800 and 1900.
+    int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) override;
+    int KreisBildInfo(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo* info) override;
+    int BayerGradientStatistik(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo5* info) override;
+    int GradientStatistik(const CBereich* bereich, const CI2Matrix* bild, CBildInfo5* info) override;
+    int BayerPotenzMittel(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo4* info) override;
+    int PotenzMittel(const CBereich* bereich, const CI2Matrix* bild, CBildInfo4* info) override;
+    int BayerNachbarDifferenz(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo3* info) override;
+    int NachbarDifferenz(const CBereich* bereich, const CI2Matrix* bild, CBildInfo3* info) override;
+    int BayerBildInfo2(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo2* info) override;
+    int BereichBildInfo2(const CBereich* bereich, const CI2Matrix* bild, CBildInfo2* info) override;
+    int BayerBildInfo(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo* info) override;
+    int BereichBildInfo(const CBereich* bereich, const CI2Matrix* bild, CBildInfo* info) override;
+    int BayerLogBildInfo(const CBereich_Offset* bereich, const CI2Matrix* bild, CBildInfo* info) override;
+    int LogBildInfo(const CBereich* bereich, const CI2Matrix* bild, CBildInfo* info) override;
+    int BayerDifferenzBildInfo(const CBereich_Offset* bereich, const CI2Matrix* a, const CI2Matrix* b,
+                               CBildInfo* info) override;
+    int DifferenzBildInfo(const CBereich* bereich, const CI2Matrix* a, const CI2Matrix* b,
+                                  CBildInfo* info) override;
+    int WertBereich(int wert, const CI2Matrix* bild, CBereich* bereich) override;
+    int WertBildInfo2(int schluessel, const CI2Matrix* marken, CBildInfo2* info) override;
+    int BlockBildInfo2(const CI2Matrix* bild, CBildInfo2* info) override;
+    int BlockBildInfo(const CI2Matrix* bild, CBildInfo* info) override;
+    int BlockBayerBildInfo2(const CI2Matrix* bild, CBildInfo2* info) override;
+    int BlockBayerBildInfo(const CI2Matrix* bild, CBildInfo* info) override;
+    int BlockKreisBildInfo2(const CI2Matrix* bild, CBildInfo2* info) override;
+    int BlockKreisBildInfo(const CI2Matrix* bild, CBildInfo* info) override;
+    // Histograms, percentiles and mean colours (type 1 weighted, 2 relative
+    // to plane 1).
+    int FarbMittelwert(int n, const C3I2Matrizen* bild, double* farbe, int typ) override;
+    int Histogramm(int maxWert, const CI2Matrix* bild, int klassen, int* zaehler) override;
+    int Perzentil(int n, double prozent, const CI2Matrix* bild, int* stufe) override;
+    int BayerPerzentil(int n, double prozent, const CI2Matrix* bild, int* stufen) override;
+    int FarbHistogramm2D(int max, const C3I2Matrizen* bild, C3I2Matrizen* histogramm) override;
+    int LogChromaHistogramm(int offset, int max, const C3I2Matrizen* bild, CI2Matrix* histogramm) override;
+
     CTimeTable* GetTimeTable() override;
 
     // Size tests of two records: 1 when rows and columns agree.
@@ -345,6 +509,9 @@ private:
 
     // Index of a block id in the block table, -1 for an unknown id.
     static int BlockIndex(int id);
+    // The measuring rectangle and disc of blocks 1800 and 1900.
+    CBereich_Offset BlockBereich() const;
+    CKreisBereich BlockKreis() const;
     // Resets the log, writes "Start", runs the work and closes with the label.
     template <class Work>
     int Rahmen(const char* label, Work work);
@@ -358,6 +525,16 @@ private:
     int anzahlStreifen;
     int sequentiell;
 };
+
+template <class Work>
+int BildAlgorithmenInterface1::Rahmen(const char* label, Work work)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start");
+    const int status = work();
+    timeTable->AddEntry(1, label);
+    return status;
+}
 
 // The argument is not used; the commissioning facade passes 16383.
 BildAlgorithmenInterface1* ErzeugeBildAlgorithmenInterface1(int unbenutzt);
