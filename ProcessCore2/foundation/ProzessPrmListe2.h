@@ -94,9 +94,10 @@ private:
     int FindCornerLower(int a, int b, bool upperB, ProzessPrm& out);
 
     // Shared by the file and the buffer reader; nextLine yields one line at
-    // a time and false when there is none.
+    // a time and false when there is none. textSize bounds the values the
+    // text may declare.
     template <class NextLine>
-    int ReadText(NextLine nextLine);
+    int ReadText(std::size_t textSize, NextLine nextLine);
 
     std::unique_ptr<ProzessPrmKnoten> head;
 };

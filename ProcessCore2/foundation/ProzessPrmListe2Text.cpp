@@ -35,6 +35,17 @@ std::string_view TrimBlanks(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
+// A line as the readers get it may carry line breaks besides its blanks.
+std::string_view TrimAll(std::string_view s)
+{
+    const char* const blanks = " \t\r\n\v\f";
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = s.find_last_not_of(blanks);
+    return s.substr(first, last - first + 1);
+}
+
 void AppendLine(std::string& out, std::string_view line)
 {
     out += TrimBlanks(line);
@@ -93,20 +104,25 @@ std::string_view SkipBlanks(std::string_view s)
     return s.substr(k);
 }
 
-// "%d " / "%lf ": leading blanks, an optional sign, the number. False when
-// no number starts there or it does not fit.
+// How a field scans: a number, no number at all (the reader then keeps the
+// value before it), or a number its type cannot hold.
+enum class Scan { Number, Nothing, OutOfRange };
+
+// "%d " / "%lf ": leading blanks, an optional sign, the number.
 template <class T>
-bool ScanNumber(std::string_view s, T& value)
+Scan ScanNumber(std::string_view s, T& value)
 {
     s = SkipBlanks(s);
     if (s.size() > 1 && s[0] == '+' && s[1] != '-')
         s.remove_prefix(1);
     T parsed{};
     const auto result = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    if (result.ec == std::errc::result_out_of_range)
+        return Scan::OutOfRange;
     if (result.ec != std::errc())
-        return false;
+        return Scan::Nothing;
     value = parsed;
-    return true;
+    return Scan::Number;
 }
 
 // The text after the first tab, or all of it when there is none.
@@ -121,15 +137,25 @@ bool Contains(const std::string& line, const char* word)
     return line.find(word) != std::string::npos;
 }
 
-// A length line; refused when it holds no number or a negative one.
-bool ScanLength(const std::string& line, int& length)
+// A length line; refused when it holds no number, a negative one, or more
+// values than the text has characters left to spend on them. Every value the
+// writer writes takes at least two characters, so a text of the kit's own
+// always passes, and what a text can make the reader allocate and scan stays
+// bounded by the text's own size, repeated trailing values included.
+bool ScanLength(const std::string& line, int& length, std::size_t& budget)
 {
-    return ScanNumber(AfterTab(line), length) && length >= 0;
+    if (ScanNumber(AfterTab(line), length) != Scan::Number || length < 0)
+        return false;
+    if (static_cast<std::size_t>(length) > budget)
+        return false;
+    budget -= static_cast<std::size_t>(length);
+    return true;
 }
 
 // A values line: the fields after the keyword, one per tab. A line with
 // fewer fields than the length repeats its last value; a field that holds no
-// number takes the value before it (0 for the first).
+// number takes the value before it (0 for the first). A number that does not
+// fit its type makes the line unreadable.
 template <class T>
 bool ScanValues(const std::string& line, const char* keyword, int length, std::vector<T>& values)
 {
@@ -140,13 +166,12 @@ bool ScanValues(const std::string& line, const char* keyword, int length, std::v
         values.assign(static_cast<std::size_t>(length), T{});
     } catch (const std::bad_alloc&) {
         return false;
-    } catch (const std::length_error&) {
-        return false;
     }
     std::string_view rest = AfterTab(std::string_view(line).substr(at));
     T last{};
     for (T& value : values) {
-        ScanNumber(rest, last);
+        if (ScanNumber(rest, last) == Scan::OutOfRange)
+            return false;
         value = last;
         const std::size_t tab = rest.find('\t');
         if (tab != std::string_view::npos)
@@ -155,9 +180,15 @@ bool ScanValues(const std::string& line, const char* keyword, int length, std::v
     return true;
 }
 
-// The first blank-delimited word, at most 255 characters of it.
+// The first blank-delimited word, at most 255 characters of it. The writer
+// trims the line of an empty name down to the bare keyword, so that line
+// reads as the empty name, not as a block called "Name".
 void ScanName(const std::string& line, char (&name)[ProzessPrm::kNameSize])
 {
+    if (TrimAll(line) == "Name") {
+        name[0] = '\0';
+        return;
+    }
     std::string_view word = SkipBlanks(AfterTab(line));
     std::size_t n = 0;
     while (n < word.size() && n < ProzessPrm::kNameSize - 1 && !IsBlank(word[n]))
@@ -166,10 +197,22 @@ void ScanName(const std::string& line, char (&name)[ProzessPrm::kNameSize])
     name[n] = '\0';
 }
 
+// The count line of a list without blocks as the writer writes it: the
+// keyword and a count of 0.
+bool IsEmptyCountLine(const std::string& line)
+{
+    if (!Contains(line, "Anzahl"))
+        return false;
+    const std::size_t colon = line.find(':');
+    int n = -1;
+    return colon != std::string::npos && ScanNumber(std::string_view(line).substr(colon + 1), n) == Scan::Number &&
+           n == 0;
+}
+
 } // namespace
 
 template <class NextLine>
-int ProzessPrmListe2::ReadText(NextLine nextLine)
+int ProzessPrmListe2::ReadText(std::size_t textSize, NextLine nextLine)
 {
     std::string line;
     if (!nextLine(line))
@@ -178,18 +221,19 @@ int ProzessPrmListe2::ReadText(NextLine nextLine)
         if (!nextLine(line))
             return -1;
     // The current line is the count line; its number is not needed, the
-    // blocks are read until the text says otherwise.
-
-    // A text that ends after the header holds no block: an empty list
-    // written and read back.
+    // blocks are read until the text says otherwise. A text without blocks
+    // is only the header of an empty list: anything else that holds no
+    // block is not a parameter text at all.
+    const bool emptyList = IsEmptyCountLine(line);
     if (!nextLine(line))
-        return 0;
+        return emptyList ? 0 : -1;
     while (Contains(line, "Log"))
         if (!nextLine(line))
-            return 0;
+            return emptyList ? 0 : -1;
     if (!Contains(line, "ProzessPrm"))
-        return 0;
+        return -1;
 
+    std::size_t budget = textSize;
     for (;;) {
         char name[ProzessPrm::kNameSize];
         int nO = 0, nI = 0, nD = 0;
@@ -198,11 +242,11 @@ int ProzessPrmListe2::ReadText(NextLine nextLine)
         if (!nextLine(line))
             return -1;
         ScanName(line, name);
-        if (!nextLine(line) || !ScanLength(line, nO) || !nextLine(line) || !ScanValues(line, "OPrm", nO, O))
+        if (!nextLine(line) || !ScanLength(line, nO, budget) || !nextLine(line) || !ScanValues(line, "OPrm", nO, O))
             return -1;
-        if (!nextLine(line) || !ScanLength(line, nI) || !nextLine(line) || !ScanValues(line, "IPrm", nI, I))
+        if (!nextLine(line) || !ScanLength(line, nI, budget) || !nextLine(line) || !ScanValues(line, "IPrm", nI, I))
             return -1;
-        if (!nextLine(line) || !ScanLength(line, nD) || !nextLine(line) || !ScanValues(line, "DPrm", nD, D))
+        if (!nextLine(line) || !ScanLength(line, nD, budget) || !nextLine(line) || !ScanValues(line, "DPrm", nD, D))
             return -1;
         ProzessPrm block;
         block.Set(nO, O.data(), nI, I.data(), nD, D.data(), name);
@@ -262,12 +306,16 @@ int ProzessPrmListe2::ReadFile(const std::string& dir, const std::string& name)
 {
     directory = dir;
     fileName = name;
-    std::ifstream file(JoinPath(dir, name), std::ios::binary);
+    std::ifstream file(JoinPath(dir, name), std::ios::binary | std::ios::ate);
     if (!file)
+        return -1;
+    const std::streamoff size = file.tellg();
+    file.seekg(0);
+    if (size < 0 || !file)
         return -1;
     // One line at a time: a line keeps its carriage return, which the scans
     // treat as a blank; a last line without a break still counts.
-    return ReadText([&file](std::string& line) { return static_cast<bool>(std::getline(file, line)); });
+    return ReadText(static_cast<std::size_t>(size), [&file](std::string& line) { return static_cast<bool>(std::getline(file, line)); });
 }
 
 int ProzessPrmListe2::ReadTextBuffer(int length, const char* text)
@@ -281,7 +329,7 @@ int ProzessPrmListe2::ReadTextBuffer(int length, const char* text)
                                  : static_cast<std::size_t>(length);
     const std::string buffer(text, size);
     std::size_t from = 0;
-    return ReadText([this, &buffer, &from](std::string& line) {
+    return ReadText(buffer.size(), [this, &buffer, &from](std::string& line) {
         std::size_t end = 0;
         if (NextLineEnd(buffer, from, end) != 0)
             return false;

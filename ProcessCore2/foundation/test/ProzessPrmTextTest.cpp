@@ -135,7 +135,7 @@ TEST(PrmText, MalformedTextsEndTheReadSafely)
         {"negative length", kHeader + BlockText("Bad", "2", "2", "2", "-3") + "Log\n", -1, {}},
         {"length without a number", kHeader + BlockText("Bad", "2", "2", "2", "many") + "Log\n", -1, {}},
         {"text ends inside a block", kHeader + "ProzessPrm\t0\nName\tCut\nOPrmLen\t1\n", -1, {}},
-        {"starts with a block line", BlockText("First", "1", "1", "1") + "Log\n", 0, {}},
+        {"starts with a block line", BlockText("First", "1", "1", "1") + "Log\n", -1, {}},
         {"empty", "", -1, {}},
         {"only header lines", "Log\nLog\n", -1, {}},
     };
@@ -146,6 +146,55 @@ TEST(PrmText, MalformedTextsEndTheReadSafely)
     }
     ProzessPrmListe2 list;
     EXPECT_EQ(list.ReadTextBuffer(0, nullptr), -1);
+}
+
+TEST(PrmText, TextsThatAreNoParameterTextAreRefusedQuickly)
+{
+    const std::string block = BlockText("A", "1", "1", "1") + "Log\n";
+    const struct {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        // A length the text cannot hold is refused before anything is
+        // allocated, even where a short line would repeat its last value.
+        {"huge key length", "A\nProzessPrm\nN\nOPrmLen\t999999999\nOPrm\n"},
+        {"huge length after a header", kHeader + BlockText("Big", "7", "1", "1", "2147483647") + "Log\n"},
+        {"repeated value beyond the text", kHeader + BlockText("Big", "7", "1", "1", "4000") + "Log\n"},
+        // A number its type cannot hold is no value.
+        {"int out of range", Replace(kHeader + block, "IPrm\t1", "IPrm\t99999999999")},
+        {"key out of range", Replace(kHeader + block, "OPrm\t1", "OPrm\t-2147483649")},
+        {"double out of range", Replace(kHeader + block, "DPrm\t1", "DPrm\t1e999")},
+        // Without a block only the empty list's own header reads.
+        {"ends after its count line", "hello\n"},
+        {"count line of blocks that never come", "Log\nAnzahl\t ProzessPrm : 2\nLog\n"},
+        {"empty list followed by other text", "Log\nAnzahl\t ProzessPrm : 0\nLog\nsomething else\nLog\n"},
+    };
+    for (const auto& c : cases) {
+        ProzessPrmListe2 list;
+        EXPECT_EQ(ReadText(list, c.text), -1) << c.label;
+        ProzessPrm b;
+        EXPECT_NE(list.GetAt(0, b), 0) << c.label;
+    }
+    for (const char* empty : {"Log\nAnzahl\t ProzessPrm : 0\nLog\n", "Log \r\nAnzahl \t ProzessPrm : 0 \r\n"}) {
+        ProzessPrmListe2 list;
+        EXPECT_EQ(ReadText(list, empty), 0) << empty;
+        EXPECT_EQ(list.Count(), 0);
+    }
+}
+
+TEST(PrmText, EmptyNameSurvivesTheRoundTrip)
+{
+    TempDir dir;
+    ProzessPrmListe2 list;
+    list.PushFront(Block("", {4}, {5}));
+    list.PushFront(Block("Name", {6}));
+    ASSERT_EQ(list.WriteFile(dir.Dir(), "names.prm"), 0);
+    ProzessPrmListe2 back;
+    ASSERT_EQ(back.ReadFile(dir.Dir(), "names.prm"), 0);
+    EXPECT_EQ(Names(back), (std::vector<std::string>{"", "Name"}));
+    ProzessPrm b;
+    ASSERT_EQ(back.GetByName("", b), 0);
+    EXPECT_EQ(b.IPrm, (Key{5}));
 }
 
 TEST(PrmText, FieldsAreScannedTolerantly)
@@ -164,10 +213,10 @@ TEST(PrmText, FieldsAreScannedTolerantly)
     EXPECT_EQ(b.OPrm, (Key{0, 5, 5}));
     EXPECT_EQ(b.IPrm, (Key{4}));
     EXPECT_EQ(b.DPrm, (std::vector<double>{-100.0}));
-    // Arrays of length 0 may be the bare keyword; a name line without a tab
-    // yields its first word.
+    // Arrays of length 0 may be the bare keyword, and so may the name line
+    // of an empty name.
     list.GetAt(0, b);
-    EXPECT_STREQ(b.name, "Name");
+    EXPECT_STREQ(b.name, "");
     EXPECT_EQ(b.OPrmLen + b.IPrmLen + b.DPrmLen, 0);
 }
 
