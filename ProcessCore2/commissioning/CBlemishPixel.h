@@ -41,6 +41,9 @@ public:
     virtual int LogSchreiben(const std::string& name, const std::string& folder);
     virtual int LogLesen(const std::string& name, const std::string& folder);
     // Packed table, version 1.0. Entpacken never changes the buffer.
+    // Packen returns the words written, minus the words needed when the
+    // capacity is short, and 0 when a count, the sensor size or a
+    // coordinate does not fit a 16-bit word (nothing is written then).
     virtual int Entpacken(int length, const uint16_t* table);
     virtual int Packen(int capacity, uint16_t* table);
     virtual int Leeren();

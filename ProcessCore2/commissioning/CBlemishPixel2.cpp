@@ -212,7 +212,7 @@ int CBlemishPixel2::LogLesen(const std::string& name, const std::string& folder)
 {
     logName = name;
     logFolder = folder;
-    defektlog::Datei file(folder + name, "r");
+    defektlog::Datei file(folder + name, "rb");
     if (!file)
         return -1;
     CBlemishPixel2::Leeren();
@@ -288,6 +288,8 @@ int CBlemishPixel2::Packen(int capacity, uint16_t* table)
     CBlemishPixel2::TabellenListen(l);
     const Zaehler z = Zaehlen(l);
     const int64_t n = z.Laenge();
+    if (!Passt(l, z, rows, columns))
+        return 0;
     if (!table || capacity < n)
         return -int(n);
     table[0] = 1;

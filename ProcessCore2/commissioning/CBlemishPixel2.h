@@ -20,7 +20,8 @@ public:
     int LogSchreiben(const std::string& name, const std::string& folder) override;
     int LogLesen(const std::string& name, const std::string& folder) override;
     // Packed table: reads versions 1.0 to 1.3 in either byte order without
-    // changing the caller's buffer, writes version 1.2.
+    // changing the caller's buffer, writes version 1.2 (0 for a list that
+    // does not fit the format, as in the base).
     int Entpacken(int length, const uint16_t* table) override;
     int Packen(int capacity, uint16_t* table) override;
     int Leeren() override;

@@ -1,6 +1,7 @@
 #include "DefektLog.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -13,9 +14,11 @@ namespace {
 
 constexpr int ZeilenLaenge = 8192;
 
+// Every text file of the kit ends its lines with CR LF, whatever the
+// platform, so the files are written as bytes.
 void Zeile(std::FILE* f, const char* text)
 {
-    std::fprintf(f, "%s \n", text);
+    std::fprintf(f, "%s \r\n", text);
 }
 
 std::string Format(const char* fmt, int a, int b = 0, int c = 0, int d = 0)
@@ -41,9 +44,9 @@ std::string Zeitstempel()
     const bool ok = gmtime_r(&now, &t) != nullptr;
 #endif
     if (!ok || t.tm_wday < 0 || t.tm_wday > 6 || t.tm_mon < 0 || t.tm_mon > 11)
-        return "\n";
+        return "\r\n";
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\n", tage[t.tm_wday], monate[t.tm_mon], t.tm_mday,
+    std::snprintf(buf, sizeof buf, "%.3s %.3s%3d %.2d:%.2d:%.2d %d\r\n", tage[t.tm_wday], monate[t.tm_mon], t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec, 1900 + t.tm_year);
     return buf;
 }
@@ -107,7 +110,7 @@ void ClusterSchreiben(std::FILE* f, const Clusterdefekt& c)
 
 int Schreiben(const std::string& path, Form form, const Ziel& z)
 {
-    Datei file(path, "w");
+    Datei file(path, "wb");
     if (!file)
         return -1;
     std::FILE* f = file.get();
@@ -236,30 +239,42 @@ int Lesen(Datei& file, Form form, const Ziel& z)
 
     if (form != Form::Basis) {
         // A box larger than the sensor is refused before its mask is
-        // allocated: the sizes come from an editable file.
+        // allocated: the sizes come from an editable file. So is a box whose
+        // mask would take more than one widest sensor row (65536 cells) per
+        // line the log spends on the cluster: the mask of a real cluster is
+        // listed row by row, and so a log cannot make the reader allocate
+        // more than a bounded amount per line of its own.
+        constexpr int64_t ZellenProZeile = 65536;
         const int64_t sensor = int64_t(std::max(rows, 0)) * int64_t(std::max(columns, 0));
+        std::vector<std::array<int, 3>> runs;
         skipLog();
         while (more && has("CDB")) {
             int v[4];
-            Clusterdefekt* c = nullptr;
-            if (Zahlen(line, v) && v[2] >= 0 && v[3] >= 0 && int64_t(v[2]) * v[3] <= sensor) {
+            const bool box = Zahlen(line, v);
+            int64_t lines = 1;
+            runs.clear();
+            for (more = next(); more && has("CDZ"); more = next()) {
+                ++lines;
+                int r[3];
+                if (Zahlen(line, r))
+                    runs.push_back({r[0], r[1], r[2]});
+            }
+            const int64_t cells = box ? ClusterZellen(v[3], v[2]) : 0;
+            if (box && v[2] >= 0 && v[3] >= 0 && cells <= sensor && cells <= ZellenProZeile * lines) {
                 const int before = z.clusters->count;
                 if (z.clusters->Anhaengen(v[1], v[0], v[3], v[2]) > before) {
-                    c = &z.clusters->storage[std::size_t(before)];
-                    std::fill(c->mask.begin(), c->mask.end(), uint8_t(0));
+                    Clusterdefekt& c = z.clusters->storage[std::size_t(before)];
+                    std::fill(c.mask.begin(), c.mask.end(), uint8_t(0));
+                    for (const auto& r : runs) {
+                        const int64_t i = int64_t(r[0]) - c.row;
+                        if (i < 0 || i >= c.height)
+                            continue;
+                        const int64_t from = std::max<int64_t>(int64_t(r[1]) - c.column, 0);
+                        const int64_t to = std::min<int64_t>(int64_t(r[2]) - c.column, int64_t(c.width) - 1);
+                        for (int64_t j = from; j <= to; ++j)
+                            c.mask[std::size_t(i * c.width + j)] = 1;
+                    }
                 }
-            }
-            for (more = next(); more && has("CDZ"); more = next()) {
-                int r[3];
-                if (!c || !Zahlen(line, r))
-                    continue;
-                const int64_t i = int64_t(r[0]) - c->row;
-                if (i < 0 || i >= c->height)
-                    continue;
-                const int64_t from = std::max<int64_t>(int64_t(r[1]) - c->column, 0);
-                const int64_t to = std::min<int64_t>(int64_t(r[2]) - c->column, int64_t(c->width) - 1);
-                for (int64_t j = from; j <= to; ++j)
-                    c->mask[std::size_t(i * c->width + j)] = 1;
             }
             skipLog();
         }

@@ -16,7 +16,8 @@ namespace defektlog {
 // clusters, double columns and the correlation length.
 enum class Form { Basis, MitClustern, Voll };
 
-// Owns the open file; text mode, so line ends follow the platform.
+// Owns the open file. The log is written and read as bytes: its lines end
+// with CR LF on every platform, and the reader takes either line end.
 class Datei {
 public:
     Datei(const std::string& path, const char* mode) : f(std::fopen(path.c_str(), mode)) {}

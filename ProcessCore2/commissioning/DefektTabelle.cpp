@@ -3,6 +3,7 @@
 #include "CBlemishPixel.h"
 
 #include <ctime>
+#include <initializer_list>
 
 namespace defekttabelle {
 
@@ -40,6 +41,40 @@ Zaehler Zaehlen(const Listen& l)
             z.M += MaskenWorte(c);
     }
     return z;
+}
+
+bool Passt(const Listen& l, const Zaehler& z, int rows, int columns)
+{
+    auto word = [](int64_t v) { return v >= 0 && v <= 0xffff; };
+    auto words = [&](std::initializer_list<int> values) {
+        for (int v : values)
+            if (!word(v))
+                return false;
+        return true;
+    };
+    if (!word(z.P) || !word(z.S) || !word(z.D) || !word(z.Z) || !word(z.K) || !word(z.M) || !words({rows, columns}))
+        return false;
+    if (l.points)
+        for (const Punktdefekt& p : *l.points)
+            if (!words({p.column, p.row}))
+                return false;
+    if (l.columns)
+        for (const Spaltendefekt& s : *l.columns)
+            if (!words({s.column, s.firstRow, s.lastRow}))
+                return false;
+    if (l.doubleColumns)
+        for (const Doppelspaltendefekt& d : *l.doubleColumns)
+            if (!words({d.column, d.firstRow, d.lastRow}))
+                return false;
+    if (l.rows)
+        for (const Zeilendefekt& r : *l.rows)
+            if (!words({r.row, r.firstColumn, r.lastColumn}))
+                return false;
+    if (l.clusters)
+        for (const Clusterdefekt& c : *l.clusters)
+            if (!words({c.column, c.row, c.width, c.height}))
+                return false;
+    return true;
 }
 
 void KoerperSchreiben(uint16_t* t, const Listen& l)

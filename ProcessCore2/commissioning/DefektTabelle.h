@@ -52,6 +52,12 @@ int64_t MaskenWorte(const Clusterdefekt& c);
 // Counts of the given lists (M computed from the cluster boxes).
 Zaehler Zaehlen(const Listen& lists);
 
+// Whether the lists and the sensor size fit the table's 16-bit words: every
+// count (M included), the sensor size and every coordinate and size in 0 to
+// 65535. A list that does not fit is not written at all: cut to 16 bits it
+// would read back as other defects.
+bool Passt(const Listen& lists, const Zaehler& counts, int rows, int columns);
+
 // Writes the record sections from word 16 on: points [column, row], column
 // runs, double columns, row runs, clusters [column, row, width, height,
 // mask words]. The table must hold Zaehlen(lists).Laenge() words.

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 static_assert(sizeof(unsigned short) == sizeof(uint16_t), "frames hand their samples over without a copy");
@@ -43,18 +44,20 @@ std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned c
     return liste;
 }
 
-std::vector<unsigned char> BlemishTabelleErzeugen(CBlemishPixel2& liste)
+// False when the list does not fit the table's 16-bit words: a table cut to
+// them would read back as other defects, so none is made.
+bool BlemishTabelleErzeugen(CBlemishPixel2& liste, std::vector<unsigned char>& tabelle)
 {
     const int bedarf = liste.Packen(0, nullptr);
     if (bedarf >= 0)
-        return {};
+        return false;
     const int n = -bedarf;
     std::vector<uint16_t> worte(std::size_t(n), 0);
     if (liste.Packen(n, worte.data()) != n)
-        return {};
-    std::vector<unsigned char> bytes(std::size_t(n) * 2);
-    std::memcpy(bytes.data(), worte.data(), bytes.size());
-    return bytes;
+        return false;
+    tabelle.resize(std::size_t(n) * 2);
+    std::memcpy(tabelle.data(), worte.data(), tabelle.size());
+    return true;
 }
 
 using Eintrag = std::pair<ProcessCore::EBlemishType, std::pair<int, int>>;
@@ -109,7 +112,14 @@ ProcessCoreImpl::ProcessCoreImpl(const std::vector<char>& text)
     // The reader stops at the first NUL and never reads past the length, so
     // a text without a NUL ends with the vector.
     const int laenge = int(std::min<std::size_t>(text.size(), INT_MAX));
-    if (prmListe->ReadTextBuffer(laenge, text.data()) == -1)
+    int gelesen = -1;
+    try {
+        gelesen = prmListe->ReadTextBuffer(laenge, text.data());
+    } catch (const std::bad_alloc&) {
+        // A text too large to copy is as unreadable as a broken one; the
+        // caller is promised std::runtime_error only.
+    }
+    if (gelesen == -1)
         throw std::runtime_error("Couldnt read TextBuffer!");
     fassade->SetzePrmListe(prmListe.get());
     blemishListe->Leeren();
@@ -122,6 +132,10 @@ bool ProcessCoreImpl::searchDarkBlemishes(
     tabelle.clear();
     fassade->PrmSatzNeuLaden(0, 0);
     blemishListe->Leeren();
+    // Emptying keeps a list's sensor size; each search is of its own frames,
+    // so a camera that changes its readout size needs no new object.
+    blemishListe->rows = 0;
+    blemishListe->columns = 0;
     // Every frame must hold the samples its size announces; the first
     // frame's size is what the search takes, later frames of another size
     // are left out of the mean.
@@ -144,8 +158,7 @@ bool ProcessCoreImpl::searchDarkBlemishes(
         zeiger.push_back(&b);
     if (fassade->DunkelBlemishSuche(int(zeiger.size()), zeiger.data()) != 0)
         return false;
-    tabelle = BlemishTabelleErzeugen(*blemishListe);
-    return true;
+    return BlemishTabelleErzeugen(*blemishListe, tabelle);
 }
 
 bool ProcessCoreImpl::addBlemishes(const std::vector<unsigned char>& table)
@@ -163,7 +176,10 @@ bool ProcessCoreImpl::addBlemishes(const std::vector<unsigned char>& table)
     l->columns = a->columns;
     if (l->Hinzufuegen(a.get()) != 1 || l->Hinzufuegen(b.get()) != 1)
         return false;
-    tabelle = BlemishTabelleErzeugen(*l);
+    std::vector<unsigned char> neu;
+    if (!BlemishTabelleErzeugen(*l, neu))
+        return false;
+    tabelle = std::move(neu);
     return true;
 }
 
@@ -209,7 +225,14 @@ std::string ProcessCoreImpl::version()
     return std::to_string(v[0]) + std::to_string(v[1]) + std::to_string(v[2]);
 }
 
-ProcessCore::ProcessCore(const std::vector<char>& parameterText) : impl(new ProcessCoreImpl(parameterText)) {}
+ProcessCore::ProcessCore(const std::vector<char>& parameterText) : impl(nullptr)
+{
+    try {
+        impl = new ProcessCoreImpl(parameterText);
+    } catch (const std::bad_alloc&) {
+        throw std::runtime_error("Error creating ProcessCore!");
+    }
+}
 
 ProcessCore::~ProcessCore()
 {

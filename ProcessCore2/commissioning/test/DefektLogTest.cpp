@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,12 +24,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // The lines of a written log, read as bytes: every one must end with
+    // CR LF, on every platform.
     std::vector<std::string> Lines(const std::string& name) const
     {
-        std::ifstream in(folder + name);
+        std::ifstream in(folder + name, std::ios::binary);
         std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << out.size() << " ends without CR LF";
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
             out.push_back(line);
+        }
         return out;
     }
     void Write(const std::string& name, const std::string& text) const
@@ -249,6 +256,32 @@ TEST_F(DefectLog, OutsideValuesAreBoundedByTheReader)
     EXPECT_EQ(l.correlationLength, 1);
     ASSERT_EQ(l.clusterCount, 1);
     EXPECT_EQ(l.clusters.Element(0).mask, (std::vector<uint8_t>{1, 1, 0, 1}));
+}
+
+TEST_F(DefectLog, HugeClusterBoxOfAShortLogIsRefusedWithoutItsMask)
+{
+    // 61 bytes that announce a 65535 x 65535 box on a sensor of that size:
+    // the mask would take 4 GB, but the log lists one row of it.
+    const std::string text = "Zeilenanzahl :65535 Spaltenanzahl :65535\nCDB\t0\t0\t65535\t65535\n";
+    Write("huge.log", text);
+    CBlemishPixel2 l(10000);
+    EXPECT_EQ(l.LogLesen("huge.log", folder), 0);
+    EXPECT_EQ(l.clusterCount, 0);
+
+    // A large box whose rows the log does list is read; so is a small box
+    // with rows it leaves out.
+    std::string listed = "Anzahl \t Clusterdefekte : 2\t Zeilenanzahl : 2000\t Spaltenanzahl : 2000\nLog\n"
+                         "CDB \t 0 \t 0 \t 1000 \t 300\n";
+    for (int r = 0; r < 300; ++r)
+        listed += "CDZ \t " + std::to_string(r) + " \t " + std::to_string(r) + " \t 999\n";
+    listed += "Log\nCDB \t 1500 \t 1500 \t 200 \t 200\nCDZ \t 1600 \t 1600 \t 1600\nLog\n";
+    Write("listed.log", listed);
+    CBlemishPixel2 big(10000);
+    EXPECT_EQ(big.LogLesen("listed.log", folder), 0);
+    ASSERT_EQ(big.clusterCount, 2);
+    const Clusterdefekt& c = big.clusters.Element(0);
+    EXPECT_EQ(std::count(c.mask.begin(), c.mask.end(), 1), 300 * 1000 - 299 * 300 / 2);
+    EXPECT_EQ(big.clusters.Element(1).mask[100 * 200 + 100], 1);
 }
 
 } // namespace

@@ -339,3 +339,55 @@ TEST(PackedTable, EmptiedListPacksItsSizeWithNoRecords)
 }
 
 } // namespace
+
+TEST(PackedTable, ListsBeyondSixteenBitsAreNeverPacked)
+{
+    // Each case breaks one 16-bit word of the format; cut to 16 bits it would
+    // read back as other defects.
+    const struct {
+        const char* label;
+        void (*change)(CBlemishPixel2&);
+        bool olderForms = false; // the change lies in a section the older versions also write
+    } cases[] = {
+        {"65536 points",
+         [](CBlemishPixel2& l) {
+             for (int i = 0; i < 65535; ++i)
+                 l.points.Anhaengen(Punktdefekt{i / 1000, i % 1000});
+         },
+         true},
+        {"point column beyond 65535", [](CBlemishPixel2& l) { l.points.storage[0].column = 70000; }, true},
+        {"negative row", [](CBlemishPixel2& l) { l.rowDefects.storage[0].row = -1; }, true},
+        {"sensor rows beyond 65535", [](CBlemishPixel2& l) { l.rows = 65536; }, true},
+        {"negative sensor columns", [](CBlemishPixel2& l) { l.columns = -1; }, true},
+        {"column run end beyond 65535", [](CBlemishPixel2& l) { l.columnDefects.storage[0].lastRow = 65536; }, true},
+        {"double column first row", [](CBlemishPixel2& l) { l.doubleColumns.storage[0].firstRow = -5; }},
+        {"cluster width beyond 65535", [](CBlemishPixel2& l) { l.clusters.storage[2].width = 70000; }},
+        {"failed cluster copy", [](CBlemishPixel2& l) { l.clusters.storage[2] = Clusterdefekt{-1, -1, -1, -1, {}}; }},
+        {"mask words beyond 65535", [](CBlemishPixel2& l) { l.clusters.Anhaengen(0, 0, 1100, 1000); }},
+    };
+    for (const auto& c : cases) {
+        CBlemishPixel2 l(10000);
+        Fill(l);
+        c.change(l);
+        EXPECT_EQ(l.Packen(0, nullptr), 0) << c.label;
+        Words t(1 << 20, 0xabcd);
+        EXPECT_EQ(l.Packen(int(t.size()), t.data()), 0) << c.label;
+        EXPECT_EQ(t, Words(1 << 20, 0xabcd)) << c.label << ": written although refused";
+        if (c.olderForms) {
+            EXPECT_EQ(l.CBlemishPixel1::Packen(0, nullptr), 0) << c.label;
+            EXPECT_EQ(l.CBlemishPixel::Packen(0, nullptr), 0) << c.label;
+        }
+    }
+
+    // The largest list the words hold still packs and reads back whole.
+    CBlemishPixel2 full(10000);
+    full.rows = full.columns = 65535;
+    for (int i = 0; i < 65535; ++i)
+        full.points.Anhaengen(Punktdefekt{65535 - i / 256, i % 256});
+    full.points.storage[0] = Punktdefekt{65535, 65535};
+    full.pointCount = full.points.count;
+    const Words t = Pack(full);
+    CBlemishPixel2 back(10000);
+    ASSERT_EQ(Read(back, t, t.size()), 0);
+    EXPECT_EQ(Take(back), Take(full));
+}

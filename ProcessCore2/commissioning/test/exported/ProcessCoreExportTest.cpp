@@ -103,9 +103,11 @@ TEST(ExportedProcessCore, VersionIs110)
 
 TEST(ExportedProcessCore, UnreadableTextThrowsRuntimeError)
 {
-    // An empty text, and a text without NUL or line break that the reader
-    // must not follow past the vector's end.
-    for (const std::vector<char>& text : {std::vector<char>{}, Text("ProzessPrm")}) {
+    // An empty text, a text without NUL or line break that the reader must
+    // not follow past the vector's end, a text that is no parameter text, and
+    // one that declares more values than it could ever hold.
+    for (const std::vector<char>& text : {std::vector<char>{}, Text("ProzessPrm"), Text("hello\n"),
+                                          Text("A\nProzessPrm\nN\nOPrmLen\t999999999\nOPrm\n")}) {
         try {
             ProcessCore pc(text);
             FAIL() << "constructed from an unreadable text";
@@ -174,13 +176,34 @@ TEST(ExportedProcessCore, DarkFrameSearchFindsThePlantedPoint)
     EXPECT_EQ(Held(pc), kept);
 }
 
-TEST(ExportedProcessCore, SearchOverAnotherSizeFailsAndEmptiesTheTable)
+TEST(ExportedProcessCore, EachSearchTakesTheSizeOfItsOwnFrames)
 {
+    // A camera that changes its readout size keeps its object.
     ProcessCore pc(LeererText());
     Frames frames = RoadFrames();
     ASSERT_TRUE(pc.searchDarkBlemishes(frames));
-    Frames other = {Flat(96, 64, 100), Flat(96, 64, 100)};
-    EXPECT_FALSE(pc.searchDarkBlemishes(other));
+    Frames other = {Flat(96, 48, 100), Flat(96, 48, 100)};
+    Set(other[0], 40, 70, 1000);
+    Set(other[1], 40, 70, 1000);
+    ASSERT_TRUE(pc.searchDarkBlemishes(other));
+    const auto held = Held(pc);
+    const std::vector<Item> expected = {{ProcessCore::ePoint, {70, 40}}};
+    EXPECT_EQ(pc.convertBlemishes(held), expected);
+    // The held table is now of the second size: only that size merges.
+    EXPECT_FALSE(pc.addBlemishes(Table(64, 64, {{10, 40}})));
+    EXPECT_TRUE(pc.addBlemishes(Table(48, 96, {{10, 40}})));
+}
+
+TEST(ExportedProcessCore, DefectsATableCannotHoldFailTheSearch)
+{
+    // A sensor wider than a table's 16-bit coordinates: the hot pixel's
+    // column would come back cut to another column, so no table is made.
+    ProcessCore pc(LeererText());
+    Frames frames = RoadFrames();
+    ASSERT_TRUE(pc.searchDarkBlemishes(frames));
+    Frames wide = {Flat(65600, 32, 100)};
+    Set(wide[0], 16, 65590, 1000);
+    EXPECT_FALSE(pc.searchDarkBlemishes(wide));
     EXPECT_EQ(pc.getBlemishData().second, 0u);
 }
 
