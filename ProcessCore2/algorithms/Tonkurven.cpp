@@ -171,20 +171,25 @@ int LogKurveErzeugen(int n, uint16_t* table)
 
 namespace {
 
-// A band of `count` samples through the table. Separate loops with and
-// without the clamp keep the common 16-bit table free of a compare.
+// A band of `count` samples through the table. Samples go in groups of
+// eight: the clamps of a group vectorise and its eight table loads are
+// independent of each other.
 void Band(uint16_t* p, std::size_t count, int n, const uint16_t* table)
 {
-    if (n >= 65535) {
-        for (std::size_t i = 0; i < count; ++i)
-            p[i] = table[p[i]];
-        return;
+    constexpr std::size_t kGruppe = 8;
+    const uint16_t last = static_cast<uint16_t>(std::min(n, 65535));
+    std::size_t i = 0;
+    for (; i + kGruppe <= count; i += kGruppe) {
+        uint16_t v[kGruppe];
+        for (std::size_t k = 0; k < kGruppe; ++k)
+            v[k] = std::min(p[i + k], last);
+        for (std::size_t k = 0; k < kGruppe; ++k)
+            v[k] = table[v[k]];
+        for (std::size_t k = 0; k < kGruppe; ++k)
+            p[i + k] = v[k];
     }
-    const unsigned last = unsigned(n);
-    for (std::size_t i = 0; i < count; ++i) {
-        const unsigned v = p[i];
-        p[i] = table[v < last ? v : last];
-    }
+    for (; i < count; ++i)
+        p[i] = table[std::min(p[i], last)];
 }
 
 int Ebenen(int rows, int cols, uint16_t* const* planes, int count, int n, const uint16_t* table)
