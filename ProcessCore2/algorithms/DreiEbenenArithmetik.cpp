@@ -187,6 +187,10 @@ int ChromatizitaetAlle(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int a)
 
 namespace {
 
+// 16-bit samples need no more than 65536 log entries, and the entries of a
+// larger table would not fit 16 bits.
+constexpr int kMaxTabelle = 65536;
+
 // The smallest s >= 0 with n * 2^s >= limit.
 int Shift(int n, int limit)
 {
@@ -202,7 +206,7 @@ int LogChromatizitaet(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int limit, int n
 {
     if (!GleicheEbenen(p, q, r))
         return -1;
-    if (n < 2)
+    if (n < 2 || n > kMaxTabelle)
         return 1;
     std::vector<uint16_t> l(static_cast<std::size_t>(n));
     LogKurveErzeugen(n - 1, l.data());
@@ -227,9 +231,10 @@ int LogChromatizitaetZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int limit
 {
     if (!GleicheEbenen(p, q, r))
         return -1;
-    if (n < 2)
+    if (n < 2 || n > kMaxTabelle)
         return 1;
-    std::vector<uint16_t> l(static_cast<std::size_t>(n)), ident(static_cast<std::size_t>(n)), inv(static_cast<std::size_t>(n));
+    const std::size_t size = static_cast<std::size_t>(n);
+    std::vector<uint16_t> l(size), ident(size), inv(size);
     LogKurveErzeugen(n - 1, l.data());
     LinearKurveErzeugen(n - 1, ident.data());
     LutInvertieren(n - 1, l.data(), ident.data(), inv.data());

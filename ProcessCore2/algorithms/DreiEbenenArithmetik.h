@@ -31,8 +31,8 @@ int ChromatizitaetXYZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int a);
 int ChromatizitaetAlle(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int a);
 
 // Logarithmic ratios to Q through an n-entry log table; samples are limited
-// to `limit` and shifted right until n entries cover them. Return 1; n < 2
-// does nothing.
+// to `limit` and shifted right until n entries cover them. Return 1; n
+// outside 2 .. 65536 does nothing.
 int LogChromatizitaet(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int limit, int n);
 int LogChromatizitaetZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int limit, int n);
 
