@@ -5,9 +5,7 @@
 #include <algorithm>
 
 BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
-    : treffer(kMaxBereiche, 0),
-      bereiche(kMaxBereiche),
-      zeitTabelle(std::make_unique<CTimeTable>()),
+    : zeitTabelle(std::make_unique<CTimeTable>()),
       ueberwachung(monitor)
 {
 }
@@ -285,6 +283,14 @@ int BlemishClusterSuche3::BereicheVerbinden(int r, int c)
         if (BereichBeruehrt(bereiche[std::size_t(i)], r, c, abstand))
             treffer[std::size_t(hits++)] = i;
     if (hits == 0) {
+        // The tables grow with the regions a search really holds open at
+        // once, up to their limit: a small frame, or a construction that
+        // never searches, does not pay for the largest frames' tables.
+        if (std::size_t(bereichAnzahl) == bereiche.size()) {
+            const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(2 * bereiche.size(), 64), kMaxBereiche);
+            bereiche.resize(n);
+            treffer.resize(n, 0);
+        }
         CBereich& b = bereiche[std::size_t(bereichAnzahl)];
         b.top = r;
         b.left = c;

@@ -99,6 +99,8 @@ public:
     int richtungsAbstand[4] = {8, 8, 8, 8};
 
     int bereichAnzahl = 0;
+    // Open regions and the hits of one pixel; both grow with the regions a
+    // search holds open, up to kMaxBereiche.
     std::vector<int> treffer;
     std::vector<CBereich> bereiche;
 

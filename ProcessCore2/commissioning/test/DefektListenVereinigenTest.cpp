@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,27 @@ TEST(DefektListenVereinigen, SeparateDefectsSurviveAMergeWithAnEmptyList)
         Zusammen(m, a, b);
         EXPECT_EQ(Inhalt(a), before) << Inhalt(a);
     }
+}
+
+TEST(DefektListenVereinigen, ManyRegionsOpenAtOnceAreAllKept)
+{
+    // 400 points of one row band keep 400 regions open at once, far more
+    // than the search's region table starts with.
+    CBlemishPixel2 a(10000), b(10000);
+    Sensor(a, 40, 4000);
+    Sensor(b, 40, 4000);
+    for (int c = 0; c < 4000; c += 10)
+        Punkt(c % 20 == 0 ? a : b, 20 + (c / 10) % 3, c);
+    ASSERT_EQ(a.Hinzufuegen(&b), 1);
+    ASSERT_EQ(a.pointCount, 400);
+    std::vector<int> columns;
+    for (const Punktdefekt& p : a.points) {
+        EXPECT_EQ(p.row, 20 + (p.column / 10) % 3) << p.column;
+        columns.push_back(p.column);
+    }
+    std::sort(columns.begin(), columns.end());
+    for (int i = 0; i < 400; ++i)
+        EXPECT_EQ(columns[std::size_t(i)], 10 * i) << i;
 }
 
 TEST(DefektListenVereinigen, DifferentSensorSizesAreRefusedUnchanged)
