@@ -1,8 +1,10 @@
 #include "CMMTovSDKcamera.h"
 
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,21 @@ const char* const kDeviceName = "TovSDKcamera";
 // process.
 int g_lastFrame = -1;
 
-// The pending property-refresh timer, INVALID_HANDLE_VALUE when none is. The
-// lock orders the arming handlers, the timer's own thread and the unload.
+// The pending property-refresh timer, INVALID_HANDLE_VALUE when none is, and
+// the number of refresh callbacks telling the core right now. The lock orders
+// the arming handlers, the timer's own thread, sequence starts and the
+// unload.
+//
+// The core reads the device's properties when it is told they changed, and
+// takes its device lock for that; the core also holds that lock around every
+// call into the device. So nothing that runs under the core's lock may wait
+// for a callback that is telling the core: such waits (a start, a shutdown)
+// take the pending timer instead, and only the device's deletion, which the
+// core makes outside its lock, waits for a callback to return.
 std::mutex g_timerLock;
+std::condition_variable g_refreshDone;
 HANDLE g_hRefreshTimer = INVALID_HANDLE_VALUE;
-
-bool RefreshPending() {
-    std::lock_guard<std::mutex> hold(g_timerLock);
-    return g_hRefreshTimer != INVALID_HANDLE_VALUE;
-}
+int g_refreshesRunning = 0;
 
 void ArmRefreshTimer(CMMTovSDKcamera* camera, DWORD dueMs) {
     std::lock_guard<std::mutex> hold(g_timerLock);
@@ -47,11 +55,22 @@ HANDLE TakeRefreshTimer() {
     return timer;
 }
 
-// Cancels a pending refresh and waits until a callback that already runs
-// has returned, so that the camera object and the core outlive it.
-void CancelRefreshTimer() {
+// Cancels a refresh that has not begun. Waiting for the timer's deletion is
+// safe: a callback that fires meanwhile finds no timer and returns at once.
+// Returns whether one was pending.
+bool CancelRefreshTimer() {
     HANDLE timer = TakeRefreshTimer();
-    if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
+    if (timer == INVALID_HANDLE_VALUE) return false;
+    DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
+    return true;
+}
+
+// Cancels a pending refresh and waits for one that is telling the core, so
+// that the camera object outlives it. Not under the core's device lock.
+void EndRefreshes() {
+    CancelRefreshTimer();
+    std::unique_lock<std::mutex> hold(g_timerLock);
+    g_refreshDone.wait(hold, [] { return g_refreshesRunning == 0; });
 }
 
 void UnloadLibrary() {
@@ -106,11 +125,10 @@ CMMTovSDKcamera::~CMMTovSDKcamera() {
     // leave the sequence thread running on a deleted object.
     StopSequenceAcquisition();
     thd_.reset();
+    EndRefreshes();
     UnloadLibrary();
     section_.Release();
     initialized_ = false;
-    img_.Release();
-    metadata_.Clear();
 }
 
 int CMMTovSDKcamera::Initialize() {
@@ -349,14 +367,26 @@ double CMMTovSDKcamera::GetExposure() const {
 }
 
 void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) {
-    if (auto* camera = static_cast<CMMTovSDKcamera*>(context)) {
-        camera->autoSetup_ = false;
-        if (MM::Core* core = camera->GetCoreCallback()) core->OnPropertiesChanged(camera);
+    HANDLE timer = INVALID_HANDLE_VALUE;
+    {
+        std::lock_guard<std::mutex> hold(g_timerLock);
+        if (g_hRefreshTimer == INVALID_HANDLE_VALUE) return;  // cancelled, or told already
+        timer = g_hRefreshTimer;
+        g_hRefreshTimer = INVALID_HANDLE_VALUE;
+        ++g_refreshesRunning;
     }
-    HANDLE timer = TakeRefreshTimer();
+    if (auto* camera = static_cast<CMMTovSDKcamera*>(context)) camera->ReportPropertiesChanged();
     // A fired one-shot timer still holds its queue entry; this releases it
     // once the callback has returned.
-    if (timer != INVALID_HANDLE_VALUE) DeleteTimerQueueTimer(nullptr, timer, nullptr);
+    DeleteTimerQueueTimer(nullptr, timer, nullptr);
+    std::lock_guard<std::mutex> hold(g_timerLock);
+    --g_refreshesRunning;
+    g_refreshDone.notify_all();
+}
+
+void CMMTovSDKcamera::ReportPropertiesChanged() {
+    autoSetup_ = false;
+    if (MM::Core* core = GetCoreCallback()) core->OnPropertiesChanged(this);
 }
 
 // ---- images ------------------------------------------------------------
@@ -408,11 +438,18 @@ int CMMTovSDKcamera::InsertImage() {
                     "MMgr::InsertImage DibDataResize SUCCSEED from Width=%d Height=%d Bpp=%d  <-to->  Width=%d "
                     "Height=%d Bpp=%d/32\n",
                     img_.Width(), img_.Height(), img_.Depth() * 8, width, height, bits);
-        if (!img_.Resize(width, height, bytesPerPixel)) {
+        try {
+            img_.Resize(width, height, bytesPerPixel);
+        } catch (const std::bad_alloc&) {
             MMgr::Trace(false, "MMgr::InsertImage img_.Resize FAILED on Width=%d Height=%d Bpp=%d\n", width, height,
                         bits);
             return DEVICE_ERR;
         }
+        coreBufferSized_ = false;
+    }
+    // A core that refused its buffer is asked again with every frame, so
+    // that no frame goes into a buffer of the old geometry.
+    if (!coreBufferSized_) {
         if (MM::Core* core = GetCoreCallback()) {
             const bool ok = core->InitializeImageBuffer(bits == 8 ? 1 : 3, 1, width, height, bytesPerPixel);
             if (!ok) {
@@ -422,6 +459,7 @@ int CMMTovSDKcamera::InsertImage() {
                             0u, width, height, bits);
                 return DEVICE_ERR;
             }
+            coreBufferSized_ = true;
         }
     }
 
@@ -447,19 +485,21 @@ int CMMTovSDKcamera::InsertImage() {
     char startTime[64];
     std::snprintf(startTime, sizeof startTime, "%.2f", startTime_.getMsec());
     metadata_.Clear();
-    metadata_.Put("Camera", kDeviceName);
-    metadata_.Put("StartTime-ms", startTime);
+    metadata_.PutImageTag("Camera", kDeviceName);
+    metadata_.PutImageTag("StartTime-ms", startTime);
     img_.SetMetadata(metadata_);
 
-    if (MM::Core* core = GetCoreCallback()) {
-        const std::string serialized = metadata_.Serialize();
-        if (core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true) != DEVICE_OK) {
-            // A full buffer: drop what the core holds and insert once more.
-            core->ClearImageBuffer(this);
-            core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true);
-        }
+    MM::Core* core = GetCoreCallback();
+    if (!core) return DEVICE_OK;
+    const std::string serialized = metadata_.Serialize();
+    int ret = core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true);
+    if (ret == DEVICE_BUFFER_OVERFLOW && !stopOnOverflow_) {
+        // A full buffer in a sequence that runs on: drop what the core holds
+        // and insert once more.
+        core->ClearImageBuffer(this);
+        ret = core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true);
     }
-    return DEVICE_OK;
+    return ret;
 }
 
 int CMMTovSDKcamera::SnapImage() {
@@ -499,6 +539,11 @@ int CMMTovSDKcamera::ClearROI() { return DEVICE_OK; }
 
 int CMMTovSDKcamera::StartSequenceAcquisition(double) {
     if (!thd_->IsStopped()) return DEVICE_OK;
+    stopOnOverflow_ = false;
+    return StartSequence();
+}
+
+int CMMTovSDKcamera::StartSequence() {
     MM::Core* core = GetCoreCallback();
     if (core) {
         int ret = core->PrepareForAcq(this);
@@ -510,20 +555,27 @@ int CMMTovSDKcamera::StartSequenceAcquisition(double) {
     return thd_->Start() ? DEVICE_OK : DEVICE_ERR;
 }
 
-// The count, interval and overflow flag are not used: a sequence runs until
-// it is stopped. A pending property refresh is let through first, so the core
-// sees the camera's new mode before the frames.
-int CMMTovSDKcamera::StartSequenceAcquisition(long, double intervalMs, bool) {
-    while (RefreshPending()) Sleep(10);
-    int ret = StartSequenceAcquisition(intervalMs);
+// The count and interval are not used: a sequence runs until it is stopped,
+// or until a full core buffer stops it when asked to. A pending property
+// refresh is told to the core first, so the core sees the camera's new mode
+// before the frames; it is told here, not waited for, since the core holds
+// its device lock around this call.
+int CMMTovSDKcamera::StartSequenceAcquisition(long, double, bool stopOnOverflow) {
+    if (CancelRefreshTimer()) ReportPropertiesChanged();
+    if (!thd_->IsStopped()) return DEVICE_OK;
+    stopOnOverflow_ = stopOnOverflow;
+    int ret = StartSequence();
     return ret == DEVICE_OK ? DEVICE_OK : DEVICE_ERR;
 }
+
+bool CMMTovSDKcamera::IsCapturing() { return !thd_->IsStopped(); }
 
 int CMMTovSDKcamera::StopSequenceAcquisition() {
     if (!thd_) return DEVICE_ERR;
     if (thd_->IsStopped()) return DEVICE_OK;
     thd_->Stop();
     thd_->wait();
+    stopOnOverflow_ = false;
     if (LibraryLoaded()) MMgr::ComInfo(0x400a, 1, nullptr);
     return DEVICE_OK;
 }

@@ -41,6 +41,7 @@ public:
     int StartSequenceAcquisition(double intervalMs) override;
     int StartSequenceAcquisition(long numImages, double intervalMs, bool stopOnOverflow) override;
     int StopSequenceAcquisition() override;
+    bool IsCapturing() override;
     int PrepareSequenceAcqusition() override;
     int IsExposureSequenceable(bool& sequenceable) const override;
     int GetExposureSequenceMaxLength(long& length) const override;
@@ -72,11 +73,15 @@ public:
     int OnBinning(MM::PropertyBase* property, MM::ActionType action);
 
     static void CALLBACK OnPropertiesRefreshTimer(void* context, BOOLEAN timedOut);
+    // Tells the core that the camera's properties changed (mode switches,
+    // automatic setup).
+    void ReportPropertiesChanged();
 
 private:
     friend class MySequenceThread;
 
     void CreateProperties();
+    int StartSequence();
     int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
                unsigned currentCode, unsigned setCode, char separator);
     int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
@@ -96,6 +101,8 @@ private:
     Metadata metadata_;
     ImgBuffer img_;
     bool initialized_ = false;
+    bool coreBufferSized_ = false;  // the core's buffer has the image buffer's geometry
+    bool stopOnOverflow_ = false;   // of the running sequence
     std::unique_ptr<MySequenceThread> thd_;
     char cameraList_[kListSize] = {};
     char shotList_[kListSize] = {};

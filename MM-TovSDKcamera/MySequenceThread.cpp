@@ -22,6 +22,10 @@ bool MySequenceThread::IsStopped() {
 }
 
 bool MySequenceThread::Start() {
+    // The kit's thread start forgets an earlier thread without waiting for
+    // it, and one whose loop has ended may still be telling the core; two
+    // sequence threads must never run at once.
+    wait();
     EnterCriticalSection(&stopLock_);
     imageCount_ = LONG_MAX;
     imageCounter_ = 0;
@@ -43,10 +47,13 @@ int MySequenceThread::svc() {
     MMgr::ComInfo(0x4009, 1, nullptr);
     // The counter never moves, so only a stop request or a failed insertion
     // ends the loop.
-    while (!IsStopped() && imageCounter_ < imageCount_ - 1 && camera_->InsertImage() == DEVICE_OK) {
+    int status = DEVICE_OK;
+    while (!IsStopped() && imageCounter_ < imageCount_ - 1 && (status = camera_->InsertImage()) == DEVICE_OK) {
     }
     Stop();
-    if (MM::Core* core = camera_->GetCoreCallback()) core->AcqFinished(camera_, 0);
+    // A failed insertion (a full buffer the sequence was to stop on, a buffer
+    // of another geometry) is what ended the sequence: the core hears it.
+    if (MM::Core* core = camera_->GetCoreCallback()) core->AcqFinished(camera_, status);
     MMgr::ComInfo(0x400a, 1, nullptr);
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Abord Capturing\n");
     return 0;

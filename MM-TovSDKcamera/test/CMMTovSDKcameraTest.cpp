@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
+#include "DeviceBase.h"
 #include "LoadedModule.h"
 #include "MMDevice.h"
 #include "RecordingCore.h"
@@ -28,8 +31,10 @@ const char* const kLibrary = "\\TovSDKcamera.DLL";
 struct Module {
     testutil::LoadedModule dll;
     void (*InitializeModuleData)() = nullptr;
-    MM::Device* (*CreateDevice)(const char*) = nullptr;
-    void (*DeleteDevice)(MM::Device*) = nullptr;
+    // The devices are of the core's (MSVC) layout: the test reaches them
+    // through the test core's faces only.
+    void* (*CreateDevice)(const char*) = nullptr;
+    void (*DeleteDevice)(void*) = nullptr;
     long (*GetModuleVersion)() = nullptr;
     long (*GetDeviceInterfaceVersion)() = nullptr;
     unsigned (*GetNumberOfDevices)() = nullptr;
@@ -60,6 +65,11 @@ struct Module {
 
 using emulator::Received;
 
+std::string Tag(const RecordingCore::Image& image, const char* key) {
+    Metadata md = image.metadata;
+    return md.HasTag(key) ? md.GetSingleTag(key).GetValue() : "(none)";
+}
+
 int CreateCalls() {
     auto lastCreate = emulator::Export<int (*)(int*, char*, int)>("EmulatorLastCreate");
     return lastCreate ? lastCreate(nullptr, nullptr, 0) : -1;
@@ -82,14 +92,15 @@ protected:
         module.Load(path);
         ASSERT_NE(module.dll.Get(), nullptr);
         module.InitializeModuleData();
-        device = module.CreateDevice("TovSDKcamera");
-        ASSERT_NE(device, nullptr);
-        camera = static_cast<MM::Camera*>(device);
+        void* created = module.CreateDevice("TovSDKcamera");
+        ASSERT_NE(created, nullptr);
+        camera = core.Attach(created, module.DeleteDevice);
+        device = camera;
         device->SetCallback(&core);
     }
 
     void Close() {
-        if (device) module.DeleteDevice(device);
+        if (device) core.Release(device);
         device = nullptr;
         camera = nullptr;
         module.Unload();
@@ -209,10 +220,9 @@ TEST_F(Adapter, InitializeCreatesCameraPropertiesAndPrimesTheBuffers) {
     EXPECT_EQ(camera->GetNumberOfComponents(), 4u);
     EXPECT_EQ(camera->GetImageBufferSize(), 1920L * 1080 * 4);
     EXPECT_EQ(core.Count("InsertImage"), 1);
-    std::string value;
     const auto image = core.LastImage();
-    EXPECT_TRUE(image.metadata.Get("Camera", value) && value == "TovSDKcamera");
-    EXPECT_TRUE(image.metadata.Get("StartTime-ms", value) && value == "0.00");
+    EXPECT_EQ(Tag(image, "Camera"), "TovSDKcamera");
+    EXPECT_EQ(Tag(image, "StartTime-ms"), "0.00");
     EXPECT_DOUBLE_EQ(camera->GetPixelSizeUm(), 3.3);
 
     EXPECT_EQ(device->Initialize(), DEVICE_OK);
@@ -351,13 +361,42 @@ TEST_F(Adapter, FullCoreBufferIsClearedAndTheImageInsertedAgain) {
     EXPECT_EQ(core.Calls(), (std::vector<std::string>{"InsertImage refused", "ClearImageBuffer", "InsertImage"}));
 }
 
-TEST_F(Adapter, RefusedCoreBufferFailsTheSnapThatChangesGeometry) {
+// The core keeps its old geometry when it refuses; no later frame may go
+// into it, and every snap says so until the core takes the new one.
+TEST_F(Adapter, RefusedCoreBufferFailsEverySnapUntilTheCoreTakesIt) {
     Ready();
     ASSERT_EQ(device->SetProperty("01-Color mode", "Gray"), DEVICE_OK);
     core.refuseInitialize = true;
     EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
     EXPECT_EQ(core.Count("InsertImage"), 0);
+    EXPECT_EQ(core.Count("InsertImage incompatible"), 0);
+    EXPECT_EQ(core.LastGeometry(), (RecordingCore::BufferGeometry{3, 1, 1920, 1080, 4}));
+
+    core.refuseInitialize = false;
+    EXPECT_EQ(camera->SnapImage(), DEVICE_OK);
     EXPECT_EQ(core.LastGeometry(), (RecordingCore::BufferGeometry{1, 1, 1920, 1080, 1}));
+    EXPECT_EQ(core.Count("InsertImage"), 1);
+}
+
+TEST_F(Adapter, FullBufferStopsASequenceThatAsksForItAndReportsTheOverflow) {
+    Ready();
+    core.bufferFullFor = 1000;
+    ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, true), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("AcqFinished", 1, 10s));
+    EXPECT_FALSE(camera->IsCapturing());
+    EXPECT_EQ(core.FinishedCodes(), std::vector<int>{DEVICE_BUFFER_OVERFLOW});
+    EXPECT_EQ(core.Count("ClearImageBuffer"), 0) << "no frame the core holds is dropped";
+    EXPECT_EQ(core.Count("InsertImage refused"), 1);
+
+    // Without the flag the sequence clears the buffer and runs on.
+    core.Forget();
+    core.bufferFullFor = 1;
+    ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, false), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    EXPECT_TRUE(camera->IsCapturing());
+    EXPECT_EQ(core.Count("ClearImageBuffer"), 1);
+    EXPECT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
 }
 
 // ---- properties ----------------------------------------------------------
@@ -378,7 +417,7 @@ TEST_F(Adapter, ExposureGoesToTheCameraInSecondsAndToTheCoreInMilliseconds) {
     EXPECT_EQ(core.Calls(), (std::vector<std::string>{"OnExposureChanged", "OnExposureChanged", "OnPropertiesChanged"}));
 
     device->Shutdown();
-    EXPECT_DOUBLE_EQ(camera->GetExposure(), 50) << "without the library, the last exposure read";
+    EXPECT_DOUBLE_EQ(camera->GetExposure(), 250) << "without the library, the last exposure the core read back";
 }
 
 TEST_F(Adapter, CameraSelectionSetsGainAndExposureRanges) {
@@ -478,6 +517,49 @@ TEST_F(Adapter, UnloadCancelsAPendingRefresh) {
     EXPECT_EQ(core.Count("OnPropertiesChanged"), 0);
 }
 
+// Runs `call` and fails the whole program when it does not return: a hang
+// between the adapter and the core's device lock cannot be unwound.
+template <class Call>
+void WithinSeconds(int seconds, Call call) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread runner([&] {
+        call();
+        done.set_value();
+    });
+    if (finished.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "the call hangs\n");
+        std::fflush(stderr);
+        ExitProcess(3);
+    }
+    runner.join();
+}
+
+// The core holds its device lock around a start and reads the properties
+// under it when the pending refresh fires.
+TEST_F(Adapter, StartingASequenceRightAfterAModeChangeTellsTheCoreAndDoesNotHang) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("01-Color mode", "Gray"), DEVICE_OK);
+    WithinSeconds(10, [&] { EXPECT_EQ(camera->StartSequenceAcquisition(5, 0, false), DEVICE_OK); });
+    EXPECT_EQ(core.Count("OnPropertiesChanged"), 1) << "the core heard of the mode before the frames";
+    ASSERT_TRUE(core.WaitFor("InsertImage", 1, 10s));
+    EXPECT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    std::this_thread::sleep_for(2s);
+    EXPECT_EQ(core.Count("OnPropertiesChanged"), 1) << "the timer was taken, not left to fire";
+}
+
+TEST_F(Adapter, ShutdownWhileTheRefreshWaitsForTheDeviceLockDoesNotHang) {
+    Ready();
+    ASSERT_EQ(device->SetProperty("02-Camera select", "TovCam XS"), DEVICE_OK);
+    WithinSeconds(10, [&] {
+        // The core's thread is busy in the device when the refresh fires.
+        std::lock_guard<std::recursive_mutex> busy(core.deviceLock);
+        EXPECT_TRUE(core.WaitFor("OnPropertiesChanged", 1, 5s));
+        EXPECT_EQ(device->Shutdown(), DEVICE_OK);
+    });
+    WithinSeconds(10, [&] { Close(); });
+}
+
 // ---- sequences -----------------------------------------------------------
 
 TEST_F(Adapter, SequenceInsertsUntilStoppedWhateverTheCount) {
@@ -487,21 +569,20 @@ TEST_F(Adapter, SequenceInsertsUntilStoppedWhateverTheCount) {
     ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, false), DEVICE_OK);
     EXPECT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK) << "a running sequence is left alone";
     EXPECT_EQ(core.Count("PrepareForAcq"), 1);
-    EXPECT_FALSE(camera->IsCapturing()) << "the kit reports its own, idle sequence thread";
+    EXPECT_TRUE(camera->IsCapturing());
 
     EXPECT_TRUE(core.WaitFor("InsertImage", 12, 10s)) << "more images than the count asked for";
     EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 1);
     ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
-    EXPECT_EQ(core.Count("AcqFinished"), 1);
+    EXPECT_FALSE(camera->IsCapturing());
+    EXPECT_EQ(core.FinishedCodes(), std::vector<int>{DEVICE_OK});
     EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 0);
     EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "from the thread as it ends, and from the stop";
 
     const int inserted = core.Count("InsertImage");
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(core.Count("InsertImage"), inserted);
-    std::string start;
-    EXPECT_TRUE(core.LastImage().metadata.Get("StartTime-ms", start));
-    EXPECT_EQ(start, "12345.68");
+    EXPECT_EQ(Tag(core.LastImage(), "StartTime-ms"), "12345.68");
 
     EXPECT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
     EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "a stop without a sequence sends nothing";
@@ -539,6 +620,47 @@ TEST_F(Adapter, DeletingTheDeviceStopsItsSequence) {
     const int inserted = core.Count("InsertImage");
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(core.Count("InsertImage"), inserted);
+}
+
+// ---- the core's layout ---------------------------------------------------
+
+// A camera built for this (MinGW) layout only, as the adapter would be
+// without its boundary.
+class MinGWLayoutCamera : public CCameraBase<MinGWLayoutCamera> {
+public:
+    int shutdowns = 0;
+    int Initialize() override { return DEVICE_OK; }
+    int Shutdown() override { return ++shutdowns, DEVICE_OK; }
+    void GetName(char* name) const override { CDeviceUtils::CopyLimitedString(name, "MinGW"); }
+    int SnapImage() override { return DEVICE_OK; }
+    const unsigned char* GetImageBuffer() override { return nullptr; }
+    unsigned GetImageWidth() const override { return 0; }
+    unsigned GetImageHeight() const override { return 0; }
+    unsigned GetImageBytesPerPixel() const override { return 1; }
+    long GetImageBufferSize() const override { return 0; }
+    unsigned GetBitDepth() const override { return 8; }
+    int GetBinning() const override { return 1; }
+    int SetBinning(int) override { return DEVICE_ERR; }
+    void SetExposure(double) override {}
+    double GetExposure() const override { return 0; }
+    int SetROI(unsigned, unsigned, unsigned, unsigned) override { return DEVICE_OK; }
+    int GetROI(unsigned&, unsigned&, unsigned&, unsigned&) override { return DEVICE_OK; }
+    int ClearROI() override { return DEVICE_OK; }
+    int IsExposureSequenceable(bool& s) const override { return s = false, DEVICE_OK; }
+};
+
+// The test core calls through the MSVC layout, as the real core does: the
+// adapter's device answers its type, a MinGW-layout object answers another
+// slot (two destructor entries shift every member by one).
+TEST_F(Adapter, CoreCallsThroughTheMsvcLayoutWhichAMinGWLayoutDeviceDoesNotHave) {
+    EXPECT_EQ(device->GetType(), MM::CameraDevice);
+
+    MinGWLayoutCamera mingw;
+    RecordingCore other;
+    MM::Camera* face = other.Attach(static_cast<MM::Device*>(&mingw), nullptr);
+    EXPECT_NE(face->GetType(), MM::CameraDevice);
+    EXPECT_EQ(mingw.shutdowns, 1) << "the type slot landed on the member before it";
+    other.Release(face);
 }
 
 // ---- what the kit's bases answer ----------------------------------------

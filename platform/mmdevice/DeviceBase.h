@@ -140,8 +140,8 @@ public:
     void GetDescription(char* description) const override {
         CDeviceUtils::CopyLimitedString(description, description_.c_str());
     }
-    void SetModuleHandleValue(void* handle) override { module_ = handle; }
-    void* GetModuleHandleValue() const override { return module_; }
+    void SetModuleHandle(HDEVMODULE handle) override { module_ = handle; }
+    HDEVMODULE GetModuleHandle() const override { return module_; }
     void SetParentID(const char* parentId) override {
         parentId_ = std::string(parentId ? parentId : "").substr(0, MM::MaxStrLength - 1);
         if (properties_.Find("HubID")) properties_.Set("HubID", parentId_.c_str());
@@ -183,7 +183,7 @@ protected:
         return CreateProperty(name, buf, MM::Float, readOnly, action, preInit);
     }
 
-    int SetAllowedValues(const char* name, const std::vector<std::string>& values) {
+    int SetAllowedValues(const char* name, std::vector<std::string>& values) {
         MM::Property* p = Lookup(name);
         if (!p) return DEVICE_INVALID_PROPERTY;
         for (const auto& v : values) p->AddAllowedValue(v);
@@ -261,7 +261,7 @@ private:
     mutable std::string morePropertyErrorInfo_;
     MM::Core* callback_ = nullptr;
     std::string label_, moduleName_, description_, parentId_;
-    void* module_ = nullptr;
+    HDEVMODULE module_ = nullptr;
     double delayMs_ = 0;
     bool usesDelay_ = false;
 };
@@ -285,6 +285,21 @@ public:
         return DEVICE_OK;
     }
 
+    unsigned GetNumberOfComponents() const override { return 1; }
+    double GetPixelSizeUm() const override { return this->GetBinning(); }
+    int PrepareSequenceAcqusition() override { return DEVICE_OK; }
+    // The stand-in base runs no sequences of its own: an adapter that takes
+    // sequences writes them.
+    int StartSequenceAcquisition(long, double, bool) override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int StartSequenceAcquisition(double) override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int StopSequenceAcquisition() override { return DEVICE_OK; }
+    int GetExposureSequenceMaxLength(long&) const override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int StartExposureSequence() override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int StopExposureSequence() override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int ClearExposureSequence() override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int AddToExposureSequence(double) override { return DEVICE_UNSUPPORTED_COMMAND; }
+    int SendExposureSequence() const override { return DEVICE_UNSUPPORTED_COMMAND; }
+
     bool SupportsMultiROI() override { return false; }
     bool IsMultiROISet() override { return false; }
     int GetMultiROICount(unsigned&) override { return DEVICE_UNSUPPORTED_COMMAND; }
@@ -301,11 +316,11 @@ public:
     void GetTags(char* serializedMetadata) override {
         CDeviceUtils::CopyLimitedString(serializedMetadata, tags_.Serialize().c_str());
     }
-    void AddTag(const char* key, const char*, const char* value) override {
-        if (key) tags_.Put(key, value ? value : "");
+    void AddTag(const char* key, const char* deviceLabel, const char* value) override {
+        if (key) tags_.PutTag(key, deviceLabel ? deviceLabel : "", value ? value : "");
     }
     void RemoveTag(const char* key) override {
-        if (key) tags_.Remove(key);
+        if (key) tags_.RemoveTag(key);
     }
 
 protected:

@@ -11,7 +11,7 @@ public:
     virtual ~MMDeviceThreadBase();
 
     virtual int svc() = 0;
-    // Starts a new thread; the handle of an earlier, ended one is released.
+    // Starts a new thread and forgets an earlier one without waiting for it.
     virtual int activate();
     // Waits without a time limit for the thread to end.
     void wait();

@@ -1,23 +1,22 @@
 #include "ImageMetadata.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+std::vector<std::string> Metadata::GetKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& entry : tags_) keys.push_back(entry.first);
+    return keys;
+}
 
-bool Metadata::Get(const std::string& key, std::string& value) const {
-    auto it = tags_.find(key);
-    if (it == tags_.end()) return false;
-    value = it->second;
-    return true;
+MetadataSingleTag Metadata::GetSingleTag(const char* key) const {
+    auto it = tags_.find(key ? key : "");
+    if (it == tags_.end()) throw MetadataKeyError();
+    return it->second;
 }
 
 std::string Metadata::Serialize() const {
-    std::string out;
-    for (const auto& [key, value] : tags_) {
-        out += std::to_string(key.size()) + ' ' + std::to_string(value.size()) + '\n';
-        out += key;
-        out += value;
-        out += '\n';
+    std::string out = std::to_string(tags_.size());
+    for (const auto& [key, tag] : tags_) {
+        out += "s\n" + tag.GetName() + "\n" + tag.GetDevice() + "\n" + (tag.IsReadOnly() ? "1" : "0") + "\n";
+        out += tag.GetValue() + "\n";
     }
     return out;
 }
@@ -25,20 +24,19 @@ std::string Metadata::Serialize() const {
 bool Metadata::Restore(const char* serialized) {
     tags_.clear();
     if (!serialized) return false;
-    const std::string text = serialized;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        char* end = nullptr;
-        unsigned long keyLength = std::strtoul(text.c_str() + pos, &end, 10);
-        if (*end != ' ') return tags_.clear(), false;
-        unsigned long valueLength = std::strtoul(end + 1, &end, 10);
-        if (*end != '\n') return tags_.clear(), false;
-        pos = static_cast<size_t>(end - text.c_str()) + 1;
-        if (keyLength > text.size() - pos || valueLength > text.size() - pos - keyLength ||
-            pos + keyLength + valueLength >= text.size() || text[pos + keyLength + valueLength] != '\n')
-            return tags_.clear(), false;
-        tags_[text.substr(pos, keyLength)] = text.substr(pos + keyLength, valueLength);
-        pos += keyLength + valueLength + 1;
+    std::istringstream is(serialized);
+    size_t count = 0;
+    if (!(is >> count)) return false;
+    for (size_t i = 0; i < count; ++i) {
+        std::string type, name, device, readOnly, value;
+        if (!std::getline(is, type) || type != "s" || !std::getline(is, name) || !std::getline(is, device) ||
+            !std::getline(is, readOnly) || !std::getline(is, value)) {
+            tags_.clear();
+            return false;
+        }
+        MetadataSingleTag tag(name.c_str(), device.c_str(), readOnly == "1");
+        tag.SetValue(value.c_str());
+        SetTag(tag);
     }
     return true;
 }

@@ -8,9 +8,12 @@
 
 class ImgBuffer {
 public:
-    // False when the memory cannot be had; the buffer then keeps its old
-    // size. Memory is kept when the image shrinks.
-    bool Resize(unsigned width, unsigned height, unsigned bytesPerPixel);
+    ImgBuffer() = default;
+    ImgBuffer(unsigned width, unsigned height, unsigned bytesPerPixel) { Resize(width, height, bytesPerPixel); }
+
+    // Grows the memory when needed (std::bad_alloc when it cannot), never
+    // shrinks it; the pixels are not cleared.
+    void Resize(unsigned width, unsigned height, unsigned bytesPerPixel);
     unsigned Width() const { return width_; }
     unsigned Height() const { return height_; }
     unsigned Depth() const { return depth_; }
@@ -18,8 +21,6 @@ public:
     unsigned char* GetPixelsRW() { return pixels_.data(); }
     void SetMetadata(const Metadata& metadata) { metadata_ = metadata; }
     const Metadata& GetMetadata() const { return metadata_; }
-    // Gives the memory back.
-    void Release();
 
 private:
     std::vector<unsigned char> pixels_;

@@ -11,6 +11,39 @@
 
 namespace MM {
 
+class PropertyBase {
+public:
+    virtual ~PropertyBase() = default;
+    // Sets refuse a value outside the allowed values or limits, or a text
+    // that is no number for a numeric property; the old value then stays.
+    virtual bool Set(double value) = 0;
+    virtual bool Set(long value) = 0;
+    virtual bool Set(const char* value) = 0;
+    virtual bool Get(double& value) const = 0;
+    virtual bool Get(long& value) const = 0;
+    virtual bool Get(std::string& value) const = 0;
+    virtual std::string GetName() const = 0;
+    virtual PropertyType GetType() const = 0;
+};
+
+class ActionFunctor {
+public:
+    virtual ~ActionFunctor() = default;
+    virtual int Execute(PropertyBase* property, ActionType action) = 0;
+};
+
+template <class T>
+class Action : public ActionFunctor {
+public:
+    using Handler = int (T::*)(PropertyBase*, ActionType);
+    Action(T* object, Handler handler) : object_(object), handler_(handler) {}
+    int Execute(PropertyBase* property, ActionType action) override { return (object_->*handler_)(property, action); }
+
+private:
+    T* object_;
+    Handler handler_;
+};
+
 class Property : public PropertyBase {
 public:
     Property(const std::string& name, PropertyType type, bool readOnly, ActionFunctor* action, bool preInit);
