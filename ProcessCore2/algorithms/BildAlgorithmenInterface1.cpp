@@ -200,6 +200,8 @@ BildAlgorithmenInterface1::BildAlgorithmenInterface1()
 
 BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
 {
+    wavelet.reset();
+    fourier.reset();
     delete timeTable;
 }
 

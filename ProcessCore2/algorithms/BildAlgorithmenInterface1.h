@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BildDWT01.h"
+#include "BildFFT01.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CPunktWertVektor.h"
@@ -7,6 +9,7 @@
 #include "ProzessPrmListe2.h"
 
 #include <cstdint>
+#include <memory>
 
 // General image-algorithm facade. Callers address the operations by their
 // place in the interface, so new operations go in at their position and
@@ -169,6 +172,38 @@ public:
     virtual int BildVerstaerkungMitOffset(int max, int o, CI2Matrix* a, const CI2Matrix* b) = 0;
     virtual int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) = 0;
     virtual int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) = 0;
+
+    // Fourier and wavelet pictures: 1 when a size lies outside the engines or
+    // the output is smaller than the input (nothing written).
+    virtual int FFTVektorBetragsSpektrum(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTVektorBetragsSpektrumZentriert(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTBetragsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTVektorPhasenSpektrum(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTVektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTPhasenSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTVektorHinUndRueck(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTHinUndRueck(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTRueckTransformation(const CI2Matrix* betrag, const CI2Matrix* phase, CI2Matrix* aus) = 0;
+    virtual int FFTBildZentrieren(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTFaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTWienerEntfaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTLeistungsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTAutoKorrelation(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTKreuzKorrelation(const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTZeilenBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTZeilenBetragsSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTZeilenPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTZeilenPhasenSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTZeilenHinUndRueck(const CI2Matrix* bild, CI2Matrix* aus, int variante) = 0;
+    virtual int FFTVektorBetragsSpektrumGesamt(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int FFTVektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus, int variante) = 0;
+    virtual int WaveletTransformation2D(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
+    virtual int WaveletHinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
+    virtual int WaveletZeilenNormiert(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
+    virtual int WaveletZeilen(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
+    virtual int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
 
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
@@ -411,6 +446,36 @@ public:
     int WurzelNormierung(int n, int unbenutzt, const CI2Matrix* a, CI2Matrix* b) override;
     int WurzelNormierungLinks(int n, int unbenutzt, CI2Matrix* a, const CI2Matrix* b) override;
 
+    int FFTVektorBetragsSpektrum(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTVektorBetragsSpektrumZentriert(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTBetragsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTVektorPhasenSpektrum(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTVektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTPhasenSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTVektorHinUndRueck(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTHinUndRueck(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTRueckTransformation(const CI2Matrix* betrag, const CI2Matrix* phase, CI2Matrix* aus) override;
+    int FFTBildZentrieren(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTFaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus, int variante) override;
+    int FFTWienerEntfaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus, int variante) override;
+    int FFTLeistungsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTAutoKorrelation(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTKreuzKorrelation(const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* aus, int variante) override;
+    int FFTZeilenBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTZeilenBetragsSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTZeilenPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTZeilenPhasenSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTZeilenHinUndRueck(const CI2Matrix* bild, CI2Matrix* aus, int variante) override;
+    int FFTVektorBetragsSpektrumGesamt(const IVektor* v, IVektor* aus, int variante) override;
+    int FFTVektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus, int variante) override;
+    int WaveletTransformation2D(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+    int WaveletHinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+    int WaveletZeilenNormiert(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+    int WaveletZeilen(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+    int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
     int FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) override;
@@ -495,6 +560,10 @@ public:
 
     CTimeTable* GetTimeTable() override;
 
+    // Creates the wavelet object when there is none and hands it the wavelet
+    // block while that block is marked changed; returns its argument.
+    int WaveletEinrichten(int wert);
+
     // Size tests of two records: 1 when rows and columns agree.
     int GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b);
     int GleicheGroesse2(const CI2Matrix* a, const CI2Matrix* b);
@@ -519,7 +588,16 @@ private:
     template <class Src, class Dst, class Kernel>
     int Konvertierung(const Src* src, Dst* dst, Kernel kernel);
 
+    // Copies the Fourier block into the object (in) or the object's values
+    // into the block (out).
+    void FourierBlockHinein();
+    void FourierBlockHeraus();
+    BildFFT01& Fourier();
+
     CTimeTable* timeTable;
+    // Created by the first operation that needs them.
+    std::unique_ptr<BildFFT01> fourier;
+    std::unique_ptr<BildDWT01> wavelet;
     PrmBlock bloecke[kAnzahlBloecke];
     int gwMax;
     int anzahlStreifen;

@@ -1,0 +1,163 @@
+#include "DWT00.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int Ordnung(int n)
+{
+    int L = 0;
+    while ((1 << L) < n && L < 30)
+        ++L;
+    return L;
+}
+
+void Spiegeln(int n, int N, const double* x, double* out)
+{
+    std::memmove(out, x, sizeof(double) * std::size_t(n));
+    for (int k = 0; n + k < N; ++k)
+        out[n + k] = out[n - 1 - k];
+}
+
+constexpr double kHaar = 0.707106781186547;
+
+} // namespace
+
+DWT00::DWT00() : puffer1(new double[kMaxLaenge]), puffer2(new double[kMaxLaenge]) {}
+
+int DWT00::Verschraenken(int pairs, const double* a, const double* b, double* out)
+{
+    for (int i = 0; i < pairs; ++i) {
+        out[2 * i] = a[i];
+        out[2 * i + 1] = b[i];
+    }
+    return 0;
+}
+
+int DWT00::TransformationPot2(int L, const double* x, double* c)
+{
+    // Below four samples there is not even the coarsest step to take.
+    if (L < 2)
+        return 0;
+    const int n = 1 << L;
+    const double* in = x;
+    double* buf[2] = {puffer1.get(), puffer2.get()};
+    int next = 0;
+    int len = n;
+    // Finer levels first: each step's high half is final, its low half feeds
+    // the next step through the alternating buffers.
+    for (; len > 4; len /= 2) {
+        Zerlegung(len, in, buf[next], c + len / 2);
+        in = buf[next];
+        next ^= 1;
+    }
+    // Copied first: the last step may read from c itself when n is 4.
+    double last[4];
+    std::memcpy(last, in, sizeof(last));
+    Zerlegung(4, last, c, c + 2);
+    return 0;
+}
+
+int DWT00::RuecktransformationPot2(int L, const double* c, double* x)
+{
+    if (L <= 1)
+        return 0;
+    const int n = 1 << L;
+    Zusammensetzung(4, c, c + 2, x);
+    for (int len = 8; len <= n; len *= 2)
+        Zusammensetzung(len, x, c + len / 2, x);
+    return 0;
+}
+
+int DWT00::Transformation(int n, const double* x, double* c)
+{
+    const int L = Ordnung(n);
+    const int N = 1 << L;
+    if (N == n)
+        return TransformationPot2(L, x, c);
+    std::vector<double> ext(static_cast<std::size_t>(N)), res(static_cast<std::size_t>(N));
+    Spiegeln(n, N, x, ext.data());
+    TransformationPot2(L, ext.data(), res.data());
+    std::memcpy(c, res.data(), sizeof(double) * std::size_t(n));
+    return 0;
+}
+
+int DWT00::Ruecktransformation(int n, const double* c, double* x)
+{
+    const int L = Ordnung(n);
+    const int N = 1 << L;
+    if (N == n)
+        return RuecktransformationPot2(L, c, x);
+    std::vector<double> ext(static_cast<std::size_t>(N)), res(static_cast<std::size_t>(N));
+    Spiegeln(n, N, c, ext.data());
+    RuecktransformationPot2(L, ext.data(), res.data());
+    std::memcpy(x, res.data(), sizeof(double) * std::size_t(n));
+    return 0;
+}
+
+DWT01::DWT01()
+{
+    const double h0 = 0.4829629131445341, h1 = 0.8365163037378077, h2 = 0.2241438680420134,
+                 h3 = -0.12940952255126034;
+    const double hv[6] = {h0, h1, h2, h3, h0, h1};
+    const double gv[6] = {h3, -h2, h1, -h0, h3, -h2};
+    const double ev[6] = {h2, h1, h0, h3, h2, h1};
+    const double ov[6] = {h3, -h0, h1, -h2, h3, -h0};
+    std::memcpy(h, hv, sizeof(h));
+    std::memcpy(g, gv, sizeof(g));
+    std::memcpy(gerade, ev, sizeof(gerade));
+    std::memcpy(ungerade, ov, sizeof(ungerade));
+}
+
+int DWT01::Zerlegung(int n, const double* x, double* low, double* high)
+{
+    for (int k = 0; k < n / 2; ++k) {
+        double lo = 0.0, hi = 0.0;
+        for (int j = 0; j < 4; ++j) {
+            const double v = x[(2 * k + j) % n];
+            lo += h[j] * v;
+            hi += g[j] * v;
+        }
+        low[k] = lo;
+        high[k] = hi;
+    }
+    return 0;
+}
+
+int DWT01::Zusammensetzung(int n, const double* low, const double* high, double* x)
+{
+    const int half = n / 2;
+    double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
+    Verschraenken(half, low, high, w);
+    for (int k = 0; k < half; ++k) {
+        const int p = k == 0 ? half - 1 : k - 1;
+        const double sp = w[2 * p], dp = w[2 * p + 1], s = w[2 * k], d = w[2 * k + 1];
+        x[2 * k] = gerade[0] * sp + gerade[1] * dp + gerade[2] * s + gerade[3] * d;
+        x[2 * k + 1] = ungerade[0] * sp + ungerade[1] * dp + ungerade[2] * s + ungerade[3] * d;
+    }
+    return 0;
+}
+
+int DWT02::Zerlegung(int n, const double* x, double* low, double* high)
+{
+    for (int k = 0; k < n / 2; ++k) {
+        const double a = x[2 * k], b = x[2 * k + 1];
+        low[k] = (a + b) * kHaar;
+        high[k] = (a - b) * kHaar;
+    }
+    return 0;
+}
+
+int DWT02::Zusammensetzung(int n, const double* low, const double* high, double* x)
+{
+    const int half = n / 2;
+    double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
+    Verschraenken(half, low, high, w);
+    for (int k = 0; k < half; ++k) {
+        const double s = w[2 * k], d = w[2 * k + 1];
+        x[2 * k] = (s + d) * kHaar;
+        x[2 * k + 1] = (s - d) * kHaar;
+    }
+    return 0;
+}
