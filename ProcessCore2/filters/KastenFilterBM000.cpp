@@ -149,9 +149,11 @@ void KastenFilterBM000::Ausgabe(int y)
 {
     uint16_t* __restrict o = ausgabe->data + std::size_t(y) * std::size_t(columns);
     const uint32_t* __restrict s = summen.data();
-    const int a = flaeche;
+    // Truncating division through double: exact for every 32-bit sum, and
+    // unlike the integer division it runs on vector lanes.
+    const double a = double(flaeche);
     for (int c = 0; c < geradeSpalten; ++c)
-        o[c] = uint16_t(int32_t(s[c]) / a);
+        o[c] = uint16_t(int32_t(double(int32_t(s[c])) / a));
 }
 
 // Both column parities in one walk: each plane's running sum gains the

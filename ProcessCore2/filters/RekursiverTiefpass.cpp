@@ -9,9 +9,18 @@
 
 namespace {
 
+// On noisy frames whether a sample is similar, and so whether its weight
+// comes out negative, is a coin toss: the steps compute both outcomes and
+// choose without branches that would keep mispredicting.
 inline int64_t Klemme(int64_t v, int64_t lo, int64_t hi)
 {
-    return v < lo ? lo : (v > hi ? hi : v);
+    return std::min(std::max(v, lo), hi);
+}
+
+inline int Waehle(bool c, int a, int b)
+{
+    const int m = -int(c);
+    return (a & m) | (b & ~m);
 }
 
 template <class T>
@@ -126,127 +135,139 @@ int RekursiverTiefpass::InitDaempfungsLut()
     return 0;
 }
 
-template <class Kern>
-int RekursiverTiefpass::Lauf(Modus modus, CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, Kern kern) const
+template <RekursiverTiefpass::Modus M, bool MitStaerke, class Kern>
+int RekursiverTiefpass::Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const
 {
-    if (!GleicheGroesse(reference, frame) || (strength && !GleicheGroesse(reference, strength)))
+    if (!GleicheGroesse(reference, frame) || (MitStaerke && !GleicheGroesse(reference, strength)))
         return -1;
+    const tiefpass::Konstanten k{schwellen.data(),
+                                 verstaerkung.data(),
+                                 gewichte.data(),
+                                 daempfungsWerte,
+                                 int64_t(1) << Shift(),
+                                 daempfungsLut ? daempfungsLut->groesster : 0,
+                                 Shift(),
+                                 gewichtsShift,
+                                 Groesster(),
+                                 int(gewichte.size()) - 1};
     const std::size_t n = reference->Pixels();
-    const int m = Groesster();
     uint16_t* __restrict R = reference->data;
     uint16_t* __restrict F = frame->data;
-    uint16_t* __restrict S = strength ? strength->data : nullptr;
-    const uint16_t* W = gewichte.data();
-    const int letztesGewicht = int(gewichte.size()) - 1;
-    for (std::size_t k = 0; k < n; ++k) {
-        const int r = std::min<int>(R[k], m), x = std::min<int>(F[k], m);
-        const Mischung e = kern(r, x, S ? int(S[k]) : 0);
-        switch (modus) {
-        case Modus::Step:
-            R[k] = uint16_t(e.aehnlich ? e.y : x);
-            if (e.aehnlich)
-                F[k] = uint16_t(e.y);
-            break;
-        case Modus::Referenz: R[k] = uint16_t(e.aehnlich ? e.y : x); break;
-        case Modus::Bild:
-            if (e.aehnlich)
-                F[k] = uint16_t(e.y);
-            break;
-        }
-        if (S)
-            S[k] = e.aehnlich ? W[std::min(e.w, letztesGewicht)] : W[0];
+    uint16_t* __restrict S = MitStaerke ? strength->data : nullptr;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int r = std::min<int>(R[i], k.m), x = std::min<int>(F[i], k.m);
+        const tiefpass::Mischung e = kern(k, r, x, MitStaerke ? int(S[i]) : 0);
+        if constexpr (M != Modus::Bild)
+            R[i] = uint16_t(Waehle(e.aehnlich, e.y, x));
+        if constexpr (M != Modus::Referenz)
+            F[i] = uint16_t(Waehle(e.aehnlich, e.y, F[i]));
+        if constexpr (MitStaerke)
+            S[i] = k.W[Waehle(e.aehnlich, std::min(e.w, k.letztesGewicht), 0)];
     }
     return 0;
 }
 
+namespace {
+
+using tiefpass::Konstanten;
+using tiefpass::Mischung;
+
 // The weight falls linearly from a at no difference to 0 at the threshold.
 // It is held to 0 .. a: with tables that break T G <= V (never configured)
 // it would turn negative.
-RekursiverTiefpass::Mischung RekursiverTiefpass::Blend(int a, int r, int x, int i) const
+inline Mischung Blend(const Konstanten& k, int a, int r, int x, int i)
 {
     const int t = std::abs(r - x);
-    if (t >= schwellen[std::size_t(i)])
-        return {false, x, 0};
-    const int s = Shift(), h = gewichtsShift;
-    const int64_t V = int64_t(1) << s;
-    const int64_t w = Klemme((int64_t(a) * (V - int64_t(t) * verstaerkung[std::size_t(i)])) >> s, 0, std::max(a, 0));
-    const int64_t y = (int64_t(x) * ((int64_t(1) << h) - w) + int64_t(r) * w) >> h;
-    return {true, int(Klemme(y, 0, Groesster())), int(w)};
+    const int64_t w = Klemme((int64_t(a) * (k.V - int64_t(t) * k.G[i])) >> k.s, 0, a < 0 ? 0 : a);
+    // (x (2^h - w) + r w) >> h, with x 2^h taken out of the floor.
+    const int64_t y = x + ((int64_t(r - x) * w) >> k.h);
+    return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
 }
 
-// ---- 000 to 003: one strength for the whole image ----
-
-#define TIEFPASS_MODI(Klasse, kern)                                                                                  \
-    int Klasse::Step(int a, CI2Matrix* reference, CI2Matrix* frame)                                                 \
-    {                                                                                                                \
-        return Lauf(Modus::Step, reference, frame, nullptr, kern);                                                  \
-    }                                                                                                                \
-    int Klasse::ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame)                                         \
-    {                                                                                                                \
-        return Lauf(Modus::Referenz, reference, frame, nullptr, kern);                                              \
-    }                                                                                                                \
-    int Klasse::BildStep(int a, CI2Matrix* reference, CI2Matrix* frame)                                             \
-    {                                                                                                                \
-        return Lauf(Modus::Bild, reference, frame, nullptr, kern);                                                  \
-    }
-
-TIEFPASS_MODI(RekursiverTiefpass000, ([this, a](int r, int x, int) { return Blend(a, r, x, r); }))
-TIEFPASS_MODI(RekursiverTiefpass001, ([this, a](int r, int x, int) { return Blend(a, r, x, x); }))
-TIEFPASS_MODI(RekursiverTiefpass002, ([this, a](int r, int x, int) { return Blend(a, r, x, (r + x) >> 1); }))
-
+// Threshold index by variant: the reference, the frame, or their mean.
+struct AmReferenz {
+    int a;
+    Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, r); }
+};
+struct AmBild {
+    int a;
+    Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, x); }
+};
+struct AmMittel {
+    int a;
+    Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, (r + x) >> 1); }
+};
 // A second blend pulls the first result back towards the frame while the
 // two are still similar, read at their mean.
-TIEFPASS_MODI(RekursiverTiefpass003, ([this, a](int r, int x, int) {
-                  Mischung e = Blend(a, r, x, (r + x) >> 1);
-                  if (e.aehnlich) {
-                      const Mischung z = Blend(a, e.y, x, (x + e.y) >> 1);
-                      if (z.aehnlich)
-                          e.y = z.y;
-                  }
-                  return e;
-              }))
-
-#undef TIEFPASS_MODI
-
-// ---- 004 and 005: a strength per sample ----
-
-#define TIEFPASS_MODI_S(Klasse, vorher, kern)                                                                        \
-    int Klasse::Step(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame)                                   \
-    {                                                                                                                \
-        vorher;                                                                                                      \
-        return Lauf(Modus::Step, reference, frame, strength, kern);                                                 \
-    }                                                                                                                \
-    int Klasse::ReferenzStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame)                           \
-    {                                                                                                                \
-        vorher;                                                                                                      \
-        return Lauf(Modus::Referenz, reference, frame, strength, kern);                                             \
-    }                                                                                                                \
-    int Klasse::BildStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame)                               \
-    {                                                                                                                \
-        vorher;                                                                                                      \
-        return Lauf(Modus::Bild, reference, frame, strength, kern);                                                 \
+struct Zweifach {
+    int a;
+    Mischung operator()(const Konstanten& k, int r, int x, int) const
+    {
+        Mischung e = Blend(k, a, r, x, (r + x) >> 1);
+        const Mischung z = Blend(k, a, e.y, x, (x + e.y) >> 1);
+        e.y = Waehle(z.aehnlich, z.y, e.y);
+        return e;
     }
-
-TIEFPASS_MODI_S(RekursiverTiefpass004, if (!strength) return -1,
-                ([this](int r, int x, int S) { return Blend(S, r, x, (r + x) >> 1); }))
-
+};
+// A strength sample is never negative, and V - t G never exceeds V, so the
+// weight stays below the strength on its own; only a negative weight (never
+// configured tables) needs holding.
+struct MitStaerke {
+    Mischung operator()(const Konstanten& k, int r, int x, int S) const
+    {
+        const int i = (r + x) >> 1;
+        const int t = std::abs(r - x);
+        const int64_t w = std::max<int64_t>((int64_t(S) * (k.V - int64_t(t) * k.G[i])) >> k.s, 0);
+        const int64_t y = x + ((int64_t(r - x) * w) >> k.h);
+        return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
+    }
+};
 // The weight follows the attenuation curve of the scaled difference, with
 // rounding in weight and blend. The curve's index is held to its table,
 // which InitDaempfungsLut built for the V of that moment.
-TIEFPASS_MODI_S(RekursiverTiefpass005, if (!strength || !daempfungsWerte) return -1,
-                ([this](int r, int x, int S) {
-                    const int i = (r + x) >> 1;
-                    const int t = std::abs(r - x);
-                    if (t >= schwellen[std::size_t(i)])
-                        return Mischung{false, x, 0};
-                    const int s = Shift(), h = gewichtsShift;
-                    const int64_t V = int64_t(1) << s;
-                    const int64_t j =
-                        std::min<int64_t>(int64_t(t) * verstaerkung[std::size_t(i)], daempfungsLut->groesster);
-                    const int64_t w = Klemme((V / 2 + (V - daempfungsWerte[j]) * S) >> s, 0, std::max(S, 0));
-                    const int64_t N = int64_t(1) << h;
-                    const int64_t y = (int64_t(r) * w + N / 2 + int64_t(x) * (N - w)) >> h;
-                    return Mischung{true, int(Klemme(y, 0, Groesster())), int(w)};
-                }))
+struct Gedaempft {
+    Mischung operator()(const Konstanten& k, int r, int x, int S) const
+    {
+        const int i = (r + x) >> 1;
+        const int t = std::abs(r - x);
+        const int64_t j = std::min<int64_t>(int64_t(t) * k.G[i], k.aMax);
+        const int64_t w = std::max<int64_t>((k.V / 2 + (k.V - k.A[j]) * S) >> k.s, 0);
+        const int64_t y = x + ((int64_t(r - x) * w + ((int64_t(1) << k.h) >> 1)) >> k.h);
+        return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
+    }
+};
 
-#undef TIEFPASS_MODI_S
+} // namespace
+
+int RekursiverTiefpass000::Step(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Step, false>(r, f, nullptr, AmReferenz{a}); }
+int RekursiverTiefpass000::ReferenzStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Referenz, false>(r, f, nullptr, AmReferenz{a}); }
+int RekursiverTiefpass000::BildStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Bild, false>(r, f, nullptr, AmReferenz{a}); }
+
+int RekursiverTiefpass001::Step(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Step, false>(r, f, nullptr, AmBild{a}); }
+int RekursiverTiefpass001::ReferenzStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Referenz, false>(r, f, nullptr, AmBild{a}); }
+int RekursiverTiefpass001::BildStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Bild, false>(r, f, nullptr, AmBild{a}); }
+
+int RekursiverTiefpass002::Step(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Step, false>(r, f, nullptr, AmMittel{a}); }
+int RekursiverTiefpass002::ReferenzStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Referenz, false>(r, f, nullptr, AmMittel{a}); }
+int RekursiverTiefpass002::BildStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Bild, false>(r, f, nullptr, AmMittel{a}); }
+
+int RekursiverTiefpass003::Step(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Step, false>(r, f, nullptr, Zweifach{a}); }
+int RekursiverTiefpass003::ReferenzStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Referenz, false>(r, f, nullptr, Zweifach{a}); }
+int RekursiverTiefpass003::BildStep(int a, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Bild, false>(r, f, nullptr, Zweifach{a}); }
+
+int RekursiverTiefpass004::Step(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Step, true>(r, f, s, MitStaerke{}); }
+int RekursiverTiefpass004::ReferenzStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Referenz, true>(r, f, s, MitStaerke{}); }
+int RekursiverTiefpass004::BildStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f) { return Lauf<Modus::Bild, true>(r, f, s, MitStaerke{}); }
+
+int RekursiverTiefpass005::Step(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f)
+{
+    return daempfungsWerte ? Lauf<Modus::Step, true>(r, f, s, Gedaempft{}) : -1;
+}
+int RekursiverTiefpass005::ReferenzStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f)
+{
+    return daempfungsWerte ? Lauf<Modus::Referenz, true>(r, f, s, Gedaempft{}) : -1;
+}
+int RekursiverTiefpass005::BildStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f)
+{
+    return daempfungsWerte ? Lauf<Modus::Bild, true>(r, f, s, Gedaempft{}) : -1;
+}

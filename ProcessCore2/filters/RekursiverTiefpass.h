@@ -8,6 +8,30 @@
 
 class DaempfungsLut000;
 
+namespace tiefpass {
+
+// What a step reads of the state, copied into locals once per step.
+struct Konstanten {
+    const int* T;
+    const int* G;
+    const uint16_t* W;
+    const uint16_t* A; // attenuation values, or null
+    int64_t V;
+    int64_t aMax; // largest attenuation index
+    int s;        // f + B - b
+    int h;
+    int m; // 2^B - 1
+    int letztesGewicht;
+};
+
+struct Mischung {
+    bool aehnlich;
+    int y; // the blend
+    int w; // its weight, for the strength update
+};
+
+} // namespace tiefpass
+
 // Temporal low-pass of an image sequence: every new frame is blended, sample
 // by sample, with a reference that carries the filtered past. Where frame
 // and reference differ by less than a noise threshold that grows with the
@@ -58,18 +82,12 @@ public:
 
 protected:
     enum class Modus { Step, Referenz, Bild };
-    struct Mischung {
-        bool aehnlich;
-        int y; // the blend
-        int w; // its weight, for the strength update
-    };
-    // Walks reference, frame and (when given) strength image, calling
-    // kern(r, x, strength) on the samples read as at most 2^B - 1, and
-    // writes what the mode asks. -1, changing nothing, when the images
-    // differ in size or one is missing.
-    template <class Kern>
-    int Lauf(Modus modus, CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, Kern kern) const;
-    Mischung Blend(int a, int r, int x, int i) const;
+    // Walks reference, frame and (with MitStaerke) strength image, calling
+    // kern(constants, r, x, strength) on the samples read as at most
+    // 2^B - 1, and writes what the mode asks. -1, changing nothing, when
+    // the images differ in size or one is missing.
+    template <Modus M, bool MitStaerke, class Kern>
+    int Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
 
     void GewichteBauen();
     int Groesster() const { return (1 << bitTiefe) - 1; }

@@ -1,7 +1,7 @@
 #include "GaussFilter000.h"
 
 #include "TestSupport.h"
-#include "fixtures/SyntheticFrames.h"
+#include "SyntheticFrames.h"
 
 #include <gtest/gtest.h>
 
