@@ -32,17 +32,44 @@ void Vertikal::Allokieren(int cols, int n)
 void Vertikal::Schritt(uint16_t* line)
 {
     // Blocks of columns keep every stage's piece of the planes in the first
-    // level cache while the line runs through all stages.
+    // level cache while the line runs through all stages; stages go in
+    // groups of four (or two), so the line stays in registers across a
+    // group instead of going through memory at every stage.
     constexpr int kBlock = 512;
+    const std::size_t C = std::size_t(columns);
     for (int c0 = 0; c0 < columns; c0 += kBlock) {
         const int c1 = std::min(columns, c0 + kBlock);
-        for (int k = 0; k < stufen; ++k) {
-            uint16_t* __restrict st = ebenen.data() + std::size_t(k) * std::size_t(columns);
+        int k = 0;
+        for (; k + 4 <= stufen; k += 4) {
+            uint16_t* __restrict s0 = ebenen.data() + std::size_t(k) * C;
+            uint16_t* __restrict s1 = s0 + C;
+            uint16_t* __restrict s2 = s1 + C;
+            uint16_t* __restrict s3 = s2 + C;
             uint16_t* __restrict v = line;
             for (int c = c0; c < c1; ++c) {
-                const uint16_t alt = st[c];
-                st[c] = v[c];
-                v[c] = Mittel(alt, v[c]);
+                uint16_t x = v[c];
+                const uint16_t a0 = s0[c], a1 = s1[c], a2 = s2[c], a3 = s3[c];
+                s0[c] = x;
+                x = Mittel(a0, x);
+                s1[c] = x;
+                x = Mittel(a1, x);
+                s2[c] = x;
+                x = Mittel(a2, x);
+                s3[c] = x;
+                v[c] = Mittel(a3, x);
+            }
+        }
+        for (; k < stufen; k += 2) {
+            uint16_t* __restrict s0 = ebenen.data() + std::size_t(k) * C;
+            uint16_t* __restrict s1 = s0 + C;
+            uint16_t* __restrict v = line;
+            for (int c = c0; c < c1; ++c) {
+                uint16_t x = v[c];
+                const uint16_t a0 = s0[c], a1 = s1[c];
+                s0[c] = x;
+                x = Mittel(a0, x);
+                s1[c] = x;
+                v[c] = Mittel(a1, x);
             }
         }
     }
