@@ -119,6 +119,15 @@ TEST(RekursiverTiefpass, IdenticalImagesStayWhileTheStrengthAdvances)
         ASSERT_EQ(s4.samples[i], 42) << "W[32]";
         ASSERT_EQ(s5.samples[i], 42) << "full weight through the attenuation curve";
     }
+    // The attenuated blend of a similar pair lands between the two, in both.
+    Image sp(1, 1, 32), rp(1, 1, 100), fp(1, 1, 110);
+    CI2Matrix spv = sp.view(), rpv = rp.view(), fpv = fp.view();
+    ASSERT_EQ(t5.Step(&spv, &rpv, &fpv), 0);
+    EXPECT_EQ(rp.at(0, 0), fp.at(0, 0));
+    EXPECT_GT(rp.at(0, 0), 100);
+    EXPECT_LT(rp.at(0, 0), 110);
+    EXPECT_GT(sp.at(0, 0), 32);
+
     // A restart drops the strength back to W[0].
     Image moved = same;
     moved.at(2, 2) = uint16_t(same.at(2, 2) + 3000);
