@@ -132,14 +132,11 @@ KRM_IMMER_INLINE void Zeilen(const Durchgang& d, const Kern& kern)
 // has them, the pass runs about three times faster on them.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define KRM_AVX2 1
-bool MitAvx2()
-{
-    static const bool ja = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return ja;
-}
+// Asked once when the library loads, before any pass can run.
+const bool kMitAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
 
 template <class Kern>
 __attribute__((target("avx2"))) void ZeilenAvx2(const Durchgang& d, const Kern& kern)
@@ -163,7 +160,7 @@ void CKrmGltFilter000::Lauf(Kern kern)
                       zeile, ende, spalte, zeilenLaenge, ausgabeZeile, ausgabeSpalte};
     if (zeile < ende && zeilenLaenge > 0) {
 #ifdef KRM_AVX2
-        if (MitAvx2())
+        if (kMitAvx2)
             ZeilenAvx2(d, kern);
         else
 #endif
