@@ -200,6 +200,7 @@ BildAlgorithmenInterface1::BildAlgorithmenInterface1()
 
 BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
 {
+    hough.reset();
     wavelet.reset();
     fourier.reset();
     delete timeTable;

@@ -3,6 +3,7 @@
 #include "BildDWT01.h"
 #include "BildFFT01.h"
 #include "CBereich.h"
+#include "HoughTransformation000.h"
 #include "CI2Matrix.h"
 #include "CPunktWertVektor.h"
 #include "CTimeTable.h"
@@ -50,6 +51,8 @@ public:
     virtual int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
     virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) = 0;
     virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+    // Angle steps and distance bins of a Hough accumulator for the image.
+    virtual int HoughRaumGroesse(const CI2Matrix* bild, int* groesse) = 0;
 
     // Conversions between image forms (sizes equal and positive, else
     // nothing happens); s is a shift count.
@@ -204,6 +207,11 @@ public:
     virtual int WaveletZeilenNormiert(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
     virtual int WaveletZeilen(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
     virtual int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
+    // Hough accumulator of an image (mode 1 weighted, 2 weighted and split,
+    // else counting), and the lines of a peak list drawn back; both 0.
+    virtual int HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus) = 0;
+    virtual int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
+                                    const CPunktWertVektor* liste, int x) = 0;
 
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
@@ -325,6 +333,7 @@ public:
     int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) override;
     int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) override;
     int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+    int HoughRaumGroesse(const CI2Matrix* bild, int* groesse) override;
 
     // Conversions between image forms (sizes equal and positive, else
     // nothing happens); s is a shift count.
@@ -475,6 +484,9 @@ public:
     int WaveletZeilenNormiert(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
     int WaveletZeilen(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
     int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) override;
+    int HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus) override;
+    int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
+                            const CPunktWertVektor* liste, int x) override;
 
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
@@ -563,6 +575,9 @@ public:
     // Creates the wavelet object when there is none and hands it the wavelet
     // block while that block is marked changed; returns its argument.
     int WaveletEinrichten(int wert);
+    // Creates the Hough object when there is none and rebuilds its tables
+    // when the Hough block differs from them; returns its argument.
+    int HoughEinrichten(int x);
 
     // Size tests of two records: 1 when rows and columns agree.
     int GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b);
@@ -598,6 +613,7 @@ private:
     // Created by the first operation that needs them.
     std::unique_ptr<BildFFT01> fourier;
     std::unique_ptr<BildDWT01> wavelet;
+    std::unique_ptr<HoughTransformation000> hough;
     PrmBlock bloecke[kAnzahlBloecke];
     int gwMax;
     int anzahlStreifen;

@@ -1,0 +1,55 @@
+// Hough operations of the image-algorithm facade. The Hough object follows
+// the Hough block: every operation rebuilds its tables when the block's angle
+// count or fractional bits differ. None of them logs.
+
+#include "BildAlgorithmenInterface1.h"
+
+#include "HoughLinien.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kHoughBlock = 13;
+} // namespace
+
+int BildAlgorithmenInterface1::HoughEinrichten(int x)
+{
+    if (!hough)
+        hough = std::make_unique<HoughTransformation000>();
+    const int* b = bloecke[kHoughBlock].iWerte;
+    // A failed rebuild leaves no tables until a later one succeeds.
+    if (b[0] != hough->anzahlWinkel || b[1] != hough->shift)
+        hough->TabellenAnlegen(b[0], b[1]);
+    return x;
+}
+
+int BildAlgorithmenInterface1::HoughRaumGroesse(const CI2Matrix* bild, int* groesse)
+{
+    HoughEinrichten(-1);
+    if (!bild || !groesse)
+        return 0;
+    const int d = int(std::sqrt(double(bild->rows) * bild->rows + double(bild->columns) * bild->columns));
+    groesse[0] = hough->anzahlWinkel;
+    groesse[1] = d + d % 2 + 2;
+    return 0;
+}
+
+int BildAlgorithmenInterface1::HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus)
+{
+    HoughEinrichten(modus);
+    if (modus == 1)
+        hough->TransformationGewichtet(a, bild, akkumulator);
+    else if (modus == 2)
+        hough->TransformationGewichtetVerteilt(a, bild, akkumulator);
+    else
+        hough->TransformationLabel(a, bild, akkumulator);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
+                                                   const CPunktWertVektor* liste, int x)
+{
+    HoughEinrichten(x);
+    HoughLinienEinzeichnen(bild, liste, marke, xorSchalter & 0xff, toleranz);
+    return 0;
+}

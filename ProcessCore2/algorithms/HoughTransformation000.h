@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CI2Matrix.h"
+
+#include <memory>
+#include <vector>
+
+// Line Hough transform of a 16-bit image into a 16-bit accumulator: row i is
+// the angle i * 1.25 pi / A, column j the signed distance j - D/2 from the
+// image centre. Cosines and sines are fixed point with S fractional bits.
+//
+// Weighted votes that overflow 16 bits carry into a high-word image, which
+// Zusammenfassen folds back by shifting every sample down so the largest fits.
+// Votes whose distance bin lies outside the accumulator are dropped.
+class HoughTransformation000 {
+public:
+    HoughTransformation000() = default;
+    virtual ~HoughTransformation000() = default;
+    HoughTransformation000(const HoughTransformation000&) = delete;
+    HoughTransformation000& operator=(const HoughTransformation000&) = delete;
+
+    // Every sample v != 0 (label < 0) or v == label votes +1 per angle.
+    virtual int TransformationLabel(int label, CI2Matrix* bild, CI2Matrix* akkumulator);
+    // Every sample v > schwelle votes v - schwelle per angle.
+    virtual int TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
+    // The same, each vote split over the two nearest distance bins.
+    virtual int TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
+    // 1 (tables dropped, A = 0) when A < 1 or S lies outside 1 .. 30.
+    virtual int TabellenAnlegen(int A, int S);
+    virtual int TabellenFreigeben();
+    virtual int AkkumulatorSetzen(CI2Matrix* akkumulator);
+    virtual int AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator);
+    virtual int StimmeGewichtet(int x, int y, int gewicht);
+    virtual int Stimme(int x, int y);
+    virtual int StimmeVerteilt(int x, int y, int gewicht);
+    virtual int Zusammenfassen();
+    virtual int ParameterSetzen(const unsigned* paar);
+    virtual int ParameterHolen(int* paar);
+
+    int anzahlWinkel = 0;
+    int shift = 0;
+    std::vector<int> cosT;
+    std::vector<int> sinT;
+
+private:
+    // Bin before the offset, and the fixed-point distance, of (x, y) at angle i.
+    long long Distanz(int x, int y, int i) const;
+    void Zentrum(const CI2Matrix* bild);
+    void Addieren(std::size_t index, long long wert);
+
+    CI2Matrix* akku = nullptr;
+    std::vector<uint16_t> hochwort;
+    int cx = 0;
+    int cy = 0;
+    int versatz = 0;
+};
