@@ -10,17 +10,34 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# One test executable per folder. Natively every test case is registered so
-# ctest can run them in parallel; under Wine each start costs seconds, so the
-# whole executable is one test there.
+# One test executable per folder. Each start of a program costs: about half a
+# second natively under the sanitizers, seconds under Wine. Natively a
+# program runs as a few GoogleTest shards, so ctest still spreads the large
+# ones over the cores at a few starts per program instead of one per test
+# case; under Wine the whole program is one test. A single case runs with
+# the program's --gtest_filter.
+set(KIT_TEST_SHARDS 4)
 function(kit_add_test name)
   cmake_parse_arguments(KT "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main)
+  # Parsing GoogleTest's header is most of a small test file's compile time;
+  # precompiled, each test program parses it once. Every test file includes
+  # it anyway, so no file sees more than it did. A compiler cache cannot
+  # store what is compiled against a precompiled header: with a launcher set
+  # the cache does the saving instead.
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+  endif()
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    foreach(shard RANGE 1 ${KIT_TEST_SHARDS})
+      math(EXPR index "${shard} - 1")
+      add_test(NAME ${name}.${shard} COMMAND ${name})
+      set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 600
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${KIT_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
   endif()
 endfunction()
