@@ -1,0 +1,55 @@
+#include "FarbinterpolationBaender.h"
+
+#include "BandRunner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+int FarbinterpolationBaender::BandHoehe(int rows) const
+{
+    const int h = band > 0 ? band : BandRunner::HeightFor(rows, 64, 32);
+    return h + (h & 1);
+}
+
+int FarbinterpolationBaender::Run(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3],
+                                  const Body& body, AblaufUeberwachung* monitor) const
+{
+    if (!mosaic.data || mosaic.rows <= 0 || mosaic.columns <= 0)
+        return 1;
+    for (int k = 0; k < 3; ++k)
+        if (!planes[k] || !planes[k]->data || planes[k]->rows != mosaic.rows ||
+            planes[k]->columns != mosaic.columns)
+            return 1;
+    const int rows = mosaic.rows;
+    const int columns = mosaic.columns;
+    const int halo = std::max(0, rand + (rand & 1));
+    const BandRunner runner{rows, BandHoehe(rows), halo, 1};
+    return runner.Run(monitor, [&](int first, int end) {
+        const int von = runner.ReadBegin(first);
+        const int bis = runner.ReadEnd(end);
+        const int n = bis - von;
+        const std::size_t pixel = std::size_t(n) * std::size_t(columns);
+        std::vector<uint16_t> puffer(3 * pixel, 0);
+        CI2Matrix ebenen[3];
+        CI2Matrix* zeiger[3];
+        for (int k = 0; k < 3; ++k) {
+            ebenen[k] = CI2Matrix{n, columns, puffer.data() + k * pixel};
+            zeiger[k] = &ebenen[k];
+        }
+        CI2Matrix ansicht{n, columns, mosaic.data + std::size_t(von) * std::size_t(columns)};
+        CBereich_Offset region;
+        region.InitMitOffset(0, 0, columns - 1, n - 1, phase);
+        region.flag = flag;
+        // Views start on even rows, so the view keeps the mosaic's phase.
+        region.phase = phase;
+        const int status = body(region, ansicht, zeiger);
+        if (status != 0)
+            return status;
+        const std::size_t bytes = std::size_t(end - first) * std::size_t(columns) * sizeof(uint16_t);
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(planes[k]->data + std::size_t(first) * std::size_t(columns),
+                        ebenen[k].data + std::size_t(first - von) * std::size_t(columns), bytes);
+        return 0;
+    });
+}

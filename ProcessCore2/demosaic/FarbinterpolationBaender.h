@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CBereich.h"
+#include "CI2Matrix.h"
+
+#include <functional>
+
+class AblaufUeberwachung;
+
+// Runs a single-threaded demosaicing object over a whole mosaic in row
+// bands on all cores. Bands are whole row pairs, their height set by the
+// frame alone; each band gives a fresh object its rows plus 'rand' rows on
+// either side (the reach of the class), into private zeroed planes, and
+// keeps only its own rows. Rows of a band therefore come out as in a
+// whole-frame run wherever the class's reach stays inside the band's view,
+// and never depend on the thread count.
+struct FarbinterpolationBaender {
+    // Rows a band reads beyond its own; rounded up to even so every view
+    // starts on the mosaic's phase.
+    int rand = 8;
+    // Band height in row pairs' rows; 0 picks one from the frame.
+    int band = 0;
+
+    // Runs the object on a band: the region covers the whole view with the
+    // run's phase and flag, the planes have the view's size. Returns 0 or a
+    // failure code.
+    using Body = std::function<int(CBereich_Offset& region, CI2Matrix& mosaic, CI2Matrix* const planes[3])>;
+
+    // 0, or 1 when the mosaic or a plane is missing or the planes are not
+    // of the mosaic's size (nothing written), or the first failing band's
+    // code; an abort from the monitor returns its code.
+    int Run(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
+            AblaufUeberwachung* monitor = nullptr) const;
+
+    int BandHoehe(int rows) const;
+};

@@ -1,0 +1,282 @@
+#include "BMFarbinterpolation14.h"
+#include "BMFarbinterpolation17.h"
+#include "FarbinterpolationBaender.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <array>
+#include <cstdio>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase, uint8_t flag)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(left, top, right, bottom, phase);
+    b.flag = flag;
+    return b;
+}
+
+// Three output planes and two scratch planes of one size, and a run of
+// either class on them.
+struct Lauf {
+    std::array<Image, 5> e;
+    std::array<CI2Matrix, 5> v;
+    int geo[13] = {};
+
+    Lauf(int rows, int columns, uint16_t fill = 0)
+    {
+        for (int k = 0; k < 5; ++k) {
+            e[k] = Image(rows, columns, fill);
+            v[k] = e[k].view();
+        }
+    }
+    int Klasse14(CBereich_Offset b, CI2Matrix m, int gwMax = 0x3fff)
+    {
+        BMFarbinterpolation14 o;
+        o.GwMax = gwMax;
+        return o.Farbinterpolation(&b, &m, &v[0], &v[1], &v[2], &v[3], &v[4], geo);
+    }
+    int Klasse17(CBereich_Offset b, CI2Matrix m)
+    {
+        BMFarbinterpolation17 o;
+        return o.Farbinterpolation(&b, &m, &v[0], &v[1], &v[2], geo);
+    }
+    const uint16_t* const* Ebenen() const
+    {
+        static thread_local const uint16_t* p[3];
+        for (int k = 0; k < 3; ++k)
+            p[k] = e[k].samples.data();
+        return p;
+    }
+};
+
+} // namespace
+
+TEST(BMFarbinterpolation, FlatMosaicComesBackInAllPlanes)
+{
+    Image mosaik(40, 40, 5000);
+    for (int phase = 0; phase < 4; ++phase) {
+        for (int klasse : {14, 17}) {
+            for (uint8_t flag : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "class " << klasse << " phase " << phase << " flag " << int(flag));
+                Lauf l(40, 40);
+                CBereich_Offset b = Bereich(0, 0, 39, 39, phase, flag);
+                ASSERT_EQ(klasse == 14 ? l.Klasse14(b, mosaik.view()) : l.Klasse17(b, mosaik.view()), 1);
+                // A set flag keeps the area's outermost ring, which reads the
+                // planes outside the area; a clear flag mirrors it away.
+                const int ring = flag ? 1 : 0;
+                const int r0 = l.geo[9] + ring, c0 = l.geo[10] + ring;
+                const int nr = l.geo[11] - 2 * ring, nc = l.geo[12] - 2 * ring;
+                for (int k = 0; k < 3; ++k)
+                    for (int r = r0; r < r0 + nr; ++r)
+                        for (int c = c0; c < c0 + nc; ++c)
+                            ASSERT_EQ(l.e[k].at(r, c), 5000) << "plane " << k << " at " << r << "," << c;
+            }
+        }
+    }
+}
+
+TEST(BMFarbinterpolation, SetFlagLeavesThePlanesOutsideTheArea)
+{
+    Image mosaik(40, 40, 5000);
+    for (int klasse : {14, 17}) {
+        Lauf l(40, 40, 7);
+        CBereich_Offset b = Bereich(0, 0, 39, 39, 0, 1);
+        ASSERT_EQ(klasse == 14 ? l.Klasse14(b, mosaik.view()) : l.Klasse17(b, mosaik.view()), 1);
+        // Area rows 2 .. 37: below and right of it nothing is written.
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 40; ++i) {
+                EXPECT_EQ(l.e[k].at(38, i), 7);
+                EXPECT_EQ(l.e[k].at(i, 39), 7);
+            }
+        // The outermost ring of the area keeps computed values: class 17
+        // never reaches plane 1 in the area's last column.
+        EXPECT_EQ(l.e[1].at(37, 20), 5000);
+        if (klasse == 17) {
+            EXPECT_EQ(l.e[0].at(20, 37), 7);
+        }
+    }
+}
+
+TEST(BMFarbinterpolation14, GreenOutlierCorrectedOnlyBeyondThreshold)
+{
+    // d at the centre against d = 0 at the four same-colour neighbours.
+    struct Fall {
+        int mosaik, gruen;
+        uint16_t erwartet;
+    } faelle[] = {
+        {5001, 3000, 5001},  // d - dk = 2001: green = mosaic - mean neighbour difference
+        {5000, 3000, 3000},  // exactly 2000 more: left alone
+        {3000, 5001, 3000},  // -2001: corrected downwards
+        {3000, 5000, 5000},
+    };
+    for (const Fall& f : faelle) {
+        Image m(5, 5, 1000), g(5, 5, 1000);
+        m.at(2, 2) = uint16_t(f.mosaik);
+        g.at(2, 2) = uint16_t(f.gruen);
+        BMFarbinterpolation14 o;
+        o.bildSpalten = o.ebeneSpalten = 5;
+        o.GruenKorrektur(&m.at(2, 2), &g.at(2, 2));
+        EXPECT_EQ(g.at(2, 2), f.erwartet) << f.mosaik << " " << f.gruen;
+    }
+}
+
+TEST(BMFarbinterpolation14, SaturatedNeighbourLeftOutOfColourDifference)
+{
+    // Row of three: neighbour, site, neighbour; green 4000 at the site.
+    struct Fall {
+        uint16_t mLinks, mRechts;
+        uint16_t erwartet;
+    } faelle[] = {
+        {5000, 7000, 4000 + 2000},    // both used: mean difference 2000
+        {0x3fff, 7000, 4000 + 3000},  // left saturated: right alone
+        {5000, 0x3fff, 4000 + 1000},  // right saturated: left alone
+        {0x3fff, 0x3fff, 0x3fff},     // both: their mean, clamped to the sample range
+    };
+    for (const Fall& f : faelle) {
+        const uint16_t g[3] = {4000, 4000, 4000};
+        const uint16_t m[3] = {f.mLinks, 0, f.mRechts};
+        BMFarbinterpolation14 o;
+        EXPECT_EQ(o.FarbdifferenzInterpolation(g + 1, m + 1, 1, 1), f.erwartet) << f.mLinks << " " << f.mRechts;
+    }
+}
+
+TEST(BMFarbinterpolation17, EqualGradientsTakeTheVerticalGreenMean)
+{
+    // Phase 0: colour sites all 4000; greens 3000 in even rows, 5000 in odd.
+    Image mosaik(24, 24, 4000);
+    for (int r = 0; r < 24; ++r)
+        for (int c = 0; c < 24; ++c)
+            if ((r + c) & 1)
+                mosaik.at(r, c) = (r & 1) ? 5000 : 3000;
+    Lauf l(24, 24);
+    ASSERT_EQ(l.Klasse17(Bereich(0, 0, 23, 23, 0, 1), mosaik.view()), 1);
+    EXPECT_EQ(l.e[1].at(10, 10), 5000);  // red site: neighbours above and below are odd-row greens
+    EXPECT_EQ(l.e[1].at(11, 11), 3000);  // blue site: above and below are even-row greens
+}
+
+namespace {
+
+constexpr int kSzene = 192;
+
+double PsnrVon(int klasse, int mosaikPhase, int laufPhase)
+{
+    const fixtures::ColourScene s = fixtures::MakeColourScene(kSzene, kSzene);
+    std::vector<uint16_t> m = fixtures::BayerMosaic(s, mosaikPhase);
+    Lauf l(kSzene, kSzene);
+    // Planes in image coordinates, so they compare with the scene as they are.
+    CBereich_Offset b = Bereich(0, 0, kSzene - 1, kSzene - 1, laufPhase, 1);
+    CI2Matrix v{kSzene, kSzene, m.data()};
+    EXPECT_EQ(klasse == 14 ? l.Klasse14(b, v) : l.Klasse17(b, v), 1);
+    return fixtures::Psnr(s, l.Ebenen(), 8);
+}
+
+} // namespace
+
+TEST(BMFarbinterpolation, SceneQualityAboveFloorAndWrongPhaseBelow)
+{
+    constexpr double kBoden = 25.0;
+    for (int klasse : {14, 17}) {
+        for (int phase = 0; phase < 4; ++phase) {
+            const double richtig = PsnrVon(klasse, phase, phase);
+            const double falsch = PsnrVon(klasse, phase, phase ^ 1);
+            std::printf("class %d phase %d: PSNR %.2f dB, wrong phase %.2f dB\n", klasse, phase, richtig, falsch);
+            EXPECT_GT(richtig, kBoden) << "class " << klasse << " phase " << phase;
+            EXPECT_LT(falsch, kBoden) << "class " << klasse << " phase " << phase;
+        }
+    }
+}
+
+namespace {
+
+template <class F>
+std::vector<uint16_t> MitThreads(int threads, F&& f)
+{
+    const int vorher = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    std::vector<uint16_t> r = f();
+    omp_set_num_threads(vorher);
+    return r;
+}
+
+std::vector<uint16_t> Zusammen(const Lauf& l)
+{
+    std::vector<uint16_t> r;
+    for (int k = 0; k < 3; ++k)
+        r.insert(r.end(), l.e[k].samples.begin(), l.e[k].samples.end());
+    return r;
+}
+
+} // namespace
+
+TEST(BMFarbinterpolation14, SameBytesForOneAndFourThreads)
+{
+    const std::vector<uint16_t> m = fixtures::Random(300, 260, 77u);
+    auto lauf = [&]() {
+        Lauf l(300, 260);
+        EXPECT_EQ(l.Klasse14(Bereich(0, 0, 299, 259, 2, 0), CI2Matrix{300, 260, const_cast<uint16_t*>(m.data())}), 1);
+        return Zusammen(l);
+    };
+    EXPECT_EQ(MitThreads(1, lauf), MitThreads(4, lauf));
+}
+
+TEST(FarbinterpolationBaender, BandsMatchAWholeFrameRunAndTheThreadCount)
+{
+    const int rows = 300, columns = 200;
+    const std::vector<uint16_t> daten = fixtures::Random(rows, columns, 5u);
+    CI2Matrix m{rows, columns, const_cast<uint16_t*>(daten.data())};
+    for (uint8_t flag : {0, 1}) {
+        SCOPED_TRACE(int(flag));
+        Lauf ganz(rows, columns);
+        ASSERT_EQ(ganz.Klasse17(Bereich(0, 0, rows - 1, columns - 1, 3, flag), m), 1);
+        auto gebaendert = [&]() {
+            Lauf l(rows, columns);
+            CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
+            FarbinterpolationBaender baender{BMFarbinterpolation17::kRand, 32};
+            const int status = baender.Run(m, 3, flag, ebenen,
+                                           [&](CBereich_Offset& b, CI2Matrix& mosaik, CI2Matrix* const e[3]) {
+                                               BMFarbinterpolation17 o;
+                                               return o.Farbinterpolation(&b, &mosaik, e[0], e[1], e[2], nullptr) == 1
+                                                          ? 0
+                                                          : 1;
+                                           });
+            EXPECT_EQ(status, 0);
+            return Zusammen(l);
+        };
+        const std::vector<uint16_t> eins = MitThreads(1, gebaendert);
+        EXPECT_EQ(eins, MitThreads(4, gebaendert));
+        const std::vector<uint16_t> erwartet = Zusammen(ganz);
+        // Interior: away from the image edges, where a band's view ends
+        // like the frame.
+        for (int k = 0; k < 3; ++k)
+            for (int r = 4; r < rows - 4; ++r)
+                for (int c = 0; c < columns; ++c) {
+                    const std::size_t i = std::size_t(k) * rows * columns + std::size_t(r) * columns + c;
+                    ASSERT_EQ(eins[i], erwartet[i]) << "plane " << k << " at " << r << "," << c;
+                }
+    }
+}
+
+TEST(FarbinterpolationBaender, PlanesOfAnotherSizeRefused)
+{
+    Image mosaik(64, 64, 100);
+    Image a(64, 64, 7), b(64, 64, 7), c(62, 64, 7);
+    CI2Matrix va = a.view(), vb = b.view(), vc = c.view();
+    CI2Matrix* ebenen[3] = {&va, &vb, &vc};
+    bool gelaufen = false;
+    const int status = FarbinterpolationBaender{}.Run(mosaik.view(), 0, 1, ebenen,
+                                                      [&](CBereich_Offset&, CI2Matrix&, CI2Matrix* const*) {
+                                                          gelaufen = true;
+                                                          return 0;
+                                                      });
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(gelaufen);
+    EXPECT_EQ(a.samples, std::vector<uint16_t>(64 * 64, 7));
+}
