@@ -77,6 +77,25 @@ public:
     int RandSpiegelnRGB888(C3I1Matrix& image, int flags) const;
     int RandSpiegelnAlleSeiten(CI2Matrix& image) const;
 
+    // Colour transforms of three planes in place over the region cut to the
+    // first plane (a region left of or above the image starts at its edge
+    // with its full size). m = (M + 1) / 2 stands for no difference; halves
+    // truncate towards zero; results without a limit keep their low 16
+    // bits. 1, or -1 without writing when the planes differ in size.
+    // P = m + (P - Q) / 2, R = m + (R - Q) / 2, Q unchanged, and back
+    // (P = Q + 2P - 2m, R likewise, limited to 0 .. M).
+    int HalbeDifferenzZurReferenz(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+    int HalbeDifferenzZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+    // With a = (P + Q + R) / 3: each plane = m + (plane - a) / 2, or |plane - a|.
+    int AbweichungVomMittelwert(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+    int AbsAbweichungVomMittelwert(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r) const;
+    // P = m + (P - Q) / 2, R = m + (R - Q) / 2, Q = m + (P - R) / 2.
+    int PaarDifferenzen(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+    // P = m + (P - Q) / 2, Q = (P + Q + R) / 3, R = m + ((P + Q) / 2 - R) / 2,
+    // and its inverse limited to 0 .. M.
+    int GegenfarbenTransformation(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+    int GegenfarbenRuecktransformation(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
+
     int top = 0;
     int left = 0;
     int bottom = 0;
@@ -106,6 +125,15 @@ public:
     int BereichKopieren(const CI2Matrix& source, CI2Matrix& destination) const;
     int BereichKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination) const;
     int BereichKopierenRGB888(const C3I1Matrix& source, C3I1Matrix& destination) const;
+
+    // Colour differences against a reference plane, so that filters can
+    // smooth red and blue as differences to green: A = A - Ref + M + 1 and
+    // B likewise (low 16 bits, M + 1 standing for grey), and back with
+    // A = A + Ref - M - 1 limited to 0 .. M. Over every pixel of the region
+    // as the colour transforms of CBereich cut it; 1, or -1 without writing
+    // when the planes differ in size.
+    int DifferenzZurReferenz(CI2Matrix& a, const CI2Matrix& ref, CI2Matrix& b, int maximum) const;
+    int SummeMitReferenz(CI2Matrix& a, const CI2Matrix& ref, CI2Matrix& b, int maximum) const;
 
     uint8_t flag = 0;
     int phase = 0;
