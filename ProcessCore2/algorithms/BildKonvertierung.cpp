@@ -207,6 +207,16 @@ int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst)
     return 0;
 }
 
+int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst)
+{
+    if (src.rows != dst.rows || src.columns != dst.columns)
+        return -1;
+    // Widening by no bits repeats nothing into the low bits: the plain value.
+    if (src.rows > 0 && src.columns > 0)
+        Nach16Bit(src, dst, 0);
+    return 0;
+}
+
 int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data || !table)

@@ -14,6 +14,8 @@
 // such a record has room for four bytes.
 
 int Nach16Bit(const CI1Matrix& src, CI2Matrix& dst, int s);             // limited to 65535
+// Every 16-bit sample = the 8-bit sample, unscaled; -1 when the sizes differ.
+int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst);
 int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s);              // v >> s, at most 255
 int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s);  // low 16 bits
 int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s);           // formats must agree

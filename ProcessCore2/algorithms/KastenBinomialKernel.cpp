@@ -223,7 +223,8 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
 
 int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns)
 {
-    if (a.rows != b.rows)
+    // Both are read with the given row stride, so neither may be narrower.
+    if (a.rows != b.rows || columns > a.columns || columns > b.columns)
         return -1;
     const std::size_t n = BildBytes(a.rows, columns, 1);
     for (std::size_t i = 0; i < n; ++i)
@@ -233,7 +234,7 @@ int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns)
 
 int BildDifferenzBetragNach(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
 {
-    if (a.rows != b.rows || a.rows != c.rows || c.columns != columns)
+    if (a.rows != b.rows || a.rows != c.rows || c.columns != columns || columns > a.columns || columns > b.columns)
         return -1;
     const std::size_t n = BildBytes(a.rows, columns, 1);
     for (std::size_t i = 0; i < n; ++i)

@@ -36,9 +36,11 @@ int GaussTiefpassLen(int len, const CI2Matrix& source, CI2Matrix& destination);
 // source's transposed size.
 int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination);
 
-// b = |a - b| over rows x columns samples; -1 the row counts differ.
+// b = |a - b| over rows x columns samples; -1 the row counts differ or an
+// image is narrower than columns.
 int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns);
-// c = |a - b|; -1 unless a, b and c have the same rows and c the given columns.
+// c = |a - b|; -1 unless a, b and c have the same rows, c the given columns
+// and a and b at least as many.
 int BildDifferenzBetragNach(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns);
 
 int BildKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination);
