@@ -5,7 +5,9 @@
 #include "BayerFarbebenen.h"
 #include "BildKonvertierung.h"
 #include "GrauwertArithmetik.h"
+#include "KleineBildKernel.h"
 #include "ParamBlocks.h"
+#include "SchachbrettKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -739,8 +741,8 @@ int BildAlgorithmenInterface1::KopierenRGB16(const C3I2Matrizen* src, C3I2Matriz
 int BildAlgorithmenInterface1::BildCopy(const CI2Matrix* src, CI2Matrix* dst, int)
 {
     return Rahmen("BildCopy", [&] {
-        if (GleicheBilder(src, dst) && src->data != dst->data)
-            std::memcpy(dst->data, src->data, Pixel(src) * sizeof(uint16_t));
+        if (GleicheBilder(src, dst))
+            BildKopieren(*src, *dst);
         return 0;
     });
 }
@@ -1128,10 +1130,8 @@ int BildAlgorithmenInterface1::KehrwertBildBayer(const int* zaehler, int s, CI2M
 
 int BildAlgorithmenInterface1::KehrwertBild(int zaehler, int s, CI2Matrix* bild, int)
 {
-    if (BildGueltig(bild)) {
-        const int z = Links32(zaehler, s);
-        JedesPixel(bild, [=](int v) { return v > 0 ? z / v : z; });
-    }
+    if (BildGueltig(bild))
+        KehrwertBild2(*bild, zaehler, s);
     return 0;
 }
 
@@ -1231,7 +1231,7 @@ int BildAlgorithmenInterface1::BildDifferenzMitOffset(int offset, const CI2Matri
 {
     return Rahmen("BildDifferenzMitOffset", [&] {
         if (GleicheBilder(a, b))
-            ZweiBilder(a, b, b, [=](int va, int vb) { return Begrenzt64(int64_t(va) - vb + offset, 0, 65535); });
+            DifferenzMitOffsetBegrenzt2(offset, *a, *b, a->columns);
         return 0;
     });
 }
@@ -1239,7 +1239,7 @@ int BildAlgorithmenInterface1::BildDifferenzMitOffset(int offset, const CI2Matri
 int BildAlgorithmenInterface1::BildDifferenzPlus(const CI2Matrix* a, CI2Matrix* b, int)
 {
     if (GleicheBilder(a, b))
-        ZweiBilder(a, b, b, [](int va, int vb) { return std::max(va - vb, 0); });
+        BildDifferenzPositiv(*a, *b, a->columns);
     return 0;
 }
 
@@ -1253,7 +1253,7 @@ int BildAlgorithmenInterface1::BildDifferenzGroesserNull2(int max, const CI2Matr
 int BildAlgorithmenInterface1::BildBetragsDifferenz(const CI2Matrix* a, CI2Matrix* b, int)
 {
     if (GleicheBilder(a, b))
-        ZweiBilder(a, b, b, [](int va, int vb) { return std::abs(va - vb); });
+        BildDifferenzBetrag2(*a, *b);
     return 0;
 }
 
