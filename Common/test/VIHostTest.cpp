@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "CHostInputFace.h"
 #include "CTestHost.h"
 
 using namespace Quilab::Camera;
@@ -49,24 +50,54 @@ TEST(TestHost, DecoratedStaticsAnswerLikeThePlainEntryPoints) {
   EXPECT_EQ(parmType(0x8014305), 5);
 }
 
+// The exports are the members of the MSVC layout: the constructor returns
+// the object, whose table pointer is the exported table's address itself,
+// and the defaults answer through that table.
 TEST(TestHost, ExportedConstructorBuildsAnObjectOnTheExportedTable) {
   CTestHost host(kDriver);
   ASSERT_TRUE(host.Loaded());
-  auto construct = host.Bind<void (*)(void*)>("??0VInput@Camera@Quilab@@QEAA@XZ");
+  auto construct = host.Bind<void* (*)(void*)>("??0VInput@Camera@Quilab@@QEAA@XZ");
   auto destroy = host.Bind<void (*)(void*)>("??1VInput@Camera@Quilab@@UEAA@XZ");
   auto table = host.Bind<void** (*)()>("??_7VInput@Camera@Quilab@@6B@");
   ASSERT_TRUE(construct && destroy && table);
 
   alignas(void*) unsigned char storage[64] = {};
-  construct(storage);
+  EXPECT_EQ(construct(storage), storage);
   void* const* vptr = *reinterpret_cast<void* const* const*>(storage);
-  // The exported table starts with the offset-to-top and type entries.
-  EXPECT_EQ(vptr, reinterpret_cast<void* const*>(table) + 2);
-  IVInput* input = reinterpret_cast<IVInput*>(storage);
+  EXPECT_EQ(vptr, reinterpret_cast<void* const*>(table));
+  IVInput* input = NewHostInputFace(storage);
   EXPECT_STREQ(input->GetName(), "Video Input");
   EXPECT_STREQ(input->GetCameraName(), "Camera");
   EXPECT_EQ(input->GetFrameWidth(0), 100);
+  short x = 0, y = 0;
+  unsigned short cx = 0, cy = 0;
+  EXPECT_EQ(input->GetROI(0, x, y, cx, cy), 1) << "the selector form reaches the rectangle form through the table";
+  EXPECT_EQ(cx, 100);
+  EXPECT_EQ(input->GetMaxFrameWidth(0), 100);
+  DeleteHostInputFace(input);
   destroy(storage);
+}
+
+// A driver object of the MinGW layout, called as the host calls: the
+// selector form of SetROI lands on the rectangle form (overloads sit in
+// reverse order in the MSVC table).
+TEST(TestHost, MinGWLayoutDriverGetsTheWrongOverload) {
+  struct MinGWDriver : VInput {
+    int selectorCalls = 0, rectangleCalls = 0;
+    unsigned short SetROI(unsigned short, short, short, unsigned short, unsigned short) override {
+      return ++selectorCalls, 1;
+    }
+    void SetROI(short, short, unsigned short, unsigned short) override { ++rectangleCalls; }
+  } mingw;
+  IVInput* asHost = NewHostInputFace(static_cast<IVInput*>(&mingw));
+  asHost->SetROI(0, 1, 2, 3, 4);
+  EXPECT_EQ(mingw.selectorCalls, 0);
+  EXPECT_EQ(mingw.rectangleCalls, 1);
+  DeleteHostInputFace(asHost);
+
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  EXPECT_EQ(host.Driver()->SetROI(1, 1, 2, 3, 4), 0) << "the driver's selector form, which refuses selector 1";
 }
 
 TEST(TestHost, VersionMismatchShowsOneMessageAndCreatesNothing) {
@@ -233,4 +264,68 @@ TEST(TestHost, FrameSeedAndTimeComeFromTheInstance) {
   ASSERT_NE(currentDateTime, nullptr);
   currentDateTime(hostDate, hostMs);
   EXPECT_LT(std::labs(static_cast<long>((hostDate - date) * 86400000 + hostMs - ms)), 5000);
+}
+
+// std::string as the MSVC-built host lays it out and frees it.
+struct HostString {
+  union {
+    char buf[16];
+    char* ptr;
+  };
+  size_t size = 0;
+  size_t capacity = 15;
+  HostString() { buf[0] = '\0'; }
+  explicit HostString(const std::string& text) : HostString() {
+    if (text.size() > 15) {
+      ptr = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, text.size() + 1));
+      capacity = text.size();
+    }
+    std::memcpy(Text(), text.c_str(), text.size() + 1);
+    size = text.size();
+  }
+  ~HostString() {
+    if (capacity > 15)
+      HeapFree(GetProcessHeap(), 0, ptr);
+  }
+  char* Text() { return capacity > 15 ? ptr : buf; }
+};
+static_assert(sizeof(HostString) == 32);
+
+TEST(TestHost, TextExportsFillTheHostsOwnStrings) {
+  CTestHost host(kDriver);
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  const std::string longText = "a text longer than fifteen characters";
+  host.Callback().SetGlobalStringVar(3, const_cast<char*>("var"));
+  host.Callback().SetGlobalStringVar(4, const_cast<char*>(longText.c_str()));
+
+  auto getVar = host.Bind<HostString* (*)(HostString*, short)>(
+      "?Callback_GetGlobalStringVar@VInput@Camera@Quilab@@SA?AV?$basic_string@DU?$char_traits@D@std@@V?$"
+      "allocator@D@2@@std@@F@Z");
+  auto getCalibration = host.Bind<unsigned short (*)(void*, long, double*, double*, HostString*)>(
+      "?Callback_GetSpatialCalibration@VInput@Camera@Quilab@@SAGPEAXJPEAN1AEAV?$basic_string@DU?$char_traits@D@"
+      "std@@V?$allocator@D@2@@std@@@Z");
+  ASSERT_TRUE(getVar && getCalibration);
+
+  struct Case {
+    short index;
+    std::string text;
+  } cases[] = {{3, "var"}, {4, longText}, {9, ""}};
+  for (const auto& c : cases) {
+    alignas(8) unsigned char storage[sizeof(HostString)];
+    HostString* s = getVar(reinterpret_cast<HostString*>(storage), c.index);
+    ASSERT_EQ(s, reinterpret_cast<HostString*>(storage));
+    EXPECT_EQ(std::string(s->Text(), s->size), c.text) << c.index;
+    EXPECT_EQ(s->capacity > 15, c.text.size() > 15) << c.index;
+    s->~HostString();
+  }
+
+  // The host's string held a heap text; it is replaced and the old block freed.
+  HostString unit(longText);
+  double x = 0, y = 0;
+  void* image = host.Callback().NewImage(4, 4, 8);
+  EXPECT_EQ(getCalibration(image, 0, &x, &y, &unit), 1);
+  EXPECT_EQ(std::string(unit.Text(), unit.size), "um");
+  EXPECT_EQ(unit.capacity, 15u);
+  EXPECT_EQ(getCalibration(nullptr, 0, &x, &y, &unit), 0);
+  EXPECT_EQ(std::string(unit.Text(), unit.size), "um") << "a failed call leaves the text";
 }

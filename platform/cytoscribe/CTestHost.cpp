@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include "CHostInputFace.h"
+
 namespace Quilab {
 namespace Camera {
 
-CTestHost::CTestHost(const char* driverPath) : m_module(LoadLibraryExA(driverPath, nullptr, 0)) {}
+CTestHost::CTestHost(const char* driverPath)
+    : m_module(LoadLibraryExA(driverPath, nullptr, 0)), m_pCallbackFace(NewHostCallbackFace(&m_callback)) {}
 
 CTestHost::~CTestHost() {
   DestroyDriver();
@@ -13,6 +16,7 @@ CTestHost::~CTestHost() {
   if (auto setCallback = Bind<SetCallbackFn>("SetCallback"))
     setCallback(nullptr);
   m_module.Reset();
+  DeleteHostCallbackFace(m_pCallbackFace);
 }
 
 IVInput* CTestHost::CreateDriver(unsigned long version, unsigned short flag) {
@@ -21,8 +25,9 @@ IVInput* CTestHost::CreateDriver(unsigned long version, unsigned short flag) {
   if (setCallback == nullptr || createDriver == nullptr)
     return nullptr;
   DestroyDriver();
-  setCallback(&m_callback);
-  m_pDriver = createDriver(version, flag);
+  setCallback(m_pCallbackFace);
+  m_pDriverObject = createDriver(version, flag);
+  m_pDriver = NewHostInputFace(m_pDriverObject);
   return m_pDriver;
 }
 
@@ -30,8 +35,10 @@ void CTestHost::DestroyDriver() {
   if (m_pDriver == nullptr)
     return;
   if (auto destroyDriver = Bind<DestroyDriverFn>("DestroyDriver"))
-    destroyDriver(m_pDriver);
+    destroyDriver(m_pDriverObject);
+  DeleteHostInputFace(m_pDriver);
   m_pDriver = nullptr;
+  m_pDriverObject = nullptr;
 }
 
 void* CTestHost::ReadFrame(long lFrame, unsigned short depth) {

@@ -1,6 +1,8 @@
 // The stand-in imaging host: loads a driver (".vin") the way the host does,
 // installs its recording callback object, creates the driver through the
-// plain entry points and pulls frames row by row into its own images.
+// plain entry points and pulls frames row by row into its own images. Like
+// the real (MSVC-built) host it calls the driver and is called back in the
+// MSVC layout; the test sees both through faces of its own.
 #pragma once
 
 #include <windows.h>
@@ -16,9 +18,10 @@ class CTestHost {
 public:
   using GetNumberOfDriversFn = short (*)();
   using GetDriverVersionFn = unsigned long (*)();
-  using SetCallbackFn = void (*)(IVICallback*);
-  using CreateDriverFn = IVInput* (*)(unsigned long version, unsigned short flag);
-  using DestroyDriverFn = void (*)(IVInput*);
+  // The driver and callback objects across these are of the MSVC layout.
+  using SetCallbackFn = void (*)(void*);
+  using CreateDriverFn = void* (*)(unsigned long version, unsigned short flag);
+  using DestroyDriverFn = void (*)(void*);
 
   explicit CTestHost(const char* driverPath);
   ~CTestHost();
@@ -45,7 +48,9 @@ public:
 private:
   testutil::LoadedModule m_module;
   CRecordingCallback m_callback;
-  IVInput* m_pDriver = nullptr;
+  void* m_pCallbackFace = nullptr;  // the driver's view of m_callback
+  void* m_pDriverObject = nullptr;  // what CreateDriver returned
+  IVInput* m_pDriver = nullptr;     // the host's face over it
 };
 
 } // namespace Camera
