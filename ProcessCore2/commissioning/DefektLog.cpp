@@ -1,7 +1,6 @@
 #include "DefektLog.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +80,28 @@ bool Zahlen(const char* line, int (&values)[N])
         if (!NaechsteZahl(rest, v))
             return false;
     return true;
+}
+
+// A run of set cells in one mask row, both ends included.
+struct Lauf {
+    int64_t row, from, to;
+};
+
+// Sorts the runs and joins those that overlap or touch, so that they are the
+// runs the writer would list for the mask they paint; returns their number.
+int64_t LaeufeVereinen(std::vector<Lauf>& runs)
+{
+    std::sort(runs.begin(), runs.end(),
+              [](const Lauf& a, const Lauf& b) { return a.row != b.row ? a.row < b.row : a.from < b.from; });
+    std::size_t n = 0;
+    for (const Lauf& r : runs) {
+        if (n > 0 && runs[n - 1].row == r.row && r.from <= runs[n - 1].to + 1)
+            runs[n - 1].to = std::max(runs[n - 1].to, r.to);
+        else
+            runs[n++] = r;
+    }
+    runs.resize(n);
+    return int64_t(n);
 }
 
 void ClusterSchreiben(std::FILE* f, const Clusterdefekt& c)
@@ -241,39 +262,38 @@ int Lesen(Datei& file, Form form, const Ziel& z)
         // A box larger than the sensor is refused before its mask is
         // allocated: the sizes come from an editable file. So is a box whose
         // mask would take more than one widest sensor row (65536 cells) per
-        // line the log spends on the cluster: the mask of a real cluster is
-        // listed row by row, and so a log cannot make the reader allocate
-        // more than a bounded amount per line of its own.
+        // line it is written with (its box line and one line per run of set
+        // cells): a log then cannot make the reader allocate more than a
+        // bounded amount per line of its own, and every cluster the reader
+        // accepts is accepted again from the log the writer makes of it.
         constexpr int64_t ZellenProZeile = 65536;
         const int64_t sensor = int64_t(std::max(rows, 0)) * int64_t(std::max(columns, 0));
-        std::vector<std::array<int, 3>> runs;
+        std::vector<Lauf> runs;
         skipLog();
         while (more && has("CDB")) {
             int v[4];
-            const bool box = Zahlen(line, v);
-            int64_t lines = 1;
+            const bool box = Zahlen(line, v) && v[2] >= 0 && v[3] >= 0;
             runs.clear();
             for (more = next(); more && has("CDZ"); more = next()) {
-                ++lines;
                 int r[3];
-                if (Zahlen(line, r))
-                    runs.push_back({r[0], r[1], r[2]});
+                if (!box || !Zahlen(line, r))
+                    continue;
+                // Mask coordinates, clipped to the box.
+                const int64_t i = int64_t(r[0]) - v[1];
+                const int64_t from = std::max<int64_t>(int64_t(r[1]) - v[0], 0);
+                const int64_t to = std::min<int64_t>(int64_t(r[2]) - v[0], int64_t(v[2]) - 1);
+                if (i >= 0 && i < v[3] && from <= to)
+                    runs.push_back({i, from, to});
             }
             const int64_t cells = box ? ClusterZellen(v[3], v[2]) : 0;
-            if (box && v[2] >= 0 && v[3] >= 0 && cells <= sensor && cells <= ZellenProZeile * lines) {
+            if (box && cells <= sensor && cells <= ZellenProZeile * (1 + LaeufeVereinen(runs))) {
                 const int before = z.clusters->count;
                 if (z.clusters->Anhaengen(v[1], v[0], v[3], v[2]) > before) {
                     Clusterdefekt& c = z.clusters->storage[std::size_t(before)];
                     std::fill(c.mask.begin(), c.mask.end(), uint8_t(0));
-                    for (const auto& r : runs) {
-                        const int64_t i = int64_t(r[0]) - c.row;
-                        if (i < 0 || i >= c.height)
-                            continue;
-                        const int64_t from = std::max<int64_t>(int64_t(r[1]) - c.column, 0);
-                        const int64_t to = std::min<int64_t>(int64_t(r[2]) - c.column, int64_t(c.width) - 1);
-                        for (int64_t j = from; j <= to; ++j)
-                            c.mask[std::size_t(i * c.width + j)] = 1;
-                    }
+                    for (const Lauf& r : runs)
+                        std::fill(c.mask.begin() + r.row * c.width + r.from, c.mask.begin() + r.row * c.width + r.to + 1,
+                                  uint8_t(1));
                 }
             }
             skipLog();

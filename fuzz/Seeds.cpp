@@ -1,0 +1,156 @@
+#include "Seeds.h"
+
+#include "CBlemishPixel2.h"
+#include "ProzessPrmListe2.h"
+
+#include <cstring>
+#include <memory>
+
+namespace seeds {
+
+namespace {
+
+ProzessPrm Block(const char* name, std::vector<int> keys, std::vector<int> ints, std::vector<double> doubles)
+{
+    ProzessPrm b;
+    b.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(), name);
+    return b;
+}
+
+// Parameter lists: none, the defect-search block a caller tunes, and
+// blocks with the odd values a list may hold.
+std::vector<std::unique_ptr<ProzessPrmListe2>> Lists()
+{
+    std::vector<std::unique_ptr<ProzessPrmListe2>> lists;
+    lists.push_back(std::make_unique<ProzessPrmListe2>());
+    auto search = std::make_unique<ProzessPrmListe2>();
+    search->PushFront(Block("ID_BLEMISH_SUCHE_PRM", {0, 1, 0}, {10000, 10, 1, 1, 10},
+                            {20.0, 20.0, 10.0, 40.0, 10.0, 40.0, 20.0, 2.0, 10.0, 2.0, 10.0}));
+    lists.push_back(std::move(search));
+    auto odd = std::make_unique<ProzessPrmListe2>();
+    odd->PushFront(Block("", {}, {}, {}));
+    odd->PushFront(Block("Gain", {1007, 1000, 3}, {-2147483647 - 1, 2147483647, 0}, {-0.5, 1e-7, 123456.789}));
+    odd->PushFront(Block("ID_PROCESSING_PRM", {0, 18001, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 11},
+                         {}));
+    lists.push_back(std::move(odd));
+    return lists;
+}
+
+// Defect lists: an empty sensor, and one with every kind of defect.
+std::vector<std::unique_ptr<CBlemishPixel2>> DefectLists()
+{
+    std::vector<std::unique_ptr<CBlemishPixel2>> lists;
+    auto empty = std::make_unique<CBlemishPixel2>(10000);
+    empty->rows = 64;
+    empty->columns = 64;
+    lists.push_back(std::move(empty));
+    auto l = std::make_unique<CBlemishPixel2>(10000);
+    l->rows = 480;
+    l->columns = 640;
+    l->correlationLength = 12;
+    l->points.Anhaengen(Punktdefekt{10, 20});
+    l->points.Anhaengen(Punktdefekt{479, 0});
+    l->columnDefects.Anhaengen(Spaltendefekt{100, 0, 479});
+    l->rowDefects.Anhaengen(Zeilendefekt{7, 8, 9});
+    l->doubleColumns.Anhaengen(Doppelspaltendefekt{300, 5, 9});
+    l->clusters.Anhaengen(10, 20, 2, 4);
+    l->clusters.storage[0].mask = {1, 1, 0, 1, 0, 0, 0, 0};
+    l->clusters.Anhaengen(30, 40, 5, 4);
+    l->clusters.storage[1].mask = {0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 1, 0};
+    l->pointCount = 2;
+    l->columnDefectCount = 1;
+    l->rowDefectCount = 1;
+    l->doubleColumnCount = 1;
+    l->clusterCount = 2;
+    lists.push_back(std::move(l));
+    return lists;
+}
+
+// pack(list, capacity, words) is one of the three writers: the current
+// version or one of the older ones the reader still takes.
+template <class Pack>
+Bytes Packed(CBlemishPixel2& l, Pack pack)
+{
+    const int n = -pack(l, 0, nullptr);
+    std::vector<uint16_t> words(std::size_t(n > 0 ? n : 0), 0);
+    pack(l, n, words.data());
+    Bytes bytes(words.size() * 2);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
+
+} // namespace
+
+std::vector<Bytes> ParameterTexts()
+{
+    std::vector<Bytes> out;
+    const std::string& dir = roundtrip::ScratchFolder();
+    for (auto& l : Lists())
+        if (l->WriteFile(dir, "seed.prm") == 0)
+            out.push_back(roundtrip::ReadBytes(dir + "/seed.prm"));
+    return out;
+}
+
+std::vector<Bytes> ParameterWords()
+{
+    std::vector<Bytes> out;
+    for (auto& l : Lists()) {
+        const int n = l->BinarySize();
+        std::vector<int> words(std::size_t(n), 0);
+        l->WriteBinary(n, words.data());
+        Bytes bytes(words.size() * 4);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        out.push_back(bytes);
+    }
+    return out;
+}
+
+std::vector<Bytes> PackedTables()
+{
+    std::vector<Bytes> out;
+    for (auto& l : DefectLists()) {
+        out.push_back(Packed(*l, [](CBlemishPixel2& x, int n, uint16_t* t) { return x.Packen(n, t); }));
+        out.push_back(Packed(*l, [](CBlemishPixel2& x, int n, uint16_t* t) { return x.CBlemishPixel1::Packen(n, t); }));
+        out.push_back(Packed(*l, [](CBlemishPixel2& x, int n, uint16_t* t) { return x.CBlemishPixel::Packen(n, t); }));
+    }
+    return out;
+}
+
+std::vector<Bytes> DefectLogs()
+{
+    std::vector<Bytes> out;
+    const std::string folder = roundtrip::ScratchFolder() + "/";
+    for (auto& l : DefectLists()) {
+        l->LogSchreiben("seed.log", folder);
+        out.push_back(roundtrip::ReadBytes(folder + "seed.log"));
+        l->CBlemishPixel1::LogSchreiben("seed.log", folder);
+        out.push_back(roundtrip::ReadBytes(folder + "seed.log"));
+    }
+    return out;
+}
+
+std::vector<Bytes> ProcessCoreInputs()
+{
+    std::vector<Bytes> out;
+    const std::vector<Bytes> texts = ParameterTexts();
+    const std::vector<Bytes> tables = PackedTables();
+    for (const Bytes& text : texts)
+        for (const Bytes& table : {tables.front(), tables[3]}) {
+            Bytes input = text;
+            input.push_back(0);
+            input.insert(input.end(), table.begin(), table.end());
+            out.push_back(input);
+        }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::vector<Bytes>>> All()
+{
+    return {{"parameter_text", ParameterTexts()},
+            {"parameter_words", ParameterWords()},
+            {"packed_table", PackedTables()},
+            {"defect_log", DefectLogs()},
+            {"processcore", ProcessCoreInputs()}};
+}
+
+} // namespace seeds

@@ -1,0 +1,27 @@
+#pragma once
+
+// Seed inputs of the fuzz targets, each made by the kit's own writers, so
+// that a fuzzer starts from what the readers meet in the field.
+
+#include "RoundTrip.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace seeds {
+
+using roundtrip::Bytes;
+
+// Per fuzz target: its name and its seeds.
+std::vector<std::pair<std::string, std::vector<Bytes>>> All();
+
+std::vector<Bytes> ParameterTexts();
+std::vector<Bytes> ParameterWords();
+std::vector<Bytes> PackedTables();
+std::vector<Bytes> DefectLogs();
+// A parameter text, a NUL, then a packed table: what the ProcessCore target
+// hands to the constructor and to the table operations.
+std::vector<Bytes> ProcessCoreInputs();
+
+} // namespace seeds
