@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -44,15 +45,92 @@ void Terminate(char (&buffer)[N])
     buffer[N - 1] = '\0';
 }
 
+// "%d": blanks, an optional sign and decimal digits, refused when the
+// number does not fit 32 bits (where sscanf's result is undefined).
+const char* ReadInt32(const char* p, int32_t* value)
+{
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return nullptr;
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > int64_t{INT32_MAX} + 1)
+            return nullptr;
+    }
+    if (negative)
+        v = -v;
+    if (v > INT32_MAX || v < INT32_MIN)
+        return nullptr;
+    *value = static_cast<int32_t>(v);
+    return p;
+}
+
+// "%d.%d": two numbers joined by a point; what follows is ignored.
 bool ReadMajorMinor(const char* text, int32_t* major, int32_t* minor)
 {
-    int a = 0;
-    int b = 0;
-    if (std::sscanf(text, "%d.%d", &a, &b) < 2)
+    int32_t a = 0;
+    int32_t b = 0;
+    const char* p = ReadInt32(text, &a);
+    if (!p || *p != '.' || !ReadInt32(p + 1, &b))
         return false;
     *major = a;
     *minor = b;
     return true;
+}
+
+// An inf saved as UTF-16 (with its byte-order mark) in the narrow code page
+// the rest of the installer and the library speak; any other inf as it is.
+std::string InfText(const uint8_t* bytes, int32_t size)
+{
+    const bool little = size >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool big = size >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (!little && !big)
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
+    std::wstring wide;
+    for (int32_t i = 2; i + 1 < size; i += 2)
+        wide += static_cast<wchar_t>(little ? bytes[i] | (bytes[i + 1] << 8) : (bytes[i] << 8) | bytes[i + 1]);
+    if (wide.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string narrow(static_cast<size_t>(n > 0 ? n : 0), '\0');
+    if (n > 0)
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), narrow.data(), n, nullptr, nullptr);
+    return narrow;
+}
+
+// One line of an inf without its comment: a semicolon outside a quoted
+// string starts the comment.
+struct InfLine {
+    const char* begin;
+    const char* end;
+};
+
+std::vector<InfLine> InfLines(const std::string& text)
+{
+    std::vector<InfLine> lines;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const char* lineEnd = p;
+        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
+            ++lineEnd;
+        const char* content = p;
+        bool quoted = false;
+        while (content < lineEnd && (quoted || *content != ';')) {
+            if (*content == '"')
+                quoted = !quoted;
+            ++content;
+        }
+        lines.push_back({p, content});
+        p = lineEnd < end ? lineEnd + 1 : end;
+    }
+    return lines;
 }
 
 } // namespace
@@ -110,26 +188,37 @@ const char* FindBytes(const char* data, int32_t length, const char* pattern, uin
 
 int32_t ReadInfProvider(const char* infPath, char* provider)
 {
-    RamFileLoader loader;
-    int32_t rc = loader.Load(infPath, kMaxInfBytes, nullptr);
-    if (rc != E_OK)
-        return rc;
-    const char* text = reinterpret_cast<const char*>(loader.data);
-    const char* end = text + loader.size;
+    std::string text;
+    {
+        RamFileLoader loader;
+        int32_t rc = loader.Load(infPath, kMaxInfBytes);
+        if (rc != E_OK)
+            return rc;
+        text = InfText(loader.data, loader.size);
+    }
+    const std::vector<InfLine> lines = InfLines(text);
 
+    // The first key form found anywhere decides; a key and its value count
+    // only within one line and outside its comment.
+    const InfLine* line = nullptr;
     const char* value = nullptr;
     for (const char* key : kProviderKeys) {
         uint32_t keyLength = static_cast<uint32_t>(std::strlen(key));
-        if (const char* at = FindBytes(text, loader.size, key, keyLength)) {
-            value = at + keyLength;
+        for (const InfLine& l : lines)
+            if (const char* at = FindBytes(l.begin, static_cast<int32_t>(l.end - l.begin), key, keyLength)) {
+                line = &l;
+                value = at + keyLength;
+                break;
+            }
+        if (value)
             break;
-        }
     }
     if (!value) {
         std::snprintf(provider, kProviderCapacity, "%s", kDefaultProvider);
         return E_OK;
     }
 
+    const char* end = line->end;
     const char* open = FindBytes(value, static_cast<int32_t>(end - value), "\"", 1);
     if (!open)
         return E_T1394_BUS_DRV_INST_PARSE_PROVIDER;
@@ -142,9 +231,9 @@ int32_t ReadInfProvider(const char* infPath, char* provider)
     std::memcpy(provider, open + 1, static_cast<size_t>(length));
     provider[length] = '\0';
 
-    char line[kProviderTraceChars];
-    std::snprintf(line, sizeof line, "   inf-Provider: \"%s\"\n", provider);
-    PrintMessage("%s", line);
+    char trace[kProviderTraceChars];
+    std::snprintf(trace, sizeof trace, "   inf-Provider: \"%s\"\n", provider);
+    PrintMessage("%s", trace);
     return E_OK;
 }
 
@@ -166,12 +255,24 @@ int32_t ParseCommandLine(const char* commandLine, char* infPath, int32_t capacit
     if (capacity < 0 || n + 2 > static_cast<size_t>(capacity))
         return E_T1394_BUS_DRV_INST_INVALID_ARGS;
 
-    const char* from = commandLine[0] == '"' ? commandLine + 1 : commandLine;
-    std::memcpy(infPath, from, std::strlen(from) + 1);
-    // Index n - 2 is a quoted argument's closing quote; an unquoted argument
-    // whose last-but-one character is a quote is cut there too.
-    if (infPath[n - 2] == '"')
-        infPath[n - 2] = '\0';
+    if (commandLine[0] == '"') {
+        // A quoted path ends at its closing quote; only blanks may follow.
+        const char* from = commandLine + 1;
+        const char* close = std::strchr(from, '"');
+        size_t length = close ? static_cast<size_t>(close - from) : std::strlen(from);
+        if (close)
+            for (const char* rest = close + 1; *rest; ++rest)
+                if (*rest != ' ' && *rest != '\t')
+                    return E_T1394_BUS_DRV_INST_INVALID_ARGS;
+        std::memcpy(infPath, from, length);
+        infPath[length] = '\0';
+    } else {
+        std::memcpy(infPath, commandLine, n + 1);
+        // An unquoted argument whose last-but-one character is a quote is
+        // cut there.
+        if (infPath[n - 2] == '"')
+            infPath[n - 2] = '\0';
+    }
     for (char* p = infPath; *p; ++p)
         if (*p == '/')
             *p = '\\';

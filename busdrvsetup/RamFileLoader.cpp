@@ -42,7 +42,7 @@ RamFileLoader::~RamFileLoader()
     }
 }
 
-int32_t RamFileLoader::Load(const char* path, int32_t maxBytes, uint8_t* buffer)
+int32_t RamFileLoader::Load(const char* path, int32_t maxBytes, uint8_t* buffer, int32_t bufferBytes)
 {
     if (size != 0 || data != nullptr)
         return E_RAM_FILE_LOADER_FILE_LOADED;
@@ -57,7 +57,7 @@ int32_t RamFileLoader::Load(const char* path, int32_t maxBytes, uint8_t* buffer)
         if (length == -1)
             return E_RAM_FILE_LOADER_GET_FILESIZE;
     }
-    if (length > static_cast<int64_t>(maxBytes))
+    if (length > static_cast<int64_t>(maxBytes) || (buffer && length > static_cast<int64_t>(bufferBytes)))
         return E_RAM_FILE_LOADER_FILE_TOO_LONG;
 
     // From here length fits the 32-bit limit the caller gave.
@@ -76,5 +76,11 @@ int32_t RamFileLoader::Load(const char* path, int32_t maxBytes, uint8_t* buffer)
         size = static_cast<int32_t>(length);
         return E_OK;
     }
+    // Nothing was loaded: the loader goes back to empty rather than
+    // refusing every later load.
+    if (owned)
+        delete[] data;
+    data = nullptr;
+    owned = false;
     return E_RAM_FILE_LOADER_READ_FILE;
 }

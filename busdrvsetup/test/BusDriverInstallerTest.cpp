@@ -1,4 +1,6 @@
 #include "BusDriverInstaller.h"
+#include "ErrorCodes.h"
+#include "TestFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +47,53 @@ TEST(PrintMessage, LongLinesAreCutToTheTraceBuffer)
     EXPECT_EQ(PrintMessage("result = %d\n", -129001), 17);
     // Values are printed, never read as formats.
     EXPECT_EQ(PrintMessage("try to open %s failed\n", "%s%s%n"), 26);
+}
+
+namespace {
+
+struct InfProvider : testutil::ScratchFolderTest {
+    InfProvider() : ScratchFolderTest("bds-provider") {}
+};
+
+// The bytes of text as UTF-16 with its byte-order mark.
+std::string Utf16(const std::string& text, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : text) {
+        out += bigEndian ? '\0' : c;
+        out += bigEndian ? c : '\0';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(InfProvider, KeyAndValueCountWithinTheirLineAndOutsideComments)
+{
+    struct Case {
+        const char* name;
+        std::string inf;
+        int32_t result;
+        const char* provider;
+    } cases[] = {
+        {"plain", "[Strings]\r\nS_Provider=\"Acme\"\r\n", E_OK, "Acme"},
+        {"commented-out key", "; S_Provider=\"Old\"\r\nS_Provider=\"New\"\r\n", E_OK, "New"},
+        {"only in a comment", "[Strings] ; S_Provider=\"Old\"\r\n", E_OK, "Marvelin"},
+        {"comment after the value", "S_Provider=\"Acme\" ; \"not this\"\r\n", E_OK, "Acme"},
+        {"semicolon inside the value", "S_Provider=\"A;B\"\r\n", E_OK, "A;B"},
+        {"quote on the next line", "S_Provider=\r\nS_Mfg=\"Other\"\r\n", E_T1394_BUS_DRV_INST_PARSE_PROVIDER, "unchanged"},
+        {"closing quote on the next line", "S_Provider=\"Acme\r\n\"\r\n", E_T1394_BUS_DRV_INST_PARSE_PROVIDER,
+         "unchanged"},
+        {"LF line ends", "x\nS_Provider = \"Acme\"\ny=\"z\"", E_OK, "Acme"},
+        {"UTF-16", Utf16("[Strings]\r\nS_Provider=\"Acme Corp\"\r\n", false), E_OK, "Acme Corp"},
+        {"UTF-16 big-endian", Utf16("S_Provider  =  \"Acme\"", true), E_OK, "Acme"},
+        {"UTF-16 without a key", Utf16("[Strings]\r\n", false), E_OK, "Marvelin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("driver.inf", c.inf);
+        char provider[kProviderCapacity] = "unchanged";
+        EXPECT_EQ(ReadInfProvider(path.c_str(), provider), c.result);
+        EXPECT_STREQ(provider, c.provider);
+    }
 }

@@ -181,6 +181,8 @@ TEST_F(InstallerRun, BadCommandLinesEndBeforeTheLibrary)
         {"-U", E_T1394_BUS_DRV_INST_INF_NOT_FOUND},
         {"-u ", E_T1394_BUS_DRV_INST_INF_NOT_FOUND},
         {"missing.inf", E_T1394_BUS_DRV_INST_INF_NOT_FOUND},
+        // A quoted path followed by more than blanks.
+        {"\"driver.inf\" extra", E_T1394_BUS_DRV_INST_INVALID_ARGS},
         // 259 characters; the same path one shorter opens (next test).
         {[] { std::string s; for (int i = 0; i < 126; ++i) s += ".\\"; return s + "abc.inf"; }(),
          E_T1394_BUS_DRV_INST_INVALID_ARGS},
@@ -216,6 +218,7 @@ TEST_F(InstallerRun, PathFormsThatOpen)
         {"\"" + slashed + "\"", inf},
         {slashed, inf},
         {"driver.inf\"x", "driver.inf"},
+        {"\"driver.inf\"  ", "driver.inf"},
         {longPath, longPath},
     };
     for (const Case& c : cases) {
@@ -242,7 +245,7 @@ TEST_F(InstallerRun, ProviderFromTheInf)
         {"no key", "[Strings]\r\nS_Mfg=\"Other\"\r\n", "Marvelin", E_OK, false},
         {"default is exact", "[Strings]\r\n", "marvelin", E_OK, true},
         {"two blanks", "[Strings]\r\nS_Provider  =  \"Acme Corp\"\r\n", "Acme Corp", E_OK, false},
-        {"line break before quote", "S_Provider =\r\n\t\"Acme\"", "Acme", E_OK, false},
+        {"value on the next line", "S_Provider =\r\n\t\"Acme\"", "Acme", E_T1394_BUS_DRV_INST_PARSE_PROVIDER, false},
         {"first key form wins", "S_Provider = \"Second\"\r\nS_Provider=\"First\"\r\n", "First", E_OK, false},
         {"empty value", "S_Provider=\"\"", "", E_OK, false},
         {"longest value", "S_Provider=\"" + longest + "\"", longest, E_OK, false},
@@ -349,6 +352,8 @@ TEST_F(InstallerRun, OnlyAMatchingControllerIsSkipped)
         {"MINOR", "Marvelin", "3.3"},
         {"NOVERSION", "Marvelin", std::nullopt},
         {"BADVERSION", "Marvelin", "3"},
+        // 2^32 + 3: a major that wraps to the file's 3 in 32 bits is no match.
+        {"OVERFLOW", "Marvelin", "4294967299.2"},
         {"NOPROVIDER", std::nullopt, "3.2"},
     };
     std::string inf = DriverFiles();

@@ -41,15 +41,17 @@ TEST_F(Loader, LoadsExactlyTheLimitAndRefusesOneByteMore)
     EXPECT_FALSE(tooLong.owned);
 }
 
-TEST_F(Loader, EmptyFileFailsToReadButKeepsItsBuffer)
+TEST_F(Loader, FailedReadLeavesTheLoaderEmptyForTheNextLoad)
 {
-    std::string path = Write("empty.bin", "");
+    std::string empty = Write("empty.bin", "");
+    std::string good = Write("good.bin", "good");
     RamFileLoader loader;
-    EXPECT_EQ(loader.Load(path.c_str(), 100, nullptr), E_RAM_FILE_LOADER_READ_FILE);
-    EXPECT_NE(loader.data, nullptr);
+    EXPECT_EQ(loader.Load(empty.c_str(), 100), E_RAM_FILE_LOADER_READ_FILE);
+    EXPECT_EQ(loader.data, nullptr);
     EXPECT_EQ(loader.size, 0);
-    // Once data is set the loader counts as used.
-    EXPECT_EQ(loader.Load(path.c_str(), 100, nullptr), E_RAM_FILE_LOADER_FILE_LOADED);
+    EXPECT_FALSE(loader.owned);
+    ASSERT_EQ(loader.Load(good.c_str(), 100), E_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(loader.data), 4), "good");
 }
 
 TEST_F(Loader, SecondLoadKeepsTheFirstFile)
@@ -71,7 +73,7 @@ TEST_F(Loader, CallerBufferIsUsedAndNeverFreed)
     std::vector<uint8_t> buffer(8, 0xEE);
     {
         RamFileLoader loader;
-        ASSERT_EQ(loader.Load(path.c_str(), 8, buffer.data()), E_OK);
+        ASSERT_EQ(loader.Load(path.c_str(), 100, buffer.data(), 8), E_OK);
         EXPECT_EQ(loader.data, buffer.data());
         EXPECT_FALSE(loader.owned);
     }
@@ -79,6 +81,14 @@ TEST_F(Loader, CallerBufferIsUsedAndNeverFreed)
     EXPECT_EQ(buffer[0], 'a');
     EXPECT_EQ(buffer[2], 'c');
     EXPECT_EQ(buffer[3], 0xEE);
+
+    // A file longer than the caller's buffer is refused before a byte lands
+    // in it, whatever the limit.
+    std::string longer = Write("longer.bin", "123456789");
+    RamFileLoader loader;
+    EXPECT_EQ(loader.Load(longer.c_str(), 100, buffer.data(), 8), E_RAM_FILE_LOADER_FILE_TOO_LONG);
+    EXPECT_EQ(buffer[0], 'a');
+    EXPECT_EQ(buffer[7], 0xEE);
 }
 
 TEST_F(Loader, MissingFileCannotBeOpened)
