@@ -59,6 +59,12 @@ std::vector<Family> Families()
              return GaussFilter000{}.RunRows(3, &iv, &ov, first, end);
          },
          1},
+        {"GaussZeilenFilter000 rows n = 4",
+         [](Image& in, Image& out, int first, int end) {
+             CI2Matrix iv = in.view(), ov = out.view();
+             return GaussZeilenFilter000{}.RunRowsZeilen(4, &iv, &ov, first, end);
+         },
+         1},
         {"GaussZeilenFilter000 columns n = 5",
          [](Image& in, Image& out, int first, int end) {
              CI2Matrix iv = in.view(), ov = out.view();
