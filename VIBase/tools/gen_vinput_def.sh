@@ -68,16 +68,19 @@ scope=${scope%%@@*}                       # VInput@Camera@Quilab
 } | LC_ALL=C sort -u >"$tmp/exports.def"
 
 # Read every decorated name back: each must name a member of VInput or its
-# table of virtual operations.
+# table of virtual operations. One llvm-undname reads them all, since its
+# start-up is most of its cost; it answers each name with the name, its
+# reading (none if it cannot read it) and a blank line.
+names=()
 while IFS= read -r line; do
   name=${line#\"}
-  name=${name%%\"*}
-  readable=$("$undname" "$name" | grep -v "^$" | tail -n 1)
-  case "$readable" in
-  *"Quilab::Camera::VInput::"*) ;;
-  *) echo "gen_vinput_def: $name reads back as '$readable'" >&2; exit 1 ;;
-  esac
+  names+=("${name%%\"*}")
 done <"$tmp/exports.def"
+"$undname" "${names[@]}" >"$tmp/readable.txt" || true
+awk -v want="${#names[@]}" 'BEGIN { RS = ""; FS = "\n" }
+  $2 !~ /Quilab::Camera::VInput::/ { print "gen_vinput_def: " $1 " reads back as \047" $2 "\047" > "/dev/stderr"; bad = 1 }
+  END { if (NR != want) { print "gen_vinput_def: read back " NR " of " want " names" > "/dev/stderr"; bad = 1 }
+        exit bad }' "$tmp/readable.txt"
 grep -q '~VInput' <("$undname" "??1${scope}@@UEAA@XZ")
 grep -q 'vftable' <("$undname" "??_7${scope}@@6B@")
 
