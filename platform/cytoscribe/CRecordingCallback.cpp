@@ -207,7 +207,8 @@ bool CRecordingCallback::StatusWindowSetText(const char*, const char*) { return 
 
 unsigned long long CRecordingCallback::AppNotify(tagECallbackAppNotify code, unsigned long long arg) {
   notifications.emplace_back(static_cast<int>(code), arg);
-  return 0;
+  const auto it = notifyAnswers.find(static_cast<int>(code));
+  return it == notifyAnswers.end() ? 0 : it->second;
 }
 
 unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestAction, unsigned long long) { return 0; }
@@ -218,8 +219,14 @@ bool CRecordingCallback::GetImageInfo(const char*, unsigned short&, unsigned sho
   return false;
 }
 
-bool CRecordingCallback::SaveToDisk(const char*, unsigned long) { return false; }
-bool CRecordingCallback::SetFilePreference(short, unsigned long, ECallbackFileFormat) { return false; }
+bool CRecordingCallback::SaveToDisk(const char* file, unsigned long flags) {
+  savedToDisk.emplace_back(Str(file), flags);
+  return true;
+}
+bool CRecordingCallback::SetFilePreference(short which, unsigned long value, ECallbackFileFormat format) {
+  filePreferences.push_back({which, value, static_cast<int>(format)});
+  return true;
+}
 bool CRecordingCallback::LoadImageFile(void*, const char*, long) { return false; }
 void CRecordingCallback::DevSequenceInitialize() {}
 void CRecordingCallback::DevSequenceFirstStep() {}

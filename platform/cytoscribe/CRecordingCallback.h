@@ -32,6 +32,11 @@ public:
   struct PersistCall {
     std::string op, modulePath, name, section, key;
   };
+  struct FilePreference {
+    short which;
+    unsigned long value;
+    int format;
+  };
 
   CRecordingCallback() = default;
   CRecordingCallback(const CRecordingCallback&) = delete;
@@ -50,12 +55,15 @@ public:
   std::map<std::string, std::string> settings; // "name|section|key" -> value
   std::vector<std::string> progress;           // "begin text", "continue N", "end"
   std::vector<std::pair<int, unsigned long long>> notifications;
+  std::vector<FilePreference> filePreferences;                  // every SetFilePreference
+  std::vector<std::pair<std::string, unsigned long>> savedToDisk; // every SaveToDisk: file, frames
 
   // How the host answers.
   int messageBoxResult = 1;  // IDOK
   long progressAbortAt = -1; // ProgressContinue fails from this position on
   unsigned short activeDevice = 0;
   void* deviceImage = nullptr;
+  std::map<int, unsigned long long> notifyAnswers; // AppNotify by code; 0 for others
 
   int AssertionCount() const;
 
