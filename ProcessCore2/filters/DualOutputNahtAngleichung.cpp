@@ -1,0 +1,95 @@
+#include "DualOutputNahtAngleichung.h"
+
+#include <vector>
+
+namespace {
+
+struct Schwellen {
+    int t1, t2, t3;
+};
+
+void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwellen (&schwellen)[2])
+{
+    if (!daten || L < 16 || zeilen < 2 || c < 2 || c > L)
+        return;
+    const int n = L / 2, u = (L - c) / 2, k = c / 2, m = n / 8;
+    const int q1 = n >> 2, q2 = n >> 1, q3 = 3 * q1;
+    std::vector<int> links(static_cast<std::size_t>(m)), rechts(static_cast<std::size_t>(m));
+
+    for (int p = 0; p + 1 < zeilen; p += 2) {
+        uint16_t* paar[2] = {daten + std::size_t(p) * L, daten + std::size_t(p + 1) * L};
+        long long mittel[2][2];
+        long long grenze[2][2];
+        for (int r = 0; r < 2; ++r)
+            for (int w = 0; w < 2; ++w) {
+                long long summe = 0;
+                for (int j = 0; j < k; ++j)
+                    summe += paar[r][u + w + 2 * j];
+                mittel[r][w] = summe / k;
+                grenze[r][w] = (long long)(float(mittel[r][w]) * s * s);
+            }
+        for (int r = 0; r < 2; ++r) {
+            uint16_t* z = paar[r];
+            const Schwellen& t = schwellen[r];
+            for (int w = 0; w < 2; ++w) {
+                const long long mu = mittel[r][w], lim = grenze[r][w];
+                auto imBand = [&](int x) { return (x - mu) * (x - mu) <= lim; };
+                int inL = 0, inR = 0;
+                for (int h = 0; h < m; ++h) {
+                    links[std::size_t(h)] = z[n + w - 2 - 2 * h];
+                    rechts[std::size_t(h)] = z[n + w + 2 * h];
+                    inL += imBand(links[std::size_t(h)]);
+                    inR += imBand(rechts[std::size_t(h)]);
+                }
+                if (inL < 2 || inR < 2)
+                    continue;
+                // Right walk with donors from the left, then the left walk
+                // with donors from the right.
+                for (int seite = 0; seite < 2; ++seite) {
+                    const std::vector<int>& spender = seite == 0 ? links : rechts;
+                    auto spalte = [&](int d) { return seite == 0 ? n + w + d : n + w - 2 - d; };
+                    int index = 0;
+                    bool ersetzt = false;
+                    int d = 0;
+                    for (;;) {
+                        int cin = 0;
+                        bool halt = false;
+                        for (; d < n; d += 2) {
+                            if (!imBand(z[spalte(d)]))
+                                continue;
+                            ++cin;
+                            if ((cin == 1 && !ersetzt) || (cin == 2 && d < q1) || (cin == t.t1 && d >= q1 && d < q2) ||
+                                (cin == t.t2 && d >= q2 && d < q3) || (cin == t.t3 && d >= q3)) {
+                                halt = true;
+                                break;
+                            }
+                        }
+                        if (!halt)
+                            break;
+                        // At least two donors are in the band, so this ends.
+                        while (!imBand(spender[std::size_t(index)]))
+                            index = (index + 1) % m;
+                        z[spalte(d)] = uint16_t(spender[std::size_t(index)]);
+                        index = (index + 1) % m;
+                        d += 2;
+                        ersetzt = true;
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+void DualOutputNahtAngleichung(int laenge, int zeilen, uint16_t* daten, int c, float s)
+{
+    static const Schwellen schwellen[2] = {{2, 3, 3}, {3, 5, 7}};
+    Angleichen(laenge, zeilen, daten, c, s, schwellen);
+}
+
+void DualOutputNahtAngleichungQuer(int laenge, int zeilen, uint16_t* daten, int c, float s)
+{
+    static const Schwellen schwellen[2] = {{2, 2, 2}, {2, 2, 2}};
+    Angleichen(laenge, zeilen, daten, c, s, schwellen);
+}
