@@ -120,11 +120,10 @@ WORD CLiveCaptureImpl::SetWhileIdle(unsigned long idParm, double value) {
     m_bEnabled = static_cast<unsigned char>(SwitchValueOf(value));
     return 1;
   }
-  const int32_t frames = std::max<int32_t>(0, TruncTo32(value));
   if (idParm == kVICamLiveCaptureFramesBefore)
-    m_cFramesBefore = frames;
+    m_cFramesBefore = ClampFramesBefore(value);
   else
-    m_cFramesAfter = frames;
+    m_cFramesAfter = ClampFramesAfter(value);
   return 1;
 }
 
@@ -195,6 +194,8 @@ BOOL CLiveCaptureImpl::AddFrame(void* pFrameData, unsigned long date, unsigned l
     CompleteIfRequested();
   return TRUE;
 }
+
+int32_t CLiveCaptureImpl::ClampFramesBefore(double value) { return std::max<int32_t>(0, TruncTo32(value)); }
 
 BOOL CLiveCaptureImpl::IsCaptureStartable() {
   return GetFrameCount() > 0 && m_eCaptureStatus == keLiveCapStatusIdle && CanStartCapture();

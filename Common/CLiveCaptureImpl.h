@@ -80,6 +80,9 @@ public:
   BOOL StartCapture();
   BOOL ResetCapture();
   void CompleteIfRequested();
+  // A frame count as the host sets it: truncated, negative counts as 0.
+  static int32_t ClampFramesBefore(double value);
+  static int32_t ClampFramesAfter(double value) { return ClampFramesBefore(value); }
 
   int32_t m_iValueSelector = 0;
   // Shared by the live thread (AddFrame) and the host's thread.

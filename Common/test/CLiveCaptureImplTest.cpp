@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "CParmTestInstance.h"
 #include "WithHost.h"
@@ -207,4 +208,22 @@ TEST_F(LiveCapture, UnavailableCaptureAnswersOnlyItsValue) {
   EXPECT_EQ(cam.Access(kVICamLiveCaptureValueSelect), kVICamParmNone);
   EXPECT_EQ(cam.Type(kVICamLiveCaptureFrameRate), kVICamParmTypeDouble);
   EXPECT_EQ(cam.Type(kVICamLiveCaptureEnable), kVICamParmTypeLogical);
+}
+
+TEST_F(LiveCapture, ACaptureCompletedFromBothThreadsAtOnceCompletesOnce) {
+  constexpr int kRounds = 50, kAfter = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    Prepare(2, kAfter);
+    ASSERT_EQ(cam.Execute(300), 1u);
+    std::thread live([&] {
+      for (int k = 0; k < kAfter; ++k)
+        cam.AddFrame(&pixels[k], kDay, StampOf(k));
+    });
+    cam.Execute(302);
+    live.join();
+    EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusInCapture);
+    ASSERT_EQ(cam.Execute(301), 1u);
+  }
+  EXPECT_EQ(Completions(), kRounds);
+  EXPECT_EQ(cam.capturesCompleted, kRounds);
 }
