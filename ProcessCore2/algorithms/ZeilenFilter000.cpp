@@ -44,11 +44,13 @@ inline int Aus(int k, int n)
     return k - n - 1 >= 0 ? k - n - 1 : n + 1 - k;
 }
 
-// One row or column of L samples at stride st.
-template <Form A>
-void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff_t st, uint16_t* o, int L, int n,
-          const Division& div)
+// One row or column of L samples at stride st (a row: Zeile, stride 1
+// known to the compiler).
+template <Form A, bool Zeile = false>
+void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff_t schritt, uint16_t* o, int L,
+          int n, const Division& div)
 {
+    const std::ptrdiff_t st = Zeile ? 1 : schritt;
     using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
     auto wert = [&](int i) -> Summe {
         if constexpr (A == kGewichtet)
@@ -181,9 +183,9 @@ int ZeilenFilter000::Zeile()
 {
     const Division div{uint32_t(fenster)};
     if (Ergebnis() == Art::Summe)
-        Lauf<kSumme>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
+        Lauf<kSumme, true>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
     else
-        Lauf<kMittel>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
+        Lauf<kMittel, true>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
     return 1;
 }
 
@@ -266,7 +268,8 @@ const uint16_t* ZeilenFilter005::Teiler(const uint16_t* p) const
 
 int ZeilenFilter005::ZeileGewichtet()
 {
-    Lauf<kGewichtet>(zeileEin, Gewicht(zeileEin), Teiler(zeileEin), 1, zeileAus, columns, halbeLaenge, Division(1));
+    Lauf<kGewichtet, true>(zeileEin, Gewicht(zeileEin), Teiler(zeileEin), 1, zeileAus, columns, halbeLaenge,
+                           Division(1));
     return 1;
 }
 
