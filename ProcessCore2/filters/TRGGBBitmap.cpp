@@ -1,0 +1,234 @@
+#include "TRGGBBitmap.h"
+
+#include <algorithm>
+#include <vector>
+
+int TRGGBBitmap::KanalStatistik()
+{
+    if (!statistikVeraltet)
+        return 1;
+    for (int k = 0; k < 4; ++k) {
+        maximum[k] = 0;
+        minimum[k] = 0xffff;
+    }
+    for (uint32_t r = 0; r < height; ++r)
+        for (uint32_t c = 0; c < width; ++c) {
+            const int k = int(((r & 1) << 1) | (c & 1));
+            const uint16_t v = daten[std::size_t(r) * width + c];
+            maximum[k] = std::max(maximum[k], v);
+            minimum[k] = std::min(minimum[k], v);
+        }
+    statistikVeraltet = 0;
+    return 0;
+}
+
+int TRGGBBitmap::GroessterWert()
+{
+    KanalStatistik();
+    return *std::max_element(maximum, maximum + 4);
+}
+
+uint16_t* TRGGBBitmap::Adresse(int zeile, int spalte) const
+{
+    return daten + std::size_t(zeile) * width + std::size_t(spalte);
+}
+
+std::size_t TRGGBBitmap::KanalOffset(int kanal) const
+{
+    switch (kanal) {
+    case 1: return 1;
+    case 2: return width;
+    case 3: return std::size_t(width) + 1;
+    default: return 0;
+    }
+}
+
+bool NahtOffset::IstAktiv() const
+{
+    return !(f[0] == 0x8000 && f[1] == 0x8000 && f[2] == 0x8000 && f[3] == 0x8000);
+}
+
+void NahtOffset::SchrittZurMitte()
+{
+    for (int32_t& v : f) {
+        if (v >= 32766 && v <= 32770)
+            v = 0x8000;
+        else if (v > 32770)
+            v -= 2;
+        else
+            v += 2;
+    }
+}
+
+int32_t PhasenElement32(const int32_t* werte, int kanal)
+{
+    return werte[kanal >= 0 && kanal < 4 ? kanal : 0];
+}
+
+int64_t PhasenElement64(const int64_t* werte, int kanal)
+{
+    return werte[kanal >= 0 && kanal < 4 ? kanal : 0];
+}
+
+TRGGBBitmapDestitchHV::TRGGBBitmapDestitchHV(uint16_t* samples, uint32_t w, uint32_t h)
+{
+    daten = samples;
+    width = w;
+    height = h;
+}
+
+void TRGGBBitmapDestitchHV::Abschnitte(Abschnitt (&a)[6]) const
+{
+    const int A = int(width), B = int(height);
+    const int c = int((width + 48) / 3);
+    const int x1 = c - 24, x2 = 2 * c - 24;
+    const int e = (B / 2) & ~1;
+    a[0] = {0, 0, x1, e};
+    a[1] = {x1, 0, c, e};
+    a[2] = {x2, 0, A - x2, e};
+    a[3] = {0, e, x1, B - e};
+    a[4] = {x1, e, c, B - e};
+    a[5] = {x2, e, A - x2, B - e};
+}
+
+NahtOffset TRGGBBitmapDestitchHV::NahtStatistik(bool spalten, int p, int q, int von, int bis) const
+{
+    // p and q are the measuring columns (rows for a row seam); von .. bis the
+    // positions along the seam, walked in steps of 6 with bis excluded.
+    long long summe[4] = {}, anzahl[4] = {}, ausreisser[4] = {}, proben = 0;
+    const int schritt = bis >= von ? 6 : -6;
+    const std::size_t W = width;
+    for (int pos = von; schritt > 0 ? pos < bis : pos > bis; pos += schritt) {
+        ++proben;
+        for (int k = 0; k < 4; ++k) {
+            long long a = 0, c = 0;
+            for (int i = -2; i <= 2; i += 2)
+                for (int j = -2; j <= 2; j += 2) {
+                    const int zP = spalten ? pos + i : p + i, sP = spalten ? p + j : pos + j;
+                    const int zQ = spalten ? pos + i : q + i, sQ = spalten ? q + j : pos + j;
+                    a += daten[std::size_t(zP) * W + sP + KanalOffset(k)];
+                    c += daten[std::size_t(zQ) * W + sQ + KanalOffset(k)];
+                    // Across a row seam the rows nearest it count twice.
+                    if (!spalten && i == -2)
+                        a += daten[std::size_t(zP) * W + sP + KanalOffset(k)];
+                    if (!spalten && i == 2)
+                        c += daten[std::size_t(zQ) * W + sQ + KanalOffset(k)];
+                }
+            const double t = c != 0 ? double(a) / double(c) : a == 0 ? 1.0 : double(a);
+            if (t >= 0.9 && t <= 1.1) {
+                summe[k] += (long long)(t * 32768 + 0.5);
+                ++anzahl[k];
+            } else {
+                ++ausreisser[k];
+            }
+        }
+    }
+    NahtOffset f;
+    for (int k = 0; k < 4; ++k)
+        if (ausreisser[k] > proben * 10 / 100)
+            return NahtOffset{};
+    for (int k = 0; k < 4; ++k)
+        f.f[k] = anzahl[k] > 0 ? int32_t(uint64_t(summe[k]) / uint64_t(anzahl[k])) : 0x8000;
+    return f;
+}
+
+void TRGGBBitmapDestitchHV::NahtAusgleich(uint16_t* zelle, std::ptrdiff_t schritt, int schritte, NahtOffset f,
+                                         bool richtungB, long long& maximum)
+{
+    for (int n = 0; n < schritte && f.IstAktiv(); ++n, zelle += schritt) {
+        for (int k = 0; k < 4; ++k) {
+            uint16_t& v = zelle[KanalOffset(k)];
+            const long long w = richtungB ? (long long)v * f.f[k] / 0x8000 : (long long)v * 0x8000 / f.f[k];
+            maximum = std::max(maximum, w);
+            v = uint16_t(w);
+        }
+        f.SchrittZurMitte();
+    }
+}
+
+void TRGGBBitmapDestitchHV::NahtKorrektur(const Abschnitt& ab, bool spalten, bool richtungB, long long& maximum)
+{
+    // Along the seam: the section's rows (column seam) or columns (row seam).
+    const int start = spalten ? ab.y : ab.x;
+    const int laenge = spalten ? ab.h : ab.w;
+    const int s = spalten ? ab.x + ab.w : ab.y + ab.h;
+    const int n = int(laenge * 0.025) & ~1;
+    // Fewer than two segments cannot hold the layout.
+    if (n < 2)
+        return;
+    std::vector<int> r(static_cast<std::size_t>(n));
+    const int q = (((laenge - 2) / (n - 1)) & ~3) / 2;
+    r[0] = start;
+    r[1] = start + q + 2;
+    r[std::size_t(n - 1)] = start + laenge - 2;
+    r[std::size_t(n - 2)] = r[std::size_t(n - 1)] - q - 2;
+    for (int i = 2; i <= n - 3; ++i)
+        r[std::size_t(i)] = (r[std::size_t(i - 1)] + (r[std::size_t(n - 2)] - r[std::size_t(i - 1)]) / (n - 1 - i)) & ~1;
+    const int P = (s + 2) & ~1, Q = (s - 4) & ~1;
+
+    // Every measuring window and every corrected cell must lie in the frame.
+    const int quer = spalten ? int(width) : int(height), entlang = spalten ? int(height) : int(width);
+    if (Q - 2 < 0 || P + 3 >= quer || start < 0 || start + laenge > entlang)
+        return;
+    auto gerade = [](int v) { return v & ~1; };
+    std::vector<NahtOffset> f(static_cast<std::size_t>(n));
+    f[0] = NahtStatistik(spalten, P, Q, gerade(r[0] + 2), gerade((r[0] + r[1]) / 2));
+    for (int j = 0; j + 2 < n; ++j)
+        f[std::size_t(j + 1)] = NahtStatistik(spalten, P, Q, gerade((r[std::size_t(j)] + r[std::size_t(j + 1)]) / 2),
+                                              gerade((r[std::size_t(j + 2)] + r[std::size_t(j + 1)]) / 2));
+    f[std::size_t(n - 1)] = NahtStatistik(spalten, P, Q, gerade(r[std::size_t(n - 1)] - 2),
+                                          gerade((r[std::size_t(n - 1)] + r[std::size_t(n - 2)]) / 2));
+    for (int k = 1; k <= n - 2; ++k)
+        for (int c = 0; c < 4; ++c)
+            f[std::size_t(k)].f[c] = (f[std::size_t(k - 1)].f[c] + f[std::size_t(k)].f[c] + f[std::size_t(k + 1)].f[c]) / 3;
+
+    // Cells walk away from the seam, at most to the frame's edge.
+    const int erste = richtungB ? s - 2 : s;
+    const int schritte = richtungB ? erste / 2 + 1 : (quer - erste) / 2;
+    const std::ptrdiff_t schritt = (richtungB ? -2 : 2) * (spalten ? std::ptrdiff_t(1) : std::ptrdiff_t(width));
+    auto zelle = [&](int entlangPos) { return spalten ? Adresse(entlangPos, erste) : Adresse(erste, entlangPos); };
+    NahtOffset aktuell = f[0];
+    for (int k = 0; k < n - 1; ++k) {
+        const int m = (r[std::size_t(k + 1)] - r[std::size_t(k)]) / 2;
+        for (int j = 0; j < m; ++j) {
+            NahtAusgleich(zelle(r[std::size_t(k)] + 2 * j), schritt, schritte, aktuell, richtungB, maximum);
+            for (int c = 0; c < 4; ++c)
+                aktuell.f[c] += (f[std::size_t(k + 1)].f[c] - aktuell.f[c]) / (m - j);
+        }
+    }
+    NahtAusgleich(zelle(r[std::size_t(n - 1)]), schritt, schritte, f[std::size_t(n - 1)], richtungB, maximum);
+}
+
+int TRGGBBitmapDestitchHV::Destitch()
+{
+    const std::size_t n = std::size_t(width) * height;
+    std::vector<uint16_t> kopie(daten, daten + n);
+    Abschnitt a[6];
+    Abschnitte(a);
+    long long M = 0;
+    // A rescaled frame corrects below 16 bits at once; the bound only guards
+    // against a frame that never settles.
+    for (int lauf = 0; lauf < 8; ++lauf) {
+        KanalStatistik();
+        M = *std::max_element(maximum, maximum + 4);
+        if (auswahl & 1) {
+            for (int i : {0, 1, 3, 4})
+                NahtKorrektur(a[i], true, true, M);
+            for (int i : {0, 1, 3, 4})
+                NahtKorrektur(a[i], true, false, M);
+        }
+        if (auswahl & 2) {
+            for (int i : {0, 1, 2})
+                NahtKorrektur(a[i], false, false, M);
+            for (int i : {0, 1, 2})
+                NahtKorrektur(a[i], false, true, M);
+        }
+        if (M < 0x10000)
+            break;
+        const long long F = 0x3ffc000LL / M;
+        for (std::size_t i = 0; i < n; ++i)
+            daten[i] = uint16_t((long long)kopie[i] * F / 1024);
+    }
+    statistikVeraltet = 1;
+    return int(M);
+}
