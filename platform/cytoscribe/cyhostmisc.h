@@ -8,10 +8,15 @@
 // 48 bits blue, green, red 16-bit words; 96 bits blue, green, red 32-bit words.
 #pragma once
 
+// The library is the host's, built with MSVC: code of that ABI imports it
+// directly; MinGW code reaches it through the framework's boundary, which
+// defines these functions for it (VIBase/boundary).
 #if defined(CYHOSTMISC_BUILD)
-#define CYHOSTMISC_API __declspec(dllexport)
-#else
+#define CYHOSTMISC_API
+#elif defined(_MSC_VER)
 #define CYHOSTMISC_API __declspec(dllimport)
+#else
+#define CYHOSTMISC_API
 #endif
 
 namespace Quilab {
