@@ -142,7 +142,7 @@ protected:
     void ZeileSetzen(int row);
     // Levels from the forward and backward start windows, marks from the
     // steps; throws 6 when the windows of a row overlap.
-    void MarkierungsDurchlauf();
+    virtual void MarkierungsDurchlauf();
     int BereicheVerbinden(int r, int c);
     void Schwellen(double level, double* thresholds) const;
     static bool Ausreisser(double x, const double* thresholds);

@@ -7,8 +7,14 @@
 // 20 pixels, every pixel updates level and slope by double exponential
 // smoothing, and pixels beyond the tracking band pull less the farther they
 // lie - but only the first three of a run, so that a lasting change of
-// level is still taken over. In dark rows (level up to 100) the thresholds
-// are fixed counts, since fractions of a near-zero level would mark noise.
+// level is still taken over. An outlier among those first three does not
+// pull at all: the level keeps its course. In dark rows (level up to 100)
+// the thresholds are fixed counts, since fractions of a near-zero level
+// would mark noise.
+//
+// The marking pass runs its rows in bands on all cores; each row keeps its
+// level, slope and counters in locals, so the marks are the same for any
+// number of threads.
 class BlemishClusterSuche5 : public BlemishClusterSuche4 {
 public:
     explicit BlemishClusterSuche5(AblaufUeberwachung* monitor);
@@ -34,8 +40,10 @@ public:
     double festeSchwellen[4] = {};
     double pegelGrenze = 100.0;
 
+protected:
+    void MarkierungsDurchlauf() override;
+
 private:
-    double Gewicht(double x, const double* thresholds, int& counter) const;
     void Schwellen5(double level, double* thresholds) const;
     // Fits both channels' lines to the window of 20 pixels at p[dir * e],
     // dir * e + dir, ...; returns the largest outlier offset or -1.

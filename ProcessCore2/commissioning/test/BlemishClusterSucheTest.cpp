@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <array>
 #include <limits>
 #include <memory>
@@ -269,11 +271,13 @@ TEST(BlemishClusterSuche4, PlantedDefectsInNoiseAreClassifiedByShape)
 
 TEST(BlemishClusterSuche5, PlantedDefectsInNoiseMarkExactlyThePlantedPixels)
 {
-    // The trend-following level is pulled by the damped outliers of a
-    // channel, so a row holding two or more outliers of one channel leaves
-    // marks behind it; shapes with at most one outlier per channel and row
-    // are marked exactly and sort as the same marks in a mask would.
+    // A damped outlier leaves the trend alone, so rows holding several
+    // outliers of one channel (the block) are marked exactly as well, and
+    // every shape sorts as the same marks in a mask would.
     std::vector<std::array<int, 2>> planted = {{5, 50}};
+    for (int r = 70; r < 73; ++r) // a 3 x 3 block
+        for (int c = 70; c < 73; ++c)
+            planted.push_back({r, c});
     for (int r = 20; r <= 29; ++r)
         planted.push_back({r, 30});
     for (int r = 40; r <= 47; ++r) {
@@ -299,6 +303,85 @@ TEST(BlemishClusterSuche5, PlantedDefectsInNoiseMarkExactlyThePlantedPixels)
     EXPECT_EQ(d.spalten, PflanzErwartung().spalten) << d;
     EXPECT_EQ(d.doppel.front(), PflanzErwartung().doppel.front()) << d;
     EXPECT_TRUE(ZaehlerStimmen(l.list));
+}
+
+TEST(BlemishClusterSuche5, HotPixelsLeaveTheirSameColourNeighboursUnmarked)
+{
+    // On a dark level of 100 a hot pixel lies 30 times beyond the tracking
+    // band; had it pulled the level, the next same-colour pixels would fall
+    // below the lower threshold and be marked too.
+    for (int value : {3000, 16383}) {
+        Image img = testsupport::Noisy(40, 120, 100, 3, 11);
+        testsupport::Plant(img, {{5, 60, uint16_t(value)}, {5, 61, uint16_t(value)}, {20, 47, uint16_t(value)}});
+        for (int r = 30; r < 33; ++r)
+            testsupport::PlantRow(img, r, uint16_t(value), 50, 52);
+        Lauf<BlemishClusterSuche5> l;
+        ASSERT_EQ(l.Suche(img), 0);
+        const DefektInhalt d = Inhalt(l.list);
+        EXPECT_EQ(d.punkte, (std::vector<std::array<int, 2>>{{20, 47}})) << value << d;
+        EXPECT_EQ(d.zeilen, (std::vector<std::array<int, 3>>{{5, 60, 61}})) << value << d;
+        EXPECT_EQ(d.cluster, (std::vector<std::array<int, 4>>{{30, 50, 3, 3}})) << value << d;
+    }
+}
+
+TEST(BlemishClusterSuche5, LastingLevelChangeIsTakenOverAfterThreePixels)
+{
+    // From the fourth pixel beyond the band on the level follows again, so
+    // a step is marked only where the trend, swinging about the new level,
+    // settles - not along the rest of the row in either direction.
+    Image img = testsupport::Flat(6, 200, 100);
+    for (int r = 0; r < 6; ++r)
+        testsupport::PlantRow(img, r, 400, 100, 199);
+    Lauf<BlemishClusterSuche5> l;
+    ASSERT_EQ(l.Suche(img), 0);
+    CBlemishPixel2& list = l.list;
+    std::vector<uint16_t> painted(std::size_t(6 * 200), 0);
+    CI2Matrix mask{6, 200, painted.data()};
+    list.DefekteMarkieren(mask, 1, 1, 1, 1, -1);
+    int marked = 0;
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 200; ++c)
+            if (painted[std::size_t(r * 200 + c)] != 0) {
+                ++marked;
+                EXPECT_TRUE(c >= 10 && c < 170) << r << " " << c;
+            }
+    EXPECT_GT(marked, 0);
+}
+
+namespace {
+
+// The marking pass as the member steps run it, one pixel after another on
+// one thread.
+class SchrittweiseSuche5 : public BlemishClusterSuche5 {
+public:
+    using BlemishClusterSuche5::BlemishClusterSuche5;
+
+protected:
+    void MarkierungsDurchlauf() override { BlemishClusterSuche3::MarkierungsDurchlauf(); }
+};
+
+} // namespace
+
+TEST(BlemishClusterSuche5, RowBandsMarkAsTheMemberStepsOnAnyThreadCount)
+{
+    Image img = testsupport::Noisy(300, 256, 100, 4, 3);
+    uint32_t state = 99;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1664525u + 1013904223u;
+        img.at(int(state >> 8) % 300, int(state >> 20) % 256) = uint16_t(3000 + i);
+    }
+    testsupport::PlantColumn(img, 77, 160);
+    Lauf<SchrittweiseSuche5> ref;
+    ASSERT_EQ(ref.Suche(img), 0);
+    const DefektInhalt want = Inhalt(ref.list);
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 2, 3, 8}) {
+        omp_set_num_threads(threads);
+        Lauf<BlemishClusterSuche5> l;
+        ASSERT_EQ(l.Suche(img), 0);
+        EXPECT_EQ(Inhalt(l.list), want) << threads;
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(BlemishClusterSuche5, LinearGradientLeavesNoMarks)
