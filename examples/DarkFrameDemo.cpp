@@ -5,8 +5,8 @@
 // The frames are synthetic: a noisy dark level with hot pixels, one hot
 // column and one hot cluster planted in every frame.
 
-#include "DarkFrames.h"
 #include "ProcessCore.h"
+#include "SyntheticFrames.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -62,9 +62,10 @@ std::vector<Planted> PlantedDefects()
     return planted;
 }
 
-darkframes::Frames DarkFrames()
+fixtures::Frames DarkFrames()
 {
-    return darkframes::Make(kWidth, kHeight, 12345, [](std::vector<unsigned short>& s) {
+    // A dark level of 200 with noise of 6 either way.
+    return fixtures::DarkFrames(kWidth, kHeight, 194, 206, 12345, [](std::vector<unsigned short>& s) {
         auto at = [&](int r, int c) -> unsigned short& { return s[std::size_t(r) * kWidth + std::size_t(c)]; };
         for (const auto& [c, r] : kHotPixels)
             at(r, c) = 3000;
@@ -103,7 +104,7 @@ int main()
         std::printf("ProcessCore version %s\n", core.version().c_str());
 
         auto frames = DarkFrames();
-        std::printf("searching %d dark frames of %d x %d\n", darkframes::kCount, kWidth, kHeight);
+        std::printf("searching %d dark frames of %d x %d\n", fixtures::kDarkFrames, kWidth, kHeight);
         if (!core.searchDarkBlemishes(frames)) {
             std::printf("the dark-frame search failed\n");
             return 1;

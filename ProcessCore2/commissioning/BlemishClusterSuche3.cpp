@@ -3,6 +3,7 @@
 #include "ZweikanalFenster.h"
 
 #include <algorithm>
+#include <cstring>
 
 BlemishClusterSuche3::BlemishClusterSuche3(AblaufUeberwachung* monitor)
     : zeitTabelle(std::make_unique<CTimeTable>()),
@@ -122,6 +123,13 @@ int BlemishClusterSuche3::ZeigerSetzen()
 
 void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
 {
+    // The mark image of the run before, when of the same geometry, is
+    // cleared rather than allocated anew: faulting in fresh pages costs
+    // several times what clearing warm ones does.
+    if (markierung && markRowCount == markRows && stride == markStride) {
+        std::memset(markierung.get(), 0, BildBytes(markRows, markStride, 1));
+        return;
+    }
     markierung.reset();
     if (markRowCount < 0 || stride < 0)
         throw 2;

@@ -149,7 +149,8 @@ protected:
     int RegionenDurchlauf(bool mitUeberwachung);
     int ExtraktionenAusfuehren();
     void ZaehlerSetzen();
-    // The search's result for one run; frees the mark image on every path.
+    // The search's result for one run. The mark image is kept for the next
+    // run of the same size, and freed when the run fails.
     template <class Run>
     int Lauf(Run&& run);
 };
@@ -170,6 +171,7 @@ int BlemishClusterSuche3::Lauf(Run&& run)
     // disagree with its records.
     if (code != 0 && list != nullptr && punkte == &list->points)
         ZaehlerSetzen();
-    MaskeFreigeben();
+    if (code != 0)
+        MaskeFreigeben();
     return code;
 }

@@ -15,6 +15,16 @@ bool EnthaeltByte(uint64_t w, uint8_t b)
     return ((x - eins) & ~x & (eins << 7)) != 0;
 }
 
+// Whether the eight bytes from p on are all zero. A mark image holds a few
+// hundred marks among millions of bytes, so the passes over it step over
+// zero words and look at single bytes only where a word holds a mark.
+bool NullWort(const uint8_t* p)
+{
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w == 0;
+}
+
 } // namespace
 
 BlemishClusterSuche4::BlemishClusterSuche4(AblaufUeberwachung* monitor) : BlemishClusterSuche3(monitor)
@@ -68,6 +78,37 @@ int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* resu
         Eintrag("Markierung");
         DefekteSortieren();
     });
+}
+
+int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBlemishPixel2* result)
+{
+    schrittZaehler = 0;
+    zeitTabelle->Reset();
+    // Only the size is read of the image.
+    const CI2Matrix groesse{r, c, nullptr};
+    image = &groesse;
+    list = result;
+    const int code = Lauf([&] {
+        Initialisieren();
+        Eintrag("ParameterInitUndCheck");
+        ueberwachung->SetTeiler(markierungsTeiler);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* zeile = mask + std::size_t(y) * std::size_t(cols);
+            uint8_t* m = &M(originRow + y, originColumn);
+            for (int x = 0; x < width; ++x) {
+                if (x + 8 <= width && NullWort(zeile + x)) {
+                    x += 7;
+                    continue;
+                }
+                m[x] = zeile[x] != 0 ? 1 : 0;
+            }
+            ueberwachung->Schritt(cols);
+        }
+        Eintrag("Markierung");
+        DefekteSortieren();
+    });
+    image = nullptr;
+    return code;
 }
 
 int BlemishClusterSuche4::Initialisieren()
@@ -207,12 +248,20 @@ int BlemishClusterSuche4::AufwandSchaetzen(int a, int b)
 int BlemishClusterSuche4::DefekteSortieren()
 {
     // A pass of a direction marking over every mark byte of the working area.
+    // Both markings leave a zero byte as it is.
     auto richtungen = [this](auto markieren) {
         ueberwachung->SetTeiler(richtungsTeiler);
         for (int r = 0; r < height; ++r) {
             const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
-            for (int c = 0; c < width; ++c)
-                markieren(row + std::size_t(c));
+            const uint8_t* m = markierung.get() + row;
+            for (int c = 0; c < width; ++c) {
+                if (c + 8 <= width && NullWort(m + c)) {
+                    c += 7;
+                    continue;
+                }
+                if (m[c] != 0)
+                    markieren(row + std::size_t(c));
+            }
             ueberwachung->Schritt(cols);
         }
     };
@@ -245,6 +294,10 @@ void BlemishClusterSuche4::PunktZeilenSortieren()
     for (int r = 0; r < height; ++r) {
         const int mr = originRow + r;
         for (int c = 0; c < width; ++c) {
+            if (c + 8 <= width && NullWort(&M(mr, originColumn + c))) {
+                c += 7;
+                continue;
+            }
             uint8_t& byte = M(mr, originColumn + c);
             if (byte == 31) {
                 byte = uint8_t(byte + 128);
@@ -280,9 +333,15 @@ void BlemishClusterSuche4::SpaltenSortieren()
     std::vector<int> naechste(std::size_t(std::max(spaltenZahl, 0)), -1);
     std::vector<int> anfang(naechste.size(), 0);
     std::vector<Spaltendefekt> gefunden;
+    // Runs under way; while there is none, zero words hold nothing to do.
+    int laufend = 0;
     for (int u = originRow; u <= unten; ++u) {
         uint8_t* zeile = &M(u, originColumn);
         for (int c = 0; c < spaltenZahl; ++c) {
+            if (laufend == 0 && c + 8 <= spaltenZahl && NullWort(zeile + c)) {
+                c += 7;
+                continue;
+            }
             int& n = naechste[std::size_t(c)];
             if (n > u)
                 continue; // this row was consumed with the one above it
@@ -290,6 +349,7 @@ void BlemishClusterSuche4::SpaltenSortieren()
                 if (zeile[c] != 27)
                     continue;
                 anfang[std::size_t(c)] = u;
+                ++laufend;
             }
             uint8_t* p = zeile + c;
             *p = uint8_t(*p + 128);
@@ -326,6 +386,7 @@ void BlemishClusterSuche4::SpaltenSortieren()
             }
             gefunden.push_back(Spaltendefekt{c, anfang[std::size_t(c)] - originRow, letzte - originRow});
             n = -1;
+            --laufend;
         }
     }
     // Filed column by column, each top to bottom, with one progress step per
@@ -377,7 +438,7 @@ void BlemishClusterSuche4::DoppelspaltenSortieren()
         for (; c + 8 <= spaltenZahl; c += 8) {
             uint64_t w;
             std::memcpy(&w, zeile + c, 8);
-            if (!EnthaeltByte(w, 33) && !EnthaeltByte(w, 65))
+            if (w == 0 || (!EnthaeltByte(w, 33) && !EnthaeltByte(w, 65)))
                 continue;
             for (int k = c; k < c + 8; ++k)
                 if (zeile[k] == 33 || zeile[k] == 65) {
@@ -420,8 +481,14 @@ void BlemishClusterSuche4::ClusterSortieren()
 {
     for (int r = 0; r < height; ++r) {
         const int mr = originRow + r;
-        for (int c = 0; c < width; ++c)
+        // A zero byte is neither cleared nor joined to a region.
+        for (int c = 0; c < width; ++c) {
+            if (c + 8 <= width && NullWort(&M(mr, originColumn + c))) {
+                c += 7;
+                continue;
+            }
             ClusterPixel(mr, originColumn + c);
+        }
         ClusterZeilenende(mr);
         ueberwachung->Schritt(cols);
     }

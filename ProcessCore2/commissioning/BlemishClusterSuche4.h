@@ -20,6 +20,8 @@ public:
 
     int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
     int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list) override;
+    // The same over a mask of rows x columns bytes.
+    int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list);
     int Initialisieren() override;
     int ClusterPixel(int r, int c) override;
     int ClusterZeilenende(int r) override;

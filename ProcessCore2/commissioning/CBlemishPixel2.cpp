@@ -5,6 +5,7 @@
 #include "DefektTabelle.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -111,29 +112,30 @@ int CBlemishPixel2::DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefe
     return doubleColumnCount;
 }
 
-int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int columnValue, int rowValue,
-                                     int clusterValue, int background)
+namespace {
+
+// Paints every defect of l into the R x C samples at px, rows `stride`
+// samples apart: a 16-bit image, or the byte mask of a merge.
+template <class T>
+void DefekteMalen(CBlemishPixel2& l, T* px, int R, int C, std::size_t stride, T pointValue, T columnValue,
+                  T rowValue, T clusterValue, int background)
 {
-    const int R = image.rows, C = image.columns;
-    uint16_t* px = image.data;
-    if (!px || R <= 0 || C <= 0)
-        return 1;
-    auto at = [&](int r, int c) -> uint16_t& { return px[std::size_t(r) * std::size_t(C) + std::size_t(c)]; };
+    auto at = [&](int r, int c) -> T& { return px[std::size_t(r) * stride + std::size_t(c)]; };
     auto inRows = [&](int r) { return r >= 0 && r < R; };
     auto inColumns = [&](int c) { return c >= 0 && c < C; };
 
-    for (const Punktdefekt& p : points)
+    for (const Punktdefekt& p : l.points)
         if (inRows(p.row) && inColumns(p.column))
-            at(p.row, p.column) = uint16_t(pointValue);
-    for (const Spaltendefekt& s : columnDefects)
+            at(p.row, p.column) = pointValue;
+    for (const Spaltendefekt& s : l.columnDefects)
         if (inRows(s.firstRow) && inRows(s.lastRow) && inColumns(s.column))
             for (int r = s.firstRow; r <= s.lastRow; ++r)
-                at(r, s.column) = uint16_t(columnValue);
-    for (const Zeilendefekt& z : rowDefects)
+                at(r, s.column) = columnValue;
+    for (const Zeilendefekt& z : l.rowDefects)
         if (inColumns(z.firstColumn) && inColumns(z.lastColumn) && inRows(z.row))
             for (int c = z.firstColumn; c <= z.lastColumn; ++c)
-                at(z.row, c) = uint16_t(rowValue);
-    for (const Clusterdefekt& k : clusters) {
+                at(z.row, c) = rowValue;
+    for (const Clusterdefekt& k : l.clusters) {
         const int64_t cells = ClusterZellen(k.height, k.width);
         if (k.row < 0 || k.column < 0 || int64_t(k.column) + k.width > C || int64_t(k.row) + k.height > R ||
             std::size_t(cells) > k.mask.size())
@@ -141,15 +143,15 @@ int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int colum
         for (int i = 0; i < k.height; ++i)
             for (int j = 0; j < k.width; ++j) {
                 if (k.mask[std::size_t(i) * std::size_t(k.width) + std::size_t(j)])
-                    at(k.row + i, k.column + j) = uint16_t(clusterValue);
+                    at(k.row + i, k.column + j) = clusterValue;
                 else if (background >= 0)
-                    at(k.row + i, k.column + j) = uint16_t(background);
+                    at(k.row + i, k.column + j) = T(background);
             }
     }
 
     // A double column's end rows take their pixels by the marks in the row
     // beyond them (already painted above); rows at the image's edge take both.
-    const uint16_t col = uint16_t(columnValue), clu = uint16_t(clusterValue);
+    const T col = columnValue, clu = clusterValue;
     auto marked = [&](int r, int c) { return at(r, c) == col || at(r, c) == clu; };
     auto endRow = [&](int r, int c, int neighbour, bool edge) {
         if (edge) {
@@ -167,7 +169,7 @@ int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int colum
             at(r, c + 1) = col;
         }
     };
-    for (const Doppelspaltendefekt& d : doubleColumns) {
+    for (const Doppelspaltendefekt& d : l.doubleColumns) {
         const int c = d.column, r0 = d.firstRow, r1 = d.lastRow;
         if (c < 0 || int64_t(c) + 1 >= C || !inRows(r0) || !inRows(r1))
             continue;
@@ -179,6 +181,17 @@ int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int colum
         if (r1 != r0)
             endRow(r1, c, r1 + 1, r1 == R - 1);
     }
+}
+
+} // namespace
+
+int CBlemishPixel2::DefekteMarkieren(CI2Matrix& image, int pointValue, int columnValue, int rowValue,
+                                     int clusterValue, int background)
+{
+    if (!image.data || image.rows <= 0 || image.columns <= 0)
+        return 1;
+    DefekteMalen(*this, image.data, image.rows, image.columns, std::size_t(image.columns), uint16_t(pointValue),
+                 uint16_t(columnValue), uint16_t(rowValue), uint16_t(clusterValue), background);
     return 1;
 }
 
@@ -311,34 +324,43 @@ int CBlemishPixel2::Packen(int capacity, uint16_t* table)
     return int(n);
 }
 
-int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
+namespace {
+
+// Closes the short vertical gaps of an R x C mask, walked row by row with
+// one state per column (the columns are independent), so the mask is read
+// in memory order. A mask is nearly all zero: eight bytes of zeros at a time
+// are stepped over, so the walk stops only where marks are. 64-bit rows keep
+// the start row -length and the gap sizes exact for any length.
+template <class T>
+void LueckenSchliessen(T* data, int R, int C, int length)
 {
-    const int R = mask.rows;
-    const int C = mask.columns;
-    if (R <= 0 || C <= 0 || mask.data == nullptr)
-        return 1;
-    // Walked row by row with one state per column (the columns are
-    // independent), so the mask is read in memory order. 64-bit rows keep
-    // the start row -length and the gap sizes exact for any length.
+    constexpr int proWort = int(sizeof(uint64_t) / sizeof(T));
     const int64_t L = length;
     std::vector<int64_t> last(std::size_t(C), -L);
-    std::vector<uint16_t> value(std::size_t(C), 0);
-    uint16_t* data = mask.data;
-    auto fill = [&](std::size_t c, int64_t from, int64_t to, uint16_t v) {
+    std::vector<T> value(std::size_t(C), 0);
+    auto fill = [&](std::size_t c, int64_t from, int64_t to, T v) {
         for (int64_t y = from; y < to; ++y)
             data[std::size_t(y) * std::size_t(C) + c] = v;
     };
     for (int y = 0; y < R; ++y) {
-        const uint16_t* row = data + std::size_t(y) * std::size_t(C);
-        for (std::size_t c = 0; c < std::size_t(C); ++c) {
-            const uint16_t v = row[c];
+        const T* row = data + std::size_t(y) * std::size_t(C);
+        for (int c = 0; c < C; ++c) {
+            if (c + proWort <= C) {
+                uint64_t w;
+                std::memcpy(&w, row + c, sizeof w);
+                if (w == 0) {
+                    c += proWort - 1;
+                    continue;
+                }
+            }
+            const T v = row[c];
             if (v == 0)
                 continue;
-            const int64_t gap = y - last[c];
+            const int64_t gap = y - last[std::size_t(c)];
             if (gap > 1 && gap < L)
-                fill(c, last[c] + 1, y, v);
-            last[c] = y;
-            value[c] = v;
+                fill(std::size_t(c), last[std::size_t(c)] + 1, y, v);
+            last[std::size_t(c)] = y;
+            value[std::size_t(c)] = v;
         }
     }
     for (std::size_t c = 0; c < std::size_t(C); ++c) {
@@ -346,29 +368,64 @@ int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
         if (gap > 1 && gap < L)
             fill(c, last[c] + 1, R, value[c]);
     }
+}
+
+} // namespace
+
+int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
+{
+    if (mask.rows <= 0 || mask.columns <= 0 || mask.data == nullptr)
+        return 1;
+    LueckenSchliessen(mask.data, mask.rows, mask.columns, length);
     return 1;
 }
 
+// What a merge works in, kept by the list for its next merge of the same
+// sensor size: the byte mask both lists are painted into (all zero between
+// merges) and the search that classifies it, with its mark image.
+struct CBlemishPixel2::Vereinigung {
+    std::unique_ptr<uint8_t[]> maske;
+    std::size_t pixel = 0;
+    std::unique_ptr<BlemishClusterSuche4> suche;
+};
+
+CBlemishPixel2::~CBlemishPixel2() = default;
+
 namespace {
 
-// Paints both lists into one mask and runs the mask search into `self`.
-// -1 when the mask cannot be had; a code of the search itself (its mark
-// image, or an abort through the monitor) is thrown on to the caller.
-int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelation)
+// Paints both lists into one byte mask and runs the mask search into
+// `self`. -1 when the mask cannot be had; a code of the search itself (its
+// mark image, or an abort through the monitor) is thrown on to the caller.
+int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelation,
+                    std::unique_ptr<CBlemishPixel2::Vereinigung>& arbeit)
 {
-    auto search = std::make_unique<BlemishClusterSuche4>(self.monitor);
     const std::size_t pixels = BildBytes(self.rows, self.columns, 1);
     if (pixels == 0 && self.rows != 0 && self.columns != 0)
         return -1;
-    std::unique_ptr<uint16_t[]> samples(new (std::nothrow) uint16_t[pixels == 0 ? 1 : pixels]());
-    if (!samples)
-        return -1;
-    CI2Matrix mask{self.rows, self.columns, samples.get()};
-    self.DefekteMarkieren(mask, 1, 1, 1, 1, -1);
-    other.DefekteMarkieren(mask, 1, 1, 1, 1, -1);
-    if (korrelation)
-        KorrelationslaengeAnwenden(mask, self.correlationLength);
-    const int code = search->MaskenSuche(&mask, &self);
+    if (!arbeit)
+        arbeit = std::make_unique<CBlemishPixel2::Vereinigung>();
+    CBlemishPixel2::Vereinigung& v = *arbeit;
+    if (!v.maske || v.pixel != pixels) {
+        v.maske.reset();
+        v.pixel = 0;
+        v.maske.reset(new (std::nothrow) uint8_t[pixels == 0 ? 1 : pixels]());
+        if (!v.maske)
+            return -1;
+        v.pixel = pixels;
+    }
+    if (!v.suche)
+        v.suche = std::make_unique<BlemishClusterSuche4>(self.monitor);
+    v.suche->ueberwachung = self.monitor;
+    uint8_t* maske = v.maske.get();
+    if (pixels > 0) {
+        DefekteMalen<uint8_t>(self, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1);
+        DefekteMalen<uint8_t>(other, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1);
+        if (korrelation)
+            LueckenSchliessen(maske, self.rows, self.columns, self.correlationLength);
+    }
+    const int code = v.suche->BytemaskenSuche(self.rows, self.columns, maske, &self);
+    // The next merge finds the mask clear; a failed one leaves it so too.
+    std::memset(maske, 0, pixels);
     if (code != 0)
         throw code;
     return 0;
@@ -380,14 +437,14 @@ int CBlemishPixel2::Hinzufuegen(CBlemishPixel2* other)
 {
     if (other->rows != rows || other->columns != columns)
         return -1;
-    return Zusammenfuehren(*this, *other, false) == 0 ? 1 : -1;
+    return Zusammenfuehren(*this, *other, false, vereinigung) == 0 ? 1 : -1;
 }
 
 int CBlemishPixel2::Vereinigen(CBlemishPixel2* other)
 {
     if (other->rows != rows || other->columns != columns)
         return 1;
-    return Zusammenfuehren(*this, *other, true);
+    return Zusammenfuehren(*this, *other, true, vereinigung);
 }
 
 int CBlemishPixel2::AufwandSchaetzen(int a, int b)

@@ -3,6 +3,8 @@
 #include "CBlemishPixel1.h"
 #include "CI2Matrix.h"
 
+#include <memory>
+
 // The defect list the library passes around: points, column runs, row runs,
 // clusters and double columns of one sensor, with the correlation length
 // that closes short gaps when lists are merged.
@@ -14,6 +16,7 @@ int KorrelationslaengeAnwenden(CI2Matrix& mask, int length);
 class CBlemishPixel2 : public CBlemishPixel1 {
 public:
     explicit CBlemishPixel2(int capacity);
+    ~CBlemishPixel2() override;
 
     // Double columns by position, then clusters, points, columns and rows.
     int Sortieren() override;
@@ -56,8 +59,14 @@ public:
     int doubleColumnCount = 0;
     DefektListe<Doppelspaltendefekt> doubleColumns{100};
 
+    struct Vereinigung;
+
 protected:
     void LogZiel(defektlog::Ziel& z);
     void TabellenListen(defekttabelle::Listen& l);
     void ZaehlerAbgleichen();
+
+private:
+    // The merges' work buffers, kept for the next merge.
+    std::unique_ptr<Vereinigung> vereinigung;
 };

@@ -1,8 +1,10 @@
 #include "TovKameraInbetriebnahmeInterface1.h"
 
+#include "BandRunner.h"
 #include "BildAlgorithmenInterface1.h"
 #include "CBildInfo.h"
 #include "CBlemishPixel2.h"
+#include "GrauwertArithmetik.h"
 #include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe2.h"
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -370,28 +373,44 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzBloeckeInPrmListe(int typ, int kap
 
 // ------------------------------------------------------- dark-frame search
 
-int DunkelbildMitteln(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel)
+int DunkelbildMitteln(BildAlgorithmenInterface1&, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel)
 {
     if (anzahl < 1 || !bilder)
         return 4;
     const CI2Matrix* erstes = bilder[0];
     if (!Gueltig(erstes) || erstes->columns < kMindestBreite || erstes->columns % 2 != 0)
         return 4;
-    try {
-        mittel.Allokieren(erstes->rows, erstes->columns);
-    } catch (int) {
-        return 4;
+    if (!mittel->data || !GleicheGroesse(mittel.get(), erstes)) {
+        try {
+            mittel.Allokieren(erstes->rows, erstes->columns);
+        } catch (int) {
+            return 4;
+        }
     }
-    fassade.BildCopy(erstes, mittel.get());
-    int benutzt = 1;
+    std::vector<const uint16_t*> benutzt{erstes->data};
     for (int i = 1; i < anzahl; ++i) {
         const CI2Matrix* bild = bilder[i];
-        if (!Gueltig(bild) || !GleicheGroesse(bild, mittel.get()))
-            continue;
-        fassade.GewichtetesMittel(1, benutzt, bild, mittel.get());
-        ++benutzt;
+        if (Gueltig(bild) && GleicheGroesse(bild, mittel.get()))
+            benutzt.push_back(bild->data);
     }
-    return 0;
+    // Each mean row folds in every frame's row while it stays in the cache,
+    // so the frames are read once and the mean written once. The running
+    // mean itself is kept frame by frame: frame k weighs 1 against k for the
+    // mean so far, with that step's integer rounding.
+    const int spalten = erstes->columns;
+    const BandRunner bands{erstes->rows, BandRunner::HeightFor(erstes->rows, 64, 4)};
+    return bands.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            const std::size_t versatz = std::size_t(r) * std::size_t(spalten);
+            CI2Matrix zeile{1, spalten, mittel->data + versatz};
+            std::memcpy(zeile.data, benutzt[0] + versatz, std::size_t(spalten) * sizeof(uint16_t));
+            for (std::size_t k = 1; k < benutzt.size(); ++k) {
+                const CI2Matrix bild{1, spalten, const_cast<uint16_t*>(benutzt[k] + versatz)};
+                GewichtetesMittelBerechnen(1, int(k), &bild, &zeile, &zeile);
+            }
+        }
+        return 0;
+    });
 }
 
 namespace {
@@ -431,18 +450,18 @@ int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix*
 {
     if (!blemishListe)
         return 3;
-    OwnedI2Matrix arbeit;
-    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, arbeit) != 0)
+    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, dunkelMittel) != 0)
         return 4;
-    CBlemishPixel2 gefunden(kFrameCapacity);
-    if (interpolation->BlemishSuchen(-1, arbeit.get(), &gefunden) != 0)
+    if (!dunkelGefunden)
+        dunkelGefunden = std::make_unique<CBlemishPixel2>(kFrameCapacity);
+    CBlemishPixel2& gefunden = *dunkelGefunden;
+    if (interpolation->BlemishSuchen(-1, dunkelMittel.get(), &gefunden) != 0)
         return 4;
     if (blemishListe->columns == 0)
         blemishListe->columns = gefunden.columns;
     if (blemishListe->rows == 0)
         blemishListe->rows = gefunden.rows;
-    // A code thrown by the merge passes on; the work image and the found
-    // list are released on the way out.
+    // A code thrown by the merge passes on.
     return blemishListe->Vereinigen(&gefunden) == 0 ? 0 : 3;
 }
 

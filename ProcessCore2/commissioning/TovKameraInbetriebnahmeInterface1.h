@@ -253,6 +253,10 @@ private:
     ProzessPrmListe2* prmListe = nullptr;
     CBlemishPixel2* blemishListe = nullptr;
 
+    // The dark-frame search's mean and found list (with the work buffers of
+    // its merges), kept for the next search of frames of the same size.
+    OwnedI2Matrix dunkelMittel;
+    std::unique_ptr<CBlemishPixel2> dunkelGefunden;
     // FPN calibration: mean image A, raw (B) and smoothed (C) column
     // profiles with one row per level, raw (D) and smoothed (E) row profiles
     // with one column per level; the last two lines take the pictures.
@@ -276,8 +280,8 @@ private:
     char fpnName[256];
 };
 
-// The rounded running mean of dark frames into a fresh image of the first
-// frame's size. Frames of another size, or without samples, are left out,
+// The rounded running mean of dark frames into `mittel`, allocated anew only
+// when it is not of the first frame's size. Frames of another size, or without samples, are left out,
 // and every frame used weighs as much as each one before it. 0, or 4 when
 // there is no usable first frame (none, an empty one, or one narrower than
 // the searches' start windows or of odd width) or no memory for the mean.
