@@ -177,26 +177,24 @@ TEST(DarkFrameSearch, TableIsTheSameOnAnyThreadCount)
 
 TEST(DarkFrameSearch, KeptWorkBuffersCarryNothingIntoTheNextSearch)
 {
-    // One object searches the same frames again, after a search of frames
-    // of another size in between (which the held table's sensor size
-    // refuses, but only after the work buffers were taken for it): each
-    // search gives what a fresh object gives.
+    // One object searches frames of two sizes in turn; each search gives
+    // what a fresh object gives.
     const Frames gross = Szene(640, 480, fixtures::HotPixels(640, 480, 40, 5));
     const Frames klein = fixtures::DarkFrames(320, 200, 100, 107, 9, [](std::vector<unsigned short>& s) {
         s[std::size_t(77) * 320 + 160] = 3000;
     });
     for (const char* text : {kDefaults, kWithColumns}) {
-        Frames kopie = gross;
-        ProcessCore frisch = Core(text);
-        ASSERT_TRUE(frisch.searchDarkBlemishes(kopie));
-        const auto want = Inhalt(frisch);
+        auto frisch = [&](Frames f) {
+            ProcessCore core = Core(text);
+            EXPECT_TRUE(core.searchDarkBlemishes(f));
+            return Inhalt(core);
+        };
+        const auto grossAllein = frisch(gross), kleinAllein = frisch(klein);
         ProcessCore core = Core(text);
         for (const Frames* f : {&gross, &gross, &klein, &gross}) {
-            kopie = *f;
-            ASSERT_EQ(core.searchDarkBlemishes(kopie), f == &gross);
-            if (f == &gross) {
-                EXPECT_EQ(Inhalt(core), want);
-            }
+            Frames kopie = *f;
+            ASSERT_TRUE(core.searchDarkBlemishes(kopie));
+            EXPECT_EQ(Inhalt(core), f == &klein ? kleinAllein : grossAllein);
         }
     }
 }
