@@ -96,6 +96,33 @@ public:
     int GegenfarbenTransformation(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
     int GegenfarbenRuecktransformation(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int maximum) const;
 
+    // Colour-noise compression in the region of three planes, in place:
+    // pixels close to grey have their deviation from grey (or their
+    // differences to green) shrunk through a Bezier compression curve.
+    // M: the largest sample value; T0, T1, T2: the channels' noise
+    // thresholds; K: the knee fraction, F: the range factor, Y: the fraction
+    // of the knee reached at the knee; C0, C1: the first segment's end
+    // slopes; L: the brightness limit. The region is cut to the image. 0; 1
+    // (nothing changed) when a plane is missing, the planes differ in size,
+    // or a curve would need more than a few million entries. A pixel whose
+    // index falls beyond a table keeps its colour.
+    int FarbGlaettungBereich12009(int L, double T2, double K, double F, double Y, double C0, double C1,
+                                  CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12008(int L, double T2, double K, double F, double Y, double C0, double C1,
+                                  CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12007(double T0, double T1, double T2, double K, double F, double Y, double C0,
+                                  double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12006(int M, double T0, double T1, double T2, double K, double F, double Y, double C0,
+                                  double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12005(int M, double T0, double T1, double T2, double K, double F, double Y, double C0,
+                                  double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereichStandard(int M, double T0, double T1, double T2, double K, double F, double Y,
+                                     double C0, double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12003(int M, double T0, double T1, double T2, double K, double F, double Y, double C0,
+                                  double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+    int FarbGlaettungBereich12002(int M, double T0, double T1, double T2, double K, double F, double Y, double C0,
+                                  double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau) const;
+
     int top = 0;
     int left = 0;
     int bottom = 0;
