@@ -32,10 +32,14 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     blinkerSchwellen[2] = 819;
     blinkerSchwellen[3] = 15563;
 
+    farbGlaettung001.SetzeUeberwachung(&ueberwachung);
+    farbGlaettung002.SetzeUeberwachung(&ueberwachung);
+
     StandardWerte();
     Weitergeben(1);
     Weitergeben(251);
     Weitergeben(501);
+    Weitergeben(2000);
 }
 
 RalixInterpolationsInterface1::~RalixInterpolationsInterface1()

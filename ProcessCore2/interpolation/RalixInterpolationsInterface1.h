@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BMFarbinterpolation14.h"
+#include "BMFarbinterpolation17.h"
 #include "BlemishBlinkerSuche001.h"
 #include "BlemishBlinkerSucheA001.h"
 #include "BlemishClusterSuche1.h"
@@ -19,6 +21,7 @@
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
+#include "FarbGlaettung000.h"
 #include "ProzessPrmListe2.h"
 #include "RGBBlemishDSKorrektur000.h"
 #include "RGBBlemishKorrektur000.h"
@@ -276,6 +279,12 @@ public:
     RGBBlemishKorrektur001 rgbKorrektur001;
     RGBBlemishDSKorrektur000 rgbDSKorrektur000;
     RGBBlemishDSKorrektur003 rgbDSKorrektur003;
+    // The older demosaicing classes; runs hand them GwMax first.
+    BMFarbinterpolation14 farbinterpolation14;
+    BMFarbinterpolation17 farbinterpolation17;
+    // Colour smoothing: block 2000's ints 4 and 6 reach both at once.
+    FarbGlaettung001 farbGlaettung001;
+    FarbGlaettung002 farbGlaettung002;
 
     // Cluster searches 9, 10 (and unknown numbers), 11 and 12.
     std::unique_ptr<BlemishClusterSuche3> clusterSuche3;

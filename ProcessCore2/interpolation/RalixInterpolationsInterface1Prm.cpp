@@ -211,6 +211,10 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
         rgbDSKorrektur000.SetOffset(b.i[0], b.i[1]);
         rgbDSKorrektur003.SetOffset(b.i[0], b.i[1]);
         break;
+    case 2000:
+        farbGlaettung001.SetzeParameter(b.i, b.d);
+        farbGlaettung002.SetzeParameter(b.i, b.d);
+        break;
     default:
         break;
     }
