@@ -1,0 +1,145 @@
+// Older demosaicing classes 14 and 17 and colour smoothing 002 (2 passes) on
+// a 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values),
+// at 1 and 8 threads. MPix/s counts 10^6 mosaic samples per second of wall
+// time; PSNR compares the demosaiced planes with the scene away from the
+// edges; "same" is 1 when the output equals the one-thread output byte for
+// byte.
+
+#include "BMFarbinterpolation14.h"
+#include "BMFarbinterpolation17.h"
+#include "FarbGlaettung000.h"
+#include "FarbinterpolationBaender.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kPhase = 1;
+
+struct Planes {
+    std::array<std::vector<uint16_t>, 5> p;
+    std::array<CI2Matrix, 5> v;
+
+    Planes()
+    {
+        for (int k = 0; k < 5; ++k) {
+            p[k].assign(std::size_t(kSide) * kSide, 0);
+            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
+        }
+    }
+    bool SameAs(const Planes& o) const { return p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2]; }
+    std::array<const uint16_t*, 3> Three() const { return {p[0].data(), p[1].data(), p[2].data()}; }
+};
+
+struct Scene {
+    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
+    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
+    CI2Matrix m{kSide, kSide, mosaic.data()};
+};
+
+Scene& TheScene()
+{
+    static Scene s;
+    return s;
+}
+
+CBereich_Offset Whole()
+{
+    CBereich_Offset b;
+    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kPhase);
+    b.flag = 1;
+    return b;
+}
+
+int Run17(Planes& out)
+{
+    CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
+    return FarbinterpolationBaender{BMFarbinterpolation17::kRand}.Run(
+        TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+            BMFarbinterpolation17 o;
+            return o.Farbinterpolation(&b, &m, e[0], e[1], e[2], nullptr) == 1 ? 0 : 1;
+        });
+}
+
+int Run14(Planes& out)
+{
+    BMFarbinterpolation14 o;
+    CBereich_Offset b = Whole();
+    return o.Farbinterpolation(&b, &TheScene().m, &out.v[0], &out.v[1], &out.v[2], &out.v[3], &out.v[4], nullptr) ==
+                   1
+               ? 0
+               : 1;
+}
+
+// The smoothing's input: class 17's planes, made once.
+const Planes& Demosaiced()
+{
+    static Planes p = [] {
+        Planes q;
+        Run17(q);
+        return q;
+    }();
+    return p;
+}
+
+int RunSmoothing(Planes& out)
+{
+    Planes& in = const_cast<Planes&>(Demosaiced());
+    FarbGlaettung002 o;
+    return o.Farbglaettung(&in.v[0], &in.v[1], &in.v[2], &out.v[0], &out.v[1], &out.v[2]);
+}
+
+template <int (*Run)(Planes&)>
+void Measure(benchmark::State& state, bool psnr)
+{
+    TheScene();
+    if (Run == RunSmoothing)
+        Demosaiced();
+    static Planes reference;
+    static bool haveReference = false;
+    if (!haveReference) {
+        omp_set_num_threads(1);
+        Run(reference);
+        haveReference = true;
+    }
+    omp_set_num_threads(int(state.range(0)));
+    Planes out;
+    for (auto _ : state)
+        if (Run(out) != 0)
+            state.SkipWithError("the run refused the frame");
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["same"] = out.SameAs(reference) ? 1 : 0;
+    if (psnr) {
+        const auto three = out.Three();
+        state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three.data(), 8);
+    }
+}
+
+void Klasse17(benchmark::State& state)
+{
+    Measure<Run17>(state, true);
+}
+
+void Klasse14(benchmark::State& state)
+{
+    Measure<Run14>(state, true);
+}
+
+void Glaettung002(benchmark::State& state)
+{
+    Measure<RunSmoothing>(state, false);
+}
+
+} // namespace
+
+BENCHMARK(Klasse17)->Name("BMFarbinterpolation17")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Klasse14)->Name("BMFarbinterpolation14")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Glaettung002)->Name("FarbGlaettung002/2passes")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
