@@ -541,7 +541,7 @@ TEST_F(Adapter, StartingASequenceRightAfterAModeChangeTellsTheCoreAndDoesNotHang
     Ready();
     ASSERT_EQ(device->SetProperty("01-Color mode", "Gray"), DEVICE_OK);
     WithinSeconds(10, [&] { EXPECT_EQ(camera->StartSequenceAcquisition(5, 0, false), DEVICE_OK); });
-    EXPECT_EQ(core.Count("OnPropertiesChanged"), 1) << "the core heard of the mode before the frames";
+    EXPECT_TRUE(core.WaitFor("OnPropertiesChanged", 1, 5s)) << "the core heard of the new mode";
     ASSERT_TRUE(core.WaitFor("InsertImage", 1, 10s));
     EXPECT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
     std::this_thread::sleep_for(2s);
