@@ -1,0 +1,268 @@
+#include "MaximumFilter000.h"
+
+#include "BandRunner.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+void SortierteWerte::Einfuegen(uint16_t v)
+{
+    if (top < 0 || v <= werte[0]) {
+        std::memmove(werte + 1, werte, std::size_t(top + 1) * sizeof(uint16_t));
+        werte[0] = v;
+    } else if (v >= werte[top]) {
+        werte[top + 1] = v;
+    } else {
+        // werte[lo] < v < werte[hi]: halve until the two meet or an equal
+        // value turns up.
+        int lo = 0, hi = top;
+        while (hi - lo > 1) {
+            const int m = (lo + hi) / 2;
+            if (werte[m] == v) {
+                lo = m;
+                break;
+            }
+            (werte[m] < v ? lo : hi) = m;
+        }
+        const int pos = lo + 1;
+        std::memmove(werte + pos + 1, werte + pos, std::size_t(top + 1 - pos) * sizeof(uint16_t));
+        werte[pos] = v;
+    }
+    ++top;
+}
+
+int SortierteWerte::Entfernen(uint16_t v)
+{
+    if (top < 0)
+        return 1;
+    if (v == werte[0]) {
+        std::memmove(werte, werte + 1, std::size_t(top) * sizeof(uint16_t));
+    } else if (v == werte[top]) {
+        // nothing to move
+    } else {
+        if (top < 2)
+            return 1;
+        int lo = 0, hi = top, pos = -1;
+        while (hi - lo > 1) {
+            const int m = (lo + hi) / 2;
+            if (werte[m] == v) {
+                pos = m;
+                break;
+            }
+            (werte[m] < v ? lo : hi) = m;
+        }
+        if (pos < 0)
+            return 1;
+        std::memmove(werte + pos, werte + pos + 1, std::size_t(top - pos) * sizeof(uint16_t));
+    }
+    --top;
+    return 0;
+}
+
+namespace {
+
+// One line of L samples (stride xs in, os out) through the sliding list,
+// whose buffer has room for 2r + 2 values. L >= 2r + 1.
+void Linie(const uint16_t* x, std::ptrdiff_t xs, uint16_t* out, std::ptrdiff_t os, int L, int r, bool maximum,
+           uint16_t* buffer)
+{
+    SortierteWerte w{buffer, -1};
+    auto at = [&](int k) { return x[std::ptrdiff_t(k) * xs]; };
+    auto put = [&](int k) { out[std::ptrdiff_t(k) * os] = maximum ? w.werte[w.top] : w.werte[0]; };
+    w.Einfuegen(at(0));
+    put(0);
+    // The window grows by two at a time, so output k always sees 0 .. 2k.
+    for (int k = 1; k <= r; ++k) {
+        w.Einfuegen(at(2 * k - 1));
+        w.Einfuegen(at(2 * k));
+        put(k);
+    }
+    for (int k = r + 1; k <= L - 1 - r; ++k) {
+        w.Entfernen(at(k - r - 1));
+        w.Einfuegen(at(k + r));
+        put(k);
+    }
+    for (int j = 0; j < r; ++j) {
+        w.Entfernen(at(L - 2 * r - 1 + 2 * j));
+        w.Entfernen(at(L - 2 * r + 2 * j));
+        put(L - r + j);
+    }
+}
+
+// Output row k of the column pass: the rows within h = min(r, k, L - 1 - k)
+// of it, taken sample by sample in memory order (the same shrinking window
+// as the list gives, but every row read contiguously).
+void Spaltenzeile(const uint16_t* const* zeilen, int anzahl, uint16_t* out, int columns, bool maximum)
+{
+    std::memcpy(out, zeilen[0], std::size_t(columns) * sizeof(uint16_t));
+    for (int i = 1; i < anzahl; ++i) {
+        const uint16_t* z = zeilen[i];
+        if (maximum)
+            for (int c = 0; c < columns; ++c)
+                out[c] = std::max(out[c], z[c]);
+        else
+            for (int c = 0; c < columns; ++c)
+                out[c] = std::min(out[c], z[c]);
+    }
+}
+
+template <class Row>
+void Spaltenpass(int r, int L, int columns, int firstRow, int endRow, Row row, uint16_t* const* outRows, bool maximum)
+{
+    std::vector<const uint16_t*> zeilen(std::size_t(2 * r + 1));
+    for (int k = firstRow; k < endRow; ++k) {
+        const int h = std::min({r, k, L - 1 - k});
+        for (int i = 0; i <= 2 * h; ++i)
+            zeilen[std::size_t(i)] = row(k - h + i);
+        Spaltenzeile(zeilen.data(), 2 * h + 1, outRows[k - firstRow], columns, maximum);
+    }
+}
+
+} // namespace
+
+int MaximumFilter000::Init()
+{
+    if (!bild1 || !bild2)
+        throw 8;
+    rows = bild1->rows;
+    columns = bild1->columns;
+    if (bild2->rows != rows || bild2->columns != columns || (bild1->Pixels() > 0 && (!bild1->data || !bild2->data)))
+        throw 8;
+    breite = 2 * radius + 1;
+    if (radius < 1 || breite > columns - 2 || breite > rows - 2)
+        throw 7;
+    top = 0;
+    liste.reset(new (std::nothrow) uint16_t[std::size_t(breite) + 1]);
+    if (!liste)
+        throw 2;
+    return 0;
+}
+
+int MaximumFilter000::FreigabeSpeicher()
+{
+    liste.reset();
+    return 1;
+}
+
+int MaximumFilter000::WertEinfuegen(uint16_t value)
+{
+    SortierteWerte w{liste.get(), top};
+    w.Einfuegen(value);
+    top = w.top;
+    return 0;
+}
+
+int MaximumFilter000::WertEntfernen(uint16_t value)
+{
+    SortierteWerte w{liste.get(), top};
+    const int result = w.Entfernen(value);
+    top = w.top;
+    return result;
+}
+
+int MaximumFilter000::RunRows(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow,
+                              int endRow)
+{
+    const int L = input.rows, C = input.columns;
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, L);
+    if (firstRow >= endRow)
+        return 0;
+    const int readBegin = std::max(firstRow - r, 0), readEnd = std::min(endRow + r, L);
+    std::vector<uint16_t> work, buffer;
+    std::vector<uint16_t*> outRows;
+    try {
+        work.resize(std::size_t(readEnd - readBegin) * std::size_t(C));
+        buffer.resize(std::size_t(2 * r + 2));
+        outRows.resize(std::size_t(endRow - firstRow));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    for (int i = readBegin; i < readEnd; ++i)
+        Linie(input.data + std::size_t(i) * std::size_t(C), 1, work.data() + std::size_t(i - readBegin) * std::size_t(C),
+              1, C, r, maximum, buffer.data());
+    for (int k = firstRow; k < endRow; ++k)
+        outRows[std::size_t(k - firstRow)] = output.data + std::size_t(k) * std::size_t(C);
+    Spaltenpass(
+        r, L, C, firstRow, endRow,
+        [&](int i) { return static_cast<const uint16_t*>(work.data() + std::size_t(i - readBegin) * std::size_t(C)); },
+        outRows.data(), maximum);
+    return 0;
+}
+
+int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix* output)
+{
+    radius = r;
+    bild1 = input;
+    bild2 = output;
+    Init();
+    // Each band reads the input rows within r of its own and writes only
+    // its own output rows, so input and output must not share samples.
+    const CI2Matrix in = *input;
+    CI2Matrix out = *output;
+    const int status = BandRunner{rows, BandRunner::HeightFor(rows, 64, std::max(16, 4 * r)), r}.Run(
+        [&](int first, int end) { return RunRows(maximum, r, in, out, first, end); });
+    FreigabeSpeicher();
+    if (status != 0)
+        throw status;
+    return 0;
+}
+
+int MaximumFilter000::MaximumFilterung(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    return Zweipass(true, r, input, output);
+}
+
+int MaximumFilter000::MinimumFilterung(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    return Zweipass(false, r, input, output);
+}
+
+int MaximumFilter000::MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    radius = r;
+    bild1 = input;
+    bild2 = output;
+    Init();
+    const CI2Matrix in = *input;
+    CI2Matrix out = *output;
+    const int L = rows, C = columns;
+    const int status = BandRunner{L, BandRunner::HeightFor(L), r}.Run([&](int first, int end) {
+        std::vector<uint16_t*> outRows(std::size_t(end - first));
+        for (int k = first; k < end; ++k)
+            outRows[std::size_t(k - first)] = out.data + std::size_t(k) * std::size_t(C);
+        Spaltenpass(
+            r, L, C, first, end,
+            [&](int i) { return static_cast<const uint16_t*>(in.data + std::size_t(i) * std::size_t(C)); },
+            outRows.data(), true);
+        return 0;
+    });
+    FreigabeSpeicher();
+    if (status != 0)
+        throw status;
+    return 0;
+}
+
+int MaximumFilter000::MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b)
+{
+    radius = r;
+    bild1 = a;
+    bild2 = b;
+    Init();
+    const CI2Matrix in = *b;
+    CI2Matrix out = *a;
+    const int C = columns;
+    const int status = BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int first, int end) {
+        std::vector<uint16_t> buffer(std::size_t(2 * r + 2));
+        for (int i = first; i < end; ++i)
+            Linie(in.data + std::size_t(i) * std::size_t(C), 1, out.data + std::size_t(i) * std::size_t(C), 1, C, r,
+                  true, buffer.data());
+        return 0;
+    });
+    FreigabeSpeicher();
+    if (status != 0)
+        throw status;
+    return 0;
+}
