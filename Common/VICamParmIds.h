@@ -105,6 +105,18 @@ constexpr unsigned long kVICamSequenceHardDiskTmpNeededInBytes = 0x8994c04;
 constexpr unsigned long kVICamSequenceHardDiskEnable = 0x899c100;
 constexpr unsigned long kVICamSequenceHardDiskFileName = 0x899c301;
 
+// Live focus mode.
+constexpr unsigned long kVICamFocusImage = 0x83ccd01;
+constexpr unsigned long kVICamFocusDeviceImage = 0x8644101;
+constexpr unsigned long kVICamBinningFactor = 0x864c705;
+
+// Sequences.
+constexpr unsigned long kVICamDeviceSequence = 0x899cd64;
+constexpr unsigned long kVICamSequenceByTrigger = 0x89cc100;
+constexpr unsigned long kVICamSequenceByFirstTrigger = 0x89cc101;
+constexpr unsigned long kVICamSequencePreview = 0x89bc100;
+constexpr unsigned long kVICamSequencePreviewInterval = 0x89bc901;
+
 // Numeric values cross the interface as doubles; an integral parameter keeps
 // the low 16 bits of the value truncated toward zero to 32 bits. A value that
 // has no 32-bit form (not a number, out of range) gives the processor's

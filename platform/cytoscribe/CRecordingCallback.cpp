@@ -55,7 +55,7 @@ bool CRecordingCallback::DestroyImage(void* image) {
 
 void* CRecordingCallback::ReadImageEx(const char*, long) { return nullptr; }
 bool CRecordingCallback::ValidImage(void* image) { return Find(image) != nullptr; }
-short CRecordingCallback::GetType(void* image) { return Find(image) ? 1 : 0; }
+short CRecordingCallback::GetType(void* image) { return Find(image) ? Find(image)->type : 0; }
 short CRecordingCallback::GetWidth(void* image) { return Find(image) ? Find(image)->width : 0; }
 short CRecordingCallback::GetHeight(void* image) { return Find(image) ? Find(image)->height : 0; }
 short CRecordingCallback::GetDepth(void* image) { return Find(image) ? Find(image)->depth : 0; }
@@ -80,6 +80,7 @@ bool CRecordingCallback::ReadRow(void* image, short x, short y, unsigned short c
 
 bool CRecordingCallback::WriteRow(void* image, short x, short y, unsigned short count, short depth,
                                   unsigned char* buffer) {
+  std::lock_guard<std::mutex> hold(m_lock);
   Image* i = Find(image);
   unsigned char* row = RowAt(i, x, y, count, depth);
   if (row == nullptr)
@@ -93,25 +94,40 @@ short CRecordingCallback::GetImageChannel(void*) { return 0; }
 unsigned short CRecordingCallback::GetMinScaleRgb(void*, short) { return 0; }
 unsigned short CRecordingCallback::GetMaxScaleRgb(void*, short) { return 65535; }
 
-bool CRecordingCallback::GetPlaneCoords(void* image, long, ImageCoordType, double* x, double* y) {
-  if (!Find(image))
+bool CRecordingCallback::GetPlaneCoords(void* image, long, ImageCoordType type, double* x, double* y) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
     return false;
   *x = 0.0;
   *y = 0.0;
+  for (const auto& c : i->planeCoords)
+    if (c.type == static_cast<int>(type)) {
+      *x = c.x;
+      *y = c.y;
+    }
   return true;
 }
 
 bool CRecordingCallback::GetSpatialCalibration(void* image, long, double* x, double* y, char* unit,
                                                unsigned short cbUnit) {
-  if (!Find(image))
+  Image* i = Find(image);
+  if (i == nullptr)
     return false;
-  *x = 0.5;
-  *y = 0.5;
-  CopyText("um", unit, cbUnit);
+  *x = i->calX;
+  *y = i->calY;
+  CopyText(i->calUnit, unit, cbUnit);
   return true;
 }
 
-bool CRecordingCallback::SetPlaneAbsoluteZ(void* image, long, double, bool) { return Find(image) != nullptr; }
+bool CRecordingCallback::SetPlaneAbsoluteZ(void* image, long, double z, bool) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->zPositions.push_back(z);
+  return true;
+}
 bool CRecordingCallback::SetAutoScale(void* image, bool) { return Find(image) != nullptr; }
 bool CRecordingCallback::SetImageChannel(void* image, short) { return Find(image) != nullptr; }
 
@@ -123,12 +139,18 @@ bool CRecordingCallback::SetImageName(void* image, const char* name, bool) {
   return true;
 }
 
-bool CRecordingCallback::SetPlaneCoords(void* image, long, ImageCoordType, double, double) {
-  return Find(image) != nullptr;
+bool CRecordingCallback::SetPlaneCoords(void* image, long plane, ImageCoordType type, double x, double y) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->planeCoords.push_back({plane, static_cast<int>(type), x, y});
+  return true;
 }
 bool CRecordingCallback::SetSendCloseMsg(void* image, bool) { return Find(image) != nullptr; }
 
 bool CRecordingCallback::SetTimestamp(void* image, short, unsigned long date, unsigned long milliseconds) {
+  std::lock_guard<std::mutex> hold(m_lock);
   Image* i = Find(image);
   if (i == nullptr)
     return false;
@@ -137,13 +159,38 @@ bool CRecordingCallback::SetTimestamp(void* image, short, unsigned long date, un
   return true;
 }
 
-bool CRecordingCallback::SetSpatialCalibration(void* image, long, double, double, const char*) {
-  return Find(image) != nullptr;
+bool CRecordingCallback::SetSpatialCalibration(void* image, long, double x, double y, const char* unit) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  ++i->calibrations;
+  i->calX = x;
+  i->calY = y;
+  i->calUnit = Str(unit);
+  return true;
 }
-bool CRecordingCallback::ForcePaint(void* image) { return Find(image) != nullptr; }
-short CRecordingCallback::InvalidateData(void* image) { return Find(image) ? 1 : 0; }
+
+bool CRecordingCallback::ForcePaint(void* image) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  ++i->paints;
+  return true;
+}
+
+short CRecordingCallback::InvalidateData(void* image) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  Image* i = Find(image);
+  if (i == nullptr)
+    return 0;
+  ++i->invalidations;
+  return 1;
+}
 
 bool CRecordingCallback::SetClosable(void* image, bool on) {
+  std::lock_guard<std::mutex> hold(m_lock);
   Image* i = Find(image);
   if (i == nullptr)
     return false;
@@ -164,14 +211,14 @@ bool CRecordingCallback::ColorModelValueFromRgb(short a, short, short, short, sh
 }
 
 bool CRecordingCallback::GetGlobalPlaneAbsoluteZ(double& z) {
-  z = 0.0;
-  return true;
+  z = globalZ;
+  return globalZAvailable;
 }
 
 bool CRecordingCallback::GetGlobalPlaneCoords(ImageCoordType, double* x, double* y, bool* flag) {
-  *x = 0.0;
-  *y = 0.0;
-  *flag = false;
+  *x = globalX;
+  *y = globalY;
+  *flag = globalValid;
   return true;
 }
 
@@ -206,12 +253,18 @@ void CRecordingCallback::StatusWindowClose() {}
 bool CRecordingCallback::StatusWindowSetText(const char*, const char*) { return true; }
 
 unsigned long long CRecordingCallback::AppNotify(tagECallbackAppNotify code, unsigned long long arg) {
+  std::lock_guard<std::mutex> hold(m_lock);
   notifications.emplace_back(static_cast<int>(code), arg);
   const auto it = notifyAnswers.find(static_cast<int>(code));
   return it == notifyAnswers.end() ? 0 : it->second;
 }
 
-unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestAction, unsigned long long) { return 0; }
+unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestAction code, unsigned long long arg) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  requestActions.emplace_back(static_cast<int>(code), arg);
+  const auto it = requestAnswers.find(static_cast<int>(code));
+  return it == requestAnswers.end() ? 0 : it->second;
+}
 bool CRecordingCallback::GetFilePreference(short, ECallbackFileFormat, unsigned long&) { return false; }
 
 bool CRecordingCallback::GetImageInfo(const char*, unsigned short&, unsigned short&, unsigned short&, long&, char*,
@@ -228,18 +281,34 @@ bool CRecordingCallback::SetFilePreference(short which, unsigned long value, ECa
   return true;
 }
 bool CRecordingCallback::LoadImageFile(void*, const char*, long) { return false; }
-void CRecordingCallback::DevSequenceInitialize() {}
-void CRecordingCallback::DevSequenceFirstStep() {}
-void CRecordingCallback::DevSequenceNextStep() {}
-void CRecordingCallback::DevSequenceLastStep() {}
+void CRecordingCallback::DevSequenceInitialize() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  deviceSteps.push_back("initialize");
+}
+void CRecordingCallback::DevSequenceFirstStep() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  deviceSteps.push_back("first");
+}
+void CRecordingCallback::DevSequenceNextStep() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  deviceSteps.push_back("next");
+}
+void CRecordingCallback::DevSequenceLastStep() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  deviceSteps.push_back("last");
+}
 bool CRecordingCallback::Daq2KLockDevice() { return false; }
 bool CRecordingCallback::Daq2KIsDeviceLocked() { return false; }
 bool CRecordingCallback::Daq2KGetCounterValue(unsigned long&) { return false; }
 bool CRecordingCallback::Daq2kKUnlockDevice() { return false; }
 
-void CRecordingCallback::DebugWrite(const char*, const char* text) { debugText += Str(text); }
+void CRecordingCallback::DebugWrite(const char*, const char* text) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  debugText += Str(text);
+}
 
 void CRecordingCallback::DebugWriteLine(const char*, const char* text) {
+  std::lock_guard<std::mutex> hold(m_lock);
   debugLines.push_back(debugText + Str(text));
   debugText.clear();
 }

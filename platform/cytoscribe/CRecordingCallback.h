@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,18 @@ public:
     bool closable = false;
     int rowsWritten = 0;
     unsigned long date = 0, milliseconds = 0;
+    short type = 1; // what GetType answers; 0: the host does not know the image's kind
+    struct PlaneCoord {
+      long plane;
+      int type;
+      double x, y;
+    };
+    std::vector<PlaneCoord> planeCoords; // every SetPlaneCoords; GetPlaneCoords reads the last of a type
+    int calibrations = 0;                // SetSpatialCalibration calls; the last one's values below
+    double calX = 0.5, calY = 0.5;       // what GetSpatialCalibration answers
+    std::string calUnit = "um";
+    std::vector<double> zPositions; // every SetPlaneAbsoluteZ
+    int invalidations = 0, paints = 0;
     size_t Stride() const { return (static_cast<size_t>(width) * depth + 7) / 8; }
   };
   struct Message {
@@ -64,6 +77,13 @@ public:
   unsigned short activeDevice = 0;
   void* deviceImage = nullptr;
   std::map<int, unsigned long long> notifyAnswers; // AppNotify by code; 0 for others
+  double globalX = 0.0, globalY = 0.0; // the stage position GetGlobalPlaneCoords reports
+  bool globalValid = false;
+  bool globalZAvailable = true;
+  double globalZ = 0.0;
+  std::vector<std::string> deviceSteps; // "initialize", "first", "next", "last"
+  std::vector<std::pair<int, unsigned long long>> requestActions;
+  std::map<int, unsigned long long> requestAnswers; // AppRequestAction by code; 0 for others
 
   int AssertionCount() const;
 
@@ -149,6 +169,8 @@ private:
              std::string value);
 
   std::vector<std::unique_ptr<Image>> m_images;
+  // Worker threads of a driver (live, sequence) call the host too.
+  std::mutex m_lock;
   std::map<short, std::string> m_stringVars;
 };
 
