@@ -23,18 +23,30 @@ namespace {
 constexpr int kSide = 4096;
 constexpr int kPhase = 1;
 
+// Three output planes, and two scratch planes where class 14 needs them.
 struct Planes {
     std::array<std::vector<uint16_t>, 5> p;
     std::array<CI2Matrix, 5> v;
 
-    Planes()
+    explicit Planes(int count = 3)
     {
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < count; ++k) {
             p[k].assign(std::size_t(kSide) * kSide, 0);
             v[k] = CI2Matrix{kSide, kSide, p[k].data()};
         }
     }
-    bool SameAs(const Planes& o) const { return p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2]; }
+    // FNV-1a over the three output planes: compares runs without keeping a
+    // second set of 16-MPix planes.
+    uint64_t Hash() const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (int k = 0; k < 3; ++k)
+            for (uint16_t s : p[k]) {
+                h = (h ^ (s & 0xff)) * 1099511628211ULL;
+                h = (h ^ (s >> 8)) * 1099511628211ULL;
+            }
+        return h;
+    }
     std::array<const uint16_t*, 3> Three() const { return {p[0].data(), p[1].data(), p[2].data()}; }
 };
 
@@ -97,26 +109,22 @@ int RunSmoothing(Planes& out)
 }
 
 template <int (*Run)(Planes&)>
-void Measure(benchmark::State& state, bool psnr)
+void Measure(benchmark::State& state, bool psnr, int planes = 3)
 {
     TheScene();
     if (Run == RunSmoothing)
         Demosaiced();
-    static Planes reference;
-    static bool haveReference = false;
-    if (!haveReference) {
-        omp_set_num_threads(1);
-        Run(reference);
-        haveReference = true;
-    }
+    Planes out(planes);
+    omp_set_num_threads(1);
+    Run(out);
+    const uint64_t reference = out.Hash();
     omp_set_num_threads(int(state.range(0)));
-    Planes out;
     for (auto _ : state)
         if (Run(out) != 0)
             state.SkipWithError("the run refused the frame");
     state.counters["MPix/s"] =
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["same"] = out.SameAs(reference) ? 1 : 0;
+    state.counters["same"] = out.Hash() == reference ? 1 : 0;
     if (psnr) {
         const auto three = out.Three();
         state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three.data(), 8);
@@ -130,7 +138,7 @@ void Klasse17(benchmark::State& state)
 
 void Klasse14(benchmark::State& state)
 {
-    Measure<Run14>(state, true);
+    Measure<Run14>(state, true, 5);
 }
 
 void Glaettung002(benchmark::State& state)
