@@ -117,6 +117,17 @@ constexpr unsigned long kVICamSequenceByFirstTrigger = 0x89cc101;
 constexpr unsigned long kVICamSequencePreview = 0x89bc100;
 constexpr unsigned long kVICamSequencePreviewInterval = 0x89bc901;
 
+// Dual views.
+constexpr unsigned long kVICamIsDualView = 0x8324800;
+constexpr unsigned long kVICamDualCamera2Parm = 0x832c401;
+constexpr unsigned long kVICamDualParmTarget = 0x832c700;
+constexpr unsigned long kVICamDualLiveCameraState = 0x866c200;
+constexpr unsigned long kVICamDualStreamCameraState = 0x898c200;
+constexpr unsigned long kVICamDualFrameTimeDiff = 0x8984900;
+constexpr unsigned long kVICamDualTimeDiffFrame = 0x8988900;
+// A camera's setting that streaming to both cameras turns off and back on.
+constexpr unsigned long kVICamSequenceRestoreParm = 0x896c105;
+
 // Numeric values cross the interface as doubles; an integral parameter keeps
 // the low 16 bits of the value truncated toward zero to 32 bits. A value that
 // has no 32-bit form (not a number, out of range) gives the processor's
