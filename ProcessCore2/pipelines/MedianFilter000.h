@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CI2Matrix.h"
+
+#include <cstdint>
+#include <vector>
+
+// Square median of any odd window side 2d + 1 over one 16-bit plane. The
+// window is sorted once per row and then kept sorted while it slides: each
+// new column replaces the oldest column's slots one by one, and a replaced
+// slot only walks over the ranks between its old and its new value. The
+// outer d rows and columns keep their input values.
+class MedianFilter000 {
+public:
+    MedianFilter000() = default;
+    virtual ~MedianFilter000() = default;
+    MedianFilter000(const MedianFilter000&) = delete;
+    MedianFilter000& operator=(const MedianFilter000&) = delete;
+
+    // 1. Throws 8 when the sizes differ (or an image is missing), 7 when
+    // the radius is below 1 or 2 * radius + 1 exceeds columns - 2 or
+    // rows - 2, 2 when the buffers cannot be allocated.
+    virtual int Filterung(int radius, CI2Matrix* input, CI2Matrix* output);
+    virtual int Vorbereitung();
+    virtual int Freigabe();
+    // The window centred on (zeile, d), column by column: slot j * e + k is
+    // row zeile - d + k, column j. Resets the slot counter.
+    virtual int FensterLaden(int zeile);
+    // Exchange sorts: A builds the slot order in rangTabelle and its
+    // inverse in ordnung, B the other way round (the filter uses B).
+    virtual int SortierungA();
+    virtual int InversionA();
+    virtual int SortierungB();
+    virtual int InversionB();
+    // Stores value in slot and moves the slot through the order until the
+    // order is sorted again; equal values never move.
+    virtual int WertErsetzen(int slot, uint16_t value);
+
+    CI2Matrix* eingabe = nullptr;
+    CI2Matrix* ausgabe = nullptr;
+    int zeilen = 0;
+    int spalten = 0;
+    int radius = 0;   // d
+    int seite = 0;    // e = 2d + 1
+    int groesse = 0;  // n = e * e
+    int medianRang = 0; // (n - 1) / 2
+    std::vector<uint16_t> fenster;
+    std::vector<int> rangTabelle; // slot -> rank
+    std::vector<int> ordnung;     // rank -> slot
+    int slotZaehler = 0;
+};
