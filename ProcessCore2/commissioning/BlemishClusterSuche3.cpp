@@ -136,7 +136,7 @@ void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
     const std::size_t bytes = BildBytes(markRowCount, stride, 1);
     if (bytes == 0 && markRowCount != 0 && stride != 0)
         throw 2;
-    markierung.reset(new (std::nothrow) uint8_t[bytes == 0 ? 1 : bytes]());
+    markierung = GrossPufferNull<uint8_t>(bytes);
     if (!markierung)
         throw 2;
     markRows = markRowCount;

@@ -6,6 +6,7 @@
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 #include "DefektListe.h"
+#include "GrossePuffer.h"
 
 #include <cstdint>
 #include <memory>
@@ -117,7 +118,7 @@ protected:
     int markStride = 0;
     int originRow = 0;
     int originColumn = 0;
-    std::unique_ptr<uint8_t[]> markierung;
+    GrossPuffer<uint8_t> markierung;
 
     // Cursors of the row segment under examination: samples and mark bytes
     // of its first pixel, its length and the current pixel's offset (which

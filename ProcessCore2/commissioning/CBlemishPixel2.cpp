@@ -3,6 +3,7 @@
 #include "BlemishClusterSuche4.h"
 #include "DefektLog.h"
 #include "DefektTabelle.h"
+#include "GrossePuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -384,7 +385,7 @@ int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
 // sensor size: the byte mask both lists are painted into (all zero between
 // merges) and the search that classifies it, with its mark image.
 struct CBlemishPixel2::Vereinigung {
-    std::unique_ptr<uint8_t[]> maske;
+    GrossPuffer<uint8_t> maske;
     std::size_t pixel = 0;
     std::unique_ptr<BlemishClusterSuche4> suche;
 };
@@ -408,7 +409,7 @@ int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelatio
     if (!v.maske || v.pixel != pixels) {
         v.maske.reset();
         v.pixel = 0;
-        v.maske.reset(new (std::nothrow) uint8_t[pixels == 0 ? 1 : pixels]());
+        v.maske = GrossPufferNull<uint8_t>(pixels);
         if (!v.maske)
             return -1;
         v.pixel = pixels;

@@ -1,5 +1,7 @@
 #include "CI2Matrix.h"
 
+#include "GrossePuffer.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +32,7 @@ void* AllocBytes(int rows, int columns, std::size_t elemSize)
     const std::size_t bytes = BildBytes(rows, columns, elemSize);
     if (bytes == 0 && rows != 0 && columns != 0)
         return nullptr;
-    return std::malloc(bytes == 0 ? 1 : bytes);
+    return GrossAllokieren(bytes);
 }
 
 } // namespace
