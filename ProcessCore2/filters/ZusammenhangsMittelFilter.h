@@ -1,0 +1,50 @@
+#pragma once
+
+#include "CBereich.h"
+#include "CI2Matrix.h"
+
+#include <cstdint>
+#include <vector>
+
+// Noise filter that averages only over flat areas. Every sample is first
+// classed flat or detailed by its Sobel gradients weighted by the inverse of
+// its own brightness; then a sample in flat surroundings becomes the mean of
+// the flat samples of its window, a flat sample among details the mean of
+// the flat samples connected to it inside the window, and a detailed sample
+// keeps its value. Edges and fine structure stay sharp.
+class ZusammenhangsMittelFilter {
+public:
+    ZusammenhangsMittelFilter();
+
+    void SetParameter(int gwMax, double x, int window, bool ramp, double d);
+    // One plane; out has the region's size and output (i, j) belongs to input
+    // (top + i, left + j). Nothing is written when GwMax is below 1, the
+    // sizes differ or a buffer cannot be had. Windows other than 3, 5 and 7
+    // pass the input through.
+    void Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+    // The four colour planes of a raw mosaic one after another.
+    void FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+
+    int GwMax = 0x3fff;
+    int rampe = 0;
+    double rampenAnteil = 0.05;
+    int fenster = 5;
+    double schwelle = 0.01;
+    double gewichtsFaktor = 12.5;
+    std::vector<double> gewichte; // GwMax + 1 entries, by sample value
+
+private:
+    int paddedRows = 0;
+    int paddedColumns = 0;
+    std::vector<uint16_t> paddedEingabe;
+    std::vector<uint16_t> paddedErgebnis;
+    std::vector<uint16_t> detail;        // M
+    std::vector<uint16_t> glattesDetail; // S
+    std::vector<uint8_t> flach;          // F
+
+    void GewichteBauen();
+    bool Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
+    // Sizes the padded and work buffers; false when they cannot be had.
+    bool Puffer(int rows, int columns);
+    void Durchlauf();
+};
