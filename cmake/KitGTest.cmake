@@ -6,6 +6,15 @@ if(WIN32)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/_googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The cross build is optimised for what ships. GoogleTest and the test
+  # programs' own files only have to run; unoptimised they compile in about
+  # half the time.
+  set(KIT_TEST_COMPILE_OPTIONS -O0)
+  foreach(lib gtest gtest_main gmock gmock_main)
+    if(TARGET ${lib})
+      target_compile_options(${lib} PRIVATE ${KIT_TEST_COMPILE_OPTIONS})
+    endif()
+  endforeach()
 else()
   find_package(GTest REQUIRED)
 endif()
@@ -21,6 +30,7 @@ function(kit_add_test name)
   cmake_parse_arguments(KT "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${KIT_TEST_COMPILE_OPTIONS})
   # Parsing GoogleTest's header is most of a small test file's compile time;
   # precompiled, each test program parses it once. Every test file includes
   # it anyway, so no file sees more than it did. A compiler cache cannot
