@@ -73,7 +73,7 @@ CBereich_Offset Whole()
 int Run17(Planes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
-    return FarbinterpolationBaender{BMFarbinterpolation17::kRand}.Run(
+    return FarbinterpolationBaender{BMFarbinterpolation17::kRand, 0, BMFarbinterpolation17::kRand}.Run(
         TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             BMFarbinterpolation17 o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2], nullptr) == 1 ? 0 : 1;

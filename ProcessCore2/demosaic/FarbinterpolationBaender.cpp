@@ -30,7 +30,28 @@ int FarbinterpolationBaender::Run(const CI2Matrix& mosaic, int phase, uint8_t fl
         const int bis = runner.ReadEnd(end);
         const int n = bis - von;
         const std::size_t pixel = std::size_t(n) * std::size_t(columns);
-        std::vector<uint16_t> puffer(3 * pixel, 0);
+        // Each thread keeps its band planes from band to band: fresh pages
+        // for every band cost more than the demosaicing itself. Zeroing them
+        // keeps what a class reads outside its area independent of which
+        // band the thread ran before.
+        thread_local std::vector<uint16_t> puffer;
+        if (puffer.size() < 3 * pixel)
+            puffer.resize(3 * pixel);
+        if (nullRand < 0 || 2 * nullRand >= n || 2 * nullRand >= columns) {
+            std::fill(puffer.begin(), puffer.begin() + std::ptrdiff_t(3 * pixel), uint16_t(0));
+        } else {
+            const std::size_t ring = std::size_t(nullRand);
+            const std::size_t w = std::size_t(columns);
+            for (int k = 0; k < 3; ++k) {
+                uint16_t* e = puffer.data() + k * pixel;
+                std::fill(e, e + ring * w, uint16_t(0));
+                std::fill(e + (std::size_t(n) - ring) * w, e + pixel, uint16_t(0));
+                for (std::size_t z = ring; z < std::size_t(n) - ring; ++z) {
+                    std::fill(e + z * w, e + z * w + ring, uint16_t(0));
+                    std::fill(e + z * w + w - ring, e + z * w + w, uint16_t(0));
+                }
+            }
+        }
         CI2Matrix ebenen[3];
         CI2Matrix* zeiger[3];
         for (int k = 0; k < 3; ++k) {

@@ -20,6 +20,13 @@ struct FarbinterpolationBaender {
     int rand = 8;
     // Band height in row pairs' rows; 0 picks one from the frame.
     int band = 0;
+    // How much of a band's planes is zeroed before the object runs: -1 all
+    // of it; n >= 0 only the outer n rows and columns, for classes that
+    // read no plane position inside that ring before writing it (14 and 17
+    // read outside their area only, and their area keeps 2 or 3 from the
+    // view's edges). Either way nothing depends on the band a thread ran
+    // before.
+    int nullRand = -1;
 
     // Runs the object on a band: the region covers the whole view with the
     // run's phase and flag, the planes have the view's size. Returns 0 or a

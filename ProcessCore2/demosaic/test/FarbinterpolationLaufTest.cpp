@@ -232,14 +232,15 @@ TEST(FarbinterpolationBaender, BandsMatchAWholeFrameRunAndTheThreadCount)
     const int rows = 300, columns = 200;
     const std::vector<uint16_t> daten = fixtures::Random(rows, columns, 5u);
     CI2Matrix m{rows, columns, const_cast<uint16_t*>(daten.data())};
-    for (uint8_t flag : {0, 1}) {
-        SCOPED_TRACE(int(flag));
+    // Whole band planes zeroed, or only the ring outside class 17's area.
+    for (auto [flag, nullRand] : {std::pair<uint8_t, int>{0, -1}, {1, -1}, {0, 6}, {1, 6}}) {
+        SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " zeroed ring " << nullRand);
         Lauf ganz(rows, columns);
         ASSERT_EQ(ganz.Klasse17(Bereich(0, 0, rows - 1, columns - 1, 3, flag), m), 1);
         auto gebaendert = [&]() {
             Lauf l(rows, columns);
             CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
-            FarbinterpolationBaender baender{BMFarbinterpolation17::kRand, 32};
+            FarbinterpolationBaender baender{BMFarbinterpolation17::kRand, 32, nullRand};
             const int status = baender.Run(m, 3, flag, ebenen,
                                            [&](CBereich_Offset& b, CI2Matrix& mosaik, CI2Matrix* const e[3]) {
                                                BMFarbinterpolation17 o;
