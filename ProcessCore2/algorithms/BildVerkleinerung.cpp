@@ -55,18 +55,26 @@ void InBaendern(int requested, int width, int rowMeasure, int rows, F&& rowsBody
 constexpr int kAussen = 7282, kKante = 3641, kMitte = 1820;
 
 template <class T, int Ch>
+inline T Gewichtet(const T* outer, const T* middle, int oc, int mc, int ch)
+{
+    const int v = kAussen * outer[oc * Ch + ch] + kKante * outer[mc * Ch + ch] + kKante * middle[oc * Ch + ch] +
+                  kMitte * middle[mc * Ch + ch];
+    return static_cast<T>(v >> 14);
+}
+
+// Output columns 2k and 2k + 1 share the middle column 3k + 1 of their block.
+template <class T, int Ch>
 inline void Zeilenpaar(const T* outer, const T* middle, T* out, int outW)
 {
-    for (int x = 0; x < outW; ++x) {
-        const int k = x >> 1;
-        const int oc = (x & 1) ? 3 * k + 2 : 3 * k;
-        const int mc = 3 * k + 1;
+    const int pairs = outW / 2;
+    for (int k = 0; k < pairs; ++k)
         for (int ch = 0; ch < Ch; ++ch) {
-            const int v = kAussen * outer[oc * Ch + ch] + kKante * outer[mc * Ch + ch] +
-                          kKante * middle[oc * Ch + ch] + kMitte * middle[mc * Ch + ch];
-            out[x * Ch + ch] = static_cast<T>(v >> 14);
+            out[(2 * k) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * k, 3 * k + 1, ch);
+            out[(2 * k + 1) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * k + 2, 3 * k + 1, ch);
         }
-    }
+    if (outW & 1)
+        for (int ch = 0; ch < Ch; ++ch)
+            out[(outW - 1) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * pairs, 3 * pairs + 1, ch);
 }
 
 template <class T, int Ch>

@@ -1,0 +1,78 @@
+// Two-thirds reduction and Bayer outlier filter on a 4096 x 4096 noisy
+// 14-bit frame at 1 and 8 threads (16 bands either way, so the work split is
+// the same), beside a memcpy of the frame: MPix/s counts 10^6 input samples
+// per second of wall time.
+
+#include "BildVerkleinerung.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kBands = 16;
+
+const std::vector<uint16_t>& Input()
+{
+    static const std::vector<uint16_t> in = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);
+    return in;
+}
+
+void Rate(benchmark::State& state)
+{
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Memcpy(benchmark::State& state)
+{
+    const auto& in = Input();
+    std::vector<uint16_t> out(in.size(), 1);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size() * sizeof(uint16_t));
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+// Argument: threads.
+void Reduktion16(benchmark::State& state)
+{
+    omp_set_num_threads(int(state.range(0)));
+    const auto& in = Input();
+    const int o = 2 * kSide / 3;
+    std::vector<uint16_t> out(std::size_t(o) * std::size_t(o), 1);
+    for (auto _ : state) {
+        Verkleinern2Drittel16Bit(in.data(), kSide, kSide, out.data(), o, o, kBands);
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+// Arguments: two passes (0 / 1), threads.
+void AusreisserBayer(benchmark::State& state)
+{
+    omp_set_num_threads(int(state.range(1)));
+    const auto& in = Input();
+    std::vector<uint16_t> img(in.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(img.data(), in.data(), in.size() * sizeof(uint16_t));
+        state.ResumeTiming();
+        AusreisserFilterBayer(img.data(), kSide, kSide, 500, int(state.range(0)), kBands);
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+} // namespace
+
+BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Reduktion16)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(AusreisserBayer)->Args({0, 1})->Args({0, 8})->Args({1, 1})->Args({1, 8})->Unit(benchmark::kMillisecond)->UseRealTime();
