@@ -83,6 +83,12 @@ double CTimeTable::Elapsed() const
     return n < 2 ? 0.0 : milliseconds[n - 1] - milliseconds[0];
 }
 
+int CTimeTable::Gesamtzeit(double& ms) const
+{
+    ms = Elapsed();
+    return 0;
+}
+
 void CTimeTable::ClampCount()
 {
     if (count.load() >= capacity)

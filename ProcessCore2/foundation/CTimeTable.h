@@ -25,6 +25,8 @@ public:
     int Size() const;
     // Milliseconds from the first entry to the last; 0 with fewer than two entries.
     double Elapsed() const;
+    // The same into ms; 0.
+    int Gesamtzeit(double& ms) const;
 
     int id[kCapacity];
     double milliseconds[kCapacity];

@@ -147,3 +147,82 @@ double CIE_Lab::DeltaE(const CIE_Lab& other) const
     const double db = b - other.b;
     return std::sqrt(dl * dl + da * da + db * db);
 }
+
+int FarbTripel::NormiereTripel()
+{
+    double s = 0.0;
+    for (double& c : v) {
+        if (c < 0.0)
+            c = 0.0;
+        s += c;
+    }
+    if (s > 0.0)
+        for (double& c : v)
+            c /= s;
+    return 0;
+}
+
+namespace {
+
+double PositiveSumme(const double* v)
+{
+    double s = 0.0;
+    for (int i = 0; i < 3; ++i)
+        s += v[i] > 0.0 ? v[i] : 0.0;
+    return s;
+}
+
+double Det3(const double* a, const double* b, const double* c)
+{
+    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) + a[2] * (b[0] * c[1] - b[1] * c[0]);
+}
+
+} // namespace
+
+double FarbTripel::ChromatizitaetX() const
+{
+    return v[0] > 0.0 ? v[0] / PositiveSumme(v) : 0.0;
+}
+
+double FarbTripel::ChromatizitaetY() const
+{
+    return v[1] > 0.0 ? v[1] / PositiveSumme(v) : 0.0;
+}
+
+int FarbTripel::SkaliereBisKante(int komponente, int lageAchse, const FarbTripel& p1, const FarbTripel& farbe,
+                                 double& faktor, double& lage) const
+{
+    // A colour's chromaticity lies on the edge's line exactly when the
+    // colour lies in the plane through the origin spanned by the two ends'
+    // (x, y, 1 - x - y); that condition is linear in the factor.
+    const double x1 = p1.ChromatizitaetX(), y1 = p1.ChromatizitaetY();
+    const double x2 = ChromatizitaetX(), y2 = ChromatizitaetY();
+    const double e1[3] = {x1, y1, 1.0 - x1 - y1};
+    const double e2[3] = {x2, y2, 1.0 - x2 - y2};
+    double fest[3] = {farbe.v[0], farbe.v[1], farbe.v[2]};
+    fest[komponente] = 0.0;
+    double achse[3] = {0.0, 0.0, 0.0};
+    achse[komponente] = farbe.v[komponente];
+    faktor = -Det3(fest, e1, e2) / Det3(achse, e1, e2);
+    double punkt[3] = {fest[0], fest[1], fest[2]};
+    punkt[komponente] = faktor * farbe.v[komponente];
+    const double s = punkt[0] + punkt[1] + punkt[2];
+    const double c = punkt[lageAchse] / s;
+    lage = lageAchse == 0 ? (c - x2) / (x1 - x2) : (c - y2) / (y1 - y2);
+    return 0;
+}
+
+int FarbTripel::SkaliereXBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const
+{
+    return SkaliereBisKante(0, 0, p1, farbe, faktor, lage);
+}
+
+int FarbTripel::SkaliereYBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const
+{
+    return SkaliereBisKante(1, 1, p1, farbe, faktor, lage);
+}
+
+int FarbTripel::SkaliereZBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const
+{
+    return SkaliereBisKante(2, 0, p1, farbe, faktor, lage);
+}

@@ -13,7 +13,27 @@ public:
     FarbTripel(const FarbTripel&) = default;
     FarbTripel& operator=(const FarbTripel&) = default;
 
+    // Negative components become 0; a positive sum then scales the triple
+    // to sum 1. 0.
+    int NormiereTripel();
+    // x or y of the triple with negative components counted as 0; 0 when
+    // the component itself is not positive.
+    double ChromatizitaetX() const;
+    double ChromatizitaetY() const;
+    // This triple is the edge end at lage 0, p1 the end at lage 1. faktor
+    // is what farbe's X (Y, Z) alone must be multiplied by for its
+    // chromaticity to reach the line through the edge; lage is where it
+    // meets the line, measured in x (in y for the Y scaling). Coincident
+    // ends or a colour parallel to the edge give infinite values. 0.
+    int SkaliereXBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const;
+    int SkaliereYBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const;
+    int SkaliereZBisKante(const FarbTripel& p1, const FarbTripel& farbe, double& faktor, double& lage) const;
+
     double v[3] = {0.0, 0.0, 0.0};
+
+private:
+    int SkaliereBisKante(int komponente, int lageAchse, const FarbTripel& p1, const FarbTripel& farbe,
+                         double& faktor, double& lage) const;
 };
 
 class CIE_XYZ {
