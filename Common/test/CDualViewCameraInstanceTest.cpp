@@ -738,3 +738,32 @@ TEST_F(DualView, OneSidedStartsAreUndone) {
   EXPECT_EQ(log.Count("2:AsyncSnapHalt"), 1);
   EXPECT_EQ(log.Count("1:SnapTrigger 4"), 1);
 }
+
+TEST_F(DualView, StatusThreadsPollBothCamerasDuringTimedStreaming) {
+  OfferStreaming();
+  auto dual = Make();
+  Set(*dual, kVICamDualStreamCameraState, 2);
+  dual->SetUseStatusThreads(1);
+  cam1.framesAcquired = 7;
+  cam2.framesAcquired = 8;
+  EXPECT_EQ(dual->SetupSequence(8), 1);
+  ASSERT_NE(dual->m_StatusThread1.m_hThread, nullptr);
+  ASSERT_NE(dual->m_StatusThread2.m_hThread, nullptr);
+  EXPECT_EQ(dual->StartSequence(), 1);
+  // The cameras report idle at once: each thread polls once and ends.
+  ASSERT_EQ(::WaitForSingleObject(dual->m_StatusThread1.m_hThread, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(dual->m_StatusThread2.m_hThread, 10000), WAIT_OBJECT_0);
+  long frames = 0;
+  EXPECT_EQ(dual->SequenceStatus(frames), kVISequenceStatusIdle);
+  EXPECT_EQ(frames, 8);
+  EXPECT_EQ(dual->EndSequence(), 1);
+  EXPECT_EQ(dual->m_StatusThread1.m_hThread, nullptr);
+
+  // A start that fails ends the threads at once.
+  cam1.startResult = cam2.startResult = 0;
+  EXPECT_EQ(dual->SetupSequence(8), 1);
+  EXPECT_EQ(dual->StartSequence(), 0);
+  EXPECT_EQ(dual->m_StatusThread1.m_hThread, nullptr);
+  EXPECT_EQ(dual->m_StatusThread2.m_hThread, nullptr);
+  EXPECT_EQ(host.AssertionCount(), 0);
+}
