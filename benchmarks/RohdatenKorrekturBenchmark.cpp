@@ -94,13 +94,15 @@ void MoireKorrektur(benchmark::State& state)
     for (auto _ : state) {
         BandRunner{kN, band, 0}.Run([&](int first, int end) {
             // Each band corrects its rows of the frame into the same rows of
-            // the outputs; the passes' margins keep it inside its band.
+            // the outputs, seen as region-sized planes; the passes' margins
+            // keep it inside its band.
             CBereich_Offset b;
             b.top = first;
             b.bottom = end - 1;
             b.right = kN - 1;
-            b.flag = 1;
-            CI2Matrix A1{kN, kN, o1.data()}, A2{kN, kN, o2.data()}, A3{kN, kN, o3.data()};
+            const std::size_t versatz = std::size_t(first) * kN;
+            CI2Matrix A1{end - first, kN, o1.data() + versatz}, A2{end - first, kN, o2.data() + versatz},
+                A3{end - first, kN, o3.data() + versatz};
             RGBMoireFilter006 f;
             return f.FilterungRGB(&b, &E, &E, &E, &A1, &A2, &A3);
         });
