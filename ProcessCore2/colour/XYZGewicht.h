@@ -2,6 +2,9 @@
 
 #include <vector>
 
+class FarbTripelVektor;
+class IVektor;
+
 // Weights of the X, Y and Z channel of one target colour in the
 // calibration fits.
 class XYZGewicht {
@@ -33,7 +36,21 @@ public:
     XYZGewicht* Eintrag(int i);
     const XYZGewicht* Eintrag(int i) const;
 
+    // Zero weights exclude entries from a fit. Entries von .. bis - 1:
+    // -2 with nothing changed when bis runs past the list, else 1.
+    int LoescheBereich(int von, int bis);
+    // Entries whose mask value is not 0, as far as both reach; 1.
+    int LoescheMaske(const IVektor& maske);
+    // After a first fit: the weights of entries whose Lab error exceeds
+    // twice the RMS error (n - 1 degrees of freedom) are multiplied by 10,
+    // so the next fit attends to them. The caller passes one error per
+    // weight entry. 0.
+    int Nachgewichten(const FarbTripelVektor& labFehler);
+
     int kapazitaet = 0;
     int anzahl = 0;
     std::vector<XYZGewicht> eintraege;
 };
+
+// Appends n equal weights (1, 1, 1); 1.
+int HaengeEinsAn(int n, XYZGewichtVektor& out);

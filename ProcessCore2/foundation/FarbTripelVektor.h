@@ -77,6 +77,13 @@ public:
                         DVektor& out) const;
     int RechteSeiteLabZ(const RGBErweiterungVektor& terme, const DVektor& wYZ, const DVektor& wZZ, DVektor& out) const;
 
+    // Weights of the calibration fits for this list of targets relative to
+    // the white: per entry the Lab distance a unit change of X, of Y and of
+    // Z makes (XYZ targets), or, for (x, Y, y) targets, that of 0.05 in x,
+    // of a unit of Y (|dL*| only) and of 0.05 in y. Appended to out; 1.
+    int LabGewichteXYZ(const CIE_XYZ& weiss, XYZGewichtVektor& out) const;
+    int LabGewichtexYy(const CIE_XYZ& weiss, XYZGewichtVektor& out) const;
+
     // out = a copy of this list; 0.
     int KopiereIn(FarbTripelVektor& out) const;
     // Entry a of the list; 1.
