@@ -132,31 +132,36 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
     const uint16_t* pad = padded.data();
     uint16_t* res = result;
     // Taps outside, samples inside: every sample still adds its taps in
-    // window order, but neighbouring samples are independent work.
+    // window order, but neighbouring samples are independent work. Columns
+    // go in blocks whose sums stay in the first-level cache.
+    constexpr int kBlock = 512;
     BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
-        std::vector<float> sum(static_cast<std::size_t>(C)), total(static_cast<std::size_t>(C));
+        float sum[kBlock], total[kBlock];
         for (int i = first; i < end; ++i) {
-            std::fill(sum.begin(), sum.end(), 0.0f);
-            std::fill(total.begin(), total.end(), 0.0f);
-            const uint16_t* mitte = pad + std::size_t(i + r) * std::size_t(P) + std::size_t(r);
-            for (int a = 0; a < w; ++a) {
-                const uint16_t* zeile = pad + std::size_t(i + a) * std::size_t(P);
-                for (int b = 0; b < w; ++b) {
-                    const float m = mask[a * w + b];
-                    const uint16_t* v = zeile + b;
-                    for (int x = 0; x < C; ++x) {
-                        // Samples above GwMax use the table's last weight.
-                        const int d = std::clamp(int(mitte[x]) - int(v[x]), -G, G);
-                        const float wt = B[d] * m;
-                        sum[std::size_t(x)] += float(v[x]) * wt;
-                        total[std::size_t(x)] += wt;
+            const uint16_t* mitteZeile = pad + std::size_t(i + r) * std::size_t(P) + std::size_t(r);
+            uint16_t* o = res + std::size_t(i) * std::size_t(C);
+            for (int x0 = 0; x0 < C; x0 += kBlock) {
+                const int n = std::min(kBlock, C - x0);
+                const uint16_t* mitte = mitteZeile + x0;
+                std::fill_n(sum, n, 0.0f);
+                std::fill_n(total, n, 0.0f);
+                for (int a = 0; a < w; ++a) {
+                    const uint16_t* zeile = pad + std::size_t(i + a) * std::size_t(P) + std::size_t(x0);
+                    for (int b = 0; b < w; ++b) {
+                        const float m = mask[a * w + b];
+                        const uint16_t* v = zeile + b;
+                        for (int x = 0; x < n; ++x) {
+                            // Samples above GwMax use the table's last weight.
+                            const int d = std::clamp(int(mitte[x]) - int(v[x]), -G, G);
+                            const float wt = B[d] * m;
+                            sum[x] += float(v[x]) * wt;
+                            total[x] += wt;
+                        }
                     }
                 }
+                for (int x = 0; x < n; ++x)
+                    o[x0 + x] = total[x] > 0.0f ? uint16_t(int(sum[x] / total[x])) : mitte[x];
             }
-            uint16_t* o = res + std::size_t(i) * std::size_t(C);
-            for (int x = 0; x < C; ++x)
-                o[x] = total[std::size_t(x)] > 0.0f ? uint16_t(int(sum[std::size_t(x)] / total[std::size_t(x)]))
-                                                    : mitte[x];
         }
         return 0;
     });
@@ -175,8 +180,14 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
     for (int i = 0; i < paddedRows; ++i) {
         const uint16_t* src = in->data + std::size_t(Spiegeln(region->top + i - r, in->rows)) * std::size_t(in->columns);
         uint16_t* dst = padded.data() + std::size_t(i) * std::size_t(paddedColumns);
-        for (int j = 0; j < paddedColumns; ++j)
-            dst[j] = src[Spiegeln(region->left + j - r, in->columns)];
+        const int first = region->left - r, n = in->columns;
+        const int innenAnfang = std::clamp(-first, 0, paddedColumns);
+        const int innenEnde = std::clamp(n - first, innenAnfang, paddedColumns);
+        for (int j = 0; j < innenAnfang; ++j)
+            dst[j] = src[Spiegeln(first + j, n)];
+        std::copy(src + first + innenAnfang, src + first + innenEnde, dst + innenAnfang);
+        for (int j = innenEnde; j < paddedColumns; ++j)
+            dst[j] = src[Spiegeln(first + j, n)];
     }
     resultRows = rows;
     resultColumns = cols;

@@ -170,25 +170,29 @@ int MaximumFilter000::RunRows(bool maximum, int r, const CI2Matrix& input, CI2Ma
     endRow = std::min(endRow, L);
     if (firstRow >= endRow)
         return 0;
-    const int readBegin = std::max(firstRow - r, 0), readEnd = std::min(endRow + r, L);
-    std::vector<uint16_t> work, buffer;
-    std::vector<uint16_t*> outRows;
+    // Both ends of the column window only move down, so the row-pass rows it
+    // needs wait in a ring of 2r + 1 rows (row i in slot i mod (2r + 1)).
+    const int ringRows = 2 * r + 1;
+    std::vector<uint16_t> ring, buffer;
+    std::vector<const uint16_t*> zeilen;
     try {
-        work.resize(std::size_t(readEnd - readBegin) * std::size_t(C));
+        ring.resize(std::size_t(ringRows) * std::size_t(C));
         buffer.resize(std::size_t(2 * r + 2));
-        outRows.resize(std::size_t(endRow - firstRow));
+        zeilen.resize(std::size_t(ringRows));
     } catch (const std::bad_alloc&) {
         throw 2;
     }
-    for (int i = readBegin; i < readEnd; ++i)
-        Linie(input.data + std::size_t(i) * std::size_t(C), 1, work.data() + std::size_t(i - readBegin) * std::size_t(C),
-              1, C, r, maximum, buffer.data());
-    for (int k = firstRow; k < endRow; ++k)
-        outRows[std::size_t(k - firstRow)] = output.data + std::size_t(k) * std::size_t(C);
-    Spaltenpass(
-        r, L, C, firstRow, endRow,
-        [&](int i) { return static_cast<const uint16_t*>(work.data() + std::size_t(i - readBegin) * std::size_t(C)); },
-        outRows.data(), maximum);
+    auto slot = [&](int i) { return ring.data() + std::size_t(i % ringRows) * std::size_t(C); };
+    int fertig = std::max(firstRow - r, 0); // next input row to pass
+    for (int k = firstRow; k < endRow; ++k) {
+        const int h = std::min({r, k, L - 1 - k});
+        for (; fertig <= k + h; ++fertig)
+            Linie(input.data + std::size_t(fertig) * std::size_t(C), 1, slot(fertig), 1, C, r, maximum,
+                  buffer.data());
+        for (int i = 0; i <= 2 * h; ++i)
+            zeilen[std::size_t(i)] = slot(k - h + i);
+        Spaltenzeile(zeilen.data(), 2 * h + 1, output.data + std::size_t(k) * std::size_t(C), C, maximum);
+    }
     return 0;
 }
 

@@ -35,6 +35,18 @@ inline int Low8(double v)
     return int(std::fmod(std::trunc(v), 256.0));
 }
 
+// dst[j] = src[first + j] with the index clamped into the row: the part
+// inside the row in one copy.
+void ZeileKlemmen(const uint16_t* src, int n, int first, uint16_t* dst, int count)
+{
+    const int innenAnfang = std::clamp(-first, 0, count), innenEnde = std::clamp(n - first, innenAnfang, count);
+    for (int j = 0; j < innenAnfang; ++j)
+        dst[j] = src[Klemmen(first + j, n)];
+    std::copy(src + first + innenAnfang, src + first + innenEnde, dst + innenAnfang);
+    for (int j = innenEnde; j < count; ++j)
+        dst[j] = src[Klemmen(first + j, n)];
+}
+
 } // namespace
 
 ZusammenhangsMittelFilter::ZusammenhangsMittelFilter()
@@ -104,15 +116,16 @@ bool ZusammenhangsMittelFilter::Puffer(int rows, int columns)
     } catch (const std::bad_alloc&) {
         paddedEingabe = std::vector<uint16_t>();
         paddedErgebnis = std::vector<uint16_t>();
+        detail = std::vector<uint16_t>();
         return false;
     } catch (const std::length_error&) {
+        detail = std::vector<uint16_t>();
         paddedEingabe = std::vector<uint16_t>();
         paddedErgebnis = std::vector<uint16_t>();
         return false;
     }
-    std::fill(detail.begin(), detail.end(), uint16_t(0));
-    std::fill(glattesDetail.begin(), glattesDetail.end(), uint16_t(0));
-    std::fill(flach.begin(), flach.end(), uint8_t(0));
+    // The passes write the same interior on every run and never the border
+    // around it, which stays 0 from the allocation.
     return true;
 }
 
@@ -250,15 +263,12 @@ void ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const C
     for (int i = 0; i < paddedRows; ++i) {
         const uint16_t* src = in->data + std::size_t(Klemmen(region->top + i - c, in->rows)) * std::size_t(in->columns);
         uint16_t* dst = paddedEingabe.data() + std::size_t(i) * std::size_t(paddedColumns);
-        for (int j = 0; j < paddedColumns; ++j)
-            dst[j] = src[Klemmen(region->left + j - c, in->columns)];
+        ZeileKlemmen(src, in->columns, region->left - c, dst, paddedColumns);
     }
     Durchlauf();
     for (int i = 0; i < out->rows; ++i)
         std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
                     out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
-    paddedEingabe = std::vector<uint16_t>();
-    paddedErgebnis = std::vector<uint16_t>();
 }
 
 void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
@@ -287,7 +297,5 @@ void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const
             for (int j = 0; j < Cp; ++j)
                 o[2 * j] = e[j];
         }
-        paddedEingabe = std::vector<uint16_t>();
-        paddedErgebnis = std::vector<uint16_t>();
     }
 }
