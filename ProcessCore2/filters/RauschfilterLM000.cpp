@@ -7,28 +7,13 @@
 #include "GaussFilter000.h"
 #include "GradientKernel.h"
 #include "KastenFilter000.h"
+#include "PixelBaender.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 namespace {
-
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
-{
-    return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
-}
-
-// Row passes of whole planes; the band layout depends on the rows only.
-template <class Body>
-void Zeilenweise(const CI2Matrix& m, Body&& body)
-{
-    const std::size_t C = std::size_t(m.columns);
-    BandRunner{m.rows, BandRunner::HeightFor(m.rows)}.Run([&](int first, int end) {
-        body(std::size_t(first) * C, std::size_t(end) * C);
-        return 0;
-    });
-}
 
 int Gauss(int n, CI2Matrix* in, CI2Matrix* out)
 {
@@ -75,7 +60,7 @@ int WichtungsFilterA(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail, i
     const uint16_t* d = detail->data;
     // 64-bit products: a threshold above 16 bits would overflow 32.
     const int64_t t = threshold;
-    Zeilenweise(*input, [&](std::size_t a, std::size_t e) {
+    PixelBaender(*input, [&](std::size_t a, std::size_t e) {
         for (std::size_t i = a; i < e; ++i) {
             const int64_t di = d[i];
             s[i] = di < t ? uint16_t((di * o[i] + (t - di) * s[i]) / t) : o[i];
@@ -96,7 +81,7 @@ int WichtungsFilterB(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail1, 
     const uint16_t* d1 = detail1->data;
     const uint16_t* d2 = detail2->data;
     const int64_t t1 = threshold1, t2 = threshold2;
-    Zeilenweise(*input, [&](std::size_t a, std::size_t e) {
+    PixelBaender(*input, [&](std::size_t a, std::size_t e) {
         for (std::size_t i = a; i < e; ++i) {
             const int64_t u = d1[i], v = d2[i];
             if (u > t1 || v > t2)
@@ -125,7 +110,7 @@ void RauschfilterLM000::DifferenzBetrag(CI2Matrix* out, CI2Matrix* work)
         return;
     const uint16_t* a = out->data;
     uint16_t* b = work->data;
-    Zeilenweise(*out, [&](std::size_t s, std::size_t e) {
+    PixelBaender(*out, [&](std::size_t s, std::size_t e) {
         for (std::size_t i = s; i < e; ++i)
             b[i] = uint16_t(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
     });

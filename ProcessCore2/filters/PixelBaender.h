@@ -1,0 +1,25 @@
+#pragma once
+
+#include "BandRunner.h"
+#include "CI2Matrix.h"
+
+#include <cstddef>
+
+// A pixel-wise pass over whole planes of m's size, in row bands on all
+// cores: body(firstSample, endSample) gets the sample range of its rows.
+// Pixel-wise bodies need no halo, so any band layout gives the same bytes.
+template <class Body>
+void PixelBaender(const CI2Matrix& m, Body&& body)
+{
+    const std::size_t C = std::size_t(m.columns);
+    BandRunner{m.rows, BandRunner::HeightFor(m.rows)}.Run([&](int first, int end) {
+        body(std::size_t(first) * C, std::size_t(end) * C);
+        return 0;
+    });
+}
+
+// Same rows and columns, both with samples.
+inline bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
+}

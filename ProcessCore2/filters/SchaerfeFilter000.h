@@ -1,0 +1,204 @@
+#pragma once
+
+#include "DaempfungsLut000.h"
+#include "FilterObjektRahmen.h"
+#include "WurzelLuts000.h"
+
+#include <cstdint>
+
+// The sharpening settings block as the facade holds it.
+struct SchaerfeFilterPrm {
+    int32_t FilterLen = 1;
+    int32_t Verstaerkung_Zaehler = 1;
+    int32_t Verstaerkung_Shift = 0;
+    int32_t Entsaettigung_Zaehler = 1;
+    int32_t Entsaettigung_Shift = 0;
+    int32_t FilterLenGruen = 1;
+    int32_t FilterLenRotBlau = 1;
+    int32_t mittelungsArt = 1;
+    int32_t vorfilterArtGruen = 1;
+    int32_t vorfilterArtRotBlau = 1;
+    int32_t LutDaempfungSwl = 256;
+    int32_t wurzelReferenz = 256;
+    int32_t LutWurzelShift = 6;
+    int32_t LutWurzelInversShift = 6;
+};
+
+namespace schaerfe {
+
+// The sharpening and desaturation terms every kernel of the family shares.
+struct Terme {
+    int64_t S, E;
+    int s, e; // shifts, kept to 0 .. 62 so an odd setting cannot shift past the width
+    int gwMax;
+
+    Terme(int S_, int s_, int E_, int e_, int gw) : S(S_), E(E_), s(Schub(s_)), e(Schub(e_)), gwMax(gw) {}
+    static int Schub(int v) { return v < 0 ? 0 : (v > 62 ? 62 : v); }
+
+    int Gruen(int G, int64_t d) const
+    {
+        const int64_t v = G + ((S * d) >> s);
+        return int(v < 0 ? 0 : (v > gwMax ? gwMax : v));
+    }
+    int64_t Entsaettigung(int64_t d) const
+    {
+        const int64_t p = E * d;
+        return (p < 0 ? -p : p) >> e;
+    }
+    // A colour difference moves toward 0 by t without crossing it.
+    static int64_t Ziehen(int64_t D, int64_t t)
+    {
+        if (D > 0)
+            return D - t > 0 ? D - t : 0;
+        if (D < 0)
+            return D + t < 0 ? D + t : 0;
+        return 0;
+    }
+};
+
+// Mean of `in` into `out`, box of radius len for kind 0, binomial of length
+// len otherwise; a refusal ends the run with its code (7 length does not
+// fit), so no later step reads a mean that was never written.
+void Mittelung(int kind, int len, CI2Matrix* in, CI2Matrix* out);
+
+} // namespace schaerfe
+
+// Unsharp mask on green with red and blue following green as differences,
+// pulled toward grey by the local detail so sharpening makes no fringes.
+// The runs write into their input planes too (differences, prefiltered
+// planes). Every run returns 0, or the caught code: 8 planes of another size
+// than the green input (nothing written), 7 a mean or prefilter length that
+// does not fit or missing tables, 2 no memory, the monitor's abort code.
+class SchaerfeFilter000 : public FilterObjektRahmen {
+public:
+    SchaerfeFilter000() : FilterObjektRahmen(0) {}
+
+    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                             CI2Matrix* outGreen, CI2Matrix* outBlue);
+    // Green from the green input and the mean in the green output, red and
+    // blue differences from their inputs; results into the outputs.
+    virtual int SchaerfungPlusEntsaettigung();
+    void SetArbeitsbereich() override { ArbeitsbereichAus(bild[1]); }
+    int AnzahlSchritte() override { return 4; }
+    virtual int SetParameter(const SchaerfeFilterPrm* p);
+    virtual int GetParameter(SchaerfeFilterPrm* p);
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    int FilterLen = 1;
+    int mittelungsArt = 1;
+    int Verstaerkung_Zaehler = 1;
+    int Verstaerkung_Shift = 0;
+    int Entsaettigung_Zaehler = 1;
+    int Entsaettigung_Shift = 0;
+
+protected:
+    // 8 unless all six planes have the green input's size.
+    int PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                  CI2Matrix* outBlue);
+    void FarbDifferenzen();
+    void FarbSummen();
+    // A logged mean: box or binomial by kind.
+    void MittelungGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
+    // A logged prefilter: kind 0 box, 1 binomial, any other runs nothing.
+    // True when it ran.
+    bool VorfilterGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
+    void LogSchaerfung(const char* name);
+    // The shared kernel with a detail transform f(d, M).
+    template <class F>
+    void Kern(F&& f);
+};
+
+class SchaerfeFilter001 : public SchaerfeFilter000 {
+public:
+    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                     CI2Matrix* outBlue) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class SchaerfeFilter002 : public SchaerfeFilter000 {
+public:
+    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                     CI2Matrix* outBlue) override;
+    int AnzahlSchritte() override { return 6; }
+    int SetParameter(const SchaerfeFilterPrm* p) override;
+    int GetParameter(SchaerfeFilterPrm* p) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    int FilterLenGruen = 1;
+    int vorfilterArtGruen = 1;
+};
+
+class SchaerfeFilter003 : public SchaerfeFilter002 {
+public:
+    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                     CI2Matrix* outBlue) override;
+    int AnzahlSchritte() override;
+    int SetParameter(const SchaerfeFilterPrm* p) override;
+    int GetParameter(SchaerfeFilterPrm* p) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    int FilterLenRotBlau = 1;
+    int vorfilterArtRotBlau = 1;
+};
+
+// Small details are attenuated through the attached table.
+class SchaerfeFilter004 : public SchaerfeFilter003 {
+public:
+    int SchaerfungPlusEntsaettigung() override;
+    int SetParameter(const SchaerfeFilterPrm* p) override;
+    int GetParameter(SchaerfeFilterPrm* p) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    // The table stays the owner's; rebuilt here when its size differs.
+    virtual int SetDaempfungsLut(DaempfungsLut000* lut);
+    // 0, or 1 without a table.
+    virtual int DaempfungsLutAktualisieren();
+
+    int LutDaempfungSwl = 256;
+    const uint16_t* lutDaempfung = nullptr;
+    DaempfungsLut000* daempfungsLut = nullptr;
+
+protected:
+    // Details below this magnitude take the table value; never past the
+    // table's end.
+    int DaempfungsGrenze() const;
+};
+
+// The detail is first normalised to the noise level of its grey value
+// (shot noise grows with the square root), attenuated, and scaled back.
+class SchaerfeFilter005 : public SchaerfeFilter004 {
+public:
+    int SchaerfungPlusEntsaettigung() override;
+    int SetParameter(const SchaerfeFilterPrm* p) override;
+    int GetParameter(SchaerfeFilterPrm* p) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    virtual int SchaerfungPlus();
+    virtual int SetWurzelLuts(WurzelLuts000* luts);
+    // 0, or 1 without tables.
+    virtual int WurzelLutsAktualisieren();
+    virtual int DaempfeDifferenz(int d, int m);
+
+    int wurzelReferenz = 256;
+    int LutWurzelShift = 6;
+    int LutWurzelInversShift = 6;
+    const uint16_t* lutWurzel = nullptr;
+    const uint16_t* lutWurzelInvers = nullptr;
+    WurzelLuts000* wurzelLuts = nullptr;
+
+protected:
+    bool TabellenDa() const;
+};
+
+// Works on the colours directly; optionally always the box mean.
+class SchaerfeFilter006 : public SchaerfeFilter000 {
+public:
+    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                     CI2Matrix* outBlue) override;
+    int SchaerfungPlusEntsaettigung() override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    virtual int Schaerfung();
+
+    bool KastenErzwingen = false;
+};
