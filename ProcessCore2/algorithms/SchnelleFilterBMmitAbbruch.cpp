@@ -1,5 +1,6 @@
 #include "SchnelleFilterBMmitAbbruch.h"
 
+#include "BandRunner.h"
 #include "KastenBinomialKernel.h"
 
 #include <algorithm>
@@ -16,6 +17,9 @@ constexpr int kWerte = 65536;
 // Columns filtered together by the trimmed column mean: 32 samples fill one
 // cache line of a row.
 constexpr int kBlock = 32;
+// Blocks filtered at once by the trimmed column mean, one per core: their
+// slots take about 1 MB each (with 2048-row sequences).
+constexpr int kWelle = 8;
 
 // The window's view of a sequence of n samples: mirrored at the first one
 // without repeating it, continued backwards from the last one repeating it.
@@ -278,30 +282,74 @@ int SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten(int len, const CI2Ma
         return 0;
     }
     const int laengen[2] = {(rows + 1) / 2, rows / 2};
-    for (int c0 = 0; c0 < cols; c0 += kBlock) {
+    // Filters the block of columns from c0 into its slot.
+    auto filtern = [&](int c0, uint16_t* einP, uint16_t* ausP, int* gerade, int* ungerade) {
         const int breite = std::min(kBlock, cols - c0);
         for (int phase = 0; phase < 2; ++phase) {
-            uint16_t* seq = ein.get() + std::size_t(phase) * kBlock * n;
+            uint16_t* seq = einP + std::size_t(phase) * kBlock * n;
             const uint16_t* in = source->data + std::ptrdiff_t(phase) * cols + c0;
             for (int k = 0; k < laengen[phase]; ++k, in += twoRows)
                 for (int b = 0; b < breite; ++b)
                     seq[std::size_t(b) * n + std::size_t(k)] = in[b];
             for (int b = 0; b < breite; ++b)
                 GestutzteSequenz(Gespiegelt{seq + std::size_t(b) * n, 1, laengen[phase]},
-                                 aus.get() + (std::size_t(phase) * kBlock + std::size_t(b)) * n, 1, len,
-                                 phase == 0 ? even.get() : odd.get());
+                                 ausP + (std::size_t(phase) * kBlock + std::size_t(b)) * n, 1, len,
+                                 phase == 0 ? gerade : ungerade);
         }
-        // A column is written whole before its progress report, and none
-        // after a report that aborts.
+    };
+    // A column is written whole before its progress report, and none
+    // after a report that aborts.
+    auto schreiben = [&](int c0, const uint16_t* ausP) {
+        const int breite = std::min(kBlock, cols - c0);
         for (int b = 0; b < breite; ++b) {
             for (int phase = 0; phase < 2; ++phase) {
-                const uint16_t* seq = aus.get() + (std::size_t(phase) * kBlock + std::size_t(b)) * n;
+                const uint16_t* seq = ausP + (std::size_t(phase) * kBlock + std::size_t(b)) * n;
                 uint16_t* out = destination->data + std::ptrdiff_t(phase) * cols + c0 + b;
                 for (int k = 0; k < laengen[phase]; ++k, out += twoRows)
                     *out = seq[k];
             }
             Schritt(rows);
         }
+    };
+    // Blocks are filtered a wave at a time, the wave's blocks side by side
+    // on all cores, each into a slot of its own; the calling thread then
+    // writes and reports the wave's columns in order, so an abort leaves
+    // the same columns written as on one thread.
+    const int bloecke = (cols + kBlock - 1) / kBlock;
+    const int welle = std::min(kWelle, bloecke);
+    struct Platz {
+        std::unique_ptr<uint16_t[]> ein, aus;
+        std::unique_ptr<int[]> gerade, ungerade;
+    };
+    std::vector<Platz> plaetze(std::size_t(welle > 1 ? welle : 0));
+    for (Platz& p : plaetze) {
+        p.ein.reset(new (std::nothrow) uint16_t[2 * kBlock * n]);
+        p.aus.reset(new (std::nothrow) uint16_t[2 * kBlock * n]);
+        p.gerade.reset(new (std::nothrow) int[kWerte]());
+        p.ungerade.reset(new (std::nothrow) int[kWerte]());
+        if (!p.ein || !p.aus || !p.gerade || !p.ungerade) {
+            plaetze.clear();
+            break;
+        }
+    }
+    if (plaetze.empty()) {
+        for (int c0 = 0; c0 < cols; c0 += kBlock) {
+            filtern(c0, ein.get(), aus.get(), even.get(), odd.get());
+            schreiben(c0, aus.get());
+        }
+        return 0;
+    }
+    for (int w0 = 0; w0 < bloecke; w0 += welle) {
+        const int anzahl = std::min(welle, bloecke - w0);
+        BandRunner{anzahl, 1}.Run([&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                Platz& p = plaetze[std::size_t(i)];
+                filtern((w0 + i) * kBlock, p.ein.get(), p.aus.get(), p.gerade.get(), p.ungerade.get());
+            }
+            return 0;
+        });
+        for (int i = 0; i < anzahl; ++i)
+            schreiben((w0 + i) * kBlock, plaetze[std::size_t(i)].aus.get());
     }
     return 0;
 }
