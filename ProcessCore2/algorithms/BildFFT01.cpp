@@ -588,18 +588,6 @@ int BildFFT01::VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus)
     return 0;
 }
 
-bool BildFFT01::KernSpektrum(const CI2Matrix* kern, Spektrum& h)
-{
-    double S = 0.0;
-    for (std::size_t i = 0; i < h.N(); ++i)
-        S += double(kern->data[i]);
-    if (S == 0.0)
-        return false;
-    Vorwaerts(*motor, kern, 0.0, h);
-    h.Teilen(S);
-    return true;
-}
-
 namespace {
 
 bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
@@ -615,15 +603,40 @@ double Vorzeichen(int u, int v)
 
 } // namespace
 
-int BildFFT01::Faltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus)
+BildFFT01::Spektrum* BildFFT01::KernUndBild(const CI2Matrix* bild, const CI2Matrix* kern, const CI2Matrix* aus,
+                                            Spektrum*& h)
 {
     if (!BildPasst(bild) || !GleicheGroesse(bild, kern) || !GleicheGroesse(bild, aus))
-        return 1;
-    Spektrum& h = Arbeitsfeld(bild->rows, bild->columns, 1);
-    if (!KernSpektrum(kern, h))
-        return 1;
+        return nullptr;
+    h = &Arbeitsfeld(bild->rows, bild->columns, 1);
+    if (!KernSpektrum(kern, *h))
+        return nullptr;
     Spektrum& x = Arbeitsfeld(bild->rows, bild->columns);
     Vorwaerts(*motor, bild, 0.0, x);
+    return &x;
+}
+
+bool BildFFT01::KernSpektrum(const CI2Matrix* kern, Spektrum& h)
+{
+    double S = 0.0;
+    for (std::size_t i = 0; i < h.N(); ++i)
+        S += double(kern->data[i]);
+    if (S == 0.0)
+        return false;
+    Vorwaerts(*motor, kern, 0.0, h);
+    h.Teilen(S);
+    return true;
+}
+
+
+int BildFFT01::Faltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus)
+{
+    Spektrum* hp = nullptr;
+    Spektrum* xp = KernUndBild(bild, kern, aus, hp);
+    if (!xp)
+        return 1;
+    Spektrum& h = *hp;
+    Spektrum& x = *xp;
     for (int u = 0; u < x.R; ++u)
         for (int v = 0; v < x.C; ++v) {
             const std::size_t i = std::size_t(u) * x.C + v;
@@ -640,13 +653,12 @@ int BildFFT01::Faltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* 
 
 int BildFFT01::WienerEntfaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus)
 {
-    if (!BildPasst(bild) || !GleicheGroesse(bild, kern) || !GleicheGroesse(bild, aus))
+    Spektrum* hp = nullptr;
+    Spektrum* xp = KernUndBild(bild, kern, aus, hp);
+    if (!xp)
         return 1;
-    Spektrum& h = Arbeitsfeld(bild->rows, bild->columns, 1);
-    if (!KernSpektrum(kern, h))
-        return 1;
-    Spektrum& x = Arbeitsfeld(bild->rows, bild->columns);
-    Vorwaerts(*motor, bild, 0.0, x);
+    Spektrum& h = *hp;
+    Spektrum& x = *xp;
     const int R = x.R, C = x.C;
     const std::size_t n = x.N();
     if (SpektrumGlaetten) {

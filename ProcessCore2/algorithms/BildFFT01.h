@@ -99,6 +99,9 @@ private:
     // H of a kernel image: its transform divided by its pixel sum; false when
     // the sum is 0.
     bool KernSpektrum(const CI2Matrix* kern, Spektrum& h);
+    // The checks, the kernel's spectrum (into h) and the image's spectrum
+    // shared by convolution and deconvolution; null when refused.
+    Spektrum* KernUndBild(const CI2Matrix* bild, const CI2Matrix* kern, const CI2Matrix* aus, Spektrum*& h);
 
     // Work arrays of the last size, kept for the next call: fresh arrays of
     // that size cost more in page faults than the transforms. Correlations

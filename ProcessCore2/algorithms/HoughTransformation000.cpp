@@ -181,7 +181,8 @@ int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2M
     return 0;
 }
 
-int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
+template <class Abgabe>
+int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme)
 {
     if (!Bild(bild) || AkkumulatorSetzenMitUeberlauf(akkumulator) != 0)
         return 1;
@@ -190,21 +191,17 @@ int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bil
         for (int x = 0; x < bild->columns; ++x) {
             const int v = bild->data[std::size_t(y) * bild->columns + x];
             if (v > schwelle)
-                StimmeGewichtet(x, y, v - schwelle);
+                stimme(x, y, v - schwelle);
         }
     return Zusammenfassen();
 }
 
+int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
+{
+    return Gewichtet(schwelle, bild, akkumulator, [this](int x, int y, int w) { StimmeGewichtet(x, y, w); });
+}
+
 int HoughTransformation000::TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    if (!Bild(bild) || AkkumulatorSetzenMitUeberlauf(akkumulator) != 0)
-        return 1;
-    Zentrum(bild);
-    for (int y = 0; y < bild->rows; ++y)
-        for (int x = 0; x < bild->columns; ++x) {
-            const int v = bild->data[std::size_t(y) * bild->columns + x];
-            if (v > schwelle)
-                StimmeVerteilt(x, y, v - schwelle);
-        }
-    return Zusammenfassen();
+    return Gewichtet(schwelle, bild, akkumulator, [this](int x, int y, int w) { StimmeVerteilt(x, y, w); });
 }

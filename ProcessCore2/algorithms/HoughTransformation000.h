@@ -47,6 +47,10 @@ private:
     long long Distanz(int x, int y, int i) const;
     void Zentrum(const CI2Matrix* bild);
     void Addieren(std::size_t index, long long wert);
+    // A weighted transform: every sample above the threshold casts its votes
+    // through stimme, then the carries are folded.
+    template <class Abgabe>
+    int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
 
     CI2Matrix* akku = nullptr;
     std::vector<uint16_t> hochwort;

@@ -34,6 +34,28 @@ void HFCreateRahmen::Umfaenge()
     zeilenUmfang = std::min(zeilenUmfang, (zeilen - startZeile) & ~1);
 }
 
+bool HFCreateRahmen::HalbeBreiteInit(int flags, int zeilenProAusgabe)
+{
+    if (!Ausrichten(flags))
+        return false;
+    Umfaenge();
+    // The extents shrink to what the output holds, so these variants never
+    // refuse an output.
+    if (aus->rows < zeilenUmfang / zeilenProAusgabe)
+        zeilenUmfang = aus->rows * zeilenProAusgabe;
+    if (aus->columns < spaltenUmfang / 2)
+        spaltenUmfang = aus->columns * 2;
+    return true;
+}
+
+bool HFCreateRahmen::Uebernehmen(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a)
+{
+    bereich = b;
+    ein = e;
+    aus = a;
+    return b && e && a && e->data && a->data;
+}
+
 bool HFCreateRahmen::AusgabeReicht(int bloecke, int zeilenProBlock, int ausgabeSpalten) const
 {
     return (long long)bloecke * zeilenProBlock <= aus->rows && ausgabeSpalten <= aus->columns;
@@ -139,12 +161,9 @@ int HFCreate000::NaechsterBlock()
 
 int HFCreate000::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a, int flags)
 {
-    bereich = b;
-    ein = e;
-    aus = a;
-    Init(flags);
-    if (!ein || !aus || !bereich || !ein->data || !aus->data)
+    if (!Uebernehmen(b, e, a))
         return -1;
+    Init(flags);
     const int bloecke = Bloecke();
     if (bloecke == 0 || spaltenUmfang < 2)
         return 1;
@@ -229,8 +248,6 @@ int HFCreate003::PaareKopieren(uint16_t* ziel, const uint16_t* quelle, int anzah
 
 int HFCreate002::Kopieren(bool halbe)
 {
-    if (!ein || !aus || !bereich || !ein->data || !aus->data)
-        return -1;
     const int bloecke = Bloecke();
     const int breite = halbe ? spaltenUmfang / 4 * 2 : spaltenUmfang;
     if (bloecke == 0 || breite < 2)
@@ -253,18 +270,16 @@ int HFCreate002::Kopieren(bool halbe)
 
 int HFCreate002::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a, int flags)
 {
-    bereich = b;
-    ein = e;
-    aus = a;
+    if (!Uebernehmen(b, e, a))
+        return -1;
     Init(flags);
     return Kopieren(false);
 }
 
 int HFCreate003::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a, int flags)
 {
-    bereich = b;
-    ein = e;
-    aus = a;
+    if (!Uebernehmen(b, e, a))
+        return -1;
     Init(flags);
     return Kopieren(true);
 }
@@ -284,14 +299,8 @@ int HFCreate008::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a,
 
 int HFCreate006::Init(int flags)
 {
-    if (!Ausrichten(flags))
-        return 0;
-    Umfaenge();
-    schritt = 5;
-    if (aus->rows < zeilenUmfang / 5)
-        zeilenUmfang = aus->rows * 5;
-    if (aus->columns < spaltenUmfang / 2)
-        spaltenUmfang = aus->columns * 2;
+    if (HalbeBreiteInit(flags, 5))
+        schritt = 5;
     return 0;
 }
 
@@ -319,12 +328,9 @@ int HFCreate006::BlockZeileBerechnen()
 
 int HFCreate006::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a, int flags)
 {
-    bereich = b;
-    ein = e;
-    aus = a;
-    Init(flags);
-    if (!ein || !aus || !bereich || !ein->data || !aus->data)
+    if (!Uebernehmen(b, e, a))
         return -1;
+    Init(flags);
     if (!AusgabeReicht(Bloecke(), 1, HalbeBreite(spaltenUmfang)))
         return -1;
     BlockStart();
@@ -335,14 +341,8 @@ int HFCreate006::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a,
 
 int HFCreate007::Init(int flags)
 {
-    if (!Ausrichten(flags))
-        return 0;
-    Umfaenge();
-    schritt = 20;
-    if (aus->rows < zeilenUmfang / 10)
-        zeilenUmfang = aus->rows * 10;
-    if (aus->columns < spaltenUmfang / 2)
-        spaltenUmfang = aus->columns * 2;
+    if (HalbeBreiteInit(flags, 10))
+        schritt = 20;
     return 0;
 }
 
@@ -377,12 +377,9 @@ int HFCreate007::BlockZeileBerechnen2()
 
 int HFCreate007::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a, int flags)
 {
-    bereich = b;
-    ein = e;
-    aus = a;
-    Init(flags);
-    if (!ein || !aus || !bereich || !ein->data || !aus->data)
+    if (!Uebernehmen(b, e, a))
         return -1;
+    Init(flags);
     if (!AusgabeReicht(Bloecke(), 2, HalbeBreite(spaltenUmfang)))
         return -1;
     BlockStart();

@@ -39,6 +39,11 @@ struct HFCreateRahmen {
     const uint16_t* Zeile(int r) const { return ein->data + std::size_t(r) * std::size_t(zeilenStride()); }
     uint16_t* AusZeile(int r) const { return aus->data + std::size_t(r) * std::size_t(aus->columns); }
     int zeilenStride() const { return ein->columns; }
+    // Stores the three records; false when one is missing.
+    bool Uebernehmen(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a);
+    // Set-up of the width-halving variants: extents limited to what the
+    // output holds at one output row per zeilenProAusgabe input rows.
+    bool HalbeBreiteInit(int flags, int zeilenProAusgabe);
     // Output rows of the region's blocks fit the output.
     bool AusgabeReicht(int bloecke, int zeilenProBlock, int ausgabeSpalten) const;
 };

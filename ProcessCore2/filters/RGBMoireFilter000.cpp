@@ -460,11 +460,9 @@ int RGBMoireFilter002::RotBlauKorrektur(std::size_t o)
     return 0;
 }
 
-int RGBMoireFilter002::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
-                                    const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
+int RGBMoireFilter002::Vorbereiten(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
+                                   const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start Antimoire");
     const int status = RGBMoireFilter000::FilterungRGB(b, e1, e2, e3, a1, a2, a3);
     if (status != 0) {
         FreigabeSpeicher();
@@ -472,30 +470,55 @@ int RGBMoireFilter002::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
     }
     for (int p = 0; p < 3; ++p)
         EbeneKopieren(ein[p], aus[p]);
-    timeTable->AddEntry(1, "erstellen der Bildcopy");
+    return 0;
+}
+
+template <class F>
+void RGBMoireFilter002::Farbpixel(F f, bool melden)
+{
     const std::ptrdiff_t W = einSpalten, S = ausSpalten;
-    const auto zweite = [&](std::size_t x, std::ptrdiff_t d) { return std::size_t(std::ptrdiff_t(x) + d); };
+    Zellen([&](std::size_t i, std::size_t o) {
+        f(i, o);
+        f(std::size_t(std::ptrdiff_t(i) + W + 1), std::size_t(std::ptrdiff_t(o) + S + 1));
+    }, melden);
+}
+
+template <class F>
+void RGBMoireFilter002::Gruenpixel(F f, bool melden)
+{
+    const std::ptrdiff_t W = einSpalten, S = ausSpalten;
+    Zellen([&](std::size_t i, std::size_t o) {
+        f(std::size_t(std::ptrdiff_t(i) + 1), std::size_t(std::ptrdiff_t(o) + 1));
+        f(std::size_t(std::ptrdiff_t(i) + W), std::size_t(std::ptrdiff_t(o) + S));
+    }, melden);
+}
+
+void RGBMoireFilter002::Markierungsdurchlauf()
+{
     durchlauf = 0;
     DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
+    Farbpixel([&](std::size_t i, std::size_t o) {
         Klassifizieren(i);
         MoireMarkieren(i, o);
-        Klassifizieren(zweite(i, W + 1));
-        MoireMarkieren(zweite(i, W + 1), zweite(o, S + 1));
     }, false);
     timeTable->AddEntry(2, "Klassifikation");
     durchlauf = 0;
     DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
-        GruenGlaettung(zweite(i, 1), zweite(o, 1));
-        GruenGlaettung(zweite(i, W), zweite(o, S));
-    }, false);
+    Gruenpixel([&](std::size_t i, std::size_t o) { GruenGlaettung(i, o); }, false);
+}
+
+int RGBMoireFilter002::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
+                                    const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start Antimoire");
+    if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
+        return status;
+    timeTable->AddEntry(1, "erstellen der Bildcopy");
+    Markierungsdurchlauf();
     timeTable->AddEntry(3, "Gruenkorrektur");
     DurchlaufStart();
-    Zellen([&](std::size_t, std::size_t o) {
-        RotBlauKorrektur(o);
-        RotBlauKorrektur(zweite(o, S + 1));
-    }, false);
+    Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
     timeTable->AddEntry(4, "Rot-Blau Korrektur");
     FreigabeSpeicher();
     return 0;
@@ -555,43 +578,16 @@ int RGBMoireFilter005::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
 {
     timeTable->Reset();
     timeTable->AddEntry(0, "Start Antimoire");
-    const int status = RGBMoireFilter000::FilterungRGB(b, e1, e2, e3, a1, a2, a3);
-    if (status != 0) {
-        FreigabeSpeicher();
+    if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
         return status;
-    }
-    for (int p = 0; p < 3; ++p)
-        EbeneKopieren(ein[p], aus[p]);
     timeTable->AddEntry(1, "erstellen der Bildcopy");
-    const std::ptrdiff_t W = einSpalten, S = ausSpalten;
-    const auto zweite = [&](std::size_t x, std::ptrdiff_t d) { return std::size_t(std::ptrdiff_t(x) + d); };
-    durchlauf = 0;
-    DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
-        Klassifizieren(i);
-        MoireMarkieren(i, o);
-        Klassifizieren(zweite(i, W + 1));
-        MoireMarkieren(zweite(i, W + 1), zweite(o, S + 1));
-    }, false);
-    timeTable->AddEntry(2, "Klassifikation");
-    durchlauf = 0;
-    DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
-        GruenGlaettung(zweite(i, 1), zweite(o, 1));
-        GruenGlaettung(zweite(i, W), zweite(o, S));
-    }, false);
+    Markierungsdurchlauf();
     timeTable->AddEntry(3, "Gruenkorrektur Gruenpixel");
     DurchlaufStart();
-    Zellen([&](std::size_t, std::size_t o) {
-        GruenKorrekturFarbpixel(o);
-        GruenKorrekturFarbpixel(zweite(o, S + 1));
-    }, false);
+    Farbpixel([&](std::size_t, std::size_t o) { GruenKorrekturFarbpixel(o); }, false);
     timeTable->AddEntry(4, "Gruenkorrektur Farbpixel");
     DurchlaufStart();
-    Zellen([&](std::size_t, std::size_t o) {
-        RotBlauKorrektur(o);
-        RotBlauKorrektur(zweite(o, S + 1));
-    }, false);
+    Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
     timeTable->AddEntry(5, "Rot-Blau Korrektur");
     FreigabeSpeicher();
     return 0;
@@ -699,36 +695,21 @@ int RGBMoireFilter006::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
 {
     timeTable->Reset();
     Log(0, "Start Antimoire");
-    const int status = RGBMoireFilter000::FilterungRGB(b, e1, e2, e3, a1, a2, a3);
-    if (status != 0) {
-        FreigabeSpeicher();
+    if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
         return status;
-    }
-    for (int p = 0; p < 3; ++p)
-        EbeneKopieren(ein[p], aus[p]);
     Log(1, "erstellen der Bildcopy");
-    const std::ptrdiff_t W = einSpalten, S = ausSpalten;
-    const auto zweite = [&](std::size_t x, std::ptrdiff_t d) { return std::size_t(std::ptrdiff_t(x) + d); };
     durchlauf = 0;
     DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
+    Farbpixel([&](std::size_t i, std::size_t o) {
         Klassifizieren(i);
         MoireGewichtMarkieren(o);
-        Klassifizieren(zweite(i, W + 1));
-        MoireGewichtMarkieren(zweite(o, S + 1));
     }, true);
     Log(2, "Klassifikation");
     DurchlaufStart();
-    Zellen([&](std::size_t i, std::size_t o) {
-        GruenpixelKorrektur(zweite(i, 1), zweite(o, 1));
-        GruenpixelKorrektur(zweite(i, W), zweite(o, S));
-    }, true);
+    Gruenpixel([&](std::size_t i, std::size_t o) { GruenpixelKorrektur(i, o); }, true);
     Log(3, "Gruenkorrektur");
     DurchlaufStart();
-    Zellen([&](std::size_t, std::size_t o) {
-        FarbpixelKorrektur(o);
-        FarbpixelKorrektur(zweite(o, S + 1));
-    }, true);
+    Farbpixel([&](std::size_t, std::size_t o) { FarbpixelKorrektur(o); }, true);
     Log(4, "Gruenkorrektur");
     FreigabeSpeicher();
     return 0;

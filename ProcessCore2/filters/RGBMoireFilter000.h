@@ -127,6 +127,17 @@ public:
     int FarbwertSchaetzen(std::size_t o, const uint16_t* x, std::ptrdiff_t k) const;
 
 protected:
+    // Set-up and the three plane copies; the set-up's code on failure.
+    int Vorbereiten(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+                    CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3);
+    // f(input index, output index) at both colour sites, or both green
+    // sites, of every cell of the current pass.
+    template <class F>
+    void Farbpixel(F f, bool melden);
+    template <class F>
+    void Gruenpixel(F f, bool melden);
+    // The marking pass (logged) and the green-site smoothing pass.
+    void Markierungsdurchlauf();
     // Thresholds of the re-estimation: 002 acts at any mark, its variants
     // only below the done mark.
     virtual bool KorrekturNoetig(int marke) const { return marke != 0; }
