@@ -7,9 +7,26 @@
 #include <new>
 #include <vector>
 
-void SortierteWerte::Einfuegen(uint16_t v)
+// Lists this short are walked from the top in one loop: cheaper than a
+// search by halving followed by a call that moves the tail, and the list
+// comes out the same.
+constexpr int kKurz = 16;
+
+namespace {
+
+inline void Einfuegen(uint16_t* werte, int& top, uint16_t v)
 {
-    if (top < 0 || v <= werte[0]) {
+    if (top < kKurz) {
+        int k = top;
+        while (k >= 0 && werte[k] > v) {
+            werte[k + 1] = werte[k];
+            --k;
+        }
+        werte[k + 1] = v;
+        ++top;
+        return;
+    }
+    if (v <= werte[0]) {
         std::memmove(werte + 1, werte, std::size_t(top + 1) * sizeof(uint16_t));
         werte[0] = v;
     } else if (v >= werte[top]) {
@@ -33,10 +50,21 @@ void SortierteWerte::Einfuegen(uint16_t v)
     ++top;
 }
 
-int SortierteWerte::Entfernen(uint16_t v)
+inline int Entfernen(uint16_t* werte, int& top, uint16_t v)
 {
     if (top < 0)
         return 1;
+    if (top < kKurz) {
+        int k = top;
+        while (k >= 0 && werte[k] > v)
+            --k;
+        if (k < 0 || werte[k] != v)
+            return 1;
+        for (; k < top; ++k)
+            werte[k] = werte[k + 1];
+        --top;
+        return 0;
+    }
     if (v == werte[0]) {
         std::memmove(werte, werte + 1, std::size_t(top) * sizeof(uint16_t));
     } else if (v == werte[top]) {
@@ -61,6 +89,18 @@ int SortierteWerte::Entfernen(uint16_t v)
     return 0;
 }
 
+} // namespace
+
+void SortierteWerte::Einfuegen(uint16_t v)
+{
+    ::Einfuegen(werte, top, v);
+}
+
+int SortierteWerte::Entfernen(uint16_t v)
+{
+    return ::Entfernen(werte, top, v);
+}
+
 namespace {
 
 // One line of L samples (stride xs in, os out) through the sliding list,
@@ -68,7 +108,12 @@ namespace {
 void Linie(const uint16_t* x, std::ptrdiff_t xs, uint16_t* out, std::ptrdiff_t os, int L, int r, bool maximum,
            uint16_t* buffer)
 {
-    SortierteWerte w{buffer, -1};
+    struct {
+        uint16_t* werte;
+        int top;
+        void Einfuegen(uint16_t v) { ::Einfuegen(werte, top, v); }
+        void Entfernen(uint16_t v) { ::Entfernen(werte, top, v); }
+    } w{buffer, -1};
     auto at = [&](int k) { return x[std::ptrdiff_t(k) * xs]; };
     auto put = [&](int k) { out[std::ptrdiff_t(k) * os] = maximum ? w.werte[w.top] : w.werte[0]; };
     w.Einfuegen(at(0));
