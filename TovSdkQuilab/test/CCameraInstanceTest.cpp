@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCameraInstance.h"
+#include "CTestDriver.h"
+#include "CameraLibrary.h"
+#include "EmulatorFrame.h"
+#include "EmulatorProbe.h"
+#include "WithHost.h"
+
+namespace Quilab {
+namespace Camera {
+namespace {
+
+const std::string kName = "tovsdkquilab_test";
+
+class Instance : public WithHost {
+protected:
+  // One load for all tests, as the plug-in holds it for its lifetime.
+  static void SetUpTestSuite() { loaded_ = MMgr::Create(); }
+  static void TearDownTestSuite() { MMgr::Release(); }
+  void SetUp() override {
+    WithHost::SetUp();
+    ASSERT_TRUE(loaded_) << "the emulated camera library lies beside the test";
+    g_cFramesToAcquire = 1;
+    g_cFramesAcquired = 0;
+  }
+  void TearDown() override {
+    camera.reset();
+    WithHost::TearDown();
+  }
+  void Persist(const char* section, const char* key, const std::string& value) {
+    host.settings[kName + "|" + section + "|" + key] = value;
+  }
+  void Wedge(int width, int height, int depth) {
+    Persist("BUFFER", "WIDTH", std::to_string(width));
+    Persist("BUFFER", "HEIGHT", std::to_string(height));
+    Persist("BUFFER", "DEPTH", std::to_string(depth));
+  }
+  CCameraInstance& Make() {
+    camera = std::make_unique<CCameraInstance>(&driver, 0, GetModuleHandleA(nullptr));
+    return *camera;
+  }
+  static void Select(const char* model, bool colour) {
+    std::string name = model;
+    ASSERT_TRUE(MMgr::ComInfo(0x400e, static_cast<int>(name.size()), name.data()));
+    std::string kind = colour ? "Color" : "Gray";
+    ASSERT_TRUE(MMgr::ComInfo(0x4004, static_cast<int>(kind.size()), kind.data()));
+  }
+  // The picture number the camera delivered last: the frame the ring holds.
+  static int NewestPicture() { return MMgr::g_Library.pFcGetPicNum(); }
+
+  CTestDriver driver;
+  std::unique_ptr<CCameraInstance> camera;
+  static bool loaded_;
+};
+bool Instance::loaded_ = false;
+
+TEST_F(Instance, GeometryAndIdentityComeFromTheWedge) {
+  Wedge(512, 480, 12);
+  Persist("CAMERA", "CameraType", "0");
+  CCameraInstance& c = Make();
+  EXPECT_EQ(c.GetMaxFrameWidth(), 512);
+  EXPECT_EQ(c.GetMaxFrameHeight(), 480);
+  EXPECT_EQ(c.GetFrameWidth(0), 512);
+  EXPECT_EQ(c.GetFrameDepth(0), 16);
+  EXPECT_EQ(c.GetFrameBitDepth(0), 12);
+  EXPECT_EQ(c.GetChannelType(1), 3);
+  EXPECT_STREQ(c.GetChannelName(1), "Monochrome");
+  EXPECT_STREQ(c.GetInstanceName(), "Camera 1");
+  EXPECT_STREQ(c.GetInstanceSizeText(), "512 x 480");
+  EXPECT_EQ(c.GetSnapFrameSize(), 512u * 2 * 480);
+  EXPECT_EQ(c.GetDualCamMode(), keDualCamTimed);
+}
+
+TEST_F(Instance, FrameDepthsOfTheWedgeTable) {
+  struct Case {
+    int wedge;
+    unsigned short depth, bitDepth, channelType;
+  };
+  const Case cases[] = {{1, 1, 1, 2},    {8, 8, 8, 2},    {10, 16, 10, 3}, {14, 16, 14, 3}, {16, 16, 16, 3},
+                        {24, 24, 24, 4}, {30, 48, 30, 5}, {48, 48, 48, 5}, {13, 1, 1, 2}};
+  Persist("CAMERA", "CameraType", "0");
+  for (const Case& k : cases) {
+    Wedge(64, 32, k.wedge);
+    CCameraInstance& c = Make();
+    EXPECT_EQ(c.GetFrameDepth(0), k.depth) << k.wedge;
+    EXPECT_EQ(c.GetFrameBitDepth(0), k.bitDepth) << k.wedge;
+    EXPECT_EQ(c.GetChannelType(1), k.channelType) << k.wedge;
+  }
+  Persist("CAMERA", "CameraType", "1");
+  EXPECT_EQ(Make().GetChannelType(1), 1) << "analog cameras report no digital type";
+}
+
+TEST_F(Instance, GrabScalesTheCameraFrameToTheWedgeAndSendsItsCommands) {
+  Wedge(512, 480, 8);
+  Select("TovCam HD", true);
+  CCameraInstance& c = Make();
+  ASSERT_TRUE(c.AllocateFrames(1, 1));
+  EXPECT_EQ(c.GetSnapFrameSize(), 245760u);
+  const int stops = emulator::Received(0x400a), shots = emulator::Received(0x4000000),
+            restarts = emulator::Received(0x4009);
+  EXPECT_EQ(c.GrabFrame(0, nullptr), 1);
+  EXPECT_EQ(emulator::Received(0x400a), stops + 1);
+  EXPECT_EQ(emulator::Received(0x4000000), shots + 1);
+  EXPECT_EQ(emulator::Received(0x4009), restarts + 1);
+  EXPECT_EQ(c.GetFrameSeed(0), 1u);
+}
+
+TEST_F(Instance, FailedShotKeepsTheFrameButStillRestartsTheCamera) {
+  Wedge(64, 48, 8);
+  CCameraInstance& c = Make();
+  ASSERT_TRUE(c.AllocateFrames(1, 1));
+  unsigned char* frame = c.FrameBuffer(0);
+  ASSERT_NE(frame, nullptr);
+  std::memset(frame, 0x5a, c.GetSnapFrameSize());
+  SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "shot");
+  const int restarts = emulator::Received(0x4009);
+  EXPECT_EQ(c.GrabFrame(0, nullptr), 1);
+  SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
+  EXPECT_EQ(emulator::Received(0x4009), restarts + 1);
+  EXPECT_EQ(frame[0], 0x5a);
+  EXPECT_EQ(frame[c.GetSnapFrameSize() - 1], 0x5a);
+}
+
+// A wedge of the camera's own size: the host reads the camera's picture
+// pixel for pixel, upright, whatever the row padding.
+TEST_F(Instance, RowsReachTheHostUprightAndUnchanged) {
+  struct Case {
+    const char* model;
+    bool colour;
+    int width, height, depth;
+  };
+  const Case cases[] = {{"TovCam HD", true, 1920, 1080, 24},
+                        {"TovCam HD", false, 1920, 1080, 8},
+                        {"TovCam XS", false, 1022, 766, 8},
+                        {"TovCam XS", true, 1022, 766, 24}};
+  for (const Case& k : cases) {
+    Select(k.model, k.colour);
+    Wedge(k.width, k.height, k.depth);
+    CCameraInstance& c = Make();
+    ASSERT_EQ(c.Snap(0), 1);
+    const int picture = NewestPicture();
+    const int channels = k.depth / 8;
+    std::vector<unsigned char> row(static_cast<size_t>(k.width) * channels);
+    int wrong = 0;
+    for (int y = 0; y < k.height; ++y) {
+      c.ReadRow(0, 0, static_cast<short>(y), static_cast<unsigned short>(k.width),
+                static_cast<unsigned short>(k.depth), row.data());
+      for (int x = 0; x < k.width; ++x)
+        for (int ch = 0; ch < channels; ++ch)
+          wrong += row[static_cast<size_t>(x) * channels + ch] != emulator::Sample(picture, x, y, ch);
+    }
+    EXPECT_EQ(wrong, 0) << k.model << " " << k.depth;
+
+    // A read that starts inside a row takes the pixel at x, also where x
+    // pixels do not fill whole four-byte groups.
+    std::vector<unsigned char> part(5 * channels);
+    c.ReadRow(0, 7, 3, 5, static_cast<unsigned short>(k.depth), part.data());
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(part[static_cast<size_t>(x) * channels], emulator::Sample(picture, 7 + x, 3, 0)) << k.model;
+  }
+}
+
+TEST_F(Instance, ReadsOutsideTheRingFrameAreClearedNotOverrun) {
+  Select("TovCam HD", false);
+  Wedge(64, 48, 8);
+  CCameraInstance& c = Make();
+  c.EnableROI(1);
+  c.SetROI(0, 0, 32, 24);
+  ASSERT_EQ(c.Snap(0), 1); // the ring holds 32 x 24 frames
+  std::vector<unsigned char> whole(32);
+  c.ReadRow(0, 0, 2, 32, 8, whole.data());
+
+  std::vector<unsigned char> row(100, 0xee);
+  c.ReadRow(0, 28, 2, 10, 8, row.data()); // four pixels inside, six beyond
+  for (int x = 0; x < 4; ++x)
+    EXPECT_EQ(row[x], whole[28 + x]) << x;
+  for (int x = 4; x < 10; ++x)
+    EXPECT_EQ(row[x], 0) << x;
+  EXPECT_EQ(row[10], 0xee) << "nothing written past the request";
+
+  // The ROI grows after the ring was sized: reads stay inside the ring.
+  c.SetROI(0, 0, 64, 48);
+  EXPECT_EQ(c.GetFrameWidth(0), 64);
+  std::fill(row.begin(), row.end(), 0xee);
+  c.ReadRow(0, 0, 40, 64, 8, row.data());
+  EXPECT_EQ(row[0], 0);
+  EXPECT_EQ(row[63], 0);
+  EXPECT_EQ(row[64], 0xee);
+  std::fill(row.begin(), row.end(), 0xee);
+  c.ReadRow(0, 0, 2, 64, 8, row.data());
+  EXPECT_EQ(std::vector<unsigned char>(row.begin(), row.begin() + 32), whole);
+  EXPECT_EQ(row[32], 0);
+  EXPECT_EQ(row[63], 0);
+}
+
+TEST_F(Instance, FrameNumbersWithoutAFrame) {
+  Wedge(32, 16, 8);
+  CCameraInstance& c = Make();
+  EXPECT_FALSE(c.FrameAvailable(0)) << "empty ring";
+  ASSERT_TRUE(c.AllocateFrames(4, 4));
+  EXPECT_TRUE(c.FrameAvailable(5));
+  EXPECT_FALSE(c.FrameAvailable(-3)) << "no sequence frame yet";
+  EXPECT_FALSE(c.FrameAvailable(-2)) << "live mode off";
+
+  g_cFramesToAcquire = 4;
+  ASSERT_EQ(c.GrabFrame(0, nullptr), 1);
+  g_cFramesAcquired = 1;
+  unsigned long date = 7, ms = 7;
+  c.GetFrameTime(0, date, ms);
+  EXPECT_NE(date, 0u);
+  c.GetFrameTime(1, date, ms);
+  EXPECT_EQ(date, 0u);
+  EXPECT_EQ(ms, 0u);
+}
+
+TEST_F(Instance, RoiAndFlagChangesAdvanceTheSeed) {
+  Wedge(512, 480, 8);
+  CCameraInstance& c = Make();
+  const unsigned long seed = c.GetFrameSeed(0);
+  c.EnableROI(1);
+  EXPECT_EQ(c.GetROIState(), 1);
+  EXPECT_EQ(c.GetFrameSeed(0), seed + 1);
+  c.EnableROI(1);
+  EXPECT_EQ(c.GetFrameSeed(0), seed + 1) << "no change, no new seed";
+  c.SetROI(100, 100, 200, 200);
+  short x, y;
+  unsigned short cx, cy;
+  c.GetROI(x, y, cx, cy);
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(cx, 200);
+  EXPECT_EQ(c.GetFrameWidth(0), 200);
+  EXPECT_EQ(c.GetFrameSeed(0), seed + 2);
+}
+
+TEST_F(Instance, InfoTextAndOptions) {
+  Wedge(640, 400, 8);
+  Persist("CAMERA", "STREAM", "2");
+  Persist("CAMERA", "CameraType", "0");
+  CCameraInstance& c = Make();
+  EXPECT_STREQ(c.GetInfoText(),
+               "Image Content: \t\tWedge (640 x 400)\nStream Emulation: \t\tRAM/Hard Disk\nDigital Camera "
+               "Emulation: \tYes\nColor Wheel Emulation: \tNo\nExposure Time Emulation: \tYes\nIntegration "
+               "Emulation: \tNo\nColor Mosaic Emulation: \tNo\nFocus Mode Support: \tYes\nMicrosecond Exposure "
+               "Support: \tNo");
+  EXPECT_EQ(c.OptionAvailable(0), 0) << "digital";
+  Persist("CAMERA", "CameraType", "1");
+  EXPECT_EQ(Make().OptionAvailable(0), 1);
+  EXPECT_EQ(camera->OptionAvailable(201), 0);
+}
+
+} // namespace
+} // namespace Camera
+} // namespace Quilab
