@@ -16,6 +16,23 @@ void schaerfe::Mittelung(int kind, int len, CI2Matrix* in, CI2Matrix* out)
         throw k;
 }
 
+const uint16_t* schaerfe::DaempfungAktualisieren(DaempfungsLut000& lut, int groesse)
+{
+    if (lut.groesster != groesse || !lut.tabelle)
+        lut.Init(groesse);
+    return lut.tabelle.get();
+}
+
+void schaerfe::WurzelAktualisieren(WurzelLuts000& w, int referenz, int wShift, int iShift, int gwMax,
+                                   const uint16_t*& W, const uint16_t*& I)
+{
+    if (w.knee != referenz || w.wurzelShift != wShift || w.inversShift != iShift || w.groesster != gwMax || !w.wurzel ||
+        !w.invers)
+        w.Init(referenz, wShift, iShift, gwMax);
+    W = w.wurzel.get();
+    I = w.invers.get();
+}
+
 namespace {
 
 void Kopie(const CI2Matrix* from, CI2Matrix* to)
@@ -328,7 +345,7 @@ int SchaerfeFilter003::Beschreibung(int bufferSize, int* length, char* buffer)
 
 int SchaerfeFilter004::DaempfungsGrenze() const
 {
-    return std::min(LutDaempfungSwl, daempfungsLut->groesster + 1);
+    return schaerfe::DaempfungsGrenze(LutDaempfungSwl, *daempfungsLut);
 }
 
 int SchaerfeFilter004::SchaerfungPlusEntsaettigung()
@@ -357,9 +374,7 @@ int SchaerfeFilter004::DaempfungsLutAktualisieren()
 {
     if (daempfungsLut == nullptr)
         return 1;
-    if (daempfungsLut->groesster != LutDaempfungSwl || !daempfungsLut->tabelle)
-        daempfungsLut->Init(LutDaempfungSwl);
-    lutDaempfung = daempfungsLut->tabelle.get();
+    lutDaempfung = schaerfe::DaempfungAktualisieren(*daempfungsLut, LutDaempfungSwl);
     return 0;
 }
 
@@ -401,35 +416,12 @@ bool SchaerfeFilter005::TabellenDa() const
            lutWurzelInvers != nullptr;
 }
 
-namespace {
-
-// The detail d at mean m normalised to the reference noise level, attenuated
-// and scaled back. Means above the tables' end read their last entry.
-struct Wurzeldaempfung {
-    const uint16_t* A;
-    const uint16_t* W;
-    const uint16_t* I;
-    int grenze, letzter, wShift, iShift;
-
-    int operator()(int d, int m) const
-    {
-        m = std::clamp(m, 0, letzter);
-        const int64_t q = (int64_t(d) * I[m]) >> std::clamp(iShift, 0, 62);
-        const int64_t a = q < 0 ? -q : q;
-        if (a >= grenze)
-            return d;
-        const int v = int((int64_t(A[a]) * W[m]) >> std::clamp(wShift, 0, 62));
-        return q < 0 ? -v : v;
-    }
-};
-
-} // namespace
 
 int SchaerfeFilter005::DaempfeDifferenz(int d, int m)
 {
     if (!TabellenDa())
         return d;
-    return Wurzeldaempfung{lutDaempfung,     lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
+    return schaerfe::Wurzeldaempfung{lutDaempfung,     lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
                            wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift}(d, m);
 }
 
@@ -437,7 +429,7 @@ int SchaerfeFilter005::SchaerfungPlusEntsaettigung()
 {
     if (!TabellenDa())
         return 7;
-    const Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
+    const schaerfe::Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
                             wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
     Kern(f);
     return 0;
@@ -447,7 +439,7 @@ int SchaerfeFilter005::SchaerfungPlus()
 {
     if (!TabellenDa())
         return 7;
-    const Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
+    const schaerfe::Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
                             wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
     const schaerfe::Terme T(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
                             gwMax);
@@ -493,12 +485,8 @@ int SchaerfeFilter005::WurzelLutsAktualisieren()
 {
     if (wurzelLuts == nullptr)
         return 1;
-    WurzelLuts000& w = *wurzelLuts;
-    if (w.knee != wurzelReferenz || w.wurzelShift != LutWurzelShift || w.inversShift != LutWurzelInversShift ||
-        w.groesster != gwMax || !w.wurzel || !w.invers)
-        w.Init(wurzelReferenz, LutWurzelShift, LutWurzelInversShift, gwMax);
-    lutWurzel = w.wurzel.get();
-    lutWurzelInvers = w.invers.get();
+    schaerfe::WurzelAktualisieren(*wurzelLuts, wurzelReferenz, LutWurzelShift, LutWurzelInversShift, gwMax, lutWurzel,
+                                  lutWurzelInvers);
     return 0;
 }
 

@@ -56,6 +56,37 @@ struct Terme {
     }
 };
 
+// The detail d at mean m normalised to the reference noise level, attenuated
+// and scaled back. Means above the tables' end read their last entry.
+struct Wurzeldaempfung {
+    const uint16_t* A;
+    const uint16_t* W;
+    const uint16_t* I;
+    int grenze, letzter, wShift, iShift;
+
+    int operator()(int d, int m) const
+    {
+        m = m < 0 ? 0 : (m > letzter ? letzter : m);
+        const int64_t q = (int64_t(d) * I[m]) >> Terme::Schub(iShift);
+        const int64_t a = q < 0 ? -q : q;
+        if (a >= grenze)
+            return d;
+        const int v = int((int64_t(A[a]) * W[m]) >> Terme::Schub(wShift));
+        return q < 0 ? -v : v;
+    }
+};
+
+// Rebuilds an attached table whose size differs and answers its values.
+const uint16_t* DaempfungAktualisieren(DaempfungsLut000& lut, int groesse);
+// The same for the square-root tables and their settings.
+void WurzelAktualisieren(WurzelLuts000& luts, int referenz, int wShift, int iShift, int gwMax, const uint16_t*& W,
+                         const uint16_t*& I);
+// Details below this magnitude read the table; never past its end.
+inline int DaempfungsGrenze(int groesse, const DaempfungsLut000& lut)
+{
+    return groesse < lut.groesster + 1 ? groesse : lut.groesster + 1;
+}
+
 // Mean of `in` into `out`, box of radius len for kind 0, binomial of length
 // len otherwise; a refusal ends the run with its code (7 length does not
 // fit), so no later step reads a mean that was never written.
