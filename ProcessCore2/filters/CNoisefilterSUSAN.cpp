@@ -177,18 +177,22 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
         return 1;
     paddedRows = rows + 2 * r;
     paddedColumns = cols + 2 * r;
-    for (int i = 0; i < paddedRows; ++i) {
-        const uint16_t* src = in->data + std::size_t(Spiegeln(region->top + i - r, in->rows)) * std::size_t(in->columns);
-        uint16_t* dst = padded.data() + std::size_t(i) * std::size_t(paddedColumns);
-        const int first = region->left - r, n = in->columns;
-        const int innenAnfang = std::clamp(-first, 0, paddedColumns);
-        const int innenEnde = std::clamp(n - first, innenAnfang, paddedColumns);
-        for (int j = 0; j < innenAnfang; ++j)
-            dst[j] = src[Spiegeln(first + j, n)];
-        std::copy(src + first + innenAnfang, src + first + innenEnde, dst + innenAnfang);
-        for (int j = innenEnde; j < paddedColumns; ++j)
-            dst[j] = src[Spiegeln(first + j, n)];
-    }
+    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int firstRow, int endRow) {
+        for (int i = firstRow; i < endRow; ++i) {
+            const uint16_t* src =
+                in->data + std::size_t(Spiegeln(region->top + i - r, in->rows)) * std::size_t(in->columns);
+            uint16_t* dst = padded.data() + std::size_t(i) * std::size_t(paddedColumns);
+            const int first = region->left - r, n = in->columns;
+            const int innenAnfang = std::clamp(-first, 0, paddedColumns);
+            const int innenEnde = std::clamp(n - first, innenAnfang, paddedColumns);
+            for (int j = 0; j < innenAnfang; ++j)
+                dst[j] = src[Spiegeln(first + j, n)];
+            std::copy(src + first + innenAnfang, src + first + innenEnde, dst + innenAnfang);
+            for (int j = innenEnde; j < paddedColumns; ++j)
+                dst[j] = src[Spiegeln(first + j, n)];
+        }
+        return 0;
+    });
     resultRows = rows;
     resultColumns = cols;
     result = out->data;

@@ -260,15 +260,22 @@ void ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const C
     if (!Bereit(region, in, out) || !Puffer(out->rows, out->columns))
         return;
     const int c = fenster / 2 + 3;
-    for (int i = 0; i < paddedRows; ++i) {
-        const uint16_t* src = in->data + std::size_t(Klemmen(region->top + i - c, in->rows)) * std::size_t(in->columns);
-        uint16_t* dst = paddedEingabe.data() + std::size_t(i) * std::size_t(paddedColumns);
-        ZeileKlemmen(src, in->columns, region->left - c, dst, paddedColumns);
-    }
+    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const uint16_t* src =
+                in->data + std::size_t(Klemmen(region->top + i - c, in->rows)) * std::size_t(in->columns);
+            uint16_t* dst = paddedEingabe.data() + std::size_t(i) * std::size_t(paddedColumns);
+            ZeileKlemmen(src, in->columns, region->left - c, dst, paddedColumns);
+        }
+        return 0;
+    });
     Durchlauf();
-    for (int i = 0; i < out->rows; ++i)
-        std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
-                    out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
+    BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
+                        out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
+        return 0;
+    });
 }
 
 void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
