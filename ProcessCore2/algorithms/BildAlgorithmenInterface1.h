@@ -213,6 +213,26 @@ public:
     virtual int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                                     const CPunktWertVektor* liste, int x) = 0;
 
+    // Resampling: subsampling from a start, the three Bayer planes of a
+    // mosaic (step rounded down to even), and the two-thirds reductions
+    // (method 1 or negative: the banded 4:2:2:1 kernels; 0: the 9:3:3:1
+    // blocks from the start; 209 and 210 return 1 for other methods).
+    virtual int Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1, CI2Matrix* t2,
+                                      CI2Matrix* t3) = 0;
+    virtual int ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method) = 0;
+    virtual int ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* src, CI1Matrix* dst, int method) = 0;
+    virtual int ZweiDrittel16Bit(int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int method) = 0;
+    // Block binning of h x w blocks from (y0, x0); all return 0. Type 1 of
+    // the sums limits them to the facade's maximum, type 2 takes square
+    // blocks with bias.
+    virtual int BinningMittelRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BinningMittel16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BinningSummeRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst) = 0;
+    virtual int BinningSumme16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int BinningSummeOffset16(int h, int w, int y0, int x0, int schwarz, const CI2Matrix* src,
+                                     CI2Matrix* dst, int typ) = 0;
+
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
     virtual int FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
@@ -221,6 +241,20 @@ public:
     virtual int FarbebeneNachbarSpalte(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
     virtual int FarbebeneNachbarZeile(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
     virtual int FarbebeneDiagonal(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) = 0;
+    // Scaling by a / b: repetition, doubling (type 0 bilinear, 1 detail,
+    // else detail and sharpening), the dispatchers by method (1 for a or b
+    // below 1 or sizes that do not fit the method), the Bayer form plane by
+    // plane, and scaling through repetition, optional smoothing (1 box, else
+    // Gauss) and subsampling on 16-bit work images.
+    virtual int PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int PixelVerdopplung(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int SkalierenRGB24(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) = 0;
+    virtual int Skalieren8Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method) = 0;
+    virtual int Skalieren16Bit(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) = 0;
+    virtual int SkalierenBayer(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) = 0;
+    virtual int SkalierenRGB24UeberEbenen(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) = 0;
+    virtual int Skalieren8BitUeber16Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method) = 0;
+    virtual int SkalierenUeberVervielfachung(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) = 0;
     // Tone coding of three planes (type 1 looks a 0 up as 1) and the
     // square-root coding of one image into n-bit codes.
     virtual int SRGBKodierung(int bereich, C3I2Matrizen* bild, int typ) = 0;
@@ -488,6 +522,26 @@ public:
     int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                             const CPunktWertVektor* liste, int x) override;
 
+    // Resampling: subsampling from a start, the three Bayer planes of a
+    // mosaic (step rounded down to even), and the two-thirds reductions
+    // (method 1 or negative: the banded 4:2:2:1 kernels; 0: the 9:3:3:1
+    // blocks from the start; 209 and 210 return 1 for other methods).
+    int Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1, CI2Matrix* t2,
+                              CI2Matrix* t3) override;
+    int ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method) override;
+    int ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* src, CI1Matrix* dst, int method) override;
+    int ZweiDrittel16Bit(int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int method) override;
+    // Block binning of h x w blocks from (y0, x0); all return 0. Type 1 of
+    // the sums limits them to the facade's maximum, type 2 takes square
+    // blocks with bias.
+    int BinningMittelRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BinningMittel16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BinningSummeRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst) override;
+    int BinningSumme16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int BinningSummeOffset16(int h, int w, int y0, int x0, int schwarz, const CI2Matrix* src,
+                             CI2Matrix* dst, int typ) override;
+
     // Bayer colour planes: by phase, or beside, below or diagonal to the
     // pattern type's site (types outside 0 .. 3 take phase 0).
     int FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene) override;
@@ -496,6 +550,20 @@ public:
     int FarbebeneNachbarSpalte(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
     int FarbebeneNachbarZeile(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
     int FarbebeneDiagonal(int typ, const CI2Matrix* bayer, CI2Matrix* ebene) override;
+    // Scaling by a / b: repetition, doubling (type 0 bilinear, 1 detail,
+    // else detail and sharpening), the dispatchers by method (1 for a or b
+    // below 1 or sizes that do not fit the method), the Bayer form plane by
+    // plane, and scaling through repetition, optional smoothing (1 box, else
+    // Gauss) and subsampling on 16-bit work images.
+    int PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst) override;
+    int PixelVerdopplung(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int SkalierenRGB24(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) override;
+    int Skalieren8Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method) override;
+    int Skalieren16Bit(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) override;
+    int SkalierenBayer(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) override;
+    int SkalierenRGB24UeberEbenen(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) override;
+    int Skalieren8BitUeber16Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method) override;
+    int SkalierenUeberVervielfachung(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method) override;
     // Tone coding of three planes (type 1 looks a 0 up as 1) and the
     // square-root coding of one image into n-bit codes.
     int SRGBKodierung(int bereich, C3I2Matrizen* bild, int typ) override;
@@ -578,6 +646,12 @@ public:
     // Creates the Hough object when there is none and rebuilds its tables
     // when the Hough block differs from them; returns its argument.
     int HoughEinrichten(int x);
+    // Stripe split for the stripe-parallel runs: n = the stripe count (1 ..
+    // 32) stripes of whole blocks of f source rows, the last one taking the
+    // rest; n is written to *anzahl. 0.
+    int StreifenRGB24(int f, const C3I1Matrix* src, C3I1Matrix* dst, int* anzahl);
+    int Streifen8Bit(int f, const CI1Matrix* src, CI1Matrix* dst, int* anzahl);
+    int Streifen16Bit(int f, const CI2Matrix* src, CI2Matrix* dst, int* anzahl);
 
     // Size tests of two records: 1 when rows and columns agree.
     int GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b);
@@ -595,6 +669,17 @@ private:
     static int BlockIndex(int id);
     // The measuring rectangle and disc of blocks 1800 and 1900.
     CBereich_Offset BlockBereich() const;
+    // The stripe count that the views can hold.
+    int StreifenZahl() const;
+    // Runs lauf(k) for stripe 0 .. n - 1 on the calling thread when the
+    // sequential flag is set, else on a team.
+    template <class Lauf>
+    void StreifenLauf(int n, Lauf lauf);
+    // An 8-bit image widened into a 16-bit work image, work(in, out) on it,
+    // and the result narrowed back when work returns 0; 1 without buffers.
+    template <class Work>
+    int Ueber16Bit(const CI1Matrix* src, CI1Matrix* dst, Work work);
+    int Verdoppeln(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ);
     CKreisBereich BlockKreis() const;
     // Resets the log, writes "Start", runs the work and closes with the label.
     template <class Work>
@@ -618,6 +703,14 @@ private:
     int gwMax;
     int anzahlStreifen;
     int sequentiell;
+    // Views into the caller's images, filled by the stripe split.
+    static constexpr int kMaxStreifen = 32;
+    CI2Matrix quelle16[kMaxStreifen];
+    CI2Matrix ziel16[kMaxStreifen];
+    CI1Matrix quelle8[kMaxStreifen];
+    CI1Matrix ziel8[kMaxStreifen];
+    C3I1Matrix quelleRGB[kMaxStreifen];
+    C3I1Matrix zielRGB[kMaxStreifen];
 };
 
 template <class Work>

@@ -1,0 +1,493 @@
+// Resampling, block binning and the stripe split of the stripe-parallel runs.
+
+#include "BildAlgorithmenInterface1.h"
+
+#include "BayerFarbebenen.h"
+#include "BildSkalierung.h"
+#include "BildVerdopplung.h"
+#include "BildVerdopplung000.h"
+#include "BildVerkleinerung.h"
+#include "BlockBinning.h"
+#include "GaussFilter000.h"
+#include "KastenFilter000.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+// Stripe k of an image of `rows` rows: rows and first row of the split that
+// gives every stripe but the last t target rows (f t source rows) and the
+// last one the rest.
+struct Streifen {
+    int quelleErste, quelleZeilen, zielErste, zielZeilen;
+};
+
+Streifen StreifenAus(int k, int n, int f, int quelleZeilen, int zielZeilen)
+{
+    const int t = quelleZeilen / f / n;
+    const int s = f * t;
+    Streifen st{k * s, s, k * t, t};
+    if (k == n - 1) {
+        st.quelleZeilen = s + (quelleZeilen - n * s);
+        st.zielZeilen = t + (zielZeilen - n * t);
+    }
+    return st;
+}
+
+bool Passt(int a, int b, int srcRows, int srcCols, int dstRows, int dstCols)
+{
+    return static_cast<long long>(srcRows) * a == static_cast<long long>(dstRows) * b &&
+           static_cast<long long>(srcCols) * a == static_cast<long long>(dstCols) * b;
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::StreifenZahl() const
+{
+    // The views hold 32 stripes; a larger request runs as 32.
+    return std::clamp(anzahlStreifen, 1, kMaxStreifen);
+}
+
+int BildAlgorithmenInterface1::Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (src && dst)
+        BildUnterabtasten(step, y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1,
+                                                     CI2Matrix* t2, CI2Matrix* t3)
+{
+    if (!src)
+        return 0;
+    const int s = step / 2 * 2; // the Bayer pattern repeats every two pixels
+    const int zr = (flags >> 1) & 1, zc = flags & 1;
+    if (t1)
+        BildUnterabtasten(s, zr, zc, *src, *t1);
+    if (t2)
+        BildUnterabtasten(s, zr, zc ^ 1, *src, *t2);
+    if (t3)
+        BildUnterabtasten(s, zr ^ 1, zc ^ 1, *src, *t3);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method)
+{
+    if (!src || !dst)
+        return 1;
+    if (method == 1 || method < 0) {
+        Verkleinern2DrittelRGB24(src->data, src->columns, src->rows, dst->data, dst->columns, dst->rows,
+                                 anzahlStreifen);
+        return 0;
+    }
+    if (method != 0)
+        return 1;
+    C3I2Matrizen q, z;
+    if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
+        return 1;
+    KonvertiereRGB888NachRGB16(src, &q, 6);
+    for (int p = 0; p < 3; ++p) {
+        CI2Matrix a{q.rows, q.columns, q.planes[p]}, b{z.rows, z.columns, z.planes[p]};
+        Verkleinern2DrittelBlock(y0, x0, a, b);
+    }
+    KonvertiereRGB16NachRGB888(&z, dst, 6);
+    return 0;
+}
+
+namespace {
+
+uint16_t Weiten(uint8_t v)
+{
+    return uint16_t((v << 6) | (v >> 2));
+}
+
+uint8_t Engen(uint16_t w)
+{
+    return w > 16383 ? 255 : uint8_t(w >> 6);
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* src, CI1Matrix* dst, int method)
+{
+    if (!src || !dst || !src->data || !dst->data)
+        return 1;
+    if (method == 1 || method < 0) {
+        Verkleinern2Drittel8Bit(src->data, src->columns, src->rows, dst->data, dst->columns, dst->rows,
+                                anzahlStreifen);
+        return 0;
+    }
+    if (method != 0)
+        return 1;
+    return Ueber16Bit(src, dst, [&](CI2Matrix& a, CI2Matrix& b) {
+        Verkleinern2DrittelBlock(y0, x0, a, b);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::ZweiDrittel16Bit(int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int method)
+{
+    if (!src || !dst)
+        return 0;
+    if (method == 1 || method < 0)
+        Verkleinern2Drittel16Bit(src->data, src->columns, src->rows, dst->data, dst->columns, dst->rows,
+                                 anzahlStreifen);
+    else
+        Verkleinern2DrittelBlock(y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BinningMittelRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src,
+                                                  C3I1Matrix* dst)
+{
+    if (src && dst)
+        BlockMittelRGB24(h, w, y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BinningMittel16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (src && dst)
+        BlockMittel16(h, w, y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BinningSummeRGB24(int h, int w, int y0, int x0, const C3I1Matrix* src,
+                                                 C3I1Matrix* dst)
+{
+    if (src && dst)
+        BlockSummeRGB24(h, w, y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BinningSumme16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst,
+                                              int typ)
+{
+    if (!src || !dst)
+        return 0;
+    if (typ == 1)
+        BlockSummeBegrenzt16(gwMax, h, w, y0, x0, *src, *dst);
+    else if (typ == 2)
+        BlockSummeQuadratisch16(gwMax, h, w, *src, *dst);
+    else
+        BlockSumme16(h, w, y0, x0, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BinningSummeOffset16(int h, int w, int y0, int x0, int schwarz, const CI2Matrix* src,
+                                                    CI2Matrix* dst, int typ)
+{
+    if (!src || !dst)
+        return 0;
+    if (typ == 1)
+        BlockSummeOffsetBegrenzt16(gwMax, h, w, y0, x0, schwarz, *src, *dst);
+    else
+        BlockSummeOffset16(h, w, y0, x0, schwarz, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (src && dst)
+        PixelWiederholen(k, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::Verdoppeln(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ)
+{
+    return Rahmen("PixelVerdopplung", [&] {
+        if (!src || !dst)
+            return 0;
+        if (typ == 0) {
+            PixelVerdopplungBilinear2(*src, *dst);
+            return 0;
+        }
+        const int* prm = bloecke[BlockIndex(1700)].iWerte;
+        CI2Matrix quelle = *src;
+        BildVerdopplung000 einfach;
+        BildVerdopplung001 geschaerft;
+        BildVerdopplung000& v = typ == 1 ? einfach : geschaerft;
+        v.SetParameter(prm[0], prm[1]);
+        v.Verdopplung(maximum, &quelle, dst);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::PixelVerdopplung(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ)
+{
+    return Verdoppeln(maximum, src, dst, typ);
+}
+
+int BildAlgorithmenInterface1::SkalierenRGB24(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method)
+{
+    if (a < 1 || b < 1 || !src || !dst)
+        return 1;
+    const bool passt = Passt(a, b, src->rows, src->columns, dst->rows, dst->columns);
+    switch (method) {
+    case 0: case 1: case 2:
+        return SkalierenRGB24UeberEbenen(a, b, src, dst, method);
+    case 200: case 201:
+        if (b != 3 || a != 2 || !passt)
+            return 1;
+        return ZweiDrittelRGB24(0, 0, src, dst, method - 200);
+    case 300: case 400: {
+        if (a != 1 || !passt)
+            return 1;
+        const int n = StreifenZahl();
+        int anzahl = 0;
+        StreifenRGB24(b, src, dst, &anzahl);
+        auto lauf = [&](int k) {
+            if (method == 300)
+                BlockMittelRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]);
+            else
+                BlockSummeRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]);
+        };
+        StreifenLauf(n, lauf);
+        return 0;
+    }
+    default:
+        return SkalierenRGB24UeberEbenen(a, b, src, dst, 2);
+    }
+}
+
+int BildAlgorithmenInterface1::Skalieren8Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method)
+{
+    if (a < 1 || b < 1 || !src || !dst)
+        return 1;
+    const bool passt = Passt(a, b, src->rows, src->columns, dst->rows, dst->columns);
+    switch (method) {
+    case 0: case 1: case 2:
+        return Skalieren8BitUeber16Bit(a, b, src, dst, method);
+    case 200: case 201:
+        if (b != 3 || a != 2 || !passt)
+            return 1;
+        return ZweiDrittel8Bit(0, 0, src, dst, method - 200);
+    default:
+        return Skalieren8BitUeber16Bit(a, b, src, dst, 2);
+    }
+}
+
+int BildAlgorithmenInterface1::Skalieren16Bit(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method)
+{
+    if (a < 1 || b < 1 || !src || !dst)
+        return 1;
+    const bool passt = Passt(a, b, src->rows, src->columns, dst->rows, dst->columns);
+    switch (method) {
+    case 0: case 1: case 2:
+        return SkalierenUeberVervielfachung(a, b, src, dst, method);
+    case 100: case 101: case 102:
+        if (a != 2 || b != 1 || !passt)
+            return 1;
+        return Verdoppeln(gwMax, src, dst, method - 100);
+    case 200: case 201:
+        if (b != 3 || a != 2 || !passt)
+            return 1;
+        return ZweiDrittel16Bit(0, 0, src, dst, method - 200);
+    case 300: case 400: case 401: case 402: {
+        if (a != 1 || !passt)
+            return 1;
+        const int n = StreifenZahl();
+        int anzahl = 0;
+        Streifen16Bit(b, src, dst, &anzahl);
+        const int maximum = gwMax;
+        auto lauf = [&](int k) {
+            const CI2Matrix& q = quelle16[k];
+            CI2Matrix& z = ziel16[k];
+            switch (method) {
+            case 300: BlockMittel16(b, b, 0, 0, q, z); break;
+            case 400: BlockSumme16(b, b, 0, 0, q, z); break;
+            case 401: BlockSummeBegrenzt16(maximum, b, b, 0, 0, q, z); break;
+            default: BlockSummeQuadratisch16(maximum, b, b, q, z); break;
+            }
+        };
+        StreifenLauf(n, lauf);
+        return 0;
+    }
+    default:
+        if (a == 2 && b == 1)
+            return Verdoppeln(gwMax, src, dst, 2);
+        return SkalierenUeberVervielfachung(a, b, src, dst, 2);
+    }
+}
+
+int BildAlgorithmenInterface1::SkalierenBayer(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method)
+{
+    if (a < 1 || b < 1 || !src || !dst)
+        return 0;
+    const int pr = src->rows / 2, pc = src->columns / 2;
+    const long long zr = static_cast<long long>(a) * pr / b, zc = static_cast<long long>(a) * pc / b;
+    if (pr < 1 || pc < 1 || zr < 1 || zc < 1 || zr > (1 << 20) || zc > (1 << 20))
+        return 0;
+    OwnedI2Matrix ebene, skaliert;
+    try {
+        ebene.Allokieren(pr, pc);
+        skaliert.Allokieren(int(zr), int(zc));
+    } catch (int) {
+        return 1; // no plane buffers: nothing scaled
+    }
+    for (int phase = 0; phase < 4; ++phase) {
+        ExtractFarbebeneAusBayermatrix(phase, *src, *ebene);
+        Skalieren16Bit(a, b, ebene.get(), skaliert.get(), method);
+        InsertFarbebeneInBayermatrix(phase, *skaliert, *dst);
+    }
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SkalierenRGB24UeberEbenen(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst,
+                                                         int method)
+{
+    if (a < 1 || b < 1 || !src || !dst)
+        return 1;
+    C3I2Matrizen q, z;
+    if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
+        return 1;
+    KonvertiereRGB888NachRGB16(src, &q, 6);
+    int r = 0;
+    for (int p = 0; p < 3 && r == 0; ++p) {
+        CI2Matrix x{q.rows, q.columns, q.planes[p]}, y{z.rows, z.columns, z.planes[p]};
+        r = SkalierenUeberVervielfachung(a, b, &x, &y, method);
+    }
+    if (r == 0)
+        KonvertiereRGB16NachRGB888(&z, dst, 6);
+    return r;
+}
+
+template <class Work>
+int BildAlgorithmenInterface1::Ueber16Bit(const CI1Matrix* src, CI1Matrix* dst, Work work)
+{
+    OwnedI2Matrix q, z;
+    try {
+        q.Allokieren(src->rows, src->columns);
+        z.Allokieren(dst->rows, dst->columns);
+    } catch (int) {
+        return 1;
+    }
+    Rahmen("BildKonvertierung", [&] {
+        const std::size_t n = q->Pixels();
+        for (std::size_t i = 0; i < n; ++i)
+            q->data[i] = Weiten(src->data[i]);
+        return 0;
+    });
+    const int r = work(*q, *z);
+    if (r == 0)
+        Rahmen("BildKonvertierung", [&] {
+            const std::size_t n = z->Pixels();
+            for (std::size_t i = 0; i < n; ++i)
+                dst->data[i] = Engen(z->data[i]);
+            return 0;
+        });
+    return r;
+}
+
+int BildAlgorithmenInterface1::Skalieren8BitUeber16Bit(int a, int b, const CI1Matrix* src, CI1Matrix* dst, int method)
+{
+    if (a < 1 || b < 1 || !src || !dst || !src->data || !dst->data)
+        return 1;
+    return Ueber16Bit(src, dst, [&](CI2Matrix& x, CI2Matrix& y) { return SkalierenUeberVervielfachung(a, b, &x, &y, method); });
+}
+
+int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const CI2Matrix* src, CI2Matrix* dst,
+                                                            int method)
+{
+    if (a < 1 || b < 1 || !src || !dst || !src->data || src->rows < 1 || src->columns < 1)
+        return 1;
+    const long long wr = static_cast<long long>(a) * src->rows, wc = static_cast<long long>(a) * src->columns;
+    if (wr > (1 << 24) || wc > (1 << 24))
+        return 1;
+    OwnedI2Matrix w, glatt;
+    try {
+        w.Allokieren(int(wr), int(wc));
+        if (method != 0)
+            glatt.Allokieren(int(wr), int(wc));
+    } catch (int) {
+        return 1;
+    }
+    PixelWiederholen(a, *src, *w);
+    CI2Matrix* quelle = w.get();
+    if (method != 0) {
+        const int d = b <= a ? a - 1 : b - 2;
+        if (d > 0) {
+            if (method == 1) {
+                KastenFilter000 kasten;
+                kasten.Filterung(d, w.get(), glatt.get());
+            } else {
+                GaussFilter000 gauss;
+                gauss.Filterung(d, w.get(), glatt.get());
+            }
+            quelle = glatt.get();
+        }
+    }
+    BildUnterabtasten(b, 0, 0, *quelle, *dst);
+    return 0;
+}
+
+template <class Lauf>
+void BildAlgorithmenInterface1::StreifenLauf(int n, Lauf lauf)
+{
+    // Each stripe reads only its own source rows and writes only its own
+    // target rows, so the order of the calls cannot change the result.
+    if (sequentiell) {
+        for (int k = 0; k < n; ++k)
+            lauf(k);
+        return;
+    }
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < n; ++k)
+        lauf(k);
+}
+
+int BildAlgorithmenInterface1::StreifenRGB24(int f, const C3I1Matrix* src, C3I1Matrix* dst, int* anzahl)
+{
+    const int n = StreifenZahl();
+    if (anzahl)
+        *anzahl = n;
+    if (!src || !dst || f < 1)
+        return 0;
+    for (int k = 0; k < n; ++k) {
+        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
+        quelleRGB[k] = C3I1Matrix{};
+        quelleRGB[k].rows = st.quelleZeilen;
+        quelleRGB[k].columns = src->columns;
+        quelleRGB[k].alphaZustand = src->alphaZustand;
+        quelleRGB[k].data = src->data + std::size_t(st.quelleErste) * 3 * std::size_t(src->columns);
+        zielRGB[k] = C3I1Matrix{};
+        zielRGB[k].rows = st.zielZeilen;
+        zielRGB[k].columns = dst->columns;
+        zielRGB[k].alphaZustand = dst->alphaZustand;
+        zielRGB[k].data = dst->data + std::size_t(st.zielErste) * 3 * std::size_t(dst->columns);
+    }
+    return 0;
+}
+
+int BildAlgorithmenInterface1::Streifen8Bit(int f, const CI1Matrix* src, CI1Matrix* dst, int* anzahl)
+{
+    const int n = StreifenZahl();
+    if (anzahl)
+        *anzahl = n;
+    if (!src || !dst || f < 1)
+        return 0;
+    for (int k = 0; k < n; ++k) {
+        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
+        quelle8[k] = CI1Matrix{st.quelleZeilen, src->columns, src->data + std::size_t(st.quelleErste) * std::size_t(src->columns)};
+        ziel8[k] = CI1Matrix{st.zielZeilen, dst->columns, dst->data + std::size_t(st.zielErste) * std::size_t(dst->columns)};
+    }
+    return 0;
+}
+
+int BildAlgorithmenInterface1::Streifen16Bit(int f, const CI2Matrix* src, CI2Matrix* dst, int* anzahl)
+{
+    const int n = StreifenZahl();
+    if (anzahl)
+        *anzahl = n;
+    if (!src || !dst || f < 1)
+        return 0;
+    for (int k = 0; k < n; ++k) {
+        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
+        quelle16[k] = CI2Matrix{st.quelleZeilen, src->columns, src->data + std::size_t(st.quelleErste) * std::size_t(src->columns)};
+        ziel16[k] = CI2Matrix{st.zielZeilen, dst->columns, dst->data + std::size_t(st.zielErste) * std::size_t(dst->columns)};
+    }
+    return 0;
+}

@@ -1,0 +1,149 @@
+#include "BildAlgorithmenInterface1.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <memory>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+struct Facade {
+    std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
+    BildAlgorithmenInterface1* operator->() { return f.get(); }
+
+    void Streifen(int n, int sequentiell)
+    {
+        const int werte[3] = {16383, n, sequentiell};
+        f->SetzePrmWerte(2200, werte, nullptr);
+    }
+};
+
+} // namespace
+
+TEST(BildAlgorithmenSkalierung, StripeSplitGivesTheRestToTheLastStripe)
+{
+    Facade f;
+    f.Streifen(3, 0);
+    Image src(20, 4, 0), dst(10, 2, 0);
+    CI2Matrix s = src.view(), t = dst.view();
+    int n = 0;
+    EXPECT_EQ(f->Streifen16Bit(2, &s, &t, &n), 0);
+    EXPECT_EQ(n, 3);
+
+    // Above the 32 views, 32 stripes run and the setting stays.
+    f.Streifen(50, 0);
+    EXPECT_EQ(f->Streifen16Bit(2, &s, &t, &n), 0);
+    EXPECT_EQ(n, 32);
+    int threads = 0;
+    f->GetAnzahlThreads(&threads);
+    EXPECT_EQ(threads, 50);
+}
+
+TEST(BildAlgorithmenSkalierung, StripeRunsGiveTheSameTargetForAnyCountAndOrder)
+{
+    const Image src = testsupport::Noisy(240, 180, 3000, 2500, 5);
+    for (int method : {300, 400, 401, 402}) {
+        std::vector<uint16_t> ref;
+        for (int seq : {1, 0}) {
+            for (int n = 1; n <= 32; ++n) {
+                Facade f;
+                f.Streifen(n, seq);
+                Image in = src, out(80, 60, 7);
+                CI2Matrix s = in.view(), t = out.view();
+                omp_set_num_threads(seq ? 1 : 4);
+                ASSERT_EQ(f->Skalieren16Bit(1, 3, &s, &t, method), 0);
+                if (ref.empty())
+                    ref = out.samples;
+                ASSERT_EQ(out.samples, ref) << method << " " << seq << " " << n;
+            }
+        }
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+TEST(BildAlgorithmenSkalierung, BlockMeanNeedsFittingSizes)
+{
+    Facade f;
+    Image odd(1001, 640, 1), dst(500, 320, 0);
+    CI2Matrix s = odd.view(), t = dst.view();
+    EXPECT_EQ(f->Skalieren16Bit(1, 2, &s, &t, 300), 1);
+    Image src = testsupport::Noisy(1000, 640, 1000, 900, 2);
+    CI2Matrix e = src.view();
+    ASSERT_EQ(f->Skalieren16Bit(1, 2, &e, &t, 300), 0);
+    for (int i = 0; i < 500; i += 99)
+        for (int j = 0; j < 320; j += 37)
+            EXPECT_EQ(dst.at(i, j), (src.at(2 * i, 2 * j) + src.at(2 * i, 2 * j + 1) + src.at(2 * i + 1, 2 * j) +
+                                     src.at(2 * i + 1, 2 * j + 1)) / 4);
+}
+
+TEST(BildAlgorithmenSkalierung, RepetitionSubsamplingAndDoubling)
+{
+    Facade f;
+    Image row(1, 2, 0);
+    row.at(0, 0) = 10;
+    row.at(0, 1) = 20;
+    Image out(1, 3, 0);
+    CI2Matrix s = row.view(), t = out.view();
+    ASSERT_EQ(f->Skalieren16Bit(3, 2, &s, &t, 0), 0);
+    EXPECT_EQ(out.samples, (std::vector<uint16_t>{10, 10, 20}));
+    EXPECT_EQ(f->Skalieren16Bit(0, 2, &s, &t, 0), 1);
+
+    // Bilinear doubling: means inside, repetition at the last row and column.
+    Image src(2, 2, 0);
+    src.samples = {0, 100, 200, 300};
+    Image big(4, 4, 0), wrong(5, 4, 9);
+    CI2Matrix a = src.view(), b = big.view(), w = wrong.view();
+    ASSERT_EQ(f->Skalieren16Bit(2, 1, &a, &b, 100), 0);
+    const std::vector<uint16_t> expect = {0, 50, 100, 100, 100, 150, 200, 200, 200, 250, 300, 300, 200, 250, 300, 300};
+    EXPECT_EQ(big.samples, expect);
+    EXPECT_EQ(f->Skalieren16Bit(2, 1, &a, &w, 100), 1);
+    EXPECT_EQ(f->PixelVerdopplung(16383, &a, &w, 1), 0);
+    EXPECT_EQ(wrong.samples, std::vector<uint16_t>(20, 9));
+}
+
+TEST(BildAlgorithmenSkalierung, TwoThirdsBlocksAndSubsampling)
+{
+    Facade f;
+    Image flat = testsupport::Flat(3, 3, 16), corner(3, 3, 0), out(2, 2, 0);
+    corner.at(0, 0) = 160;
+    CI2Matrix a = flat.view(), b = corner.view(), t = out.view();
+    ASSERT_EQ(f->ZweiDrittel16Bit(0, 0, &a, &t, 0), 0);
+    EXPECT_EQ(out.samples, std::vector<uint16_t>(4, 16));
+    ASSERT_EQ(f->ZweiDrittel16Bit(0, 0, &b, &t, 0), 0);
+    EXPECT_EQ(out.samples, (std::vector<uint16_t>{90, 0, 0, 0}));
+
+    // Step 2 from row 1 of 5 rows into 4: source rows 1 and 3 only.
+    Image src = testsupport::Positions(5, 4);
+    Image sub(4, 2, 7);
+    CI2Matrix s = src.view(), u = sub.view();
+    ASSERT_EQ(f->Unterabtasten(2, 1, 0, &s, &u), 0);
+    EXPECT_EQ(sub.samples, (std::vector<uint16_t>{100, 102, 300, 302, 7, 7, 7, 7}));
+
+    // Bayer planes: step 5 runs as 4; flags 3 start at (1, 1), (1, 0), (0, 0).
+    // Rows and columns count whole steps from the start: 7 rows left below
+    // row 1 give one step of 4.
+    Image mosaic = testsupport::Positions(8, 8);
+    Image p1(2, 2, 0), p2(2, 2, 0), p3(2, 2, 0);
+    CI2Matrix m = mosaic.view(), v1 = p1.view(), v2 = p2.view(), v3 = p3.view();
+    ASSERT_EQ(f->BayerUnterabtastenRGB(5, 3, &m, &v1, &v2, &v3), 0);
+    EXPECT_EQ(p1.samples, (std::vector<uint16_t>{101, 0, 0, 0}));
+    EXPECT_EQ(p2.samples, (std::vector<uint16_t>{100, 104, 0, 0}));
+    EXPECT_EQ(p3.samples, (std::vector<uint16_t>{0, 4, 400, 404}));
+}
+
+TEST(BildAlgorithmenSkalierung, EightBitThroughSixteenBitRoundTrips)
+{
+    Facade f;
+    std::vector<uint8_t> in(4, 255), out(4, 0);
+    CI1Matrix s{2, 2, in.data()}, t{2, 2, out.data()};
+    ASSERT_EQ(f->Skalieren8BitUeber16Bit(1, 1, &s, &t, 0), 0);
+    EXPECT_EQ(out, std::vector<uint8_t>(4, 255));
+    in = {0, 1, 128, 254};
+    ASSERT_EQ(f->Skalieren8BitUeber16Bit(1, 1, &s, &t, 0), 0);
+    EXPECT_EQ(out, in);
+}
