@@ -8,17 +8,16 @@
 
 namespace {
 
-// Truncation toward zero, then the clamp to [0, hi]; a factor that came out
-// infinite or undefined (a reference at full scale) gives a value the
-// clamp bounds instead of an undefined conversion.
+// Truncation toward zero, then the clamp to [0, hi]; clamping first gives
+// the same value and keeps an infinite or undefined factor (a reference at
+// full scale) from an undefined conversion. Written as selects so that the
+// pixel loops vectorise.
 template <class T>
-inline uint16_t Ausgabe(T v, int hi)
+inline uint16_t Ausgabe(T v, T hi)
 {
-    if (!(v > T(0)))
-        return 0;
-    if (v >= T(hi))
-        return static_cast<uint16_t>(hi);
-    return static_cast<uint16_t>(static_cast<int>(v));
+    T c = v > T(0) ? v : T(0);
+    c = c < hi ? c : hi;
+    return static_cast<uint16_t>(static_cast<int>(c));
 }
 
 } // namespace
@@ -48,27 +47,28 @@ int RGBDynamikanpassung000::Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, C
         return 0;
     const Linie l = Berechne(referenz);
     const std::size_t n = r.Pixels();
-    uint16_t* pr = r.data;
-    uint16_t* pg = g.data;
-    uint16_t* pb = b.data;
+    uint16_t* __restrict pr = r.data;
+    uint16_t* __restrict pg = g.data;
+    uint16_t* __restrict pb = b.data;
     const int hi = GwMax < 0 ? 0 : (GwMax > 0xffff ? 0xffff : GwMax);
     if (l.schwarz) {
         for (std::size_t i = 0; i < n; ++i)
             pr[i] = pg[i] = pb[i] = 0;
         return 0;
     }
+    const double hiD = hi;
     for (std::size_t i = 0; i < n; ++i) {
         const float R = static_cast<float>(l.s * (pr[i] - l.L));
         const float Gs = static_cast<float>(l.s * (pg[i] - l.L));
         const float B = static_cast<float>(l.s * (pb[i] - l.L));
         double Y = GewichtR * R + GewichtG * Gs + GewichtB * B;
-        if (Y < 1.0)
-            Y = 1.0;
+        Y = Y < 1.0 ? 1.0 : Y;
         const double neu = (Y - l.o) * l.t + l.M;
-        const double k = neu > 0.0 ? neu / Y : 0.0;
-        pr[i] = Ausgabe(k * R, hi);
-        pg[i] = Ausgabe(k * Gs, hi);
-        pb[i] = Ausgabe(k * B, hi);
+        const double q = neu / Y;
+        const double k = neu > 0.0 ? q : 0.0;
+        pr[i] = Ausgabe(k * R, hiD);
+        pg[i] = Ausgabe(k * Gs, hiD);
+        pb[i] = Ausgabe(k * B, hiD);
     }
     return 0;
 }
@@ -112,18 +112,20 @@ int RGBDynamikanpassung001::Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, C
         return 0;
     const Linie l = Berechne(referenz);
     const std::size_t n = r.Pixels();
-    uint16_t* pr = r.data;
-    uint16_t* pg = g.data;
-    uint16_t* pb = b.data;
+    uint16_t* __restrict pr = r.data;
+    uint16_t* __restrict pg = g.data;
+    uint16_t* __restrict pb = b.data;
     const int hi = GwMax < 0 ? 0 : (GwMax > 0xffff ? 0xffff : GwMax);
     if (l.schwarz) {
         for (std::size_t i = 0; i < n; ++i)
             pr[i] = pg[i] = pb[i] = 0;
         return 0;
     }
-    const float* kehrwert = KehrwertTabelle();
-    // The reciprocal's index stays inside the table whatever the maximum.
+    // The reciprocal's index stays inside the shared table whatever the
+    // maximum. Its entries are 1.0f / i, so the division below yields them
+    // bit for bit while letting the loop vectorise instead of gathering.
     const int iMax = hi < kKehrwertTabelleLaenge - 1 ? (hi < 1 ? 1 : hi) : kKehrwertTabelleLaenge - 1;
+    const float iMaxF = static_cast<float>(iMax), hiF = static_cast<float>(hi);
     const float s = static_cast<float>(l.s), L = static_cast<float>(l.L);
     const float t = static_cast<float>(l.t);
     const float d = static_cast<float>(l.M) - static_cast<float>(l.o) * t;
@@ -135,14 +137,15 @@ int RGBDynamikanpassung001::Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, C
         const float B = s * (static_cast<float>(pb[i]) - L);
         const float Y = wr * R + wg * G + wb * B;
         const float neu = t * Y + d;
-        // Y below 1 (or undefined) divides by 1.
-        int iy = Y < static_cast<float>(iMax) ? static_cast<int>(Y) : iMax;
-        if (!(iy >= 1))
-            iy = 1;
-        const float k = neu > 0.0f ? neu * kehrwert[iy] : 0.0f;
-        pr[i] = Ausgabe(k * R, hi);
-        pg[i] = Ausgabe(k * G, hi);
-        pb[i] = Ausgabe(k * B, hi);
+        // Y below 1 (or undefined) divides by 1; truncation of a value in
+        // [1, iMax] is the floor.
+        float yc = Y < iMaxF ? Y : iMaxF;
+        yc = yc >= 1.0f ? yc : 1.0f;
+        const float kehrwert = 1.0f / static_cast<float>(static_cast<int>(yc));
+        const float k = neu > 0.0f ? neu * kehrwert : 0.0f;
+        pr[i] = Ausgabe(k * R, hiF);
+        pg[i] = Ausgabe(k * G, hiF);
+        pb[i] = Ausgabe(k * B, hiF);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "RGBDynamikanpassung000.h"
 
 #include "BandRunner.h"
+#include "BildVerkleinerung.h"
 #include "CI2Matrix.h"
 #include "SyntheticFrames.h"
 
@@ -147,4 +148,13 @@ TEST(RGBDynamikanpassung, BandsGiveTheBytesOfOneObject)
             EXPECT_EQ(baender, ganz) << form << " " << threads;
         }
     }
+}
+
+TEST(RGBDynamikanpassung, SinglePrecisionDividesLikeTheReciprocalTable)
+{
+    // The single-precision form divides instead of reading the shared table
+    // and relies on both giving the same floats.
+    const float* t = KehrwertTabelle();
+    for (int i = 1; i < kKehrwertTabelleLaenge; ++i)
+        ASSERT_EQ(t[i], 1.0f / static_cast<float>(i)) << i;
 }
