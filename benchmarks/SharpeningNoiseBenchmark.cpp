@@ -1,0 +1,127 @@
+// Sharpening, deconvolution, edge smoothing and the base noise filter on
+// three 4096 x 4096 noisy 14-bit planes, whole frames whose passes run in
+// row bands inside, at 1 and 8 threads: MPix/s counts 10^6 pixels of one
+// plane per second of wall time. The runs write into their inputs, so the
+// inputs are restored outside the timed part before every run.
+
+#include "Entfaltung000.h"
+#include "KantenGlaettung000.h"
+#include "RauschfilterLM000.h"
+#include "SchaerfeFilter000.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+struct Planes {
+    std::vector<uint16_t> original[3];
+    std::vector<uint16_t> data[6];
+    CI2Matrix m[6];
+
+    Planes()
+    {
+        for (int k = 0; k < 3; ++k)
+            original[k] = fixtures::Noisy(kSide, kSide, 4000 + 1500 * k, 600, 0x5eed + uint32_t(k), 0x3fff);
+        for (int k = 0; k < 6; ++k) {
+            data[k].resize(std::size_t(kSide) * kSide);
+            m[k] = CI2Matrix{kSide, kSide, data[k].data()};
+        }
+    }
+    void Restore()
+    {
+        for (int k = 0; k < 3; ++k)
+            std::memcpy(data[k].data(), original[k].data(), original[k].size() * sizeof(uint16_t));
+    }
+};
+
+Planes& Frame()
+{
+    static Planes p;
+    return p;
+}
+
+template <class Run>
+void Timed(benchmark::State& state, Run&& run)
+{
+    omp_set_num_threads(int(state.range(0)));
+    Planes& p = Frame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.Restore();
+        state.ResumeTiming();
+        if (run(p) != 0)
+            state.SkipWithError("the run refused");
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+int RGB(auto& f, Planes& p)
+{
+    return f.FilterungRGB(&p.m[0], &p.m[1], &p.m[2], &p.m[3], &p.m[4], &p.m[5]);
+}
+
+void Schaerfe003(benchmark::State& state)
+{
+    Timed(state, [](Planes& p) {
+        SchaerfeFilter003 f;
+        SchaerfeFilterPrm prm;
+        prm.FilterLen = 2; // Gaussian prefilters of length 1, Gaussian mean of length 2
+        f.SetParameter(&prm);
+        return RGB(f, p);
+    });
+}
+
+void Entfaltung(benchmark::State& state)
+{
+    static DaempfungsLut000 lut;
+    static WurzelLuts000 wurzel;
+    Timed(state, [](Planes& p) {
+        Entfaltung000 f;
+        SchaerfeFilterPrm prm;
+        f.SetParameter(&prm);
+        f.SetDaempfungsLut(&lut);
+        f.SetWurzelLuts(&wurzel);
+        return RGB(f, p);
+    });
+}
+
+void Kanten005(benchmark::State& state)
+{
+    Timed(state, [](Planes& p) {
+        KantenGlaettung005 f;
+        return RGB(f, p);
+    });
+}
+
+void RauschRGB(benchmark::State& state)
+{
+    Timed(state, [](Planes& p) {
+        RauschfilterLM000 f; // types 1 and sizes 1
+        return RGB(f, p);
+    });
+}
+
+void RauschBM(benchmark::State& state)
+{
+    Timed(state, [](Planes& p) {
+        RauschfilterLM000 f;
+        return f.FilterungBM(&p.m[0], &p.m[3]);
+    });
+}
+
+} // namespace
+
+BENCHMARK(Schaerfe003)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Entfaltung)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Kanten005)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RauschRGB)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RauschBM)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
