@@ -1,8 +1,10 @@
-// Two-thirds reduction and Bayer outlier filter on a 4096 x 4096 noisy
+// Two-thirds reduction, Bayer outlier filter and the facade's stripe-parallel
+// 2 x 2 block mean on a 4096 x 4096 noisy
 // 14-bit frame at 1 and 8 threads (16 bands either way, so the work split is
 // the same), beside a memcpy of the frame: MPix/s counts 10^6 input samples
 // per second of wall time.
 
+#include "BildAlgorithmenInterface1.h"
 #include "BildVerkleinerung.h"
 #include "SyntheticFrames.h"
 
@@ -11,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -71,8 +74,27 @@ void AusreisserBayer(benchmark::State& state)
     Rate(state);
 }
 
+// The facade's 16-bit scaling by 1/2 as block means in 16 stripes.
+// Argument: threads.
+void BlockMittelStreifen(benchmark::State& state)
+{
+    omp_set_num_threads(int(state.range(0)));
+    std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
+    f->SetAnzahlThreads(kBands);
+    std::vector<uint16_t> in = Input();
+    std::vector<uint16_t> out(in.size() / 4);
+    CI2Matrix s{kSide, kSide, in.data()}, t{kSide / 2, kSide / 2, out.data()};
+    for (auto _ : state) {
+        if (f->Skalieren16Bit(1, 2, &s, &t, 300) != 0)
+            state.SkipWithError("sizes refused");
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
 } // namespace
 
+BENCHMARK(BlockMittelStreifen)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Memcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Reduktion16)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(AusreisserBayer)->Args({0, 1})->Args({0, 8})->Args({1, 1})->Args({1, 8})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <omp.h>
 #include <vector>
 
@@ -199,7 +200,11 @@ void AusreisserFilter(uint16_t* image, int width, int height, int threshold, int
     if (!image || width < minW || height < minH)
         return;
     const std::size_t stride = std::size_t(width);
-    std::vector<uint16_t> copy(stride * std::size_t(height));
+    // Left uninitialised: every row of it is written (copied or filtered)
+    // before any row is read, and zeroing 2 bytes a pixel would cost as
+    // much as the filter.
+    const std::size_t total = stride * std::size_t(height);
+    std::unique_ptr<uint16_t[]> copy(new uint16_t[total]);
 
     auto pass = [&](const uint16_t* src, uint16_t* dst, bool mild) {
         InBaendern(threads, width, height, height, [&](int first, int end) {
@@ -225,11 +230,14 @@ void AusreisserFilter(uint16_t* image, int width, int height, int threshold, int
     };
 
     if (twoPasses) {
-        pass(image, copy.data(), true);
+        pass(image, copy.get(), true);
     } else {
-        std::memcpy(copy.data(), image, copy.size() * sizeof(uint16_t));
+        InBaendern(threads, width, height, height, [&](int first, int end) {
+            std::memcpy(copy.get() + std::size_t(first) * stride, image + std::size_t(first) * stride,
+                        std::size_t(end - first) * stride * sizeof(uint16_t));
+        });
     }
-    pass(copy.data(), image, false);
+    pass(copy.get(), image, false);
 }
 
 } // namespace
