@@ -31,10 +31,6 @@ CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
   m_Source.m_nSourceType = 0;
 
   m_RoiInfo.m_pRoiInfoQuery = this;
-  m_RoiInfo.SetChipSize(static_cast<short>(m_Source.m_nWedgeWidth), static_cast<short>(m_Source.m_nWedgeHeight));
-
-  std::snprintf(m_szInstanceName, sizeof m_szInstanceName, "Camera %d", camera + 1);
-  std::snprintf(m_szSizeText, sizeof m_szSizeText, "%d x %d", m_RoiInfo.m_cxChip, m_RoiInfo.m_cyChip);
 
   m_iBitDepthIndex = 1;
   for (int i = 0; i < kcWedgeDepths; ++i)
@@ -42,6 +38,21 @@ CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
       m_iBitDepthIndex = 1 + i;
       break;
     }
+
+  m_dExposureTime = 100.0;
+  m_dBlackLevel = 50.0;
+  m_nClearCount = 1;
+  m_nSequenceSkipFrames = static_cast<short>(int32_t(m_Settings.m_SkipFrames));
+  m_iTransferSpeed = 3;
+  m_iBitDepthEnum = static_cast<short>(m_iBitDepthIndex);
+  m_iBaselineOffsetEnum = Digital() && m_Settings.m_BaselineOffsetDefault ? 11 : 1;
+  m_bMultiplicationGainEnable = 1;
+  m_bBaselineClampEnable = 1;
+
+  SetChipSizeFromSource();
+
+  std::snprintf(m_szInstanceName, sizeof m_szInstanceName, "Camera %d", camera + 1);
+  std::snprintf(m_szSizeText, sizeof m_szSizeText, "%d x %d", m_RoiInfo.m_cxChip, m_RoiInfo.m_cyChip);
 
   SetCamera(this);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -53,7 +64,55 @@ CCameraInstance::~CCameraInstance() {
 }
 
 const ParmImplMapEntry* CCameraInstance::GetParmMap() {
-  static const ParmImplMapEntry map[] = {0};
+  static const ParmImplMapEntry map[] = {
+      ParmImplOffset<CCameraInstance, CAsyncTypeImpl>(),
+      ParmImplOffset<CCameraInstance, CBaselineClampEnableImpl>(),
+      ParmImplOffset<CCameraInstance, CBaselineOffsetEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CBinningImpl>(),
+      ParmImplOffset<CCameraInstance, CBitDepthEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CBlackLevelImpl>(),
+      ParmImplOffset<CCameraInstance, CBlackoutModeEnableImpl>(),
+      ParmImplOffset<CCameraInstance, CBncOutputImpl>(),
+      ParmImplOffset<CCameraInstance, CCameraInfoImpl>(),
+      ParmImplOffset<CCameraInstance, CCameraStateEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CChannelUsageImpl>(),
+      ParmImplOffset<CCameraInstance, CClearCountImpl>(),
+      ParmImplOffset<CCameraInstance, CClearModeImpl>(),
+      ParmImplOffset<CCameraInstance, CColorScalingImpl>(),
+      ParmImplOffset<CCameraInstance, CCoolerModeImpl>(),
+      ParmImplOffset<CCameraInstance, CDefaultBaselineOffsetEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CDefaultBlackLevelImpl>(),
+      ParmImplOffset<CCameraInstance, CDefaultGainByValueImpl>(),
+      ParmImplOffset<CCameraInstance, CDefaultIntensifierGainImpl>(),
+      ParmImplOffset<CCameraInstance, CExposureTimeImpl>(),
+      ParmImplOffset<CCameraInstance, CFrameIntegrationImpl>(),
+      ParmImplOffset<CCameraInstance, CGainEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CGainImpl>(),
+      ParmImplOffset<CCameraInstance, CHBinImpl>(),
+      ParmImplOffset<CCameraInstance, CImageResolutionEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CImageResolutionFactorImpl>(),
+      ParmImplOffset<CCameraInstance, CIntensifierGainImpl>(),
+      ParmImplOffset<CCameraInstance, CLightModeImpl>(),
+      ParmImplOffset<CCameraInstance, CLiveByTriggerModeImpl>(),
+      ParmImplOffset<CCameraInstance, CMultiplicationGainEnableImpl>(),
+      ParmImplOffset<CCameraInstance, CMultiplicationGainImpl>(),
+      ParmImplOffset<CCameraInstance, CMosaicChipTypeImpl>(),
+      ParmImplOffset<CCameraInstance, CPanelModeImpl>(),
+      ParmImplOffset<CCameraInstance, CPreAmplifierGainEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CReadoutTimeImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceCameraStateEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceSkipFramesImpl>(),
+      ParmImplOffset<CCameraInstance, CShtrOpenModeImpl>(),
+      ParmImplOffset<CCameraInstance, CShutterEnableImpl>(),
+      ParmImplOffset<CCameraInstance, CTemperatureImpl>(),
+      ParmImplOffset<CCameraInstance, CTransferSpeedImpl>(),
+      ParmImplOffset<CCameraInstance, CVBinImpl>(),
+      ParmImplOffset<CCameraInstance, CVerticalClockVoltageEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CVerticalShiftSpeedEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CWavelengthIndexImpl>(),
+      ParmImplOffset<CCameraInstance, CBitDepthImpl>(),
+      0,
+  };
   return map;
 }
 

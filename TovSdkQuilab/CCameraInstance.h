@@ -7,7 +7,15 @@
 #include <cstdint>
 #include <mutex>
 
+#include "CBitDepthImpl.h"
+#include "CCameraInfoImpl.h"
 #include "CCameraInstanceDefaultImpl.h"
+#include "CColorScalingImpl.h"
+#include "CEnumParmImpl.h"
+#include "CFrameIntegrationImpl.h"
+#include "CRangedParmImpl.h"
+#include "CReadOnlyParmImpl.h"
+#include "CSwitchParmImpl.h"
 #include "CFrameMemory.h"
 #include "CFrameTimeStamp.h"
 #include "CRoiInfo.h"
@@ -22,7 +30,54 @@ namespace Camera {
 extern std::atomic<int> g_cFramesToAcquire;
 extern std::atomic<int> g_cFramesAcquired;
 
-class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>, public IRoiInfoQuery {
+class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>,
+                        public CAsyncTypeImpl,
+                        public CBaselineClampEnableImpl,
+                        public CBaselineOffsetEnumImpl,
+                        public CBinningImpl,
+                        public CBitDepthEnumImpl,
+                        public CBlackLevelImpl,
+                        public CBlackoutModeEnableImpl,
+                        public CBncOutputImpl,
+                        public CCameraInfoImpl,
+                        public CCameraStateEnumImpl,
+                        public CChannelUsageImpl,
+                        public CClearCountImpl,
+                        public CClearModeImpl,
+                        public CColorScalingImpl,
+                        public CCoolerModeImpl,
+                        public CDefaultBaselineOffsetEnumImpl,
+                        public CDefaultBlackLevelImpl,
+                        public CDefaultGainByValueImpl,
+                        public CDefaultIntensifierGainImpl,
+                        public CExposureTimeImpl,
+                        public CFrameIntegrationImpl,
+                        public CGainEnumImpl,
+                        public CGainImpl,
+                        public CHBinImpl,
+                        public CImageResolutionEnumImpl,
+                        public CImageResolutionFactorImpl,
+                        public CIntensifierGainImpl,
+                        public CLightModeImpl,
+                        public CLiveByTriggerModeImpl,
+                        public CMultiplicationGainEnableImpl,
+                        public CMultiplicationGainImpl,
+                        public CMosaicChipTypeImpl,
+                        public CPanelModeImpl,
+                        public CPreAmplifierGainEnumImpl,
+                        public CReadoutTimeImpl,
+                        public CSequenceCameraStateEnumImpl,
+                        public CSequenceSkipFramesImpl,
+                        public CShtrOpenModeImpl,
+                        public CShutterEnableImpl,
+                        public CTemperatureImpl,
+                        public CTransferSpeedImpl,
+                        public CVBinImpl,
+                        public CVerticalClockVoltageEnumImpl,
+                        public CVerticalShiftSpeedEnumImpl,
+                        public CWavelengthIndexImpl,
+                        public CBitDepthImpl,
+                        public IRoiInfoQuery {
 public:
   // `module` keys the persisted settings: the plug-in's own module.
   CCameraInstance(VInput* pVInput, int camera, HINSTANCE module);
@@ -36,7 +91,138 @@ public:
 
   const ParmImplMapEntry* GetParmMap() override;
 
-  unsigned short ResetColorScaling() override { return 0; }
+  // Camera parameters: when each is offered, its range or items and the
+  // hooks that differ from their class.
+  unsigned short Instance_CamParmType(unsigned long idParm, BOOL& handled) override;
+  unsigned short Instance_CamParmAvailable(unsigned long idParm, BOOL& handled) override;
+
+  WORD ExposureTime_Avail() override;
+  void ExposureTime_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  double ExposureTime_Validate(double current, double requested) override;
+  void ExposureTime_Set(double value) override;
+  WORD BlackLevel_Avail() override;
+  void BlackLevel_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  WORD Gain_Avail() override;
+  void Gain_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  WORD IntensifierGain_Avail() override;
+  void IntensifierGain_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  WORD MultiplicationGain_Avail() override;
+  void MultiplicationGain_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  WORD HBin_Avail() override;
+  void HBin_GetRange(short& minimum, short& maximum, WORD& flags) override;
+  short HBin_Get() override;
+  void HBin_Set(short value) override;
+  WORD VBin_Avail() override;
+  void VBin_GetRange(short& minimum, short& maximum, WORD& flags) override;
+  short VBin_Get() override;
+  void VBin_Set(short value) override;
+  WORD Binning_Avail() override;
+  void Binning_GetRange(short& minimum, short& maximum, WORD& flags) override;
+  short Binning_Get() override;
+  void Binning_Set(short value) override;
+  WORD ClearCount_Avail() override;
+  void ClearCount_GetRange(short& minimum, short& maximum, WORD& flags) override;
+  void WavelengthIndex_GetRange(short& minimum, short& maximum, WORD& flags) override;
+  WORD SequenceSkipFrames_Avail() override;
+  void SequenceSkipFrames_GetRange(short& minimum, short& maximum, WORD& flags) override;
+
+  WORD AsyncType_Avail() override { return Digital(); }
+  short AsyncType_Get() override { return 3; }
+  WORD ChannelUsage_Get() override { return GetFrameDepth(0) < 24 ? 1 : 6; }
+  WORD MosaicChipType_Avail() override { return m_Settings.m_ColorType == 2 && GetFrameDepth(0) == 16; }
+  short MosaicChipType_Get() override { return 1; }
+  WORD DefaultBaselineOffsetEnum_Avail() override { return Digital() && m_Settings.m_BaselineOffsetDefault; }
+  short DefaultBaselineOffsetEnum_Get() override { return 11; }
+  WORD ImageResolutionFactor_Avail() override { return ImageResolutionEnum_Avail(); }
+  double ImageResolutionFactor_Get() override;
+  WORD ReadoutTime_Avail() override { return Digital() && m_Settings.m_ReadoutTime; }
+  double ReadoutTime_Get() override;
+  WORD Temperature_Avail() override { return Digital() && m_Settings.m_TemperatureMode != 0; }
+  double Temperature_Get() override;
+  WORD DefaultGainByValue_Avail() override { return Gain_Avail() && m_Settings.m_GainDefault; }
+  double DefaultGainByValue_Get() override { return 0.0; }
+  WORD DefaultBlackLevel_Avail() override { return BlackLevel_Avail() && m_Settings.m_BlackLevelDefault; }
+  double DefaultBlackLevel_Get() override { return DefaultBlackLevel_Avail() ? 50.0 : 0.0; }
+  WORD DefaultIntensifierGain_Avail() override {
+    return IntensifierGain_Avail() && m_Settings.m_IntensifierGainDefault;
+  }
+  double DefaultIntensifierGain_Get() override { return 0.0; }
+
+  WORD PanelMode_Avail() override { return Digital() && m_Settings.m_PanelMode; }
+  WORD CoolerMode_Avail() override { return Digital() && m_Settings.m_CoolerMode; }
+  WORD MultiplicationGainEnable_Avail() override { return Digital() && m_Settings.m_EMGainEnable; }
+  void MultiplicationGainEnable_Set(WORD on) override;
+  WORD BlackoutModeEnable_Avail() override { return Digital() && m_Settings.m_BlackoutMode; }
+  WORD BaselineClampEnable_Avail() override { return Digital() && m_Settings.m_BaselineClamp; }
+
+  WORD TransferSpeed_Avail() override { return Digital() && m_Settings.m_TransferSpeed; }
+  WORD LightMode_Avail() override { return Digital() && m_Settings.m_LightMode; }
+  WORD BncOutput_Avail() override { return Streaming() && m_Settings.m_BncOutput; }
+  WORD ShutterEnable_Avail() override { return Digital() && m_Settings.m_Shutter; }
+  WORD BaselineOffsetEnum_Avail() override { return Digital() && m_Settings.m_BaselineOffset; }
+  short TransferSpeed_GetCount() override;
+  void TransferSpeed_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  void TransferSpeed_Set(short iItem) override;
+  short LightMode_GetCount() override;
+  void LightMode_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short GainEnum_GetCount() override;
+  void GainEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short ClearMode_GetCount() override;
+  void ClearMode_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short CameraStateEnum_GetCount() override;
+  void CameraStateEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short SequenceCameraStateEnum_GetCount() override;
+  void SequenceCameraStateEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  WORD BitDepthEnum_Avail() override;
+  short BitDepthEnum_GetCount() override;
+  void BitDepthEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short BitDepthEnum_Get() override;
+  void BitDepthEnum_Set(short iItem) override;
+  short BncOutput_GetCount() override;
+  void BncOutput_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short ShutterEnable_GetCount() override;
+  void ShutterEnable_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short ShtrOpenMode_GetCount() override;
+  void ShtrOpenMode_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short LiveByTriggerMode_GetCount() override;
+  void LiveByTriggerMode_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short VerticalShiftSpeedEnum_GetCount() override;
+  void VerticalShiftSpeedEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short VerticalClockVoltageEnum_GetCount() override;
+  void VerticalClockVoltageEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short PreAmplifierGainEnum_GetCount() override;
+  void PreAmplifierGainEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short BaselineOffsetEnum_GetCount() override;
+  void BaselineOffsetEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  WORD ImageResolutionEnum_Avail() override;
+  short ImageResolutionEnum_GetCount() override;
+  void ImageResolutionEnum_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  void ImageResolutionEnum_Set(short iItem) override;
+
+  WORD ColorScaling_Avail() override;
+  void ColorScaling_GetRange(WORD& minimum, WORD& maximum) override;
+  WORD ColorScaling_GetLow1() override { return Scaled(m_wLow1); }
+  WORD ColorScaling_GetHigh1() override { return Scaled(m_wHigh1); }
+  WORD ColorScaling_GetLow2() override { return Scaled(m_wLow2); }
+  WORD ColorScaling_GetHigh2() override { return Scaled(m_wHigh2); }
+  WORD ColorScaling_GetLow3() override { return Scaled(m_wLow3); }
+  WORD ColorScaling_GetHigh3() override { return Scaled(m_wHigh3); }
+  void ColorScaling_SetLow1(WORD w) override { m_wLow1 = Stored(w); }
+  void ColorScaling_SetHigh1(WORD w) override { m_wHigh1 = Stored(w); }
+  void ColorScaling_SetLow2(WORD w) override { m_wLow2 = Stored(w); }
+  void ColorScaling_SetHigh2(WORD w) override { m_wHigh2 = Stored(w); }
+  void ColorScaling_SetLow3(WORD w) override { m_wLow3 = Stored(w); }
+  void ColorScaling_SetHigh3(WORD w) override { m_wHigh3 = Stored(w); }
+  WORD StoredHigh1() const { return m_wHigh1; }
+
+  void CameraInfo_Show() override;
+  WORD FrameIntegration_Avail() override { return !Digital() && m_Settings.m_Integration; }
+  void FrameIntegration_GetRange(WORD& minimum, WORD& maximum) override;
+
+  unsigned short ResetColorScaling() override {
+    ColorScaling_Reset();
+    return 0;
+  }
   void AuxiliaryNotify() override {}
   unsigned short IsDualViewCompatible(ICameraInstance* other) override;
   int GetDualCamMode() override { return keDualCamTimed; }
@@ -98,6 +284,21 @@ public:
   VInput* fVInput;
 
 protected:
+  bool Digital() const { return m_Settings.m_CameraType == 0; }
+  bool Streaming() const { return m_Settings.m_Stream != 0; }
+  // Factor of the chosen image resolution; 1 when it is not offered.
+  double ResolutionFactor();
+  void SetChipSizeFromSource();
+  // Colour-scaling bounds are kept on a 0..65535 scale whatever the depth.
+  WORD ColorScalingMaximum();
+  WORD Scaled(WORD stored) { return static_cast<WORD>(static_cast<unsigned>(stored) * ColorScalingMaximum() / 65535.0 + 0.5); }
+  WORD Stored(WORD value) {
+    const unsigned maximum = ColorScalingMaximum();
+    return static_cast<WORD>(maximum == 0 ? 0 : static_cast<unsigned>(value) * 65535u / maximum);
+  }
+
+  double m_dTemperature = 20.0;
+
   CEmulationSettings m_Settings;
   CEmulationSource m_Source;
   int m_nCamera;

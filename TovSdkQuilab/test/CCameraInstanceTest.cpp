@@ -257,6 +257,164 @@ TEST_F(Instance, InfoTextAndOptions) {
   EXPECT_EQ(camera->OptionAvailable(201), 0);
 }
 
+class Parameters : public Instance {
+protected:
+  double Get(unsigned long id) {
+    BOOL handled = 0;
+    const double v = static_cast<ICameraInstance&>(*camera).CamGetParm(id, handled);
+    EXPECT_TRUE(handled) << std::hex << id;
+    return v;
+  }
+  void Set(unsigned long id, double value) {
+    BOOL handled = 0;
+    static_cast<ICameraInstance&>(*camera).CamSetParm(id, value, handled);
+    EXPECT_TRUE(handled) << std::hex << id;
+  }
+  unsigned short Access(unsigned long id) {
+    BOOL handled = 0;
+    const unsigned short a = static_cast<ICameraInstance&>(*camera).CamParmAvailable(id, handled);
+    EXPECT_TRUE(handled) << std::hex << id;
+    return a;
+  }
+  std::string Text(unsigned long id, short item) {
+    BOOL handled = 0;
+    char buffer[64] = {};
+    static_cast<ICameraInstance&>(*camera).CamGetParmText(id, item, sizeof buffer, buffer, handled);
+    return buffer;
+  }
+};
+
+TEST_F(Parameters, AnalogCameraOffersNoDigitalParameter) {
+  Persist("CAMERA", "INTEGRATION", "1");
+  Make(); // nothing persisted for the type: analog
+  for (unsigned long id : {kVICamAsyncType, kVICamBlackLevel, kVICamGain, kVICamHBin, kVICamTransferSpeed,
+                           kVICamReadoutTimeInMSec, kVICamTemperature, kVICamBitDepthEnum, kVICamImageResolutionEnum})
+    EXPECT_EQ(Access(id), kVICamParmNone) << std::hex << id;
+  EXPECT_NE(Access(kVICamFrameIntegrationEnable), kVICamParmNone);
+  EXPECT_NE(Access(kVICamExposureTimeInMSec), kVICamParmNone);
+
+  Persist("CAMERA", "CameraType", "0");
+  Make();
+  EXPECT_EQ(Access(kVICamFrameIntegrationEnable), kVICamParmNone) << "integration is an analog feature";
+  EXPECT_NE(Access(kVICamAsyncType), kVICamParmNone);
+  EXPECT_EQ(Get(kVICamAsyncType), 3.0);
+  EXPECT_NE(Access(kVICamGain), kVICamParmNone);
+}
+
+TEST_F(Parameters, ExposureValidationRoundsByResolution) {
+  struct Case {
+    const char* resolution;
+    double current, requested, accepted;
+  };
+  const Case cases[] = {{"0", 10, 10.4, 10},    {"0", 10, 9.7, 9},       {"0", 10, 10.5, 11},
+                        {"0", 10, -3, 0},       {"0", 0, 3e9, 216000000}, {"1", 10, 9.7, 9.7},
+                        {"1", 10, -1, 0}};
+  for (const Case& k : cases) {
+    Persist("CAMERA", "ExposureResMode", k.resolution);
+    Make();
+    BOOL handled = 0;
+    EXPECT_EQ(static_cast<ICameraInstance&>(*camera).CamValidateParm(kVICamExposureTimeInMSec, k.current, k.requested, handled), k.accepted)
+        << k.resolution << ": " << k.current << " -> " << k.requested;
+  }
+  Persist("CAMERA", "ExposureResMode", "0");
+  Make();
+  EXPECT_EQ(Get(kVICamExposureTimeInMSec), 100.0);
+  Set(kVICamExposureTimeInMSec, 142.5);
+  EXPECT_EQ(Get(kVICamExposureTimeInMSec), 143.0);
+  Set(kVICamExposureTimeInMSec, 42.5); // below the current value: truncated
+  EXPECT_EQ(Get(kVICamExposureTimeInMSec), 42.0);
+}
+
+TEST_F(Parameters, ReadoutTimeFollowsFrameShareAndTransferSpeed) {
+  Persist("CAMERA", "CameraType", "0");
+  Wedge(512, 480, 8);
+  Make();
+  EXPECT_DOUBLE_EQ(Get(kVICamReadoutTimeInMSec), 20.0) << "fast by default";
+  EXPECT_EQ(Text(kVICamTransferSpeed, 3), "Fast");
+  camera->EnableROI(1);
+  camera->SetROI(0, 0, 256, 240);
+  EXPECT_DOUBLE_EQ(Get(kVICamReadoutTimeInMSec), 5.0);
+  Set(kVICamTransferSpeed, 1);
+  EXPECT_DOUBLE_EQ(Get(kVICamReadoutTimeInMSec), 125.0);
+}
+
+TEST_F(Parameters, TemperatureCoolsDownAndSettles) {
+  Persist("CAMERA", "CameraType", "0");
+  Make();
+  EXPECT_NEAR(Get(kVICamTemperature), 19.0, 1e-9);
+  double t = 0;
+  for (int i = 2; i <= 36; ++i)
+    t = Get(kVICamTemperature);
+  EXPECT_NEAR(t, -15.2, 1e-9);
+  for (int i = 0; i < 60; ++i) // down to its set point
+    Get(kVICamTemperature);
+  for (int i = 0; i < 100; ++i) {
+    t = Get(kVICamTemperature);
+    EXPECT_GT(t, -21.0);
+    EXPECT_LT(t, -20.6);
+  }
+}
+
+TEST_F(Parameters, ColourScalingKeepsAFullScaleWhateverTheDepth) {
+  Persist("CAMERA", "CameraType", "0");
+  Wedge(64, 48, 36); // 48-bit frames with 12 significant bits per colour
+  Make();
+  ASSERT_NE(Access(kVICamColorScalingHigh1), kVICamParmNone);
+  Set(kVICamColorScalingHigh1, 4095);
+  EXPECT_EQ(camera->StoredHigh1(), 65535);
+  EXPECT_EQ(Get(kVICamColorScalingHigh1), 4095.0);
+  Set(kVICamColorScalingLow1, 1000);
+  EXPECT_EQ(Get(kVICamColorScalingLow1), 1000.0);
+  camera->ResetColorScaling();
+  EXPECT_EQ(Get(kVICamColorScalingLow1), 0.0);
+  EXPECT_EQ(Get(kVICamColorScalingHigh3), 4095.0);
+}
+
+TEST_F(Parameters, ImageResolutionScalesChipAndRegion) {
+  Persist("CAMERA", "CameraType", "0");
+  Wedge(512, 480, 8);
+  CCameraInstance& c = Make();
+  c.EnableROI(1);
+  c.SetROI(100, 100, 200, 200);
+  Set(kVICamImageResolutionEnum, 2);
+  EXPECT_EQ(c.GetMaxFrameWidth(), 256);
+  EXPECT_EQ(c.GetMaxFrameHeight(), 240);
+  short x, y;
+  unsigned short cx, cy;
+  c.GetROI(x, y, cx, cy);
+  EXPECT_EQ(x, 50);
+  EXPECT_EQ(y, 50);
+  EXPECT_EQ(cx, 100);
+  EXPECT_EQ(cy, 100);
+  EXPECT_EQ(Get(kVICamImageResolutionFactor), 0.5);
+  EXPECT_EQ(Text(kVICamImageResolutionEnum, 2), "1/2");
+}
+
+TEST_F(Parameters, BitDepthItemsAreCorrectedAndChangeTheFrameDepth) {
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "BitDepth", "1");
+  Wedge(64, 48, 12);
+  CCameraInstance& c = Make();
+  EXPECT_EQ(Get(kVICamBitDepthEnum), 4.0);
+  EXPECT_EQ(Text(kVICamBitDepthEnum, 4), "12-Bit");
+  Set(kVICamBitDepthEnum, 0);
+  EXPECT_EQ(Get(kVICamBitDepthEnum), 1.0);
+  EXPECT_EQ(c.GetFrameDepth(0), 1);
+  Set(kVICamBitDepthEnum, 12);
+  EXPECT_EQ(Get(kVICamBitDepthEnum), 11.0);
+  EXPECT_EQ(c.GetFrameDepth(0), 48);
+  EXPECT_TRUE(host.messages.empty()) << "the class corrects the item before the hook sees it";
+}
+
+TEST_F(Parameters, CameraInformationShowsTheEmulationNote) {
+  Make();
+  Set(kVICamCameraInfo, 1);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0].text, "The driver is configured to\nemulate a custom camera.");
+  EXPECT_EQ(host.messages[0].caption, "TovSdkQuilab Camera Driver");
+  EXPECT_EQ(host.messages[0].flags, 64u);
+}
+
 } // namespace
 } // namespace Camera
 } // namespace Quilab
