@@ -37,6 +37,14 @@ Streifen StreifenAus(int k, int n, int f, int quelleZeilen, int zielZeilen)
     return st;
 }
 
+// Plane sets free nothing on their own; this one is released on every path.
+struct EigeneEbenen : C3I2Matrizen {
+    EigeneEbenen() = default;
+    EigeneEbenen(const EigeneEbenen&) = delete;
+    EigeneEbenen& operator=(const EigeneEbenen&) = delete;
+    ~EigeneEbenen() override { Freigeben(); }
+};
+
 bool Passt(int a, int b, int srcRows, int srcCols, int dstRows, int dstCols)
 {
     return static_cast<long long>(srcRows) * a == static_cast<long long>(dstRows) * b &&
@@ -85,7 +93,7 @@ int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix
     }
     if (method != 0)
         return 1;
-    C3I2Matrizen q, z;
+    EigeneEbenen q, z;
     if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
         return 1;
     KonvertiereRGB888NachRGB16(src, &q, 6);
@@ -341,7 +349,7 @@ int BildAlgorithmenInterface1::SkalierenRGB24UeberEbenen(int a, int b, const C3I
 {
     if (a < 1 || b < 1 || !src || !dst)
         return 1;
-    C3I2Matrizen q, z;
+    EigeneEbenen q, z;
     if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
         return 1;
     KonvertiereRGB888NachRGB16(src, &q, 6);

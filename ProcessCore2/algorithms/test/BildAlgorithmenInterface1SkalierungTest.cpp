@@ -147,3 +147,49 @@ TEST(BildAlgorithmenSkalierung, EightBitThroughSixteenBitRoundTrips)
     ASSERT_EQ(f->Skalieren8BitUeber16Bit(1, 1, &s, &t, 0), 0);
     EXPECT_EQ(out, in);
 }
+
+TEST(BildAlgorithmenSkalierung, ColourPathsKeepAFlatColour)
+{
+    // 6 x 6 pixels of (40, 120, 200) through the block mean in stripes, the
+    // banded two-thirds reduction, the plane blocks and repetition.
+    struct Case {
+        int a, b, method, rows, cols;
+    } cases[] = {{1, 2, 300, 3, 3}, {2, 3, 200, 4, 4}, {2, 3, 201, 4, 4}, {3, 2, 0, 9, 9}, {1, 3, 400, 2, 2}};
+    for (const Case& c : cases) {
+        Facade f;
+        f.Streifen(4, 0);
+        std::vector<uint8_t> in(6 * 6 * 3), out(std::size_t(c.rows) * c.cols * 3, 0);
+        for (std::size_t i = 0; i < in.size(); i += 3) {
+            in[i] = 40;
+            in[i + 1] = 120;
+            in[i + 2] = 200;
+        }
+        C3I1Matrix s, t;
+        s.rows = s.columns = 6;
+        s.data = in.data();
+        t.rows = c.rows;
+        t.columns = c.cols;
+        t.data = out.data();
+        ASSERT_EQ(f->SkalierenRGB24(c.a, c.b, &s, &t, c.method), 0) << c.method;
+        for (std::size_t i = 0; i < out.size(); i += 3) {
+            if (c.method == 400) {
+                ASSERT_EQ(out[i], 255) << c.method; // nine samples of 40 saturate
+                continue;
+            }
+            ASSERT_NEAR(out[i], 40, 1) << c.method << " " << i;
+            ASSERT_NEAR(out[i + 1], 120, 1) << c.method;
+            ASSERT_NEAR(out[i + 2], 200, 1) << c.method;
+        }
+    }
+}
+
+TEST(BildAlgorithmenSkalierung, BayerScalesPlaneByPlane)
+{
+    // Each phase keeps its level when a mosaic is halved by block means.
+    const int levels[4] = {100, 2000, 3000, 400};
+    Image src = testsupport::Mosaic(16, 16, levels), dst(8, 8, 0);
+    CI2Matrix s = src.view(), t = dst.view();
+    Facade f;
+    ASSERT_EQ(f->SkalierenBayer(1, 2, &s, &t, 300), 0);
+    EXPECT_EQ(dst.samples, testsupport::Mosaic(8, 8, levels).samples);
+}
