@@ -183,10 +183,18 @@ void AusreisserZeileT(const uint16_t* above, const uint16_t* row, const uint16_t
             nb[7] = below[c + d];
             n = 8;
         }
-        int brighter = 0;
-        for (int i = 0; i < n; ++i)
-            brighter += nb[i] > v;
-        const bool replace = Mild ? brighter >= (n == 8 ? 6 : 3) : brighter == n;
+        bool replace;
+        if (Mild) {
+            int brighter = 0;
+            for (int i = 0; i < n; ++i)
+                brighter += nb[i] > v;
+            replace = brighter >= (n == 8 ? 6 : 3);
+        } else {
+            int lowest = nb[0];
+            for (int i = 1; i < n; ++i)
+                lowest = std::min(lowest, nb[i]);
+            replace = v < lowest;
+        }
         if (replace)
             out[c] = static_cast<uint16_t>(Median(nb, n));
     }
