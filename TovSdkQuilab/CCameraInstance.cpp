@@ -266,18 +266,69 @@ void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short cou
                           static_cast<unsigned short>(inside), 0, keChannelAll);
 }
 
-unsigned short CCameraInstance::Snap(long) {
-  g_cFramesToAcquire = 1;
-  g_cFramesAcquired = 0;
-  if (!AllocateFrames(1, 1))
+unsigned long CCameraInstance::GetEmulatedExposure() {
+  if (!m_Settings.m_Exposure)
     return 0;
-  const int grabbed = GrabFrame(0, nullptr);
-  if (grabbed)
-    g_cFramesAcquired = 1;
-  return static_cast<unsigned short>(grabbed);
+  unsigned long ms = static_cast<unsigned long>(m_dExposureTime);
+  if (ShutterEnable_Avail() && m_iShutterEnable == 1)
+    ms += 5; // the shutter opening and closing
+  if (ClearCount_Avail())
+    ms += 2 * static_cast<unsigned long>(m_nClearCount < 0 ? 0 : m_nClearCount);
+  return ms;
 }
 
-// Sequences and asynchronous snaps are not offered yet.
+double CCameraInstance::GetEmulatedReadout() { return ReadoutTime_Get(); }
+
+uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
+  CFrameTimeStamp clock;
+  clock.SetCurrentTime();
+  unsigned long today = 0, now = 0, date = 0, stamp = 0;
+  clock.GetDateTime(today, now);
+  m_FrameTimes.GetFrameTime(index, date, stamp);
+  const unsigned long exposure = GetEmulatedExposure();
+  const double readout = GetEmulatedReadout();
+  const unsigned long exposureEnd = stamp + exposure;
+  double readoutEnd = exposureEnd + readout;
+  if (live) {
+    const unsigned long r = static_cast<unsigned long>(readout);
+    readoutEnd = static_cast<double>(stamp + (exposure > r ? exposure : r));
+  }
+  uint16_t state = 0;
+  if (now >= stamp)
+    state = now < exposureEnd ? 1 : now < readoutEnd ? 2 : 0;
+  else if (exposureEnd <= now && now < readoutEnd) // the day turned over
+    state = 2;
+  const uint16_t previous = m_nFrameState;
+  if (state == 0 && (previous == 1 || previous == 2))
+    ++g_cFramesAcquired;
+  m_nPrevFrameState = previous;
+  m_nFrameState = state;
+  return state;
+}
+
+unsigned short CCameraInstance::AsyncSnapStart(long) {
+  if (!AllocateFrames(1, 1))
+    return 0;
+  g_cFramesToAcquire = 1;
+  g_cFramesAcquired = 0;
+  const int grabbed = GrabFrame(0, nullptr);
+  m_nFrameState = grabbed ? 1 : 0;
+  return static_cast<unsigned short>(grabbed ? 1 : 0);
+}
+
+unsigned short CCameraInstance::AsyncSnapStatus(long) { return UpdateFrameState(0, false); }
+
+unsigned short CCameraInstance::AsyncSnapHalt() { return 1; }
+
+unsigned short CCameraInstance::Snap(long) {
+  const unsigned short started = AsyncSnapStart(0);
+  if (started == 1)
+    while (AsyncSnapStatus(0) != 0)
+      Sleep(1);
+  return started;
+}
+
+// Sequences are not offered yet.
 unsigned short CCameraInstance::SetupSequence(long) { return 0; }
 unsigned short CCameraInstance::StartSequence() { return 0; }
 unsigned short CCameraInstance::SequenceStatus(long& framesAcquired) {
@@ -286,9 +337,6 @@ unsigned short CCameraInstance::SequenceStatus(long& framesAcquired) {
 }
 unsigned short CCameraInstance::HaltSequence() { return 0; }
 unsigned short CCameraInstance::EndSequence() { return 0; }
-unsigned short CCameraInstance::AsyncSnapStart(long) { return 0; }
-unsigned short CCameraInstance::AsyncSnapStatus(long) { return 0; }
-unsigned short CCameraInstance::AsyncSnapHalt() { return 0; }
 
 void CCameraInstance::EnableROI(unsigned short enable) {
   if ((enable != 0) != (m_bRoiEnabled != 0)) {

@@ -89,6 +89,15 @@ public:
   // Fills ring frame (index mod ring size) from the camera; 0 without a ring.
   int GrabFrame(int index, const CFrameTimeStamp* stamp);
 
+  // The time a real camera would spend on a frame: exposure (with shutter
+  // and clearing overheads) and readout, in milliseconds.
+  unsigned long GetEmulatedExposure();
+  double GetEmulatedReadout();
+  // Moves the frame state of frame `index` along the emulated timeline:
+  // 0 done, 1 exposing, 2 reading out. `live` overlaps exposure and readout.
+  uint16_t UpdateFrameState(int index, bool live);
+  int IsFocusModeAvailable() override { return m_Settings.m_FocusSupport; }
+
   const ParmImplMapEntry* GetParmMap() override;
 
   // Camera parameters: when each is offered, its range or items and the

@@ -54,6 +54,12 @@ protected:
     std::string kind = colour ? "Color" : "Gray";
     ASSERT_TRUE(MMgr::ComInfo(0x4004, static_cast<int>(kind.size()), kind.data()));
   }
+  // A grab without the emulated timing, so that the camera's picture number
+  // is still the grabbed one.
+  static void Grab(CCameraInstance& c) {
+    ASSERT_TRUE(c.AllocateFrames(1, 1));
+    ASSERT_EQ(c.GrabFrame(0, nullptr), 1);
+  }
   // The picture number the camera delivered last: the frame the ring holds.
   static int NewestPicture() { return MMgr::g_Library.pFcGetPicNum(); }
 
@@ -146,7 +152,7 @@ TEST_F(Instance, RowsReachTheHostUprightAndUnchanged) {
     Select(k.model, k.colour);
     Wedge(k.width, k.height, k.depth);
     CCameraInstance& c = Make();
-    ASSERT_EQ(c.Snap(0), 1);
+    Grab(c);
     const int picture = NewestPicture();
     const int channels = k.depth / 8;
     std::vector<unsigned char> row(static_cast<size_t>(k.width) * channels);
@@ -175,7 +181,7 @@ TEST_F(Instance, ReadsOutsideTheRingFrameAreClearedNotOverrun) {
   CCameraInstance& c = Make();
   c.EnableROI(1);
   c.SetROI(0, 0, 32, 24);
-  ASSERT_EQ(c.Snap(0), 1); // the ring holds 32 x 24 frames
+  Grab(c); // the ring holds 32 x 24 frames
   std::vector<unsigned char> whole(32);
   c.ReadRow(0, 0, 2, 32, 8, whole.data());
 
@@ -413,6 +419,42 @@ TEST_F(Parameters, CameraInformationShowsTheEmulationNote) {
   EXPECT_EQ(host.messages[0].text, "The driver is configured to\nemulate a custom camera.");
   EXPECT_EQ(host.messages[0].caption, "TovSdkQuilab Camera Driver");
   EXPECT_EQ(host.messages[0].flags, 64u);
+}
+
+TEST_F(Parameters, EmulatedExposureAddsShutterAndClearing) {
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "ClearCount", "1");
+  Make();
+  Set(kVICamShutterEnable, 1);
+  Set(kVICamClearCount, 3);
+  EXPECT_EQ(camera->GetEmulatedExposure(), 111u);
+  Persist("CAMERA", "EXPOSURE", "0");
+  Make();
+  EXPECT_EQ(camera->GetEmulatedExposure(), 0u);
+  // A snap waits out what remains (the readout) and counts its frame.
+  EXPECT_EQ(camera->Snap(0), 1);
+  EXPECT_EQ(g_cFramesAcquired.load(), 1);
+  EXPECT_EQ(camera->AsyncSnapStatus(0), 0);
+}
+
+TEST_F(Parameters, SnapReportsExposingThenReadingOutThenDone) {
+  Persist("CAMERA", "CameraType", "0");
+  Make();
+  // Long enough to outlast the grab itself, which the exposure overlaps.
+  Set(kVICamExposureTimeInMSec, 500);
+  ASSERT_EQ(camera->AsyncSnapStart(0), 1);
+  EXPECT_EQ(camera->AsyncSnapStatus(0), 1);
+  std::vector<unsigned short> seen;
+  for (unsigned short s = 1; s != 0;) {
+    s = camera->AsyncSnapStatus(0);
+    if (seen.empty() || seen.back() != s)
+      seen.push_back(s);
+    Sleep(1);
+  }
+  EXPECT_EQ(seen, (std::vector<unsigned short>{1, 2, 0}));
+  EXPECT_EQ(g_cFramesAcquired.load(), 1) << "counted once";
+  EXPECT_EQ(camera->AsyncSnapStatus(0), 0);
+  EXPECT_EQ(g_cFramesAcquired.load(), 1);
 }
 
 } // namespace
