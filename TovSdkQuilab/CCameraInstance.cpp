@@ -48,6 +48,10 @@ CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
   m_iBaselineOffsetEnum = Digital() && m_Settings.m_BaselineOffsetDefault ? 11 : 1;
   m_bMultiplicationGainEnable = 1;
   m_bBaselineClampEnable = 1;
+  m_wAcquireByTriggerAvail = m_Settings.m_TriggerMode == 1;
+  m_iAcquireByTrigger = 0;
+  m_bSequenceByTriggerAvailable = m_Settings.m_StreamTriggerMode == 1 || m_Settings.m_StreamTriggerMode == 2;
+  m_bSequenceByFirstTriggerAvailable = m_Settings.m_StreamTriggerMode == 2;
 
   SetChipSizeFromSource();
 
@@ -65,6 +69,8 @@ CCameraInstance::~CCameraInstance() {
 
 const ParmImplMapEntry* CCameraInstance::GetParmMap() {
   static const ParmImplMapEntry map[] = {
+      ParmImplOffset<CCameraInstance, CAcquireByTriggerImpl>(),
+      ParmImplOffset<CCameraInstance, CAcquireByTriggerModeImpl>(),
       ParmImplOffset<CCameraInstance, CAsyncTypeImpl>(),
       ParmImplOffset<CCameraInstance, CBaselineClampEnableImpl>(),
       ParmImplOffset<CCameraInstance, CBaselineOffsetEnumImpl>(),
@@ -100,6 +106,7 @@ const ParmImplMapEntry* CCameraInstance::GetParmMap() {
       ParmImplOffset<CCameraInstance, CPanelModeImpl>(),
       ParmImplOffset<CCameraInstance, CPreAmplifierGainEnumImpl>(),
       ParmImplOffset<CCameraInstance, CReadoutTimeImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceByTriggerImpl>(),
       ParmImplOffset<CCameraInstance, CSequenceCameraStateEnumImpl>(),
       ParmImplOffset<CCameraInstance, CSequenceSkipFramesImpl>(),
       ParmImplOffset<CCameraInstance, CShtrOpenModeImpl>(),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "CAcquireByTriggerImpl.h"
 #include "CBitDepthImpl.h"
 #include "CCameraInfoImpl.h"
 #include "CCameraInstanceDefaultImpl.h"
@@ -15,6 +16,7 @@
 #include "CFrameIntegrationImpl.h"
 #include "CRangedParmImpl.h"
 #include "CReadOnlyParmImpl.h"
+#include "CSequenceByTriggerImpl.h"
 #include "CSwitchParmImpl.h"
 #include "CFrameMemory.h"
 #include "CFrameTimeStamp.h"
@@ -31,6 +33,8 @@ extern std::atomic<int> g_cFramesToAcquire;
 extern std::atomic<int> g_cFramesAcquired;
 
 class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>,
+                        public CAcquireByTriggerImpl,
+                        public CAcquireByTriggerModeImpl,
                         public CAsyncTypeImpl,
                         public CBaselineClampEnableImpl,
                         public CBaselineOffsetEnumImpl,
@@ -66,6 +70,7 @@ class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>,
                         public CPanelModeImpl,
                         public CPreAmplifierGainEnumImpl,
                         public CReadoutTimeImpl,
+                        public CSequenceByTriggerImpl,
                         public CSequenceCameraStateEnumImpl,
                         public CSequenceSkipFramesImpl,
                         public CShtrOpenModeImpl,
@@ -164,6 +169,16 @@ public:
   WORD BlackoutModeEnable_Avail() override { return Digital() && m_Settings.m_BlackoutMode; }
   WORD BaselineClampEnable_Avail() override { return Digital() && m_Settings.m_BaselineClamp; }
 
+  // The emulated camera has no trigger input: the class hooks go to the
+  // instance's own trigger operations.
+  WORD SetSnapTriggerType(int type) override;
+  int SetSequenceTriggerMode(int mode) override;
+  using ICameraInstance::SetSnapTriggerType;
+  WORD AcquireByTriggerMode_Avail() override { return m_Settings.m_TriggerMode == 2; }
+  short AcquireByTriggerMode_GetCount() override { return 3; }
+  void AcquireByTriggerMode_GetText(short iItem, char* pszBuf, short cbBuf) override;
+  short AcquireByTriggerMode_Get() override;
+  void AcquireByTriggerMode_Set(short iItem) override;
   WORD TransferSpeed_Avail() override { return Digital() && m_Settings.m_TransferSpeed; }
   WORD LightMode_Avail() override { return Digital() && m_Settings.m_LightMode; }
   WORD BncOutput_Avail() override { return Streaming() && m_Settings.m_BncOutput; }

@@ -194,6 +194,39 @@ void CCameraInstance::MultiplicationGainEnable_Set(WORD on) {
     m_bMultiplicationGainEnable = on;
 }
 
+WORD CCameraInstance::SetSnapTriggerType(int type) {
+  SetSnapTriggerType(static_cast<TriggerType>(type));
+  return AcquireByTrigger_Avail() ? static_cast<WORD>(m_iAcquireByTrigger) : 0;
+}
+
+int CCameraInstance::SetSequenceTriggerMode(int mode) {
+  SetSequenceTriggerType(static_cast<TriggerType>(mode));
+  return m_bSequenceByTriggerAvailable ? m_eSequenceTriggerMode : 0;
+}
+
+namespace {
+// The trigger value each acquisition trigger mode stands for.
+const int kTriggerValues[] = {0, 1, 3};
+} // namespace
+
+void CCameraInstance::AcquireByTriggerMode_GetText(short iItem, char* pszBuf, short cbBuf) {
+  ItemText(kTriggerModes, iItem, pszBuf, cbBuf, true);
+}
+
+short CCameraInstance::AcquireByTriggerMode_Get() {
+  if (!AcquireByTrigger_Avail())
+    return 0;
+  for (short i = 1; i <= 3; ++i)
+    if (kTriggerValues[i - 1] == m_iAcquireByTrigger)
+      return i;
+  return 1;
+}
+
+void CCameraInstance::AcquireByTriggerMode_Set(short iItem) {
+  if (iItem >= 1 && iItem <= 3)
+    m_iAcquireByTrigger = kTriggerValues[iItem - 1];
+}
+
 short CCameraInstance::TransferSpeed_GetCount() { return 3; }
 void CCameraInstance::TransferSpeed_GetText(short iItem, char* pszBuf, short cbBuf) {
   static const char* const items[] = {"Slow", "Normal", "Fast"};

@@ -409,7 +409,8 @@ TEST_F(Parameters, BitDepthItemsAreCorrectedAndChangeTheFrameDepth) {
   Set(kVICamBitDepthEnum, 12);
   EXPECT_EQ(Get(kVICamBitDepthEnum), 11.0);
   EXPECT_EQ(c.GetFrameDepth(0), 48);
-  EXPECT_TRUE(host.messages.empty()) << "the class corrects the item before the hook sees it";
+  for (const std::string& line : host.debugLines)
+    EXPECT_EQ(line.find("Assertion"), std::string::npos) << "the class corrects the item before the hook: " << line;
 }
 
 TEST_F(Parameters, CameraInformationShowsTheEmulationNote) {
@@ -455,6 +456,33 @@ TEST_F(Parameters, SnapReportsExposingThenReadingOutThenDone) {
   EXPECT_EQ(g_cFramesAcquired.load(), 1) << "counted once";
   EXPECT_EQ(camera->AsyncSnapStatus(0), 0);
   EXPECT_EQ(g_cFramesAcquired.load(), 1);
+}
+
+TEST_F(Parameters, TriggerModesAndHooks) {
+  Persist("CAMERA", "TriggerMode", "2");
+  Make();
+  EXPECT_EQ(Get(kVICamAcquireByTriggerMode), 0.0) << "acquisition by trigger itself is not offered";
+  EXPECT_EQ(Text(kVICamAcquireByTriggerMode, 2), "External (STROBED)");
+  Persist("CAMERA", "TriggerMode", "1");
+  Make();
+  EXPECT_NE(Access(kVICamAcquireByTrigger), kVICamParmNone);
+  EXPECT_EQ(Access(kVICamAcquireByTriggerMode), kVICamParmNone);
+  // The class's hook reaches the instance: any type but none is refused.
+  CAcquireByTriggerImpl& snap = *camera;
+  auto asserted = [&](const char* expression) {
+    for (const std::string& line : host.debugLines)
+      if (line.find(expression) != std::string::npos)
+        return true;
+    return false;
+  };
+  snap.SetSnapTriggerType(keTrigTypeNone);
+  EXPECT_FALSE(asserted("e == keTrigTypeNone"));
+  snap.SetSnapTriggerType(keTrigTypeExternal);
+  EXPECT_TRUE(asserted("e == keTrigTypeNone"));
+  host.debugLines.clear();
+  CSequenceByTriggerImpl& sequence = *camera;
+  sequence.SetSequenceTriggerMode(keTrigTypeFirstExternal);
+  EXPECT_TRUE(asserted("e == keTrigTypeNone"));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(Emulation, NothingPersistedGivesAnAnalogCameraAndTheInitialValues) {
   EXPECT_EQ(source.m_nWedgeDepth, 8);
   EXPECT_EQ(source.m_nSourceType, 0);
   EXPECT_STREQ(source.m_szSampleFile, "");
-  EXPECT_TRUE(host.messages.empty()); // no assertion on the way
+  EXPECT_TRUE(host.debugLines.empty()); // no assertion on the way
 }
 
 TEST_F(Emulation, LimitedSettingsAreBroughtIntoRange) {
