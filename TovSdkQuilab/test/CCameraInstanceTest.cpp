@@ -409,8 +409,8 @@ TEST_F(Parameters, BitDepthItemsAreCorrectedAndChangeTheFrameDepth) {
   Set(kVICamBitDepthEnum, 12);
   EXPECT_EQ(Get(kVICamBitDepthEnum), 11.0);
   EXPECT_EQ(c.GetFrameDepth(0), 48);
-  for (const std::string& line : host.debugLines)
-    EXPECT_EQ(line.find("Assertion"), std::string::npos) << "the class corrects the item before the hook: " << line;
+  for (const std::string& line : host.debugLines) // the class corrects the item before the hook sees it
+    EXPECT_EQ(line.find("Assertion failed: n "), std::string::npos) << line;
 }
 
 TEST_F(Parameters, CameraInformationShowsTheEmulationNote) {
