@@ -327,6 +327,13 @@ unsigned short CCameraInstance::AsyncSnapStatus(long) { return UpdateFrameState(
 
 unsigned short CCameraInstance::AsyncSnapHalt() { return 1; }
 
+int CCameraInstance::OnLiveThreadStart() {
+  m_iLastLiveFrame = -1;
+  // Enough frames that the host can show one while the next is grabbed.
+  const int frames = 10;
+  return AllocateFrames(frames, frames) ? 1 : 0;
+}
+
 unsigned short CCameraInstance::Snap(long) {
   const unsigned short started = AsyncSnapStart(0);
   if (started == 1)

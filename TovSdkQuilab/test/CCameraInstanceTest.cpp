@@ -216,6 +216,10 @@ TEST_F(Instance, FrameNumbersWithoutAFrame) {
   EXPECT_TRUE(c.FrameAvailable(5));
   EXPECT_FALSE(c.FrameAvailable(-3)) << "no sequence frame yet";
   EXPECT_FALSE(c.FrameAvailable(-2)) << "live mode off";
+  ASSERT_EQ(c.OnLiveThreadStart(), 1);
+  EXPECT_EQ(c.RingFrames(), 10);
+  EXPECT_FALSE(c.FrameAvailable(-2)) << "no live frame yet";
+  ASSERT_TRUE(c.AllocateFrames(4, 4));
 
   g_cFramesToAcquire = 4;
   ASSERT_EQ(c.GrabFrame(0, nullptr), 1);
