@@ -470,18 +470,28 @@ int BildAlgorithmenInterface1::StreifenRGB24(int f, const C3I1Matrix* src, C3I1M
     return 0;
 }
 
+namespace {
+
+// Views of each stripe's source and target rows of a single-plane image.
+template <class M>
+void StreifenSichten(int n, int f, const M* src, M* dst, M* quelle, M* ziel)
+{
+    for (int k = 0; k < n; ++k) {
+        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
+        quelle[k] = M{st.quelleZeilen, src->columns, src->data + std::size_t(st.quelleErste) * std::size_t(src->columns)};
+        ziel[k] = M{st.zielZeilen, dst->columns, dst->data + std::size_t(st.zielErste) * std::size_t(dst->columns)};
+    }
+}
+
+} // namespace
+
 int BildAlgorithmenInterface1::Streifen8Bit(int f, const CI1Matrix* src, CI1Matrix* dst, int* anzahl)
 {
     const int n = StreifenZahl();
     if (anzahl)
         *anzahl = n;
-    if (!src || !dst || f < 1)
-        return 0;
-    for (int k = 0; k < n; ++k) {
-        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
-        quelle8[k] = CI1Matrix{st.quelleZeilen, src->columns, src->data + std::size_t(st.quelleErste) * std::size_t(src->columns)};
-        ziel8[k] = CI1Matrix{st.zielZeilen, dst->columns, dst->data + std::size_t(st.zielErste) * std::size_t(dst->columns)};
-    }
+    if (src && dst && f >= 1)
+        StreifenSichten(n, f, src, dst, quelle8, ziel8);
     return 0;
 }
 
@@ -490,12 +500,7 @@ int BildAlgorithmenInterface1::Streifen16Bit(int f, const CI2Matrix* src, CI2Mat
     const int n = StreifenZahl();
     if (anzahl)
         *anzahl = n;
-    if (!src || !dst || f < 1)
-        return 0;
-    for (int k = 0; k < n; ++k) {
-        const Streifen st = StreifenAus(k, n, f, src->rows, dst->rows);
-        quelle16[k] = CI2Matrix{st.quelleZeilen, src->columns, src->data + std::size_t(st.quelleErste) * std::size_t(src->columns)};
-        ziel16[k] = CI2Matrix{st.zielZeilen, dst->columns, dst->data + std::size_t(st.zielErste) * std::size_t(dst->columns)};
-    }
+    if (src && dst && f >= 1)
+        StreifenSichten(n, f, src, dst, quelle16, ziel16);
     return 0;
 }
