@@ -213,6 +213,56 @@ public:
     virtual int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                                     const CPunktWertVektor* liste, int x) = 0;
 
+    // Curvature-guided smoothing over the whole image (source and target of
+    // one size), colour-difference, chromaticity and hue-marking transforms
+    // of three planes in place, and edge, gradient and contrast measures.
+    // All return 0 except the Bayer markings (1 when the kernel reports so).
+    virtual int KruemmungsGlaettung(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt) = 0;
+    virtual int KruemmungsGlaettungMitSchwelle(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt) = 0;
+    virtual int KruemmungsGlaettungMitOffset(int offset, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int KruemmungsGlaettungVarianten(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int FarbDifferenzenBilden(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                      int maximum) = 0;
+    virtual int FarbDifferenzenZurueck(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                       int maximum) = 0;
+    virtual int FarbPaarDifferenzen(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                    int maximum) = 0;
+    virtual int FarbAbweichungen(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                 int maximum) = 0;
+    virtual int FarbAbweichungsBetraege(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r) = 0;
+    virtual int GegenfarbenBilden(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                  int maximum) = 0;
+    virtual int GegenfarbenZurueck(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                                   int maximum) = 0;
+    virtual int LogFarbDifferenzen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int maximum, int laenge) = 0;
+    virtual int LogFarbDifferenzenZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int maximum, int laenge) = 0;
+    virtual int Chromatizitaet(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetSumme(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetSummeZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetZweiteEbene(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetZweiteEbeneZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int ChromatizitaetDreiEbenen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) = 0;
+    virtual int FarbMarkierung(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, const double* referenz, int marke,
+                               int toleranz) = 0;
+    virtual int FarbMarkierungBayer(int typ, CI2Matrix* bayer, const double* referenz, int marke, int toleranz) = 0;
+    virtual int FarbMarkierungLoeschen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, const double* referenz, int marke,
+                                       int toleranz) = 0;
+    virtual int FarbMarkierungLoeschenBayer(int typ, CI2Matrix* bayer, const double* referenz, int marke,
+                                            int toleranz) = 0;
+    // Type 1 distance-2 gradient, 2 neighbour contrast, 3 relative contrast,
+    // 4 contrast, 5 cross difference, else the gradient magnitude.
+    virtual int KantenMass(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int GradientBetragBayer(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int GradientKreuzDifferenz(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int GradientX(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int GradientXBayer(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int GradientY(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int GradientYBayer(const CI2Matrix* src, CI2Matrix* dst) = 0;
+    // Type 1 the harmonic form, else the sum of curvature and gradient.
+    virtual int DiagonalMass(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int KreuzMass(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+
     // Resampling: subsampling from a start, the three Bayer planes of a
     // mosaic (step rounded down to even), and the two-thirds reductions
     // (method 1 or negative: the banded 4:2:2:1 kernels; 0: the 9:3:3:1
@@ -521,6 +571,56 @@ public:
     int HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus) override;
     int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                             const CPunktWertVektor* liste, int x) override;
+
+    // Curvature-guided smoothing over the whole image (source and target of
+    // one size), colour-difference, chromaticity and hue-marking transforms
+    // of three planes in place, and edge, gradient and contrast measures.
+    // All return 0 except the Bayer markings (1 when the kernel reports so).
+    int KruemmungsGlaettung(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt) override;
+    int KruemmungsGlaettungMitSchwelle(const CI2Matrix* src, CI2Matrix* dst, int unbenutzt) override;
+    int KruemmungsGlaettungMitOffset(int offset, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int KruemmungsGlaettungVarianten(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int FarbDifferenzenBilden(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                              int maximum) override;
+    int FarbDifferenzenZurueck(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                               int maximum) override;
+    int FarbPaarDifferenzen(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                            int maximum) override;
+    int FarbAbweichungen(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                         int maximum) override;
+    int FarbAbweichungsBetraege(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r) override;
+    int GegenfarbenBilden(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                          int maximum) override;
+    int GegenfarbenZurueck(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r,
+                           int maximum) override;
+    int LogFarbDifferenzen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int maximum, int laenge) override;
+    int LogFarbDifferenzenZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int maximum, int laenge) override;
+    int Chromatizitaet(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetSumme(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetSummeZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetZweiteEbene(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetZweiteEbeneZurueck(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int ChromatizitaetDreiEbenen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, int skala) override;
+    int FarbMarkierung(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, const double* referenz, int marke,
+                       int toleranz) override;
+    int FarbMarkierungBayer(int typ, CI2Matrix* bayer, const double* referenz, int marke, int toleranz) override;
+    int FarbMarkierungLoeschen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, const double* referenz, int marke,
+                               int toleranz) override;
+    int FarbMarkierungLoeschenBayer(int typ, CI2Matrix* bayer, const double* referenz, int marke,
+                                    int toleranz) override;
+    // Type 1 distance-2 gradient, 2 neighbour contrast, 3 relative contrast,
+    // 4 contrast, 5 cross difference, else the gradient magnitude.
+    int KantenMass(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int GradientBetragBayer(const CI2Matrix* src, CI2Matrix* dst) override;
+    int GradientKreuzDifferenz(const CI2Matrix* src, CI2Matrix* dst) override;
+    int GradientX(const CI2Matrix* src, CI2Matrix* dst) override;
+    int GradientXBayer(const CI2Matrix* src, CI2Matrix* dst) override;
+    int GradientY(const CI2Matrix* src, CI2Matrix* dst) override;
+    int GradientYBayer(const CI2Matrix* src, CI2Matrix* dst) override;
+    // Type 1 the harmonic form, else the sum of curvature and gradient.
+    int DiagonalMass(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int KreuzMass(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
 
     // Resampling: subsampling from a start, the three Bayer planes of a
     // mosaic (step rounded down to even), and the two-thirds reductions

@@ -1,0 +1,100 @@
+#include "KontrastMass.h"
+
+#include "BandRunner.h"
+
+#include <cstddef>
+#include <cstdlib>
+
+namespace {
+
+enum class Art { Gemischt, Relativ, Absolut };
+
+bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
+{
+    return s.rows == t.rows && s.columns == t.columns && (s.Pixels() == 0 || (s.data && t.data));
+}
+
+template <Art art>
+int Kontrast(int d, const CI2Matrix& s, CI2Matrix& t)
+{
+    const int rows = s.rows;
+    const int cols = s.columns;
+    const std::size_t stride = std::size_t(cols);
+    return BandRunner{rows, 64, d}.Run([&](int first, int end) {
+        for (int y = first; y < end; ++y) {
+            const uint16_t* p = s.data + std::size_t(y) * stride;
+            const uint16_t* up = y >= d ? p - std::size_t(d) * stride : nullptr;
+            const uint16_t* dn = y + d < rows ? p + std::size_t(d) * stride : nullptr;
+            uint16_t* o = t.data + std::size_t(y) * stride;
+            for (int x = 0; x < cols; ++x) {
+                const int v = p[x];
+                int sum = 0;
+                int n = 0;
+                if (x >= d) {
+                    sum += std::abs(p[x - d] - v);
+                    ++n;
+                }
+                if (x + d < cols) {
+                    sum += std::abs(p[x + d] - v);
+                    ++n;
+                }
+                if (up) {
+                    sum += std::abs(up[x] - v);
+                    ++n;
+                }
+                if (dn) {
+                    sum += std::abs(dn[x] - v);
+                    ++n;
+                }
+                // d < rows and d < columns leave at least one neighbour
+                // along each axis, so n >= 2.
+                const int m = sum / n;
+                int wert = m;
+                if (art == Art::Relativ || (art == Art::Gemischt && v < 100))
+                    wert = m * 100 / (v + 1);
+                o[x] = static_cast<uint16_t>(wert);
+            }
+        }
+        return 0;
+    });
+}
+
+int Pruefen(int d, const CI2Matrix& s, const CI2Matrix& t)
+{
+    if (!GleichGross(s, t))
+        return -1;
+    if (d < 1)
+        return -2;
+    if (d >= s.columns)
+        return -3;
+    if (d >= s.rows)
+        return -4;
+    return 0;
+}
+
+} // namespace
+
+int KontrastMass(int d, const CI2Matrix& source, CI2Matrix& target)
+{
+    if (const int r = Pruefen(d, source, target))
+        return r;
+    return Kontrast<Art::Gemischt>(d, source, target);
+}
+
+int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target)
+{
+    if (const int r = Pruefen(d, source, target))
+        return r;
+    return Kontrast<Art::Relativ>(d, source, target);
+}
+
+int KontrastMassNachbarn(const CI2Matrix& source, CI2Matrix& target)
+{
+    if (!GleichGross(source, target))
+        return -1;
+    if (source.columns <= 1)
+        return -3;
+    if (source.rows <= 1)
+        return -4;
+    return Kontrast<Art::Absolut>(1, source, target);
+}
