@@ -342,6 +342,28 @@ public:
     virtual int QuadratKurve8Bit(int n, uint16_t* lut, int unbenutzt) = 0;
     virtual int StandardKurve128(int maximum, uint16_t* lut) = 0;
     virtual int WurzelBitbreite(int n, uint16_t* lut) = 0;
+    // White balance from a white triple (336 planes, 337 Bayer mosaic of
+    // pattern type 1 .. 4, mode 1 in floating point), scaling of a
+    // reference to a target about an offset, and dark-image ("black") and
+    // gain-image ("white") shading correction of 8-bit and 16-bit images
+    // (mode 1 keeps clipped samples); 1 when an image differs in size from
+    // the one it corrects, else 0. 341 runs 340 on the facade's stripes;
+    // 346 computes the gain image from a white target (1 when the sizes
+    // are unequal or odd, or too many samples are clipped).
+    virtual int WeissAbgleichRGB(int max, const double* weiss, int offset, CI2Matrix* p, CI2Matrix* q,
+                                 CI2Matrix* r) = 0;
+    virtual int WeissAbgleich(int max, const double* weiss, int typ, int offset, CI2Matrix* bild, int modus) = 0;
+    virtual int ZielwertSkalierung(int max, int b, int x, int c, CI2Matrix* bild) = 0;
+    virtual int BlackShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel, int modus) = 0;
+    virtual int BlackShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel, int modus) = 0;
+    virtual int BlackShadingParallel(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel, int modus) = 0;
+    virtual int WhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* gain) = 0;
+    virtual int WhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* gain) = 0;
+    virtual int BlackWhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel,
+                                      const CI2Matrix* gain, int modus) = 0;
+    virtual int BlackWhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
+                                  const CI2Matrix* gain, int modus) = 0;
+    virtual int ShadingVerstaerkungsbildBerechnen(int max, int offset, const CI2Matrix* weiss, CI2Matrix* gain) = 0;
     // Region statistics; a kernel's refusal leaves the record as it was.
     // The Block forms take their region from blocks 1800 and 1900.
     virtual int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) = 0;
@@ -701,6 +723,28 @@ public:
     int QuadratKurve8Bit(int n, uint16_t* lut, int unbenutzt) override;
     int StandardKurve128(int maximum, uint16_t* lut) override;
     int WurzelBitbreite(int n, uint16_t* lut) override;
+    // White balance from a white triple (336 planes, 337 Bayer mosaic of
+    // pattern type 1 .. 4, mode 1 in floating point), scaling of a
+    // reference to a target about an offset, and dark-image ("black") and
+    // gain-image ("white") shading correction of 8-bit and 16-bit images
+    // (mode 1 keeps clipped samples); 1 when an image differs in size from
+    // the one it corrects, else 0. 341 runs 340 on the facade's stripes;
+    // 346 computes the gain image from a white target (1 when the sizes
+    // are unequal or odd, or too many samples are clipped).
+    int WeissAbgleichRGB(int max, const double* weiss, int offset, CI2Matrix* p, CI2Matrix* q,
+                         CI2Matrix* r) override;
+    int WeissAbgleich(int max, const double* weiss, int typ, int offset, CI2Matrix* bild, int modus) override;
+    int ZielwertSkalierung(int max, int b, int x, int c, CI2Matrix* bild) override;
+    int BlackShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel, int modus) override;
+    int BlackShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel, int modus) override;
+    int BlackShadingParallel(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel, int modus) override;
+    int WhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* gain) override;
+    int WhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* gain) override;
+    int BlackWhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel,
+                              const CI2Matrix* gain, int modus) override;
+    int BlackWhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
+                          const CI2Matrix* gain, int modus) override;
+    int ShadingVerstaerkungsbildBerechnen(int max, int offset, const CI2Matrix* weiss, CI2Matrix* gain) override;
     // Region statistics; a kernel's refusal leaves the record as it was.
     // The Block forms take their region from blocks 1800 and 1900.
     int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) override;
@@ -821,6 +865,21 @@ int BildAlgorithmenInterface1::Rahmen(const char* label, Work work)
     const int status = work();
     timeTable->AddEntry(1, label);
     return status;
+}
+
+template <class Lauf>
+void BildAlgorithmenInterface1::StreifenLauf(int n, Lauf lauf)
+{
+    // Each stripe reads only its own source rows and writes only its own
+    // target rows, so the order of the calls cannot change the result.
+    if (sequentiell) {
+        for (int k = 0; k < n; ++k)
+            lauf(k);
+        return;
+    }
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < n; ++k)
+        lauf(k);
 }
 
 // The argument is not used; the commissioning facade passes 16383.

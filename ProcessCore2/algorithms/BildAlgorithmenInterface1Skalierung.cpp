@@ -432,21 +432,6 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
     return 0;
 }
 
-template <class Lauf>
-void BildAlgorithmenInterface1::StreifenLauf(int n, Lauf lauf)
-{
-    // Each stripe reads only its own source rows and writes only its own
-    // target rows, so the order of the calls cannot change the result.
-    if (sequentiell) {
-        for (int k = 0; k < n; ++k)
-            lauf(k);
-        return;
-    }
-#pragma omp parallel for schedule(static)
-    for (int k = 0; k < n; ++k)
-        lauf(k);
-}
-
 int BildAlgorithmenInterface1::StreifenRGB24(int f, const C3I1Matrix* src, C3I1Matrix* dst, int* anzahl)
 {
     const int n = StreifenZahl();

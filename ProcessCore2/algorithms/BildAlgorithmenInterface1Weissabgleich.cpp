@@ -1,0 +1,154 @@
+// White balance, reference scaling and shading correction.
+
+#include "BildAlgorithmenInterface1.h"
+
+#include "Shading.h"
+#include "WeissAbgleich.h"
+
+#include <cstdint>
+
+namespace {
+
+template <class M>
+bool Gleich(const M* bild, const CI2Matrix* other)
+{
+    return bild && other && bild->rows == other->rows && bild->columns == other->columns;
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::WeissAbgleichRGB(int max, const double* weiss, int offset, CI2Matrix* p,
+                                                CI2Matrix* q, CI2Matrix* r)
+{
+    if (p && q && r)
+        WeissAbgleichRGBEbenen(max, weiss, offset, *p, *q, *r);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::WeissAbgleich(int max, const double* weiss, int typ, int offset, CI2Matrix* bild,
+                                             int modus)
+{
+    return Rahmen("WeissAbgleich", [&] {
+        if (bild) {
+            if (modus == 1)
+                WeissAbgleichBayermatrixFloat(max, weiss, typ, offset, *bild);
+            else
+                WeissAbgleichBayermatrix(max, weiss, typ, offset, *bild);
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::ZielwertSkalierung(int max, int b, int x, int c, CI2Matrix* bild)
+{
+    if (bild)
+        LinearSkalierungMitOffset(max, b, x, c, *bild);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BlackShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel,
+                                                int modus)
+{
+    if (!Gleich(bild, dunkel))
+        return 1;
+    return Rahmen("BlackShading", [&] {
+        if (modus == 1)
+            BlackShadingBild8Saettigung(max, offset, *bild, *dunkel);
+        else
+            BlackShadingBild8(max, offset, *bild, *dunkel);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BlackShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel, int modus)
+{
+    if (!Gleich(bild, dunkel))
+        return 1;
+    return Rahmen("BlackShading", [&] {
+        if (modus == 1)
+            BlackShadingBild16Saettigung(max, offset, *bild, *dunkel);
+        else
+            BlackShadingBild16(max, offset, *bild, *dunkel);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BlackShadingParallel(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
+                                                    int modus)
+{
+    if (!Gleich(bild, dunkel))
+        return 1;
+    int n = 1;
+    // The dark image's stripes go into the source views, the image's into
+    // the target views; equal sizes give equal stripes.
+    Streifen16Bit(1, dunkel, bild, &n);
+    StreifenLauf(n, [&](int k) { BlackShading(max, offset, &ziel16[k], &quelle16[k], modus); });
+    return 0;
+}
+
+int BildAlgorithmenInterface1::WhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* gain)
+{
+    if (!Gleich(bild, gain))
+        return 1;
+    const int shift = bloecke[BlockIndex(1500)].iWerte[0];
+    return Rahmen("WhiteShading", [&] {
+        WhiteShadingBild8(max, offset, shift, *bild, *gain);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::WhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* gain)
+{
+    if (!Gleich(bild, gain))
+        return 1;
+    const int shift = bloecke[BlockIndex(1500)].iWerte[0];
+    return Rahmen("WhiteShading", [&] {
+        WhiteShadingBild16(max, offset, shift, *bild, *gain);
+        return 0;
+    });
+}
+
+// The gain image is read at every pixel, so it is checked as well as the
+// dark image.
+int BildAlgorithmenInterface1::BlackWhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* dunkel,
+                                                     const CI2Matrix* gain, int modus)
+{
+    if (!Gleich(bild, dunkel) || !Gleich(bild, gain))
+        return 1;
+    const int shift = bloecke[BlockIndex(1500)].iWerte[0];
+    return Rahmen("BlackWhiteShading", [&] {
+        if (modus == 1)
+            BlackWhiteShadingBild8Saettigung(max, offset, shift, *bild, *dunkel, *gain);
+        else
+            BlackWhiteShadingBild8(max, offset, shift, *bild, *dunkel, *gain);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::BlackWhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
+                                                 const CI2Matrix* gain, int modus)
+{
+    if (!Gleich(bild, dunkel) || !Gleich(bild, gain))
+        return 1;
+    const int shift = bloecke[BlockIndex(1500)].iWerte[0];
+    return Rahmen("BlackWhiteShading", [&] {
+        if (modus == 1)
+            BlackWhiteShadingBild16Saettigung(max, offset, shift, *bild, *dunkel, *gain);
+        else
+            BlackWhiteShadingBild16(max, offset, shift, *bild, *dunkel, *gain);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::ShadingVerstaerkungsbildBerechnen(int max, int offset, const CI2Matrix* weiss,
+                                                                 CI2Matrix* gain)
+{
+    // The kernel's size codes are no clipped-sample count: a caller gets 1
+    // for unequal or odd sizes rather than a comparison that hides them.
+    if (!Gleich(gain, weiss) || weiss->rows % 2 != 0 || weiss->columns % 2 != 0)
+        return 1;
+    const PrmBlock& blk = bloecke[BlockIndex(1500)];
+    const int ergebnis = ShadingVerstaerkungsbild(*weiss, *gain, blk.iWerte[0], offset, max, blk.dWerte[0]);
+    const int64_t toleranz = int64_t(weiss->rows) * weiss->columns * blk.iWerte[2] / 1024;
+    return ergebnis > toleranz ? 1 : 0;
+}
