@@ -1,0 +1,81 @@
+#pragma once
+
+// Helpers of the tests of the numbered demosaicing family.
+
+#include "BMFarbinterpolation017.h"
+#include "TestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace farbinterpolation000test {
+
+inline CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase, uint8_t flag = 0)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(left, top, right, bottom, phase);
+    b.flag = flag;
+    return b;
+}
+
+// The class of a variant number (17 for 017, ...).
+inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
+{
+    switch (variante) {
+    case 17: return std::make_unique<BMFarbinterpolation017>();
+    case 41: return std::make_unique<BMFarbinterpolation041>();
+    case 42: return std::make_unique<BMFarbinterpolation042>();
+    case 43: return std::make_unique<BMFarbinterpolation043>();
+    default: return nullptr;
+    }
+}
+
+inline std::vector<int> AlleVarianten()
+{
+    return {17, 41, 42, 43};
+}
+
+// PSNR on the synthetic scene that each class clears with the right phase
+// and misses with a wrong one.
+inline double Qualitaetsboden(int)
+{
+    return 25.0;
+}
+
+// Whether a banded run equals a whole-frame run everywhere (no value
+// depends on others further away than the class's margin).
+inline bool GanzGleichGebaendert(int)
+{
+    return true;
+}
+
+// Three output planes of one size.
+struct Ebenen {
+    std::array<testsupport::Image, 3> e;
+    std::array<CI2Matrix, 3> v;
+
+    Ebenen(int rows, int columns, uint16_t fill = 0)
+    {
+        for (int k = 0; k < 3; ++k) {
+            e[k] = testsupport::Image(rows, columns, fill);
+            v[k] = e[k].view();
+        }
+    }
+    CI2Matrix* Zeiger(int k) { return &v[k]; }
+    int Lauf(BMFarbinterpolation000& o, CBereich_Offset b, testsupport::Image& mosaik)
+    {
+        CI2Matrix m = mosaik.view();
+        return o.Farbinterpolation(&b, &m, &v[0], &v[1], &v[2]);
+    }
+    std::vector<uint16_t> Zusammen() const
+    {
+        std::vector<uint16_t> r;
+        for (const auto& i : e)
+            r.insert(r.end(), i.samples.begin(), i.samples.end());
+        return r;
+    }
+};
+
+} // namespace farbinterpolation000test
