@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "CLiveThreadImpl.h"
 #include "CameraLibrary.h"
 #include "VIAssert.h"
 
@@ -65,13 +66,33 @@ CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
 CCameraInstance::~CCameraInstance() {
   m_pImageFile = nullptr;
   m_pimSequence = nullptr;
+  CHardDiskStreamImpl::Close();
+}
+
+void CCameraInstance::ColorWheel_GetRange(double& minimum, double& maximum, WORD& flags) {
+  minimum = 1.0;
+  maximum = 216000000.0;
+  flags = 0;
+}
+
+void CCameraInstance::AutoScaleColors() {
+  // Without a wide colour sample the full range is the best guess.
+  WORD minimum = 0, maximum = 0;
+  ColorScaling_GetRange(minimum, maximum);
+  ColorScaling_SetLow1(minimum);
+  ColorScaling_SetLow2(minimum);
+  ColorScaling_SetLow3(minimum);
+  ColorScaling_SetHigh1(maximum);
+  ColorScaling_SetHigh2(maximum);
+  ColorScaling_SetHigh3(maximum);
 }
 
 const ParmImplMapEntry* CCameraInstance::GetParmMap() {
+  // Where two classes answer one id, the earlier one answers.
   static const ParmImplMapEntry map[] = {
+      ParmImplOffset<CCameraInstance, CAsyncTypeImpl>(),
       ParmImplOffset<CCameraInstance, CAcquireByTriggerImpl>(),
       ParmImplOffset<CCameraInstance, CAcquireByTriggerModeImpl>(),
-      ParmImplOffset<CCameraInstance, CAsyncTypeImpl>(),
       ParmImplOffset<CCameraInstance, CBaselineClampEnableImpl>(),
       ParmImplOffset<CCameraInstance, CBaselineOffsetEnumImpl>(),
       ParmImplOffset<CCameraInstance, CBinningImpl>(),
@@ -85,29 +106,37 @@ const ParmImplMapEntry* CCameraInstance::GetParmMap() {
       ParmImplOffset<CCameraInstance, CClearCountImpl>(),
       ParmImplOffset<CCameraInstance, CClearModeImpl>(),
       ParmImplOffset<CCameraInstance, CColorScalingImpl>(),
+      ParmImplOffset<CCameraInstance, CColorWheelImpl>(),
       ParmImplOffset<CCameraInstance, CCoolerModeImpl>(),
       ParmImplOffset<CCameraInstance, CDefaultBaselineOffsetEnumImpl>(),
       ParmImplOffset<CCameraInstance, CDefaultBlackLevelImpl>(),
       ParmImplOffset<CCameraInstance, CDefaultGainByValueImpl>(),
       ParmImplOffset<CCameraInstance, CDefaultIntensifierGainImpl>(),
+      ParmImplOffset<CCameraInstance, CDeviceSequenceImpl>(),
       ParmImplOffset<CCameraInstance, CExposureTimeImpl>(),
       ParmImplOffset<CCameraInstance, CFrameIntegrationImpl>(),
       ParmImplOffset<CCameraInstance, CGainEnumImpl>(),
       ParmImplOffset<CCameraInstance, CGainImpl>(),
+      ParmImplOffset<CCameraInstance, CHardDiskStreamImpl>(),
       ParmImplOffset<CCameraInstance, CHBinImpl>(),
       ParmImplOffset<CCameraInstance, CImageResolutionEnumImpl>(),
       ParmImplOffset<CCameraInstance, CImageResolutionFactorImpl>(),
       ParmImplOffset<CCameraInstance, CIntensifierGainImpl>(),
       ParmImplOffset<CCameraInstance, CLightModeImpl>(),
       ParmImplOffset<CCameraInstance, CLiveByTriggerModeImpl>(),
+      ParmImplOffset<CCameraInstance, CLiveCaptureImpl>(),
+      ParmImplOffset<CCameraInstance, CMosaicChipTypeImpl>(),
       ParmImplOffset<CCameraInstance, CMultiplicationGainEnableImpl>(),
       ParmImplOffset<CCameraInstance, CMultiplicationGainImpl>(),
-      ParmImplOffset<CCameraInstance, CMosaicChipTypeImpl>(),
       ParmImplOffset<CCameraInstance, CPanelModeImpl>(),
       ParmImplOffset<CCameraInstance, CPreAmplifierGainEnumImpl>(),
       ParmImplOffset<CCameraInstance, CReadoutTimeImpl>(),
       ParmImplOffset<CCameraInstance, CSequenceByTriggerImpl>(),
       ParmImplOffset<CCameraInstance, CSequenceCameraStateEnumImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceCircularModeEnableImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceInfoImpl>(),
+      ParmImplOffset<CCameraInstance, CSequencePreviewImpl>(),
+      ParmImplOffset<CCameraInstance, CSequenceProgressImpl>(),
       ParmImplOffset<CCameraInstance, CSequenceSkipFramesImpl>(),
       ParmImplOffset<CCameraInstance, CShtrOpenModeImpl>(),
       ParmImplOffset<CCameraInstance, CShutterEnableImpl>(),
@@ -148,7 +177,6 @@ unsigned short CCameraInstance::GetChannelType(short) {
 
 const char* CCameraInstance::GetChannelName(short) { return GetFrameDepth(0) == 24 ? "Color" : "Monochrome"; }
 
-unsigned long CCameraInstance::LiveThreadProc(FOCUS_THREAD_DATA&) { return 0; }
 
 void CCameraInstance::SetSnapTriggerType(TriggerType e) { VI_ASSERT(e == keTrigTypeNone); }
 void CCameraInstance::SetSequenceTriggerType(TriggerType e) { VI_ASSERT(e == keTrigTypeNone); }
@@ -167,6 +195,13 @@ unsigned short CCameraInstance::GetFrameDepth(long) {
 unsigned short CCameraInstance::GetFrameBitDepth(long) { return kWedgeDepths[m_iBitDepthIndex - 1]; }
 
 void CCameraInstance::GetFrameTime(long idFrame, unsigned long& date, unsigned long& milliseconds) {
+  if (IsInCapture() && idFrame >= 0 && GetFrameInfo(static_cast<int>(idFrame), date, milliseconds))
+    return;
+  // The live frame carries its grab's stamp, so the focus image shows when
+  // the picture was taken.
+  const int live = m_iLastLiveFrame;
+  if (idFrame == -2 && live >= 0 && m_FrameTimes.GetFrameTime(live, date, milliseconds))
+    return;
   if (idFrame >= 0 && idFrame < g_cFramesAcquired.load() &&
       m_FrameTimes.GetFrameTime(static_cast<int>(idFrame), date, milliseconds))
     return;
@@ -216,6 +251,8 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
       MMgr::FetchFrame(frame, m_cxRing, m_cyRing, m_nRingDepth);
     MMgr::ComInfo(0x4009, 1, nullptr);
   }
+  if (IsStreamToDiskEnabled())
+    WriteFrame(frame);
   return 1;
 }
 
@@ -231,6 +268,8 @@ unsigned char* CCameraInstance::FrameBuffer(long idFrame) {
   }
   if (idFrame < 0)
     return nullptr;
+  if (IsInCapture())
+    return static_cast<unsigned char*>(GetFrameData(static_cast<int>(idFrame)));
   if (unsigned char* stored = GetSnapFrame(static_cast<int>(idFrame)))
     return stored;
   return ring <= 0 ? nullptr : m_FrameMemory.GetFrame(static_cast<unsigned>(idFrame % ring));
@@ -242,8 +281,9 @@ void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short cou
   unsigned char* frame = FrameBuffer(idFrame);
   // The first row refreshes from the camera only what shows the camera's
   // present: the live frame, or a frame nothing was stored in. A stored
-  // frame stays as it was grabbed.
-  if (x == 0 && y == 0 && (idFrame == -2 || frame == nullptr)) {
+  // frame stays as it was grabbed. During a live capture the captured
+  // frames point into the ring, which must then keep its size.
+  if (x == 0 && y == 0 && (idFrame == -2 || frame == nullptr) && !(frame == nullptr && IsInCapture())) {
     if (frame == nullptr) {
       if (!AllocateFrames(1, 1))
         return;
@@ -253,8 +293,13 @@ void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short cou
     if (frame != nullptr)
       MMgr::FetchFrame(frame, m_cxRing, m_cyRing, m_nRingDepth);
   }
-  if (frame == nullptr)
+  if (frame == nullptr) {
+    if (IsInCapture()) // a captured frame that is not held reads as black
+      std::memset(buffer, 0, static_cast<size_t>(count) * depth / 8);
     return;
+  }
+  if (idFrame >= 0)
+    m_iLastFrameRead = static_cast<int32_t>(idFrame);
 
   const size_t bytes = static_cast<size_t>(count) * depth / 8;
   // Bounded by the ring frame's own geometry: the ROI may have changed since
@@ -276,7 +321,17 @@ void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short cou
 unsigned long CCameraInstance::GetEmulatedExposure() {
   if (!m_Settings.m_Exposure)
     return 0;
-  unsigned long ms = static_cast<unsigned long>(m_dExposureTime);
+  unsigned long ms = 0;
+  if (Wheel()) { // one exposure per filter position in use
+    if (ColorWheel_GetOn1())
+      ms += static_cast<unsigned long>(ColorWheel_GetValue1());
+    if (ColorWheel_GetOn2())
+      ms += static_cast<unsigned long>(ColorWheel_GetValue2());
+    if (ColorWheel_GetOn3())
+      ms += static_cast<unsigned long>(ColorWheel_GetValue3());
+  } else {
+    ms = static_cast<unsigned long>(m_dExposureTime);
+  }
   if (ShutterEnable_Avail() && m_iShutterEnable == 1)
     ms += 5; // the shutter opening and closing
   if (ClearCount_Avail())
@@ -306,8 +361,22 @@ uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
   else if (exposureEnd <= now && now < readoutEnd) // the day turned over
     state = 2;
   const uint16_t previous = m_nFrameState;
-  if (state == 0 && (previous == 1 || previous == 2))
-    ++g_cFramesAcquired;
+  if (state == 0 && (previous == 1 || previous == 2)) {
+    m_cSequenceProgress = ++g_cFramesAcquired;
+    if (g_cFramesToAcquire > 1) {
+      ++m_cCircularFramesAcquired;
+      const int counter = ++m_cSequenceImages;
+      if (m_pimSequence != nullptr) {
+        if (counter == 1) {
+          VInput::Callback_SetClosable(m_pimSequence, 0);
+          VInput::Callback_AppNotify(static_cast<tagECallbackAppNotify>(100), 1);
+        } else if (m_iSequencePreviewInterval > 0 && counter % m_iSequencePreviewInterval == 0) {
+          VInput::Callback_AppNotify(static_cast<tagECallbackAppNotify>(100),
+                                     static_cast<unsigned long long>(counter + 1));
+        }
+      }
+    }
+  }
   m_nPrevFrameState = previous;
   m_nFrameState = state;
   return state;
@@ -329,9 +398,16 @@ unsigned short CCameraInstance::AsyncSnapHalt() { return 1; }
 
 int CCameraInstance::OnLiveThreadStart() {
   m_iLastLiveFrame = -1;
-  // Enough frames that the host can show one while the next is grabbed.
-  const int frames = 10;
-  return AllocateFrames(frames, frames) ? 1 : 0;
+  // Enough frames that the host can show one while the next is grabbed, and
+  // one more than a live capture keeps, so the frame being grabbed is never
+  // one the capture holds.
+  int frames = 10;
+  if (CLiveCaptureImpl::IsEnabled() && GetFrameCount() + 1 >= 10)
+    frames = GetFrameCount() + 1;
+  if (!AllocateFrames(frames, frames))
+    return 0;
+  PrepareFrameList();
+  return 1;
 }
 
 unsigned short CCameraInstance::Snap(long) {
@@ -342,15 +418,184 @@ unsigned short CCameraInstance::Snap(long) {
   return started;
 }
 
-// Sequences are not offered yet.
-unsigned short CCameraInstance::SetupSequence(long) { return 0; }
-unsigned short CCameraInstance::StartSequence() { return 0; }
+int CCameraInstance::GetSequenceFrameCount(long frames) {
+  if (!Streaming())
+    return 1;
+  if (IsStreamToDiskEnabled())
+    return 10; // the file holds the sequence; the ring only feeds it
+  if (SequenceCircularModeEnable_Get())
+    return frames < 20 ? static_cast<int>(frames) : 20;
+  return static_cast<int>(frames);
+}
+
+uint64_t CCameraInstance::SequenceInfo_GetBytes(long frames) {
+  if (!Streaming())
+    return 0;
+  return static_cast<uint64_t>(GetSnapFrameSize()) * static_cast<uint64_t>(GetSequenceFrameCount(frames));
+}
+
+uint64_t CCameraInstance::GetStreamBufferBytes(int32_t frames) {
+  if (IsStreamToDiskAvailable())
+    return static_cast<uint64_t>(GetSnapFrameSize()) * static_cast<uint64_t>(GetSequenceFrameCount(frames));
+  VI_ASSERT(FALSE);
+  return SequenceInfo_GetBytes(frames);
+}
+
+void CCameraInstance::DeviceSteps(void (*step)()) {
+  for (double value : m_DeviceSequence)
+    if (value != 0.0)
+      step();
+}
+
+void CCameraInstance::ReleaseSequencePreview() {
+  if (m_pimSequence == nullptr)
+    return;
+  VInput::Callback_SetSendCloseMsg(m_pimSequence, 0);
+  VInput::Callback_AppRequestAction(static_cast<ECallbackAppRequestAction>(100), static_cast<unsigned long long>(-3));
+  m_pimSequence = nullptr;
+}
+
+unsigned short CCameraInstance::SetupSequence(long frames) {
+  if (!Streaming())
+    return 0;
+  g_cFramesToAcquire = static_cast<int>(frames);
+  g_cFramesAcquired = 0;
+  m_iLastSequenceFrame = -1;
+  if (IsStreamToDiskEnabled() && !CreateTempFile("TovSdkQuilab", GetSnapFrameSize(), static_cast<int32_t>(frames), 0, 1))
+    return 0;
+  return AllocateFrames(GetSequenceFrameCount(frames), static_cast<int>(frames)) ? 1 : 0;
+}
+
+unsigned short CCameraInstance::StartSequence() {
+  if (!Streaming())
+    return 0;
+  DeviceSteps(&VInput::Callback_DevSequenceInitialize);
+  DeviceSteps(&VInput::Callback_DevSequenceFirstStep);
+  m_cCircularFramesAcquired = 0;
+  m_cBufferFrames = 5;
+  m_cSequenceImages = 0;
+  VI_ASSERT(m_pimSequence == NULL);
+  if (m_bSequencePreview) {
+    m_pimSequence = VInput::Callback_VIGetDeviceImage(VInput::Callback_VIGetActiveDevice(), -3);
+    if (m_pimSequence != nullptr)
+      VInput::Callback_SetImageName(m_pimSequence, "Stream Acquisition Preview", 0);
+  }
+  const int first = g_cFramesAcquired;
+  GrabFrame(first, nullptr);
+  m_iLastSequenceFrame = first;
+  m_cSequenceProgress = first;
+  m_nFrameState = 1;
+  m_nPrevFrameState = 1;
+  return 1;
+}
+
 unsigned short CCameraInstance::SequenceStatus(long& framesAcquired) {
-  framesAcquired = 0;
+  if (!Streaming()) {
+    framesAcquired = g_cFramesAcquired;
+    return 0;
+  }
+  const uint16_t s = UpdateFrameState(g_cFramesAcquired, false);
+  const int count = g_cFramesAcquired;
+  framesAcquired = count;
+  if (count < g_cFramesToAcquire) {
+    const uint16_t previous = m_nPrevFrameState;
+    // The exposure just ended: the devices may move on for the next frame.
+    const bool stepDue = previous == 1 && (s == 0 || s == 2);
+    const bool frameDue = s == 0 && (previous == 1 || previous == 2);
+    const uint16_t state = s == 0 ? 1 : s;
+    m_nFrameState = state;
+    m_nPrevFrameState = state;
+    if (count < g_cFramesToAcquire - 1 && stepDue)
+      DeviceSteps(&VInput::Callback_DevSequenceNextStep);
+    if (frameDue) {
+      GrabFrame(count, nullptr);
+      m_iLastSequenceFrame = g_cFramesAcquired;
+    }
+    return kVISequenceStatusInProgress;
+  }
+  ReleaseSequencePreview();
+  m_bSequencePreview = 0;
   return kVISequenceStatusIdle;
 }
-unsigned short CCameraInstance::HaltSequence() { return 0; }
-unsigned short CCameraInstance::EndSequence() { return 0; }
+
+unsigned short CCameraInstance::HaltSequence() {
+  if (!Streaming())
+    return 0;
+  ReleaseSequencePreview();
+  m_bSequencePreview = 0;
+  return 1;
+}
+
+unsigned short CCameraInstance::EndSequence() {
+  if (!Streaming())
+    return 0;
+  ReleaseSequencePreview();
+  m_bSequencePreview = 0;
+  DeviceSteps(&VInput::Callback_DevSequenceLastStep);
+  if (IsStreamToDiskEnabled()) {
+    CHardDiskStreamImpl::Close();
+    std::lock_guard<std::recursive_mutex> hold(m_CritSect);
+    m_FrameMemory.Free();
+    m_cxRing = m_cyRing = m_nRingDepth = 0;
+  }
+  return 1;
+}
+
+CLiveThreadImpl* CCameraInstance::LiveThread() const { return dynamic_cast<CLiveThreadImpl*>(fVInput); }
+
+unsigned long CCameraInstance::LiveThreadProc(FOCUS_THREAD_DATA& data) {
+  VInput* pVinput = data.pVInput;
+  VI_ASSERT(pVinput != NULL);
+  VI_ASSERT(pVinput == fVInput);
+  CLiveThreadImpl* live = LiveThread();
+  if (live == nullptr)
+    return 0;
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  CFrameTimeStamp stamp;
+  stamp.SetCurrentTime();
+  while (live->IsInFocusMode()) {
+    live->WaitUntilActive();
+    if (live->IsInFocusMode()) {
+      const int ring = m_FrameMemory.m_cFrames;
+      VI_ASSERT(m_FrameMemory.m_cFrames > 0);
+      const int index = ring > 0 ? (m_iLastLiveFrame + 1) % ring : 0;
+      g_cFramesToAcquire = 1;
+      g_cFramesAcquired = 0;
+      if (GrabFrame(index, &stamp)) {
+        m_nFrameState = 1;
+        while (UpdateFrameState(index, true) != 0)
+          Sleep(1);
+      } else {
+        m_nFrameState = 0;
+      }
+      m_iLastLiveFrame = index;
+      unsigned long date = 0, milliseconds = 0;
+      stamp.GetDateTime(date, milliseconds);
+      AddFrame(m_FrameMemory.GetFrame(static_cast<unsigned>(index)), date, milliseconds);
+      stamp.SetCurrentTime();
+    }
+    live->UpdateFocusImage(data.bRepaint, 5);
+  }
+  m_iLastLiveFrame = -1;
+  AllocateFrames(1, 1);
+  if (SUCCEEDED(com))
+    CoUninitialize();
+  return 0;
+}
+
+BOOL CCameraInstance::IsLiveCaptureAvailable() {
+  if (!MMgr::ComInfo(0x100000, 0, nullptr))
+    MMgr::ComInfo(8, 0, nullptr);
+  return Digital() && m_Settings.m_LiveCapture && IsFocusModeAvailable();
+}
+
+BOOL CCameraInstance::CanStartCapture() {
+  CLiveThreadImpl* live = LiveThread();
+  return IsLiveCaptureAvailable() && live != nullptr && live->IsInFocusMode();
+}
+
+void CCameraInstance::OnCaptureComplete() { MMgr::ComInfo(0x400a, 1, nullptr); }
+void CCameraInstance::OnCaptureReset() { MMgr::ComInfo(0x4009, 1, nullptr); }
 
 void CCameraInstance::EnableROI(unsigned short enable) {
   if ((enable != 0) != (m_bRoiEnabled != 0)) {
@@ -395,12 +640,24 @@ const char* CCameraInstance::GetInfoText() {
 
 unsigned short CCameraInstance::OptionAvailable(unsigned short idOption) {
   if (idOption == 201)
-    return 0; // colour auto-scaling needs a sample image
+    return m_pImageFile != nullptr && ColorScaling_Avail();
+  WORD available = 0;
+  if (CLiveCaptureImpl::OptionAvailable(idOption, available) || CHardDiskStreamImpl::OptionAvailable(idOption, available))
+    return available;
   return m_Settings.m_CameraType != 0 && idOption == 0;
 }
 
-unsigned long CCameraInstance::ExecuteOption(unsigned short, unsigned long long, unsigned long long,
-                                             unsigned long long, unsigned long long) {
+unsigned long CCameraInstance::ExecuteOption(unsigned short idOption, unsigned long long a, unsigned long long b,
+                                             unsigned long long c, unsigned long long d) {
+  if (idOption == 201) {
+    if (ColorScaling_Avail())
+      AutoScaleColors();
+    return 0;
+  }
+  unsigned long result = 0;
+  if (CLiveCaptureImpl::ExecuteOption(idOption, a, b, c, d, result) ||
+      CHardDiskStreamImpl::ExecuteOption(idOption, a, b, c, d, result))
+    return result;
   return 0;
 }
 

@@ -12,11 +12,18 @@
 #include "CCameraInfoImpl.h"
 #include "CCameraInstanceDefaultImpl.h"
 #include "CColorScalingImpl.h"
+#include "CColorWheelImpl.h"
+#include "CDeviceSequenceImpl.h"
 #include "CEnumParmImpl.h"
 #include "CFrameIntegrationImpl.h"
+#include "CHardDiskStreamImpl.h"
+#include "CLiveThreadImpl.h"
+#include "CLiveCaptureImpl.h"
 #include "CRangedParmImpl.h"
 #include "CReadOnlyParmImpl.h"
 #include "CSequenceByTriggerImpl.h"
+#include "CSequenceInfoImpl.h"
+#include "CSequencePreviewImpl.h"
 #include "CSwitchParmImpl.h"
 #include "CFrameMemory.h"
 #include "CFrameTimeStamp.h"
@@ -48,22 +55,26 @@ class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>,
                         public CChannelUsageImpl,
                         public CClearCountImpl,
                         public CClearModeImpl,
+                        public CColorWheelImpl,
                         public CColorScalingImpl,
                         public CCoolerModeImpl,
                         public CDefaultBaselineOffsetEnumImpl,
                         public CDefaultBlackLevelImpl,
                         public CDefaultGainByValueImpl,
                         public CDefaultIntensifierGainImpl,
+                        public CDeviceSequenceImpl,
                         public CExposureTimeImpl,
                         public CFrameIntegrationImpl,
                         public CGainEnumImpl,
                         public CGainImpl,
+                        public CHardDiskStreamImpl,
                         public CHBinImpl,
                         public CImageResolutionEnumImpl,
                         public CImageResolutionFactorImpl,
                         public CIntensifierGainImpl,
                         public CLightModeImpl,
                         public CLiveByTriggerModeImpl,
+                        public CLiveCaptureImpl,
                         public CMultiplicationGainEnableImpl,
                         public CMultiplicationGainImpl,
                         public CMosaicChipTypeImpl,
@@ -72,6 +83,10 @@ class CCameraInstance : public CCameraInstanceDefaultImpl<CSnapSequenceImpl>,
                         public CReadoutTimeImpl,
                         public CSequenceByTriggerImpl,
                         public CSequenceCameraStateEnumImpl,
+                        public CSequenceCircularModeEnableImpl,
+                        public CSequenceInfoImpl,
+                        public CSequencePreviewImpl,
+                        public CSequenceProgressImpl,
                         public CSequenceSkipFramesImpl,
                         public CShtrOpenModeImpl,
                         public CShutterEnableImpl,
@@ -241,6 +256,33 @@ public:
   void ColorScaling_SetHigh3(WORD w) override { m_wHigh3 = Stored(w); }
   WORD StoredHigh1() const { return m_wHigh1; }
 
+  WORD ColorWheel_Avail() override { return Wheel(); }
+  void ColorWheel_GetRange(double& minimum, double& maximum, WORD& flags) override;
+  WORD IsDeviceSequenceAvailable() override { return Streaming() && m_Settings.m_DeviceStreaming; }
+  WORD SequenceInfo_Avail() override { return Streaming(); }
+  WORD SequenceInfo_GetWidth() override { return Streaming() ? GetFrameWidth(0) : 0; }
+  WORD SequenceInfo_GetHeight() override { return Streaming() ? GetFrameHeight(0) : 0; }
+  uint64_t SequenceInfo_GetBytes(long frames) override;
+  WORD SequenceCircularModeEnable_Avail() override { return Streaming() && m_Settings.m_CircModeStreaming; }
+  WORD IsSequencePreviewAvailable() override { return m_Settings.m_StreamPreview; }
+
+  // Live capture keeps the newest live frames for a capture around a
+  // trigger; the emulated camera's continuous capture pauses meanwhile.
+  BOOL IsLiveCaptureAvailable() override;
+  BOOL CanStartCapture() override;
+  void OnCaptureComplete() override;
+  void OnCaptureReset() override;
+
+  BOOL IsStreamToDiskAvailable() override { return m_Settings.m_Stream == 2; }
+  uint64_t GetStreamBufferBytes(int32_t frames) override;
+  WORD GetStreamFrameWidth(long idFrame) override { return GetFrameWidth(idFrame); }
+  WORD GetStreamFrameHeight(long idFrame) override { return GetFrameHeight(idFrame); }
+  WORD GetStreamFrameDepth(long idFrame) override { return GetFrameDepth(idFrame); }
+
+  // Ring frames a sequence of `frames` needs: one without streaming, a
+  // short ring while the frames go to disk or the ring is circular.
+  int GetSequenceFrameCount(long frames);
+
   void CameraInfo_Show() override;
   WORD FrameIntegration_Avail() override { return !Digital() && m_Settings.m_Integration; }
   void FrameIntegration_GetRange(WORD& minimum, WORD& maximum) override;
@@ -306,12 +348,25 @@ public:
   const CEmulationSettings& Settings() const { return m_Settings; }
   const CEmulationSource& Source() const { return m_Source; }
   int RingFrames() const { return m_FrameMemory.m_cFrames; }
+  int StampCount() const { return static_cast<int>(m_FrameTimes.GetFrameCount()); }
 
   VInput* fVInput;
 
 protected:
   bool Digital() const { return m_Settings.m_CameraType == 0; }
   bool Streaming() const { return m_Settings.m_Stream != 0; }
+  // Colour-wheel emulation: colour frames taken one filter position at a time.
+  bool Wheel() {
+    const int depth = GetFrameDepth(0);
+    return m_Settings.m_ColorType == 1 && (depth == 24 || depth == 48);
+  }
+  // The preview image of a sequence goes back to the host.
+  void ReleaseSequencePreview();
+  // The driver object's live thread, when it has one.
+  CLiveThreadImpl* LiveThread() const;
+  // Colour scaling from the sample image's own display range (option 201).
+  void AutoScaleColors();
+  void DeviceSteps(void (*step)());
   // Factor of the chosen image resolution; 1 when it is not offered.
   double ResolutionFactor();
   void SetChipSizeFromSource();

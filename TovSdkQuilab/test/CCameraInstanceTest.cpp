@@ -8,66 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CCameraInstance.h"
-#include "CTestDriver.h"
-#include "CameraLibrary.h"
 #include "EmulatorFrame.h"
-#include "EmulatorProbe.h"
-#include "WithHost.h"
+#include "InstanceFixture.h"
 
 namespace Quilab {
 namespace Camera {
 namespace {
 
-const std::string kName = "tovsdkquilab_test";
-
-class Instance : public WithHost {
-protected:
-  // One load for all tests, as the plug-in holds it for its lifetime.
-  static void SetUpTestSuite() { loaded_ = MMgr::Create(); }
-  static void TearDownTestSuite() { MMgr::Release(); }
-  void SetUp() override {
-    WithHost::SetUp();
-    ASSERT_TRUE(loaded_) << "the emulated camera library lies beside the test";
-    g_cFramesToAcquire = 1;
-    g_cFramesAcquired = 0;
-  }
-  void TearDown() override {
-    camera.reset();
-    WithHost::TearDown();
-  }
-  void Persist(const char* section, const char* key, const std::string& value) {
-    host.settings[kName + "|" + section + "|" + key] = value;
-  }
-  void Wedge(int width, int height, int depth) {
-    Persist("BUFFER", "WIDTH", std::to_string(width));
-    Persist("BUFFER", "HEIGHT", std::to_string(height));
-    Persist("BUFFER", "DEPTH", std::to_string(depth));
-  }
-  CCameraInstance& Make() {
-    camera = std::make_unique<CCameraInstance>(&driver, 0, GetModuleHandleA(nullptr));
-    return *camera;
-  }
-  static void Select(const char* model, bool colour) {
-    std::string name = model;
-    ASSERT_TRUE(MMgr::ComInfo(0x400e, static_cast<int>(name.size()), name.data()));
-    std::string kind = colour ? "Color" : "Gray";
-    ASSERT_TRUE(MMgr::ComInfo(0x4004, static_cast<int>(kind.size()), kind.data()));
-  }
-  // A grab without the emulated timing, so that the camera's picture number
-  // is still the grabbed one.
-  static void Grab(CCameraInstance& c) {
-    ASSERT_TRUE(c.AllocateFrames(1, 1));
-    ASSERT_EQ(c.GrabFrame(0, nullptr), 1);
-  }
-  // The picture number the camera delivered last: the frame the ring holds.
-  static int NewestPicture() { return MMgr::g_Library.pFcGetPicNum(); }
-
-  CTestDriver driver;
-  std::unique_ptr<CCameraInstance> camera;
-  static bool loaded_;
-};
-bool Instance::loaded_ = false;
+using namespace test;
 
 TEST_F(Instance, GeometryAndIdentityComeFromTheWedge) {
   Wedge(512, 480, 12);
@@ -267,32 +215,7 @@ TEST_F(Instance, InfoTextAndOptions) {
   EXPECT_EQ(camera->OptionAvailable(201), 0);
 }
 
-class Parameters : public Instance {
-protected:
-  double Get(unsigned long id) {
-    BOOL handled = 0;
-    const double v = static_cast<ICameraInstance&>(*camera).CamGetParm(id, handled);
-    EXPECT_TRUE(handled) << std::hex << id;
-    return v;
-  }
-  void Set(unsigned long id, double value) {
-    BOOL handled = 0;
-    static_cast<ICameraInstance&>(*camera).CamSetParm(id, value, handled);
-    EXPECT_TRUE(handled) << std::hex << id;
-  }
-  unsigned short Access(unsigned long id) {
-    BOOL handled = 0;
-    const unsigned short a = static_cast<ICameraInstance&>(*camera).CamParmAvailable(id, handled);
-    EXPECT_TRUE(handled) << std::hex << id;
-    return a;
-  }
-  std::string Text(unsigned long id, short item) {
-    BOOL handled = 0;
-    char buffer[64] = {};
-    static_cast<ICameraInstance&>(*camera).CamGetParmText(id, item, sizeof buffer, buffer, handled);
-    return buffer;
-  }
-};
+class Parameters : public Instance {};
 
 TEST_F(Parameters, AnalogCameraOffersNoDigitalParameter) {
   Persist("CAMERA", "INTEGRATION", "1");

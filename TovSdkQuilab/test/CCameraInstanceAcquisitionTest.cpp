@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EmulatorFrame.h"
+#include "InstanceFixture.h"
+
+namespace Quilab {
+namespace Camera {
+namespace {
+
+using namespace test;
+
+class Sequence : public Instance {
+protected:
+  // Frames as a sequence takes them: digital, one frame every 100 ms of
+  // readout (normal transfer speed), no exposure delay.
+  CCameraInstance& MakeStreaming(const char* stream) {
+    Wedge(64, 48, 8);
+    Persist("CAMERA", "STREAM", stream);
+    Persist("CAMERA", "CameraType", "0");
+    Persist("CAMERA", "EXPOSURE", "0");
+    CCameraInstance& c = Make();
+    Set(kVICamTransferSpeed, 2);
+    return c;
+  }
+  // Polls as the status thread does until the sequence is idle.
+  long RunToIdle(CCameraInstance& c) {
+    long acquired = -1;
+    for (int polls = 0; polls < 20000 && c.SequenceStatus(acquired) == kVISequenceStatusInProgress; ++polls)
+      Sleep(1);
+    return acquired;
+  }
+  std::vector<std::string> Steps(const char* kind) {
+    std::vector<std::string> steps;
+    for (const std::string& s : host.deviceSteps)
+      if (s == kind)
+        steps.push_back(s);
+    return steps;
+  }
+};
+
+TEST_F(Sequence, WithoutStreamingEveryOperationDeclines) {
+  CCameraInstance& c = MakeStreaming("0");
+  g_cFramesAcquired = 3;
+  EXPECT_EQ(c.SetupSequence(5), 0);
+  EXPECT_EQ(c.StartSequence(), 0);
+  long acquired = -1;
+  EXPECT_EQ(c.SequenceStatus(acquired), 0);
+  EXPECT_EQ(acquired, 3);
+  EXPECT_EQ(c.HaltSequence(), 0);
+  EXPECT_EQ(c.EndSequence(), 0);
+  EXPECT_EQ(Access(kVICamSequenceCircularModeEnable), kVICamParmNone);
+}
+
+TEST_F(Sequence, RingSizeFollowsCircularModeAndDiskStream) {
+  CCameraInstance& c = MakeStreaming("1");
+  ASSERT_EQ(c.SetupSequence(50), 1);
+  EXPECT_EQ(c.RingFrames(), 50);
+  EXPECT_FALSE(c.FrameAvailable(-3)) << "no sequence frame before the start";
+
+  ASSERT_NE(Access(kVICamSequenceCircularModeEnable), kVICamParmNone);
+  Set(kVICamSequenceCircularModeEnable, 1);
+  ASSERT_EQ(c.SetupSequence(50), 1);
+  EXPECT_EQ(c.RingFrames(), 20);
+  EXPECT_EQ(c.StampCount(), 50);
+  ASSERT_EQ(c.SetupSequence(7), 1);
+  EXPECT_EQ(c.RingFrames(), 7);
+}
+
+TEST_F(Sequence, StreamingToDiskUsesATemporaryFileAndAShortRing) {
+  char temp[MAX_PATH] = {};
+  ASSERT_NE(GetTempPathA(sizeof temp, temp), 0u);
+  host.SetGlobalStringVar(35, temp);
+  CCameraInstance& c = MakeStreaming("2");
+  c.EnableStreamToDisk();
+  ASSERT_EQ(c.SetupSequence(12), 1);
+  EXPECT_EQ(c.RingFrames(), 10);
+  EXPECT_EQ(c.GetStreamBufferBytes(12), 10u * 64 * 48);
+  const std::string file = c.GetTempFilePath();
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.rfind(temp, 0), 0u) << file;
+  EXPECT_NE(file.find("Tov", std::strlen(temp)), std::string::npos) << file;
+  ASSERT_EQ(c.StartSequence(), 1);
+  EXPECT_EQ(RunToIdle(c), 12);
+  EXPECT_EQ(c.GetFramesWritten(), 12);
+  EXPECT_EQ(c.EndSequence(), 1);
+  EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "the stream goes with the sequence";
+  EXPECT_EQ(c.RingFrames(), 0);
+}
+
+TEST_F(Sequence, FramesArriveInOrderWithPreviewAndDeviceSteps) {
+  CCameraInstance& c = MakeStreaming("1");
+  host.deviceImage = host.NewImage(64, 48, 8);
+  Set(kVICamSequencePreview, 1);
+  Set(kVICamSequencePreviewInterval, 2);
+  c.m_DeviceSequence[0] = 1.0;
+  c.m_DeviceSequence[1] = 2.0;
+
+  ASSERT_EQ(c.SetupSequence(5), 1);
+  ASSERT_EQ(c.StartSequence(), 1);
+  EXPECT_EQ(host.Find(host.deviceImage)->name, "Stream Acquisition Preview");
+  EXPECT_EQ(RunToIdle(c), 5);
+  EXPECT_EQ(Get(kVICamSequencePreview), 0.0) << "the preview ends with the sequence";
+  EXPECT_EQ(c.EndSequence(), 1);
+
+  // One notification at the first frame, then one every second frame.
+  EXPECT_EQ(host.notifications,
+            (std::vector<std::pair<int, unsigned long long>>{{100, 1}, {100, 3}, {100, 5}}));
+  EXPECT_FALSE(host.Find(host.deviceImage)->closable);
+  ASSERT_EQ(host.requestActions.size(), 1u);
+  EXPECT_EQ(host.requestActions[0].first, 100);
+  EXPECT_EQ(static_cast<long long>(host.requestActions[0].second), -3);
+  // Both devices: set up, first step, a step after each exposure but the
+  // last two frames' (the last frame has no successor to move for), done.
+  EXPECT_EQ(Steps("initialize").size(), 2u);
+  EXPECT_EQ(Steps("first").size(), 2u);
+  EXPECT_EQ(Steps("next").size(), 8u);
+  EXPECT_EQ(Steps("last").size(), 2u);
+  EXPECT_EQ(Get(kVICamSequenceProgress), 5.0);
+
+  // Five distinct pictures, in the order taken, with rising stamps.
+  unsigned long lastMs = 0;
+  for (long i = 0; i < 5; ++i) {
+    ASSERT_TRUE(c.FrameAvailable(i));
+    unsigned long date = 0, ms = 0;
+    c.GetFrameTime(i, date, ms);
+    EXPECT_NE(date, 0u);
+    if (i > 0) {
+      EXPECT_GT(ms, lastMs) << i;
+      EXPECT_NE(std::memcmp(c.FrameBuffer(i), c.FrameBuffer(i - 1), c.GetSnapFrameSize()), 0) << i;
+    }
+    lastMs = ms;
+  }
+  EXPECT_EQ(c.FrameBuffer(-3), c.FrameBuffer(4)) << "the newest sequence frame";
+}
+
+TEST_F(Sequence, ASingleFrameSequenceSendsNoPreview) {
+  CCameraInstance& c = MakeStreaming("1");
+  host.deviceImage = host.NewImage(64, 48, 8);
+  Set(kVICamSequencePreview, 1);
+  ASSERT_EQ(c.SetupSequence(1), 1);
+  EXPECT_EQ(g_cFramesToAcquire.load(), 1);
+  ASSERT_EQ(c.StartSequence(), 1);
+  EXPECT_EQ(RunToIdle(c), 1);
+  EXPECT_TRUE(host.notifications.empty());
+}
+
+TEST_F(Sequence, HostReadsAreRecordedForTheCircularBufferFill) {
+  CCameraInstance& c = MakeStreaming("1");
+  Set(kVICamSequenceCircularModeEnable, 1);
+  ASSERT_EQ(c.SetupSequence(3), 1);
+  ASSERT_EQ(c.StartSequence(), 1);
+  EXPECT_EQ(RunToIdle(c), 3);
+  std::vector<unsigned char> row(64);
+  c.ReadRow(1, 0, 5, 64, 8, row.data());
+  EXPECT_EQ(c.m_iLastFrameRead, 1);
+  c.ReadRow(-2, 0, 5, 64, 8, row.data());
+  EXPECT_EQ(c.m_iLastFrameRead, 1) << "the live frame is no sequence frame";
+}
+
+TEST_F(Instance, ColourWheelExposesEachPositionInUse) {
+  Wedge(64, 48, 24);
+  Persist("CAMERA", "ColorType", "1");
+  CCameraInstance& c = Make();
+  BOOL handled = 0;
+  EXPECT_EQ(static_cast<ICameraInstance&>(c).CamParmAvailable(kVICamExposureTimeInMSec, handled), kVICamParmNone);
+  c.ColorWheel_SetValue1(40.7);
+  c.ColorWheel_SetValue2(30.0);
+  c.ColorWheel_SetValue3(20.0);
+  c.ColorWheel_SetOn2(0);
+  EXPECT_EQ(c.GetEmulatedExposure(), 60u);
+  Wedge(64, 48, 8); // a grey frame takes no filter
+  EXPECT_EQ(Make().GetEmulatedExposure(), 100u);
+}
+
+class Live : public Instance {};
+
+TEST_F(Live, LiveCaptureWidensTheLiveRing) {
+  Wedge(64, 48, 8);
+  CCameraInstance& c = Make();
+  c.m_bEnabled = 1;
+  c.m_cFramesBefore = 15;
+  ASSERT_EQ(c.OnLiveThreadStart(), 1);
+  EXPECT_EQ(c.RingFrames(), 16);
+  c.m_cFramesBefore = 5;
+  ASSERT_EQ(c.OnLiveThreadStart(), 1);
+  EXPECT_EQ(c.RingFrames(), 10);
+}
+
+TEST_F(Live, LiveCaptureIsOfferedOnlyToADigitalCameraWithFocusMode) {
+  Wedge(64, 48, 8);
+  Persist("CAMERA", "LiveCapture", "1");
+  EXPECT_FALSE(Make().IsLiveCaptureAvailable()) << "analog";
+  Persist("CAMERA", "CameraType", "0");
+  CCameraInstance& c = Make();
+  EXPECT_TRUE(c.IsLiveCaptureAvailable());
+  EXPECT_GT(emulator::Received(8), 0) << "the camera's settings window was shown";
+  EXPECT_FALSE(c.CanStartCapture()) << "focus mode is off";
+  Persist("CAMERA", "Focus Support", "0");
+  EXPECT_FALSE(Make().IsLiveCaptureAvailable());
+}
+
+TEST_F(Live, FocusModeFillsTheHostImageUprightUntilStopped) {
+  Select("TovCam XS", false);
+  Wedge(1022, 766, 8);
+  Persist("CAMERA", "EXPOSURE", "0");
+  CCameraInstance& c = Make();
+  void* image = host.NewImage(1022, 766, 8);
+  driver.SetFocusImage(image);
+  ASSERT_TRUE(driver.IsInFocusMode());
+  CRecordingCallback::Image* shown = host.Find(image);
+  for (int wait = 0; wait < 10000 && shown->rowsWritten < 2 * 766; ++wait)
+    Sleep(1);
+  ASSERT_GE(shown->rowsWritten, 2 * 766);
+  EXPECT_TRUE(c.FrameAvailable(-2));
+  EXPECT_NE(shown->date, 0u) << "the frame's stamp goes with it";
+  driver.SetFocusImage(nullptr);
+  EXPECT_FALSE(driver.IsInFocusMode());
+  EXPECT_EQ(c.RingFrames(), 1) << "back to a snap's ring";
+  EXPECT_FALSE(c.FrameAvailable(-2));
+
+  // The last pass shows one of the camera's pictures, upright and unchanged.
+  const auto at = [&](int x, int y) { return shown->pixels[static_cast<size_t>(y) * shown->Stride() + x]; };
+  int picture = NewestPicture();
+  while (picture > 0 && !(at(0, 0) == emulator::Sample(picture, 0, 0, 0) &&
+                          at(1021, 765) == emulator::Sample(picture, 1021, 765, 0) &&
+                          at(5, 700) == emulator::Sample(picture, 5, 700, 0)))
+    --picture;
+  int wrong = 0;
+  for (int y = 0; y < 766; ++y)
+    for (int x = 0; x < 1022; ++x)
+      wrong += at(x, y) != emulator::Sample(picture, x, y, 0);
+  EXPECT_EQ(wrong, 0);
+}
+
+} // namespace
+} // namespace Camera
+} // namespace Quilab
