@@ -37,6 +37,14 @@ struct CI2Matrix {
     int HistogrammBayer(int rowStart, int rowEnd, int columnStart, int columnEnd, int* binValues,
                         int* countsSame, int* countsMixed, int* countsDiagonal, unsigned flags) const;
 
+    // Called on the first of three colour planes: every pixel's three values
+    // rise together by the largest excess table[v] - v among them (the table
+    // maps each occurring value to one not below it), each capped at the
+    // maximum, so that their differences survive until one saturates. 2 for
+    // a maximum above 65535; else 1, the planes unchanged for a negative
+    // maximum or planes of unequal sizes.
+    int FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maximum, const uint16_t* table);
+
     int16_t* SignedData() const { return reinterpret_cast<int16_t*>(data); }
     std::size_t Pixels() const { return rows > 0 && columns > 0 ? std::size_t(rows) * std::size_t(columns) : 0; }
 };
