@@ -2,6 +2,7 @@
 
 // Helpers of the tests of the numbered demosaicing family.
 
+#include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "TestSupport.h"
 
@@ -24,6 +25,7 @@ inline CBereich_Offset Bereich(int top, int left, int bottom, int right, int pha
 inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
 {
     switch (variante) {
+    case 14: return std::make_unique<BMFarbinterpolation014>();
     case 17: return std::make_unique<BMFarbinterpolation017>();
     case 41: return std::make_unique<BMFarbinterpolation041>();
     case 42: return std::make_unique<BMFarbinterpolation042>();
@@ -34,7 +36,7 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
 
 inline std::vector<int> AlleVarianten()
 {
-    return {17, 41, 42, 43};
+    return {14, 17, 41, 42, 43};
 }
 
 // PSNR on the synthetic scene that each class clears with the right phase

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "BMFarbinterpolation000.h"
+
+#include <cstdint>
+
+// Curvature-weighted demosaicing: two directional green estimates at the
+// red and blue sites, blended by the curvature each direction shows around
+// the site, isolated colour-difference peaks pulled back, then red and blue
+// from colour differences. Its per-cell operations are the vocabulary the
+// later variants replace one by one.
+//
+// While green is interpolated, output 0 holds the horizontal estimates (H)
+// and output 2 the vertical ones (V); only the last pass writes red and blue
+// there.
+class BMFarbinterpolation014 : public BMFarbinterpolation000 {
+public:
+    BMFarbinterpolation014();
+
+    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+                          CI2Matrix* aus2) override;
+    int GeometrieInit() override;
+    int PufferFreigeben() override;
+    // The record's third integer is the peak threshold; every run starts
+    // from 2000 again, so the stored value is only read back.
+    int SetzeParameter(int* parameter, double* wert) override;
+    int HoleParameter(int* parameter, double* wert) override;
+
+    // Walks: over all five planes, over green alone (rows stop two cells
+    // short of the area's end) and over red, green and blue.
+    virtual int DurchlaufStartAlle();
+    virtual int ZeilenStartAlle();
+    virtual int NaechstesPixelpaarAlle();
+    virtual int NaechstesZeilenpaarAlle();
+    virtual int DurchlaufStartGruen();
+    virtual int ZeilenStartGruen();
+    virtual int NaechstesPixelpaarGruen();
+    virtual int NaechstesZeilenpaarGruen();
+    virtual int DurchlaufStartRGB();
+    virtual int ZeilenStartRGB();
+    virtual int NaechstesPixelpaarRGB();
+    virtual int NaechstesZeilenpaarRGB();
+    virtual int Leerschritt();
+
+    // Per-cell steps at the walk's current cell.
+    virtual int GruenKopieren();
+    virtual int RotBlauKopieren();
+    virtual int RichtungsschaetzungBR();
+    virtual int RichtungsschaetzungTL();
+    virtual int KruemmungTR();
+    virtual int KruemmungBL();
+    virtual int KruemmungsmassTLBR();
+    virtual int RichtungswichtungTLBR();
+    virtual int RotTR();
+    virtual int RotBL();
+    virtual int RotBR();
+    virtual int BlauTR();
+    virtual int BlauBL();
+    virtual int BlauTL();
+
+    // Kernels on pointers into the mosaic (p) or a plane (q).
+    virtual int GruenRichtungsSchaetzung(const uint16_t* p, int schritt);
+    virtual int ZweiteDifferenzVersetzt(const uint16_t* p, int schritt);
+    virtual int Spannweite(const uint16_t* p, int schritt, int n);
+    virtual int FarbeAusDifferenz(const uint16_t* q, const uint16_t* p, int schrittEbene, int schrittBild);
+    virtual int ZweiteDifferenzBetrag(const uint16_t* p, int schritt);
+    virtual int KruemmungNachbarn(const uint16_t* p, int schrittA, int schrittB);
+    virtual int PikKorrektur(const uint16_t* p, uint16_t* q);
+
+    int bildVersatzMinus1 = 0, bildVersatzPlus1 = 0;
+    int ebeneVersatzMinus1 = 0, ebeneVersatzPlus1 = 0;
+    OwnedI2Matrix kruemmungV, kruemmungH;
+    CI2Matrix* hBild = nullptr;
+    CI2Matrix* vBild = nullptr;
+    CI2Matrix* kruemmungHBild = nullptr;
+    CI2Matrix* kruemmungVBild = nullptr;
+    // Row pair and cell of the walk in curvature H and V.
+    uint16_t* kruemmungZeile[2] = {nullptr, nullptr};
+    uint16_t* kruemmungPixel[2] = {nullptr, nullptr};
+    int letzteSchaetzung = 0, letzterFehler = 0;
+    int spitzenSchwelle = 2000;
+
+protected:
+    int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+
+    // The passes of the run that the iterated variants share.
+    void RichtungenSchaetzen();
+    void KruemmungMessen();
+    void RichtungenWichten();
+    void RotBlauAusDifferenzen();
+};
+
+// A 16-bit plane keeps what it can of an estimate: the estimates run up to
+// half again the largest sample.
+inline uint16_t Saettigen16(long long v)
+{
+    return uint16_t(v < 0 ? 0 : (v > 0xffff ? 0xffff : v));
+}
