@@ -8,7 +8,11 @@
 // values. The target must be exactly twice the source in rows and columns,
 // else -1 and nothing is written.
 
-// 16-bit into 16-bit; the target is the first member of the record handed in.
+// 16-bit into 16-bit, the lower-right sample of a cell the mean of all four
+// neighbours.
+int PixelVerdopplungBilinear(const CI2Matrix& source, CI2Matrix& target);
+// The same with the lower-right sample the mean of the diagonal pair; the
+// target is the first member of the record handed in.
 int PixelVerdopplungBilinear2(const CI2Matrix& source, CI2Matrix& target);
 
 // Three 16-bit planes into interleaved 8-bit RGB: the lower-right sample of

@@ -1,5 +1,7 @@
 #include "ExtractRGBAusBayermatrix.h"
 
+#include "BandRunner.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -44,65 +46,70 @@ int HalbeAufloesung(Art art, int phase, const CI2Matrix& source, const CI2Matrix
     uint16_t* blu = target.planes[2];
     // An odd source has one site row or column more than half its size;
     // only the outputs that fit the target are written.
-    for (int m = 0, y = r0; y < rows && m < target.rows; ++m, y += 2) {
-        const bool oben = y == 0, unten = y == rows - 1;
-        for (int k = 0, x = c0; x < cols && k < target.columns; ++k, x += 2) {
-            const std::size_t o = std::size_t(m) * std::size_t(target.columns) + std::size_t(k);
-            const bool links = x == 0, rechts = x == cols - 1;  // no red sample on that side
-            int r, g, b;
-            if (art == Art::Einfach) {
-                g = s(y, x);
-                if (oben || unten) {
-                    r = links ? s(y, 1) : s(y, x - 1);
-                    b = oben ? s(y + 1, x) : s(y - 1, x);
-                } else {
-                    b = g + Halb(s(y - 1, x) + s(y + 1, x) - 2 * g);
-                    // Colour difference at the red sample left of the site,
-                    // against the green to its left; the first red of a row
-                    // starting on red measures against the site instead.
-                    const int dl = links ? 0 : (x == 1 ? s(y, 0) - s(y, 1) : s(y, x - 1) - s(y, x - 2));
-                    if (links)
-                        r = s(y, 1);
-                    else if (rechts)
-                        r = g + dl;
-                    else
-                        r = g + Halb(dl + s(y, x + 1) - s(y, x));
-                }
-            } else {
-                const Bild gi{*green};
-                auto delta = [&](int yy, int xx) { return s(yy, xx) - gi(yy, xx); };
-                g = gi(y, x);
-                if (oben || unten) {
-                    r = g + (links ? delta(y, 1) : delta(y, x - 1));
-                    b = g + (oben ? delta(y + 1, x) : delta(y - 1, x));
-                } else {
-                    int dv = Halb(delta(y - 1, x) + delta(y + 1, x));
-                    int dh;
-                    if (links) {
-                        dh = delta(y, 1);
-                    } else if (rechts) {
-                        dh = delta(y, x - 1);
+    // Output rows are independent: each reads its three source rows only.
+    const int zeilen = std::min(target.rows, (rows - r0 + 1) / 2);
+    return BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int m0, int m1) {
+        for (int m = m0; m < m1; ++m) {
+            const int y = r0 + 2 * m;
+            const bool oben = y == 0, unten = y == rows - 1;
+            for (int k = 0, x = c0; x < cols && k < target.columns; ++k, x += 2) {
+                const std::size_t o = std::size_t(m) * std::size_t(target.columns) + std::size_t(k);
+                const bool links = x == 0, rechts = x == cols - 1;  // no red sample on that side
+                int r, g, b;
+                if (art == Art::Einfach) {
+                    g = s(y, x);
+                    if (oben || unten) {
+                        r = links ? s(y, 1) : s(y, x - 1);
+                        b = oben ? s(y + 1, x) : s(y - 1, x);
                     } else {
-                        dh = Halb(delta(y, x - 1) + delta(y, x + 1));
-                        if (art == Art::MitGruen) {
-                            // Trust the differences less where the raw green
-                            // and the green image disagree at the site.
-                            const int t = std::abs(s(y, x) - g);
-                            auto schrumpfe = [t](int d) { return d > 0 ? std::max(d - t, 0) : std::min(d + t, 0); };
-                            dh = schrumpfe(dh);
-                            dv = schrumpfe(dv);
-                        }
+                        b = g + Halb(s(y - 1, x) + s(y + 1, x) - 2 * g);
+                        // Colour difference at the red sample left of the site,
+                        // against the green to its left; the first red of a row
+                        // starting on red measures against the site instead.
+                        const int dl = links ? 0 : (x == 1 ? s(y, 0) - s(y, 1) : s(y, x - 1) - s(y, x - 2));
+                        if (links)
+                            r = s(y, 1);
+                        else if (rechts)
+                            r = g + dl;
+                        else
+                            r = g + Halb(dl + s(y, x + 1) - s(y, x));
                     }
-                    r = g + dh;
-                    b = g + dv;
+                } else {
+                    const Bild gi{*green};
+                    auto delta = [&](int yy, int xx) { return s(yy, xx) - gi(yy, xx); };
+                    g = gi(y, x);
+                    if (oben || unten) {
+                        r = g + (links ? delta(y, 1) : delta(y, x - 1));
+                        b = g + (oben ? delta(y + 1, x) : delta(y - 1, x));
+                    } else {
+                        int dv = Halb(delta(y - 1, x) + delta(y + 1, x));
+                        int dh;
+                        if (links) {
+                            dh = delta(y, 1);
+                        } else if (rechts) {
+                            dh = delta(y, x - 1);
+                        } else {
+                            dh = Halb(delta(y, x - 1) + delta(y, x + 1));
+                            if (art == Art::MitGruen) {
+                                // Trust the differences less where the raw green
+                                // and the green image disagree at the site.
+                                const int t = std::abs(s(y, x) - g);
+                                auto schrumpfe = [t](int d) { return d > 0 ? std::max(d - t, 0) : std::min(d + t, 0); };
+                                dh = schrumpfe(dh);
+                                dv = schrumpfe(dv);
+                            }
+                        }
+                        r = g + dh;
+                        b = g + dv;
+                    }
                 }
+                red[o] = Positiv(r);
+                grn[o] = static_cast<uint16_t>(g);
+                blu[o] = Positiv(b);
             }
-            red[o] = Positiv(r);
-            grn[o] = static_cast<uint16_t>(g);
-            blu[o] = Positiv(b);
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 } // namespace

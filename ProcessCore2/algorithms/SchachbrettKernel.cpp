@@ -1,5 +1,7 @@
 #include "SchachbrettKernel.h"
 
+#include "BandRunner.h"
+
 #include "SkalierteDifferenz.h"
 
 #include <algorithm>
@@ -238,9 +240,18 @@ int Filter(const CI2Matrix& in, CI2Matrix& out, int parity, int support)
 {
     if (!Gleich(in, out) || !Traegt(in, support) || !out.data)
         return 1;
-    for (int i = 0; i < in.rows; ++i)
-        FilterZeile(in, out, parity, i, support);
-    return 0;
+    // Rows read only the input, so they run in bands; filtering in place
+    // reads rows already written and stays in order.
+    if (in.data == out.data) {
+        for (int i = 0; i < in.rows; ++i)
+            FilterZeile(in, out, parity, i, support);
+        return 0;
+    }
+    return BandRunner{in.rows, BandRunner::HeightFor(in.rows), 0}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            FilterZeile(in, out, parity, i, support);
+        return 0;
+    });
 }
 
 template <bool Begrenzt>
