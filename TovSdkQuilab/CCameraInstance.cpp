@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "CLiveThreadImpl.h"
 #include "CameraLibrary.h"
@@ -21,15 +22,27 @@ namespace {
 
 int Stride(int width, int depth) { return (width * depth + 31) / 32 * 4; }
 
+// The host names the image of a loaded plane so that it can tell it from the
+// user's images.
+const char kPlaneImageName[] = "0xed81e771-0xd8d0-0x493c-0xa9-0x6a-0x27-0xc9-0xec-0x67-0xfa-0xca";
+
+// The file name without folder and extension.
+void FileTitle(const char* path, char* title, size_t size) {
+  const char* name = path;
+  for (const char* p = path; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/' || *p == ':')
+      name = p + 1;
+  const char* dot = std::strrchr(name, '.');
+  const size_t length = dot != nullptr ? static_cast<size_t>(dot - name) : std::strlen(name);
+  std::snprintf(title, size, "%.*s", static_cast<int>(length), name);
+}
+
 } // namespace
 
 CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
     : fVInput(pVInput), m_nCamera(camera), m_hModule(module) {
   VI_ASSERT(pVInput != nullptr);
   m_Settings.Load(m_hModule, m_nCamera, m_Source, false);
-  m_Settings.Load(m_hModule, m_nCamera, m_Source, true);
-  // Sample images are not read yet: the channel plays its wedge.
-  m_Source.m_nSourceType = 0;
 
   m_RoiInfo.m_pRoiInfoQuery = this;
 
@@ -54,9 +67,16 @@ CCameraInstance::CCameraInstance(VInput* pVInput, int camera, HINSTANCE module)
   m_bSequenceByTriggerAvailable = m_Settings.m_StreamTriggerMode == 1 || m_Settings.m_StreamTriggerMode == 2;
   m_bSequenceByFirstTriggerAvailable = m_Settings.m_StreamTriggerMode == 2;
 
+  m_Settings.Load(m_hModule, m_nCamera, m_Source, true);
+  if (m_Source.m_nSourceType == 1)
+    LoadEmulationImage();
+
   SetChipSizeFromSource();
 
-  std::snprintf(m_szInstanceName, sizeof m_szInstanceName, "Camera %d", camera + 1);
+  if (m_pImageFile != nullptr)
+    FileTitle(m_Source.m_szSampleFile, m_szInstanceName, sizeof m_szInstanceName);
+  else
+    std::snprintf(m_szInstanceName, sizeof m_szInstanceName, "Camera %d", camera + 1);
   std::snprintf(m_szSizeText, sizeof m_szSizeText, "%d x %d", m_RoiInfo.m_cxChip, m_RoiInfo.m_cyChip);
 
   SetCamera(this);
@@ -76,7 +96,19 @@ void CCameraInstance::ColorWheel_GetRange(double& minimum, double& maximum, WORD
 }
 
 void CCameraInstance::AutoScaleColors() {
-  // Without a wide colour sample the full range is the best guess.
+  if (m_pImageFile != nullptr && VInput::Callback_GetDepth(m_pImageFile) == 48) {
+    // The host knows the display range of a wide colour sample; the
+    // scaling's first colour is the image's third.
+    VInput::Callback_SetAutoScale(m_pImageFile, 1);
+    ColorScaling_SetLow1(VInput::Callback_GetMinScaleRgb(m_pImageFile, 2));
+    ColorScaling_SetHigh1(VInput::Callback_GetMaxScaleRgb(m_pImageFile, 2));
+    ColorScaling_SetLow2(VInput::Callback_GetMinScaleRgb(m_pImageFile, 1));
+    ColorScaling_SetHigh2(VInput::Callback_GetMaxScaleRgb(m_pImageFile, 1));
+    ColorScaling_SetLow3(VInput::Callback_GetMinScaleRgb(m_pImageFile, 0));
+    ColorScaling_SetHigh3(VInput::Callback_GetMaxScaleRgb(m_pImageFile, 0));
+    return;
+  }
+  // Otherwise the full range.
   WORD minimum = 0, maximum = 0;
   ColorScaling_GetRange(minimum, maximum);
   ColorScaling_SetLow1(minimum);
@@ -182,6 +214,8 @@ void CCameraInstance::SetSnapTriggerType(TriggerType e) { VI_ASSERT(e == keTrigT
 void CCameraInstance::SetSequenceTriggerType(TriggerType e) { VI_ASSERT(e == keTrigTypeNone); }
 
 unsigned short CCameraInstance::GetFrameDepth(long) {
+  if (m_pImageFile != nullptr)
+    return VInput::Callback_ValidImage(m_pImageFile) ? static_cast<unsigned short>(VInput::Callback_GetDepth(m_pImageFile)) : 0;
   const int depth = kWedgeDepths[m_iBitDepthIndex - 1];
   // The host knows whole-byte grey and colour words only; wider samples
   // travel in the next word that holds them.
@@ -192,7 +226,60 @@ unsigned short CCameraInstance::GetFrameDepth(long) {
   return static_cast<unsigned short>(depth);
 }
 
-unsigned short CCameraInstance::GetFrameBitDepth(long) { return kWedgeDepths[m_iBitDepthIndex - 1]; }
+unsigned short CCameraInstance::GetFrameBitDepth(long) {
+  if (m_pImageFile != nullptr) {
+    if (!VInput::Callback_ValidImage(m_pImageFile))
+      return 0;
+    const short depth = VInput::Callback_GetDepth(m_pImageFile);
+    // A 16-bit sample carries fewer significant bits, as configured.
+    return depth == 16 ? m_Source.m_nSampleBitDepth : static_cast<unsigned short>(depth);
+  }
+  return kWedgeDepths[m_iBitDepthIndex - 1];
+}
+
+void CCameraInstance::LoadEmulationImage() {
+  // The configuration pages may have changed the source since.
+  m_Settings.Load(m_hModule, m_nCamera, m_Source, true);
+  if (m_Source.m_nSourceType == 1) {
+    // The host opens stacks and series as single planes while it reads.
+    unsigned long saved[3] = {};
+    for (int i = 0; i < 3; ++i) {
+      const auto format = static_cast<ECallbackFileFormat>(i + 1);
+      VInput::Callback_GetFilePreference(2, format, saved[i]);
+      VInput::Callback_SetFilePreference(2, 2, format);
+    }
+    unsigned short width = 0, height = 0, depth = 0;
+    long planes = 0;
+    std::string info;
+    if (!VInput::Callback_GetImageInfo(m_Source.m_szSampleFile, width, height, depth, planes, info, 0)) {
+      m_Source.m_nSourceType = 0;
+    } else {
+      const int w = WavelengthIndex_Get();
+      const int sets = m_Source.m_nWavelengthSets;
+      long plane = SamplePlane(m_iWavelengthSet, w, sets, planes);
+      if (m_pImageFile != nullptr && VInput::Callback_GetWidth(m_pImageFile) == static_cast<short>(width) &&
+          VInput::Callback_GetHeight(m_pImageFile) == static_cast<short>(height) &&
+          VInput::Callback_GetDepth(m_pImageFile) == static_cast<short>(depth)) {
+        VInput::Callback_LoadImage(m_pImageFile, m_Source.m_szSampleFile, plane);
+        VInput::Callback_SetImageName(m_pImageFile, kPlaneImageName, 0);
+      } else {
+        if (m_pImageFile != nullptr)
+          VInput::Callback_DestroyImage(m_pImageFile);
+        m_iWavelengthSet = 0;
+        plane = SamplePlane(m_iWavelengthSet, w, sets, planes);
+        m_pImageFile = VInput::Callback_ReadImageEx(m_Source.m_szSampleFile, plane);
+        if (m_pImageFile == nullptr)
+          m_Source.m_nSourceType = 0;
+      }
+    }
+    for (int i = 0; i < 3; ++i)
+      VInput::Callback_SetFilePreference(2, saved[i], static_cast<ECallbackFileFormat>(i + 1));
+  }
+  if (m_Source.m_nSourceType != 1 && m_pImageFile != nullptr) {
+    VInput::Callback_DestroyImage(m_pImageFile);
+    m_pImageFile = nullptr;
+  }
+}
 
 void CCameraInstance::GetFrameTime(long idFrame, unsigned long& date, unsigned long& milliseconds) {
   if (IsInCapture() && idFrame >= 0 && GetFrameInfo(static_cast<int>(idFrame), date, milliseconds))
@@ -236,6 +323,15 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
     m_FrameTimes.SetFrameTime(index, *stamp);
   else
     m_FrameTimes.StampFrame(index);
+  if (m_pImageFile != nullptr) {
+    // Each grab shows the next wavelength of the set, and a new set once
+    // the wavelengths went round.
+    const int w = WavelengthIndex_Get();
+    if (m_iWavelength >= w)
+      ++m_iWavelengthSet;
+    m_iWavelength = w;
+    LoadEmulationImage();
+  }
   ++m_dwFrameSeed;
 
   std::lock_guard<std::recursive_mutex> hold(m_CritSect);

@@ -366,6 +366,10 @@ protected:
   CLiveThreadImpl* LiveThread() const;
   // Colour scaling from the sample image's own display range (option 201).
   void AutoScaleColors();
+  // Reads the sample-file plane of the current wavelength set and
+  // wavelength into the emulation image; a file the host cannot read turns
+  // the channel into its wedge.
+  void LoadEmulationImage();
   void DeviceSteps(void (*step)());
   // Factor of the chosen image resolution; 1 when it is not offered.
   double ResolutionFactor();

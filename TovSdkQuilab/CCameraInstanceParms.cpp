@@ -355,8 +355,12 @@ void CCameraInstance::ImageResolutionEnum_GetText(short iItem, char* pszBuf, sho
 
 void CCameraInstance::SetChipSizeFromSource() {
   const double factor = ResolutionFactor();
-  m_RoiInfo.SetChipSize(static_cast<short>(m_Source.m_nWedgeWidth * factor),
-                        static_cast<short>(m_Source.m_nWedgeHeight * factor));
+  double width = m_Source.m_nWedgeWidth, height = m_Source.m_nWedgeHeight;
+  if (m_pImageFile != nullptr && VInput::Callback_ValidImage(m_pImageFile)) {
+    width = VInput::Callback_GetWidth(m_pImageFile);
+    height = VInput::Callback_GetHeight(m_pImageFile);
+  }
+  m_RoiInfo.SetChipSize(static_cast<short>(width * factor), static_cast<short>(height * factor));
 }
 
 void CCameraInstance::ImageResolutionEnum_Set(short iItem) {

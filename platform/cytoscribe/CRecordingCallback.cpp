@@ -53,7 +53,15 @@ bool CRecordingCallback::DestroyImage(void* image) {
   return false;
 }
 
-void* CRecordingCallback::ReadImageEx(const char*, long) { return nullptr; }
+void* CRecordingCallback::ReadImageEx(const char* file, long plane) {
+  const auto it = files.find(Str(file));
+  if (it == files.end() || plane < 0 || plane >= static_cast<long>(it->second.planes.size()))
+    return nullptr;
+  const SampleFile& f = it->second;
+  void* image = NewImage(f.width, f.height, f.depth);
+  LoadImageFile(image, file, plane);
+  return image;
+}
 bool CRecordingCallback::ValidImage(void* image) { return Find(image) != nullptr; }
 short CRecordingCallback::GetType(void* image) { return Find(image) ? Find(image)->type : 0; }
 short CRecordingCallback::GetWidth(void* image) { return Find(image) ? Find(image)->width : 0; }
@@ -91,8 +99,14 @@ bool CRecordingCallback::WriteRow(void* image, short x, short y, unsigned short 
 }
 
 short CRecordingCallback::GetImageChannel(void*) { return 0; }
-unsigned short CRecordingCallback::GetMinScaleRgb(void*, short) { return 0; }
-unsigned short CRecordingCallback::GetMaxScaleRgb(void*, short) { return 65535; }
+unsigned short CRecordingCallback::GetMinScaleRgb(void* image, short channel) {
+  const Image* i = Find(image);
+  return i != nullptr && channel >= 0 && channel < 3 ? i->minScale[channel] : 0;
+}
+unsigned short CRecordingCallback::GetMaxScaleRgb(void* image, short channel) {
+  const Image* i = Find(image);
+  return i != nullptr && channel >= 0 && channel < 3 ? i->maxScale[channel] : 65535;
+}
 
 bool CRecordingCallback::GetPlaneCoords(void* image, long, ImageCoordType type, double* x, double* y) {
   std::lock_guard<std::mutex> hold(m_lock);
@@ -128,7 +142,13 @@ bool CRecordingCallback::SetPlaneAbsoluteZ(void* image, long, double z, bool) {
   i->zPositions.push_back(z);
   return true;
 }
-bool CRecordingCallback::SetAutoScale(void* image, bool) { return Find(image) != nullptr; }
+bool CRecordingCallback::SetAutoScale(void* image, bool on) {
+  Image* i = Find(image);
+  if (i == nullptr)
+    return false;
+  i->autoScale = on;
+  return true;
+}
 bool CRecordingCallback::SetImageChannel(void* image, short) { return Find(image) != nullptr; }
 
 bool CRecordingCallback::SetImageName(void* image, const char* name, bool) {
@@ -265,11 +285,25 @@ unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestActio
   const auto it = requestAnswers.find(static_cast<int>(code));
   return it == requestAnswers.end() ? 0 : it->second;
 }
-bool CRecordingCallback::GetFilePreference(short, ECallbackFileFormat, unsigned long&) { return false; }
+bool CRecordingCallback::GetFilePreference(short which, ECallbackFileFormat format, unsigned long& value) {
+  const auto it = preferenceValues.find({which, static_cast<int>(format)});
+  if (it == preferenceValues.end())
+    return false;
+  value = it->second;
+  return true;
+}
 
-bool CRecordingCallback::GetImageInfo(const char*, unsigned short&, unsigned short&, unsigned short&, long&, char*,
-                                      unsigned short, bool) {
-  return false;
+bool CRecordingCallback::GetImageInfo(const char* file, unsigned short& width, unsigned short& height,
+                                      unsigned short& depth, long& planes, char* info, unsigned short cbInfo, bool) {
+  const auto it = files.find(Str(file));
+  if (it == files.end())
+    return false;
+  width = static_cast<unsigned short>(it->second.width);
+  height = static_cast<unsigned short>(it->second.height);
+  depth = static_cast<unsigned short>(it->second.depth);
+  planes = static_cast<long>(it->second.planes.size());
+  CopyText("sample " + it->first, info, cbInfo);
+  return true;
 }
 
 bool CRecordingCallback::SaveToDisk(const char* file, unsigned long flags) {
@@ -278,9 +312,28 @@ bool CRecordingCallback::SaveToDisk(const char* file, unsigned long flags) {
 }
 bool CRecordingCallback::SetFilePreference(short which, unsigned long value, ECallbackFileFormat format) {
   filePreferences.push_back({which, value, static_cast<int>(format)});
+  preferenceValues[{which, static_cast<int>(format)}] = value;
   return true;
 }
-bool CRecordingCallback::LoadImageFile(void*, const char*, long) { return false; }
+bool CRecordingCallback::LoadImageFile(void* image, const char* file, long plane) {
+  Image* i = Find(image);
+  const auto it = files.find(Str(file));
+  if (i == nullptr || it == files.end() || plane < 0 || plane >= static_cast<long>(it->second.planes.size()))
+    return false;
+  const SampleFile& f = it->second;
+  if (f.width != i->width || f.height != i->height || f.depth != i->depth)
+    return false;
+  const std::vector<unsigned char>& bytes = f.planes[static_cast<size_t>(plane)];
+  std::memcpy(i->pixels.data(), bytes.data(), bytes.size() < i->pixels.size() ? bytes.size() : i->pixels.size());
+  i->file = Str(file);
+  i->plane = plane;
+  for (int c = 0; c < 3; ++c) {
+    i->minScale[c] = f.minScale[c];
+    i->maxScale[c] = f.maxScale[c];
+  }
+  planeReads.emplace_back(Str(file), plane);
+  return true;
+}
 void CRecordingCallback::DevSequenceInitialize() {
   std::lock_guard<std::mutex> hold(m_lock);
   deviceSteps.push_back("initialize");

@@ -36,6 +36,10 @@ public:
     std::string calUnit = "um";
     std::vector<double> zPositions; // every SetPlaneAbsoluteZ
     int invalidations = 0, paints = 0;
+    std::string file; // the sample file and plane last read into the image
+    long plane = -1;
+    bool autoScale = false;
+    unsigned short minScale[3] = {0, 0, 0}, maxScale[3] = {65535, 65535, 65535}; // display range per colour
     size_t Stride() const { return (static_cast<size_t>(width) * depth + 7) / 8; }
   };
   struct Message {
@@ -44,6 +48,13 @@ public:
   };
   struct PersistCall {
     std::string op, modulePath, name, section, key;
+  };
+  // A file the host can open: planes of one geometry, each Stride() x height
+  // bytes, and the display range its images show with.
+  struct SampleFile {
+    short width = 0, height = 0, depth = 0;
+    std::vector<std::vector<unsigned char>> planes;
+    unsigned short minScale[3] = {0, 0, 0}, maxScale[3] = {65535, 65535, 65535};
   };
   struct FilePreference {
     short which;
@@ -69,6 +80,9 @@ public:
   std::vector<std::string> progress;           // "begin text", "continue N", "end"
   std::vector<std::pair<int, unsigned long long>> notifications;
   std::vector<FilePreference> filePreferences;                  // every SetFilePreference
+  std::map<std::pair<short, int>, unsigned long> preferenceValues; // by (which, format): what GetFilePreference answers
+  std::map<std::string, SampleFile> files;                      // by path: what GetImageInfo, ReadImageEx and LoadImageFile see
+  std::vector<std::pair<std::string, long>> planeReads;          // every plane read into an image: file, plane
   std::vector<std::pair<std::string, unsigned long>> savedToDisk; // every SaveToDisk: file, frames
 
   // How the host answers.
