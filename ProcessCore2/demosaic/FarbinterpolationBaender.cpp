@@ -17,18 +17,22 @@ int FarbinterpolationBaender::Run(const CI2Matrix& mosaic, int phase, uint8_t fl
 {
     if (!mosaic.data || mosaic.rows <= 0 || mosaic.columns <= 0)
         return 1;
+    const int zf = zeilenFaktor;
+    if (zf < 1 || !planes[0] || planes[0]->columns <= 0)
+        return 1;
     for (int k = 0; k < 3; ++k)
-        if (!planes[k] || !planes[k]->data || planes[k]->rows != mosaic.rows ||
-            planes[k]->columns != mosaic.columns)
+        if (!planes[k] || !planes[k]->data ||
+            static_cast<long long>(planes[k]->rows) != static_cast<long long>(zf) * mosaic.rows ||
+            planes[k]->columns != planes[0]->columns)
             return 1;
     const int rows = mosaic.rows;
-    const int columns = mosaic.columns;
+    const int columns = planes[0]->columns;
     const int halo = std::max(0, rand + (rand & 1));
     const BandRunner runner{rows, BandHoehe(rows), halo, 1};
     return runner.Run(monitor, [&](int first, int end) {
         const int von = runner.ReadBegin(first);
         const int bis = runner.ReadEnd(end);
-        const int n = bis - von;
+        const int n = zf * (bis - von);
         const std::size_t pixel = std::size_t(n) * std::size_t(columns);
         // Each thread keeps its band planes from band to band: fresh pages
         // for every band cost more than the demosaicing itself. Zeroing them
@@ -58,19 +62,19 @@ int FarbinterpolationBaender::Run(const CI2Matrix& mosaic, int phase, uint8_t fl
             ebenen[k] = CI2Matrix{n, columns, puffer.data() + k * pixel};
             zeiger[k] = &ebenen[k];
         }
-        CI2Matrix ansicht{n, columns, mosaic.data + std::size_t(von) * std::size_t(columns)};
+        CI2Matrix ansicht{bis - von, mosaic.columns, mosaic.data + std::size_t(von) * std::size_t(mosaic.columns)};
         CBereich_Offset region;
-        region.InitMitOffset(0, 0, columns - 1, n - 1, phase);
+        region.InitMitOffset(0, 0, mosaic.columns - 1, bis - von - 1, phase);
         region.flag = flag;
         // Views start on even rows, so the view keeps the mosaic's phase.
         region.phase = phase;
         const int status = body(region, ansicht, zeiger);
         if (status != 0)
             return status;
-        const std::size_t bytes = std::size_t(end - first) * std::size_t(columns) * sizeof(uint16_t);
+        const std::size_t bytes = std::size_t(zf) * std::size_t(end - first) * std::size_t(columns) * sizeof(uint16_t);
         for (int k = 0; k < 3; ++k)
-            std::memcpy(planes[k]->data + std::size_t(first) * std::size_t(columns),
-                        ebenen[k].data + std::size_t(first - von) * std::size_t(columns), bytes);
+            std::memcpy(planes[k]->data + std::size_t(zf) * std::size_t(first) * std::size_t(columns),
+                        ebenen[k].data + std::size_t(zf) * std::size_t(first - von) * std::size_t(columns), bytes);
         return 0;
     });
 }

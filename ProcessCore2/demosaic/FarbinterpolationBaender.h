@@ -27,15 +27,20 @@ struct FarbinterpolationBaender {
     // view's edges). Either way nothing depends on the band a thread ran
     // before.
     int nullRand = -1;
+    // Output rows per mosaic row (2 for classes that double the rows). The
+    // planes then have zeilenFaktor times the mosaic's rows; their columns
+    // are free, for classes whose planes have fewer columns than the mosaic.
+    int zeilenFaktor = 1;
 
     // Runs the object on a band: the region covers the whole view with the
-    // run's phase and flag, the planes have the view's size. Returns 0 or a
-    // failure code.
+    // run's phase and flag, the planes have zeilenFaktor times the view's
+    // rows and the planes' columns. Returns 0 or a failure code.
     using Body = std::function<int(CBereich_Offset& region, CI2Matrix& mosaic, CI2Matrix* const planes[3])>;
 
     // 0, or 1 when the mosaic or a plane is missing or the planes are not
-    // of the mosaic's size (nothing written), or the first failing band's
-    // code; an abort from the monitor returns its code.
+    // of one size with zeilenFaktor times the mosaic's rows (nothing
+    // written), or the first failing band's code; an abort from the monitor
+    // returns its code.
     int Run(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
             AblaufUeberwachung* monitor = nullptr) const;
 
