@@ -22,6 +22,11 @@
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 #include "FarbGlaettung000.h"
+#include "HFFarbinterpolation001.h"
+#include "HFFarbinterpolation007.h"
+#include "HFFarbinterpolationA001.h"
+#include "HFFarbinterpolationB001.h"
+#include "HFFarbinterpolationD001.h"
 #include "ProzessPrmListe2.h"
 #include "RGBBlemishDSKorrektur000.h"
 #include "RGBBlemishKorrektur000.h"
@@ -282,6 +287,24 @@ public:
     // The older demosaicing classes; runs hand them GwMax first.
     BMFarbinterpolation14 farbinterpolation14;
     BMFarbinterpolation17 farbinterpolation17;
+    // Column-decimating demosaicing, one object per class; runs hand them
+    // GwMax (and the A family its column grid) first.
+    HFFarbinterpolation001 hf001;
+    HFFarbinterpolationA001 hfA001;
+    HFFarbinterpolationA002 hfA002;
+    HFFarbinterpolationA003 hfA003;
+    HFFarbinterpolation007 hf007;
+    HFFarbinterpolationB001 hfB001;
+    HFFarbinterpolationB002 hfB002;
+    HFFarbinterpolationB004 hfB004;
+    HFFarbinterpolationB006 hfB006;
+    HFFarbinterpolationB007 hfB007;
+    HFFarbinterpolationB008 hfB008;
+    HFFarbinterpolationB009 hfB009;
+    HFFarbinterpolationB010 hfB010;
+    HFFarbinterpolationB011 hfB011;
+    HFFarbinterpolationB012 hfB012;
+    HFFarbinterpolationD002 hfD002;
     // Colour smoothing: block 2000's ints 4 and 6 reach both at once.
     FarbGlaettung001 farbGlaettung001;
     FarbGlaettung002 farbGlaettung002;
