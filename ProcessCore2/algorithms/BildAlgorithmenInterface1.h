@@ -314,6 +314,31 @@ public:
     virtual int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) = 0;
     virtual int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) = 0;
     virtual int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) = 0;
+    // Thresholds (a negative replacement keeps the samples it would
+    // replace), labelling (method 1 drop clustering, else pixel
+    // clustering), label outlines and minima, directional extrema (bits 1
+    // rows, 2 columns, 4 and 8 the diagonals; combination 1 OR, else AND),
+    // local maxima, point lists beside a threshold, and the region search
+    // around a seed (types 0 .. 3; 1 when the search fails). All else 0.
+    virtual int Schwellwert(int schwelle, int tief, int hoch, CI2Matrix* bild, int unbenutzt) = 0;
+    virtual int SchwellwertRGB(int schwelle, int tief, int hoch, C3I2Matrizen* bild) = 0;
+    virtual int SchwellwertBand(int unten, int oben, int wertUnter, int wertIn, int wertUeber, CI2Matrix* bild) = 0;
+    virtual int ClusterungNachMethode(int schwelle, CI2Matrix* ein, CI2Matrix* labels, int methode) = 0;
+    virtual int ClusterKonturenBild(const CI2Matrix* labels, CI2Matrix* aus) = 0;
+    virtual int MinimaClusterListe(CI2Matrix* bild, CI2Matrix* labels, CPunktWertVektor* liste, int unbenutzt) = 0;
+    virtual int ClusterMinimaListe(const CI2Matrix* werte, const CI2Matrix* labels, CPunktWertVektor* liste) = 0;
+    virtual int MinimaClusterVereinigungBild(CI2Matrix* bild, int n, CI2Matrix* labels, int* anzahl,
+                                             CI2Matrix* aus, int unbenutzt) = 0;
+    virtual int ExtremaRichtungen(int richtungen, int kombination, int minimum, int maximum, const CI2Matrix* ein,
+                                  CI2Matrix* aus) = 0;
+    virtual int MaximaListe(int radius, const CI2Matrix* bild, CPunktWertVektor* liste, int unbenutzt) = 0;
+    virtual int MaximaBild(int radius, const CI2Matrix* ein, CI2Matrix* aus, int unbenutzt) = 0;
+    virtual int PunkteSchwellwert(int schwelle, int unterFlag, int ueberFlag, const CI2Matrix* bild,
+                                  CPunktWertVektor* liste) = 0;
+    virtual int PunkteSchwellwertRGB(int schwelle, int unterFlag, int ueberFlag, const C3I2Matrizen* bild,
+                                     CPunktWertVektor* liste) = 0;
+    virtual int BereichsSucheNachTyp(int unten, int oben, int breite, int hoehe, const int* saat,
+                                     const CI2Matrix* bild, CBereich* bereich, int typ) = 0;
     // Look-up tables of last index n (n + 1 entries; 256 for the 8-bit
     // curves). Knot records and lists are the doubles of a LUT block from
     // double 3 and from double 0.
@@ -695,6 +720,31 @@ public:
     int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) override;
     int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) override;
     int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) override;
+    // Thresholds (a negative replacement keeps the samples it would
+    // replace), labelling (method 1 drop clustering, else pixel
+    // clustering), label outlines and minima, directional extrema (bits 1
+    // rows, 2 columns, 4 and 8 the diagonals; combination 1 OR, else AND),
+    // local maxima, point lists beside a threshold, and the region search
+    // around a seed (types 0 .. 3; 1 when the search fails). All else 0.
+    int Schwellwert(int schwelle, int tief, int hoch, CI2Matrix* bild, int unbenutzt) override;
+    int SchwellwertRGB(int schwelle, int tief, int hoch, C3I2Matrizen* bild) override;
+    int SchwellwertBand(int unten, int oben, int wertUnter, int wertIn, int wertUeber, CI2Matrix* bild) override;
+    int ClusterungNachMethode(int schwelle, CI2Matrix* ein, CI2Matrix* labels, int methode) override;
+    int ClusterKonturenBild(const CI2Matrix* labels, CI2Matrix* aus) override;
+    int MinimaClusterListe(CI2Matrix* bild, CI2Matrix* labels, CPunktWertVektor* liste, int unbenutzt) override;
+    int ClusterMinimaListe(const CI2Matrix* werte, const CI2Matrix* labels, CPunktWertVektor* liste) override;
+    int MinimaClusterVereinigungBild(CI2Matrix* bild, int n, CI2Matrix* labels, int* anzahl,
+                                     CI2Matrix* aus, int unbenutzt) override;
+    int ExtremaRichtungen(int richtungen, int kombination, int minimum, int maximum, const CI2Matrix* ein,
+                          CI2Matrix* aus) override;
+    int MaximaListe(int radius, const CI2Matrix* bild, CPunktWertVektor* liste, int unbenutzt) override;
+    int MaximaBild(int radius, const CI2Matrix* ein, CI2Matrix* aus, int unbenutzt) override;
+    int PunkteSchwellwert(int schwelle, int unterFlag, int ueberFlag, const CI2Matrix* bild,
+                          CPunktWertVektor* liste) override;
+    int PunkteSchwellwertRGB(int schwelle, int unterFlag, int ueberFlag, const C3I2Matrizen* bild,
+                             CPunktWertVektor* liste) override;
+    int BereichsSucheNachTyp(int unten, int oben, int breite, int hoehe, const int* saat,
+                             const CI2Matrix* bild, CBereich* bereich, int typ) override;
     // Look-up tables of last index n (n + 1 entries; 256 for the 8-bit
     // curves). Knot records and lists are the doubles of a LUT block from
     // double 3 and from double 0.

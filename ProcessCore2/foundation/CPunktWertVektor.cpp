@@ -20,3 +20,15 @@ int CPunktWertVektor::Init(int cap, int s3, int s1, int s2)
     capacity = cap;
     return 0;
 }
+
+int CPunktWertVektor::Anhaengen(int x, int y, int value)
+{
+    if (count < capacity && entries) {
+        CPunktWert& e = entries[std::size_t(count)];
+        e.first = y;
+        e.second = x;
+        e.value = value;
+        ++count;
+    }
+    return 0;
+}

@@ -30,6 +30,9 @@ public:
     virtual ~CPunktWertVektor() = default;
 
     int Init(int capacity, int s3, int s1, int s2);
+    // Appends {y, x, value} while there is room; a full list stays as it
+    // is. 0.
+    int Anhaengen(int x, int y, int value);
 
     int setting1 = 0;
     int setting2 = 0;

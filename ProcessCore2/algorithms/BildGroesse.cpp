@@ -1,0 +1,34 @@
+#include "BildGroesse.h"
+
+int BildGroesseAuslesen(int groesse[2], const CI2Matrix& bild)
+{
+    return BildGroesseSetzen(groesse, bild.rows, bild.columns);
+}
+
+int BildGroesseAuslesenC3I2(int groesse[2], const C3I2Matrizen& bild)
+{
+    return BildGroesseSetzen(groesse, bild.rows, bild.columns);
+}
+
+int BildGroesseAuslesenC3I1(int groesse[2], const C3I1Matrix& bild)
+{
+    return BildGroesseSetzen(groesse, bild.rows, bild.columns);
+}
+
+int BildGroesseKopieren(int ziel[2], const int quelle[2])
+{
+    return BildGroesseSetzen(ziel, quelle[0], quelle[1]);
+}
+
+int BildGroesseSetzen(int groesse[2], int rows, int columns)
+{
+    groesse[0] = rows;
+    groesse[1] = columns;
+    return 1;
+}
+
+int* BildGroesseLoeschen(int groesse[2])
+{
+    BildGroesseSetzen(groesse, 0, 0);
+    return groesse;
+}

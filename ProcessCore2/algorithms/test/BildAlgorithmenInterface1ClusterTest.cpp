@@ -1,0 +1,304 @@
+// Thresholds, clustering, extrema, maxima and region search of the facade,
+// reached through the interface, and the kernels behind them.
+
+#include "BildAlgorithmenInterface1.h"
+
+#include "BildGroesse.h"
+#include "MaximumSuche000.h"
+#include "Schwellwerte.h"
+#include "TestSupport.h"
+#include "TropfenClusterung000.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <tuple>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+struct Facade {
+    std::unique_ptr<BildAlgorithmenInterface1> impl{ErzeugeBildAlgorithmenInterface1(16383)};
+    BildAlgorithmenInterface* operator->() { return impl.get(); }
+};
+
+using Punkt = std::tuple<int, int, int>;
+
+std::vector<Punkt> Punkte(const CPunktWertVektor& l)
+{
+    std::vector<Punkt> p;
+    for (int i = 0; i < l.count; ++i)
+        p.emplace_back(l.entries[i].first, l.entries[i].second, l.entries[i].value);
+    return p;
+}
+
+} // namespace
+
+TEST(BildAlgorithmenCluster, ThresholdWithNegativeLowKeepsDarkSamples)
+{
+    Image bild(1, 4);
+    bild.samples = {10, 99, 100, 5000};
+    CI2Matrix m = bild.view();
+    Facade f;
+    EXPECT_EQ(0, f->Schwellwert(100, -1, 255, &m, 0));
+    EXPECT_EQ((std::vector<uint16_t>{10, 99, 255, 255}), bild.samples);
+    EXPECT_EQ(0, f->SchwellwertBand(50, 254, 1, -1, 3, &m));
+    EXPECT_EQ((std::vector<uint16_t>{1, 99, 3, 3}), bild.samples);
+}
+
+TEST(BildAlgorithmenCluster, PointsBesideThresholdInRowOrder)
+{
+    Image bild(2, 3, 500);
+    bild.at(0, 2) = 7;
+    bild.at(1, 0) = 8;
+    CI2Matrix m = bild.view();
+    CPunktWertVektor liste;
+    liste.Init(10, 0, 0, 0);
+    Facade f;
+    EXPECT_EQ(0, f->PunkteSchwellwert(100, 1, -1, &m, &liste));
+    EXPECT_EQ((std::vector<Punkt>{{0, 2, 7}, {1, 0, 8}}), Punkte(liste));
+    EXPECT_EQ(3, liste.setting1);
+    EXPECT_EQ(2, liste.setting2);
+
+    liste.setting1 = liste.setting2 = 0;
+    EXPECT_EQ(1, SchwellwertPunkteSammeln(100, 1, 1, m, liste.capacity, &liste.count, liste.entries.get()));
+    EXPECT_EQ(0, f->PunkteSchwellwert(100, -1, -1, &m, &liste));
+    EXPECT_EQ(2, liste.count);   // refused: the old count stays
+    EXPECT_EQ(3, liste.setting1); // but the size is recorded
+
+    CPunktWertVektor klein;
+    klein.Init(3, 0, 0, 0);
+    EXPECT_EQ(0, f->PunkteSchwellwert(100, -1, 1, &m, &klein));
+    EXPECT_EQ((std::vector<Punkt>{{0, 0, 500}, {0, 1, 500}, {1, 1, 500}}), Punkte(klein));
+
+    // Colour: below only when all three planes are; the second plane's value.
+    Image p(1, 2, 50), q(1, 2, 60), r(1, 2, 70);
+    r.at(0, 1) = 700;
+    C3I2Matrizen rgb;
+    rgb.Init(1, 2, p.samples.data(), q.samples.data(), r.samples.data());
+    EXPECT_EQ(0, f->PunkteSchwellwertRGB(100, 1, -1, &rgb, &liste));
+    EXPECT_EQ((std::vector<Punkt>{{0, 0, 60}}), Punkte(liste));
+}
+
+TEST(BildAlgorithmenCluster, AppendAndSizeRecords)
+{
+    CPunktWertVektor liste;
+    liste.Init(1, 0, 0, 0);
+    EXPECT_EQ(0, liste.Anhaengen(4, 9, 77));
+    EXPECT_EQ(0, liste.Anhaengen(5, 6, 1));
+    EXPECT_EQ((std::vector<Punkt>{{9, 4, 77}}), Punkte(liste));
+
+    Image bild(3, 5);
+    int g[2], h[2];
+    EXPECT_EQ(1, BildGroesseAuslesen(g, bild.view()));
+    EXPECT_EQ(1, BildGroesseKopieren(h, g));
+    EXPECT_EQ(3, h[0]);
+    EXPECT_EQ(5, h[1]);
+    EXPECT_EQ(h, BildGroesseLoeschen(h));
+    EXPECT_EQ(0, h[0] + h[1]);
+}
+
+TEST(BildAlgorithmenCluster, OutlineOfFilledSquare)
+{
+    Image labels(9, 9), aus(9, 9, 1);
+    for (int y = 2; y <= 6; ++y)
+        for (int x = 2; x <= 6; ++x)
+            labels.at(y, x) = 7;
+    CI2Matrix l = labels.view(), a = aus.view();
+    Facade f;
+    EXPECT_EQ(0, f->ClusterKonturenBild(&l, &a));
+    int rand = 0;
+    for (int y = 2; y <= 6; ++y)
+        for (int x = 2; x <= 6; ++x)
+            rand += aus.at(y, x) == 7;
+    EXPECT_EQ(16, rand);
+    EXPECT_EQ(0, aus.at(4, 4));
+    EXPECT_EQ(0, aus.at(0, 0));
+}
+
+TEST(BildAlgorithmenCluster, ExtremaCombineDirections)
+{
+    // A minimum along both axes at (2, 2), one only along the row at (1, 4)
+    // (its column falls on), and a maximum along the column at (4, 1).
+    Image ein(6, 6, 500);
+    ein.at(2, 2) = 100;
+    ein.at(1, 4) = 200;
+    ein.at(2, 4) = 150;
+    ein.at(3, 4) = 100;
+    ein.at(4, 1) = 900;
+    ein.at(4, 0) = 950;
+    CI2Matrix e = ein.view();
+    Facade f;
+    auto lauf = [&](int richtungen, int kombination) {
+        Image aus(6, 6, 3);
+        CI2Matrix a = aus.view();
+        EXPECT_EQ(0, f->ExtremaRichtungen(richtungen, kombination, 300, 800, &e, &a));
+        return aus;
+    };
+    Image und = lauf(3, 0);
+    EXPECT_EQ(100, und.at(2, 2));
+    EXPECT_EQ(0, und.at(1, 4));
+    EXPECT_EQ(0, und.at(4, 1));
+    Image oder = lauf(3, 1);
+    EXPECT_EQ(100, oder.at(2, 2));
+    EXPECT_EQ(200, oder.at(1, 4));
+    EXPECT_EQ(900, oder.at(4, 1));
+    EXPECT_EQ(100, oder.at(3, 4)); // column minimum at the column's lowest value
+    EXPECT_EQ(0, oder.at(0, 0));
+    for (int d : {0, 16}) {
+        Image leer = lauf(d, 0);
+        EXPECT_EQ(std::vector<uint16_t>(36, 0), leer.samples) << d;
+    }
+}
+
+TEST(BildAlgorithmenCluster, ExtremaPlateausAndDiagonals)
+{
+    // p >= v < s: of a flat valley the last sample counts; of a flat peak
+    // the first.
+    Image zeile(1, 7);
+    zeile.samples = {50, 10, 10, 60, 90, 90, 20};
+    Image aus(1, 7);
+    CI2Matrix z = zeile.view(), a = aus.view();
+    EXPECT_EQ(0, ExtremaZeilen(30, 70, z, a));
+    EXPECT_EQ((std::vector<uint16_t>{0, 0, 10, 0, 90, 0, 0}), aus.samples);
+
+    Image ein(3, 3, 100);
+    ein.at(1, 1) = 10;
+    ein.at(2, 0) = 5;
+    ein.at(0, 2) = 5;
+    CI2Matrix e = ein.view();
+    Image d(3, 3), ad(3, 3);
+    CI2Matrix dm = d.view(), adm = ad.view();
+    EXPECT_EQ(0, ExtremaDiagonal(50, 1000, e, dm));
+    EXPECT_EQ(10, d.at(1, 1));
+    EXPECT_EQ(0, ExtremaAntidiagonal(50, 1000, e, adm));
+    EXPECT_EQ(0, ad.at(1, 1)); // its anti-diagonal neighbours are lower
+    Image falsch(3, 2, 9);
+    CI2Matrix f = falsch.view();
+    EXPECT_EQ(-1, ExtremaSpalten(50, 1000, e, f));
+    EXPECT_EQ(std::vector<uint16_t>(6, 9), falsch.samples);
+}
+
+TEST(BildAlgorithmenCluster, ExtremaSameBytesOnOneAndFourThreads)
+{
+    Image ein = testsupport::Noisy(260, 90, 1000, 900, 8);
+    CI2Matrix e = ein.view();
+    Image a(260, 90), b(260, 90);
+    CI2Matrix am = a.view(), bm = b.view();
+    Facade f;
+    omp_set_num_threads(1);
+    f->ExtremaRichtungen(15, 1, 800, 1200, &e, &am);
+    omp_set_num_threads(4);
+    f->ExtremaRichtungen(15, 1, 800, 1200, &e, &bm);
+    omp_set_num_threads(omp_get_num_procs());
+    EXPECT_EQ(a.samples, b.samples);
+}
+
+TEST(BildAlgorithmenCluster, DropClusteringRaisesThresholdToMaximum)
+{
+    Image basis = testsupport::Noisy(12, 12, 3000, 2000, 21);
+    Image ein = basis, direkt = basis;
+    Image aus(12, 12), ref(12, 12);
+    CI2Matrix e = ein.view(), a = aus.view(), d = direkt.view(), r = ref.view();
+    Facade f;
+    EXPECT_EQ(0, f->ClusterungNachMethode(100, &e, &a, 1));
+    TropfenClusterung000 tropfen;
+    tropfen.Clusterung(16383, &d, &r);
+    EXPECT_EQ(ref.samples, aus.samples);
+}
+
+TEST(MaximumSuche000, PlateausAndBordersReportNothing)
+{
+    Image flach(9, 9, 40);
+    CPunktWertVektor liste;
+    liste.Init(10, 0, 0, 0);
+    Facade f;
+    CI2Matrix fm = flach.view();
+    EXPECT_EQ(0, f->MaximaListe(2, &fm, &liste, 0));
+    EXPECT_EQ(0, liste.count);
+
+    Image bild(9, 9, 40);
+    bild.at(4, 5) = 900;
+    bild.at(1, 1) = 1000; // closer than r to the border: not scanned
+    CI2Matrix m = bild.view();
+    EXPECT_EQ(0, f->MaximaListe(2, &m, &liste, 0));
+    EXPECT_EQ((std::vector<Punkt>{{4, 5, 900}}), Punkte(liste));
+    Image aus(9, 9, 7);
+    CI2Matrix a = aus.view();
+    EXPECT_EQ(0, f->MaximaBild(2, &m, &a, 0));
+    EXPECT_EQ(900, aus.at(4, 5));
+    EXPECT_EQ(900, std::accumulate(aus.samples.begin(), aus.samples.end(), 0));
+}
+
+TEST(MaximumSuche000, IncrementalWindowsMatchBruteForce)
+{
+    // Distinct values, so each window's maximum is unambiguous.
+    const int rows = 23, cols = 31;
+    std::vector<uint16_t> werte(std::size_t(rows) * cols);
+    std::iota(werte.begin(), werte.end(), uint16_t(1));
+    std::shuffle(werte.begin(), werte.end(), std::mt19937(5));
+    CI2Matrix m{rows, cols, werte.data()};
+    for (int r : {1, 2, 3}) {
+        std::vector<Punkt> erwartet;
+        for (int y = r; y < rows - r; ++y)
+            for (int x = r; x < cols - r; ++x) {
+                int groesster = 0;
+                for (int i = -r; i <= r; ++i)
+                    for (int j = -r; j <= r; ++j)
+                        groesster = std::max<int>(groesster, werte[std::size_t(y + i) * cols + x + j]);
+                if (groesster == werte[std::size_t(y) * cols + x])
+                    erwartet.emplace_back(y, x, groesster);
+            }
+        CPunktWertVektor liste;
+        liste.Init(1000, 0, 0, 0);
+        MaximumSuche000 suche;
+        EXPECT_EQ(1, suche.FindeMaxima(r, &m, &liste));
+        EXPECT_EQ(erwartet, Punkte(liste)) << r;
+    }
+}
+
+TEST(MaximumSuche000, RefusalsThrowBeforeWriting)
+{
+    Image bild(5, 9, 1), aus(5, 9, 3), anders(5, 8, 3);
+    CI2Matrix m = bild.view(), a = aus.view(), x = anders.view();
+    CPunktWertVektor liste;
+    Facade f;
+    EXPECT_THROW(f->MaximaListe(0, &m, &liste, 0), int);
+    try {
+        f->MaximaBild(3, &m, &a, 0); // 7 rows do not fit in 5
+    } catch (int code) {
+        EXPECT_EQ(7, code);
+    }
+    try {
+        f->MaximaBild(1, &m, &x, 0);
+        ADD_FAILURE();
+    } catch (int code) {
+        EXPECT_EQ(8, code);
+    }
+    EXPECT_EQ(std::vector<uint16_t>(45, 3), aus.samples);
+}
+
+TEST(BildAlgorithmenCluster, RegionSearchReportsOnlyFailure)
+{
+    // A flat 40 area framed by 1000 on all sides.
+    Image bild(8, 8, 1000);
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 2; x <= 5; ++x)
+            bild.at(y, x) = 40;
+    CI2Matrix m = bild.view();
+    CBereich bereich;
+    Facade f;
+    const int saat[2] = {3, 3};
+    EXPECT_EQ(0, f->BereichsSucheNachTyp(10, 10, 0, 0, saat, &m, &bereich, 0));
+    EXPECT_EQ(1, bereich.left);
+    EXPECT_EQ(6, bereich.right);
+    const int rand[2] = {3, 7};
+    EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 2));
+    EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 9));
+}
