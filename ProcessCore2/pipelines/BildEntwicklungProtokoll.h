@@ -1,0 +1,78 @@
+#pragma once
+
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+#include "DMatrix.h"
+
+#include <cstdint>
+#include <vector>
+
+// What every development pipeline family shares: the parameter and image
+// records its caller fills, the stored parameters with the white balance
+// folded into the colour matrix, the 8-bit tone table and the step log.
+
+// Parameter record: ints (black level, maximum, Bayer phase, border mode,
+// step pair) and doubles (white-balance values g0..g2, then the colour
+// matrix row by row).
+constexpr int kEntwicklungInts = 6;
+constexpr int kEntwicklungDoubles = 12;
+
+// Image record: everything is lent by the caller and never freed here.
+struct BildEntwicklungBilder {
+    CI2Matrix* arbeitsbild = nullptr;  // full-size work image
+    C3I2Matrizen* ebenen = nullptr;    // work planes
+    uint16_t* lut16 = nullptr;         // maximum + 1 entries, 0 .. maximum
+    uint16_t* lut8 = nullptr;          // maximum + 1 entries, 0 .. 255
+};
+
+// Parameters as set, and the effective matrix E = M x diag(gmax / g_i):
+// the channel with the largest white-balance value keeps weight 1 and the
+// weaker ones are raised to it before the matrix mixes them; a value not
+// above 0 keeps its column.
+struct EntwicklungsParameter {
+    DMatrix m{3, 3};
+    DMatrix e{3, 3};
+    double g[3] = {1.0, 1.0, 1.0};
+    int schwarz = 0;
+    int maximum = 0x3fff;
+    int phase = 0;
+
+    EntwicklungsParameter();
+    // Stores ints 0 .. 2, the white balance and M, and folds E.
+    void Setzen(const int* ints, const double* doubles);
+    // Writes ints 0 .. 2, the white balance and M as set (never E).
+    void Lesen(int* ints, double* doubles) const;
+    double GMax() const;
+};
+
+// Green parity of a Bayer phase (0 .. 3): 1 where the greens sit on odd
+// row + column, as for phases 0 and 3.
+inline int GruenParitaet(int phase)
+{
+    return (phase & 1) == ((phase >> 1) & 1) ? 1 : 0;
+}
+
+// Right shift that brings 0 .. maximum into 8 bits: halvings of maximum + 1
+// until it is 256 or less (6 for 0x3fff, 4 for 0xfff, 0 for 255, 2 for 1000).
+int AusgabeShift(int maximum);
+
+// 8-bit table of maximum + 1 entries, entry i = (lut16[i] x 255 + maximum / 2)
+// / maximum. 1 without a 16-bit table; 0 and nothing changed for a maximum
+// of 0 or less; else 0.
+int Lut8Berechnen(int maximum, const uint16_t* lut16, std::vector<uint16_t>& lut8);
+
+// Step log of one run: emptied with entry 0 "Start", then one entry per
+// step with consecutive ids.
+class EntwicklungsProtokoll {
+public:
+    explicit EntwicklungsProtokoll(CTimeTable& log) : t(log)
+    {
+        t.Reset();
+        t.AddEntry(0, "Start");
+    }
+    void Schritt(const char* label) { t.AddEntry(++id, label); }
+
+private:
+    CTimeTable& t;
+    int id = 0;
+};
