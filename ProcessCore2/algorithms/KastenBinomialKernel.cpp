@@ -1,5 +1,7 @@
 #include "KastenBinomialKernel.h"
 
+#include "BandRunner.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -213,11 +215,26 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
     if (destination.rows != source.columns || destination.columns != source.rows)
         return -1;
     const int rows = source.rows, cols = source.columns;
-    for (int r = 0; r < rows; ++r) {
-        const uint16_t* in = source.data + std::ptrdiff_t(r) * cols;
-        for (int c = 0; c < cols; ++c)
-            destination.data[std::ptrdiff_t(c) * rows + r] = in[c];
-    }
+    if (rows <= 0 || cols <= 0)
+        return 0;
+    // Square tiles keep both the rows read and the rows written in cache;
+    // bands of destination rows write disjoint memory, so any thread count
+    // gives the same bytes.
+    constexpr int kKachel = 64;
+    const uint16_t* src = source.data;
+    uint16_t* dst = destination.data;
+    BandRunner{cols, kKachel}.Run([&](int first, int end) {
+        for (int r0 = 0; r0 < rows; r0 += kKachel) {
+            const int r1 = std::min(rows, r0 + kKachel);
+            for (int c = first; c < end; ++c) {
+                uint16_t* o = dst + std::ptrdiff_t(c) * rows;
+                const uint16_t* in = src + c;
+                for (int r = r0; r < r1; ++r)
+                    o[r] = in[std::ptrdiff_t(r) * cols];
+            }
+        }
+        return 0;
+    });
     return 0;
 }
 
