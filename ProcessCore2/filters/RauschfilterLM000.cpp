@@ -116,6 +116,22 @@ void RauschfilterLM000::DifferenzBetrag(CI2Matrix* out, CI2Matrix* work)
     });
 }
 
+void UngeradeRaenderDurchreichen(const CI2Matrix* in, CI2Matrix* out)
+{
+    const std::size_t C = std::size_t(in->columns);
+    if (in->rows % 2 != 0)
+        std::memcpy(out->data + (std::size_t(in->rows) - 1) * C, in->data + (std::size_t(in->rows) - 1) * C,
+                    C * sizeof(uint16_t));
+    if (in->columns % 2 != 0)
+        for (std::size_t y = 0; y < std::size_t(in->rows); ++y)
+            out->data[y * C + C - 1] = in->data[y * C + C - 1];
+}
+
+int RauschfilterLM000::KombinierteSchwelle(int t) const
+{
+    return int(std::sqrt(double(schwelleGruen) * schwelleGruen + double(t) * t));
+}
+
 void RauschfilterLM000::LaufBeginn()
 {
     if (ablaufUeberwachung != nullptr)
@@ -185,15 +201,7 @@ int RauschfilterLM000::FilterungBM(CI2Matrix* in, CI2Matrix* out)
             FilterA(arbeit2.get(), arbeit3.get(), arbeit1.get(), schwelle[p], P1, P2, P3, P4);
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
-        // An odd last row or column belongs to no whole 2 x 2 cell; it is
-        // passed through rather than left as the output held it.
-        const std::size_t C = std::size_t(in->columns);
-        if (in->rows % 2 != 0)
-            std::memcpy(out->data + (std::size_t(in->rows) - 1) * C, in->data + (std::size_t(in->rows) - 1) * C,
-                        C * sizeof(uint16_t));
-        if (in->columns % 2 != 0)
-            for (std::size_t y = 0; y < std::size_t(in->rows); ++y)
-                out->data[y * C + C - 1] = in->data[y * C + C - 1];
+        UngeradeRaenderDurchreichen(in, out);
         FreigabeSpeicher();
     });
 }
@@ -220,11 +228,8 @@ int RauschfilterLM000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         ersteDetailKarte = inGreen;
         LogSchritt("SchnelleBildCopy", 0, 0);
 
-        const auto kombiniert = [&](int t) {
-            return int(std::sqrt(double(schwelleGruen) * schwelleGruen + double(t) * t));
-        };
-        FilterB(inRed, outRed, outBlue, schwelleGruen, kombiniert(schwelleRot), P5, P6, P7, P8);
-        FilterB(inBlue, outBlue, inRed, schwelleGruen, kombiniert(schwelleBlau), P9, P10, P11, P12);
+        FilterB(inRed, outRed, outBlue, schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7, P8);
+        FilterB(inBlue, outBlue, inRed, schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10, P11, P12);
 
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);

@@ -29,6 +29,11 @@ int WichtungsFilterA(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail, i
 int WichtungsFilterB(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail1, int threshold1, CI2Matrix* detail2,
                      int threshold2);
 
+// After a mosaic run by colour planes: an odd last row or column belongs to
+// no whole 2 x 2 cell, so it is passed through rather than left as the
+// output held it.
+void UngeradeRaenderDurchreichen(const CI2Matrix* in, CI2Matrix* out);
+
 // Edge-preserving noise filter: two low-passes in cascade, their absolute
 // difference as the local detail, and a blend between input and smoothed
 // value by that detail. Red and blue are filtered as differences to green
@@ -83,6 +88,9 @@ protected:
     static void Tiefpass(int type, int size, CI2Matrix* in, CI2Matrix* out);
     // |out - work| into work.
     static void DifferenzBetrag(CI2Matrix* out, CI2Matrix* work);
+    // Red and blue are smoothed where both green's and their own detail
+    // allow it: their threshold combines both.
+    int KombinierteSchwelle(int t) const;
 
     OwnedI2Matrix arbeit1, arbeit2, arbeit3;
 };

@@ -1,0 +1,406 @@
+#include "RauschfilterLM001.h"
+
+#include "Algorithmenbeschreibung.h"
+#include "BandRunner.h"
+#include "BayerFarbebenen.h"
+#include "CBereich.h"
+#include "GaussFilter000.h"
+#include "KastenBinomialKernel.h"
+#include "PixelBaender.h"
+#include "ZeilenFilter000.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+void Kopie(const CI2Matrix* from, CI2Matrix* to)
+{
+    if (from->data == to->data)
+        return;
+    const uint16_t* a = from->data;
+    uint16_t* b = to->data;
+    PixelBaender(*from, [&](std::size_t s, std::size_t e) { std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t)); });
+}
+
+// Row filters of the ZeilenFilter000 family on every row, in bands of rows;
+// the whole image is checked once first, so a refusal writes nothing.
+template <class Filter>
+int Zeilenweise(int n, CI2Matrix* in, CI2Matrix* out)
+{
+    try {
+        Filter probe;
+        probe.eingabe = in;
+        probe.ausgabe = out;
+        probe.halbeLaenge = n;
+        probe.Init();
+    } catch (int code) {
+        return code;
+    }
+    const std::size_t C = std::size_t(in->columns);
+    return BandRunner{in->rows, BandHoehe(in->rows, in->columns)}.Run([&](int first, int end) {
+        Filter f;
+        f.eingabe = in;
+        f.ausgabe = out;
+        f.halbeLaenge = n;
+        f.Init();
+        for (int r = first; r < end; ++r) {
+            f.zeileEin = in->data + std::size_t(r) * C;
+            f.zeileAus = out->data + std::size_t(r) * C;
+            f.Zeile();
+        }
+        return 0;
+    });
+}
+
+int GaussZeilen(int n, CI2Matrix* in, CI2Matrix* out)
+{
+    const auto code = [](int k) { return k == 1 ? 0 : (k == -1 ? 8 : 7); };
+    {
+        GaussZeilenFilter000 probe;
+        const int k = probe.RunRowsZeilen(n, in, out, 0, 0);
+        if (k != 1)
+            return code(k);
+    }
+    return BandRunner{in->rows, BandHoehe(in->rows, in->columns)}.Run([&](int first, int end) {
+        GaussZeilenFilter000 g;
+        return code(g.RunRowsZeilen(n, in, out, first, end));
+    });
+}
+
+void Tauschen(CI2Matrix* m)
+{
+    std::swap(m->rows, m->columns);
+}
+
+} // namespace
+
+int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out)
+{
+    if (!GleicheGroesse(in, out))
+        return 8;
+    if (length <= 0) {
+        Kopie(in, out);
+        return 0;
+    }
+    switch (type) {
+    case 1:
+        return GaussZeilen(length, in, out);
+    case 2:
+        return Zeilenweise<ZeilenFilter001>(length, in, out);
+    default:
+        return Zeilenweise<ZeilenFilter000>(length, in, out);
+    }
+}
+
+bool RauschfilterLM001::GleicheEbenen(int count) const
+{
+    for (int i = 1; i < count; ++i)
+        if (!GleicheGroesse(bild[0], bild[i]))
+            return false;
+    return GleicheGroesse(bild[0], bild[0]);
+}
+
+int RauschfilterLM001::FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold,
+                                int type1, int size1, int type2, int size2)
+{
+    Tiefpass(type1, size1, in, scratch);
+    LogSchritt("TP1", type1, size1);
+    Tiefpass(type2, size2, scratch, out);
+    LogSchritt("TP2", type2, size2);
+    DifferenzBetrag(out, scratch);
+    LogSchritt("BildDifferenzAbsolut", 0, 0);
+    Tiefpass(type2, size2, scratch, W);
+    LogSchritt("TP2W", type2, size2);
+    WichtungsFilterA(in, out, W, threshold);
+    ersteDetailKarte = W;
+    LogSchritt("WichtungsFilterA", threshold, 0);
+    return 0;
+}
+
+int RauschfilterLM001::FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
+                                int thresholdB, int type3, int size3, int type4, int size4)
+{
+    Tiefpass(type3, size3, in, scratch);
+    LogSchritt("TP3", type3, size3);
+    Tiefpass(type4, size4, scratch, out);
+    LogSchritt("TP4", type4, size4);
+    DifferenzBetrag(out, scratch);
+    LogSchritt("BildDifferenzAbsolut", 0, 0);
+    Tiefpass(type4, size4, scratch, W);
+    LogSchritt("TP4W", type4, size4);
+    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB);
+    LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
+    return 0;
+}
+
+int RauschfilterLM001::Filterung(CI2Matrix* in, CI2Matrix* out)
+{
+    SetzeBilder(in, out);
+    if (!GleicheEbenen(2))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        arbeit1.Allokieren(in->rows, in->columns);
+        arbeit4.Allokieren(in->rows, in->columns);
+        FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM001::FilterungBM(CI2Matrix* in, CI2Matrix* out)
+{
+    SetzeBilder(in, out);
+    if (!GleicheEbenen(2))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        const int r = in->rows / 2, c = in->columns / 2;
+        for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit2, &arbeit3})
+            m->Allokieren(r, c);
+        const int schwelle[4] = {schwelleRot, schwelleGruen, schwelleGruen, schwelleBlau};
+        for (int p = 0; p < 4; ++p) {
+            ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
+            FilterA2(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
+        }
+        UngeradeRaenderDurchreichen(in, out);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                                    CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
+    if (!GleicheEbenen(6))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        CBereich_Offset bereich;
+        bereich.Kopieren(arbeitsbereich);
+        bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
+        LogSchritt("FarbDifferenzenPur", gwMax, 0);
+        arbeit1.Allokieren(inRed->rows, inRed->columns);
+
+        FilterA2(inGreen, outGreen, outRed, arbeit1.get(), schwelleGruen, P1, P2, P3, P4);
+        // Green's smoothed detail map moves into green's input, which is free
+        // now, so outRed can take the red result.
+        Kopie(outRed, inGreen);
+        ersteDetailKarte = inGreen;
+        LogSchritt("SchnelleBildCopy", 0, 0);
+        FilterB2(inRed, outRed, outBlue, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7,
+                 P8);
+        FilterB2(inBlue, outBlue, inRed, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10,
+                 P11, P12);
+
+        bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
+        LogSchritt("FarbSummenPur", gwMax, 0);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM001::FreigabeSpeicher()
+{
+    RauschfilterLM000::FreigabeSpeicher();
+    arbeit4.Freigeben();
+    return 0;
+}
+
+int RauschfilterLM001::Beschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"RauschfilterLM001::",
+                                "Glaettung + Wichtung( Original, Glaettung)",
+                                kBeschreibungTrennlinie,
+                                "FarbDifferenzenPur",
+                                "FilterA2",
+                                "FilterB2",
+                                "FilterB2",
+                                "FarbSummenPurMitGrenze"};
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+void RauschfilterLM002::ZeilenTiefpass(int type, int size, CI2Matrix* in, CI2Matrix* out)
+{
+    const int k = ZeilenTiefpassFilterung(type, size, in, out);
+    if (k != 0)
+        throw k;
+}
+
+int RauschfilterLM002::BildSpiegelung(CI2Matrix* in, CI2Matrix* out)
+{
+    if (!in || !out || !in->data || !out->data)
+        return -1;
+    out->rows = in->columns;
+    out->columns = in->rows;
+    BildTransponieren(*in, *out);
+    return 0;
+}
+
+int RauschfilterLM002::DimensionenTauschen(CI2Matrix* image)
+{
+    if (image)
+        Tauschen(image);
+    return 0;
+}
+
+int RauschfilterLM002::SchnelleBildCopy(CI2Matrix* in, CI2Matrix* out)
+{
+    if (!in || !out || !in->data || !out->data)
+        return 0;
+    out->rows = in->rows;
+    out->columns = in->columns;
+    Kopie(in, out);
+    return 0;
+}
+
+int RauschfilterLM002::SpiegelungHinRGB()
+{
+    for (int k = 0; k < 3; ++k)
+        SchnelleBildCopy(bild[3 + k], bild[k]);
+    Tauschen(arbeit4.get());
+    LogSchritt("SpiegelungHin", 0, 0);
+    return 0;
+}
+
+int RauschfilterLM002::SpiegelungHin()
+{
+    SchnelleBildCopy(bild[1], bild[0]);
+    Tauschen(arbeit1.get());
+    Tauschen(arbeit4.get());
+    LogSchritt("SpiegelungHin", 0, 0);
+    return 0;
+}
+
+int RauschfilterLM002::FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold,
+                                 int type1, int size1, int type2, int size2)
+{
+    ZeilenTiefpass(type1, size1, in, scratch);
+    LogSchritt("TP1", type1, size1);
+    ZeilenTiefpass(type2, size2, scratch, out);
+    LogSchritt("TP2", type2, size2);
+    DifferenzBetrag(out, scratch);
+    LogSchritt("BildDifferenzAbsolut", 0, 0);
+    ZeilenTiefpass(type2, size2, scratch, W);
+    LogSchritt("TP2W", type2, size2);
+    SchnelleBildCopy(out, scratch);
+    LogSchritt("SchnelleBildCopy", threshold, 0);
+    WichtungsFilterA(in, scratch, W, threshold);
+    LogSchritt("WichtungsFilterA", threshold, 0);
+    BildSpiegelung(scratch, out);
+    LogSchritt("BildSpiegelung", threshold, 0);
+    return 0;
+}
+
+int RauschfilterLM002::FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
+                                 int thresholdB, int type3, int size3, int type4, int size4)
+{
+    ZeilenTiefpass(type3, size3, in, scratch);
+    LogSchritt("TP3", type3, size3);
+    ZeilenTiefpass(type4, size4, scratch, out);
+    LogSchritt("TP4", type4, size4);
+    DifferenzBetrag(out, scratch);
+    LogSchritt("BildDifferenzAbsolut", 0, 0);
+    ZeilenTiefpass(type4, size4, scratch, W);
+    LogSchritt("TP4W", type4, size4);
+    SchnelleBildCopy(out, scratch);
+    LogSchritt("SchnelleBildCopy", 0, 0);
+    WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB);
+    LogSchritt("WichtungsFilterBT", thresholdA, thresholdB);
+    BildSpiegelung(scratch, out);
+    LogSchritt("BildSpiegelung", thresholdB, 0);
+    return 0;
+}
+
+int RauschfilterLM002::Filterung(CI2Matrix* in, CI2Matrix* out)
+{
+    SetzeBilder(in, out);
+    if (!GleicheEbenen(2))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        arbeit1.Allokieren(in->rows, in->columns);
+        arbeit4.Allokieren(in->rows, in->columns);
+        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        SpiegelungHin();
+        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM002::FilterungBM(CI2Matrix* in, CI2Matrix* out)
+{
+    SetzeBilder(in, out);
+    if (!GleicheEbenen(2))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        const int r = in->rows / 2, c = in->columns / 2;
+        for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit2, &arbeit3})
+            m->Allokieren(r, c);
+        const int schwelle[4] = {schwelleRot, schwelleGruen, schwelleGruen, schwelleBlau};
+        for (int p = 0; p < 4; ++p) {
+            // Every plane starts with all work planes in its orientation.
+            for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit2, &arbeit3}) {
+                (*m)->rows = r;
+                (*m)->columns = c;
+            }
+            ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
+            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            SchnelleBildCopy(arbeit3.get(), arbeit2.get());
+            Tauschen(arbeit1.get());
+            Tauschen(arbeit4.get());
+            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
+        }
+        UngeradeRaenderDurchreichen(in, out);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                                    CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
+    if (!GleicheEbenen(6))
+        return 8;
+    return Geschuetzt([&] {
+        LaufBeginn();
+        CBereich_Offset bereich;
+        bereich.Kopieren(arbeitsbereich);
+        bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
+        LogSchritt("FarbDifferenzenPur", gwMax, 0);
+        arbeit4.Allokieren(inRed->rows, inRed->columns);
+        const int tR = KombinierteSchwelle(schwelleRot), tB = KombinierteSchwelle(schwelleBlau);
+        for (int pass = 0; pass < 2; ++pass) {
+            FilterA2Z(inGreen, outGreen, outRed, arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+            SchnelleBildCopy(outRed, inGreen);
+            ersteDetailKarte = inGreen;
+            LogSchritt("SchnelleBildCopy", 0, 0);
+            FilterB2Z(inRed, outRed, outBlue, arbeit4.get(), schwelleGruen, tR, P5, P6, P7, P8);
+            FilterB2Z(inBlue, outBlue, inRed, arbeit4.get(), schwelleGruen, tB, P9, P10, P11, P12);
+            if (pass == 0)
+                SpiegelungHinRGB();
+        }
+        bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
+        LogSchritt("FarbSummenPur", gwMax, 0);
+        FreigabeSpeicher();
+    });
+}
+
+int RauschfilterLM002::Beschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"RauschfilterLM002::",
+                                "Glaettung + Wichtung( Original, Glaettung) Zeilenvaiante",
+                                kBeschreibungTrennlinie,
+                                "FarbDifferenzenPur",
+                                "FilterA2Z",
+                                "FilterB2Z",
+                                "FilterB2Z",
+                                "SpiegelungHinRGB",
+                                "FilterA2Z",
+                                "FilterB2Z",
+                                "FilterB2Z",
+                                "FarbSummenPurMitGrenze"};
+    return z.Erstellen(bufferSize, length, buffer);
+}
