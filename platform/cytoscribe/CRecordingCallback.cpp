@@ -267,7 +267,10 @@ bool CRecordingCallback::ProgressContinue(long position) {
 }
 
 void CRecordingCallback::ProgressEnd() { progress.push_back("end"); }
-void CRecordingCallback::ShowHelpTopic(const char*, unsigned long) {}
+void CRecordingCallback::ShowHelpTopic(const char* helpFile, unsigned long topic) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  helpTopics.emplace_back(Str(helpFile), topic);
+}
 bool CRecordingCallback::StatusWindowOpen(bool, char*, char*) { return true; }
 void CRecordingCallback::StatusWindowClose() {}
 bool CRecordingCallback::StatusWindowSetText(const char*, const char*) { return true; }

@@ -82,6 +82,7 @@ public:
   std::vector<FilePreference> filePreferences;                  // every SetFilePreference
   std::map<std::pair<short, int>, unsigned long> preferenceValues; // by (which, format): what GetFilePreference answers
   std::map<std::string, SampleFile> files;                      // by path: what GetImageInfo, ReadImageEx and LoadImageFile see
+  std::vector<std::pair<std::string, unsigned long>> helpTopics; // every ShowHelpTopic: file, topic
   std::vector<std::pair<std::string, long>> planeReads;          // every plane read into an image: file, plane
   std::vector<std::pair<std::string, unsigned long>> savedToDisk; // every SaveToDisk: file, frames
 
