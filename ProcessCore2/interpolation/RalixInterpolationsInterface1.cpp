@@ -44,6 +44,8 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
 
 RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
 {
+    familie000.reset();
+    familieD.reset();
     clusterSuche3.reset();
     clusterSuche4.reset();
     clusterSuche5.reset();
@@ -54,6 +56,7 @@ RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
     laufTabelle.reset();
     schrittTabelle.reset();
     ersatzTabelle.reset();
+    FreigabeArbeitsbilder();
 }
 
 int RalixInterpolationsInterface1::Version(int* major, int* minor, int* release, int* build)
@@ -92,9 +95,16 @@ int RalixInterpolationsInterface1::SetzeEinstellung(int nummer, const uint64_t* 
     switch (nummer) {
     case 1002:
         ueberwachung.SetCallback(reinterpret_cast<AblaufUeberwachung::Callback1>(uintptr_t(werte[0])));
+        // The demosaicing and moire objects take callbacks of three
+        // arguments only; a two-argument callback reaches the caller through
+        // the monitor alone.
         break;
     case 1004:
         ueberwachung.SetCallbackInt(reinterpret_cast<AblaufUeberwachung::Callback2>(uintptr_t(werte[0])));
+        if (familie000)
+            familie000->SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
+        rgbMoire006.SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
+        rgbMoire007.SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
         break;
     case 1005:
         ueberwachung.callbackInt = int(uint32_t(werte[0]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BMFarbinterpolation000.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolation17.h"
 #include "BlemishBlinkerSuche001.h"
@@ -18,6 +19,7 @@
 #include "BlemishNLPSuche1.h"
 #include "BlemishSuche1.h"
 #include "BlemishSpaltenSuche1.h"
+#include "BMFarbinterpolationD000.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
@@ -28,6 +30,7 @@
 #include "HFFarbinterpolationB001.h"
 #include "HFFarbinterpolationD001.h"
 #include "ProzessPrmListe2.h"
+#include "RGBMoireFilter000.h"
 #include "RGBBlemishDSKorrektur000.h"
 #include "RGBBlemishKorrektur000.h"
 
@@ -144,6 +147,23 @@ public:
                                            CBlemishPixel2* liste) = 0;
     virtual int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                       CBlemishPixel2* liste) = 0;
+
+    // Demosaicing by number. The three further pointers reach only the
+    // older class of number 1015.
+    virtual int FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                            CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2,
+                                            int* z3) = 0;
+    // Border pixels the algorithm needs around a region; 60 for numbers it
+    // does not know.
+    virtual int AlgorithmusRand(int nummer) = 0;
+    // The algorithm's description; length 0 for numbers without one.
+    virtual int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
+
+    // Timing logs by number: the object's own log or the facade's spare,
+    // step or run log.
+    virtual CTimeTable* AlgorithmusTimeTable(int nummer) = 0;
+    virtual CTimeTable* SchrittTimeTable(int nummer) = 0;
+    virtual CTimeTable* LaufTimeTable(int nummer) = 0;
 };
 
 class RalixInterpolationsInterface1 : public RalixInterpolationsInterface {
@@ -218,6 +238,13 @@ public:
     int RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                    CBlemishPixel2* liste) override;
     int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* liste) override;
+    int FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                    CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
+    int AlgorithmusRand(int nummer) override;
+    int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
+    CTimeTable* AlgorithmusTimeTable(int nummer) override;
+    CTimeTable* SchrittTimeTable(int nummer) override;
+    CTimeTable* LaufTimeTable(int nummer) override;
 
     // The point or cluster search of the number; 0 or the search's code.
     virtual int BlemishClusterSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
@@ -232,6 +259,45 @@ public:
     virtual int BlemishKorrigierenRand(int typ, int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // Progress sub-steps that BlemishSuchen expects.
     virtual int BlemishSuchenAufwand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+
+    // The same without the moire path, for the core of a region; an int
+    // thrown by a step is returned.
+    virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                             CI2Matrix* e1, CI2Matrix* e2);
+    // The family slot holds an object of the variant, up to date with the
+    // blocks; 0. Throw 7 for a variant the family does not have (the slot
+    // keeps its object) and 2 when the object cannot be allocated (the slot
+    // is then empty).
+    virtual int ErzeugeFarbinterpolation000(int variante);
+    virtual int ErzeugeFarbinterpolationD(int variante);
+    virtual int ErzeugeFarbinterpolationG(int variante);
+    virtual int ErzeugeFarbinterpolationH(int variante);
+
+    // Work planes 0-2 of the image's size; the working region covers them
+    // with the phase of the region's first pixel. 0, or 2 when a plane
+    // cannot be had.
+    virtual int SetzeArbeitsbilder(CBereich_Offset* bereich, CI2Matrix* bild);
+    virtual int FreigabeArbeitsebenen();
+    virtual int SiebmoireTimeTableAnhaengen(CTimeTable* tabelle);
+    // Sizing of the work buffers: the same size keeps buffer and contents;
+    // the working region then covers the buffer. 0, or 2 when the size is
+    // negative, overflows or cannot be allocated (the buffer is then empty).
+    virtual int ArbeitsebeneAllokieren(int breite, int hoehe);
+    virtual int ArbeitsebeneAllokierenBereich(CBereich_Offset* bereich);
+    virtual int Arbeitsbild8Allokieren(int breite, int hoehe);
+    virtual int Arbeitsbild8AllokierenBereich(CBereich_Offset* bereich);
+    virtual int ArbeitsebenenAllokieren(int breite, int hoehe);
+    virtual int ArbeitsebenenAllokierenBereich(CBereich_Offset* bereich);
+    virtual int ArbeitsbildRGBAllokieren(int breite, int hoehe);
+    virtual int ArbeitsbildRGBAllokierenBereich(CBereich_Offset* bereich);
+    virtual int FreigabeArbeitsbilder();
+    // Progress handed from one object of a composite run to the next.
+    virtual int SetzeFortschritt(int nummer, int rest, int startRest, int position, int gesamt);
+    virtual int HoleFortschritt(int nummer, int* rest, int* startRest, int* position);
+    // Progress steps of a run over the region, and of a run with border
+    // strips; 0 for numbers that report none.
+    virtual int AnzahlSchritte(int nummer, CBereich_Offset* bereich, CI2Matrix* bild);
+    virtual int AnzahlSchritteMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild);
 
     // The timing log that belongs to an algorithm number: the object's own,
     // or the spare log for objects that keep none.
@@ -305,6 +371,12 @@ public:
     HFFarbinterpolationB011 hfB011;
     HFFarbinterpolationB012 hfB012;
     HFFarbinterpolationD002 hfD002;
+    // Siebmoire filters 4003, 4004, 4006, 4007 and 4008.
+    RGBMoireFilter002 rgbMoire002;
+    RGBMoireFilter003 rgbMoire003;
+    RGBMoireFilter005 rgbMoire005;
+    RGBMoireFilter006 rgbMoire006;
+    RGBMoireFilter007 rgbMoire007;
     // Colour smoothing: block 2000's ints 4 and 6 reach both at once.
     FarbGlaettung001 farbGlaettung001;
     FarbGlaettung002 farbGlaettung002;
@@ -317,6 +389,22 @@ public:
     // Column searches 272 and 273.
     std::unique_ptr<BlemishSpaltenSuche1> spaltenSuche1;
     std::unique_ptr<BlemishSpaltenSuche2> spaltenSuche2;
+
+    // Demosaicing family slots, each with the variant its object was built
+    // for (-1: none).
+    std::unique_ptr<BMFarbinterpolation000> familie000;
+    int variante000 = -1;
+    std::unique_ptr<BMFarbinterpolationD000> familieD;
+    int varianteD = -1;
+
+    // Work buffers: three 16-bit planes, an 8-bit plane, a colour image, and
+    // the working region over them.
+    CI2Matrix arbeitsEbene[3];
+    CI1Matrix arbeitsbild8;
+    C3I1Matrix arbeitsbildRGB;
+    CBereich_Offset arbeitsBereich;
+    // Rows and columns of the latest border strip.
+    int streifenGroesse[2] = {0, 0};
 
 private:
     struct PrmBlock {
@@ -352,6 +440,19 @@ private:
     int Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
+
+    // Owned samples of the work buffers.
+    std::unique_ptr<uint16_t[]> arbeitsPuffer[3];
+    std::unique_ptr<uint8_t[]> arbeitsPuffer8;
+    // Sizes a plane to rows x columns; 0 or 2.
+    int EbeneGroesse(int k, int zeilen, int spalten);
+    void ArbeitsBereichGanz(int zeilen, int spalten);
+    // The family object a number names after its create operation, or null
+    // for numbers outside the family (ints thrown by the create operation
+    // pass).
+    BMFarbinterpolation000* Familie000(int nummer, bool mitQvr);
+    BMFarbinterpolationD000* FamilieD(int nummer);
+    RGBMoireFilter000* Siebmoire(int nummer);
 
     PrmBlock bloecke[kAnzahlBloecke];
     // Blocks without a name.

@@ -1,0 +1,456 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "BMFarbinterpolation014.h"
+#include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolationD004.h"
+#include "BMFarbinterpolationD008.h"
+#include "BMFarbinterpolationD012.h"
+#include "BMFarbinterpolationD013.h"
+#include "RandBereiche000.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+// Numbers of the demosaicing families and their variants.
+constexpr int k000Nummern[] = {2015, 2018, 2027, 2032, 2034, 2035, 2036, 2037, 2038, 2041, 2042, 2043, 2044};
+
+bool Ist000(int nummer)
+{
+    return std::find(std::begin(k000Nummern), std::end(k000Nummern), nummer) != std::end(k000Nummern);
+}
+bool IstQvr(int nummer)
+{
+    return nummer >= 2019 && nummer <= 2021;
+}
+bool IstD(int nummer)
+{
+    switch (nummer - 2101) {
+    case 4: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 19: case 30: case 31: case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+bool IstG(int nummer)
+{
+    return nummer >= 2202 && nummer <= 2205;
+}
+bool IstH(int nummer)
+{
+    return nummer >= 2302 && nummer <= 2305;
+}
+
+// Constructs T, or throws 2 when it cannot be allocated.
+template <class Basis, class T>
+std::unique_ptr<Basis> Bauen()
+{
+    try {
+        return std::make_unique<T>();
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- create operations
+
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
+{
+    const PrmBlock& b2000 = bloecke[BlockIndex(2000)];
+    if (!familie000 || variante != variante000) {
+        std::unique_ptr<BMFarbinterpolation000> neu;
+        // Only the classes of the family that the kit has; the others count
+        // as variants the family does not have.
+        switch (variante) {
+        case 14: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation014>(); break;
+        case 17: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation017>(); break;
+        case 26: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation026>(); break;
+        case 33: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation033>(); break;
+        case 41: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation041>(); break;
+        case 42: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation042>(); break;
+        case 43: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation043>(); break;
+        default: throw 7;
+        }
+        familie000 = std::move(neu);
+        variante000 = variante;
+        BMFarbinterpolation000& o = *familie000;
+        // The object calls its callbacks with three arguments, so only the
+        // second kind can be handed on; a two-argument callback reports
+        // through the monitor.
+        o.rueckruf2 = ueberwachung.callback2;
+        o.rueckrufWert = ueberwachung.callbackInt;
+        o.rueckrufArt = ueberwachung.callback2 ? 2 : 0;
+        o.meldeIntervall = ueberwachung.meldeIntervall;
+        o.GwMax = GwMax();
+        int iw[kMaxInt];
+        double dw[kMaxDouble];
+        std::copy(b2000.i, b2000.i + kMaxInt, iw);
+        std::copy(b2000.d, b2000.d + kMaxDouble, dw);
+        o.SetzeParameter(iw, dw);
+        return 0;
+    }
+    if (PrmGeaendert(1999))
+        familie000->GwMax = GwMax();
+    if (PrmGeaendert(2000)) {
+        int iw[kMaxInt];
+        double dw[kMaxDouble];
+        std::copy(b2000.i, b2000.i + kMaxInt, iw);
+        std::copy(b2000.d, b2000.d + kMaxDouble, dw);
+        familie000->SetzeParameter(iw, dw);
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
+{
+    const PrmBlock& b2000 = bloecke[BlockIndex(2000)];
+    if (!familieD || variante != varianteD) {
+        std::unique_ptr<BMFarbinterpolationD000> neu;
+        switch (variante) {
+        case 4: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD004>(); break;
+        case 8: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD008>(); break;
+        case 12: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD012>(); break;
+        case 13: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD013>(); break;
+        default: throw 7;
+        }
+        familieD = std::move(neu);
+        varianteD = variante;
+        familieD->SetzeUeberwachung(&ueberwachung);
+        familieD->GwMax = GwMax();
+        familieD->SetzeParameter(b2000.i, b2000.d);
+        return 0;
+    }
+    if (PrmGeaendert(1999))
+        familieD->GwMax = GwMax();
+    if (PrmGeaendert(2000))
+        familieD->SetzeParameter(b2000.i, b2000.d);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int)
+{
+    // The G and H families are not part of the kit yet: no variant exists.
+    throw 7;
+}
+
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolationH(int)
+{
+    throw 7;
+}
+
+BMFarbinterpolation000* RalixInterpolationsInterface1::Familie000(int nummer, bool mitQvr)
+{
+    if (!Ist000(nummer) && !(mitQvr && IstQvr(nummer)))
+        return nullptr;
+    ErzeugeFarbinterpolation000(nummer - 2001);
+    return familie000.get();
+}
+
+BMFarbinterpolationD000* RalixInterpolationsInterface1::FamilieD(int nummer)
+{
+    if (!IstD(nummer))
+        return nullptr;
+    ErzeugeFarbinterpolationD(nummer - 2101);
+    return familieD.get();
+}
+
+RGBMoireFilter000* RalixInterpolationsInterface1::Siebmoire(int nummer)
+{
+    switch (nummer) {
+    case 4003: return &rgbMoire002;
+    case 4004: return &rgbMoire003;
+    case 4006: return &rgbMoire005;
+    case 4007: return &rgbMoire006;
+    case 4008: return &rgbMoire007;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------- margins, descriptions, logs
+
+int RalixInterpolationsInterface1::AlgorithmusRand(int nummer)
+{
+    switch (nummer) {
+    case 3002: return hf001.Randbreite();
+    case 3003: return hfA001.Randbreite();
+    case 3004: return hfA002.Randbreite();
+    case 3014: return hfA003.Randbreite();
+    case 3008: return hf007.Randbreite();
+    case 3009: return hfB001.Randbreite();
+    case 3010: return hfB002.Randbreite();
+    case 3011: return hfB004.Randbreite();
+    case 3012: return hfB006.Randbreite();
+    case 3013: return hfB007.Randbreite();
+    case 3015: case 3019: return hfB008.Randbreite();
+    case 3016: case 3017: case 3018: return hfB009.Randbreite();
+    default: break;
+    }
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, true))
+            return o->GesamtRand();
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return o->GesamtRand();
+        if (IstG(nummer))
+            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (IstH(nummer))
+            ErzeugeFarbinterpolationH(nummer - 2301);
+    } catch (int) {
+    }
+    return 60;
+}
+
+int RalixInterpolationsInterface1::AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer)
+{
+    nummer = Standard(nummer, 0);
+    HFFarbinterpolation000* hf = nullptr;
+    switch (nummer) {
+    case 3002: hf = &hf001; break;
+    case 3003: hf = &hfA001; break;
+    case 3004: hf = &hfA002; break;
+    case 3014: hf = &hfA003; break;
+    case 3008: hf = &hf007; break;
+    case 3009: hf = &hfB001; break;
+    case 3010: hf = &hfB002; break;
+    case 3011: hf = &hfB004; break;
+    case 3012: hf = &hfB006; break;
+    case 3013: hf = &hfB007; break;
+    case 3015: case 3019: hf = &hfB008; break;
+    case 3016: case 3018: hf = &hfB009; break;
+    default: break;
+    }
+    if (hf)
+        return hf->Algorithmenbeschreibung(groesse, laenge, puffer);
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, true))
+            return o->Algorithmenbeschreibung(groesse, laenge, puffer);
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return o->Algorithmenbeschreibung(groesse, laenge, puffer);
+        if (IstG(nummer))
+            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (IstH(nummer))
+            ErzeugeFarbinterpolationH(nummer - 2301);
+    } catch (int) {
+        return 0;
+    }
+    if (laenge)
+        *laenge = 0;
+    return 0;
+}
+
+CTimeTable* RalixInterpolationsInterface1::AlgorithmusTimeTable(int nummer)
+{
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, false))
+            return o->Zeitprotokoll();
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return const_cast<CTimeTable*>(&o->Zeiten());
+        if (IstG(nummer))
+            ErzeugeFarbinterpolationG(nummer - 2201);
+    } catch (int) {
+        return nullptr;
+    }
+    if (RGBMoireFilter000* f = Siebmoire(nummer))
+        return f->GetTimeTable();
+    switch (nummer) {
+    case 7002: case 7003: return nullptr;
+    case 9002: return farbGlaettung001.TimeTable();
+    case 9003: return farbGlaettung002.TimeTable();
+    default: return LogVonNummer(nummer);
+    }
+}
+
+CTimeTable* RalixInterpolationsInterface1::SchrittTimeTable(int nummer)
+{
+    if (RGBMoireFilter000* f = Siebmoire(nummer))
+        return f->GetTimeTable();
+    if (nummer == 9002)
+        return farbGlaettung001.TimeTable();
+    if (nummer == 9003)
+        return farbGlaettung002.TimeTable();
+    return schrittTabelle.get();
+}
+
+CTimeTable* RalixInterpolationsInterface1::LaufTimeTable(int nummer)
+{
+    if (RGBMoireFilter000* f = Siebmoire(nummer))
+        return f->GetTimeTable();
+    if (nummer == 9002)
+        return farbGlaettung001.TimeTable();
+    if (nummer == 9003)
+        return farbGlaettung002.TimeTable();
+    return laufTabelle.get();
+}
+
+// ---------------------------------------------------------------- progress
+
+int RalixInterpolationsInterface1::SetzeFortschritt(int nummer, int rest, int startRest, int position, int gesamt)
+{
+    ueberwachung.Reset();
+    ueberwachung.gesamt = gesamt;
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, false)) {
+            o->fortschrittRest = rest;
+            o->fortschrittRestStart = startRest;
+            o->schrittZahl = position;
+            o->schrittGesamt = gesamt;
+        }
+    } catch (int) {
+    }
+    if (nummer == 4007 || nummer == 4008) {
+        RGBMoireFilter000* f = Siebmoire(nummer);
+        f->rest = rest;
+        f->startRest = startRest;
+        f->position = position;
+        f->gesamt = gesamt;
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::HoleFortschritt(int nummer, int* rest, int* startRest, int* position)
+{
+    int r = 0, s = 0, p = 0;
+    bool da = false;
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, false)) {
+            r = o->fortschrittRest;
+            s = o->fortschrittRestStart;
+            p = o->schrittZahl;
+            da = true;
+        }
+    } catch (int) {
+    }
+    if (nummer == 4007 || nummer == 4008) {
+        RGBMoireFilter000* f = Siebmoire(nummer);
+        r = f->rest;
+        s = f->startRest;
+        p = f->position;
+        da = true;
+    }
+    if (da) {
+        if (rest)
+            *rest = r;
+        if (startRest)
+            *startRest = s;
+        if (position)
+            *position = p;
+    }
+    return 0;
+}
+
+int RalixInterpolationsInterface1::AnzahlSchritte(int nummer, CBereich_Offset* bereich, CI2Matrix* bild)
+{
+    if (!bereich || !bild)
+        return 0;
+    try {
+        if (BMFarbinterpolation000* o = Familie000(nummer, true))
+            return o->SetzeBereichUndBild(bereich, bild);
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return o->SetzeBereichUndBild(bereich, bild);
+        if (IstG(nummer))
+            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (IstH(nummer))
+            ErzeugeFarbinterpolationH(nummer - 2301);
+    } catch (int) {
+        return 0;
+    }
+    if (nummer == 4007 || nummer == 4008)
+        return Siebmoire(nummer)->AnzahlSchritte(bereich, bild);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::AnzahlSchritteMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild)
+{
+    if (!bereich || !bild)
+        return 0;
+    const int s0 = AnzahlSchritte(nummer, bereich, bild);
+    int m = AlgorithmusRand(nummer);
+    if (m == 0)
+        return s0;
+    m = std::max(m, 2);
+    const long long d = 2LL * m + 2;
+    RandBereiche000 raender(bild->rows, bild->columns, *bereich);
+    raender.SetRandbreite(m);
+    // Only the strips' sizes and phases enter the count: records without
+    // pixels stand for them.
+    auto streifen = [&](long long top, long long left, long long bottom, long long right) {
+        CBereich_Offset s;
+        s.top = int(std::clamp(top, -0x40000000LL, 0x40000000LL));
+        s.left = int(std::clamp(left, -0x40000000LL, 0x40000000LL));
+        s.phase = bereich->phase;
+        raender.BayerPhaseBereich(&s);
+        const long long h = bottom - top + 1, w = right - left + 1;
+        CBereich_Offset r;
+        r.InitMitOffset(0, 0, int(std::clamp(w - 1, -1LL, 0x40000000LL)), int(std::clamp(h - 1, -1LL, 0x40000000LL)),
+                        s.phase);
+        CI2Matrix leer{int(std::clamp(h, 0LL, 0x40000000LL)), int(std::clamp(w, 0LL, 0x40000000LL)), nullptr};
+        return AnzahlSchritte(nummer, &r, &leer);
+    };
+    const long long top = bereich->top, left = bereich->left, bottom = bereich->bottom, right = bereich->right;
+    const int sL = streifen(top - d, left - d, bottom + d, left + m - 1 + d);
+    const int sT = streifen(top - d, left - d, top + m - 1 + d, right + d);
+    return s0 + 2 * sL + 2 * sT;
+}
+
+// ---------------------------------------------------------------- runs
+
+int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,
+                                                                CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                                                                CI2Matrix* e2)
+{
+    try {
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
+        if (IstG(nummer))
+            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (IstH(nummer))
+            ErzeugeFarbinterpolationH(nummer - 2301);
+        if (IstQvr(nummer))
+            throw 7;
+        // Numbers outside the families run class 017.
+        BMFarbinterpolation000* o = Familie000(Ist000(nummer) ? nummer : 2018, false);
+        return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
+    } catch (int code) {
+        return code;
+    }
+}
+
+int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich,
+                                                               CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                                                               CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3)
+{
+    if (nummer == 1015) {
+        farbinterpolation14.GwMax = GwMax();
+        return farbinterpolation14.Farbinterpolation(bereich, mosaik, e0, e1, e2, z1, z2, z3);
+    }
+    try {
+        if (BMFarbinterpolationD000* o = FamilieD(nummer))
+            return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
+        // Numbers outside the families and the direct variants run class 014.
+        BMFarbinterpolation000* o = Familie000(Ist000(nummer) ? nummer : 2015, false);
+        const bool gefiltert = bloecke[BlockIndex(2000)].i[0] != 0 &&
+                               (nummer == 2032 || (nummer >= 2034 && nummer <= 2038) || nummer == 2041);
+        if (!gefiltert)
+            return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
+        struct Freigabe {
+            RalixInterpolationsInterface1* f;
+            ~Freigabe() { f->FreigabeArbeitsebenen(); }
+        } freigabe{this};
+        if (const int status = SetzeArbeitsbilder(bereich, e0); status != 0)
+            throw status;
+        if (const int status = o->Farbinterpolation(bereich, mosaik, &arbeitsEbene[0], &arbeitsEbene[1],
+                                                    &arbeitsEbene[2]);
+            status != 0)
+            throw status;
+        RGBMoireFilter000& filter = nummer == 2032 || nummer == 2034 ? static_cast<RGBMoireFilter000&>(rgbMoire002)
+                                                                     : static_cast<RGBMoireFilter000&>(rgbMoire003);
+        filter.GwMax = GwMax();
+        return filter.FilterungRGB(&arbeitsBereich, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2], e0, e1, e2);
+    } catch (int code) {
+        return code;
+    }
+}

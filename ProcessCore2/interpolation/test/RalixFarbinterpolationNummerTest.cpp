@@ -1,0 +1,257 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+std::unique_ptr<RalixInterpolationsInterface1> Neu()
+{
+    return std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(left, top, right, bottom, phase);
+    return b;
+}
+
+int Antwort(int, int, int)
+{
+    return 0;
+}
+int Antwort2(int, int)
+{
+    return 0;
+}
+
+} // namespace
+
+TEST(RalixFarbinterpolation, MarginsDescriptionsAndLogsByNumber)
+{
+    auto f = Neu();
+    const struct {
+        int nummer, rand;
+    } raender[] = {{3008, 10}, {3002, 8}, {3013, 6}, {3017, 6}, {3003, 8}, {4007, 60},
+                   {2016, 60}, {2019, 60}, {2202, 60}, {2018, 6},  {9, 60}};
+    for (const auto& r : raender)
+        EXPECT_EQ(f->AlgorithmusRand(r.nummer), r.rand) << r.nummer;
+
+    char text[400];
+    int laenge = -5;
+    EXPECT_EQ(f->AlgorithmusBeschreibung(3017, sizeof text, &laenge, text), 0);
+    EXPECT_EQ(laenge, 0);
+    f->AlgorithmusBeschreibung(3016, sizeof text, &laenge, text);
+    EXPECT_EQ(laenge, 177);
+    f->AlgorithmusBeschreibung(3008, sizeof text, &laenge, text);
+    EXPECT_EQ(laenge, 176);
+    // A variant the family rejects leaves the length as it was.
+    laenge = -5;
+    EXPECT_EQ(f->AlgorithmusBeschreibung(2019, sizeof text, &laenge, text), 0);
+    EXPECT_EQ(laenge, -5);
+
+    EXPECT_EQ(f->AlgorithmusTimeTable(7002), nullptr);
+    EXPECT_EQ(f->AlgorithmusTimeTable(2302), f->ersatzTabelle.get());
+    EXPECT_EQ(f->AlgorithmusTimeTable(9), f->ersatzTabelle.get());
+    EXPECT_EQ(f->AlgorithmusTimeTable(4007), f->rgbMoire006.GetTimeTable());
+    EXPECT_EQ(f->AlgorithmusTimeTable(9003), f->farbGlaettung002.TimeTable());
+    CTimeTable* t015 = f->AlgorithmusTimeTable(2015);
+    ASSERT_NE(t015, nullptr);
+    EXPECT_EQ(t015, f->familie000->Zeitprotokoll());
+    EXPECT_EQ(f->SchrittTimeTable(4005), f->schrittTabelle.get());
+    EXPECT_EQ(f->LaufTimeTable(4005), f->laufTabelle.get());
+    EXPECT_EQ(f->SchrittTimeTable(4004), f->rgbMoire003.GetTimeTable());
+}
+
+TEST(RalixFarbinterpolation, StepCountsAndProgressHandOver)
+{
+    auto f = Neu();
+    Image mosaik(64, 64, 100);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(8, 8, 55, 55, 0);
+    for (int n = 3002; n <= 3019; ++n) {
+        EXPECT_EQ(f->AnzahlSchritte(n, &b, &m), 0) << n;
+        EXPECT_EQ(f->AnzahlSchritteMitRand(n, &b, &m), 0) << n;
+    }
+    const int s0 = f->AnzahlSchritte(2018, &b, &m);
+    EXPECT_GT(s0, 0);
+    EXPECT_GT(f->AnzahlSchritteMitRand(2018, &b, &m), s0);
+
+    for (int n : {2015, 4007}) {
+        SCOPED_TRACE(n);
+        f->SetzeFortschritt(n, 3, 4, 5, 100);
+        EXPECT_EQ(f->ueberwachung.gesamt, 100);
+        EXPECT_EQ(f->ueberwachung.position, 0);
+        int rest = 0, start = 0, position = 0;
+        f->HoleFortschritt(n, &rest, &start, &position);
+        EXPECT_EQ(rest, 3);
+        EXPECT_EQ(start, 4);
+        EXPECT_EQ(position, 5);
+    }
+    int unberuehrt = -1;
+    f->HoleFortschritt(9002, &unberuehrt, &unberuehrt, &unberuehrt);
+    EXPECT_EQ(unberuehrt, -1);
+}
+
+TEST(RalixFarbinterpolation, WorkBuffersKeepTheirSizeAndRefuseBadOnes)
+{
+    auto f = Neu();
+    Image bild(7, 9);
+    CI2Matrix v = bild.view();
+    const struct {
+        int top, left, phase, erwartet;
+    } phasen[] = {{3, 0, 0, 2}, {3, 5, 3, 0}, {-1, 0, 0, 2}, {0, -3, 2, 3}};
+    for (const auto& p : phasen) {
+        CBereich_Offset b = Bereich(p.top, p.left, p.top + 10, p.left + 10, p.phase);
+        b.flag = 1;
+        ASSERT_EQ(f->SetzeArbeitsbilder(&b, &v), 0);
+        EXPECT_EQ(f->arbeitsBereich.phase, p.erwartet) << p.top << "," << p.left;
+        EXPECT_EQ(f->arbeitsBereich.flag, 1);
+        EXPECT_EQ(f->arbeitsBereich.bottom, 6);
+        EXPECT_EQ(f->arbeitsBereich.right, 8);
+        EXPECT_EQ(f->arbeitsEbene[2].rows, 7);
+        EXPECT_EQ(f->arbeitsEbene[2].columns, 9);
+    }
+
+    ASSERT_EQ(f->ArbeitsbildRGBAllokieren(10, 4), 0);
+    EXPECT_EQ(f->arbeitsbildRGB.rows, 4);
+    EXPECT_EQ(f->arbeitsbildRGB.columns, 10);
+    EXPECT_EQ(f->arbeitsBereich.top, 0);
+    EXPECT_EQ(f->arbeitsBereich.left, 0);
+    EXPECT_EQ(f->arbeitsBereich.bottom, 3);
+    EXPECT_EQ(f->arbeitsBereich.right, 9);
+    const uint8_t* rgb = f->arbeitsbildRGB.data;
+    f->arbeitsbildRGB.data[119] = 7;
+    ASSERT_EQ(f->ArbeitsbildRGBAllokieren(10, 4), 0);
+    EXPECT_EQ(f->arbeitsbildRGB.data, rgb);
+    EXPECT_EQ(f->arbeitsbildRGB.data[119], 7);
+
+    ASSERT_EQ(f->ArbeitsebenenAllokieren(9, 7), 0);
+    const uint16_t* e1 = f->arbeitsEbene[1].data;
+    ASSERT_EQ(f->ArbeitsebenenAllokieren(9, 7), 0);
+    EXPECT_EQ(f->arbeitsEbene[1].data, e1);
+    ASSERT_EQ(f->ArbeitsebenenAllokieren(9, 8), 0);
+    EXPECT_EQ(f->arbeitsEbene[0].rows, 8);
+    EXPECT_EQ(f->arbeitsEbene[2].rows, 8);
+
+    // Refused sizes leave the buffers empty, so nothing reads a stale size.
+    EXPECT_EQ(f->ArbeitsebenenAllokieren(-1, 4), 2);
+    EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
+    EXPECT_EQ(f->arbeitsEbene[0].rows, 0);
+    EXPECT_EQ(f->ArbeitsebeneAllokieren(0x7fffffff, 0x7fffffff), 2);
+    EXPECT_EQ(f->arbeitsEbene[1].columns, 0);
+    EXPECT_EQ(f->Arbeitsbild8Allokieren(0x40000000, 0x40000000), 2);
+    EXPECT_EQ(f->arbeitsbild8.data, nullptr);
+    EXPECT_EQ(f->ArbeitsbildRGBAllokieren(-3, 2), 2);
+    EXPECT_EQ(f->arbeitsbildRGB.data, nullptr);
+    CBereich_Offset b = Bereich(2, 3, 5, 9, 0);
+    ASSERT_EQ(f->Arbeitsbild8AllokierenBereich(&b), 0);
+    EXPECT_EQ(f->arbeitsbild8.rows, 4);
+    EXPECT_EQ(f->arbeitsbild8.columns, 7);
+    f->FreigabeArbeitsbilder();
+    EXPECT_EQ(f->arbeitsbild8.data, nullptr);
+    EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
+}
+
+TEST(RalixFarbinterpolation, FamilyObjectsAreKeptPerVariant)
+{
+    auto f = Neu();
+    f->ErzeugeFarbinterpolation000(14);
+    BMFarbinterpolation000* a = f->familie000.get();
+    f->ErzeugeFarbinterpolation000(14);
+    EXPECT_EQ(f->familie000.get(), a);
+    f->ErzeugeFarbinterpolation000(17);
+    EXPECT_EQ(f->variante000, 17);
+    EXPECT_NE(dynamic_cast<BMFarbinterpolation017*>(f->familie000.get()), nullptr);
+    BMFarbinterpolation000* b = f->familie000.get();
+    EXPECT_THROW(f->ErzeugeFarbinterpolation000(18), int);
+    EXPECT_EQ(f->familie000.get(), b);
+    EXPECT_EQ(f->variante000, 17);
+    f->ErzeugeFarbinterpolationD(8);
+    EXPECT_EQ(f->varianteD, 8);
+    try {
+        f->ErzeugeFarbinterpolationG(5);
+        ADD_FAILURE() << "no throw";
+    } catch (int code) {
+        EXPECT_EQ(code, 7);
+    }
+
+    // The second kind of callback reaches a new 000 object.
+    uint64_t rueckruf[2] = {uint64_t(reinterpret_cast<uintptr_t>(&Antwort)), 0};
+    f->SetzeEinstellung(1004, rueckruf);
+    f->ErzeugeFarbinterpolation000(26);
+    EXPECT_EQ(f->familie000->rueckrufArt, 2);
+    auto g = Neu();
+    uint64_t erster[2] = {uint64_t(reinterpret_cast<uintptr_t>(&Antwort2)), 0};
+    g->SetzeEinstellung(1002, erster);
+    g->ErzeugeFarbinterpolation000(26);
+    EXPECT_EQ(g->familie000->rueckrufArt, 0);
+    EXPECT_EQ(g->ueberwachung.callbackArt, 1);
+}
+
+TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
+{
+    auto f = Neu();
+    Image mosaik;
+    mosaik.rows = 48;
+    mosaik.columns = 64;
+    mosaik.samples = fixtures::Random(48, 64, 9u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(0, 0, 47, 63, 1);
+    Image r(48, 64), g(48, 64), bl(48, 64);
+    CI2Matrix vr = r.view(), vg = g.view(), vb = bl.view();
+
+    EXPECT_EQ(f->FarbinterpolationKernbereich(1015, &b, &m, &vr, &vg, &vb), 0);
+    EXPECT_EQ(f->variante000, 17);
+    EXPECT_EQ(f->FarbinterpolationNachNummer(2202, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(f->variante000, 14);
+    EXPECT_EQ(f->FarbinterpolationKernbereich(2109, &b, &m, &vr, &vg, &vb), 0);
+    EXPECT_EQ(f->varianteD, 8);
+    EXPECT_EQ(f->FarbinterpolationKernbereich(2019, &b, &m, &vr, &vg, &vb), 7);
+
+    // With block 2000's first switch on, 2034 goes through moire filter 002
+    // and 2042 stays unfiltered.
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    f->HolePrmWerte(2000, iw, dw);
+    iw[0] = 1;
+    f->SetzePrmWerte(2000, iw, dw);
+    for (int nummer : {2034, 2042}) {
+        SCOPED_TRACE(nummer);
+        Image er(48, 64), eg(48, 64), eb(48, 64);
+        CI2Matrix ver = er.view(), veg = eg.view(), veb = eb.view();
+        ASSERT_EQ(f->FarbinterpolationNachNummer(nummer, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
+        EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
+        std::unique_ptr<BMFarbinterpolation000> o;
+        if (nummer == 2034)
+            o = std::make_unique<BMFarbinterpolation033>();
+        else
+            o = std::make_unique<BMFarbinterpolation041>();
+        o->SetzeParameter(iw, dw);
+        Image zr(48, 64), zg(48, 64), zb(48, 64);
+        CI2Matrix vzr = zr.view(), vzg = zg.view(), vzb = zb.view();
+        ASSERT_EQ(o->Farbinterpolation(&b, &m, &vzr, &vzg, &vzb), 0);
+        if (nummer == 2034) {
+            RGBMoireFilter002 filter;
+            CBereich_Offset ganz = Bereich(0, 0, 47, 63, 1);
+            filter.FilterungRGB(&ganz, &vzr, &vzg, &vzb, &ver, &veg, &veb);
+        } else {
+            er = zr;
+            eg = zg;
+            eb = zb;
+        }
+        EXPECT_EQ(r.samples, er.samples);
+        EXPECT_EQ(g.samples, eg.samples);
+        EXPECT_EQ(bl.samples, eb.samples);
+    }
+}
