@@ -1,5 +1,7 @@
 #include "GaussFilter000.h"
 
+#include "BandRunner.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -155,6 +157,26 @@ int GaussFilter000::RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firs
         Zeilen(firstRow, endRow);
     FreigabeSpeicher();
     return 1;
+}
+
+int GaussFilter000::FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* output)
+{
+    // The refusal depends on the whole image only, so checking it once here
+    // keeps every band from writing.
+    int k = Pruefen(input, output, n);
+    if (k == 1 && n > input->rows - 2)
+        k = -4;
+    if (k != 1)
+        return k;
+    const int status = BandRunner{input->rows, BandRunner::HeightFor(input->rows, 64, std::max(16, 4 * n)), n}.Run(
+        [&](int first, int end) {
+            GaussFilter000 g;
+            const int r = g.RunRows(n, input, output, first, end);
+            return r == 1 ? 0 : r;
+        });
+    if (status == 2)
+        throw 2;
+    return status == 0 ? 1 : status;
 }
 
 void GaussFilter000::Zeilen(int firstRow, int endRow)

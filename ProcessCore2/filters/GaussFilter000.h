@@ -69,6 +69,9 @@ public:
     // need (n above and below, mirrored at the image's edges), so bands of
     // one image can run on separate objects at once. Results as Filterung.
     int RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+    // Filterung in row bands on all cores, one object per band; the same
+    // bytes and codes as Filterung, and a refusal before any band writes.
+    static int FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* output);
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;

@@ -19,17 +19,12 @@ int Gauss(int n, CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleicheGroesse(in, out))
         return 8;
-    // The per-object check first, so a length that does not fit is refused
-    // before any band writes.
-    if (n < 1 || n > in->columns - 2 || n > in->rows - 2)
-        return 7;
-    const int status = BandRunner{in->rows, BandRunner::HeightFor(in->rows, 64, std::max(16, 4 * n)), n}.Run(
-        [&](int first, int end) {
-            GaussFilter000 g;
-            const int k = g.RunRows(n, in, out, first, end);
-            return k == 1 ? 0 : (k == -1 ? 8 : 7);
-        });
-    return status;
+    try {
+        const int k = GaussFilter000::FilterungInBaendern(n, in, out);
+        return k == 1 ? 0 : (k == -1 ? 8 : 7);
+    } catch (int code) {
+        return code;
+    }
 }
 
 } // namespace

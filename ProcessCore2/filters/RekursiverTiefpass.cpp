@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -270,4 +271,36 @@ int RekursiverTiefpass005::ReferenzStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f
 int RekursiverTiefpass005::BildStep(CI2Matrix* s, CI2Matrix* r, CI2Matrix* f)
 {
     return daempfungsWerte ? Lauf<Modus::Bild, true>(r, f, s, Gedaempft{}) : -1;
+}
+
+template <class Kern>
+int RekursiverTiefpass::InModus(int modus, CI2Matrix* r, CI2Matrix* f, CI2Matrix* s, const Kern& kern) const
+{
+    constexpr bool mitStaerke = std::is_same_v<Kern, MitStaerke> || std::is_same_v<Kern, Gedaempft>;
+    if (modus == 1)
+        return Lauf<Modus::Referenz, mitStaerke>(r, f, s, kern);
+    if (modus == 2)
+        return Lauf<Modus::Step, mitStaerke>(r, f, s, kern);
+    return Lauf<Modus::Bild, mitStaerke>(r, f, s, kern);
+}
+
+int RekursiverTiefpass::VariantenStep(int variante, int modus, int a, CI2Matrix* s, CI2Matrix* r,
+                                      CI2Matrix* f) const
+{
+    switch (variante) {
+    case 0:
+        return InModus(modus, r, f, nullptr, AmReferenz{a});
+    case 1:
+        return InModus(modus, r, f, nullptr, AmBild{a});
+    case 2:
+        return InModus(modus, r, f, nullptr, AmMittel{a});
+    case 3:
+        return InModus(modus, r, f, nullptr, Zweifach{a});
+    case 4:
+        return InModus(modus, r, f, s, MitStaerke{});
+    case 5:
+        return daempfungsWerte ? InModus(modus, r, f, s, Gedaempft{}) : -1;
+    default:
+        return -1;
+    }
 }

@@ -68,6 +68,14 @@ public:
     // The attenuation curve over 0 .. V. 0.
     int InitDaempfungsLut();
 
+    // The step of variant 0 .. 5 (RekursiverTiefpass000 .. 005) on this
+    // state, for an owner that keeps one state and picks the variant per
+    // call: modus 1 ReferenzStep, 2 Step, any other BildStep; a is the
+    // strength of variants 0 .. 3, the strength image that of 4 and 5.
+    // Results as the variant's step; -1 for another variant.
+    int VariantenStep(int variante, int modus, int a, CI2Matrix* strength, CI2Matrix* reference,
+                      CI2Matrix* frame) const;
+
     int bitTiefe = 0;       // B: samples 0 .. 2^B - 1
     int schwellenShift = 0; // b
     int knieFaktor = 0;     // c
@@ -88,6 +96,9 @@ protected:
     // the images differ in size or one is missing.
     template <Modus M, bool MitStaerke, class Kern>
     int Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
+
+    template <class Kern>
+    int InModus(int modus, CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
 
     void GewichteBauen();
     int Groesster() const { return (1 << bitTiefe) - 1; }

@@ -1,0 +1,741 @@
+#include "SchachbrettFilter000.h"
+
+#include "BandRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+
+namespace {
+
+struct Tap {
+    int dy, dx, k;
+};
+
+void Laden(SchachbrettKern& kern, std::initializer_list<Tap> taps, int shift, int addiert)
+{
+    kern.anzahl = int(taps.size());
+    int i = 0;
+    for (const Tap& t : taps) {
+        kern.dyVorlage[i] = kern.dy[i] = t.dy;
+        kern.dxVorlage[i] = kern.dx[i] = t.dx;
+        kern.koeffizienten[i] = t.k;
+        ++i;
+    }
+    kern.zentrum = 0;
+    kern.shift = shift;
+    kern.addiert = addiert;
+}
+
+inline int Reflektiert(int d, int pos, int groesse)
+{
+    const int q = pos + d;
+    return q < 0 || q >= groesse ? -d : d;
+}
+
+bool Gueltig(const CI2Matrix* in, const CI2Matrix* out, int mindest)
+{
+    return in && out && in->data && out->data && in->rows == out->rows && in->columns == out->columns &&
+           in->rows >= mindest && in->columns >= mindest;
+}
+
+// Rows in bands; the border columns and rows reflect their taps, the rest
+// runs over the fixed offsets.
+template <class ZeileF>
+void Baender(const CI2Matrix* in, CI2Matrix* out, int halo, ZeileF zeile)
+{
+    const std::size_t C = std::size_t(in->columns);
+    BandRunner{in->rows, BandRunner::HeightFor(in->rows), halo}.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r)
+            zeile(in->data + std::size_t(r) * C, out->data + std::size_t(r) * C, r);
+        return 0;
+    });
+}
+
+inline uint16_t NichtNegativ(int v)
+{
+    return uint16_t(v <= 0 ? 0 : v);
+}
+
+// Green and colour kernels of the checkerboard summed by tap group: green =
+// z g + a (axial) + d1 (diagonal 1) + d2 (diagonal 2), colour = zf g + e
+// (direct) + k (knight). The offsets are the interior ones of 000's tap
+// order.
+struct Gruppen {
+    int gz, ga, g1, g2, gs, gadd;
+    int fz, fe, fk, fs, fadd;
+    int o[12];  // green taps
+    int of[12]; // colour taps
+
+    int Gruen(const uint16_t* q) const
+    {
+        const int ax = q[o[0]] + q[o[1]] + q[o[2]] + q[o[3]];
+        const int d1 = q[o[4]] + q[o[6]] + q[o[8]] + q[o[10]];
+        const int d2 = q[o[5]] + q[o[7]] + q[o[9]] + q[o[11]];
+        return ((gz * q[0] + ga * ax + g1 * d1 + g2 * d2) >> gs) + gadd;
+    }
+    int Farbe(const uint16_t* q) const
+    {
+        const int e = q[of[0]] + q[of[1]] + q[of[2]] + q[of[3]];
+        const int k = q[of[4]] + q[of[5]] + q[of[6]] + q[of[7]] + q[of[8]] + q[of[9]] + q[of[10]] + q[of[11]];
+        return ((fz * q[0] + fe * e + fk * k) >> fs) + fadd;
+    }
+    // Columns first .. end - 1 of one row, the kernels alternating.
+    void Zeile(const uint16_t* p, uint16_t* out, int first, int end, bool gruenZuerst) const
+    {
+        int c = first;
+        if (!gruenZuerst && c < end) {
+            out[c] = NichtNegativ(Farbe(p + c));
+            ++c;
+        }
+        for (; c + 1 < end; c += 2) {
+            out[c] = NichtNegativ(Gruen(p + c));
+            out[c + 1] = NichtNegativ(Farbe(p + c + 1));
+        }
+        if (c < end)
+            out[c] = NichtNegativ(Gruen(p + c));
+    }
+};
+
+bool GleicheInGruppen(const SchachbrettKern& k, std::initializer_list<std::initializer_list<int>> gruppen)
+{
+    for (const auto& g : gruppen)
+        for (int i : g)
+            if (k.koeffizienten[i] != k.koeffizienten[*g.begin()])
+                return false;
+    return true;
+}
+
+} // namespace
+
+// ---- SchachbrettKern ----
+
+int SchachbrettKern::Summe(const uint16_t* p, const int* off) const
+{
+    int s = zentrum * int(p[0]);
+    for (int i = 0; i < anzahl; ++i)
+        s += koeffizienten[i] * int(p[off[i]]);
+    return s;
+}
+
+void SchachbrettKern::Einrichten(int r, int c, int rows, int columns)
+{
+    for (int i = 0; i < anzahl; ++i) {
+        dy[i] = Reflektiert(dyVorlage[i], r, rows);
+        dx[i] = Reflektiert(dxVorlage[i], c, columns);
+        offsets[i] = dy[i] * columns + dx[i];
+    }
+}
+
+void SchachbrettKern::OffsetsBei(int r, int c, int rows, int columns, int* off) const
+{
+    for (int i = 0; i < anzahl; ++i)
+        off[i] = Reflektiert(dyVorlage[i], r, rows) * columns + Reflektiert(dxVorlage[i], c, columns);
+}
+
+namespace {
+
+int SpiegelnAnfang(int position, int anzahl, const int* vorlage, int* kopie)
+{
+    for (int i = 0; i < anzahl; ++i)
+        kopie[i] = position + vorlage[i] < 0 ? -vorlage[i] : vorlage[i];
+    return 0;
+}
+
+int SpiegelnEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
+{
+    for (int i = 0; i < anzahl; ++i)
+        kopie[i] = position + vorlage[i] > groesse - 1 ? -vorlage[i] : vorlage[i];
+    return 0;
+}
+
+void InnenOffsets(SchachbrettKern& k, int columns)
+{
+    for (int i = 0; i < k.anzahl; ++i) {
+        k.dy[i] = k.dyVorlage[i];
+        k.dx[i] = k.dxVorlage[i];
+        k.offsets[i] = k.dy[i] * columns + k.dx[i];
+    }
+}
+
+} // namespace
+
+// ---- SchachbrettFilter000 ----
+
+SchachbrettFilter000::SchachbrettFilter000()
+{
+    Laden(gruen,
+          {{-2, 0, 0}, {0, 2, 0}, {2, 0, 0}, {0, -2, 0}, {-1, 1, 0}, {-2, 2, 0}, {1, 1, 0}, {2, 2, 0}, {1, -1, 0},
+           {2, -2, 0}, {-1, -1, 0}, {-2, -2, 0}},
+          0, 0);
+    Laden(farbe,
+          {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-2, 1, 0}, {-1, 2, 0}, {1, 2, 0}, {2, 1, 0}, {2, -1, 0},
+           {1, -2, 0}, {-1, -2, 0}, {-2, -1, 0}},
+          0, 0);
+    KernSetzen(gruen, 4, -2, 4, -1, 3, 0, true);
+    KernSetzen(farbe, 0, 3, -1, 0, 2, 0, false);
+}
+
+void SchachbrettFilter000::KernSetzen(SchachbrettKern& k, int z, int g0, int g1, int g2, int shift, int addiert,
+                                      bool gruenKern)
+{
+    k.zentrum = z;
+    for (int i = 0; i < 4; ++i)
+        k.koeffizienten[i] = g0;
+    for (int i = 4; i < 12; ++i)
+        k.koeffizienten[i] = gruenKern ? ((i % 2 == 0) ? g1 : g2) : g1;
+    k.shift = shift;
+    k.addiert = addiert;
+}
+
+int SchachbrettFilter000::SetFilterTyp(int typ)
+{
+    switch (typ) {
+    case 0:
+        KernSetzen(gruen, 44, -2, 8, -1, 6, 0, true);
+        KernSetzen(farbe, 0, 10, -1, 0, 5, 0, false);
+        break;
+    case 1:
+        KernSetzen(gruen, 12, -2, 0, -1, 6, 8192, true);
+        KernSetzen(farbe, 0, 2, -1, 0, 5, 8192, false);
+        break;
+    case 2:
+        KernSetzen(gruen, 4, 0, 1, 0, 3, 0, true);
+        KernSetzen(farbe, 0, 1, 0, 0, 2, 0, false);
+        break;
+    case 3:
+        KernSetzen(gruen, -20, -2, 8, -1, 6, 8192, true);
+        KernSetzen(farbe, -32, 10, -1, 0, 5, 8192, false);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int SchachbrettFilter000::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
+{
+    if (!input || !output || input->columns != output->columns)
+        return 1;
+    if (input->rows != output->rows)
+        return 2;
+    rows = input->rows;
+    columns = input->columns;
+    paritaet = phase & 1;
+    OffsetsGruen();
+    OffsetsFarbe();
+    return 0;
+}
+
+int SchachbrettFilter000::SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnEnde(position, groesse, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter000::SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnAnfang(position, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter000::OffsetsGruen()
+{
+    for (int i = 0; i < gruen.anzahl; ++i)
+        gruen.offsets[i] = gruen.dy[i] * columns + gruen.dx[i];
+    return 0;
+}
+
+int SchachbrettFilter000::OffsetsFarbe()
+{
+    for (int i = 0; i < farbe.anzahl; ++i)
+        farbe.offsets[i] = farbe.dy[i] * columns + farbe.dx[i];
+    return 0;
+}
+
+int SchachbrettFilter000::WertGruen(const uint16_t* p, const int* off) const
+{
+    return (gruen.Summe(p, off) >> gruen.shift) + gruen.addiert;
+}
+
+int SchachbrettFilter000::WertFarbe(const uint16_t* p, const int* off) const
+{
+    return (farbe.Summe(p, off) >> farbe.shift) + farbe.addiert;
+}
+
+int SchachbrettFilter000::KernGruen(const uint16_t* p) const
+{
+    return std::max(WertGruen(p, gruen.offsets), 0);
+}
+
+int SchachbrettFilter000::KernFarbe(const uint16_t* p) const
+{
+    return std::max(WertFarbe(p, farbe.offsets), 0);
+}
+
+void SchachbrettFilter000::Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const
+{
+    // The sets of SetFilterTyp share one coefficient per tap group; then
+    // the grouped sums give the same values with a third of the products.
+    if (GleicheInGruppen(gruen, {{0, 1, 2, 3}, {4, 6, 8, 10}, {5, 7, 9, 11}}) &&
+        GleicheInGruppen(farbe, {{0, 1, 2, 3}, {4, 5, 6, 7, 8, 9, 10, 11}})) {
+        Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
+                  gruen.shift,   gruen.addiert,          farbe.zentrum,          farbe.koeffizienten[0],
+                  farbe.koeffizienten[4], farbe.shift, farbe.addiert, {}, {}};
+        for (int i = 0; i < 12; ++i) {
+            g.o[i] = gruen.dyVorlage[i] * columns + gruen.dxVorlage[i];
+            g.of[i] = farbe.dyVorlage[i] * columns + farbe.dxVorlage[i];
+        }
+        g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet);
+        return;
+    }
+    int og[12], of[12];
+    gruen.OffsetsBei(2, 2, 5, columns, og);
+    farbe.OffsetsBei(2, 2, 5, columns, of);
+    for (int c = first; c < end; ++c)
+        out[c] = NichtNegativ(((zeile + c) & 1) == paritaet ? WertGruen(p + c, og) : WertFarbe(p + c, of));
+}
+
+void SchachbrettFilter000::Zeile(const uint16_t* p, uint16_t* out, int zeile) const
+{
+    const bool rand = zeile < 2 || zeile >= rows - 2;
+    int off[SchachbrettKern::kMaxTaps];
+    auto randWert = [&](int c) {
+        const bool g = ((zeile + c) & 1) == paritaet;
+        (g ? gruen : farbe).OffsetsBei(zeile, c, rows, columns, off);
+        out[c] = NichtNegativ(g ? WertGruen(p + c, off) : WertFarbe(p + c, off));
+    };
+    if (rand) {
+        for (int c = 0; c < columns; ++c)
+            randWert(c);
+        return;
+    }
+    randWert(0);
+    randWert(1);
+    Innen(p, out, zeile, 2, columns - 2);
+    randWert(columns - 2);
+    randWert(columns - 1);
+}
+
+int SchachbrettFilter000::ZeilenFilterung(int zeile)
+{
+    if (!eingabe || !ausgabe || zeile < 0 || zeile >= rows)
+        return 1;
+    const std::size_t C = std::size_t(columns);
+    Zeile(eingabe->data + std::size_t(zeile) * C, ausgabe->data + std::size_t(zeile) * C, zeile);
+    return 0;
+}
+
+int SchachbrettFilter000::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
+{
+    if (!Gueltig(input, output, 6) || Vorbereitung(phase, input, output) != 0)
+        return 1;
+    eingabe = input;
+    ausgabe = output;
+    Baender(input, output, 2, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
+    return 0;
+}
+
+// ---- SchachbrettFilter003 ----
+
+int SchachbrettFilter003::WertGruen(const uint16_t* p, const int* off) const
+{
+    const int ax = p[off[0]] + p[off[1]] + p[off[2]] + p[off[3]];
+    const int d1 = p[off[4]] + p[off[6]] + p[off[8]] + p[off[10]];
+    const int d2 = p[off[5]] + p[off[7]] + p[off[9]] + p[off[11]];
+    const int s = gruen.zentrum * p[0] + gruen.koeffizienten[0] * ax + gruen.koeffizienten[4] * d1 +
+                  gruen.koeffizienten[5] * d2;
+    return (s >> gruen.shift) + gruen.addiert;
+}
+
+int SchachbrettFilter003::WertFarbe(const uint16_t* p, const int* off) const
+{
+    int k = 0;
+    for (int i = 4; i < 12; ++i)
+        k += p[off[i]];
+    const int e = p[off[0]] + p[off[1]] + p[off[2]] + p[off[3]];
+    return ((farbe.koeffizienten[0] * e - k) >> farbe.shift) + farbe.addiert;
+}
+
+void SchachbrettFilter003::Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const
+{
+    Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
+              gruen.shift,   gruen.addiert,          0,
+              farbe.koeffizienten[0], -1, farbe.shift, farbe.addiert, {}, {}};
+    for (int i = 0; i < 12; ++i) {
+        g.o[i] = gruen.dyVorlage[i] * columns + gruen.dxVorlage[i];
+        g.of[i] = farbe.dyVorlage[i] * columns + farbe.dxVorlage[i];
+    }
+    g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet);
+}
+
+// ---- SchachbrettFilter001 ----
+
+SchachbrettFilter001::SchachbrettFilter001()
+{
+    SetKoeffizienten(0);
+}
+
+int SchachbrettFilter001::SetKoeffizienten(int art)
+{
+    if (art != 0)
+        return 0;
+    // Five taps per group: the group centre and its four diagonal
+    // neighbours, in the order (-1,-1), (-1,1), centre, (1,-1), (1,1).
+    auto gruppen = [](SchachbrettKern& k, std::initializer_list<std::pair<int, int>> zentren) {
+        k.anzahl = 0;
+        for (const auto& z : zentren) {
+            const int dy[5] = {-1, -1, 0, 1, 1}, dx[5] = {-1, 1, 0, -1, 1}, kf[5] = {1, 1, -4, 1, 1};
+            for (int t = 0; t < 5; ++t) {
+                k.dyVorlage[k.anzahl] = k.dy[k.anzahl] = z.first + dy[t];
+                k.dxVorlage[k.anzahl] = k.dx[k.anzahl] = z.second + dx[t];
+                k.koeffizienten[k.anzahl] = kf[t];
+                ++k.anzahl;
+            }
+        }
+        k.zentrum = 0;
+        k.addiert = 0;
+    };
+    gruppen(gruen, {{-1, -1}, {-1, 1}, {0, 0}, {1, -1}, {1, 1}});
+    gruppen(farbe, {{-1, 0}, {0, -1}, {0, 1}, {1, 0}});
+    const int wg[5] = {1, 1, 4, 1, 1};
+    std::copy(wg, wg + 5, gewichteGruen);
+    std::fill(gewichteFarbe, gewichteFarbe + 4, 1);
+    gruppenShift = 3;
+    shiftGruen = gruen.shift = 3;
+    shiftFarbe = farbe.shift = 2;
+    return 0;
+}
+
+int SchachbrettFilter001::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
+{
+    if (!input || !output || input->columns != output->columns)
+        return 1;
+    if (input->rows != output->rows)
+        return 2;
+    rows = input->rows;
+    columns = input->columns;
+    paritaet = phase & 1;
+    Offsets();
+    return 0;
+}
+
+int SchachbrettFilter001::SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnEnde(position, groesse, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter001::SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnAnfang(position, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter001::Offsets()
+{
+    for (SchachbrettKern* k : {&gruen, &farbe})
+        for (int i = 0; i < k->anzahl; ++i)
+            k->offsets[i] = k->dy[i] * columns + k->dx[i];
+    return 0;
+}
+
+int SchachbrettFilter001::Wert(const SchachbrettKern& k, const int* off, const int* gewichte, int gruppen,
+                               int shift, const uint16_t* p) const
+{
+    int v = 0;
+    for (int g = 0; g < gruppen; ++g) {
+        int s = 0;
+        for (int t = 5 * g; t < 5 * g + 5; ++t)
+            s += k.koeffizienten[t] * p[off[t]];
+        v += gewichte[g] * (std::abs(s) >> gruppenShift);
+    }
+    return v >> shift;
+}
+
+int SchachbrettFilter001::KernGruen(const uint16_t* p) const
+{
+    return Wert(gruen, gruen.offsets, gewichteGruen, 5, shiftGruen, p);
+}
+
+int SchachbrettFilter001::KernFarbe(const uint16_t* p) const
+{
+    return Wert(farbe, farbe.offsets, gewichteFarbe, 4, shiftFarbe, p);
+}
+
+void SchachbrettFilter001::Zeile(const uint16_t* p, uint16_t* out, int zeile) const
+{
+    int off[SchachbrettKern::kMaxTaps];
+    auto randWert = [&](int c) {
+        const bool g = ((zeile + c) & 1) == paritaet;
+        (g ? gruen : farbe).OffsetsBei(zeile, c, rows, columns, off);
+        out[c] = uint16_t(g ? Wert(gruen, off, gewichteGruen, 5, shiftGruen, p + c)
+                            : Wert(farbe, off, gewichteFarbe, 4, shiftFarbe, p + c));
+    };
+    if (zeile < 2 || zeile >= rows - 2) {
+        for (int c = 0; c < columns; ++c)
+            randWert(c);
+        return;
+    }
+    randWert(0);
+    randWert(1);
+    // The groups written out: a group's value is |four diagonal neighbours
+    // - 4 centre| >> 3, around the centres of the kernel of the site.
+    const int C = columns;
+    auto gruppe = [C](const uint16_t* q) {
+        return std::abs(int(q[-C - 1]) + q[-C + 1] + q[C - 1] + q[C + 1] - 4 * int(q[0])) >> 3;
+    };
+    int c = 2;
+    auto gruenWert = [&](const uint16_t* q) {
+        return uint16_t((4 * gruppe(q) + gruppe(q - C - 1) + gruppe(q - C + 1) + gruppe(q + C - 1) +
+                         gruppe(q + C + 1)) >>
+                        shiftGruen);
+    };
+    auto farbWert = [&](const uint16_t* q) {
+        return uint16_t((gruppe(q - C) + gruppe(q - 1) + gruppe(q + 1) + gruppe(q + C)) >> shiftFarbe);
+    };
+    if (((zeile + c) & 1) != paritaet) {
+        out[c] = farbWert(p + c);
+        ++c;
+    }
+    for (; c + 1 < columns - 2; c += 2) {
+        out[c] = gruenWert(p + c);
+        out[c + 1] = farbWert(p + c + 1);
+    }
+    if (c < columns - 2)
+        out[c] = gruenWert(p + c);
+    randWert(columns - 2);
+    randWert(columns - 1);
+}
+
+int SchachbrettFilter001::ZeilenFilterung(int zeile)
+{
+    if (!eingabe || !ausgabe || zeile < 0 || zeile >= rows)
+        return 1;
+    const std::size_t C = std::size_t(columns);
+    Zeile(eingabe->data + std::size_t(zeile) * C, ausgabe->data + std::size_t(zeile) * C, zeile);
+    return 0;
+}
+
+int SchachbrettFilter001::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
+{
+    if (!Gueltig(input, output, 6) || Vorbereitung(phase, input, output) != 0)
+        return 1;
+    eingabe = input;
+    ausgabe = output;
+    Baender(input, output, 2, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
+    return 0;
+}
+
+// ---- SchachbrettFilter002 ----
+
+SchachbrettFilter002::SchachbrettFilter002()
+{
+    SetKoeffizienten();
+}
+
+int SchachbrettFilter002::SetKoeffizienten()
+{
+    Laden(eigen,
+          {{-2, -1, 1}, {-2, 1, 1}, {-1, -2, 1}, {-1, 0, -10}, {-1, 2, 1}, {0, -1, -10}, {0, 0, 32}, {0, 1, -10},
+           {1, -2, 1}, {1, 0, -10}, {1, 2, 1}, {2, -1, 1}, {2, 1, 1}},
+          5, 8192);
+    Laden(diagonal,
+          {{-3, -2, 1},  {-3, 0, 2},  {-3, 2, 1},  {-2, -3, 1},  {-2, -1, -9}, {-2, 1, -9}, {-2, 3, 1},
+           {-1, -2, -9}, {-1, -1, 32}, {-1, 0, -18}, {-1, 1, 32}, {-1, 2, -9}, {0, -3, 2},  {0, -1, -18},
+           {0, 1, -18},  {0, 3, 2},   {1, -2, -9}, {1, -1, 32},  {1, 0, -18}, {1, 1, 32},  {1, 2, -9},
+           {2, -3, 1},   {2, -1, -9}, {2, 1, -9},  {2, 3, 1},    {3, -2, 1},  {3, 0, 2},   {3, 2, 1}},
+          7, 8192);
+    Laden(spalte,
+          {{-3, -1, 1}, {-3, 1, 1},  {-2, -2, 1}, {-2, 0, -10}, {-2, 2, 1}, {-1, -1, -9}, {-1, 0, 32},
+           {-1, 1, -9}, {0, -2, 2},  {0, 0, -20}, {0, 2, 2},    {1, -1, -9}, {1, 0, 32},  {1, 1, -9},
+           {2, -2, 1},  {2, 0, -10}, {2, 2, 1},   {3, -1, 1},   {3, 1, 1}},
+          6, 8192);
+    Laden(zeile,
+          {{-2, -2, 1}, {-2, 0, 2},  {-2, 2, 1},  {-1, -3, 1}, {-1, -1, -9}, {-1, 1, -9}, {-1, 3, 1},
+           {0, -2, -10}, {0, -1, 32}, {0, 0, -20}, {0, 1, 32},  {0, 2, -10},  {1, -3, 1},  {1, -1, -9},
+           {1, 1, -9},  {1, 3, 1},   {2, -2, 1},  {2, 0, 2},   {2, 2, 1}},
+          6, 8192);
+    return 0;
+}
+
+int SchachbrettFilter002::SetKoeffizienten5x5()
+{
+    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2, 1}},
+          4, 0);
+    Laden(diagonal, {{-1, -1, 1}, {-1, 1, 1}, {1, -1, 1}, {1, 1, 1}}, 2, 0);
+    Laden(spalte, {{-1, -2, 1}, {-1, 0, 2}, {-1, 2, 1}, {1, -2, 1}, {1, 0, 2}, {1, 2, 1}}, 3, 0);
+    Laden(zeile, {{-2, -1, 1}, {-2, 1, 1}, {0, -1, 2}, {0, 1, 2}, {2, -1, 1}, {2, 1, 1}}, 3, 0);
+    return 0;
+}
+
+int SchachbrettFilter002::SetKoeffizienten7x7()
+{
+    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2, 1}},
+          4, 0);
+    Laden(diagonal,
+          {{-3, -1, 1}, {-3, 1, 1}, {-1, -3, 1}, {-1, -1, 2}, {-1, 1, 2}, {-1, 3, 1}, {1, -3, 1}, {1, -1, 2},
+           {1, 1, 2}, {1, 3, 1}, {3, -1, 1}, {3, 1, 1}},
+          4, 0);
+    Laden(spalte, {{-3, 0, 1}, {-1, -2, 2}, {-1, 0, 3}, {-1, 2, 2}, {1, -2, 2}, {1, 0, 3}, {1, 2, 2}, {3, 0, 1}}, 4,
+          0);
+    Laden(zeile, {{-2, -1, 2}, {-2, 1, 2}, {0, -3, 1}, {0, -1, 3}, {0, 1, 3}, {0, 3, 1}, {2, -1, 2}, {2, 1, 2}}, 4,
+          0);
+    return 0;
+}
+
+int SchachbrettFilter002::SetFilterTyp(int typ)
+{
+    if (typ == 1)
+        return SetKoeffizienten5x5();
+    if (typ == 2)
+        return SetKoeffizienten7x7();
+    return SetKoeffizienten();
+}
+
+int SchachbrettFilter002::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
+{
+    if (!input || !output || input->columns != output->columns)
+        return 1;
+    if (input->rows != output->rows)
+        return 2;
+    rows = input->rows;
+    columns = input->columns;
+    referenzZeile = (phase >> 1) & 1;
+    referenzSpalte = phase & 1;
+    Offsets();
+    return 0;
+}
+
+int SchachbrettFilter002::SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnEnde(position, groesse, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter002::SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie)
+{
+    return SpiegelnAnfang(position, anzahl, vorlage, kopie);
+}
+
+int SchachbrettFilter002::Offsets()
+{
+    for (SchachbrettKern* k : {&eigen, &diagonal, &zeile, &spalte})
+        InnenOffsets(*k, columns);
+    return 0;
+}
+
+const SchachbrettKern& SchachbrettFilter002::Tabelle(int klasse) const
+{
+    switch (klasse) {
+    case 0:
+        return eigen;
+    case 1:
+        return diagonal;
+    case 2:
+        return zeile;
+    default:
+        return spalte;
+    }
+}
+
+int SchachbrettFilter002::Klasse(int r, int c) const
+{
+    const bool z = (r & 1) == referenzZeile, s = (c & 1) == referenzSpalte;
+    return z ? (s ? 0 : 2) : (s ? 3 : 1);
+}
+
+int SchachbrettFilter002::Wert(int klasse, const uint16_t* p, const int* off) const
+{
+    const SchachbrettKern& k = Tabelle(klasse);
+    return (k.Summe(p, off) >> k.shift) + k.addiert;
+}
+
+int SchachbrettFilter002::KernEigen(const uint16_t* p) const { return Wert(0, p, eigen.offsets); }
+int SchachbrettFilter002::KernDiagonal(const uint16_t* p) const { return Wert(1, p, diagonal.offsets); }
+int SchachbrettFilter002::KernZeile(const uint16_t* p) const { return Wert(2, p, zeile.offsets); }
+int SchachbrettFilter002::KernSpalte(const uint16_t* p) const { return Wert(3, p, spalte.offsets); }
+
+void SchachbrettFilter002::Zeile(const uint16_t* p, uint16_t* out, int r) const
+{
+    const bool randZeile = r < 3 || r >= rows - 3;
+    int off[SchachbrettKern::kMaxTaps];
+    int innen[4][SchachbrettKern::kMaxTaps];
+    for (int k = 0; k < 4; ++k)
+        Tabelle(k).OffsetsBei(3, 3, 7, columns, innen[k]);
+    for (int c = 0; c < columns; ++c) {
+        const int k = Klasse(r, c);
+        const int* o = innen[k];
+        if (randZeile || c < 3 || c >= columns - 3) {
+            Tabelle(k).OffsetsBei(r, c, rows, columns, off);
+            o = off;
+        }
+        out[c] = uint16_t(Wert(k, p + c, o));
+    }
+}
+
+int SchachbrettFilter002::ZeilenFilterungEigen(int r)
+{
+    if (!eingabe || !ausgabe || r < 0 || r >= rows || (r & 1) != referenzZeile)
+        return 1;
+    const std::size_t C = std::size_t(columns);
+    Zeile(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C, r);
+    return 0;
+}
+
+int SchachbrettFilter002::ZeilenFilterungDiagonal(int r)
+{
+    if (!eingabe || !ausgabe || r < 0 || r >= rows || (r & 1) == referenzZeile)
+        return 1;
+    const std::size_t C = std::size_t(columns);
+    Zeile(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C, r);
+    return 0;
+}
+
+int SchachbrettFilter002::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
+{
+    if (!Gueltig(input, output, 8) || Vorbereitung(phase, input, output) != 0)
+        return 1;
+    eingabe = input;
+    ausgabe = output;
+    Baender(input, output, 3, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
+    return 0;
+}
+
+// ---- SchachbrettFilter004 ----
+
+SchachbrettFilter004::SchachbrettFilter004()
+{
+    SetKoeffizienten();
+    SetKoeffizienten5x5();
+    SetZeigerTabellen();
+}
+
+int SchachbrettFilter004::SetZeigerTabellen()
+{
+    ausgeschrieben = true;
+    return 0;
+}
+
+int SchachbrettFilter004::Wert(int klasse, const uint16_t* p, const int* o) const
+{
+    if (!ausgeschrieben)
+        return SchachbrettFilter002::Wert(klasse, p, o);
+    const SchachbrettKern& k = Tabelle(klasse);
+    int s;
+    switch (klasse) {
+    case 0:
+        s = 4 * p[0] + 2 * (p[o[1]] + p[o[3]] + p[o[5]] + p[o[7]]) + p[o[0]] + p[o[2]] + p[o[6]] + p[o[8]];
+        break;
+    case 1:
+        s = p[o[0]] + p[o[1]] + p[o[2]] + p[o[3]];
+        break;
+    case 2:
+        s = p[o[0]] + p[o[1]] + p[o[4]] + p[o[5]] + 2 * (p[o[2]] + p[o[3]]);
+        break;
+    default:
+        s = p[o[0]] + p[o[2]] + p[o[3]] + p[o[5]] + 2 * (p[o[1]] + p[o[4]]);
+        break;
+    }
+    return (s >> k.shift) + k.addiert;
+}
+
+int SchachbrettFilter004::KernEigen(const uint16_t* p) const { return Wert(0, p, eigen.offsets); }
+int SchachbrettFilter004::KernDiagonal(const uint16_t* p) const { return Wert(1, p, diagonal.offsets); }
+int SchachbrettFilter004::KernZeile(const uint16_t* p) const { return Wert(2, p, zeile.offsets); }
+int SchachbrettFilter004::KernSpalte(const uint16_t* p) const { return Wert(3, p, spalte.offsets); }
