@@ -202,7 +202,10 @@ BildAlgorithmenInterface1::BildAlgorithmenInterface1()
 
 BildAlgorithmenInterface1::~BildAlgorithmenInterface1()
 {
+    tiefpassReferenz.Freigeben();
+    tiefpassBild.Freigeben();
     hough.reset();
+    tiefpass.reset();
     wavelet.reset();
     fourier.reset();
     delete timeTable;

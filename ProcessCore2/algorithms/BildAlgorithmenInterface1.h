@@ -8,6 +8,7 @@
 #include "CPunktWertVektor.h"
 #include "CTimeTable.h"
 #include "ProzessPrmListe2.h"
+#include "RekursiverTiefpass.h"
 
 #include <cstdint>
 #include <memory>
@@ -314,6 +315,85 @@ public:
     virtual int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) = 0;
     virtual int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) = 0;
     virtual int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) = 0;
+    // Smoothing per Bayer colour plane or on the whole image with one of four kinds,
+    // and deconvolution of order 1 to 3 with the same kind as the blur model
+    // (y = 2x - Kx, 3x - 3Kx + K^2x, 4x - 6Kx + 4K^2x - K^3x, offset a keeping the
+    // intermediate differences non-negative). A Gauss length outside 1 ..
+    // cols - 2 (and rows - 2) of the filtered image or plane is refused with 1;
+    // a variant or order outside 1 .. 3 copies in to out as BildCopy does.
+    virtual int GaussFilterFarbebenen(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussFilterFarbebenenInPlace(int laenge, CI2Matrix* bild, int flag) = 0;
+    virtual int GaussFilterFarbebene(int phase, int laenge, CI2Matrix* bild, int flag) = 0;
+    virtual int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungFarbebenen1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungFarbebenen2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungFarbebenen3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenFilterFarbebenen(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungFarbebenen1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungFarbebenen2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungFarbebenen3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungBild1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungBild2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungBild3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor, int flag) = 0;
+    virtual int KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out,
+                                          const CI2Matrix* divisor, const CI2Matrix* gewichte, int flag) = 0;
+    virtual int AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    // Rank, outlier and checkerboard filters; all return 0. The outlier
+    // corrections read block 2100 (threshold in thousandths of GwMax).
+    virtual int MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AusreisserKorrekturZeilen(CI2Matrix* bild, int flag) = 0;
+    virtual int AusreisserKorrekturBM(CI2Matrix* bild, int flag) = 0;
+    virtual int MinimumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int MaximumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int SchachbrettFilter(int a, const CI2Matrix* in, CI2Matrix* out, int typ) = 0;
+    virtual int SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in, CI2Matrix* out) = 0;
+    virtual int GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out) = 0;
+    // Row and column filters (the Gauss row pass returns 1 for a length or
+    // sizes it refuses; the box passes throw 7 and 8 as their filter does),
+    // and the recursive temporal low-pass over a frame sequence: initialise with
+    // the first frame, then step with each further one (block 1100); the
+    // reference and weight images stay in the facade between calls. Reading
+    // them into an image of another size, or stepping before the first
+    // initialisation, returns 1.
+    virtual int GaussZeilenFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int SpaltenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int SpaltenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int InitRekursivenTiefpassReferenz(const CI2Matrix* bild, int flag) = 0;
+    virtual int GetRekursivenTiefpassReferenz(CI2Matrix* out) = 0;
+    virtual int GetRekursivenTiefpassTPBild(CI2Matrix* out) = 0;
+    virtual int RekursiverTiefpassStep(CI2Matrix* bild, int variante) = 0;
+    // Convolution with a kernel image, and deconvolution with it as the blur
+    // model (the maximum is also the offset); dispatchers by kind (0 box, 1
+    // Gauss, 2 even box, 10 box and 11 Gauss per colour plane).
+    virtual int FaltungMittelwertfreiBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) = 0;
+    virtual int FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) = 0;
+    virtual int FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                         CI2Matrix* out, int flag) = 0;
+    virtual int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GlaettungNachArt(int art, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int EntfaltungNachArt(int art, int ordnung, int offset, int groesse, const CI2Matrix* in,
+                                  CI2Matrix* out, int flag) = 0;
+    virtual int EntfaltungNachArt1(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int EntfaltungNachArt2(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int EntfaltungNachArt3(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     // Thresholds (a negative replacement keeps the samples it would
     // replace), labelling (method 1 drop clustering, else pixel
     // clustering), label outlines and minima, directional extrema (bits 1
@@ -720,6 +800,85 @@ public:
     int WurzelKodierung(int bereich, int bits, CI2Matrix* bild) override;
     int WurzelDekodierung(int bereich, int bits, CI2Matrix* bild) override;
     int WurzelKodierungSimulation(int bereich, int bits, CI2Matrix* bild) override;
+    // Smoothing per Bayer colour plane or on the whole image with one of four kinds,
+    // and deconvolution of order 1 to 3 with the same kind as the blur model
+    // (y = 2x - Kx, 3x - 3Kx + K^2x, 4x - 6Kx + 4K^2x - K^3x, offset a keeping the
+    // intermediate differences non-negative). A Gauss length outside 1 ..
+    // cols - 2 (and rows - 2) of the filtered image or plane is refused with 1;
+    // a variant or order outside 1 .. 3 copies in to out as BildCopy does.
+    int GaussFilterFarbebenen(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussFilterFarbebenenInPlace(int laenge, CI2Matrix* bild, int flag) override;
+    int GaussFilterFarbebene(int phase, int laenge, CI2Matrix* bild, int flag) override;
+    int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungFarbebenen1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungFarbebenen2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungFarbebenen3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenFilterFarbebenen(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungFarbebenen1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungFarbebenen2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungFarbebenen3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungBild1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungBild2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungBild3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor, int flag) override;
+    int KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor,
+                                  const CI2Matrix* gewichte, int flag) override;
+    int AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    // Rank, outlier and checkerboard filters; all return 0. The outlier
+    // corrections read block 2100 (threshold in thousandths of GwMax).
+    int MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AusreisserKorrekturZeilen(CI2Matrix* bild, int flag) override;
+    int AusreisserKorrekturBM(CI2Matrix* bild, int flag) override;
+    int MinimumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int MaximumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int SchachbrettFilter(int a, const CI2Matrix* in, CI2Matrix* out, int typ) override;
+    int SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in, CI2Matrix* out) override;
+    int GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out) override;
+    // Row and column filters (the Gauss row pass returns 1 for a length or
+    // sizes it refuses; the box passes throw 7 and 8 as their filter does),
+    // and the recursive temporal low-pass over a frame sequence: initialise with
+    // the first frame, then step with each further one (block 1100); the
+    // reference and weight images stay in the facade between calls. Reading
+    // them into an image of another size, or stepping before the first
+    // initialisation, returns 1.
+    int GaussZeilenFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int SpaltenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int SpaltenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int InitRekursivenTiefpassReferenz(const CI2Matrix* bild, int flag) override;
+    int GetRekursivenTiefpassReferenz(CI2Matrix* out) override;
+    int GetRekursivenTiefpassTPBild(CI2Matrix* out) override;
+    int RekursiverTiefpassStep(CI2Matrix* bild, int variante) override;
+    // Convolution with a kernel image, and deconvolution with it as the blur
+    // model (the maximum is also the offset); dispatchers by kind (0 box, 1
+    // Gauss, 2 even box, 10 box and 11 Gauss per colour plane).
+    int FaltungMittelwertfreiBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) override;
+    int FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) override;
+    int FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                 CI2Matrix* out, int flag) override;
+    int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GlaettungNachArt(int art, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int EntfaltungNachArt(int art, int ordnung, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out,
+                          int flag) override;
+    int EntfaltungNachArt1(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int EntfaltungNachArt2(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int EntfaltungNachArt3(int art, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     // Thresholds (a negative replacement keeps the samples it would
     // replace), labelling (method 1 drop clustering, else pixel
     // clustering), label outlines and minima, directional extrema (bits 1
@@ -892,6 +1051,12 @@ private:
     // Created by the first operation that needs them.
     std::unique_ptr<BildFFT01> fourier;
     std::unique_ptr<BildDWT01> wavelet;
+    // The recursive low-pass of a frame sequence: its state (created by the
+    // first initialisation, reconfigured by later ones), the reference frame
+    // and the weight image, all kept between the calls of the sequence.
+    std::unique_ptr<RekursiverTiefpass> tiefpass;
+    OwnedI2Matrix tiefpassReferenz;
+    OwnedI2Matrix tiefpassBild;
     std::unique_ptr<HoughTransformation000> hough;
     PrmBlock bloecke[kAnzahlBloecke];
     int gwMax;

@@ -1,0 +1,845 @@
+#include "BildAlgorithmenInterface1.h"
+
+#include "AKastenFilter000.h"
+#include "BandRunner.h"
+#include "BayerFarbebenen.h"
+#include "BildVerkleinerung.h"
+#include "FaltungKerne.h"
+#include "GaussFilter000.h"
+#include "KastenFilter000.h"
+#include "MaximumFilter000.h"
+#include "MedianFilter000.h"
+#include "SchachbrettFilter000.h"
+#include "SchachbrettKernel.h"
+#include "ZeilenFilter000.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+CI2Matrix* Veraenderbar(const CI2Matrix* m)
+{
+    // The filter classes take their input through non-const records but
+    // only read it.
+    return const_cast<CI2Matrix*>(m);
+}
+
+bool Bild(const CI2Matrix* m)
+{
+    return m && m->data && m->rows > 0 && m->columns > 0;
+}
+
+bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return Bild(a) && Bild(b) && a->rows == b->rows && a->columns == b->columns;
+}
+
+// The smoothing K(x) of a filter kind, into y of x's size; 0 when y was
+// written, anything else when the filter refused (y untouched).
+struct Glaettung {
+    enum Art { Gauss, Kasten, AKasten, Filterkern };
+    Art art;
+    int groesse;
+    int flag;
+    const CI2Matrix* kern = nullptr;
+    int maximum = 0;
+
+    // The Gauss cascade needs its length inside the image it smooths.
+    bool Zulaessig(int rows, int cols) const
+    {
+        return art != Gauss || (groesse >= 1 && groesse <= cols - 2 && groesse <= rows - 2);
+    }
+
+    int operator()(const CI2Matrix& x, CI2Matrix& y) const
+    {
+        switch (art) {
+        case Gauss:
+            if (flag == 1 && groesse == 1)
+                return GaussFilterSchachbrett1(x, y);
+            if (flag == 1 && groesse == 2)
+                return GaussFilterSchachbrett(x, y);
+            return GaussFilter000::FilterungInBaendern(groesse, Veraenderbar(&x), &y) == 1 ? 0 : 1;
+        case Kasten: {
+            KastenFilter000 k;
+            return k.Filterung(groesse, Veraenderbar(&x), &y);
+        }
+        case AKasten: {
+            AKastenFilter000 k;
+            return k.Filterung(groesse, &x, &y);
+        }
+        case Filterkern:
+            return FaltungNormiert(maximum, kern, &x, &y);
+        }
+        return 1;
+    }
+};
+
+// Per-sample steps of the deconvolutions. clamp limits to 0 .. 65535;
+// Positiv turns a negative value into 0 and keeps the low 16 bits of the
+// rest, as the 16-bit difference images do.
+inline int64_t Klemme(int64_t v)
+{
+    return v < 0 ? 0 : (v > 65535 ? 65535 : v);
+}
+
+inline uint16_t Positiv(int64_t v)
+{
+    return uint16_t(v <= 0 ? 0 : v);
+}
+
+// The factor 3 of the second-order term, as a 16-bit image multiplied in
+// single precision: exact for 16-bit values, low 16 bits kept.
+inline int64_t Mal3(int64_t v)
+{
+    return v <= 0 ? 0 : uint16_t(3 * v);
+}
+
+// out[i] = f(i) over all samples, in row bands.
+template <class F>
+void Punktweise(const CI2Matrix& bild, F f)
+{
+    const std::size_t C = std::size_t(bild.columns);
+    const int status = BandRunner{bild.rows, BandRunner::HeightFor(bild.rows)}.Run([&](int first, int end) {
+        const std::size_t e = std::size_t(end) * C;
+        for (std::size_t i = std::size_t(first) * C; i < e; ++i)
+            f(i);
+        return 0;
+    });
+    if (status != 0)
+        throw status;
+}
+
+// y = 2x - K(x), 3x - 3K(x) + K^2(x) or 4x - 6K(x) + 4K^2(x) - K^3(x) in
+// the 16-bit steps of the kit's deconvolution (order 0: K(x) alone), x and
+// y of one size; w holds the work images the order needs (0, 1 or 2) of
+// that size. false, y as it was, when the filter refused the smoothing.
+bool Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
+{
+    const uint16_t* X = x.data;
+    uint16_t* Y = y.data;
+    if (ordnung == 0)
+        return K(x, y) == 0;
+    if (ordnung == 1) {
+        if (K(x, y) != 0)
+            return false;
+        // x doubled as a 16-bit image, without touching x.
+        Punktweise(y, [&](std::size_t i) { Y[i] = Positiv(int64_t(uint16_t(X[i] << 1)) - Y[i]); });
+        return true;
+    }
+    if (ordnung == 2) {
+        if (K(x, y) != 0 || K(y, w[0]) != 0)
+            return false;
+        const uint16_t* L2 = w[0].data;
+        Punktweise(y, [&](std::size_t i) {
+            const int64_t b = Mal3(Klemme(int64_t(X[i]) + a - Y[i]));
+            Y[i] = Positiv(b - 3 * a + L2[i]);
+        });
+        return true;
+    }
+    if (K(x, w[0]) != 0 || K(w[0], w[1]) != 0)
+        return false;
+    // The last smoothing writes y only on success; K of w[1] cannot be
+    // refused once K of x was accepted (same size and length).
+    if (K(w[1], y) != 0)
+        return false;
+    const uint16_t* L1 = w[0].data;
+    const uint16_t* L2 = w[1].data;
+    Punktweise(y, [&](std::size_t i) {
+        const int64_t d2 = Klemme(int64_t(L2[i]) - Y[i] + a);
+        const int64_t d1 = Klemme(int64_t(L1[i]) - L2[i] + a);
+        const int64_t d0 = Klemme(int64_t(X[i]) - L1[i] + a);
+        const int64_t e = Mal3(Klemme(d0 - d1 + a));
+        const int64_t f = Positiv(e - 3 * a + X[i]);
+        Y[i] = Positiv(f + d2 - a);
+    });
+    return true;
+}
+
+// Whole image: the order's steps from in into out with work images of out's
+// size. Images of different sizes are left alone, as no step could combine
+// them. 1 for a Gauss length the image cannot take.
+int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out)
+{
+    if (!GleichGross(in, out))
+        return 0;
+    if (!K.Zulaessig(in->rows, in->columns))
+        return 1;
+    OwnedI2Matrix w[2];
+    for (int k = 0; k < ordnung - 1; ++k)
+        w[k].Allokieren(out->rows, out->columns);
+    CI2Matrix arbeit[2] = {*w[0], *w[1]};
+    Entfalten(ordnung, K, a, *in, *out, arbeit);
+    return 0;
+}
+
+// Colour planes: the plane of each phase in the mask is extracted from in
+// into a half-size plane, processed and inserted into out; a plane whose
+// smoothing the filter refused leaves out's samples as they were. in and out
+// may be one image.
+int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
+                         int phasen = 0xF)
+{
+    if (!GleichGross(in, out) || in->rows < 2 || in->columns < 2)
+        return 0;
+    const int pr = in->rows / 2, pc = in->columns / 2;
+    if (!K.Zulaessig(pr, pc))
+        return 1;
+    OwnedI2Matrix ebene[4];
+    for (int k = 0; k < std::max(ordnung, 1) + 1; ++k)
+        ebene[k].Allokieren(pr, pc);
+    CI2Matrix arbeit[2] = {*ebene[2], *ebene[3]};
+    for (int phase = 0; phase < 4; ++phase) {
+        if (!(phasen & (1 << phase)))
+            continue;
+        ExtractFarbebeneAusBayermatrix(phase, *in, *ebene[0]);
+        if (Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
+            InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
+    }
+    return 0;
+}
+
+Glaettung GaussArt(int laenge, int flag)
+{
+    return {Glaettung::Gauss, laenge, flag};
+}
+Glaettung KastenArt(int radius)
+{
+    return {Glaettung::Kasten, radius, 0};
+}
+Glaettung AKastenArt(int radius)
+{
+    return {Glaettung::AKasten, radius, 0};
+}
+Glaettung KernArt(const CI2Matrix* kern, int maximum)
+{
+    return {Glaettung::Filterkern, 0, 0, kern, maximum};
+}
+
+} // namespace
+
+// ---- Smoothing and deconvolution ----
+
+int BildAlgorithmenInterface1::GaussFilterFarbebenen(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag)
+{
+    return EntfaltungFarbebenen(0, GaussArt(laenge, flag), 0, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussFilterFarbebenenInPlace(int laenge, CI2Matrix* bild, int)
+{
+    return EntfaltungFarbebenen(0, GaussArt(laenge, 0), 0, bild, bild);
+}
+
+int BildAlgorithmenInterface1::GaussFilterFarbebene(int phase, int laenge, CI2Matrix* bild, int)
+{
+    if (phase < 0 || phase > 3)
+        return 0;
+    return EntfaltungFarbebenen(0, GaussArt(laenge, 0), 0, bild, bild, 1 << phase);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in,
+                                                         CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return GaussEntfaltungFarbebenen1(offset, laenge, in, out, flag);
+    case 2:
+        return GaussEntfaltungFarbebenen2(offset, laenge, in, out, flag);
+    case 3:
+        return GaussEntfaltungFarbebenen3(offset, laenge, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungFarbebenen1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                          int flag)
+{
+    return EntfaltungFarbebenen(1, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungFarbebenen2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                          int flag)
+{
+    return EntfaltungFarbebenen(2, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungFarbebenen3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                          int flag)
+{
+    return EntfaltungFarbebenen(3, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenFilterFarbebenen(int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungFarbebenen(0, KastenArt(radius), 0, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in,
+                                                          CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return KastenEntfaltungFarbebenen1(offset, radius, in, out, flag);
+    case 2:
+        return KastenEntfaltungFarbebenen2(offset, radius, in, out, flag);
+    case 3:
+        return KastenEntfaltungFarbebenen3(offset, radius, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungFarbebenen1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                                           int)
+{
+    return EntfaltungFarbebenen(1, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungFarbebenen2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                                           int)
+{
+    return EntfaltungFarbebenen(2, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungFarbebenen3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                                           int)
+{
+    return EntfaltungFarbebenen(3, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag)
+{
+    return EntfaltungBild(0, GaussArt(laenge, flag), 0, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in,
+                                                   CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return GaussEntfaltungBild1(offset, laenge, in, out, flag);
+    case 2:
+        return GaussEntfaltungBild2(offset, laenge, in, out, flag);
+    case 3:
+        return GaussEntfaltungBild3(offset, laenge, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungBild1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                    int flag)
+{
+    return EntfaltungBild(1, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungBild2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                    int flag)
+{
+    return EntfaltungBild(2, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::GaussEntfaltungBild3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                                    int flag)
+{
+    return EntfaltungBild(3, GaussArt(laenge, flag), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(0, KastenArt(radius), 0, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in,
+                                                    CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return KastenEntfaltungBild1(offset, radius, in, out, flag);
+    case 2:
+        return KastenEntfaltungBild2(offset, radius, in, out, flag);
+    case 3:
+        return KastenEntfaltungBild3(offset, radius, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(1, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(2, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(3, KastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    KastenFilter001 k;
+    k.Filterung(radius, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out,
+                                                        const CI2Matrix* divisor, int flag)
+{
+    if (flag == 1) {
+        KastenFilter004 k;
+        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+    } else {
+        KastenFilter003 k;
+        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+    }
+    return 0;
+}
+
+int BildAlgorithmenInterface1::KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out,
+                                                         const CI2Matrix* divisor, const CI2Matrix* gewichte, int)
+{
+    KastenFilter005 k;
+    k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor), Veraenderbar(gewichte));
+    return 0;
+}
+
+int BildAlgorithmenInterface1::AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(0, AKastenArt(radius), 0, in, out);
+}
+
+int BildAlgorithmenInterface1::AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in,
+                                                     CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return AKastenEntfaltungBild1(offset, radius, in, out, flag);
+    case 2:
+        return AKastenEntfaltungBild2(offset, radius, in, out, flag);
+    case 3:
+        return AKastenEntfaltungBild3(offset, radius, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(1, AKastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(2, AKastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    return EntfaltungBild(3, AKastenArt(radius), offset, in, out);
+}
+
+int BildAlgorithmenInterface1::FaltungMittelwertfreiBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                                         CI2Matrix* out)
+{
+    FaltungMittelwertfrei(maximum, kern, in, out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                                   CI2Matrix* out)
+{
+    FaltungNormiert(maximum, kern, in, out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern,
+                                                        const CI2Matrix* in, CI2Matrix* out, int flag)
+{
+    switch (variante) {
+    case 1:
+        return FilterkernEntfaltungBild1(maximum, kern, in, out, flag);
+    case 2:
+        return FilterkernEntfaltungBild2(maximum, kern, in, out, flag);
+    case 3:
+        return FilterkernEntfaltungBild3(maximum, kern, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                                         CI2Matrix* out, int)
+{
+    return EntfaltungBild(1, KernArt(kern, maximum), maximum, in, out);
+}
+
+int BildAlgorithmenInterface1::FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                                         CI2Matrix* out, int)
+{
+    return EntfaltungBild(2, KernArt(kern, maximum), maximum, in, out);
+}
+
+int BildAlgorithmenInterface1::FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
+                                                         CI2Matrix* out, int)
+{
+    return EntfaltungBild(3, KernArt(kern, maximum), maximum, in, out);
+}
+
+int BildAlgorithmenInterface1::GlaettungNachArt(int art, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag)
+{
+    switch (art) {
+    case 0:
+        return KastenFilterBild(groesse, in, out, flag);
+    case 1:
+        return GaussFilterBild(groesse, in, out, flag);
+    case 2:
+        return AKastenFilterBild(groesse, in, out, flag);
+    case 10:
+        return KastenFilterFarbebenen(groesse, in, out, flag);
+    case 11:
+        return GaussFilterFarbebenen(groesse, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::EntfaltungNachArt(int art, int ordnung, int offset, int groesse, const CI2Matrix* in,
+                                                 CI2Matrix* out, int flag)
+{
+    switch (ordnung) {
+    case 1:
+        return EntfaltungNachArt1(art, offset, groesse, in, out, flag);
+    case 2:
+        return EntfaltungNachArt2(art, offset, groesse, in, out, flag);
+    case 3:
+        return EntfaltungNachArt3(art, offset, groesse, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::EntfaltungNachArt1(int art, int offset, int groesse, const CI2Matrix* in,
+                                                  CI2Matrix* out, int flag)
+{
+    switch (art) {
+    case 0:
+        return KastenEntfaltungBild1(offset, groesse, in, out, flag);
+    case 1:
+        return GaussEntfaltungBild1(offset, groesse, in, out, flag);
+    case 2:
+        return AKastenEntfaltungBild1(offset, groesse, in, out, flag);
+    case 10:
+        return KastenEntfaltungFarbebenen1(offset, groesse, in, out, flag);
+    case 11:
+        return GaussEntfaltungFarbebenen1(offset, groesse, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::EntfaltungNachArt2(int art, int offset, int groesse, const CI2Matrix* in,
+                                                  CI2Matrix* out, int flag)
+{
+    switch (art) {
+    case 0:
+        return KastenEntfaltungBild2(offset, groesse, in, out, flag);
+    case 1:
+        return GaussEntfaltungBild2(offset, groesse, in, out, flag);
+    case 2:
+        return AKastenEntfaltungBild2(offset, groesse, in, out, flag);
+    case 10:
+        return KastenEntfaltungFarbebenen2(offset, groesse, in, out, flag);
+    case 11:
+        return GaussEntfaltungFarbebenen2(offset, groesse, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+int BildAlgorithmenInterface1::EntfaltungNachArt3(int art, int offset, int groesse, const CI2Matrix* in,
+                                                  CI2Matrix* out, int flag)
+{
+    switch (art) {
+    case 0:
+        return KastenEntfaltungBild3(offset, groesse, in, out, flag);
+    case 1:
+        return GaussEntfaltungBild3(offset, groesse, in, out, flag);
+    case 2:
+        return AKastenEntfaltungBild3(offset, groesse, in, out, flag);
+    case 10:
+        return KastenEntfaltungFarbebenen3(offset, groesse, in, out, flag);
+    case 11:
+        return GaussEntfaltungFarbebenen3(offset, groesse, in, out, flag);
+    default:
+        return BildCopy(in, out, flag);
+    }
+}
+
+// ---- Rank, outlier and checkerboard filters ----
+
+int BildAlgorithmenInterface1::MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    MedianFilter000 m;
+    m.Filterung(radius, Veraenderbar(in), out);
+    return 0;
+}
+
+namespace {
+
+// Block 2100: value 1 is the threshold in thousandths of the maximum.
+int AusreisserSchwelle(int gwMax, int tausendstel)
+{
+    return int(int64_t(gwMax) * tausendstel / 1000);
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::AusreisserKorrekturZeilen(CI2Matrix* bild, int)
+{
+    const int t = AusreisserSchwelle(gwMax, bloecke[BlockIndex(2100)].iWerte[1]);
+    if (Bild(bild) && t < gwMax)
+        AusreisserFilter3Zeilen(bild->data, bild->columns, bild->rows, t, bloecke[BlockIndex(2100)].iWerte[0],
+                                std::max(anzahlStreifen, 1));
+    return 0;
+}
+
+int BildAlgorithmenInterface1::AusreisserKorrekturBM(CI2Matrix* bild, int)
+{
+    const int t = AusreisserSchwelle(gwMax, bloecke[BlockIndex(2100)].iWerte[1]);
+    if (Bild(bild) && t < gwMax)
+        AusreisserFilterBayer(bild->data, bild->columns, bild->rows, t, bloecke[BlockIndex(2100)].iWerte[0],
+                              std::max(anzahlStreifen, 1));
+    return 0;
+}
+
+int BildAlgorithmenInterface1::MinimumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    MaximumFilter000 m;
+    m.MinimumFilterung(groesse, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::MaximumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    MaximumFilter000 m;
+    m.MaximumFilterung(groesse, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2Matrix* out, int typ)
+{
+    return Rahmen("SchachbrettFilter", [&] {
+        if (!in || !out)
+            return 0;
+        switch (typ) {
+        case 1:
+        case 2:
+        case 3: {
+            SchachbrettFilter000 f;
+            f.SetFilterTyp(typ - 1);
+            f.Filterung(a, in, out);
+            break;
+        }
+        case 4: {
+            SchachbrettFilter001 f;
+            f.Filterung(a, in, out);
+            break;
+        }
+        case 5:
+        case 6:
+        case 7: {
+            SchachbrettFilter002 f;
+            if (typ == 6)
+                f.SetKoeffizienten5x5();
+            else if (typ == 7)
+                f.Offsets();
+            f.Filterung((a + 1) % 2, in, out);
+            break;
+        }
+        case 8:
+            if (BildKopieren(*in, *out) == 0)
+                SchachbrettInterpolieren(*out, a);
+            break;
+        case 9: {
+            SchachbrettFilter003 f;
+            f.SetFilterTyp(0);
+            f.Filterung(a, in, out);
+            break;
+        }
+        case 10: {
+            SchachbrettFilter004 f;
+            f.Filterung(a, in, out);
+            break;
+        }
+        case 11:
+            SchachbrettFilter3x3(*in, *out, a);
+            break;
+        case 12:
+            SchachbrettFilter5x5(*in, *out, a);
+            break;
+        case 13:
+            SchachbrettFilter7x7(*in, *out, a);
+            break;
+        default:
+            SchachbrettFilter00(*in, *out, a);
+            break;
+        }
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in,
+                                                          CI2Matrix* out)
+{
+    return Rahmen("SchachbrettDifferenzFilter", [&] {
+        if (in && out && in->columns == out->columns)
+            SchachbrettDifferenzFilterBM(*in, *out, paritaet, offset, in->columns);
+        return 0;
+    });
+}
+
+int BildAlgorithmenInterface1::GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out)
+{
+    return Rahmen("GaussSchaerfungsFilter", [&] {
+        if (in && out)
+            GaussSchaerfung(*in, *out, maximum);
+        return 0;
+    });
+}
+
+// ---- Row filters and the recursive low-pass ----
+
+int BildAlgorithmenInterface1::GaussZeilenFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    // The row pass refuses what it cannot filter before any band writes.
+    if (!GleichGross(in, out) || laenge < 1 || laenge > in->columns - 2)
+        return 1;
+    const int status = BandRunner{in->rows, BandRunner::HeightFor(in->rows)}.Run([&](int first, int end) {
+        GaussZeilenFilter000 g;
+        return g.RunRowsZeilen(laenge, Veraenderbar(in), out, first, end) == 1 ? 0 : 1;
+    });
+    if (status == 2)
+        throw 2;
+    return status == 0 ? 0 : 1;
+}
+
+int BildAlgorithmenInterface1::ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    ZeilenFilter000 z;
+    z.FilterungZeilen(laenge, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    ZeilenFilter001 z;
+    z.FilterungZeilen(laenge, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpaltenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    ZeilenFilter000 z;
+    z.FilterungSpalten(laenge, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpaltenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
+{
+    ZeilenFilter001 z;
+    z.FilterungSpalten(laenge, Veraenderbar(in), out);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* bild, int)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start");
+    int status = 1;
+    if (Bild(bild)) {
+        tiefpassReferenz.Allokieren(bild->rows, bild->columns);
+        tiefpassBild.Allokieren(bild->rows, bild->columns);
+        BildCopy(bild, tiefpassReferenz.get());
+        if (!tiefpass) {
+            tiefpass = std::make_unique<RekursiverTiefpass>();
+            tiefpass->StandardLuts();
+        }
+        const int* v = bloecke[BlockIndex(1100)].iWerte;
+        tiefpass->SetParameter(v[1], v[4], v[5], v[6], v[2]);
+        tiefpass->InitGewichtsBild(tiefpassBild.get());
+        tiefpass->InitDaempfungsLut();
+        status = 0;
+    }
+    timeTable->AddEntry(1, "InitRekursivenTiefpassReferenz");
+    return status;
+}
+
+int BildAlgorithmenInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* out)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start");
+    int status = 1;
+    if (GleichGross(tiefpassReferenz.get(), out)) {
+        BildCopy(tiefpassReferenz.get(), out);
+        status = 0;
+    }
+    timeTable->AddEntry(1, "GetRekursivenTiefpassReferenz");
+    return status;
+}
+
+int BildAlgorithmenInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* out)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start");
+    int status = 1;
+    if (GleichGross(tiefpassBild.get(), out)) {
+        BildCopy(tiefpassBild.get(), out);
+        status = 0;
+    }
+    timeTable->AddEntry(1, "GetRekursivenTiefpassTPBild");
+    return status;
+}
+
+int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int variante)
+{
+    timeTable->Reset();
+    timeTable->AddEntry(0, "Start");
+    // Without a first frame there is no reference to step against.
+    if (!tiefpass) {
+        timeTable->AddEntry(1, "RekursiverTiefpassStep");
+        return 1;
+    }
+    const int* v = bloecke[BlockIndex(1100)].iWerte;
+    if (variante < 0)
+        variante = v[7];
+    const int modus = v[0];
+    // Unknown variants filter the frame as 000 does, whatever the mode.
+    const int lauf = variante >= 0 && variante <= 5 ? modus : 0;
+    if (variante < 0 || variante > 5)
+        variante = 0;
+    CI2Matrix* referenz = tiefpassReferenz.get();
+    CI2Matrix* staerke = tiefpassBild.get();
+    // Every sample is stepped on its own, so the rows run in bands against
+    // the one (read-only) state.
+    if (GleichGross(bild, referenz)) {
+        const std::size_t C = std::size_t(bild->columns);
+        auto band = [C](CI2Matrix* m, int first, int end) {
+            return CI2Matrix{end - first, m->columns, m->data + std::size_t(first) * C};
+        };
+        BandRunner{bild->rows, BandRunner::HeightFor(bild->rows)}.Run([&](int first, int end) {
+            CI2Matrix r = band(referenz, first, end), f = band(bild, first, end), s = band(staerke, first, end);
+            tiefpass->VariantenStep(variante, lauf, v[3], &s, &r, &f);
+            return 0;
+        });
+    }
+    if (modus != 1 && modus != 2)
+        BildCopy(bild, referenz);
+    timeTable->AddEntry(1, "RekursiverTiefpassStep");
+    return 0;
+}
