@@ -1,0 +1,554 @@
+#include "BildAlgorithmenInterface1.h"
+
+#include "BayerFarbebenen.h"
+#include "FaltungKerne.h"
+#include "GaussFilter000.h"
+#include "KastenFilter000.h"
+#include "RekursiverTiefpass.h"
+#include "SchachbrettFilter000.h"
+#include "SchachbrettKernel.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+// Operations are reached through the interface, by their place in it.
+struct Facade {
+    std::unique_ptr<BildAlgorithmenInterface1> konkret{ErzeugeBildAlgorithmenInterface1(16383)};
+    BildAlgorithmenInterface* f = konkret.get();
+    BildAlgorithmenInterface* operator->() { return f; }
+    std::vector<std::string> Log() { return testsupport::Labels(*f->GetTimeTable()); }
+};
+
+using Op = std::function<int(BildAlgorithmenInterface*, const CI2Matrix*, CI2Matrix*)>;
+
+Image Lauf(const Op& op, const Image& in, uint16_t vorher = 1, int* status = nullptr)
+{
+    Facade f;
+    Image src = in, out(in.rows, in.columns, vorher);
+    CI2Matrix s = src.view(), o = out.view();
+    const int k = op(f.f, &s, &o);
+    if (status)
+        *status = k;
+    EXPECT_EQ(src.samples, in.samples) << "the input stays as it was";
+    return out;
+}
+
+bool Konstant(const Image& img, uint16_t v)
+{
+    for (uint16_t s : img.samples)
+        if (s != v)
+            return false;
+    return true;
+}
+
+uint16_t Positiv(int64_t v)
+{
+    return uint16_t(v <= 0 ? 0 : v);
+}
+
+} // namespace
+
+TEST(BildAlgorithmenFilter, ConstantImagePassesEverySmoothingAndDeconvolution)
+{
+    constexpr int a = 20000; // 3a below 65536
+    const Image flat = testsupport::Flat(24, 28, 1000);
+    Image kern(3, 3, 1);
+    CI2Matrix k = kern.view();
+    struct Fall {
+        const char* name;
+        Op op;
+    };
+    const std::vector<Fall> faelle = {
+        {"239", [](auto f, auto i, auto o) { return f->GaussFilterFarbebenen(2, i, o, 0); }},
+        {"243", [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen1(a, 2, i, o, 1); }},
+        {"244", [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen2(a, 2, i, o, 0); }},
+        {"245", [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen3(a, 1, i, o, 1); }},
+        {"246", [](auto f, auto i, auto o) { return f->KastenFilterFarbebenen(1, i, o, 0); }},
+        {"248", [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen1(a, 1, i, o, 0); }},
+        {"249", [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen2(a, 1, i, o, 0); }},
+        {"250", [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen3(a, 1, i, o, 0); }},
+        {"251", [](auto f, auto i, auto o) { return f->GaussFilterBild(3, i, o, 0); }},
+        {"253", [](auto f, auto i, auto o) { return f->GaussEntfaltungBild1(a, 3, i, o, 0); }},
+        {"254", [](auto f, auto i, auto o) { return f->GaussEntfaltungBild2(a, 2, i, o, 1); }},
+        {"255", [](auto f, auto i, auto o) { return f->GaussEntfaltungBild3(a, 4, i, o, 0); }},
+        {"256", [](auto f, auto i, auto o) { return f->KastenFilterBild(2, i, o, 0); }},
+        {"258", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild1(a, 2, i, o, 0); }},
+        {"259", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(a, 2, i, o, 0); }},
+        {"260", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild3(a, 2, i, o, 0); }},
+        {"264", [](auto f, auto i, auto o) { return f->AKastenFilterBild(2, i, o, 0); }},
+        {"266", [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild1(a, 2, i, o, 0); }},
+        {"267", [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild2(a, 2, i, o, 0); }},
+        {"268", [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild3(a, 3, i, o, 0); }},
+        {"287", [&](auto f, auto i, auto o) { return f->FaltungNormiertBild(16383, &k, i, o); }},
+        {"289", [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild1(16383, &k, i, o, 0); }},
+        {"290", [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild2(16383, &k, i, o, 0); }},
+        {"291", [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild3(16383, &k, i, o, 0); }},
+        {"242", [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen(3, a, 2, i, o, 0); }},
+        {"247", [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen(2, a, 1, i, o, 0); }},
+        {"252", [](auto f, auto i, auto o) { return f->GaussEntfaltungBild(2, a, 2, i, o, 0); }},
+        {"257", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild(1, a, 2, i, o, 0); }},
+        {"265", [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild(3, a, 2, i, o, 0); }},
+        {"288", [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild(2, 16383, &k, i, o, 0); }},
+        {"292", [](auto f, auto i, auto o) { return f->GlaettungNachArt(10, 1, i, o, 0); }},
+        {"293", [](auto f, auto i, auto o) { return f->EntfaltungNachArt(11, 3, a, 2, i, o, 0); }},
+        {"294", [](auto f, auto i, auto o) { return f->EntfaltungNachArt1(2, a, 2, i, o, 0); }},
+        {"295", [](auto f, auto i, auto o) { return f->EntfaltungNachArt2(0, a, 2, i, o, 0); }},
+        {"296", [](auto f, auto i, auto o) { return f->EntfaltungNachArt3(1, a, 2, i, o, 0); }},
+    };
+    for (const Fall& fall : faelle) {
+        int status = -1;
+        const Image out = Lauf(fall.op, flat, 1, &status);
+        EXPECT_EQ(status, 0) << fall.name;
+        EXPECT_TRUE(Konstant(out, 1000)) << fall.name;
+    }
+    Facade f;
+    Image bild = flat;
+    CI2Matrix b = bild.view();
+    EXPECT_EQ(f->GaussFilterFarbebenenInPlace(2, &b, 0), 0);
+    EXPECT_EQ(f->GaussFilterFarbebene(3, 2, &b, 1), 0);
+    EXPECT_TRUE(Konstant(bild, 1000));
+}
+
+TEST(BildAlgorithmenFilter, DeconvolutionOrdersFollowTheirSteps)
+{
+    // Samples up to 40000: the doubling of order 1 wraps at 16 bits.
+    Image in = testsupport::Noisy(20, 22, 20000, 19000, 4);
+    in.at(5, 5) = 40000;
+    Image ref = in;
+    CI2Matrix iv = ref.view();
+    auto K = [](const Image& x) {
+        Image y(x.rows, x.columns);
+        Image src = x;
+        CI2Matrix s = src.view(), o = y.view();
+        KastenFilter000 k;
+        EXPECT_EQ(k.Filterung(2, &s, &o), 0);
+        return y;
+    };
+    const Image L1 = K(in), L2 = K(L1), L3 = K(L2);
+    const int64_t a = 3000;
+    const Image o1 = Lauf([](auto f, auto i, auto o) { return f->KastenEntfaltungBild1(0, 2, i, o, 0); }, in);
+    const Image o2 = Lauf([&](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(a, 2, i, o, 0); }, in);
+    const Image o3 = Lauf([&](auto f, auto i, auto o) { return f->KastenEntfaltungBild3(a, 2, i, o, 0); }, in);
+    auto clamp = [](int64_t v) { return std::clamp<int64_t>(v, 0, 65535); };
+    auto mal3 = [](int64_t v) { return int64_t(uint16_t(3 * v)); };
+    for (std::size_t i = 0; i < in.samples.size(); ++i) {
+        const int64_t x = in.samples[i], l1 = L1.samples[i], l2 = L2.samples[i], l3 = L3.samples[i];
+        ASSERT_EQ(o1.samples[i], Positiv(int64_t(uint16_t(2 * x)) - l1)) << i;
+        ASSERT_EQ(o2.samples[i], Positiv(mal3(clamp(x + a - l1)) - 3 * a + l2)) << i;
+        const int64_t d2 = clamp(l2 - l3 + a), d1 = clamp(l1 - l2 + a), d0 = clamp(x - l1 + a);
+        const int64_t e = Positiv(mal3(clamp(d0 - d1 + a)) - 3 * a + x);
+        ASSERT_EQ(o3.samples[i], Positiv(e + d2 - a)) << i;
+    }
+    // The kernel kind uses its maximum as the offset: the first difference
+    // of order 2 is in + maximum - F(in).
+    Image kern(3, 3, 1);
+    kern.at(1, 1) = 8;
+    CI2Matrix kv = kern.view();
+    Image F1(in.rows, in.columns), F2(in.rows, in.columns);
+    CI2Matrix f1 = F1.view(), f2 = F2.view();
+    ASSERT_EQ(FaltungNormiert(16383, &kv, &iv, &f1), 0);
+    ASSERT_EQ(FaltungNormiert(16383, &kv, &f1, &f2), 0);
+    const Image k2 = Lauf([&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild2(16383, &kv, i, o, 0); }, in);
+    for (std::size_t i = 0; i < in.samples.size(); ++i)
+        ASSERT_EQ(k2.samples[i],
+                  Positiv(mal3(clamp(int64_t(in.samples[i]) + 16383 - F1.samples[i])) - 3 * 16383 + F2.samples[i]));
+}
+
+TEST(BildAlgorithmenFilter, GaussKindPicksItsKernelAndRefusesLengthsTheImageCannotTake)
+{
+    const Image in = testsupport::Noisy(16, 18, 3000, 2500, 9);
+    auto direkt = [&](int n) {
+        Image src = in, out(in.rows, in.columns);
+        CI2Matrix s = src.view(), o = out.view();
+        GaussFilter000 g;
+        EXPECT_EQ(g.Filterung(n, &s, &o), 1);
+        return out;
+    };
+    auto binomial = [&](int n) {
+        Image out(in.rows, in.columns);
+        CI2Matrix o = out.view();
+        const CI2Matrix s{in.rows, in.columns, const_cast<uint16_t*>(in.samples.data())};
+        EXPECT_EQ(n == 1 ? GaussFilterSchachbrett1(s, o) : GaussFilterSchachbrett(s, o), 0);
+        return out;
+    };
+    EXPECT_EQ(Lauf([](auto f, auto i, auto o) { return f->GaussFilterBild(3, i, o, 1); }, in).samples,
+              direkt(3).samples);
+    EXPECT_EQ(Lauf([](auto f, auto i, auto o) { return f->GaussFilterBild(2, i, o, 1); }, in).samples,
+              binomial(2).samples);
+    EXPECT_EQ(Lauf([](auto f, auto i, auto o) { return f->GaussFilterBild(1, i, o, 1); }, in).samples,
+              binomial(1).samples);
+    EXPECT_EQ(Lauf([](auto f, auto i, auto o) { return f->GaussFilterBild(2, i, o, 0); }, in).samples,
+              direkt(2).samples);
+
+    // Length above cols - 2 of the image, or of the 8 x 9 planes.
+    const std::vector<Op> refused = {
+        [](auto f, auto i, auto o) { return f->GaussFilterBild(17, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungBild3(0, 0, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussFilterFarbebenen(7, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->EntfaltungNachArt(11, 2, 0, 8, i, o, 0); },
+    };
+    for (const Op& op : refused) {
+        int status = 0;
+        EXPECT_TRUE(Konstant(Lauf(op, in, 5, &status), 5));
+        EXPECT_EQ(status, 1);
+    }
+    Facade f;
+    Image bild = in;
+    CI2Matrix b = bild.view();
+    EXPECT_EQ(f->GaussFilterFarbebenenInPlace(8, &b, 0), 1);
+    EXPECT_EQ(f->GaussFilterFarbebene(0, 0, &b, 0), 1);
+    EXPECT_EQ(bild.samples, in.samples);
+}
+
+TEST(BildAlgorithmenFilter, ColourPlanesCoverEveryPhaseAndKeepRefusedPlanes)
+{
+    const Image in = testsupport::Noisy(8, 8, 3000, 2500, 3);
+    const Image out = Lauf([](auto f, auto i, auto o) { return f->GlaettungNachArt(11, 1, i, o, 0); }, in, 65535);
+    // Each plane is filtered on its own: compare with the plane smoothed
+    // directly.
+    for (int phase = 0; phase < 4; ++phase) {
+        Image plane(4, 4), glatt(4, 4), ist(4, 4);
+        CI2Matrix p = plane.view(), g = glatt.view(), s = ist.view();
+        const CI2Matrix m{8, 8, const_cast<uint16_t*>(in.samples.data())};
+        const CI2Matrix mo{8, 8, const_cast<uint16_t*>(out.samples.data())};
+        ASSERT_EQ(ExtractFarbebeneAusBayermatrix(phase, m, p), 0);
+        ASSERT_EQ(ExtractFarbebeneAusBayermatrix(phase, mo, s), 0);
+        GaussFilter000 gauss;
+        ASSERT_EQ(gauss.Filterung(1, &p, &g), 1);
+        EXPECT_EQ(ist.samples, glatt.samples) << phase;
+    }
+    for (uint16_t v : out.samples)
+        EXPECT_NE(v, 65535);
+    // A box radius the 4 x 4 planes cannot take leaves out alone.
+    int status = -1;
+    EXPECT_TRUE(Konstant(
+        Lauf([](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen2(10, 2, i, o, 0); }, in, 77, &status),
+        77));
+    EXPECT_EQ(status, 0);
+    // The single-plane form touches only its phase.
+    Facade f;
+    Image bild = in;
+    CI2Matrix b = bild.view();
+    EXPECT_EQ(f->GaussFilterFarbebene(2, 1, &b, 0), 0);
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) {
+            if (!(r % 2 == 1 && c % 2 == 0)) {
+                EXPECT_EQ(bild.at(r, c), in.at(r, c));
+            }
+        }
+    EXPECT_NE(bild.samples, in.samples);
+}
+
+TEST(BildAlgorithmenFilter, DispatcherFallbacksCopyWithTheCopyLog)
+{
+    const Image in = testsupport::Noisy(10, 12, 3000, 2500, 6);
+    Image kern(3, 3, 1);
+    CI2Matrix k = kern.view();
+    const std::vector<Op> faelle = {
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen(0, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen(4, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen(-1, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungBild(0, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->KastenEntfaltungBild(5, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild(0, 1, 1, i, o, 0); },
+        [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild(4, 16383, &k, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GlaettungNachArt(3, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->EntfaltungNachArt(1, 0, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->EntfaltungNachArt1(12, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->EntfaltungNachArt2(-1, 1, 1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->EntfaltungNachArt3(9, 1, 1, i, o, 0); },
+    };
+    for (std::size_t n = 0; n < faelle.size(); ++n) {
+        Facade f;
+        Image src = in, out(in.rows, in.columns, 3);
+        CI2Matrix s = src.view(), o = out.view();
+        EXPECT_EQ(faelle[n](f.f, &s, &o), 0) << n;
+        EXPECT_EQ(out.samples, in.samples) << n;
+        EXPECT_EQ(f.Log(), (std::vector<std::string>{"Start", "BildCopy"})) << n;
+    }
+    // Smoothing operations write no log of their own.
+    Facade f;
+    Image src = in, out(in.rows, in.columns);
+    CI2Matrix s = src.view(), o = out.view();
+    f->GaussFilterBild(1, &s, &o, 0);
+    EXPECT_TRUE(f.Log().empty());
+}
+
+TEST(BildAlgorithmenFilter, HeavyPassesGiveTheSameBytesOnOneAndFourThreads)
+{
+    const Image in = testsupport::Noisy(260, 230, 9000, 7000, 11);
+    Image kern(3, 5, 2);
+    kern.at(1, 2) = 9;
+    CI2Matrix k = kern.view();
+    const std::vector<Op> faelle = {
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungBild3(4000, 3, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungFarbebenen2(4000, 2, i, o, 0); },
+        [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild3(16383, &k, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->SchachbrettFilter(1, i, o, 1); },
+        [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 4); },
+        [](auto f, auto i, auto o) { return f->SchachbrettFilter(2, i, o, 6); },
+        [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); },
+    };
+    for (std::size_t n = 0; n < faelle.size(); ++n) {
+        omp_set_num_threads(1);
+        const Image eins = Lauf(faelle[n], in);
+        omp_set_num_threads(4);
+        const Image vier = Lauf(faelle[n], in);
+        EXPECT_EQ(eins.samples, vier.samples) << n;
+    }
+}
+
+TEST(BildAlgorithmenFilter, OutlierCorrectionThresholdFromBlock2100)
+{
+    // A dark pixel among samples at 12000: corrected when it is at least
+    // the threshold 16383 * 600 / 1000 = 9829, kept below it.
+    for (const auto& [wert, korrigiert] : std::vector<std::pair<int, bool>>{{9829, true}, {9828, false}}) {
+        Facade f;
+        Image bild(9, 9, 12000);
+        bild.at(4, 4) = uint16_t(wert);
+        CI2Matrix b = bild.view();
+        EXPECT_EQ(f->AusreisserKorrekturZeilen(&b, 0), 0);
+        EXPECT_EQ(bild.at(4, 4), korrigiert ? 12000 : wert) << wert;
+    }
+    // The same-colour form looks two samples away: a pixel darker than its
+    // same-colour ring but not than its direct neighbours.
+    Image bild(10, 10, 12000);
+    for (int r = 3; r <= 5; ++r)
+        for (int c = 3; c <= 5; ++c)
+            bild.at(r, c) = 10000;
+    const Image vorher = bild;
+    {
+        Facade f;
+        CI2Matrix b = bild.view();
+        f->AusreisserKorrekturZeilen(&b, 0);
+        EXPECT_EQ(bild.samples, vorher.samples);
+        f->AusreisserKorrekturBM(&b, 0);
+        EXPECT_EQ(bild.at(4, 4), 12000);
+    }
+    // A threshold at or above the maximum switches both off.
+    Facade f;
+    const int werte[2] = {0, 1000};
+    f->SetzePrmWerte(2100, werte, nullptr);
+    Image dunkel(9, 9, 16000);
+    dunkel.at(4, 4) = 15000;
+    const Image ref = dunkel;
+    CI2Matrix d = dunkel.view();
+    f->AusreisserKorrekturZeilen(&d, 0);
+    f->AusreisserKorrekturBM(&d, 0);
+    EXPECT_EQ(dunkel.samples, ref.samples);
+}
+
+TEST(BildAlgorithmenFilter, CheckerboardTypes)
+{
+    const Image in = testsupport::Noisy(12, 14, 6000, 5000, 2);
+    auto typ = [&](int t, int a, const Image& bild) {
+        return Lauf([&](auto f, auto i, auto o) { return f->SchachbrettFilter(a, i, o, t); }, bild);
+    };
+    Image alt(in.rows, in.columns);
+    {
+        Image src = in;
+        CI2Matrix s = src.view(), o = alt.view();
+        ASSERT_EQ(SchachbrettFilter00(s, o, 1), 0);
+    }
+    for (int t : {0, 14, -1, 11})
+        EXPECT_EQ(typ(t, 1, in).samples, alt.samples) << t;
+    EXPECT_EQ(typ(1, 1, in).samples, typ(9, 1, in).samples);
+    const Image flat = testsupport::Flat(12, 14, 3000);
+    EXPECT_TRUE(Konstant(typ(3, 0, flat), 3000));
+    EXPECT_TRUE(Konstant(typ(2, 0, flat), 8192));
+    // Types 5 to 7 take (a + 1) % 2 as the phase of 002; 7 runs it as built.
+    {
+        Image src = in, out(in.rows, in.columns);
+        CI2Matrix s = src.view(), o = out.view();
+        SchachbrettFilter002 f;
+        ASSERT_EQ(f.Filterung(1, &s, &o), 0);
+        EXPECT_EQ(typ(5, 0, in).samples, out.samples);
+        EXPECT_EQ(typ(7, 2, in).samples, out.samples);
+        SchachbrettFilter004 g;
+        ASSERT_EQ(g.Filterung(0, &s, &o), 0);
+        EXPECT_EQ(typ(6, 1, in).samples, out.samples);
+    }
+    // Type 8 replaces only the phase 3 - a.
+    for (int a = 0; a < 4; ++a) {
+        const Image out = typ(8, a, in);
+        const int p = 3 - a;
+        for (int r = 0; r < in.rows; ++r)
+            for (int c = 0; c < in.columns; ++c) {
+                const int phase = (r % 2) * 2 + c % 2;
+                if (phase != p) {
+                    ASSERT_EQ(out.at(r, c), in.at(r, c));
+                } else if (r > 0 && c > 0 && r < in.rows - 1 && c < in.columns - 1) {
+                    ASSERT_EQ(out.at(r, c), (in.at(r - 1, c - 1) + in.at(r - 1, c + 1) + in.at(r + 1, c - 1) +
+                                             in.at(r + 1, c + 1)) / 4);
+                }
+            }
+    }
+}
+
+TEST(BildAlgorithmenFilter, LabelledFiltersLogTwoEntriesEvenWhenRefused)
+{
+    Image in(8, 8, 100), out(8, 9, 5);
+    CI2Matrix i = in.view(), o = out.view();
+    struct Fall {
+        std::function<int(BildAlgorithmenInterface*)> op;
+        const char* label;
+    };
+    const std::vector<Fall> faelle = {
+        {[&](auto f) { return f->SchachbrettFilter(0, &i, &o, 1); }, "SchachbrettFilter"},
+        {[&](auto f) { return f->SchachbrettFilter(0, &i, &o, 0); }, "SchachbrettFilter"},
+        {[&](auto f) { return f->SchachbrettDifferenzFilter(0, 100, &i, &o); }, "SchachbrettDifferenzFilter"},
+        {[&](auto f) { return f->GaussSchaerfungsFilter(16383, &i, &o); }, "GaussSchaerfungsFilter"},
+    };
+    for (const Fall& fall : faelle) {
+        Facade f;
+        EXPECT_EQ(fall.op(f.f), 0);
+        EXPECT_EQ(f.Log(), (std::vector<std::string>{"Start", fall.label}));
+    }
+    EXPECT_TRUE(Konstant(out, 5));
+}
+
+TEST(BildAlgorithmenFilter, RowFiltersRunOrRefuse)
+{
+    const Image in = testsupport::Noisy(9, 12, 3000, 2500, 5);
+    // The Gauss row pass of every row, as the row filter's own run.
+    Image direkt(in.rows, in.columns);
+    {
+        Image src = in;
+        CI2Matrix s = src.view(), o = direkt.view();
+        GaussZeilenFilter000 g;
+        ASSERT_EQ(g.FilterungZeilen(3, &s, &o), 1);
+    }
+    EXPECT_EQ(Lauf([](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); }, in).samples,
+              direkt.samples);
+    for (int n : {0, 11}) {
+        int status = 0;
+        EXPECT_TRUE(Konstant(
+            Lauf([n](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(n, i, o, 0); }, in, 4, &status), 4));
+        EXPECT_EQ(status, 1);
+    }
+    // Box passes along rows and down columns: a window sum of 3 samples.
+    const Image summe = Lauf([](auto f, auto i, auto o) { return f->ZeilenSummenFilter(1, i, o, 0); }, in);
+    EXPECT_EQ(summe.at(4, 5), uint16_t(in.at(4, 4) + in.at(4, 5) + in.at(4, 6)));
+    const Image spalte = Lauf([](auto f, auto i, auto o) { return f->SpaltenMittelwertFilter(1, i, o, 0); }, in);
+    EXPECT_EQ(spalte.at(4, 5), (in.at(3, 5) + in.at(4, 5) + in.at(5, 5)) / 3);
+    Facade f;
+    Image src = in, out(in.rows, in.columns);
+    CI2Matrix s = src.view(), o = out.view();
+    EXPECT_THROW(f->ZeilenMittelwertFilter(6, &s, &o, 0), int);
+}
+
+TEST(BildAlgorithmenFilter, RecursiveLowPassSequence)
+{
+    const Image erstes = testsupport::Noisy(40, 36, 2000, 300, 1);
+    const Image zweites = testsupport::Noisy(40, 36, 2000, 300, 2);
+    Facade f;
+    Image bild = erstes;
+    CI2Matrix b = bild.view();
+    Image leer(40, 36, 9);
+    CI2Matrix l = leer.view();
+    // Before the first frame: nothing to read or step against.
+    EXPECT_EQ(f->GetRekursivenTiefpassReferenz(&l), 1);
+    EXPECT_EQ(f->GetRekursivenTiefpassTPBild(&l), 1);
+    EXPECT_EQ(f->RekursiverTiefpassStep(&b, 2), 1);
+    EXPECT_EQ(bild.samples, erstes.samples);
+
+    ASSERT_EQ(f->InitRekursivenTiefpassReferenz(&b, 0), 0);
+    EXPECT_EQ(f.Log(), (std::vector<std::string>{"Start", "BildCopy", "InitRekursivenTiefpassReferenz"}));
+    ASSERT_EQ(f->GetRekursivenTiefpassReferenz(&l), 0);
+    EXPECT_EQ(leer.samples, erstes.samples);
+    ASSERT_EQ(f->GetRekursivenTiefpassTPBild(&l), 0);
+    RekursiverTiefpass muster;
+    muster.SetParameter(12, 6, 1, 6, 6);
+    Image w(1, 1);
+    CI2Matrix wv = w.view();
+    muster.InitGewichtsBild(&wv);
+    EXPECT_TRUE(Konstant(leer, w.at(0, 0)));
+
+    Image klein(4, 4);
+    CI2Matrix k = klein.view();
+    EXPECT_EQ(f->GetRekursivenTiefpassReferenz(&k), 1);
+    EXPECT_EQ(f.Log(), (std::vector<std::string>{"Start", "GetRekursivenTiefpassReferenz"}));
+}
+
+TEST(BildAlgorithmenFilter, RecursiveLowPassModesAndVariants)
+{
+    const Image erstes = testsupport::Noisy(30, 32, 2000, 200, 1);
+    const Image zweites = testsupport::Noisy(30, 32, 2000, 200, 2);
+    auto lauf = [&](int modus, int variante, int ersatz, Image& referenz) {
+        Facade f;
+        int werte[8] = {modus, 12, 6, 32, 6, 1, 6, ersatz};
+        f->SetzePrmWerte(1100, werte, nullptr);
+        Image a = erstes, bild = zweites;
+        CI2Matrix av = a.view(), bv = bild.view();
+        EXPECT_EQ(f->InitRekursivenTiefpassReferenz(&av, 0), 0);
+        EXPECT_EQ(f->RekursiverTiefpassStep(&bv, variante), 0);
+        referenz = Image(30, 32);
+        CI2Matrix r = referenz.view();
+        EXPECT_EQ(f->GetRekursivenTiefpassReferenz(&r), 0);
+        return bild;
+    };
+    Image ref2, ref1, ref0;
+    const Image bild2 = lauf(2, 2, 0, ref2);
+    EXPECT_NE(bild2.samples, zweites.samples);
+    EXPECT_NE(ref2.samples, erstes.samples);
+    const Image bild1 = lauf(1, 2, 0, ref1);
+    EXPECT_EQ(bild1.samples, zweites.samples);
+    EXPECT_NE(ref1.samples, erstes.samples);
+    const Image bild0 = lauf(0, 2, 0, ref0);
+    EXPECT_NE(bild0.samples, zweites.samples);
+    EXPECT_EQ(ref0.samples, bild0.samples);
+
+    // A negative variant takes block value 7.
+    Image refNeg;
+    EXPECT_EQ(lauf(2, -1, 2, refNeg).samples, bild2.samples);
+    EXPECT_EQ(refNeg.samples, ref2.samples);
+
+    // Each variant as its own class would step.
+    for (int v = 0; v < 6; ++v) {
+        Image ref;
+        const Image bild = lauf(2, v, 0, ref);
+        RekursiverTiefpass000 s0;
+        RekursiverTiefpass001 s1;
+        RekursiverTiefpass002 s2;
+        RekursiverTiefpass003 s3;
+        RekursiverTiefpass004 s4;
+        RekursiverTiefpass005 s5;
+        RekursiverTiefpass* alle[6] = {&s0, &s1, &s2, &s3, &s4, &s5};
+        RekursiverTiefpass& s = *alle[v];
+        s.StandardLuts();
+        s.SetParameter(12, 6, 1, 6, 6);
+        Image r = erstes, x = zweites, w(30, 32);
+        CI2Matrix rv = r.view(), xv = x.view(), wv = w.view();
+        s.InitGewichtsBild(&wv);
+        s.InitDaempfungsLut();
+        switch (v) {
+        case 0: s0.Step(32, &rv, &xv); break;
+        case 1: s1.Step(32, &rv, &xv); break;
+        case 2: s2.Step(32, &rv, &xv); break;
+        case 3: s3.Step(32, &rv, &xv); break;
+        case 4: s4.Step(&wv, &rv, &xv); break;
+        default: s5.Step(&wv, &rv, &xv); break;
+        }
+        EXPECT_EQ(bild.samples, x.samples) << v;
+        EXPECT_EQ(ref.samples, r.samples) << v;
+    }
+
+    // Bands on threads step like one pass.
+    omp_set_num_threads(1);
+    Image r1;
+    const Image b1 = lauf(2, 5, 0, r1);
+    omp_set_num_threads(4);
+    Image r4;
+    EXPECT_EQ(lauf(2, 5, 0, r4).samples, b1.samples);
+    EXPECT_EQ(r4.samples, r1.samples);
+}
