@@ -1,0 +1,106 @@
+// The numbered demosaicing classes 017, 043, 014, 026 and 033 on a
+// 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values),
+// through the band runner at 1 and 8 threads. MPix/s counts 10^6 mosaic
+// samples per second of wall time; PSNR compares the planes with the scene
+// away from the edges; "same" is 1 when the output equals the one-thread
+// output byte for byte.
+
+#include "BMFarbinterpolation014.h"
+#include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation026.h"
+#include "FarbinterpolationBaender.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kPhase = 2;
+// Bands that divide the frame: the last band is as tall as the others, so
+// a halo of the class's margin plus a cell pair also holds the rows the
+// frame's bottom border is mirrored from, and every band equals the
+// whole-frame run.
+constexpr int kBand = 128;
+
+struct Scene {
+    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
+    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
+    CI2Matrix m{kSide, kSide, mosaic.data()};
+};
+
+Scene& TheScene()
+{
+    static Scene s;
+    return s;
+}
+
+struct Planes {
+    std::array<std::vector<uint16_t>, 3> p;
+    std::array<CI2Matrix, 3> v;
+
+    Planes()
+    {
+        for (int k = 0; k < 3; ++k) {
+            p[k].assign(std::size_t(kSide) * kSide, 0);
+            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
+        }
+    }
+    uint64_t Hash() const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (int k = 0; k < 3; ++k)
+            for (uint16_t s : p[k]) {
+                h = (h ^ (s & 0xff)) * 1099511628211ULL;
+                h = (h ^ (s >> 8)) * 1099511628211ULL;
+            }
+        return h;
+    }
+};
+
+template <class Klasse>
+int Run(Planes& out)
+{
+    CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
+    const int halo = Klasse{}.GesamtRand() + 4;
+    // No zeroing of the band planes: these classes read no plane sample
+    // they have not written, except for values the final mirroring replaces.
+    return FarbinterpolationBaender{halo, kBand, 0}.Run(
+        TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+            Klasse o;
+            return o.Farbinterpolation(&b, &m, e[0], e[1], e[2]);
+        });
+}
+
+template <class Klasse>
+void Measure(benchmark::State& state)
+{
+    TheScene();
+    Planes out;
+    omp_set_num_threads(1);
+    Run<Klasse>(out);
+    const uint64_t reference = out.Hash();
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state)
+        if (Run<Klasse>(out) != 0)
+            state.SkipWithError("the run refused the frame");
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["same"] = out.Hash() == reference ? 1 : 0;
+    const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
+    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, 16);
+}
+
+} // namespace
+
+BENCHMARK(Measure<BMFarbinterpolation017>)->Name("BMFarbinterpolation017")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation043>)->Name("BMFarbinterpolation043")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation014>)->Name("BMFarbinterpolation014")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation026>)->Name("BMFarbinterpolation026")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation033>)->Name("BMFarbinterpolation033")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
