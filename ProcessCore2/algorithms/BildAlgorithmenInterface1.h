@@ -263,6 +263,17 @@ public:
     // Type 1 the harmonic form, else the sum of curvature and gradient.
     virtual int DiagonalMass(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
     virtual int KreuzMass(const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    // Measure images of Bayer mosaics (activity type 1 gradient, 2
+    // diagonal, 3 mean, else upper; direction parts type 1 halved) and
+    // first and second differences with an offset. All return 0.
+    virtual int DiagonalMasseBayer(int phase, const CI2Matrix* src, C3I2Matrizen* dst) = 0;
+    virtual int AktivitaetBayer(int phase, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int GruenGewichtetBayer(int phase, const CI2Matrix* src, const CI2Matrix* fuehrung, CI2Matrix* dst) = 0;
+    virtual int RichtungsAnteilBilder(int d, const CI2Matrix* src, C3I2Matrizen* dst, int typ) = 0;
+    virtual int DifferenzX(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int DifferenzY(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int ZweiteDifferenzX(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int ZweiteDifferenzY(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) = 0;
 
     // Resampling: subsampling from a start, the three Bayer planes of a
     // mosaic (step rounded down to even), and the two-thirds reductions
@@ -271,6 +282,26 @@ public:
     virtual int Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
     virtual int BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1, CI2Matrix* t2,
                                       CI2Matrix* t3) = 0;
+    // Reductions of Bayer mosaics that keep the pattern: cell selection and
+    // binning of n x n cells from a start, halves (type 1 weighted from the
+    // phase, 2 weighted from (0, 0), else twelfths), thirds, quarters (type
+    // 1 weighted, 2 corners, else filtered), halves and quarters with a
+    // black level (type 1 plain weights; the other type updates the level),
+    // and the in-place colour shift. All return 0.
+    virtual int ZellenAuswahlBayer(int faktor, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int BinningMittelBayer(int faktor, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int HalbierenAuswahlBayer(int phase, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int FarbVerschiebungBayer(int faktor, CI2Matrix* bild) = 0;
+    virtual int BinningBayer(int faktor, int unbenutzt, int artH, int artV, int y0, int x0, const CI2Matrix* src,
+                             CI2Matrix* dst) = 0;
+    virtual int BinningSchwarzBayer(int faktor, int unbenutzt, int artH, int artV, int schwarz, int y0, int x0,
+                                    const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int HalbierenBayer(int phase, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int DrittelBayer(int phase, const CI2Matrix* src, CI2Matrix* dst) = 0;
+    virtual int ViertelBayerBereich(int unbenutzt, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int ViertelBayer(int unbenutzt, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int HalbierenSchwarzBayer(int max, int* schwarz, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
+    virtual int ViertelSchwarzBayer(int max, int* schwarz, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
     virtual int ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method) = 0;
     virtual int ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* src, CI1Matrix* dst, int method) = 0;
     virtual int ZweiDrittel16Bit(int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int method) = 0;
@@ -748,6 +779,17 @@ public:
     // Type 1 the harmonic form, else the sum of curvature and gradient.
     int DiagonalMass(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
     int KreuzMass(const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    // Measure images of Bayer mosaics (activity type 1 gradient, 2
+    // diagonal, 3 mean, else upper; direction parts type 1 halved) and
+    // first and second differences with an offset. All return 0.
+    int DiagonalMasseBayer(int phase, const CI2Matrix* src, C3I2Matrizen* dst) override;
+    int AktivitaetBayer(int phase, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int GruenGewichtetBayer(int phase, const CI2Matrix* src, const CI2Matrix* fuehrung, CI2Matrix* dst) override;
+    int RichtungsAnteilBilder(int d, const CI2Matrix* src, C3I2Matrizen* dst, int typ) override;
+    int DifferenzX(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) override;
+    int DifferenzY(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) override;
+    int ZweiteDifferenzX(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) override;
+    int ZweiteDifferenzY(int offset, int d, const CI2Matrix* src, CI2Matrix* dst) override;
 
     // Resampling: subsampling from a start, the three Bayer planes of a
     // mosaic (step rounded down to even), and the two-thirds reductions
@@ -756,6 +798,26 @@ public:
     int Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
     int BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1, CI2Matrix* t2,
                               CI2Matrix* t3) override;
+    // Reductions of Bayer mosaics that keep the pattern: cell selection and
+    // binning of n x n cells from a start, halves (type 1 weighted from the
+    // phase, 2 weighted from (0, 0), else twelfths), thirds, quarters (type
+    // 1 weighted, 2 corners, else filtered), halves and quarters with a
+    // black level (type 1 plain weights; the other type updates the level),
+    // and the in-place colour shift. All return 0.
+    int ZellenAuswahlBayer(int faktor, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
+    int BinningMittelBayer(int faktor, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
+    int HalbierenAuswahlBayer(int phase, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst) override;
+    int FarbVerschiebungBayer(int faktor, CI2Matrix* bild) override;
+    int BinningBayer(int faktor, int unbenutzt, int artH, int artV, int y0, int x0, const CI2Matrix* src,
+                     CI2Matrix* dst) override;
+    int BinningSchwarzBayer(int faktor, int unbenutzt, int artH, int artV, int schwarz, int y0, int x0,
+                            const CI2Matrix* src, CI2Matrix* dst) override;
+    int HalbierenBayer(int phase, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int DrittelBayer(int phase, const CI2Matrix* src, CI2Matrix* dst) override;
+    int ViertelBayerBereich(int unbenutzt, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int ViertelBayer(int unbenutzt, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int HalbierenSchwarzBayer(int max, int* schwarz, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
+    int ViertelSchwarzBayer(int max, int* schwarz, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
     int ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method) override;
     int ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* src, CI1Matrix* dst, int method) override;
     int ZweiDrittel16Bit(int y0, int x0, const CI2Matrix* src, CI2Matrix* dst, int method) override;
