@@ -26,146 +26,129 @@
 // virtual operations give the same kernels to any other caller.
 class BMFarbinterpolationD001 : public BMFarbinterpolationD000 {
 public:
-  static constexpr int kKehrwerte = 0x40000;
-  // A colour tone is a share of the colour sum scaled to this.
-  static constexpr int kTonSkala = 0x7fff;
-  static constexpr int kMaxGlaettungen = 10;
+    static constexpr int kKehrwerte = 0x40000;
+    // A colour tone is a share of the colour sum scaled to this.
+    static constexpr int kTonSkala = 0x7fff;
+    static constexpr int kMaxGlaettungen = 10;
 
-  BMFarbinterpolationD001();
+    BMFarbinterpolationD001();
 
-  int Farbinterpolation(CBereich_Offset *region, CI2Matrix *mosaic,
-                        CI2Matrix *plane1, CI2Matrix *plane2,
-                        CI2Matrix *plane3) override;
-  // 2 when a scratch plane cannot be allocated.
-  int ParameterInitUndCheck() override;
-  int PufferFreigeben() override;
-  int GesamtRand() override;
-  int SetzeBereichUndBild(CBereich_Offset *region, CI2Matrix *mosaic) override;
-  // Ints 4 (smoothing count, at most 10) and 5 (tone offset).
-  int SetzeParameter(const int *record, const void *second) override;
-  int HoleParameter(int *record) override;
+    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+                          CI2Matrix* plane3) override;
+    // 2 when a scratch plane cannot be allocated.
+    int ParameterInitUndCheck() override;
+    int PufferFreigeben() override;
+    int GesamtRand() override;
+    int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    // Ints 4 (smoothing count, at most 10) and 5 (tone offset).
+    int SetzeParameter(const int* record, const void* second) override;
+    int HoleParameter(int* record) override;
 
-  // Switch the step source to a plane with the plane geometry, and back.
-  virtual int AusgabeGeometrieSetzen();
-  virtual int EingabeGeometrieSetzen();
+    // Switch the step source to a plane with the plane geometry, and back.
+    virtual int AusgabeGeometrieSetzen();
+    virtual int EingabeGeometrieSetzen();
 
-  // Per-cell kernels; q is the source offset, p the plane offset of the
-  // cell's TL.
-  virtual void FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p);
-  virtual void FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q,
-                                             std::ptrdiff_t p);
-  virtual void FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p);
-  virtual void FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p);
-  virtual void FarbtonRichtungsWahl(std::ptrdiff_t p);
-  virtual int GruenWichtungAufRotAmRot(std::ptrdiff_t p);
-  virtual int GruenWichtungAufRotAmBlau(std::ptrdiff_t p);
-  virtual void FarbBerechnungPixel(uint16_t *p1, const uint16_t *p2,
-                                   uint16_t *p3);
+    // Per-cell kernels; q is the source offset, p the plane offset of the
+    // cell's TL.
+    virtual void FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p);
+    virtual void FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q, std::ptrdiff_t p);
+    virtual void FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p);
+    virtual void FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p);
+    virtual void FarbtonRichtungsWahl(std::ptrdiff_t p);
+    virtual int GruenWichtungAufRotAmRot(std::ptrdiff_t p);
+    virtual int GruenWichtungAufRotAmBlau(std::ptrdiff_t p);
+    virtual void FarbBerechnungPixel(uint16_t* p1, const uint16_t* p2, uint16_t* p3);
 
-  // Site kernels.
-  virtual int GruenHorizontal(const uint16_t *site);
-  virtual int GruenVertikal(const uint16_t *site);
-  // The other colour at a site along one diagonal: green plane site g,
-  // colour site x, steps d (green) and e (colour). Leaves the residual in
-  // letzterRest.
-  virtual int FarbeDiagonal(const uint16_t *g, const uint16_t *x, int d, int e);
-  virtual int FarbeAusDiagonalenMosaik(const uint16_t *g, const uint16_t *x);
-  virtual int FarbeAusDiagonalenEbene(const uint16_t *g, const uint16_t *x);
-  virtual int FarbwertAnpassung(const uint16_t *m, const uint16_t *g, int e,
-                                int d);
-  virtual void FarbtonInterpolationPixel(uint16_t *t, const uint16_t *g);
-  virtual int FarbtonDiagonalInterpolation(const uint16_t *t, const uint16_t *g,
-                                           int d);
-  virtual int FarbtonGlaettungsMarke(const uint16_t *t, const uint16_t *g);
-  virtual void FarbtonGlaettungAnwenden(const uint16_t *mk, uint16_t *t);
+    // Site kernels.
+    virtual int GruenHorizontal(const uint16_t* site);
+    virtual int GruenVertikal(const uint16_t* site);
+    // The other colour at a site along one diagonal: green plane site g,
+    // colour site x, steps d (green) and e (colour). Leaves the residual in
+    // letzterRest.
+    virtual int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e);
+    virtual int FarbeAusDiagonalenMosaik(const uint16_t* g, const uint16_t* x);
+    virtual int FarbeAusDiagonalenEbene(const uint16_t* g, const uint16_t* x);
+    virtual int FarbwertAnpassung(const uint16_t* m, const uint16_t* g, int e, int d);
+    virtual void FarbtonInterpolationPixel(uint16_t* t, const uint16_t* g);
+    virtual int FarbtonDiagonalInterpolation(const uint16_t* t, const uint16_t* g, int d);
+    virtual int FarbtonGlaettungsMarke(const uint16_t* t, const uint16_t* g);
+    virtual void FarbtonGlaettungAnwenden(const uint16_t* mk, uint16_t* t);
 
-  // The process-wide reciprocal table: entry 0 is 1.0, entry i is 1 / i
-  // rounded once from double.
-  static const float *Kehrwerte();
-  // The same for any index: beyond the table the value it would hold.
-  float Kehrwert(long long i) const {
-    return i < kKehrwerte ? kw[i] : float(1.0 / double(i));
-  }
+    // The process-wide reciprocal table: entry 0 is 1.0, entry i is 1 / i
+    // rounded once from double.
+    static const float* Kehrwerte();
+    // The same for any index: beyond the table the value it would hold.
+    float Kehrwert(long long i) const { return i < kKehrwerte ? kw[i] : float(1.0 / double(i)); }
 
-  struct Virtuell {};
+    struct Virtuell {};
 
-  // Every cell of the current area, row pair by row pair.
-  template <class F> void Zellen(F &&zelle, bool melden = true);
-  void Schritt(int index);
-  void ProtokollTon();
+    // Every cell of the current area, row pair by row pair.
+    template <class F> void Zellen(F&& zelle, bool melden = true);
+    void Schritt(int index);
+    void ProtokollTon();
 
-  // Steps and kernels of the runs, with the kernels a class replaces
-  // called as K's (Virtuell: through the table). A derived class changes a
-  // step by hiding one of these with its own; the runs call them on K.
-  template <class K>
-  int DiagonalVon(const uint16_t *g, const uint16_t *x, int d, int e);
-  template <class K>
-  int AusDiagonalen(const uint16_t *g, const uint16_t *x, int dA, int eA,
-                    int dM, int eM);
-  template <class K>
-  void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
-  template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
-  template <class K> void GruenHypothesen(std::ptrdiff_t q, std::ptrdiff_t p);
-  template <class K> void Glaettung(int basis);
-  template <class K>
-  int LaufD001(CBereich_Offset *region, CI2Matrix *mosaic, CI2Matrix *plane1,
-               CI2Matrix *plane2, CI2Matrix *plane3);
+    // Steps and kernels of the runs, with the kernels a class replaces
+    // called as K's (Virtuell: through the table). A derived class changes a
+    // step by hiding one of these with its own; the runs call them on K.
+    template <class K> int DiagonalVon(const uint16_t* g, const uint16_t* x, int d, int e);
+    template <class K> int AusDiagonalen(const uint16_t* g, const uint16_t* x, int dA, int eA, int dM, int eM);
+    template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
+    template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
+    template <class K> void GruenHypothesen(std::ptrdiff_t q, std::ptrdiff_t p);
+    template <class K> void Glaettung(int basis);
+    template <class K>
+    int LaufD001(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 
-  int glaettungen = 2; // n
-  int versatz = 1;     // k
-  int intensitaetsGrenze = 2 * 0x3fff;
-  int kntAnz = 0, extAnz = 0, glaettungsZaehler = 0;
-  long long letzterRest = 0;
-  // Tones of the current cell, rh bh rv bv at TL, then at BR.
-  int tonPaar[8] = {};
+    int glaettungen = 2;  // n
+    int versatz = 1;      // k
+    int intensitaetsGrenze = 2 * 0x3fff;
+    int kntAnz = 0, extAnz = 0, glaettungsZaehler = 0;
+    long long letzterRest = 0;
+    // Tones of the current cell, rh bh rv bv at TL, then at BR.
+    int tonPaar[8] = {};
 
-  OwnedI2Matrix w1, w2, w3;
+    OwnedI2Matrix w1, w2, w3;
 
 protected:
-  // Float to integer toward zero, saturated far outside any sample range,
-  // so that an estimate run wild never converts with undefined behaviour.
-  static long long Ganz(float v);
-  // The unclamped estimate of a directional green (after the bias is
-  // taken off) along 'step'.
-  long long GruenRoh(const uint16_t *site, std::ptrdiff_t step) const;
-  int Begrenzt(long long v) const {
-    return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v);
-  }
-  int Begrenzt(float v) const;
-  // Residual-weighted mean of two estimates.
-  int Gewichtet(int a, long long ra, int b, long long rb) const;
-  // How far t0 lies outside the range of a and b.
-  static int Ueberschuss(int t0, int a, int b);
-  int MarkeBerechnen(const uint16_t *t, const uint16_t *g, int schwelle,
-                     bool &keine);
-  // The colour-1 and colour-2 shares of a triple into t2 and t3.
-  static void Anteile(long long eins, long long zwei, long long g, uint16_t &t2,
-                      uint16_t &t3);
-  // Tones with the offset k.
-  void AnteileMitVersatz(long long eins, long long zwei, long long g, int &r,
-                         int &b) const;
-  int GruenWichtung(std::ptrdiff_t p, std::ptrdiff_t v) const;
-  int GeometrieAufEbene(CI2Matrix *ebene);
-  int GeometrieZurueck();
+    // Float to integer toward zero, saturated far outside any sample range,
+    // so that an estimate run wild never converts with undefined behaviour.
+    static long long Ganz(float v);
+    // The unclamped estimate of a directional green (after the bias is
+    // taken off) along 'step'.
+    long long GruenRoh(const uint16_t* site, std::ptrdiff_t step) const;
+    int Begrenzt(long long v) const { return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v); }
+    int Begrenzt(float v) const;
+    // Residual-weighted mean of two estimates.
+    int Gewichtet(int a, long long ra, int b, long long rb) const;
+    // How far t0 lies outside the range of a and b.
+    static int Ueberschuss(int t0, int a, int b);
+    int MarkeBerechnen(const uint16_t* t, const uint16_t* g, int schwelle, bool& keine);
+    // The colour-1 and colour-2 shares of a triple into t2 and t3.
+    static void Anteile(long long eins, long long zwei, long long g, uint16_t& t2, uint16_t& t3);
+    // Tones with the offset k.
+    void AnteileMitVersatz(long long eins, long long zwei, long long g, int& r, int& b) const;
+    int GruenWichtung(std::ptrdiff_t p, std::ptrdiff_t v) const;
+    int GeometrieAufEbene(CI2Matrix* ebene);
+    int GeometrieZurueck();
 
-  // Source of the current step, its stride is bildSpalten.
-  const uint16_t *quelle = nullptr;
-  uint16_t *p1 = nullptr;
-  uint16_t *p2 = nullptr;
-  uint16_t *p3 = nullptr;
-  int qDiagA = 0, qDiagM = 0, eDiagA = 0, eDiagM = 0;
+    // Source of the current step, its stride is bildSpalten.
+    const uint16_t* quelle = nullptr;
+    uint16_t* p1 = nullptr;
+    uint16_t* p2 = nullptr;
+    uint16_t* p3 = nullptr;
+    int qDiagA = 0, qDiagM = 0, eDiagA = 0, eDiagM = 0;
 
-  struct Gesichert {
-    int bildSpalten, bildZeilen, bildSpalten2, qDiagA, qDiagM;
-    int startZeile, startSpalte, ebeneStartZeile, ebeneStartSpalte;
-    const uint16_t *quelle;
-  } gesichert{};
+    struct Gesichert {
+        int bildSpalten, bildZeilen, bildSpalten2, qDiagA, qDiagM;
+        int startZeile, startSpalte, ebeneStartZeile, ebeneStartSpalte;
+        const uint16_t* quelle;
+    } gesichert{};
 
-  // Frees the scratch planes when a run ends, by any path.
-  struct PufferWaechter {
-    BMFarbinterpolationD001 &o;
-    ~PufferWaechter() { o.PufferFreigeben(); }
-  };
+    // Frees the scratch planes when a run ends, by any path.
+    struct PufferWaechter {
+        BMFarbinterpolationD001& o;
+        ~PufferWaechter() { o.PufferFreigeben(); }
+    };
 
-  const float *kw = nullptr;
+    const float* kw = nullptr;
 };

@@ -5,143 +5,137 @@
 #include <algorithm>
 #include <cstdlib>
 
-BMFarbinterpolationD013::BMFarbinterpolationD013() {
-  // The smoothing and the steps after it keep the area of step 6.
-  for (int i = 0; i < kMaxSchritte; ++i) {
-    rand[i] = i < 7 ? 2 : 0;
-    gewicht[i] = 10000;
-  }
+BMFarbinterpolationD013::BMFarbinterpolationD013()
+{
+    // The smoothing and the steps after it keep the area of step 6.
+    for (int i = 0; i < kMaxSchritte; ++i) {
+        rand[i] = i < 7 ? 2 : 0;
+        gewicht[i] = 10000;
+    }
 }
 
-int BMFarbinterpolationD013::Farbinterpolation(CBereich_Offset *region,
-                                               CI2Matrix *mosaic,
-                                               CI2Matrix *plane1,
-                                               CI2Matrix *plane2,
-                                               CI2Matrix *plane3) {
-  return LaufD012<BMFarbinterpolationD013>(region, mosaic, plane1, plane2,
-                                           plane3);
+int BMFarbinterpolationD013::Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1,
+                                               CI2Matrix* plane2, CI2Matrix* plane3)
+{
+    return LaufD012<BMFarbinterpolationD013>(region, mosaic, plane1, plane2, plane3);
 }
 
-int BMFarbinterpolationD013::SetzeParameter(const int *record, const void *) {
-  if (!record)
+int BMFarbinterpolationD013::SetzeParameter(const int* record, const void*)
+{
+    if (!record)
+        return 1;
+    glaettungsschwelle = std::max(record[6], 0);
+    glaettungen = std::min(record[4], kMaxGlaettungen);
+    versatz = record[5];
     return 1;
-  glaettungsschwelle = std::max(record[6], 0);
-  glaettungen = std::min(record[4], kMaxGlaettungen);
-  versatz = record[5];
-  return 1;
 }
 
-int BMFarbinterpolationD013::HoleParameter(int *record) {
-  if (!record)
+int BMFarbinterpolationD013::HoleParameter(int* record)
+{
+    if (!record)
+        return 1;
+    record[4] = glaettungen;
+    record[5] = versatz;
+    record[6] = glaettungsschwelle;
     return 1;
-  record[4] = glaettungen;
-  record[5] = versatz;
-  record[6] = glaettungsschwelle;
-  return 1;
 }
 
-void BMFarbinterpolationD013::FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q,
-                                                           std::ptrdiff_t p) {
-  TonHypothesen<BMFarbinterpolationD013>(q, p, false);
+void BMFarbinterpolationD013::FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    TonHypothesen<BMFarbinterpolationD013>(q, p, false);
 }
 
-void BMFarbinterpolationD013::FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q,
-                                                            std::ptrdiff_t p) {
-  TonHypothesen<BMFarbinterpolationD013>(q, p, true);
+void BMFarbinterpolationD013::FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    TonHypothesen<BMFarbinterpolationD013>(q, p, true);
 }
 
-void BMFarbinterpolationD013::FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p) {
-  TonEndgueltig<BMFarbinterpolationD013>(p, false);
+void BMFarbinterpolationD013::FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p)
+{
+    TonEndgueltig<BMFarbinterpolationD013>(p, false);
 }
 
-void BMFarbinterpolationD013::FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p) {
-  TonEndgueltig<BMFarbinterpolationD013>(p, true);
+void BMFarbinterpolationD013::FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p)
+{
+    TonEndgueltig<BMFarbinterpolationD013>(p, true);
 }
 
-int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int gm,
-                                            int gp, long long &rest) const {
-  long long v;
-  if (g0 < std::min(gm, gp)) {
-    v = Ganz((float(xm) * Kehrwert(gm) * float(gp - g0) +
-              float(xp) * Kehrwert(gp) * float(gm - g0)) *
-             float(g0) * Kehrwert((gm - g0) + (gp - g0)));
-  } else if (g0 >= gm && g0 > gp) {
-    v = Ganz((float(xm) * Kehrwert(gm) * float(g0 - gp) +
-              float(xp) * Kehrwert(gp) * float(g0 - gm)) *
-             float(g0) * Kehrwert((g0 - gp) + (g0 - gm)));
-  } else if (gp != gm) {
-    v = xm + (long long)(xp - xm) * (g0 - gm) / (gp - gm);
-  } else {
-    v = (xm + xp) >> 1;
-  }
-  const int c = Begrenzt(v);
-  rest = std::llabs((long long)xm + xp - 2LL * c) + std::abs(xp - xm);
-  return c;
+int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const
+{
+    long long v;
+    if (g0 < std::min(gm, gp)) {
+        v = Ganz((float(xm) * Kehrwert(gm) * float(gp - g0) + float(xp) * Kehrwert(gp) * float(gm - g0)) * float(g0) *
+                 Kehrwert((gm - g0) + (gp - g0)));
+    } else if (g0 >= gm && g0 > gp) {
+        v = Ganz((float(xm) * Kehrwert(gm) * float(g0 - gp) + float(xp) * Kehrwert(gp) * float(g0 - gm)) * float(g0) *
+                 Kehrwert((g0 - gp) + (g0 - gm)));
+    } else if (gp != gm) {
+        v = xm + (long long)(xp - xm) * (g0 - gm) / (gp - gm);
+    } else {
+        v = (xm + xp) >> 1;
+    }
+    const int c = Begrenzt(v);
+    rest = std::llabs((long long)xm + xp - 2LL * c) + std::abs(xp - xm);
+    return c;
 }
 
-void BMFarbinterpolationD013::FarbePaarDiagonalMosaik(const uint16_t *x,
-                                                      const uint16_t *gh,
-                                                      const uint16_t *gv, int e,
-                                                      int d) {
-  const int xm = x[-e], xp = x[e];
-  paar.h = PaarSchaetzung(xm, xp, gh[0], gh[-d], gh[d], paar.rh);
-  paar.v = PaarSchaetzung(xm, xp, gv[0], gv[-d], gv[d], paar.rv);
+void BMFarbinterpolationD013::FarbePaarDiagonalMosaik(const uint16_t* x, const uint16_t* gh, const uint16_t* gv, int e,
+                                                      int d)
+{
+    const int xm = x[-e], xp = x[e];
+    paar.h = PaarSchaetzung(xm, xp, gh[0], gh[-d], gh[d], paar.rh);
+    paar.v = PaarSchaetzung(xm, xp, gv[0], gv[-d], gv[d], paar.rv);
 }
 
-void BMFarbinterpolationD013::FarbePaarDiagonalEbene(const uint16_t *th,
-                                                     const uint16_t *tv,
-                                                     const uint16_t *g, int d) {
-  paar.h = PaarSchaetzung(th[-d], th[d], g[0], g[-d], g[d], paar.rh);
-  paar.v = PaarSchaetzung(tv[-d], tv[d], g[0], g[-d], g[d], paar.rv);
+void BMFarbinterpolationD013::FarbePaarDiagonalEbene(const uint16_t* th, const uint16_t* tv, const uint16_t* g, int d)
+{
+    paar.h = PaarSchaetzung(th[-d], th[d], g[0], g[-d], g[d], paar.rh);
+    paar.v = PaarSchaetzung(tv[-d], tv[d], g[0], g[-d], g[d], paar.rv);
 }
 
-int BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(
-    const uint16_t *t, const uint16_t *g, uint16_t *f) {
-  bool keine;
-  const int marke = MarkeBerechnen(t, g, glaettungsschwelle, keine);
-  // A tone within its neighbours' range drops out of the marking until a
-  // neighbour changes.
-  if (keine)
-    f[0] = 0;
-  return marke;
+int BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(const uint16_t* t, const uint16_t* g, uint16_t* f)
+{
+    bool keine;
+    const int marke = MarkeBerechnen(t, g, glaettungsschwelle, keine);
+    // A tone within its neighbours' range drops out of the marking until a
+    // neighbour changes.
+    if (keine)
+        f[0] = 0;
+    return marke;
 }
 
-void BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(
-    const uint16_t *mk, uint16_t *t, uint16_t *f) {
-  f[-eDiagA] = f[eDiagA] = f[-eDiagM] = f[eDiagM] = 1;
-  const bool haupt = mk[0] >= 0x8000;
-  const int d = haupt ? eDiagM : eDiagA;
-  const int v = haupt ? mk[0] - 0x8000 : mk[0];
-  t[0] = uint16_t(mk[-d] + mk[d] != 0 ? (3 * v + t[0]) >> 2 : v);
+void BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(const uint16_t* mk, uint16_t* t, uint16_t* f)
+{
+    f[-eDiagA] = f[eDiagA] = f[-eDiagM] = f[eDiagM] = 1;
+    const bool haupt = mk[0] >= 0x8000;
+    const int d = haupt ? eDiagM : eDiagA;
+    const int v = haupt ? mk[0] - 0x8000 : mk[0];
+    t[0] = uint16_t(mk[-d] + mk[d] != 0 ? (3 * v + t[0]) >> 2 : v);
 }
 
-int BMFarbinterpolationD013::FarbtonInterpolationFloat(uint16_t *t1,
-                                                       uint16_t *t3,
-                                                       const uint16_t *g) {
-  BMFarbinterpolationD008::FarbtonInterpolationPixel(t1, g);
-  BMFarbinterpolationD008::FarbtonInterpolationPixel(t3, g);
-  return 1;
+int BMFarbinterpolationD013::FarbtonInterpolationFloat(uint16_t* t1, uint16_t* t3, const uint16_t* g)
+{
+    BMFarbinterpolationD008::FarbtonInterpolationPixel(t1, g);
+    BMFarbinterpolationD008::FarbtonInterpolationPixel(t3, g);
+    return 1;
 }
 
-int BMFarbinterpolationD013::FarbtonInterpolationInt(uint16_t *t1, uint16_t *t3,
-                                                     const uint16_t *g) {
-  const std::ptrdiff_t es = ebeneSpalten;
-  const int g0 = g[0];
-  for (uint16_t *t : {t1, t3}) {
-    auto interpolation = [&](std::ptrdiff_t s) {
-      const int wm = std::abs(g0 - g[-s]), wp = std::abs(g0 - g[s]);
-      return wm + wp != 0 ? int(((long long)wm * t[s] + (long long)wp * t[-s]) /
-                                (wm + wp))
-                          : (t[-s] + t[s]) >> 1;
-    };
-    auto aktivitaet = [&](std::ptrdiff_t s, int i) {
-      return std::abs(t[-s] + t[s] - 2 * i) + std::abs(t[s] - t[-s]) +
-             (std::abs(t[3 * s] - t[s]) + std::abs(t[-s] - t[-3 * s])) / 4;
-    };
-    const int iv = interpolation(es), ih = interpolation(1);
-    const long long av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
-    t[0] =
-        uint16_t(ah + av < 1 ? (ih + iv) / 2 : (ih * av + iv * ah) / (ah + av));
-  }
-  return 1;
+int BMFarbinterpolationD013::FarbtonInterpolationInt(uint16_t* t1, uint16_t* t3, const uint16_t* g)
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    const int g0 = g[0];
+    for (uint16_t* t : {t1, t3}) {
+        auto interpolation = [&](std::ptrdiff_t s) {
+            const int wm = std::abs(g0 - g[-s]), wp = std::abs(g0 - g[s]);
+            return wm + wp != 0 ? int(((long long)wm * t[s] + (long long)wp * t[-s]) / (wm + wp)) : (t[-s] + t[s]) >> 1;
+        };
+        auto aktivitaet = [&](std::ptrdiff_t s, int i) {
+            return std::abs(t[-s] + t[s] - 2 * i) + std::abs(t[s] - t[-s]) +
+                   (std::abs(t[3 * s] - t[s]) + std::abs(t[-s] - t[-3 * s])) / 4;
+        };
+        const int iv = interpolation(es), ih = interpolation(1);
+        const long long av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
+        t[0] = uint16_t(ah + av < 1 ? (ih + iv) / 2 : (ih * av + iv * ah) / (ah + av));
+    }
+    return 1;
 }

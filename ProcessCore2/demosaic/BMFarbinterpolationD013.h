@@ -9,57 +9,46 @@
 // sites next to a change. Only the first seven steps shrink the area.
 class BMFarbinterpolationD013 : public BMFarbinterpolationD012 {
 public:
-  BMFarbinterpolationD013();
+    BMFarbinterpolationD013();
 
-  int Farbinterpolation(CBereich_Offset *region, CI2Matrix *mosaic,
-                        CI2Matrix *plane1, CI2Matrix *plane2,
-                        CI2Matrix *plane3) override;
-  // Ints 4 (smoothing count), 5 (tone offset) and 6 (threshold, at least 0).
-  int SetzeParameter(const int *record, const void *second) override;
-  int HoleParameter(int *record) override;
+    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+                          CI2Matrix* plane3) override;
+    // Ints 4 (smoothing count), 5 (tone offset) and 6 (threshold, at least 0).
+    int SetzeParameter(const int* record, const void* second) override;
+    int HoleParameter(int* record) override;
 
-  void FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q,
-                                    std::ptrdiff_t p) override;
-  void FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q,
-                                     std::ptrdiff_t p) override;
-  void FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p) override;
-  void FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p) override;
+    void FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p) override;
+    void FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q, std::ptrdiff_t p) override;
+    void FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p) override;
+    void FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p) override;
 
-  // The other colour along one diagonal for the horizontal and the
-  // vertical hypothesis (greens gh and gv, colour x with step e, green
-  // step d); results in paar.
-  virtual void FarbePaarDiagonalMosaik(const uint16_t *x, const uint16_t *gh,
-                                       const uint16_t *gv, int e, int d);
-  // The same from the adapted colours th and tv around one green g.
-  virtual void FarbePaarDiagonalEbene(const uint16_t *th, const uint16_t *tv,
-                                      const uint16_t *g, int d);
-  // Marker of a tone site; clears the flag f when the tone needs no
-  // smoothing.
-  virtual int FarbtonGlaettungsMarkeMitSchwelle(const uint16_t *t,
-                                                const uint16_t *g, uint16_t *f);
-  // Applies a marker and re-activates the diagonal neighbours' flags.
-  virtual void FarbtonGlaettungAnwendenMitAktivierung(const uint16_t *mk,
-                                                      uint16_t *t, uint16_t *f);
-  // Both tones at a green site.
-  virtual int FarbtonInterpolationFloat(uint16_t *t1, uint16_t *t3,
-                                        const uint16_t *g);
-  virtual int FarbtonInterpolationInt(uint16_t *t1, uint16_t *t3,
-                                      const uint16_t *g);
+    // The other colour along one diagonal for the horizontal and the
+    // vertical hypothesis (greens gh and gv, colour x with step e, green
+    // step d); results in paar.
+    virtual void FarbePaarDiagonalMosaik(const uint16_t* x, const uint16_t* gh, const uint16_t* gv, int e, int d);
+    // The same from the adapted colours th and tv around one green g.
+    virtual void FarbePaarDiagonalEbene(const uint16_t* th, const uint16_t* tv, const uint16_t* g, int d);
+    // Marker of a tone site; clears the flag f when the tone needs no
+    // smoothing.
+    virtual int FarbtonGlaettungsMarkeMitSchwelle(const uint16_t* t, const uint16_t* g, uint16_t* f);
+    // Applies a marker and re-activates the diagonal neighbours' flags.
+    virtual void FarbtonGlaettungAnwendenMitAktivierung(const uint16_t* mk, uint16_t* t, uint16_t* f);
+    // Both tones at a green site.
+    virtual int FarbtonInterpolationFloat(uint16_t* t1, uint16_t* t3, const uint16_t* g);
+    virtual int FarbtonInterpolationInt(uint16_t* t1, uint16_t* t3, const uint16_t* g);
 
-  int glaettungsschwelle = 100;
-  int anz0 = 0, anz1 = 0;
-  struct Paar {
-    int h = 0, v = 0;
-    long long rh = 0, rv = 0;
-  } paar;
+    int glaettungsschwelle = 100;
+    int anz0 = 0, anz1 = 0;
+    struct Paar {
+        int h = 0, v = 0;
+        long long rh = 0, rv = 0;
+    } paar;
 
-  template <class K>
-  void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
-  template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
-  template <class K> void Glaettung(int basis);
+    template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
+    template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
+    template <class K> void Glaettung(int basis);
 
 protected:
-  // One hypothesis of the paired estimate.
-  int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp,
-                     long long &rest) const;
+    // One hypothesis of the paired estimate.
+    int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const;
 };

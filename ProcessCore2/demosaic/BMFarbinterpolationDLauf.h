@@ -10,502 +10,481 @@
 #include <cstdio>
 #include <type_traits>
 
-template <class F>
-void BMFarbinterpolationD001::Zellen(F &&zelle, bool melden) {
-  if (spaltenAnzahl <= 0)
-    return;
-  const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
-  for (int r = 0; r < zeilenAnzahl; r += 2) {
-    std::ptrdiff_t q = std::ptrdiff_t(startZeile + r) * qs + startSpalte;
-    std::ptrdiff_t p =
-        std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte;
-    for (int c = 0; c < spaltenAnzahl; c += 2, q += 2, p += 2)
-      zelle(q, p);
-    if (melden)
-      ZeilenpaarFertig();
-  }
+template <class F> void BMFarbinterpolationD001::Zellen(F&& zelle, bool melden)
+{
+    if (spaltenAnzahl <= 0)
+        return;
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    for (int r = 0; r < zeilenAnzahl; r += 2) {
+        std::ptrdiff_t q = std::ptrdiff_t(startZeile + r) * qs + startSpalte;
+        std::ptrdiff_t p = std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte;
+        for (int c = 0; c < spaltenAnzahl; c += 2, q += 2, p += 2)
+            zelle(q, p);
+        if (melden)
+            ZeilenpaarFertig();
+    }
+}
+
+template <class K> int BMFarbinterpolationD001::DiagonalVon(const uint16_t* g, const uint16_t* x, int d, int e)
+{
+    if constexpr (std::is_same_v<K, Virtuell>)
+        return FarbeDiagonal(g, x, d, e);
+    else
+        return static_cast<K*>(this)->K::FarbeDiagonal(g, x, d, e);
 }
 
 template <class K>
-int BMFarbinterpolationD001::DiagonalVon(const uint16_t *g, const uint16_t *x,
-                                         int d, int e) {
-  if constexpr (std::is_same_v<K, Virtuell>)
-    return FarbeDiagonal(g, x, d, e);
-  else
-    return static_cast<K *>(this)->K::FarbeDiagonal(g, x, d, e);
+int BMFarbinterpolationD001::AusDiagonalen(const uint16_t* g, const uint16_t* x, int dA, int eA, int dM, int eM)
+{
+    const int vA = DiagonalVon<K>(g, x, dA, eA);
+    const long long rA = letzterRest;
+    const int vM = DiagonalVon<K>(g, x, dM, eM);
+    const long long rM = letzterRest;
+    if (rA + rM < 1)
+        return (vA + vM) / 2;
+    return Gewichtet(vA, rA, vM, rM);
+}
+
+template <class K> void BMFarbinterpolationD001::TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau)
+{
+    if (blau) {
+        q += bildSpalten + 1;
+        p += ebeneSpalten + 1;
+    }
+    const uint16_t* g = w1->data;
+    uint16_t* t2 = w2->data;
+    uint16_t* t3 = w3->data;
+    const int eigen = quelle[q];
+    const int h = AusDiagonalen<K>(g + p, quelle + q, eDiagA, qDiagA, eDiagM, qDiagM);
+    const int v = AusDiagonalen<K>(g + p + 1, quelle + q, eDiagA, qDiagA, eDiagM, qDiagM);
+    // W2 holds colour-1 tones, W3 colour-2 tones.
+    if (!blau) {
+        Anteile(eigen, h, g[p], t2[p], t3[p]);
+        Anteile(eigen, v, g[p + 1], t2[p + 1], t3[p + 1]);
+    } else {
+        Anteile(h, eigen, g[p], t2[p], t3[p]);
+        Anteile(v, eigen, g[p + 1], t2[p + 1], t3[p + 1]);
+    }
+}
+
+template <class K> void BMFarbinterpolationD001::TonEndgueltig(std::ptrdiff_t p, bool blau)
+{
+    if (blau)
+        p += ebeneSpalten + 1;
+    const uint16_t* a = w2->data;
+    const int gruen = p2[p];
+    const int h = AusDiagonalen<K>(p2 + p, a + p, eDiagA, eDiagA, eDiagM, eDiagM);
+    const int v = AusDiagonalen<K>(p2 + p, a + p + 1, eDiagA, eDiagA, eDiagM, eDiagM);
+    int* t = tonPaar + (blau ? 4 : 0);
+    if (!blau) {
+        AnteileMitVersatz(a[p], h, gruen, t[0], t[1]);
+        AnteileMitVersatz(a[p + 1], v, gruen, t[2], t[3]);
+    } else {
+        AnteileMitVersatz(h, a[p], gruen, t[0], t[1]);
+        AnteileMitVersatz(v, a[p + 1], gruen, t[2], t[3]);
+    }
+}
+
+template <class K> void BMFarbinterpolationD001::GruenHypothesen(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    K& k = static_cast<K&>(*this);
+    uint16_t* w = w1->data;
+    const std::ptrdiff_t qb = q + bildSpalten + 1, pb = p + ebeneSpalten + 1;
+    w[p] = uint16_t(k.K::GruenHorizontal(quelle + q));
+    w[p + 1] = uint16_t(k.K::GruenVertikal(quelle + q));
+    w[pb] = uint16_t(k.K::GruenHorizontal(quelle + qb));
+    w[pb + 1] = uint16_t(k.K::GruenVertikal(quelle + qb));
+}
+
+template <class K> void BMFarbinterpolationD001::Glaettung(int basis)
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    uint16_t* m2 = w2->data;
+    uint16_t* m3 = w3->data;
+    for (int i = 0; i < glaettungen; ++i) {
+        Schritt(basis + 2 * i);
+        Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+            for (std::ptrdiff_t s : {p, p + es + 1}) {
+                bool keine;
+                m2[s] = uint16_t(MarkeBerechnen(p1 + s, p2 + s, 0, keine));
+                m3[s] = uint16_t(MarkeBerechnen(p3 + s, p2 + s, 0, keine));
+            }
+        });
+        SchrittProtokoll("FarbtonGlaettung...");
+        Schritt(basis + 2 * i + 1);
+        glaettungsZaehler = 0;
+        Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+            for (std::ptrdiff_t s : {p, p + es + 1}) {
+                BMFarbinterpolationD001::FarbtonGlaettungAnwenden(m2 + s, p1 + s);
+                BMFarbinterpolationD001::FarbtonGlaettungAnwenden(m3 + s, p3 + s);
+            }
+        });
+        char text[CTimeTable::kLabelSize];
+        std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ", glaettungsZaehler);
+        SchrittProtokoll(text);
+    }
 }
 
 template <class K>
-int BMFarbinterpolationD001::AusDiagonalen(const uint16_t *g, const uint16_t *x,
-                                           int dA, int eA, int dM, int eM) {
-  const int vA = DiagonalVon<K>(g, x, dA, eA);
-  const long long rA = letzterRest;
-  const int vM = DiagonalVon<K>(g, x, dM, eM);
-  const long long rM = letzterRest;
-  if (rA + rM < 1)
-    return (vA + vM) / 2;
-  return Gewichtet(vA, rA, vM, rM);
-}
+int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+                                      CI2Matrix* plane3)
+{
+    K& k = static_cast<K&>(*this);
+    bereich = region;
+    mosaik = mosaic;
+    ebene1 = plane1;
+    ebene2 = plane2;
+    ebene3 = plane3;
+    protokollZaehler = 0;
+    const int status = ParameterInitUndCheck();
+    if (status != 0) {
+        PufferFreigeben();
+        return status;
+    }
+    // An abort thrown by the monitor leaves through here too.
+    PufferWaechter waechter{*this};
+    const int n = std::max(glaettungen, 0);
+    const std::ptrdiff_t es = ebeneSpalten;
+    zeiten.Reset();
+    SchrittProtokoll("ParameterInitUndCheck");
 
-template <class K>
-void BMFarbinterpolationD001::TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p,
-                                            bool blau) {
-  if (blau) {
-    q += bildSpalten + 1;
-    p += ebeneSpalten + 1;
-  }
-  const uint16_t *g = w1->data;
-  uint16_t *t2 = w2->data;
-  uint16_t *t3 = w3->data;
-  const int eigen = quelle[q];
-  const int h =
-      AusDiagonalen<K>(g + p, quelle + q, eDiagA, qDiagA, eDiagM, qDiagM);
-  const int v =
-      AusDiagonalen<K>(g + p + 1, quelle + q, eDiagA, qDiagA, eDiagM, qDiagM);
-  // W2 holds colour-1 tones, W3 colour-2 tones.
-  if (!blau) {
-    Anteile(eigen, h, g[p], t2[p], t3[p]);
-    Anteile(eigen, v, g[p + 1], t2[p + 1], t3[p + 1]);
-  } else {
-    Anteile(h, eigen, g[p], t2[p], t3[p]);
-    Anteile(v, eigen, g[p + 1], t2[p + 1], t3[p + 1]);
-  }
-}
+    Schritt(0);
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    SchrittProtokoll("GruenAufBlauInterpolation...");
 
-template <class K>
-void BMFarbinterpolationD001::TonEndgueltig(std::ptrdiff_t p, bool blau) {
-  if (blau)
-    p += ebeneSpalten + 1;
-  const uint16_t *a = w2->data;
-  const int gruen = p2[p];
-  const int h = AusDiagonalen<K>(p2 + p, a + p, eDiagA, eDiagA, eDiagM, eDiagM);
-  const int v =
-      AusDiagonalen<K>(p2 + p, a + p + 1, eDiagA, eDiagA, eDiagM, eDiagM);
-  int *t = tonPaar + (blau ? 4 : 0);
-  if (!blau) {
-    AnteileMitVersatz(a[p], h, gruen, t[0], t[1]);
-    AnteileMitVersatz(a[p + 1], v, gruen, t[2], t[3]);
-  } else {
-    AnteileMitVersatz(h, a[p], gruen, t[0], t[1]);
-    AnteileMitVersatz(v, a[p + 1], gruen, t[2], t[3]);
-  }
-}
+    auto tonSchritt = [&](int index) {
+        Schritt(index);
+        kntAnz = extAnz = 0;
+        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            k.template TonHypothesen<K>(q, p, false);
+            k.template TonHypothesen<K>(q, p, true);
+        });
+        ProtokollTon();
+    };
+    tonSchritt(1);
 
-template <class K>
-void BMFarbinterpolationD001::GruenHypothesen(std::ptrdiff_t q,
-                                              std::ptrdiff_t p) {
-  K &k = static_cast<K &>(*this);
-  uint16_t *w = w1->data;
-  const std::ptrdiff_t qb = q + bildSpalten + 1, pb = p + ebeneSpalten + 1;
-  w[p] = uint16_t(k.K::GruenHorizontal(quelle + q));
-  w[p + 1] = uint16_t(k.K::GruenVertikal(quelle + q));
-  w[pb] = uint16_t(k.K::GruenHorizontal(quelle + qb));
-  w[pb + 1] = uint16_t(k.K::GruenVertikal(quelle + qb));
-}
+    {
+        Schritt(2);
+        const std::ptrdiff_t qs = bildSpalten;
+        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            const std::ptrdiff_t pb = p + es + 1;
+            p2[p + 1] = quelle[q + 1];
+            p2[p + es] = quelle[q + qs];
+            p2[p] = uint16_t(GruenWichtung(p, p + 1));
+            p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+        });
+        SchrittProtokoll("GruenWichtungAufRot...");
+    }
 
-template <class K> void BMFarbinterpolationD001::Glaettung(int basis) {
-  const std::ptrdiff_t es = ebeneSpalten;
-  uint16_t *m2 = w2->data;
-  uint16_t *m3 = w3->data;
-  for (int i = 0; i < glaettungen; ++i) {
-    Schritt(basis + 2 * i);
+    // The second pass works on the green plane, on cells one column to the
+    // right: their TL and BR are the measured green sites.
+    k.AusgabeGeometrieSetzen();
+    ++startSpalte;
+    ++ebeneStartSpalte;
+    Schritt(3);
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    SchrittProtokoll("2. IP GruenAufBlauInterpolation...");
+    tonSchritt(4);
+    Schritt(5);
     Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-      for (std::ptrdiff_t s : {p, p + es + 1}) {
-        bool keine;
-        m2[s] = uint16_t(MarkeBerechnen(p1 + s, p2 + s, 0, keine));
-        m3[s] = uint16_t(MarkeBerechnen(p3 + s, p2 + s, 0, keine));
-      }
+        const std::ptrdiff_t pb = p + es + 1;
+        p2[p] = uint16_t(GruenWichtung(p, p + 1));
+        p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
     });
-    SchrittProtokoll("FarbtonGlaettung...");
-    Schritt(basis + 2 * i + 1);
-    glaettungsZaehler = 0;
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-      for (std::ptrdiff_t s : {p, p + es + 1}) {
-        BMFarbinterpolationD001::FarbtonGlaettungAnwenden(m2 + s, p1 + s);
-        BMFarbinterpolationD001::FarbtonGlaettungAnwenden(m3 + s, p3 + s);
-      }
-    });
-    char text[CTimeTable::kLabelSize];
-    std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ",
-                  glaettungsZaehler);
-    SchrittProtokoll(text);
-  }
-}
+    SchrittProtokoll("2. IP GruenWichtungAufRot...");
 
-template <class K>
-int BMFarbinterpolationD001::LaufD001(CBereich_Offset *region,
-                                      CI2Matrix *mosaic, CI2Matrix *plane1,
-                                      CI2Matrix *plane2, CI2Matrix *plane3) {
-  K &k = static_cast<K &>(*this);
-  bereich = region;
-  mosaik = mosaic;
-  ebene1 = plane1;
-  ebene2 = plane2;
-  ebene3 = plane3;
-  protokollZaehler = 0;
-  const int status = ParameterInitUndCheck();
-  if (status != 0) {
-    PufferFreigeben();
-    return status;
-  }
-  // An abort thrown by the monitor leaves through here too.
-  PufferWaechter waechter{*this};
-  const int n = std::max(glaettungen, 0);
-  const std::ptrdiff_t es = ebeneSpalten;
-  zeiten.Reset();
-  SchrittProtokoll("ParameterInitUndCheck");
+    // Back to the mosaic, one more column on: TL and BR are colour sites
+    // again.
+    GeometrieZurueck();
+    ++startSpalte;
+    ++ebeneStartSpalte;
+    {
+        Schritt(6);
+        const std::ptrdiff_t qs = bildSpalten;
+        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            uint16_t* a = w2->data;
+            const int qz = int(qs), ez = int(es);
+            for (int s = 0; s < 2; ++s) {
+                const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+                a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, 1, 1));
+                a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, qz, ez));
+            }
+        });
+        SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
+    }
 
-  Schritt(0);
-  Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
-  SchrittProtokoll("GruenAufBlauInterpolation...");
-
-  auto tonSchritt = [&](int index) {
-    Schritt(index);
+    Schritt(7);
     kntAnz = extAnz = 0;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-      k.template TonHypothesen<K>(q, p, false);
-      k.template TonHypothesen<K>(q, p, true);
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        k.template TonEndgueltig<K>(p, false);
+        k.template TonEndgueltig<K>(p, true);
+        BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
     });
     ProtokollTon();
-  };
-  tonSchritt(1);
 
-  {
-    Schritt(2);
-    const std::ptrdiff_t qs = bildSpalten;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-      const std::ptrdiff_t pb = p + es + 1;
-      p2[p + 1] = quelle[q + 1];
-      p2[p + es] = quelle[q + qs];
-      p2[p] = uint16_t(GruenWichtung(p, p + 1));
-      p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+    k.template Glaettung<K>(8);
+
+    Schritt(2 * n + 8);
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p + 1, p + es}) {
+            k.K::FarbtonInterpolationPixel(p1 + s, p2 + s);
+            k.K::FarbtonInterpolationPixel(p3 + s, p2 + s);
+        }
     });
-    SchrittProtokoll("GruenWichtungAufRot...");
-  }
+    SchrittProtokoll("FarbtonInterpolation...");
 
-  // The second pass works on the green plane, on cells one column to the
-  // right: their TL and BR are the measured green sites.
-  k.AusgabeGeometrieSetzen();
-  ++startSpalte;
-  ++ebeneStartSpalte;
-  Schritt(3);
-  Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
-  SchrittProtokoll("2. IP GruenAufBlauInterpolation...");
-  tonSchritt(4);
-  Schritt(5);
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    const std::ptrdiff_t pb = p + es + 1;
-    p2[p] = uint16_t(GruenWichtung(p, p + 1));
-    p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
-  });
-  SchrittProtokoll("2. IP GruenWichtungAufRot...");
-
-  // Back to the mosaic, one more column on: TL and BR are colour sites
-  // again.
-  GeometrieZurueck();
-  ++startSpalte;
-  ++ebeneStartSpalte;
-  {
-    Schritt(6);
-    const std::ptrdiff_t qs = bildSpalten;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-      uint16_t *a = w2->data;
-      const int qz = int(qs), ez = int(es);
-      for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-        a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(
-            quelle + qq, p2 + pp, 1, 1));
-        a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(
-            quelle + qq, p2 + pp, qz, ez));
-      }
+    Schritt(2 * n + 9);
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
+            BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
     });
-    SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
-  }
-
-  Schritt(7);
-  kntAnz = extAnz = 0;
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    k.template TonEndgueltig<K>(p, false);
-    k.template TonEndgueltig<K>(p, true);
-    BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
-  });
-  ProtokollTon();
-
-  k.template Glaettung<K>(8);
-
-  Schritt(2 * n + 8);
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    for (std::ptrdiff_t s : {p + 1, p + es}) {
-      k.K::FarbtonInterpolationPixel(p1 + s, p2 + s);
-      k.K::FarbtonInterpolationPixel(p3 + s, p2 + s);
-    }
-  });
-  SchrittProtokoll("FarbtonInterpolation...");
-
-  Schritt(2 * n + 9);
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
-      BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
-  });
-  SchrittProtokoll("FarbBerechnung...");
-  return 0;
+    SchrittProtokoll("FarbBerechnung...");
+    return 0;
 }
 
 // ---------------------------------------------------------------- D012
 
-template <class K>
-int BMFarbinterpolationD012::GruenAusGewichteten(const uint16_t *site) {
-  int h, v;
-  long long eh, ev;
-  if constexpr (std::is_same_v<K, Virtuell>) {
-    h = GruenHorizontalGewichtet(site);
-    eh = schaetzRest;
-    v = GruenVertikalGewichtet(site);
-    ev = schaetzRest;
-  } else {
-    K &k = static_cast<K &>(*this);
-    h = k.K::GruenHorizontalGewichtet(site);
-    eh = schaetzRest;
-    v = k.K::GruenVertikalGewichtet(site);
-    ev = schaetzRest;
-  }
-  if (eh + ev < 1)
-    return (h + v) / 2;
-  return Gewichtet(h, eh, v, ev);
-}
-
-template <class K> void BMFarbinterpolationD012::GruenSchritt(int index) {
-  // Plane 1 holds the full green image of the weighting; cells one column
-  // on put the measured greens at TL and BR, which get new estimates, and
-  // copy the interpolated ones.
-  AusgabeGeometrieSetzen();
-  ++startSpalte;
-  ++ebeneStartSpalte;
-  Schritt(index);
-  const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
-  Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-    p2[p + 1] = quelle[q + 1];
-    p2[p + es] = quelle[q + qs];
-    p2[p + es + 1] = uint16_t(GruenAusGewichteten<K>(quelle + q + qs + 1));
-    p2[p] = uint16_t(GruenAusGewichteten<K>(quelle + q));
-  });
-  SchrittProtokoll("GruenAufBlauInterpolation1...");
-}
-
-template <class K>
-void BMFarbinterpolationD012::TonInterpolationSchritt(int index) {
-  Schritt(index);
-  const std::ptrdiff_t es = ebeneSpalten;
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    for (std::ptrdiff_t s : {p + 1, p + es}) {
-      BMFarbinterpolationD008::FarbtonInterpolationPixel(p1 + s, p2 + s);
-      BMFarbinterpolationD008::FarbtonInterpolationPixel(p3 + s, p2 + s);
+template <class K> int BMFarbinterpolationD012::GruenAusGewichteten(const uint16_t* site)
+{
+    int h, v;
+    long long eh, ev;
+    if constexpr (std::is_same_v<K, Virtuell>) {
+        h = GruenHorizontalGewichtet(site);
+        eh = schaetzRest;
+        v = GruenVertikalGewichtet(site);
+        ev = schaetzRest;
+    } else {
+        K& k = static_cast<K&>(*this);
+        h = k.K::GruenHorizontalGewichtet(site);
+        eh = schaetzRest;
+        v = k.K::GruenVertikalGewichtet(site);
+        ev = schaetzRest;
     }
-  });
-  SchrittProtokoll("FarbtonInterpolation...");
+    if (eh + ev < 1)
+        return (h + v) / 2;
+    return Gewichtet(h, eh, v, ev);
+}
+
+template <class K> void BMFarbinterpolationD012::GruenSchritt(int index)
+{
+    // Plane 1 holds the full green image of the weighting; cells one column
+    // on put the measured greens at TL and BR, which get new estimates, and
+    // copy the interpolated ones.
+    AusgabeGeometrieSetzen();
+    ++startSpalte;
+    ++ebeneStartSpalte;
+    Schritt(index);
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        p2[p + 1] = quelle[q + 1];
+        p2[p + es] = quelle[q + qs];
+        p2[p + es + 1] = uint16_t(GruenAusGewichteten<K>(quelle + q + qs + 1));
+        p2[p] = uint16_t(GruenAusGewichteten<K>(quelle + q));
+    });
+    SchrittProtokoll("GruenAufBlauInterpolation1...");
+}
+
+template <class K> void BMFarbinterpolationD012::TonInterpolationSchritt(int index)
+{
+    Schritt(index);
+    const std::ptrdiff_t es = ebeneSpalten;
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p + 1, p + es}) {
+            BMFarbinterpolationD008::FarbtonInterpolationPixel(p1 + s, p2 + s);
+            BMFarbinterpolationD008::FarbtonInterpolationPixel(p3 + s, p2 + s);
+        }
+    });
+    SchrittProtokoll("FarbtonInterpolation...");
 }
 
 template <class K>
-int BMFarbinterpolationD012::LaufD012(CBereich_Offset *region,
-                                      CI2Matrix *mosaic, CI2Matrix *plane1,
-                                      CI2Matrix *plane2, CI2Matrix *plane3) {
-  K &k = static_cast<K &>(*this);
-  bereich = region;
-  mosaik = mosaic;
-  ebene1 = plane1;
-  ebene2 = plane2;
-  ebene3 = plane3;
-  protokollZaehler = 0;
-  const int status = ParameterInitUndCheck();
-  if (status != 0) {
-    PufferFreigeben();
-    return status;
-  }
-  PufferWaechter waechter{*this};
-  const int n = std::max(glaettungen, 0);
-  const std::ptrdiff_t es = ebeneSpalten;
-  zeiten.Reset();
-  SchrittProtokoll("ParameterInitUndCheck");
+int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+                                      CI2Matrix* plane3)
+{
+    K& k = static_cast<K&>(*this);
+    bereich = region;
+    mosaik = mosaic;
+    ebene1 = plane1;
+    ebene2 = plane2;
+    ebene3 = plane3;
+    protokollZaehler = 0;
+    const int status = ParameterInitUndCheck();
+    if (status != 0) {
+        PufferFreigeben();
+        return status;
+    }
+    PufferWaechter waechter{*this};
+    const int n = std::max(glaettungen, 0);
+    const std::ptrdiff_t es = ebeneSpalten;
+    zeiten.Reset();
+    SchrittProtokoll("ParameterInitUndCheck");
 
-  Schritt(0);
-  Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
-  SchrittProtokoll("GruenAufBlauInterpolation...");
+    Schritt(0);
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    SchrittProtokoll("GruenAufBlauInterpolation...");
 
-  Schritt(1);
-  kntAnz = extAnz = 0;
-  Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-    k.template TonHypothesen<K>(q, p, false);
-    k.template TonHypothesen<K>(q, p, true);
-  });
-  ProtokollTon();
-
-  {
-    Schritt(2);
-    const std::ptrdiff_t qs = bildSpalten;
+    Schritt(1);
+    kntAnz = extAnz = 0;
     Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-      const std::ptrdiff_t pb = p + es + 1;
-      p1[p + 1] = quelle[q + 1];
-      p1[p + es] = quelle[q + qs];
-      p1[p] = uint16_t(GruenWichtung(p, p + 1));
-      p1[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+        k.template TonHypothesen<K>(q, p, false);
+        k.template TonHypothesen<K>(q, p, true);
     });
-    SchrittProtokoll("GruenWichtungAufRot...");
-  }
+    ProtokollTon();
 
-  k.template GruenSchritt<K>(3);
+    {
+        Schritt(2);
+        const std::ptrdiff_t qs = bildSpalten;
+        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            const std::ptrdiff_t pb = p + es + 1;
+            p1[p + 1] = quelle[q + 1];
+            p1[p + es] = quelle[q + qs];
+            p1[p] = uint16_t(GruenWichtung(p, p + 1));
+            p1[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+        });
+        SchrittProtokoll("GruenWichtungAufRot...");
+    }
 
-  GeometrieZurueck();
-  ++startSpalte;
-  ++ebeneStartSpalte;
-  {
-    Schritt(4);
-    const std::ptrdiff_t qs = bildSpalten;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-      uint16_t *a = w2->data;
-      const int qz = int(qs), ez = int(es);
-      for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-        a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(
-            quelle + qq, p2 + pp, 1, 1));
-        a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(
-            quelle + qq, p2 + pp, qz, ez));
-      }
+    k.template GruenSchritt<K>(3);
+
+    GeometrieZurueck();
+    ++startSpalte;
+    ++ebeneStartSpalte;
+    {
+        Schritt(4);
+        const std::ptrdiff_t qs = bildSpalten;
+        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            uint16_t* a = w2->data;
+            const int qz = int(qs), ez = int(es);
+            for (int s = 0; s < 2; ++s) {
+                const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+                a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, 1, 1));
+                a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, qz, ez));
+            }
+        });
+        SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
+    }
+
+    Schritt(5);
+    kntAnz = extAnz = 0;
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        k.template TonEndgueltig<K>(p, false);
+        k.template TonEndgueltig<K>(p, true);
+        BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
     });
-    SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
-  }
+    ProtokollTon();
 
-  Schritt(5);
-  kntAnz = extAnz = 0;
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    k.template TonEndgueltig<K>(p, false);
-    k.template TonEndgueltig<K>(p, true);
-    BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
-  });
-  ProtokollTon();
+    k.template Glaettung<K>(6);
+    k.template TonInterpolationSchritt<K>(2 * n + 6);
 
-  k.template Glaettung<K>(6);
-  k.template TonInterpolationSchritt<K>(2 * n + 6);
-
-  Schritt(2 * n + 7);
-  Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-    for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
-      BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
-  });
-  SchrittProtokoll("FarbBerechnung...");
-  return 0;
+    Schritt(2 * n + 7);
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
+            BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
+    });
+    SchrittProtokoll("FarbBerechnung...");
+    return 0;
 }
 
 // ---------------------------------------------------------------- D013
 
-template <class K>
-void BMFarbinterpolationD013::TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p,
-                                            bool blau) {
-  if (blau) {
-    q += bildSpalten + 1;
-    p += ebeneSpalten + 1;
-  }
-  const uint16_t *g = w1->data;
-  uint16_t *t2 = w2->data;
-  uint16_t *t3 = w3->data;
-  const int eigen = quelle[q];
-  FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagA, eDiagA);
-  const Paar a = paar;
-  FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagM, eDiagM);
-  const Paar m = paar;
-  const int h =
-      a.rh + m.rh < 1 ? (a.h + m.h) / 2 : Gewichtet(a.h, a.rh, m.h, m.rh);
-  const int v =
-      a.rv + m.rv < 1 ? (a.v + m.v) / 2 : Gewichtet(a.v, a.rv, m.v, m.rv);
-  if (!blau) {
-    Anteile(eigen, h, g[p], t2[p], t3[p]);
-    Anteile(eigen, v, g[p + 1], t2[p + 1], t3[p + 1]);
-  } else {
-    Anteile(h, eigen, g[p], t2[p], t3[p]);
-    Anteile(v, eigen, g[p + 1], t2[p + 1], t3[p + 1]);
-  }
+template <class K> void BMFarbinterpolationD013::TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau)
+{
+    if (blau) {
+        q += bildSpalten + 1;
+        p += ebeneSpalten + 1;
+    }
+    const uint16_t* g = w1->data;
+    uint16_t* t2 = w2->data;
+    uint16_t* t3 = w3->data;
+    const int eigen = quelle[q];
+    FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagA, eDiagA);
+    const Paar a = paar;
+    FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagM, eDiagM);
+    const Paar m = paar;
+    const int h = a.rh + m.rh < 1 ? (a.h + m.h) / 2 : Gewichtet(a.h, a.rh, m.h, m.rh);
+    const int v = a.rv + m.rv < 1 ? (a.v + m.v) / 2 : Gewichtet(a.v, a.rv, m.v, m.rv);
+    if (!blau) {
+        Anteile(eigen, h, g[p], t2[p], t3[p]);
+        Anteile(eigen, v, g[p + 1], t2[p + 1], t3[p + 1]);
+    } else {
+        Anteile(h, eigen, g[p], t2[p], t3[p]);
+        Anteile(v, eigen, g[p + 1], t2[p + 1], t3[p + 1]);
+    }
 }
 
-template <class K>
-void BMFarbinterpolationD013::TonEndgueltig(std::ptrdiff_t p, bool blau) {
-  if (blau)
-    p += ebeneSpalten + 1;
-  const uint16_t *a = w2->data;
-  const int gruen = p2[p];
-  FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagA);
-  const Paar an = paar;
-  FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagM);
-  const Paar m = paar;
-  const int h =
-      an.rh + m.rh < 1 ? (an.h + m.h) / 2 : Gewichtet(an.h, an.rh, m.h, m.rh);
-  const int v =
-      an.rv + m.rv < 1 ? (an.v + m.v) / 2 : Gewichtet(an.v, an.rv, m.v, m.rv);
-  int *t = tonPaar + (blau ? 4 : 0);
-  if (!blau) {
-    AnteileMitVersatz(a[p], h, gruen, t[0], t[1]);
-    AnteileMitVersatz(a[p + 1], v, gruen, t[2], t[3]);
-  } else {
-    AnteileMitVersatz(h, a[p], gruen, t[0], t[1]);
-    AnteileMitVersatz(v, a[p + 1], gruen, t[2], t[3]);
-  }
+template <class K> void BMFarbinterpolationD013::TonEndgueltig(std::ptrdiff_t p, bool blau)
+{
+    if (blau)
+        p += ebeneSpalten + 1;
+    const uint16_t* a = w2->data;
+    const int gruen = p2[p];
+    FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagA);
+    const Paar an = paar;
+    FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagM);
+    const Paar m = paar;
+    const int h = an.rh + m.rh < 1 ? (an.h + m.h) / 2 : Gewichtet(an.h, an.rh, m.h, m.rh);
+    const int v = an.rv + m.rv < 1 ? (an.v + m.v) / 2 : Gewichtet(an.v, an.rv, m.v, m.rv);
+    int* t = tonPaar + (blau ? 4 : 0);
+    if (!blau) {
+        AnteileMitVersatz(a[p], h, gruen, t[0], t[1]);
+        AnteileMitVersatz(a[p + 1], v, gruen, t[2], t[3]);
+    } else {
+        AnteileMitVersatz(h, a[p], gruen, t[0], t[1]);
+        AnteileMitVersatz(v, a[p + 1], gruen, t[2], t[3]);
+    }
 }
 
-template <class K> void BMFarbinterpolationD013::Glaettung(int basis) {
-  if (glaettungen <= 0)
-    return;
-  const std::ptrdiff_t es = ebeneSpalten;
-  uint16_t *m2 = w2->data;
-  uint16_t *m3 = w3->data;
-  uint16_t *f = w1->data;
-  // Every site starts active. The flag of a colour-2 tone sits one sample
-  // right of the site, beside the colour-1 tone's.
-  std::fill(f, f + w1->Pixels(), uint16_t(0x0101));
-  auto fortschritt = [&] {
-    if (ueberwachung)
-      ueberwachung->Schritt(int((long long)std::max(ebeneZeilenAnzahl, 0) *
-                                std::max(ebeneSpaltenAnzahl, 0) / 2));
-  };
-  for (int i = 0; i < glaettungen; ++i) {
-    SchrittBeginn(basis + 2 * i);
-    BereichVerkleinern();
-    anz0 = anz1 = 0;
-    Zellen(
-        [&](std::ptrdiff_t, std::ptrdiff_t p) {
-          for (std::ptrdiff_t s : {p, p + es + 1}) {
-            if (f[s])
-              m2[s] = uint16_t(
-                  BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(
-                      p1 + s, p2 + s, f + s));
-            if (f[s + 1])
-              m3[s] = uint16_t(
-                  BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(
-                      p3 + s, p2 + s, f + s + 1));
-          }
-        },
-        false);
-    fortschritt();
-    char text[CTimeTable::kLabelSize];
-    std::snprintf(text, sizeof text, "FarbtonGlaettung... Anz0 %d Anz1 %d ",
-                  anz0, anz1);
-    SchrittProtokoll(text);
+template <class K> void BMFarbinterpolationD013::Glaettung(int basis)
+{
+    if (glaettungen <= 0)
+        return;
+    const std::ptrdiff_t es = ebeneSpalten;
+    uint16_t* m2 = w2->data;
+    uint16_t* m3 = w3->data;
+    uint16_t* f = w1->data;
+    // Every site starts active. The flag of a colour-2 tone sits one sample
+    // right of the site, beside the colour-1 tone's.
+    std::fill(f, f + w1->Pixels(), uint16_t(0x0101));
+    auto fortschritt = [&] {
+        if (ueberwachung)
+            ueberwachung->Schritt(int((long long)std::max(ebeneZeilenAnzahl, 0) * std::max(ebeneSpaltenAnzahl, 0) / 2));
+    };
+    for (int i = 0; i < glaettungen; ++i) {
+        SchrittBeginn(basis + 2 * i);
+        BereichVerkleinern();
+        anz0 = anz1 = 0;
+        Zellen(
+            [&](std::ptrdiff_t, std::ptrdiff_t p) {
+                for (std::ptrdiff_t s : {p, p + es + 1}) {
+                    if (f[s])
+                        m2[s] =
+                            uint16_t(BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p1 + s, p2 + s, f + s));
+                    if (f[s + 1])
+                        m3[s] = uint16_t(
+                            BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p3 + s, p2 + s, f + s + 1));
+                }
+            },
+            false);
+        fortschritt();
+        char text[CTimeTable::kLabelSize];
+        std::snprintf(text, sizeof text, "FarbtonGlaettung... Anz0 %d Anz1 %d ", anz0, anz1);
+        SchrittProtokoll(text);
 
-    SchrittBeginn(basis + 2 * i + 1);
-    BereichVerkleinern();
-    glaettungsZaehler = 0;
-    Zellen(
-        [&](std::ptrdiff_t, std::ptrdiff_t p) {
-          for (std::ptrdiff_t s : {p, p + es + 1}) {
-            if (m2[s])
-              BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(
-                  m2 + s, p1 + s, f + s);
-            if (m3[s])
-              BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(
-                  m3 + s, p3 + s, f + s + 1);
-          }
-        },
-        false);
-    fortschritt();
-    std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ",
-                  glaettungsZaehler);
-    SchrittProtokoll(text);
-  }
+        SchrittBeginn(basis + 2 * i + 1);
+        BereichVerkleinern();
+        glaettungsZaehler = 0;
+        Zellen(
+            [&](std::ptrdiff_t, std::ptrdiff_t p) {
+                for (std::ptrdiff_t s : {p, p + es + 1}) {
+                    if (m2[s])
+                        BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(m2 + s, p1 + s, f + s);
+                    if (m3[s])
+                        BMFarbinterpolationD013::FarbtonGlaettungAnwendenMitAktivierung(m3 + s, p3 + s, f + s + 1);
+                }
+            },
+            false);
+        fortschritt();
+        std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ", glaettungsZaehler);
+        SchrittProtokoll(text);
+    }
 }
