@@ -1,0 +1,118 @@
+// Colour-tone demosaicing D001 (two smoothing passes), D012 and D013 on a
+// 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values), in
+// row bands whose halo is the class's own margin, at 1 and 8 threads. MPix/s
+// counts 10^6 mosaic samples per second of wall time; PSNR compares with the
+// scene away from the edges; "same" is 1 when the output equals the
+// one-thread output byte for byte.
+
+#include "BMFarbinterpolationD013.h"
+#include "FarbinterpolationBaender.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr int kPhase = 1;
+
+struct Planes {
+    std::array<std::vector<uint16_t>, 3> p;
+    std::array<CI2Matrix, 3> v;
+
+    Planes()
+    {
+        for (int k = 0; k < 3; ++k) {
+            p[k].assign(std::size_t(kSide) * kSide, 0);
+            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
+        }
+    }
+    uint64_t Hash() const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (int k = 0; k < 3; ++k)
+            for (uint16_t s : p[k]) {
+                h = (h ^ (s & 0xff)) * 1099511628211ULL;
+                h = (h ^ (s >> 8)) * 1099511628211ULL;
+            }
+        return h;
+    }
+};
+
+struct Scene {
+    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
+    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
+    CI2Matrix m{kSide, kSide, mosaic.data()};
+};
+
+Scene& TheScene()
+{
+    static Scene s;
+    return s;
+}
+
+template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
+{
+    auto o = std::make_unique<T>();
+    const int record[8] = {0, 0, 0, 0, 2, 1, 100, 0};
+    o->SetzeParameter(record, nullptr);
+    return o;
+}
+
+template <class T> int Run(Planes& out)
+{
+    CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
+    const int rand = Make<T>()->GesamtRand();
+    return FarbinterpolationBaender{rand, 256, rand}.Run(
+        TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+            return Make<T>()->Farbinterpolation(&b, &m, e[0], e[1], e[2]);
+        });
+}
+
+template <class T> void Measure(benchmark::State& state)
+{
+    TheScene();
+    Planes out;
+    omp_set_num_threads(1);
+    Run<T>(out);
+    const uint64_t reference = out.Hash();
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state)
+        if (Run<T>(out) != 0)
+            state.SkipWithError("the run refused the frame");
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["same"] = out.Hash() == reference ? 1 : 0;
+    const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
+    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, Make<T>()->GesamtRand() + 2);
+}
+
+}  // namespace
+
+BENCHMARK(Measure<BMFarbinterpolationD001>)
+    ->Name("BMFarbinterpolationD001/n2")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolationD012>)
+    ->Name("BMFarbinterpolationD012")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolationD013>)
+    ->Name("BMFarbinterpolationD013")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
