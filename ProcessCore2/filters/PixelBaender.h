@@ -3,7 +3,10 @@
 #include "BandRunner.h"
 #include "CI2Matrix.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 // Band height for a row-wise pass over an image of this size: about 64
 // bands, but never so few pixels a band that starting the threads costs
@@ -23,6 +26,41 @@ void PixelBaender(const CI2Matrix& m, Body&& body)
     const std::size_t C = std::size_t(m.columns);
     BandRunner{m.rows, BandHoehe(m.rows, m.columns)}.Run([&](int first, int end) {
         body(std::size_t(first) * C, std::size_t(end) * C);
+        return 0;
+    });
+}
+
+// A pass that reads up to `halo` rows around each output row and treats
+// the image's edges specially (mirrored windows, neighbours counted only
+// inside the image), in row bands: each band runs pass(inView, outView) on
+// its rows widened by the halo (at least minRows of them, which the pass
+// needs to accept the view) into a band buffer, and only its own rows are
+// copied out. Every row thus sees the neighbours of a whole-image pass, so
+// any thread count gives the same bytes. Progress: columns units per row.
+// The first failing band's code, or 0.
+template <class Pass>
+int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, AblaufUeberwachung* monitor,
+                Pass&& pass)
+{
+    const int R = in.rows;
+    const std::size_t C = std::size_t(in.columns);
+    const int band = std::max(BandHoehe(R, in.columns), 2 * halo + 2);
+    return BandRunner{R, band, halo, in.columns}.Run(monitor, [&](int first, int end) {
+        int a = std::max(0, first - halo), b = std::min(R, end + halo);
+        if (b - a < minRows) {
+            a = std::max(0, b - minRows);
+            b = std::min(R, a + minRows);
+        }
+        if (a == 0 && b == R && first == 0 && end == R)
+            return pass(in, out);
+        std::vector<uint16_t> puffer(std::size_t(b - a) * C);
+        const CI2Matrix iv{b - a, in.columns, in.data + std::size_t(a) * C};
+        CI2Matrix ov{b - a, in.columns, puffer.data()};
+        const int k = pass(iv, ov);
+        if (k != 0)
+            return k;
+        std::memcpy(out.data + std::size_t(first) * C, puffer.data() + std::size_t(first - a) * C,
+                    std::size_t(end - first) * C * sizeof(uint16_t));
         return 0;
     });
 }
