@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstddef>
 #include <cstdlib>
 #include <vector>
@@ -124,12 +125,58 @@ void Pixelschleife(const Form& f, uint16_t* p0, uint16_t* p1, uint16_t* p2, std:
     }
 }
 
+// True when inputs and coefficients also fit 16 bits (14-bit data and
+// matrix entries below 32): the products can then widen from 16-bit lanes.
+bool Passt16(const Form& f)
+{
+    if (f.c2 || f.tabelle || !Passt32(f))
+        return false;
+    for (int k = 0; k < 3; ++k) {
+        const int64_t lo = std::min(-f.offset, f.grenze[k]);
+        const int64_t hi = std::min(65535 - f.offset, f.grenze[k]);
+        if (lo < INT16_MIN || hi > INT16_MAX)
+            return false;
+    }
+    for (int k = 0; k < 9; ++k)
+        if (f.c[k] < INT16_MIN || f.c[k] > INT16_MAX)
+            return false;
+    return true;
+}
+
+// The plain form with 16 x 16-bit products; the same results as the
+// 32-bit loop, several times faster where the vector unit lacks a 32-bit
+// multiply.
+void Pixelschleife16(const Form& f, uint16_t* p0, uint16_t* p1, uint16_t* p2, std::size_t begin, std::size_t end)
+{
+    const int32_t off = int32_t(f.offset), g0 = int32_t(f.grenze[0]), g1 = int32_t(f.grenze[1]),
+                  g2 = int32_t(f.grenze[2]);
+    const int32_t schwelle = int32_t(f.schwelle);
+    int16_t c[9];
+    for (int k = 0; k < 9; ++k)
+        c[k] = int16_t(f.c[k]);
+    const uint16_t voll = f.voll;
+    for (std::size_t i = begin; i < end; ++i) {
+        const int16_t x0 = int16_t(std::min<int32_t>(int32_t(p0[i]) - off, g0));
+        const int16_t x1 = int16_t(std::min<int32_t>(int32_t(p1[i]) - off, g1));
+        const int16_t x2 = int16_t(std::min<int32_t>(int32_t(p2[i]) - off, g2));
+        const int32_t v0 = int32_t(c[0]) * x0 + int32_t(c[1]) * x1 + int32_t(c[2]) * x2;
+        const int32_t v1 = int32_t(c[3]) * x0 + int32_t(c[4]) * x1 + int32_t(c[5]) * x2;
+        const int32_t v2 = int32_t(c[6]) * x0 + int32_t(c[7]) * x1 + int32_t(c[8]) * x2;
+        p0[i] = Ausgabe<int32_t, false>(v0, schwelle, voll, 0, nullptr);
+        p1[i] = Ausgabe<int32_t, false>(v1, schwelle, voll, 0, nullptr);
+        p2[i] = Ausgabe<int32_t, false>(v2, schwelle, voll, 0, nullptr);
+    }
+}
+
 template <bool Paar>
 void Ebenen(const Form& f, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2)
 {
     const bool schmal = Passt32(f);
+    const bool sechzehn = Passt16(f);
     Stueckweise(Pixel(dim1, dim2), [&](std::size_t begin, std::size_t end) {
-        if (f.tabelle) {
+        if (sechzehn) {
+            Pixelschleife16(f, p0, p1, p2, begin, end);
+        } else if (f.tabelle) {
             if (schmal)
                 Pixelschleife<int32_t, true, Paar>(f, p0, p1, p2, begin, end);
             else

@@ -309,6 +309,33 @@ TEST(FarbTransformationIntLut3x3mOmG, WritesTheWindowInEitherByteOrder)
     EXPECT_EQ(out, vorher);
 }
 
+TEST(FarbTransformationInt, PlainFormEqualsTheIdentityTable)
+{
+    // The plain forms take narrower arithmetic where the bounds allow it;
+    // the table forms never do, so an identity table must give the same.
+    std::vector<uint16_t> t(16384);
+    for (int i = 0; i < 16384; ++i)
+        t[i] = uint16_t(i);
+    const int limits[3] = {16383, 9000, 12000};
+    Ebenen a(20000, 8, 16383);
+    a.p[1][0] = 65535;
+    Ebenen b = a, c = a, d = a;
+    ASSERT_EQ(FarbTransformationInt_3x3mOmG(300, limits, kMisch, 100, 200, a.p[0].data(), a.p[1].data(),
+                                            a.p[2].data()),
+              0);
+    ASSERT_EQ(FarbTransformationInt_3x3mOmGLut(300, limits, kMisch, 100, 200, b.p[0].data(), b.p[1].data(),
+                                               b.p[2].data(), t.data()),
+              0);
+    ASSERT_EQ(FarbTransformationInt_3x3(16383, kMisch, 100, 200, c.p[0].data(), c.p[1].data(), c.p[2].data()), 0);
+    ASSERT_EQ(FarbTransformationInt_3x3Lut(16383, kMisch, 100, 200, d.p[0].data(), d.p[1].data(), d.p[2].data(),
+                                           t.data()),
+              0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(a.p[k], b.p[k]);
+        EXPECT_EQ(c.p[k], d.p[k]);
+    }
+}
+
 TEST(FarbTransformationInt, SameResultOnOneAndFourThreads)
 {
     const int limits[3] = {16383, 12000, 14000};
