@@ -159,6 +159,16 @@ public:
     // The algorithm's description; length 0 for numbers without one.
     virtual int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
 
+    // The sieve moire filter of the number (006 for numbers it does not
+    // know) from three input planes into three output planes; the filter's
+    // status or the int it threw.
+    virtual int SiebmoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                                 CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // Colour smoothing 9003, or 9002 for any other number, with the
+    // monitor's total set to its step count.
+    virtual int FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                             CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
     virtual CTimeTable* AlgorithmusTimeTable(int nummer) = 0;
@@ -242,6 +252,10 @@ public:
                                     CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
     int AlgorithmusRand(int nummer) override;
     int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
+    int SiebmoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                         CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
+                     CI2Matrix* aus2) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;

@@ -215,6 +215,15 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
         farbGlaettung001.SetzeParameter(b.i, b.d);
         farbGlaettung002.SetzeParameter(b.i, b.d);
         break;
+    case 4001:
+        // Ints 0-3 are the thresholds of four sieve filters; 007 reads its own
+        // from ints 4-7 of the record.
+        rgbMoire002.SetParameter(b.i);
+        rgbMoire003.SetParameter(b.i);
+        rgbMoire005.SetParameter(b.i);
+        rgbMoire006.SetParameter(b.i);
+        rgbMoire007.SetParameter(b.i);
+        break;
     default:
         break;
     }
@@ -253,8 +262,13 @@ int RalixInterpolationsInterface1::SetzePrmWerte(int id, const int* iWerte, cons
             std::copy(iWerte, iWerte + 2, bloecke[BlockIndex(2000)].i);
         break;
     case 1003:
-        if (iWerte)
+        if (iWerte) {
             ueberwachung.meldeIntervall = std::max(iWerte[0], 1);
+            if (familie000)
+                familie000->meldeIntervall = ueberwachung.meldeIntervall;
+            rgbMoire006.meldeIntervall = ueberwachung.meldeIntervall;
+            rgbMoire007.meldeIntervall = ueberwachung.meldeIntervall;
+        }
         break;
     case 2001:
         if (iWerte && GwMaxGueltig(iWerte[0])) {
@@ -263,12 +277,16 @@ int RalixInterpolationsInterface1::SetzePrmWerte(int id, const int* iWerte, cons
         }
         break;
     case 4002:
-        if (iWerte)
+        if (iWerte) {
             std::copy(iWerte, iWerte + 4, bloecke[BlockIndex(4001)].i);
+            Weitergeben(4001);
+        }
         break;
     case 4008:
-        if (iWerte)
+        if (iWerte) {
             std::copy(iWerte, iWerte + 4, bloecke[BlockIndex(4001)].i + 4);
+            Weitergeben(4001);
+        }
         break;
     case 8001:
         if (iWerte)

@@ -255,3 +255,48 @@ TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
         EXPECT_EQ(bl.samples, eb.samples);
     }
 }
+
+TEST(RalixFarbinterpolation, SieveMoireAndSmoothingByNumber)
+{
+    auto f = Neu();
+    Image mosaik;
+    mosaik.rows = 40;
+    mosaik.columns = 48;
+    mosaik.samples = fixtures::Random(40, 48, 4u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(0, 0, 39, 47, 0);
+    Image r(40, 48), g(40, 48), bl(40, 48);
+    CI2Matrix vr = r.view(), vg = g.view(), vb = bl.view();
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2018, &b, &m, &vr, &vg, &vb), 0);
+
+    // 4005 is no filter of its own: 006 runs.
+    Image ar(40, 48), ag(40, 48), ab(40, 48), er(40, 48), eg(40, 48), eb(40, 48);
+    CI2Matrix var = ar.view(), vag = ag.view(), vab = ab.view(), ver = er.view(), veg = eg.view(), veb = eb.view();
+    EXPECT_EQ(f->SiebmoireFiltern(4005, &b, &vr, &vg, &vb, &var, &vag, &vab), 0);
+    RGBMoireFilter006 filter;
+    EXPECT_EQ(filter.FilterungRGB(&b, &vr, &vg, &vb, &ver, &veg, &veb), 0);
+    EXPECT_EQ(ar.samples, er.samples);
+    EXPECT_EQ(ab.samples, eb.samples);
+
+    // Inside a demosaicing run the caller's progress set-up stays.
+    f->laufAktiv = true;
+    f->ueberwachung.gesamt = 777;
+    f->ueberwachung.position = 5;
+    f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab);
+    EXPECT_EQ(f->ueberwachung.gesamt, 777);
+    f->laufAktiv = false;
+    f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab);
+    EXPECT_EQ(f->ueberwachung.gesamt, f->rgbMoire006.AnzahlSchritte(&b, &vr));
+
+    // Block 4001's second four ints reach filter 007 alone.
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {1, 2, 3, 4, 11, 12, 13, 14};
+    f->SetzePrmWerte(4001, iw, nullptr);
+    int p7[8] = {}, p6[4] = {};
+    f->rgbMoire007.GetParameter(p7);
+    f->rgbMoire006.GetParameter(p6);
+    EXPECT_EQ(p7[4], 11);
+    EXPECT_EQ(p6[3], 4);
+
+    EXPECT_EQ(f->FarbGlaetten(9003, &vr, &vg, &vb, &var, &vag, &vab), 0);
+    EXPECT_EQ(f->ueberwachung.gesamt, f->farbGlaettung002.AnzahlSchritte());
+}
