@@ -64,12 +64,14 @@ int BMFarbinterpolation017::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
 
 int BMFarbinterpolation017::ZellenInterpolation()
 {
-    const uint16_t* m = quellePixel;
-    uint16_t* R = ebenePixel[0];
-    uint16_t* G = ebenePixel[1];
-    uint16_t* B = ebenePixel[2];
-    const std::ptrdiff_t mc = bildSpalten, pc = ebeneSpalten;
+    Zelle(quellePixel, ebenePixel[0], ebenePixel[1], ebenePixel[2], bildSpalten, ebeneSpalten, GwMin, GwMax);
+    return 1;
+}
 
+void BMFarbinterpolation017::Zelle(const uint16_t* m, uint16_t* R, uint16_t* G, uint16_t* B, std::ptrdiff_t mc,
+                                   std::ptrdiff_t pc, int lo, int hi)
+{
+    auto kappen = [lo, hi](int v) { return uint16_t(v < lo ? lo : (v > hi ? hi : v)); };
     R[0] = m[0];
     G[1] = m[1];
     G[pc] = m[mc];
@@ -81,22 +83,21 @@ int BMFarbinterpolation017::ZellenInterpolation()
         const int gv = 2 * s[0] - s[2 * mc] - s[-2 * mc];
         const int g = std::abs(gh) < std::abs(gv) ? (gh >> 2) + ((s[-1] + s[1]) >> 1)
                                                    : (gv >> 2) + ((s[mc] + s[-mc]) >> 1);
-        return uint16_t(Kappen(g));
+        return kappen(g);
     };
     G[0] = gruen(m);
     G[pc + 1] = gruen(m + mc + 1);
 
     auto diff = [&](int dr, int dc) { return At(m, mc, dr, dc) - At(G, pc, dr, dc); };
     const int d0 = diff(0, 0), dl = diff(0, -2), du = diff(-2, 0), dul = diff(-2, -2);
-    R[-1] = uint16_t(Kappen(m[-1] + ((d0 + dl) >> 1)));
-    R[-pc] = uint16_t(Kappen(m[-mc] + ((d0 + du) >> 1)));
-    R[-pc - 1] = uint16_t(Kappen(G[-pc - 1] + ((d0 + dl + du + dul) >> 2)));
+    R[-1] = kappen(m[-1] + ((d0 + dl) >> 1));
+    R[-pc] = kappen(m[-mc] + ((d0 + du) >> 1));
+    R[-pc - 1] = kappen(G[-pc - 1] + ((d0 + dl + du + dul) >> 2));
 
     const int e0 = diff(1, 1), eo = diff(-1, 1), el = diff(1, -1), eol = diff(-1, -1);
-    B[1] = uint16_t(Kappen(m[1] + ((e0 + eo) >> 1)));
-    B[pc] = uint16_t(Kappen(m[mc] + ((e0 + el) >> 1)));
-    B[0] = uint16_t(Kappen(G[0] + ((e0 + el + eo + eol) >> 2)));
-    return 1;
+    B[1] = kappen(m[1] + ((e0 + eo) >> 1));
+    B[pc] = kappen(m[mc] + ((e0 + el) >> 1));
+    B[0] = kappen(G[0] + ((e0 + el + eo + eol) >> 2));
 }
 
 // ------------------------------------------------------------------- 041

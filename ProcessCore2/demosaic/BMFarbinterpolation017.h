@@ -2,6 +2,7 @@
 
 #include "BMFarbinterpolation000.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,10 @@ public:
     int GesamtRand() override;
     // The cell at the walk's current position.
     virtual int ZellenInterpolation();
+    // The worker on a cell: mosaic m and planes at its top-left, strides
+    // mc and pc, computed values clamped to [lo, hi].
+    static void Zelle(const uint16_t* m, uint16_t* R, uint16_t* G, uint16_t* B, std::ptrdiff_t mc,
+                      std::ptrdiff_t pc, int lo, int hi);
 
     // Diagonal and two-cell steps in the mosaic and in the planes.
     int bildVersatzMinus1 = 0, bildVersatzPlus1 = 0, bildVersatz2Minus2 = 0, bildVersatz2Plus2 = 0;
