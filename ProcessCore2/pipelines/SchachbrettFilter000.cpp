@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -64,36 +65,43 @@ inline uint16_t NichtNegativ(int v)
 struct Gruppen {
     int gz, ga, g1, g2, gs, gadd;
     int fz, fe, fk, fs, fadd;
-    int o[12];  // green taps
-    int of[12]; // colour taps
-
-    int Gruen(const uint16_t* q) const
+    // Columns first .. end - 1 (at least 2 inside either end) of one row,
+    // the kernels alternating. Every tap pair one or two rows above and
+    // below is summed once per column, so a sample costs a few additions of
+    // those sums instead of twelve reads per kernel.
+    void Zeile(const uint16_t* p, uint16_t* out, int first, int end, bool gruenZuerst, int C) const
     {
-        const int ax = q[o[0]] + q[o[1]] + q[o[2]] + q[o[3]];
-        const int d1 = q[o[4]] + q[o[6]] + q[o[8]] + q[o[10]];
-        const int d2 = q[o[5]] + q[o[7]] + q[o[9]] + q[o[11]];
-        return ((gz * q[0] + ga * ax + g1 * d1 + g2 * d2) >> gs) + gadd;
-    }
-    int Farbe(const uint16_t* q) const
-    {
-        const int e = q[of[0]] + q[of[1]] + q[of[2]] + q[of[3]];
-        const int k = q[of[4]] + q[of[5]] + q[of[6]] + q[of[7]] + q[of[8]] + q[of[9]] + q[of[10]] + q[of[11]];
-        return ((fz * q[0] + fe * e + fk * k) >> fs) + fadd;
-    }
-    // Columns first .. end - 1 of one row, the kernels alternating.
-    void Zeile(const uint16_t* p, uint16_t* out, int first, int end, bool gruenZuerst) const
-    {
+        if (end <= first)
+            return;
+        thread_local std::vector<int> summen;
+        summen.resize(2 * std::size_t(C));
+        int* v1 = summen.data();
+        int* v2 = v1 + C;
+        for (int c = first - 2; c < end + 2; ++c) {
+            v1[c] = p[c - C] + p[c + C];
+            v2[c] = p[c - 2 * C] + p[c + 2 * C];
+        }
+        auto gruen = [&](int c) {
+            const int s = gz * p[c] + ga * (v2[c] + p[c - 2] + p[c + 2]) + g1 * (v1[c - 1] + v1[c + 1]) +
+                          g2 * (v2[c - 2] + v2[c + 2]);
+            return NichtNegativ((s >> gs) + gadd);
+        };
+        auto farbe = [&](int c) {
+            const int s = fz * p[c] + fe * (v1[c] + p[c - 1] + p[c + 1]) +
+                          fk * (v2[c - 1] + v2[c + 1] + v1[c - 2] + v1[c + 2]);
+            return NichtNegativ((s >> fs) + fadd);
+        };
         int c = first;
-        if (!gruenZuerst && c < end) {
-            out[c] = NichtNegativ(Farbe(p + c));
+        if (!gruenZuerst) {
+            out[c] = farbe(c);
             ++c;
         }
         for (; c + 1 < end; c += 2) {
-            out[c] = NichtNegativ(Gruen(p + c));
-            out[c + 1] = NichtNegativ(Farbe(p + c + 1));
+            out[c] = gruen(c);
+            out[c + 1] = farbe(c + 1);
         }
         if (c < end)
-            out[c] = NichtNegativ(Gruen(p + c));
+            out[c] = gruen(c);
     }
 };
 
@@ -161,6 +169,22 @@ void InnenOffsets(SchachbrettKern& k, int columns)
 } // namespace
 
 // ---- SchachbrettFilter000 ----
+
+namespace {
+
+constexpr int kGruenDy[12] = {-2, 0, 2, 0, -1, -2, 1, 2, 1, 2, -1, -2};
+constexpr int kGruenDx[12] = {0, 2, 0, -2, 1, 2, 1, 2, -1, -2, -1, -2};
+constexpr int kFarbeDy[12] = {-1, 0, 1, 0, -2, -1, 1, 2, 2, 1, -1, -2};
+constexpr int kFarbeDx[12] = {0, 1, 0, -1, 1, 2, 2, 1, -1, -2, -2, -1};
+
+} // namespace
+
+bool SchachbrettFilter000::StandardGeometrie() const
+{
+    return gruen.anzahl == 12 && farbe.anzahl == 12 && std::equal(kGruenDy, kGruenDy + 12, gruen.dyVorlage) &&
+           std::equal(kGruenDx, kGruenDx + 12, gruen.dxVorlage) && std::equal(kFarbeDy, kFarbeDy + 12, farbe.dyVorlage) &&
+           std::equal(kFarbeDx, kFarbeDx + 12, farbe.dxVorlage);
+}
 
 SchachbrettFilter000::SchachbrettFilter000()
 {
@@ -275,16 +299,12 @@ void SchachbrettFilter000::Innen(const uint16_t* p, uint16_t* out, int zeile, in
 {
     // The sets of SetFilterTyp share one coefficient per tap group; then
     // the grouped sums give the same values with a third of the products.
-    if (GleicheInGruppen(gruen, {{0, 1, 2, 3}, {4, 6, 8, 10}, {5, 7, 9, 11}}) &&
+    if (StandardGeometrie() && GleicheInGruppen(gruen, {{0, 1, 2, 3}, {4, 6, 8, 10}, {5, 7, 9, 11}}) &&
         GleicheInGruppen(farbe, {{0, 1, 2, 3}, {4, 5, 6, 7, 8, 9, 10, 11}})) {
-        Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
-                  gruen.shift,   gruen.addiert,          farbe.zentrum,          farbe.koeffizienten[0],
-                  farbe.koeffizienten[4], farbe.shift, farbe.addiert, {}, {}};
-        for (int i = 0; i < 12; ++i) {
-            g.o[i] = gruen.dyVorlage[i] * columns + gruen.dxVorlage[i];
-            g.of[i] = farbe.dyVorlage[i] * columns + farbe.dxVorlage[i];
-        }
-        g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet);
+        const Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
+                        gruen.shift,   gruen.addiert,          farbe.zentrum,          farbe.koeffizienten[0],
+                        farbe.koeffizienten[4], farbe.shift, farbe.addiert};
+        g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet, columns);
         return;
     }
     int og[12], of[12];
@@ -357,14 +377,16 @@ int SchachbrettFilter003::WertFarbe(const uint16_t* p, const int* off) const
 
 void SchachbrettFilter003::Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const
 {
-    Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
-              gruen.shift,   gruen.addiert,          0,
-              farbe.koeffizienten[0], -1, farbe.shift, farbe.addiert, {}, {}};
-    for (int i = 0; i < 12; ++i) {
-        g.o[i] = gruen.dyVorlage[i] * columns + gruen.dxVorlage[i];
-        g.of[i] = farbe.dyVorlage[i] * columns + farbe.dxVorlage[i];
+    if (!StandardGeometrie()) {
+        for (int c = first; c < end; ++c)
+            out[c] = NichtNegativ(((zeile + c) & 1) == paritaet ? WertGruen(p + c, gruen.offsets)
+                                                                : WertFarbe(p + c, farbe.offsets));
+        return;
     }
-    g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet);
+    const Gruppen g{gruen.zentrum, gruen.koeffizienten[0], gruen.koeffizienten[4], gruen.koeffizienten[5],
+                    gruen.shift,   gruen.addiert,          0,
+                    farbe.koeffizienten[0], -1, farbe.shift, farbe.addiert};
+    g.Zeile(p, out, first, end, ((zeile + first) & 1) == paritaet, columns);
 }
 
 // ---- SchachbrettFilter001 ----
@@ -475,31 +497,35 @@ void SchachbrettFilter001::Zeile(const uint16_t* p, uint16_t* out, int zeile) co
     }
     randWert(0);
     randWert(1);
-    // The groups written out: a group's value is |four diagonal neighbours
-    // - 4 centre| >> 3, around the centres of the kernel of the site.
+    // The groups written out: a group's value |four diagonal neighbours -
+    // 4 centre| >> 3 is computed once per place for the rows above, at and
+    // below the output row, and each kernel adds up its five or four.
     const int C = columns;
-    auto gruppe = [C](const uint16_t* q) {
-        return std::abs(int(q[-C - 1]) + q[-C + 1] + q[C - 1] + q[C + 1] - 4 * int(q[0])) >> 3;
+    thread_local std::vector<int> gruppen;
+    gruppen.resize(3 * std::size_t(C));
+    int* g[3] = {gruppen.data(), gruppen.data() + C, gruppen.data() + 2 * C};
+    for (int k = 0; k < 3; ++k) {
+        const uint16_t* q = p + (k - 1) * C;
+        int* z = g[k];
+        for (int c = 1; c < C - 1; ++c)
+            z[c] = std::abs(int(q[c - C - 1]) + q[c - C + 1] + q[c + C - 1] + q[c + C + 1] - 4 * int(q[c])) >> 3;
+    }
+    const int sg = shiftGruen, sf = shiftFarbe;
+    auto gruenWert = [&](int c) {
+        return uint16_t((4 * g[1][c] + g[0][c - 1] + g[0][c + 1] + g[2][c - 1] + g[2][c + 1]) >> sg);
     };
+    auto farbWert = [&](int c) { return uint16_t((g[0][c] + g[1][c - 1] + g[1][c + 1] + g[2][c]) >> sf); };
     int c = 2;
-    auto gruenWert = [&](const uint16_t* q) {
-        return uint16_t((4 * gruppe(q) + gruppe(q - C - 1) + gruppe(q - C + 1) + gruppe(q + C - 1) +
-                         gruppe(q + C + 1)) >>
-                        shiftGruen);
-    };
-    auto farbWert = [&](const uint16_t* q) {
-        return uint16_t((gruppe(q - C) + gruppe(q - 1) + gruppe(q + 1) + gruppe(q + C)) >> shiftFarbe);
-    };
     if (((zeile + c) & 1) != paritaet) {
-        out[c] = farbWert(p + c);
+        out[c] = farbWert(c);
         ++c;
     }
     for (; c + 1 < columns - 2; c += 2) {
-        out[c] = gruenWert(p + c);
-        out[c + 1] = farbWert(p + c + 1);
+        out[c] = gruenWert(c);
+        out[c + 1] = farbWert(c + 1);
     }
     if (c < columns - 2)
-        out[c] = gruenWert(p + c);
+        out[c] = gruenWert(c);
     randWert(columns - 2);
     randWert(columns - 1);
 }

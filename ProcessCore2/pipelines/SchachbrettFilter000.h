@@ -87,6 +87,9 @@ protected:
     // row's first input sample.
     virtual void Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const;
     void Zeile(const uint16_t* p, uint16_t* out, int zeile) const;
+    // The taps of the constructor at their places (the grouped sums rely on
+    // them).
+    bool StandardGeometrie() const;
     void KernSetzen(SchachbrettKern& k, int z, int g0, int g1, int g2, int shift, int addiert, bool gruenKern);
 
     const CI2Matrix* eingabe = nullptr;
