@@ -1,5 +1,9 @@
 #include "MedianFilter000.h"
 
+#include "BandRunner.h"
+
+#include <algorithm>
+
 #include <cstring>
 #include <new>
 #include <utility>
@@ -123,29 +127,68 @@ int MedianFilter000::WertErsetzen(int slot, uint16_t value)
     return 1;
 }
 
-int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
+namespace {
+
+inline void Sortiert3(uint16_t a, uint16_t b, uint16_t c, uint16_t& lo, uint16_t& mi, uint16_t& hi)
 {
-    eingabe = input;
-    ausgabe = output;
-    radius = r;
-    Vorbereitung();
+    const uint16_t x = std::min(a, b), y = std::max(a, b);
+    lo = std::min(x, c);
+    const uint16_t z = std::max(x, c);
+    mi = std::min(y, z);
+    hi = std::max(y, z);
+}
+
+inline uint16_t Median3(uint16_t a, uint16_t b, uint16_t c)
+{
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+} // namespace
+
+void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
+{
     const std::size_t stride = std::size_t(spalten);
-    const uint16_t* in = eingabe->data;
     uint16_t* out = ausgabe->data;
     const int d = radius;
     auto copyRow = [&](int row, int from, int count) {
         if (count > 0)
-            std::memmove(out + std::size_t(row) * stride + std::size_t(from),
-                         in + std::size_t(row) * stride + std::size_t(from), std::size_t(count) * sizeof(uint16_t));
+            std::memcpy(out + std::size_t(row) * stride + std::size_t(from), in + std::size_t(row) * stride + std::size_t(from),
+                        std::size_t(count) * sizeof(uint16_t));
     };
-    for (int row = 0; row < d; ++row)
-        copyRow(row, 0, spalten);
-    for (int row = d; row < zeilen - d; ++row) {
+    std::vector<uint16_t> spaltenWerte;
+    if (d == 1)
+        spaltenWerte.resize(3 * stride);
+    for (int row = firstRow; row < endRow; ++row) {
+        if (row < d || row >= zeilen - d) {
+            copyRow(row, 0, spalten);
+            continue;
+        }
         copyRow(row, 0, d);
+        copyRow(row, spalten - d, d);
+        uint16_t* o = out + std::size_t(row) * stride;
+        if (d == 1) {
+            // Each column sorted once serves the three windows it belongs
+            // to; the median of nine is then the median of the largest low,
+            // the middle middle and the smallest high of three columns.
+            uint16_t* lo = spaltenWerte.data();
+            uint16_t* mi = lo + stride;
+            uint16_t* hi = mi + stride;
+            const uint16_t* a = in + std::size_t(row - 1) * stride;
+            const uint16_t* b = a + stride;
+            const uint16_t* c = b + stride;
+            for (int j = 0; j < spalten; ++j)
+                Sortiert3(a[j], b[j], c[j], lo[j], mi[j], hi[j]);
+            for (int j = 1; j < spalten - 1; ++j) {
+                const uint16_t l = std::max(std::max(lo[j - 1], lo[j]), lo[j + 1]);
+                const uint16_t m = Median3(mi[j - 1], mi[j], mi[j + 1]);
+                const uint16_t h = std::min(std::min(hi[j - 1], hi[j]), hi[j + 1]);
+                o[j] = Median3(l, m, h);
+            }
+            continue;
+        }
         FensterLaden(row);
         SortierungB();
         InversionB();
-        uint16_t* o = out + std::size_t(row) * stride;
         for (int c = d; c < spalten - d; ++c) {
             o[c] = fenster[std::size_t(ordnung[std::size_t(medianRang)])];
             if (c == spalten - d - 1)
@@ -156,10 +199,43 @@ int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
                     slotZaehler = 0;
             }
         }
-        copyRow(row, spalten - d, d);
     }
-    for (int row = zeilen - d; row < zeilen; ++row)
-        copyRow(row, 0, spalten);
+}
+
+int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
+{
+    eingabe = input;
+    ausgabe = output;
+    radius = r;
+    Vorbereitung();
     Freigabe();
+    // An output sharing the input's buffer would feed filtered rows into
+    // later windows; the input is then read from a copy.
+    std::vector<uint16_t> kopie;
+    const uint16_t* in = eingabe->data;
+    if (eingabe->data == ausgabe->data) {
+        try {
+            kopie.assign(in, in + eingabe->Pixels());
+        } catch (const std::bad_alloc&) {
+            throw 2;
+        }
+        in = kopie.data();
+    }
+    // Every row sorts its own first window, so the rows run in bands, one
+    // filter object each, with the same bytes as one pass.
+    CI2Matrix quelle{zeilen, spalten, const_cast<uint16_t*>(in)};
+    const int status = BandRunner{zeilen, BandRunner::HeightFor(zeilen, 64, std::max(16, 4 * radius)), radius}.Run(
+        [&](int first, int end) {
+            MedianFilter000 band;
+            band.eingabe = &quelle;
+            band.ausgabe = ausgabe;
+            band.radius = radius;
+            band.Vorbereitung();
+            band.Zeilen(in, first, end);
+            band.Freigabe();
+            return 0;
+        });
+    if (status != 0)
+        throw status;
     return 1;
 }

@@ -36,6 +36,10 @@ public:
     // order is sorted again; equal values never move.
     virtual int WertErsetzen(int slot, uint16_t value);
 
+    // Output rows firstRow .. endRow - 1 read from in (the input's samples
+    // or a copy of them), after Vorbereitung.
+    void Zeilen(const uint16_t* in, int firstRow, int endRow);
+
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
     int zeilen = 0;

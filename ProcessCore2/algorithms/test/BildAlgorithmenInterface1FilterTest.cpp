@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -298,6 +299,8 @@ TEST(BildAlgorithmenFilter, HeavyPassesGiveTheSameBytesOnOneAndFourThreads)
         [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 4); },
         [](auto f, auto i, auto o) { return f->SchachbrettFilter(2, i, o, 6); },
         [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->MedianFilterBild(1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->MedianFilterBild(2, i, o, 0); },
     };
     for (std::size_t n = 0; n < faelle.size(); ++n) {
         omp_set_num_threads(1);
@@ -551,4 +554,24 @@ TEST(BildAlgorithmenFilter, RecursiveLowPassModesAndVariants)
     Image r4;
     EXPECT_EQ(lauf(2, 5, 0, r4).samples, b1.samples);
     EXPECT_EQ(r4.samples, r1.samples);
+}
+
+TEST(BildAlgorithmenFilter, MedianOfNineOverTheWholeRangeAndInPlace)
+{
+    const Image in = testsupport::Noisy(30, 27, 30000, 29000, 8);
+    const Image out = Lauf([](auto f, auto i, auto o) { return f->MedianFilterBild(1, i, o, 0); }, in);
+    for (int r = 1; r < in.rows - 1; ++r)
+        for (int c = 1; c < in.columns - 1; ++c) {
+            std::vector<uint16_t> w;
+            for (int i = -1; i <= 1; ++i)
+                for (int j = -1; j <= 1; ++j)
+                    w.push_back(in.at(r + i, c + j));
+            std::nth_element(w.begin(), w.begin() + 4, w.end());
+            ASSERT_EQ(out.at(r, c), w[4]) << r << "," << c;
+        }
+    Facade f;
+    Image bild = in;
+    CI2Matrix b = bild.view();
+    EXPECT_EQ(f->MedianFilterBild(1, &b, &b, 0), 0);
+    EXPECT_EQ(bild.samples, out.samples);
 }
