@@ -78,3 +78,31 @@ void Maske16(benchmark::State& state)
 
 BENCHMARK(Sigma004)->Name("SigmaMoireFilter004/RGB")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Maske16)->Name("MaskMoireFilter000/RGB16Maske8")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#include "BPMoireFilter000.h"
+
+namespace {
+
+void BP013(benchmark::State& state)
+{
+    static std::vector<uint16_t> aus[3];
+    static CI2Matrix m[3];
+    for (int k = 0; k < 3; ++k)
+        if (aus[k].empty()) {
+            aus[k].resize(std::size_t(kSide) * kSide);
+            m[k] = CI2Matrix{kSide, kSide, aus[k].data()};
+        }
+    Timed(state, [](Planes& p) {
+        BPMoireFilter013 f;
+        CTimeTable log;
+        f.SetTimeTable(&log);
+        CBereich_Offset region;
+        region.top = region.left = 0;
+        region.bottom = region.right = kSide - 1;
+        return f.Filterung(&region, &p.m[0], &p.m[1], &p.m[2], &m[0], &m[1], &m[2]);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BP013)->Name("BPMoireFilter013/RGB")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
