@@ -40,6 +40,9 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     Weitergeben(251);
     Weitergeben(501);
     Weitergeben(2000);
+    // The stored border mode starts at all four strips while the block's
+    // own int reads 0 until the block is set.
+    randModus = 1;
 }
 
 RalixInterpolationsInterface1::~RalixInterpolationsInterface1()

@@ -153,6 +153,12 @@ public:
     virtual int FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                             CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2,
                                             int* z3) = 0;
+    // The complete demosaicing of a region into region-sized planes: core
+    // run, border strips or mirrored or zeroed borders by the border mode,
+    // and the sieve moire filter when block 2000's first switch is on; the
+    // timing logs and the monitor's progress cover the whole chain.
+    virtual int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                         CI2Matrix* e1, CI2Matrix* e2) = 0;
     // Border pixels the algorithm needs around a region; 60 for numbers it
     // does not know.
     virtual int AlgorithmusRand(int nummer) = 0;
@@ -250,6 +256,8 @@ public:
     int RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* liste) override;
     int FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                     CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
+    int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                 CI2Matrix* e1, CI2Matrix* e2) override;
     int AlgorithmusRand(int nummer) override;
     int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     int SiebmoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
@@ -278,6 +286,16 @@ public:
     // thrown by a step is returned.
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
+    // Core run, then the borders by the border mode; the first failing
+    // step's status.
+    virtual int FarbinterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                         CI2Matrix* e1, CI2Matrix* e2);
+    // One border strip (0 left and any unknown type, 1 right, 2 bottom, 3
+    // top) recomputed on a mirrored copy of the mosaic around it; 0, 2 no
+    // memory for the strip, 8 the strip cannot be filled or written back,
+    // or the core run's status.
+    virtual int FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                              CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2);
     // The family slot holds an object of the variant, up to date with the
     // blocks; 0. Throw 7 for a variant the family does not have (the slot
     // keeps its object) and 2 when the object cannot be allocated (the slot
@@ -419,6 +437,11 @@ public:
     CBereich_Offset arbeitsBereich;
     // Rows and columns of the latest border strip.
     int streifenGroesse[2] = {0, 0};
+    // Block 2000's int 8 as the border mode of the demosaicing runs with
+    // borders: 0 zero, 1 all four strips, else strips by bits 2, 4, 8, 16
+    // (left, right, top, bottom) and the other borders mirrored. 1 until the
+    // block is set.
+    int randModus = 1;
 
 private:
     struct PrmBlock {

@@ -214,6 +214,7 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
     case 2000:
         farbGlaettung001.SetzeParameter(b.i, b.d);
         farbGlaettung002.SetzeParameter(b.i, b.d);
+        randModus = b.i[8];
         break;
     case 4001:
         // Ints 0-3 are the thresholds of four sieve filters; 007 reads its own

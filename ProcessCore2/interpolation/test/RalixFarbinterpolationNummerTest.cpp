@@ -300,3 +300,144 @@ TEST(RalixFarbinterpolation, SieveMoireAndSmoothingByNumber)
     EXPECT_EQ(f->FarbGlaetten(9003, &vr, &vg, &vb, &var, &vag, &vab), 0);
     EXPECT_EQ(f->ueberwachung.gesamt, f->farbGlaettung002.AnzahlSchritte());
 }
+
+namespace {
+
+struct Drei {
+    Image r, g, b;
+    CI2Matrix vr, vg, vb;
+    Drei(int rows, int columns, uint16_t fill = 0)
+        : r(rows, columns, fill), g(rows, columns, fill), b(rows, columns, fill), vr(r.view()), vg(g.view()),
+          vb(b.view())
+    {
+    }
+};
+
+void Randmodus(RalixInterpolationsInterface1& f, int modus, int schalter = 0)
+{
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    f.HolePrmWerte(2000, iw, dw);
+    iw[0] = schalter;
+    iw[8] = modus;
+    f.SetzePrmWerte(2000, iw, dw);
+}
+
+} // namespace
+
+TEST(RalixFarbinterpolation, BordersByTheBorderMode)
+{
+    Image mosaik;
+    mosaik.rows = 80;
+    mosaik.columns = 96;
+    mosaik.samples = fixtures::Random(80, 96, 21u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(20, 24, 59, 71, 2);
+    const int H = 40, W = 48, rand = 6;
+
+    {
+        auto f = Neu();
+        Randmodus(*f, 0);
+        Drei e(H, W, 9);
+        ASSERT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &e.vr, &e.vg, &e.vb), 0);
+        for (const Image* p : {&e.r, &e.g, &e.b})
+            for (int r = 0; r < H; ++r)
+                for (int c = 0; c < W; ++c) {
+                    const bool aussen = r < rand || c < rand || r >= H - rand || c >= W - rand;
+                    if (aussen) {
+                        ASSERT_EQ(p->at(r, c), 0) << r << "," << c;
+                    }
+                }
+        EXPECT_NE(e.g.at(H / 2, W / 2), 0);
+    }
+
+    const struct {
+        int modus;
+        std::vector<std::string> eintraege;
+    } faelle[] = {
+        {6, {"Kernbereich", "Linker Rand", "Rechter Rand", "Randspiegelung"}},
+        {1, {"Kernbereich", "Linker Rand", "Rechter Rand", "Oberer Rand", "Unterer Rand"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.modus);
+        auto f = Neu();
+        Randmodus(*f, fall.modus);
+        f->schrittTabelle->Reset();
+        Drei e(H, W);
+        ASSERT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &e.vr, &e.vg, &e.vb), 0);
+        const std::vector<std::string> labels = testsupport::Labels(*f->schrittTabelle);
+        const std::vector<int> ids = testsupport::Ids(*f->schrittTabelle);
+        ASSERT_EQ(labels.size(), fall.eintraege.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i].substr(0, fall.eintraege[i].size() + 3), fall.eintraege[i] + " : ");
+            EXPECT_EQ(ids[i], int(i) + 1);
+        }
+        if (fall.modus == 6) {
+            // Top and bottom mirror the rows next to them.
+            for (int c = 0; c < W; ++c) {
+                EXPECT_EQ(e.g.at(rand - 1, c), e.g.at(rand, c));
+                EXPECT_EQ(e.g.at(H - rand, c), e.g.at(H - rand - 1, c));
+            }
+        }
+    }
+
+    // Strips computed on copies with real neighbours equal a core run over a
+    // larger region cut to this one, corners included.
+    auto f = Neu();
+    Drei e(H, W), gross(H + 24, W + 24);
+    ASSERT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &e.vr, &e.vg, &e.vb), 0);
+    CBereich_Offset weit = Bereich(8, 12, 71, 83, 2);
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2018, &weit, &m, &gross.vr, &gross.vg, &gross.vb), 0);
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+            ASSERT_EQ(e.r.at(r, c), gross.r.at(r + 12, c + 12)) << r << "," << c;
+            ASSERT_EQ(e.g.at(r, c), gross.g.at(r + 12, c + 12)) << r << "," << c;
+            ASSERT_EQ(e.b.at(r, c), gross.b.at(r + 12, c + 12)) << r << "," << c;
+        }
+
+    // With the flag byte set the core run writes full-size planes at the
+    // region's place, and the strips, computed alike, land there too.
+    Drei voll(80, 96);
+    CBereich_Offset mitFlag = b;
+    mitFlag.flag = 1;
+    ASSERT_EQ(f->FarbinterpolationMitRand(2018, &mitFlag, &m, &voll.vr, &voll.vg, &voll.vb), 0);
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c)
+            if (r < rand || c < rand || r >= H - rand || c >= W - rand) {
+                ASSERT_EQ(voll.g.at(20 + r, 24 + c), e.g.at(r, c)) << r << "," << c;
+            }
+}
+
+TEST(RalixFarbinterpolation, RegionRunTakesTheFilterPathOnlyWhereAsked)
+{
+    Image mosaik;
+    mosaik.rows = 64;
+    mosaik.columns = 64;
+    mosaik.samples = fixtures::Random(64, 64, 5u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(8, 8, 55, 55, 0);
+    const struct {
+        int nummer, schalter;
+        bool filter;
+    } faelle[] = {{2015, 1, true}, {2018, 1, false}, {2109, 1, false}, {2015, 0, false}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.nummer << " switch " << fall.schalter);
+        auto f = Neu();
+        Randmodus(*f, 1, fall.schalter);
+        Drei e(48, 48);
+        ASSERT_EQ(f->FarbinterpolationBereich(fall.nummer, &b, &m, &e.vr, &e.vg, &e.vb), 0);
+        const std::vector<std::string> labels = testsupport::Labels(*f->schrittTabelle);
+        const std::vector<int> ids = testsupport::Ids(*f->schrittTabelle);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels[0], "Start : 48 48 0 0");
+        const bool siebmoire = labels.back().rfind("SendCounter : ", 0) == 0;
+        EXPECT_EQ(siebmoire, fall.filter);
+        if (fall.filter) {
+            EXPECT_EQ(ids.back(), 7);
+        }
+        EXPECT_FALSE(f->PrmGeaendert(2000));
+        EXPECT_FALSE(f->laufAktiv);
+        EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
+        EXPECT_EQ(f->ueberwachung.position, f->ueberwachung.gesamt);
+    }
+}
