@@ -1,6 +1,7 @@
 #include "FarbTransformationKernel.h"
 
 #include "BandRunner.h"
+#include "PixelStuecke.h"
 #include "FarbtransformationsKoeffizienten000.h"
 
 #include <algorithm>
@@ -11,33 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Pixels per band: large enough that a band's start-up cost vanishes, small
-// enough that 16-MPix planes give every core many bands.
-constexpr std::size_t kStueck = std::size_t(1) << 15;
-
-std::size_t Pixel(int dim1, int dim2)
-{
-    return dim1 > 0 && dim2 > 0 ? std::size_t(dim1) * std::size_t(dim2) : 0;
-}
-
-// f(begin, end) over pixel ranges of n, on all cores.
-template <class F>
-void Stueckweise(std::size_t n, F f)
-{
-    if (n == 0)
-        return;
-    std::size_t stueck = kStueck;
-    while ((n + stueck - 1) / stueck > std::size_t(INT_MAX))
-        stueck *= 2;
-    BandRunner{static_cast<int>((n + stueck - 1) / stueck), 1, 0}.Run([&](int a, int b) {
-        const std::size_t begin = std::size_t(a) * stueck;
-        const std::size_t end = std::min(n, std::size_t(b) * stueck);
-        if (begin < end)
-            f(begin, end);
-        return 0;
-    });
-}
 
 // One integer transformation: inputs min(x - offset, grenze[k]), the
 // accumulator's saturation rule and, where given, the output table.
@@ -173,7 +147,7 @@ void Ebenen(const Form& f, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint1
 {
     const bool schmal = Passt32(f);
     const bool sechzehn = Passt16(f);
-    Stueckweise(Pixel(dim1, dim2), [&](std::size_t begin, std::size_t end) {
+    PixelStuecke(PixelAnzahl(dim1, dim2), [&](std::size_t begin, std::size_t end) {
         if (sechzehn) {
             Pixelschleife16(f, p0, p1, p2, begin, end);
         } else if (f.tabelle) {
@@ -260,7 +234,7 @@ int Gleitkomma(int maximum, const double* matrix, int dim1, int dim2, uint16_t* 
     for (int k = 0; k < 9; ++k)
         m[k] = static_cast<T>(matrix[k]);
     const T obergrenze = T(maximum);
-    Stueckweise(Pixel(dim1, dim2), [&](std::size_t begin, std::size_t end) {
+    PixelStuecke(PixelAnzahl(dim1, dim2), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const T x0 = T(std::min<int>(p0[i], maximum));
             const T x1 = T(std::min<int>(p1[i], maximum));
@@ -374,7 +348,7 @@ int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, i
             tabellen[std::size_t(k) * n + i] = double(i) * matrix[k];
     const double* t = tabellen.data();
     const double obergrenze = double(maximum);
-    Stueckweise(Pixel(dim1, dim2), [&](std::size_t begin, std::size_t end) {
+    PixelStuecke(PixelAnzahl(dim1, dim2), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const std::size_t x[3] = {std::min<std::size_t>(p0[i], std::size_t(maximum)),
                                       std::min<std::size_t>(p1[i], std::size_t(maximum)),
@@ -403,7 +377,7 @@ int CI2Matrix::FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maxim
     uint16_t* a = data;
     uint16_t* b = second.data;
     uint16_t* c = third.data;
-    Stueckweise(Pixels(), [&](std::size_t begin, std::size_t end) {
+    PixelStuecke(Pixels(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const int x = a[i], y = b[i], z = c[i];
             const int d = std::max({table[x] - x, table[y] - y, table[z] - z});
