@@ -211,6 +211,10 @@ TEST(BildAlgorithmenCluster, DropClusteringRaisesThresholdToMaximum)
     TropfenClusterung000 tropfen;
     tropfen.Clusterung(16383, &d, &r);
     EXPECT_EQ(ref.samples, aus.samples);
+    // The raised threshold shows in the wall the clustering puts around
+    // the input: one above the larger of the threshold and every sample.
+    EXPECT_EQ(16384, ein.at(0, 0));
+    EXPECT_EQ(direkt.samples, ein.samples);
 }
 
 TEST(MaximumSuche000, PlateausAndBordersReportNothing)
