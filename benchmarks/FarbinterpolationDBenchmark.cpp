@@ -1,11 +1,12 @@
-// Colour-tone demosaicing D001 (two smoothing passes), D012 and D013 on a
+// Colour-tone demosaicing D001 (two smoothing passes), D012, D013, D017 (two
+// green passes), D019 and the green-only run of D018 on a
 // 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values), in
 // row bands whose halo is the class's own margin, at 1 and 8 threads. MPix/s
 // counts 10^6 mosaic samples per second of wall time; PSNR compares with the
 // scene away from the edges; "same" is 1 when the output equals the
 // one-thread output byte for byte.
 
-#include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD019.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 
@@ -43,6 +44,19 @@ struct Planes {
             }
         return h;
     }
+    // The green plane away from the edges, where a green-only run defines
+    // it.
+    uint64_t HashGreen(int margin) const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        for (int r = margin; r < kSide - margin; ++r)
+            for (int c = margin; c < kSide - margin; ++c) {
+                const uint16_t s = p[1][std::size_t(r) * kSide + std::size_t(c)];
+                h = (h ^ (s & 0xff)) * 1099511628211ULL;
+                h = (h ^ (s >> 8)) * 1099511628211ULL;
+            }
+        return h;
+    }
 };
 
 struct Scene {
@@ -60,7 +74,7 @@ Scene& TheScene()
 template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
 {
     auto o = std::make_unique<T>();
-    const int record[8] = {0, 0, 0, 0, 2, 1, 100, 0};
+    const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
     o->SetzeParameter(record, nullptr);
     return o;
 }
@@ -73,6 +87,20 @@ template <class T> int Run(Planes& out)
         TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             return Make<T>()->Farbinterpolation(&b, &m, e[0], e[1], e[2]);
         });
+}
+
+// The green plane alone; the colour planes keep what they hold.
+int RunGruen(Planes& out)
+{
+    CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
+    const int rand = Make<BMFarbinterpolationD018>()->GesamtRand();
+    return FarbinterpolationBaender{rand, 256, rand}.Run(TheScene().m, kPhase, 0, planes,
+                                                         [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+                                                             BMFarbinterpolationD018 o;
+                                                             const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
+                                                             o.SetzeParameter(record, nullptr);
+                                                             return o.GruenInterpolation(&b, &m, e[1]);
+                                                         });
 }
 
 template <class T> void Measure(benchmark::State& state)
@@ -93,6 +121,26 @@ template <class T> void Measure(benchmark::State& state)
     state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, Make<T>()->GesamtRand() + 2);
 }
 
+void MeasureGruen(benchmark::State& state)
+{
+    TheScene();
+    Planes out;
+    omp_set_num_threads(1);
+    RunGruen(out);
+    const uint64_t reference = out.HashGreen(20);
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state)
+        if (RunGruen(out) != 0)
+            state.SkipWithError("the run refused the frame");
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["same"] = out.HashGreen(20) == reference ? 1 : 0;
+    // PSNR of the green plane alone: the scene's planes stand in for red
+    // and blue.
+    const uint16_t* three[3] = {TheScene().scene.planes[0].data(), out.p[1].data(), TheScene().scene.planes[2].data()};
+    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, 20);
+}
+
 }  // namespace
 
 BENCHMARK(Measure<BMFarbinterpolationD001>)
@@ -111,6 +159,27 @@ BENCHMARK(Measure<BMFarbinterpolationD012>)
     ->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolationD013>)
     ->Name("BMFarbinterpolationD013")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolationD017>)
+    ->Name("BMFarbinterpolationD017/r2")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolationD019>)
+    ->Name("BMFarbinterpolationD019")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(MeasureGruen)
+    ->Name("BMFarbinterpolationD018/GruenInterpolation")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")

@@ -95,7 +95,8 @@ public:
     template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
     template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
     template <class K> void GruenHypothesen(std::ptrdiff_t q, std::ptrdiff_t p);
-    template <class K> void Glaettung(int basis);
+    // Returns the index of the step after the smoothing.
+    template <class K> int Glaettung(int basis);
     template <class K>
     int LaufD001(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 

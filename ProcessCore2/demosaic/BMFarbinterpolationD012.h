@@ -25,8 +25,11 @@ public:
     long long schaetzRest = 0;
 
     template <class K> int GruenAusGewichteten(const uint16_t* site);
-    template <class K> void GruenSchritt(int index);
-    template <class K> void TonInterpolationSchritt(int index);
+    // Steps from the initialisation's log entry to the return to the mosaic
+    // after the green re-estimation; the index of the next step.
+    template <class K> int GruenStufen();
+    template <class K> int GruenSchritt(int index);
+    template <class K> int TonInterpolationSchritt(int index);
     template <class K>
     int LaufD012(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 

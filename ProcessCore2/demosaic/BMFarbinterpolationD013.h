@@ -46,7 +46,7 @@ public:
 
     template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
     template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
-    template <class K> void Glaettung(int basis);
+    template <class K> int Glaettung(int basis);
 
 protected:
     // One hypothesis of the paired estimate.

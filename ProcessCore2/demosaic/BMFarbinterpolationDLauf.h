@@ -4,7 +4,7 @@
 // class: included by the classes' sources only.
 
 #include "AblaufUeberwachung.h"
-#include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD019.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -96,7 +96,7 @@ template <class K> void BMFarbinterpolationD001::GruenHypothesen(std::ptrdiff_t 
     w[pb + 1] = uint16_t(k.K::GruenVertikal(quelle + qb));
 }
 
-template <class K> void BMFarbinterpolationD001::Glaettung(int basis)
+template <class K> int BMFarbinterpolationD001::Glaettung(int basis)
 {
     const std::ptrdiff_t es = ebeneSpalten;
     uint16_t* m2 = w2->data;
@@ -123,6 +123,7 @@ template <class K> void BMFarbinterpolationD001::Glaettung(int basis)
         std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ", glaettungsZaehler);
         SchrittProtokoll(text);
     }
+    return basis + 2 * std::max(glaettungen, 0);
 }
 
 template <class K>
@@ -265,7 +266,7 @@ template <class K> int BMFarbinterpolationD012::GruenAusGewichteten(const uint16
     return Gewichtet(h, eh, v, ev);
 }
 
-template <class K> void BMFarbinterpolationD012::GruenSchritt(int index)
+template <class K> int BMFarbinterpolationD012::GruenSchritt(int index)
 {
     // Plane 1 holds the full green image of the weighting; cells one column
     // on put the measured greens at TL and BR, which get new estimates, and
@@ -282,9 +283,14 @@ template <class K> void BMFarbinterpolationD012::GruenSchritt(int index)
         p2[p] = uint16_t(GruenAusGewichteten<K>(quelle + q));
     });
     SchrittProtokoll("GruenAufBlauInterpolation1...");
+    // Back to the mosaic, one more column on: TL and BR are colour sites
+    // again.
+    ++ebeneStartSpalte;
+    GeometrieZurueck();
+    return index + 1;
 }
 
-template <class K> void BMFarbinterpolationD012::TonInterpolationSchritt(int index)
+template <class K> int BMFarbinterpolationD012::TonInterpolationSchritt(int index)
 {
     Schritt(index);
     const std::ptrdiff_t es = ebeneSpalten;
@@ -295,6 +301,39 @@ template <class K> void BMFarbinterpolationD012::TonInterpolationSchritt(int ind
         }
     });
     SchrittProtokoll("FarbtonInterpolation...");
+    return index + 1;
+}
+
+template <class K> int BMFarbinterpolationD012::GruenStufen()
+{
+    K& k = static_cast<K&>(*this);
+    const std::ptrdiff_t es = ebeneSpalten;
+    zeiten.Reset();
+    SchrittProtokoll("ParameterInitUndCheck");
+
+    Schritt(0);
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    SchrittProtokoll("GruenAufBlauInterpolation...");
+
+    Schritt(1);
+    kntAnz = extAnz = 0;
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        k.template TonHypothesen<K>(q, p, false);
+        k.template TonHypothesen<K>(q, p, true);
+    });
+    ProtokollTon();
+
+    Schritt(2);
+    const std::ptrdiff_t qs = bildSpalten;
+    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        const std::ptrdiff_t pb = p + es + 1;
+        p1[p + 1] = quelle[q + 1];
+        p1[p + es] = quelle[q + qs];
+        p1[p] = uint16_t(GruenWichtung(p, p + 1));
+        p1[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+    });
+    SchrittProtokoll("GruenWichtungAufRot...");
+    return k.template GruenSchritt<K>(3);
 }
 
 template <class K>
@@ -314,43 +353,10 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
         return status;
     }
     PufferWaechter waechter{*this};
-    const int n = std::max(glaettungen, 0);
     const std::ptrdiff_t es = ebeneSpalten;
-    zeiten.Reset();
-    SchrittProtokoll("ParameterInitUndCheck");
-
-    Schritt(0);
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
-    SchrittProtokoll("GruenAufBlauInterpolation...");
-
-    Schritt(1);
-    kntAnz = extAnz = 0;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-        k.template TonHypothesen<K>(q, p, false);
-        k.template TonHypothesen<K>(q, p, true);
-    });
-    ProtokollTon();
-
+    int index = GruenStufen<K>();
     {
-        Schritt(2);
-        const std::ptrdiff_t qs = bildSpalten;
-        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-            const std::ptrdiff_t pb = p + es + 1;
-            p1[p + 1] = quelle[q + 1];
-            p1[p + es] = quelle[q + qs];
-            p1[p] = uint16_t(GruenWichtung(p, p + 1));
-            p1[pb] = uint16_t(GruenWichtung(pb, pb + 1));
-        });
-        SchrittProtokoll("GruenWichtungAufRot...");
-    }
-
-    k.template GruenSchritt<K>(3);
-
-    GeometrieZurueck();
-    ++startSpalte;
-    ++ebeneStartSpalte;
-    {
-        Schritt(4);
+        Schritt(index++);
         const std::ptrdiff_t qs = bildSpalten;
         Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
             uint16_t* a = w2->data;
@@ -364,7 +370,7 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
         SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
     }
 
-    Schritt(5);
+    Schritt(index++);
     kntAnz = extAnz = 0;
     Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
         k.template TonEndgueltig<K>(p, false);
@@ -373,10 +379,10 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
     });
     ProtokollTon();
 
-    k.template Glaettung<K>(6);
-    k.template TonInterpolationSchritt<K>(2 * n + 6);
+    index = k.template Glaettung<K>(index);
+    index = k.template TonInterpolationSchritt<K>(index);
 
-    Schritt(2 * n + 7);
+    Schritt(index);
     Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
         for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
             BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
@@ -434,10 +440,10 @@ template <class K> void BMFarbinterpolationD013::TonEndgueltig(std::ptrdiff_t p,
     }
 }
 
-template <class K> void BMFarbinterpolationD013::Glaettung(int basis)
+template <class K> int BMFarbinterpolationD013::Glaettung(int basis)
 {
     if (glaettungen <= 0)
-        return;
+        return basis;
     const std::ptrdiff_t es = ebeneSpalten;
     uint16_t* m2 = w2->data;
     uint16_t* m3 = w3->data;
@@ -487,4 +493,98 @@ template <class K> void BMFarbinterpolationD013::Glaettung(int basis)
         std::snprintf(text, sizeof text, "FarbtonGlaettung1... Anz %d ", glaettungsZaehler);
         SchrittProtokoll(text);
     }
+    return basis + 2 * std::max(glaettungen, 0);
+}
+
+// ---------------------------------------------------------------- D015 to D019
+
+template <class K> int BMFarbinterpolationD015::TonInterpolationSchritt(int index)
+{
+    Schritt(index);
+    // Integer sums cannot overflow below 0x4000.
+    const bool ganz = GwMax <= 0x3fff;
+    const std::ptrdiff_t es = ebeneSpalten;
+    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p + 1, p + es}) {
+            if (ganz)
+                BMFarbinterpolationD013::FarbtonInterpolationInt(p1 + s, p3 + s, p2 + s);
+            else
+                BMFarbinterpolationD013::FarbtonInterpolationFloat(p1 + s, p3 + s, p2 + s);
+        }
+    });
+    SchrittProtokoll(ganz ? "FarbtonInterpolationInt..." : "FarbtonInterpolationFloat...");
+    return index + 1;
+}
+
+template <class Basis> template <class K> int BMFarbinterpolationGruenWiederholung<Basis>::GruenSchritt(int index)
+{
+    this->AusgabeGeometrieSetzen();
+    const int n = Durchlaeufe();
+    const uint16_t* von = this->p1;
+    uint16_t* nach = n % 2 ? this->p2 : this->p3;
+    for (int d = 0; d < n; ++d) {
+        // One column on: odd passes re-estimate the measured greens, even
+        // ones the red and blue sites.
+        ++this->startSpalte;
+        ++this->ebeneStartSpalte;
+        this->SchrittBeginn(index++);
+        GruenDurchlaufStart(von, nach);
+        const std::ptrdiff_t qs = this->bildSpalten, es = this->ebeneSpalten;
+        const uint16_t* q0 = this->quelle;
+        uint16_t* z = ziel;
+        this->Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+            z[p + 1] = q0[q + 1];
+            z[p + es] = q0[q + qs];
+            z[p + es + 1] = uint16_t(this->template GruenAusGewichteten<K>(q0 + q + qs + 1));
+            z[p] = uint16_t(this->template GruenAusGewichteten<K>(q0 + q));
+        });
+        this->SchrittProtokoll("GruenAufBlauInterpolation1...");
+        if (nach == this->p2) {
+            von = this->p2;
+            nach = this->p3;
+        } else {
+            von = this->p3;
+            nach = this->p2;
+        }
+    }
+    // An even total shift keeps the cells of the later steps where the
+    // steps before the passes had them.
+    if (n % 2)
+        ++this->ebeneStartSpalte;
+    this->GeometrieZurueck();
+    return index;
+}
+
+template <class Basis> template <class K> int BMFarbinterpolationTonPaesse<Basis>::TonInterpolationSchritt(int index)
+{
+    // The integer kernel is the choice of the classes built on D015, where
+    // GwMax allows it.
+    constexpr bool waehlt = std::is_base_of_v<BMFarbinterpolationD015, K>;
+    const bool ganz = waehlt && this->GwMax <= 0x3fff;
+    const char* etikett = !waehlt ? "FarbtonInterpolation..."
+                          : ganz  ? "FarbtonInterpolationInt..."
+                                  : "FarbtonInterpolationFloat...";
+    const std::ptrdiff_t es = this->ebeneSpalten;
+    uint16_t* t1 = this->p1;
+    uint16_t* t3 = this->p3;
+    const uint16_t* g = this->p2;
+    auto pass = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+        this->Schritt(index++);
+        this->Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+            for (std::ptrdiff_t s : {p + a, p + b}) {
+                if (ganz)
+                    this->BMFarbinterpolationD013::FarbtonInterpolationInt(t1 + s, t3 + s, g + s);
+                else
+                    this->BMFarbinterpolationD013::FarbtonInterpolationFloat(t1 + s, t3 + s, g + s);
+            }
+        });
+        this->SchrittProtokoll(etikett);
+    };
+    // Green sites; then the red and blue sites (one column on) from the
+    // tones just written around them; then the green sites again.
+    pass(1, es);
+    pass(2, es + 1);
+    if (this->glaettungen > 0)
+        pass(1, es);
+    return index;
 }

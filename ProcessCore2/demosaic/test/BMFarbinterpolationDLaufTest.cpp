@@ -1,4 +1,4 @@
-#include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD019.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -303,5 +304,301 @@ TEST(BMFarbinterpolationDLauf, BandsGiveTheWholeFrameRunOnAnyThreadCount)
                     abweichend += ergebnis[0][p][std::size_t(y) * 160 + std::size_t(x)] != ganz.e[p].at(y, x);
             EXPECT_EQ(abweichend, 0) << "plane " << p;
         }
+    }
+}
+
+// ------------------------------------------------- repeated green, tone passes
+
+namespace {
+
+void Parameter4(BMFarbinterpolationD000& o, int n, int k, int schwelle, int wiederholungen)
+{
+    const int rec[8] = {0, 0, 0, 0, n, k, schwelle, wiederholungen};
+    o.SetzeParameter(rec, nullptr);
+}
+
+// Runs a class on a mosaic with the given GwMax; the planes and the log.
+struct Ergebnis {
+    std::vector<uint16_t> e[3];
+    std::vector<std::string> log;
+};
+Ergebnis Ausfuehren(BMFarbinterpolationD000& o, const Image& m, int phase, int gwMax = 0x3fff)
+{
+    Lauf l(m, phase);
+    o.GwMax = gwMax;
+    EXPECT_EQ(l.Run(o), 0);
+    Ergebnis r;
+    for (int p = 0; p < 3; ++p)
+        r.e[p] = l.e[p].samples;
+    r.log = Praefixe(o.Zeiten());
+    return r;
+}
+
+int Zaehle(const std::vector<std::string>& log, const std::string& label)
+{
+    return int(std::count(log.begin(), log.end(), label));
+}
+
+}  // namespace
+
+TEST(BMFarbinterpolationDLauf, RepeatParametersAndMargins)
+{
+    BMFarbinterpolationD017 o;
+    Parameter4(o, 12, 3, -5, 9);
+    int rec[8] = {};
+    o.HoleParameter(rec);
+    EXPECT_EQ(rec[4], 10);
+    EXPECT_EQ(rec[5], 3);
+    EXPECT_EQ(rec[6], 0);
+    EXPECT_EQ(rec[7], 6);
+    // Counts below 1 are kept as given; the runs still make one pass.
+    Parameter4(o, 2, 1, 100, -3);
+    o.HoleParameter(rec);
+    EXPECT_EQ(rec[7], -3);
+    for (int n : {0, 2, 10})
+        for (int r : {1, 2, 6}) {
+            BMFarbinterpolationD016 a;
+            BMFarbinterpolationD018 b;
+            Parameter4(a, n, 1, 100, r);
+            Parameter4(b, n, 1, 100, r);
+            EXPECT_EQ(a.GesamtRand(), 18);
+            EXPECT_EQ(b.GesamtRand(), 18);
+        }
+}
+
+TEST(BMFarbinterpolationDLauf, KernelChoiceAndRepeatOneMatchTheBaseClasses)
+{
+    const fixtures::ColourScene s = fixtures::MakeColourScene(80, 72);
+    const Image m = SzenenMosaik(s, 2);
+    for (int n : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "n " << n);
+        BMFarbinterpolationD013 d13;
+        BMFarbinterpolationD015 d15;
+        BMFarbinterpolationD016 d16;
+        BMFarbinterpolationD017 d17;
+        for (BMFarbinterpolationD000* o :
+             {static_cast<BMFarbinterpolationD000*>(&d13), static_cast<BMFarbinterpolationD000*>(&d15),
+              static_cast<BMFarbinterpolationD000*>(&d16), static_cast<BMFarbinterpolationD000*>(&d17)})
+            Parameter4(*o, n, 1, 100, 1);
+        const Ergebnis a13 = Ausfuehren(d13, m, 2), a15 = Ausfuehren(d15, m, 2);
+        const Ergebnis a16 = Ausfuehren(d16, m, 2), a17 = Ausfuehren(d17, m, 2);
+        EXPECT_EQ(int(a15.log.size()), 2 * n + 9);
+        EXPECT_EQ(a15.log[a15.log.size() - 2], "FarbtonInterpolationInt...");
+        // One repeat is the base's run, log and planes.
+        EXPECT_EQ(a16.log, a13.log);
+        EXPECT_EQ(a17.log, a15.log);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(a16.e[p], a13.e[p]) << p;
+            EXPECT_EQ(a17.e[p], a15.e[p]) << p;
+        }
+        // Above 0x3fff the float kernel: D013's planes.
+        const Ergebnis f13 = Ausfuehren(d13, m, 2, 0x4000), f15 = Ausfuehren(d15, m, 2, 0x4000);
+        EXPECT_EQ(f15.log[f15.log.size() - 2], "FarbtonInterpolationFloat...");
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(f15.e[p], f13.e[p]) << p;
+        // The progress bookkeeping counts one step more than D013's.
+        Lauf l(m, 2);
+        d13.SetzeBereichUndBild(&l.b, &l.m);
+        d16.SetzeBereichUndBild(&l.b, &l.m);
+        EXPECT_EQ(d16.schrittAnzahl, d13.schrittAnzahl + 1);
+    }
+}
+
+TEST(BMFarbinterpolationDLauf, GreenPassesPingPongAndEndInTheGreenPlane)
+{
+    // Aborted at the first row pair of the second pass: the first pass has
+    // filled the second colour plane, the green plane is still untouched
+    // below the second pass's first rows.
+    BMFarbinterpolationD016 o;
+    Parameter4(o, 2, 1, 100, 2);
+    for (int& g : o.gewicht)
+        g = 1;
+    Lauf l(Image(40, 40, 5000), 0);
+    AblaufUeberwachung mon;
+    mon.gesamt = 1 << 30;
+    mon.meldeIntervall = 1;
+    testsupport::ProgressRecorder rec;
+    rec.abortAt = 18 + 16 + 14 + 12 + 1;
+    rec.Attach(mon, 5);
+    o.SetzeUeberwachung(&mon);
+    EXPECT_THROW(l.Run(o), int);
+    EXPECT_EQ(Praefixe(o.Zeiten()).back(), "GruenAufBlauInterpolation1...");
+    EXPECT_EQ(o.Zeiten().Size(), 5);
+    EXPECT_FALSE(o.w1->data || o.w2->data || o.w3->data);
+    for (int y = 16; y < 24; ++y)
+        for (int x = 16; x < 24; ++x) {
+            EXPECT_EQ(l.e[2].at(y, x), 5000);
+            EXPECT_EQ(l.e[1].at(y, x), 0);
+        }
+    // Run to the end: the log has 8 + repeat + 2 n entries, two green
+    // passes among them, and a repeat count below 1 runs as 1.
+    const fixtures::ColourScene s = fixtures::MakeColourScene(64, 64);
+    const Image m = SzenenMosaik(s, 1);
+    BMFarbinterpolationD017 a, b, c;
+    Parameter4(a, 3, 1, 100, 2);
+    Parameter4(b, 2, 1, 100, -3);
+    Parameter4(c, 2, 1, 100, 1);
+    const Ergebnis ra = Ausfuehren(a, m, 1), rb = Ausfuehren(b, m, 1), rc = Ausfuehren(c, m, 1);
+    EXPECT_EQ(int(ra.log.size()), 8 + 2 + 6);
+    EXPECT_EQ(Zaehle(ra.log, "GruenAufBlauInterpolation1..."), 2);
+    EXPECT_EQ(rb.log, rc.log);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(rb.e[p], rc.e[p]) << p;
+}
+
+TEST(BMFarbinterpolationDLauf, TonePassesReplaceTheSmoothing)
+{
+    const fixtures::ColourScene s = fixtures::MakeColourScene(72, 64);
+    const Image m = SzenenMosaik(s, 3);
+    struct Fall {
+        int n, schwelle, r;
+    } faelle[] = {{0, 100, 1}, {1, 100, 2}, {7, 0, 2}, {2, 500, 3}};
+    std::vector<Ergebnis> positiv;
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "n " << f.n << " r " << f.r);
+        BMFarbinterpolationD018 d18;
+        BMFarbinterpolationD019 d19;
+        Parameter4(d18, f.n, 1, f.schwelle, f.r);
+        Parameter4(d19, f.n, 1, f.schwelle, f.r);
+        const Ergebnis e18 = Ausfuehren(d18, m, 3);
+        const Ergebnis e19 = Ausfuehren(d19, m, 3);
+        const Ergebnis f19 = Ausfuehren(d19, m, 3, 0x4000);
+        const Ergebnis f18 = Ausfuehren(d18, m, 3, 0x4000);
+        const int paesse = f.n > 0 ? 3 : 2;
+        EXPECT_EQ(int(e18.log.size()), 9 + f.r + (f.n > 0 ? 1 : 0));
+        EXPECT_EQ(Zaehle(e18.log, "FarbtonInterpolation..."), paesse);
+        EXPECT_EQ(Zaehle(e19.log, "FarbtonInterpolationInt..."), paesse);
+        EXPECT_EQ(Zaehle(f19.log, "FarbtonInterpolationFloat..."), paesse);
+        EXPECT_EQ(Zaehle(e18.log, "FarbtonGlaettung..."), 0);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(f19.e[p], f18.e[p]) << p;
+        if (f.n > 0 && f.r == 2)
+            positiv.push_back(e18);
+    }
+    // Neither the size of a positive smoothing count nor the threshold
+    // changes the result.
+    ASSERT_EQ(positiv.size(), 2u);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(positiv[0].e[p], positiv[1].e[p]) << p;
+}
+
+TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
+{
+    const fixtures::ColourScene s = fixtures::MakeColourScene(64, 80);
+    const Image m = SzenenMosaik(s, 0);
+    BMFarbinterpolationD018 voll, gruen;
+    Parameter4(voll, 2, 1, 100, 2);
+    Parameter4(gruen, 2, 1, 100, 2);
+    const Ergebnis e = Ausfuehren(voll, m, 0);
+    Lauf l(m, 0, 7);
+    std::fill(l.e[1].samples.begin(), l.e[1].samples.end(), uint16_t(0));
+    ASSERT_EQ(gruen.GruenInterpolation(&l.b, &l.m, &l.v[1]), 0);
+    // The green plane of the full run inside the margin, and nothing else
+    // touched.
+    const int r = gruen.GesamtRand();
+    int abweichend = 0;
+    for (int y = r; y < 64 - r; ++y)
+        for (int x = r; x < 80 - r; ++x)
+            abweichend += l.e[1].at(y, x) != e.e[1][std::size_t(y) * 80 + std::size_t(x)];
+    EXPECT_EQ(abweichend, 0);
+    EXPECT_EQ(l.e[0].samples, std::vector<uint16_t>(l.e[0].samples.size(), 7));
+    EXPECT_EQ(l.e[2].samples, std::vector<uint16_t>(l.e[2].samples.size(), 7));
+    EXPECT_EQ(l.mosaik.samples, m.samples);
+    const auto log = Praefixe(gruen.Zeiten());
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[4], "GruenAufBlauInterpolation1...");
+    EXPECT_EQ(log[5], "GruenAufBlauInterpolation1...");
+    EXPECT_FALSE(gruen.w1->data || gruen.w2->data || gruen.w3->data);
+    EXPECT_EQ(gruen.ebene1, nullptr);
+
+    // Temporaries that cannot be allocated: 2 thrown, nothing held.
+    CBereich_Offset klein;
+    klein.InitMitOffset(0, 0, 1, 1, 0);
+    CI2Matrix riesig{1 << 20, 1 << 20, l.e[1].samples.data()};
+    EXPECT_THROW(
+        {
+            try {
+                gruen.GruenInterpolation(&klein, &l.m, &riesig);
+            } catch (int c) {
+                EXPECT_EQ(c, 2);
+                throw;
+            }
+        },
+        int);
+    EXPECT_FALSE(gruen.w1->data || gruen.w2->data || gruen.w3->data);
+    // A green plane smaller than the region is refused before any pass.
+    Image schmal(64, 60);
+    CI2Matrix sv = schmal.view();
+    EXPECT_EQ(gruen.GruenInterpolation(&l.b, &l.m, &sv), 1);
+}
+
+TEST(BMFarbinterpolationDLauf, LaterClassesAbortCleanlyKeepQualityAndBand)
+{
+    std::vector<Klasse> spaet = {
+        {"D015", [] { return std::make_unique<BMFarbinterpolationD015>(); }},
+        {"D016", [] { return std::make_unique<BMFarbinterpolationD016>(); }},
+        {"D017", [] { return std::make_unique<BMFarbinterpolationD017>(); }},
+        {"D018", [] { return std::make_unique<BMFarbinterpolationD018>(); }},
+        {"D019", [] { return std::make_unique<BMFarbinterpolationD019>(); }},
+    };
+    const fixtures::ColourScene s = fixtures::MakeColourScene(192, 192);
+    const fixtures::ColourScene b = fixtures::MakeColourScene(200, 96);
+    const Image bm = SzenenMosaik(b, 2);
+    for (const Klasse& k : spaet) {
+        SCOPED_TRACE(k.name);
+        {
+            Lauf l(testsupport::Noisy(40, 40, 3000, 500), 0);
+            auto o = k.neu();
+            for (int& g : o->gewicht)
+                g = 1;
+            AblaufUeberwachung mon;
+            mon.gesamt = 1 << 30;
+            mon.meldeIntervall = 1;
+            testsupport::ProgressRecorder rec;
+            rec.abortAt = 18 + 16 + 14 + 2;
+            rec.Attach(mon, 33);
+            o->SetzeUeberwachung(&mon);
+            int code = 0;
+            try {
+                l.Run(*o);
+            } catch (int c) {
+                code = c;
+            }
+            EXPECT_EQ(code, 33);
+            EXPECT_FALSE(o->w1->data || o->w2->data || o->w3->data);
+        }
+        for (int phase : {1, 2}) {
+            auto o = k.neu();
+            Parameter4(*o, 2, 1, 100, 2);
+            const int r = o->GesamtRand() + 2;
+            Lauf richtig(SzenenMosaik(s, phase), phase), falsch(SzenenMosaik(s, phase), phase ^ 2);
+            ASSERT_EQ(richtig.Run(*o), 0);
+            ASSERT_EQ(falsch.Run(*o), 0);
+            const double gut = fixtures::Psnr(s, richtig.Ebenen(), r);
+            const double schlecht = fixtures::Psnr(s, falsch.Ebenen(), r);
+            std::printf("%s phase %d: PSNR %.2f dB, wrong phase %.2f dB\n", k.name, phase, gut, schlecht);
+            EXPECT_GT(gut, 27.0);
+            EXPECT_LT(schlecht, 27.0);
+        }
+        // Bands: the same bytes on 1 and 4 threads.
+        std::vector<uint16_t> ergebnis[2][3];
+        for (int t = 0; t < 2; ++t) {
+            omp_set_num_threads(t == 0 ? 1 : 4);
+            Lauf l(bm, 2);
+            CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
+            const int rand = k.neu()->GesamtRand();
+            const int status = FarbinterpolationBaender{rand, 32, rand}.Run(
+                l.m, 2, 0, ebenen, [&](CBereich_Offset& r, CI2Matrix& mm, CI2Matrix* const e[3]) {
+                    auto o = k.neu();
+                    Parameter4(*o, 2, 1, 100, 2);
+                    return o->Farbinterpolation(&r, &mm, e[0], e[1], e[2]);
+                });
+            ASSERT_EQ(status, 0);
+            for (int p = 0; p < 3; ++p)
+                ergebnis[t][p] = l.e[p].samples;
+        }
+        omp_set_num_threads(omp_get_num_procs());
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(ergebnis[0][p], ergebnis[1][p]) << p;
     }
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "BMFarbinterpolationD013.h"
+
+// D013's method with the tones at the green sites interpolated in integers
+// where the samples allow it (GwMax at most 0x3fff), else in single
+// precision as D013 does.
+class BMFarbinterpolationD015 : public BMFarbinterpolationD013 {
+public:
+    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+                          CI2Matrix* plane3) override;
+
+    template <class K> int TonInterpolationSchritt(int index);
+};

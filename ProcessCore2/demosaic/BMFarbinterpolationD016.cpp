@@ -1,0 +1,9 @@
+#include "BMFarbinterpolationD016.h"
+
+#include "BMFarbinterpolationDLauf.h"
+
+int BMFarbinterpolationD016::Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1,
+                                               CI2Matrix* plane2, CI2Matrix* plane3)
+{
+    return LaufD012<BMFarbinterpolationD016>(region, mosaic, plane1, plane2, plane3);
+}
