@@ -258,7 +258,7 @@ int BMFarbinterpolation014::BlauTL()
 
 // ---------------------------------------------------------------- kernels
 
-int BMFarbinterpolation014::GruenRichtungsSchaetzung(const uint16_t* p, int schritt)
+double BMFarbinterpolation014::GruenVerhaeltnis(const uint16_t* p, int schritt)
 {
     const std::ptrdiff_t s = schritt;
     const int64_t C = p[0], C0 = p[-2 * s], C2 = p[2 * s], G0 = p[-s], G1 = p[s];
@@ -272,13 +272,18 @@ int BMFarbinterpolation014::GruenRichtungsSchaetzung(const uint16_t* p, int schr
         zaehler = 4 * (G0 * G0 + G1 * G1) + (G0 + G1) * (G0 + G1);
         nenner = 2 * G0 * (C + C0) + 2 * C * (G0 + G1) + 2 * G1 * (C + C2);
     }
-    double g;
     if (nenner != 0)
-        g = double(zaehler) / double(nenner);
-    else
-        g = C != 0 ? double(uint32_t(G0 + G1) / uint32_t(2 * C)) : 1.0;
-    letzteSchaetzung = int(double(C) * g);
-    letzterFehler = int(std::abs(double(G0 + G1) - 2.0 * double(C) * g) + double(std::abs(G1 - G0)));
+        return double(zaehler) / double(nenner);
+    return C != 0 ? double(uint32_t(G0 + G1) / uint32_t(2 * C)) : 1.0;
+}
+
+int BMFarbinterpolation014::GruenRichtungsSchaetzung(const uint16_t* p, int schritt)
+{
+    const std::ptrdiff_t s = schritt;
+    const double g = GruenVerhaeltnis(p, schritt);
+    const double C = p[0], G0 = p[-s], G1 = p[s];
+    letzteSchaetzung = int(C * g);
+    letzterFehler = int(std::abs(G0 + G1 - 2.0 * C * g) + std::abs(G1 - G0));
     return letzteSchaetzung;
 }
 

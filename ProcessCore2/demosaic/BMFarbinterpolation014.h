@@ -82,6 +82,9 @@ public:
 
 protected:
     int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+    // The ratio g of green to colour along a direction that the
+    // directional estimate C x g rests on.
+    static double GruenVerhaeltnis(const uint16_t* p, int schritt);
 
     // The passes of the run that the iterated variants share.
     void RichtungenSchaetzen();

@@ -168,6 +168,40 @@ int BMFarbinterpolation026::FarbPikKorrektur(const uint16_t* g, const uint16_t* 
 
 // -------------------------------------------------------------------- run
 
+void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
+{
+    const int thr = aenderungsSchwelle;
+    std::fill(alternativRot->data, alternativRot->data + alternativRot->Pixels(), uint16_t(0x0101));
+    std::fill(alternativBlau->data, alternativBlau->data + alternativBlau->Pixels(), uint16_t(0x0101));
+    for (iterationsZaehler = 0; iterationsZaehler < iterationsAnzahl; ++iterationsZaehler) {
+        const bool gerade = iterationsZaehler % 2 == 0;
+        for (PikDurchlaufStartRGB(); quelleZeile < quelleEnde; PikNaechstesZeilenpaarRGB())
+            for (PikZeilenStartRGB(); quellePixel < quelleZeilenEnde; PikNaechstesPixelpaarRGB()) {
+                uint16_t* rotZiel = gerade ? pikPixel[0] : ebenePixel[0];
+                uint16_t* rotQuelle = gerade ? ebenePixel[0] : pikPixel[0];
+                uint16_t* blauZiel = gerade ? pikPixel[1] : ebenePixel[2];
+                uint16_t* blauQuelle = gerade ? ebenePixel[2] : pikPixel[1];
+                const uint16_t* g = ebenePixel[1];
+                const std::ptrdiff_t pc = ebeneSpalten;
+                auto verfeinern = [&](uint16_t* ziel, const uint16_t* quelle, std::ptrdiff_t o) {
+                    ziel[o] = std::abs(ziel[o] - quelle[o]) > thr ? uint16_t(FarbPikKorrektur(g + o, quelle + o))
+                                                                    : quelle[o];
+                };
+                verfeinern(rotZiel, rotQuelle, 0);
+                verfeinern(blauZiel, blauQuelle, pc + 1);
+                verfeinern(rotZiel, rotQuelle, 1);
+                verfeinern(rotZiel, rotQuelle, pc);
+                verfeinern(rotZiel, rotQuelle, pc + 1);
+                verfeinern(blauZiel, blauQuelle, 1);
+                verfeinern(blauZiel, blauQuelle, pc);
+                verfeinern(blauZiel, blauQuelle, 0);
+            }
+        if (eintrag)
+            Protokoll(*eintrag, "Rot-Blau Pikiteration");
+    }
+}
+
+
 void BMFarbinterpolation026::Protokoll(int& eintrag, const char* text)
 {
     Zeitprotokoll()->AddEntry(eintrag++, text);
@@ -221,33 +255,7 @@ int BMFarbinterpolation026::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
     RotBlauAusDifferenzen();
     Protokoll(eintrag, "Rot-Blau Initialisierung");
 
-    std::fill(alternativRot->data, alternativRot->data + alternativRot->Pixels(), uint16_t(0x0101));
-    std::fill(alternativBlau->data, alternativBlau->data + alternativBlau->Pixels(), uint16_t(0x0101));
-    for (iterationsZaehler = 0; iterationsZaehler < iterationsAnzahl; ++iterationsZaehler) {
-        const bool gerade = iterationsZaehler % 2 == 0;
-        for (PikDurchlaufStartRGB(); quelleZeile < quelleEnde; PikNaechstesZeilenpaarRGB())
-            for (PikZeilenStartRGB(); quellePixel < quelleZeilenEnde; PikNaechstesPixelpaarRGB()) {
-                uint16_t* rotZiel = gerade ? pikPixel[0] : ebenePixel[0];
-                uint16_t* rotQuelle = gerade ? ebenePixel[0] : pikPixel[0];
-                uint16_t* blauZiel = gerade ? pikPixel[1] : ebenePixel[2];
-                uint16_t* blauQuelle = gerade ? ebenePixel[2] : pikPixel[1];
-                const uint16_t* g = ebenePixel[1];
-                const std::ptrdiff_t pc = ebeneSpalten;
-                auto verfeinern = [&](uint16_t* ziel, const uint16_t* quelle, std::ptrdiff_t o) {
-                    ziel[o] = std::abs(ziel[o] - quelle[o]) > thr ? uint16_t(FarbPikKorrektur(g + o, quelle + o))
-                                                                    : quelle[o];
-                };
-                verfeinern(rotZiel, rotQuelle, 0);
-                verfeinern(blauZiel, blauQuelle, pc + 1);
-                verfeinern(rotZiel, rotQuelle, 1);
-                verfeinern(rotZiel, rotQuelle, pc);
-                verfeinern(rotZiel, rotQuelle, pc + 1);
-                verfeinern(blauZiel, blauQuelle, 1);
-                verfeinern(blauZiel, blauQuelle, pc);
-                verfeinern(blauZiel, blauQuelle, 0);
-            }
-        Protokoll(eintrag, "Rot-Blau Pikiteration");
-    }
+    RotBlauVerfeinern(&eintrag);
 
     BereichVerkleinernUndSpiegeln(1, 1, 1, 1);
     PufferFreigeben();
@@ -328,6 +336,16 @@ int BMFarbinterpolation030::FarbPikKorrektur(const uint16_t* g, const uint16_t* 
     return NaechsteSchaetzung(e, 2, C);
 }
 
+float BMFarbinterpolation030::TorVerhaeltnis(float a, float b, float c, float d, float e, float f) const
+{
+    const float g = float(torSchwelle);
+    const float h = b + c - 2 * a;
+    const float l = e + f - 2 * d;
+    if (std::fabs(h) <= g || std::fabs(l) <= g)
+        return a;
+    return Verhaeltnis((h > 0) == (l > 0) ? 1.0f : -1.0f, a, b, c, d, e, f);
+}
+
 // ------------------------------------------------------------------- 033
 
 BMFarbinterpolation033::BMFarbinterpolation033() = default;
@@ -360,12 +378,5 @@ int BMFarbinterpolation033::RichtungsschaetzungTL()
 
 float BMFarbinterpolation033::Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f)
 {
-    const float g = float(torSchwelle);
-    const float h = b + c - 2 * a;
-    const float l = e + f - 2 * d;
-    // Only where both channels bend beyond the gate; the estimate follows
-    // the estimated channel's bend through the sign.
-    if (std::fabs(h) <= g || std::fabs(l) <= g)
-        return a;
-    return Verhaeltnis((h > 0) == (l > 0) ? 1.0f : -1.0f, a, b, c, d, e, f);
+    return TorVerhaeltnis(a, b, c, d, e, f);
 }

@@ -68,6 +68,9 @@ protected:
     int Mischen(float schaetzung, float aktuell) const;
     int KappenF(float v) const;
     void Protokoll(int& eintrag, const char* text);
+    // Both change-gated red and blue iterations over alternate and output
+    // planes; logged when an entry counter is given.
+    void RotBlauVerfeinern(int* eintrag);
 };
 
 // Refinements gated in every direction: a site that any direction explains
@@ -87,6 +90,9 @@ public:
     int torSchwelle = 100;
 
 protected:
+    // The ratio estimate only where both channels bend beyond the gate
+    // threshold, following the estimated channel's bend through the sign.
+    float TorVerhaeltnis(float a, float b, float c, float d, float e, float f) const;
     // Whichever of n estimates lies nearest the current value, blended; the
     // current value itself when one lies within the change threshold.
     int NaechsteSchaetzung(const float* schaetzungen, int n, float aktuell) const;

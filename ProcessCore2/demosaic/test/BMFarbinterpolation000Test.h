@@ -5,6 +5,7 @@
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
     case 17: return std::make_unique<BMFarbinterpolation017>();
     case 26: return std::make_unique<BMFarbinterpolation026>();
     case 30: return std::make_unique<BMFarbinterpolation030>();
+    case 31: return std::make_unique<BMFarbinterpolation031>();
     case 33: return std::make_unique<BMFarbinterpolation033>();
     case 41: return std::make_unique<BMFarbinterpolation041>();
     case 42: return std::make_unique<BMFarbinterpolation042>();
@@ -40,7 +42,7 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
 
 inline std::vector<int> AlleVarianten()
 {
-    return {14, 17, 26, 30, 33, 41, 42, 43};
+    return {14, 17, 26, 30, 31, 33, 41, 42, 43};
 }
 
 // PSNR on the synthetic scene that each class clears with the right phase
