@@ -32,6 +32,8 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     blinkerSchwellen[2] = 819;
     blinkerSchwellen[3] = 15563;
 
+    sigmaMoire003.SetAblaufUeberwachung(&ueberwachung);
+    sigmaMoire004.SetAblaufUeberwachung(&ueberwachung);
     farbGlaettung001.SetzeUeberwachung(&ueberwachung);
     farbGlaettung002.SetzeUeberwachung(&ueberwachung);
 

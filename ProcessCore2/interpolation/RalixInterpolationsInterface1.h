@@ -31,6 +31,7 @@
 #include "HFFarbinterpolationD001.h"
 #include "ProzessPrmListe2.h"
 #include "RGBMoireFilter000.h"
+#include "SigmaMoireFilter000.h"
 #include "RGBBlemishDSKorrektur000.h"
 #include "RGBBlemishKorrektur000.h"
 
@@ -174,6 +175,14 @@ public:
     // monitor's total set to its step count.
     virtual int FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
                              CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // A band-pass moire filter built for the call (7002: 011, any other:
+    // 013; negative: block 18001's default) with block 7001's settings; the
+    // run's status or the int it threw.
+    virtual int BandpassMoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* a1,
+                                     CI2Matrix* a2, CI2Matrix* a3, CI2Matrix* a4, CI2Matrix* a5) = 0;
+    // Sigma moire filter 8004, or 8005 for any other number.
+    virtual int SigmaMoireFiltern(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                                  CI2Matrix* aus1, CI2Matrix* aus2) = 0;
 
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
@@ -264,6 +273,10 @@ public:
                          CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
     int FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
                      CI2Matrix* aus2) override;
+    int BandpassMoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* a1, CI2Matrix* a2,
+                             CI2Matrix* a3, CI2Matrix* a4, CI2Matrix* a5) override;
+    int SigmaMoireFiltern(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                          CI2Matrix* aus1, CI2Matrix* aus2) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
@@ -409,6 +422,9 @@ public:
     RGBMoireFilter005 rgbMoire005;
     RGBMoireFilter006 rgbMoire006;
     RGBMoireFilter007 rgbMoire007;
+    // Sigma moire filters 8004 and 8005, reporting through the monitor.
+    SigmaMoireFilter003 sigmaMoire003;
+    SigmaMoireFilter004 sigmaMoire004;
     // Colour smoothing: block 2000's ints 4 and 6 reach both at once.
     FarbGlaettung001 farbGlaettung001;
     FarbGlaettung002 farbGlaettung002;

@@ -2,6 +2,7 @@
 
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolationD004.h"
 #include "BMFarbinterpolationD008.h"
@@ -258,6 +259,8 @@ CTimeTable* RalixInterpolationsInterface1::AlgorithmusTimeTable(int nummer)
         return f->GetTimeTable();
     switch (nummer) {
     case 7002: case 7003: return nullptr;
+    case 8004: return sigmaMoire003.GetTimeTable();
+    case 8005: return sigmaMoire004.GetTimeTable();
     case 9002: return farbGlaettung001.TimeTable();
     case 9003: return farbGlaettung002.TimeTable();
     default: return LogVonNummer(nummer);
@@ -272,6 +275,10 @@ CTimeTable* RalixInterpolationsInterface1::SchrittTimeTable(int nummer)
         return farbGlaettung001.TimeTable();
     if (nummer == 9003)
         return farbGlaettung002.TimeTable();
+    if (nummer == 8004)
+        return sigmaMoire003.GetTimeTable();
+    if (nummer == 8005)
+        return sigmaMoire004.GetTimeTable();
     return schrittTabelle.get();
 }
 
@@ -283,6 +290,10 @@ CTimeTable* RalixInterpolationsInterface1::LaufTimeTable(int nummer)
         return farbGlaettung001.TimeTable();
     if (nummer == 9003)
         return farbGlaettung002.TimeTable();
+    if (nummer == 8004)
+        return sigmaMoire003.GetTimeTable();
+    if (nummer == 8005)
+        return sigmaMoire004.GetTimeTable();
     return laufTabelle.get();
 }
 
@@ -409,8 +420,23 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
             ErzeugeFarbinterpolationG(nummer - 2201);
         if (IstH(nummer))
             ErzeugeFarbinterpolationH(nummer - 2301);
-        if (IstQvr(nummer))
-            throw 7;
+        if (IstQvr(nummer)) {
+            // The one-pass classes live for one call and take nothing from
+            // the facade but GwMax.
+            std::unique_ptr<BMFarbinterpolation000> qvr;
+            try {
+                if (nummer == 2019)
+                    qvr = std::make_unique<BMFarbinterpolation017_QVR01>();
+                else if (nummer == 2020)
+                    qvr = std::make_unique<BMFarbinterpolation017_QVR02>();
+                else
+                    qvr = std::make_unique<BMFarbinterpolation017_QVR03>();
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+            qvr->GwMax = GwMax();
+            return qvr->Farbinterpolation(bereich, mosaik, e0, e1, e2);
+        }
         // Numbers outside the families run class 017.
         BMFarbinterpolation000* o = Familie000(Ist000(nummer) ? nummer : 2018, false);
         return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);

@@ -290,8 +290,11 @@ int RalixInterpolationsInterface1::SetzePrmWerte(int id, const int* iWerte, cons
         }
         break;
     case 8001:
-        if (iWerte)
+        if (iWerte) {
             std::copy(iWerte, iWerte + 2, prm8001);
+            sigmaMoire003.SetParameter(prm8001);
+            sigmaMoire004.SetParameter(prm8001);
+        }
         break;
     case 16001:
         if (iWerte)

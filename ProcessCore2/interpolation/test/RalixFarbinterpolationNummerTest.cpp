@@ -1,6 +1,8 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation017.h"
+#include "BPMoireFilter000.h"
 #include "BMFarbinterpolation026.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -217,7 +219,19 @@ TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
     EXPECT_EQ(f->variante000, 14);
     EXPECT_EQ(f->FarbinterpolationKernbereich(2109, &b, &m, &vr, &vg, &vb), 0);
     EXPECT_EQ(f->varianteD, 8);
-    EXPECT_EQ(f->FarbinterpolationKernbereich(2019, &b, &m, &vr, &vg, &vb), 7);
+    // 2019 runs the one-pass class built for the call; the by-number run
+    // without the core-area numbers takes 014 for it.
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2019, &b, &m, &vr, &vg, &vb), 0);
+    {
+        Image qr(48, 64), qg(48, 64), qb(48, 64);
+        CI2Matrix vqr = qr.view(), vqg = qg.view(), vqb = qb.view();
+        BMFarbinterpolation017_QVR01 qvr;
+        ASSERT_EQ(qvr.Farbinterpolation(&b, &m, &vqr, &vqg, &vqb), 0);
+        EXPECT_EQ(g.samples, qg.samples);
+    }
+    f->ErzeugeFarbinterpolation000(17);
+    EXPECT_EQ(f->FarbinterpolationNachNummer(2019, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(f->variante000, 14);
 
     // With block 2000's first switch on, 2034 goes through moire filter 002
     // and 2042 stays unfiltered.
@@ -440,4 +454,46 @@ TEST(RalixFarbinterpolation, RegionRunTakesTheFilterPathOnlyWhereAsked)
         EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
         EXPECT_EQ(f->ueberwachung.position, f->ueberwachung.gesamt);
     }
+}
+
+TEST(RalixFarbinterpolation, BandPassAndSigmaMoireByNumber)
+{
+    auto f = Neu();
+    Image mosaik;
+    mosaik.rows = 96;
+    mosaik.columns = 96;
+    mosaik.samples = fixtures::Random(96, 96, 6u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset ganz = Bereich(0, 0, 95, 95, 0);
+    Drei rgb(96, 96);
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2018, &ganz, &m, &rgb.vr, &rgb.vg, &rgb.vb), 0);
+
+    CBereich_Offset b = Bereich(8, 8, 87, 87, 0);
+    Drei aus(80, 80), direkt(80, 80);
+    const int status = f->BandpassMoireFiltern(-1, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb);
+    EXPECT_EQ(status, 0);
+    BPMoireFilter013 filter;
+    const int iw[4] = {1, 20, 50, 400};
+    filter.SetParameter(iw);
+    EXPECT_EQ(filter.Filterung(&b, &rgb.vr, &rgb.vg, &rgb.vb, &direkt.vr, &direkt.vg, &direkt.vb), status);
+    EXPECT_EQ(aus.r.samples, direkt.r.samples);
+    EXPECT_EQ(aus.b.samples, direkt.b.samples);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
+              (std::vector<std::string>{"Start : 79 79 8 8", "Ende : 79 79 8 8"}));
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1}));
+    EXPECT_FALSE(f->beschaeftigt);
+
+    // Nested in a busy operation only the closing entry is written, as 0.
+    f->schrittTabelle->Reset();
+    f->beschaeftigt = true;
+    f->BandpassMoireFiltern(7002, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb);
+    EXPECT_EQ(testsupport::Labels(*f->schrittTabelle), (std::vector<std::string>{"Ende : 79 79 8 8"}));
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0}));
+    EXPECT_FALSE(f->beschaeftigt);
+
+    Drei sigma(96, 96);
+    f->SigmaMoireFiltern(8004, &rgb.vr, &rgb.vg, &rgb.vb, &sigma.vr, &sigma.vg, &sigma.vb);
+    EXPECT_EQ(f->ueberwachung.gesamt, 23);
+    EXPECT_EQ(f->AlgorithmusTimeTable(8004), f->sigmaMoire003.GetTimeTable());
+    EXPECT_EQ(f->LaufTimeTable(8005), f->sigmaMoire004.GetTimeTable());
 }
