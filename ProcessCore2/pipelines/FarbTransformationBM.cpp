@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -93,6 +94,64 @@ void ZellZeilen(int rows, Body body)
     });
 }
 
+// True when inputs and coefficients fit 16 bits and every sum 32 bits, as
+// for 14-bit data and matrix entries below 32: the cell loop can then run
+// on narrow lanes.
+bool Schmal(const Koeff& k)
+{
+    int64_t betrag[3];
+    for (int i = 0; i < 3; ++i) {
+        const int64_t lo = std::min(-k.off, k.g[i]), hi = std::min(65535 - k.off, k.g[i]);
+        if (lo < INT16_MIN || hi > INT16_MAX)
+            return false;
+        betrag[i] = std::max(-lo, hi);
+    }
+    for (int r = 0; r < 3; ++r) {
+        int64_t s = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int64_t c = k.c[3 * r + i];
+            if (c < INT16_MIN || c > INT16_MAX)
+                return false;
+            s += (c < 0 ? -c : c) * betrag[i];
+        }
+        if (s > INT32_MAX)
+            return false;
+    }
+    return k.voll <= INT32_MAX && k.schwelle <= INT32_MAX && k.schwelle >= INT32_MIN;
+}
+
+inline uint16_t Schmal32(int32_t v, int32_t schwelle, int32_t voll)
+{
+    return static_cast<uint16_t>((v < 0 ? 0 : v > schwelle ? voll : v) >> 10);
+}
+
+// One row pair of the plain form with the phase fixed at compile time, so
+// that the four colours sit at constant offsets and the loop vectorises.
+template <int P>
+void ZeilenPaar(const Koeff& k, uint16_t* oben, uint16_t* unten, int zellen)
+{
+    constexpr int pc = P & 1;
+    uint16_t* zr = (P >> 1) ? unten : oben; // the row of R and Gr
+    uint16_t* zb = (P >> 1) ? oben : unten; // the row of Gb and B
+    int16_t c[9];
+    for (int i = 0; i < 9; ++i)
+        c[i] = int16_t(k.c[i]);
+    const int32_t off = int32_t(k.off), g0 = int32_t(k.g[0]), g1 = int32_t(k.g[1]), g2 = int32_t(k.g[2]);
+    const int32_t schwelle = int32_t(k.schwelle), voll = int32_t(k.voll);
+    for (int j = 0; j < zellen; ++j) {
+        const int16_t r = int16_t(std::min<int32_t>(int32_t(zr[2 * j + pc]) - off, g0));
+        const int16_t gr = int16_t(std::min<int32_t>(int32_t(zr[2 * j + 1 - pc]) - off, g1));
+        const int16_t gb = int16_t(std::min<int32_t>(int32_t(zb[2 * j + pc]) - off, g1));
+        const int16_t b = int16_t(std::min<int32_t>(int32_t(zb[2 * j + 1 - pc]) - off, g2));
+        const int16_t gm = int16_t((int32_t(gr) + int32_t(gb)) >> 1);
+        const int32_t rb = int32_t(c[3]) * r + int32_t(c[5]) * b;
+        zr[2 * j + pc] = Schmal32(int32_t(c[0]) * r + int32_t(c[1]) * gm + int32_t(c[2]) * b, schwelle, voll);
+        zr[2 * j + 1 - pc] = Schmal32(rb + int32_t(c[4]) * gr, schwelle, voll);
+        zb[2 * j + pc] = Schmal32(rb + int32_t(c[4]) * gb, schwelle, voll);
+        zb[2 * j + 1 - pc] = Schmal32(int32_t(c[6]) * r + int32_t(c[7]) * gm + int32_t(c[8]) * b, schwelle, voll);
+    }
+}
+
 int Einfach(int phase, int offset, const int* limits, const double* matrix, CI2Matrix& m, const uint16_t* table)
 {
     if (Ungerade(m.rows, m.columns))
@@ -102,6 +161,30 @@ int Einfach(int phase, int offset, const int* limits, const double* matrix, CI2M
         return -1;
     const Koeff k = Aus(rec, false);
     const Lage l = LageAus(phase, m.columns);
+    if (!table && Schmal(k)) {
+        const int p = phase >= 1 && phase <= 3 ? phase : 0;
+        const std::size_t stride = std::size_t(m.columns);
+        ZellZeilen(m.rows, [&](int y) {
+            uint16_t* oben = m.data + std::size_t(y) * stride;
+            uint16_t* unten = oben + stride;
+            const int zellen = m.columns / 2;
+            switch (p) {
+            case 0:
+                ZeilenPaar<0>(k, oben, unten, zellen);
+                break;
+            case 1:
+                ZeilenPaar<1>(k, oben, unten, zellen);
+                break;
+            case 2:
+                ZeilenPaar<2>(k, oben, unten, zellen);
+                break;
+            default:
+                ZeilenPaar<3>(k, oben, unten, zellen);
+                break;
+            }
+        });
+        return 0;
+    }
     ZellZeilen(m.rows, [&](int y) {
         uint16_t* z = m.data + std::size_t(y) * std::size_t(m.columns);
         for (int x = 0; x < m.columns; x += 2, z += 2) {

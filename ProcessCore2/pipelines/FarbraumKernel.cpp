@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -48,20 +49,22 @@ bool Passt32(const int64_t* a, int64_t betrag, int64_t zusatz)
     return true;
 }
 
-template <class Acc>
+// In is the type of inputs and coefficients: 16 bits where they fit, which
+// lets the products widen from narrow lanes.
+template <class Acc, class In = Acc>
 void RgbYuv(const int64_t* a64, int64_t offset64, int maximum, uint16_t* p0, uint16_t* p1, uint16_t* p2,
             std::size_t begin, std::size_t end)
 {
-    Acc a[9];
+    In a[9];
     for (int i = 0; i < 9; ++i)
-        a[i] = Acc(a64[i]);
+        a[i] = In(a64[i]);
     const Acc offset = Acc(offset64), voll = Acc(int64_t(maximum) * 1024), m = Acc(maximum);
     const uint16_t obergrenze = static_cast<uint16_t>(maximum);
     for (std::size_t i = begin; i < end; ++i) {
-        const Acc r = std::min<Acc>(p0[i], m), g = std::min<Acc>(p1[i], m), b = std::min<Acc>(p2[i], m);
-        const Acc s0 = offset + a[0] * r + a[1] * g + a[2] * b;
-        const Acc s1 = a[3] * r + a[4] * g + a[5] * b;
-        const Acc s2 = offset + a[6] * r + a[7] * g + a[8] * b;
+        const In r = In(std::min<Acc>(p0[i], m)), g = In(std::min<Acc>(p1[i], m)), b = In(std::min<Acc>(p2[i], m));
+        const Acc s0 = offset + Acc(a[0]) * r + Acc(a[1]) * g + Acc(a[2]) * b;
+        const Acc s1 = Acc(a[3]) * r + Acc(a[4]) * g + Acc(a[5]) * b;
+        const Acc s2 = offset + Acc(a[6]) * r + Acc(a[7]) * g + Acc(a[8]) * b;
         p0[i] = Ausgabe(s0, voll, obergrenze);
         p1[i] = Ausgabe(s1, voll, obergrenze);
         p2[i] = Ausgabe(s2, voll, obergrenze);
@@ -174,8 +177,13 @@ int FarbTransformationInt_RGB_YUV(int maximum, const double* matrix, int dim1, i
     const int64_t betrag = std::max<int64_t>(std::llabs(int64_t(maximum)), 0);
     const bool schmal = Passt32(a, std::min<int64_t>(betrag, 65535), offset) && int64_t(maximum) * 1024 <= INT_MAX &&
                         int64_t(maximum) * 1024 >= INT_MIN;
+    bool sechzehn = schmal && maximum >= 0 && maximum <= INT16_MAX;
+    for (int64_t c : a)
+        sechzehn = sechzehn && c >= INT16_MIN && c <= INT16_MAX;
     PixelStuecke(PixelAnzahl(dim1, dim2), [&](std::size_t begin, std::size_t end) {
-        if (schmal)
+        if (sechzehn)
+            RgbYuv<int32_t, int16_t>(a, offset, maximum, p0, p1, p2, begin, end);
+        else if (schmal)
             RgbYuv<int32_t>(a, offset, maximum, p0, p1, p2, begin, end);
         else
             RgbYuv<int64_t>(a, offset, maximum, p0, p1, p2, begin, end);

@@ -130,6 +130,24 @@ TEST(FarbTransformationBM, PhaseFiveActsAsZeroAndZeroHeadroomIsThePlainForm)
     EXPECT_EQ(a.samples, c.samples);
 }
 
+TEST(FarbTransformationBM, NarrowPlainFormEqualsTheTableForm)
+{
+    // The plain form runs on 16-bit lanes where the bounds allow; the table
+    // form never does, so an identity table must give the same samples.
+    const auto lut = Identitaet(16383);
+    const int limits[3] = {16383, 11000, 13000};
+    for (int phase = 0; phase < 4; ++phase) {
+        Image a(10, 18);
+        a.samples = fixtures::Random(10, 18, uint32_t(20 + phase), 16383);
+        a.samples[3] = 65535;
+        Image b = a;
+        CI2Matrix va = a.view(), vb = b.view();
+        ASSERT_EQ(FarbTransformationBMIntLut_3x3mO(phase, 200, limits, kMisch, va), 0);
+        ASSERT_EQ(FarbTransformationBMIntLut_3x3mOmG(phase, 200, limits, kMisch, vb, lut.data()), 0);
+        EXPECT_EQ(a.samples, b.samples) << phase;
+    }
+}
+
 TEST(FarbTransformationBM, PairsChooseByTheComparisonOfTheirCell)
 {
     const int limits[3] = {8000, 16000, 12000}; // q = 512: green at half scale

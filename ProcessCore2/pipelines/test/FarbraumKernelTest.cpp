@@ -6,6 +6,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <vector>
@@ -62,6 +63,22 @@ TEST(FarbraumKernel, YuvPlanesCentreTheChromasAndComeBack)
     EXPECT_EQ(Matrix(FarbTransformationInt_YUV_RGB, kEinheit, yuv), (Tripel{100, 200, 300}));
     // Saturation both ways: the identity's chroma of a full red passes M.
     EXPECT_EQ(Matrix(FarbTransformationInt_RGB_YUV, kEinheit, {16383, 0, 0}), (Tripel{16383, 0, 8192}));
+
+    // Each output is the fixed-point sum of its row, centred for the chromas.
+    std::vector<uint16_t> e[3];
+    for (int k = 0; k < 3; ++k)
+        e[k] = fixtures::Random(1, 500, uint32_t(k + 30), 0xffff);
+    std::vector<uint16_t> f[3] = {e[0], e[1], e[2]};
+    ASSERT_EQ(FarbTransformationInt_RGB_YUV(16383, kYuv, 500, 1, f[0].data(), f[1].data(), f[2].data()), 0);
+    for (std::size_t i = 0; i < 500; ++i) {
+        const long x[3] = {std::min<long>(e[0][i], 16383), std::min<long>(e[1][i], 16383), std::min<long>(e[2][i], 16383)};
+        for (int r = 0; r < 3; ++r) {
+            long s = r == 1 ? 0 : 8192L * 1024;
+            for (int c = 0; c < 3; ++c)
+                s += long(kYuv[3 * r + c] * 1024) * x[c];
+            ASSERT_EQ(f[r][i], s < 0 ? 0 : s > 16383L * 1024 ? 16383 : s >> 10) << r << " " << i;
+        }
+    }
 
     // A real matrix pair returns colours within the fixed-point error
     // (coefficients are truncated, not rounded: the luma row sums to 1023/1024
