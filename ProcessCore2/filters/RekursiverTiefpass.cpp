@@ -13,9 +13,17 @@ namespace {
 // On noisy frames whether a sample is similar, and so whether its weight
 // comes out negative, is a coin toss: the steps compute both outcomes and
 // choose without branches that would keep mispredicting.
-inline int64_t Klemme(int64_t v, int64_t lo, int64_t hi)
+inline int64_t NichtNegativ(int64_t v)
 {
-    return std::min(std::max(v, lo), hi);
+    // The sign mask instead of a comparison: compilers turn max(v, 0) into a
+    // branch here, which the coin toss above keeps mispredicting.
+    return v & ~(v >> 63);
+}
+
+// v limited to 0 .. hi (hi >= 0).
+inline int64_t Klemme(int64_t v, int64_t hi)
+{
+    return std::min(NichtNegativ(v), hi);
 }
 
 inline int Waehle(bool c, int a, int b)
@@ -179,10 +187,10 @@ using tiefpass::Mischung;
 inline Mischung Blend(const Konstanten& k, int a, int r, int x, int i)
 {
     const int t = std::abs(r - x);
-    const int64_t w = Klemme((int64_t(a) * (k.V - int64_t(t) * k.G[i])) >> k.s, 0, a < 0 ? 0 : a);
+    const int64_t w = Klemme((int64_t(a) * (k.V - int64_t(t) * k.G[i])) >> k.s, a < 0 ? 0 : a);
     // (x (2^h - w) + r w) >> h, with x 2^h taken out of the floor.
     const int64_t y = x + ((int64_t(r - x) * w) >> k.h);
-    return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
+    return {t < k.T[i], int(Klemme(y, k.m)), int(w)};
 }
 
 // Threshold index by variant: the reference, the frame, or their mean.
@@ -218,9 +226,9 @@ struct MitStaerke {
     {
         const int i = (r + x) >> 1;
         const int t = std::abs(r - x);
-        const int64_t w = std::max<int64_t>((int64_t(S) * (k.V - int64_t(t) * k.G[i])) >> k.s, 0);
+        const int64_t w = NichtNegativ((int64_t(S) * (k.V - int64_t(t) * k.G[i])) >> k.s);
         const int64_t y = x + ((int64_t(r - x) * w) >> k.h);
-        return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
+        return {t < k.T[i], int(Klemme(y, k.m)), int(w)};
     }
 };
 // The weight follows the attenuation curve of the scaled difference, with
@@ -232,9 +240,9 @@ struct Gedaempft {
         const int i = (r + x) >> 1;
         const int t = std::abs(r - x);
         const int64_t j = std::min<int64_t>(int64_t(t) * k.G[i], k.aMax);
-        const int64_t w = std::max<int64_t>((k.V / 2 + (k.V - k.A[j]) * S) >> k.s, 0);
+        const int64_t w = NichtNegativ((k.V / 2 + (k.V - k.A[j]) * S) >> k.s);
         const int64_t y = x + ((int64_t(r - x) * w + ((int64_t(1) << k.h) >> 1)) >> k.h);
-        return {t < k.T[i], int(Klemme(y, 0, k.m)), int(w)};
+        return {t < k.T[i], int(Klemme(y, k.m)), int(w)};
     }
 };
 
