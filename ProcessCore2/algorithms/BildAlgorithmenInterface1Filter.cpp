@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -51,6 +53,10 @@ struct Glaettung {
         return art != Gauss || (groesse >= 1 && groesse <= cols - 2 && groesse <= rows - 2);
     }
 
+    // The box kinds: one pass, and the same in row bands on all cores.
+    int Einfach(const CI2Matrix& x, CI2Matrix& y) const;
+    int InBaendern(const CI2Matrix& x, CI2Matrix& y) const;
+
     int operator()(const CI2Matrix& x, CI2Matrix& y) const
     {
         switch (art) {
@@ -60,20 +66,60 @@ struct Glaettung {
             if (flag == 1 && groesse == 2)
                 return GaussFilterSchachbrett(x, y);
             return GaussFilter000::FilterungInBaendern(groesse, Veraenderbar(&x), &y) == 1 ? 0 : 1;
-        case Kasten: {
-            KastenFilter000 k;
-            return k.Filterung(groesse, Veraenderbar(&x), &y);
-        }
-        case AKasten: {
-            AKastenFilter000 k;
-            return k.Filterung(groesse, &x, &y);
-        }
+        case Kasten:
+        case AKasten:
+            return InBaendern(x, y);
         case Filterkern:
             return FaltungNormiert(maximum, kern, &x, &y);
         }
         return 1;
     }
 };
+
+int Glaettung::Einfach(const CI2Matrix& x, CI2Matrix& y) const
+{
+    if (art == Kasten) {
+        KastenFilter000 k;
+        return k.Filterung(groesse, Veraenderbar(&x), &y);
+    }
+    AKastenFilter000 k;
+    return k.Filterung(groesse, &x, &y);
+}
+
+// The box filters read r rows above and below an output row and mirror at
+// the image's edges. A band filters its rows with at least r rows of real
+// neighbours on each side that is not an image edge, into a buffer of its
+// own, and keeps only its rows: the same values as one pass. Every view has
+// the image's columns and at least 2r + 3 rows, so a band refuses exactly
+// when the whole image would, and then all bands refuse before writing.
+int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
+{
+    const int r = groesse;
+    const int mindest = 2 * r + 3;
+    if (r < 1 || r > 4096 || x.rows < 8 * mindest || x.data == y.data || x.rows != y.rows || x.columns != y.columns)
+        return Einfach(x, y);
+    const std::size_t C = std::size_t(x.columns);
+    const int band = std::max(BandRunner::HeightFor(x.rows), mindest);
+    const int status = BandRunner{x.rows, band, r}.Run([&](int first, int end) {
+        int v0 = std::max(0, first - r), v1 = std::min(x.rows, end + r);
+        if (v1 - v0 < mindest) {
+            v0 = std::max(0, v1 - mindest);
+            v1 = std::min(x.rows, v0 + mindest);
+        }
+        std::vector<uint16_t> puffer(std::size_t(v1 - v0) * C);
+        CI2Matrix sicht{v1 - v0, x.columns, x.data + std::size_t(v0) * C};
+        CI2Matrix ziel{v1 - v0, x.columns, puffer.data()};
+        const int k = Einfach(sicht, ziel);
+        if (k != 0)
+            return k;
+        std::memcpy(y.data + std::size_t(first) * C, puffer.data() + std::size_t(first - v0) * C,
+                    std::size_t(end - first) * C * sizeof(uint16_t));
+        return 0;
+    });
+    if (status == 2)
+        throw 2;
+    return status;
+}
 
 // Per-sample steps of the deconvolutions. clamp limits to 0 .. 65535;
 // Positiv turns a negative value into 0 and keeps the low 16 bits of the

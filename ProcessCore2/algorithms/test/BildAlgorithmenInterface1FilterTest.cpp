@@ -1,5 +1,6 @@
 #include "BildAlgorithmenInterface1.h"
 
+#include "AKastenFilter000.h"
 #include "BayerFarbebenen.h"
 #include "FaltungKerne.h"
 #include "GaussFilter000.h"
@@ -301,6 +302,8 @@ TEST(BildAlgorithmenFilter, HeavyPassesGiveTheSameBytesOnOneAndFourThreads)
         [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); },
         [](auto f, auto i, auto o) { return f->MedianFilterBild(1, i, o, 0); },
         [](auto f, auto i, auto o) { return f->MedianFilterBild(2, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->KastenEntfaltungBild3(4000, 3, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->AKastenFilterBild(2, i, o, 0); },
     };
     for (std::size_t n = 0; n < faelle.size(); ++n) {
         omp_set_num_threads(1);
@@ -574,4 +577,28 @@ TEST(BildAlgorithmenFilter, MedianOfNineOverTheWholeRangeAndInPlace)
     CI2Matrix b = bild.view();
     EXPECT_EQ(f->MedianFilterBild(1, &b, &b, 0), 0);
     EXPECT_EQ(bild.samples, out.samples);
+}
+
+TEST(BildAlgorithmenFilter, BoxKindsInBandsEqualOnePassOfTheirFilter)
+{
+    // Tall enough for bands, with a last band shorter than the window.
+    const Image in = testsupport::Noisy(413, 61, 30000, 29000, 13);
+    for (int r : {1, 3, 7}) {
+        Image kasten(in.rows, in.columns), akasten(in.rows, in.columns);
+        Image src = in;
+        CI2Matrix s = src.view(), k = kasten.view(), a = akasten.view();
+        KastenFilter000 kf;
+        ASSERT_EQ(kf.Filterung(r, &s, &k), 0);
+        AKastenFilter000 af;
+        ASSERT_EQ(af.Filterung(r, &s, &a), 0);
+        omp_set_num_threads(4);
+        EXPECT_EQ(Lauf([r](auto f, auto i, auto o) { return f->KastenFilterBild(r, i, o, 0); }, in).samples,
+                  kasten.samples)
+            << r;
+        EXPECT_EQ(Lauf([r](auto f, auto i, auto o) { return f->AKastenFilterBild(r, i, o, 0); }, in).samples,
+                  akasten.samples)
+            << r;
+    }
+    // A radius the columns cannot take is refused by every band alike.
+    EXPECT_TRUE(Konstant(Lauf([](auto f, auto i, auto o) { return f->KastenFilterBild(30, i, o, 0); }, in, 6), 6));
 }
