@@ -129,8 +129,9 @@ struct Maske {
 };
 
 // First and third colour from their smoothed shares f, g (of K) and green d.
-inline void Rueckrechnung(int64_t f, int64_t g, int64_t d, int64_t K, int64_t M, int& o1, int& o3)
+inline void Rueckrechnung(int64_t f, int64_t g, int64_t d, int64_t M, int& o1, int& o3)
 {
+    constexpr int64_t K = MaskMoireFilter000::ColMax; // a constant divisor becomes a multiplication
     const int64_t h = f + g;
     int64_t l;
     if (h < K) {
@@ -185,7 +186,7 @@ struct FormVon : MaskMoireFilter000::Form {
     }
     void Anteile(MaskMoireFilter000& filter, CI2Matrix& first, CI2Matrix& third, const Maske* m) override
     {
-        const int64_t K = filter.ColMax;
+        constexpr int64_t K = MaskMoireFilter000::ColMax;
         const int schwelle = filter.MarkierSwl;
         const std::size_t C = std::size_t(spalten);
         Zeilenweise(zeilen, spalten, [&](int y) {
@@ -203,7 +204,7 @@ struct FormVon : MaskMoireFilter000::Form {
     }
     void Rueck(MaskMoireFilter000& filter, const Maske* m) override
     {
-        const int64_t K = filter.ColMax, M = f.grenze;
+        const int64_t M = f.grenze;
         const int schwelle = filter.MarkierSwl;
         const std::size_t C = std::size_t(spalten);
         const uint16_t* A = filter.A->data;
@@ -214,7 +215,7 @@ struct FormVon : MaskMoireFilter000::Form {
                     continue;
                 const std::size_t i = std::size_t(y) * C + std::size_t(x);
                 int o1, o3;
-                Rueckrechnung(A[i], B[i], f.Gruen(y, x), K, M, o1, o3);
+                Rueckrechnung(A[i], B[i], f.Gruen(y, x), M, o1, o3);
                 f.Schreiben(y, x, o1, o3);
             }
         });

@@ -59,7 +59,7 @@ public:
     int GwMax = 0x3fff;
     // The share scale: a pixel's colour sum is ColMax units. Fixed, since
     // larger values would overflow the products of the rebuild.
-    const int ColMax = 0x3fff;
+    static constexpr int ColMax = 0x3fff;
     int FilterLen = 5;
     int gespeicherteFilterLen = 5;
     int MarkierSwl = 0;

@@ -44,7 +44,10 @@ int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, Abla
 {
     const int R = in.rows;
     const std::size_t C = std::size_t(in.columns);
-    const int band = std::max(BandHoehe(R, in.columns), 2 * halo + 2);
+    // A pass keeps about 2 halo rows of state per band (a filter's ring of
+    // row sums, set up afresh in each band): bands of at least four times
+    // that keep the set-up and the halo rows a small share of the work.
+    const int band = std::max(BandHoehe(R, in.columns), 8 * halo + 8);
     return BandRunner{R, band, halo, in.columns}.Run(monitor, [&](int first, int end) {
         int a = std::max(0, first - halo), b = std::min(R, end + halo);
         if (b - a < minRows) {
@@ -53,7 +56,12 @@ int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, Abla
         }
         if (a == 0 && b == R && first == 0 && end == R)
             return pass(in, out);
-        std::vector<uint16_t> puffer(std::size_t(b - a) * C);
+        // One buffer per thread, kept between passes: a fresh one per band
+        // would cost more in page clearing than the band's filtering.
+        thread_local std::vector<uint16_t> puffer;
+        const std::size_t n = std::size_t(b - a) * C;
+        if (puffer.size() < n)
+            puffer.resize(n);
         const CI2Matrix iv{b - a, in.columns, in.data + std::size_t(a) * C};
         CI2Matrix ov{b - a, in.columns, puffer.data()};
         const int k = pass(iv, ov);
