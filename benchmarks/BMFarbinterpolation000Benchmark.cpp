@@ -1,7 +1,7 @@
-// The numbered demosaicing classes 017, 043, 014, 026, 031, 033 and the
-// one-pass QVR classes on a 4096 x 4096 Bayer mosaic of the synthetic colour
-// scene (14-bit values), through the band runner at 1 and 8 threads. MPix/s counts 10^6 mosaic
-// samples per second of wall time; PSNR compares the planes with the scene
+// The numbered demosaicing classes 017, 043, 014, 026, 031, 033, 034 and
+// the one-pass QVR classes on a 4096 x 4096 Bayer mosaic of the synthetic
+// colour scene (14-bit values), through the band runner at 1 and 8 threads.
+// MPix/s counts 10^6 mosaic samples per second of wall time; PSNR compares the planes with the scene
 // away from the edges; "same" is 1 when the output equals the one-thread
 // output byte for byte.
 
@@ -10,6 +10,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation034.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 
@@ -107,6 +108,7 @@ BENCHMARK(Measure<BMFarbinterpolation014>)->Name("BMFarbinterpolation014")->Arg(
 BENCHMARK(Measure<BMFarbinterpolation026>)->Name("BMFarbinterpolation026")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation031>)->Name("BMFarbinterpolation031")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation033>)->Name("BMFarbinterpolation033")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation034>)->Name("BMFarbinterpolation034")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR01>)->Name("BMFarbinterpolation017_QVR01")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR02>)->Name("BMFarbinterpolation017_QVR02")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR03>)->Name("BMFarbinterpolation017_QVR03")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

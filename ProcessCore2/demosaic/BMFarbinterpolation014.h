@@ -90,7 +90,8 @@ protected:
     void RichtungenSchaetzen();
     void KruemmungMessen();
     void RichtungenWichten();
-    void RotBlauAusDifferenzen();
+    // The red-blue pass; variants that keep per-row state override it.
+    virtual void RotBlauAusDifferenzen();
 };
 
 // A 16-bit plane keeps what it can of an estimate: the estimates run up to

@@ -257,7 +257,8 @@ int BMFarbinterpolation026::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
 
     RotBlauVerfeinern(&eintrag);
 
-    BereichVerkleinernUndSpiegeln(1, 1, 1, 1);
+    if (randSpiegeln)
+        BereichVerkleinernUndSpiegeln(1, 1, 1, 1);
     PufferFreigeben();
     Protokoll(eintrag, " Bildcopy oder Randspiegelung");
     return 0;

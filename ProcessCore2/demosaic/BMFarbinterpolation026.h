@@ -68,6 +68,8 @@ protected:
     int Mischen(float schaetzung, float aktuell) const;
     int KappenF(float v) const;
     void Protokoll(int& eintrag, const char* text);
+    // Whether the run mirrors the border around its final area.
+    bool randSpiegeln = true;
     // Both change-gated red and blue iterations over alternate and output
     // planes; logged when an entry counter is given.
     void RotBlauVerfeinern(int* eintrag);

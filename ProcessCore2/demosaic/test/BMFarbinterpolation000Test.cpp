@@ -227,8 +227,16 @@ TEST(BMFarbinterpolation000, FlatMosaicGivesItsValueInEveryPlane)
                 Ebenen e(47, 44);
                 auto o = Erzeuge(variante);
                 ASSERT_EQ(e.Lauf(*o, Bereich(1, 1, 47, 44, phase), mosaik), 0);
-                for (const Image& i : e.e)
-                    ASSERT_TRUE(std::all_of(i.samples.begin(), i.samples.end(), [&](uint16_t s) { return s == v; }));
+                if (Spiegelt(variante)) {
+                    for (const Image& i : e.e)
+                        ASSERT_TRUE(
+                            std::all_of(i.samples.begin(), i.samples.end(), [&](uint16_t s) { return s == v; }));
+                } else {
+                    for (const Image& i : e.e)
+                        for (int r = o->ebeneOben; r < o->ebeneOben + o->ebeneHoehe; ++r)
+                            for (int c = o->ebeneLinks; c < o->ebeneLinks + o->ebeneBreite; ++c)
+                                ASSERT_EQ(i.at(r, c), v) << r << "," << c;
+                }
             }
 }
 

@@ -6,6 +6,7 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation034.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
     case 30: return std::make_unique<BMFarbinterpolation030>();
     case 31: return std::make_unique<BMFarbinterpolation031>();
     case 33: return std::make_unique<BMFarbinterpolation033>();
+    case 34: return std::make_unique<BMFarbinterpolation034>();
+    case 35: return std::make_unique<BMFarbinterpolation035>();
     case 41: return std::make_unique<BMFarbinterpolation041>();
     case 42: return std::make_unique<BMFarbinterpolation042>();
     case 43: return std::make_unique<BMFarbinterpolation043>();
@@ -42,7 +45,7 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
 
 inline std::vector<int> AlleVarianten()
 {
-    return {14, 17, 26, 30, 31, 33, 41, 42, 43};
+    return {14, 17, 26, 30, 31, 33, 34, 35, 41, 42, 43};
 }
 
 // PSNR on the synthetic scene that each class clears with the right phase
@@ -50,6 +53,13 @@ inline std::vector<int> AlleVarianten()
 inline double Qualitaetsboden(int)
 {
     return 25.0;
+}
+
+// Whether a run fills the planes' border by mirroring (else it leaves
+// everything outside its last pass's area as the passes left it).
+inline bool Spiegelt(int variante)
+{
+    return variante != 34 && variante != 35;
 }
 
 // Whether a banded run equals a whole-frame run everywhere (no value

@@ -1,5 +1,7 @@
 #include "BMFarbinterpolation000Test.h"
 
+#include "SyntheticFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,7 @@ TEST(BMFarbinterpolation026, RunLogsEveryStage)
         "Rot-Blau Initialisierung", "Rot-Blau Pikiteration", "Rot-Blau Pikiteration",
         " Bildcopy oder Randspiegelung"};
     Image mosaik(48, 48, 3000);
-    for (int variante : {26, 30, 33}) {
+    for (int variante : {26, 30, 33, 34, 35}) {
         auto o = Erzeuge(variante);
         EXPECT_EQ(o->GesamtRand(), 18) << variante;
         // Twice: each run starts its log afresh.
@@ -124,4 +126,48 @@ TEST(BMFarbinterpolation033, RatioEstimateOnlyWhereBothChannelsBend)
     BMFarbinterpolation026 p;
     EXPECT_EQ(o.Verhaeltnisschaetzung(1000, 1500, 1500, 2000, 2500, 2500),
               p.Verhaeltnisschaetzung(1000, 1500, 1500, 2000, 2500, 2500));
+}
+
+TEST(BMFarbinterpolation034, RelationsDivideByOneForAZeroGreen)
+{
+    const uint16_t c[1] = {500}, g0[1] = {0}, g[1] = {400};
+    BMFarbinterpolation034 a;
+    BMFarbinterpolation035 b;
+    EXPECT_FLOAT_EQ(a.Farbabweichung(c, g0), 500.0f);
+    EXPECT_FLOAT_EQ(a.Farbabweichung(c, g), 0.25f);
+    EXPECT_FLOAT_EQ(b.Farbabweichung(c, g), 100.0f);
+    // Both neighbour greens 0: the differences 10 and 20 relate to 1.
+    const uint16_t q[3] = {0, 100, 0};
+    EXPECT_EQ(b.FarbeAusSummenverhaeltnis(q + 1, 1, 10, 20), 3100);
+    const uint16_t r[3] = {150, 100, 50};
+    EXPECT_EQ(b.FarbeAusSummenverhaeltnis(r + 1, 1, 10, 20), 115);
+}
+
+TEST(BMFarbinterpolation034, RatioEstimateKeepsTheValueWhereBothBendsAreWithinTheGate)
+{
+    for (int variante : {34, 35}) {
+        auto o = Erzeuge(variante);
+        auto& v = static_cast<BMFarbinterpolation034&>(*o);
+        EXPECT_EQ(v.Verhaeltnisschaetzung(1000, 1050, 1050, 2000, 2050, 2050), 1000.0f) << variante;
+        EXPECT_NE(v.Verhaeltnisschaetzung(1000, 1050, 1050, 2000, 2500, 2500), 1000.0f) << variante;
+    }
+}
+
+TEST(BMFarbinterpolation034, OutputsOutsideThePassesAreNotWritten)
+{
+    Image mosaik(40, 40);
+    mosaik.samples = fixtures::Random(40, 40, 21u);
+    for (int variante : {34, 35}) {
+        Ebenen e(40, 40, 7);
+        auto o = Erzeuge(variante);
+        ASSERT_EQ(e.Lauf(*o, Bereich(0, 0, 39, 39, 0), mosaik), 0);
+        // The first pass keeps 2 from the working area's edge.
+        for (const Image& i : e.e)
+            for (int r = 0; r < 40; ++r)
+                for (int c = 0; c < 40; ++c)
+                    if (r < 2 || c < 2 || r >= 38 || c >= 38) {
+                        ASSERT_EQ(i.at(r, c), 7) << variante << " at " << r << "," << c;
+                    }
+        EXPECT_NE(e.e[0].at(20, 21), 7);
+    }
 }
