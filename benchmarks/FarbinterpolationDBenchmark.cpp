@@ -1,5 +1,5 @@
 // Colour-tone demosaicing D001 (two smoothing passes), D012, D013, D017 (two
-// green passes), D019 and the green-only run of D018 on a
+// green passes), D019, D030 and the green-only run of D018 on a
 // 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values), in
 // row bands whose halo is the class's own margin, at 1 and 8 threads. MPix/s
 // counts 10^6 mosaic samples per second of wall time; PSNR compares with the
@@ -7,6 +7,7 @@
 // one-thread output byte for byte.
 
 #include "BMFarbinterpolationD019.h"
+#include "BMFarbinterpolationD030.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 
@@ -173,6 +174,13 @@ BENCHMARK(Measure<BMFarbinterpolationD017>)
     ->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolationD019>)
     ->Name("BMFarbinterpolationD019")
+    ->Arg(1)
+    ->Arg(8)
+    ->ArgName("threads")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolationD030>)
+    ->Name("BMFarbinterpolationD030")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")

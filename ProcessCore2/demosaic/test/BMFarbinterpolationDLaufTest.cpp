@@ -1,4 +1,5 @@
 #include "BMFarbinterpolationD019.h"
+#include "BMFarbinterpolationD030.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -540,6 +541,9 @@ TEST(BMFarbinterpolationDLauf, LaterClassesAbortCleanlyKeepQualityAndBand)
         {"D017", [] { return std::make_unique<BMFarbinterpolationD017>(); }},
         {"D018", [] { return std::make_unique<BMFarbinterpolationD018>(); }},
         {"D019", [] { return std::make_unique<BMFarbinterpolationD019>(); }},
+        {"D030", [] { return std::make_unique<BMFarbinterpolationD030>(); }},
+        {"D031", [] { return std::make_unique<BMFarbinterpolationD031>(); }},
+        {"D032", [] { return std::make_unique<BMFarbinterpolationD032>(); }},
     };
     const fixtures::ColourScene s = fixtures::MakeColourScene(192, 192);
     const fixtures::ColourScene b = fixtures::MakeColourScene(200, 96);
@@ -601,4 +605,105 @@ TEST(BMFarbinterpolationDLauf, LaterClassesAbortCleanlyKeepQualityAndBand)
         for (int p = 0; p < 3; ++p)
             EXPECT_EQ(ergebnis[0][p], ergebnis[1][p]) << p;
     }
+}
+
+// ------------------------------------------------------ colour differences
+
+TEST(BMFarbinterpolationDLauf, ColourDifferenceStepsAndFlatGrey)
+{
+    const Image noisy = testsupport::Noisy(64, 64, 3000, 500);
+    for (int n : {1, 0, 3}) {
+        BMFarbinterpolationD030 o;
+        Parameter4(o, n, 1, 100, 1);
+        const Ergebnis e = Ausfuehren(o, noisy, 0);
+        std::vector<std::string> ende = {"FarbDifferenzAnpassung...", "FarbDifferenzKruemmungsreduktion...",
+                                         "FarbDifferenzInterpolation...", "FarbDifferenzInterpolation Gruen..."};
+        for (int i = 0; i < n; ++i) {
+            ende.push_back("FarbDifferenzInterpolation Farbe...");
+            ende.push_back("FarbDifferenzInterpolation Gruen...");
+        }
+        ende.push_back("FarbAddition...");
+        ASSERT_EQ(e.log.size(), 5 + ende.size()) << n;
+        EXPECT_EQ(std::vector<std::string>(e.log.end() - std::ptrdiff_t(ende.size()), e.log.end()), ende);
+    }
+    BMFarbinterpolationD030 standard;
+    EXPECT_EQ(standard.GesamtRand(), 26);
+    EXPECT_EQ(int(Ausfuehren(standard, noisy, 0).log.size()), 12);
+
+    std::vector<std::unique_ptr<BMFarbinterpolationD030>> klassen;
+    klassen.push_back(std::make_unique<BMFarbinterpolationD030>());
+    klassen.push_back(std::make_unique<BMFarbinterpolationD031>());
+    klassen.push_back(std::make_unique<BMFarbinterpolationD032>());
+    for (auto& o : klassen)
+        for (int phase = 0; phase < 4; ++phase) {
+            Lauf l(Image(72, 80, 5000), phase);
+            ASSERT_EQ(l.Run(*o), 0);
+            const int r = o->GesamtRand();
+            for (int p = 0; p < 3; ++p)
+                for (int y = r; y < 72 - r; ++y)
+                    for (int x = r; x < 80 - r; ++x)
+                        ASSERT_EQ(l.e[p].at(y, x), 5000) << "plane " << p << " phase " << phase;
+        }
+}
+
+TEST(BMFarbinterpolationDLauf, ColourDifferenceKernels)
+{
+    BMFarbinterpolationD030 o;
+    // A 5 x 5 neighbourhood (row length 5) with a flat green plane, whose
+    // measured greens beside the site fall short of it by 'fehlt' per
+    // direction: the disagreement is fehlt / 2.
+    struct Fall {
+        int mosaik, gruen, fehlt, erwartet;
+    } faelle[] = {
+        {1000, 900, 60, 16453},
+        {1000, 900, 300, 16383},
+        {900, 1000, 60, 16313},
+        {60000, 100, 0, 0xffff},  // beyond the encoding: held at its end
+    };
+    for (const Fall& f : faelle) {
+        Image m(5, 5, 0), g(5, 5, uint16_t(f.gruen));
+        m.at(2, 2) = uint16_t(f.mosaik);
+        const int summe = 2 * f.gruen - f.fehlt;
+        m.at(2, 1) = m.at(1, 2) = uint16_t(summe / 2);
+        m.at(2, 3) = m.at(3, 2) = uint16_t(summe - summe / 2);
+        EXPECT_EQ(o.FarbDifferenzAnpassung(&m.at(2, 2), &g.at(2, 2), 5, 5), f.erwartet) << f.mosaik << " " << f.fehlt;
+    }
+    struct Addition {
+        int kodiert, gruen, erwartet;
+    } additionen[] = {{16383, 1234, 1234}, {16383 - 1300, 1234, 0}, {16383 + 16000, 1000, 16383}, {16400, 10, 27}};
+    for (const Addition& a : additionen) {
+        uint16_t c = uint16_t(a.kodiert), g = uint16_t(a.gruen);
+        o.FarbAddition(&c, &g);
+        EXPECT_EQ(c, a.erwartet) << a.kodiert;
+    }
+    // A green of 0 beside the site weighs as a green of 1.
+    {
+        Image d(3, 3, 16383 + 40), g0(3, 3, 500), g1(3, 3, 500);
+        d.at(1, 0) = 16383 - 200;
+        g0.at(1, 0) = 0;
+        g1.at(1, 0) = 1;
+        Image a = d, b = d;
+        o.FarbDifferenzInterpolation(&a.at(1, 1), &g0.at(1, 1), 1, 3);
+        o.FarbDifferenzInterpolation(&b.at(1, 1), &g1.at(1, 1), 1, 3);
+        EXPECT_EQ(a.at(1, 1), b.at(1, 1));
+    }
+    // D031 and D032 evaluate the same formulas: at most one unit apart.
+    BMFarbinterpolationD031 d31;
+    BMFarbinterpolationD032 d32;
+    int gleich = 0, einer = 0;
+    uint32_t zustand = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        Image d(3, 3), g(3, 3);
+        for (auto& v : d.samples)
+            v = uint16_t(16383 - 3000 + int(fixtures::Next(zustand) % 6000));
+        for (auto& v : g.samples)
+            v = uint16_t(fixtures::Next(zustand) % 16384);
+        Image a = d, b = d;
+        d31.FarbDifferenzInterpolation(&a.at(1, 1), &g.at(1, 1), 1, 3);
+        d32.FarbDifferenzInterpolation(&b.at(1, 1), &g.at(1, 1), 1, 3);
+        const int diff = std::abs(int(a.at(1, 1)) - int(b.at(1, 1)));
+        ASSERT_LE(diff, 1);
+        (diff == 0 ? gleich : einer) += 1;
+    }
+    EXPECT_GT(gleich, einer);
 }
