@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace emulator {
 
@@ -28,6 +29,17 @@ inline int Received(unsigned code, std::string* text = nullptr) {
     int n = count(code, buf, sizeof buf);
     if (text) *text = buf;
     return n;
+}
+
+// The frame numbers the camera library rendered, oldest first, up to the
+// newest `capacity`; empty while none is loaded.
+inline std::vector<int> Served(int capacity = 4096) {
+    auto served = Export<int (*)(int*, int)>("EmulatorServedFrames");
+    if (!served) return {};
+    std::vector<int> numbers(static_cast<size_t>(capacity));
+    const int total = served(numbers.data(), capacity);
+    numbers.resize(static_cast<size_t>(total < capacity ? total : capacity));
+    return numbers;
 }
 
 }  // namespace emulator

@@ -54,6 +54,8 @@ struct Camera {
     // the frame they asked for while the other asks for the next one.
     std::array<std::vector<uint8_t>, 4> ring;
     size_t ringNext = 0;
+
+    std::vector<int> served;  // every frame number GetFrame rendered, oldest first
 };
 
 Camera g_cam;
@@ -161,6 +163,7 @@ EMU_API const void* GetFrame(int number) {
     const int bits = g_cam.colour ? 24 : 8;
     const int channels = bits / 8;
     const int stride = emulator::Stride(m.width, bits);
+    g_cam.served.push_back(number);
     auto& frame = g_cam.ring[g_cam.ringNext];
     g_cam.ringNext = (g_cam.ringNext + 1) % g_cam.ring.size();
     frame.assign(static_cast<size_t>(stride) * m.height, 0);
@@ -291,6 +294,16 @@ EMU_API int EmulatorLastCreate(int* args, char* path, int size) {
     if (args) std::memcpy(args, g_cam.createArgs.data(), sizeof(int) * g_cam.createArgs.size());
     Reply(path, size, g_cam.settingsPath);
     return g_cam.createCalls;
+}
+
+// Test access: the newest frame numbers GetFrame served, up to `capacity`
+// of them oldest first; returns how many it served in all.
+EMU_API int EmulatorServedFrames(int* numbers, int capacity) {
+    std::lock_guard<std::mutex> hold(g_cam.lock);
+    const int total = static_cast<int>(g_cam.served.size());
+    const int n = capacity < total ? capacity : total;
+    for (int i = 0; i < n; ++i) numbers[i] = g_cam.served[static_cast<size_t>(total - n + i)];
+    return total;
 }
 
 EMU_API int EmulatorIsStreaming() {

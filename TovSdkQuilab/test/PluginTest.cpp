@@ -1,0 +1,239 @@
+// The stand-in host loads the built plug-in with the emulated camera library
+// beside it and uses it as the imaging host does.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "CTestHost.h"
+#include "EmulatorFrame.h"
+#include "EmulatorProbe.h"
+#include "VICamParmIds.h"
+
+using namespace Quilab::Camera;
+
+namespace {
+
+const char kPlugin[] = "TovSdkQuilab.vin";
+constexpr unsigned long kFocusImage = 0x83ccd01;
+
+class Plugin : public ::testing::Test {
+protected:
+  void Persist(const char* section, const char* key, const std::string& value) {
+    host.Callback().settings[std::string("TovSdkQuilab|") + section + "|" + key] = value;
+  }
+  void Wedge(int width, int height, int depth) {
+    Persist("BUFFER", "WIDTH", std::to_string(width));
+    Persist("BUFFER", "HEIGHT", std::to_string(height));
+    Persist("BUFFER", "DEPTH", std::to_string(depth));
+  }
+  // The camera library as the plug-in loaded it: colour or grey frames of
+  // its first model (1920 x 1080).
+  static void Colour(bool colour) {
+    auto comInfo = emulator::Export<int (*)(int, void*, unsigned, int, char*)>("ComInfo");
+    ASSERT_NE(comInfo, nullptr);
+    unsigned char record[16] = {};
+    std::string kind = colour ? "Color" : "Gray";
+    ASSERT_TRUE(comInfo(0, record, 0x4004, static_cast<int>(kind.size()), kind.data()));
+  }
+  IVInput& Open() {
+    IVInput* driver = host.CreateDriver();
+    EXPECT_NE(driver, nullptr);
+    EXPECT_EQ(driver->Open(), keDriverOpen);
+    return *driver;
+  }
+  // Frame `frame` as the host reads it equals the camera's picture.
+  int Wrong(long frame, int picture, int depth) {
+    CRecordingCallback::Image* image = host.Callback().Find(host.ReadFrame(frame, static_cast<unsigned short>(depth)));
+    if (image == nullptr)
+      return -1;
+    const int channels = depth / 8;
+    int wrong = 0;
+    for (int y = 0; y < image->height; ++y)
+      for (int x = 0; x < image->width; ++x)
+        for (int c = 0; c < channels; ++c)
+          wrong += image->pixels[static_cast<size_t>(y) * image->Stride() + static_cast<size_t>(x) * channels + c] !=
+                   emulator::Sample(picture, x, y, c);
+    return wrong;
+  }
+
+  CTestHost host{kPlugin};
+};
+
+TEST_F(Plugin, EntryPointsRefuseWrongVersionsAndFlags) {
+  ASSERT_TRUE(host.Loaded());
+  EXPECT_EQ(host.Bind<CTestHost::GetNumberOfDriversFn>("GetNumberOfDrivers")(), 1);
+  EXPECT_EQ(host.Bind<CTestHost::GetDriverVersionFn>("GetDriverVersion")(), 0x20008u);
+  for (const char* name : {"VMGetDescription", "SetCallback", "CreateDriver", "DestroyDriver"})
+    EXPECT_NE(host.Bind<void (*)()>(name), nullptr) << name;
+
+  EXPECT_EQ(host.CreateDriver(0x20008, 1), nullptr);
+  EXPECT_FALSE(emulator::Loaded()) << "a refused flag loads nothing";
+  EXPECT_TRUE(host.Callback().messages.empty());
+  EXPECT_EQ(host.CreateDriver(0x00010007, 0), nullptr);
+  EXPECT_FALSE(emulator::Loaded());
+  ASSERT_EQ(host.Callback().messages.size(), 1u);
+  const auto& message = host.Callback().messages[0];
+  EXPECT_NE(message.text.find("version 7 and Callback interface version 1"), std::string::npos) << message.text;
+  EXPECT_EQ(message.caption, "TovSdkQuilab Camera Driver");
+  EXPECT_EQ(message.flags, 0x10u);
+}
+
+TEST_F(Plugin, DestroyingTheDriverUnloadsTheCameraLibrary) {
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  EXPECT_TRUE(emulator::Loaded());
+  host.DestroyDriver();
+  EXPECT_FALSE(emulator::Loaded());
+
+  auto destroy = host.Bind<CTestHost::DestroyDriverFn>("DestroyDriver");
+  ASSERT_NE(host.CreateDriver(), nullptr);
+  destroy(nullptr); // releases the library, deletes nothing
+  EXPECT_FALSE(emulator::Loaded());
+}
+
+TEST_F(Plugin, ASnapReadsBackAsTheServedPictureUpright) {
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "STREAM", "1");
+  Wedge(1920, 1080, 24);
+  IVInput& driver = Open();
+  Colour(true);
+  EXPECT_STREQ(driver.GetChannelName(1), "Camera 1 - Color");
+  ASSERT_EQ(driver.Snap(0), 1);
+  const std::vector<int> served = emulator::Served(1);
+  ASSERT_EQ(served.size(), 1u);
+  EXPECT_EQ(Wrong(0, served.back(), 24), 0);
+  EXPECT_EQ(emulator::Served(1), served) << "reading a stored frame asks the camera for nothing";
+  driver.Close();
+}
+
+TEST_F(Plugin, ParametersReachTheCameraInstance) {
+  Persist("CAMERA", "CameraType", "0");
+  Wedge(1920, 1080, 24);
+  IVInput& driver = Open();
+  EXPECT_EQ(driver.CamValidateParm(kVICamExposureTimeInMSec, 10, 10.4), 10.0);
+  EXPECT_EQ(driver.CamValidateParm(kVICamExposureTimeInMSec, 10, 9.7), 9.0);
+  driver.CamSetParm(kVICamBinning, 2);
+  EXPECT_EQ(driver.GetFrameWidth(0), 960);
+  EXPECT_EQ(driver.GetFrameHeight(0), 540);
+  EXPECT_EQ(driver.CamGetParm(kVICamTemperature), 19.0);
+  driver.CamSetParm(kVICamCameraInfo, 1);
+  ASSERT_EQ(host.Callback().messages.size(), 1u);
+  EXPECT_EQ(host.Callback().messages[0].text, "The driver is configured to\nemulate a custom camera.");
+  char text[32] = {};
+  EXPECT_EQ(driver.CamGetStringParm(0x8014305, text, sizeof text), 1);
+  EXPECT_STREQ(text, "Connected");
+  driver.Close();
+}
+
+TEST_F(Plugin, TheVirtualChipIsKeptPerCamera) {
+  IVInput& driver = Open();
+  ASSERT_EQ(driver.SetROI(4, 100, 50, 400, 300), 1);
+  driver.CamSetParm(0x8DCC100, 1);
+  driver.EnableROI(1);
+  driver.SetROI(10, 10, 1000, 1000);
+  short x = 0, y = 0;
+  unsigned short cx = 0, cy = 0;
+  driver.GetROI(x, y, cx, cy);
+  EXPECT_EQ(x, 10);
+  EXPECT_EQ(y, 10);
+  EXPECT_EQ(cx, 400);
+  EXPECT_EQ(cy, 300);
+  EXPECT_EQ(driver.GetMaxFrameWidth(0), 400);
+  EXPECT_EQ(driver.GetFrameWidth(0), 400);
+  driver.Close();
+  auto& settings = host.Callback().settings;
+  const std::string section = "TovSdkQuilab|Camera 1 - Monochrome Virtual Chip|";
+  EXPECT_EQ(settings[section + "Virtual Chip ROI Left"], "100");
+  EXPECT_EQ(settings[section + "Virtual Chip ROI Top"], "50");
+  EXPECT_EQ(settings[section + "Virtual Chip ROI Width"], "400");
+  EXPECT_EQ(settings[section + "Virtual Chip ROI Height"], "300");
+  EXPECT_EQ(settings[section + "Virtual Chip Mode Enabled"], "1");
+}
+
+TEST_F(Plugin, ASequenceReadsBackFiveServedFramesInOrder) {
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  Wedge(1920, 1080, 8);
+  IVInput& driver = Open();
+  Colour(false);
+  const size_t before = emulator::Served().size();
+  ASSERT_EQ(driver.SetupSequence(5), 1);
+  ASSERT_EQ(driver.StartSequence(), 1);
+  long acquired = -1;
+  for (int polls = 0; polls < 5000 && driver.SequenceStatus(acquired) == kVISequenceStatusInProgress; ++polls)
+    Sleep(2);
+  EXPECT_EQ(acquired, 5);
+  const std::vector<int> all = emulator::Served();
+  ASSERT_EQ(all.size(), before + 5);
+  unsigned long lastMs = 0;
+  for (long i = 0; i < 5; ++i) {
+    const int picture = all[before + static_cast<size_t>(i)];
+    if (i > 0) {
+      EXPECT_GT(picture, all[before + static_cast<size_t>(i) - 1]);
+    }
+    EXPECT_EQ(Wrong(i, picture, 8), 0) << i;
+    unsigned long date = 0, ms = 0;
+    driver.GetFrameTime(i, date, ms);
+    EXPECT_NE(date, 0u);
+    if (i > 0) {
+      EXPECT_GT(ms, lastMs) << i;
+    }
+    lastMs = ms;
+  }
+  EXPECT_EQ(driver.EndSequence(), 1);
+  driver.Close();
+}
+
+TEST_F(Plugin, LiveFocusRunsUntilTheDriverIsDeactivated) {
+  Persist("CAMERA", "EXPOSURE", "0");
+  IVInput& driver = Open();
+  EXPECT_EQ(driver.GetFrameWidth(0), 512);
+  EXPECT_EQ(driver.GetFrameHeight(0), 480);
+  EXPECT_EQ(driver.GetFrameDepth(0), 8) << "245,760-byte frames";
+  void* image = host.Callback().NewImage(512, 480, 8);
+  driver.CamSetParmPtr(kFocusImage, image);
+  EXPECT_EQ(driver.CamGetParmPtr(kFocusImage), image);
+  CRecordingCallback::Image* shown = host.Callback().Find(image);
+  for (int wait = 0; wait < 10000 && shown->rowsWritten < 2 * 480; ++wait)
+    Sleep(1);
+  EXPECT_GE(shown->rowsWritten, 2 * 480);
+  EXPECT_NE(shown->date, 0u);
+  driver.Activate(0);
+  EXPECT_EQ(driver.CamGetParmPtr(kFocusImage), nullptr);
+  const int rows = shown->rowsWritten;
+  Sleep(50);
+  EXPECT_EQ(shown->rowsWritten, rows);
+  driver.Close();
+}
+
+TEST_F(Plugin, DescriptionTellsWhatIsEmulated) {
+  auto describe = host.Bind<int (*)(char*, int)>("VMGetDescription");
+  ASSERT_NE(describe, nullptr);
+  host.CreateDriver(0x20008, 1); // installs the callback object only
+  char text[1024] = {};
+  EXPECT_EQ(describe(text, sizeof text), 1);
+  const std::string analog = text;
+  EXPECT_EQ(analog.rfind("The TovSdkQuilab camera driver is configured to emulate an 8-bit frame buffer of 512 x 480 "
+                         "pixels and to ",
+                         0),
+            0u)
+      << analog;
+  const std::string analogEnd = "pixels.  It will delay to emulate exposure times.";
+  EXPECT_EQ(analog.substr(analog.size() - analogEnd.size()), analogEnd);
+  Persist("CAMERA", "CameraType", "0");
+  Persist("Source", "TYPE", "1");
+  Persist("Source", "IMAGE", "C:\\nowhere\\cells.stk");
+  describe(text, sizeof text);
+  const std::string digital = text;
+  EXPECT_NE(digital.find("read images from 'C:\\nowhere\\cells.stk' but the driver can not find this image file"),
+            std::string::npos);
+  const std::string end = " emulate a digital camera and will delay to emulate exposure times.";
+  EXPECT_EQ(digital.substr(digital.size() - end.size()), end);
+  describe(text, 20);
+  EXPECT_EQ(std::string(text).size(), 19u);
+}
+
+} // namespace
