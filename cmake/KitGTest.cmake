@@ -26,8 +26,11 @@ endif()
 # case; under Wine the whole program is one test. A single case runs with
 # the program's --gtest_filter.
 set(KIT_TEST_SHARDS 4)
+#
+# DISPLAY: the program opens windows, so under Wine it runs on a virtual X
+# display of its own.
 function(kit_add_test name)
-  cmake_parse_arguments(KT "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KT "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${KIT_TEST_COMPILE_OPTIONS})
@@ -39,7 +42,10 @@ function(kit_add_test name)
   if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
     target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   endif()
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND KT_DISPLAY)
+    add_test(NAME ${name} COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+  elseif(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   else()
