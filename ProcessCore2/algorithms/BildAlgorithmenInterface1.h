@@ -355,31 +355,37 @@ public:
     virtual int GaussFilterFarbebenen(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussFilterFarbebenenInPlace(int laenge, CI2Matrix* bild, int flag) = 0;
     virtual int GaussFilterFarbebene(int phase, int laenge, CI2Matrix* bild, int flag) = 0;
-    virtual int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                          int flag) = 0;
     virtual int GaussEntfaltungFarbebenen1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussEntfaltungFarbebenen2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussEntfaltungFarbebenen3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenFilterFarbebenen(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                           int flag) = 0;
     virtual int KastenEntfaltungFarbebenen1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenEntfaltungFarbebenen2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenEntfaltungFarbebenen3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                    int flag) = 0;
     virtual int GaussEntfaltungBild1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussEntfaltungBild2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int GaussEntfaltungBild3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                     int flag) = 0;
     virtual int KastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor, int flag) = 0;
+    virtual int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor,
+                                         int flag) = 0;
     virtual int KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out,
                                           const CI2Matrix* divisor, const CI2Matrix* gewichte, int flag) = 0;
     virtual int AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                      int flag) = 0;
     virtual int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
@@ -416,9 +422,12 @@ public:
     virtual int FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) = 0;
     virtual int FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern, const CI2Matrix* in,
                                          CI2Matrix* out, int flag) = 0;
-    virtual int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    virtual int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
+    virtual int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                          int flag) = 0;
+    virtual int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                          int flag) = 0;
+    virtual int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                          int flag) = 0;
     virtual int GlaettungNachArt(int art, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int EntfaltungNachArt(int art, int ordnung, int offset, int groesse, const CI2Matrix* in,
                                   CI2Matrix* out, int flag) = 0;
@@ -871,31 +880,37 @@ public:
     int GaussFilterFarbebenen(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussFilterFarbebenenInPlace(int laenge, CI2Matrix* bild, int flag) override;
     int GaussFilterFarbebene(int phase, int laenge, CI2Matrix* bild, int flag) override;
-    int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungFarbebenen(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                                  int flag) override;
     int GaussEntfaltungFarbebenen1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussEntfaltungFarbebenen2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussEntfaltungFarbebenen3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenFilterFarbebenen(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungFarbebenen(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                                   int flag) override;
     int KastenEntfaltungFarbebenen1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenEntfaltungFarbebenen2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenEntfaltungFarbebenen3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int GaussEntfaltungBild(int variante, int offset, int laenge, const CI2Matrix* in, CI2Matrix* out,
+                            int flag) override;
     int GaussEntfaltungBild1(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussEntfaltungBild2(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int GaussEntfaltungBild3(int offset, int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int KastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                             int flag) override;
     int KastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor, int flag) override;
+    int KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor,
+                                 int flag) override;
     int KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out, const CI2Matrix* divisor,
                                   const CI2Matrix* gewichte, int flag) override;
     int AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int AKastenEntfaltungBild(int variante, int offset, int radius, const CI2Matrix* in, CI2Matrix* out,
+                              int flag) override;
     int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
@@ -932,9 +947,12 @@ public:
     int FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out) override;
     int FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern, const CI2Matrix* in,
                                  CI2Matrix* out, int flag) override;
-    int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out, int flag) override;
+    int FilterkernEntfaltungBild1(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                  int flag) override;
+    int FilterkernEntfaltungBild2(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                  int flag) override;
+    int FilterkernEntfaltungBild3(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out,
+                                  int flag) override;
     int GlaettungNachArt(int art, int groesse, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int EntfaltungNachArt(int art, int ordnung, int offset, int groesse, const CI2Matrix* in, CI2Matrix* out,
                           int flag) override;

@@ -152,7 +152,8 @@ void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
     const int d = radius;
     auto copyRow = [&](int row, int from, int count) {
         if (count > 0)
-            std::memcpy(out + std::size_t(row) * stride + std::size_t(from), in + std::size_t(row) * stride + std::size_t(from),
+            std::memcpy(out + std::size_t(row) * stride + std::size_t(from),
+                        in + std::size_t(row) * stride + std::size_t(from),
                         std::size_t(count) * sizeof(uint16_t));
     };
     std::vector<uint16_t> spaltenWerte;

@@ -182,7 +182,8 @@ constexpr int kFarbeDx[12] = {0, 1, 0, -1, 1, 2, 2, 1, -1, -2, -2, -1};
 bool SchachbrettFilter000::StandardGeometrie() const
 {
     return gruen.anzahl == 12 && farbe.anzahl == 12 && std::equal(kGruenDy, kGruenDy + 12, gruen.dyVorlage) &&
-           std::equal(kGruenDx, kGruenDx + 12, gruen.dxVorlage) && std::equal(kFarbeDy, kFarbeDy + 12, farbe.dyVorlage) &&
+           std::equal(kGruenDx, kGruenDx + 12, gruen.dxVorlage) && std::equal(kFarbeDy, kFarbeDy + 12,
+                      farbe.dyVorlage) &&
            std::equal(kFarbeDx, kFarbeDx + 12, farbe.dxVorlage);
 }
 
@@ -583,7 +584,8 @@ int SchachbrettFilter002::SetKoeffizienten()
 
 int SchachbrettFilter002::SetKoeffizienten5x5()
 {
-    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2, 1}},
+    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2,
+          1}},
           4, 0);
     Laden(diagonal, {{-1, -1, 1}, {-1, 1, 1}, {1, -1, 1}, {1, 1, 1}}, 2, 0);
     Laden(spalte, {{-1, -2, 1}, {-1, 0, 2}, {-1, 2, 1}, {1, -2, 1}, {1, 0, 2}, {1, 2, 1}}, 3, 0);
@@ -593,7 +595,8 @@ int SchachbrettFilter002::SetKoeffizienten5x5()
 
 int SchachbrettFilter002::SetKoeffizienten7x7()
 {
-    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2, 1}},
+    Laden(eigen, {{-2, -2, 1}, {-2, 0, 2}, {-2, 2, 1}, {0, -2, 2}, {0, 0, 4}, {0, 2, 2}, {2, -2, 1}, {2, 0, 2}, {2, 2,
+          1}},
           4, 0);
     Laden(diagonal,
           {{-3, -1, 1}, {-3, 1, 1}, {-1, -3, 1}, {-1, -1, 2}, {-1, 1, 2}, {-1, 3, 1}, {1, -3, 1}, {1, -1, 2},

@@ -602,3 +602,35 @@ TEST(BildAlgorithmenFilter, BoxKindsInBandsEqualOnePassOfTheirFilter)
     // A radius the columns cannot take is refused by every band alike.
     EXPECT_TRUE(Konstant(Lauf([](auto f, auto i, auto o) { return f->KastenFilterBild(30, i, o, 0); }, in, 6), 6));
 }
+
+TEST(BildAlgorithmenFilter, WorkImagesThatCannotBeHadReachTheCallerAsTwo)
+{
+    // Records claiming a size no allocator gives: the operations stop at
+    // their work images, before any sample is read or written.
+    Image klein(2, 2, 5);
+    CI2Matrix riesig{1 << 20, 1 << 20, klein.samples.data()};
+    const std::vector<std::function<int(BildAlgorithmenInterface*)>> faelle = {
+        [&](auto f) { return f->GaussEntfaltungBild2(0, 2, &riesig, &riesig, 0); },
+        [&](auto f) { return f->KastenEntfaltungFarbebenen3(0, 1, &riesig, &riesig, 0); },
+        [&](auto f) { return f->InitRekursivenTiefpassReferenz(&riesig, 0); },
+    };
+    for (std::size_t n = 0; n < faelle.size(); ++n) {
+        Facade f;
+        int code = 0;
+        try {
+            faelle[n](f.f);
+        } catch (int c) {
+            code = c;
+        }
+        EXPECT_EQ(code, 2) << n;
+        EXPECT_TRUE(Konstant(klein, 5)) << n;
+    }
+    Facade f;
+    try {
+        f->InitRekursivenTiefpassReferenz(&riesig, 0);
+    } catch (int) {
+    }
+    Image bild(2, 2, 5);
+    CI2Matrix b = bild.view();
+    EXPECT_EQ(f->RekursiverTiefpassStep(&b, 0), 1);
+}
