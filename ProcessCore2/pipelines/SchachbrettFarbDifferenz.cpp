@@ -1,0 +1,529 @@
+#include "SchachbrettFarbDifferenz.h"
+
+#include "FarbtransformationsKoeffizienten000.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+
+enum class Regel { Allgemein, Block, Rand03 };
+
+// Row and column parity of one colour's sites.
+struct Farbe {
+    int r;
+    int k;
+};
+
+// Rows written: green and the first-row colour in [f0, f1), the second-row
+// colour in [s0, s1).
+struct Zeilen {
+    int f0, f1, s0, s1;
+};
+
+// Differences are produced a row piece at a time into stack buffers, so the
+// kernels need no allocation while the writers stay simple loops.
+constexpr int kStueck = 512;
+
+int Phase(int p) { return p >= 1 && p <= 3 ? p : 0; }
+
+int32_t AllgemeinPunkt(const CI2Matrix& D, int y, int x, Farbe c)
+{
+    const int rows = D.rows, cols = D.columns;
+    const bool siteRow = ((y - c.r) & 1) == 0, siteCol = ((x - c.k) & 1) == 0;
+    if (siteRow && siteCol)
+        return D.data[std::size_t(y) * cols + x];
+    uint32_t sum = 0;
+    int n = 0;
+    auto add = [&](int yy, int xx) {
+        if (yy >= 0 && yy < rows && xx >= 0 && xx < cols) {
+            sum += D.data[std::size_t(yy) * cols + xx];
+            ++n;
+        }
+    };
+    if (siteRow) {
+        add(y, x - 1);
+        add(y, x + 1);
+    } else if (siteCol) {
+        add(y - 1, x);
+        add(y + 1, x);
+    } else {
+        add(y - 1, x - 1);
+        add(y - 1, x + 1);
+        add(y + 1, x - 1);
+        add(y + 1, x + 1);
+    }
+    return int32_t(n == 4 ? sum >> 2 : n == 2 ? sum >> 1 : sum);
+}
+
+bool BlockZeile(int y, int rows, Farbe c)
+{
+    return c.r == 0 ? (y >= 2 && y <= rows - 3) : (y >= 3 && y <= rows - 2);
+}
+
+// d[x - x0] = difference of colour c at (y, x) for x in [x0, x1).
+void DifferenzZeile(const CI2Matrix& D, int y, Farbe c, Regel regel, int x0, int x1, int32_t* d)
+{
+    const int rows = D.rows, cols = D.columns;
+    const bool siteRow = ((y - c.r) & 1) == 0;
+    const uint16_t* m = D.data + std::size_t(y) * cols;
+    auto general = [&](int x) { d[x - x0] = AllgemeinPunkt(D, y, x, c); };
+
+    if (regel == Regel::Block && BlockZeile(y, rows, c)) {
+        const uint16_t* b = D.data + std::size_t(y - ((y - c.r) & 1)) * cols;
+        // Column 0 has no block of its own when the sites lie on odd columns.
+        const int start = (x0 == 0 && c.k == 1) ? 1 : x0;
+        for (int x = start; x < x1; ++x)
+            d[x - x0] = b[x - ((x - c.k) & 1)];
+        if (start != x0)
+            general(0);
+        if (!siteRow) {
+            // The block stops short of the right edge in rows between sites.
+            for (int x = std::max(x0, c.k == 1 ? cols - 1 : cols - 2); x < x1; ++x)
+                general(x);
+        }
+        return;
+    }
+
+    const int i0 = std::max(x0, 1), i1 = std::min(x1, cols - 1);
+    const int xs = i0 + ((i0 - c.k) & 1);       // first site column
+    const int xn = i0 + (((i0 - c.k) & 1) ^ 1); // first column between sites
+    if (siteRow) {
+        for (int x = xs; x < i1; x += 2)
+            d[x - x0] = m[x];
+        for (int x = xn; x < i1; x += 2)
+            d[x - x0] = int32_t((uint32_t(m[x - 1]) + m[x + 1]) >> 1);
+    } else if (y > 0 && y + 1 < rows) {
+        const uint16_t* o = m - cols;
+        const uint16_t* u = m + cols;
+        for (int x = xs; x < i1; x += 2)
+            d[x - x0] = int32_t((uint32_t(o[x]) + u[x]) >> 1);
+        for (int x = xn; x < i1; x += 2)
+            d[x - x0] = int32_t((uint32_t(o[x - 1]) + o[x + 1] + u[x - 1] + u[x + 1]) >> 2);
+    } else {
+        const uint16_t* n = y > 0 ? m - cols : m + cols;
+        for (int x = xs; x < i1; x += 2)
+            d[x - x0] = n[x];
+        for (int x = xn; x < i1; x += 2)
+            d[x - x0] = int32_t((uint32_t(n[x - 1]) + n[x + 1]) >> 1);
+    }
+    if (x0 == 0)
+        general(0);
+    if (x1 == cols)
+        general(cols - 1);
+
+    if (regel == Regel::Rand03 && !siteRow) {
+        // A site of the other colour on the edge takes the c-site of its own
+        // aligned 2 x 2 cell rather than a mean leaning to one side.
+        const uint16_t* partner = D.data + std::size_t(y ^ 1) * cols;
+        if (y == 0 || y == rows - 1) {
+            const int first = x0 + (((x0 - c.k) & 1) ^ 1);
+            for (int x = first; x < x1; x += 2)
+                d[x - x0] = partner[x ^ 1];
+        } else {
+            if (x0 == 0 && c.k == 1)
+                d[0] = partner[1];
+            if (x1 == cols && c.k == 0)
+                d[cols - 1 - x0] = partner[cols - 2];
+        }
+    }
+}
+
+template <class W>
+void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen z, const W& w)
+{
+    const Farbe rot{(phase >> 1) & 1, phase & 1};
+    const Farbe blau{rot.r ^ 1, rot.k ^ 1};
+    const bool rotErste = rot.r == 0;
+    const int cols = D.columns;
+    int32_t dR[kStueck];
+    int32_t dB[kStueck];
+    const int y0 = std::max(0, std::min(z.f0, z.s0)), y1 = std::min(D.rows, std::max(z.f1, z.s1));
+    for (int y = y0; y < y1; ++y) {
+        const bool first = y >= z.f0 && y < z.f1, second = y >= z.s0 && y < z.s1;
+        const bool wR = rotErste ? first : second, wB = rotErste ? second : first;
+        if (!wR && !wB && !first)
+            continue;
+        const uint16_t* g = G.data + std::size_t(y) * cols;
+        for (int x0 = 0; x0 < cols; x0 += kStueck) {
+            const int x1 = std::min(cols, x0 + kStueck);
+            if (wR)
+                DifferenzZeile(D, y, rot, regel, x0, x1, dR);
+            if (wB)
+                DifferenzZeile(D, y, blau, regel, x0, x1, dB);
+            w(y, x0, x1, wR ? dR : nullptr, wB ? dB : nullptr, g, first);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+struct Lut3Werte {
+    const uint16_t* lut;
+    int max;
+    uint8_t Farbe(int i) const { return uint8_t(lut[std::clamp(i, -(max + 1), 2 * max + 1)]); }
+    uint8_t Gruen(int g) const { return uint8_t(lut[std::min(g, max)]); }
+};
+
+struct EinfachWerte {
+    const uint16_t* lut;
+    int max;
+    uint8_t Farbe(int i) const { return uint8_t(lut[std::clamp(i, 0, max)]); }
+    uint8_t Gruen(int g) const { return uint8_t(lut[std::min(g, max)]); }
+};
+
+struct ShiftWerte {
+    int s;
+    int max;
+    uint8_t Farbe(int i) const { return uint8_t(std::clamp(i, 0, max) >> s); }
+    // Green above max would not fit the byte after the shift.
+    uint8_t Gruen(int g) const { return uint8_t(std::min(g, max) >> s); }
+};
+
+struct Lut16Werte {
+    const uint16_t* lut;
+    int max;
+    uint16_t Farbe(int i) const { return lut[std::clamp(i, 0, max)]; }
+    uint16_t Gruen(int g) const { return lut[std::min(g, max)]; }
+};
+
+struct OhneLutWerte {
+    int max;
+    uint16_t Farbe(int i) const { return uint16_t(std::clamp(i, 0, max)); }
+    uint16_t Gruen(int g) const { return uint16_t(g); }
+};
+
+// ---------------------------------------------------------------- writers
+
+template <class V>
+struct Schreiber8 {
+    uint8_t* data;
+    int cols;
+    int oR, oB;
+    int max;
+    V v;
+    void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g,
+                    bool gruen) const
+    {
+        uint8_t* p = data + (std::size_t(y) * cols + x0) * 3;
+        const uint16_t* gg = g + x0;
+        const int n = x1 - x0;
+        if (gruen)
+            for (int i = 0; i < n; ++i)
+                p[3 * i + 1] = v.Gruen(gg[i]);
+        if (dR)
+            for (int i = 0; i < n; ++i)
+                p[3 * i + oR] = v.Farbe(dR[i] + gg[i] - max);
+        if (dB)
+            for (int i = 0; i < n; ++i)
+                p[3 * i + oB] = v.Farbe(dB[i] + gg[i] - max);
+    }
+};
+
+template <class V>
+struct Schreiber16 {
+    uint16_t* const* planes; // red, green, blue
+    int cols;
+    int max;
+    V v;
+    void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g,
+                    bool gruen) const
+    {
+        const std::size_t o = std::size_t(y) * cols + x0;
+        const uint16_t* gg = g + x0;
+        const int n = x1 - x0;
+        if (gruen && planes[1])
+            for (int i = 0; i < n; ++i)
+                planes[1][o + i] = v.Gruen(gg[i]);
+        if (dR && planes[0])
+            for (int i = 0; i < n; ++i)
+                planes[0][o + i] = v.Farbe(dR[i] + gg[i] - max);
+        if (dB && planes[2])
+            for (int i = 0; i < n; ++i)
+                planes[2][o + i] = v.Farbe(dB[i] + gg[i] - max);
+    }
+};
+
+struct KoeffSchreiber {
+    uint8_t* data;
+    int cols;
+    int oR, oB;
+    int max;
+    const uint16_t* lut;
+    const FarbtransformationsKoeffizienten000* k;
+    void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g, bool) const
+    {
+        uint8_t* p = data + (std::size_t(y) * cols + x0) * 3;
+        const uint16_t* gg = g + x0;
+        const int* m = k->koeffizienten;
+        const int64_t top = k->vollausschlag;
+        const int off = k->offset;
+        for (int i = 0; i < x1 - x0; ++i) {
+            const int gi = gg[i];
+            // Products in 64 bits: limits and coefficients come from the
+            // caller's record, and a wrapped sum would turn dark into bright.
+            const int64_t in[3] = {std::min<int64_t>(k->eingangsgrenzen[0], int64_t(dR[i]) + gi - max - off),
+                                   std::min<int64_t>(k->eingangsgrenzen[1], int64_t(gi) - off),
+                                   std::min<int64_t>(k->eingangsgrenzen[2], int64_t(dB[i]) + gi - max - off)};
+            uint8_t v[3];
+            for (int c = 0; c < 3; ++c) {
+                int64_t s = m[3 * c] * in[0] + m[3 * c + 1] * in[1] + m[3 * c + 2] * in[2];
+                s = s < 0 ? 0 : s > top ? top : s;
+                v[c] = uint8_t(lut[s >> 10]);
+            }
+            p[3 * i + oR] = v[0];
+            p[3 * i + 1] = v[1];
+            p[3 * i + oB] = v[2];
+        }
+    }
+};
+
+// ---------------------------------------------------------------- checks and rows
+
+bool Eingaben(const CI2Matrix& D, const CI2Matrix& G, int rows, int cols, int max)
+{
+    return D.data && G.data && D.rows == G.rows && D.columns == G.columns && rows == D.rows && cols == D.columns &&
+           D.rows >= 4 && D.columns >= 4 && D.rows % 2 == 0 && D.columns % 2 == 0 && max >= 1 && max <= 0xffff;
+}
+
+bool Passt8(const CI2Matrix& D, const CI2Matrix& G, const C3I1Matrix& out, int max)
+{
+    return Eingaben(D, G, out.rows, out.columns, max) && out.data && (out.farbFormat == 0 || out.farbFormat == 1);
+}
+
+bool Passt16(const CI2Matrix& D, const CI2Matrix& G, const C3I2Matrizen& out, int max)
+{
+    return Eingaben(D, G, out.rows, out.columns, max) && out.planes[0] && out.planes[1] && out.planes[2];
+}
+
+int HalbAufgerundet(int v) { return 2 * ((v + 1) / 2); }
+
+Zeilen Ganz(int rows) { return {0, rows, 0, rows}; }
+
+// Family 00 and 02 bands: the second-row colour runs one row behind.
+bool Band(int rows, int t, int u, Zeilen& z)
+{
+    if (t < 0 || u < 0)
+        return false;
+    const int ht = HalbAufgerundet(t), hu = HalbAufgerundet(u);
+    z.f0 = ht;
+    z.s0 = t > 0 ? ht + 1 : 0;
+    z.f1 = rows - hu;
+    z.s1 = u > 0 ? rows - hu + 1 : rows;
+    return true;
+}
+
+// Family 03 bands start one pair above the band so that the pair seam is
+// interpolated by both neighbours alike; t = 1 and t = 2 would start above
+// the image.
+bool Band03(int rows, int t, int u, Zeilen& z)
+{
+    if (t < 0 || u < 0 || t == 1 || t == 2)
+        return false;
+    const int a = t == 0 ? 0 : HalbAufgerundet(t) - 2;
+    const int b = u == 0 ? rows : rows - HalbAufgerundet(u);
+    z = {a, b, a, b};
+    return true;
+}
+
+template <class V>
+Schreiber8<V> Acht(C3I1Matrix& out, int max, V v)
+{
+    const bool bgr = out.farbFormat == 1;
+    return Schreiber8<V>{out.data, out.columns, bgr ? 2 : 0, bgr ? 0 : 2, max, v};
+}
+
+template <class V>
+Schreiber16<V> Sechzehn(C3I2Matrizen& out, int max, V v)
+{
+    return Schreiber16<V>{out.planes, out.columns, max, v};
+}
+
+int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut3,
+               Regel regel, int t, int u, bool band03)
+{
+    Zeilen z{};
+    if (!Passt8(D, G, out, max) || !lut3 || !(band03 ? Band03(D.rows, t, u, z) : Band(D.rows, t, u, z)))
+        return 1;
+    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max}));
+    return 0;
+}
+
+int Lut16Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out, int phase, int max, const uint16_t* lut16,
+                Regel regel, int t, int u, bool band03)
+{
+    Zeilen z{};
+    if (!Passt16(D, G, out, max) || !lut16 || !(band03 ? Band03(D.rows, t, u, z) : Band(D.rows, t, u, z)))
+        return 1;
+    Lauf(D, G, phase, regel, z, Sechzehn(out, max, Lut16Werte{lut16, max}));
+    return 0;
+}
+
+int Teil1(int p) { return p == 2 ? 2 : 1; }
+int Teil2(int p) { return p == 3 ? 3 : 0; }
+
+int KoeffKernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut,
+                int t, int u, const FarbtransformationsKoeffizienten000& k)
+{
+    Zeilen z{};
+    if (!Passt8(D, G, out, max) || !lut || k.vollausschlag < 0 || !Band03(D.rows, t, u, z))
+        return 1;
+    const bool bgr = out.farbFormat == 1;
+    Lauf(D, G, phase, Regel::Rand03, z, KoeffSchreiber{out.data, out.columns, bgr ? 2 : 0, bgr ? 0 : 2, max, lut, &k});
+    return 0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- family 00
+
+int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                           int phase, int max, const uint16_t* lut)
+{
+    if (!Passt8(D, G, out, max) || !lut)
+        return 1;
+    Lauf(D, G, Phase(phase), Regel::Allgemein, Ganz(D.rows), Acht(out, max, EinfachWerte{lut, max}));
+    return 0;
+}
+
+int SchachbrettFarbDifferenzInterpolation00RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                    int phase, int max, const uint16_t* lut3)
+{
+    return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Allgemein, 0, 0, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+                                                       int phase, int max, const uint16_t* lut16)
+{
+    return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Allgemein, 0, 0, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+                                                     int phase, int max, const uint16_t* lut16)
+{
+    return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Block, 0, 0, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+                                                         int phase, int max, const uint16_t* lut16, int t, int u)
+{
+    return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Block, t, u, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+                                                          int phase, int max, const uint16_t* lut16, int t, int u)
+{
+    return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Allgemein, t, u, false);
+}
+
+// ---------------------------------------------------------------- without table
+
+int SchachbrettFarbDifferenzInterpolationRGB8Shift(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                   int phase, int max)
+{
+    if (!Passt8(D, G, out, max))
+        return 1;
+    int s = 0;
+    while ((max >> s) > 255)
+        ++s;
+    Lauf(D, G, Phase(phase), Regel::Allgemein, Ganz(D.rows), Acht(out, max, ShiftWerte{s, max}));
+    return 0;
+}
+
+int SchachbrettFarbDifferenzInterpolationEbene(const CI2Matrix& D, const CI2Matrix& G, CI2Matrix& plane,
+                                               int sitePhase, int max)
+{
+    if (!Eingaben(D, G, plane.rows, plane.columns, max) || !plane.data)
+        return 1;
+    // The plane's colour takes the red role; green and the other colour are
+    // not written.
+    uint16_t* planes[3] = {plane.data, nullptr, nullptr};
+    Lauf(D, G, Phase(sitePhase), Regel::Allgemein, Ganz(D.rows),
+         Schreiber16<OhneLutWerte>{planes, D.columns, max, OhneLutWerte{max}});
+    return 0;
+}
+
+int SchachbrettFarbDifferenzInterpolationRGB16(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out, int phase,
+                                               int max)
+{
+    if (!Passt16(D, G, out, max))
+        return 1;
+    Lauf(D, G, Phase(phase), Regel::Allgemein, Ganz(D.rows), Sechzehn(out, max, OhneLutWerte{max}));
+    return 0;
+}
+
+// ---------------------------------------------------------------- family 02
+
+int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                    int phase, int max, const uint16_t* lut3)
+{
+    return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Block, 0, 0, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                        int phase, int max, const uint16_t* lut3, int t, int u)
+{
+    return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Block, t, u, false);
+}
+
+int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                         int phase, int max, const uint16_t* lut3, int t, int u)
+{
+    return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Allgemein, t, u, false);
+}
+
+// ---------------------------------------------------------------- family 03
+
+int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                         int phase, int max, const uint16_t* lut3)
+{
+    return Lut3Kernel(D, G, out, Teil1(phase), max, lut3, Regel::Rand03, 0, 0, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                         int phase, int max, const uint16_t* lut3)
+{
+    return Lut3Kernel(D, G, out, Teil2(phase), max, lut3, Regel::Rand03, 0, 0, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                             int phase, int max, const uint16_t* lut3, int t, int u)
+{
+    return Lut3Kernel(D, G, out, Teil1(phase), max, lut3, Regel::Rand03, t, u, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+                                                             int phase, int max, const uint16_t* lut3, int t, int u)
+{
+    return Lut3Kernel(D, G, out, Teil2(phase), max, lut3, Regel::Rand03, t, u, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+                                                              C3I2Matrizen& out, int phase, int max,
+                                                              const uint16_t* lut16, int t, int u)
+{
+    return Lut16Kernel(D, G, out, Teil1(phase), max, lut16, Regel::Rand03, t, u, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
+                                                              C3I2Matrizen& out, int phase, int max,
+                                                              const uint16_t* lut16, int t, int u)
+{
+    return Lut16Kernel(D, G, out, Teil2(phase), max, lut16, Regel::Rand03, t, u, true);
+}
+
+int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+                                                                 C3I1Matrix& out, int phase, int max,
+                                                                 const uint16_t* lut, int t, int u,
+                                                                 const FarbtransformationsKoeffizienten000& k)
+{
+    return KoeffKernel(D, G, out, Teil1(phase), max, lut, t, u, k);
+}
+
+int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
+                                                                 C3I1Matrix& out, int phase, int max,
+                                                                 const uint16_t* lut, int t, int u,
+                                                                 const FarbtransformationsKoeffizienten000& k)
+{
+    return KoeffKernel(D, G, out, Teil2(phase), max, lut, t, u, k);
+}
