@@ -45,21 +45,40 @@ struct Rahmen {
     // Column parity of the non-green pixels of row r.
     int FarbSpalte(int r) const { return RotZeile(r) ? (phase & 1) : 1 - (phase & 1); }
 
-    int64_t Orth(int r, int c) const { return at(r - 1, c) + at(r + 1, c) + at(r, c - 1) + at(r, c + 1); }
+    // Neighbour sums from one address: the offsets are row strides and
+    // columns, so each sum costs one index computation.
+    const uint16_t* Stelle(int r, int c) const { return s + std::size_t(r) * std::size_t(cols) + std::size_t(c); }
+    int64_t Orth(int r, int c) const
+    {
+        const uint16_t* p = Stelle(r, c);
+        const std::ptrdiff_t z = cols;
+        return int64_t(p[-z]) + p[z] + p[-1] + p[1];
+    }
     int64_t Diag(int r, int c) const
     {
-        return at(r - 1, c - 1) + at(r - 1, c + 1) + at(r + 1, c - 1) + at(r + 1, c + 1);
+        const uint16_t* p = Stelle(r, c);
+        const std::ptrdiff_t z = cols;
+        return int64_t(p[-z - 1]) + p[-z + 1] + p[z - 1] + p[z + 1];
     }
     // The eight greens at (+-2, +-1) and (+-1, +-2).
     int64_t Ring(int r, int c) const
     {
-        return at(r - 2, c - 1) + at(r - 2, c + 1) + at(r + 2, c - 1) + at(r + 2, c + 1) + at(r - 1, c - 2) +
-               at(r + 1, c - 2) + at(r - 1, c + 2) + at(r + 1, c + 2);
+        const uint16_t* p = Stelle(r, c);
+        const std::ptrdiff_t z = cols;
+        return int64_t(p[-2 * z - 1]) + p[-2 * z + 1] + p[2 * z - 1] + p[2 * z + 1] + p[-z - 2] + p[z - 2] +
+               p[-z + 2] + p[z + 2];
     }
-    int64_t Kreuz2(int r, int c) const { return at(r, c - 2) + at(r, c + 2) + at(r - 2, c) + at(r + 2, c); }
+    int64_t Kreuz2(int r, int c) const
+    {
+        const uint16_t* p = Stelle(r, c);
+        const std::ptrdiff_t z = cols;
+        return int64_t(p[-2]) + p[2] + p[-2 * z] + p[2 * z];
+    }
     int64_t Diag2(int r, int c) const
     {
-        return at(r - 2, c - 2) + at(r - 2, c + 2) + at(r + 2, c - 2) + at(r + 2, c + 2);
+        const uint16_t* p = Stelle(r, c);
+        const std::ptrdiff_t z = cols;
+        return int64_t(p[-2 * z - 2]) + p[-2 * z + 2] + p[2 * z - 2] + p[2 * z + 2];
     }
 
     void Schreiben(uint8_t* q, int64_t rot, int64_t gruen, int64_t blau) const
@@ -161,15 +180,18 @@ void BlockRand(const Rahmen& f, int r)
     f.Pixel(r, f.cols - 1, f.cols - 6);
 }
 
-void Bloecke(const Rahmen& f)
+void Bloecke(const Rahmen& rahmen)
 {
-    const int pr = f.phase >> 1, pc = f.phase & 1;
-    const int64_t b = f.schwarz;
     // Block rows r = 2, 4, .. below rows - 2; each writes only its own row,
     // so they run in bands. The rows between them are means of two block
     // rows and follow once those are done.
-    const int bloecke = (f.rows - 4) / 2;
-    Zeilen(0, bloecke, [&](int j) {
+    const int bloecke = (rahmen.rows - 4) / 2;
+    Zeilen(0, bloecke, [&rahmen](int j) {
+        // A copy per row: byte stores into the output may alias anything
+        // reachable, and would otherwise reload every constant after each.
+        const Rahmen f = rahmen;
+        const int pr = f.phase >> 1, pc = f.phase & 1;
+        const int64_t b = f.schwarz;
         const int r = 2 + 2 * j;
         for (int c = 2; c <= f.cols - 4; c += 2) {
             const int64_t rot = f.at(r + pr, c + pc) - b;
@@ -181,24 +203,26 @@ void Bloecke(const Rahmen& f)
         }
         BlockRand(f, r);
     });
-    Zeilen(1, bloecke, [&](int j) {
+    Zeilen(1, bloecke, [&rahmen](int j) {
+        const Rahmen f = rahmen;
         const int r = 1 + 2 * j;
         for (int c = 2; c <= f.cols - 4; ++c)
             Mittel(f.px(r, c), f.px(r - 1, c), f.px(r + 1, c));
         BlockRand(f, r);
     });
     const int letzte = 2 + 2 * (bloecke - 1);
-    f.Zeile(letzte + 1, letzte);
-    f.Zeile(letzte + 2, letzte - 1);
-    f.Zeile(letzte + 3, letzte - 2);
-    f.Zeile(1, 2);
-    f.Zeile(0, 3);
+    rahmen.Zeile(letzte + 1, letzte);
+    rahmen.Zeile(letzte + 2, letzte - 1);
+    rahmen.Zeile(letzte + 3, letzte - 2);
+    rahmen.Zeile(1, 2);
+    rahmen.Zeile(0, 3);
 }
 
-void Bilinear(const Rahmen& f, bool gruenGemittelt)
+void Bilinear(const Rahmen& rahmen, bool gruenGemittelt)
 {
-    const int64_t b = f.schwarz;
-    Zeilen(1, f.rows - 1, [&](int r) {
+    Zeilen(1, rahmen.rows - 1, [&rahmen, gruenGemittelt](int r) {
+        const Rahmen f = rahmen; // see Bloecke
+        const int64_t b = f.schwarz;
         const bool rot = f.RotZeile(r);
         const int start = f.FarbSpalte(r) == 0 ? 1 : 2; // first green past column 0
         for (int g = start; g + 1 <= f.cols - 2; g += 2) {
@@ -219,8 +243,8 @@ void Bilinear(const Rahmen& f, bool gruenGemittelt)
             f.Pixel(r, f.cols - 1, f.cols - 4);
         }
     });
-    f.Zeile(f.rows - 1, f.rows - 2);
-    f.Zeile(0, 1);
+    rahmen.Zeile(rahmen.rows - 1, rahmen.rows - 2);
+    rahmen.Zeile(0, 1);
 }
 
 // ------------------------------------------------------------ desaturation
@@ -248,19 +272,20 @@ inline int64_t GG(const Rahmen& f, int r, int c)
     return std::llabs((f.Diag(r, c) - 4 * f.at(r, c)) >> 3);
 }
 
-void Kantenentsaettigung(const Rahmen& f, Toleranz art)
+void Kantenentsaettigung(const Rahmen& rahmen, Toleranz art)
 {
     const bool b005 = art == Toleranz::Zeile;
-    const int64_t b = f.schwarz, wG = f.w[1], maximum = f.maximum;
-    auto begrenzt = [maximum](int64_t v) { return std::clamp<int64_t>(v, 0, maximum); };
-    // Green estimate at a non-green pixel, times wG.
-    auto gamma = [&](int r, int c) -> int64_t {
-        if (art == Toleranz::DifferenzErweitert)
-            return begrenzt(((10 * f.Orth(r, c) - f.Ring(r, c)) >> 5) - b) * wG;
-        return ((f.Orth(r, c) >> 2) - b) * wG;
-    };
     const int rand = b005 ? 1 : 3;
-    Zeilen(rand, f.rows - rand, [&](int r) {
+    Zeilen(rand, rahmen.rows - rand, [&rahmen, art, b005](int r) {
+        const Rahmen f = rahmen; // see Bloecke
+        const int64_t b = f.schwarz, wG = f.w[1], maximum = f.maximum;
+        auto begrenzt = [maximum](int64_t v) { return std::clamp<int64_t>(v, 0, maximum); };
+        // Green estimate at a non-green pixel, times wG.
+        auto gamma = [&](int y, int c) -> int64_t {
+            if (art == Toleranz::DifferenzErweitert)
+                return begrenzt(((10 * f.Orth(y, c) - f.Ring(y, c)) >> 5) - b) * wG;
+            return ((f.Orth(y, c) >> 2) - b) * wG;
+        };
         const bool rot = f.RotZeile(r);
         const bool ungerade = f.FarbSpalte(r) == 1;
         const int64_t wE = rot ? f.w[0] : f.w[2], wK = rot ? f.w[2] : f.w[0];
@@ -365,6 +390,7 @@ void Kantenentsaettigung(const Rahmen& f, Toleranz art)
         for (int x = links - 1; x >= 0; --x)
             f.Pixel(r, x, 2 * links - 1 - x);
     });
+    const Rahmen& f = rahmen;
     if (b005) {
         f.Zeile(f.rows - 1, f.rows - 2);
         f.Zeile(0, 1);
