@@ -36,6 +36,7 @@
 #include "RGBBlemishKorrektur000.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CBlemishPixel2;
@@ -160,6 +161,9 @@ public:
     // timing logs and the monitor's progress cover the whole chain.
     virtual int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                          CI2Matrix* e1, CI2Matrix* e2) = 0;
+    // The green plane alone of a region, with its four border strips.
+    virtual int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                          CI2Matrix* gruen) = 0;
     // Border pixels the algorithm needs around a region; 60 for numbers it
     // does not know.
     virtual int AlgorithmusRand(int nummer) = 0;
@@ -267,6 +271,7 @@ public:
                                     CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
     int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                  CI2Matrix* e1, CI2Matrix* e2) override;
+    int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen) override;
     int AlgorithmusRand(int nummer) override;
     int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     int SiebmoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
@@ -309,6 +314,14 @@ public:
     // or the core run's status.
     virtual int FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                               CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2);
+    // The green plane of the region by the one green-only class, whatever
+    // the number; its status or the int it threw.
+    virtual int GruenInterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                              CI2Matrix* gruen);
+    // Green core run and all four border strips; the first failing status.
+    virtual int GruenInterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen);
+    virtual int GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                               CI2Matrix* gruen);
     // The family slot holds an object of the variant, up to date with the
     // blocks; 0. Throw 7 for a variant the family does not have (the slot
     // keeps its object) and 2 when the object cannot be allocated (the slot
@@ -497,6 +510,11 @@ private:
     // Owned samples of the work buffers.
     std::unique_ptr<uint16_t[]> arbeitsPuffer[3];
     std::unique_ptr<uint8_t[]> arbeitsPuffer8;
+    // One border strip of 'anzahl' planes with the given core run on the
+    // strip copy (region of the copy, copy, result planes).
+    using StreifenKern = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*)>;
+    int Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
+                     int anzahl, const StreifenKern& kern);
     // Sizes a plane to rows x columns; 0 or 2.
     int EbeneGroesse(int k, int zeilen, int spalten);
     void ArbeitsBereichGanz(int zeilen, int spalten);

@@ -1,9 +1,11 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "BMFarbinterpolationD018.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 namespace {
@@ -22,12 +24,14 @@ constexpr int kAlleRaender = 2 | 4 | 8 | 16;
 
 } // namespace
 
-int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
-                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
-                                                                 CI2Matrix* e2)
+int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                CI2Matrix* const* aus, int anzahl, const StreifenKern& kern)
 {
-    if (!bereich || !mosaik || !mosaik->data || !e0 || !e1 || !e2)
+    if (!bereich || !mosaik || !mosaik->data)
         return 8;
+    for (int k = 0; k < anzahl; ++k)
+        if (!aus[k])
+            return 8;
     const int m = std::max(AlgorithmusRand(nummer), 2);
     RandBereiche000 raender(mosaik->rows, mosaik->columns, *bereich);
     raender.SetRandbreite(m);
@@ -46,8 +50,8 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
     OwnedI2Matrix kopie, ergebnis[3];
     try {
         kopie.Allokieren(int(h), int(w));
-        for (OwnedI2Matrix& e : ergebnis)
-            e.Allokieren(int(h), int(w));
+        for (int k = 0; k < anzahl; ++k)
+            ergebnis[k].Allokieren(int(h), int(w));
     } catch (int) {
         return 2;
     } catch (const std::bad_alloc&) {
@@ -57,22 +61,110 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
     if (raender.Randcopy(&quelle, mosaik, kopie.get()) == 0) {
         CBereich_Offset ganz;
         ganz.InitMitOffset(0, 0, int(w) - 1, int(h) - 1, quelle.phase);
-        status = FarbinterpolationKernbereich(nummer, &ganz, kopie.get(), ergebnis[0].get(), ergebnis[1].get(),
-                                              ergebnis[2].get());
+        CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
+        status = kern(&ganz, kopie.get(), e);
         if (status == 0) {
             // With the flag byte set the core run wrote full-size planes at
             // the region's place; the strips go where it wrote.
             const int oy = bereich->flag ? bereich->top : 0, ox = bereich->flag ? bereich->left : 0;
             CBereich_Offset ziel;
             ziel.InitMitOffset(streifen.left + ox, streifen.top + oy, streifen.right + ox, streifen.bottom + oy, 0);
-            CI2Matrix* aus[3] = {e0, e1, e2};
-            for (int k = 0; k < 3; ++k)
-                if (raender.Rueckcopy(&ziel, ergebnis[k].get(), aus[k]) != 0)
+            for (int k = 0; k < anzahl; ++k)
+                if (raender.Rueckcopy(&ziel, e[k], aus[k]) != 0)
                     status = 8;
         }
     }
     streifenGroesse[0] = int(h);
     streifenGroesse[1] = int(w);
+    return status;
+}
+
+int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
+                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                                                                 CI2Matrix* e2)
+{
+    CI2Matrix* aus[3] = {e0, e1, e2};
+    auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+        return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
+    };
+    return Randstreifen(typ, nummer, bereich, mosaik, aus, 3, kern);
+}
+
+int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
+                                                                  CI2Matrix* mosaik, CI2Matrix* gruen)
+{
+    CI2Matrix* aus[1] = {gruen};
+    auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+        return GruenInterpolationKernbereich(nummer, b, m, e[0]);
+    };
+    return Randstreifen(typ, nummer, bereich, mosaik, aus, 1, kern);
+}
+
+int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                                 CI2Matrix* gruen)
+{
+    try {
+        // Built with its own defaults for each call: no monitor, no facade
+        // values.
+        auto o = std::make_unique<BMFarbinterpolationD018>();
+        return o->GruenInterpolation(bereich, mosaik, gruen);
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+}
+
+int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                             CI2Matrix* gruen)
+{
+    if (!bereich || !gruen)
+        return 8;
+    if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
+        return status;
+    char text[96];
+    auto eintrag = [&](int id, const char* label, int a, int b) {
+        int rest = 0, start = 0, position = 0;
+        HoleFortschritt(nummer, &rest, &start, &position);
+        std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
+        schrittTabelle->AddEntry(id, text);
+    };
+    eintrag(1, "Kernbereich", bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1);
+    if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
+        laufTabelle->AddTable(*eigenes);
+    int status = 0;
+    int id = 2;
+    for (const Rand& r : kRaender) {
+        const int s = GruenInterpolationRandstreifen(r.typ, nummer, bereich, mosaik, gruen);
+        if (status == 0)
+            status = s;
+        eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
+    }
+    return status;
+}
+
+int RalixInterpolationsInterface1::GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                             CI2Matrix* gruen)
+{
+    if (!bereich)
+        return 8;
+    laufAktiv = true;
+    char text[96];
+    std::snprintf(text, sizeof text, "Start : %d %d %d %d", bereich->bottom - bereich->top + 1,
+                  bereich->right - bereich->left + 1, 0, 0);
+    laufTabelle->Reset();
+    schrittTabelle->Reset();
+    schrittTabelle->AddEntry(0, text);
+    int status = 0;
+    try {
+        const int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
+        SetzeFortschritt(nummer, 0, 0, 0, gesamt);
+        status = GruenInterpolationMitRand(nummer, bereich, mosaik, gruen);
+        ueberwachung.Schritt(gesamt);
+    } catch (int code) {
+        status = code;
+    }
+    laufAktiv = false;
     return status;
 }
 

@@ -4,10 +4,16 @@
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolationD004.h"
 #include "BMFarbinterpolationD008.h"
 #include "BMFarbinterpolationD012.h"
 #include "BMFarbinterpolationD013.h"
+#include "BMFarbinterpolationD015.h"
+#include "BMFarbinterpolationD016.h"
+#include "BMFarbinterpolationD017.h"
+#include "BMFarbinterpolationD018.h"
+#include "BMFarbinterpolationD019.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
@@ -71,6 +77,7 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
         case 14: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation014>(); break;
         case 17: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation017>(); break;
         case 26: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation026>(); break;
+        case 31: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation031>(); break;
         case 33: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation033>(); break;
         case 41: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation041>(); break;
         case 42: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation042>(); break;
@@ -117,6 +124,11 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
         case 8: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD008>(); break;
         case 12: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD012>(); break;
         case 13: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD013>(); break;
+        case 15: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD015>(); break;
+        case 16: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD016>(); break;
+        case 17: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD017>(); break;
+        case 18: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD018>(); break;
+        case 19: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD019>(); break;
         default: throw 7;
         }
         familieD = std::move(neu);

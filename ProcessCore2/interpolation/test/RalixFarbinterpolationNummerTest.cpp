@@ -497,3 +497,46 @@ TEST(RalixFarbinterpolation, BandPassAndSigmaMoireByNumber)
     EXPECT_EQ(f->AlgorithmusTimeTable(8004), f->sigmaMoire003.GetTimeTable());
     EXPECT_EQ(f->LaufTimeTable(8005), f->sigmaMoire004.GetTimeTable());
 }
+
+TEST(RalixFarbinterpolation, GreenPlaneWithBorderStrips)
+{
+    Image mosaik;
+    mosaik.rows = 80;
+    mosaik.columns = 96;
+    mosaik.samples = fixtures::Random(80, 96, 13u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(20, 24, 59, 71, 1);
+    auto f = Neu();
+
+    // The number does not choose the class.
+    Image a(40, 48), c(40, 48);
+    CI2Matrix va = a.view(), vc = c.view();
+    ASSERT_EQ(f->GruenInterpolationKernbereich(2018, &b, &m, &va), 0);
+    ASSERT_EQ(f->GruenInterpolationKernbereich(12345, &b, &m, &vc), 0);
+    EXPECT_EQ(a.samples, c.samples);
+
+    Image g(40, 48);
+    CI2Matrix vg = g.view();
+    ASSERT_EQ(f->GruenInterpolationBereich(2119, &b, &m, &vg), 0);
+    EXPECT_FALSE(f->laufAktiv);
+    const std::vector<std::string> labels = testsupport::Labels(*f->schrittTabelle);
+    const std::vector<std::string> erwartet = {"Start", "Kernbereich", "Linker Rand", "Rechter Rand", "Oberer Rand",
+                                               "Unterer Rand"};
+    ASSERT_EQ(labels.size(), erwartet.size());
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(labels[i].substr(0, erwartet[i].size() + 3), erwartet[i] + " : ");
+    EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    // The strips see real neighbours: the border equals a core run over a
+    // larger region.
+    const int rand = std::max(f->AlgorithmusRand(2119), 2);
+    Image gross(64, 72);
+    CI2Matrix vgross = gross.view();
+    CBereich_Offset weit = Bereich(8, 12, 71, 83, 1);
+    ASSERT_EQ(f->GruenInterpolationKernbereich(2119, &weit, &m, &vgross), 0);
+    for (int r = 0; r < 40; ++r)
+        for (int col = 0; col < 48; ++col)
+            if (r < rand || col < rand || r >= 40 - rand || col >= 48 - rand) {
+                ASSERT_EQ(g.at(r, col), gross.at(r + 12, col + 12)) << r << "," << col;
+            }
+}
