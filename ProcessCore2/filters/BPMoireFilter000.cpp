@@ -783,10 +783,14 @@ enum Welche { kStufe, kGewichte, kEnergie, kRot, kBlau };
 void BPMoireFilter011::Stufe(const Teile& t, int welche)
 {
     const int L1 = GaussLen, L2 = KastenLen, T1 = Schwelle1, T2 = Schwelle2;
-    Ebenen e(14, arbeitsZeilen, arbeitsSpalten);
+    // First touching a frame-sized plane costs about as much as a filter
+    // pass over it, so planes are reused once their values are spent: the
+    // band differences go where green's energies were (the mark keeps what
+    // they said).
+    Ebenen e(10, arbeitsZeilen, arbeitsSpalten);
     CI2Matrix *P = e[0], *K1 = e[1], *K2 = e[2], *M = e[3];
     CI2Matrix* S[2][3] = {{e[4], e[5], e[6]}, {e[7], e[8], e[9]}};
-    CI2Matrix* Dd[2][2] = {{e[10], e[11]}, {e[12], e[13]}};
+    CI2Matrix* Dd[2][2] = {{K1, K2}, {K1, K2}};
     const auto schritt = [&](const char* text, int value) {
         if (t.log)
             Schritt(text, value);
