@@ -1,0 +1,59 @@
+// Demosaicing of a 4096 x 4096 region by number through the interpolation
+// facade: the core run alone and the complete run with its four border
+// strips (number 2018, margin 6). MPix/s counts 10^6 mosaic samples per
+// second of wall time; the strips add about 3 % of the area.
+
+#include "RalixInterpolationsInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+struct Lauf {
+    std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 17u);
+    std::vector<uint16_t> p[3];
+    CI2Matrix m{kSide, kSide, mosaik.data()};
+    CI2Matrix e[3];
+    std::unique_ptr<RalixInterpolationsInterface1> f{ErzeugeRalixInterpolationsInterface1(0x3fff)};
+    CBereich_Offset b;
+
+    Lauf()
+    {
+        for (int k = 0; k < 3; ++k) {
+            p[k].assign(std::size_t(kSide) * kSide, 0);
+            e[k] = CI2Matrix{kSide, kSide, p[k].data()};
+        }
+        b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    }
+};
+
+template <bool mitRand>
+void Farbinterpolation2018(benchmark::State& state)
+{
+    static Lauf lauf;
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state) {
+        const int status = mitRand ? lauf.f->FarbinterpolationBereich(2018, &lauf.b, &lauf.m, &lauf.e[0], &lauf.e[1],
+                                                                      &lauf.e[2])
+                                   : lauf.f->FarbinterpolationKernbereich(2018, &lauf.b, &lauf.m, &lauf.e[0],
+                                                                          &lauf.e[1], &lauf.e[2]);
+        if (status != 0)
+            state.SkipWithError("the run failed");
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(Farbinterpolation2018<false>)->Name("Ralix/FarbinterpolationKernbereich2018")->Arg(1)->Arg(8)
+    ->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Farbinterpolation2018<true>)->Name("Ralix/FarbinterpolationBereich2018")->Arg(1)->Arg(8)
+    ->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
