@@ -1,9 +1,10 @@
-// The numbered demosaicing classes 017, 043, 014, 026, 031, 033, 034 and
-// the one-pass QVR classes on a 4096 x 4096 Bayer mosaic of the synthetic
-// colour scene (14-bit values), through the band runner at 1 and 8 threads.
-// MPix/s counts 10^6 mosaic samples per second of wall time; PSNR compares the planes with the scene
-// away from the edges; "same" is 1 when the output equals the one-thread
-// output byte for byte.
+// The numbered demosaicing classes 017, 043, 014, 026, 031, 033, 034, 036
+// and the one-pass QVR classes on a 4096 x 4096 Bayer mosaic of the
+// synthetic colour scene (14-bit values), through the band runner at 1 and 8
+// threads. MPix/s counts 10^6 mosaic samples per second of wall time; PSNR
+// compares the planes with the scene away from the edges (beyond the margin
+// for the classes that mirror no border); "same" is 1 when the output equals
+// the one-thread output byte for byte.
 
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation014.h"
@@ -11,12 +12,14 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation036.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -97,7 +100,7 @@ void Measure(benchmark::State& state)
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
     const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
-    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, 16);
+    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, std::max(16, Klasse{}.GesamtRand()));
 }
 
 } // namespace
@@ -109,6 +112,7 @@ BENCHMARK(Measure<BMFarbinterpolation026>)->Name("BMFarbinterpolation026")->Arg(
 BENCHMARK(Measure<BMFarbinterpolation031>)->Name("BMFarbinterpolation031")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation033>)->Name("BMFarbinterpolation033")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation034>)->Name("BMFarbinterpolation034")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Measure<BMFarbinterpolation036>)->Name("BMFarbinterpolation036")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR01>)->Name("BMFarbinterpolation017_QVR01")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR02>)->Name("BMFarbinterpolation017_QVR02")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Measure<BMFarbinterpolation017_QVR03>)->Name("BMFarbinterpolation017_QVR03")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

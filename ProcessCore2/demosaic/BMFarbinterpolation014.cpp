@@ -346,7 +346,7 @@ int BMFarbinterpolation014::PikKorrektur(const uint16_t* p, uint16_t* q)
 
 void BMFarbinterpolation014::RichtungenSchaetzen()
 {
-    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle())
+    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle()) {
         for (ZeilenStartAlle(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarAlle()) {
             // The measured greens, as GruenKopieren has them; a variant's
             // own GruenKopieren does not change the run.
@@ -354,20 +354,29 @@ void BMFarbinterpolation014::RichtungenSchaetzen()
             RichtungsschaetzungBR();
             RichtungsschaetzungTL();
         }
+        if (mitFortschritt)
+            FortschrittMelden();
+    }
 }
 
 void BMFarbinterpolation014::KruemmungMessen()
 {
-    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle())
+    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle()) {
         for (ZeilenStartAlle(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarAlle())
             KruemmungsmassTLBR();
+        if (mitFortschritt)
+            FortschrittMelden();
+    }
 }
 
 void BMFarbinterpolation014::RichtungenWichten()
 {
-    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle())
+    for (DurchlaufStartAlle(); quelleZeile < quelleEnde; NaechstesZeilenpaarAlle()) {
         for (ZeilenStartAlle(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarAlle())
             RichtungswichtungTLBR();
+        if (mitFortschritt)
+            FortschrittMelden();
+    }
 }
 
 void BMFarbinterpolation014::RotBlauAusDifferenzen()

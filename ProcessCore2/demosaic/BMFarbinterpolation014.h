@@ -86,6 +86,8 @@ protected:
     // directional estimate C x g rests on.
     static double GruenVerhaeltnis(const uint16_t* p, int schritt);
 
+    // Whether the shared passes count progress once per row pair.
+    bool mitFortschritt = false;
     // The passes of the run that the iterated variants share.
     void RichtungenSchaetzen();
     void KruemmungMessen();

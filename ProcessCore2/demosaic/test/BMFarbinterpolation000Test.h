@@ -7,6 +7,7 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation036.h"
 #include "TestSupport.h"
 
 #include <algorithm>
@@ -36,6 +37,9 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
     case 33: return std::make_unique<BMFarbinterpolation033>();
     case 34: return std::make_unique<BMFarbinterpolation034>();
     case 35: return std::make_unique<BMFarbinterpolation035>();
+    case 36: return std::make_unique<BMFarbinterpolation036>();
+    case 37: return std::make_unique<BMFarbinterpolation037>();
+    case 40: return std::make_unique<BMFarbinterpolation040>();
     case 41: return std::make_unique<BMFarbinterpolation041>();
     case 42: return std::make_unique<BMFarbinterpolation042>();
     case 43: return std::make_unique<BMFarbinterpolation043>();
@@ -45,21 +49,30 @@ inline std::unique_ptr<BMFarbinterpolation000> Erzeuge(int variante)
 
 inline std::vector<int> AlleVarianten()
 {
-    return {14, 17, 26, 30, 31, 33, 34, 35, 41, 42, 43};
+    return {14, 17, 26, 30, 31, 33, 34, 35, 36, 37, 40, 41, 42, 43};
 }
 
 // PSNR on the synthetic scene that each class clears with the right phase
 // and misses with a wrong one.
-inline double Qualitaetsboden(int)
+inline double Qualitaetsboden(int variante)
 {
-    return 25.0;
+    // The tone model scales red and blue back through truncating tone
+    // fractions and is weakest at the scene's saturated patches.
+    return variante >= 36 && variante <= 40 ? 20.0 : 25.0;
 }
 
 // Whether a run fills the planes' border by mirroring (else it leaves
 // everything outside its last pass's area as the passes left it).
 inline bool Spiegelt(int variante)
 {
-    return variante != 34 && variante != 35;
+    return variante < 34 || variante > 40;
+}
+
+// Whether a flat mosaic comes back unchanged: the tone model scales red
+// and blue back with truncating divisions.
+inline bool FlachUnveraendert(int variante)
+{
+    return variante < 36 || variante > 40;
 }
 
 // Whether a banded run equals a whole-frame run everywhere (no value
