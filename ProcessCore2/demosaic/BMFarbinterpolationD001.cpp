@@ -8,17 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-long long BMFarbinterpolationD001::Ganz(float v)
-{
-    if (v != v)
-        return 0;
-    if (v < -1e15f)
-        return -1000000000000000LL;
-    if (v > 1e15f)
-        return 1000000000000000LL;
-    return static_cast<long long>(v);
-}
-
 const float* BMFarbinterpolationD001::Kehrwerte()
 {
     // Built by the first object of the process; the initialisation of a
@@ -163,35 +152,6 @@ int BMFarbinterpolationD001::EingabeGeometrieSetzen()
 
 // ------------------------------------------------------------------ kernels
 
-int BMFarbinterpolationD001::Begrenzt(float v) const
-{
-    if (!(v < float(GwMax) + 1.0f))
-        return GwMax;
-    if (v < float(GwMin))
-        return GwMin;
-    return int(v);
-}
-
-long long BMFarbinterpolationD001::GruenRoh(const uint16_t* s, std::ptrdiff_t step) const
-{
-    const int c = s[0], cm = s[-2 * step], cp = s[2 * step], gm = s[-step], gp = s[step];
-    // The bias keeps the ratios of dark samples away from 0.
-    const float C = float(c + 128), Cm = float(cm + 128), Cp = float(cp + 128);
-    const float Gm = float(gm + 128), Gp = float(gp + 128);
-    const float S2 = Gm + Gp;
-    const float N = 4.0f * C * S2 + 2.0f * (C + Cm) * Gm + 2.0f * (C + Cp) * Gp;
-    long long e;
-    // Green fitted against colour where the colour is the smoother of the
-    // two along the line, colour against green otherwise.
-    if (std::max(std::abs(c - cm), std::abs(c - cp)) < std::abs(gp - gm)) {
-        const float D = 8.0f * C * C + (C + Cm) * (C + Cm) + (C + Cp) * (C + Cp);
-        e = D != 0.0f ? Ganz(N * C / D) : (gm + 128 + gp + 128) >> 1;
-    } else {
-        e = N != 0.0f ? Ganz((2.0f * S2 * S2 + 4.0f * Gm * Gm + 4.0f * Gp * Gp) * C / N) : (gm + 128 + gp + 128) >> 1;
-    }
-    return e - 128;
-}
-
 int BMFarbinterpolationD001::GruenHorizontal(const uint16_t* site)
 {
     return Begrenzt(GruenRoh(site, 1));
@@ -225,13 +185,6 @@ int BMFarbinterpolationD001::FarbeDiagonal(const uint16_t* g, const uint16_t* x,
     return Begrenzt(v);
 }
 
-int BMFarbinterpolationD001::Gewichtet(int a, long long ra, int b, long long rb) const
-{
-    // a is weighted by b's residual; 64-bit because residuals of wild
-    // estimates exceed what a 32-bit product holds.
-    return int(float(b * ra + a * rb) * Kehrwert(ra + rb));
-}
-
 int BMFarbinterpolationD001::FarbeAusDiagonalenMosaik(const uint16_t* g, const uint16_t* x)
 {
     return AusDiagonalen<Virtuell>(g, x, eDiagA, qDiagA, eDiagM, qDiagM);
@@ -240,25 +193,6 @@ int BMFarbinterpolationD001::FarbeAusDiagonalenMosaik(const uint16_t* g, const u
 int BMFarbinterpolationD001::FarbeAusDiagonalenEbene(const uint16_t* g, const uint16_t* x)
 {
     return AusDiagonalen<Virtuell>(g, x, eDiagA, eDiagA, eDiagM, eDiagM);
-}
-
-void BMFarbinterpolationD001::Anteile(long long eins, long long zwei, long long g, uint16_t& t2, uint16_t& t3)
-{
-    const long long summe = eins + g + zwei;
-    if (summe <= 0) {
-        t2 = t3 = 0;
-        return;
-    }
-    t2 = uint16_t(eins * kTonSkala / summe);
-    t3 = uint16_t(zwei * kTonSkala / summe);
-}
-
-void BMFarbinterpolationD001::AnteileMitVersatz(long long eins, long long zwei, long long g, int& r, int& b) const
-{
-    const long long k = versatz;
-    const long long summe = eins + g + zwei + 3 * k;
-    r = int((eins + k) * kTonSkala / summe);
-    b = int((zwei + k) * kTonSkala / summe);
 }
 
 void BMFarbinterpolationD001::FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p)

@@ -2,8 +2,10 @@
 
 #include "BMFarbinterpolationD000.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 // Colour-tone demosaicing. At every colour site two hypotheses of the
 // missing green, along the row and along the column, are formed from
@@ -153,3 +155,73 @@ protected:
 
     const float* kw = nullptr;
 };
+
+// Small helpers of the per-cell kernels, inline so the runs' templates fold
+// them into their loops.
+
+inline long long BMFarbinterpolationD001::Ganz(float v)
+{
+    if (v != v)
+        return 0;
+    if (v < -1e15f)
+        return -1000000000000000LL;
+    if (v > 1e15f)
+        return 1000000000000000LL;
+    return static_cast<long long>(v);
+}
+
+inline int BMFarbinterpolationD001::Begrenzt(float v) const
+{
+    if (!(v < float(GwMax) + 1.0f))
+        return GwMax;
+    if (v < float(GwMin))
+        return GwMin;
+    return int(v);
+}
+
+inline long long BMFarbinterpolationD001::GruenRoh(const uint16_t* s, std::ptrdiff_t step) const
+{
+    const int c = s[0], cm = s[-2 * step], cp = s[2 * step], gm = s[-step], gp = s[step];
+    // The bias keeps the ratios of dark samples away from 0.
+    const float C = float(c + 128), Cm = float(cm + 128), Cp = float(cp + 128);
+    const float Gm = float(gm + 128), Gp = float(gp + 128);
+    const float S2 = Gm + Gp;
+    const float N = 4.0f * C * S2 + 2.0f * (C + Cm) * Gm + 2.0f * (C + Cp) * Gp;
+    long long e;
+    // Green fitted against colour where the colour is the smoother of the
+    // two along the line, colour against green otherwise.
+    if (std::max(std::abs(c - cm), std::abs(c - cp)) < std::abs(gp - gm)) {
+        const float D = 8.0f * C * C + (C + Cm) * (C + Cm) + (C + Cp) * (C + Cp);
+        e = D != 0.0f ? Ganz(N * C / D) : (gm + 128 + gp + 128) >> 1;
+    } else {
+        e = N != 0.0f ? Ganz((2.0f * S2 * S2 + 4.0f * Gm * Gm + 4.0f * Gp * Gp) * C / N) : (gm + 128 + gp + 128) >> 1;
+    }
+    return e - 128;
+}
+
+inline int BMFarbinterpolationD001::Gewichtet(int a, long long ra, int b, long long rb) const
+{
+    // a is weighted by b's residual; 64-bit because residuals of wild
+    // estimates exceed what a 32-bit product holds.
+    return int(float(b * ra + a * rb) * Kehrwert(ra + rb));
+}
+
+inline void BMFarbinterpolationD001::Anteile(long long eins, long long zwei, long long g, uint16_t& t2, uint16_t& t3)
+{
+    const long long summe = eins + g + zwei;
+    if (summe <= 0) {
+        t2 = t3 = 0;
+        return;
+    }
+    t2 = uint16_t(eins * kTonSkala / summe);
+    t3 = uint16_t(zwei * kTonSkala / summe);
+}
+
+inline void BMFarbinterpolationD001::AnteileMitVersatz(long long eins, long long zwei, long long g, int& r,
+                                                       int& b) const
+{
+    const long long k = versatz;
+    const long long summe = eins + g + zwei + 3 * k;
+    r = int((eins + k) * kTonSkala / summe);
+    b = int((zwei + k) * kTonSkala / summe);
+}

@@ -52,3 +52,37 @@ protected:
     // One hypothesis of the paired estimate.
     int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const;
 };
+
+inline int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const
+{
+    long long v;
+    if (g0 < std::min(gm, gp)) {
+        v = Ganz((float(xm) * Kehrwert(gm) * float(gp - g0) + float(xp) * Kehrwert(gp) * float(gm - g0)) * float(g0) *
+                 Kehrwert((gm - g0) + (gp - g0)));
+    } else if (g0 >= gm && g0 > gp) {
+        v = Ganz((float(xm) * Kehrwert(gm) * float(g0 - gp) + float(xp) * Kehrwert(gp) * float(g0 - gm)) * float(g0) *
+                 Kehrwert((g0 - gp) + (g0 - gm)));
+    } else if (gp != gm) {
+        v = xm + (long long)(xp - xm) * (g0 - gm) / (gp - gm);
+    } else {
+        v = (xm + xp) >> 1;
+    }
+    const int c = Begrenzt(v);
+    rest = std::llabs((long long)xm + xp - 2LL * c) + std::abs(xp - xm);
+    return c;
+}
+
+inline void BMFarbinterpolationD013::FarbePaarDiagonalMosaik(const uint16_t* x, const uint16_t* gh, const uint16_t* gv,
+                                                             int e, int d)
+{
+    const int xm = x[-e], xp = x[e];
+    paar.h = PaarSchaetzung(xm, xp, gh[0], gh[-d], gh[d], paar.rh);
+    paar.v = PaarSchaetzung(xm, xp, gv[0], gv[-d], gv[d], paar.rv);
+}
+
+inline void BMFarbinterpolationD013::FarbePaarDiagonalEbene(const uint16_t* th, const uint16_t* tv, const uint16_t* g,
+                                                            int d)
+{
+    paar.h = PaarSchaetzung(th[-d], th[d], g[0], g[-d], g[d], paar.rh);
+    paar.v = PaarSchaetzung(tv[-d], tv[d], g[0], g[-d], g[d], paar.rv);
+}

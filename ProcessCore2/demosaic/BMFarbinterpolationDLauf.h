@@ -403,9 +403,9 @@ template <class K> void BMFarbinterpolationD013::TonHypothesen(std::ptrdiff_t q,
     uint16_t* t2 = w2->data;
     uint16_t* t3 = w3->data;
     const int eigen = quelle[q];
-    FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagA, eDiagA);
+    BMFarbinterpolationD013::FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagA, eDiagA);
     const Paar a = paar;
-    FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagM, eDiagM);
+    BMFarbinterpolationD013::FarbePaarDiagonalMosaik(quelle + q, g + p, g + p + 1, qDiagM, eDiagM);
     const Paar m = paar;
     const int h = a.rh + m.rh < 1 ? (a.h + m.h) / 2 : Gewichtet(a.h, a.rh, m.h, m.rh);
     const int v = a.rv + m.rv < 1 ? (a.v + m.v) / 2 : Gewichtet(a.v, a.rv, m.v, m.rv);
@@ -424,9 +424,9 @@ template <class K> void BMFarbinterpolationD013::TonEndgueltig(std::ptrdiff_t p,
         p += ebeneSpalten + 1;
     const uint16_t* a = w2->data;
     const int gruen = p2[p];
-    FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagA);
+    BMFarbinterpolationD013::FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagA);
     const Paar an = paar;
-    FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagM);
+    BMFarbinterpolationD013::FarbePaarDiagonalEbene(a + p, a + p + 1, p2 + p, eDiagM);
     const Paar m = paar;
     const int h = an.rh + m.rh < 1 ? (an.h + m.h) / 2 : Gewichtet(an.h, an.rh, m.h, m.rh);
     const int v = an.rv + m.rv < 1 ? (an.v + m.v) / 2 : Gewichtet(an.v, an.rv, m.v, m.rv);
