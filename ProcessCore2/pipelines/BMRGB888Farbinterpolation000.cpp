@@ -1,0 +1,399 @@
+#include "BMRGB888Farbinterpolation000.h"
+
+#include "Algorithmenbeschreibung.h"
+#include "BandRunner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+// ---------------------------------------------------------------- geometry
+
+int BMRGB888Farbinterpolation000::GeometrieInit()
+{
+    if (!bereich || !bayer || !ausgabe || !lut || !bayer->data || !ausgabe->data || obereKlemme < 0)
+        return 1;
+    const CBereich_Offset& b = *bereich;
+    zeilen = bayer->rows;
+    spalten = bayer->columns;
+    const int h = b.bottom - b.top + 1, w = b.right - b.left + 1;
+    // The frame fill needs two special positions at each end of its lines
+    // and the cell loop at least one cell: below 12 there is no such area.
+    if (b.top < 0 || b.left < 0 || b.bottom >= zeilen || b.right >= spalten || h < 12 || w < 12)
+        return 1;
+    if (ausgabe->rows < h || ausgabe->columns < w)
+        return 1;
+    ausZeilen = h;
+    ausSpalten = w;
+    ausZeilenBytes = 3 * ausgabe->columns;
+
+    const int phase = b.phase;
+    ersteZeile = b.top + (((b.top ^ (phase >> 1)) & 1));
+    ersteSpalte = b.left + (((b.left ^ phase) & 1));
+    hoehe = (b.bottom - ersteZeile + 1) & ~1;
+    breite = (b.right - ersteSpalte + 1) & ~1;
+    ausZeile = ersteZeile - b.top;
+    ausByte = 3 * (ersteSpalte - b.left);
+    ausHoehe = hoehe;
+    ausBreiteBytes = 3 * breite;
+    return 0;
+}
+
+int BMRGB888Farbinterpolation000::NaechsterDurchlaufZeiger()
+{
+    const int m = schrittRand[1];
+    ersteZeile += m;
+    ersteSpalte += m;
+    ausZeile += m;
+    ausByte += 3 * m;
+    hoehe -= 2 * m;
+    breite -= 2 * m;
+    ausHoehe -= 2 * m;
+    ausBreiteBytes -= 6 * m;
+    return 0;
+}
+
+int BMRGB888Farbinterpolation000::NaechsterDurchlauf()
+{
+    NaechsterDurchlaufZeiger();
+    return 1;
+}
+
+int BMRGB888Farbinterpolation000::BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts)
+{
+    ausZeile += oben;
+    ausByte += 3 * links;
+    ausHoehe -= oben + unten;
+    ausBreiteBytes -= 3 * (links + rechts);
+    return RandSpiegelung(ausgabe);
+}
+
+int BMRGB888Farbinterpolation000::RandSpiegelung(C3I1Matrix* aus)
+{
+    if (!aus || !aus->data || ausHoehe <= 0 || ausBreiteBytes <= 0 || ausZeile < 0 || ausByte < 0 ||
+        ausZeile + ausHoehe > ausZeilen || ausByte + ausBreiteBytes > 3 * ausSpalten)
+        return 1;
+    const std::size_t stride = std::size_t(3) * aus->columns;
+    auto row = [&](int y) { return aus->data + std::size_t(y) * stride; };
+    // Rows beyond the area's own count repeat its far row rather than read
+    // outside it.
+    for (int i = 1; i <= ausZeile; ++i)
+        std::memcpy(row(ausZeile - i) + ausByte, row(ausZeile + std::min(i - 1, ausHoehe - 1)) + ausByte,
+                    std::size_t(ausBreiteBytes));
+    const int unten = ausZeile + ausHoehe;
+    for (int j = 0; unten + j < ausZeilen; ++j)
+        std::memcpy(row(unten + j) + ausByte, row(unten - 1 - std::min(j, ausHoehe - 1)) + ausByte,
+                    std::size_t(ausBreiteBytes));
+    const int erste = ausByte / 3, pixel = ausBreiteBytes / 3;
+    for (int y = 0; y < ausZeilen; ++y) {
+        uint8_t* r = row(y);
+        for (int i = 1; i <= erste; ++i)
+            std::memcpy(r + 3 * (erste - i), r + 3 * (erste + std::min(i - 1, pixel - 1)), 3);
+        std::memset(r + ausByte + ausBreiteBytes, 0, std::size_t(3 * ausSpalten - ausByte - ausBreiteBytes));
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------- frame fill
+
+int BMRGB888Farbinterpolation000::RandAuffuellen(int oben, int links, int unten, int rechts)
+{
+    fuellBreiten[0] = oben;
+    fuellBreiten[1] = links;
+    fuellBreiten[2] = unten;
+    fuellBreiten[3] = rechts;
+    if (randGlaettung <= 0)
+        RandAuffuellenKopie();
+    else
+        RandAuffuellenGeglaettet();
+    return 1;
+}
+
+int BMRGB888Farbinterpolation000::RandAuffuellenKopie()
+{
+    Fuellen(false);
+    return 1;
+}
+
+int BMRGB888Farbinterpolation000::RandAuffuellenGeglaettet()
+{
+    Fuellen(true);
+    return 1;
+}
+
+void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
+{
+    const int a = fuellBreiten[0], b = fuellBreiten[1], c = fuellBreiten[2], d = fuellBreiten[3];
+    const int H = ausZeilen, W = ausSpalten;
+    // Sources two lines inward must lie inside the output on every side.
+    if (!ausgabe || !bayer || a < 0 || b < 0 || c < 0 || d < 0 || a + c > H - 2 || b + d > W - 2)
+        return;
+    const int top = bereich->top, left = bereich->left;
+    auto px = [&](int y, int x) { return ausgabe->data + std::size_t(y) * ausZeilenBytes + 3 * std::size_t(x); };
+    auto sample = [&](int y, int x) { return S(top + y, left + x); };
+
+    // One line: output row `fest` (zeile) or column `fest`, positions
+    // p0 .. p1 - 1 along it, sources on the line 2 x `innen` further in.
+    auto linie = [&](int fest, int innen, bool zeile, int p0, int p1) {
+        auto at = [&](int line, int q) { return zeile ? px(line, q) : px(q, line); };
+        auto s = [&](int line, int q) { return zeile ? sample(line, q) : sample(q, line); };
+        const int quelle = fest + 2 * innen;
+        for (int q = p0; q < p1; ++q) {
+            const bool anfang = q - p0 < 2, ende = p1 - q <= 2;
+            const int eigen = s(fest, q);
+            const int gerade = std::abs(eigen - s(quelle, q));
+            int wahl = q;
+            if (anfang && ende) {
+                wahl = q;
+            } else if (anfang) {
+                if (std::abs(eigen - s(quelle, q + 2)) < gerade)
+                    wahl = q + 2;
+            } else if (ende) {
+                if (!(gerade < std::abs(eigen - s(quelle, q - 2))))
+                    wahl = q - 2;
+            } else {
+                const int plus = std::abs(eigen - s(quelle, q + 2)), minus = std::abs(eigen - s(quelle, q - 2));
+                wahl = (plus < gerade && plus < minus) ? q + 2 : (gerade < minus ? q : q - 2);
+            }
+            const uint8_t* src = at(quelle, wahl);
+            uint8_t* dst = at(fest, q);
+            if (!glatt || anfang || ende) {
+                std::memcpy(dst, src, 3);
+            } else {
+                const uint8_t* in = at(fest + innen, q);
+                const uint8_t* s1 = at(fest + innen, q - 1);
+                const uint8_t* s2 = at(fest + innen, q + 1);
+                for (int k = 0; k < 3; ++k)
+                    dst[k] = uint8_t((s1[k] + 2 * in[k] + s2[k] + 4 * src[k]) >> 3);
+            }
+        }
+    };
+    // Each pass moves outward a line at a time, so a line's sources are final.
+    for (int y = a - 1; y >= 0; --y)
+        linie(y, +1, true, b, W - d);
+    for (int y = H - c; y < H; ++y)
+        linie(y, -1, true, b, W - d);
+    for (int x = b - 1; x >= 0; --x)
+        linie(x, +1, false, 0, H);
+    for (int x = W - d; x < W; ++x)
+        linie(x, -1, false, 0, H);
+}
+
+int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    return BasisklassenBeschreibung("Farbinterpolation", "BMRGB888Farbinterpolation000", true, bufferSize, length,
+                                    buffer);
+}
+
+// ---------------------------------------------------------------- 017 family
+
+int BMRGB888Farbinterpolation017::GeometrieInit()
+{
+    const int r = BMRGB888Farbinterpolation000::GeometrieInit();
+    if (r != 0)
+        return r;
+    PufferFreigeben();
+    if (BrauchtGruenpuffer()) {
+        // Zeroed: the first cells read entries no cell writes; what they
+        // give lands only in the frame the fill rewrites.
+        gruenpuffer.reset(static_cast<uint16_t*>(std::calloc(std::size_t(zeilen) * std::size_t(spalten), 2)));
+        if (!gruenpuffer)
+            return 2;
+        pufferZeilen = zeilen;
+        pufferSpalten = spalten;
+    }
+    return 0;
+}
+
+int BMRGB888Farbinterpolation017::PufferFreigeben()
+{
+    gruenpuffer.reset();
+    pufferZeilen = pufferSpalten = 0;
+    return 0;
+}
+
+int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, const CI2Matrix* m, C3I1Matrix* o,
+                                                    const uint16_t* l)
+{
+    bereich = b;
+    bayer = m;
+    ausgabe = o;
+    lut = l;
+    const int r = GeometrieInit();
+    if (r != 0) {
+        PufferFreigeben();
+        return r;
+    }
+    NaechsterDurchlaufZeiger();
+    const int z = Zellen();
+    if (z == 0 && randFuellen)
+        RandAuffuellen(4, 4, 4, 4);
+    PufferFreigeben();
+    return z;
+}
+
+int BMRGB888Farbinterpolation017::Zellen()
+{
+    const int paare = hoehe / 2;
+    if (paare <= 0 || breite <= 0)
+        return 0;
+    const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
+    int r = runner.Run([&](int p0, int p1) {
+        for (int p = p0; p < p1; ++p)
+            Eigene(ersteZeile + 2 * p);
+        return 0;
+    });
+    if (r == 0)
+        r = runner.Run([&](int p0, int p1) {
+            for (int p = p0; p < p1; ++p)
+                Farben(ersteZeile + 2 * p);
+            return 0;
+        });
+    return r;
+}
+
+// A cell's top-left sample (y, x) is red, (y, x + 1) and (y + 1, x) green,
+// (y + 1, x + 1) blue. The same arithmetic serves the blue site with the
+// roles of the samples mirrored.
+template <BMRGB888Farbinterpolation017::Art A>
+void BMRGB888Farbinterpolation017::EigeneT(int y)
+{
+    constexpr bool glatt = A == Art::k022 || A == Art::k023;
+    const int x1 = ersteSpalte + breite;
+    uint16_t* puffer = gruenpuffer.get();
+    auto richtung = [&](int yy, int xx) {
+        // Green difference across the site; ties take the vertical pair.
+        const int gh = S(yy, xx - 1) + S(yy, xx + 1), gv = S(yy - 1, xx) + S(yy + 1, xx);
+        return std::abs(S(yy, xx - 1) - S(yy, xx + 1)) < std::abs(S(yy - 1, xx) - S(yy + 1, xx)) ? gh >> 1
+                                                                                                 : gv >> 1;
+    };
+    auto kruemmung = [&](int yy, int xx) {
+        const int h = 2 * S(yy, xx) - S(yy, xx + 2) - S(yy, xx - 2);
+        const int v = 2 * S(yy, xx) - S(yy + 2, xx) - S(yy - 2, xx);
+        const int g = std::abs(h) < std::abs(v) ? (h >> 2) + ((S(yy, xx - 1) + S(yy, xx + 1)) >> 1)
+                                                : (v >> 2) + ((S(yy - 1, xx) + S(yy + 1, xx)) >> 1);
+        return C(g);
+    };
+    auto vier = [&](int yy, int xx) { return (S(yy, xx - 1) + S(yy, xx + 1) + S(yy - 1, xx) + S(yy + 1, xx)) >> 2; };
+    for (int x = ersteSpalte; x < x1; x += 2) {
+        uint8_t* o00 = Aus(y, x);
+        uint8_t* o01 = o00 + 3;
+        uint8_t* o10 = Aus(y + 1, x);
+        uint8_t* o11 = o10 + 3;
+        o00[0] = L(S(y, x));
+        o11[2] = L(S(y + 1, x + 1));
+        if constexpr (glatt) {
+            o01[1] = L((4 * S(y, x + 1) + S(y - 1, x) + S(y - 1, x + 2) + S(y + 1, x) + S(y + 1, x + 2)) >> 3);
+            o10[1] = L((4 * S(y + 1, x) + S(y, x - 1) + S(y, x + 1) + S(y + 2, x - 1) + S(y + 2, x + 1)) >> 3);
+        } else {
+            o01[1] = L(S(y, x + 1));
+            o10[1] = L(S(y + 1, x));
+        }
+        int g0, g1;
+        if constexpr (A == Art::k017) {
+            g0 = kruemmung(y, x);
+            g1 = kruemmung(y + 1, x + 1);
+        } else if constexpr (A == Art::k018 || A == Art::k019) {
+            g0 = richtung(y, x);
+            g1 = richtung(y + 1, x + 1);
+        } else if constexpr (A == Art::k020) {
+            // One decision per cell, taken at the red site.
+            if (std::abs(S(y, x - 1) - S(y, x + 1)) < std::abs(S(y - 1, x) - S(y + 1, x))) {
+                g0 = (S(y, x - 1) + S(y, x + 1)) >> 1;
+                g1 = (S(y + 1, x) + S(y + 1, x + 2)) >> 1;
+            } else {
+                g0 = (S(y - 1, x) + S(y + 1, x)) >> 1;
+                g1 = (S(y, x + 1) + S(y + 2, x + 1)) >> 1;
+            }
+        } else {
+            g0 = vier(y, x);
+            g1 = vier(y + 1, x + 1);
+        }
+        if (puffer) {
+            puffer[std::size_t(y) * spalten + x] = uint16_t(g0);
+            puffer[std::size_t(y + 1) * spalten + x + 1] = uint16_t(g1);
+        }
+        o00[1] = L(g0);
+        o11[1] = L(g1);
+    }
+}
+
+template <BMRGB888Farbinterpolation017::Art A>
+void BMRGB888Farbinterpolation017::FarbenT(int y)
+{
+    const int x1 = ersteSpalte + breite;
+    const uint16_t* puffer = gruenpuffer.get();
+    auto gp = [&](int yy, int xx) { return int(puffer[std::size_t(yy) * spalten + xx]); };
+    auto klemme8 = [&](int v) -> uint8_t {
+        if constexpr (A == Art::k023f)
+            return klemmtabelle[v + 512];
+        else
+            return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+    };
+    for (int x = ersteSpalte; x < x1; x += 2) {
+        uint8_t* r0 = Aus(y, x - 1);   // (y, x - 1)
+        uint8_t* r1 = Aus(y - 1, x);   // (y - 1, x)
+        uint8_t* r2 = Aus(y - 1, x - 1);
+        uint8_t* b0 = Aus(y, x + 1);   // (y, x + 1)
+        uint8_t* b1 = Aus(y + 1, x);   // (y + 1, x)
+        uint8_t* b2 = Aus(y, x);
+        if constexpr (A == Art::k017 || A == Art::k018) {
+            auto dR = [&](int yy, int xx) { return S(yy, xx) - gp(yy, xx); };
+            const int r00 = dR(y, x), r0m = dR(y, x - 2), rm0 = dR(y - 2, x), rmm = dR(y - 2, x - 2);
+            const int bpp = dR(y + 1, x + 1), bpm = dR(y + 1, x - 1), bmp = dR(y - 1, x + 1), bmm = dR(y - 1, x - 1);
+            r0[0] = L(C(S(y, x - 1) + ((r00 + r0m) >> 1)));
+            r1[0] = L(C(S(y - 1, x) + ((r00 + rm0) >> 1)));
+            r2[0] = L(C(gp(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2)));
+            b0[2] = L(C(S(y, x + 1) + ((bpp + bmp) >> 1)));
+            b1[2] = L(C(S(y + 1, x) + ((bpp + bpm) >> 1)));
+            b2[2] = L(C(gp(y, x) + ((bpp + bpm + bmp + bmm) >> 2)));
+        } else if constexpr (A == Art::k023 || A == Art::k023f) {
+            auto g8 = [&](int yy, int xx) { return int(Aus(yy, xx)[1]); };
+            auto dR = [&](int yy, int xx) { return int(Aus(yy, xx)[0]) - g8(yy, xx); };
+            auto dB = [&](int yy, int xx) { return int(Aus(yy, xx)[2]) - g8(yy, xx); };
+            const int r00 = dR(y, x), r0m = dR(y, x - 2), rm0 = dR(y - 2, x), rmm = dR(y - 2, x - 2);
+            const int bpp = dB(y + 1, x + 1), bpm = dB(y + 1, x - 1), bmp = dB(y - 1, x + 1), bmm = dB(y - 1, x - 1);
+            r0[0] = klemme8(g8(y, x - 1) + ((r00 + r0m) >> 1));
+            r1[0] = klemme8(g8(y - 1, x) + ((r00 + rm0) >> 1));
+            r2[0] = klemme8(g8(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2));
+            b1[2] = klemme8(g8(y + 1, x) + ((bpp + bpm) >> 1));
+            b0[2] = klemme8(g8(y, x + 1) + ((bpp + bmp) >> 1));
+            b2[2] = klemme8(g8(y, x) + ((bpp + bpm + bmp + bmm) >> 2));
+        } else {
+            r0[0] = L((S(y, x) + S(y, x - 2)) >> 1);
+            r1[0] = L((S(y, x) + S(y - 2, x)) >> 1);
+            b0[2] = L((S(y + 1, x + 1) + S(y - 1, x + 1)) >> 1);
+            b1[2] = L((S(y + 1, x + 1) + S(y + 1, x - 1)) >> 1);
+            if constexpr (A == Art::k019) {
+                r2[0] = L((S(y, x) + S(y, x - 2) + S(y - 2, x) + S(y - 2, x - 2)) >> 2);
+                b2[2] = L((S(y + 1, x + 1) + S(y + 1, x - 1) + S(y - 1, x + 1) + S(y - 1, x - 1)) >> 2);
+            } else {
+                r2[0] = L((S(y, x) + S(y - 2, x - 2)) >> 1);
+                b2[2] = L((S(y + 1, x + 1) + S(y - 1, x - 1)) >> 1);
+            }
+        }
+    }
+}
+
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k017>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k018>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k019>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k020>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k021>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k022>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k023>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k017>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k018>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k019>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k020>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k021>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k022>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023>(int);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023f>(int);
+
+BMRGB888Farbinterpolation023f::BMRGB888Farbinterpolation023f()
+{
+    for (int i = 0; i < 1024; ++i)
+        Klemmtabelle[i] = uint8_t(std::clamp(i - 512, 0, 255));
+    klemmtabelle = Klemmtabelle;
+}

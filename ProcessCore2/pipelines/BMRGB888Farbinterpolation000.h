@@ -1,0 +1,176 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "CBereich.h"
+#include "CI2Matrix.h"
+
+// One-pass demosaicing of a 16-bit Bayer mosaic straight into 8-bit
+// interleaved RGB (always R, G, B; the output's format code is not read),
+// every value through the caller's 8-bit table: max + 1 entries of 16 bits
+// whose low byte is the output. Index max is the upper clamp `obereKlemme`;
+// every index is clamped into 0 .. obereKlemme so that no sample reads
+// outside the table.
+//
+// The working area is the caller's region moved to start on a red site and
+// cut to even sizes, then shrunk by the set-up margin; the cells of that
+// area are interpolated, and the four-pixel frame around it is filled from
+// the pixels two steps inward (choosing among three candidates the one
+// whose Bayer sample is closest to the pixel's own).
+//
+// Cells run in two sweeps over row pairs, both band-parallel: first every
+// value that depends on the mosaic alone (raw colours, greens, the
+// interpolated green of red and blue sites), then the red and blue values
+// that read those back. A cell's reads in the second sweep reach only the
+// cells above and to the left, so this gives the bytes a serial cell walk
+// gives, on any thread count.
+class BMRGB888Farbinterpolation000 {
+public:
+    BMRGB888Farbinterpolation000() = default;
+    virtual ~BMRGB888Farbinterpolation000() = default;
+    BMRGB888Farbinterpolation000(const BMRGB888Farbinterpolation000&) = delete;
+    BMRGB888Farbinterpolation000& operator=(const BMRGB888Farbinterpolation000&) = delete;
+
+    // 0 when written; 1, nothing written, when a pointer is missing, the
+    // region leaves the mosaic or is under 12 x 12, or the output is smaller
+    // than the region; 2 when the work buffer cannot be allocated.
+    virtual int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
+                                  const uint16_t* lut) = 0;
+
+    virtual int GeometrieInit();
+    virtual int PufferFreigeben() { return 0; }
+    // Shrink the area by the set-up margin on every side.
+    virtual int NaechsterDurchlaufZeiger();
+    virtual int NaechsterDurchlauf();
+    // Mirrors the area into the output around it; bytes right of it become 0.
+    virtual int RandSpiegelung(C3I1Matrix* ausgabe);
+    virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
+    // Rewrites the frame of the given widths around the output; 1.
+    virtual int RandAuffuellen(int oben, int links, int unten, int rechts);
+    virtual int RandAuffuellenKopie();
+    virtual int RandAuffuellenGeglaettet();
+    virtual int GesamtRand() { return 0; }
+    virtual int Reserviert1() { return 1; }
+    virtual int Reserviert2() { return 1; }
+    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+
+    int schrittRand[4] = {2, 2, 2, 2};
+    int untereKlemme = 1;
+    int obereKlemme = 0x3fff;
+    int randFuellen = 1;
+    // 0 or less: the frame gets plain copies; else blended copies.
+    int randGlaettung = 1;
+
+protected:
+    uint8_t* Aus(int y, int x) const
+    {
+        return ausgabe->data + std::size_t(y - bereich->top) * ausZeilenBytes + 3 * std::size_t(x - bereich->left);
+    }
+    int S(int y, int x) const { return bayer->data[std::size_t(y) * spalten + x]; }
+    uint8_t L(int v) const { return uint8_t(lut[v < 0 ? 0 : v > obereKlemme ? obereKlemme : v]); }
+    int C(int v) const { return v < untereKlemme ? untereKlemme : (v < obereKlemme ? v : obereKlemme); }
+    void Fuellen(bool glatt);
+
+    const CBereich_Offset* bereich = nullptr;
+    const CI2Matrix* bayer = nullptr;
+    C3I1Matrix* ausgabe = nullptr;
+    const uint16_t* lut = nullptr;
+    int zeilen = 0, spalten = 0;
+    // The working area in Bayer coordinates and in output coordinates.
+    int ersteZeile = 0, ersteSpalte = 0, hoehe = 0, breite = 0;
+    int ausZeile = 0, ausByte = 0, ausHoehe = 0, ausBreiteBytes = 0;
+    // The output frame the region covers; its rows are ausZeilenBytes apart.
+    int ausZeilen = 0, ausSpalten = 0, ausZeilenBytes = 0;
+    int fuellBreiten[4] = {};
+};
+
+class BMRGB888Farbinterpolation017 : public BMRGB888Farbinterpolation000 {
+public:
+    int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
+                          const uint16_t* lut) override;
+    int GeometrieInit() override;
+    int PufferFreigeben() override;
+    int GesamtRand() override { return 4; }
+
+protected:
+    enum class Art { k017, k018, k019, k020, k021, k022, k023, k023f };
+    // The cells of the row pair starting at Bayer row y: values of the
+    // mosaic alone, then red and blue from them.
+    virtual void Eigene(int y) { EigeneT<Art::k017>(y); }
+    virtual void Farben(int y) { FarbenT<Art::k017>(y); }
+    virtual bool BrauchtGruenpuffer() const { return true; }
+    int Zellen();
+
+    template <Art A>
+    void EigeneT(int y);
+    template <Art A>
+    void FarbenT(int y);
+
+    struct Frei {
+        void operator()(uint16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint16_t[], Frei> gruenpuffer;
+    int pufferZeilen = 0, pufferSpalten = 0;
+    const uint8_t* klemmtabelle = nullptr; // set by 023f: index + 512
+};
+
+class BMRGB888Farbinterpolation018 : public BMRGB888Farbinterpolation017 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k018>(y); }
+    void Farben(int y) override { FarbenT<Art::k018>(y); }
+};
+
+class BMRGB888Farbinterpolation019 : public BMRGB888Farbinterpolation017 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k019>(y); }
+    void Farben(int y) override { FarbenT<Art::k019>(y); }
+    bool BrauchtGruenpuffer() const override { return false; }
+};
+
+class BMRGB888Farbinterpolation020 : public BMRGB888Farbinterpolation019 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k020>(y); }
+    void Farben(int y) override { FarbenT<Art::k020>(y); }
+};
+
+class BMRGB888Farbinterpolation021 : public BMRGB888Farbinterpolation019 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k021>(y); }
+    void Farben(int y) override { FarbenT<Art::k021>(y); }
+};
+
+class BMRGB888Farbinterpolation022 : public BMRGB888Farbinterpolation019 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k022>(y); }
+    void Farben(int y) override { FarbenT<Art::k022>(y); }
+};
+
+class BMRGB888Farbinterpolation023 : public BMRGB888Farbinterpolation019 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k023>(y); }
+    void Farben(int y) override { FarbenT<Art::k023>(y); }
+};
+
+// 022's cells with 017's buffer handling; same bytes as 022.
+class BMRGB888Farbinterpolation022f : public BMRGB888Farbinterpolation017 {
+protected:
+    void Eigene(int y) override { EigeneT<Art::k022>(y); }
+    void Farben(int y) override { FarbenT<Art::k022>(y); }
+    bool BrauchtGruenpuffer() const override { return false; }
+};
+
+// 023 with its byte clamps through a table; same bytes as 023.
+class BMRGB888Farbinterpolation023f : public BMRGB888Farbinterpolation019 {
+public:
+    BMRGB888Farbinterpolation023f();
+    ~BMRGB888Farbinterpolation023f() override = default;
+
+    // 0 for -512 .. -1, the index for 0 .. 255, 255 for 256 .. 511.
+    uint8_t Klemmtabelle[1024];
+
+protected:
+    void Eigene(int y) override { EigeneT<Art::k023>(y); }
+    void Farben(int y) override { FarbenT<Art::k023f>(y); }
+};
