@@ -5,6 +5,7 @@
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation034.h"
 #include "BMFarbinterpolationD004.h"
 #include "BMFarbinterpolationD008.h"
 #include "BMFarbinterpolationD012.h"
@@ -14,6 +15,7 @@
 #include "BMFarbinterpolationD017.h"
 #include "BMFarbinterpolationD018.h"
 #include "BMFarbinterpolationD019.h"
+#include "BMFarbinterpolationD030.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
@@ -79,6 +81,8 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
         case 26: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation026>(); break;
         case 31: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation031>(); break;
         case 33: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation033>(); break;
+        case 34: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation034>(); break;
+        case 35: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation035>(); break;
         case 41: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation041>(); break;
         case 42: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation042>(); break;
         case 43: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation043>(); break;
@@ -129,6 +133,9 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
         case 17: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD017>(); break;
         case 18: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD018>(); break;
         case 19: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD019>(); break;
+        case 30: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD030>(); break;
+        case 31: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD031>(); break;
+        case 32: neu = Bauen<BMFarbinterpolationD000, BMFarbinterpolationD032>(); break;
         default: throw 7;
         }
         familieD = std::move(neu);

@@ -181,6 +181,22 @@ TEST(RalixFarbinterpolation, FamilyObjectsAreKeptPerVariant)
     EXPECT_EQ(f->variante000, 17);
     f->ErzeugeFarbinterpolationD(8);
     EXPECT_EQ(f->varianteD, 8);
+
+    // 2036 twice builds 035 once; another variant in between replaces it.
+    Image mosaik(32, 32, 500);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset r = Bereich(0, 0, 31, 31, 0);
+    f->AlgorithmusRand(2036);
+    BMFarbinterpolation000* o35 = f->familie000.get();
+    EXPECT_EQ(f->variante000, 35);
+    f->AnzahlSchritte(2036, &r, &m);
+    EXPECT_EQ(f->familie000.get(), o35);
+    f->AlgorithmusRand(2035);
+    EXPECT_EQ(f->variante000, 34);
+    f->AlgorithmusRand(2036);
+    EXPECT_EQ(f->variante000, 35);
+    f->AlgorithmusRand(2133);
+    EXPECT_EQ(f->varianteD, 32);
     try {
         f->ErzeugeFarbinterpolationG(5);
         ADD_FAILURE() << "no throw";
