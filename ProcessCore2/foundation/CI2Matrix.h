@@ -45,6 +45,19 @@ struct CI2Matrix {
     // maximum or planes of unequal sizes.
     int FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maximum, const uint16_t* table);
 
+    // Column de-smearing, in place; each returns 0. The offset forms subtract
+    // a scaled column sum from every pixel of the column, the recursive forms
+    // walk down each column and subtract a share of what the rows above
+    // held. Results clamp to 0 .. maximum. A zero denominator or scratch that
+    // cannot be allocated leaves the image as it was.
+    int SpaltenOffsetKorrektur(double a, double b, double c, int n, int maximum);
+    int SpaltenOffsetKorrektur2(double a, double b, double c, int n, int maximum);
+    int SpaltenGainOffsetKorrektur(double a, double b, int maximum);
+    int SpaltenRekursivKorrektur1(double a, double b, int maximum);
+    int SpaltenRekursivKorrektur2(double a, double b, double c, int n, int maximum);
+    int SpaltenRekursivKorrektur3(double a, double b, int maximum);
+    int SpaltenRekursivKorrektur4(double a, double b, int maximum);
+
     int16_t* SignedData() const { return reinterpret_cast<int16_t*>(data); }
     std::size_t Pixels() const { return rows > 0 && columns > 0 ? std::size_t(rows) * std::size_t(columns) : 0; }
 };

@@ -1,0 +1,273 @@
+#include "CI2Matrix.h"
+
+#include "BandRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// Every column is corrected on its own, so the passes run over stripes of
+// columns: each stripe walks its rows top to bottom, the order the recursive
+// forms need, and no two stripes touch the same pixel.
+
+namespace {
+
+int Hoechstwert(int maximum)
+{
+    return std::clamp(maximum, 0, 65535);
+}
+
+// Adds one half, truncates toward zero and clamps to 0 .. hi; NaN gives 0.
+inline uint16_t Gerundet(double y, int hi)
+{
+    const double v = y + 0.5;
+    if (!(v >= 1.0))
+        return 0;
+    if (v >= double(hi))
+        return uint16_t(hi);
+    return uint16_t(v);
+}
+
+inline uint16_t Gerundet(float u, int hi)
+{
+    const float v = u + 0.5f;
+    if (!(v >= 1.0f))
+        return 0;
+    if (v >= float(hi))
+        return uint16_t(hi);
+    return uint16_t(v);
+}
+
+inline uint16_t Abgeschnitten(double y, int hi)
+{
+    if (!(y >= 1.0))
+        return 0;
+    if (y >= double(hi))
+        return uint16_t(hi);
+    return uint16_t(y);
+}
+
+bool Leer(const CI2Matrix& m)
+{
+    return m.data == nullptr || m.rows <= 0 || m.columns <= 0;
+}
+
+template <class Body>
+void Spaltenstreifen(const CI2Matrix& m, Body&& body)
+{
+    BandRunner{m.columns, BandRunner::HeightFor(m.columns, 16, 128), 0}.Run(
+        [&](int first, int end) {
+            body(first, end);
+            return 0;
+        });
+}
+
+// x = trunc(x * g - trunc(S * k)), clamped, with S the column sum.
+int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
+{
+    if (Leer(m))
+        return 0;
+    std::vector<int64_t> summe;
+    std::vector<double> abzug;
+    try {
+        summe.resize(std::size_t(m.columns));
+        abzug.resize(std::size_t(m.columns));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int hi = Hoechstwert(maximum);
+    const std::size_t C = std::size_t(m.columns);
+    Spaltenstreifen(m, [&](int c0, int c1) {
+        for (int r = 0; r < m.rows; ++r) {
+            const uint16_t* p = m.data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j)
+                summe[std::size_t(j)] += p[j];
+        }
+        for (int j = c0; j < c1; ++j)
+            abzug[std::size_t(j)] = std::trunc(double(summe[std::size_t(j)]) * k);
+        for (int r = 0; r < m.rows; ++r) {
+            uint16_t* p = m.data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j)
+                p[j] = Abgeschnitten(double(p[j]) * g - abzug[std::size_t(j)], hi);
+        }
+    });
+    return 0;
+}
+
+} // namespace
+
+int CI2Matrix::SpaltenOffsetKorrektur(double a, double b, double c, int n, int maximum)
+{
+    const double nenner = (double(n) - 1.0) * c + b;
+    if (nenner == 0.0)
+        return 0;
+    const double e = a / nenner + rows;
+    if (e == 0.0)
+        return 0;
+    return SpaltenSummenKorrektur(*this, 1.0, 1.0 / e, maximum);
+}
+
+int CI2Matrix::SpaltenOffsetKorrektur2(double a, double b, double c, int n, int maximum)
+{
+    return SpaltenOffsetKorrektur(a, b, c, n, maximum);
+}
+
+int CI2Matrix::SpaltenGainOffsetKorrektur(double a, double b, int maximum)
+{
+    if (a - b == 0.0)
+        return 0;
+    const double g = a / (a - b);
+    const double nenner = rows * b + (a - b);
+    if (nenner == 0.0)
+        return 0;
+    return SpaltenSummenKorrektur(*this, g, (g * b) / nenner, maximum);
+}
+
+int CI2Matrix::SpaltenRekursivKorrektur1(double a, double b, int maximum)
+{
+    if (Leer(*this) || a == 0.0)
+        return 0;
+    const double q = b / a;
+    const float f = float(1.0 - q), f2 = float(q - 1.0);
+    std::vector<float> y, p;
+    try {
+        y.resize(std::size_t(columns));
+        p.resize(std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int hi = Hoechstwert(maximum);
+    const std::size_t C = std::size_t(columns);
+    Spaltenstreifen(*this, [&](int c0, int c1) {
+        for (int j = c0; j < c1; ++j)
+            y[std::size_t(j)] = p[std::size_t(j)] = float(data[j]);
+        for (int r = 1; r < rows; ++r) {
+            uint16_t* x = data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j) {
+                const int v = x[j];
+                const float u = float(v) - p[std::size_t(j)] + f * y[std::size_t(j)];
+                // A saturated pixel holds no usable signal; it continues the
+                // trend of its own colour two and four rows up, which only
+                // exists from row 4 on.
+                if (v < maximum || r < 4) {
+                    x[j] = Gerundet(u, hi);
+                    p[std::size_t(j)] = float(v);
+                    y[std::size_t(j)] = u;
+                    continue;
+                }
+                const int t = x[std::ptrdiff_t(j) - 2 * std::ptrdiff_t(C)];
+                if (u - float(t) >= 8000.0f) {
+                    x[j] = Gerundet(u, hi);
+                    p[std::size_t(j)] = float(v);
+                    y[std::size_t(j)] = u;
+                    continue;
+                }
+                const int s = t - x[std::ptrdiff_t(j) - 4 * std::ptrdiff_t(C)];
+                const int o = s < 8000 ? t + s : t;
+                x[j] = Gerundet(double(o), hi);
+                // The state the recurrence would have needed to produce o.
+                p[std::size_t(j)] = float(o) + p[std::size_t(j)] + f2 * y[std::size_t(j)];
+                y[std::size_t(j)] = float(o);
+            }
+        }
+    });
+    return 0;
+}
+
+int CI2Matrix::SpaltenRekursivKorrektur2(double a, double b, double c, int n, int maximum)
+{
+    const double nenner = (double(n) - 1.0) * 0.5 * c + a;
+    if (Leer(*this) || nenner == 0.0)
+        return 0;
+    const double h = 1.0 / nenner;
+    const double l = h * a, mfaktor = ((double(n) - 1.0) * c + b) * h;
+    std::vector<double> A;
+    try {
+        A.resize(std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int hi = Hoechstwert(maximum);
+    const std::size_t C = std::size_t(columns);
+    Spaltenstreifen(*this, [&](int c0, int c1) {
+        // Row 0 is only scaled; it still has to fit a 16-bit pixel.
+        for (int j = c0; j < c1; ++j) {
+            const double y = data[j] * l;
+            data[j] = Gerundet(y, 65535);
+            A[std::size_t(j)] = y;
+        }
+        for (int r = 1; r < rows; ++r) {
+            uint16_t* x = data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j) {
+                const double y = x[j] * l - mfaktor * A[std::size_t(j)];
+                x[j] = Gerundet(y, hi);
+                A[std::size_t(j)] += y;
+            }
+        }
+    });
+    return 0;
+}
+
+int CI2Matrix::SpaltenRekursivKorrektur3(double a, double b, int maximum)
+{
+    if (Leer(*this) || a == 0.0)
+        return 0;
+    const float f = float(1.0 - b / a);
+    std::vector<float> y;
+    std::vector<uint16_t> p;
+    try {
+        y.resize(std::size_t(columns));
+        p.resize(std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int hi = Hoechstwert(maximum);
+    const std::size_t C = std::size_t(columns);
+    Spaltenstreifen(*this, [&](int c0, int c1) {
+        for (int j = c0; j < c1; ++j) {
+            p[std::size_t(j)] = data[j];
+            y[std::size_t(j)] = float(data[j]);
+        }
+        for (int r = 1; r < rows; ++r) {
+            uint16_t* x = data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j) {
+                const uint16_t v = x[j];
+                const float u = float(int(v) - int(p[std::size_t(j)])) + f * y[std::size_t(j)];
+                x[j] = Gerundet(u, hi);
+                p[std::size_t(j)] = v;
+                y[std::size_t(j)] = u;
+            }
+        }
+    });
+    return 0;
+}
+
+int CI2Matrix::SpaltenRekursivKorrektur4(double a, double b, int maximum)
+{
+    if (Leer(*this) || a == 0.0)
+        return 0;
+    const double q = b / a;
+    std::vector<double> A;
+    try {
+        A.resize(std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    const int hi = Hoechstwert(maximum);
+    const std::size_t C = std::size_t(columns);
+    Spaltenstreifen(*this, [&](int c0, int c1) {
+        for (int j = c0; j < c1; ++j)
+            A[std::size_t(j)] = data[j];
+        for (int r = 1; r < rows; ++r) {
+            uint16_t* x = data + std::size_t(r) * C;
+            for (int j = c0; j < c1; ++j) {
+                const double y = x[j] - q * A[std::size_t(j)];
+                x[j] = Gerundet(y, hi);
+                A[std::size_t(j)] += y;
+            }
+        }
+    });
+    return 0;
+}

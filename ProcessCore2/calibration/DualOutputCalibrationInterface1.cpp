@@ -1,0 +1,255 @@
+#include "DualOutputCalibrationInterface1.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+DualOutputCalibrationInterface1::DualOutputCalibrationInterface1(int grauwerte)
+    : schaetzung(std::make_unique<DualOutputSplineSchaetzung001>(grauwerte))
+{
+    // The estimator's own start: preset 0 and the default bands.
+    const DualOutputSplineSchaetzung001& s = *schaetzung;
+    const int b1000[7] = {s.binBreite, s.mindestAnzahl, s.eigenerBereich, s.bandStart, s.zeilenStart, s.bandEnde,
+                          s.zeilenEnde};
+    std::copy(std::begin(b1000), std::end(b1000), block1000);
+    std::fill(std::begin(block2000), std::end(block2000), 0);
+    block2000[0] = s.voreinstellung;
+    block2000[1] = s.kanal;
+    block2000[2] = s.globalerAbstand;
+    block2000[3] = s.segmentAnzahl;
+    std::copy(std::begin(s.segmentAbstand), std::end(s.segmentAbstand), block2000 + 4);
+    std::copy(std::begin(s.segmentLaenge), std::end(s.segmentLaenge), block2000 + 20);
+    std::copy(std::begin(s.segmentSpiegeln), std::end(s.segmentSpiegeln), block2000 + 36);
+}
+
+DualOutputCalibrationInterface1::~DualOutputCalibrationInterface1() = default;
+
+int DualOutputCalibrationInterface1::Version(int* a, int* b, int* c, int* d)
+{
+    *a = 1;
+    *b = 1;
+    *c = 4;
+    *d = 1;
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::SetzePrmWerte(int id, const int* values)
+{
+    if (id == 1000)
+        std::copy(values, values + 7, block1000);
+    else if (id == 2000)
+        std::copy(values, values + 52, block2000);
+    else
+        return 0;
+    geaendert = true;
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::HolePrmWerte(int id, int* values)
+{
+    if (id == 1000)
+        std::copy(std::begin(block1000), std::end(block1000), values);
+    else if (id == 2000)
+        std::copy(std::begin(block2000), std::end(block2000), values);
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::PrmGroesse(int id, int* ints, int* doubles)
+{
+    if (id == 1000 || id == 2000) {
+        *ints = id == 1000 ? 7 : 52;
+        *doubles = 0;
+    }
+    return 0;
+}
+
+void DualOutputCalibrationInterface1::Uebertragen()
+{
+    if (!geaendert)
+        return;
+    DualOutputSplineSchaetzung001& s = *schaetzung;
+    s.voreinstellung = block2000[0];
+    s.eigenerBereich = block1000[2];
+    s.zeilenStart = block1000[4];
+    s.bandStart = block1000[3];
+    s.zeilenEnde = block1000[6];
+    s.bandEnde = block1000[5];
+    s.binBreite = block1000[0];
+    s.mindestAnzahl = block1000[1];
+    s.SetzeSegmente(block2000[1], block2000[2], block2000[3], block2000 + 4, block2000 + 20, block2000 + 36);
+}
+
+int DualOutputCalibrationInterface1::SplineTabellenLaenge(const int* table)
+{
+    return ::SplineTabellenLaenge(table);
+}
+
+int DualOutputCalibrationInterface1::SplineTabellenGroesse()
+{
+    return schaetzung->SplineTabellenGroesse();
+}
+
+int DualOutputCalibrationInterface1::Initialisieren(int width, int count, const int* columns)
+{
+    Uebertragen();
+    return schaetzung->Initialisieren(width, count, columns);
+}
+
+int DualOutputCalibrationInterface1::Zuruecksetzen()
+{
+    Uebertragen();
+    return schaetzung->Zuruecksetzen();
+}
+
+int DualOutputCalibrationInterface1::BildAuswerten(int phase, int columns, int rows, uint16_t* pixels)
+{
+    const CI2Matrix bild{rows, columns, pixels};
+    return schaetzung->BildAuswerten(phase, bild);
+}
+
+int DualOutputCalibrationInterface1::SplineTabelleBerechnen(int black, int* table)
+{
+    DualOutputSplineSchaetzung001::Kopf kopf;
+    double E[DualOutputSplineSchaetzung001::kErgebnisse];
+    schaetzung->SplineSchaetzen(black, &kopf, E);
+    SplineTabellePacken(kopf, E, table);
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::SplineTabelleBerechnen2(int black, int* table)
+{
+    DualOutputSplineSchaetzung001::Kopf kopf;
+    double E[DualOutputSplineSchaetzung001::kErgebnisse];
+    schaetzung->SplineSchaetzen2(black, &kopf, E);
+    SplineTabellePacken(kopf, E, table);
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1,
+                                                        const int* M2, const int* M3)
+{
+    return schaetzung->SetzeStuetzstellen(count, P, M0, M1, M2, M3);
+}
+
+int DualOutputCalibrationInterface1::HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3)
+{
+    return schaetzung->HoleStuetzstellen(count, P, M0, M1, M2, M3);
+}
+
+int DualOutputCalibrationInterface1::SetzeGewichte(int count, const int* W0, const int* W1, const int* W2,
+                                                   const int* W3)
+{
+    return schaetzung->SetzeGewichte(count, W0, W1, W2, W3);
+}
+
+int DualOutputCalibrationInterface1::HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3)
+{
+    return schaetzung->HoleGewichte(count, W0, W1, W2, W3);
+}
+
+int DualOutputCalibrationInterface1::StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels)
+{
+    if (pair >= 0) {
+        const CI2Matrix bild{rows, columns, pixels};
+        schaetzung->StuetzstellenAusBild(pair, bild);
+    }
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels)
+{
+    if (pair >= 0) {
+        CI2Matrix bild{rows, columns, pixels};
+        schaetzung->StuetzstellenInsBild(pair, bild);
+    }
+    return 0;
+}
+
+int DualOutputCalibrationInterface1::SegmentDatenAnzahlGespiegelt(int black, int segment, int* count)
+{
+    return schaetzung->SegmentDatenAnzahlGespiegelt(black, segment, count);
+}
+
+int DualOutputCalibrationInterface1::SegmentDatenAnzahl(int black, int segment, int* count)
+{
+    return schaetzung->SegmentDatenAnzahl(black, segment, count);
+}
+
+int DualOutputCalibrationInterface1::HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags,
+                                                                int* values)
+{
+    return schaetzung->HoleSegmentDatenGespiegelt(black, segment, capacity, flags, values);
+}
+
+int DualOutputCalibrationInterface1::HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values)
+{
+    return schaetzung->HoleSegmentDaten(black, segment, capacity, flags, values);
+}
+
+int SplineTabellenLaenge(const int* t)
+{
+    const int g = t[0], q = t[2];
+    int position = q < 1 ? 3 : q + 6;
+    for (int i = 0; i < g - 1; ++i) {
+        const int v = t[position + 1];
+        position += v <= 0 ? 2 : v + 5;
+    }
+    return position;
+}
+
+namespace {
+
+int Festkomma(double c)
+{
+    const double v = c * 1024.0 + (c > 0.0 ? 0.5 : -0.5);
+    if (std::isnan(v))
+        return 0;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    return int(v);
+}
+
+} // namespace
+
+int SplineTabellePacken(const DualOutputSplineSchaetzung001::Kopf& kopf, const double* E, int* t)
+{
+    const int grad = kopf.grad & 0xff, s = kopf.abstand, n = kopf.punkte;
+    const int kMax = DualOutputSplineSchaetzung001::kErgebnisse;
+    if (s <= 0 || n <= 0 || n / s + grad > kMax) {
+        t[0] = t[1] = t[2] = 0;
+        return 3;
+    }
+    const int q = n / s;
+    t[1] = s;
+    t[2] = q;
+    int aus = 3, pos = 0;
+    for (int i = 0; i < q + grad; ++i)
+        t[aus++] = Festkomma(E[pos++]);
+    int saetze = 0;
+    int rest = kopf.grad / 256;
+    while (rest > 0 && pos + 2 <= kMax) {
+        const int sk = int(E[pos]), lk = int(E[pos + 1]);
+        if (sk <= 0 || lk < 0)
+            break;
+        const int qk = lk / sk;
+        if (pos + 2 + qk + grad > kMax)
+            break;
+        t[aus++] = sk;
+        t[aus++] = qk;
+        for (int i = 0; i < qk + grad; ++i)
+            t[aus++] = Festkomma(E[pos + 2 + i]);
+        pos += 2 + qk + grad;
+        rest -= 2 + qk + grad;
+        ++saetze;
+    }
+    t[0] = 1 + saetze;
+    return aus;
+}
+
+DualOutputCalibrationInterface1* ErzeugeDualOutputCalibrationInterface1(int grauwerte)
+{
+    return new DualOutputCalibrationInterface1(grauwerte > 0 ? grauwerte : 16384);
+}

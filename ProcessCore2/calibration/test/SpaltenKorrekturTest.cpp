@@ -1,0 +1,161 @@
+#include "CI2Matrix.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::Image;
+
+Image Column(std::vector<uint16_t> values)
+{
+    Image img(int(values.size()), 1);
+    img.samples = std::move(values);
+    return img;
+}
+
+using Correction = std::function<void(CI2Matrix&)>;
+
+struct Case {
+    std::string name;
+    Correction run;
+    Image input;
+    std::vector<uint16_t> expected;
+};
+
+TEST(SpaltenKorrektur, WorkedValues)
+{
+    const std::vector<uint16_t> rampe = {100, 200, 300};
+    Image zeile(1, 3);
+    zeile.samples = rampe;
+    const Case cases[] = {
+        // k = 1 / (a / b + R) = 1/4, the column sum 600 gives an offset of 150.
+        {"offset", [](CI2Matrix& m) { m.SpaltenOffsetKorrektur(1, 1, 0, 1, 16383); }, Column(rampe), {0, 50, 150}},
+        {"offset2", [](CI2Matrix& m) { m.SpaltenOffsetKorrektur2(1, 1, 0, 1, 16383); }, Column(rampe), {0, 50, 150}},
+        {"recursive4", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur4(2, 1, 16383); }, Column(rampe), {100, 150, 175}},
+        {"recursive3", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur3(2, 1, 16383); }, Column(rampe), {100, 150, 175}},
+        // One row: the offset forms subtract the scaled row itself (k = 1/2) ...
+        {"one row offset", [](CI2Matrix& m) { m.SpaltenOffsetKorrektur(1, 1, 0, 1, 16383); }, zeile, {50, 100, 150}},
+        // ... the recursive forms keep it ...
+        {"one row recursive1", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur1(2, 1, 16383); }, zeile, rampe},
+        {"one row recursive3", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur3(2, 1, 16383); }, zeile, rampe},
+        {"one row recursive4", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur4(2, 1, 16383); }, zeile, rampe},
+        // ... and the exposure form scales it by l = a / ((n - 1) c / 2 + a) = 2/3.
+        {"one row recursive2", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur2(2, 1, 1, 3, 16383); }, zeile,
+         {67, 133, 200}},
+        // A scaled first row still has to fit 16 bits (l = 2 here).
+        {"recursive2 row 0 clamps", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur2(2, 1, -1, 3, 16383); },
+         Column({40000, 0}), {65535, 16383}},
+        // A negative share adds instead of subtracting: results stop at max.
+        {"clamped to max", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur4(1, -1, 16383); },
+         Column({10000, 10000, 10000}), {10000, 16383, 16383}},
+        {"gain offset", [](CI2Matrix& m) { m.SpaltenGainOffsetKorrektur(2, 1, 16383); }, Column({100, 200, 300}),
+         // g = 2, k = 2 / 4: 2x - 300.
+         {0, 100, 300}},
+    };
+    for (const Case& c : cases) {
+        Image img = c.input;
+        CI2Matrix m = img.view();
+        c.run(m);
+        EXPECT_EQ(img.samples, c.expected) << c.name;
+    }
+}
+
+// With b = 0 the recurrence reproduces its input, so only the saturated
+// pixel's replacement shows.
+TEST(SpaltenKorrektur, SaturatedPixelContinuesItsColour)
+{
+    struct SatCase {
+        const char* name;
+        std::vector<uint16_t> column;
+        int maximum;
+        std::vector<uint16_t> expected;
+    };
+    const SatCase cases[] = {
+        // Linear continuation from two and four rows up: 300 + (300 - 100).
+        {"continued", {100, 200, 300, 400, 1000, 600}, 1000, {100, 200, 300, 400, 500, 600}},
+        // A step of 8000 or more two rows up is not continued.
+        {"big step kept", {0, 0, 9000, 0, 16383}, 16383, {0, 0, 9000, 0, 9000}},
+        // A result far above the pixel two rows up is taken as it is.
+        {"plain when far above", {0, 0, 100, 0, 16383}, 16383, {0, 0, 100, 0, 16383}},
+        // Rows 1 to 3 lack the rows above: the plain recurrence.
+        {"early rows", {100, 200, 1000, 1000}, 1000, {100, 200, 1000, 1000}},
+    };
+    for (const SatCase& c : cases) {
+        Image img = Column(c.column);
+        CI2Matrix m = img.view();
+        m.SpaltenRekursivKorrektur1(1, 0, c.maximum);
+        EXPECT_EQ(img.samples, c.expected) << c.name;
+    }
+}
+
+TEST(SpaltenKorrektur, ZeroDenominatorLeavesImage)
+{
+    const Image original = testsupport::Noisy(4, 5, 1000, 200, 3);
+    const Correction cases[] = {
+        [](CI2Matrix& m) { m.SpaltenOffsetKorrektur(1, 0, 0, 1, 16383); },
+        [](CI2Matrix& m) { m.SpaltenOffsetKorrektur(-4, 1, 0, 1, 16383); },  // a / b + R = 0
+        [](CI2Matrix& m) { m.SpaltenGainOffsetKorrektur(3, 3, 16383); },
+        [](CI2Matrix& m) { m.SpaltenRekursivKorrektur1(0, 1, 16383); },
+        [](CI2Matrix& m) { m.SpaltenRekursivKorrektur2(-1, 1, 1, 3, 16383); },
+        [](CI2Matrix& m) { m.SpaltenRekursivKorrektur3(0, 1, 16383); },
+        [](CI2Matrix& m) { m.SpaltenRekursivKorrektur4(0, 1, 16383); },
+    };
+    int i = 0;
+    for (const Correction& run : cases) {
+        Image img = original;
+        CI2Matrix m = img.view();
+        run(m);
+        EXPECT_EQ(img.samples, original.samples) << "case " << i++;
+    }
+}
+
+std::vector<std::pair<const char*, Correction>> AllSeven()
+{
+    return {
+        {"offset", [](CI2Matrix& m) { m.SpaltenOffsetKorrektur(40, 1.5, 0.2, 3, 16383); }},
+        {"offset2", [](CI2Matrix& m) { m.SpaltenOffsetKorrektur2(40, 1.5, 0.2, 3, 16383); }},
+        {"gain offset", [](CI2Matrix& m) { m.SpaltenGainOffsetKorrektur(50, 1, 16383); }},
+        {"recursive1", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur1(50, 1, 16000); }},
+        {"recursive2", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur2(50, 1, 0.5, 3, 16383); }},
+        {"recursive3", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur3(50, 1, 16383); }},
+        {"recursive4", [](CI2Matrix& m) { m.SpaltenRekursivKorrektur4(50, 1, 16383); }},
+    };
+}
+
+TEST(SpaltenKorrektur, SameBytesOnOneAndFourThreads)
+{
+    const std::vector<uint16_t> frame = fixtures::Random(301, 1037, 11, 0x3fff);
+    for (const auto& [name, run] : AllSeven()) {
+        std::vector<uint16_t> ergebnis[2];
+        const int threads[2] = {1, 4};
+        for (int t = 0; t < 2; ++t) {
+            ergebnis[t] = frame;
+            CI2Matrix m{301, 1037, ergebnis[t].data()};
+            omp_set_num_threads(threads[t]);
+            run(m);
+        }
+        omp_set_num_threads(omp_get_num_procs());
+        EXPECT_EQ(ergebnis[0], ergebnis[1]) << name;
+        EXPECT_NE(ergebnis[0], frame) << name;
+    }
+}
+
+TEST(SpaltenKorrektur, SingleAndDoublePrecisionRecursionsAgree)
+{
+    std::vector<uint16_t> a = fixtures::Random(200, 64, 5, 0x3fff), b = a;
+    CI2Matrix ma{200, 64, a.data()}, mb{200, 64, b.data()};
+    ma.SpaltenRekursivKorrektur3(80, 1, 16383);
+    mb.SpaltenRekursivKorrektur4(80, 1, 16383);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_LE(std::abs(int(a[i]) - int(b[i])), 1) << i;
+}
+
+} // namespace
