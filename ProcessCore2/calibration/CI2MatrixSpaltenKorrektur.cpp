@@ -3,6 +3,7 @@
 #include "BandRunner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -20,33 +21,21 @@ int Hoechstwert(int maximum)
 }
 
 // Adds one half, truncates toward zero and clamps to 0 .. hi; NaN gives 0.
+// Written as min and max so the column loops vectorise: clamping first and
+// truncating the clamped value gives the same integer.
 inline uint16_t Gerundet(double y, int hi)
 {
-    const double v = y + 0.5;
-    if (!(v >= 1.0))
-        return 0;
-    if (v >= double(hi))
-        return uint16_t(hi);
-    return uint16_t(v);
+    return uint16_t(int(std::min(std::max(0.0, y + 0.5), double(hi))));
 }
 
 inline uint16_t Gerundet(float u, int hi)
 {
-    const float v = u + 0.5f;
-    if (!(v >= 1.0f))
-        return 0;
-    if (v >= float(hi))
-        return uint16_t(hi);
-    return uint16_t(v);
+    return uint16_t(int(std::min(std::max(0.0f, u + 0.5f), float(hi))));
 }
 
 inline uint16_t Abgeschnitten(double y, int hi)
 {
-    if (!(y >= 1.0))
-        return 0;
-    if (y >= double(hi))
-        return uint16_t(hi);
-    return uint16_t(y);
+    return uint16_t(int(std::min(std::max(0.0, y), double(hi))));
 }
 
 bool Leer(const CI2Matrix& m)
@@ -54,10 +43,16 @@ bool Leer(const CI2Matrix& m)
     return m.data == nullptr || m.rows <= 0 || m.columns <= 0;
 }
 
+// Wide enough that each row of a stripe is a few cache lines in a row.
+int Streifenbreite(int columns)
+{
+    return BandRunner::HeightFor(columns, 16, 256);
+}
+
 template <class Body>
 void Spaltenstreifen(const CI2Matrix& m, Body&& body)
 {
-    BandRunner{m.columns, BandRunner::HeightFor(m.columns, 16, 128), 0}.Run(
+    BandRunner{m.columns, Streifenbreite(m.columns), 0}.Run(
         [&](int first, int end) {
             body(first, end);
             return 0;
@@ -79,11 +74,28 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
     }
     const int hi = Hoechstwert(maximum);
     const std::size_t C = std::size_t(m.columns);
+    const int streifen = Streifenbreite(m.columns);
+    std::vector<std::vector<uint32_t>> teilsummen;
+    try {
+        teilsummen.assign(std::size_t((m.columns + streifen - 1) / streifen), std::vector<uint32_t>(std::size_t(streifen)));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
     Spaltenstreifen(m, [&](int c0, int c1) {
-        for (int r = 0; r < m.rows; ++r) {
-            const uint16_t* p = m.data + std::size_t(r) * C;
+        // 32-bit partial sums vectorise; 65536 rows of 16-bit samples still
+        // fit them.
+        std::vector<uint32_t>& teil = teilsummen[std::size_t(c0 / streifen)];
+        for (int r0 = 0; r0 < m.rows; r0 += 65536) {
+            std::fill(teil.begin(), teil.end(), 0u);
+            const int r1 = std::min(m.rows, r0 + 65536);
+            for (int r = r0; r < r1; ++r) {
+                const uint16_t* p = m.data + std::size_t(r) * C + c0;
+                uint32_t* t = teil.data();
+                for (int j = 0; j < c1 - c0; ++j)
+                    t[j] += p[j];
+            }
             for (int j = c0; j < c1; ++j)
-                summe[std::size_t(j)] += p[j];
+                summe[std::size_t(j)] += teil[std::size_t(j - c0)];
         }
         for (int j = c0; j < c1; ++j)
             abzug[std::size_t(j)] = std::trunc(double(summe[std::size_t(j)]) * k);
@@ -145,20 +157,29 @@ int CI2Matrix::SpaltenRekursivKorrektur1(double a, double b, int maximum)
             y[std::size_t(j)] = p[std::size_t(j)] = float(data[j]);
         for (int r = 1; r < rows; ++r) {
             uint16_t* x = data + std::size_t(r) * C;
-            for (int j = c0; j < c1; ++j) {
-                const int v = x[j];
-                const float u = float(v) - p[std::size_t(j)] + f * y[std::size_t(j)];
-                // A saturated pixel holds no usable signal; it continues the
-                // trend of its own colour two and four rows up, which only
-                // exists from row 4 on.
-                if (v < maximum || r < 4) {
+            // A saturated pixel holds no usable signal; from row 4 on it
+            // continues the trend of its own colour two and four rows up.
+            // Rows without one (nearly all) take a loop without branches.
+            int gesaettigt = 0;
+            if (r >= 4)
+                for (int j = c0; j < c1; ++j)
+                    gesaettigt |= int(x[j] >= maximum);
+            if (!gesaettigt) {
+                for (int j = c0; j < c1; ++j) {
+                    const int v = x[j];
+                    const float u = float(v) - p[std::size_t(j)] + f * y[std::size_t(j)];
                     x[j] = Gerundet(u, hi);
                     p[std::size_t(j)] = float(v);
                     y[std::size_t(j)] = u;
-                    continue;
                 }
+                continue;
+            }
+            for (int j = c0; j < c1; ++j) {
+                const int v = x[j];
+                const float u = float(v) - p[std::size_t(j)] + f * y[std::size_t(j)];
                 const int t = x[std::ptrdiff_t(j) - 2 * std::ptrdiff_t(C)];
-                if (u - float(t) >= 8000.0f) {
+                // A result far above the pixel two rows up stands.
+                if (v < maximum || u - float(t) >= 8000.0f) {
                     x[j] = Gerundet(u, hi);
                     p[std::size_t(j)] = float(v);
                     y[std::size_t(j)] = u;

@@ -113,8 +113,8 @@ TEST(DualOutputCorrection, TransverseFormIgnoresModeAndTreatsTheRowSeam)
 
 TEST(DualOutputCorrection, SmallImages)
 {
-    // Fewer rows than the band: the horizontal band is the whole image.
-    const Image flach = SeamFrame(20, 192);
+    // Fewer rows than the band (576): the horizontal band is the whole image.
+    const Image flach = SeamFrame(64, 192);
     CDualOutputCorrectionRR00 k;
     k.modus = 2;
     k.streifenBreite = 8;
