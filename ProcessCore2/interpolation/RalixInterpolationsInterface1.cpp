@@ -1,5 +1,7 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "BPMoireFilter000.h"
+
 #include <cstring>
 #include <new>
 
@@ -38,6 +40,14 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     farbGlaettung002.SetzeUeberwachung(&ueberwachung);
 
     StandardWerte();
+    // The moire blocks hold what the filters start with: the band-pass
+    // filters' four settings (both classes share them) and the sigma
+    // filters' two.
+    {
+        BPMoireFilter011 bandpass;
+        bandpass.GetParameter(bloecke[BlockIndex(7001)].i);
+    }
+    sigmaMoire003.GetParameter(prm8001);
     Weitergeben(1);
     Weitergeben(251);
     Weitergeben(501);

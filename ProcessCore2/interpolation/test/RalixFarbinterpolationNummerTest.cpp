@@ -484,6 +484,17 @@ TEST(RalixFarbinterpolation, BandPassAndSigmaMoireByNumber)
     Drei rgb(96, 96);
     ASSERT_EQ(f->FarbinterpolationKernbereich(2018, &ganz, &m, &rgb.vr, &rgb.vg, &rgb.vb), 0);
 
+    // The blocks start with the filters' own settings.
+    int iw7001[RalixInterpolationsInterface1::kMaxInt] = {};
+    f->HolePrmWerte(7001, iw7001, nullptr);
+    int bp[4] = {};
+    BPMoireFilter013().GetParameter(bp);
+    EXPECT_EQ(std::vector<int>(iw7001, iw7001 + 4), std::vector<int>(bp, bp + 4));
+    int iw8001[2] = {};
+    f->HolePrmWerte(8001, iw8001, nullptr);
+    EXPECT_EQ(iw8001[0], f->sigmaMoire003.FilterLen);
+    EXPECT_EQ(iw8001[1], f->sigmaMoire003.Swl);
+
     CBereich_Offset b = Bereich(8, 8, 87, 87, 0);
     Drei aus(80, 80), direkt(80, 80);
     const int status = f->BandpassMoireFiltern(-1, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb);
