@@ -1,0 +1,531 @@
+#include "BMFarbinterpolationG000.h"
+
+#include "AblaufUeberwachung.h"
+#include "Algorithmenbeschreibung.h"
+#include "BandRunner.h"
+#include "GrauwertArithmetik.h"
+#include "SchachbrettFilter000.h"
+#include "SchachbrettKernel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace schachbrettlauf {
+
+bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c)
+{
+    if (!bayer || !bayer->data || bayer->rows <= 0 || bayer->columns <= 0)
+        return false;
+    for (const CI2Matrix* m : {a, b, c})
+        if (!m || !m->data || m->rows != bayer->rows || m->columns != bayer->columns)
+            return false;
+    return true;
+}
+
+CI2Matrix Zeilen(const CI2Matrix& m, int first, int end)
+{
+    return CI2Matrix{end - first, m.columns, m.data + std::size_t(first) * std::size_t(m.columns)};
+}
+
+void Baender(int rows, const std::function<void(int first, int end)>& body)
+{
+    const int code = BandRunner{rows, kBand, 0}.Run([&](int first, int end) {
+        body(first, end);
+        return 0;
+    });
+    if (code != 0)
+        throw code;
+}
+
+Arbeitsbild::Arbeitsbild(int r, int c)
+{
+    const std::size_t bytes = BildBytes(r, c, sizeof(uint16_t));
+    // calloc hands large blocks over as fresh zero pages, so the zeroing
+    // costs no pass of its own.
+    m.data = bytes ? static_cast<uint16_t*>(std::calloc(bytes / sizeof(uint16_t), sizeof(uint16_t))) : nullptr;
+    if (!m.data)
+        throw 2;
+    m.rows = r;
+    m.columns = c;
+}
+
+Arbeitsbild::~Arbeitsbild()
+{
+    std::free(m.data);
+}
+
+} // namespace schachbrettlauf
+
+using namespace schachbrettlauf;
+
+namespace {
+
+// Green sits on the sites whose row + column is odd for phases 0 and 3.
+int GruenFlag(int phase)
+{
+    return (phase == 0 || phase == 3) ? 1 : 0;
+}
+
+// The checkerboard kernels of a pass that runs on row bands; a view of a
+// band starts on an even row, so their row-parity rules hold in it.
+void GruenDifferenzInBaendern(int g, int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& out)
+{
+    Baender(a.rows, [&](int first, int end) {
+        const CI2Matrix va = Zeilen(a, first, end), vb = Zeilen(b, first, end);
+        CI2Matrix vo = Zeilen(out, first, end);
+        BMGruenDifferenz(g, offset, &va, &vb, &vo);
+    });
+}
+
+// The sharpening reads one row above and below; a band runs it on its rows
+// plus that halo into its own buffer and keeps its own rows, so the view's
+// edge rows (copied, not sharpened) never reach the output.
+void SchaerfungInBaendern(const CI2Matrix& in, CI2Matrix& out, int max)
+{
+    if (in.rows != out.rows || in.columns != out.columns || !in.data || !out.data)
+        return;
+    const std::size_t cols = std::size_t(in.columns);
+    Baender(in.rows, [&](int first, int end) {
+        const int a = std::max(first - 1, 0), b = std::min(end + 1, in.rows);
+        std::vector<uint16_t> puffer(std::size_t(b - a) * cols);
+        const CI2Matrix vin = Zeilen(in, a, b);
+        CI2Matrix vout{b - a, in.columns, puffer.data()};
+        GaussSchaerfung(vin, vout, max);
+        std::memcpy(out.data + std::size_t(first) * cols, puffer.data() + std::size_t(first - a) * cols,
+                    std::size_t(end - first) * cols * sizeof(uint16_t));
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- G000
+
+BMFarbinterpolationG000::BMFarbinterpolationG000() = default;
+
+int BMFarbinterpolationG000::SchrittProtokoll(const char* label)
+{
+    char text[2 * CTimeTable::kLabelSize];
+    std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, rows, cols, 0, 0);
+    zeiten.AddEntry(protokollZaehler++, text);
+    return 1;
+}
+
+int BMFarbinterpolationG000::SetzeUeberwachung(AblaufUeberwachung* monitor)
+{
+    ueberwachung = monitor;
+    return 1;
+}
+
+int BMFarbinterpolationG000::AnzahlSchritte(CBereich_Offset*, CI2Matrix*)
+{
+    return 6;
+}
+
+int BMFarbinterpolationG000::Randbreite()
+{
+    return 0;
+}
+
+int BMFarbinterpolationG000::SetzeParameter(const int*, const void*)
+{
+    return 1;
+}
+
+int BMFarbinterpolationG000::HoleParameter(int*)
+{
+    return 1;
+}
+
+int BMFarbinterpolationG000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    return StandardBeschreibung("BMFarbinterpolationG000", bufferSize, length, buffer);
+}
+
+void BMFarbinterpolationG000::LaufBeginn(const CI2Matrix& bayer)
+{
+    rows = bayer.rows;
+    cols = bayer.columns;
+    zeiten.Reset();
+    SchrittProtokoll("Start");
+}
+
+void BMFarbinterpolationG000::Fortschritt()
+{
+    if (ueberwachung)
+        ueberwachung->Schritt(1);
+}
+
+// ---------------------------------------------------------------- G001
+
+int BMFarbinterpolationG001::AnzahlSchritte(CBereich_Offset*, CI2Matrix*)
+{
+    return 4;
+}
+
+int BMFarbinterpolationG001::Randbreite()
+{
+    return 4;
+}
+
+int BMFarbinterpolationG001::InterpolateGruen(int greenFlag, const CI2Matrix* in, CI2Matrix* out)
+{
+    if (!in || !out)
+        return 1;
+    return SchachbrettFilter00(*in, *out, greenFlag);
+}
+
+int BMFarbinterpolationG001::FarbdifferenzInFarbzeile(int phase, const CI2Matrix* bayer, const CI2Matrix* green,
+                                                      CI2Matrix* difference)
+{
+    if (!GleichGross(bayer, green, difference, difference))
+        return 0;
+    const int p = phase & 3, c = p & 1, r = p >> 1;
+    const int n = bayer->columns;
+    const std::size_t cols = std::size_t(n);
+    Baender(bayer->rows, [&](int first, int end) {
+        for (int y = first + ((first ^ r) & 1); y < end; y += 2) {
+            const uint16_t* b = bayer->data + std::size_t(y) * cols;
+            const uint16_t* g = green->data + std::size_t(y) * cols;
+            int16_t* d = difference->SignedData() + std::size_t(y) * cols;
+            auto diff = [&](int x) { return int(b[x]) - int(g[x]); };
+            for (int x = c; x < n; x += 2)
+                d[x] = static_cast<int16_t>(diff(x));
+            for (int x = c + 1; x + 1 < n; x += 2)
+                d[x] = static_cast<int16_t>((diff(x - 1) + diff(x + 1)) >> 1);
+            // A row end without a colour site on its far side repeats its
+            // neighbour's difference.
+            if (c == 1 && n > 1)
+                d[0] = static_cast<int16_t>(diff(1));
+            if (((n - 1) & 1) != c && n - 2 >= 0)
+                d[n - 1] = static_cast<int16_t>(diff(n - 2));
+        }
+    });
+    return 0;
+}
+
+int BMFarbinterpolationG001::FarbdifferenzInGruenzeile(int phase, CI2Matrix* difference)
+{
+    if (!difference || !difference->data || difference->rows <= 0 || difference->columns <= 0)
+        return 0;
+    const int r = (phase & 3) >> 1;
+    const int rows = difference->rows;
+    const std::size_t cols = std::size_t(difference->columns);
+    int16_t* d = difference->SignedData();
+    Baender(rows, [&](int first, int end) {
+        for (int y = first + ((first ^ r ^ 1) & 1); y < end; y += 2) {
+            int16_t* o = d + std::size_t(y) * cols;
+            const bool oben = y > 0, unten = y + 1 < rows;
+            if (oben && unten) {
+                const int16_t* a = o - cols;
+                const int16_t* b = o + cols;
+                for (std::size_t x = 0; x < cols; ++x)
+                    o[x] = static_cast<int16_t>((int(a[x]) + int(b[x])) >> 1);
+            } else if (oben || unten) {
+                std::memcpy(o, oben ? o - cols : o + cols, cols * sizeof(int16_t));
+            }
+        }
+    });
+    return 0;
+}
+
+int BMFarbinterpolationG001::FarbRekonstruktion(const CI2Matrix* green, CI2Matrix* plane)
+{
+    if (!GleichGross(green, plane, plane, plane))
+        return 0;
+    const std::size_t cols = std::size_t(green->columns);
+    const int lo = GwMin, hi = GwMax;
+    Baender(green->rows, [&](int first, int end) {
+        const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
+        const uint16_t* g = green->data;
+        int16_t* d = plane->SignedData();
+        uint16_t* o = plane->data;
+        for (std::size_t i = a; i < e; ++i) {
+            const int v = int(d[i]) + int(g[i]);
+            o[i] = static_cast<uint16_t>(v < lo ? lo : std::min(v, hi));
+        }
+    });
+    return 0;
+}
+
+void BMFarbinterpolationG001::FarbSchritte(int phase, const CI2Matrix& bayer, CI2Matrix& red, CI2Matrix& green,
+                                           CI2Matrix& blue)
+{
+    FarbdifferenzInFarbzeile(phase, &bayer, &green, &red);
+    FarbdifferenzInFarbzeile(3 - phase, &bayer, &green, &blue);
+    Fortschritt();
+    SchrittProtokoll("FarbdifferenzInFarbzeile...");
+    FarbdifferenzInGruenzeile(phase, &red);
+    FarbdifferenzInGruenzeile(3 - phase, &blue);
+    Fortschritt();
+    SchrittProtokoll("FarbdifferenzInGruenzeile...");
+    FarbRekonstruktion(&green, &red);
+    FarbRekonstruktion(&green, &blue);
+    Fortschritt();
+    SchrittProtokoll("FarbRekonstruktion...");
+}
+
+int BMFarbinterpolationG001::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                               CI2Matrix* blue)
+{
+    if (!GleichGross(bayer, red, green, blue))
+        return 1;
+    phase &= 3;
+    LaufBeginn(*bayer);
+    if (ueberwachung)
+        ueberwachung->SetTeiler(1);
+    SchachbrettFilter00(*bayer, *green, GruenFlag(phase));
+    Fortschritt();
+    SchrittProtokoll("InterpolateGruen...");
+    FarbSchritte(phase, *bayer, *red, *green, *blue);
+    return 0;
+}
+
+int BMFarbinterpolationG001::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"BMFarbinterpolationG001",
+                                "Schachbrettfilter(Gruen) + Mittelung(Farbe-Gruen)",
+                                kBeschreibungTrennlinie,
+                                "Gruen                           : Schachbrettfilter00",
+                                "Farbe - Gruen in der Farbzeile  : Wert oder Zeilenmittelung ",
+                                "Farbe - Gruen in der Gruenzeile : einfache Mittelung ",
+                                "Farbe                           : Farbdifferenz + Gruen"};
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+// ---------------------------------------------------------------- G002
+
+int BMFarbinterpolationG002::AnzahlSchritte(CBereich_Offset*, CI2Matrix*)
+{
+    return 5;
+}
+
+int BMFarbinterpolationG002::Randbreite()
+{
+    return 6;
+}
+
+int BMFarbinterpolationG002::SchaerfungGruen(const CI2Matrix* in, CI2Matrix* out)
+{
+    if (!in || !out)
+        return 1;
+    return GaussSchaerfung(*in, *out, GwMax);
+}
+
+int BMFarbinterpolationG002::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                               CI2Matrix* blue)
+{
+    if (!GleichGross(bayer, red, green, blue))
+        return 1;
+    phase &= 3;
+    LaufBeginn(*bayer);
+    if (ueberwachung)
+        ueberwachung->SetTeiler(1);
+    // The red plane is free until the colour steps, so it holds the
+    // unsharpened green.
+    SchachbrettFilter00(*bayer, *red, GruenFlag(phase));
+    Fortschritt();
+    SchrittProtokoll("InterpolateGruen...");
+    SchaerfungInBaendern(*red, *green, GwMax);
+    Fortschritt();
+    SchrittProtokoll("SchaerfungGruen...");
+    FarbSchritte(phase, *bayer, *red, *green, *blue);
+    return 0;
+}
+
+int BMFarbinterpolationG002::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"BMFarbinterpolationG002::",
+                                "Schachbrettfilter(Gruen) + Schaerfung(Gruen) + Mittelung(Farbe-Gruen)",
+                                kBeschreibungTrennlinie,
+                                "Gruen                           : Schachbrettfilter00",
+                                "Gruen                           : GaussSchaerfung00",
+                                "Farbe - Gruen in der Farbzeile  : Wert oder Zeilenmittelung ",
+                                "Farbe - Gruen in der Gruenzeile : einfache Mittelung ",
+                                "Farbe                           : Farbdifferenz + Gruen"};
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+// ---------------------------------------------------------------- G003
+
+namespace {
+
+// Green through the table-driven checkerboard filter, shared by G003 and G004.
+void GruenSchachbrett003(int g, const CI2Matrix& bayer, CI2Matrix& green)
+{
+    SchachbrettFilter003 filter;
+    filter.SetFilterTyp(0);
+    filter.Filterung(g, &bayer, &green);
+}
+
+// Both work images or none; false when one cannot be had.
+bool ArbeitsbilderHolen(const CI2Matrix& bayer, std::unique_ptr<Arbeitsbild>& w1, std::unique_ptr<Arbeitsbild>& w2)
+{
+    try {
+        w1 = std::make_unique<Arbeitsbild>(bayer.rows, bayer.columns);
+        w2 = std::make_unique<Arbeitsbild>(bayer.rows, bayer.columns);
+        return true;
+    } catch (int) {
+    } catch (const std::bad_alloc&) {
+    }
+    w1.reset();
+    w2.reset();
+    return false;
+}
+
+} // namespace
+
+int BMFarbinterpolationG003::RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                   const CI2Matrix* detail, int m)
+{
+    if (!GleichGross(green, red, blue, detail))
+        return 0;
+    const std::size_t cols = std::size_t(green->columns);
+    Baender(green->rows, [&](int first, int end) {
+        const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
+        uint16_t* R = red->data;
+        uint16_t* G = green->data;
+        uint16_t* B = blue->data;
+        const uint16_t* T = detail->data;
+        for (std::size_t i = a; i < e; ++i) {
+            const int t = T[i], gv = G[i];
+            auto schrumpfen = [&](int v) { return v > m ? std::max(v - t, m) : std::min(v + t, m); };
+            R[i] = static_cast<uint16_t>(std::clamp(gv + schrumpfen(R[i]) - m, 0, std::max(m, 0)));
+            B[i] = static_cast<uint16_t>(std::clamp(gv + schrumpfen(B[i]) - m, 0, std::max(m, 0)));
+            if (gv > m)
+                G[i] = static_cast<uint16_t>(m);
+        }
+    });
+    return 0;
+}
+
+int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                               CI2Matrix* blue)
+{
+    if (!GleichGross(bayer, red, green, blue))
+        return 1;
+    phase &= 3;
+    const int g = GruenFlag(phase);
+    LaufBeginn(*bayer);
+    std::unique_ptr<Arbeitsbild> w1, w2;
+    if (!ArbeitsbilderHolen(*bayer, w1, w2))
+        return 2;
+    {
+        SchrittProtokoll("Create");
+        if (ueberwachung)
+            ueberwachung->SetTeiler(1);
+        GruenSchachbrett003(g, *bayer, *green);
+        Fortschritt();
+        SchrittProtokoll("SchachbrettFilter003...");
+        GruenDifferenzInBaendern(g, GwMax, *bayer, *green, **w1);
+        SchrittProtokoll("BM-Gruen-Differenzen");
+        SchachbrettFilter004 farbe;
+        farbe.Filterung(phase, &**w1, red);
+        farbe.Filterung(3 - phase, &**w1, blue);
+        SchrittProtokoll("RB-Gruen-Mittelungen");
+        SchachbrettFilter00(**w1, **w2, g);
+        SchrittProtokoll("G-Gruen-Mittelungen");
+        RotBlauRekonstruktion(red, green, blue, &**w2, GwMax);
+        SchrittProtokoll("RotBlauRekonstruktion");
+    }
+    return 0;
+}
+
+int BMFarbinterpolationG003::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"BMFarbinterpolationG003::",
+                                "SchachbrettfilterPlus(Gruen) + Schaerfung(Gruen) + Mittelung(Farbe-Gruen)",
+                                kBeschreibungTrennlinie,
+                                "Gruen            : SchachbrettFilter003 = G+dG (=GG )",
+                                "BM   - GG        : SchachbrettDifferenz00 ",
+                                "Farbe   - Gruen  : SchachbrettFilter004 = F - GG ",
+                                "BMGruen - Gruen  : SchachbrettFilter00 (Betrag dG) = G_GM ",
+                                "Farbe            : Farbdifferenz  + Gruen (- G_GM)"};
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+// ---------------------------------------------------------------- G004
+
+int BMFarbinterpolationG004::RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                          int m)
+{
+    if (!GleichGross(green, red, blue, blue))
+        return 0;
+    const std::size_t cols = std::size_t(green->columns);
+    Baender(green->rows, [&](int first, int end) {
+        const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
+        uint16_t* R = red->data;
+        uint16_t* G = green->data;
+        uint16_t* B = blue->data;
+        for (std::size_t i = a; i < e; ++i) {
+            const int gv = G[i];
+            R[i] = static_cast<uint16_t>(std::clamp(gv + int(R[i]) - m, 0, std::max(m, 0)));
+            B[i] = static_cast<uint16_t>(std::clamp(gv + int(B[i]) - m, 0, std::max(m, 0)));
+            if (gv > m)
+                G[i] = static_cast<uint16_t>(m);
+        }
+    });
+    return 0;
+}
+
+int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                               CI2Matrix* blue)
+{
+    if (!GleichGross(bayer, red, green, blue))
+        return 1;
+    phase &= 3;
+    const int g = GruenFlag(phase);
+    LaufBeginn(*bayer);
+    std::unique_ptr<Arbeitsbild> w1, w2;
+    if (!ArbeitsbilderHolen(*bayer, w1, w2))
+        return 2;
+    {
+        SchrittProtokoll("Create");
+        if (ueberwachung)
+            ueberwachung->SetTeiler(1);
+        GruenSchachbrett003(g, *bayer, *green);
+        Fortschritt();
+        SchrittProtokoll("SchachbrettFilter003...");
+        GruenDifferenzInBaendern(g, GwMax, *bayer, *green, *red);
+        SchrittProtokoll("BM-Gruen-Differenzen");
+        SchachbrettFilter00(*red, **w2, g);
+        SchrittProtokoll("G-Gruen-Mittelungen");
+        // The desaturation writes the colour sites only; the green sites of
+        // W1 keep their zero.
+        Baender(bayer->rows, [&](int first, int end) {
+            const CI2Matrix a = Zeilen(*red, first, end), b = Zeilen(**w2, first, end);
+            CI2Matrix o = Zeilen(**w1, first, end);
+            BMGruenDifferenz1(g, GwMax, &a, &b, &o);
+        });
+        SchrittProtokoll("BM-Gruen-Differenzen1");
+        // Replacements feed later sites of the scan, so the peak filter
+        // stays one pass in order.
+        SchachbrettPikfilter(**w1, 1 - g, GwMax / 4);
+        SchrittProtokoll("BM-Gruen-SchachbrettPikfilter00");
+        SchachbrettFilter004 farbe;
+        farbe.Filterung(phase, &**w1, red);
+        farbe.Filterung(3 - phase, &**w1, blue);
+        SchrittProtokoll("RB-Gruen-Mittelungen");
+        RotBlauRekonstruktionEinfach(red, green, blue, GwMax);
+        SchrittProtokoll("RotBlauRekonstruktion");
+    }
+    return 0;
+}
+
+int BMFarbinterpolationG004::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
+{
+    const BeschreibungsZeilen z{"BMFarbinterpolationG004::",
+                                "SchachbrettfilterPlus + Schaerfung + Entsaettigung + Mittelung(Farbe-Gruen)",
+                                kBeschreibungTrennlinie,
+                                "Gruen            : SchachbrettFilter003 = G+dG (=GG )",
+                                "BM   - GG        : SchachbrettDifferenz00 ",
+                                "BMGruen - Gruen  : SchachbrettFilter00 (Betrag dG) = G_GM ",
+                                "Farbe   - Gruen  : SchachbrettDifferenz01 = Entsaettigung ",
+                                "Farbe   - Gruen  : SchachbrettFilter004 = F - GG ",
+                                "Farbe            : Farbdifferenz  + Gruen (- G_GM)"};
+    return z.Erstellen(bufferSize, length, buffer);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "CBereich.h"
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+
+#include <cstdint>
+#include <functional>
+
+class AblaufUeberwachung;
+
+// Demosaicing through the checkerboard filters: green from a checkerboard
+// filter of the mosaic, then the colour-minus-green differences spread over
+// the image and green added back. Each variant derives from the one before
+// and replaces the run; the base has no run of its own.
+//
+// A run refuses with 1, writing nothing, unless the mosaic and the three
+// planes are present and of one size (the passes index all four with the
+// mosaic's geometry). Phases count modulo 4.
+class BMFarbinterpolationG000 {
+public:
+    BMFarbinterpolationG000();
+    virtual ~BMFarbinterpolationG000() = default;
+    BMFarbinterpolationG000(const BMFarbinterpolationG000&) = delete;
+    BMFarbinterpolationG000& operator=(const BMFarbinterpolationG000&) = delete;
+
+    // phase: position of red in the 2 x 2 cell (bit 1 row, bit 0 column).
+    virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                  CI2Matrix* blue) = 0;
+    virtual int SchrittProtokoll(const char* label);
+    virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
+    // Region and mosaic are not needed: the count is fixed per class.
+    virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
+    virtual int Randbreite();
+    virtual int SetzeParameter(const int* record, const void* second);
+    virtual int HoleParameter(int* record);
+    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+
+    const CTimeTable& Zeiten() const { return zeiten; }
+
+    AblaufUeberwachung* ueberwachung = nullptr;
+    int rows = 0;
+    int cols = 0;
+    int GwMin = 1;
+    int GwMax = 0x3fff;
+    int protokollZaehler = 0;
+
+protected:
+    // Stores the size, restarts the log and sets the monitor's divisor.
+    void LaufBeginn(const CI2Matrix& bayer);
+    void Fortschritt();
+
+    CTimeTable zeiten;
+};
+
+class BMFarbinterpolationG001 : public BMFarbinterpolationG000 {
+public:
+    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                          CI2Matrix* blue) override;
+    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    int Randbreite() override;
+    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+
+    virtual int InterpolateGruen(int greenFlag, const CI2Matrix* in, CI2Matrix* out);
+    // Signed colour-minus-green differences along the rows of the colour
+    // whose site the phase names; rows of the other parity are not touched.
+    virtual int FarbdifferenzInFarbzeile(int phase, const CI2Matrix* bayer, const CI2Matrix* green,
+                                         CI2Matrix* difference);
+    // The rows without that colour from their neighbours.
+    virtual int FarbdifferenzInGruenzeile(int phase, CI2Matrix* difference);
+    // plane = clamp(difference + green, GwMin, GwMax).
+    virtual int FarbRekonstruktion(const CI2Matrix* green, CI2Matrix* plane);
+
+protected:
+    // The colour steps shared by G001 and G002 after green is in place.
+    void FarbSchritte(int phase, const CI2Matrix& bayer, CI2Matrix& red, CI2Matrix& green, CI2Matrix& blue);
+};
+
+class BMFarbinterpolationG002 : public BMFarbinterpolationG001 {
+public:
+    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                          CI2Matrix* blue) override;
+    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    int Randbreite() override;
+    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+
+    virtual int SchaerfungGruen(const CI2Matrix* in, CI2Matrix* out);
+};
+
+// Returns 2, writing no plane, when a work image cannot be had.
+class BMFarbinterpolationG003 : public BMFarbinterpolationG002 {
+public:
+    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                          CI2Matrix* blue) override;
+    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+
+    // red and blue hold differences offset by the maximum; each first
+    // shrinks toward zero by the detail without crossing it.
+    virtual int RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, const CI2Matrix* detail,
+                                      int maximum);
+};
+
+class BMFarbinterpolationG004 : public BMFarbinterpolationG003 {
+public:
+    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                          CI2Matrix* blue) override;
+    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+
+    virtual int RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int maximum);
+};
+
+// Pieces shared with the iterative feedback family.
+namespace schachbrettlauf {
+
+// Rows per band of the pointwise passes; even, so that every band starts
+// on the mosaic's phase and row-parity kernels can run on band views.
+constexpr int kBand = 64;
+
+// True when the mosaic and all planes are present and of the mosaic's size.
+bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c);
+
+// Rows first .. end - 1 of m as a record of their own.
+CI2Matrix Zeilen(const CI2Matrix& m, int first, int end);
+
+// Runs body over row bands of kBand rows on all cores; rethrows an int code
+// a band ended with (an allocation failure as 2).
+void Baender(int rows, const std::function<void(int first, int end)>& body);
+
+// A zeroed work image owned for the duration of a run, so that what a
+// refusing kernel leaves behind is the same on every run; throws 2 when it
+// cannot be had.
+class Arbeitsbild {
+public:
+    Arbeitsbild(int rows, int columns);
+    ~Arbeitsbild();
+    Arbeitsbild(const Arbeitsbild&) = delete;
+    Arbeitsbild& operator=(const Arbeitsbild&) = delete;
+    CI2Matrix& operator*() { return m; }
+    CI2Matrix* operator->() { return &m; }
+
+private:
+    CI2Matrix m;
+};
+
+} // namespace schachbrettlauf
