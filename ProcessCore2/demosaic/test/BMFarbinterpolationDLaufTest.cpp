@@ -527,6 +527,23 @@ TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
         },
         int);
     EXPECT_FALSE(gruen.w1->data || gruen.w2->data || gruen.w3->data);
+    // Quality of the green plane alone (the scene's own red and blue stand
+    // beside it), and what a wrong phase does to it.
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(192, 192);
+    for (int phase : {0, 3}) {
+        double psnr[2];
+        for (int falsch = 0; falsch < 2; ++falsch) {
+            Lauf q(SzenenMosaik(szene, phase), falsch ? phase ^ 1 : phase);
+            BMFarbinterpolationD018 o;
+            ASSERT_EQ(o.GruenInterpolation(&q.b, &q.m, &q.v[1]), 0);
+            const uint16_t* drei[3] = {szene.planes[0].data(), q.e[1].samples.data(), szene.planes[2].data()};
+            psnr[falsch] = fixtures::Psnr(szene, drei, o.GesamtRand() + 2);
+        }
+        std::printf("green only, phase %d: PSNR %.2f dB, wrong phase %.2f dB\n", phase, psnr[0], psnr[1]);
+        EXPECT_GT(psnr[0], 35.0);
+        EXPECT_LT(psnr[1], 35.0);
+    }
+
     // A green plane smaller than the region is refused before any pass.
     Image schmal(64, 60);
     CI2Matrix sv = schmal.view();
