@@ -75,9 +75,11 @@ int Run(Planes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     const int halo = Klasse{}.GesamtRand() + 4;
-    // No zeroing of the band planes: these classes read no plane sample
-    // they have not written, except for values the final mirroring replaces.
-    return FarbinterpolationBaender{halo, kBand, 0}.Run(
+    // Only the band planes' outer ring within the margin is zeroed: inside
+    // it every class writes each sample before it reads it, and the classes
+    // that mirror no border leave the ring as it was, which must not be
+    // what an earlier band left there.
+    return FarbinterpolationBaender{halo, kBand, Klasse{}.GesamtRand()}.Run(
         TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             Klasse o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2]);
