@@ -45,6 +45,49 @@ public:
     virtual int HoleEigeneListe(ProzessPrmListe** list) = 0;
     virtual int SetzeMaximalwert(int value) = 0;
     virtual int HoleMaximalwert() = 0;
+
+    virtual int SetzeTafelSpektren(const CI2Matrix& spektren, int zeilen, int weissIndex) = 0;
+    virtual int SetzeTafelSpektrenEinfach(const CI2Matrix& spektren, int wert) = 0;
+    virtual int HoleTafelSpektren(CI2Matrix& out, int* zeilen, int* weissIndex) = 0;
+    virtual int HoleTafelSpektrenEinfach(CI2Matrix& out, int* zeilen) = 0;
+    virtual int SetzeLichtSpektrum(const DVektor& werte, int start, int ende, int schritt) = 0;
+    virtual int HoleLichtSpektrum(DVektor& out, int* start, int* ende, int* schritt) = 0;
+    virtual int SetzeLichtSkalierung(double skalierung) = 0;
+    virtual int HoleLichtSkalierung(double* skalierung) = 0;
+    virtual int SetzeFilterSpektrum(const DVektor& werte, int start, int ende, int schritt) = 0;
+    virtual int HoleFilterSpektrum(DVektor& out, int* start, int* ende, int* schritt) = 0;
+    virtual int SetzeNormspektralwerte(const FarbTripelVektor& werte, int start, int ende, int schritt) = 0;
+    virtual int HoleNormspektralwerte(FarbTripelVektor& out, int* start, int* ende, int* schritt) = 0;
+    virtual int SetzeRGBSpektrum(const FarbTripelVektor& werte, int start, int ende, int schritt) = 0;
+    virtual int HoleRGBSpektrum(FarbTripelVektor& out, int* start, int* ende, int* schritt) = 0;
+    virtual int LichtXYZProdukteListe(FarbTripelVektor& out) = 0;
+    virtual int LichtRGBProdukteNormiert(FarbTripelVektor& out, int modus) = 0;
+    virtual int LichtFilterRGBProdukteNormiert(FarbTripelVektor& out, int modus) = 0;
+
+    virtual int SetzeXYZVektor240(const FarbTripelVektor& xyz) = 0;
+    virtual int KopiereXYZVektor(FarbTripelVektor& out) = 0;
+    virtual int SetzeXYZVektor(const FarbTripelVektor& xyz, int tafeltyp, int referenzfeld) = 0;
+    virtual int HoleXYZVektor(FarbTripelVektor& out, int* tafeltyp, int* referenzfeld) = 0;
+    virtual int SetzeXYZVektorMitKennung(const FarbTripelVektor& xyz, int kennung, int tafeltyp, int referenzfeld) = 0;
+    virtual int HoleXYZVektorMitKennung(FarbTripelVektor& out, int* kennung, int* tafeltyp, int* referenzfeld) = 0;
+    virtual int SetzeRGBVektor(const FarbTripelVektor& rgb) = 0;
+    virtual int HoleRGBVektor(FarbTripelVektor& out) = 0;
+    virtual int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) = 0;
+    virtual int HoleRGBNormierung(double* groesster, double* ziel) = 0;
+
+    virtual int Normspektralwert(int lambda, double* x, double* y, double* z) = 0;
+    virtual int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) = 0;
+    virtual int Lichtwert(int lambda, double* wert) = 0;
+    virtual int Filterwert(int lambda, double* wert) = 0;
+    virtual int HoleWellenlaengenExponent(int* exponent) = 0;
+    virtual int SetzeWellenlaengenExponent(int exponent) = 0;
+    virtual int BerechneXYZVektor() = 0;
+    virtual int BerechneRGBVektor(int global) = 0;
+    virtual int LichtRGBWeiss(FarbTripel& out) = 0;
+    virtual int LichtXYZWeiss(FarbTripel& out) = 0;
+    virtual int LichtXYZSumme(FarbTripel& out) = 0;
+    virtual int LichtXYZSummeSkaliert(FarbTripel& out) = 0;
+    virtual int SchaetzeRGBSpektrum() = 0;
 };
 
 class RalixFarbmanagementInterface1 : public RalixFarbmanagementInterface {
@@ -87,11 +130,66 @@ public:
     int SetzeMaximalwert(int value) override;
     int HoleMaximalwert() override;
 
+    int SetzeTafelSpektren(const CI2Matrix& spektren, int zeilen, int weissIndex) override;
+    int SetzeTafelSpektrenEinfach(const CI2Matrix& spektren, int wert) override;
+    int HoleTafelSpektren(CI2Matrix& out, int* zeilen, int* weissIndex) override;
+    int HoleTafelSpektrenEinfach(CI2Matrix& out, int* zeilen) override;
+    int SetzeLichtSpektrum(const DVektor& werte, int start, int ende, int schritt) override;
+    int HoleLichtSpektrum(DVektor& out, int* start, int* ende, int* schritt) override;
+    int SetzeLichtSkalierung(double skalierung) override;
+    int HoleLichtSkalierung(double* skalierung) override;
+    int SetzeFilterSpektrum(const DVektor& werte, int start, int ende, int schritt) override;
+    int HoleFilterSpektrum(DVektor& out, int* start, int* ende, int* schritt) override;
+    int SetzeNormspektralwerte(const FarbTripelVektor& werte, int start, int ende, int schritt) override;
+    int HoleNormspektralwerte(FarbTripelVektor& out, int* start, int* ende, int* schritt) override;
+    int SetzeRGBSpektrum(const FarbTripelVektor& werte, int start, int ende, int schritt) override;
+    int HoleRGBSpektrum(FarbTripelVektor& out, int* start, int* ende, int* schritt) override;
+    int LichtXYZProdukteListe(FarbTripelVektor& out) override;
+    int LichtRGBProdukteNormiert(FarbTripelVektor& out, int modus) override;
+    int LichtFilterRGBProdukteNormiert(FarbTripelVektor& out, int modus) override;
+
+    int SetzeXYZVektor240(const FarbTripelVektor& xyz) override;
+    int KopiereXYZVektor(FarbTripelVektor& out) override;
+    int SetzeXYZVektor(const FarbTripelVektor& xyz, int tafeltyp, int referenzfeld) override;
+    int HoleXYZVektor(FarbTripelVektor& out, int* tafeltyp, int* referenzfeld) override;
+    int SetzeXYZVektorMitKennung(const FarbTripelVektor& xyz, int kennung, int tafeltyp, int referenzfeld) override;
+    int HoleXYZVektorMitKennung(FarbTripelVektor& out, int* kennung, int* tafeltyp, int* referenzfeld) override;
+    int SetzeRGBVektor(const FarbTripelVektor& rgb) override;
+    int HoleRGBVektor(FarbTripelVektor& out) override;
+    int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) override;
+    int HoleRGBNormierung(double* groesster, double* ziel) override;
+
+    int Normspektralwert(int lambda, double* x, double* y, double* z) override;
+    int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) override;
+    int Lichtwert(int lambda, double* wert) override;
+    int Filterwert(int lambda, double* wert) override;
+    int HoleWellenlaengenExponent(int* exponent) override;
+    int SetzeWellenlaengenExponent(int exponent) override;
+    int BerechneXYZVektor() override;
+    int BerechneRGBVektor(int global) override;
+    int LichtRGBWeiss(FarbTripel& out) override;
+    int LichtXYZWeiss(FarbTripel& out) override;
+    int LichtXYZSumme(FarbTripel& out) override;
+    int LichtXYZSummeSkaliert(FarbTripel& out) override;
+    int SchaetzeRGBSpektrum() override;
+
     virtual int SetzePrmIndex(int id, int index);
 
     // Values of a grid of whole nanometres; 0 for a grid no spectrum can have
     // (step not above 0, end below start, or too many values to hold).
     static int GitterAnzahl(int start, int end, int step);
+
+    // Full-scale normalisations of RGB lists to RGBZiel; -1, changing
+    // nothing, when a channel (or, globally, every channel) has no positive
+    // value. The forms on a caller's list leave RauschVektor alone.
+    virtual int NormiereRGBVektorKanalweise();
+    virtual int NormiereGlobal(FarbTripelVektor& liste);
+    virtual int NormiereRGBVektorGlobal();
+    virtual int NormiereKanalweise(FarbTripelVektor& liste);
+    // Per illuminant sample, the spectral products; the number of entries.
+    virtual int LichtFilterRGBProdukte(FarbTripelVektor& out);
+    virtual int LichtRGBProdukte(FarbTripelVektor& out);
+    virtual int LichtXYZProdukte(FarbTripelVektor& out);
 
     static constexpr int kModul = 10;
     static constexpr int kBloecke = 12;
