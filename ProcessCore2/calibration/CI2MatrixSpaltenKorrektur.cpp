@@ -59,51 +59,60 @@ void Spaltenstreifen(const CI2Matrix& m, Body&& body)
         });
 }
 
-// x = trunc(x * g - trunc(S * k)), clamped, with S the column sum.
+// x = trunc(x * g - trunc(S * k)), clamped, with S the column sum. Both
+// passes walk whole rows in memory order, in bands of rows: the sums as
+// exact integer partial sums per band, added in band order afterwards.
 int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
 {
     if (Leer(m))
         return 0;
-    std::vector<int64_t> summe;
+    const std::size_t C = std::size_t(m.columns);
+    // 32-bit partial sums vectorise; 65536 rows of 16-bit samples fit them.
+    const int hoehe = std::min(BandRunner::HeightFor(m.rows, 16, 64), 65536);
+    const BandRunner zeilen{m.rows, hoehe, 0};
+    std::vector<uint32_t> teilsummen;
     std::vector<double> abzug;
+    std::vector<int32_t> abzugGanz;
     try {
-        summe.resize(std::size_t(m.columns));
-        abzug.resize(std::size_t(m.columns));
+        teilsummen.resize(std::size_t(zeilen.Bands()) * C);
+        abzug.resize(C);
+        abzugGanz.resize(C);
     } catch (const std::bad_alloc&) {
         return 0;
+    }
+    zeilen.Run([&](int r0, int r1) {
+        uint32_t* t = teilsummen.data() + std::size_t(r0 / hoehe) * C;
+        for (int r = r0; r < r1; ++r) {
+            const uint16_t* p = m.data + std::size_t(r) * C;
+            for (std::size_t j = 0; j < C; ++j)
+                t[j] += p[j];
+        }
+        return 0;
+    });
+    for (std::size_t j = 0; j < C; ++j) {
+        int64_t summe = 0;
+        for (int b = 0; b < zeilen.Bands(); ++b)
+            summe += teilsummen[std::size_t(b) * C + j];
+        const double a = std::trunc(double(summe) * k);
+        abzug[j] = a;
+        // Without a gain the difference is an integer: 32-bit lanes, with
+        // offsets beyond +-2^17 cut to a value that clamps alike.
+        abzugGanz[j] = std::isnan(a) ? 131072 : int32_t(std::clamp(a, -131072.0, 131072.0));
     }
     const int hi = Hoechstwert(maximum);
-    const std::size_t C = std::size_t(m.columns);
-    const int streifen = Streifenbreite(m.columns);
-    std::vector<std::vector<uint32_t>> teilsummen;
-    try {
-        teilsummen.assign(std::size_t((m.columns + streifen - 1) / streifen), std::vector<uint32_t>(std::size_t(streifen)));
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    Spaltenstreifen(m, [&](int c0, int c1) {
-        // 32-bit partial sums vectorise; 65536 rows of 16-bit samples still
-        // fit them.
-        std::vector<uint32_t>& teil = teilsummen[std::size_t(c0 / streifen)];
-        for (int r0 = 0; r0 < m.rows; r0 += 65536) {
-            std::fill(teil.begin(), teil.end(), 0u);
-            const int r1 = std::min(m.rows, r0 + 65536);
-            for (int r = r0; r < r1; ++r) {
-                const uint16_t* p = m.data + std::size_t(r) * C + c0;
-                uint32_t* t = teil.data();
-                for (int j = 0; j < c1 - c0; ++j)
-                    t[j] += p[j];
-            }
-            for (int j = c0; j < c1; ++j)
-                summe[std::size_t(j)] += teil[std::size_t(j - c0)];
-        }
-        for (int j = c0; j < c1; ++j)
-            abzug[std::size_t(j)] = std::trunc(double(summe[std::size_t(j)]) * k);
-        for (int r = 0; r < m.rows; ++r) {
+    zeilen.Run([&](int r0, int r1) {
+        for (int r = r0; r < r1; ++r) {
             uint16_t* p = m.data + std::size_t(r) * C;
-            for (int j = c0; j < c1; ++j)
-                p[j] = Abgeschnitten(double(p[j]) * g - abzug[std::size_t(j)], hi);
+            if (g != 1.0) {
+                for (std::size_t j = 0; j < C; ++j)
+                    p[j] = Abgeschnitten(double(p[j]) * g - abzug[j], hi);
+            } else {
+                const int32_t* o = abzugGanz.data();
+                for (std::size_t j = 0; j < C; ++j)
+                    p[j] = uint16_t(std::clamp(int32_t(p[j]) - o[j], int32_t(0), int32_t(hi)));
+            }
         }
+        return 0;
     });
     return 0;
 }
