@@ -1,4 +1,4 @@
-#include "calibration/PixelPosKalibrierung.h"
+#include "PixelPosKalibrierung.h"
 
 #include <gtest/gtest.h>
 
