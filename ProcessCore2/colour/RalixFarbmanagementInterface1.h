@@ -75,6 +75,21 @@ public:
     virtual int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) = 0;
     virtual int HoleRGBNormierung(double* groesster, double* ziel) = 0;
 
+    virtual int ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt, DVektor& out) = 0;
+    virtual int TageslichtAlsLicht(double T, int start, int ende, int schritt) = 0;
+    virtual int ErzeugePlanckSpektrum(double T, int start, int ende, int schritt, DVektor& out) = 0;
+    virtual int PlanckAlsLicht(double T, int start, int ende, int schritt) = 0;
+    virtual int RobertsonFarbtemperatur(const CIE_XYZ& farbe, double* T, double* tint) = 0;
+    virtual int PlanckFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a, double* b) = 0;
+    virtual int TageslichtFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) = 0;
+    virtual int TageslichtFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a, double* b) = 0;
+    virtual int RobertsonFarbort(CIE_XYZ& out, double T, double tint) = 0;
+    virtual int PlanckFarbortLab(FarbTripel& out, double T, double a, double b) = 0;
+    virtual int TageslichtFarbort(FarbTripel& out, double T, double dy) = 0;
+    virtual int TageslichtFarbortLab(FarbTripel& out, double T, double a, double b) = 0;
+    virtual int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) = 0;
+    virtual int PlanckFarbort(FarbTripel& out, double T, double dy) = 0;
+
     virtual int Normspektralwert(int lambda, double* x, double* y, double* z) = 0;
     virtual int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) = 0;
     virtual int Lichtwert(int lambda, double* wert) = 0;
@@ -159,6 +174,24 @@ public:
     int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) override;
     int HoleRGBNormierung(double* groesster, double* ziel) override;
 
+    // The *AlsLicht forms replace the illuminant's grid together with its
+    // values and only when they succeed (-1 for a grid without values); the
+    // forms that fill a caller's vector leave the illuminant alone.
+    int ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt, DVektor& out) override;
+    int TageslichtAlsLicht(double T, int start, int ende, int schritt) override;
+    int ErzeugePlanckSpektrum(double T, int start, int ende, int schritt, DVektor& out) override;
+    int PlanckAlsLicht(double T, int start, int ende, int schritt) override;
+    int RobertsonFarbtemperatur(const CIE_XYZ& farbe, double* T, double* tint) override;
+    int PlanckFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a, double* b) override;
+    int TageslichtFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) override;
+    int TageslichtFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a, double* b) override;
+    int RobertsonFarbort(CIE_XYZ& out, double T, double tint) override;
+    int PlanckFarbortLab(FarbTripel& out, double T, double a, double b) override;
+    int TageslichtFarbort(FarbTripel& out, double T, double dy) override;
+    int TageslichtFarbortLab(FarbTripel& out, double T, double a, double b) override;
+    int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) override;
+    int PlanckFarbort(FarbTripel& out, double T, double dy) override;
+
     int Normspektralwert(int lambda, double* x, double* y, double* z) override;
     int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) override;
     int Lichtwert(int lambda, double* wert) override;
@@ -233,6 +266,11 @@ public:
     int PrmIndex[kBloecke] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
+    // XYZ of the black body, and of daylight (zero below 4000 K), at T over
+    // the colour-matching functions.
+    FarbTripel PlanckLocus(double T) const;
+    FarbTripel TageslichtLocus(double T) const;
+
     // Current names of the blocks that can be renamed (0, 6 and 11 cannot).
     char namen[kBloecke][kNameLaenge] = {};
 };
