@@ -272,3 +272,72 @@ int DistanceScanImage002::GetParameter(int* i, double* d)
     d[3] = maxY;
     return 1;
 }
+
+void DistanceScanImage002::LadePunkt(int point, int w, double* meansOut)
+{
+    LadeGrau(&raw[point], w);
+    LogSchritt("BayermaskenInterpolationGruen");
+    if (meansOut)
+        meansOut[point] = means[w];
+    LogSchritt("BildMittelwert");
+}
+
+double DistanceScanImage002::Helligkeitsverhaeltnis() const
+{
+    if (!(means[imageA] > 0) || !(means[imageB] > 0))
+        return 1.0;
+    return means[imageA] / means[imageB];
+}
+
+void DistanceScanImage002::ScanLauf(CBereich_Offset* r, int c, int n, CI2Matrix* rawImages, GitterPunkt* t,
+                                    GitterPunkt* m, double* meansOut, void (*messen)(DistanceScanImage002&))
+{
+    // A one-point row would spend its only point on both the row step and
+    // the link to the next row.
+    if (c < 2 || n < 1)
+        throw 9;
+    region = r;
+    cols = c;
+    rows = n;
+    raw = rawImages;
+    target = t;
+    measured = m;
+    StarteLauf("Start PositionsKorrektur");
+    AllokiereArbeitsbilder();
+    UebernehmeSollPositionen();
+    rowStartImage = 0;
+    lastRowStart = 0;
+    LadePunkt(0, 0, meansOut);
+    firstMean = means[0];
+    currentPoint = 1;
+    SchwellenKalibrierung();
+    LogSchritt("SchwellenKalibrierung");
+    auto schritt = [&](int von) {
+        LadePunkt(currentPoint, imageB, meansOut);
+        currentMean = means[imageB];
+        messen(*this);
+        measured[currentPoint].PixelX = measured[von].PixelX - shiftX;
+        measured[currentPoint].PixelY = measured[von].PixelY - shiftY;
+        ++currentPoint;
+    };
+    for (int row = 0; row < rows; ++row) {
+        imageA = rowStartImage;
+        imageB = (imageA + 1) % workImageCount;
+        schritt(currentPoint - 1);
+        imageA = imageB;
+        imageB = (imageB + 1) % workImageCount;
+        for (int j = 2; j < cols; ++j) {
+            schritt(currentPoint - 1);
+            std::swap(imageA, imageB);
+        }
+        if (currentPoint >= rows * cols)
+            continue;
+        imageA = rowStartImage;
+        const int oben = lastRowStart;
+        lastRowStart = currentPoint;
+        schritt(oben);
+        rowStartImage = imageB;
+    }
+    BerechnePixelPositionen();
+    LogSchritt("BerechnePosAbsolut");
+}

@@ -144,6 +144,18 @@ protected:
     // Region-sized grey image of a raw frame through the facade's green
     // interpolation, and its mean (-1 for an empty image).
     void LadeGrau(CI2Matrix* rawImage, int workIndex);
+    // A scan point into a work image, logged, its mean also into meansOut.
+    void LadePunkt(int point, int workIndex, double* meansOut);
+    // B's samples are scaled by this to A's brightness; 1 when a mean is
+    // not positive (an empty or black frame says nothing about brightness).
+    double Helligkeitsverhaeltnis() const;
+    // The scan walk shared by the scan classes: every point loaded once in
+    // grid order, each measured against its left neighbour and each row's
+    // first point against the first point of the row above; messen() leaves
+    // the shift of image B against image A in shiftX, shiftY. Rows of fewer
+    // than two points are refused with 9 before anything is loaded.
+    void ScanLauf(CBereich_Offset* region, int cols, int rows, CI2Matrix* raw, GitterPunkt* target,
+                  GitterPunkt* measured, double* meansOut, void (*messen)(DistanceScanImage002&));
     // Buffers the object allocated itself; borrowed images are never freed.
     CI2Matrix own[3];
 };
