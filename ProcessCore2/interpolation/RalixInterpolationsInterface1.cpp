@@ -61,6 +61,7 @@ RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
 {
     familie000.reset();
     familieD.reset();
+    familieG.reset();
     clusterSuche3.reset();
     clusterSuche4.reset();
     clusterSuche5.reset();

@@ -20,6 +20,7 @@
 #include "BlemishSuche1.h"
 #include "BlemishSpaltenSuche1.h"
 #include "BMFarbinterpolationD000.h"
+#include "BMFarbinterpolationG000.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
@@ -457,6 +458,8 @@ public:
     int variante000 = -1;
     std::unique_ptr<BMFarbinterpolationD000> familieD;
     int varianteD = -1;
+    std::unique_ptr<BMFarbinterpolationG000> familieG;
+    int varianteG = -1;
 
     // Work buffers: three 16-bit planes, an 8-bit plane, a colour image, and
     // the working region over them.
@@ -523,6 +526,7 @@ private:
     // pass).
     BMFarbinterpolation000* Familie000(int nummer, bool mitQvr);
     BMFarbinterpolationD000* FamilieD(int nummer);
+    BMFarbinterpolationG000* FamilieG(int nummer);
     RGBMoireFilter000* Siebmoire(int nummer);
 
     PrmBlock bloecke[kAnzahlBloecke];

@@ -6,6 +6,7 @@
 #include "BMFarbinterpolation026.h"
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation034.h"
+#include "BMFarbinterpolation036.h"
 #include "BMFarbinterpolationD004.h"
 #include "BMFarbinterpolationD008.h"
 #include "BMFarbinterpolationD012.h"
@@ -83,6 +84,9 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
         case 33: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation033>(); break;
         case 34: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation034>(); break;
         case 35: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation035>(); break;
+        case 36: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation036>(); break;
+        case 37: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation037>(); break;
+        case 40: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation040>(); break;
         case 41: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation041>(); break;
         case 42: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation042>(); break;
         case 43: neu = Bauen<BMFarbinterpolation000, BMFarbinterpolation043>(); break;
@@ -152,14 +156,31 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
     return 0;
 }
 
-int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int)
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int variante)
 {
-    // The G and H families are not part of the kit yet: no variant exists.
-    throw 7;
+    if (!familieG || variante != varianteG) {
+        std::unique_ptr<BMFarbinterpolationG000> neu;
+        switch (variante) {
+        case 1: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG001>(); break;
+        case 2: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG002>(); break;
+        case 3: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG003>(); break;
+        case 4: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG004>(); break;
+        default: throw 7;
+        }
+        familieG = std::move(neu);
+        varianteG = variante;
+        familieG->SetzeUeberwachung(&ueberwachung);
+        familieG->GwMax = GwMax();
+        return 0;
+    }
+    if (PrmGeaendert(1999))
+        familieG->GwMax = GwMax();
+    return 0;
 }
 
 int RalixInterpolationsInterface1::ErzeugeFarbinterpolationH(int)
 {
+    // The H family is not part of the kit yet: no variant exists.
     throw 7;
 }
 
@@ -177,6 +198,14 @@ BMFarbinterpolationD000* RalixInterpolationsInterface1::FamilieD(int nummer)
         return nullptr;
     ErzeugeFarbinterpolationD(nummer - 2101);
     return familieD.get();
+}
+
+BMFarbinterpolationG000* RalixInterpolationsInterface1::FamilieG(int nummer)
+{
+    if (!IstG(nummer))
+        return nullptr;
+    ErzeugeFarbinterpolationG(nummer - 2201);
+    return familieG.get();
 }
 
 RGBMoireFilter000* RalixInterpolationsInterface1::Siebmoire(int nummer)
@@ -215,8 +244,8 @@ int RalixInterpolationsInterface1::AlgorithmusRand(int nummer)
             return o->GesamtRand();
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return o->GesamtRand();
-        if (IstG(nummer))
-            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer))
+            return o->Randbreite();
         if (IstH(nummer))
             ErzeugeFarbinterpolationH(nummer - 2301);
     } catch (int) {
@@ -250,8 +279,8 @@ int RalixInterpolationsInterface1::AlgorithmusBeschreibung(int nummer, int groes
             return o->Algorithmenbeschreibung(groesse, laenge, puffer);
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return o->Algorithmenbeschreibung(groesse, laenge, puffer);
-        if (IstG(nummer))
-            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer))
+            return o->Algorithmenbeschreibung(groesse, laenge, puffer);
         if (IstH(nummer))
             ErzeugeFarbinterpolationH(nummer - 2301);
     } catch (int) {
@@ -269,8 +298,8 @@ CTimeTable* RalixInterpolationsInterface1::AlgorithmusTimeTable(int nummer)
             return o->Zeitprotokoll();
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return const_cast<CTimeTable*>(&o->Zeiten());
-        if (IstG(nummer))
-            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer))
+            return const_cast<CTimeTable*>(&o->Zeiten());
     } catch (int) {
         return nullptr;
     }
@@ -381,8 +410,8 @@ int RalixInterpolationsInterface1::AnzahlSchritte(int nummer, CBereich_Offset* b
             return o->SetzeBereichUndBild(bereich, bild);
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return o->SetzeBereichUndBild(bereich, bild);
-        if (IstG(nummer))
-            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer))
+            return o->AnzahlSchritte(bereich, bild);
         if (IstH(nummer))
             ErzeugeFarbinterpolationH(nummer - 2301);
     } catch (int) {
@@ -435,8 +464,23 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
     try {
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
-        if (IstG(nummer))
-            ErzeugeFarbinterpolationG(nummer - 2201);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer)) {
+            if (!bereich || !mosaik || !e0)
+                return 1;
+            if (e0->rows == mosaik->rows && e0->columns == mosaik->columns)
+                return o->Farbinterpolation(bereich->phase, mosaik, e0, e1, e2);
+            // The class works on whole images: the region is copied into
+            // work plane 1 first and runs with the phase of its first pixel.
+            if (ArbeitsebeneAllokierenBereich(bereich) != 0 || !arbeitsEbene[1].data)
+                return 2;
+            if (bereich->top < 0 || bereich->left < 0 || bereich->bottom >= mosaik->rows ||
+                bereich->right >= mosaik->columns)
+                return 8;
+            bereich->BereichKopieren(*mosaik, arbeitsEbene[1]);
+            const int phase = ((((bereich->phase >> 1) & 1) ^ (bereich->top & 1)) << 1) |
+                              ((bereich->phase & 1) ^ (bereich->left & 1));
+            return o->Farbinterpolation(phase, &arbeitsEbene[1], e0, e1, e2);
+        }
         if (IstH(nummer))
             ErzeugeFarbinterpolationH(nummer - 2301);
         if (IstQvr(nummer)) {

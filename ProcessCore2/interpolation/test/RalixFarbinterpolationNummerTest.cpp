@@ -2,6 +2,7 @@
 
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation017.h"
+#include "BMFarbinterpolationG000.h"
 #include "BPMoireFilter000.h"
 #include "BMFarbinterpolation026.h"
 #include "SyntheticFrames.h"
@@ -45,7 +46,8 @@ TEST(RalixFarbinterpolation, MarginsDescriptionsAndLogsByNumber)
     const struct {
         int nummer, rand;
     } raender[] = {{3008, 10}, {3002, 8}, {3013, 6}, {3017, 6}, {3003, 8}, {4007, 60},
-                   {2016, 60}, {2019, 60}, {2202, 60}, {2018, 6},  {9, 60}};
+                   {2016, 60}, {2019, 60}, {2302, 60}, {2018, 6},  {9, 60},
+                   {2202, BMFarbinterpolationG001().Randbreite()}};
     for (const auto& r : raender)
         EXPECT_EQ(f->AlgorithmusRand(r.nummer), r.rand) << r.nummer;
 
@@ -566,4 +568,33 @@ TEST(RalixFarbinterpolation, GreenPlaneWithBorderStrips)
             if (r < rand || col < rand || r >= 40 - rand || col >= 48 - rand) {
                 ASSERT_EQ(g.at(r, col), gross.at(r + 12, col + 12)) << r << "," << col;
             }
+}
+
+TEST(RalixFarbinterpolation, WholeImageClassesGetTheRegionCopied)
+{
+    auto f = Neu();
+    Image mosaik;
+    mosaik.rows = 60;
+    mosaik.columns = 70;
+    mosaik.samples = fixtures::Random(60, 70, 8u);
+    CI2Matrix m = mosaik.view();
+    // Odd top and left: the region's first pixel has the other phase.
+    CBereich_Offset b = Bereich(5, 7, 44, 56, 0);
+    Drei aus(40, 50), direkt(40, 50);
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2203, &b, &m, &aus.vr, &aus.vg, &aus.vb), 0);
+    Image ausschnitt(40, 50);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 50; ++c)
+            ausschnitt.at(r, c) = mosaik.at(5 + r, 7 + c);
+    CI2Matrix va = ausschnitt.view();
+    BMFarbinterpolationG002 g;
+    ASSERT_EQ(g.Farbinterpolation(3, &va, &direkt.vr, &direkt.vg, &direkt.vb), 0);
+    EXPECT_EQ(aus.r.samples, direkt.r.samples);
+    EXPECT_EQ(aus.b.samples, direkt.b.samples);
+
+    // Planes of the mosaic's size run on the mosaic itself.
+    Drei voll(60, 70), vollDirekt(60, 70);
+    ASSERT_EQ(f->FarbinterpolationKernbereich(2203, &b, &m, &voll.vr, &voll.vg, &voll.vb), 0);
+    ASSERT_EQ(g.Farbinterpolation(0, &m, &vollDirekt.vr, &vollDirekt.vg, &vollDirekt.vb), 0);
+    EXPECT_EQ(voll.g.samples, vollDirekt.g.samples);
 }
