@@ -75,6 +75,18 @@ public:
     virtual int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) = 0;
     virtual int HoleRGBNormierung(double* groesster, double* ziel) = 0;
 
+    virtual int SetzeTafelsuchePrm(const ColorCheckerTafelsuche_Prm& prm) = 0;
+    virtual int HoleTafelsuchePrm(ColorCheckerTafelsuche_Prm& prm) = 0;
+    virtual int SetzeTabellensuchePrm(const ColorTableSearch_Prm& prm) = 0;
+    virtual int HoleTabellensuchePrm(ColorTableSearch_Prm& prm) = 0;
+    virtual int SetzeSuchverfahren(int verfahren) = 0;
+    virtual int HoleSuchverfahren(int* verfahren) = 0;
+    virtual int SucheFarbtafel(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
+    virtual int SucheFarbtabelleEbenen(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
+                                       FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
+    virtual int SucheFarbtabelle(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
+    virtual int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) = 0;
+
     virtual int ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt, DVektor& out) = 0;
     virtual int TageslichtAlsLicht(double T, int start, int ende, int schritt) = 0;
     virtual int ErzeugePlanckSpektrum(double T, int start, int ende, int schritt, DVektor& out) = 0;
@@ -173,6 +185,21 @@ public:
     int HoleRGBVektor(FarbTripelVektor& out) override;
     int HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung) override;
     int HoleRGBNormierung(double* groesster, double* ziel) override;
+
+    int SetzeTafelsuchePrm(const ColorCheckerTafelsuche_Prm& prm) override;
+    int HoleTafelsuchePrm(ColorCheckerTafelsuche_Prm& prm) override;
+    int SetzeTabellensuchePrm(const ColorTableSearch_Prm& prm) override;
+    int HoleTabellensuchePrm(ColorTableSearch_Prm& prm) override;
+    int SetzeSuchverfahren(int verfahren) override;
+    int HoleSuchverfahren(int* verfahren) override;
+    int SucheFarbtafel(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
+    int SucheFarbtabelleEbenen(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
+                                       FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
+    int SucheFarbtabelle(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
+    // Lays the table search over an image that the chart of RGBVektor's
+    // patches fills in `zeilen` rows; -1, changing nothing, unless every
+    // patch row, patch count and patch size comes out positive.
+    int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) override;
 
     // The *AlsLicht forms replace the illuminant's grid together with its
     // values and only when they succeed (-1 for a grid without values); the

@@ -1,0 +1,122 @@
+#include "RalixFarbmanagementInterface1.h"
+
+#include "CI2Matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+void Patches(RalixFarbmanagementInterface1& f, int n)
+{
+    f.RGBVektor.Init(n);
+    for (int i = 0; i < n; ++i)
+        f.RGBVektor.Add(1, 1, 1);
+}
+
+TEST(FarbmanagementSuche, GridOverAChartThatFillsTheImage)
+{
+    RalixFarbmanagementInterface1 f;
+    Patches(f, 24);
+    const int groesse[2] = {600, 900};
+    ASSERT_EQ(f.SetzeTabellensucheRaster(4, groesse, 2), 0);
+    ColorTableSearch_Prm p;
+    f.HoleTabellensuchePrm(p);
+    EXPECT_EQ(p.Zeilen, 6);
+    EXPECT_EQ(p.Spalten, 4);
+    EXPECT_EQ(p.BayerFlags, 2);
+    const double ecken[4][2] = {{74, 74}, {74, 824}, {524, 74}, {524, 824}};
+    const double* P[4] = {p.P0, p.P1, p.P2, p.P3};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(P[k][0], ecken[k][0]) << k;
+        EXPECT_EQ(P[k][1], ecken[k][1]) << k;
+    }
+    EXPECT_EQ(p.HalbeHoehe, 37);
+    EXPECT_EQ(p.HalbeBreite, 37);
+}
+
+TEST(FarbmanagementSuche, GridRefusesWhatItCannotDivide)
+{
+    struct Fall {
+        int zeilen, patches, hoehe, breite;
+    };
+    const Fall faelle[] = {{0, 24, 600, 900}, {-2, 24, 600, 900}, {4, 3, 600, 900}, {4, 24, 3, 900}, {4, 24, 600, 5}};
+    for (const Fall& fall : faelle) {
+        RalixFarbmanagementInterface1 f;
+        Patches(f, fall.patches);
+        ColorTableSearch_Prm vorher;
+        vorher.Zeilen = 9;
+        f.SetzeTabellensuchePrm(vorher);
+        const int groesse[2] = {fall.hoehe, fall.breite};
+        EXPECT_EQ(f.SetzeTabellensucheRaster(fall.zeilen, groesse, 0), -1) << fall.zeilen << " " << fall.patches;
+        ColorTableSearch_Prm p;
+        f.HoleTabellensuchePrm(p);
+        EXPECT_EQ(p.Zeilen, 9);
+        EXPECT_EQ(p.P3[0], 0);
+    }
+}
+
+TEST(FarbmanagementSuche, SettingsAreKeptAndReported)
+{
+    RalixFarbmanagementInterface1 f;
+    ColorCheckerTafelsuche_Prm t;
+    t.AnzahlZeilen = 4;
+    t.BayerFlags = 3;
+    EXPECT_EQ(f.SetzeTafelsuchePrm(t), 0);
+    ColorTableSearch_Prm s;
+    s.HalbeBreite = 5;
+    EXPECT_EQ(f.SetzeTabellensuchePrm(s), 1);
+    f.SetzeSuchverfahren(1);
+    ColorCheckerTafelsuche_Prm t2;
+    ColorTableSearch_Prm s2;
+    int v = 0;
+    f.HoleTafelsuchePrm(t2);
+    f.HoleTabellensuchePrm(s2);
+    f.HoleSuchverfahren(&v);
+    EXPECT_EQ(t2.AnzahlZeilen, 4);
+    EXPECT_EQ(t2.BayerFlags, 3);
+    EXPECT_EQ(s2.HalbeBreite, 5);
+    EXPECT_EQ(v, 1);
+}
+
+// A raw chart of 4 x 6 patches, patch k in row k % 4 and column k / 4, each
+// site of the 2 x 2 pattern at its own level.
+TEST(FarbmanagementSuche, SyntheticRawChartIsMeasuredColumnByColumn)
+{
+    const int H = 600, W = 900;
+    std::vector<uint16_t> px(std::size_t(H) * W);
+    auto farbe = [](int k) { return std::vector<int>{100 + 40 * k, 3000 - 50 * k, 1500 + (k * 97) % 700}; };
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+            const int k = (c / 150) * 4 + r / 150;
+            const int site = (r % 2 == 0 && c % 2 == 0) ? 0 : (r % 2 == 1 && c % 2 == 1) ? 2 : 1;
+            px[std::size_t(r) * W + c] = uint16_t(farbe(k)[site]);
+        }
+    const CI2Matrix raw{H, W, px.data()};
+
+    RalixFarbmanagementInterface1 f;
+    Patches(f, 24);
+    const int groesse[2] = {H, W};
+    ASSERT_EQ(f.SetzeTabellensucheRaster(4, groesse, 0), 0);
+    FarbTripelVektor mittel(0), streuung(0);
+    EXPECT_EQ(f.SucheFarbtabelle(raw, mittel, streuung), 1);
+    ASSERT_EQ(mittel.anzahl, 24);
+    for (int k = 0; k < 24; ++k)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(mittel.Wert(k).v[c], farbe(k)[c]) << k << " " << c;
+            EXPECT_EQ(streuung.Wert(k).v[c], 0) << k << " " << c;
+        }
+
+    // The same chart through the cell search.
+    ColorCheckerTafelsuche_Prm t;
+    t.ZeileStart = 0, t.ZeileEnde = 150, t.ZeileNaechste = 150, t.AnzahlZeilen = 4;
+    t.SpalteStart = 0, t.SpalteEnde = 150, t.SpalteNaechste = 150, t.AnzahlSpalten = 6;
+    f.SetzeTafelsuchePrm(t);
+    EXPECT_EQ(f.SucheFarbtafel(raw, mittel, streuung), 1);
+    ASSERT_EQ(mittel.anzahl, 24);
+    for (int k = 0; k < 24; ++k)
+        EXPECT_EQ(mittel.Wert(k).v[1], farbe(k)[1]) << k;
+}
+
+} // namespace
