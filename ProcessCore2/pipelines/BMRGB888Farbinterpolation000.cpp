@@ -194,9 +194,7 @@ int BMRGB888Farbinterpolation017::GeometrieInit()
         return r;
     PufferFreigeben();
     if (BrauchtGruenpuffer()) {
-        // Zeroed: the first cells read entries no cell writes; what they
-        // give lands only in the frame the fill rewrites.
-        gruenpuffer.reset(static_cast<uint16_t*>(std::calloc(std::size_t(zeilen) * std::size_t(spalten), 2)));
+        gruenpuffer.reset(static_cast<uint16_t*>(GrossAllokieren(std::size_t(zeilen) * std::size_t(spalten) * 2)));
         if (!gruenpuffer)
             return 2;
         pufferZeilen = zeilen;
@@ -237,6 +235,16 @@ int BMRGB888Farbinterpolation017::Zellen()
     const int paare = hoehe / 2;
     if (paare <= 0 || breite <= 0)
         return 0;
+    if (uint16_t* p = gruenpuffer.get()) {
+        // The first cells read the two rows above and the two columns left
+        // of the cell area, which no cell writes: they read zero. What they
+        // give lands only in the frame the fill rewrites. Every other entry
+        // a cell reads was written by the first sweep.
+        for (int y = ersteZeile - 2; y < ersteZeile; ++y)
+            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, std::size_t(breite + 2) * 2);
+        for (int y = ersteZeile; y < ersteZeile + hoehe; ++y)
+            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, 4);
+    }
     const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
     int r = runner.Run([&](int p0, int p1) {
         for (int p = p0; p < p1; ++p)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CBereich.h"
+#include "GrossePuffer.h"
 #include "CI2Matrix.h"
 
 // One-pass demosaicing of a 16-bit Bayer mosaic straight into 8-bit
@@ -108,10 +109,7 @@ protected:
     template <Art A>
     void FarbenT(int y);
 
-    struct Frei {
-        void operator()(uint16_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<uint16_t[], Frei> gruenpuffer;
+    GrossPuffer<uint16_t> gruenpuffer;
     int pufferZeilen = 0, pufferSpalten = 0;
     const uint8_t* klemmtabelle = nullptr; // set by 023f: index + 512
 };

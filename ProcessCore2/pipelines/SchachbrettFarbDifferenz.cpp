@@ -1,5 +1,6 @@
 #include "SchachbrettFarbDifferenz.h"
 
+#include "BandRunner.h"
 #include "FarbtransformationsKoeffizienten000.h"
 
 #include <algorithm>
@@ -129,6 +130,9 @@ void DifferenzZeile(const CI2Matrix& D, int y, Farbe c, Regel regel, int x0, int
     }
 }
 
+// Every output row depends on D rows y - 1 .. y + 1 and G row y only, so the
+// rows run in bands on all cores with identical bytes for any thread count.
+// Inside a caller's own band-parallel loop the runner stays serial.
 template <class W>
 void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen z, const W& w)
 {
@@ -136,24 +140,29 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
     const Farbe blau{rot.r ^ 1, rot.k ^ 1};
     const bool rotErste = rot.r == 0;
     const int cols = D.columns;
-    int32_t dR[kStueck];
-    int32_t dB[kStueck];
     const int y0 = std::max(0, std::min(z.f0, z.s0)), y1 = std::min(D.rows, std::max(z.f1, z.s1));
-    for (int y = y0; y < y1; ++y) {
-        const bool first = y >= z.f0 && y < z.f1, second = y >= z.s0 && y < z.s1;
-        const bool wR = rotErste ? first : second, wB = rotErste ? second : first;
-        if (!wR && !wB && !first)
-            continue;
-        const uint16_t* g = G.data + std::size_t(y) * cols;
-        for (int x0 = 0; x0 < cols; x0 += kStueck) {
-            const int x1 = std::min(cols, x0 + kStueck);
-            if (wR)
-                DifferenzZeile(D, y, rot, regel, x0, x1, dR);
-            if (wB)
-                DifferenzZeile(D, y, blau, regel, x0, x1, dB);
-            w(y, x0, x1, wR ? dR : nullptr, wB ? dB : nullptr, g, first);
+    if (y1 <= y0)
+        return;
+    BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
+        int32_t dR[kStueck];
+        int32_t dB[kStueck];
+        for (int y = y0 + b0; y < y0 + b1; ++y) {
+            const bool first = y >= z.f0 && y < z.f1, second = y >= z.s0 && y < z.s1;
+            const bool wR = rotErste ? first : second, wB = rotErste ? second : first;
+            if (!wR && !wB && !first)
+                continue;
+            const uint16_t* g = G.data + std::size_t(y) * cols;
+            for (int x0 = 0; x0 < cols; x0 += kStueck) {
+                const int x1 = std::min(cols, x0 + kStueck);
+                if (wR)
+                    DifferenzZeile(D, y, rot, regel, x0, x1, dR);
+                if (wB)
+                    DifferenzZeile(D, y, blau, regel, x0, x1, dB);
+                w(y, x0, x1, wR ? dR : nullptr, wB ? dB : nullptr, g, first);
+            }
         }
-    }
+        return 0;
+    });
 }
 
 // ---------------------------------------------------------------- values

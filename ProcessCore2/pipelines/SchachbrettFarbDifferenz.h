@@ -28,6 +28,9 @@ class FarbtransformationsKoeffizienten000;
 // - Band values: the kernel is given the whole image, t and u count the rows
 //   above and below the band this call writes, so that calls on disjoint
 //   bands may share one output from several threads. 0 and 0: whole image.
+// - Inside a call the rows run in bands on all cores (serially when the
+//   call itself runs inside a parallel band); the bytes do not depend on
+//   the thread count.
 //
 // The general rule gives the difference of colour c at a c-site as D
 // itself, at a green pixel as the mean of the two c-neighbours on its row or

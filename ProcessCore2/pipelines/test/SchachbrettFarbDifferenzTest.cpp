@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -636,4 +638,34 @@ TEST(SchachbrettFarbDifferenz, MatrixInputsAreLimitedBeforeMixingAndNegativeMixt
         EXPECT_EQ(n.bytes[3 * i], t.L(0)) << "blue first in format 1";
         EXPECT_EQ(n.bytes[3 * i + 2], t.L(600));
     }
+}
+
+TEST(SchachbrettFarbDifferenz, SameBytesOnOneAndFourThreads)
+{
+    const int max = 1023;
+    const Tables t(max);
+    const auto k = Identity(max);
+    Scene s(300, 40, max, 51);
+    CI2Matrix d = s.D.view(), g = s.G.view();
+    auto mitThreads = [&](int threads) {
+        const int vorher = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        Rgb8 a(300, 40), b(300, 40), c(300, 40);
+        Rgb16 e(300, 40);
+        SchachbrettFarbDifferenzInterpolation00RGB8Lut(d, g, a.m, 1, max, t.mid());
+        SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, b.m, 2, max, t.mid());
+        SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(d, g, c.m, 3, max, t.plain.data(), 0, 0, k);
+        SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, e.m, 0, max, t.lut16.data());
+        omp_set_num_threads(vorher);
+        std::vector<uint8_t> all = a.bytes;
+        all.insert(all.end(), b.bytes.begin(), b.bytes.end());
+        all.insert(all.end(), c.bytes.begin(), c.bytes.end());
+        for (int p = 0; p < 3; ++p)
+            for (uint16_t v : e.p[p]) {
+                all.push_back(uint8_t(v));
+                all.push_back(uint8_t(v >> 8));
+            }
+        return all;
+    };
+    EXPECT_EQ(mitThreads(1), mitThreads(4));
 }
