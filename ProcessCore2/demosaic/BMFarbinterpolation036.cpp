@@ -50,11 +50,6 @@ int BMFarbinterpolation036::Richtungsmittel(const uint16_t* p)
     return int((summeM * summeV - summeMV) / (3 * summeV));
 }
 
-int BMFarbinterpolation036::Tonanteil(int64_t zaehler, int64_t nenner) const
-{
-    return int(zaehler / (nenner != 0 ? nenner : 1));
-}
-
 // Products here reach 2^28 x 2^14 where the green tone is small, so they
 // are formed in 64 bits.
 void BMFarbinterpolation036::FarbtonUmrechnungTL()

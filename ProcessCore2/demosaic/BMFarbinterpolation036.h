@@ -38,7 +38,6 @@ protected:
     // One pass over every cell of the next area, progress per row pair.
     template <class Zelle>
     void Durchlauf(Zelle zelle);
-    int Tonanteil(int64_t zaehler, int64_t nenner) const;
 };
 
 // 036 with the directional green estimated on samples raised by a pedestal
