@@ -509,6 +509,20 @@ public:
     virtual int BlackWhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
                                   const CI2Matrix* gain, int modus) = 0;
     virtual int ShadingVerstaerkungsbildBerechnen(int max, int offset, const CI2Matrix* weiss, CI2Matrix* gain) = 0;
+    // Test images from block 1600: patterns 0 .. 18 into three planes
+    // (noise with seeds int 11, + 1, + 2), 0 .. 12 and 14 .. 19 into one
+    // image; random mosaics coloured from a source; the fixed kernels and
+    // their sizes; signal-dependent noise. All return 0; unknown types
+    // change nothing.
+    virtual int TestbildErzeugenRGB(int typ, C3I2Matrizen* bild) = 0;
+    virtual int TestbildErzeugen(int typ, CI2Matrix* bild) = 0;
+    virtual int ZufallsmosaikRGB(const C3I2Matrizen* quelle, C3I2Matrizen* ziel) = 0;
+    virtual int Zufallsmosaik(const CI2Matrix* quelle, CI2Matrix* ziel) = 0;
+    virtual int FilterkernErzeugen(int typ, CI2Matrix* kern) = 0;
+    virtual int FilterkernGroesse(int typ, int* groesse) = 0;
+    virtual int ZufallsmosaikMitParametern(int unbenutzt, int seed, int breite, int hoehe, int schwelle,
+                                           const CI2Matrix* quelle, CI2Matrix* ziel) = 0;
+    virtual int SchrotrauschenAddieren(int max, int seed, CI2Matrix* bild) = 0;
     // Region statistics; a kernel's refusal leaves the record as it was.
     // The Block forms take their region from blocks 1800 and 1900.
     virtual int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) = 0;
@@ -1034,6 +1048,15 @@ public:
     int BlackWhiteShading(int max, int offset, CI2Matrix* bild, const CI2Matrix* dunkel,
                           const CI2Matrix* gain, int modus) override;
     int ShadingVerstaerkungsbildBerechnen(int max, int offset, const CI2Matrix* weiss, CI2Matrix* gain) override;
+    int TestbildErzeugenRGB(int typ, C3I2Matrizen* bild) override;
+    int TestbildErzeugen(int typ, CI2Matrix* bild) override;
+    int ZufallsmosaikRGB(const C3I2Matrizen* quelle, C3I2Matrizen* ziel) override;
+    int Zufallsmosaik(const CI2Matrix* quelle, CI2Matrix* ziel) override;
+    int FilterkernErzeugen(int typ, CI2Matrix* kern) override;
+    int FilterkernGroesse(int typ, int* groesse) override;
+    int ZufallsmosaikMitParametern(int unbenutzt, int seed, int breite, int hoehe, int schwelle,
+                                   const CI2Matrix* quelle, CI2Matrix* ziel) override;
+    int SchrotrauschenAddieren(int max, int seed, CI2Matrix* bild) override;
     // Region statistics; a kernel's refusal leaves the record as it was.
     // The Block forms take their region from blocks 1800 and 1900.
     int KreisBildInfo2(const CKreisBereich* kreis, const CI2Matrix* bild, CBildInfo2* info) override;
