@@ -36,8 +36,11 @@ const char* StandardNameVon(int id)
 
 void Kopiere(char* ziel, const char* quelle)
 {
-    std::strncpy(ziel, quelle, RalixFarbtransformationsInterface1::kNameLaenge - 1);
-    ziel[RalixFarbtransformationsInterface1::kNameLaenge - 1] = '\0';
+    // Cut to 255 characters; ziel may be quelle itself.
+    std::size_t n = 0;
+    for (; n + 1 < std::size_t(RalixFarbtransformationsInterface1::kNameLaenge) && quelle[n] != '\0'; ++n)
+        ziel[n] = quelle[n];
+    ziel[n] = '\0';
 }
 
 void KopiereMatrix(const DMatrix& quelle, DMatrix* ziel)
