@@ -1,0 +1,387 @@
+#include "BMBildEntwicklungE000.h"
+
+#include "Algorithmenbeschreibung.h"
+#include "GrossePuffer.h"
+#include "SchachbrettFarbDifferenz.h"
+#include "SchachbrettKernel.h"
+#include "SchaerfeFilter000.h"
+#include "SkalierteDifferenz.h"
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+constexpr const char* kGM = "GM                      : Schachbrettfilter(BM)";
+constexpr const char* kBMGM = "BM_GM = BM-GM + GwMax   : BildDifferenzVerschoben";
+constexpr const char* kZaehler = "Verstaerkungzaehler >0  : ";
+constexpr const char* kGMGM = " - GM_GM        : Schachbrettfilter(BM_GM) ";
+constexpr const char* kSumme = " - GM = GM + (Verstaerkungzaehler*GM_GM)>>Verstaerkungshift";
+constexpr const char* kZusammen = "zusammengefasst";
+constexpr const char* kSchaerfeTitel = "Schachbrettfilter<BM> + Schaerfefilter + FarbDifferenzInterpolation";
+constexpr const char* kRGB01 = "RGB :  SchachbrettFarbDifferenzInterpolation01( BM_GM, GM,  )";
+constexpr const char* kRGB02 = "RGB :  SchachbrettFarbDifferenzInterpolation02( BM_GM, GM,  )";
+
+int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
+         int* length, char* buffer)
+{
+    const std::string kopf = std::string(name) + "::";
+    BeschreibungsZeilen z;
+    z.Setze(0, kopf.c_str());
+    z.Setze(1, titel);
+    z.Setze(2, kBeschreibungTrennlinie);
+    int i = 3;
+    for (const char* s : zeilen)
+        z.Setze(i++, s);
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+bool GleicheGroesse(const CI2Matrix& a, int rows, int cols) { return a.data && a.rows == rows && a.columns == cols; }
+
+using Plan = BMBildEntwicklungE001::Plan;
+using Gruenstufe = BMBildEntwicklungE001::Gruenstufe;
+using Schaerfung = BMBildEntwicklungE001::Schaerfung;
+
+Plan Plan8(Gruenstufe g, Schaerfung s, BMBildEntwicklungE001::Kern8 k, const char* name = nullptr)
+{
+    Plan p;
+    p.gruen = g;
+    p.schaerfung = s;
+    p.kern8 = k;
+    if (name)
+        p.kernName = name;
+    return p;
+}
+
+Plan Plan16(Gruenstufe g, Schaerfung s, BMBildEntwicklungE001::Kern16 k)
+{
+    Plan p;
+    p.gruen = g;
+    p.schaerfung = s;
+    p.kern16 = k;
+    return p;
+}
+
+} // namespace
+
+BMBildEntwicklungE000::BMBildEntwicklungE000() : zeitTabelle(std::make_unique<CTimeTable>()) {}
+
+BMBildEntwicklungE000::~BMBildEntwicklungE000() = default;
+
+CTimeTable* BMBildEntwicklungE000::GetTimeTable()
+{
+    return zeitTabelle.get();
+}
+
+int BMBildEntwicklungE000::Beschreibung(int bufferSize, int* length, char* buffer)
+{
+    return BasisklassenBeschreibung("BildEntwicklung", "BMBildEntwicklungE000", false, bufferSize, length, buffer);
+}
+
+// ---------------------------------------------------------------- E001 state
+
+int BMBildEntwicklungE001::SetBilder(BildEntwicklungBilder* bilder)
+{
+    gruen = bilder->arbeitsbild;
+    ebenen = bilder->ebenen;
+    lut16 = bilder->lut16;
+    Lut8Berechnung();
+    return 0;
+}
+
+int BMBildEntwicklungE001::GetBilder(BildEntwicklungBilder* bilder)
+{
+    bilder->arbeitsbild = gruen;
+    bilder->ebenen = ebenen;
+    bilder->lut16 = lut16;
+    return 0;
+}
+
+int BMBildEntwicklungE001::SetParameter(int* ints, double* doubles)
+{
+    prm.Setzen(ints, doubles);
+    return 0;
+}
+
+int BMBildEntwicklungE001::GetParameter(int* ints, double* doubles)
+{
+    prm.Lesen(ints, doubles);
+    return 0;
+}
+
+int BMBildEntwicklungE001::GetParameterAnzahl(int* ints, int* doubles)
+{
+    *ints = kEntwicklungInts;
+    *doubles = kEntwicklungDoubles;
+    return 0;
+}
+
+int BMBildEntwicklungE001::Lut8Berechnung()
+{
+    return Lut8Berechnen(prm.maximum, lut16, lut8);
+}
+
+int BMBildEntwicklungE002::Lut8Berechnung()
+{
+    if (!lut16)
+        return 1;
+    const int max = prm.maximum;
+    if (max <= 0)
+        return 0;
+    std::vector<uint16_t> mitte;
+    Lut8Berechnen(max, lut16, mitte);
+    const std::size_t n = std::size_t(max) + 1;
+    lut8.assign(n, mitte.front());
+    lut8.insert(lut8.end(), mitte.begin(), mitte.end());
+    lut8.insert(lut8.end(), n, mitte.back());
+    return 0;
+}
+
+// ---------------------------------------------------------------- the run
+
+int BMBildEntwicklungE001::Lauf(const Plan& plan, int zaehler, int shift, CI2Matrix* mosaik, C3I1Matrix* aus8,
+                                C3I2Matrizen* aus16)
+{
+    EntwicklungsProtokoll log(*zeitTabelle);
+    const int max = prm.maximum;
+    if (!mosaik || !mosaik->data || !gruen || !ebenen || !ebenen->planes[0] || !ebenen->planes[1])
+        return 1;
+    const int rows = mosaik->rows, cols = mosaik->columns;
+    if (!GleicheGroesse(*gruen, rows, cols) || ebenen->rows != rows || ebenen->columns != cols || max <= 0)
+        return 1;
+    const std::size_t tabelle = plan.dreiteilig ? 3 * (std::size_t(max) + 1) : std::size_t(max) + 1;
+    if (aus8 && (!aus8->data || aus8->rows != rows || aus8->columns != cols ||
+                 (aus8->farbFormat != 0 && aus8->farbFormat != 1) || lut8.size() != tabelle))
+        return 1;
+    if (aus16 && (!lut16 || aus16->rows != rows || aus16->columns != cols || !aus16->planes[0] ||
+                  !aus16->planes[1] || !aus16->planes[2]))
+        return 1;
+
+    const int g = GruenParitaet(prm.phase);
+    CI2Matrix differenz{rows, cols, ebenen->planes[0]};
+    CI2Matrix detail{rows, cols, ebenen->planes[1]};
+
+    switch (plan.gruen) {
+    case Gruenstufe::Filter:
+        SchachbrettFilter00(*mosaik, *gruen, g);
+        log.Schritt("Gruenfilterung");
+        DifferenzMitOffsetBegrenzt(max, *mosaik, *gruen, differenz, cols);
+        log.Schritt("BildDifferenzVerschoben");
+        break;
+    case Gruenstufe::FilterLutDifferenz:
+        SchachbrettFilter00(*mosaik, *gruen, g);
+        log.Schritt("Gruenfilterung");
+        BildDifferenzMitOffsetLut(max, *mosaik, *gruen, differenz);
+        log.Schritt("BildDifferenzVerschoben");
+        break;
+    case Gruenstufe::Zusammen:
+        SchachbrettTiefpassUndDifferenz(max, *mosaik, *gruen, differenz, g);
+        log.Schritt("SchachbrettFilter00_PlusDifferenz");
+        break;
+    }
+
+    if (zaehler > 0) {
+        switch (plan.schaerfung) {
+        case Schaerfung::Keine:
+            break;
+        case Schaerfung::Einfach:
+        case Schaerfung::EinfachLut:
+            SchachbrettFilter00(differenz, detail, g);
+            log.Schritt("GruenfilterungPlus");
+            (plan.schaerfung == Schaerfung::Einfach ? SkalierteDifferenzAddieren : SkalierteDifferenzAddierenLut)(
+                max, max, detail, *gruen, zaehler, shift);
+            log.Schritt("BildSummeVerschobenPlus");
+            break;
+        case Schaerfung::Schachbrett:
+            SkalierteDifferenzAddierenSchachbrett(max, max, differenz, *gruen, g, zaehler, shift);
+            log.Schritt("SchachbrettFilter00_PlusDifferenzSub");
+            break;
+        case Schaerfung::Filter5x5:
+        case Schaerfung::Filter7x7:
+            (plan.schaerfung == Schaerfung::Filter5x5 ? SchachbrettFilter5x5 : SchachbrettFilter7x7)(differenz, detail,
+                                                                                                    g);
+            log.Schritt("GruenfilterungPlus");
+            SkalierteDifferenzAddieren(max, max, detail, *gruen, zaehler, shift);
+            log.Schritt("BildSummeVerschobenPlus");
+            break;
+        case Schaerfung::Filter5x5Temporaer: {
+            // The detail comes from a 5 x 5 green of its own; the kernel still
+            // takes the difference image of the first stage.
+            const std::size_t n = std::size_t(rows) * std::size_t(cols);
+            GrossPuffer<uint16_t> t1(static_cast<uint16_t*>(GrossAllokieren(n * 2)));
+            GrossPuffer<uint16_t> t2(static_cast<uint16_t*>(GrossAllokieren(n * 2)));
+            if (!t1 || !t2)
+                return 2;
+            CI2Matrix v1{rows, cols, t1.get()}, v2{rows, cols, t2.get()};
+            SchachbrettFilter5x5(*mosaik, v1, g);
+            log.Schritt("SchachbrettFilter5x5_mitZeilenFiltern");
+            DifferenzMitOffsetBegrenzt(max, *mosaik, v1, v2, cols);
+            log.Schritt("BildDifferenzVerschoben");
+            SchachbrettFilter5x5(v2, detail, g);
+            log.Schritt("GruenfilterungPlus");
+            SkalierteDifferenzAddieren(max, max, detail, *gruen, zaehler, shift);
+            log.Schritt("BildSummeVerschobenPlus");
+            break;
+        }
+        }
+    }
+
+    if (aus8)
+        plan.kern8(differenz, *gruen, *aus8, prm.phase, max, plan.dreiteilig ? lut8.data() + max + 1 : lut8.data());
+    else
+        plan.kern16(differenz, *gruen, *aus16, prm.phase, max, lut16);
+    log.Schritt(plan.kernName);
+    return 0;
+}
+
+int BMBildEntwicklungE001::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    Plan p = Plan8(Gruenstufe::Filter, Schaerfung::Keine, SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach);
+    p.dreiteilig = false;
+    return Lauf(p, 0, 0, m, a, nullptr);
+}
+
+int BMBildEntwicklungE002::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Plan8(Gruenstufe::Filter, Schaerfung::Keine, SchachbrettFarbDifferenzInterpolation00RGB8Lut), 0, 0,
+                m, a, nullptr);
+}
+
+int BMBildEntwicklungE003::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Plan8(Gruenstufe::Filter, Schaerfung::Einfach, SchachbrettFarbDifferenzInterpolation00RGB8Lut),
+                verstaerkungZaehler, verstaerkungShift, m, a, nullptr);
+}
+
+int BMBildEntwicklungE003::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf(Plan16(Gruenstufe::Filter, Schaerfung::Einfach, SchachbrettFarbDifferenzInterpolation00RGB16LutV2),
+                verstaerkungZaehler, verstaerkungShift, m, nullptr, a);
+}
+
+int BMBildEntwicklungE003::SetZusatzParameter(SchaerfeFilterPrm* p)
+{
+    verstaerkungZaehler = p->Verstaerkung_Zaehler;
+    verstaerkungShift = p->Verstaerkung_Shift < 0 ? 0 : p->Verstaerkung_Shift;
+    return 1;
+}
+
+int BMBildEntwicklungE003::GetZusatzParameter(SchaerfeFilterPrm* p)
+{
+    p->Verstaerkung_Zaehler = verstaerkungZaehler;
+    p->Verstaerkung_Shift = verstaerkungShift;
+    return 1;
+}
+
+int BMBildEntwicklungE004::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Plan8(Gruenstufe::FilterLutDifferenz, Schaerfung::EinfachLut,
+                      SchachbrettFarbDifferenzInterpolation02RGB8Lut, "SchachbrettFarbDifferenzInterpolation02"),
+                verstaerkungZaehler, verstaerkungShift, m, a, nullptr);
+}
+
+int BMBildEntwicklungE004::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf(Plan16(Gruenstufe::Filter, Schaerfung::Einfach, SchachbrettFarbDifferenzInterpolation00RGB16Lut),
+                verstaerkungZaehler, verstaerkungShift, m, nullptr, a);
+}
+
+int BMBildEntwicklungE005::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Plan8(Gruenstufe::Zusammen, Schaerfung::Einfach, SchachbrettFarbDifferenzInterpolation00RGB8Lut),
+                verstaerkungZaehler, verstaerkungShift, m, a, nullptr);
+}
+
+int BMBildEntwicklungE005::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf(Plan16(Gruenstufe::Zusammen, Schaerfung::Einfach, SchachbrettFarbDifferenzInterpolation00RGB16LutV2),
+                verstaerkungZaehler, verstaerkungShift, m, nullptr, a);
+}
+
+int BMBildEntwicklungE006::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Plan8(Gruenstufe::Zusammen, Schaerfung::Schachbrett, SchachbrettFarbDifferenzInterpolation00RGB8Lut),
+                verstaerkungZaehler, verstaerkungShift, m, a, nullptr);
+}
+
+int BMBildEntwicklungE006::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf(
+        Plan16(Gruenstufe::Zusammen, Schaerfung::Schachbrett, SchachbrettFarbDifferenzInterpolation00RGB16LutV2),
+        verstaerkungZaehler, verstaerkungShift, m, nullptr, a);
+}
+
+BMBildEntwicklungE001::Plan BMBildEntwicklungE007::Modusplan(bool sechzehn) const
+{
+    const Schaerfung s = modus <= 1   ? Schaerfung::Schachbrett
+                         : modus == 2 ? (sechzehn ? Schaerfung::Filter5x5Temporaer : Schaerfung::Filter5x5)
+                                      : Schaerfung::Filter7x7;
+    return sechzehn ? Plan16(Gruenstufe::Zusammen, s, SchachbrettFarbDifferenzInterpolation00RGB16LutV2)
+                    : Plan8(Gruenstufe::Zusammen, s, SchachbrettFarbDifferenzInterpolation00RGB8Lut);
+}
+
+int BMBildEntwicklungE007::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Modusplan(false), verstaerkungZaehler, verstaerkungShift, m, a, nullptr);
+}
+
+int BMBildEntwicklungE007::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf(Modusplan(true), verstaerkungZaehler, verstaerkungShift, m, nullptr, a);
+}
+
+int BMBildEntwicklungE007::SetZusatzParameter(SchaerfeFilterPrm* p)
+{
+    BMBildEntwicklungE003::SetZusatzParameter(p);
+    modus = p->FilterLen <= 0 ? 1 : (p->FilterLen > 3 ? 3 : p->FilterLen);
+    return 1;
+}
+
+int BMBildEntwicklungE007::GetZusatzParameter(SchaerfeFilterPrm* p)
+{
+    BMBildEntwicklungE003::GetZusatzParameter(p);
+    p->FilterLen = modus;
+    return 1;
+}
+
+// ---------------------------------------------------------------- descriptions
+
+int BMBildEntwicklungE001::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE001", "Schachbrettfilter<BM> + SchachbrettFarbDifferenzInterpolation",
+                {kGM, kBMGM, "RGB :  SchachbrettFarbDifferenzInterpolation00( BM_GM, GM,  )"}, n, l, b);
+}
+
+int BMBildEntwicklungE002::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE002", "Schachbrettfilter<BM> + SchachbrettFarbDifferenzInterpolation",
+                {kGM, kBMGM, kRGB01}, n, l, b);
+}
+
+int BMBildEntwicklungE003::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE003", kSchaerfeTitel, {kGM, kBMGM, kZaehler, kGMGM, kSumme, kRGB01}, n, l, b);
+}
+
+int BMBildEntwicklungE004::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE004", kSchaerfeTitel, {kGM, kBMGM, kZaehler, kGMGM, kSumme, kRGB02}, n, l, b);
+}
+
+int BMBildEntwicklungE005::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE005", kSchaerfeTitel, {kGM, kBMGM, kZusammen, kZaehler, kGMGM, kSumme, kRGB02}, n,
+                l, b);
+}
+
+int BMBildEntwicklungE006::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE006", kSchaerfeTitel,
+                {kGM, kBMGM, kZusammen, kZaehler, kGMGM, kSumme, kZusammen, kRGB02}, n, l, b);
+}
+
+int BMBildEntwicklungE007::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungE007", kSchaerfeTitel,
+                {kGM, kBMGM, kZusammen, kZaehler, kGMGM, kSumme, kZusammen, kRGB02}, n, l, b);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "BildEntwicklungProtokoll.h"
+
+#include <memory>
+#include <vector>
+
+struct SchaerfeFilterPrm;
+
+// Full-resolution development by checkerboard colour differences: a green
+// image by checkerboard filter, the difference image mosaic - green +
+// maximum, optionally the green sharpened by its own filtered difference,
+// then a colour-difference kernel writes 8-bit RGB/BGR through the 8-bit
+// table (Entwicklung) or, from E003 on, three 16-bit planes through the
+// 16-bit table (Entwicklung16). White balance and colour matrix are kept
+// for GetParameter only. Green image (record field 0) and plane set (field
+// 1: plane 0 the difference image, plane 1 the detail image) are lent.
+//
+// A run returns 1 after "Start", writing nothing, unless green image, plane
+// set and output have the mosaic's size, the output's format code is 0 or 1
+// and the run's table is there; a kernel would otherwise skip its work on a
+// stale difference image and the run would still report success. E007's
+// 16-bit mode 2 returns 2 when its two temporaries cannot be allocated.
+class BMBildEntwicklungE000 {
+public:
+    BMBildEntwicklungE000();
+    virtual ~BMBildEntwicklungE000();
+    BMBildEntwicklungE000(const BMBildEntwicklungE000&) = delete;
+    BMBildEntwicklungE000& operator=(const BMBildEntwicklungE000&) = delete;
+
+    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    virtual int SetParameter(int* ints, double* doubles) = 0;
+    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    virtual int GetParameter(int* ints, double* doubles) = 0;
+    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    virtual CTimeTable* GetTimeTable();
+    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    virtual int Lut8Berechnung() = 0;
+
+protected:
+    std::unique_ptr<CTimeTable> zeitTabelle;
+};
+
+class BMBildEntwicklungE001 : public BMBildEntwicklungE000 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    // Takes fields 0 to 2, then builds the 8-bit table.
+    int SetBilder(BildEntwicklungBilder* bilder) override;
+    int SetParameter(int* ints, double* doubles) override;
+    int GetBilder(BildEntwicklungBilder* bilder) override;
+    int GetParameter(int* ints, double* doubles) override;
+    int GetParameterAnzahl(int* ints, int* doubles) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    // The plain 8-bit table; 1 without a 16-bit table, 0 and nothing
+    // changed for a maximum of 0 or less.
+    int Lut8Berechnung() override;
+
+    EntwicklungsParameter prm;
+    CI2Matrix* gruen = nullptr;
+    C3I2Matrizen* ebenen = nullptr;
+    uint16_t* lut16 = nullptr;
+    std::vector<uint16_t> lut8;
+
+    enum class Gruenstufe { Filter, FilterLutDifferenz, Zusammen };
+    enum class Schaerfung { Keine, Einfach, EinfachLut, Schachbrett, Filter5x5, Filter7x7, Filter5x5Temporaer };
+    using Kern8 = int (*)(const CI2Matrix&, const CI2Matrix&, C3I1Matrix&, int, int, const uint16_t*);
+    using Kern16 = int (*)(const CI2Matrix&, const CI2Matrix&, C3I2Matrizen&, int, int, const uint16_t*);
+    struct Plan {
+        Gruenstufe gruen = Gruenstufe::Filter;
+        Schaerfung schaerfung = Schaerfung::Keine;
+        Kern8 kern8 = nullptr;
+        Kern16 kern16 = nullptr;
+        const char* kernName = "SchachbrettFarbDifferenzInterpolation00";
+        bool dreiteilig = true; // the 8-bit kernel takes the middle of a three-part table
+    };
+
+protected:
+    int Lauf(const Plan& plan, int zaehler, int shift, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
+};
+
+// The three-part 8-bit table (clamped ends around the plain table).
+class BMBildEntwicklungE002 : public BMBildEntwicklungE001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    int Lut8Berechnung() override;
+};
+
+class BMBildEntwicklungE003 : public BMBildEntwicklungE002 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    virtual int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
+    // Gain numerator = int 1, gain shift = int 2 (below 0 becomes 0); 1.
+    virtual int SetZusatzParameter(SchaerfeFilterPrm* p);
+    virtual int GetZusatzParameter(SchaerfeFilterPrm* p);
+
+    // No sharpening until set.
+    int verstaerkungZaehler = 0;
+    int verstaerkungShift = 0;
+};
+
+class BMBildEntwicklungE004 : public BMBildEntwicklungE003 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungE005 : public BMBildEntwicklungE003 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungE006 : public BMBildEntwicklungE003 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+// Sharpening by mode: 1 as E006, 2 by the 5 x 5 checkerboard filter, 3 by
+// the 7 x 7 one.
+class BMBildEntwicklungE007 : public BMBildEntwicklungE003 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    // Also the mode = int 0, limited to 1 .. 3.
+    int SetZusatzParameter(SchaerfeFilterPrm* p) override;
+    int GetZusatzParameter(SchaerfeFilterPrm* p) override;
+
+    int modus = 1;
+
+protected:
+    Plan Modusplan(bool sechzehn) const;
+};

@@ -1,0 +1,268 @@
+#include "BMBildEntwicklungE000.h"
+#include "SchaerfeFilter000.h"
+
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+using Labels = std::vector<std::string>;
+
+// Caller's images for one mosaic: green image, plane set, outputs, an
+// identity tone table; g = 1, 1, 1 and identity M.
+struct Umgebung {
+    int rows, cols;
+    Image mosaik, gruen;
+    std::vector<uint16_t> ebene[3], aus16[3], lut16;
+    C3I2Matrizen ebenen, rgb16;
+    std::vector<uint8_t> bytes;
+    C3I1Matrix rgb;
+    int ints[6] = {0, 0x3fff, 0, 0, 0, 0};
+    double doubles[12] = {1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+    Umgebung(std::vector<uint16_t> m, int r, int c, int phase) : rows(r), cols(c), mosaik(r, c), gruen(r, c)
+    {
+        mosaik.samples = std::move(m);
+        for (int k = 0; k < 3; ++k) {
+            ebene[k].assign(std::size_t(r) * c, 0);
+            aus16[k].assign(std::size_t(r) * c, 0xeeee);
+            ebenen.planes[k] = ebene[k].data();
+            rgb16.planes[k] = aus16[k].data();
+        }
+        ebenen.rows = rgb16.rows = r;
+        ebenen.columns = rgb16.columns = c;
+        bytes.assign(std::size_t(r) * c * 3, 0xee);
+        rgb.rows = r;
+        rgb.columns = c;
+        rgb.data = bytes.data();
+        for (int i = 0; i <= 0x3fff; ++i)
+            lut16.push_back(uint16_t(i));
+        ints[2] = phase;
+    }
+    void Einrichten(BMBildEntwicklungE001& p)
+    {
+        p.SetParameter(ints, doubles);
+        BildEntwicklungBilder b;
+        CI2Matrix* g = new CI2Matrix(gruen.view());
+        gruenView.reset(g);
+        b.arbeitsbild = g;
+        b.ebenen = &ebenen;
+        b.lut16 = lut16.data();
+        p.SetBilder(&b);
+    }
+    std::unique_ptr<CI2Matrix> gruenView;
+    CI2Matrix m() { return mosaik.view(); }
+};
+
+std::vector<uint16_t> Szene(int rows, int cols, int phase)
+{
+    static const auto scene = fixtures::MakeColourScene(64, 80);
+    EXPECT_EQ(rows, 64);
+    EXPECT_EQ(cols, 80);
+    return fixtures::BayerMosaic(scene, phase);
+}
+
+SchaerfeFilterPrm Schaerfe(int modus, int zaehler, int shift)
+{
+    SchaerfeFilterPrm s;
+    s.FilterLen = modus;
+    s.Verstaerkung_Zaehler = zaehler;
+    s.Verstaerkung_Shift = shift;
+    return s;
+}
+
+} // namespace
+
+TEST(BMBildEntwicklungE, ThreePartTableClampsAtItsEnds)
+{
+    Umgebung u(std::vector<uint16_t>(64 * 80, 0), 64, 80, 0);
+    BMBildEntwicklungE002 p;
+    u.Einrichten(p);
+    ASSERT_EQ(p.lut8.size(), 3u * 0x4000);
+    EXPECT_EQ(p.lut8[0], 0);
+    EXPECT_EQ(p.lut8[0x3fff], 0);
+    EXPECT_EQ(p.lut8[0x4000 + 0x2000], 128);
+    EXPECT_EQ(p.lut8[2 * 0x4000], 255);
+    EXPECT_EQ(p.lut8.back(), 255);
+    BMBildEntwicklungE001 e1;
+    e1.SetParameter(u.ints, u.doubles);
+    EXPECT_EQ(e1.Lut8Berechnung(), 1) << "no 16-bit table";
+}
+
+TEST(BMBildEntwicklungE, EachVariantLogsItsStagesWithAndWithoutSharpening)
+{
+    const std::string k00 = "SchachbrettFarbDifferenzInterpolation00", k02 = "SchachbrettFarbDifferenzInterpolation02";
+    const Labels plain = {"Start", "Gruenfilterung", "BildDifferenzVerschoben"};
+    const Labels sharpen = {"GruenfilterungPlus", "BildSummeVerschobenPlus"};
+    auto cat = [](Labels a, const Labels& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        std::string name;
+        std::function<std::unique_ptr<BMBildEntwicklungE001>()> make;
+        int modus;
+        bool sechzehn;
+        Labels ohne, mit;
+    };
+    const Labels zus = {"Start", "SchachbrettFilter00_PlusDifferenz"};
+    const Labels sub = {"SchachbrettFilter00_PlusDifferenzSub"};
+    auto e = [](auto t) { return [] { return std::unique_ptr<BMBildEntwicklungE001>(new decltype(t)); }; };
+    const std::vector<Case> cases = {
+        {"E001", e(BMBildEntwicklungE001{}), 1, false, cat(plain, {k00}), cat(plain, {k00})},
+        {"E002", e(BMBildEntwicklungE002{}), 1, false, cat(plain, {k00}), cat(plain, {k00})},
+        {"E003", e(BMBildEntwicklungE003{}), 1, false, cat(plain, {k00}), cat(cat(plain, sharpen), {k00})},
+        {"E003/16", e(BMBildEntwicklungE003{}), 1, true, cat(plain, {k00}), cat(cat(plain, sharpen), {k00})},
+        {"E004", e(BMBildEntwicklungE004{}), 1, false, cat(plain, {k02}), cat(cat(plain, sharpen), {k02})},
+        {"E004/16", e(BMBildEntwicklungE004{}), 1, true, cat(plain, {k00}), cat(cat(plain, sharpen), {k00})},
+        {"E005", e(BMBildEntwicklungE005{}), 1, false, cat(zus, {k00}), cat(cat(zus, sharpen), {k00})},
+        {"E006", e(BMBildEntwicklungE006{}), 1, true, cat(zus, {k00}), cat(cat(zus, sub), {k00})},
+        {"E007 mode 1", e(BMBildEntwicklungE007{}), 1, false, cat(zus, {k00}), cat(cat(zus, sub), {k00})},
+        {"E007 mode 2", e(BMBildEntwicklungE007{}), 2, false, cat(zus, {k00}), cat(cat(zus, sharpen), {k00})},
+        {"E007 mode 3/16", e(BMBildEntwicklungE007{}), 3, true, cat(zus, {k00}), cat(cat(zus, sharpen), {k00})},
+        {"E007 mode 2/16", e(BMBildEntwicklungE007{}), 2, true, cat(zus, {k00}),
+         cat(cat(zus, {"SchachbrettFilter5x5_mitZeilenFiltern", "BildDifferenzVerschoben"}), cat(sharpen, {k00}))},
+    };
+    for (const auto& c : cases)
+        for (int zaehler : {0, 3}) {
+            Umgebung u(Szene(64, 80, 1), 64, 80, 1);
+            auto p = c.make();
+            u.Einrichten(*p);
+            if (auto* e3 = dynamic_cast<BMBildEntwicklungE003*>(p.get())) {
+                SchaerfeFilterPrm s = Schaerfe(c.modus, zaehler, 2);
+                EXPECT_EQ(e3->SetZusatzParameter(&s), 1);
+            }
+            CI2Matrix m = u.m();
+            int r;
+            if (c.sechzehn)
+                r = dynamic_cast<BMBildEntwicklungE003&>(*p).Entwicklung16(&m, &u.rgb16);
+            else
+                r = p->Entwicklung(&m, &u.rgb);
+            EXPECT_EQ(r, 0) << c.name;
+            EXPECT_EQ(testsupport::Labels(*p->GetTimeTable()), zaehler ? c.mit : c.ohne) << c.name << " " << zaehler;
+            if (c.sechzehn)
+                EXPECT_NE(u.aus16[0][100], 0xeeee) << c.name;
+            else
+                EXPECT_NE(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xee)) << c.name;
+        }
+}
+
+TEST(BMBildEntwicklungE, DevelopsTheSceneAndIgnoresWhiteBalanceAndMatrix)
+{
+    for (int phase : {0, 3}) {
+        auto lauf = [&](BMBildEntwicklungE001& p, int format, int usePhase, bool anders) {
+            Umgebung u(Szene(64, 80, phase), 64, 80, usePhase);
+            u.rgb.farbFormat = format;
+            if (anders) {
+                u.doubles[0] = 2.5;
+                u.doubles[4] = 0.3;
+            }
+            u.Einrichten(p);
+            CI2Matrix m = u.m();
+            EXPECT_EQ(p.Entwicklung(&m, &u.rgb), 0);
+            return u.bytes;
+        };
+        BMBildEntwicklungE001 e1;
+        BMBildEntwicklungE002 e2;
+        BMBildEntwicklungE005 e5;
+        const auto a = lauf(e2, 0, phase, false);
+        static const auto scene = fixtures::MakeColourScene(64, 80);
+        EXPECT_GT(fixtures::Psnr8(scene, a.data(), 6, 4), 22.0) << phase;
+        EXPECT_LT(fixtures::Psnr8(scene, lauf(e2, 0, phase ^ 1, false).data(), 6, 4), 22.0) << phase;
+        // The plain and the three-part table give the same bytes; the
+        // one-pass green and difference equal the two separate stages.
+        EXPECT_EQ(lauf(e1, 0, phase, false), a);
+        EXPECT_EQ(lauf(e5, 0, phase, false), a);
+        EXPECT_EQ(lauf(e2, 0, phase, true), a);
+        const auto bgr = lauf(e2, 1, phase, false);
+        for (std::size_t i = 0; i < a.size(); i += 3) {
+            ASSERT_EQ(bgr[i], a[i + 2]);
+            ASSERT_EQ(bgr[i + 1], a[i + 1]);
+            ASSERT_EQ(bgr[i + 2], a[i]);
+        }
+    }
+}
+
+TEST(BMBildEntwicklungE, RefusesMismatchedImagesBeforeWriting)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Umgebung&)> verderben;
+    };
+    const Case cases[] = {
+        {"green smaller", [](Umgebung& u) { u.gruenView->rows = 62; }},
+        {"planes narrower", [](Umgebung& u) { u.ebenen.columns = 78; }},
+        {"output smaller", [](Umgebung& u) { u.rgb.rows = u.rgb16.rows = 62; }},
+        {"format 11", [](Umgebung& u) { u.rgb.farbFormat = 11; }},
+    };
+    for (const auto& c : cases) {
+        Umgebung u(Szene(64, 80, 0), 64, 80, 0);
+        BMBildEntwicklungE007 p;
+        u.Einrichten(p);
+        c.verderben(u);
+        CI2Matrix m = u.m();
+        EXPECT_EQ(p.Entwicklung(&m, &u.rgb), 1) << c.what;
+        EXPECT_EQ(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xee)) << c.what;
+        EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"}) << c.what;
+        if (std::string(c.what) != "format 11") {
+            EXPECT_EQ(p.Entwicklung16(&m, &u.rgb16), 1) << c.what;
+            EXPECT_EQ(u.aus16[1], std::vector<uint16_t>(u.aus16[1].size(), 0xeeee)) << c.what;
+        }
+    }
+}
+
+TEST(BMBildEntwicklungE, SettingsAreStoredWithinTheirRanges)
+{
+    BMBildEntwicklungE007 p;
+    SchaerfeFilterPrm s = Schaerfe(0, 5, -3);
+    s.Entsaettigung_Zaehler = 42;
+    EXPECT_EQ(p.SetZusatzParameter(&s), 1);
+    SchaerfeFilterPrm back = Schaerfe(9, 9, 9);
+    back.Entsaettigung_Zaehler = 7;
+    EXPECT_EQ(p.GetZusatzParameter(&back), 1);
+    EXPECT_EQ(back.FilterLen, 1);
+    EXPECT_EQ(back.Verstaerkung_Zaehler, 5);
+    EXPECT_EQ(back.Verstaerkung_Shift, 0);
+    EXPECT_EQ(back.Entsaettigung_Zaehler, 7) << "only ints 0 to 2 are the family's";
+    s.FilterLen = 7;
+    p.SetZusatzParameter(&s);
+    p.GetZusatzParameter(&back);
+    EXPECT_EQ(back.FilterLen, 3);
+
+    int ints[6] = {5, 4095, 2, 9, 9, 9};
+    double d[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    p.SetParameter(ints, d);
+    int bi[6] = {};
+    double bd[12] = {};
+    p.GetParameter(bi, bd);
+    EXPECT_EQ(std::vector<int>(bi, bi + 3), std::vector<int>(ints, ints + 3));
+    EXPECT_EQ(bi[3], 0) << "E001 to E007 return ints 0 to 2 only";
+    EXPECT_EQ(std::vector<double>(bd, bd + 12), std::vector<double>(d, d + 12));
+}
+
+TEST(BMBildEntwicklungE, DescriptionsNameTheirStages)
+{
+    char buf[2000];
+    int length = 0;
+    BMBildEntwicklungE006 p;
+    ASSERT_EQ(p.Beschreibung(sizeof buf, &length, buf), 0);
+    const std::string t(buf);
+    EXPECT_EQ(t.substr(0, 24), "BMBildEntwicklungE006::\n");
+    EXPECT_NE(t.find("BM_GM = BM-GM + GwMax   : BildDifferenzVerschoben\nzusammengefasst\n"), std::string::npos);
+    EXPECT_NE(t.find(">>Verstaerkungshift\nzusammengefasst\nRGB :  SchachbrettFarbDifferenzInterpolation02"),
+              std::string::npos);
+    BMBildEntwicklungE001 e1;
+    e1.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_NE(std::string(buf).find("RGB :  SchachbrettFarbDifferenzInterpolation00( BM_GM, GM,  )\n"),
+              std::string::npos);
+}
