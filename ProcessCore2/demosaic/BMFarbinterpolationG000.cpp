@@ -32,9 +32,15 @@ CI2Matrix Zeilen(const CI2Matrix& m, int first, int end)
     return CI2Matrix{end - first, m.columns, m.data + std::size_t(first) * std::size_t(m.columns)};
 }
 
-void Baender(int rows, const std::function<void(int first, int end)>& body)
+int BandHoehe(int columns)
 {
-    const int code = BandRunner{rows, kBand, 0}.Run([&](int first, int end) {
+    const int n = kBandPixel / std::max(columns, 1) + 1;
+    return std::max(kBand, n + (n & 1));
+}
+
+void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)>& body)
+{
+    const int code = BandRunner{bild.rows, BandHoehe(bild.columns), 0}.Run([&](int first, int end) {
         body(first, end);
         return 0;
     });
@@ -75,7 +81,7 @@ int GruenFlag(int phase)
 // band starts on an even row, so their row-parity rules hold in it.
 void GruenDifferenzInBaendern(int g, int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& out)
 {
-    Baender(a.rows, [&](int first, int end) {
+    Baender(a, [&](int first, int end) {
         const CI2Matrix va = Zeilen(a, first, end), vb = Zeilen(b, first, end);
         CI2Matrix vo = Zeilen(out, first, end);
         BMGruenDifferenz(g, offset, &va, &vb, &vo);
@@ -90,7 +96,7 @@ void SchaerfungInBaendern(const CI2Matrix& in, CI2Matrix& out, int max)
     if (in.rows != out.rows || in.columns != out.columns || !in.data || !out.data)
         return;
     const std::size_t cols = std::size_t(in.columns);
-    Baender(in.rows, [&](int first, int end) {
+    Baender(in, [&](int first, int end) {
         const int a = std::max(first - 1, 0), b = std::min(end + 1, in.rows);
         std::vector<uint16_t> puffer(std::size_t(b - a) * cols);
         const CI2Matrix vin = Zeilen(in, a, b);
@@ -187,7 +193,7 @@ int BMFarbinterpolationG001::FarbdifferenzInFarbzeile(int phase, const CI2Matrix
     const int p = phase & 3, c = p & 1, r = p >> 1;
     const int n = bayer->columns;
     const std::size_t cols = std::size_t(n);
-    Baender(bayer->rows, [&](int first, int end) {
+    Baender(*bayer, [&](int first, int end) {
         for (int y = first + ((first ^ r) & 1); y < end; y += 2) {
             const uint16_t* b = bayer->data + std::size_t(y) * cols;
             const uint16_t* g = green->data + std::size_t(y) * cols;
@@ -216,7 +222,7 @@ int BMFarbinterpolationG001::FarbdifferenzInGruenzeile(int phase, CI2Matrix* dif
     const int rows = difference->rows;
     const std::size_t cols = std::size_t(difference->columns);
     int16_t* d = difference->SignedData();
-    Baender(rows, [&](int first, int end) {
+    Baender(*difference, [&](int first, int end) {
         for (int y = first + ((first ^ r ^ 1) & 1); y < end; y += 2) {
             int16_t* o = d + std::size_t(y) * cols;
             const bool oben = y > 0, unten = y + 1 < rows;
@@ -239,7 +245,7 @@ int BMFarbinterpolationG001::FarbRekonstruktion(const CI2Matrix* green, CI2Matri
         return 0;
     const std::size_t cols = std::size_t(green->columns);
     const int lo = GwMin, hi = GwMax;
-    Baender(green->rows, [&](int first, int end) {
+    Baender(*green, [&](int first, int end) {
         const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
         const uint16_t* g = green->data;
         int16_t* d = plane->SignedData();
@@ -385,7 +391,7 @@ int BMFarbinterpolationG003::RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* gr
     if (!GleichGross(green, red, blue, detail))
         return 0;
     const std::size_t cols = std::size_t(green->columns);
-    Baender(green->rows, [&](int first, int end) {
+    Baender(*green, [&](int first, int end) {
         const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
         uint16_t* R = red->data;
         uint16_t* G = green->data;
@@ -456,7 +462,7 @@ int BMFarbinterpolationG004::RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Mat
     if (!GleichGross(green, red, blue, blue))
         return 0;
     const std::size_t cols = std::size_t(green->columns);
-    Baender(green->rows, [&](int first, int end) {
+    Baender(*green, [&](int first, int end) {
         const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
         uint16_t* R = red->data;
         uint16_t* G = green->data;
@@ -496,7 +502,7 @@ int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer
         SchrittProtokoll("G-Gruen-Mittelungen");
         // The desaturation writes the colour sites only; the green sites of
         // W1 keep their zero.
-        Baender(bayer->rows, [&](int first, int end) {
+        Baender(*bayer, [&](int first, int end) {
             const CI2Matrix a = Zeilen(*red, first, end), b = Zeilen(**w2, first, end);
             CI2Matrix o = Zeilen(**w1, first, end);
             BMGruenDifferenz1(g, GwMax, &a, &b, &o);

@@ -112,9 +112,13 @@ public:
 // Pieces shared with the iterative feedback family.
 namespace schachbrettlauf {
 
-// Rows per band of the pointwise passes; even, so that every band starts
-// on the mosaic's phase and row-parity kernels can run on band views.
+// Rows per band of the passes: at least kBand and enough for about
+// kBandPixel samples, so that small images run as one band without waking
+// the thread team; always even, so that every band starts on the mosaic's
+// phase and row-parity kernels can run on band views.
 constexpr int kBand = 64;
+constexpr int kBandPixel = 1 << 14;
+int BandHoehe(int columns);
 
 // True when the mosaic and all planes are present and of the mosaic's size.
 bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c);
@@ -122,9 +126,9 @@ bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b,
 // Rows first .. end - 1 of m as a record of their own.
 CI2Matrix Zeilen(const CI2Matrix& m, int first, int end);
 
-// Runs body over row bands of kBand rows on all cores; rethrows an int code
-// a band ended with (an allocation failure as 2).
-void Baender(int rows, const std::function<void(int first, int end)>& body);
+// Runs body over the row bands of an image on all cores; rethrows an int
+// code a band ended with (an allocation failure as 2).
+void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)>& body);
 
 // A zeroed work image owned for the duration of a run, so that what a
 // refusing kernel leaves behind is the same on every run; throws 2 when it
