@@ -1,6 +1,7 @@
 #include "BMBildEntwicklungE000.h"
 
 #include "Algorithmenbeschreibung.h"
+#include "BayerFarbebenen.h"
 #include "GrossePuffer.h"
 #include "SchachbrettFarbDifferenz.h"
 #include "SchachbrettKernel.h"
@@ -385,3 +386,206 @@ int BMBildEntwicklungE007::Beschreibung(int n, int* l, char* b)
     return Text("BMBildEntwicklungE007", kSchaerfeTitel,
                 {kGM, kBMGM, kZusammen, kZaehler, kGMGM, kSumme, kZusammen, kRGB02}, n, l, b);
 }
+
+// ---------------------------------------------------------------- E008 to E011
+
+int BMBildEntwicklungE008::SetParameter(int* ints, double* doubles)
+{
+    BMBildEntwicklungE001::SetParameter(ints, doubles);
+    schritte[0] = ints[4];
+    schritte[1] = ints[5];
+    return 0;
+}
+
+int BMBildEntwicklungE008::GetParameter(int* ints, double* doubles)
+{
+    BMBildEntwicklungE001::GetParameter(ints, doubles);
+    ints[4] = schritte[0];
+    ints[5] = schritte[1];
+    return 0;
+}
+
+int BMBildEntwicklungE008::Vorverarbeitung(CI2Matrix* mosaik)
+{
+    schrittZaehler = 0;
+    zeitTabelle->Reset();
+    zeitTabelle->AddEntry(schrittZaehler++, "Start");
+    const int max = prm.maximum;
+    if (!mosaik || !mosaik->data || !gruen || !ebenen || !ebenen->planes[0] || !ebenen->planes[1] || max <= 0)
+        return 1;
+    const int rows = mosaik->rows, cols = mosaik->columns;
+    if (!GleicheGroesse(*gruen, rows, cols) || ebenen->rows != rows || ebenen->columns != cols)
+        return 1;
+    const int g = GruenParitaet(prm.phase);
+    CI2Matrix differenz{rows, cols, ebenen->planes[0]};
+    CI2Matrix detail{rows, cols, ebenen->planes[1]};
+    if (verstaerkungZaehler > 0 && modus >= 2) {
+        SchachbrettFilter3x3(*mosaik, detail, g);
+        (modus == 2 ? GaussFilterSchachbrett1 : GaussFilterSchachbrett)(detail, *gruen);
+        BildDifferenzMitOffsetLut(max, *mosaik, *gruen, differenz);
+    } else {
+        SchachbrettTiefpassUndDifferenz(max, *mosaik, *gruen, differenz, g);
+    }
+    zeitTabelle->AddEntry(schrittZaehler++, "Gruenfilterung");
+    if (verstaerkungZaehler > 0) {
+        SchachbrettFilter3x3(differenz, detail, g);
+        zeitTabelle->AddEntry(schrittZaehler++, "GruenfilterungPlus");
+        SkalierteDifferenzAddierenLut(max, max, detail, *gruen, verstaerkungZaehler, verstaerkungShift);
+        zeitTabelle->AddEntry(schrittZaehler++, "BildSummeVerschobenPlus");
+    }
+    return 0;
+}
+
+int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, const char* name, const Kern& kern)
+{
+    if (!passt) {
+        zeitTabelle->Reset();
+        zeitTabelle->AddEntry(0, "Start");
+        return 1;
+    }
+    if (Vorverarbeitung(mosaik) != 0)
+        return 1;
+    const int rows = mosaik->rows, cols = mosaik->columns;
+    kern(CI2Matrix{rows, cols, ebenen->planes[0]}, *gruen);
+    zeitTabelle->AddEntry(schrittZaehler++, name);
+    return 0;
+}
+
+int BMBildEntwicklungE008::Lauf8(CI2Matrix* mosaik, C3I1Matrix* a, const char* name, const Kern& kern)
+{
+    const int max = prm.maximum;
+    const bool passt = mosaik && a && a->data && a->rows == mosaik->rows && a->columns == mosaik->columns &&
+                       (a->farbFormat == 0 || a->farbFormat == 1) && max > 0 &&
+                       lut8.size() == 3 * (std::size_t(max) + 1);
+    return Abschluss(mosaik, passt, name, kern);
+}
+
+int BMBildEntwicklungE008::Lauf16(CI2Matrix* mosaik, C3I2Matrizen* a, const char* name, const Kern& kern)
+{
+    const bool passt = mosaik && a && lut16 && a->rows == mosaik->rows && a->columns == mosaik->columns &&
+                       a->planes[0] && a->planes[1] && a->planes[2];
+    return Abschluss(mosaik, passt, name, kern);
+}
+
+namespace {
+constexpr const char* k00 = "SchachbrettFarbDifferenzInterpolation00";
+constexpr const char* k02 = "SchachbrettFarbDifferenzInterpolation02";
+constexpr const char* k03 = "SchachbrettFarbDifferenzInterpolation03";
+constexpr const char* k03Plus = "SchachbrettFarbDifferenzInterpolation03Plus";
+constexpr const char* k03aPlus = "SchachbrettFarbDifferenzInterpolation03aPlus";
+bool Teil2(int phase) { return phase == 0 || phase == 3; }
+} // namespace
+
+int BMBildEntwicklungE008::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte());
+    });
+}
+
+int BMBildEntwicklungE008::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16);
+    });
+}
+
+int BMBildEntwicklungE008::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
+                                                            schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE008::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0],
+                                                           schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE009::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
+                                                             schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE009::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0],
+                                                            schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE010::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k03, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2
+                          : SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1)(d, g, *a, prm.phase, prm.maximum,
+                                                                                 Mitte());
+    });
+}
+
+int BMBildEntwicklungE010::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf16(m, a, k03aPlus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2
+                          : SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1)(
+            d, g, *a, prm.phase, prm.maximum, lut16, schritte[0], schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE010::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2
+                          : SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1)(
+            d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0], schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE011::SetParameter(int* ints, double* doubles)
+{
+    BMBildEntwicklungE008::SetParameter(ints, doubles);
+    double gmax = prm.GMax();
+    if (!(gmax > 0))
+        gmax = 1.0;
+    for (int i = 0; i < 3; ++i)
+        grenzen[i] = static_cast<int>(double(prm.maximum) * prm.g[i] * (1.0 / gmax));
+    // prm.e is M with column i scaled by gmax / g_i for every g_i above 0.
+    koeffizienten.InitMitKanalgrenzen(prm.schwarz, grenzen, prm.e.data.data());
+    return 0;
+}
+
+int BMBildEntwicklungE011::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
+{
+    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
+                                                             schritte[1]);
+    });
+}
+
+int BMBildEntwicklungE011::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf8(m, a, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        // The plain table: the matrix result is clamped before the look-up.
+        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2
+                          : SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1)(
+            d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0], schritte[1], koeffizienten);
+    });
+}
+
+int BMBildEntwicklungE008::Name(const char* klasse, int n, int* l, char* b)
+{
+    return Text(klasse, "Schachbrettinterpolation", {kGM, kBMGM, kZaehler, kGMGM, kSumme, kRGB02}, n, l, b);
+}
+
+int BMBildEntwicklungE008::Beschreibung(int n, int* l, char* b) { return Name("BMBildEntwicklungE008", n, l, b); }
+int BMBildEntwicklungE009::Beschreibung(int n, int* l, char* b) { return Name("BMBildEntwicklungE009", n, l, b); }
+int BMBildEntwicklungE010::Beschreibung(int n, int* l, char* b) { return Name("BMBildEntwicklungE010", n, l, b); }
+int BMBildEntwicklungE011::Beschreibung(int n, int* l, char* b) { return Name("BMBildEntwicklungE011", n, l, b); }

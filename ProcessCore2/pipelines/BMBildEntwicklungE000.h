@@ -1,6 +1,9 @@
 #pragma once
 
 #include "BildEntwicklungProtokoll.h"
+#include "FarbtransformationsKoeffizienten000.h"
+
+#include <functional>
 
 #include <memory>
 #include <vector>
@@ -137,4 +140,62 @@ public:
 
 protected:
     Plan Modusplan(bool sechzehn) const;
+};
+
+// The green and difference stages in one shared operation that every run
+// calls first, and an alternative pair of runs whose kernels write only the
+// band the step pair (ints 4 and 5) leaves.
+class BMBildEntwicklungE008 : public BMBildEntwicklungE007 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int SetParameter(int* ints, double* doubles) override;
+    int GetParameter(int* ints, double* doubles) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    // Empties the log and fills green, difference and detail images; 1
+    // after "Start" when green image or plane set differ from the mosaic.
+    virtual int Vorverarbeitung(CI2Matrix* mosaik);
+    virtual int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
+    virtual int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe);
+
+    int schrittZaehler = 0;
+    int schritte[2] = {0, 0};
+
+protected:
+    using Kern = std::function<void(const CI2Matrix& differenz, const CI2Matrix& gruen)>;
+    int Lauf8(CI2Matrix* mosaik, C3I1Matrix* ausgabe, const char* name, const Kern& kern);
+    int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe, const char* name, const Kern& kern);
+    int Abschluss(CI2Matrix* mosaik, bool passt, const char* name, const Kern& kern);
+    const uint16_t* Mitte() const { return lut8.data() + prm.maximum + 1; }
+    int Name(const char* klasse, int bufferSize, int* length, char* buffer);
+};
+
+class BMBildEntwicklungE009 : public BMBildEntwicklungE008 {
+public:
+    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+// Kernels split by phase: Teil2 where the top-left site is a colour site.
+class BMBildEntwicklungE010 : public BMBildEntwicklungE008 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+// E010 whose alternative 8-bit run mixes the colours by the white balance
+// folded into M, with channel limits, in fixed point (a largest white-balance
+// value of 0 or less counts as 1).
+class BMBildEntwicklungE011 : public BMBildEntwicklungE010 {
+public:
+    int SetParameter(int* ints, double* doubles) override;
+    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    FarbtransformationsKoeffizienten000 koeffizienten;
+    int grenzen[3] = {0, 0, 0};
 };

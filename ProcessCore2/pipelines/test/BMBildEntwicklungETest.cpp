@@ -1,4 +1,5 @@
 #include "BMBildEntwicklungE000.h"
+#include "SchachbrettFarbDifferenz.h"
 #include "SchaerfeFilter000.h"
 
 #include "SyntheticFrames.h"
@@ -265,4 +266,141 @@ TEST(BMBildEntwicklungE, DescriptionsNameTheirStages)
     e1.Beschreibung(sizeof buf, &length, buf);
     EXPECT_NE(std::string(buf).find("RGB :  SchachbrettFarbDifferenzInterpolation00( BM_GM, GM,  )\n"),
               std::string::npos);
+}
+
+namespace {
+
+struct Alternativ {
+    std::string name;
+    std::function<std::unique_ptr<BMBildEntwicklungE008>()> make;
+    // Labels of Entwicklung, Entwicklung16, Entwicklung16Alternativ, EntwicklungAlternativ.
+    std::vector<std::string> kern;
+};
+
+std::vector<Alternativ> Spaete()
+{
+    const std::string k00 = "SchachbrettFarbDifferenzInterpolation00", k02 = "SchachbrettFarbDifferenzInterpolation02",
+                      k03 = "SchachbrettFarbDifferenzInterpolation03";
+    return {{"E008", [] { return std::make_unique<BMBildEntwicklungE008>(); }, {k02, k00, k00, k02}},
+            {"E009", [] { return std::make_unique<BMBildEntwicklungE009>(); }, {k02, k00, k00, k02}},
+            {"E010", [] { return std::make_unique<BMBildEntwicklungE010>(); }, {k03, k00, k03 + "aPlus", k03 + "Plus"}},
+            {"E011", [] { return std::make_unique<BMBildEntwicklungE011>(); }, {k03, k00, k00, k03 + "Plus"}}};
+}
+
+int Laufe(BMBildEntwicklungE008& p, int run, Umgebung& u)
+{
+    CI2Matrix m = u.m();
+    switch (run) {
+    case 0:
+        return p.Entwicklung(&m, &u.rgb);
+    case 1:
+        return p.Entwicklung16(&m, &u.rgb16);
+    case 2:
+        return p.Entwicklung16Alternativ(&m, &u.rgb16);
+    default:
+        return p.EntwicklungAlternativ(&m, &u.rgb);
+    }
+}
+
+} // namespace
+
+TEST(BMBildEntwicklungE, SharedFirstStagesThenEachRunsKernel)
+{
+    for (const auto& c : Spaete())
+        for (int run = 0; run < 4; ++run)
+            for (auto [modus, zaehler] : {std::pair{1, 0}, {1, 2}, {2, 2}, {3, 2}}) {
+                Umgebung u(Szene(64, 80, 2), 64, 80, 2);
+                auto p = c.make();
+                u.Einrichten(*p);
+                SchaerfeFilterPrm s = Schaerfe(modus, zaehler, 1);
+                p->SetZusatzParameter(&s);
+                ASSERT_EQ(Laufe(*p, run, u), 0) << c.name << " run " << run;
+                Labels erwartet = {"Start", "Gruenfilterung"};
+                if (zaehler > 0)
+                    erwartet.insert(erwartet.end(), {"GruenfilterungPlus", "BildSummeVerschobenPlus"});
+                erwartet.push_back(c.kern[std::size_t(run)]);
+                EXPECT_EQ(testsupport::Labels(*p->GetTimeTable()), erwartet) << c.name << " run " << run;
+                std::vector<int> ids;
+                for (int i = 0; i < int(erwartet.size()); ++i)
+                    ids.push_back(i);
+                EXPECT_EQ(testsupport::Ids(*p->GetTimeTable()), ids);
+            }
+}
+
+// The output equals the kernel the run and phase call for, applied to the
+// green and difference images the run leaves in the caller's images.
+TEST(BMBildEntwicklungE, SplitKernelsFollowThePhase)
+{
+    for (int phase = 0; phase < 4; ++phase) {
+        Umgebung u(Szene(64, 80, phase), 64, 80, phase);
+        u.ints[4] = 6;
+        u.ints[5] = 10;
+        u.doubles[1] = 1.5;
+        BMBildEntwicklungE011 p;
+        u.Einrichten(p);
+        const bool teil2 = phase == 0 || phase == 3;
+        CI2Matrix d{64, 80, u.ebene[0].data()}, g = u.gruen.view();
+        const uint16_t* mitte = p.lut8.data() + 0x4000;
+
+        ASSERT_EQ(Laufe(p, 0, u), 0);
+        std::vector<uint8_t> direkt(u.bytes.size(), 0xee);
+        C3I1Matrix o = u.rgb;
+        o.data = direkt.data();
+        (teil2 ? SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2 : SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1)(
+            d, g, o, phase, 0x3fff, mitte);
+        EXPECT_EQ(u.bytes, direkt) << phase;
+
+        u.bytes.assign(u.bytes.size(), 0xee);
+        direkt.assign(direkt.size(), 0xee);
+        ASSERT_EQ(Laufe(p, 3, u), 0);
+        (teil2 ? SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2
+               : SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1)(d, g, o, phase, 0x3fff, mitte, 6, 10,
+                                                                              p.koeffizienten);
+        EXPECT_EQ(u.bytes, direkt) << phase;
+        EXPECT_EQ(u.bytes[0], 0xee) << "rows above the band stay untouched";
+    }
+}
+
+TEST(BMBildEntwicklungE, E011FoldsTheWhiteBalanceIntoItsCoefficients)
+{
+    BMBildEntwicklungE011 p;
+    int ints[6] = {0, 0x3fff, 0, 77, 4, 8};
+    double d[12] = {1, 2, 4, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    p.SetParameter(ints, d);
+    EXPECT_EQ(p.grenzen[0], 0x3fff / 4);
+    EXPECT_EQ(p.grenzen[1], 0x3fff / 2);
+    EXPECT_EQ(p.grenzen[2], 0x3fff);
+    EXPECT_EQ(p.koeffizienten.koeffizienten[0], 4 * 1024);
+    EXPECT_EQ(p.koeffizienten.koeffizienten[4], 2 * 1024);
+    EXPECT_EQ(p.koeffizienten.koeffizienten[8], 1024);
+    EXPECT_EQ(p.koeffizienten.koeffizienten[1], 0);
+    int back[6] = {-1, -1, -1, -1, -1, -1};
+    double db[12] = {};
+    p.GetParameter(back, db);
+    EXPECT_EQ(back[4], 4);
+    EXPECT_EQ(back[5], 8);
+    EXPECT_EQ(back[3], -1) << "int 3 is not the family's";
+    EXPECT_EQ(db[3], 1.0) << "M comes back unfolded";
+
+    // No usable white balance: every weight stays 1, no division by zero.
+    double z[12] = {0, -1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    p.SetParameter(ints, z);
+    EXPECT_EQ(p.grenzen[1], -0x3fff);
+    EXPECT_EQ(p.koeffizienten.koeffizienten[4], 1024) << "the matrix as set";
+}
+
+TEST(BMBildEntwicklungE, LateVariantsRefuseMismatchedOutputs)
+{
+    Umgebung u(Szene(64, 80, 0), 64, 80, 0);
+    BMBildEntwicklungE010 p;
+    u.Einrichten(p);
+    u.rgb.columns = 78;
+    u.rgb16.rows = 62;
+    for (int run = 0; run < 4; ++run) {
+        EXPECT_EQ(Laufe(p, run, u), 1) << run;
+        EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
+    }
+    EXPECT_EQ(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xee));
+    EXPECT_EQ(u.aus16[0], std::vector<uint16_t>(u.aus16[0].size(), 0xeeee));
+    EXPECT_EQ(u.ebene[0], std::vector<uint16_t>(u.ebene[0].size(), 0)) << "nothing written before the refusal";
 }
