@@ -1,0 +1,386 @@
+#include "BMBildEntwicklungC000.h"
+
+#include "Algorithmenbeschreibung.h"
+#include "BandRunner.h"
+#include "GrauwertArithmetik.h"
+#include "SchachbrettFilter000.h"
+#include "SchachbrettKernel.h"
+#include "WeissAbgleich.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
+         int* length, char* buffer)
+{
+    const std::string kopf = std::string(name) + "::";
+    BeschreibungsZeilen z;
+    z.Setze(0, kopf.c_str());
+    z.Setze(1, titel);
+    z.Setze(2, kBeschreibungTrennlinie);
+    int i = 3;
+    for (const char* s : zeilen)
+        z.Setze(i++, s);
+    return z.Erstellen(bufferSize, length, buffer);
+}
+
+constexpr const char* kTitel = "Schachbrettfilter(Gruen) + Kantenentsaettigung(Gruen-Gruen) ";
+constexpr const char* kMemcpy = "BM               : memcpy";
+constexpr const char* kWeiss = "BM               : Weissabgleich";
+constexpr const char* kGruen000 = "Gruen            : SchachbrettFilter000 = G+dG (=GG )";
+constexpr const char* kGruen003 = "Gruen            : SchachbrettFilter003 = G+dG (=GG )";
+constexpr const char* kGruen00 = "Gruen            : SchachbrettFilter00 = G (einfache Mittelung)";
+constexpr const char* kDiff00 = "BM   - GG        : SchachbrettDifferenz00 ";
+constexpr const char* kFarbe002 = "Farbe   - Gruen  : SchachbrettFilter002 = F - GG ";
+constexpr const char* kFarbe004 = "Farbe   - Gruen  : SchachbrettFilter004 = F - GG ";
+constexpr const char* kFarbe02 = "Farbe   - Gruen  : SchachbrettFilter02 + SchachbrettFilter00 = F - GG ";
+constexpr const char* kDetail002 = "BMGruen - Gruen  : SchachbrettFilter002 = G - GG (normaler Mittelwert) ";
+constexpr const char* kDetail00 = "BMGruen - Gruen  : SchachbrettFilter00 = G - GG (normaler Mittelwert) ";
+constexpr const char* kDetailBetrag = "BMGruen - Gruen  : SchachbrettFilter00 (Betrag dG) = G_GM ";
+constexpr const char* kFarbe1 = "Farbe     1      : Farbdifferenz  + Gruen (- G_GM)";
+constexpr const char* kFarbe2 = "Farbe     2      : Transformation + LUT ";
+
+} // namespace
+
+BMBildEntwicklungC000::BMBildEntwicklungC000() : zeitTabelle(std::make_unique<CTimeTable>()) {}
+
+BMBildEntwicklungC000::~BMBildEntwicklungC000() = default;
+
+CTimeTable* BMBildEntwicklungC000::GetTimeTable()
+{
+    return zeitTabelle.get();
+}
+
+int BMBildEntwicklungC000::Beschreibung(int bufferSize, int* length, char* buffer)
+{
+    return BasisklassenBeschreibung("BildEntwicklung", "BMBildEntwicklungC000", false, bufferSize, length, buffer);
+}
+
+BMBildEntwicklungC001::BMBildEntwicklungC001()
+{
+    const double y[9] = {0.299, 0.587, 0.114, 0.5, -0.419, -0.081, -0.169, -0.331, 0.5};
+    for (int i = 0; i < 9; ++i)
+        yuv.data[std::size_t(i)] = y[i];
+}
+
+int BMBildEntwicklungC001::SetBilder(BildEntwicklungBilder* bilder)
+{
+    lut16 = bilder->lut16;
+    Lut8Berechnung();
+    return 0;
+}
+
+int BMBildEntwicklungC001::GetBilder(BildEntwicklungBilder* bilder)
+{
+    bilder->lut16 = lut16;
+    return 0;
+}
+
+int BMBildEntwicklungC001::SetParameter(int* ints, double* doubles)
+{
+    prm.Setzen(ints, doubles);
+    return 0;
+}
+
+int BMBildEntwicklungC001::GetParameter(int* ints, double* doubles)
+{
+    prm.Lesen(ints, doubles);
+    return 0;
+}
+
+int BMBildEntwicklungC001::GetParameterAnzahl(int* ints, int* doubles)
+{
+    *ints = kEntwicklungInts;
+    *doubles = kEntwicklungDoubles;
+    return 0;
+}
+
+int BMBildEntwicklungC001::Lut8Berechnung()
+{
+    return Lut8Berechnen(prm.maximum, lut16, lut8);
+}
+
+int BMBildEntwicklungC001::ArbeitsbilderAllokieren(int rows, int columns)
+{
+    int fehler = 0;
+    for (OwnedI2Matrix* p : {&kopie, &gruen, &differenz, &rot, &detail, &blau}) {
+        try {
+            p->Allokieren(rows, columns);
+        } catch (int) {
+            ++fehler;
+        }
+    }
+    return fehler;
+}
+
+bool BMBildEntwicklungC001::Passt(const CI2Matrix* mosaik, const C3I1Matrix* ausgabe) const
+{
+    // The assembly reads the table at every clamped result and writes every
+    // pixel of the output: without either it would leave their bounds.
+    return mosaik && mosaik->data && ausgabe && ausgabe->data && ausgabe->rows == mosaik->rows &&
+           ausgabe->columns == mosaik->columns && prm.maximum > 0 &&
+           lut8.size() == std::size_t(prm.maximum) + 1 && mosaik->rows > 0 && mosaik->columns > 0;
+}
+
+int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Farben farben, CI2Matrix* mosaik)
+{
+    const int rows = mosaik->rows, cols = mosaik->columns;
+    if (ArbeitsbilderAllokieren(rows, cols) != 0)
+        return 2;
+    log.Schritt("Create");
+    std::memcpy(kopie->data, mosaik->data, mosaik->Pixels() * sizeof(uint16_t));
+    log.Schritt("Copy");
+    WeissAbgleichBayermatrix(prm.maximum, prm.g, prm.phase, prm.schwarz, *kopie);
+    log.Schritt("WeissAbgleich01");
+
+    const int phase = prm.phase, g = GruenParitaet(phase), max = prm.maximum;
+    switch (gruenArt) {
+    case Gruen::Filter000: {
+        SchachbrettFilter000 f;
+        f.SetFilterTyp(0);
+        f.Filterung(g, kopie.get(), gruen.get());
+        break;
+    }
+    case Gruen::Filter003: {
+        SchachbrettFilter003 f;
+        f.SetFilterTyp(0);
+        f.Filterung(g, kopie.get(), gruen.get());
+        break;
+    }
+    case Gruen::Mittel:
+        SchachbrettFilter00(*kopie, *gruen, g);
+        break;
+    }
+    log.Schritt("Gruenfilterung");
+
+    switch (farben) {
+    case Farben::Filter002:
+    case Farben::Filter002Detail00:
+    case Farben::Filter004: {
+        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
+        log.Schritt("BM-Gruen-Differenzen");
+        std::unique_ptr<SchachbrettFilter002> f;
+        if (farben == Farben::Filter004) {
+            f = std::make_unique<SchachbrettFilter004>();
+        } else {
+            f = std::make_unique<SchachbrettFilter002>();
+            f->SetKoeffizienten5x5();
+        }
+        f->Filterung(phase, differenz.get(), rot.get());
+        f->Filterung(3 - phase, differenz.get(), blau.get());
+        log.Schritt("RB-Gruen-Mittelungen");
+        if (farben == Farben::Filter002)
+            f->Filterung(g, differenz.get(), detail.get());
+        else
+            SchachbrettFilter00(*differenz, *detail, g);
+        log.Schritt("G-Gruen-Mittelungen");
+        break;
+    }
+    case Farben::MethodeB:
+        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
+        log.Schritt("BM-Gruen-Differenzen");
+        SchachbrettFilter00(*differenz, *detail, g);
+        log.Schritt("G-Gruen-Mittelungen");
+        // Blue on a copy, red in place, in this order.
+        std::memcpy(kopie->data, differenz->data, mosaik->Pixels() * sizeof(uint16_t));
+        SchachbrettInterpolieren(*kopie, 3 - phase);
+        SchachbrettFilter00(*kopie, *blau, 1 - g);
+        log.Schritt("B-Gruen-Mittelungen");
+        SchachbrettInterpolieren(*differenz, phase);
+        SchachbrettFilter00(*differenz, *rot, 1 - g);
+        log.Schritt("R-Gruen-Mittelungen");
+        break;
+    case Farben::MethodeC: {
+        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), rot.get());
+        log.Schritt("BM-Gruen-Differenzen");
+        SchachbrettFilter00(*rot, *detail, g);
+        log.Schritt("G-Gruen-Mittelungen");
+        BMGruenDifferenz1(g, max, rot.get(), detail.get(), differenz.get());
+        log.Schritt("BM-Gruen-Differenzen1");
+        SchachbrettPikfilter(*differenz, 1 - g, max / 4);
+        log.Schritt("BM-Gruen-SchachbrettPikfilter00");
+        SchachbrettFilter004 f;
+        f.Filterung(phase, differenz.get(), rot.get());
+        f.Filterung(3 - phase, differenz.get(), blau.get());
+        log.Schritt("RB-Gruen-Mittelungen");
+        break;
+    }
+    }
+    return 0;
+}
+
+int BMBildEntwicklungC001::Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik, C3I1Matrix* ausgabe, int schwelle)
+{
+    EntwicklungsProtokoll log(*zeitTabelle);
+    if (!Passt(mosaik, ausgabe))
+        return 1;
+    const int r = Stufen(log, gruenArt, farben, mosaik);
+    if (r != 0)
+        return r;
+    if (schwelle >= 0)
+        FarbausgabeMitSchwelle(ausgabe, schwelle);
+    else
+        Farbausgabe(ausgabe);
+    log.Schritt("RGBEntwicklung");
+    return 0;
+}
+
+// ---------------------------------------------------------------- assembly
+
+int BMBildEntwicklungC001::Farbausgabe(C3I1Matrix* ausgabe)
+{
+    return ausgabe->farbFormat == 11 ? FarbausgabeYUV422(ausgabe) : FarbausgabeRGB(ausgabe);
+}
+
+int BMBildEntwicklungC001::FarbausgabeRGB(C3I1Matrix* ausgabe)
+{
+    ausgabe->farbFormat = 0;
+    return Ausgabe(ausgabe, 0, 0);
+}
+
+int BMBildEntwicklungC001::FarbausgabeYUV422(C3I1Matrix* ausgabe)
+{
+    ausgabe->farbFormat = 11;
+    return Ausgabe(ausgabe, 1, 0);
+}
+
+int BMBildEntwicklungC001::FarbausgabeMitSchwelle(C3I1Matrix* ausgabe, int schwelle)
+{
+    return Ausgabe(ausgabe, 2, schwelle);
+}
+
+// art 0 RGB, 1 YUV 4:2:2, 2 RGB shrinking only above the threshold.
+int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
+{
+    const int rows = gruen->rows, cols = gruen->columns, max = prm.maximum, schwarz = prm.schwarz;
+    if (!ausgabe || !ausgabe->data || !gruen->data || ausgabe->rows != rows || ausgabe->columns != cols ||
+        lut8.size() != std::size_t(max) + 1)
+        return 0;
+    const double s = max - schwarz > 0 ? 1024.0 * max / double(max - schwarz) : 1024.0;
+    int64_t c[9];
+    for (int i = 0; i < 9; ++i)
+        c[i] = static_cast<int64_t>(s * prm.m.data[std::size_t(i)]);
+    const uint16_t* L = lut8.data();
+    const int bytes = art == 1 ? 2 : 3;
+    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t o = std::size_t(y) * cols;
+            uint8_t* p = ausgabe->data + o * bytes;
+            for (int x = 0; x < cols; ++x) {
+                const std::size_t i = o + x;
+                const int G = gruen->data[i], d = detail->data[i];
+                int r = rot->data[i], b = blau->data[i];
+                if (art != 2 || d > schwelle) {
+                    // Toward the offset (no colour), never past it.
+                    r = r > max ? std::max(r - d, max) : std::min(r + d, max);
+                    b = b > max ? std::max(b - d, max) : std::min(b + d, max);
+                }
+                const int64_t in[3] = {G + r - max - schwarz, G - schwarz, G + b - max - schwarz};
+                int v[3];
+                for (int k = 0; k < 3; ++k) {
+                    const int64_t t = (c[3 * k] * in[0] + c[3 * k + 1] * in[1] + c[3 * k + 2] * in[2]) >> 10;
+                    v[k] = int(t < 0 ? 0 : t > max ? max : t);
+                }
+                if (art == 1) {
+                    const int R8 = uint8_t(L[v[0]]), G8 = uint8_t(L[v[1]]), B8 = uint8_t(L[v[2]]);
+                    const int luma = std::clamp((306 * R8 + 601 * G8 + 116 * B8) >> 10, 0, 255);
+                    const int chroma = (i & 1) == 0 ? (-173 * R8 - 338 * G8 + 512 * B8) >> 10
+                                                    : (512 * R8 - 429 * G8 - 82 * B8) >> 10;
+                    p[2 * x] = uint8_t(std::clamp(chroma + 128, 0, 255));
+                    p[2 * x + 1] = uint8_t(luma);
+                } else {
+                    p[3 * x] = uint8_t(L[v[0]]);
+                    p[3 * x + 1] = uint8_t(L[v[1]]);
+                    p[3 * x + 2] = uint8_t(L[v[2]]);
+                }
+            }
+        }
+        return 0;
+    });
+    return 0;
+}
+
+// ---------------------------------------------------------------- variants
+
+int BMBildEntwicklungC001::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter000, Farben::Filter002, m, a);
+}
+int BMBildEntwicklungC002::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter000, Farben::Filter002Detail00, m, a);
+}
+int BMBildEntwicklungC003::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter003, Farben::Filter002Detail00, m, a);
+}
+int BMBildEntwicklungC004::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter003, Farben::Filter004, m, a);
+}
+int BMBildEntwicklungC005::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter003, Farben::MethodeB, m, a);
+}
+int BMBildEntwicklungC006::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Mittel, Farben::MethodeB, m, a);
+}
+int BMBildEntwicklungC007::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Mittel, Farben::MethodeB, m, a, prm.maximum >> schwellenShift);
+}
+int BMBildEntwicklungC008::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
+{
+    return Lauf(Gruen::Filter003, Farben::MethodeC, m, a);
+}
+
+int BMBildEntwicklungC001::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC001", kTitel,
+                {kMemcpy, kWeiss, kGruen000, kDiff00, kFarbe002, kDetail002, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC002::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC002", kTitel,
+                {kMemcpy, kWeiss, kGruen000, kDiff00, kFarbe002, kDetail00, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC003::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC003", kTitel,
+                {kMemcpy, kWeiss, kGruen003, kDiff00, kFarbe002, kDetail00, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC004::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC004", kTitel,
+                {kMemcpy, kWeiss, kGruen003, kDiff00, kFarbe004, kDetailBetrag, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC005::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC005", kTitel,
+                {kMemcpy, kWeiss, kGruen003, kDiff00, kFarbe02, kDetailBetrag, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC006::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC006", kTitel,
+                {kMemcpy, kWeiss, kGruen00, kDiff00, kFarbe02, kDetailBetrag, kFarbe1, kFarbe2}, n, l, b);
+}
+int BMBildEntwicklungC007::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC007", kTitel,
+                {kMemcpy, kWeiss, kGruen00, kDiff00, kFarbe02, kDetailBetrag,
+                 "Farbe     1      : Farbdifferenz  + Gruen (- G_GM, wenn groesser als Rausch-swl", kFarbe2},
+                n, l, b);
+}
+int BMBildEntwicklungC008::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC008", kTitel,
+                {kMemcpy, kWeiss, kGruen003, kDiff00, "BM   - GG        : SchachbrettFilter00 ",
+                 "BM   - GG        : SchachbrettDifferenz01 ", "BM   - GG        : SchachbrettPikfilter00 ", kFarbe004,
+                 kFarbe1, kFarbe2},
+                n, l, b);
+}

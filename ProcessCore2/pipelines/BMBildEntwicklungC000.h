@@ -1,0 +1,122 @@
+#pragma once
+
+#include "BildEntwicklungProtokoll.h"
+
+#include <memory>
+#include <vector>
+
+// Full-resolution development with edge desaturation: a white-balanced copy
+// of the mosaic, a green plane by checkerboard filter, colour-minus-green
+// differences spread over the image, a green detail measure that shrinks the
+// differences toward grey where it is large, then green added back, the
+// colour matrix (scaled to stretch black .. maximum) and the 8-bit table
+// into RGB bytes or YUV 4:2:2 (format code 11: U Y V Y ..., each pixel its
+// own chroma, U first, alternating across row ends).
+//
+// A run returns 1 after "Start", before allocating or writing, without an
+// 8-bit table or when the output's size differs from the mosaic's; 2 after
+// "Start" when the six work planes cannot be allocated; else 0.
+class BMBildEntwicklungC000 {
+public:
+    BMBildEntwicklungC000();
+    virtual ~BMBildEntwicklungC000();
+    BMBildEntwicklungC000(const BMBildEntwicklungC000&) = delete;
+    BMBildEntwicklungC000& operator=(const BMBildEntwicklungC000&) = delete;
+
+    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    virtual int SetParameter(int* ints, double* doubles) = 0;
+    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    virtual int GetParameter(int* ints, double* doubles) = 0;
+    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    virtual CTimeTable* GetTimeTable();
+    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+
+protected:
+    std::unique_ptr<CTimeTable> zeitTabelle;
+};
+
+class BMBildEntwicklungC001 : public BMBildEntwicklungC000 {
+public:
+    BMBildEntwicklungC001();
+
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    // Takes the 16-bit table (field 2), then builds the 8-bit table.
+    int SetBilder(BildEntwicklungBilder* bilder) override;
+    int SetParameter(int* ints, double* doubles) override;
+    int GetBilder(BildEntwicklungBilder* bilder) override;
+    int GetParameter(int* ints, double* doubles) override;
+    int GetParameterAnzahl(int* ints, int* doubles) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    // Number of the six planes that could not be allocated.
+    virtual int ArbeitsbilderAllokieren(int rows, int columns);
+    virtual int Farbausgabe(C3I1Matrix* ausgabe);
+    // RGB that shrinks the differences only where the detail exceeds the
+    // threshold; the format code is left alone.
+    virtual int FarbausgabeMitSchwelle(C3I1Matrix* ausgabe, int schwelle);
+    virtual int FarbausgabeRGB(C3I1Matrix* ausgabe);
+    virtual int FarbausgabeYUV422(C3I1Matrix* ausgabe);
+    virtual int Lut8Berechnung();
+
+    EntwicklungsParameter prm;
+    DMatrix yuv{3, 3};
+    uint16_t* lut16 = nullptr;
+    std::vector<uint16_t> lut8;
+    // Mosaic copy, green, difference, red, detail, blue.
+    OwnedI2Matrix kopie, gruen, differenz, rot, detail, blau;
+
+protected:
+    enum class Gruen { Filter000, Filter003, Mittel };
+    enum class Farben { Filter002, Filter002Detail00, Filter004, MethodeB, MethodeC };
+    int Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik, C3I1Matrix* ausgabe, int schwelle = -1);
+    // Stages before the colour assembly; C009 continues from there.
+    int Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Farben farben, CI2Matrix* mosaik);
+    bool Passt(const CI2Matrix* mosaik, const C3I1Matrix* ausgabe) const;
+    int Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle);
+};
+
+class BMBildEntwicklungC002 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungC003 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungC004 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungC005 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+class BMBildEntwicklungC006 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};
+
+// Always RGB, whatever the format code.
+class BMBildEntwicklungC007 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+
+    int schwellenShift = 16;
+};
+
+class BMBildEntwicklungC008 : public BMBildEntwicklungC001 {
+public:
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+};

@@ -1,0 +1,202 @@
+#include "BMBildEntwicklungC000.h"
+
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+using Labels = std::vector<std::string>;
+
+namespace {
+
+struct Variante {
+    std::string name;
+    std::function<std::unique_ptr<BMBildEntwicklungC001>()> make;
+    Labels mitte; // labels between "WeissAbgleich01" and "RGBEntwicklung"
+};
+
+std::vector<Variante> Varianten()
+{
+    const Labels a = {"Gruenfilterung", "BM-Gruen-Differenzen", "RB-Gruen-Mittelungen", "G-Gruen-Mittelungen"};
+    const Labels b = {"Gruenfilterung", "BM-Gruen-Differenzen", "G-Gruen-Mittelungen", "B-Gruen-Mittelungen",
+                      "R-Gruen-Mittelungen"};
+    const Labels c = {"Gruenfilterung",        "BM-Gruen-Differenzen",           "G-Gruen-Mittelungen",
+                      "BM-Gruen-Differenzen1", "BM-Gruen-SchachbrettPikfilter00", "RB-Gruen-Mittelungen"};
+    return {{"C001", [] { return std::make_unique<BMBildEntwicklungC001>(); }, a},
+            {"C002", [] { return std::make_unique<BMBildEntwicklungC002>(); }, a},
+            {"C003", [] { return std::make_unique<BMBildEntwicklungC003>(); }, a},
+            {"C004", [] { return std::make_unique<BMBildEntwicklungC004>(); }, a},
+            {"C005", [] { return std::make_unique<BMBildEntwicklungC005>(); }, b},
+            {"C006", [] { return std::make_unique<BMBildEntwicklungC006>(); }, b},
+            {"C007", [] { return std::make_unique<BMBildEntwicklungC007>(); }, b},
+            {"C008", [] { return std::make_unique<BMBildEntwicklungC008>(); }, c}};
+}
+
+struct Umgebung {
+    Image mosaik;
+    std::vector<uint16_t> lut16;
+    std::vector<uint8_t> bytes;
+    C3I1Matrix aus;
+    int ints[6] = {0, 0x3fff, 0, 0, 0, 0};
+    double doubles[12] = {1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Umgebung(Image m, int format = 0) : mosaik(std::move(m))
+    {
+        for (int i = 0; i <= 0x3fff; ++i)
+            lut16.push_back(uint16_t(i));
+        bytes.assign(std::size_t(mosaik.rows) * mosaik.columns * 3, 0xee);
+        aus.rows = mosaik.rows;
+        aus.columns = mosaik.columns;
+        aus.farbFormat = format;
+        aus.data = bytes.data();
+    }
+    int Lauf(BMBildEntwicklungC001& p)
+    {
+        p.SetParameter(ints, doubles);
+        BildEntwicklungBilder b;
+        b.lut16 = lut16.data();
+        p.SetBilder(&b);
+        CI2Matrix m = mosaik.view();
+        return p.Entwicklung(&m, &aus);
+    }
+};
+
+} // namespace
+
+TEST(BMBildEntwicklungC, SaturatedMosaicGivesWhiteInRgbAndYuv)
+{
+    for (const auto& v : Varianten())
+        for (int format : {1, 11}) {
+            Umgebung u(Image(24, 28, 0x3fff), format);
+            auto p = v.make();
+            ASSERT_EQ(u.Lauf(*p), 0) << v.name;
+            Labels erwartet = {"Start", "Create", "Copy", "WeissAbgleich01"};
+            erwartet.insert(erwartet.end(), v.mitte.begin(), v.mitte.end());
+            erwartet.push_back("RGBEntwicklung");
+            EXPECT_EQ(testsupport::Labels(*p->GetTimeTable()), erwartet) << v.name;
+            const bool yuv = format == 11 && v.name != "C007";
+            EXPECT_EQ(u.aus.farbFormat, yuv ? 11 : (v.name == "C007" ? format : 0)) << v.name;
+            const std::size_t n = std::size_t(24) * 28;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (yuv) {
+                    ASSERT_EQ(u.bytes[2 * i], 128) << v.name << " " << i;
+                    ASSERT_EQ(u.bytes[2 * i + 1], 254) << v.name << " " << i;
+                } else {
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_EQ(u.bytes[3 * i + k], 255) << v.name << " " << i;
+                }
+            }
+        }
+}
+
+TEST(BMBildEntwicklungC, DevelopsTheSceneAndAWrongPhaseDoesNot)
+{
+    const auto scene = fixtures::MakeColourScene(64, 80);
+    for (int phase : {0, 1}) {
+        Image m(64, 80);
+        m.samples = fixtures::BayerMosaic(scene, phase);
+        Umgebung gut(m), falsch(m);
+        gut.ints[2] = phase;
+        falsch.ints[2] = phase ^ 3;
+        BMBildEntwicklungC001 a, b;
+        ASSERT_EQ(gut.Lauf(a), 0);
+        ASSERT_EQ(falsch.Lauf(b), 0);
+        EXPECT_GT(fixtures::Psnr8(scene, gut.bytes.data(), 6, 6), 20.0) << phase;
+        EXPECT_LT(fixtures::Psnr8(scene, falsch.bytes.data(), 6, 6), 20.0) << phase;
+    }
+}
+
+TEST(BMBildEntwicklungC, ThresholdOfZeroShrinksLikeThePlainAssembly)
+{
+    Image m(40, 44);
+    m.samples = fixtures::Random(40, 44, 8);
+    Umgebung a(m), b(m);
+    BMBildEntwicklungC006 c6;
+    BMBildEntwicklungC007 c7;
+    ASSERT_EQ(a.Lauf(c6), 0);
+    ASSERT_EQ(b.Lauf(c7), 0);
+    EXPECT_EQ(a.bytes, b.bytes);
+}
+
+TEST(BMBildEntwicklungC, AssemblyShrinksDifferencesTowardGreyAndStretchesBlack)
+{
+    BMBildEntwicklungC001 p;
+    Umgebung u(Image(1, 4, 0));
+    u.ints[0] = 0x3fff; // black at the maximum: no stretch
+    double minus[12] = {1, 1, 1, -1, 0, 0, 0, -1, 0, 0, 0, -1};
+    p.SetParameter(u.ints, minus);
+    BildEntwicklungBilder b;
+    b.lut16 = u.lut16.data();
+    p.SetBilder(&b);
+    ASSERT_EQ(p.ArbeitsbilderAllokieren(1, 4), 0);
+    const int max = 0x3fff;
+    // Green 100 everywhere; red differences against details 0, 50, 9000 and
+    // one red without colour.
+    const int rot[4] = {max + 400, max + 400, max + 400, max};
+    const int det[4] = {0, 50, 9000, 9000};
+    for (int i = 0; i < 4; ++i) {
+        p.gruen->data[i] = 100;
+        p.rot->data[i] = uint16_t(rot[i]);
+        p.blau->data[i] = uint16_t(max);
+        p.detail->data[i] = uint16_t(det[i]);
+    }
+    ASSERT_EQ(p.FarbausgabeRGB(&u.aus), 0);
+    auto lut = [&](int v) { return uint8_t(p.lut8[std::size_t(std::clamp(v, 0, max))]); };
+    // -(G + r - max - black) with scale 1024: the stretch would overflow otherwise.
+    const int erwartet[4] = {-(100 + 400 - max), -(100 + 350 - max), -(100 - max), -(100 - max)};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(u.bytes[3 * i], lut(erwartet[i])) << i;
+}
+
+TEST(BMBildEntwicklungC, RefusalsAndTwoSizesOnOneObject)
+{
+    BMBildEntwicklungC003 p;
+    Umgebung ohne(Image(24, 24, 500));
+    p.SetParameter(ohne.ints, ohne.doubles);
+    CI2Matrix m = ohne.mosaik.view();
+    EXPECT_EQ(p.Entwicklung(&m, &ohne.aus), 1) << "no 8-bit table";
+    EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
+    EXPECT_EQ(ohne.bytes, std::vector<uint8_t>(ohne.bytes.size(), 0xee));
+
+    Umgebung falsch(Image(24, 24, 500));
+    falsch.aus.columns = 20;
+    EXPECT_EQ(falsch.Lauf(p), 1) << "output of another size";
+    EXPECT_EQ(falsch.bytes, std::vector<uint8_t>(falsch.bytes.size(), 0xee));
+
+    Umgebung klein(Image(20, 24, 700)), gross(Image(36, 30, 900));
+    EXPECT_EQ(klein.Lauf(p), 0);
+    EXPECT_EQ(gross.Lauf(p), 0);
+    EXPECT_EQ(p.gruen->rows, 36);
+
+    // Planes beyond memory: 2 right after "Start".
+    std::vector<uint16_t> wenig(16);
+    std::vector<uint8_t> aus(48);
+    CI2Matrix riesig{1 << 20, 1 << 20, wenig.data()};
+    C3I1Matrix ra;
+    ra.rows = ra.columns = 1 << 20;
+    ra.data = aus.data();
+    EXPECT_EQ(p.Entwicklung(&riesig, &ra), 2);
+    EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
+}
+
+TEST(BMBildEntwicklungC, DescriptionsDifferOnlyInTheirLines)
+{
+    char buf[2000];
+    int length = 0;
+    BMBildEntwicklungC008 c8;
+    c8.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_NE(std::string(buf).find("BM   - GG        : SchachbrettPikfilter00 \n"
+                                    "Farbe   - Gruen  : SchachbrettFilter004 = F - GG \n"),
+              std::string::npos);
+    BMBildEntwicklungC006 c6;
+    c6.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_NE(std::string(buf).find("Gruen            : SchachbrettFilter00 = G (einfache Mittelung)\n"),
+              std::string::npos);
+    EXPECT_EQ(std::string(buf).substr(0, 24), "BMBildEntwicklungC006::\n");
+}
