@@ -8,6 +8,8 @@
 // Operations report dimension mismatches through negative results and then
 // leave every operand unchanged; index arguments that would reach outside
 // an array are refused the same way.
+struct CI2Matrix;
+
 class DMatrix {
 public:
     explicit DMatrix(int rows = 3, int columns = 3);
@@ -52,6 +54,33 @@ public:
     int SetzeTeilmatrix(const DMatrix& block, int startRow, int startColumn, int endColumn);
     int HoleTeilmatrix(DMatrix& block, int startRow, int startColumn, int endColumn) const;
 
+    // Chart grids (12 x 20 and 10 x 14, fields numbered down the columns).
+    // The smoothings rebuild the grid from its border knots and centre
+    // cells by straight lines, so a linear grid stays as it is; -1 unless
+    // the grid has the layout's rows and at least its columns, else 1.
+    int GitterGlaetten12x20();
+    int GitterGlaetten10x14();
+    // s = this / s element-wise, times the ratio of the centre cells that
+    // makes the gain 1 at the chart centre; a gain that is not finite is
+    // stored as 0. -1 (nothing written) unless both have the layout's size.
+    int Verhaeltnis12x20(DMatrix& s) const;
+    int Verhaeltnis10x14(DMatrix& s) const;
+    // Vector element i + R j = (i, j); -1 when the grid or the vector is too
+    // small, else 1.
+    int NachSpaltenVektor240(DVektor& v, int R) const;
+    int NachSpaltenVektor(DVektor& v, int R, int C) const;
+    // Fills everything inside the outermost ring from that ring, ring by
+    // ring inwards, by straight lines and means. 1.
+    int InnenAuffuellen();
+    // Cells first .. first + count - 1 of a row (column) on the line through
+    // two cells of it; -1 when a cell lies outside or the two coincide.
+    int ZeileInterpolieren(int row, int first, int c1, int c2, int count);
+    int SpalteInterpolieren(int first, int column, int r1, int r2, int count);
+    // Three cells (row + k, column -+ k) on the line through the cells of
+    // rows r1 and r2 on the same anti-diagonal (diagonal); -1 as above.
+    int AntidiagonaleInterpolieren(int row, int column, int r1, int r2);
+    int DiagonaleInterpolieren(int row, int column, int r1, int r2);
+
     std::size_t Elemente() const { return data.size(); }
     double& at(int r, int c) { return data[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; }
     double at(int r, int c) const { return data[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; }
@@ -60,6 +89,11 @@ public:
     int columns = 0;
     std::vector<double> data;
 };
+
+// image = (10000 / g(row, column)) * g, truncated, low 16 bits; values that
+// are not finite become 0. -1 unless the image has g's size and the cell
+// lies inside, else 1.
+int MatrixAlsBildNormiert(int row, int column, const DMatrix& g, CI2Matrix& bild);
 
 // out rows 0, 1, 2 = a, b, c (n elements each), with row 1 element i = 0
 // for i >= b.length; -2 n != c.length, -3 n != out.columns, -4 out.rows != 3.

@@ -39,6 +39,20 @@ public:
     int Abtastung(const DVektor& values, DVektor& out, int a, int b, int c) const;
     int AbtastungLinear(const DVektor& values, DVektor& out, int a, int b, int c) const;
 
+    // Border profiles of the chart grids: knots every third element with
+    // the elements between them on straight lines. Stuetzstellen10 knots 0,
+    // 3, 6, 9; Stuetzstellen14 also 13. VonVorn(n): n segments from element
+    // 0, then one more with element 3n + 4 extrapolated. VonHinten(n):
+    // elements 0 .. 4 on the line through 1 and 4, then n segments from
+    // element 4. Segments that do not fit are skipped; 1.
+    int Stuetzstellen10();
+    int Stuetzstellen14();
+    int StuetzstellenVonVorn(int n);
+    int StuetzstellenVonHinten(int n);
+    // Elements a .. a + c - 1 on the line through elements b and d; -1 when
+    // a range leaves the vector or b = d, else 1.
+    int GeradeDurch(int a, int b, int d, int c);
+
     int length = 0;
     std::vector<double> data;
 };

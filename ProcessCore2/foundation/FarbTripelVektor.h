@@ -4,6 +4,7 @@
 
 #include <vector>
 
+struct CI2Matrix;
 class DMatrix;
 class DVektor;
 class IVektor;
@@ -114,6 +115,27 @@ public:
     // sum of entries m .. m + 40. The result's count, n - 39; a list of
     // fewer than 41 entries gives an empty result and 0.
     int GleitenderMittelwert(FarbTripelVektor& out) const;
+
+    // Gain maps of the chart layouts (12 x 20 = 240 and 10 x 14 = 140
+    // fields, numbered down the columns): this list is the reference.
+    // Fit: three gain images, 10000 at the chart centre. Abgleich: the
+    // first 240 (140) measured fields multiplied by the gains. -1, changing
+    // nothing, when a list is shorter than the layout, else 1.
+    int KanalMatrixFit12x20(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
+                            CI2Matrix* bild2) const;
+    int KanalMatrixFit10x14(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
+                            CI2Matrix* bild2) const;
+    int KanalMatrixAbgleich12x20(FarbTripelVektor& gemessen) const;
+    int KanalMatrixAbgleich10x14(FarbTripelVektor& gemessen) const;
+    // Grid (i, j) = channel c of entry i + rows j; -1 when the grid is not
+    // 12 x 20 at least or the list too short (AlsMatrix: unless the grid
+    // holds exactly the list), else 1.
+    int KanalAlsMatrix12x20(int c, DMatrix& grid) const;
+    int KanalAlsMatrix(int c, DMatrix& grid) const;
+    // Channel c of entries 0 .. n - 1 times element k; -1 when the list or
+    // the vector is shorter, else 1.
+    int KanalMultiplizieren240(const DVektor& v, int c);
+    int KanalMultiplizieren(const DVektor& v, int c, int n);
 
     int kapazitaet = 0;
     int anzahl = 0;
