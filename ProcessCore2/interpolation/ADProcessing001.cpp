@@ -1,0 +1,507 @@
+#include "ADProcessing001.h"
+
+#include "BandRunner.h"
+#include "CBereich.h"
+#include "CI2Matrix.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kRoot2 = 1.4142135623730951;
+constexpr double kHalfRoot2 = 0.7071067811865475;
+
+// Doubles from outside (threshold, step) can make a limit huge; a cast of
+// such a value to an integer would be undefined, so it saturates first.
+int64_t Trunc64(double v)
+{
+    if (!(v == v))
+        return 0;
+    v = std::clamp(v, -9.0e18, 9.0e18);
+    return int64_t(v);
+}
+
+int32_t Trunc32(double v)
+{
+    return int32_t(std::clamp<int64_t>(Trunc64(v), INT32_MIN, INT32_MAX));
+}
+
+uint16_t ClampFixed(int64_t v)
+{
+    return v < 0 ? 0 : v >= 0x4000 ? 0x3fff : uint16_t(v);
+}
+
+// One neighbour: row and column offsets and its class (0 axial, 1 diagonal).
+struct Nb {
+    int dr;
+    int dc;
+    int cls;
+};
+
+// The neighbour sets for even and odd columns (they differ only on the
+// merged green plane, whose diagonal neighbours alternate between the rows
+// above and below).
+template <int N>
+struct Stencil {
+    Nb nb[2][N];
+    bool rowCentre; // rows outside the plane: the centre's row; else 0 above, height - 2 below
+};
+
+// Applies one Jacobi step: reads src only, writes dst. The per-coordinate
+// border replacement (column 0 on the left, width - 2 on the right) lets a
+// diagonal neighbour beyond a corner take both replacements.
+template <int N, class V, class Mode>
+void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, const Mode& mode)
+{
+    int reachL = 0, reachR = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < N; ++k) {
+            reachL = std::max(reachL, -st.nb[p][k].dc);
+            reachR = std::max(reachR, st.nb[p][k].dc);
+        }
+    auto col = [W](int j) { return j < 0 ? 0 : j > W - 1 ? W - 2 : j; };
+    for (int i = 0; i < H; ++i) {
+        const V* rows[2][N];
+        for (int p = 0; p < 2; ++p)
+            for (int k = 0; k < N; ++k) {
+                int r = i + st.nb[p][k].dr;
+                if (r < 0)
+                    r = st.rowCentre ? i : 0;
+                else if (r > H - 1)
+                    r = st.rowCentre ? i : H - 2;
+                rows[p][k] = src + std::size_t(r) * std::size_t(stride);
+            }
+        const V* centre = src + std::size_t(i) * std::size_t(stride);
+        V* out = dst + std::size_t(i) * std::size_t(stride);
+        const int lo = std::min(reachL, W), hi = std::max(lo, W - reachR);
+        auto edge = [&](int j) {
+            const int p = j & 1;
+            typename Mode::Sum sum{};
+            const V x = centre[j];
+            for (int k = 0; k < N; ++k)
+                sum += mode.Term(x, rows[p][k][col(j + st.nb[p][k].dc)], st.nb[p][k].cls);
+            out[j] = mode.Finish(x, sum);
+        };
+        for (int j = 0; j < lo; ++j)
+            edge(j);
+        for (int j = lo; j < hi; ++j) {
+            const int p = j & 1;
+            typename Mode::Sum sum{};
+            const V x = centre[j];
+            for (int k = 0; k < N; ++k)
+                sum += mode.Term(x, rows[p][k][j + st.nb[p][k].dc], st.nb[p][k].cls);
+            out[j] = mode.Finish(x, sum);
+        }
+        for (int j = hi; j < W; ++j)
+            edge(j);
+    }
+}
+
+struct FloatMode {
+    using Sum = double;
+    double lim[2], mul[2], T, k;
+    double Term(double x, double n, int cls) const
+    {
+        const double d = n - x;
+        if (std::fabs(d) <= lim[cls])
+            return d * mul[cls];
+        return d >= 0 ? T : -T;
+    }
+    double Finish(double x, double sum) const { return x + k * sum; }
+};
+
+struct FixedMode {
+    using Sum = int64_t;
+    int64_t lim[2];
+    int64_t sK;
+    int64_t Term(uint16_t x, uint16_t n, int cls) const
+    {
+        const int64_t d = int64_t(n) - int64_t(x);
+        if (d * d > lim[cls])
+            return 0;
+        return cls == 0 ? d : (3 * d) >> 1;
+    }
+    uint16_t Finish(uint16_t x, int64_t sum) const { return ClampFixed(int64_t(x) + ((sK * sum + 128) >> 8)); }
+};
+
+struct TableMode {
+    using Sum = int64_t;
+    const int32_t* t[2];
+    int64_t Term(uint16_t x, uint16_t n, int cls) const { return t[cls][uint16_t(n - x)]; }
+    uint16_t Finish(uint16_t x, int64_t sum) const { return ClampFixed(int64_t(x) + ((sum + 32768) >> 16)); }
+};
+
+template <class T>
+void Allocate(std::vector<T>& v, std::size_t n)
+{
+    try {
+        v.assign(n, T{});
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    } catch (const std::length_error&) {
+        throw 2;
+    }
+}
+
+} // namespace
+
+void DiffusionPlane::Create(int w, int h, int s, bool allocate)
+{
+    const std::size_t n = std::size_t(std::max(h, 0)) * std::size_t(std::max(s, 0));
+    if (!samples.empty() && !values.empty() && w == width && h == height && s == stride)
+        return;
+    samples = {};
+    values = {};
+    width = w;
+    height = h;
+    stride = s;
+    channels = 1;
+    count = n;
+    if (allocate) {
+        Allocate(samples, n);
+        Allocate(values, n);
+    }
+}
+
+void DiffusionPlane::ToValues()
+{
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        values[i] = samples[i];
+}
+
+void DiffusionPlane::ToSamples(uint16_t largest)
+{
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double v = std::clamp(values[i], 0.0, double(largest));
+        samples[i] = uint16_t(v + 0.5);
+    }
+}
+
+int ADProcessing001::SetParameter(const int* ints, const double* doubles)
+{
+    if (ints) {
+        iterations = ints[21];
+        precision = ints[22];
+        distance = ints[23];
+        reservedValue = ints[24];
+        useTables = ints[25];
+        separateGreens = ints[26];
+    }
+    if (doubles) {
+        step = doubles[3];
+        threshold = doubles[4];
+    }
+    return 0;
+}
+
+int ADProcessing001::GetParameter(int* ints, double* doubles)
+{
+    if (ints) {
+        ints[21] = iterations;
+        ints[22] = precision;
+        ints[23] = distance;
+        ints[24] = reservedValue;
+        ints[25] = useTables;
+        ints[26] = separateGreens;
+    }
+    if (doubles) {
+        doubles[3] = step;
+        doubles[4] = threshold;
+    }
+    return 0;
+}
+
+int ADProcessing001::SetPhaseUndGwMax(const CBereich_Offset* bereich, int largest)
+{
+    const int phase = bereich ? bereich->phase : 0;
+    greenLayout = (phase == 1 || phase == 2) ? 1 : 0;
+    maxValue = uint16_t(largest);
+    return 0;
+}
+
+void ADProcessing001::BuildStepTable(std::vector<int32_t>& table, double s, double T, int kind, int n, double scale)
+{
+    double t = n * scale;
+    if (kind == 2)
+        t *= kRoot2;
+    const std::size_t size = kind == 0 ? 131072 : 65536;
+    if (table.size() != size)
+        Allocate(table, size);
+    auto fill = [&](int32_t* out, double dist) {
+        double F = s * 65536 / dist;
+        if (kind == 0)
+            F *= 0.5;
+        const int64_t w = Trunc64((T / dist + 1) * 0.5);
+        for (int i = -32768; i <= 32767; ++i) {
+            const double v = std::abs(i) <= w ? i * F * 2 + 0.5 : (i >= 0 ? 1.0 : -1.0) * T * F + 0.5;
+            out[uint16_t(i)] = Trunc32(v);
+        }
+    };
+    fill(table.data(), t);
+    if (kind == 0)
+        fill(table.data() + 65536, t * kRoot2);
+}
+
+void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T)
+{
+    const bool wide = kind == Kind::Wide || kind == Kind::GreenWide;
+    const bool green = kind == Kind::GreenWide || kind == Kind::GreenDiagonal;
+    const bool fl = precision == 1;
+    const int W = src.width, H = src.height, S = src.stride;
+
+    if (wide) {
+        const int h = green ? 2 * c : c;
+        Stencil<8> st{};
+        const Nb set[8] = {{-c, 0, 0}, {c, 0, 0}, {0, -h, 0}, {0, h, 0},
+                           {-c, -h, 1}, {-c, h, 1}, {c, -h, 1}, {c, h, 1}};
+        for (int p = 0; p < 2; ++p)
+            std::copy(set, set + 8, st.nb[p]);
+        st.rowCentre = !green;
+        if (fl) {
+            FloatMode m{};
+            m.lim[0] = T * 0.5 / c;
+            m.lim[1] = m.lim[0] * kHalfRoot2;
+            m.mul[0] = 1.0;
+            m.mul[1] = kRoot2;
+            m.T = T;
+            m.k = step * 0.5;
+            StepPass(st, src.values.data(), dst.values.data(), W, H, S, m);
+        } else if (useTables == 1) {
+            TableMode m{{wideTable.data(), wideTable.data() + 65536}};
+            StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        } else {
+            FixedMode m{};
+            const double q = T / c;
+            m.lim[0] = Trunc64(q * q) >> 2;
+            m.lim[1] = m.lim[0] >> 1;
+            m.sK = Trunc64(step * 128 + 0.5);
+            StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        }
+        return;
+    }
+
+    Stencil<4> st{};
+    if (green) {
+        // The two nearest greens in the adjacent row sit above the even
+        // entries and below the odd ones when the greens lie on the cell's
+        // diagonal, the other way round otherwise.
+        const int evenRow = greenLayout == 1 ? -1 : 1;
+        const Nb even[4] = {{0, -1, 0}, {0, 1, 0}, {evenRow, -1, 0}, {evenRow, 1, 0}};
+        const Nb odd[4] = {{0, -1, 0}, {0, 1, 0}, {-evenRow, -1, 0}, {-evenRow, 1, 0}};
+        std::copy(even, even + 4, st.nb[0]);
+        std::copy(odd, odd + 4, st.nb[1]);
+        st.rowCentre = false;
+    } else {
+        const Nb set[4] = {{-1, -1, 0}, {-1, 1, 0}, {1, -1, 0}, {1, 1, 0}};
+        std::copy(set, set + 4, st.nb[0]);
+        std::copy(set, set + 4, st.nb[1]);
+        // In floating point the row below the last is the centre's row
+        // (that is row height - 1), and above row 0 it is row 0: both the
+        // centre's row for a neighbour one row away.
+        st.rowCentre = fl;
+    }
+    if (fl) {
+        FloatMode m{};
+        m.lim[0] = m.lim[1] = green ? T * kHalfRoot2 : T * 0.5 * kHalfRoot2;
+        m.mul[0] = m.mul[1] = 1.0;
+        m.T = T;
+        m.k = step;
+        StepPass(st, src.values.data(), dst.values.data(), W, H, S, m);
+    } else if (useTables == 1) {
+        TableMode m{{diagonalTable.data(), diagonalTable.data()}};
+        StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+    } else {
+        FixedMode m{};
+        m.lim[0] = m.lim[1] = Trunc64(T * T) >> (green ? 1 : 3);
+        m.sK = Trunc64(step * 256 + 0.5);
+        StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+    }
+}
+
+void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k,
+                              uint32_t total, ProgressCallback callback)
+{
+    for (int it = 0; it < iterations; ++it) {
+        Apply(green ? Kind::GreenWide : Kind::Wide, a, b, c, T);
+        Apply(green ? Kind::GreenDiagonal : Kind::Diagonal, b, a, c, T);
+        if (callback && callback(k++, total) != 0)
+            throw 1;
+    }
+}
+
+int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
+{
+    if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
+        return 1;
+    const int W = (image->columns & ~1) / 2, H = (image->rows & ~1) / 2;
+    // The border rules read column width - 2 and row height - 2, which a
+    // plane under 2 x 2 does not have.
+    if (W < 2 || H < 2)
+        return 0;
+    const bool fl = precision == 1;
+    const bool tab = !fl && useTables == 1;
+    // A distance below 0 would put the wide neighbours on the centre and
+    // divide the limits by zero.
+    const int c = std::max(distance, 0) + 1;
+    const uint32_t total = uint32_t(iterations) * (separateGreens == 1 ? 4u : 3u);
+    uint32_t k = 0;
+    if (callback && callback(0, total) != 0)
+        throw 1;
+    if (tab) {
+        BuildStepTable(diagonalTable, step, threshold, 2, 1, 2.0);
+        BuildStepTable(wideTable, step, threshold, 0, c, 2.0);
+    }
+    const std::size_t cols = std::size_t(image->columns);
+    uint16_t* img = image->data;
+
+    auto plane = [&](int r, int q, uint16_t largest) {
+        planeA.Create(W, H, W, true);
+        planeB.Create(W, H, W, true);
+        for (int i = 0; i < H; ++i) {
+            const uint16_t* in = img + std::size_t(2 * i + r) * cols + q;
+            uint16_t* out = planeA.samples.data() + std::size_t(i) * W;
+            for (int j = 0; j < W; ++j)
+                out[j] = in[2 * j];
+        }
+        if (fl)
+            planeA.ToValues();
+        Iterate(planeA, planeB, false, c, threshold, k, total, callback);
+        if (fl)
+            planeA.ToSamples(largest);
+        for (int i = 0; i < H; ++i) {
+            uint16_t* out = img + std::size_t(2 * i + r) * cols + q;
+            const uint16_t* in = planeA.samples.data() + std::size_t(i) * W;
+            for (int j = 0; j < W; ++j)
+                out[2 * j] = in[j];
+        }
+    };
+
+    const bool diag = greenLayout == 1;
+    plane(diag ? 1 : 0, diag ? 0 : 0, maxValue);
+    plane(diag ? 0 : 1, diag ? 1 : 1, maxValue);
+
+    if (separateGreens == 1) {
+        plane(diag ? 0 : 0, diag ? 0 : 1, 16383);
+        plane(1, diag ? 1 : 0, 16383);
+        return 0;
+    }
+
+    // Merged greens: entries 2k and 2k + 1 of row i are the two greens of
+    // cell k, the upper one first when the greens lie on the cell's diagonal.
+    const int GW = 2 * W;
+    greenA.Create(GW, H, GW, true);
+    greenB.Create(GW, H, GW, true);
+    const int firstRow = diag ? 0 : 1, firstCol = 0;
+    const int secondRow = diag ? 1 : 0, secondCol = 1;
+    for (int i = 0; i < H; ++i) {
+        const uint16_t* a = img + std::size_t(2 * i + firstRow) * cols + firstCol;
+        const uint16_t* b = img + std::size_t(2 * i + secondRow) * cols + secondCol;
+        uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
+        for (int j = 0; j < W; ++j) {
+            g[2 * j] = a[2 * j];
+            g[2 * j + 1] = b[2 * j];
+        }
+    }
+    if (tab)
+        BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
+    if (fl)
+        greenA.ToValues();
+    Iterate(greenA, greenB, true, c, threshold, k, total, callback);
+    if (fl)
+        greenA.ToSamples(maxValue);
+    for (int i = 0; i < H; ++i) {
+        uint16_t* a = img + std::size_t(2 * i + firstRow) * cols + firstCol;
+        uint16_t* b = img + std::size_t(2 * i + secondRow) * cols + secondCol;
+        const uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
+        for (int j = 0; j < W; ++j) {
+            a[2 * j] = g[2 * j];
+            b[2 * j] = g[2 * j + 1];
+        }
+    }
+    return 0;
+}
+
+int ADProcessing001::ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matrix* third, ProgressCallback callback)
+{
+    CI2Matrix* im[3] = {first, second, third};
+    for (CI2Matrix* m : im)
+        if (!m || !m->data || m->rows <= 0 || m->columns <= 0)
+            return 1;
+    const int rows = first->rows, cols = first->columns;
+    for (CI2Matrix* m : im)
+        if (m->rows != rows || m->columns != cols)
+            return 8;
+    if (rows < 2 || cols < 2)
+        return 0;
+    const bool fl = precision == 1;
+    const bool tab = !fl && useTables == 1;
+    const int c = std::max(distance, 0) + 1;
+    const uint32_t total = uint32_t(iterations) * 3u;
+    uint32_t k = 0;
+    if (callback && callback(0, total) != 0)
+        throw 1;
+    if (tab) {
+        BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
+        BuildStepTable(wideTable, step, threshold, 0, c, 1.0);
+    }
+    const std::size_t n = std::size_t(rows) * std::size_t(cols);
+    for (int p = 0; p < 3; ++p) {
+        planesA.Create(cols, rows, cols, true);
+        planesB.Create(cols, rows, cols, true);
+        std::memcpy(planesA.samples.data(), im[p]->data, n * sizeof(uint16_t));
+        if (fl)
+            planesA.ToValues();
+        // Full planes have neighbours one pixel away, not two: the limits
+        // use twice the threshold, except where the tables carry the scale.
+        const int cc = (fl && p == 0) ? 1 : c;
+        Iterate(planesA, planesB, false, cc, tab ? threshold : 2 * threshold, k, total, callback);
+        if (fl)
+            planesA.ToSamples(maxValue);
+        std::memcpy(im[p]->data, planesA.samples.data(), n * sizeof(uint16_t));
+    }
+    return 0;
+}
+
+int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
+{
+    if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
+        return 1;
+    const int rows = image->rows;
+    const int halo = 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2);
+    // Even band heights and halos keep each band's Bayer phase.
+    const int band = std::max(2, BandRunner::HeightFor(rows, 16, std::max(64, 2 * halo)) & ~1);
+    const BandRunner runner{rows, band, halo};
+    const std::size_t cols = std::size_t(image->columns);
+    // Bands write in place, so each reads its halo from the untouched input.
+    std::vector<uint16_t> input;
+    try {
+        input.assign(image->data, image->data + std::size_t(rows) * cols);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    return runner.Run([&](int firstRow, int endRow) {
+        const int r0 = runner.ReadBegin(firstRow), r1 = runner.ReadEnd(endRow);
+        std::vector<uint16_t> work(input.data() + std::size_t(r0) * cols, input.data() + std::size_t(r1) * cols);
+        CI2Matrix part{r1 - r0, image->columns, work.data()};
+        ADProcessing001 f;
+        f.iterations = settings.iterations;
+        f.step = settings.step;
+        f.threshold = settings.threshold;
+        f.precision = settings.precision;
+        f.greenLayout = settings.greenLayout;
+        f.distance = settings.distance;
+        f.useTables = settings.useTables;
+        f.separateGreens = settings.separateGreens;
+        f.maxValue = settings.maxValue;
+        const int status = f.ProcessBayer(&part, nullptr);
+        if (status != 0)
+            return status;
+        std::memcpy(image->data + std::size_t(firstRow) * cols, work.data() + std::size_t(firstRow - r0) * cols,
+                    std::size_t(endRow - firstRow) * cols * sizeof(uint16_t));
+        return 0;
+    });
+}
