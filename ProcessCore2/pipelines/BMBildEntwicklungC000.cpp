@@ -2,12 +2,18 @@
 
 #include "Algorithmenbeschreibung.h"
 #include "BandRunner.h"
+#include "DaempfungsLut000.h"
+#include "GaussFilter000.h"
+#include "KastenFilter000.h"
+#include "SchaerfeFilter000.h"
+#include "WurzelLuts000.h"
 #include "GrauwertArithmetik.h"
 #include "SchachbrettFilter000.h"
 #include "SchachbrettKernel.h"
 #include "WeissAbgleich.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -379,6 +385,177 @@ int BMBildEntwicklungC007::Beschreibung(int n, int* l, char* b)
 int BMBildEntwicklungC008::Beschreibung(int n, int* l, char* b)
 {
     return Text("BMBildEntwicklungC008", kTitel,
+                {kMemcpy, kWeiss, kGruen003, kDiff00, "BM   - GG        : SchachbrettFilter00 ",
+                 "BM   - GG        : SchachbrettDifferenz01 ", "BM   - GG        : SchachbrettPikfilter00 ", kFarbe004,
+                 kFarbe1, kFarbe2},
+                n, l, b);
+}
+
+// ---------------------------------------------------------------- C009
+
+BMBildEntwicklungC009::BMBildEntwicklungC009() = default;
+
+int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
+{
+    EntwicklungsProtokoll log(*zeitTabelle);
+    if (!Passt(mosaik, ausgabe))
+        return 1;
+    const int r = Stufen(log, Gruen::Filter003, Farben::MethodeC, mosaik);
+    if (r != 0)
+        return r;
+    try {
+        if (mittelungsArt != 0) {
+            GaussFilter000 f;
+            f.Filterung(kastenLaenge, gruen.get(), differenz.get());
+        } else {
+            KastenFilter000 f;
+            f.Filterung(kastenLaenge, gruen.get(), differenz.get());
+        }
+    } catch (int) {
+        // A mean that could not be formed leaves the plane as it was; the
+        // run goes on as for any other filter result.
+    }
+    log.Schritt("KastenMittelung0");
+    SchaerfungPlusEntsaettigung();
+    log.Schritt("SchaerfungPlusEntsaettigung");
+    Farbausgabe(ausgabe);
+    log.Schritt("RGBEntwicklung");
+    return 0;
+}
+
+bool BMBildEntwicklungC009::TabellenBereit() const
+{
+    return daempfung && wurzel && invers && daempfungsObjekt && wurzelObjekt &&
+           daempfungsObjekt->groesster >= daempfungsGroesse && wurzelObjekt->groesster >= prm.maximum &&
+           daempfungsObjekt->tabelle.get() == daempfung && wurzelObjekt->wurzel.get() == wurzel &&
+           wurzelObjekt->invers.get() == invers;
+}
+
+int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
+{
+    DaempfungsLutAktualisieren();
+    WurzelLutsAktualisieren();
+    const int max = prm.maximum;
+    if (!TabellenBereit() || !gruen->data || !rot->data || !blau->data || !differenz->data || max <= 0)
+        return 7;
+    const int rows = gruen->rows, cols = gruen->columns;
+    // Shifts beyond the width of the products would be undefined.
+    auto schub = [](int s) { return s > 62 ? 62 : s; };
+    const int es = schub(entsaettigungShift), ss = schub(schaerfeShift);
+    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+        for (std::size_t i = std::size_t(y0) * cols; i < std::size_t(y1) * cols; ++i) {
+            const int G = gruen->data[i], S = differenz->data[i];
+            const int dd = DetailDaempfung(G - S, S);
+            const int a = int(std::llabs(int64_t(dd) * entsaettigungZaehler) >> es);
+            auto schrumpfen = [&](uint16_t& v) {
+                const int r = v;
+                v = uint16_t(r > max ? std::max(r - a, max) : std::min(r + a, max));
+            };
+            schrumpfen(rot->data[i]);
+            schrumpfen(blau->data[i]);
+            const int64_t g = G + ((int64_t(dd) * schaerfeZaehler) >> ss);
+            gruen->data[i] = uint16_t(g < 0 ? 0 : g > max ? max : g);
+        }
+        return 0;
+    });
+    return 0;
+}
+
+int BMBildEntwicklungC009::DetailDaempfung(int d, int level)
+{
+    level = std::min(level, prm.maximum);
+    if (level < 0)
+        level = 0;
+    const int f = int((int64_t(d) * invers[level]) >> std::min(inversShift, 62));
+    const int af = std::abs(f);
+    if (af >= daempfungsGroesse)
+        return d;
+    const int w = int((int64_t(daempfung[af]) * wurzel[level]) >> std::min(wurzelShift, 62));
+    return f < 0 ? -w : w;
+}
+
+int BMBildEntwicklungC009::SetDaempfungsLut(DaempfungsLut000* lut)
+{
+    daempfungsObjekt = lut;
+    if (lut)
+        DaempfungsLutAktualisieren();
+    return 0;
+}
+
+int BMBildEntwicklungC009::DaempfungsLutAktualisieren()
+{
+    if (!daempfungsObjekt)
+        return 1;
+    if (daempfungsObjekt->groesster != daempfungsGroesse || !daempfungsObjekt->tabelle)
+        daempfungsObjekt->Init(daempfungsGroesse);
+    daempfung = daempfungsObjekt->tabelle.get();
+    return 0;
+}
+
+int BMBildEntwicklungC009::SetWurzelLuts(WurzelLuts000* luts)
+{
+    wurzelObjekt = luts;
+    WurzelLutsAktualisieren();
+    return 0;
+}
+
+int BMBildEntwicklungC009::WurzelLutsAktualisieren()
+{
+    if (!wurzelObjekt)
+        return 1;
+    WurzelLuts000& w = *wurzelObjekt;
+    if (w.knee != wurzelKnie || w.wurzelShift != wurzelShift || w.inversShift != inversShift ||
+        w.groesster != prm.maximum || !w.wurzel || !w.invers)
+        w.Init(wurzelKnie, wurzelShift, inversShift, prm.maximum);
+    wurzel = w.wurzel.get();
+    invers = w.invers.get();
+    return 0;
+}
+
+int BMBildEntwicklungC009::SetSchaerfeParameter(SchaerfeFilterPrm* p)
+{
+    kastenLaenge = p->FilterLen <= 0 ? 1 : p->FilterLen;
+    schaerfeZaehler = p->Verstaerkung_Zaehler;
+    schaerfeShift = p->Verstaerkung_Shift < 0 ? 0 : p->Verstaerkung_Shift;
+    entsaettigungZaehler = p->Entsaettigung_Zaehler;
+    entsaettigungShift = p->Entsaettigung_Shift < 0 ? 0 : p->Entsaettigung_Shift;
+    weitere[0] = p->FilterLenGruen;
+    weitere[1] = p->vorfilterArtGruen;
+    weitere[2] = p->FilterLenRotBlau;
+    weitere[3] = p->vorfilterArtRotBlau;
+    mittelungsArt = p->mittelungsArt;
+    daempfungsGroesse = p->LutDaempfungSwl;
+    wurzelKnie = p->wurzelReferenz;
+    wurzelShift = p->LutWurzelShift;
+    inversShift = p->LutWurzelInversShift;
+    if (daempfungsObjekt && daempfungsObjekt->groesster != daempfungsGroesse)
+        DaempfungsLutAktualisieren();
+    WurzelLutsAktualisieren();
+    return 1;
+}
+
+int BMBildEntwicklungC009::GetSchaerfeParameter(SchaerfeFilterPrm* p)
+{
+    p->FilterLen = kastenLaenge;
+    p->Verstaerkung_Zaehler = schaerfeZaehler;
+    p->Verstaerkung_Shift = schaerfeShift;
+    p->Entsaettigung_Zaehler = entsaettigungZaehler;
+    p->Entsaettigung_Shift = entsaettigungShift;
+    p->FilterLenGruen = weitere[0];
+    p->vorfilterArtGruen = weitere[1];
+    p->FilterLenRotBlau = weitere[2];
+    p->vorfilterArtRotBlau = weitere[3];
+    p->mittelungsArt = mittelungsArt;
+    p->LutDaempfungSwl = daempfungsGroesse;
+    p->wurzelReferenz = wurzelKnie;
+    p->LutWurzelShift = wurzelShift;
+    p->LutWurzelInversShift = inversShift;
+    return 1;
+}
+
+int BMBildEntwicklungC009::Beschreibung(int n, int* l, char* b)
+{
+    return Text("BMBildEntwicklungC009", kTitel,
                 {kMemcpy, kWeiss, kGruen003, kDiff00, "BM   - GG        : SchachbrettFilter00 ",
                  "BM   - GG        : SchachbrettDifferenz01 ", "BM   - GG        : SchachbrettPikfilter00 ", kFarbe004,
                  kFarbe1, kFarbe2},

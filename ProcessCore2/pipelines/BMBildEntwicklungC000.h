@@ -120,3 +120,45 @@ public:
     int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
+
+class DaempfungsLut000;
+class WurzelLuts000;
+struct SchaerfeFilterPrm;
+
+// C008's stages, then the green sharpened by its difference from a local
+// mean and the colour differences desaturated by the same detail, damped in
+// noise units through the lent root and damping tables (refreshed at the
+// start of each pass, since the maximum may have changed since lending).
+class BMBildEntwicklungC009 : public BMBildEntwicklungC001 {
+public:
+    BMBildEntwicklungC009();
+
+    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    // 7, nothing changed, when a table is missing or too short; else 0.
+    virtual int SchaerfungPlusEntsaettigung();
+    virtual int SetDaempfungsLut(DaempfungsLut000* lut);
+    virtual int DaempfungsLutAktualisieren();
+    virtual int SetWurzelLuts(WurzelLuts000* luts);
+    virtual int WurzelLutsAktualisieren();
+    virtual int DetailDaempfung(int detail, int level);
+    // All 14 ints; box length below 1 becomes 1, negative shifts 0. 1.
+    virtual int SetSchaerfeParameter(SchaerfeFilterPrm* p);
+    virtual int GetSchaerfeParameter(SchaerfeFilterPrm* p);
+
+    int kastenLaenge = 1;
+    int mittelungsArt = 0;
+    int schaerfeZaehler = 0, schaerfeShift = 0;
+    int entsaettigungZaehler = 0, entsaettigungShift = 0;
+    int weitere[4] = {1, 1, 1, 1}; // record ints 5, 8, 6, 9
+    int daempfungsGroesse = (0x3fff + 1) >> 6;
+    const uint16_t* daempfung = nullptr;
+    DaempfungsLut000* daempfungsObjekt = nullptr;
+    int wurzelKnie = 256, wurzelShift = 6, inversShift = 6;
+    const uint16_t* wurzel = nullptr;
+    const uint16_t* invers = nullptr;
+    WurzelLuts000* wurzelObjekt = nullptr;
+
+private:
+    bool TabellenBereit() const;
+};

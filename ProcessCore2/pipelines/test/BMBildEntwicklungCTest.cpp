@@ -1,4 +1,7 @@
 #include "BMBildEntwicklungC000.h"
+#include "DaempfungsLut000.h"
+#include "SchaerfeFilter000.h"
+#include "WurzelLuts000.h"
 
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -199,4 +202,113 @@ TEST(BMBildEntwicklungC, DescriptionsDifferOnlyInTheirLines)
     EXPECT_NE(std::string(buf).find("Gruen            : SchachbrettFilter00 = G (einfache Mittelung)\n"),
               std::string::npos);
     EXPECT_EQ(std::string(buf).substr(0, 24), "BMBildEntwicklungC006::\n");
+}
+
+namespace {
+
+SchaerfeFilterPrm Einstellungen(int zaehler, int entsaettigung)
+{
+    SchaerfeFilterPrm s;
+    s.FilterLen = 2;
+    s.Verstaerkung_Zaehler = zaehler;
+    s.Verstaerkung_Shift = 2;
+    s.Entsaettigung_Zaehler = entsaettigung;
+    s.Entsaettigung_Shift = 1;
+    s.mittelungsArt = 0;
+    s.LutDaempfungSwl = 256;
+    s.wurzelReferenz = 256;
+    s.LutWurzelShift = 6;
+    s.LutWurzelInversShift = 6;
+    return s;
+}
+
+} // namespace
+
+TEST(BMBildEntwicklungC, C009WithoutGainsDevelopsLikeC008AndLogsItsSteps)
+{
+    // Well inside the range: the pass clamps the green to the maximum even
+    // without gain, which a filter overshoot would reach.
+    Image m(40, 44);
+    m.samples = fixtures::Noisy(40, 44, 8000, 3000, 19, 0x3fff);
+    DaempfungsLut000 daempfung;
+    WurzelLuts000 wurzel;
+    Umgebung a(m), b(m), c(m);
+    BMBildEntwicklungC008 c8;
+    ASSERT_EQ(a.Lauf(c8), 0);
+    for (int mittel : {0, 1}) {
+        BMBildEntwicklungC009 c9;
+        SchaerfeFilterPrm s = Einstellungen(0, 0);
+        s.mittelungsArt = mittel;
+        c9.SetParameter(b.ints, b.doubles);
+        EXPECT_EQ(c9.SetSchaerfeParameter(&s), 1);
+        c9.SetDaempfungsLut(&daempfung);
+        c9.SetWurzelLuts(&wurzel);
+        ASSERT_EQ(b.Lauf(c9), 0);
+        EXPECT_EQ(a.bytes, b.bytes) << "mean type " << mittel;
+        const auto labels = testsupport::Labels(*c9.GetTimeTable());
+        ASSERT_EQ(labels.size(), 13u);
+        EXPECT_EQ(labels[10], "KastenMittelung0");
+        EXPECT_EQ(labels[11], "SchaerfungPlusEntsaettigung");
+
+        s = Einstellungen(3, 1);
+        c9.SetSchaerfeParameter(&s);
+        ASSERT_EQ(b.Lauf(c9), 0);
+        EXPECT_NE(a.bytes, b.bytes) << "sharpening and desaturation change the image";
+    }
+    // Without tables the pass refuses, and the image is still assembled.
+    BMBildEntwicklungC009 ohne;
+    SchaerfeFilterPrm s = Einstellungen(3, 1);
+    ohne.SetParameter(c.ints, c.doubles);
+    ohne.SetSchaerfeParameter(&s);
+    ASSERT_EQ(c.Lauf(ohne), 0);
+    EXPECT_EQ(ohne.SchaerfungPlusEntsaettigung(), 7);
+    EXPECT_EQ(c.bytes, a.bytes);
+}
+
+TEST(BMBildEntwicklungC, DetailIsDampedInNoiseUnits)
+{
+    BMBildEntwicklungC009 p;
+    SchaerfeFilterPrm s = Einstellungen(1, 1);
+    s.LutDaempfungSwl = 16; // an identity damping table
+    p.SetSchaerfeParameter(&s);
+    DaempfungsLut000 daempfung;
+    WurzelLuts000 wurzel;
+    p.SetDaempfungsLut(&daempfung);
+    p.SetWurzelLuts(&wurzel);
+    ASSERT_NE(p.daempfung, nullptr);
+    // Below the knee f = d and the root of 100/256 is 40/64.
+    EXPECT_EQ(p.DetailDaempfung(10, 100), (10 * 40) >> 6);
+    // At 1024 the inverse root halves the detail (rounding down) and the root doubles it back.
+    EXPECT_EQ(p.DetailDaempfung(7, 1024), 6);
+    EXPECT_EQ(p.DetailDaempfung(-7, 1024), -8);
+    // Beyond the damping size the raw detail passes.
+    EXPECT_EQ(p.DetailDaempfung(100, 100), 100);
+    // A level above the maximum reads the table's last entry.
+    EXPECT_EQ(p.DetailDaempfung(1, 1 << 20), p.DetailDaempfung(1, 0x3fff));
+}
+
+TEST(BMBildEntwicklungC, SharpeningSettingsAreStoredWithinTheirRanges)
+{
+    BMBildEntwicklungC009 p;
+    SchaerfeFilterPrm s = Einstellungen(5, 6);
+    s.FilterLen = 0;
+    s.Verstaerkung_Shift = -2;
+    s.Entsaettigung_Shift = -1;
+    s.FilterLenGruen = 11;
+    s.FilterLenRotBlau = 12;
+    s.vorfilterArtGruen = 13;
+    s.vorfilterArtRotBlau = 14;
+    EXPECT_EQ(p.SetSchaerfeParameter(&s), 1);
+    SchaerfeFilterPrm b;
+    EXPECT_EQ(p.GetSchaerfeParameter(&b), 1);
+    EXPECT_EQ(b.FilterLen, 1);
+    EXPECT_EQ(b.Verstaerkung_Shift, 0);
+    EXPECT_EQ(b.Entsaettigung_Shift, 0);
+    EXPECT_EQ(b.Verstaerkung_Zaehler, 5);
+    EXPECT_EQ(b.Entsaettigung_Zaehler, 6);
+    EXPECT_EQ(b.FilterLenGruen, 11);
+    EXPECT_EQ(b.FilterLenRotBlau, 12);
+    EXPECT_EQ(b.vorfilterArtGruen, 13);
+    EXPECT_EQ(b.vorfilterArtRotBlau, 14);
+    EXPECT_EQ(b.LutDaempfungSwl, 256);
 }
