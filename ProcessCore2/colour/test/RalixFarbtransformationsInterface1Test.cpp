@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -637,6 +638,41 @@ TEST(RalixFarbtransformation, NonLinearPcsTakesThePerPixelPathOrStops)
     f.TransformiereMitWeissabgleich(&p.vr, &p.vg, &p.vb, 16383, gains, 0);
     EXPECT_EQ(testsupport::Labels(*f.GetTimeTable()), (std::vector<std::string>{"Start : 6 8 0 0"}));
     EXPECT_EQ(p.r.samples, danach);
+}
+
+TEST(RalixFarbtransformation, NonLinearPairsTakeTheirPerPixelForms)
+{
+    struct Fall {
+        std::function<int(Facade&, const DMatrix&, const DMatrix&)> setze;
+        std::function<void(Facade&, Planes&)> op;
+        const char* label;
+    } faelle[] = {
+        {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeRGMatrizen(5, a, b, 0); },
+         [](Facade& f, Planes& p) { f.TransformiereRG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00RG"},
+        {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeBGMatrizen(5, a, b, 0); },
+         [](Facade& f, Planes& p) { f.TransformiereBG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00BG"},
+        {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeRBMatrizen(5, a, b, 0); },
+         [](Facade& f, Planes& p) { f.TransformiereRB(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00RB"},
+    };
+    for (const auto& c : faelle) {
+        Facade f;
+        ASSERT_EQ(c.setze(f, Koeffizienten(6, 0.1), Koeffizienten(6, 0.4)), 0);
+        Planes p;
+        const auto vorher = p.g.samples;
+        c.op(f, p);
+        EXPECT_EQ(testsupport::Labels(*f.GetTimeTable()).back(), c.label);
+        EXPECT_NE(p.g.samples, vorher) << c.label;
+        // Each pixel as the per-pixel form gives it, rounded.
+        Planes q;
+        double o[3];
+        if (std::string(c.label) == "Transformation00RG")
+            f.PixelRG(q.r.at(2, 3), q.g.at(2, 3), q.b.at(2, 3), &o[0], &o[1], &o[2]);
+        else if (std::string(c.label) == "Transformation00BG")
+            f.PixelBG(q.r.at(2, 3), q.g.at(2, 3), q.b.at(2, 3), &o[0], &o[1], &o[2]);
+        else
+            f.PixelRB(q.r.at(2, 3), q.g.at(2, 3), q.b.at(2, 3), &o[0], &o[1], &o[2]);
+        EXPECT_EQ(p.g.at(2, 3), std::clamp(int(o[1] + 0.5), 0, 16383)) << c.label;
+    }
 }
 
 TEST(RalixFarbtransformation, DefaultTransformationMatchesTheIntegerKernel)
