@@ -30,6 +30,7 @@
 #include "HFFarbinterpolationA001.h"
 #include "HFFarbinterpolationB001.h"
 #include "HFFarbinterpolationD001.h"
+#include "HFFarbinterpolationE000.h"
 #include "ProzessPrmListe2.h"
 #include "RGBMoireFilter000.h"
 #include "SigmaMoireFilter000.h"
@@ -323,6 +324,36 @@ public:
     virtual int GruenInterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen);
     virtual int GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                CI2Matrix* gruen);
+
+    // Reduced raw images of a frame's region: the step log holds "Start" and
+    // "Ende". 0, 8 when the class refuses the output, or the int thrown.
+    virtual int HFErzeugung000(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung001(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung002(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung005(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung007A(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung006(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung007B(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung007C(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung003(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int HFErzeugung008(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+
+    // Core-area demosaicing by the four runs of the block class, the
+    // mirrored fill on while the RivaVerez border mode is non-zero. 0, 8 for
+    // planes that cannot hold the result, or the int thrown.
+    virtual int HFKernbereichC1(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a, CI2Matrix* b,
+                                CI2Matrix* c);
+    virtual int HFKernbereichC2(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a, CI2Matrix* b,
+                                CI2Matrix* c);
+    virtual int HFKernbereichC3(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a, CI2Matrix* b,
+                                CI2Matrix* c);
+    virtual int HFKernbereichC4(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a, CI2Matrix* b,
+                                CI2Matrix* c);
+
+    // The 8-bit RGB kinds over the caller's region, in row bands: 0, or 7
+    // without an 8-bit output table (nothing written).
+    virtual int HFBereichE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
     // The family slot holds an object of the variant, up to date with the
     // blocks; 0. Throw 7 for a variant the family does not have (the slot
     // keeps its object) and 2 when the object cannot be allocated (the slot
@@ -430,6 +461,20 @@ public:
     HFFarbinterpolationB011 hfB011;
     HFFarbinterpolationB012 hfB012;
     HFFarbinterpolationD002 hfD002;
+    // Column-decimating demosaicing into 8-bit RGB.
+    HFFarbinterpolationE001 hfE001;
+    HFFarbinterpolationF001 hfF001;
+    HFFarbinterpolationF002 hfF002;
+    HFFarbinterpolationF003 hfF003;
+    HFFarbinterpolationF004 hfF004;
+    HFFarbinterpolationF005 hfF005;
+    // RivaVerez geometry: column grid K, row and column step, row and column
+    // factor. No step is ever zero.
+    int rvGeometrie[5] = {12, 1, 6, 1, 1};
+    // Block 3001's first int: the border mode of the RivaVerez runs.
+    int RivaVerezRandModus() const { return bloecke[BlockIndex(3001)].i[0]; }
+    // The F class a number selects.
+    HFFarbinterpolationF001& KlasseF(int nummer);
     // Siebmoire filters 4003, 4004, 4006, 4007 and 4008.
     RGBMoireFilter002 rgbMoire002;
     RGBMoireFilter003 rgbMoire003;
