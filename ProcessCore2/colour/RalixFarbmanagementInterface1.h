@@ -102,6 +102,8 @@ public:
     virtual int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) = 0;
     virtual int PlanckFarbort(FarbTripel& out, double T, double dy) = 0;
 
+    virtual int TafelKorrekturfelder(const CI2Matrix& raw, DMatrix& r, DMatrix& g, DMatrix& b) = 0;
+
     virtual int Normspektralwert(int lambda, double* x, double* y, double* z) = 0;
     virtual int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) = 0;
     virtual int Lichtwert(int lambda, double* wert) = 0;
@@ -218,6 +220,12 @@ public:
     int TageslichtFarbortLab(FarbTripel& out, double T, double a, double b) override;
     int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) override;
     int PlanckFarbort(FarbTripel& out, double T, double dy) override;
+
+    // Measures the chart into RGBVektor and RauschVektor and writes one
+    // gain field per channel of XYZVektor over it, 10000 at the chart's
+    // centre (10 x 14 fields for chart type 2, else 12 x 20); -1, the fields
+    // unchanged, when the chart values are fewer than the layout's fields.
+    int TafelKorrekturfelder(const CI2Matrix& raw, DMatrix& r, DMatrix& g, DMatrix& b) override;
 
     int Normspektralwert(int lambda, double* x, double* y, double* z) override;
     int RGBEmpfindlichkeit(int lambda, double* r, double* g, double* b) override;

@@ -1,5 +1,9 @@
 #include "RalixFarbmanagementInterface1.h"
 
+#include "DMatrix.h"
+
+#include <cstddef>
+
 int RalixFarbmanagementInterface1::SetzeTafelsuchePrm(const ColorCheckerTafelsuche_Prm& prm)
 {
     Tafelsuche = prm;
@@ -76,5 +80,29 @@ int RalixFarbmanagementInterface1::SetzeTabellensucheRaster(int a, const int gro
     Tabellensuche.P3[0] = double(r1), Tabellensuche.P3[1] = double(c1);
     // Half a patch wide around its centre keeps the window off the edges.
     Tabellensuche.HalbeHoehe = Tabellensuche.HalbeBreite = double(pw / 4);
+    return 0;
+}
+
+int RalixFarbmanagementInterface1::TafelKorrekturfelder(const CI2Matrix& raw, DMatrix& r, DMatrix& g, DMatrix& b)
+{
+    const bool klein = Tafeltyp == 2;
+    const int zeilen = klein ? 10 : 12, spalten = klein ? 14 : 20;
+    RauschVektor.Init(zeilen * spalten);
+    SucheFarbtafel(raw, RGBVektor, RauschVektor);
+    OwnedI2Matrix bilder[3];
+    for (OwnedI2Matrix& bild : bilder)
+        bild.Allokieren(zeilen, spalten);
+    const int ergebnis = klein ? XYZVektor.KanalMatrixFit10x14(RGBVektor, bilder[0].get(), bilder[1].get(),
+                                                               bilder[2].get())
+                               : XYZVektor.KanalMatrixFit12x20(RGBVektor, bilder[0].get(), bilder[1].get(),
+                                                               bilder[2].get());
+    if (ergebnis != 1)
+        return -1;
+    DMatrix* felder[3] = {&r, &g, &b};
+    for (int c = 0; c < 3; ++c) {
+        felder[c]->Resize(zeilen, spalten);
+        for (int i = 0; i < zeilen * spalten; ++i)
+            felder[c]->data[std::size_t(i)] = bilder[c]->data[i];
+    }
     return 0;
 }

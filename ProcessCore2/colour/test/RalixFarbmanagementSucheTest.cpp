@@ -1,6 +1,7 @@
 #include "RalixFarbmanagementInterface1.h"
 
 #include "CI2Matrix.h"
+#include "DMatrix.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,52 @@ TEST(FarbmanagementSuche, SyntheticRawChartIsMeasuredColumnByColumn)
     ASSERT_EQ(mittel.anzahl, 24);
     for (int k = 0; k < 24; ++k)
         EXPECT_EQ(mittel.Wert(k).v[1], farbe(k)[1]) << k;
+}
+
+// A 10 x 14 chart of 12-pixel cells whose measured values are half the
+// reference everywhere: the gain is the same in every field, so every
+// correction field reads 10000.
+TEST(FarbmanagementSuche, CorrectionFieldsOfAUniformGain)
+{
+    const int H = 120, W = 168;
+    std::vector<uint16_t> px(std::size_t(H) * W);
+    auto farbe = [](int k, int c) { return 200 + 7 * k + 1000 * c; };
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+            const int k = (c / 12) * 10 + r / 12;
+            const int site = (r % 2 == 0 && c % 2 == 0) ? 0 : (r % 2 == 1 && c % 2 == 1) ? 2 : 1;
+            px[std::size_t(r) * W + c] = uint16_t(farbe(k, site));
+        }
+    const CI2Matrix raw{H, W, px.data()};
+
+    RalixFarbmanagementInterface1 f;
+    FarbTripelVektor xyz(0);
+    for (int k = 0; k < 140; ++k)
+        xyz.Add(2.0 * farbe(k, 0), 2.0 * farbe(k, 1), 2.0 * farbe(k, 2));
+    f.SetzeXYZVektor(xyz, 2, 0);
+    ColorCheckerTafelsuche_Prm t;
+    t.ZeileStart = 0, t.ZeileEnde = 12, t.ZeileNaechste = 12, t.AnzahlZeilen = 10;
+    t.SpalteStart = 0, t.SpalteEnde = 12, t.SpalteNaechste = 12, t.AnzahlSpalten = 14;
+    f.SetzeTafelsuchePrm(t);
+    DMatrix r(1, 1), g(1, 1), b(1, 1);
+    ASSERT_EQ(f.TafelKorrekturfelder(raw, r, g, b), 0);
+    EXPECT_EQ(f.RGBVektor.anzahl, 140);
+    EXPECT_EQ(f.RGBVektor.Wert(11).v[1], farbe(11, 1));
+    for (const DMatrix* m : {&r, &g, &b}) {
+        ASSERT_EQ(m->rows, 10);
+        ASSERT_EQ(m->columns, 14);
+        for (double v : m->data)
+            EXPECT_EQ(v, 10000);
+    }
+
+    // Too few cells measured for the layout: refused, the fields as they were.
+    t.AnzahlSpalten = 13;
+    f.SetzeTafelsuchePrm(t);
+    DMatrix r2(1, 1), g2(1, 1), b2(1, 1);
+    r2.data[0] = 5;
+    EXPECT_EQ(f.TafelKorrekturfelder(raw, r2, g2, b2), -1);
+    EXPECT_EQ(r2.rows, 1);
+    EXPECT_EQ(r2.data[0], 5);
 }
 
 } // namespace
