@@ -162,6 +162,48 @@ public:
     int DifferenzZurReferenz(CI2Matrix& a, const CI2Matrix& ref, CI2Matrix& b, int maximum) const;
     int SummeMitReferenz(CI2Matrix& a, const CI2Matrix& ref, CI2Matrix& b, int maximum) const;
 
+    // Piezo-scan steps, defined with the scan calibration. Neighbours at
+    // distance 2 keep every difference within one colour of the mosaic.
+    // Guided refinement of X towards the local structure of the guide Y
+    // along the direction in which X bends less; the shift counts its low
+    // five bits. The in-place form reads Y at X's coordinates, the others
+    // a region-sized Y and write a region-sized Z.
+    int GefuehrteVerfeinerungDirekt(int maximum, int shift, CI2Matrix* X, const CI2Matrix* Y) const;
+    int GefuehrteVerfeinerungSchwelle(int maximum, int shift, const CI2Matrix* X, const CI2Matrix* Y,
+                                      CI2Matrix* Z) const;
+    int GefuehrteVerfeinerung(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const;
+    int GefuehrteVerfeinerungDifferenz(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const;
+    // A := curvature-weighted mixture of A and B, in place in raster order.
+    int KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const;
+    // G1 := deviation-weighted mean of A and B, G2 := their plain mean.
+    int AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const;
+    int MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* Z1,
+                       CI2Matrix* G1, CI2Matrix* G2) const;
+    int ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M,
+                        CI2Matrix* X2) const;
+    int ScanKetteKrmGlt001(int maximum, int shift, int smoothShift, const CI2Matrix* X1, const CI2Matrix* A,
+                           const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,
+                           CI2Matrix* out2) const;
+    int ScanKetteSchwelle(int maximum, int shift, const CI2Matrix* X1, const CI2Matrix* A, const CI2Matrix* B,
+                          const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const;
+    int ScanKetteDifferenz(int maximum, const CI2Matrix* X1, const CI2Matrix* A, const CI2Matrix* B,
+                           const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const;
+    int ScanKetteGewichtet(int maximum, const CI2Matrix* X1, const CI2Matrix* A, const CI2Matrix* B,
+                           const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const;
+    int ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2,
+                           CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const;
+    // Flat field over a repeating pattern; this record holds the pattern
+    // width in top and its height in left. Means of the pixels whose four
+    // values all lie in [low, high], per pattern position; 1, writing
+    // nothing, when the pattern is empty or longer than n or n above 40.
+    int MusterMittelwerte(const CBereich& region, const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* C,
+                          const CI2Matrix* D, int low, int high, int n, double* m0, double* m1, double* m2,
+                          double* m3) const;
+    // Each image times the gains of its own table in 13-bit fixed point;
+    // the same refusals as MusterMittelwerte, and 1 for images of unequal size.
+    int FlatFieldAnwenden(int black, int maximum, int n, const double* g0, const double* g1, const double* g2,
+                          const double* g3, CI2Matrix* A, CI2Matrix* B, CI2Matrix* C, CI2Matrix* D) const;
+
     uint8_t flag = 0;
     int phase = 0;
 };

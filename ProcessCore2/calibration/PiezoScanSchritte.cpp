@@ -1,0 +1,505 @@
+#include "PiezoScanSchritte.h"
+
+#include "BandRunner.h"
+#include "CKrmGltFilter000.h"
+#include "GaussFilter000.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+inline uint16_t& Px(CI2Matrix* m, int r, int c)
+{
+    return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
+}
+inline int Px(const CI2Matrix* m, int r, int c)
+{
+    return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
+}
+
+// An owned scratch image, released on every path.
+struct Arbeitsbild {
+    CI2Matrix m;
+    Arbeitsbild(int rows, int cols)
+    {
+        if (m.Allokieren(rows, cols) != 0 || (!m.data && m.Pixels() > 0))
+            throw std::bad_alloc();
+    }
+    ~Arbeitsbild() { std::free(m.data); }
+    Arbeitsbild(const Arbeitsbild&) = delete;
+    Arbeitsbild& operator=(const Arbeitsbild&) = delete;
+};
+
+enum class Gewicht { Fuehrung, Differenz };
+
+// The four guided refinements share one kernel: estimate from the guide
+// plus half the raw image's second difference in the calmer direction,
+// blended with the raw value by the curvatures.
+void Verfeinern(const CBereich_Offset& b, int maximum, int shift, bool schwelle, Gewicht art, const CI2Matrix* X,
+                const CI2Matrix* Y, bool yImBild, CI2Matrix* Z, bool inPlace)
+{
+    const int s = shift & 31;
+    if (!inPlace) {
+        // The border rows and columns that are not refined keep X's values.
+        const int H = b.bottom - b.top + 1, W = b.right - b.left + 1;
+        for (int r = 0; r < H; ++r)
+            for (int c = 0; c < W; ++c)
+                if (r < 2 || r >= H - 2 || c < 2 || c >= W - 2)
+                    Px(Z, r, c) = uint16_t(Px(X, b.top + r, b.left + c));
+    }
+    const int oy = yImBild ? 0 : b.top, ox = yImBild ? 0 : b.left;
+    for (int r = b.top + 2; r <= b.bottom - 2; ++r)
+        for (int c = b.left + 2; c <= b.right - 2; ++c) {
+            const long long x = Px(X, r, c), xu = Px(X, r - 2, c), xd = Px(X, r + 2, c), xl = Px(X, r, c - 2),
+                            xr = Px(X, r, c + 2);
+            const int yr_ = r - oy, yc = c - ox;
+            const long long y = Px(Y, yr_, yc), yu = Px(Y, yr_ - 2, yc), yd = Px(Y, yr_ + 2, yc),
+                            yl = Px(Y, yr_, yc - 2), yrr = Px(Y, yr_, yc + 2);
+            const long long vX = 2 * x - xd - xu, hX = 2 * x - xr - xl;
+            const long long vY = 2 * y - yd - yu, hY = 2 * y - yrr - yl;
+            long long e, k, w;
+            if (std::llabs(vX) < std::llabs(hX)) {
+                e = y + ((xd + xu - yd - yu) >> 1);
+                k = std::llabs(vX);
+                w = art == Gewicht::Differenz ? std::llabs(vX - vY) : std::llabs(vY);
+            } else {
+                e = y + ((xr + xl - yrr - yl) >> 1);
+                k = std::llabs(hX);
+                w = art == Gewicht::Differenz ? std::llabs(hX - hY) : std::llabs(hY);
+            }
+            long long v = x;
+            if (k + w > 0 && (!schwelle || (w << s) < k))
+                v = std::clamp<long long>((w * x + k * e) / (w + k), 0, maximum);
+            if (inPlace)
+                Px(const_cast<CI2Matrix*>(X), r, c) = uint16_t(v);
+            else
+                Px(Z, r - b.top, c - b.left) = uint16_t(v);
+        }
+}
+
+CBereich Ganz(const CI2Matrix* m)
+{
+    CBereich g;
+    g.Init(0, 0, m->columns - 1, m->rows - 1);
+    return g;
+}
+
+// Smoothing along the calmer direction over the whole of the guide's area.
+void Glaetten(const CI2Matrix* guide, const CI2Matrix* P, CI2Matrix* Q, bool mitSchwelle, int smoothShift)
+{
+    const CBereich g = Ganz(guide);
+    if (mitSchwelle) {
+        CKrmGltFilter001 f;
+        f.shift = smoothShift;
+        f.FilterungBereich(&g, P, Q);
+    } else {
+        CKrmGltFilter000 f;
+        f.FilterungBereich(&g, P, Q);
+    }
+}
+
+void Mitteln(const CI2Matrix* A, CI2Matrix* B)
+{
+    if (A->rows != B->rows || A->columns != B->columns)
+        return;
+    for (std::size_t i = 0; i < A->Pixels(); ++i)
+        B->data[i] = uint16_t((int(A->data[i]) + int(B->data[i])) >> 1);
+}
+
+void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst) { b.BereichKopieren(*src, *dst); }
+
+template <class F>
+int Sicher(F&& f)
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return 2;
+    } catch (int code) {
+        return code;
+    }
+}
+
+} // namespace
+
+int CBereich_Offset::GefuehrteVerfeinerungDirekt(int maximum, int shift, CI2Matrix* X, const CI2Matrix* Y) const
+{
+    Verfeinern(*this, maximum, shift, true, Gewicht::Fuehrung, X, Y, true, nullptr, true);
+    return 0;
+}
+
+int CBereich_Offset::GefuehrteVerfeinerungSchwelle(int maximum, int shift, const CI2Matrix* X, const CI2Matrix* Y,
+                                                   CI2Matrix* Z) const
+{
+    Verfeinern(*this, maximum, shift, true, Gewicht::Fuehrung, X, Y, false, Z, false);
+    return 0;
+}
+
+int CBereich_Offset::GefuehrteVerfeinerung(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const
+{
+    Verfeinern(*this, maximum, 0, false, Gewicht::Fuehrung, X, Y, false, Z, false);
+    return 0;
+}
+
+int CBereich_Offset::GefuehrteVerfeinerungDifferenz(int maximum, const CI2Matrix* X, const CI2Matrix* Y,
+                                                    CI2Matrix* Z) const
+{
+    Verfeinern(*this, maximum, 0, false, Gewicht::Differenz, X, Y, false, Z, false);
+    return 0;
+}
+
+int CBereich_Offset::KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const
+{
+    const int l = std::max(left, 1), t = std::max(top, 1);
+    const int r = std::min(right, A->columns - 2), u = std::min(bottom, A->rows - 2);
+    auto lap = [](const CI2Matrix* m, int y, int x) {
+        return std::llabs(4LL * Px(m, y, x) - Px(m, y - 1, x) - Px(m, y + 1, x) - Px(m, y, x - 1) - Px(m, y, x + 1));
+    };
+    for (int y = t; y <= u; ++y)
+        for (int x = l; x <= r; ++x) {
+            const long long LA = lap(A, y, x), LB = lap(B, y, x);
+            const long long a = Px(A, y, x), b = Px(B, y, x);
+            Px(A, y, x) = uint16_t(LA + LB > 0 ? (LB * a + LA * b) / (LA + LB) : (a + b) >> 1);
+        }
+    return 0;
+}
+
+int CBereich_Offset::AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const
+{
+    return Sicher([&] {
+        const int H = bottom - top + 1, W = right - left + 1;
+        std::unique_ptr<Arbeitsbild> ka, kb;
+        if (A->rows != H || A->columns != W) {
+            ka = std::make_unique<Arbeitsbild>(H, W);
+            kb = std::make_unique<Arbeitsbild>(H, W);
+            BereichKopieren(*A, ka->m);
+            BereichKopieren(*B, kb->m);
+            A = &ka->m;
+            B = &kb->m;
+        }
+        GaussFilter000().Filterung(1, const_cast<CI2Matrix*>(A), G1);
+        GaussFilter000().Filterung(1, const_cast<CI2Matrix*>(B), G2);
+        for (std::size_t i = 0; i < A->Pixels(); ++i) {
+            const long long a = A->data[i], b = B->data[i];
+            const long long da = std::llabs(a - G1->data[i]), db = std::llabs(b - G2->data[i]);
+            G1->data[i] = uint16_t(da + db > 0 ? (da * b + db * a) / (da + db) : (a + b) >> 1);
+            G2->data[i] = uint16_t((a + b) >> 1);
+        }
+        return 0;
+    });
+}
+
+int CBereich_Offset::MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2,
+                                    CI2Matrix* Z1, CI2Matrix* G1, CI2Matrix* G2) const
+{
+    Mitteln(A, B);
+    Kopie(*this, X1, Z1);
+    Kopie(*this, B, G1);
+    Kopie(*this, X2, G2);
+    return 0;
+}
+
+int CBereich_Offset::ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G,
+                                     CI2Matrix* M, CI2Matrix* X2) const
+{
+    KruemmungsMischung(M, G);
+    Glaetten(G, M, G, true, smoothShift);
+    for (CI2Matrix* X : {X1, X2}) {
+        GefuehrteVerfeinerungDirekt(maximum, shift, X, G);
+        if (M->Pixels() == X->Pixels())
+            std::copy(X->data, X->data + X->Pixels(), M->data);
+        Glaetten(G, M, X, true, smoothShift);
+    }
+    return 0;
+}
+
+namespace {
+
+enum class Kette { KrmGlt001, Schwelle, Differenz, Gewichtet };
+
+int Kettenlauf(const CBereich_Offset& b, Kette art, int maximum, int shift, int smoothShift, const CI2Matrix* X1,
+               const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,
+               CI2Matrix* out2)
+{
+    return Sicher([&] {
+        Arbeitsbild T(O->rows, O->columns);
+        const bool schwelle = art == Kette::KrmGlt001;
+        if (const int s = b.AbweichungsMischung(A, B, &T.m, O); s != 0)
+            return s;
+        Glaetten(O, &T.m, O, schwelle, smoothShift);
+        const CI2Matrix* X[2] = {X1, X2};
+        CI2Matrix* out[2] = {out1, out2};
+        for (int i = 0; i < 2; ++i) {
+            switch (art) {
+            case Kette::KrmGlt001:
+            case Kette::Schwelle:
+                b.GefuehrteVerfeinerungSchwelle(maximum, shift, X[i], O, &T.m);
+                break;
+            case Kette::Differenz:
+                b.GefuehrteVerfeinerungDifferenz(maximum, X[i], O, &T.m);
+                break;
+            case Kette::Gewichtet:
+                b.GefuehrteVerfeinerung(maximum, X[i], O, &T.m);
+                break;
+            }
+            Glaetten(O, &T.m, out[i], schwelle, smoothShift);
+        }
+        return 0;
+    });
+}
+
+} // namespace
+
+int CBereich_Offset::ScanKetteKrmGlt001(int maximum, int shift, int smoothShift, const CI2Matrix* X1,
+                                        const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1,
+                                        CI2Matrix* O, CI2Matrix* out2) const
+{
+    return Kettenlauf(*this, Kette::KrmGlt001, maximum, shift, smoothShift, X1, A, B, X2, out1, O, out2);
+}
+
+int CBereich_Offset::ScanKetteSchwelle(int maximum, int shift, const CI2Matrix* X1, const CI2Matrix* A,
+                                       const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,
+                                       CI2Matrix* out2) const
+{
+    return Kettenlauf(*this, Kette::Schwelle, maximum, shift, 0, X1, A, B, X2, out1, O, out2);
+}
+
+int CBereich_Offset::ScanKetteDifferenz(int maximum, const CI2Matrix* X1, const CI2Matrix* A, const CI2Matrix* B,
+                                        const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const
+{
+    return Kettenlauf(*this, Kette::Differenz, maximum, 0, 0, X1, A, B, X2, out1, O, out2);
+}
+
+int CBereich_Offset::ScanKetteGewichtet(int maximum, const CI2Matrix* X1, const CI2Matrix* A, const CI2Matrix* B,
+                                        const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const
+{
+    return Kettenlauf(*this, Kette::Gewichtet, maximum, 0, 0, X1, A, B, X2, out1, O, out2);
+}
+
+int CBereich_Offset::ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2,
+                                        CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const
+{
+    Mitteln(A, B);
+    CKrmGltFilter000().FilterungBereich(this, X1, out1);
+    CKrmGltFilter000().FilterungBereich(this, B, O);
+    CKrmGltFilter000().FilterungBereich(this, X2, out2);
+    return 0;
+}
+
+// ---------------------------------------------------------------- flat field
+
+namespace {
+
+bool MusterGueltig(const CBereich_Offset& p, int n)
+{
+    const long long Pw = p.top, Ph = p.left;
+    return n >= 1 && n <= 40 && Pw >= 1 && Ph >= 1 && Pw * Ph <= n;
+}
+
+} // namespace
+
+int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* A, const CI2Matrix* B,
+                                       const CI2Matrix* C, const CI2Matrix* D, int low, int high, int n, double* m0,
+                                       double* m1, double* m2, double* m3) const
+{
+    if (!MusterGueltig(*this, n))
+        return 1;
+    const int Pw = top, Ph = left;
+    long long anzahl[40] = {};
+    double summe[4][40] = {};
+    const CI2Matrix* bild[4] = {A, B, C, D};
+    const int t = std::max(region.top, 0), l = std::max(region.left, 0);
+    int u = region.bottom, r = region.right;
+    for (const CI2Matrix* m : bild) {
+        u = std::min(u, m->rows - 1);
+        r = std::min(r, m->columns - 1);
+    }
+    for (int y = t; y <= u; ++y)
+        for (int x = l; x <= r; ++x) {
+            int v[4];
+            bool drin = true;
+            for (int k = 0; k < 4; ++k) {
+                v[k] = Px(bild[k], y, x);
+                drin = drin && v[k] >= low && v[k] <= high;
+            }
+            if (!drin)
+                continue;
+            const int i = (y % Ph) * Pw + (x % Pw);
+            ++anzahl[i];
+            for (int k = 0; k < 4; ++k)
+                summe[k][i] += v[k];
+        }
+    double* mittel[4] = {m0, m1, m2, m3};
+    for (int i = 0; i < Pw * Ph; ++i)
+        for (int k = 0; k < 4; ++k)
+            mittel[k][i] = anzahl[i] ? summe[k][i] / double(anzahl[i]) : 0.0;
+    return 0;
+}
+
+int FlatFieldVerstaerkungen(int n, int black, const double* const means[4], double* const gains[4])
+{
+    if (n < 1 || n > 40)
+        return 1;
+    for (int k = 0; k < 4; ++k) {
+        const double M = *std::max_element(means[k], means[k] + n);
+        for (int i = 0; i < n; ++i) {
+            const double m = means[k][i];
+            gains[k][i] = (m == 0 || m == black) ? 1.0 : (M - black) / (m - black);
+        }
+    }
+    return 0;
+}
+
+int CBereich_Offset::FlatFieldAnwenden(int black, int maximum, int n, const double* g0, const double* g1,
+                                       const double* g2, const double* g3, CI2Matrix* A, CI2Matrix* B, CI2Matrix* C,
+                                       CI2Matrix* D) const
+{
+    if (!MusterGueltig(*this, n))
+        return 1;
+    CI2Matrix* bild[4] = {A, B, C, D};
+    for (CI2Matrix* m : bild)
+        if (m->rows != A->rows || m->columns != A->columns)
+            return 1;
+    const int Pw = top, Ph = left;
+    long long g[4][40] = {};
+    const double* gain[4] = {g0, g1, g2, g3};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < Pw * Ph; ++i)
+            g[k][i] = (long long)(gain[k][i] * 8192);
+    const int cols = A->columns;
+    return BandRunner{A->rows, 64, 0}.Run([&](int first, int end) {
+        for (int k = 0; k < 4; ++k)
+            for (int y = first; y < end; ++y) {
+                uint16_t* z = bild[k]->data + std::size_t(y) * std::size_t(cols);
+                const long long* gz = g[k] + (y % Ph) * Pw;
+                for (int x = 0; x < cols; ++x) {
+                    const long long v = black + (((z[x] - (long long)black) * gz[x % Pw]) >> 13);
+                    z[x] = uint16_t(std::clamp<long long>(v, 0, maximum));
+                }
+            }
+        return 0;
+    });
+}
+
+// ---------------------------------------------------------------- assembly
+
+int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
+                        CI2Matrix* I4)
+{
+    if (phase < 0 || phase > 3)
+        phase = 0;
+    const int W = I1->columns - s.sx, H = I1->rows - s.sy;
+    const int dx = einPixel ? 1 : s.sx / 2, dy = einPixel ? 1 : s.sy / 2;
+    // The four regions {top, left, bottom, right} in the order of phase 0;
+    // the other phases swap them by the red sample's row and column.
+    const int r[4][4] = {{0, 0, H - dy, W - dx}, {0, dx, H - dy, W}, {dy, 0, H, W - dx}, {dy, dx, H, W}};
+    CI2Matrix* bild[4] = {I1, I2, I3, I4};
+    for (int i = 0; i < 4; ++i) {
+        const int* q = r[i ^ phase];
+        CBereich b;
+        b.Init(q[1], q[0], q[3], q[2]);
+        b.RandSpiegelnAlleSeiten(*bild[i]);
+    }
+    return 0;
+}
+
+namespace {
+
+enum class Gruen { Beide, Zeile, Spalte, Getrennt };
+
+int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* Gs,
+              CI2Matrix* B, Gruen gruen, bool rotRegel, bool addieren, int threshold, CI2Matrix* count)
+{
+    if (phase < 0 || phase > 3)
+        phase = 0;
+    const int oz = R->rows, os = R->columns;
+    for (const CI2Matrix* m : {G, Gs, B})
+        if (m && m->Pixels() < R->Pixels())
+            return 1;
+    if (count && (count->rows < S->rows || count->columns < S->columns))
+        return 1;
+    if (s.sx < 1 || s.sy < 1)
+        return 1;
+    // Cells that fit, the origin included.
+    int nc = S->columns, nr = S->rows;
+    while (nc > 0 && s.x0 + (long long)(nc + 1) * s.sx / 2 > os)
+        nc -= 2;
+    while (nr > 0 && s.y0 + (long long)(nr + 1) * s.sy / 2 > oz)
+        nr -= 2;
+    nc &= ~1;
+    nr &= ~1;
+    const int rr = phase >> 1, rc = phase & 1;
+    auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
+        if (!P || row < 0 || row >= oz || col < 0 || col >= os)
+            return;
+        uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
+        z = add ? uint16_t(z + v) : uint16_t(v);
+    };
+    for (int k = 0; k < nr / 2; ++k)
+        for (int j = 0; j < nc / 2; ++j) {
+            const int ay = s.y0 + k * s.sy, ax = s.x0 + j * s.sx;
+            for (int dr = 0; dr < 2; ++dr)
+                for (int dc = 0; dc < 2; ++dc) {
+                    const int v = Px(S, 2 * k + dr, 2 * j + dc);
+                    if (count && v >= threshold)
+                        ++Px(count, 2 * k + dr, 2 * j + dc);
+                    const int row = rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
+                    const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
+                    const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
+                    const bool gruenZeile = dr == rr && !rot;
+                    if (rot)
+                        ziel(R, row, col, v, false);
+                    else if (blau)
+                        ziel(B, row, col, v, false);
+                    else if (gruen == Gruen::Getrennt)
+                        ziel(gruenZeile ? G : Gs, row, col, v, true);
+                    else if (gruen == Gruen::Beide)
+                        ziel(G, row, col, v, addieren);
+                    else if ((gruen == Gruen::Zeile) == gruenZeile)
+                        ziel(G, row, col, v, false);
+                }
+        }
+    return 0;
+}
+
+} // namespace
+
+int ScanEinsetzenVierEbenenMitZaehler(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R,
+                                      CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold, CI2Matrix* count)
+{
+    return Einsetzen(phase, raster, S, R, Gz, Gs, B, Gruen::Getrennt, false, true, threshold, count);
+}
+
+int ScanEinsetzenVierEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* Gz,
+                            CI2Matrix* Gs, CI2Matrix* B)
+{
+    return Einsetzen(phase, raster, S, R, Gz, Gs, B, Gruen::Getrennt, false, true, 0, nullptr);
+}
+
+int ScanEinsetzenDreiEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+                            CI2Matrix* B)
+{
+    return Einsetzen(phase, raster, S, R, G, nullptr, B, Gruen::Beide, false, true, 0, nullptr);
+}
+
+int ScanEinsetzenGruenBeide(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+                            CI2Matrix* B)
+{
+    return Einsetzen(phase, raster, S, R, G, nullptr, B, Gruen::Beide, true, true, 0, nullptr);
+}
+
+int ScanEinsetzenGruenZeile(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+                            CI2Matrix* B)
+{
+    return Einsetzen(phase, raster, S, R, G, nullptr, B, Gruen::Zeile, true, false, 0, nullptr);
+}
+
+int ScanEinsetzenGruenSpalte(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+                             CI2Matrix* B)
+{
+    return Einsetzen(phase, raster, S, R, G, nullptr, B, Gruen::Spalte, true, false, 0, nullptr);
+}
