@@ -52,6 +52,10 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
     Weitergeben(251);
     Weitergeben(501);
     Weitergeben(2000);
+    binning.modus = 3;
+    binning.zweiterModus = 2;
+    binning.SchrittweiteSetzen(3);
+    binningDefekte = std::make_unique<CBlemishPixel2>(10000);
     // The stored border mode starts at all four strips while the block's
     // own int reads 0 until the block is set.
     randModus = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AblaufUeberwachung.h"
+#include "BMBinning.h"
 #include "BMFarbinterpolation000.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolation17.h"
@@ -354,6 +355,23 @@ public:
     // without an 8-bit output table (nothing written).
     virtual int HFBereichE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
     virtual int HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+
+    // Binning through the binning object (factor from block 5001's int 0).
+    // The colour operations may box-filter the mosaic first and blend it
+    // with the input (block 5001's ints 1 to 4): 0, 2 when the filter's
+    // buffer cannot be had, 7 when the filter rejects its radius (nothing
+    // binned). Number 5003 bins at full size, others at half size.
+    virtual int BinningFarbe(int nummer, int phase, CI2Matrix* bild, CI2Matrix* rot, CI2Matrix* gruen,
+                             CI2Matrix* blau);
+    // The same after repairing the defect columns in the caller's image.
+    virtual int BinningFarbeGefiltert(int nummer, int phase, CI2Matrix* bild, CI2Matrix* rot, CI2Matrix* gruen,
+                                      CI2Matrix* blau);
+    virtual int BinningBayer(int nummer, int phase, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int BinningZeilen(int nummer, CI2Matrix* bild, CI2Matrix* aus);
+    virtual int BinningSpalten(int nummer, CI2Matrix* bild, CI2Matrix* aus);
+    // With a list: binning steps around its column defects from now on;
+    // null switches that off and keeps the columns. 0.
+    virtual int BinningDefektspalten(CBlemishPixel2* liste);
     // The family slot holds an object of the variant, up to date with the
     // blocks; 0. Throw 7 for a variant the family does not have (the slot
     // keeps its object) and 2 when the object cannot be allocated (the slot
@@ -475,6 +493,16 @@ public:
     int RivaVerezRandModus() const { return bloecke[BlockIndex(3001)].i[0]; }
     // The F class a number selects.
     HFFarbinterpolationF001& KlasseF(int nummer);
+
+    // Binning object: modes 3 and 2, factor 3 until block 5001 is set.
+    BMBinning binning;
+    bool spaltenDefekteAn = false;
+    // The column defects the binning steps around.
+    std::unique_ptr<CBlemishPixel2> binningDefekte;
+    // The box-filtered mosaic, or the caller's image while the filter is
+    // off; owns its pixels only in the first case.
+    CI2Matrix binningBild;
+    std::unique_ptr<uint16_t[]> binningPuffer;
     // Siebmoire filters 4003, 4004, 4006, 4007 and 4008.
     RGBMoireFilter002 rgbMoire002;
     RGBMoireFilter003 rgbMoire003;
@@ -552,6 +580,11 @@ private:
     int Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2, CI2Matrix* ausgabe);
     template <class Lauf>
     int Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf);
+    // The pre-filter into the binning work image, or the image itself; 0, 2
+    // or 7.
+    int BinningVorfilter(CI2Matrix* bild);
+    template <class Lauf>
+    int FarbBinning(CI2Matrix* bild, const Lauf& lauf);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 

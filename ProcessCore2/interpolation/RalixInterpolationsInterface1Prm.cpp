@@ -166,6 +166,9 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
 {
     const PrmBlock& b = bloecke[BlockIndex(id)];
     switch (id) {
+    case 5001:
+        binning.SchrittweiteSetzen(b.i[0]);
+        break;
     case 1:
         punktSuche2.SetParameter(b.i);
         punktSuche4.SetParameter(b.i, b.d);

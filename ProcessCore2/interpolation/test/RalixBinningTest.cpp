@@ -1,0 +1,175 @@
+#include "KastenFilterBM000.h"
+#include "RalixInterpolationsInterface1.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+std::unique_ptr<RalixInterpolationsInterface1> Fassade()
+{
+    return std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+void Block5001(RalixInterpolationsInterface1& f, std::initializer_list<int> werte)
+{
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    int k = 0;
+    for (int v : werte)
+        iw[k++] = v;
+    f.SetzePrmWerte(5001, iw, dw);
+}
+
+struct Ebenen {
+    Image p[3];
+    CI2Matrix m[3];
+    Ebenen(int rows, int columns)
+    {
+        for (int k = 0; k < 3; ++k) {
+            p[k] = Image(rows, columns, 1);
+            m[k] = p[k].view();
+        }
+    }
+    bool operator==(const Ebenen& o) const
+    {
+        return p[0].samples == o.p[0].samples && p[1].samples == o.p[1].samples && p[2].samples == o.p[2].samples;
+    }
+};
+
+// The binning object as the facade sets it up, for reference results.
+void Referenz(BMBinning& b, int schritt)
+{
+    b.modus = 3;
+    b.zweiterModus = 2;
+    b.SchrittweiteSetzen(schritt);
+    b.maximum = 0x3fff;
+}
+
+} // namespace
+
+TEST(RalixBinning, NewFacadeBinsByThreeWhileTheBlockReadsFive)
+{
+    auto f = Fassade();
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    f->HolePrmWerte(5001, iw, dw);
+    EXPECT_EQ(iw[0], 5);
+    Image ein(1, 9);
+    for (int c = 0; c < 9; ++c)
+        ein.at(0, c) = static_cast<uint16_t>(c);
+    Image aus(1, 3, 99);
+    CI2Matrix e = ein.view(), a = aus.view();
+    EXPECT_EQ(f->BinningSpalten(-1, &e, &a), 0);
+    EXPECT_EQ(aus.samples, (std::vector<uint16_t>{0, 3, 6}));
+}
+
+TEST(RalixBinning, NumberSelectsFullOrHalfSize)
+{
+    auto f = Fassade();
+    Image bild(24, 60);
+    bild.samples = fixtures::Random(24, 60, 2, 0x3fff);
+    CI2Matrix m = bild.view();
+    for (int nummer : {5003, 5002, 7}) {
+        Ebenen aus(24, 20), ref(24, 20);
+        EXPECT_EQ(f->BinningFarbe(nummer, 1, &m, &aus.m[0], &aus.m[1], &aus.m[2]), 0);
+        BMBinning b;
+        Referenz(b, 3);
+        if (nummer == 5003)
+            b.FarbBinningVolleGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1);
+        else
+            b.FarbBinningHalbeGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1);
+        EXPECT_TRUE(aus == ref) << nummer;
+    }
+}
+
+TEST(RalixBinning, PreFilterBlendsReusesItsBufferAndRefusesABadRadius)
+{
+    auto f = Fassade();
+    Image bild(40, 60);
+    bild.samples = fixtures::Random(40, 60, 3, 0x3fff);
+    CI2Matrix m = bild.view();
+
+    // Weights 1 (input) and 3 (filtered): (3 F + O) / 4.
+    Image gefiltert(40, 60);
+    CI2Matrix g = gefiltert.view();
+    KastenFilterBM000 kasten;
+    ASSERT_EQ(kasten.Filterung(1, &m, &g), 0);
+    for (std::size_t i = 0; i < gefiltert.samples.size(); ++i)
+        gefiltert.samples[i] = static_cast<uint16_t>((3 * gefiltert.samples[i] + bild.samples[i]) / 4);
+    Ebenen ref(40, 20);
+    BMBinning b;
+    Referenz(b, 3);
+    b.FarbBinningHalbeGroesse(g, ref.m[2], ref.m[1], ref.m[0], 0);
+
+    Block5001(*f, {3, 1, 1, 1, 3, 0});
+    Ebenen aus(40, 20);
+    EXPECT_EQ(f->BinningFarbe(-1, 0, &m, &aus.m[0], &aus.m[1], &aus.m[2]), 0);
+    EXPECT_TRUE(aus == ref);
+    const uint16_t* puffer = f->binningBild.data;
+    ASSERT_NE(puffer, nullptr);
+    ASSERT_NE(puffer, bild.samples.data());
+    EXPECT_EQ(f->BinningFarbe(-1, 0, &m, &aus.m[0], &aus.m[1], &aus.m[2]), 0);
+    EXPECT_EQ(f->binningBild.data, puffer);
+    EXPECT_TRUE(aus == ref);
+
+    // Radius 0 is refused: 7, nothing binned.
+    Block5001(*f, {3, 1, 0, 1, 3, 0});
+    Ebenen leer(40, 20), unberuehrt(40, 20);
+    EXPECT_EQ(f->BinningFarbe(-1, 0, &m, &leer.m[0], &leer.m[1], &leer.m[2]), 7);
+    EXPECT_TRUE(leer == unberuehrt);
+
+    // Without the filter the work image stands for the input only for the
+    // call and never owns the caller's pixels.
+    Block5001(*f, {3, 0, 1, 1, 3, 0});
+    EXPECT_EQ(f->BinningFarbe(-1, 0, &m, &aus.m[0], &aus.m[1], &aus.m[2]), 0);
+    EXPECT_EQ(f->binningPuffer, nullptr);
+    EXPECT_EQ(f->binningBild.rows, 0);
+    EXPECT_EQ(f->binningBild.data, nullptr);
+}
+
+TEST(RalixBinning, DefectColumnsAreRepairedWithTheShiftedOffsetWhichIsRestored)
+{
+    auto f = Fassade();
+    Image bild(30, 60);
+    bild.samples = fixtures::Random(30, 60, 5, 0x3fff);
+    Image kopie = bild;
+    CBlemishPixel2 liste(100);
+    liste.rows = 30;
+    liste.columns = 60;
+    liste.columnDefects.Anhaengen({20, 0, 29});
+    liste.columnDefects.Anhaengen({33, 5, 20});
+    liste.columnDefectCount = 2;
+    EXPECT_EQ(f->BinningDefektspalten(&liste), 0);
+    EXPECT_TRUE(f->spaltenDefekteAn);
+    EXPECT_EQ(f->binningDefekte->columnDefectCount, 2);
+    f->korrektur2.SetOffset(1, 4);
+    Block5001(*f, {3, 0, 1, 1, 1, 1});
+
+    BlemishKorrektur2 k;
+    k.SetOffset(1, 6);
+    k.maximum = 0x3fff;
+    CI2Matrix km = kopie.view();
+    k.SpaltenKorrigierenBinning(&km, liste.columnDefects.begin(), 2, 3);
+
+    CI2Matrix m = bild.view();
+    Ebenen aus(30, 20);
+    EXPECT_EQ(f->BinningFarbeGefiltert(-1, 0, &m, &aus.m[0], &aus.m[1], &aus.m[2]), 0);
+    EXPECT_EQ(bild.samples, kopie.samples);
+    EXPECT_NE(bild.samples, (Image(30, 60).samples));
+    int o[2] = {};
+    f->korrektur2.GetOffset(o);
+    EXPECT_EQ(o[0], 1);
+    EXPECT_EQ(o[1], 4);
+
+    // Null switches the table variants off and keeps the columns.
+    EXPECT_EQ(f->BinningDefektspalten(nullptr), 0);
+    EXPECT_FALSE(f->spaltenDefekteAn);
+    EXPECT_EQ(f->binningDefekte->columnDefectCount, 2);
+}
