@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -311,4 +313,22 @@ TEST(BMBildEntwicklungC, SharpeningSettingsAreStoredWithinTheirRanges)
     EXPECT_EQ(b.vorfilterArtGruen, 13);
     EXPECT_EQ(b.vorfilterArtRotBlau, 14);
     EXPECT_EQ(b.LutDaempfungSwl, 256);
+}
+
+TEST(BMBildEntwicklungC, SameBytesOnOneAndFourThreads)
+{
+    Image m(130, 44);
+    m.samples = fixtures::Random(130, 44, 23);
+    for (int format : {0, 11}) {
+        auto lauf = [&](int threads) {
+            Umgebung u(m, format);
+            BMBildEntwicklungC001 p;
+            const int vorher = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            u.Lauf(p);
+            omp_set_num_threads(vorher);
+            return u.bytes;
+        };
+        EXPECT_EQ(lauf(1), lauf(4)) << format;
+    }
 }
