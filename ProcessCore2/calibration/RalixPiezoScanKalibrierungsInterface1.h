@@ -1,0 +1,113 @@
+#pragma once
+
+#include "AblaufUeberwachung.h"
+#include "DistanceScanImage003.h"
+#include "DistanceScanImage005.h"
+#include "PiezoScanSchritte.h"
+
+#include <cstdint>
+#include <memory>
+
+class CTimeTable;
+class ProzessPrmListe;
+class RalixInterpolationsInterface;
+
+// Facade of the piezo-scan calibration: scan measurements on three
+// distance-scan objects (11004 the histogram scan, 11002 and 11003 the
+// per-axis scans), refinement, flat field and assembly steps by algorithm
+// number, and the parameter blocks 11001 and 15001 under list module 7.
+// Every run parks the interpolation facade's progress callback so that the
+// caller sees this facade's progress only; an int thrown inside a run (an
+// abort through the monitor included) becomes its result.
+class RalixPiezoScanKalibrierungsInterface1 {
+public:
+    static constexpr int kModul = 7;
+    static constexpr int kAbbruchCode = 5;
+
+    RalixPiezoScanKalibrierungsInterface1(RalixInterpolationsInterface* interpolation, bool ownsInterpolation);
+    virtual ~RalixPiezoScanKalibrierungsInterface1();
+    RalixPiezoScanKalibrierungsInterface1(const RalixPiezoScanKalibrierungsInterface1&) = delete;
+    RalixPiezoScanKalibrierungsInterface1& operator=(const RalixPiezoScanKalibrierungsInterface1&) = delete;
+
+    virtual int Version(int* a, int* b, int* c);
+    virtual int Reserve();
+    virtual int SetzeEinstellung(int nummer, const uint64_t* werte);
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte);
+    virtual int HoleEinstellung(int nummer, uint64_t* werte);
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte);
+    virtual int PrmGroesse(int id, int* n, int* m);
+    virtual int PrmName(int id, char* name);
+    virtual int PrmStandardName(int id, char* name);
+    virtual int SetzePrmName(int id, const char* name);
+    virtual int PrmNameZuId(int* id, const char* name);
+    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste);
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index);
+    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste);
+    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index);
+    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste);
+    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste);
+    virtual int PrmIdListe(int capacity, int* count, int* ids);
+
+    virtual int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
+                                       GitterPunkt* target, GitterPunkt* measured, double* meansOut);
+    virtual int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+                                   double* shiftX, double* shiftY);
+    virtual int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
+                                  CI2Matrix* direction);
+    virtual int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold,
+                                    CI2Matrix* count);
+    virtual int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B);
+    virtual int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* G, CI2Matrix* B);
+    virtual int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
+                          CI2Matrix* G, CI2Matrix* B);
+    virtual int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
+                                CI2Matrix* I3, CI2Matrix* I4);
+    virtual int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
+                                CI2Matrix* B, CI2Matrix* C, CI2Matrix* D, int low, int limit, int n, double* m0,
+                                double* m1, double* m2, double* m3);
+    virtual int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
+                                   CI2Matrix* B, CI2Matrix* C, CI2Matrix* D);
+    virtual int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2);
+    virtual int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
+                             CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2);
+    virtual int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2);
+    virtual int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
+                                          CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
+                                          CI2Matrix* G2);
+    virtual CTimeTable* HoleZeitprotokoll(int nummer);
+    virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
+    virtual int NachOperation();
+
+    std::unique_ptr<DistanceScanImage003> erstes;
+    std::unique_ptr<DistanceScanImage005> zweites;
+    std::unique_ptr<DistanceScanImage005> drittes;
+    int prm11001I[7] = {};
+    double prm11001D[4] = {};
+    char name11001[256];
+    int prm15001[2] = {0, 0};
+    char name15001[256];
+    int allgemein = 0;
+    std::unique_ptr<CTimeTable> zeitprotokoll;
+    AblaufUeberwachung ueberwachung;
+    RalixInterpolationsInterface* interpolation = nullptr;
+    bool ownsInterpolation = false;
+    uint64_t geparkterCallback = 0;
+
+private:
+    DistanceScanImage002* Objekt(int nummer, DistanceScanImage002* standard);
+    // The frame of every run: park, reset the monitor, run, advance by the
+    // step count, restore; a thrown int becomes the result.
+    template <class F>
+    int Rahmen(int nummer, CBereich_Offset* region, int schritte, F&& lauf);
+};
+
+// The facade with its own interpolation facade; scans use bins of
+// DistanceScanImage002::kStandardBins, the histogram scan
+// DistanceScanImage003::kHalbeBins half bins (last bin twice that). The
+// argument is not used.
+RalixPiezoScanKalibrierungsInterface1* ErzeugeRalixPiezoScanKalibrierungsInterface1(int unbenutzt);

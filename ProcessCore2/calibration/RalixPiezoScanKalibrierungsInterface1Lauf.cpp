@@ -1,0 +1,238 @@
+#include "RalixPiezoScanKalibrierungsInterface1.h"
+
+#include "RalixInterpolationsInterface1.h"
+
+#include <new>
+
+int RalixPiezoScanKalibrierungsInterface1::VorOperation(int, CBereich_Offset*, void*)
+{
+    if (!interpolation)
+        return 0;
+    uint64_t w[2] = {0, 0};
+    interpolation->HoleEinstellung(1002, w);
+    geparkterCallback = w[0];
+    const uint64_t aus[2] = {0, 0};
+    interpolation->SetzeEinstellung(1002, aus);
+    return 0;
+}
+
+int RalixPiezoScanKalibrierungsInterface1::NachOperation()
+{
+    if (!interpolation)
+        return 0;
+    const uint64_t w[2] = {geparkterCallback, 0};
+    interpolation->SetzeEinstellung(1002, w);
+    return 0;
+}
+
+template <class F>
+int RalixPiezoScanKalibrierungsInterface1::Rahmen(int nummer, CBereich_Offset* region, int schritte, F&& lauf)
+{
+    VorOperation(nummer, region, nullptr);
+    int status = 0;
+    try {
+        ueberwachung.Reset();
+        ueberwachung.gesamt = schritte;
+        status = lauf();
+        ueberwachung.Schritt(schritte);
+    } catch (int code) {
+        status = code;
+    } catch (const std::bad_alloc&) {
+        status = 2;
+    }
+    NachOperation();
+    return status;
+}
+
+DistanceScanImage002* RalixPiezoScanKalibrierungsInterface1::Objekt(int nummer, DistanceScanImage002* standard)
+{
+    switch (nummer) {
+    case 11002:
+        return zweites.get();
+    case 11003:
+        return drittes.get();
+    case 11004:
+        return erstes.get();
+    default:
+        return standard;
+    }
+}
+
+int RalixPiezoScanKalibrierungsInterface1::PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols,
+                                                                  int rows, CI2Matrix* raw, GitterPunkt* target,
+                                                                  GitterPunkt* measured, double* meansOut)
+{
+    DistanceScanImage002* s = Objekt(nummer, erstes.get());
+    return Rahmen(nummer, region, s->AnzahlSchritte(cols, rows), [&] {
+        if (auto* h = dynamic_cast<DistanceScanImage003*>(s))
+            return h->PositionsKorrektur(region, cols, rows, raw, target, measured, meansOut);
+        return static_cast<DistanceScanImage005*>(s)->PositionsKorrektur(region, cols, rows, raw, target, measured,
+                                                                        meansOut);
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1,
+                                                              CI2Matrix* raw2, double* shiftX, double* shiftY)
+{
+    DistanceScanImage002* s = Objekt(nummer, zweites.get());
+    return Rahmen(nummer, region, s->AnzahlSchritte(0, 0), [&] {
+        // Called by type: a histogram scan and a per-axis scan each measure
+        // the pair their own way.
+        if (auto* h = dynamic_cast<DistanceScanImage003*>(s))
+            return h->BildAbstand(region, raw1, raw2, shiftX, shiftY);
+        return static_cast<DistanceScanImage005*>(s)->BildAbstand(region, raw1, raw2, shiftX, shiftY);
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw,
+                                                             CI2Matrix* grey, CI2Matrix* direction)
+{
+    DistanceScanImage002* s = Objekt(nummer, zweites.get());
+    return Rahmen(nummer, region, s->AnzahlSchritte(0, 0),
+                  [&] {
+                      s->BerechneRichtungsbild(region, raw, grey, direction);
+                      return 0;
+                  });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster,
+                                                               const CI2Matrix* S, CI2Matrix* R, CI2Matrix* Gz,
+                                                               CI2Matrix* Gs, CI2Matrix* B, int threshold,
+                                                               CI2Matrix* count)
+{
+    return Rahmen(nummer, nullptr, 0,
+                  [&] { return ScanEinsetzenVierEbenenMitZaehler(phase, *raster, S, R, Gz, Gs, B, threshold, count); });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster,
+                                                               const CI2Matrix* S, CI2Matrix* R, CI2Matrix* Gz,
+                                                               CI2Matrix* Gs, CI2Matrix* B)
+{
+    return Rahmen(nummer, nullptr, 0, [&] { return ScanEinsetzenVierEbenen(phase, *raster, S, R, Gz, Gs, B); });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster,
+                                                               const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+                                                               CI2Matrix* B)
+{
+    return Rahmen(nummer, nullptr, 0, [&] { return ScanEinsetzenDreiEbenen(phase, *raster, S, R, G, B); });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::Einsetzen(int nummer, int phase, const ScanRaster* raster,
+                                                     const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* B)
+{
+    return Rahmen(nummer, nullptr, 0, [&] {
+        if (nummer == 15003)
+            return ScanEinsetzenGruenZeile(phase, *raster, S, R, G, B);
+        if (nummer == 15004)
+            return ScanEinsetzenGruenSpalte(phase, *raster, S, R, G, B);
+        return ScanEinsetzenGruenBeide(phase, *raster, S, R, G, B);
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster,
+                                                           CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
+                                                           CI2Matrix* I4)
+{
+    return Rahmen(nummer, nullptr, 0,
+                  [&] { return ScanRaenderSpiegeln(phase, *raster, nummer == 15002, I1, I2, I3, I4); });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::MusterStatistik(int nummer, const CBereich_Offset* muster,
+                                                           const CBereich* region, CI2Matrix* A, CI2Matrix* B,
+                                                           CI2Matrix* C, CI2Matrix* D, int low, int limit, int n,
+                                                           double* m0, double* m1, double* m2, double* m3)
+{
+    return Rahmen(nummer, nullptr, 0, [&] {
+        return muster->MusterMittelwerte(*region, A, B, C, D, low, limit - 1, n, m0, m1, m2, m3);
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black,
+                                                              int maximum, CI2Matrix* A, CI2Matrix* B, CI2Matrix* C,
+                                                              CI2Matrix* D)
+{
+    return Rahmen(nummer, nullptr, 0, [&] {
+        const int n = muster->top * muster->left;
+        double m[4][40], g[4][40];
+        CBereich ganz;
+        ganz.Init(0, 0, A->columns - 1, A->rows - 1);
+        int s = muster->MusterMittelwerte(ganz, A, B, C, D, 2 * black, maximum - 1, n, m[0], m[1], m[2], m[3]);
+        if (s != 0)
+            return s;
+        const double* mm[4] = {m[0], m[1], m[2], m[3]};
+        double* gg[4] = {g[0], g[1], g[2], g[3]};
+        s += FlatFieldVerstaerkungen(n, black, mm, gg);
+        s += muster->FlatFieldAnwenden(black, maximum, n, g[0], g[1], g[2], g[3], A, B, C, D);
+        return s;
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum,
+                                                              CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M, CI2Matrix* X2)
+{
+    return Rahmen(nummer, region, 0,
+                  [&] { return region->ScanKetteDirekt(maximum, prm15001[0], prm15001[1], X1, G, M, X2); });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::Verfeinerung(int nummer, CBereich_Offset* region, int maximum,
+                                                        CI2Matrix* X1, CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2,
+                                                        CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2)
+{
+    return Rahmen(nummer, region, 0, [&] {
+        switch (nummer) {
+        case 15003:
+            return region->ScanKetteGewichtet(maximum, X1, A, B, X2, out1, O, out2);
+        case 15004:
+            return region->ScanKetteDifferenz(maximum, X1, A, B, X2, out1, O, out2);
+        case 15005:
+            return region->ScanKetteSchwelle(maximum, prm15001[0], X1, A, B, X2, out1, O, out2);
+        case 15006:
+            return region->ScanKetteKrmGlt001(maximum, prm15001[0], prm15001[1], X1, A, B, X2, out1, O, out2);
+        default:
+            return region->ScanKetteGlaettung(X1, A, B, X2, out1, O, out2);
+        }
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum,
+                                                              CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M, CI2Matrix* X2)
+{
+    return Rahmen(nummer, region, 0, [&] {
+        if (nummer == 15005) {
+            region->KruemmungsMischung(G, M);
+            region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X1, G);
+            region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X2, G);
+            return 0;
+        }
+        if (nummer == 15006)
+            return region->ScanKetteDirekt(maximum, prm15001[0], prm15001[1], X1, G, M, X2);
+        if (G->rows == M->rows && G->columns == M->columns)
+            for (std::size_t i = 0; i < G->Pixels(); ++i)
+                G->data[i] = uint16_t((int(M->data[i]) + int(G->data[i])) >> 1);
+        return 0;
+    });
+}
+
+int RalixPiezoScanKalibrierungsInterface1::VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region,
+                                                                     int maximum, CI2Matrix* X1, CI2Matrix* A,
+                                                                     CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1,
+                                                                     CI2Matrix* G1, CI2Matrix* G2)
+{
+    return Rahmen(nummer, region, 0, [&] {
+        if (nummer < 15003 || nummer > 15005)
+            return region->MittelUndKopie(X1, A, B, X2, Z1, G1, G2);
+        if (const int s = region->AbweichungsMischung(A, B, G1, G2); s != 0)
+            return s;
+        if (nummer == 15003) {
+            region->GefuehrteVerfeinerung(maximum, X1, G1, Z1);
+            return region->GefuehrteVerfeinerung(maximum, X2, G1, G2);
+        }
+        if (nummer == 15004) {
+            region->GefuehrteVerfeinerungDifferenz(maximum, X1, G1, Z1);
+            return region->GefuehrteVerfeinerungDifferenz(maximum, X2, G1, G2);
+        }
+        region->GefuehrteVerfeinerungSchwelle(maximum, prm15001[0], X1, G1, Z1);
+        return region->GefuehrteVerfeinerungSchwelle(maximum, prm15001[0], X2, G1, G2);
+    });
+}

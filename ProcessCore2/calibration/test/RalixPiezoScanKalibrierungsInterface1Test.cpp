@@ -1,0 +1,236 @@
+#include "ProzessPrmListe2.h"
+#include "RalixInterpolationsInterface1.h"
+#include "RalixPiezoScanKalibrierungsInterface1.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+using testsupport::Image;
+
+namespace {
+
+std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> Neu()
+{
+    return std::unique_ptr<RalixPiezoScanKalibrierungsInterface1>(ErzeugeRalixPiezoScanKalibrierungsInterface1(0));
+}
+
+int Fremd(int, int) { return 0; }
+int Abbruch(int, int) { return 1; }
+
+Image Textur(double dx, double dy, int n = 64)
+{
+    Image img(n, n);
+    img.samples = fixtures::ShiftedTexture(n, n, dx, dy);
+    return img;
+}
+
+uint64_t Callback1002(RalixInterpolationsInterface* f)
+{
+    uint64_t w[2] = {0, 0};
+    f->HoleEinstellung(1002, w);
+    return w[0];
+}
+
+} // namespace
+
+TEST(RalixPiezoScanKalibrierungsInterface1, VersionSizesNamesAndIds)
+{
+    auto f = Neu();
+    int a, b, c;
+    f->Version(&a, &b, &c);
+    EXPECT_EQ(a * 10000 + b * 100 + c, 11609);
+    struct {
+        int id, n, m;
+        const char* name;
+    } faelle[] = {{1999, 3, 3, "ID_UNBEKANNT_PRM"},
+                  {15001, 2, 0, "ID_SCAN_ASSEMBLE_PRM"},
+                  {11001, 7, 4, "ID_PIEZO_SCAN_KALIB_PRM"},
+                  {42, 7, 4, "ID_UNBEKANNT_PRM"}};
+    for (auto fa : faelle) {
+        int n = -1, m = -1;
+        char name[256];
+        f->PrmGroesse(fa.id, &n, &m);
+        f->PrmName(fa.id, name);
+        EXPECT_EQ(n, fa.n) << fa.id;
+        EXPECT_EQ(m, fa.m) << fa.id;
+        EXPECT_STREQ(name, fa.name);
+    }
+    int ids[5] = {}, count = -1;
+    EXPECT_EQ(f->PrmIdListe(1, &count, ids), 1);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(ids[0], 11001);
+    EXPECT_EQ(f->PrmIdListe(5, &count, ids), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(ids[1], 15001);
+    // Names are cut at 255 characters; null restores the default.
+    const std::string lang(400, 'x');
+    f->SetzePrmName(15001, lang.c_str());
+    char name[256];
+    f->PrmName(15001, name);
+    EXPECT_EQ(std::strlen(name), 255u);
+    int id = 0;
+    f->PrmNameZuId(&id, name);
+    EXPECT_EQ(id, 15001);
+    f->SetzePrmName(15001, nullptr);
+    f->PrmName(15001, name);
+    EXPECT_STREQ(name, "ID_SCAN_ASSEMBLE_PRM");
+    f->PrmNameZuId(&id, "nichts");
+    EXPECT_EQ(id, -1);
+}
+
+TEST(RalixPiezoScanKalibrierungsInterface1, SettingsAndGeneralValue)
+{
+    auto f = Neu();
+    int null = 0, wert = -1;
+    f->SetzePrmWerte(1003, &null, nullptr);
+    f->HolePrmWerte(1003, &wert, nullptr);
+    EXPECT_EQ(wert, 1);
+    const int bins = f->zweites->bins;
+    f->SetzePrmWerte(1999, &null, nullptr);
+    f->HolePrmWerte(1999, &wert, nullptr);
+    EXPECT_EQ(wert, 0);
+    EXPECT_EQ(f->zweites->bins, bins);
+    const int neu = 500;
+    f->SetzePrmWerte(1999, &neu, nullptr);
+    EXPECT_EQ(f->erstes->bins, 500);
+    EXPECT_EQ(f->drittes->bins, 500);
+    const uint64_t cb[2] = {uint64_t(uintptr_t(&Fremd)), 77};
+    f->SetzeEinstellung(1006, cb);
+    uint64_t aus[2] = {};
+    f->HoleEinstellung(1006, aus);
+    EXPECT_EQ(aus[0], cb[0]);
+    EXPECT_EQ(aus[1], 77u);
+}
+
+TEST(RalixPiezoScanKalibrierungsInterface1, BlocksRoundTripThroughAParameterList)
+{
+    auto f = Neu();
+    const int i[7] = {222, 333, 4, 5, 1, 2, 1};
+    const double d[4] = {-10, 10, -20, 20};
+    const int asm15001[2] = {3, 4};
+    f->SetzePrmWerte(11001, i, d);
+    f->SetzePrmWerte(15001, asm15001, nullptr);
+    f->SetzePrmName(11001, "mein Block");
+    EXPECT_EQ(f->erstes->linearity, 222);
+    EXPECT_EQ(f->drittes->variant, 1);
+    ProzessPrmListe2 liste;
+    f->SchreibeAllePrmBloecke(&liste, 3);
+    f->SchreibePrmBlock(11001, 3, &liste); // rewritten, not duplicated
+    EXPECT_EQ(liste.Count(), 2);
+
+    auto g = Neu();
+    g->LesePrmBlock(11001, 4, &liste); // missing variant: nothing changes
+    int gi[7];
+    double gd[4];
+    g->HolePrmWerte(11001, gi, gd);
+    EXPECT_NE(gi[0], 222);
+    g->LeseAllePrmBloecke(&liste, 3);
+    g->HolePrmWerte(11001, gi, gd);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(gi[k], i[k]);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(gd[k], d[k]);
+    EXPECT_EQ(g->zweites->edgeCount, 333);
+    int a[2];
+    g->HolePrmWerte(15001, a, nullptr);
+    EXPECT_EQ(a[1], 4);
+    char name[256];
+    g->PrmName(11001, name);
+    EXPECT_STREQ(name, "mein Block");
+    int count = 0, idx[4];
+    f->PrmBloeckeInListe(15001, 4, &count, idx, &liste);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(idx[0], 3);
+    f->LoeschePrmBlock(15001, 3, &liste);
+    EXPECT_EQ(liste.Count(), 1);
+}
+
+TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolationCallback)
+{
+    auto f = Neu();
+    const uint64_t fremd[2] = {uint64_t(uintptr_t(&Fremd)), 0};
+    f->interpolation->SetzeEinstellung(1002, fremd);
+    const int i[7] = {300, 500, 3, 0, 0, 1, 1};
+    const double d[4] = {-1e6, 1e6, -1e6, 1e6};
+    f->SetzePrmWerte(11001, i, d);
+    Image a = Textur(0, 0), b = Textur(0.3, -0.2);
+    CI2Matrix va = a.view(), vb = b.view();
+    CBereich_Offset r;
+    r.InitMitOffset(8, 8, 55, 55, 0);
+    for (int nummer : {0, 11002, 11003, 11004}) {
+        double x = 99, y = 99;
+        EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 0) << nummer;
+        EXPECT_NEAR(x, -0.3, 0.1) << nummer;
+        EXPECT_NEAR(y, 0.2, 0.1) << nummer;
+        EXPECT_EQ(Callback1002(f->interpolation), fremd[0]);
+    }
+    // A flat frame: the run's 9 comes back, the callback still restored.
+    Image flach(64, 64, 3000);
+    CI2Matrix vf = flach.view();
+    double x, y;
+    EXPECT_EQ(f->ScanAuswertungLauf(11002, &r, &vf, &vf, &x, &y), 9);
+    EXPECT_EQ(Callback1002(f->interpolation), fremd[0]);
+
+    // An aborting callback ends the scan with the abort code.
+    const int eins = 1;
+    f->SetzePrmWerte(1003, &eins, nullptr);
+    const uint64_t abbruch[2] = {uint64_t(uintptr_t(&Abbruch)), 0};
+    f->SetzeEinstellung(1002, abbruch);
+    std::vector<CI2Matrix> raw = {va, vb};
+    std::vector<GitterPunkt> soll(2), ist(2);
+    EXPECT_EQ(f->PositionsKorrekturLauf(11002, &r, 2, 1, raw.data(), soll.data(), ist.data(), nullptr),
+              RalixPiezoScanKalibrierungsInterface1::kAbbruchCode);
+    EXPECT_EQ(Callback1002(f->interpolation), fremd[0]);
+    EXPECT_EQ(f->zweites->work[0]->data, nullptr);
+}
+
+TEST(RalixPiezoScanKalibrierungsInterface1, UnknownRefinementNumberRunsTheSmoothingChain)
+{
+    auto f = Neu();
+    const int n = 16;
+    Image x1(n, n), a(n, n), b(n, n), x2(n, n);
+    x1.samples = fixtures::Random(n, n, 1, 4000);
+    a.samples = fixtures::Random(n, n, 2, 4000);
+    b.samples = fixtures::Random(n, n, 3, 4000);
+    x2.samples = fixtures::Random(n, n, 4, 4000);
+    CBereich_Offset r;
+    r.InitMitOffset(0, 0, n - 1, n - 1, 0);
+    Image erwartet[3] = {Image(n, n), Image(n, n), Image(n, n)}, ergebnis[3] = {Image(n, n), Image(n, n), Image(n, n)};
+    Image b1 = b, b2 = b;
+    CI2Matrix v1 = x1.view(), va = a.view(), vb1 = b1.view(), vb2 = b2.view(), v2 = x2.view();
+    CI2Matrix e[3] = {erwartet[0].view(), erwartet[1].view(), erwartet[2].view()};
+    CI2Matrix g[3] = {ergebnis[0].view(), ergebnis[1].view(), ergebnis[2].view()};
+    r.ScanKetteGlaettung(&v1, &va, &vb1, &v2, &e[0], &e[1], &e[2]);
+    EXPECT_EQ(f->Verfeinerung(4711, &r, 4095, &v1, &va, &vb2, &v2, &g[0], &g[1], &g[2]), 0);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(ergebnis[k].samples, erwartet[k].samples) << k;
+}
+
+TEST(RalixPiezoScanKalibrierungsInterface1, FlatFieldAndAssemblyThroughTheFacade)
+{
+    auto f = Neu();
+    Image bild[4];
+    for (auto& b : bild) {
+        b = Image(8, 8);
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                b.at(r, c) = c % 2 ? 1100 : 900;
+    }
+    CI2Matrix v[4] = {bild[0].view(), bild[1].view(), bild[2].view(), bild[3].view()};
+    CBereich_Offset muster;
+    muster.top = 2;
+    muster.left = 1;
+    EXPECT_EQ(f->FlatFieldKorrektur(0, &muster, 100, 4095, &v[0], &v[1], &v[2], &v[3]), 0);
+    EXPECT_EQ(bild[1].at(2, 2), 1100);
+    Image s(4, 4, 9), r(5, 5), gr(5, 5), bl(5, 5);
+    CI2Matrix vs = s.view(), vr = r.view(), vg = gr.view(), vbl = bl.view();
+    ScanRaster raster;
+    EXPECT_EQ(f->EinsetzenDreiEbenen(0, 0, &raster, &vs, &vr, &vg, &vbl), 0);
+    EXPECT_EQ(r.at(2, 2), 9);
+    EXPECT_EQ(gr.at(2, 3), 9);
+}
