@@ -91,7 +91,8 @@ int RalixFarbmanagementInterface1::TafelKorrekturfelder(const CI2Matrix& raw, DM
     SucheFarbtafel(raw, RGBVektor, RauschVektor);
     OwnedI2Matrix bilder[3];
     for (OwnedI2Matrix& bild : bilder)
-        bild.Allokieren(zeilen, spalten);
+        if (bild->Allokieren(zeilen, spalten) != 0)
+            return -1;
     const int ergebnis = klein ? XYZVektor.KanalMatrixFit10x14(RGBVektor, bilder[0].get(), bilder[1].get(),
                                                                bilder[2].get())
                                : XYZVektor.KanalMatrixFit12x20(RGBVektor, bilder[0].get(), bilder[1].get(),
