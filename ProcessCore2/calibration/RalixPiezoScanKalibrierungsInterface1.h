@@ -12,6 +12,67 @@ class CTimeTable;
 class ProzessPrmListe;
 class RalixInterpolationsInterface;
 
+// The interface callers hold: every operation up to the timing-log getter.
+class RalixPiezoScanKalibrierungsInterface {
+public:
+    RalixPiezoScanKalibrierungsInterface() = default;
+    virtual ~RalixPiezoScanKalibrierungsInterface() = default;
+    RalixPiezoScanKalibrierungsInterface(const RalixPiezoScanKalibrierungsInterface&) = delete;
+    RalixPiezoScanKalibrierungsInterface& operator=(const RalixPiezoScanKalibrierungsInterface&) = delete;
+
+    virtual int Version(int* a, int* b, int* c) = 0;
+    virtual int Reserve() = 0;
+    virtual int SetzeEinstellung(int nummer, const uint64_t* werte) = 0;
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HoleEinstellung(int nummer, uint64_t* werte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
+    virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
+
+    virtual int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
+                                       GitterPunkt* target, GitterPunkt* measured, double* meansOut) = 0;
+    virtual int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+                                   double* shiftX, double* shiftY) = 0;
+    virtual int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
+                                  CI2Matrix* direction) = 0;
+    virtual int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold,
+                                    CI2Matrix* count) = 0;
+    virtual int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B) = 0;
+    virtual int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* G, CI2Matrix* B) = 0;
+    virtual int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
+                          CI2Matrix* G, CI2Matrix* B) = 0;
+    virtual int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
+                                CI2Matrix* I3, CI2Matrix* I4) = 0;
+    virtual int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
+                                CI2Matrix* B, CI2Matrix* C, CI2Matrix* D, int low, int limit, int n, double* m0,
+                                double* m1, double* m2, double* m3) = 0;
+    virtual int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
+                                   CI2Matrix* B, CI2Matrix* C, CI2Matrix* D) = 0;
+    virtual int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2) = 0;
+    virtual int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
+                             CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) = 0;
+    virtual int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2) = 0;
+    virtual int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
+                                          CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
+                                          CI2Matrix* G2) = 0;
+    virtual CTimeTable* HoleZeitprotokoll(int nummer) = 0;
+};
+
 // Facade of the piezo-scan calibration: scan measurements on three
 // distance-scan objects (11004 the histogram scan, 11002 and 11003 the
 // per-axis scans), refinement, flat field and assembly steps by algorithm
@@ -19,67 +80,65 @@ class RalixInterpolationsInterface;
 // Every run parks the interpolation facade's progress callback so that the
 // caller sees this facade's progress only; an int thrown inside a run (an
 // abort through the monitor included) becomes its result.
-class RalixPiezoScanKalibrierungsInterface1 {
+class RalixPiezoScanKalibrierungsInterface1 : public RalixPiezoScanKalibrierungsInterface {
 public:
     static constexpr int kModul = 7;
     static constexpr int kAbbruchCode = 5;
 
     RalixPiezoScanKalibrierungsInterface1(RalixInterpolationsInterface* interpolation, bool ownsInterpolation);
-    virtual ~RalixPiezoScanKalibrierungsInterface1();
-    RalixPiezoScanKalibrierungsInterface1(const RalixPiezoScanKalibrierungsInterface1&) = delete;
-    RalixPiezoScanKalibrierungsInterface1& operator=(const RalixPiezoScanKalibrierungsInterface1&) = delete;
+    ~RalixPiezoScanKalibrierungsInterface1() override;
 
-    virtual int Version(int* a, int* b, int* c);
-    virtual int Reserve();
-    virtual int SetzeEinstellung(int nummer, const uint64_t* werte);
-    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte);
-    virtual int HoleEinstellung(int nummer, uint64_t* werte);
-    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte);
-    virtual int PrmGroesse(int id, int* n, int* m);
-    virtual int PrmName(int id, char* name);
-    virtual int PrmStandardName(int id, char* name);
-    virtual int SetzePrmName(int id, const char* name);
-    virtual int PrmNameZuId(int* id, const char* name);
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste);
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index);
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste);
-    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index);
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste);
-    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste);
-    virtual int PrmIdListe(int capacity, int* count, int* ids);
+    int Version(int* a, int* b, int* c) override;
+    int Reserve() override;
+    int SetzeEinstellung(int nummer, const uint64_t* werte) override;
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HoleEinstellung(int nummer, uint64_t* werte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int PrmGroesse(int id, int* n, int* m) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) override;
+    int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) override;
+    int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) override;
+    int PrmIdListe(int capacity, int* count, int* ids) override;
 
-    virtual int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
-                                       GitterPunkt* target, GitterPunkt* measured, double* meansOut);
-    virtual int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
-                                   double* shiftX, double* shiftY);
-    virtual int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
-                                  CI2Matrix* direction);
-    virtual int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
+                                       GitterPunkt* target, GitterPunkt* measured, double* meansOut) override;
+    int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+                                   double* shiftX, double* shiftY) override;
+    int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
+                                  CI2Matrix* direction) override;
+    int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold,
-                                    CI2Matrix* count);
-    virtual int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
-                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B);
-    virtual int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
-                                    CI2Matrix* R, CI2Matrix* G, CI2Matrix* B);
-    virtual int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
-                          CI2Matrix* G, CI2Matrix* B);
-    virtual int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
-                                CI2Matrix* I3, CI2Matrix* I4);
-    virtual int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
+                                    CI2Matrix* count) override;
+    int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B) override;
+    int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+                                    CI2Matrix* R, CI2Matrix* G, CI2Matrix* B) override;
+    int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
+                          CI2Matrix* G, CI2Matrix* B) override;
+    int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
+                                CI2Matrix* I3, CI2Matrix* I4) override;
+    int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
                                 CI2Matrix* B, CI2Matrix* C, CI2Matrix* D, int low, int limit, int n, double* m0,
-                                double* m1, double* m2, double* m3);
-    virtual int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
-                                   CI2Matrix* B, CI2Matrix* C, CI2Matrix* D);
-    virtual int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
-                                   CI2Matrix* M, CI2Matrix* X2);
-    virtual int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
-                             CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2);
-    virtual int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
-                                   CI2Matrix* M, CI2Matrix* X2);
-    virtual int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
+                                double* m1, double* m2, double* m3) override;
+    int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
+                                   CI2Matrix* B, CI2Matrix* C, CI2Matrix* D) override;
+    int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2) override;
+    int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
+                             CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) override;
+    int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+                                   CI2Matrix* M, CI2Matrix* X2) override;
+    int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
                                           CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
-                                          CI2Matrix* G2);
-    virtual CTimeTable* HoleZeitprotokoll(int nummer);
+                                          CI2Matrix* G2) override;
+    CTimeTable* HoleZeitprotokoll(int nummer) override;
     virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
     virtual int NachOperation();
 
