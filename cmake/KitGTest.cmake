@@ -28,7 +28,8 @@ endif()
 set(KIT_TEST_SHARDS 4)
 #
 # DISPLAY: the program opens windows, so under Wine it runs on a virtual X
-# display of its own.
+# display of its own, and alone: the other Wine programs share its Wine
+# server, and a dialog waiting for its first page starves under their load.
 function(kit_add_test name)
   cmake_parse_arguments(KT "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
@@ -44,7 +45,7 @@ function(kit_add_test name)
   endif()
   if(CMAKE_CROSSCOMPILING AND KT_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
   elseif(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT 900)

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -19,6 +20,30 @@ using namespace Quilab::Camera;
 namespace {
 
 const char kCaption[] = "TovSdkQuilab Camera Driver";
+
+// Test programs running side by side share one Wine server, so a window
+// found by its caption alone may belong to another program's sheet.
+HWND OwnWindow(const char* caption) {
+  struct Search {
+    const char* caption;
+    HWND found;
+  } search{caption, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char title[200] = {};
+        GetWindowTextA(window, title, sizeof title);
+        if (process == GetCurrentProcessId() && std::strcmp(title, s->caption) == 0) {
+          s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 class Pages : public ::testing::Test {
 protected:
@@ -37,10 +62,13 @@ protected:
       return -1;
     host.CreateDriver(0x20008, 1); // installs the callback object only
     std::thread user([&] {
+      // Deadlines in time, not in loop turns: under load a Sleep(1) lasts
+      // far longer than a millisecond and the sheet takes seconds to show.
+      const ULONGLONG deadline = GetTickCount64() + 60000;
       HWND sheet = nullptr;
-      for (int wait = 0; wait < 20000 && sheet == nullptr; ++wait) {
+      while (sheet == nullptr && GetTickCount64() < deadline) {
         Sleep(1);
-        sheet = FindWindowA(nullptr, kCaption);
+        sheet = OwnWindow(kCaption);
       }
       if (sheet == nullptr) {
         // Whatever the host's thread shows goes, so that it returns.
@@ -61,14 +89,13 @@ protected:
       }
       // Pressing a button before the sheet runs its own message loop may
       // go unseen: wait until it shows its first page.
-      for (int wait = 0; wait < 5000; ++wait) {
-        if (IsWindowVisible(sheet) && SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0)
-          break;
+      while (GetTickCount64() < deadline &&
+             !(IsWindowVisible(sheet) && SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0))
         Sleep(1);
-      }
       Sleep(100);
       work(sheet);
-      for (int wait = 0; wait < 10000 && IsWindow(sheet); ++wait)
+      const ULONGLONG closed = GetTickCount64() + 60000;
+      while (IsWindow(sheet) && GetTickCount64() < closed)
         Sleep(1);
       if (IsWindow(sheet)) {
         ADD_FAILURE() << "the sheet stayed open";
