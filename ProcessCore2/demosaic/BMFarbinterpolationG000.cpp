@@ -4,6 +4,7 @@
 #include "Algorithmenbeschreibung.h"
 #include "BandRunner.h"
 #include "GrauwertArithmetik.h"
+#include "GrossePuffer.h"
 #include "SchachbrettFilter000.h"
 #include "SchachbrettKernel.h"
 
@@ -51,9 +52,10 @@ void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)
 Arbeitsbild::Arbeitsbild(int r, int c)
 {
     const std::size_t bytes = BildBytes(r, c, sizeof(uint16_t));
-    // calloc hands large blocks over as fresh zero pages, so the zeroing
-    // costs no pass of its own.
-    m.data = bytes ? static_cast<uint16_t*>(std::calloc(bytes / sizeof(uint16_t), sizeof(uint16_t))) : nullptr;
+    const bool klein = r < kKleinstesBild || c < kKleinstesBild;
+    m.data = !bytes ? nullptr
+             : klein ? static_cast<uint16_t*>(std::calloc(bytes / sizeof(uint16_t), sizeof(uint16_t)))
+                     : static_cast<uint16_t*>(GrossAllokieren(bytes));
     if (!m.data)
         throw 2;
     m.rows = r;
@@ -501,10 +503,12 @@ int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer
         SchachbrettFilter00(*red, **w2, g);
         SchrittProtokoll("G-Gruen-Mittelungen");
         // The desaturation writes the colour sites only; the green sites of
-        // W1 keep their zero.
+        // W1 are cleared first, in the same band, so nothing of an earlier
+        // use of the memory reaches the filters that follow.
         Baender(*bayer, [&](int first, int end) {
             const CI2Matrix a = Zeilen(*red, first, end), b = Zeilen(**w2, first, end);
             CI2Matrix o = Zeilen(**w1, first, end);
+            std::fill(o.data, o.data + o.Pixels(), uint16_t(0));
             BMGruenDifferenz1(g, GwMax, &a, &b, &o);
         });
         SchrittProtokoll("BM-Gruen-Differenzen1");

@@ -118,6 +118,8 @@ namespace schachbrettlauf {
 // phase and row-parity kernels can run on band views.
 constexpr int kBand = 64;
 constexpr int kBandPixel = 1 << 14;
+// The largest support among the kernels the runs call.
+constexpr int kKleinstesBild = 8;
 int BandHoehe(int columns);
 
 // True when the mosaic and all planes are present and of the mosaic's size.
@@ -130,9 +132,10 @@ CI2Matrix Zeilen(const CI2Matrix& m, int first, int end);
 // code a band ended with (an allocation failure as 2).
 void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)>& body);
 
-// A zeroed work image owned for the duration of a run, so that what a
-// refusing kernel leaves behind is the same on every run; throws 2 when it
-// cannot be had.
+// A work image owned for the duration of a run; throws 2 when it cannot be
+// had. Images that every kernel of the runs takes are written in full
+// before they are read and are not cleared; smaller ones start zeroed, so
+// that what a refusing kernel leaves behind is the same on every run.
 class Arbeitsbild {
 public:
     Arbeitsbild(int rows, int columns);
