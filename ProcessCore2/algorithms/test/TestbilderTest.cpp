@@ -303,3 +303,34 @@ TEST(Filterkerne, FacadeFillsAndSizesKernels)
         EXPECT_EQ(fall.seite, g[1]) << fall.typ;
     }
 }
+
+TEST(Testbilder, DiscsRingsAndNestedRectanglesOnTheirGrid)
+{
+    Facade f;
+    f.Block({{1, 8}, {2, 8}});
+    Image b(16, 16);
+    CI2Matrix m = b.view();
+    // Discs of radius 4 at (4, 4) and, staggered, (12, 12).
+    f->TestbildErzeugen(15, &m);
+    EXPECT_EQ(16383, b.at(4, 4));
+    EXPECT_EQ(16383, b.at(4, 8));
+    EXPECT_EQ(16383, b.at(12, 12));
+    EXPECT_EQ(0, b.at(12, 4));
+    EXPECT_EQ(0, b.at(4, 12));
+    EXPECT_EQ(0, b.at(0, 0));
+
+    // One frame of rectangles: rows and columns 4 .. 12 at the low value.
+    f->TestbildErzeugen(18, &m);
+    EXPECT_EQ(16383, b.at(3, 3));
+    EXPECT_EQ(0, b.at(4, 4));
+    EXPECT_EQ(0, b.at(12, 12));
+    EXPECT_EQ(16383, b.at(13, 12));
+
+    // A ring of radii 4 and 8 around (8, 8).
+    f->TestbildErzeugen(19, &m);
+    EXPECT_EQ(0, b.at(8, 8));
+    EXPECT_EQ(0, b.at(8, 11));
+    EXPECT_EQ(16383, b.at(8, 14));
+    EXPECT_EQ(16383, b.at(8, 0));
+    EXPECT_EQ(0, b.at(0, 0));
+}
