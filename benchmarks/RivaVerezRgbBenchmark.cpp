@@ -1,0 +1,116 @@
+// 8-bit RGB region runs of the interpolation facade (E and F kinds, in row
+// bands) and the core-area block runs, on a 4096 x 4096 Bayer mosaic of the
+// synthetic colour scene, at 1 and 8 threads. MPix/s counts 10^6 mosaic
+// samples per second of wall time.
+
+#include "HFFarbinterpolationC000.h"
+#include "RalixInterpolationsInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+
+struct Daten {
+    std::vector<uint16_t> samples = [] {
+        const fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
+        return fixtures::BayerMosaic(scene, 0);
+    }();
+    CI2Matrix m{kSide, kSide, samples.data()};
+    std::vector<uint16_t> tabelle = [] {
+        std::vector<uint16_t> t(65536);
+        for (int v = 0; v < 65536; ++v)
+            t[v] = static_cast<uint16_t>(v >> 6 > 255 ? 255 : v >> 6);
+        return t;
+    }();
+    std::unique_ptr<RalixInterpolationsInterface1> fassade = [this] {
+        std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
+        const uint64_t werte[4] = {0, 0, 0, reinterpret_cast<uintptr_t>(tabelle.data())};
+        f->SetzeEinstellung(21001, werte);
+        return f;
+    }();
+};
+
+Daten& D()
+{
+    static Daten d;
+    return d;
+}
+
+void Rgb(benchmark::State& state, int nummer)
+{
+    Daten& d = D();
+    const bool e = nummer < 0;
+    const int rows = e ? kSide : 2 * kSide;
+    const int cols = e ? kSide / 6 : kSide / 3;
+    std::vector<uint8_t> bytes(std::size_t(rows) * cols * 3);
+    C3I1Matrix rgb;
+    rgb.rows = rows;
+    rgb.columns = cols;
+    rgb.data = bytes.data();
+    CBereich_Offset r;
+    r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state) {
+        const int s = e ? d.fassade->HFBereichE(-1, &r, &d.m, &rgb) : d.fassade->HFBereichF(nummer, &r, &d.m, &rgb);
+        if (s != 0)
+            state.SkipWithError("the run refused the frame");
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
+void Kern(benchmark::State& state, int lauf)
+{
+    Daten& d = D();
+    const bool doppelt = lauf == 2 || lauf == 4;
+    const int spalten[] = {0, kSide / 10 * 4, kSide / 10 * 8, kSide / 10 * 2, kSide / 10 * 4};
+    const int rows = doppelt ? 2 * kSide : kSide;
+    std::vector<uint16_t> p[3];
+    CI2Matrix e[3];
+    for (int k = 0; k < 3; ++k) {
+        p[k].assign(std::size_t(rows) * spalten[lauf], 0);
+        e[k] = CI2Matrix{rows, spalten[lauf], p[k].data()};
+    }
+    CBereich_Offset r;
+    r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    omp_set_num_threads(int(state.range(0)));
+    for (auto _ : state) {
+        HFFarbinterpolationC000 c;
+        const int s = lauf == 1   ? c.KernbereichInterpolation1(&r, &d.m, &e[0], &e[1], &e[2])
+                      : lauf == 2 ? c.KernbereichInterpolation2(&r, &d.m, &e[0], &e[1], &e[2])
+                      : lauf == 3 ? c.KernbereichInterpolation3(&r, &d.m, &e[0], &e[1], &e[2])
+                                  : c.KernbereichInterpolation4(&r, &d.m, &e[0], &e[1], &e[2]);
+        if (s != 0)
+            state.SkipWithError("the run refused the frame");
+        benchmark::DoNotOptimize(p[0].data());
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+#define RGB_BENCHMARK(name, n)                                                                                   \
+    BENCHMARK_CAPTURE(Rgb, name, n)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
+RGB_BENCHMARK(E001, -1);
+RGB_BENCHMARK(F001, 3009);
+RGB_BENCHMARK(F002, 3010);
+RGB_BENCHMARK(F003, 3017);
+RGB_BENCHMARK(F004, 3018);
+RGB_BENCHMARK(F005, 3019);
+
+#define KERN_BENCHMARK(name, n)                                                                                  \
+    BENCHMARK_CAPTURE(Kern, name, n)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
+KERN_BENCHMARK(C1, 1);
+KERN_BENCHMARK(C2, 2);
+KERN_BENCHMARK(C3, 3);
+KERN_BENCHMARK(C4, 4);
