@@ -23,6 +23,9 @@
 #include "BMFarbinterpolationD000.h"
 #include "BMFarbinterpolationG000.h"
 #include "CBereich.h"
+#include "CKameraVerzeichnungskorrektur000.h"
+#include "CNoisefilterSUSAN.h"
+#include "DaempfungsLut000.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 #include "FarbGlaettung000.h"
@@ -35,6 +38,8 @@
 #include "ProzessPrmListe2.h"
 #include "RGBMoireFilter000.h"
 #include "SigmaMoireFilter000.h"
+#include "WurzelLuts000.h"
+#include "ZusammenhangsMittelFilter.h"
 #include "RGBBlemishDSKorrektur000.h"
 #include "RGBBlemishKorrektur000.h"
 
@@ -190,6 +195,12 @@ public:
     // Sigma moire filter 8004, or 8005 for any other number.
     virtual int SigmaMoireFiltern(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
                                   CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // Lens distortion of three planes (19002 nearest neighbour, else
+    // bilinear; negative: block 18001's int 8), in place or into outputs.
+    // 8 when the planes are not of block 19001's size (outputs untouched).
+    virtual int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
+    virtual int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                                CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
 
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
@@ -285,6 +296,9 @@ public:
                              CI2Matrix* a3, CI2Matrix* a4, CI2Matrix* a5) override;
     int SigmaMoireFiltern(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
                           CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
+    int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                        CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
@@ -515,6 +529,14 @@ public:
     // Colour smoothing: block 2000's ints 4 and 6 reach both at once.
     FarbGlaettung001 farbGlaettung001;
     FarbGlaettung002 farbGlaettung002;
+    // Noise filters of block 6001 kept with the facade.
+    ZusammenhangsMittelFilter zusammenhangsMittel;
+    CNoisefilterSUSAN susan;
+    // Damping and root tables shared by the filters that take them.
+    DaempfungsLut000 daempfungsLut;
+    WurzelLuts000 wurzelLuts;
+    // Lens distortion; block 19001's changed mark rebuilds its tables.
+    CKameraVerzeichnungskorrektur000 verzeichnung;
 
     // Cluster searches 9, 10 (and unknown numbers), 11 and 12.
     std::unique_ptr<BlemishClusterSuche3> clusterSuche3;
