@@ -201,6 +201,9 @@ public:
     virtual int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
     virtual int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                                 CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // The description text of noise filter 'nummer' (numbers without a class
+    // of their own describe the base filter); 0.
+    virtual int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
 
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
@@ -299,6 +302,7 @@ public:
     int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
     int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                         CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
