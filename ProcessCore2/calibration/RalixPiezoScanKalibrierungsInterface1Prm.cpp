@@ -67,23 +67,7 @@ int RalixPiezoScanKalibrierungsInterface1::SetzeEinstellung(int nummer, const ui
 {
     if (!w)
         return 0;
-    switch (nummer) {
-    case 1002:
-        ueberwachung.SetCallback(reinterpret_cast<AblaufUeberwachung::Callback1>(uintptr_t(w[0])));
-        break;
-    case 1004:
-        ueberwachung.SetCallbackInt(reinterpret_cast<AblaufUeberwachung::Callback2>(uintptr_t(w[0])));
-        break;
-    case 1005:
-        ueberwachung.callbackInt = int(uint32_t(w[0]));
-        break;
-    case 1006:
-        ueberwachung.SetCallbackUserData(reinterpret_cast<AblaufUeberwachung::Callback3>(uintptr_t(w[0])));
-        ueberwachung.callbackUserData = reinterpret_cast<void*>(uintptr_t(w[1]));
-        break;
-    default:
-        break;
-    }
+    ueberwachung.SetzeEinstellung(nummer, w);
     return 0;
 }
 
@@ -91,23 +75,7 @@ int RalixPiezoScanKalibrierungsInterface1::HoleEinstellung(int nummer, uint64_t*
 {
     if (!w)
         return 0;
-    switch (nummer) {
-    case 1002:
-        w[0] = uint64_t(uintptr_t(ueberwachung.callback1));
-        break;
-    case 1004:
-        w[0] = uint64_t(uintptr_t(ueberwachung.callback2));
-        break;
-    case 1005:
-        w[0] = uint64_t(uint32_t(ueberwachung.callbackInt));
-        break;
-    case 1006:
-        w[0] = uint64_t(uintptr_t(ueberwachung.callback3));
-        w[1] = uint64_t(uintptr_t(ueberwachung.callbackUserData));
-        break;
-    default:
-        break;
-    }
+    ueberwachung.HoleEinstellung(nummer, w);
     return 0;
 }
 

@@ -30,23 +30,7 @@ int RalixAntiMoireInterface1::SetzeEinstellung(int id, const uint64_t* werte)
 {
     if (!werte)
         return 0;
-    switch (id) {
-    case 1002:
-        ueberwachung.SetCallback(reinterpret_cast<AblaufUeberwachung::Callback1>(uintptr_t(werte[0])));
-        break;
-    case 1004:
-        ueberwachung.SetCallbackInt(reinterpret_cast<AblaufUeberwachung::Callback2>(uintptr_t(werte[0])));
-        break;
-    case 1005:
-        ueberwachung.callbackInt = int(uint32_t(werte[0]));
-        break;
-    case 1006:
-        ueberwachung.SetCallbackUserData(reinterpret_cast<AblaufUeberwachung::Callback3>(uintptr_t(werte[0])));
-        ueberwachung.callbackUserData = reinterpret_cast<void*>(uintptr_t(werte[1]));
-        break;
-    default:
-        break;
-    }
+    ueberwachung.SetzeEinstellung(id, werte);
     return 0;
 }
 
@@ -54,23 +38,7 @@ int RalixAntiMoireInterface1::HoleEinstellung(int id, uint64_t* werte)
 {
     if (!werte)
         return 0;
-    switch (id) {
-    case 1002:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback1));
-        break;
-    case 1004:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback2));
-        break;
-    case 1005:
-        werte[0] = uint64_t(uint32_t(ueberwachung.callbackInt));
-        break;
-    case 1006:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback3));
-        werte[1] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callbackUserData));
-        break;
-    default:
-        break;
-    }
+    ueberwachung.HoleEinstellung(id, werte);
     return 0;
 }
 

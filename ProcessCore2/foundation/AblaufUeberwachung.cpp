@@ -77,3 +77,45 @@ void AblaufUeberwachung::Report(int moved)
     if (answer != 0)
         throw abbruchCode;
 }
+
+bool AblaufUeberwachung::SetzeEinstellung(int nummer, const uint64_t* werte)
+{
+    switch (nummer) {
+    case 1002:
+        SetCallback(reinterpret_cast<Callback1>(uintptr_t(werte[0])));
+        return true;
+    case 1004:
+        SetCallbackInt(reinterpret_cast<Callback2>(uintptr_t(werte[0])));
+        return true;
+    case 1005:
+        callbackInt = int(uint32_t(werte[0]));
+        return true;
+    case 1006:
+        SetCallbackUserData(reinterpret_cast<Callback3>(uintptr_t(werte[0])));
+        callbackUserData = reinterpret_cast<void*>(uintptr_t(werte[1]));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AblaufUeberwachung::HoleEinstellung(int nummer, uint64_t* werte) const
+{
+    switch (nummer) {
+    case 1002:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(callback1));
+        return true;
+    case 1004:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(callback2));
+        return true;
+    case 1005:
+        werte[0] = uint64_t(uint32_t(callbackInt));
+        return true;
+    case 1006:
+        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(callback3));
+        werte[1] = uint64_t(reinterpret_cast<uintptr_t>(callbackUserData));
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Progress and abort monitor handed by a facade to the algorithm objects it
 // runs. A non-zero callback answer aborts the run by throwing the abort code
 // as an int, which the owner turns into its result.
@@ -19,6 +21,13 @@ public:
     virtual int SetCallback(Callback1 cb);
     virtual int SetCallbackInt(Callback2 cb);
     virtual int SetCallbackUserData(Callback3 cb);
+
+    // The facades' numbered monitor settings, in 64-bit words: 1002 the
+    // callback (position, total), 1004 the callback with an int, 1005 that
+    // int, 1006 the callback with a user pointer and the pointer. False for
+    // any other number (nothing read or written).
+    bool SetzeEinstellung(int nummer, const uint64_t* werte);
+    bool HoleEinstellung(int nummer, uint64_t* werte) const;
 
     int abbruchCode = 0;
     int unterZaehler = 0;

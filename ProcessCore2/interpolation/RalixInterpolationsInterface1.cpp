@@ -112,33 +112,20 @@ int RalixInterpolationsInterface1::SetzeEinstellung(int nummer, const uint64_t* 
 {
     if (!werte)
         return 0;
-    switch (nummer) {
-    case 1002:
-        ueberwachung.SetCallback(reinterpret_cast<AblaufUeberwachung::Callback1>(uintptr_t(werte[0])));
-        // The demosaicing and moire objects take callbacks of three
-        // arguments only; a two-argument callback reaches the caller through
-        // the monitor alone.
-        break;
-    case 1004:
-        ueberwachung.SetCallbackInt(reinterpret_cast<AblaufUeberwachung::Callback2>(uintptr_t(werte[0])));
+    if (nummer == 21001) {
+        for (int k = 0; k < 4; ++k)
+            entwicklungsZeiger[k] = werte[k];
+        return 0;
+    }
+    ueberwachung.SetzeEinstellung(nummer, werte);
+    // The demosaicing and moire objects take callbacks of three arguments
+    // only: the one with an int reaches them, a two-argument callback (1002)
+    // reaches the caller through the monitor alone.
+    if (nummer == 1004) {
         if (familie000)
             familie000->SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
         rgbMoire006.SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
         rgbMoire007.SetzeFortschrittsFunktionMitWert(ueberwachung.callback2);
-        break;
-    case 1005:
-        ueberwachung.callbackInt = int(uint32_t(werte[0]));
-        break;
-    case 1006:
-        ueberwachung.SetCallbackUserData(reinterpret_cast<AblaufUeberwachung::Callback3>(uintptr_t(werte[0])));
-        ueberwachung.callbackUserData = reinterpret_cast<void*>(uintptr_t(werte[1]));
-        break;
-    case 21001:
-        for (int k = 0; k < 4; ++k)
-            entwicklungsZeiger[k] = werte[k];
-        break;
-    default:
-        break;
     }
     return 0;
 }
@@ -147,27 +134,12 @@ int RalixInterpolationsInterface1::HoleEinstellung(int nummer, uint64_t* werte)
 {
     if (!werte)
         return 0;
-    switch (nummer) {
-    case 1002:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback1));
-        break;
-    case 1004:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback2));
-        break;
-    case 1005:
-        werte[0] = uint64_t(uint32_t(ueberwachung.callbackInt));
-        break;
-    case 1006:
-        werte[0] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callback3));
-        werte[1] = uint64_t(reinterpret_cast<uintptr_t>(ueberwachung.callbackUserData));
-        break;
-    case 21001:
+    if (nummer == 21001) {
         for (int k = 0; k < 4; ++k)
             werte[k] = entwicklungsZeiger[k];
-        break;
-    default:
-        break;
+        return 0;
     }
+    ueberwachung.HoleEinstellung(nummer, werte);
     return 0;
 }
 

@@ -152,8 +152,9 @@ TEST(DistanceScanImage003, PlotsAndTheDirectEstimate)
         for (uint16_t v : plot.samples) {
             marken += v != 0;
             kreis += v == 1000;
-            if (art == 1)
+            if (art == 1) {
                 EXPECT_TRUE(v <= paar.s.bins || v == 1000);
+            }
         }
         EXPECT_GT(marken, 20) << art;
         EXPECT_GT(kreis, 10) << art;
