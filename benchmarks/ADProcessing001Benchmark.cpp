@@ -3,6 +3,7 @@
 // counts 10^6 mosaic samples per second of wall time. The run writes into
 // its input, which is restored outside the timed part.
 
+#include "BenchmarkFrame.h"
 #include "ADProcessing001.h"
 #include "CI2Matrix.h"
 #include "SyntheticFrames.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 const std::vector<uint16_t>& Original()
 {

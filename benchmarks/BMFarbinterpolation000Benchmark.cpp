@@ -6,6 +6,7 @@
 // for the classes that mirror no border); "same" is 1 when the output equals
 // the one-thread output byte for byte.
 
+#include "BenchmarkFrame.h"
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 2;
 // Bands that divide the frame: the last band is as tall as the others, so
 // a halo of the class's margin plus a cell pair also holds the rows the

@@ -3,6 +3,7 @@
 // fixed-point colour matrix with offset and limits on three 16-MPix planes
 // beside a plain copy of those planes. The argument is the thread count.
 
+#include "BenchmarkFrame.h"
 #include "BMBildEntwicklungA000.h"
 #include "BMBildEntwicklungB000.h"
 #include "FarbTransformationKernel.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr double kMisch[9] = {1.6, -0.45, -0.15, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5};
 
 struct Threads {

@@ -4,6 +4,7 @@
 // in bands inside). MPix/s counts 10^6 mosaic samples per second of wall
 // time; "same" is 1 when the output equals the one-thread output.
 
+#include "BenchmarkFrame.h"
 #include "BMBildEntwicklungC000.h"
 #include "BMBildEntwicklungD000.h"
 #include "BMBildEntwicklungE000.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Welt {
     fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);

@@ -5,6 +5,7 @@
 // edges; "same" is 1 when the output equals the one-thread output byte for
 // byte.
 
+#include "BenchmarkFrame.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolation17.h"
 #include "FarbGlaettung000.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 1;
 
 // Three output planes, and two scratch planes where class 14 needs them.

@@ -6,6 +6,7 @@
 // scene away from the edges; "same" is 1 when the output equals the
 // one-thread output byte for byte.
 
+#include "BenchmarkFrame.h"
 #include "BMFarbinterpolationD019.h"
 #include "BMFarbinterpolationD030.h"
 #include "FarbinterpolationBaender.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 1;
 
 struct Planes {

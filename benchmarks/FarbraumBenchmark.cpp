@@ -2,6 +2,7 @@
 // on three 16-MPix planes, each beside a plain copy of the same data. The
 // argument is the thread count.
 
+#include "BenchmarkFrame.h"
 #include "FarbTransformationBM.h"
 #include "FarbraumKernel.h"
 #include "SyntheticFrames.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr double kMisch[9] = {1.6, -0.45, -0.15, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5};
 constexpr double kYuv[9] = {0.5, -0.4187, -0.0813, 0.299, 0.587, 0.114, -0.1687, -0.3313, 0.5};
 

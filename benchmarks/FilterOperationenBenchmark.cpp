@@ -5,6 +5,7 @@
 // and reference). MPix/s counts 10^6 output samples per second of wall
 // time.
 
+#include "BenchmarkFrame.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Frames {
     std::vector<uint16_t> input = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);

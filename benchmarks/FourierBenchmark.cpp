@@ -2,6 +2,7 @@
 // the magnitude spectrum (one engine, one thread), the cross-correlation on
 // the main engine and in eight bands, and the 2-D wavelet picture.
 
+#include "BenchmarkFrame.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kSeite = 2048;
+const int kSeite = BenchmarkSide(2048);
 
 struct Bild {
     std::vector<uint16_t> a = fixtures::Random(kSeite, kSeite, 17, 0x3fff);

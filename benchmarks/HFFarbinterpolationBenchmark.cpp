@@ -5,6 +5,7 @@
 // second of wall time; "same" is 1 when the banded planes equal a single
 // whole-frame run byte for byte.
 
+#include "BenchmarkFrame.h"
 #include "FarbinterpolationBaender.h"
 #include "HFFarbinterpolation001.h"
 #include "HFFarbinterpolation007.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 2;
 
 struct Mosaik {
@@ -105,15 +106,24 @@ void Measure(benchmark::State& state, int zeilenFaktor, int spalten)
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
 }
 
-template <class T, int zf, int spalten>
-void Klasse(benchmark::State& state)
+// Output widths as a share of the frame side (the side is only known at run time).
+enum Breite { kSechstel, kDrittel, kD };
+
+int Spalten(Breite breite)
 {
-    Measure<T>(state, zf, spalten);
+    switch (breite) {
+    case kSechstel: return kSide / 6 + 2;
+    case kDrittel: return kSide / 3 + 2;
+    case kD: break;
+    }
+    return kSide * 4 / 10 + 4;
 }
 
-constexpr int kSechstel = kSide / 6 + 2;
-constexpr int kDrittel = kSide / 3 + 2;
-constexpr int kD = kSide * 4 / 10 + 4;
+template <class T, int zf, Breite breite>
+void Klasse(benchmark::State& state)
+{
+    Measure<T>(state, zf, Spalten(breite));
+}
 
 } // namespace
 

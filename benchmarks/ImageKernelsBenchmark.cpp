@@ -2,6 +2,7 @@
 // The kernels are serial (their callers run them per band or per plane), so
 // the figures are for one thread.
 
+#include "BenchmarkFrame.h"
 #include "GradientKernel.h"
 #include "SchachbrettKernel.h"
 #include "ZeilenFilter000.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Frame {
     std::vector<uint16_t> in = fixtures::Random(kSide, kSide, 20261213u);

@@ -2,6 +2,7 @@
 // planes, whole frames whose passes run in row bands inside, at 1 and 8
 // threads: MPix/s counts 10^6 pixels of one plane per second of wall time.
 
+#include "BenchmarkFrame.h"
 #include "MaskMoireFilter000.h"
 #include "SigmaMoireFilter000.h"
 #include "SyntheticFrames.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Planes {
     std::vector<uint16_t> data[6];

@@ -4,6 +4,7 @@
 // clusterings, whose labels follow the raster order, run in 8 row bands with
 // one object per band.
 
+#include "BenchmarkFrame.h"
 #include "BandRunner.h"
 #include "CNoisefilterSUSAN.h"
 #include "MaximumFilter000.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kBands = 8;
 
 struct Frames {

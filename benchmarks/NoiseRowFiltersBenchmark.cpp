@@ -4,6 +4,7 @@
 // counts 10^6 pixels of one plane per second of wall time. The runs write
 // into their inputs, so the inputs are restored outside the timed part.
 
+#include "BenchmarkFrame.h"
 #include "RauschfilterKrmGlt000.h"
 #include "RauschfilterLM003.h"
 #include "SyntheticFrames.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Planes {
     std::vector<uint16_t> original[3];

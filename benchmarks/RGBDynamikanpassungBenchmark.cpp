@@ -3,6 +3,7 @@
 // band's object is single-threaded). The output of the banded run is
 // compared with the single object's once, before timing.
 
+#include "BenchmarkFrame.h"
 #include "BandRunner.h"
 #include "CI2Matrix.h"
 #include "RGBDynamikanpassung000.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kReferenz = 3000;
 
 struct Threads {

@@ -3,6 +3,7 @@
 // strips (number 2018, margin 6). MPix/s counts 10^6 mosaic samples per
 // second of wall time; the strips add about 3 % of the area.
 
+#include "BenchmarkFrame.h"
 #include "RalixInterpolationsInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Lauf {
     std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 17u);

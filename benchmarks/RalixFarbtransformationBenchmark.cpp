@@ -4,6 +4,7 @@
 // the way the development facade runs them. The banded output is compared
 // with the one-band output once, before timing.
 
+#include "BenchmarkFrame.h"
 #include "BandRunner.h"
 #include "CI2Matrix.h"
 #include "RalixFarbtransformationsInterface1.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kMax = 16383;
 
 struct Threads {

@@ -3,6 +3,7 @@
 // synthetic colour scene, at 1 and 8 threads. MPix/s counts 10^6 mosaic
 // samples per second of wall time.
 
+#include "BenchmarkFrame.h"
 #include "HFFarbinterpolationC000.h"
 #include "RalixInterpolationsInterface1.h"
 #include "SyntheticFrames.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Daten {
     std::vector<uint16_t> samples = [] {

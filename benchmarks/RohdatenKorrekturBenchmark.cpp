@@ -1,6 +1,7 @@
 // Raw-readout corrections and the RGB moire corrector on a 4096 x 4096 frame,
 // one thread; the corrector also in eight row bands, one object per band.
 
+#include "BenchmarkFrame.h"
 #include "BandRunner.h"
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "DualOutputNahtAngleichung.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kN = 4096;
+const int kN = BenchmarkSide(4096);
 
 std::vector<uint16_t>& Rahmen()
 {

@@ -7,6 +7,7 @@
 // benchmark moves the bytes a kernel reads and writes (D, G and the 8-bit
 // output) with memcpy, as the floor the kernels are measured against.
 
+#include "BenchmarkFrame.h"
 #include "BMRGB888Farbinterpolation000.h"
 #include "BandRunner.h"
 #include "SchachbrettFarbDifferenz.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kMax = 0x3fff;
 
 struct Frame {

@@ -5,6 +5,7 @@
 // compares the planes with the scene away from the edges; "same" is 1 when
 // the output equals the one-thread output byte for byte.
 
+#include "BenchmarkFrame.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationH000.h"
 #include "SyntheticFrames.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 1;
 
 struct Scene {

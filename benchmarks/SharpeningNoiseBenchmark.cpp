@@ -4,6 +4,7 @@
 // plane per second of wall time. The runs write into their inputs, so the
 // inputs are restored outside the timed part before every run.
 
+#include "BenchmarkFrame.h"
 #include "Entfaltung000.h"
 #include "KantenGlaettung000.h"
 #include "RauschfilterLM000.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 struct Planes {
     std::vector<uint16_t> original[3];

@@ -2,6 +2,7 @@
 // filter object per band, at 1 and 8 threads: MPix/s counts 10^6 output
 // samples per second of wall time.
 
+#include "BenchmarkFrame.h"
 #include "BandRunner.h"
 #include "CKrmGltFilter000.h"
 #include "GaussFilter000.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kBands = 8;
 
 struct Frames {

@@ -4,6 +4,7 @@
 // Each iteration restores the frame first (a copy, also timed by the
 // yardstick), so the corrections always see the same input.
 
+#include "BenchmarkFrame.h"
 #include "CI2Matrix.h"
 #include "SyntheticFrames.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 const std::vector<uint16_t>& Frame()
 {

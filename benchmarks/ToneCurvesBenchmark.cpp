@@ -3,6 +3,7 @@
 // the same samples: a table costs one clamp and one load per sample, so it
 // should stay within a few copies. The argument is the thread count.
 
+#include "BenchmarkFrame.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kLetzter = 16383;
 
 // A table that maps the 14-bit range onto itself, so repeated runs keep

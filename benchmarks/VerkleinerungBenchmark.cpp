@@ -4,6 +4,7 @@
 // the same), beside a memcpy of the frame: MPix/s counts 10^6 input samples
 // per second of wall time.
 
+#include "BenchmarkFrame.h"
 #include "BildAlgorithmenInterface1.h"
 #include "BildVerkleinerung.h"
 #include "SyntheticFrames.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr int kBands = 16;
 
 const std::vector<uint16_t>& Input()

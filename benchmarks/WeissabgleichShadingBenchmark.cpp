@@ -3,6 +3,7 @@
 // on stripes. Arguments: thread count (and the stripe count for the
 // stripe run).
 
+#include "BenchmarkFrame.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 
 void Rate(benchmark::State& state)
 {
