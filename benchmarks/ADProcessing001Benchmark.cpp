@@ -3,8 +3,8 @@
 // counts 10^6 mosaic samples per second of wall time. The run writes into
 // its input, which is restored outside the timed part.
 
-#include "BenchmarkFrame.h"
 #include "ADProcessing001.h"
+#include "BenchmarkFrame.h"
 #include "CI2Matrix.h"
 #include "SyntheticFrames.h"
 

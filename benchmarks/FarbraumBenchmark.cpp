@@ -3,8 +3,8 @@
 // argument is the thread count.
 
 #include "BenchmarkFrame.h"
-#include "FarbTransformationBM.h"
 #include "FarbraumKernel.h"
+#include "FarbTransformationBM.h"
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 #include "BenchmarkFrame.h"
 #include "GradientKernel.h"
 #include "SchachbrettKernel.h"
-#include "ZeilenFilter000.h"
 #include "SyntheticFrames.h"
+#include "ZeilenFilter000.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // clusterings, whose labels follow the raster order, run in 8 row bands with
 // one object per band.
 
-#include "BenchmarkFrame.h"
 #include "BandRunner.h"
+#include "BenchmarkFrame.h"
 #include "CNoisefilterSUSAN.h"
 #include "MaximumFilter000.h"
 #include "PixelClusterung000.h"

@@ -3,8 +3,8 @@
 // band's object is single-threaded). The output of the banded run is
 // compared with the single object's once, before timing.
 
-#include "BenchmarkFrame.h"
 #include "BandRunner.h"
+#include "BenchmarkFrame.h"
 #include "CI2Matrix.h"
 #include "RGBDynamikanpassung000.h"
 #include "SyntheticFrames.h"

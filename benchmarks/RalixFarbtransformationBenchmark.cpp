@@ -4,8 +4,8 @@
 // the way the development facade runs them. The banded output is compared
 // with the one-band output once, before timing.
 
-#include "BenchmarkFrame.h"
 #include "BandRunner.h"
+#include "BenchmarkFrame.h"
 #include "CI2Matrix.h"
 #include "RalixFarbtransformationsInterface1.h"
 #include "SyntheticFrames.h"

@@ -1,8 +1,8 @@
 // Raw-readout corrections and the RGB moire corrector on a 4096 x 4096 frame,
 // one thread; the corrector also in eight row bands, one object per band.
 
-#include "BenchmarkFrame.h"
 #include "BandRunner.h"
+#include "BenchmarkFrame.h"
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "DualOutputNahtAngleichung.h"
 #include "HFCreate000.h"

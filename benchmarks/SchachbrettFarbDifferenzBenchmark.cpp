@@ -7,9 +7,9 @@
 // benchmark moves the bytes a kernel reads and writes (D, G and the 8-bit
 // output) with memcpy, as the floor the kernels are measured against.
 
+#include "BandRunner.h"
 #include "BenchmarkFrame.h"
 #include "BMRGB888Farbinterpolation000.h"
-#include "BandRunner.h"
 #include "SchachbrettFarbDifferenz.h"
 #include "SyntheticFrames.h"
 

@@ -2,8 +2,8 @@
 // filter object per band, at 1 and 8 threads: MPix/s counts 10^6 output
 // samples per second of wall time.
 
-#include "BenchmarkFrame.h"
 #include "BandRunner.h"
+#include "BenchmarkFrame.h"
 #include "CKrmGltFilter000.h"
 #include "GaussFilter000.h"
 #include "KastenFilterBM000.h"
