@@ -22,6 +22,7 @@
 #include "BlemishSpaltenSuche1.h"
 #include "BMFarbinterpolationD000.h"
 #include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationH000.h"
 #include "CBereich.h"
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "CNoisefilterSUSAN.h"
@@ -559,6 +560,8 @@ public:
     int varianteD = -1;
     std::unique_ptr<BMFarbinterpolationG000> familieG;
     int varianteG = -1;
+    std::unique_ptr<BMFarbinterpolationH000> familieH;
+    int varianteH = -1;
 
     // Work buffers: three 16-bit planes, an 8-bit plane, a colour image, and
     // the working region over them.
@@ -631,6 +634,11 @@ private:
     BMFarbinterpolation000* Familie000(int nummer, bool mitQvr);
     BMFarbinterpolationD000* FamilieD(int nummer);
     BMFarbinterpolationG000* FamilieG(int nummer);
+    BMFarbinterpolationH000* FamilieH(int nummer);
+    // Runs a whole-image class (G or H) on a region.
+    template <class Klasse>
+    int GanzbildLauf(Klasse& o, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                     CI2Matrix* e2);
     RGBMoireFilter000* Siebmoire(int nummer);
 
     PrmBlock bloecke[kAnzahlBloecke];

@@ -159,15 +159,18 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
 int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int variante)
 {
     if (!familieG || variante != varianteG) {
-        std::unique_ptr<BMFarbinterpolationG000> neu;
+        if (variante < 1 || variante > 4)
+            throw 7;
+        // The old object goes first: a failed construction leaves the slot
+        // empty rather than holding a variant nobody asked for.
+        familieG.reset();
+        varianteG = -1;
         switch (variante) {
-        case 1: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG001>(); break;
-        case 2: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG002>(); break;
-        case 3: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG003>(); break;
-        case 4: neu = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG004>(); break;
-        default: throw 7;
+        case 1: familieG = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG001>(); break;
+        case 2: familieG = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG002>(); break;
+        case 3: familieG = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG003>(); break;
+        default: familieG = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG004>(); break;
         }
-        familieG = std::move(neu);
         varianteG = variante;
         familieG->SetzeUeberwachung(&ueberwachung);
         familieG->GwMax = GwMax();
@@ -178,10 +181,32 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int variante)
     return 0;
 }
 
-int RalixInterpolationsInterface1::ErzeugeFarbinterpolationH(int)
+int RalixInterpolationsInterface1::ErzeugeFarbinterpolationH(int variante)
 {
-    // The H family is not part of the kit yet: no variant exists.
-    throw 7;
+    const PrmBlock& b2000 = bloecke[BlockIndex(2000)];
+    if (!familieH || variante != varianteH) {
+        if (variante < 1 || variante > 4)
+            throw 7;
+        familieH.reset();
+        varianteH = -1;
+        switch (variante) {
+        case 1: familieH = Bauen<BMFarbinterpolationH000, BMFarbinterpolationH001>(); break;
+        case 2: familieH = Bauen<BMFarbinterpolationH000, BMFarbinterpolationH002>(); break;
+        case 3: familieH = Bauen<BMFarbinterpolationH000, BMFarbinterpolationH003>(); break;
+        default: familieH = Bauen<BMFarbinterpolationH000, BMFarbinterpolationH004>(); break;
+        }
+        varianteH = variante;
+        familieH->SetzeUeberwachung(&ueberwachung);
+        familieH->GwMax = GwMax();
+        // Of block 2000 the family takes only its iteration count (int 9).
+        familieH->SetzeParameter(b2000.i, nullptr);
+        return 0;
+    }
+    if (PrmGeaendert(1999))
+        familieH->GwMax = GwMax();
+    if (PrmGeaendert(2000))
+        familieH->SetzeParameter(b2000.i, nullptr);
+    return 0;
 }
 
 BMFarbinterpolation000* RalixInterpolationsInterface1::Familie000(int nummer, bool mitQvr)
@@ -206,6 +231,14 @@ BMFarbinterpolationG000* RalixInterpolationsInterface1::FamilieG(int nummer)
         return nullptr;
     ErzeugeFarbinterpolationG(nummer - 2201);
     return familieG.get();
+}
+
+BMFarbinterpolationH000* RalixInterpolationsInterface1::FamilieH(int nummer)
+{
+    if (!IstH(nummer))
+        return nullptr;
+    ErzeugeFarbinterpolationH(nummer - 2301);
+    return familieH.get();
 }
 
 RGBMoireFilter000* RalixInterpolationsInterface1::Siebmoire(int nummer)
@@ -246,8 +279,8 @@ int RalixInterpolationsInterface1::AlgorithmusRand(int nummer)
             return o->GesamtRand();
         if (BMFarbinterpolationG000* o = FamilieG(nummer))
             return o->Randbreite();
-        if (IstH(nummer))
-            ErzeugeFarbinterpolationH(nummer - 2301);
+        if (BMFarbinterpolationH000* o = FamilieH(nummer))
+            return o->Randbreite();
     } catch (int) {
     }
     return 60;
@@ -281,8 +314,8 @@ int RalixInterpolationsInterface1::AlgorithmusBeschreibung(int nummer, int groes
             return o->Algorithmenbeschreibung(groesse, laenge, puffer);
         if (BMFarbinterpolationG000* o = FamilieG(nummer))
             return o->Algorithmenbeschreibung(groesse, laenge, puffer);
-        if (IstH(nummer))
-            ErzeugeFarbinterpolationH(nummer - 2301);
+        if (BMFarbinterpolationH000* o = FamilieH(nummer))
+            return o->Algorithmenbeschreibung(groesse, laenge, puffer);
     } catch (int) {
         return 0;
     }
@@ -412,8 +445,8 @@ int RalixInterpolationsInterface1::AnzahlSchritte(int nummer, CBereich_Offset* b
             return o->SetzeBereichUndBild(bereich, bild);
         if (BMFarbinterpolationG000* o = FamilieG(nummer))
             return o->AnzahlSchritte(bereich, bild);
-        if (IstH(nummer))
-            ErzeugeFarbinterpolationH(nummer - 2301);
+        if (BMFarbinterpolationH000* o = FamilieH(nummer))
+            return o->AnzahlSchritte(bereich, bild);
     } catch (int) {
         return 0;
     }
@@ -457,6 +490,26 @@ int RalixInterpolationsInterface1::AnzahlSchritteMitRand(int nummer, CBereich_Of
 
 // ---------------------------------------------------------------- runs
 
+template <class Klasse>
+int RalixInterpolationsInterface1::GanzbildLauf(Klasse& o, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                                CI2Matrix* e1, CI2Matrix* e2)
+{
+    if (!bereich || !mosaik || !e0)
+        return 1;
+    if (e0->rows == mosaik->rows && e0->columns == mosaik->columns)
+        return o.Farbinterpolation(bereich->phase, mosaik, e0, e1, e2);
+    // The class works on whole images: the region is copied into work
+    // plane 1 first and runs with the phase of its first pixel.
+    if (ArbeitsebeneAllokierenBereich(bereich) != 0 || !arbeitsEbene[1].data)
+        return 2;
+    if (bereich->top < 0 || bereich->left < 0 || bereich->bottom >= mosaik->rows || bereich->right >= mosaik->columns)
+        return 8;
+    bereich->BereichKopieren(*mosaik, arbeitsEbene[1]);
+    const int phase = ((((bereich->phase >> 1) & 1) ^ (bereich->top & 1)) << 1) |
+                      ((bereich->phase & 1) ^ (bereich->left & 1));
+    return o.Farbinterpolation(phase, &arbeitsEbene[1], e0, e1, e2);
+}
+
 int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
@@ -464,25 +517,10 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
     try {
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
             return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
-        if (BMFarbinterpolationG000* o = FamilieG(nummer)) {
-            if (!bereich || !mosaik || !e0)
-                return 1;
-            if (e0->rows == mosaik->rows && e0->columns == mosaik->columns)
-                return o->Farbinterpolation(bereich->phase, mosaik, e0, e1, e2);
-            // The class works on whole images: the region is copied into
-            // work plane 1 first and runs with the phase of its first pixel.
-            if (ArbeitsebeneAllokierenBereich(bereich) != 0 || !arbeitsEbene[1].data)
-                return 2;
-            if (bereich->top < 0 || bereich->left < 0 || bereich->bottom >= mosaik->rows ||
-                bereich->right >= mosaik->columns)
-                return 8;
-            bereich->BereichKopieren(*mosaik, arbeitsEbene[1]);
-            const int phase = ((((bereich->phase >> 1) & 1) ^ (bereich->top & 1)) << 1) |
-                              ((bereich->phase & 1) ^ (bereich->left & 1));
-            return o->Farbinterpolation(phase, &arbeitsEbene[1], e0, e1, e2);
-        }
-        if (IstH(nummer))
-            ErzeugeFarbinterpolationH(nummer - 2301);
+        if (BMFarbinterpolationG000* o = FamilieG(nummer))
+            return GanzbildLauf(*o, bereich, mosaik, e0, e1, e2);
+        if (BMFarbinterpolationH000* o = FamilieH(nummer))
+            return GanzbildLauf(*o, bereich, mosaik, e0, e1, e2);
         if (IstQvr(nummer)) {
             // The one-pass classes live for one call and take nothing from
             // the facade but GwMax.

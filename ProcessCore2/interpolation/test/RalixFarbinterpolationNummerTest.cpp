@@ -3,6 +3,7 @@
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolationG000.h"
+#include "BMFarbinterpolationH000.h"
 #include "BPMoireFilter000.h"
 #include "BMFarbinterpolation026.h"
 #include "SyntheticFrames.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,8 +48,13 @@ TEST(RalixFarbinterpolation, MarginsDescriptionsAndLogsByNumber)
     const struct {
         int nummer, rand;
     } raender[] = {{3008, 10}, {3002, 8}, {3013, 6}, {3017, 6}, {3003, 8}, {4007, 60},
-                   {2016, 60}, {2019, 60}, {2302, 60}, {2018, 6},  {9, 60},
-                   {2202, BMFarbinterpolationG001().Randbreite()}};
+                   {2016, 60}, {2019, 60}, {2018, 6},  {9, 60},
+                   {2202, BMFarbinterpolationG001().Randbreite()}, {2302, [] {
+                       // Block 2000 starts with two feedback passes.
+                       BMFarbinterpolationH001 h;
+                       h.iterationen = 2;
+                       return h.Randbreite();
+                   }()}};
     for (const auto& r : raender)
         EXPECT_EQ(f->AlgorithmusRand(r.nummer), r.rand) << r.nummer;
 
@@ -572,29 +579,87 @@ TEST(RalixFarbinterpolation, GreenPlaneWithBorderStrips)
 
 TEST(RalixFarbinterpolation, WholeImageClassesGetTheRegionCopied)
 {
-    auto f = Neu();
     Image mosaik;
     mosaik.rows = 60;
     mosaik.columns = 70;
     mosaik.samples = fixtures::Random(60, 70, 8u);
     CI2Matrix m = mosaik.view();
-    // Odd top and left: the region's first pixel has the other phase.
-    CBereich_Offset b = Bereich(5, 7, 44, 56, 0);
-    Drei aus(40, 50), direkt(40, 50);
-    ASSERT_EQ(f->FarbinterpolationKernbereich(2203, &b, &m, &aus.vr, &aus.vg, &aus.vb), 0);
     Image ausschnitt(40, 50);
     for (int r = 0; r < 40; ++r)
         for (int c = 0; c < 50; ++c)
             ausschnitt.at(r, c) = mosaik.at(5 + r, 7 + c);
     CI2Matrix va = ausschnitt.view();
     BMFarbinterpolationG002 g;
-    ASSERT_EQ(g.Farbinterpolation(3, &va, &direkt.vr, &direkt.vg, &direkt.vb), 0);
-    EXPECT_EQ(aus.r.samples, direkt.r.samples);
-    EXPECT_EQ(aus.b.samples, direkt.b.samples);
+    BMFarbinterpolationH004 h;
+    h.iterationen = 2; // block 2000's default
+    const struct {
+        int nummer;
+        std::function<int(int, CI2Matrix*, Drei&)> direkt;
+    } faelle[] = {
+        {2203, [&](int phase, CI2Matrix* bild, Drei& d) { return g.Farbinterpolation(phase, bild, &d.vr, &d.vg, &d.vb); }},
+        {2305, [&](int phase, CI2Matrix* bild, Drei& d) { return h.Farbinterpolation(phase, bild, &d.vr, &d.vg, &d.vb); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.nummer);
+        auto f = Neu();
+        // Odd top and left: the region's first pixel has the other phase.
+        CBereich_Offset b = Bereich(5, 7, 44, 56, 0);
+        Drei aus(40, 50), direkt(40, 50);
+        ASSERT_EQ(f->FarbinterpolationKernbereich(fall.nummer, &b, &m, &aus.vr, &aus.vg, &aus.vb), 0);
+        ASSERT_EQ(fall.direkt(3, &va, direkt), 0);
+        EXPECT_EQ(aus.r.samples, direkt.r.samples);
+        EXPECT_EQ(aus.b.samples, direkt.b.samples);
 
-    // Planes of the mosaic's size run on the mosaic itself.
-    Drei voll(60, 70), vollDirekt(60, 70);
-    ASSERT_EQ(f->FarbinterpolationKernbereich(2203, &b, &m, &voll.vr, &voll.vg, &voll.vb), 0);
-    ASSERT_EQ(g.Farbinterpolation(0, &m, &vollDirekt.vr, &vollDirekt.vg, &vollDirekt.vb), 0);
-    EXPECT_EQ(voll.g.samples, vollDirekt.g.samples);
+        // Planes of the mosaic's size run on the mosaic itself.
+        Drei voll(60, 70), vollDirekt(60, 70);
+        ASSERT_EQ(f->FarbinterpolationKernbereich(fall.nummer, &b, &m, &voll.vr, &voll.vg, &voll.vb), 0);
+        ASSERT_EQ(fall.direkt(0, &m, vollDirekt), 0);
+        EXPECT_EQ(voll.g.samples, vollDirekt.g.samples);
+    }
+}
+
+TEST(RalixFarbinterpolation, IterativeFamilyTakesItsIterationCountFromTheBlock)
+{
+    auto f = Neu();
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    f->HolePrmWerte(2000, iw, dw);
+    iw[9] = 3;
+    f->SetzePrmWerte(2000, iw, dw);
+
+    BMFarbinterpolationH002 h;
+    h.iterationen = 3;
+    EXPECT_EQ(f->AlgorithmusRand(2303), h.Randbreite());
+    ASSERT_NE(f->familieH, nullptr);
+    EXPECT_EQ(f->varianteH, 2);
+    EXPECT_EQ(f->familieH->iterationen, 3);
+    EXPECT_EQ(f->familieH->ueberwachung, &f->ueberwachung);
+    Image mosaik(40, 40, 100);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(0, 0, 39, 39, 0);
+    EXPECT_EQ(f->AnzahlSchritte(2303, &b, &m), h.AnzahlSchritte(&b, &m));
+    char text[400], direkt[400];
+    int laenge = -1, direktLaenge = -2;
+    f->AlgorithmusBeschreibung(2303, sizeof text, &laenge, text);
+    h.Algorithmenbeschreibung(sizeof direkt, &direktLaenge, direkt);
+    EXPECT_EQ(laenge, direktLaenge);
+    EXPECT_GT(laenge, 0);
+    // H numbers keep no log of their own in the facade's lookup.
+    EXPECT_EQ(f->AlgorithmusTimeTable(2303), f->ersatzTabelle.get());
+
+    // A variant the family lacks leaves the object; a changed block reaches
+    // it without a rebuild.
+    BMFarbinterpolationH000* o = f->familieH.get();
+    EXPECT_THROW(f->ErzeugeFarbinterpolationH(5), int);
+    EXPECT_THROW(f->ErzeugeFarbinterpolationH(0), int);
+    EXPECT_EQ(f->familieH.get(), o);
+    iw[9] = 0;
+    f->SetzePrmWerte(2000, iw, dw);
+    f->AlgorithmusRand(2303);
+    EXPECT_EQ(f->familieH.get(), o);
+    EXPECT_EQ(f->familieH->iterationen, 0);
+    f->AlgorithmusRand(2302);
+    EXPECT_EQ(f->varianteH, 1);
+    EXPECT_NE(dynamic_cast<BMFarbinterpolationH001*>(f->familieH.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<BMFarbinterpolationH002*>(f->familieH.get()), nullptr);
 }
