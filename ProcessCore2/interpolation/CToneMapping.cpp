@@ -1,0 +1,505 @@
+#include "CToneMapping.h"
+
+#include "BandRunner.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kTableSize = 65536;
+constexpr int kMaxWindow = 31;
+
+bool EightBit(int mode)
+{
+    return mode == 0 || mode == 2 || mode == 4 || mode == 6;
+}
+
+// Luminance values of the format: one per cell in the mosaic modes.
+long long LuminanceCount(int cols, int rows, int mode)
+{
+    if (mode == 2 || mode == 3)
+        return (long long)(cols / 2) * (rows / 2);
+    return (long long)cols * rows;
+}
+
+long long WordsFor(int cols, int rows, int mode)
+{
+    const long long n = LuminanceCount(cols, rows, mode);
+    return EightBit(mode) ? (n + 1) / 2 : n;
+}
+
+// First row of band i of t over h rows.
+int BandStart(int i, int t, int h)
+{
+    const double q = double(h) / t;
+    return int(std::floor(i * q + 0.5));
+}
+
+// Runs body(band) for every band; on the calling thread when the setting
+// asks for no threads. A band that cannot get its memory fails the pass with
+// the standard allocation failure, raised here rather than inside a band.
+template <class Body>
+void ForBands(int bands, bool threaded, const Body& body)
+{
+    if (!threaded || bands <= 1) {
+        for (int i = 0; i < bands; ++i)
+            body(i);
+        return;
+    }
+    const int code = BandRunner{bands, 1, 0}.Run([&](int i, int) {
+        body(i);
+        return 0;
+    });
+    if (code != 0)
+        throw std::bad_alloc();
+}
+
+// Clamps a mapped value into 0 .. V and the sample type. A NaN (an infinite
+// scale meeting a zero power entry) counts as saturated, never reaching the
+// integer conversion.
+template <class S>
+inline S Store(double x, double v, double top)
+{
+    double r = x < v ? x : v;
+    if (!(r > 0.0))
+        return 0;
+    if (r > top)
+        r = top;
+    return static_cast<S>(r);
+}
+
+// The factor a pixel's samples are mapped with. Luminance 0 maps to 0; a
+// denominator that is not positive (parameters outside the operating
+// range, or NaN) saturates the pixel.
+inline double Scale(double v, unsigned y, double den, double powerY)
+{
+    if (y == 0)
+        return 0.0;
+    if (!(den > 0.0))
+        return HUGE_VAL;
+    return v * double(y) / (den * powerY);
+}
+
+inline double LocalDenominator(const double* logs, unsigned m, unsigned y, double k)
+{
+    return ((logs[m] - logs[y]) * double(m) + k) + double(y);
+}
+
+inline uint32_t PixelLuminance(uint32_t r, uint32_t g, uint32_t b)
+{
+    return (4899u * r + 9617u * g + 1868u * b) >> 14;
+}
+
+// Box mean of a W x H plane over d x f samples with edge replication, one
+// set of running column sums per band.
+template <class S>
+void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool threaded)
+{
+    if (d < 1)
+        d = 1;
+    if (f < 1)
+        f = 1;
+    const int hw = d >> 1, hh = f >> 1;
+    const uint32_t area = uint32_t(d) * uint32_t(f);
+    auto clampRow = [h](int r) { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); };
+    ForBands(bands, threaded, [&](int i) {
+        const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
+        if (y0 >= y1)
+            return;
+        if (d == 1 && f == 1) {
+            std::memmove(dst + std::size_t(y0) * w, src + std::size_t(y0) * w, std::size_t(y1 - y0) * w * sizeof(S));
+            return;
+        }
+        std::vector<uint32_t> sums(std::size_t(w) + std::size_t(d) - 1, 0u);
+        uint32_t* col = sums.data() + hw;
+        for (int r = y0 - hh; r < y0 - hh + f; ++r) {
+            const S* row = src + std::size_t(clampRow(r)) * w;
+            for (int x = 0; x < w; ++x)
+                col[x] += row[x];
+        }
+        const int behind = d - 1 - hw;
+        for (int y = y0; y < y1; ++y) {
+            for (int k = 1; k <= hw; ++k)
+                col[-k] = col[0];
+            for (int k = 0; k < behind; ++k)
+                col[w + k] = col[w - 1];
+            uint32_t run = 0;
+            for (int k = -hw; k < d - hw; ++k)
+                run += col[k];
+            S* out = dst + std::size_t(y) * w;
+            out[0] = S(run / area);
+            for (int x = 1; x < w; ++x) {
+                run += col[x - hw + d - 1];
+                run -= col[x - hw - 1];
+                out[x] = S(run / area);
+            }
+            if (y + 1 < y1) {
+                const S* add = src + std::size_t(clampRow(y - hh + f)) * w;
+                const S* sub = src + std::size_t(clampRow(y - hh)) * w;
+                for (int x = 0; x < w; ++x)
+                    col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
+            }
+        }
+    });
+}
+
+} // namespace
+
+const double* BuildLogTable()
+{
+    static const std::unique_ptr<double[]> table = [] {
+        std::unique_ptr<double[]> t(new double[kTableSize]);
+        // Stands in for ln 0: finite, so a local mean of 0 cancels the term
+        // instead of making it NaN.
+        t[0] = -12.0;
+        for (int i = 1; i < kTableSize; ++i)
+            t[i] = std::log(double(i));
+        return t;
+    }();
+    return table.get();
+}
+
+void CToneMapping::WorkBuffer::Resize(int n)
+{
+    if (n == length)
+        return;
+    words.reset();
+    length = 0;
+    if (n <= 0)
+        return;
+    words.reset(new uint16_t[std::size_t(n)]);
+    length = n;
+}
+
+CToneMapping::CToneMapping() : powerTable(new double[kTableSize])
+{
+    powerTable[0] = 0.001;
+    for (int i = 1; i < kTableSize; ++i)
+        powerTable[i] = double(i);
+    powerExponent = -1.0;
+    BuildLogTable();
+}
+
+CToneMapping::~CToneMapping()
+{
+    mean.Resize(0);
+    luminance.Resize(0);
+}
+
+CToneMappingIF* CreateToneMapping()
+{
+    return new CToneMapping();
+}
+
+void CToneMapping::BuildPowerTable(double e)
+{
+    if (!(e >= 0.0))
+        e = 0.0;
+    if (e == powerExponent)
+        return;
+    powerTable[0] = std::pow(0.001, e);
+    for (int i = 1; i < kTableSize; ++i)
+        powerTable[i] = std::pow(double(i), e);
+    powerExponent = e;
+}
+
+void CToneMapping::ResetPowerTable()
+{
+    powerExponent = -1.0;
+    BuildPowerTable(1.0);
+}
+
+int CToneMapping::GetParameters(double* key, double* exponent, int* r)
+{
+    if (key)
+        *key = keyFactor;
+    if (exponent)
+        *exponent = colourExponent;
+    if (r)
+        *r = radius;
+    return radius;
+}
+
+void CToneMapping::SetImageFormat(int c, int r, int maxV, int m, int phase)
+{
+    cols = c;
+    rows = r;
+    maxValue = maxV;
+    mode = m;
+    bayerPhase = phase;
+    bytesPerSample = EightBit(m) ? 1 : 2;
+    // A size the buffers cannot describe leaves them empty; the runs then
+    // write nothing.
+    long long words = 0;
+    if (c > 0 && r > 0 && (long long)c * r <= INT_MAX / 3)
+        words = WordsFor(c, r, m);
+    luminance.Resize(int(words));
+    mean.Resize(int(words));
+}
+
+bool CToneMapping::FormatUsable() const
+{
+    if (cols <= 0 || rows <= 0 || (long long)cols * rows > INT_MAX / 3)
+        return false;
+    const long long words = WordsFor(cols, rows, mode);
+    return words <= luminance.length && words <= mean.length;
+}
+
+int CToneMapping::BandCount(int width, int height) const
+{
+    if (threadCount <= 0)
+        return 1;
+    if ((long long)width * height < 10000)
+        return 1;
+    const int most = height / 5 > 1 ? height / 5 : 1;
+    return threadCount < most ? threadCount : most;
+}
+
+template <class S>
+int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
+{
+    const int w = cols, h = rows;
+    const bool threaded = threadCount > 0;
+    const double v = double(maxValue);
+    const double top = double(S(~S(0)));
+    const double* logs = BuildLogTable();
+    int window = 1;
+    if (local && radius > 0)
+        window = radius >= (kMaxWindow - 1) / 2 ? kMaxWindow : 2 * radius + 1;
+    local = window > 1;
+    S* lum = reinterpret_cast<S*>(luminance.words.get());
+    S* box = reinterpret_cast<S*>(mean.words.get());
+    const S* in[3] = {static_cast<const S*>(inV[0]), static_cast<const S*>(inV[1]), static_cast<const S*>(inV[2])};
+    S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
+    const int bands = BandCount(w, h);
+
+    // Luminance plane of lw x lh values from 'row(y, dst)', which returns the
+    // row's sum; the mean sums the bands' totals in band order.
+    auto luminancePlane = [&](int lw, int lh, const auto& row) {
+        std::vector<double> partial(std::size_t(bands), 0.0);
+        ForBands(bands, threaded, [&](int i) {
+            const int y0 = BandStart(i, bands, lh), y1 = BandStart(i + 1, bands, lh);
+            double sum = 0.0;
+            for (int y = y0; y < y1; ++y)
+                sum += double(row(y, lum + std::size_t(y) * lw));
+            partial[std::size_t(i)] = sum;
+        });
+        double total = 0.0;
+        for (double p : partial)
+            total += p;
+        meanLuminance = total / (double(lw) * double(lh));
+    };
+
+    if (mode == 0 || mode == 1) {
+        if (local)
+            BoxMean(in[0], box, w, h, window, window, bands, threaded);
+        double total = 0.0;
+        for (int y = 0; y < h; ++y) {
+            const S* row = in[0] + std::size_t(y) * w;
+            uint64_t sum = 0;
+            for (int x = 0; x < w; ++x)
+                sum += row[x];
+            total += double(sum);
+        }
+        meanLuminance = total / (double(w) * double(h));
+        const double k = meanLuminance * keyFactor;
+        BuildPowerTable(colourExponent);
+        ForBands(bands, threaded, [&](int i) {
+            const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
+            for (int y = y0; y < y1; ++y) {
+                const S* src = in[0] + std::size_t(y) * w;
+                const S* m = box + std::size_t(y) * w;
+                S* dst = out[0] + std::size_t(y) * w;
+                for (int x = 0; x < w; ++x) {
+                    const unsigned yv = src[x];
+                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
+                    dst[x] = Store<S>(Scale(v, yv, den, 1.0), v, top);
+                }
+            }
+        });
+        return 0;
+    }
+
+    if (mode == 2 || mode == 3) {
+        const int cw = w / 2, ch = h / 2;
+        if (cw == 0 || ch == 0)
+            return 0;
+        const int phase = bayerPhase >= 0 && bayerPhase <= 3 ? bayerPhase : 1;
+        const int rr = phase >> 1, rc = phase & 1;
+        luminancePlane(cw, ch, [&](int y, S* dst) {
+            const S* r0 = in[0] + std::size_t(2 * y) * w;
+            const S* r1 = r0 + w;
+            const S* red = (rr ? r1 : r0) + rc;
+            const S* blue = (rr ? r0 : r1) + (1 - rc);
+            const S* g1 = (rr ? r1 : r0) + (1 - rc);
+            const S* g2 = (rr ? r0 : r1) + rc;
+            uint64_t sum = 0;
+            for (int x = 0; x < cw; ++x) {
+                const uint32_t g = uint32_t(g1[2 * x]) + uint32_t(g2[2 * x]);
+                const uint32_t l = (9617u * g + 9798u * red[2 * x] + 3736u * blue[2 * x]) >> 15;
+                dst[x] = S(l);
+                sum += l;
+            }
+            return sum;
+        });
+        if (local) {
+            const int cells = window / 2 + 1;
+            BoxMean(lum, box, cw, ch, cells, cells, BandCount(cw, ch), threaded);
+        }
+        const double k = meanLuminance * keyFactor;
+        BuildPowerTable(colourExponent);
+        const double* pw = powerTable.get();
+        ForBands(bands, threaded, [&](int i) {
+            const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
+            for (int y = y0; y < y1; ++y) {
+                const S* src = in[0] + std::size_t(y) * w;
+                S* dst = out[0] + std::size_t(y) * w;
+                const S* l = lum + std::size_t(y / 2) * cw;
+                const S* m = box + std::size_t(y / 2) * cw;
+                for (int x = 0; x < cw; ++x) {
+                    const unsigned yv = l[x];
+                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
+                    const double s = Scale(v, yv, den, pw[yv]);
+                    dst[2 * x] = Store<S>(s * pw[src[2 * x]], v, top);
+                    dst[2 * x + 1] = Store<S>(s * pw[src[2 * x + 1]], v, top);
+                }
+            }
+        });
+        return 0;
+    }
+
+    // Three channels, as planes (4, 5) or interleaved (6, 7).
+    const bool planes = mode == 4 || mode == 5;
+    if (planes) {
+        luminancePlane(w, h, [&](int y, S* dst) {
+            const std::size_t o = std::size_t(y) * w;
+            const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
+            uint64_t sum = 0;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t l = PixelLuminance(a[x], b[x], c[x]);
+                dst[x] = S(l);
+                sum += l;
+            }
+            return sum;
+        });
+    } else {
+        luminancePlane(w, h, [&](int y, S* dst) {
+            const S* p = in[0] + std::size_t(y) * 3 * w;
+            uint64_t sum = 0;
+            for (int x = 0; x < w; ++x) {
+                const uint32_t l = PixelLuminance(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+                dst[x] = S(l);
+                sum += l;
+            }
+            return sum;
+        });
+    }
+    if (local)
+        BoxMean(lum, box, w, h, window, window, bands, threaded);
+    const double k = meanLuminance * keyFactor;
+    BuildPowerTable(colourExponent);
+    const double* pw = powerTable.get();
+    ForBands(bands, threaded, [&](int i) {
+        const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
+        for (int y = y0; y < y1; ++y) {
+            const S* l = lum + std::size_t(y) * w;
+            const S* m = box + std::size_t(y) * w;
+            if (planes) {
+                const std::size_t o = std::size_t(y) * w;
+                const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
+                S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
+                for (int x = 0; x < w; ++x) {
+                    const unsigned yv = l[x];
+                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
+                    const double s = Scale(v, yv, den, pw[yv]);
+                    da[x] = Store<S>(s * pw[a[x]], v, top);
+                    db[x] = Store<S>(s * pw[b[x]], v, top);
+                    dc[x] = Store<S>(s * pw[c[x]], v, top);
+                }
+            } else {
+                const S* p = in[0] + std::size_t(y) * 3 * w;
+                S* d = out[0] + std::size_t(y) * 3 * w;
+                for (int x = 0; x < w; ++x) {
+                    const unsigned yv = l[x];
+                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
+                    const double s = Scale(v, yv, den, pw[yv]);
+                    for (int j = 0; j < 3; ++j)
+                        d[3 * x + j] = Store<S>(s * pw[p[3 * x + j]], v, top);
+                }
+            }
+        }
+    });
+    return 0;
+}
+
+int CToneMapping::ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+                                void* out2)
+{
+    if ((mode != 4 && mode != 5) || !FormatUsable())
+        return 1;
+    const void* in[3] = {in0, in1, in2};
+    void* out[3] = {out0, out1, out2};
+    return mode == 4 ? Run<uint8_t>(false, in, out) : Run<uint16_t>(false, in, out);
+}
+
+int CToneMapping::ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+                                     void* out2)
+{
+    if ((mode != 4 && mode != 5) || !FormatUsable())
+        return 1;
+    const void* in[3] = {in0, in1, in2};
+    void* out[3] = {out0, out1, out2};
+    return mode == 4 ? Run<uint8_t>(true, in, out) : Run<uint16_t>(true, in, out);
+}
+
+namespace {
+
+// One buffer of three planes, split into them.
+template <class S>
+void Split(const void* in, void* out, std::size_t plane, const void* ins[3], void* outs[3])
+{
+    for (int j = 0; j < 3; ++j) {
+        ins[j] = static_cast<const S*>(in) + j * plane;
+        outs[j] = static_cast<S*>(out) + j * plane;
+    }
+}
+
+} // namespace
+
+int CToneMapping::ToneMap(const void* in, void* out)
+{
+    if (mode < 0 || mode > 7 || !FormatUsable())
+        return 1;
+    const void* ins[3] = {in, in, in};
+    void* outs[3] = {out, out, out};
+    const std::size_t plane = std::size_t(cols) * std::size_t(rows);
+    if (mode == 4 || mode == 5) {
+        if (mode == 4)
+            Split<uint8_t>(in, out, plane, ins, outs);
+        else
+            Split<uint16_t>(in, out, plane, ins, outs);
+        return ToneMapPlanes(ins[0], ins[1], ins[2], outs[0], outs[1], outs[2]);
+    }
+    return EightBit(mode) ? Run<uint8_t>(false, ins, outs) : Run<uint16_t>(false, ins, outs);
+}
+
+int CToneMapping::ToneMapLocal(const void* in, void* out)
+{
+    if (mode < 0 || mode > 7 || !FormatUsable())
+        return 1;
+    const void* ins[3] = {in, in, in};
+    void* outs[3] = {out, out, out};
+    const std::size_t plane = std::size_t(cols) * std::size_t(rows);
+    if (mode == 4 || mode == 5) {
+        if (mode == 4)
+            Split<uint8_t>(in, out, plane, ins, outs);
+        else
+            Split<uint16_t>(in, out, plane, ins, outs);
+        return ToneMapPlanesLocal(ins[0], ins[1], ins[2], outs[0], outs[1], outs[2]);
+    }
+    return EightBit(mode) ? Run<uint8_t>(true, ins, outs) : Run<uint16_t>(true, ins, outs);
+}

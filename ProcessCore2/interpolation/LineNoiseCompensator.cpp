@@ -1,0 +1,433 @@
+#include "LineNoiseCompensator.h"
+
+#include "BandRunner.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Knots of the profile: ten, nine segments.
+constexpr int kKnots = 10;
+constexpr int kSegments = kKnots - 1;
+// Five sums per segment, then diagonal and right side of the system, then
+// the knot values.
+constexpr uint32_t kEquationWords = kSegments * 5 + 3 * kKnots;
+// Fewer row pairs leave a segment without a point: the normal equations
+// are then singular.
+constexpr uint32_t kMinRowPairs = 10;
+
+std::unique_ptr<double[]> Allocate(std::size_t n)
+{
+    return std::unique_ptr<double[]>(new (std::nothrow) double[n]);
+}
+
+} // namespace
+
+bool LineNoiseCompensatorBase::BlockPlaneArray::Resize(uint32_t b, uint32_t p, uint32_t n)
+{
+    if (b == blocks && p == positions && n == rowPairs && data)
+        return true;
+    Release();
+    const uint64_t total = uint64_t(b) * p * n;
+    if (total == 0 || total > (uint64_t(1) << 40) / sizeof(double))
+        return false;
+    data = Allocate(std::size_t(total));
+    if (!data)
+        return false;
+    blocks = b;
+    positions = p;
+    rowPairs = n;
+    return true;
+}
+
+void LineNoiseCompensatorBase::BlockPlaneArray::Release()
+{
+    data.reset();
+    blocks = positions = rowPairs = 0;
+}
+
+double* LineNoiseCompensatorBase::DoubleBuffer::Resize(uint32_t n)
+{
+    if (n == count)
+        return data.get();
+    Release();
+    if (n == 0)
+        return nullptr;
+    data = Allocate(n);
+    if (data)
+        count = n;
+    return data.get();
+}
+
+void LineNoiseCompensatorBase::DoubleBuffer::Release()
+{
+    data.reset();
+    count = 0;
+}
+
+LineNoiseCompensatorBase::~LineNoiseCompensatorBase()
+{
+    workspaces.reset();
+    rowCorrections.Release();
+    fitScratch.Release();
+    normalEquations.Release();
+    lineMeans.Release();
+    lineCorrections.Release();
+    lineWeights.Release();
+}
+
+int LineNoiseCompensatorBase::Setup(bool haveSamples, uint32_t w, uint32_t h, uint16_t bits, int apply,
+                                    double noise)
+{
+    if (!haveSamples)
+        return -3;
+    int code = 0;
+    if (w == 0 || (w & 1))
+        code = -1;
+    if (h == 0 || (h & 1))
+        code = -2;
+    if (code != 0)
+        return code;
+    bitDepth = bits;
+    applyMode = apply;
+    noiseLevel = noise;
+    width = w;
+    height = h;
+    const uint32_t target = targetBlockWidth == 0 ? 1 : targetBlockWidth;
+    blockCount = uint32_t((uint64_t(width) + target / 2) / target);
+    if (blockCount < 1)
+        blockCount = 1;
+    blockWidth = uint32_t((uint64_t(width) + blockCount) / (2 * uint64_t(blockCount)) * 2);
+    return 0;
+}
+
+template <class Body>
+int LineNoiseCompensatorBase::Chunks(int count, const Body& body)
+{
+    if (count <= 1)
+        return body(0);
+    // One band per chunk: the chunk bounds depend on the chunk count only,
+    // so any number of threads writes the same bytes.
+    return BandRunner{count, 1, 0}.Run([&](int c, int) { return body(c); });
+}
+
+int LineNoiseCompensatorBase::PrepareWorkspaces(int count)
+{
+    if (count == workspaceCount)
+        return 0;
+    workspaces.reset();
+    workspaceCount = 0;
+    if (count <= 0)
+        return 0;
+    workspaces.reset(new (std::nothrow) FitWorkspace[count]);
+    if (!workspaces)
+        return -4;
+    workspaceCount = count;
+    return 0;
+}
+
+int LineNoiseCompensatorBase::FillPositionTable(uint32_t n)
+{
+    if (filledLength == n && linePositionTable.count == n)
+        return 0;
+    double* p = linePositionTable.Resize(n);
+    if (!p) {
+        filledLength = 0;
+        return -4;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        p[i] = double(i);
+    filledLength = n;
+    return 0;
+}
+
+int LineNoiseCompensatorBase::FitLineProfile(const double* y, uint32_t n, double* corrections, double* weights,
+                                             DoubleBuffer& scratch, DoubleBuffer& equations)
+{
+    double* fitted = scratch.Resize(2 * n);
+    double* eq = equations.Resize(kEquationWords);
+    if (!fitted || !eq)
+        return -4;
+    double* rms = fitted + n;
+    const double* x = linePositionTable.data.get();
+
+    double t[kKnots];
+    t[0] = x[0] - 0.001;
+    const double h = (x[n - 1] - x[0]) * 0.1111111111111111 + 0.0002222222222222222;
+    for (int k = 1; k < kKnots; ++k)
+        t[k] = t[k - 1] + h;
+
+    double* suu = eq;
+    double* svv = eq + kSegments;
+    double* suv = eq + 2 * kSegments;
+    double* suy = eq + 3 * kSegments;
+    double* svy = eq + 4 * kSegments;
+    double* d = eq + 5 * kSegments;
+    double* r = d + kKnots;
+    double* c = r + kKnots;
+    for (uint32_t k = 0; k < kEquationWords; ++k)
+        eq[k] = 0.0;
+
+    int s = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        while (s < kSegments && x[i] > t[s + 1])
+            ++s;
+        if (s == kSegments)
+            break;
+        const double len = t[s + 1] - t[s];
+        const double u = (t[s + 1] - x[i]) / len, v = (x[i] - t[s]) / len;
+        suu[s] += u * u;
+        svv[s] += v * v;
+        suv[s] += u * v;
+        suy[s] += u * y[i];
+        svy[s] += v * y[i];
+    }
+    for (int k = 0; k < kKnots; ++k) {
+        d[k] = (k > 0 ? svv[k - 1] : 0.0) + (k < kSegments ? suu[k] : 0.0);
+        r[k] = (k > 0 ? svy[k - 1] : 0.0) + (k < kSegments ? suy[k] : 0.0);
+    }
+    bool singular = false;
+    for (int k = 1; k < kKnots && !singular; ++k) {
+        if (!(d[k - 1] != 0.0)) {
+            singular = true;
+            break;
+        }
+        const double m = suv[k - 1] / d[k - 1];
+        d[k] -= m * suv[k - 1];
+        r[k] -= m * r[k - 1];
+    }
+    if (!singular && d[kKnots - 1] != 0.0) {
+        c[kKnots - 1] = r[kKnots - 1] / d[kKnots - 1];
+        for (int k = kKnots - 2; k >= 0; --k)
+            c[k] = (r[k] - suv[k] * c[k + 1]) / d[k];
+        for (int k = 0; k < kKnots; ++k)
+            singular = singular || !std::isfinite(c[k]);
+    } else {
+        singular = true;
+    }
+    if (singular) {
+        // No profile to trust: this series contributes nothing.
+        for (uint32_t i = 0; i < n; ++i)
+            corrections[i] = weights[i] = 0.0;
+        return 0;
+    }
+
+    // Evaluation: the last segment takes whatever lies beyond the others.
+    s = 0;
+    uint32_t first = 0;
+    double sq = 0.0;
+    auto closeSegment = [&](uint32_t end) {
+        const double value = end > first ? std::sqrt(sq / double(end - first)) : 0.0;
+        for (uint32_t j = first; j < end; ++j)
+            rms[j] = value;
+        first = end;
+        sq = 0.0;
+    };
+    for (uint32_t i = 0; i < n; ++i) {
+        while (s < kSegments - 1 && !(x[i] < t[s + 1])) {
+            closeSegment(i);
+            ++s;
+        }
+        const double len = t[s + 1] - t[s];
+        const double u = (t[s + 1] - x[i]) / len, v = (x[i] - t[s]) / len;
+        fitted[i] = u * c[s] + v * c[s + 1];
+        const double e = fitted[i] - y[i];
+        sq += e * e;
+    }
+    closeSegment(n);
+
+    const double sigma = noiseLevel;
+    const double knee = 5.0 / 9.0 * sigma;
+    for (uint32_t i = 0; i < n; ++i) {
+        corrections[i] = fitted[i] - y[i];
+        double w;
+        if (rms[i] < 2.5 * sigma) {
+            w = 1.0;
+        } else {
+            const double den = rms[i] - 2.5 * sigma + knee;
+            w = den != 0.0 ? knee / den : 0.0;
+            if (!(w > 0.0))
+                w = 0.0;
+        }
+        weights[i] = w;
+    }
+    return 0;
+}
+
+int LineNoiseCompensatorBase::FitBlocks(uint32_t firstBlock, uint32_t endBlock, uint32_t n, DoubleBuffer& scratch,
+                                        DoubleBuffer& equations)
+{
+    for (uint32_t j = firstBlock; j < endBlock; ++j)
+        for (uint32_t p = 0; p < 4; ++p) {
+            const int code = FitLineProfile(lineMeans.Row(j, p), n, lineCorrections.Row(j, p),
+                                            lineWeights.Row(j, p), scratch, equations);
+            if (code != 0)
+                return code;
+        }
+    return 0;
+}
+
+int LineNoiseCompensatorBase::FitAll(uint32_t n)
+{
+    if (executionMode != 2)
+        return FitBlocks(0, blockCount, n, fitScratch, normalEquations);
+    const int chunks = ChunkCount();
+    if (PrepareWorkspaces(chunks) != 0)
+        return -4;
+    const uint32_t b = blockCount;
+    return Chunks(chunks, [&](int c) {
+        FitWorkspace& ws = workspaces[c];
+        ws.sigma = noiseLevel;
+        const uint32_t first = uint32_t(uint64_t(c) * b / chunks), end = uint32_t(uint64_t(c + 1) * b / chunks);
+        return FitBlocks(first, end, n, ws.fitScratch, ws.normalEquations) != 0 ? -4 : 0;
+    });
+}
+
+void LineNoiseCompensatorBase::CombineRowCorrection(uint32_t n)
+{
+    double* out = rowCorrections.data.get();
+    for (uint32_t k = 0; k <= n; ++k) {
+        double sumW = 0.0, sumWC = 0.0, maxW = 0.0;
+        auto add = [&](uint32_t pair, uint32_t p) {
+            for (uint32_t j = 0; j < blockCount; ++j) {
+                const double w = lineWeights.Row(j, p)[pair];
+                sumW += w;
+                sumWC += w * lineCorrections.Row(j, p)[pair];
+                if (w > maxW)
+                    maxW = w;
+            }
+        };
+        if (k < n) {
+            add(k, 0);
+            add(k, 1);
+        }
+        if (k > 0) {
+            add(k - 1, 2);
+            add(k - 1, 3);
+        }
+        // Where no block fits well the correction fades towards 0 rather
+        // than trusting a few poorly fitted blocks.
+        out[k] = sumWC / (maxW > 0.999 ? sumW : 4.0 * blockCount);
+    }
+}
+
+template <class T>
+void LineNoiseCompensator<T>::MeasureLineMeans(const T* samples, uint32_t pair)
+{
+    for (uint32_t half = 0; half < 2; ++half) {
+        const T* row = samples + (std::size_t(2) * pair + half) * width;
+        for (uint32_t j = 0; j < blockCount; ++j) {
+            const uint32_t start = BlockStart(j), len = BlockLength(j);
+            uint64_t even = 0, odd = 0;
+            for (uint32_t o = 0; o + 1 < len; o += 2) {
+                even += row[start + o];
+                odd += row[start + o + 1];
+            }
+            const double scale = 2.0 * (1.0 / len);
+            lineMeans.Row(j, 2 * half)[pair] = double(even) * scale;
+            lineMeans.Row(j, 2 * half + 1)[pair] = double(odd) * scale;
+        }
+    }
+}
+
+namespace {
+
+template <class T>
+inline void ApplyPhase(T* p, uint32_t count, int largest, double c, double& carry)
+{
+    for (uint32_t i = 0; i < count; ++i, p += 2) {
+        double v = double(*p) + c + carry;
+        // Far outside the sample range the carry means nothing; the bound
+        // keeps the conversion defined.
+        if (v > 1e9)
+            v = 1e9;
+        else if (v < -1e9)
+            v = -1e9;
+        const long long t = static_cast<long long>(v);
+        carry = v - double(t);
+        *p = static_cast<T>(t < 0 ? 0 : (t > largest ? largest : t));
+    }
+}
+
+} // namespace
+
+template <class T>
+void LineNoiseCompensator<T>::ApplyToRow(T* row, uint32_t halfWidth, int largest, double c)
+{
+    double carry = 0.5;
+    ApplyPhase(row, halfWidth, largest, c, carry);
+    ApplyPhase(row + 1, halfWidth, largest, c, carry);
+}
+
+template <class T>
+void LineNoiseCompensator<T>::ApplyToRowPair(T* row, uint32_t halfWidth, int largest, double c)
+{
+    double carry = 0.5;
+    T* next = row + 2 * std::size_t(halfWidth);
+    ApplyPhase(row, halfWidth, largest, c, carry);
+    ApplyPhase(row + 1, halfWidth, largest, c, carry);
+    ApplyPhase(next, halfWidth, largest, c, carry);
+    ApplyPhase(next + 1, halfWidth, largest, c, carry);
+}
+
+template <class T>
+int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int* levelOffset, uint16_t bits,
+                                        int apply, double noise)
+{
+    const int code = Setup(samples != nullptr, w, h, bits, apply, noise);
+    if (code != 0)
+        return code;
+    if (executionMode != 1 && executionMode != 2)
+        return 0;
+    const uint32_t n = height / 2;
+    // A non-finite noise level has no meaningful lift or weights.
+    if (n < kMinRowPairs || !std::isfinite(noiseLevel))
+        return 0;
+    if (!lineMeans.Resize(blockCount, 4, n) || !lineCorrections.Resize(blockCount, 4, n) ||
+        !lineWeights.Resize(blockCount, 4, n) || FillPositionTable(n) != 0)
+        return -4;
+
+    const int chunks = ChunkCount();
+    Chunks(chunks, [&](int c) {
+        const uint32_t first = uint32_t(uint64_t(c) * n / chunks);
+        uint32_t end = uint32_t(uint64_t(c + 1) * n / chunks);
+        if (end > n)
+            end = n;
+        for (uint32_t i = first; i < end; ++i)
+            MeasureLineMeans(samples, i);
+        return 0;
+    });
+    if (FitAll(n) != 0)
+        return -4;
+    if (applyMode != 1)
+        return 0;
+    if (!rowCorrections.Resize(n + 1))
+        return -4;
+    CombineRowCorrection(n);
+
+    double lift = 8.0 * noiseLevel;
+    if (lift > 1e9)
+        lift = 1e9;
+    else if (lift < -1e9)
+        lift = -1e9;
+    const unsigned depth = bitDepth > 8 * sizeof(T) ? 8 * sizeof(T) : bitDepth;
+    const int largest = int((1u << depth) - 1u);
+    const uint32_t half = width / 2;
+    const double* rc = rowCorrections.data.get();
+    ApplyToRow(samples, half, largest, rc[0] + lift);
+    const uint32_t pairs = n - 1;
+    Chunks(chunks, [&](int c) {
+        const uint32_t first = uint32_t(uint64_t(c) * pairs / chunks), end = uint32_t(uint64_t(c + 1) * pairs / chunks);
+        for (uint32_t k = first; k < end; ++k)
+            ApplyToRowPair(samples + (std::size_t(2) * k + 1) * width, half, largest, rc[k + 1] + lift);
+        return 0;
+    });
+    ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
+    if (levelOffset)
+        *levelOffset += static_cast<int>(std::trunc(0.5 + lift));
+    return 0;
+}
+
+template class LineNoiseCompensator<unsigned char>;
+template class LineNoiseCompensator<unsigned short>;

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// Removes row-to-row level noise from a raw Bayer image in place: per row
+// pair, Bayer position and column block it measures the mean level, fits a
+// smooth profile down the image, and moves every row back onto the profile,
+// weighted by how well the profile fits, plus a fixed lift of 8 noise levels
+// so that no sample is pushed below 0 by the correction.
+class LineNoiseCompensatorBase {
+public:
+    // [block][Bayer position][row pair] of doubles in one buffer.
+    struct BlockPlaneArray {
+        uint32_t blocks = 0;
+        uint32_t positions = 0;
+        uint32_t rowPairs = 0;
+        std::unique_ptr<double[]> data;
+
+        // Keeps the contents when the counts are unchanged; false when the
+        // storage cannot be had (the array is then empty).
+        bool Resize(uint32_t b, uint32_t p, uint32_t n);
+        void Release();
+        double* Row(uint32_t b, uint32_t p) { return data.get() + (std::size_t(b) * positions + p) * rowPairs; }
+    };
+
+    struct DoubleBuffer {
+        uint32_t count = 0;
+        std::unique_ptr<double[]> data;
+
+        // The data, or null for n = 0 and on failure.
+        double* Resize(uint32_t n);
+        void Release();
+    };
+
+    // Scratch of one fit; one per chunk in parallel mode.
+    struct FitWorkspace {
+        DoubleBuffer fitScratch;
+        DoubleBuffer normalEquations;
+        double sigma = 0.0;
+    };
+
+    LineNoiseCompensatorBase() = default;
+    virtual ~LineNoiseCompensatorBase();
+    LineNoiseCompensatorBase(const LineNoiseCompensatorBase&) = delete;
+    LineNoiseCompensatorBase& operator=(const LineNoiseCompensatorBase&) = delete;
+
+    uint32_t width = 2;
+    uint32_t height = 2;
+    uint16_t bitDepth = 8;
+    int applyMode = 1;
+    double noiseLevel = 0.0;
+    uint32_t targetBlockWidth = 160;
+    uint32_t blockWidth = 2;
+    uint32_t blockCount = 1;
+    // Work chunks of a parallel run; the owner sets it before a run.
+    int chunkCount = 10;
+    BlockPlaneArray lineMeans;
+    BlockPlaneArray lineCorrections;
+    BlockPlaneArray lineWeights;
+    DoubleBuffer rowCorrections;
+    DoubleBuffer fitScratch;
+    DoubleBuffer normalEquations;
+    // 1 serial, 2 parallel; any other value makes a run do nothing.
+    int executionMode = 1;
+    std::unique_ptr<FitWorkspace[]> workspaces;
+    int workspaceCount = 0;
+    // 0 .. n - 1, the abscissae of the fits; held per object so that
+    // compensators for different heights can run at the same time.
+    DoubleBuffer linePositionTable;
+    uint32_t filledLength = 0;
+
+protected:
+    // Checks and stores the call's settings and derives the column blocks:
+    // 0, or the negative code of a bad argument.
+    int Setup(bool haveSamples, uint32_t w, uint32_t h, uint16_t bits, int apply, double noise);
+    // Sizes the work arrays and fits every (block, position); 0 or -4.
+    int FitAll(uint32_t n);
+    int FitBlocks(uint32_t firstBlock, uint32_t endBlock, uint32_t n, DoubleBuffer& scratch, DoubleBuffer& equations);
+    // Least-squares fit of a ten-knot piecewise-linear profile through the
+    // series and the corrections (profile minus series) and weights that
+    // follow from it; 0 or -4.
+    int FitLineProfile(const double* means, uint32_t n, double* corrections, double* weights, DoubleBuffer& scratch,
+                       DoubleBuffer& equations);
+    int PrepareWorkspaces(int count);
+    int FillPositionTable(uint32_t n);
+    void CombineRowCorrection(uint32_t n);
+    // Chunks of a parallel loop: 'body' for chunk c of 'count'; 0 or the
+    // first failing chunk's code.
+    template <class Body>
+    int Chunks(int count, const Body& body);
+    int ChunkCount() const { return executionMode == 2 ? (chunkCount < 1 ? 1 : chunkCount) : 1; }
+
+    uint32_t BlockStart(uint32_t j) const { return j * blockWidth; }
+    uint32_t BlockLength(uint32_t j) const
+    {
+        return j + 1 < blockCount ? blockWidth : width - blockWidth * (blockCount - 1);
+    }
+};
+
+template <class T>
+class LineNoiseCompensator : public LineNoiseCompensatorBase {
+public:
+    LineNoiseCompensator() = default;
+    ~LineNoiseCompensator() override = default;
+
+    // 0 done; -1 width 0 or odd; -2 height 0 or odd (also when both are
+    // bad); -3 samples null; -4 no memory (image and offset untouched).
+    // levelOffset receives the lift added to every sample.
+    int Compensate(T* samples, uint32_t width, uint32_t height, int* levelOffset, uint16_t bitDepth, int applyMode,
+                   double noiseLevel);
+
+private:
+    void MeasureLineMeans(const T* samples, uint32_t pair);
+    static void ApplyToRow(T* row, uint32_t halfWidth, int largest, double c);
+    static void ApplyToRowPair(T* row, uint32_t halfWidth, int largest, double c);
+};
+
+extern template class LineNoiseCompensator<unsigned char>;
+extern template class LineNoiseCompensator<unsigned short>;

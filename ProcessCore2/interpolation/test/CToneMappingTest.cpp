@@ -1,0 +1,274 @@
+#include "CToneMapping.h"
+
+#include "SyntheticFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct Mapper {
+    CToneMapping tm;
+    Mapper(int cols, int rows, int maxValue, int mode, int phase = 0, double key = 0.2, double exponent = 0.4,
+           int radius = 0, int threads = 0)
+    {
+        tm.SetParameters(key, exponent, radius);
+        tm.SetImageFormat(cols, rows, maxValue, mode, phase);
+        tm.SetThreadCount(threads);
+    }
+};
+
+uint16_t GreyOne(uint16_t v, double key)
+{
+    Mapper m(1, 1, 16383, 1, 0, key);
+    uint16_t out = 7;
+    EXPECT_EQ(m.tm.ToneMap(&v, &out), 0);
+    return out;
+}
+
+TEST(CToneMapping, OneGreyPixelMapsToVOverOnePlusKey)
+{
+    EXPECT_EQ(GreyOne(1000, 0.2), 13652);
+    EXPECT_EQ(GreyOne(1000, 0.0), 16383);
+    EXPECT_EQ(GreyOne(0, 0.2), 0);
+    EXPECT_EQ(GreyOne(65535, 1.0), 8191);
+}
+
+TEST(CToneMapping, LuminanceWeightsPerPixelAndPerCell)
+{
+    const uint16_t r = 1000, g = 2000, b = 3000;
+    Mapper planes(1, 1, 16383, 5);
+    uint16_t in[3] = {r, g, b}, out[3];
+    ASSERT_EQ(planes.tm.ToneMap(in, out), 0);
+    const uint16_t y = uint16_t((4899u * r + 9617u * g + 1868u * b) >> 14);
+    EXPECT_EQ(planes.tm.luminance.words[0], y);
+    EXPECT_EQ(planes.tm.meanLuminance, double(y));
+
+    // One cell per phase: red, the two greens and blue at their sites.
+    for (int phase = 0; phase < 4; ++phase) {
+        const int rr = phase >> 1, rc = phase & 1;
+        uint16_t cell[4];
+        cell[rr * 2 + rc] = 4000;           // red
+        cell[(1 - rr) * 2 + (1 - rc)] = 100; // blue
+        cell[rr * 2 + (1 - rc)] = 2000;      // green in red's row
+        cell[(1 - rr) * 2 + rc] = 3000;      // green in blue's row
+        Mapper mosaic(2, 2, 16383, 3, phase);
+        uint16_t o[4];
+        ASSERT_EQ(mosaic.tm.ToneMap(cell, o), 0);
+        EXPECT_EQ(mosaic.tm.luminance.words[0], uint16_t((9617u * 5000 + 9798u * 4000 + 3736u * 100) >> 15))
+            << phase;
+    }
+}
+
+// Reference of the grey local operator with a box mean of d x d samples
+// (edge replicated, d / 2 before the centre).
+std::vector<uint16_t> GreyLocalReference(const std::vector<uint16_t>& in, int cols, int rows, int d, double key,
+                                         double v)
+{
+    double total = 0;
+    for (uint16_t s : in)
+        total += s;
+    const double k = total / (double(cols) * rows) * key;
+    std::vector<uint16_t> out(in.size());
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) {
+            uint32_t sum = 0;
+            for (int dy = 0; dy < d; ++dy)
+                for (int dx = 0; dx < d; ++dx) {
+                    const int yy = std::min(std::max(y - d / 2 + dy, 0), rows - 1);
+                    const int xx = std::min(std::max(x - d / 2 + dx, 0), cols - 1);
+                    sum += in[std::size_t(yy) * cols + xx];
+                }
+            const unsigned m = sum / uint32_t(d * d);
+            const unsigned yv = in[std::size_t(y) * cols + x];
+            const double lm = m ? std::log(double(m)) : -12.0, ly = yv ? std::log(double(yv)) : -12.0;
+            const double r = yv ? std::min(v, v * yv / (((lm - ly) * m + k) + yv)) : 0.0;
+            out[std::size_t(y) * cols + x] = uint16_t(r);
+        }
+    return out;
+}
+
+TEST(CToneMapping, LocalWindowFollowsTheRadius)
+{
+    const int cols = 37, rows = 23;
+    const std::vector<uint16_t> in = fixtures::Random(rows, cols, 5, 0x3fff);
+    struct Fall {
+        int radius, window;
+    } faelle[] = {{1, 3}, {2, 5}, {15, 31}, {40, 31}};
+    for (const Fall& f : faelle) {
+        Mapper m(cols, rows, 16383, 1, 0, 0.3, 0.4, f.radius);
+        std::vector<uint16_t> out(in.size());
+        ASSERT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 0);
+        EXPECT_EQ(out, GreyLocalReference(in, cols, rows, f.window, 0.3, 16383)) << f.radius;
+    }
+}
+
+TEST(CToneMapping, LocalEqualsGlobalWithoutWindowOrOnFlatImages)
+{
+    const std::vector<uint16_t> random = fixtures::Random(30, 40, 9, 0x3fff);
+    const std::vector<uint16_t> flat(30 * 40 * 3, 5000);
+    struct Fall {
+        int mode, radius;
+        const std::vector<uint16_t>* in;
+    } faelle[] = {{1, 0, &random}, {1, -3, &random}, {3, 0, &random}, {1, 4, &flat}, {3, 4, &flat}, {7, 4, &flat}};
+    for (const Fall& f : faelle) {
+        Mapper m(f.mode == 7 ? 10 : 40, 30, 16383, f.mode, 2, 0.2, 0.6, f.radius);
+        std::vector<uint16_t> global(f.in->size()), local(f.in->size());
+        ASSERT_EQ(m.tm.ToneMap(f.in->data(), global.data()), 0);
+        ASSERT_EQ(m.tm.ToneMapLocal(f.in->data(), local.data()), 0);
+        EXPECT_EQ(local, global) << f.mode << " " << f.radius;
+    }
+}
+
+TEST(CToneMapping, MosaicCellWindowIsRadiusPlusOneCells)
+{
+    // Radius 1 takes 2 x 2 cells, the extra cell before the centre: a cell
+    // lifts the local mean of itself and of the cell after it only.
+    const int cols = 16, rows = 16;
+    std::vector<uint16_t> in(cols * rows, 2000);
+    for (int y = 6; y < 8; ++y)
+        for (int x = 6; x < 8; ++x)
+            in[std::size_t(y) * cols + x] = 12000;
+    Mapper m(cols, rows, 16383, 3, 0, 0.2, 0.4, 1);
+    std::vector<uint16_t> local(in.size());
+    ASSERT_EQ(m.tm.ToneMapLocal(in.data(), local.data()), 0);
+    const uint16_t* mean = m.tm.mean.words.get();
+    const uint16_t* lum = m.tm.luminance.words.get();
+    const int cw = cols / 2;
+    for (int cy = 0; cy < rows / 2; ++cy)
+        for (int cx = 0; cx < cw; ++cx) {
+            const bool touched = (cy == 3 || cy == 4) && (cx == 3 || cx == 4);
+            const uint16_t bright = lum[3 * cw + 3], dark = lum[0];
+            EXPECT_EQ(mean[cy * cw + cx], touched ? uint16_t((3u * dark + bright) / 4) : dark) << cy << " " << cx;
+        }
+}
+
+TEST(CToneMapping, NoColourExponentTurnsColourGrey)
+{
+    for (double e : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        Mapper m(1, 1, 16383, 5, 0, 0.5, e);
+        uint16_t in[3] = {1000, 4000, 9000}, out[3];
+        ASSERT_EQ(m.tm.ToneMap(in, out), 0);
+        EXPECT_EQ(out[0], out[1]);
+        EXPECT_EQ(out[1], out[2]);
+        EXPECT_EQ(m.tm.PowerExponent(), 0.0);
+    }
+    // Exponent 1: each channel c maps to V c / (Y + k).
+    Mapper m(1, 1, 16383, 5, 0, 0.5, 1.0);
+    uint16_t in[3] = {1000, 4000, 9000}, out[3];
+    ASSERT_EQ(m.tm.ToneMap(in, out), 0);
+    const double y = (4899.0 * 1000 + 9617.0 * 4000 + 1868.0 * 9000) / 16384;
+    const double yi = std::floor(y);
+    EXPECT_EQ(out[0], uint16_t(16383.0 * yi / ((yi + yi * 0.5) * yi) * 1000));
+}
+
+TEST(CToneMapping, MosaicWithOddSizeLeavesTheLastRowAndColumn)
+{
+    const int cols = 9, rows = 7;
+    std::vector<uint16_t> in = fixtures::Random(rows, cols, 3, 0x3fff);
+    std::vector<uint16_t> out(in.size(), 0xabcd);
+    Mapper m(cols, rows, 16383, 3, 1);
+    ASSERT_EQ(m.tm.ToneMap(in.data(), out.data()), 0);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            EXPECT_EQ(out[std::size_t(y) * cols + x] == 0xabcd, y == rows - 1 || x == cols - 1) << y << " " << x;
+    std::vector<uint16_t> tiny = {5, 6, 7}, tinyOut = {1, 1, 1};
+    Mapper narrow(1, 3, 16383, 3, 0);
+    EXPECT_EQ(narrow.tm.ToneMap(tiny.data(), tinyOut.data()), 0);
+    EXPECT_EQ(tinyOut, (std::vector<uint16_t>{1, 1, 1}));
+}
+
+TEST(CToneMapping, RefusedFormatsWriteNothing)
+{
+    struct Fall {
+        int cols, rows, mode;
+    } faelle[] = {{4, 4, 8}, {4, 4, -1}, {0, 4, 1}, {4, -2, 1}, {65536, 65536, 1}, {1 << 30, 4, 5}};
+    for (const Fall& f : faelle) {
+        Mapper m(f.cols, f.rows, 255, f.mode);
+        std::vector<uint16_t> in(48, 100), out(48, 9);
+        EXPECT_EQ(m.tm.ToneMap(in.data(), out.data()), 1);
+        EXPECT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 1);
+        EXPECT_EQ(out, std::vector<uint16_t>(48, 9));
+    }
+    Mapper grey(2, 2, 255, 1);
+    uint16_t in[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9};
+    EXPECT_EQ(grey.tm.ToneMapPlanes(in, in, in, out, out, out), 1);
+    EXPECT_EQ(grey.tm.ToneMapPlanesLocal(in, in, in, out, out, out), 1);
+    EXPECT_EQ(out[0], 9);
+}
+
+TEST(CToneMapping, DenominatorsOutsideTheRangeStayWithinZeroToV)
+{
+    const std::vector<uint16_t> in = fixtures::Random(20, 30, 4, 0x3fff);
+    for (double key : {-1.0, -0.5, std::numeric_limits<double>::quiet_NaN(), -1e300}) {
+        for (int mode : {1, 3, 5}) {
+            Mapper m(mode == 5 ? 10 : 30, 20, 1000, mode, 0, key, 0.7, 2);
+            std::vector<uint16_t> a(in.size()), b(in.size());
+            ASSERT_EQ(m.tm.ToneMap(in.data(), a.data()), 0);
+            ASSERT_EQ(m.tm.ToneMapLocal(in.data(), b.data()), 0);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_LE(a[i], 1000);
+                ASSERT_LE(b[i], 1000);
+            }
+        }
+    }
+}
+
+TEST(CToneMapping, BandCountFollowsThreadsAndHeight)
+{
+    struct Fall {
+        int threads, w, h, bands;
+    } faelle[] = {{0, 4000, 4000, 1}, {-2, 4000, 4000, 1}, {8, 99, 100, 1}, {8, 100, 100, 8},
+                  {8, 1000, 12, 2},   {8, 10000, 4, 1},    {3, 200, 200, 3}};
+    for (const Fall& f : faelle) {
+        CToneMapping tm;
+        tm.SetThreadCount(f.threads);
+        EXPECT_EQ(tm.BandCount(f.w, f.h), f.bands) << f.threads << " " << f.w << " " << f.h;
+    }
+}
+
+TEST(CToneMapping, ResultsDoNotDependOnThreads)
+{
+    const int cols = 160, rows = 130;
+    const std::vector<uint16_t> in16 = fixtures::Random(rows * 3, cols, 11, 0x3fff);
+    std::vector<uint8_t> in8(in16.size());
+    for (std::size_t i = 0; i < in8.size(); ++i)
+        in8[i] = uint8_t(in16[i] >> 6);
+    for (int mode = 0; mode < 8; ++mode)
+        for (bool local : {false, true}) {
+            std::vector<std::vector<uint8_t>> results;
+            Mapper m(cols, rows, mode % 2 ? 16383 : 255, mode, 3, 0.25, 0.5, 3);
+            for (int threads : {0, 1, 3, 8})
+                for (int omp : {1, 4}) {
+                    omp_set_num_threads(omp);
+                    m.tm.SetThreadCount(threads);
+                    const bool eight = mode % 2 == 0;
+                    const std::size_t bytes = (eight ? 1 : 2) * in16.size();
+                    std::vector<uint8_t> out(bytes);
+                    const void* in = eight ? static_cast<const void*>(in8.data()) : in16.data();
+                    ASSERT_EQ(local ? m.tm.ToneMapLocal(in, out.data()) : m.tm.ToneMap(in, out.data()), 0);
+                    results.push_back(out);
+                }
+            omp_set_num_threads(omp_get_num_procs());
+            for (std::size_t i = 1; i < results.size(); ++i)
+                EXPECT_EQ(results[i], results[0]) << mode << " " << local << " " << i;
+        }
+}
+
+TEST(CToneMapping, InPlaceEqualsSeparateOutput)
+{
+    std::vector<uint16_t> img = fixtures::Random(40, 30 * 3, 21, 0x3fff);
+    Mapper m(30, 40, 16383, 7, 0, 0.2, 0.4, 2, 4);
+    std::vector<uint16_t> out(img.size());
+    ASSERT_EQ(m.tm.ToneMapLocal(img.data(), out.data()), 0);
+    ASSERT_EQ(m.tm.ToneMapLocal(img.data(), img.data()), 0);
+    EXPECT_EQ(img, out);
+}
+
+} // namespace
