@@ -31,6 +31,9 @@ IVInput* CreateDriver(unsigned long version, unsigned short flag) {
   return new MyVInput;
 }
 
+// What the host's own construction of a MyVInput builds behind it.
+void* kitvi_mingw_new_driver() { return static_cast<IVInput*>(new MyVInput); }
+
 void DestroyDriver(IVInput* driver) {
   // The driver object goes first: its live thread and camera instance may
   // still be using the camera library.

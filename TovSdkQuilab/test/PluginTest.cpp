@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CHostInputFace.h"
 #include "CTestHost.h"
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
@@ -206,6 +208,49 @@ TEST_F(Plugin, LiveFocusRunsUntilTheDriverIsDeactivated) {
   const int rows = shown->rowsWritten;
   Sleep(50);
   EXPECT_EQ(shown->rowsWritten, rows);
+  driver.Close();
+}
+
+// The driver class as an MSVC-built host binds it from its decorated
+// exports: constructed in the host's own storage, and as the object that
+// CreateDriver hands over.
+TEST_F(Plugin, DriverClassIsBoundByItsDecoratedNames) {
+  ASSERT_TRUE(host.Loaded());
+  using Self = void*;
+  auto construct = host.Bind<Self (*)(Self)>("??0MyVInput@Camera@Quilab@@QEAA@XZ");
+  auto copy = host.Bind<Self (*)(Self, const void*)>("??0MyVInput@Camera@Quilab@@QEAA@AEBV012@@Z");
+  auto assign = host.Bind<Self (*)(Self, const void*)>("??4MyVInput@Camera@Quilab@@QEAAAEAV012@AEBV012@@Z");
+  auto destroy = host.Bind<void (*)(Self)>("??1MyVInput@Camera@Quilab@@UEAA@XZ");
+  auto table = host.Bind<void* const* (*)()>("??_7MyVInput@Camera@Quilab@@6B@");
+  auto activate = host.Bind<void (*)(Self, unsigned short)>("?Activate@MyVInput@Camera@Quilab@@UEAAXG@Z");
+  auto parmMap = host.Bind<const std::intptr_t* (*)(Self)>("?GetParmMap@MyVInput@Camera@Quilab@@UEAAPEB_JXZ");
+  auto map = host.Bind<const std::intptr_t* (*)()>("?ParmImplMap@MyVInput@Camera@Quilab@@2QB_JB");
+  ASSERT_TRUE(construct && copy && assign && destroy && table && activate && parmMap && map);
+  auto tableOf = [](Self object) { return *static_cast<void* const* const*>(object); };
+
+  alignas(void*) unsigned char first[64] = {}, second[64] = {};
+  EXPECT_EQ(construct(first), first);
+  EXPECT_EQ(tableOf(first), reinterpret_cast<void* const*>(table));
+  EXPECT_EQ(parmMap(first), reinterpret_cast<const std::intptr_t*>(map));
+  EXPECT_EQ(copy(second, first), second);
+  EXPECT_EQ(assign(second, first), second);
+  destroy(first); // the copy holds a driver object of its own
+  IVInput* copied = NewHostInputFace(second);
+  EXPECT_STREQ(copied->GetName(), "TovSdkQuilab Camera");
+  EXPECT_EQ(copied->GetChannelCount(), 0) << "not opened";
+  DeleteHostInputFace(copied);
+  destroy(second);
+  EXPECT_FALSE(emulator::Loaded()) << "the camera library is CreateDriver's";
+
+  Persist("CAMERA", "EXPOSURE", "0");
+  IVInput& driver = Open();
+  void* created = host.DriverObject();
+  EXPECT_EQ(tableOf(created), reinterpret_cast<void* const*>(table));
+  void* image = host.Callback().NewImage(512, 480, 8);
+  driver.CamSetParmPtr(kFocusImage, image);
+  ASSERT_EQ(driver.CamGetParmPtr(kFocusImage), image);
+  activate(created, 0);
+  EXPECT_EQ(driver.CamGetParmPtr(kFocusImage), nullptr) << "the exported override stops live focus";
   driver.Close();
 }
 

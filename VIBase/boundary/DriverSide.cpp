@@ -111,8 +111,15 @@ extern "C" void kitvi_mingw_face_gone(void* face) {
 
 extern "C" void kitvi_export_SetCallback(void* callback) { SetCallback(FaceOf(callback)); }
 
+// A driver that exports its own class hands the host an object of that class.
+#ifdef KITVI_DRIVER_CLASS
+#define KITVI_NEW_DRIVER_FACE kitvi_msvc_new_driver_face
+#else
+#define KITVI_NEW_DRIVER_FACE kitvi_msvc_new_input_face
+#endif
+
 extern "C" void* kitvi_export_CreateDriver(unsigned long version, unsigned short flag) {
-    void* face = kitvi_msvc_new_input_face(CreateDriver(version, flag));
+    void* face = KITVI_NEW_DRIVER_FACE(CreateDriver(version, flag));
     if (face) {
         std::lock_guard<std::mutex> hold(g_facesLock);
         g_faces.insert(face);

@@ -268,6 +268,12 @@ void kitvi_msvc_delete_input_face(void* face, int owned);
 void kitvi_mingw_delete_input(void* driver);
 // A face the host deleted itself is no longer one to destroy.
 void kitvi_mingw_face_gone(void* face);
+
+// A driver that exports its own class to the host: a new driver object of
+// that class, as its exported constructors make one (MinGW side), and the
+// class's face over a driver object that CreateDriver made (MSVC side).
+void* kitvi_mingw_new_driver(void);
+void* kitvi_msvc_new_driver_face(void* driver);
 }
 
 } // namespace Camera

@@ -3,7 +3,7 @@
 // statics are the decorated exports. Its defaults and statics run the
 // framework's own (MinGW) code through the boundary; a driver object of the
 // framework reaches the host through a face derived from this class.
-#include "VIBoundaryCalls.h"
+#include "VIInputFace.h"
 
 namespace Quilab {
 namespace Camera {
@@ -51,27 +51,6 @@ unsigned short VInput::Callback_GetImageInfo(const char* file, unsigned short& a
     kitvi_mingw_free(text);
     return ok;
 }
-
-namespace {
-
-// What the host holds of a framework driver object.
-class InputFace final : public VInput {
-public:
-    explicit InputFace(void* driver) : driver_(driver) {}
-    ~InputFace() override {
-        kitvi_mingw_face_gone(this);
-        if (driver_) kitvi_mingw_delete_input(driver_);
-    }
-
-#define KITVI_FACE_MEMBER(ret, id, name, cv, params, args) \
-    ret name params cv override { return kitvi_mingw_in_##id(driver_ KITVI_MORE_ARGS args); }
-    KITVI_INPUT_CALLS(KITVI_FACE_MEMBER)
-#undef KITVI_FACE_MEMBER
-
-    void* driver_;
-};
-
-} // namespace
 
 extern "C" void* kitvi_msvc_new_input_face(void* driver) {
     return driver ? static_cast<VInput*>(new InputFace(driver)) : nullptr;

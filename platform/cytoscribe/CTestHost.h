@@ -40,6 +40,8 @@ public:
   IVInput* CreateDriver(unsigned long version = kVIInterfaceVersion, unsigned short flag = 0);
   void DestroyDriver();
   IVInput* Driver() const { return m_pDriver; }
+  // The driver object itself, as the real host holds it (MSVC layout).
+  void* DriverObject() const { return m_pDriverObject; }
 
   // Pulls frame lFrame of the driver into a new host image of the given
   // depth, one ReadRow per row; returns the host image.
