@@ -38,7 +38,9 @@ int RalixInterpolationsInterface1::EbeneGroesse(int k, int zeilen, int spalten)
         return 2;
     if (bytes == 0)
         return 0;
-    arbeitsPuffer[k].reset(new (std::nothrow) uint16_t[std::size_t(bytes / 2)]);
+    // Zeroed: a class that leaves samples unwritten must not pass stale
+    // heap contents on through a filter into the caller's planes.
+    arbeitsPuffer[k].reset(new (std::nothrow) uint16_t[std::size_t(bytes / 2)]());
     if (!arbeitsPuffer[k])
         return 2;
     e = CI2Matrix{zeilen, spalten, arbeitsPuffer[k].get()};

@@ -6,6 +6,9 @@
 #include "BMFarbinterpolationH000.h"
 #include "BPMoireFilter000.h"
 #include "BMFarbinterpolation026.h"
+#include "BMFarbinterpolation031.h"
+#include "BMFarbinterpolation036.h"
+#include "RGBMoireFilter000.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
@@ -258,32 +261,46 @@ TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
     EXPECT_EQ(f->FarbinterpolationNachNummer(2019, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(f->variante000, 14);
 
-    // With block 2000's first switch on, 2034 goes through moire filter 002
-    // and 2042 stays unfiltered.
+    // With block 2000's first switch on, 2032 goes through moire filter
+    // 002, 2041 through 003, and 2042 stays unfiltered.
     int iw[RalixInterpolationsInterface1::kMaxInt] = {};
     double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
     f->HolePrmWerte(2000, iw, dw);
     iw[0] = 1;
     f->SetzePrmWerte(2000, iw, dw);
-    for (int nummer : {2034, 2042}) {
-        SCOPED_TRACE(nummer);
-        Image er(48, 64), eg(48, 64), eb(48, 64);
-        CI2Matrix ver = er.view(), veg = eg.view(), veb = eb.view();
-        ASSERT_EQ(f->FarbinterpolationNachNummer(nummer, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
+    const struct {
+        int nummer;
+        std::function<std::unique_ptr<BMFarbinterpolation000>()> klasse;
+        std::function<std::unique_ptr<RGBMoireFilter000>()> filter;
+    } faelle[] = {
+        {2032, [] { return std::make_unique<BMFarbinterpolation031>(); },
+         [] { return std::make_unique<RGBMoireFilter002>(); }},
+        {2041, [] { return std::make_unique<BMFarbinterpolation040>(); },
+         [] { return std::make_unique<RGBMoireFilter003>(); }},
+        {2042, [] { return std::make_unique<BMFarbinterpolation041>(); }, nullptr},
+    };
+    // The many passes of 040 need a larger image.
+    Image gross;
+    gross.rows = 96;
+    gross.columns = 96;
+    gross.samples = fixtures::Random(96, 96, 10u);
+    CI2Matrix mg = gross.view();
+    CBereich_Offset bg = Bereich(0, 0, 95, 95, 1);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.nummer);
+        Image r(96, 96), g(96, 96), bl(96, 96);
+        CI2Matrix vr = r.view(), vg = g.view(), vb = bl.view();
+        ASSERT_EQ(f->FarbinterpolationNachNummer(fall.nummer, &bg, &mg, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
         EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
-        std::unique_ptr<BMFarbinterpolation000> o;
-        if (nummer == 2034)
-            o = std::make_unique<BMFarbinterpolation033>();
-        else
-            o = std::make_unique<BMFarbinterpolation041>();
+        std::unique_ptr<BMFarbinterpolation000> o = fall.klasse();
         o->SetzeParameter(iw, dw);
-        Image zr(48, 64), zg(48, 64), zb(48, 64);
+        Image zr(96, 96), zg(96, 96), zb(96, 96), er(96, 96), eg(96, 96), eb(96, 96);
         CI2Matrix vzr = zr.view(), vzg = zg.view(), vzb = zb.view();
-        ASSERT_EQ(o->Farbinterpolation(&b, &m, &vzr, &vzg, &vzb), 0);
-        if (nummer == 2034) {
-            RGBMoireFilter002 filter;
-            CBereich_Offset ganz = Bereich(0, 0, 47, 63, 1);
-            filter.FilterungRGB(&ganz, &vzr, &vzg, &vzb, &ver, &veg, &veb);
+        CI2Matrix ver = er.view(), veg = eg.view(), veb = eb.view();
+        ASSERT_EQ(o->Farbinterpolation(&bg, &mg, &vzr, &vzg, &vzb), 0);
+        if (fall.filter) {
+            CBereich_Offset ganz = Bereich(0, 0, 95, 95, 1);
+            ASSERT_EQ(fall.filter()->FilterungRGB(&ganz, &vzr, &vzg, &vzb, &ver, &veg, &veb), 0);
         } else {
             er = zr;
             eg = zg;
