@@ -1,0 +1,120 @@
+#pragma once
+
+#include "CI2Matrix.h"
+#include "ProzessPrmListe2.h"
+
+class BildAlgorithmenInterface1;
+class CTimeTable;
+class SiemensSternAnalyse00;
+class VektorMatrixAlgorithmenInterface1;
+
+// The interface callers hold: every operation up to the timing-log getter.
+class SiemensSternAnalyseInterface {
+public:
+    SiemensSternAnalyseInterface() = default;
+    virtual ~SiemensSternAnalyseInterface() = default;
+    SiemensSternAnalyseInterface(const SiemensSternAnalyseInterface&) = delete;
+    SiemensSternAnalyseInterface& operator=(const SiemensSternAnalyseInterface&) = delete;
+
+    virtual int Version(int* a, int* b, int* c) = 0;
+    virtual int Reserve() = 0;
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    // name must hold 256 characters.
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
+    virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+    virtual int ZentrumBestimmen(const CI2Matrix* bild, int methode) = 0;
+    virtual int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) = 0;
+    virtual int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
+                               int modus) = 0;
+    virtual int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) = 0;
+    virtual CTimeTable* HoleZeitprotokoll() = 0;
+};
+
+// Resolution measurement on Siemens-star images with its settings in four
+// numbered blocks, filed in parameter lists under {9, id, index}:
+//   1000 spoke count;
+//   1100 one stored int; sector divisor, radius step, angle segments;
+//   1200 contrast method (1 inner band, 2 outer band, else the whole
+//        spectrum), band half-width, smoothing length; threshold contrast;
+//   1300 centre method used for a negative argument, squareness
+//        tolerance; threshold factor.
+// The star's search region and circle live in the image facade's blocks
+// 1800 and 1900; a successful centre search moves the circle. Every
+// analysis sets the image facade's label capacity (block 1200) to 10000.
+// Ints thrown by the held facades pass on to the caller.
+class SiemensSternAnalyseInterface1 : public SiemensSternAnalyseInterface {
+public:
+    static constexpr int kModul = 9;
+    static constexpr int kLabelKapazitaet = 10000;
+
+    SiemensSternAnalyseInterface1(BildAlgorithmenInterface1* bild, bool ownsBild,
+                                  VektorMatrixAlgorithmenInterface1* vektor, bool ownsVektor);
+    ~SiemensSternAnalyseInterface1() override;
+
+    int Version(int* a, int* b, int* c) override;
+    int Reserve() override;
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int PrmGroesse(int id, int* n, int* m) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
+    // 1 always: the four ids, as many as the capacity takes.
+    int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+    // Method 1, 2, 3: cluster centroid, cluster box, filtered cluster box;
+    // any other the edge centroid; negative: block 1300's. 0 found, 1 not.
+    int ZentrumBestimmen(const CI2Matrix* bild, int methode) override;
+    int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) override;
+    // Mode 1: the mean over all directions per radius; any other: the
+    // circle's direction alone, always with the whole-spectrum contrast.
+    int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
+                       int modus) override;
+    int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) override;
+    CTimeTable* HoleZeitprotokoll() override;
+
+    int AnalyseEinrichten(SiemensSternAnalyse00* analyse);
+    int GeometrieUebernehmen(SiemensSternAnalyse00* analyse);
+
+private:
+    struct Block {
+        int i[3];
+        double d[3];
+        bool geaendert;
+        char name[256];
+    };
+    static int Index(int id);
+    // False (and nothing runs) for an angle step or radius step that would
+    // never end the sweeps.
+    bool Schritte(double* radiusSchritt, double* winkelSchritt) const;
+
+    BildAlgorithmenInterface1* bildAlgorithmen;
+    VektorMatrixAlgorithmenInterface1* vektorAlgorithmen;
+    bool ownsBild;
+    bool ownsVektor;
+    CTimeTable* zeitprotokoll;
+    Block bloecke[4];
+};
+
+// The facade with its own image-algorithm and vector facades and the block
+// defaults: 144 spokes; divisor 1, radius step 1 pixel, 36 angle segments
+// (10 degrees); whole-spectrum contrast, band half-width 2, smoothing 2,
+// threshold 80 per mille; centre method 0, tolerance 2, factor 0.5.
+SiemensSternAnalyseInterface1* ErzeugeSiemensSternAnalyseInterface1();
