@@ -1,0 +1,81 @@
+#pragma once
+
+#include "CI2Matrix.h"
+#include "DMatrix.h"
+
+// Settings of the automatic white balance; every evaluation builds its own
+// engine (RLAWBProcessing000) from them, so nothing passes from one call
+// to the next. Maps must be square and at least 1000 wide.
+class RalixAWBInterface {
+public:
+    virtual ~RalixAWBInterface() = default;
+
+    virtual int Version(int* a, int* b, int* c) = 0;
+    virtual int Reserviert() = 0;
+    virtual int SetzeMatrix(const double m[9]) = 0;
+    virtual int HoleMatrix(double m[9]) = 0;
+    virtual int SetzeSaettigung(int prozent) = 0;
+    virtual int HoleSaettigung(int* prozent) = 0;
+    virtual int SetzeWeissB(const double w[3]) = 0;
+    virtual int HoleWeissB(double w[3]) = 0;
+    virtual int SetzeWeissA(const double w[3]) = 0;
+    virtual int HoleWeissA(double w[3]) = 0;
+    virtual int SetzeParameter(const int i[3], const double d[4]) = 0;
+    virtual int HoleParameter(int i[3], double d[4]) = 0;
+    virtual int Weissabgleich(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x,
+                              double* z, double resultat[3], int* guete, int* helligkeitsguete) = 0;
+    virtual int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3],
+                                    int* guete, int* helligkeitsguete) = 0;
+    virtual int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z,
+                              int wert) = 0;
+};
+
+class RalixAWBInterface1 : public RalixAWBInterface {
+public:
+    // The side of the facade's own map: the chart's extent.
+    static constexpr int kKartenSeite = 1000;
+
+    // Identity matrix, both references (1, 1, 1), saturation at 95 % of
+    // 16383, and the engine's own parameters.
+    RalixAWBInterface1();
+    ~RalixAWBInterface1() override;
+
+    RalixAWBInterface1(const RalixAWBInterface1&) = delete;
+    RalixAWBInterface1& operator=(const RalixAWBInterface1&) = delete;
+
+    int Version(int* a, int* b, int* c) override;
+    int Reserviert() override { return 0; }
+    int SetzeMatrix(const double m[9]) override;
+    int HoleMatrix(double m[9]) override;
+    int SetzeSaettigung(int prozent) override;
+    int HoleSaettigung(int* prozent) override;
+    int SetzeWeissB(const double w[3]) override;
+    int HoleWeissB(double w[3]) override;
+    int SetzeWeissA(const double w[3]) override;
+    int HoleWeissA(double w[3]) override;
+    int SetzeParameter(const int i[3], const double d[4]) override;
+    int HoleParameter(int i[3], double d[4]) override;
+    int Weissabgleich(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z,
+                      double resultat[3], int* guete, int* helligkeitsguete) override;
+    // Into the facade's own map, allocated at the first call.
+    int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3], int* guete,
+                            int* helligkeitsguete) override;
+    int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z, int wert) override;
+
+    // The saturation level handed to the engine: MaxWert x SaettigungProzent / 100.
+    int Pegel() const;
+    const CI2Matrix& Karte() const { return karte; }
+
+private:
+    DMatrix matrix{3, 3};
+    double weissA[3] = {1, 1, 1};
+    double weissB[3] = {1, 1, 1};
+    int saettigungProzent = 95;
+    int maxAnzahl = 100;
+    int maxWert = 16383;
+    double abSkala = 0.4;
+    double reserviert = 0.0;
+    double prozent = 0.1;
+    double helligkeit = 85.0;
+    CI2Matrix karte;
+};
