@@ -1,0 +1,83 @@
+// L*a*b* through the tables and the chromaticity map on three 16-MPix 14-bit
+// planes. The argument is the thread count; the plain copy of one plane
+// ("memcpy 16 MPix mosaic") is the memory reference.
+
+#include "RalixLabTransformationsInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 4096;
+constexpr double kSrgb[9] = {0.4124564, 0.3575761, 0.1804375, 0.2126729, 0.7151522,
+                             0.0721750, 0.0193339, 0.1191920, 0.9503041};
+
+struct Threads {
+    int saved = omp_get_max_threads();
+    explicit Threads(int n) { omp_set_num_threads(n); }
+    ~Threads() { omp_set_num_threads(saved); }
+};
+
+struct Aufbau {
+    RalixLabTransformationsInterface1 lab;
+    std::vector<uint16_t> quelle[3] = {fixtures::Random(kSide, kSide, 11u), fixtures::Random(kSide, kSide, 12u),
+                                       fixtures::Random(kSide, kSide, 13u)};
+    std::vector<uint16_t> p[3] = {quelle[0], quelle[1], quelle[2]};
+    CI2Matrix r{kSide, kSide, p[0].data()}, g{kSide, kSide, p[1].data()}, b{kSide, kSide, p[2].data()};
+
+    explicit Aufbau(double lSkala)
+    {
+        DMatrix m(3, 3);
+        std::copy(kSrgb, kSrgb + 9, m.data.begin());
+        lab.SetzeMatrix(m);
+        lab.SetzeLSkalierung(lSkala);
+        lab.SetzeAbSkalierung(0.4);
+        lab.SetzeWeiss(0.9, 1.0, 0.8);
+    }
+};
+
+void Rate(benchmark::State& state)
+{
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void LabInt(benchmark::State& state)
+{
+    Threads threads(int(state.range(0)));
+    Aufbau a(1.0);
+    for (auto _ : state) {
+        // In place: each run starts from the camera planes again.
+        state.PauseTiming();
+        for (int k = 0; k < 3; ++k)
+            a.p[k] = a.quelle[k];
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(a.lab.LabBildInt(&a.r, &a.g, &a.b));
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+void Karte(benchmark::State& state)
+{
+    Threads threads(int(state.range(0)));
+    Aufbau a(10.0);
+    std::vector<uint16_t> zellen(1000 * 1000);
+    CI2Matrix karte{1000, 1000, zellen.data()};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte));
+        benchmark::ClobberMemory();
+    }
+    Rate(state);
+}
+
+} // namespace
+
+BENCHMARK(LabInt)->Name("LabBildInt/threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Karte)->Name("AbKarte/threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
