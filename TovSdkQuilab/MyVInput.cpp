@@ -19,8 +19,10 @@ void MyVInput::Activate(unsigned short active) {
     CVInputImpl::CamSetParmPtr(kVICamFocusImage, nullptr);
 }
 
+ICameraInstance* MyVInput::NewCameraInstance() { return new CCameraInstance(this, 0, g_hModule); }
+
 DriverOpenCode MyVInput::StartupCreateInstances() {
-  ICameraInstance* instance = new CCameraInstance(this, 0, g_hModule);
+  ICameraInstance* instance = NewCameraInstance();
   if (instance->ResetColorScaling() != 0) {
     delete instance;
     instance = nullptr;

@@ -32,6 +32,10 @@ public:
   BOOL IsFocusDeviceImageAllowed() override;
   unsigned long LiveThreadProc(FOCUS_THREAD_DATA& data) override;
 
+protected:
+  // The camera instance that opening starts from; a test gives its own.
+  virtual ICameraInstance* NewCameraInstance();
+
 private:
   ICameraInstance* Active();
 };
