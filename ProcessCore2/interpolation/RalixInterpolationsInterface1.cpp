@@ -1,7 +1,10 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "ADProcessing001.h"
 #include "BPMoireFilter000.h"
+#include "RauschfilterLM003B.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -48,6 +51,27 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
         bandpass.GetParameter(bloecke[BlockIndex(7001)].i);
     }
     sigmaMoire003.GetParameter(prm8001);
+    // The noise block holds what its filters start with: the connected-mean
+    // and SUSAN members, the last LM variant's settings record and the
+    // diffusion denoiser's settings.
+    {
+        PrmBlock& b = bloecke[BlockIndex(6001)];
+        b.i[0] = zusammenhangsMittel.fenster;
+        b.i[1] = zusammenhangsMittel.rampe;
+        b.d[0] = zusammenhangsMittel.schwelle;
+        b.d[1] = zusammenhangsMittel.rampenAnteil;
+        b.i[2] = susan.modus;
+        b.i[3] = susan.r;
+        b.d[2] = susan.t;
+        static_assert(RauschfilterLMParameter::kAnzahl == kMaxInt);
+        RauschfilterLM003D lm;
+        RauschfilterLMParameter prm;
+        std::copy(b.i, b.i + RauschfilterLMParameter::kAnzahl, prm.wert);
+        lm.GetParameter(&prm);
+        std::copy(prm.wert, prm.wert + RauschfilterLMParameter::kAnzahl, b.i);
+        ADProcessing001 ad;
+        ad.GetParameter(b.i, b.d);
+    }
     Weitergeben(1);
     Weitergeben(251);
     Weitergeben(501);

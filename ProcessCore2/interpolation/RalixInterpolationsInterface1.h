@@ -202,6 +202,21 @@ public:
     virtual int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
     virtual int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                                 CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // Noise filter of the number (6002-6022; numbers without a filter of
+    // their own run the SUSAN filter) on a raw Bayer image, on three planes
+    // or on one plane. Outputs of the inputs' size are filtered whole and
+    // the region is not used; region-sized outputs receive the region. 0,
+    // the filter's status or the int it threw; 8 when the region does not
+    // lie in the inputs or an output is not of its size (nothing written),
+    // 2 without work planes. A negative number runs the SUSAN filter on the
+    // Bayer and one-plane region operations, and block 18001's int 1
+    // otherwise.
+    virtual int RauschFilterBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) = 0;
+    virtual int RauschFilterRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
+    virtual int RauschFilterRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                                       CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    virtual int RauschFilterEbene(int nummer, CI2Matrix* bild) = 0;
+    virtual int RauschFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) = 0;
     // The description text of noise filter 'nummer' (numbers without a class
     // of their own describe the base filter); 0.
     virtual int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
@@ -303,6 +318,12 @@ public:
     int VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
     int VerzeichnungKorrigierenRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                         CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int RauschFilterBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
+    int RauschFilterRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
+    int RauschFilterRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                               CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int RauschFilterEbene(int nummer, CI2Matrix* bild) override;
+    int RauschFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
     int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
@@ -609,6 +630,14 @@ private:
     int Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2, CI2Matrix* ausgabe);
     template <class Lauf>
     int Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf);
+    // The noise filter of the number on 'anzahl' planes (1 with 'bayer' for
+    // a mosaic), with the region operations' logs and statuses.
+    int RauschBereich(int nummer, bool bayer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,
+                      CI2Matrix* const* aus);
+    int RauschFilterLauf(int nummer, bool bayer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,
+                         CI2Matrix* const* aus);
+    // Whole planes in place through the work planes.
+    int RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
     // The pre-filter into the binning work image, or the image itself; 0, 2
     // or 7.
     int BinningVorfilter(CI2Matrix* bild);

@@ -214,6 +214,10 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
         rgbDSKorrektur000.SetOffset(b.i[0], b.i[1]);
         rgbDSKorrektur003.SetOffset(b.i[0], b.i[1]);
         break;
+    case 6001:
+        zusammenhangsMittel.SetParameter(GwMax(), b.d[0], b.i[0], b.i[1] != 0, b.d[1]);
+        susan.SetParameter(GwMax(), b.i[2], b.d[2], b.i[3]);
+        break;
     case 2000:
         farbGlaettung001.SetzeParameter(b.i, b.d);
         farbGlaettung002.SetzeParameter(b.i, b.d);

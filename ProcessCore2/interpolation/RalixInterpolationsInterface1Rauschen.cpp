@@ -6,6 +6,13 @@
 #include "RauschfilterLM003.h"
 #include "RauschfilterLM003B.h"
 
+#include "ADProcessing001.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+
 namespace {
 
 template <class Filter>
@@ -37,4 +44,353 @@ int RalixInterpolationsInterface1::RauschFilterBeschreibung(int nummer, int groe
     // of their own; callers have always been given the base filter's.
     default: return Beschreiben<RauschfilterLM000>(groesse, laenge, puffer);
     }
+}
+
+namespace {
+
+bool Gueltig(const CI2Matrix* m)
+{
+    return m && m->data && m->rows > 0 && m->columns > 0;
+}
+
+bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a->rows == b->rows && a->columns == b->columns;
+}
+
+// The region inside the input and the output of the region's size: the copy
+// that cuts the region out trusts both.
+bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix* aus)
+{
+    return Gueltig(ein) && Gueltig(aus) && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
+           b.bottom < ein->rows && b.right < ein->columns && aus->rows == b.bottom - b.top + 1 &&
+           aus->columns == b.right - b.left + 1;
+}
+
+enum class Familie { Susan, Mittel, SusanDifferenz, Lm, KrmGlt, Diffusion };
+
+Familie FamilieVon(int nummer, bool bayer, int anzahl)
+{
+    const bool ebene = anzahl == 1 && !bayer;
+    switch (nummer) {
+    case 6002: return Familie::Mittel;
+    case 6004: return anzahl == 3 ? Familie::SusanDifferenz : Familie::Susan;
+    case 6005: case 6007: case 6008: case 6009: case 6010: case 6011:
+    case 6019: case 6020: case 6021: return Familie::Lm;
+    // Neither the diffusion denoiser nor the last LM variant has a one-plane run.
+    case 6022: return ebene ? Familie::Susan : Familie::Lm;
+    case 6006: return ebene ? Familie::Susan : Familie::Diffusion;
+    case 6016: case 6017: case 6018: return Familie::KrmGlt;
+    default: return Familie::Susan;
+    }
+}
+
+std::unique_ptr<RauschfilterLM000> LmFilter(int nummer)
+{
+    switch (nummer) {
+    case 6007: return std::make_unique<RauschfilterLM001>();
+    case 6008: return std::make_unique<RauschfilterLM002>();
+    case 6009: return std::make_unique<RauschfilterLM003>();
+    case 6010: return std::make_unique<RauschfilterLM010>();
+    case 6011: return std::make_unique<RauschfilterLM013>();
+    case 6019: return std::make_unique<RauschfilterLM003A>();
+    case 6020: return std::make_unique<RauschfilterLM003B>();
+    case 6021: return std::make_unique<RauschfilterLM003C>();
+    case 6022: return std::make_unique<RauschfilterLM003D>();
+    default: return std::make_unique<RauschfilterLM000>();
+    }
+}
+
+std::unique_ptr<RauschfilterKrmGlt000> KrmGltFilter(int nummer)
+{
+    switch (nummer) {
+    case 6017: return std::make_unique<RauschfilterKrmGlt001>();
+    case 6018: return std::make_unique<RauschfilterKrmGlt002>();
+    default: return std::make_unique<RauschfilterKrmGlt000>();
+    }
+}
+
+// Progress positions of a run: the monitor's total before it starts.
+int Gesamt(int nummer, bool bayer, int anzahl, const int* w)
+{
+    const auto mind1 = [](int n) { return std::max(1, n); };
+    const int art = bayer ? 0 : anzahl == 3 ? 1 : 2;
+    auto nach = [art](int b, int rgb, int e) { return art == 0 ? b : art == 1 ? rgb : e; };
+    switch (nummer) {
+    case 6005: case 6010: return nach(16, 15, 4);
+    case 6007: return nach(20, 18, 5);
+    case 6008: return nach(60, 47, 15);
+    case 6009: case 6011: return nach(84, 65, 21);
+    case 6019: case 6020: case 6021: case 6022: return nach(84, 40 * w[19] + 25, 21);
+    case 6016: case 6017: case 6018:
+        return nach(4 * mind1(w[32]), (w[31] > 0 ? w[31] + 2 : 3) + mind1(w[32]) + mind1(w[33]), mind1(w[32]));
+    case 6006: return 3 * w[21];
+    default: return 0;
+    }
+}
+
+template <class Filter>
+int Filtern(Filter& f, bool bayer, int anzahl, CI2Matrix* const* ein, CI2Matrix* const* aus)
+{
+    // Some filters turn their input records while they work: the caller's
+    // records keep their shape.
+    CI2Matrix e[3], a[3];
+    for (int k = 0; k < anzahl; ++k) {
+        e[k] = *ein[k];
+        a[k] = *aus[k];
+    }
+    if (anzahl == 3)
+        return f.FilterungRGB(&e[0], &e[1], &e[2], &a[0], &a[1], &a[2]);
+    return bayer ? f.FilterungBM(&e[0], &a[0]) : f.Filterung(&e[0], &a[0]);
+}
+
+// The diffusion denoiser reports through a plain function; the monitor's
+// callback of the first kind is reached through this one.
+thread_local AblaufUeberwachung::Callback1 diffusionsRueckruf = nullptr;
+
+int DiffusionsFortschritt(uint32_t position, uint32_t gesamt)
+{
+    return diffusionsRueckruf(int(position), int(gesamt));
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int anzahl, CBereich_Offset* bereich,
+                                                    CI2Matrix* const* ein, CI2Matrix* const* aus)
+{
+    const PrmBlock& block = bloecke[BlockIndex(6001)];
+    const int gwMax = GwMax();
+    const Familie familie = FamilieVon(nummer, bayer, anzahl);
+    for (int k = 0; k < anzahl; ++k)
+        if (!ein[k] || !aus[k])
+            return 8;
+
+    if (familie == Familie::Mittel || familie == Familie::Susan) {
+        // These filters cut the region themselves and check what they need.
+        if (familie == Familie::Mittel) {
+            zusammenhangsMittel.SetParameter(gwMax, block.d[0], block.i[0], block.i[1] != 0, block.d[1]);
+            for (int k = 0; k < anzahl; ++k)
+                bayer ? zusammenhangsMittel.FilterungBM(bereich, ein[k], aus[k])
+                      : zusammenhangsMittel.Filterung(bereich, ein[k], aus[k]);
+        } else {
+            susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
+            for (int k = 0; k < anzahl; ++k)
+                bayer ? susan.Filterung(bereich, ein[k], aus[k]) : susan.FilterungEbene(bereich, ein[k], aus[k]);
+        }
+        return 0;
+    }
+
+    for (int k = 0; k < anzahl; ++k)
+        if (!Gueltig(ein[k]) || !Gueltig(aus[k]))
+            return 8;
+    bool direkt = true;
+    for (int k = 0; k < anzahl; ++k)
+        direkt = direkt && GleicheGroesse(ein[0], ein[k]) && GleicheGroesse(ein[0], aus[k]);
+    const bool regionNoetig = familie == Familie::SusanDifferenz || familie == Familie::Diffusion || !direkt;
+    if (regionNoetig) {
+        if (!bereich)
+            return 8;
+        for (int k = 0; k < anzahl; ++k)
+            if (!RegionPasst(*bereich, ein[k], aus[k]))
+                return 8;
+    }
+
+    if (familie == Familie::SusanDifferenz) {
+        // Only green is smoothed; red and blue keep their differences to it.
+        struct Freigabe {
+            RalixInterpolationsInterface1* f;
+            ~Freigabe() { f->FreigabeArbeitsbilder(); }
+        } freigabe{this};
+        if (ArbeitsebeneAllokierenBereich(bereich) != 0)
+            return 2;
+        CI2Matrix& gruen = arbeitsEbene[1];
+        bereich->BereichKopieren(*ein[0], *aus[0]);
+        bereich->BereichKopieren(*ein[1], gruen);
+        bereich->BereichKopieren(*ein[2], *aus[2]);
+        arbeitsBereich.DifferenzZurReferenz(*aus[0], gruen, *aus[2], gwMax);
+        susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
+        susan.FilterungEbene(&arbeitsBereich, &gruen, aus[1]);
+        arbeitsBereich.SummeMitReferenz(*aus[0], *aus[1], *aus[2], gwMax);
+        return 0;
+    }
+
+    ueberwachung.Reset();
+    ueberwachung.gesamt = Gesamt(nummer, bayer, anzahl, block.i);
+
+    if (familie == Familie::Diffusion) {
+        for (int k = 0; k < anzahl; ++k)
+            bereich->BereichKopieren(*ein[k], *aus[k]);
+        ADProcessing001 ad;
+        ad.SetParameter(block.i, block.d);
+        // The copy starts at the region's first pixel, whose phase places
+        // the greens.
+        CBereich_Offset erstes;
+        erstes.phase = (((bereich->phase >> 1) ^ bereich->top) & 1) * 2 + ((bereich->phase ^ bereich->left) & 1);
+        ad.SetPhaseUndGwMax(&erstes, gwMax);
+        diffusionsRueckruf = ueberwachung.callback1;
+        const ProgressCallback rueckruf = diffusionsRueckruf ? &DiffusionsFortschritt : nullptr;
+        int status;
+        if (anzahl == 3)
+            status = ad.ProcessPlanes(aus[0], aus[1], aus[2], rueckruf);
+        else if (rueckruf)
+            status = ad.ProcessBayer(aus[0], rueckruf);
+        else
+            // Without anyone to report to, the mosaic runs in bands on all
+            // cores; the bytes are those of the single run.
+            status = ADProcessBayerBands(ad, aus[0]);
+        ueberwachung.Abschluss();
+        return status;
+    }
+
+    struct Freigabe {
+        RalixInterpolationsInterface1* f;
+        bool an;
+        ~Freigabe()
+        {
+            if (an)
+                f->FreigabeArbeitsbilder();
+        }
+    } freigabe{this, !direkt};
+    CI2Matrix* quelle[3] = {ein[0], anzahl > 1 ? ein[1] : nullptr, anzahl > 2 ? ein[2] : nullptr};
+    if (!direkt) {
+        const int s = anzahl == 3 ? ArbeitsebenenAllokierenBereich(bereich) : ArbeitsebeneAllokierenBereich(bereich);
+        if (s != 0)
+            return 2;
+        for (int k = 0; k < anzahl; ++k) {
+            CI2Matrix& e = arbeitsEbene[anzahl == 3 ? k : 1];
+            bereich->BereichKopieren(*ein[k], e);
+            quelle[k] = &e;
+        }
+    }
+
+    RauschfilterLMParameter prm;
+    std::copy(block.i, block.i + RauschfilterLMParameter::kAnzahl, prm.wert);
+    int status;
+    if (familie == Familie::KrmGlt) {
+        // These keep their own largest value.
+        std::unique_ptr<RauschfilterKrmGlt000> f = KrmGltFilter(nummer);
+        f->SetParameter(&prm);
+        f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        status = Filtern(*f, bayer, anzahl, quelle, aus);
+    } else {
+        std::unique_ptr<RauschfilterLM000> f = LmFilter(nummer);
+        f->SetParameter(&prm);
+        // The base filter keeps its own largest value on mosaics and single
+        // planes.
+        if (nummer != 6005 || anzahl == 3)
+            f->SetGwMax(&gwMax);
+        if (auto* c = dynamic_cast<RauschfilterLM003C*>(f.get())) {
+            const double* g = bloecke[BlockIndex(1999)].d;
+            const double gains[3] = {g[0], g[1], g[2]};
+            c->SetGwMax(&gwMax, gains);
+        }
+        f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        // The root tables are rebuilt only when the filter's settings
+        // differ from those they were built for.
+        if (auto* b = dynamic_cast<RauschfilterLM003B*>(f.get()))
+            b->SetWurzelLuts(&wurzelLuts);
+        status = Filtern(*f, bayer, anzahl, quelle, aus);
+    }
+    ueberwachung.Abschluss();
+    return status;
+}
+
+int RalixInterpolationsInterface1::RauschBereich(int nummer, bool bayer, int anzahl, CBereich_Offset* bereich,
+                                                 CI2Matrix* const* ein, CI2Matrix* const* aus)
+{
+    const int w[4] = {bereich ? bereich->bottom - bereich->top : 0, bereich ? bereich->right - bereich->left : 0,
+                      bereich ? bereich->top : 0, bereich ? bereich->left : 0};
+    // Called by the whole-image three-plane run, the logs belong to it.
+    const bool eigen = anzahl != 3 || !beschaeftigt;
+    if (eigen) {
+        laufTabelle->Reset();
+        schrittTabelle->Reset();
+        Schritt(0, "Start", w[0], w[1], w[2], w[3]);
+        beschaeftigt = true;
+    }
+    int status;
+    try {
+        status = RauschFilterLauf(nummer, bayer, anzahl, bereich, ein, aus);
+    } catch (int code) {
+        status = code;
+    } catch (const std::bad_alloc&) {
+        status = 2;
+    }
+    Schritt(eigen ? 1 : 0, "Ende", w[0], w[1], w[2], w[3]);
+    if (eigen)
+        beschaeftigt = false;
+    return status;
+}
+
+int RalixInterpolationsInterface1::RauschFilterBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein,
+                                                            CI2Matrix* aus)
+{
+    CI2Matrix* e[1] = {ein};
+    CI2Matrix* a[1] = {aus};
+    return RauschBereich(nummer, true, 1, bereich, e, a);
+}
+
+int RalixInterpolationsInterface1::RauschFilterRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0,
+                                                          CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                                                          CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    CI2Matrix* e[3] = {ein0, ein1, ein2};
+    CI2Matrix* a[3] = {aus0, aus1, aus2};
+    return RauschBereich(Standard(nummer, 1), false, 3, bereich, e, a);
+}
+
+int RalixInterpolationsInterface1::RauschFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein,
+                                                            CI2Matrix* aus)
+{
+    CI2Matrix* e[1] = {ein};
+    CI2Matrix* a[1] = {aus};
+    return RauschBereich(nummer, false, 1, bereich, e, a);
+}
+
+int RalixInterpolationsInterface1::RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder)
+{
+    const int zeilen = bilder[0] ? bilder[0]->rows : 0, spalten = bilder[0] ? bilder[0]->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    int status = 0;
+    bool kopiert = false;
+    try {
+        for (int k = 0; k < anzahl; ++k)
+            if (!Gueltig(bilder[k]) || !GleicheGroesse(bilder[0], bilder[k]))
+                throw 8;
+        if (ArbeitsebenenAllokieren(spalten, zeilen) != 0)
+            throw 2;
+        arbeitsBereich.phase = 0;
+        CI2Matrix* ein[3];
+        for (int k = 0; k < anzahl; ++k) {
+            arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[k]);
+            ein[k] = &arbeitsEbene[k];
+        }
+        Schritt(1, "CopyMatrix", zeilen, spalten, 0, 0);
+        kopiert = true;
+        status = anzahl == 3 ? RauschFilterRGBBereich(nummer, &arbeitsBereich, ein[0], ein[1], ein[2], bilder[0],
+                                                      bilder[1], bilder[2])
+                             : RauschFilterEbeneBereich(nummer, &arbeitsBereich, ein[0], bilder[0]);
+    } catch (int code) {
+        ueberwachung.Abschluss();
+        status = code;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "RauschFilter %d", nummer);
+    Schritt(kopiert ? 2 : 1, text, zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return status;
+}
+
+int RalixInterpolationsInterface1::RauschFilterRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
+{
+    CI2Matrix* b[3] = {e0, e1, e2};
+    return RauschGanz(Standard(nummer, 1), 3, b);
+}
+
+int RalixInterpolationsInterface1::RauschFilterEbene(int nummer, CI2Matrix* bild)
+{
+    CI2Matrix* b[1] = {bild};
+    return RauschGanz(Standard(nummer, 1), 1, b);
 }
