@@ -17,6 +17,10 @@ if(WIN32)
   endforeach()
 else()
   find_package(GTest REQUIRED)
+  # Test files are mostly GoogleTest's macros, whose full debug information
+  # costs up to a third of their compile time; line tables are all that a
+  # sanitizer report or a backtrace needs.
+  set(KIT_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-g1>)
 endif()
 
 # One test executable per folder. Each start of a program costs: about half a
