@@ -126,3 +126,38 @@ int RGBrgbErweiterung000::TransformiereXIy(double R, double G, double B, const D
     Z = c * (1.0 - x - y);
     return 1;
 }
+
+namespace {
+
+// r, g, b and then each further power of them, `potenzen` groups of three.
+int ChromaPotenzen(double R, double G, double B, int potenzen, double* terme)
+{
+    const double summe = R + G + B;
+    const double s = summe > 1.0 ? summe : 1.0;
+    const double c[3] = {R / s, G / s, B / s};
+    double p[3] = {c[0], c[1], c[2]};
+    for (int k = 0; k < potenzen; ++k) {
+        for (int i = 0; i < 3; ++i) {
+            terme[3 * k + i] = p[i];
+            p[i] *= c[i];
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+int RGBrgbErweiterung001::ErweitereChroma(double R, double G, double B, double* terme)
+{
+    return ChromaPotenzen(R, G, B, 1, terme);
+}
+
+int RGBrgbErweiterung002::ErweitereChroma(double R, double G, double B, double* terme)
+{
+    return ChromaPotenzen(R, G, B, 2, terme);
+}
+
+int RGBrgbErweiterung003::ErweitereChroma(double R, double G, double B, double* terme)
+{
+    return ChromaPotenzen(R, G, B, 3, terme);
+}

@@ -50,3 +50,24 @@ private:
     // false when koeff does not fit.
     bool Vorhersage(double R, double G, double B, const DMatrix& koeff, double& x, double& y, double& c);
 };
+
+// The chromaticity expansions: r, g, b of the triple and their squares and
+// cubes (3, 6 or 9 terms). The sum divides only when it exceeds 1, so dim
+// colours keep their unnormalised ratios rather than blowing up noise.
+class RGBrgbErweiterung001 : public RGBrgbErweiterung000 {
+public:
+    RGBrgbErweiterung001() { AnzahlChromaTerme = 3; }
+    int ErweitereChroma(double R, double G, double B, double* terme) override;
+};
+
+class RGBrgbErweiterung002 : public RGBrgbErweiterung000 {
+public:
+    RGBrgbErweiterung002() { AnzahlChromaTerme = 6; }
+    int ErweitereChroma(double R, double G, double B, double* terme) override;
+};
+
+class RGBrgbErweiterung003 : public RGBrgbErweiterung000 {
+public:
+    RGBrgbErweiterung003() { AnzahlChromaTerme = 9; }
+    int ErweitereChroma(double R, double G, double B, double* terme) override;
+};
