@@ -60,6 +60,11 @@ public:
     int BereichAusschneiden(CI2Matrix& image) const;
     int BereichAusschneidenRGB(C3I2Matrizen& image) const;
 
+    // Writes wert into every sample of the region, clipped to the image
+    // first (an inverted region shrinks to its right column or bottom row).
+    // Nothing is written to an image without samples. 1.
+    int Fuelle(CI2Matrix& bild, int wert) const;
+
     // Border flags of the mirroring operations.
     static constexpr int RandLinks = 2;
     static constexpr int RandRechts = 4;

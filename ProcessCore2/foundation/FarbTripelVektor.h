@@ -137,6 +137,16 @@ public:
     int KanalMultiplizieren240(const DVektor& v, int c);
     int KanalMultiplizieren(const DVektor& v, int c, int n);
 
+    // Chromaticity triangle of these colours in three planes of n columns
+    // and n + balkenZeilen rows: the n x n triangle in colours scaled to
+    // maxWert, a square of half size markeHalb per colour (mirrored across
+    // the diagonal into the triangle's black half, clipped to the triangle
+    // area), and below it a ramp of entry weissIndex's chromaticity up to
+    // balkenMax. -1, drawing nothing, when the planes differ in size, lack
+    // samples or do not have that shape; else 1.
+    int ChromatizitaetsBild(int weissIndex, CI2Matrix& bildR, CI2Matrix& bildG, CI2Matrix& bildB, int maxWert,
+                            int markeHalb, int balkenZeilen, int balkenMax) const;
+
     int kapazitaet = 0;
     int anzahl = 0;
     std::vector<FarbTripel> eintraege;
