@@ -1,0 +1,107 @@
+#include "ICCProfileFarbtransformationsInterface1.h"
+
+#include "BandRunner.h"
+
+#include <vector>
+
+int ICCProfileFarbtransformationsInterface1::Version(int* a, int* b, int* c)
+{
+    if (a != nullptr)
+        *a = 1;
+    if (b != nullptr)
+        *b = 0;
+    if (c != nullptr)
+        *c = 2;
+    return 0;
+}
+
+int ICCProfileFarbtransformationsInterface1::Freigeben()
+{
+    cmm.reset();
+    return 0;
+}
+
+int ICCProfileFarbtransformationsInterface1::ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent,
+                                                               int interpolation, int lutTyp, bool mpeTags)
+{
+    if (!cmm)
+        cmm = std::make_unique<CIccCmm>();
+    return cmm->AddXform(profil, laenge, intent, interpolation, lutTyp, mpeTags);
+}
+
+int ICCProfileFarbtransformationsInterface1::ProfilAusDatei(const char* pfad, int intent, int interpolation,
+                                                            int lutTyp, bool mpeTags)
+{
+    if (!cmm)
+        cmm = std::make_unique<CIccCmm>();
+    return cmm->AddXform(pfad, intent, interpolation, lutTyp, mpeTags);
+}
+
+int ICCProfileFarbtransformationsInterface1::Beginnen()
+{
+    if (cmm) {
+        cmm->Begin();
+        cmm->RemoveAllIO();
+    }
+    return 0;
+}
+
+int ICCProfileFarbtransformationsInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
+                                                               int maximum)
+{
+    if (!cmm || !cmm->Begonnen() || maximum < 1 || r == nullptr || g == nullptr || b == nullptr ||
+        r->data == nullptr || g->data == nullptr || b->data == nullptr || r->rows <= 0 || r->columns <= 0 ||
+        g->rows != r->rows || g->columns != r->columns || b->rows != r->rows || b->columns != r->columns)
+        return 0;
+    const int columns = r->columns;
+    const float fmax = float(maximum);
+    auto zurueck = [&](float v) {
+        const float p = fmax * v;
+        // The product is clamped before the conversion; a result that is
+        // no number counts as 0.
+        if (!(p > 0.0f))
+            return uint16_t(0);
+        return p >= fmax ? uint16_t(maximum) : uint16_t(int(p));
+    };
+    const CIccCmm& transform = *cmm;
+    BandRunner{r->rows, 64, 0}.Run([&](int first, int end) {
+        std::vector<float> zeile(std::size_t(columns) * 3);
+        for (int y = first; y < end; ++y) {
+            const std::size_t start = std::size_t(y) * std::size_t(columns);
+            uint16_t* p0 = r->data + start;
+            uint16_t* p1 = g->data + start;
+            uint16_t* p2 = b->data + start;
+            for (int c = 0; c < columns; ++c) {
+                zeile[3 * std::size_t(c)] = float(double(p0[c]) / maximum);
+                zeile[3 * std::size_t(c) + 1] = float(double(p1[c]) / maximum);
+                zeile[3 * std::size_t(c) + 2] = float(double(p2[c]) / maximum);
+            }
+            // A row at a time: every pixel goes through the transform on
+            // its own, the engine just takes them in one call.
+            transform.Apply(zeile.data(), columns);
+            for (int c = 0; c < columns; ++c) {
+                p0[c] = zurueck(zeile[3 * std::size_t(c)]);
+                p1[c] = zurueck(zeile[3 * std::size_t(c) + 1]);
+                p2[c] = zurueck(zeile[3 * std::size_t(c) + 2]);
+            }
+        }
+        return 0;
+    });
+    return 0;
+}
+
+int ICCProfileFarbtransformationsInterface1::TransformiereFarbe(double c1, double c2, double c3, double* o1,
+                                                                double* o2, double* o3)
+{
+    if (!cmm || !cmm->Begonnen())
+        return 0;
+    float p[3] = {float(c1), float(c2), float(c3)};
+    cmm->Apply(p);
+    if (o1 != nullptr)
+        *o1 = p[0];
+    if (o2 != nullptr)
+        *o2 = p[1];
+    if (o3 != nullptr)
+        *o3 = p[2];
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "ICCProfileFarbtransformationsInterface1.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Small display profiles written byte by byte in the ICC layout: an RGB
+// matrix/curve profile with the sRGB primaries (adapted to D50) and either
+// the sRGB curve or straight lines, and a grey profile with a straight line.
+class Profil {
+public:
+    std::vector<uint8_t> b;
+
+    void U32(uint32_t v)
+    {
+        for (int s = 24; s >= 0; s -= 8)
+            b.push_back(uint8_t(v >> s));
+    }
+    void U16(uint16_t v)
+    {
+        b.push_back(uint8_t(v >> 8));
+        b.push_back(uint8_t(v));
+    }
+    void Sig(const char* s) { b.insert(b.end(), s, s + 4); }
+    void Fix(double v) { U32(uint32_t(int32_t(std::lround(v * 65536.0)))); }
+    void Setze32(std::size_t at, uint32_t v)
+    {
+        for (int k = 0; k < 4; ++k)
+            b[at + std::size_t(k)] = uint8_t(v >> (24 - 8 * k));
+    }
+    void Fuelle() { b.resize((b.size() + 3) & ~std::size_t(3), 0); }
+};
+
+struct Tag {
+    const char* sig;
+    std::vector<uint8_t> daten;
+};
+
+std::vector<uint8_t> XYZ(double x, double y, double z)
+{
+    Profil p;
+    p.Sig("XYZ ");
+    p.U32(0);
+    p.Fix(x), p.Fix(y), p.Fix(z);
+    return p.b;
+}
+
+std::vector<uint8_t> Gerade()
+{
+    Profil p;
+    p.Sig("curv");
+    p.U32(0);
+    p.U32(0);  // no entries: the identity
+    return p.b;
+}
+
+std::vector<uint8_t> SrgbKurve()
+{
+    Profil p;
+    p.Sig("para");
+    p.U32(0);
+    p.U16(3);
+    p.U16(0);
+    for (double v : {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045})
+        p.Fix(v);
+    return p.b;
+}
+
+std::vector<uint8_t> Baue(const char* raum, const std::vector<Tag>& tags)
+{
+    Profil p;
+    p.b.assign(128, 0);
+    p.Setze32(8, 0x04200000);
+    std::copy_n("mntr", 4, p.b.begin() + 12);
+    std::copy_n(raum, 4, p.b.begin() + 16);
+    std::copy_n("XYZ ", 4, p.b.begin() + 20);
+    std::copy_n("acsp", 4, p.b.begin() + 36);
+    p.Setze32(68, uint32_t(std::lround(0.9642 * 65536)));
+    p.Setze32(72, 65536);
+    p.Setze32(76, uint32_t(std::lround(0.8249 * 65536)));
+    p.U32(uint32_t(tags.size()));
+    const std::size_t tabelle = p.b.size();
+    p.b.resize(tabelle + 12 * tags.size(), 0);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        p.Fuelle();
+        const std::size_t at = p.b.size();
+        p.b.insert(p.b.end(), tags[i].daten.begin(), tags[i].daten.end());
+        std::copy_n(tags[i].sig, 4, p.b.begin() + std::ptrdiff_t(tabelle + 12 * i));
+        p.Setze32(tabelle + 12 * i + 4, uint32_t(at));
+        p.Setze32(tabelle + 12 * i + 8, uint32_t(tags[i].daten.size()));
+    }
+    p.Fuelle();
+    p.Setze32(0, uint32_t(p.b.size()));
+    return p.b;
+}
+
+std::vector<uint8_t> Rgb(bool srgbKurve)
+{
+    const auto kurve = srgbKurve ? SrgbKurve() : Gerade();
+    return Baue("RGB ", {{"wtpt", XYZ(0.9642, 1.0, 0.8249)},
+                         {"rXYZ", XYZ(0.4360747, 0.2225045, 0.0139322)},
+                         {"gXYZ", XYZ(0.3850649, 0.7168786, 0.0971045)},
+                         {"bXYZ", XYZ(0.1430804, 0.0606169, 0.7141733)},
+                         {"rTRC", kurve},
+                         {"gTRC", kurve},
+                         {"bTRC", kurve}});
+}
+
+std::vector<uint8_t> Grau()
+{
+    return Baue("GRAY", {{"wtpt", XYZ(0.9642, 1.0, 0.8249)}, {"kTRC", Gerade()}});
+}
+
+using Facade = ICCProfileFarbtransformationsInterface1;
+
+int Hinzu(Facade& f, const std::vector<uint8_t>& p)
+{
+    return f.ProfilAusSpeicher(p.data(), uint32_t(p.size()), 1, 0, 0, false);
+}
+
+// Builds without the colour engine refuse every profile; the tests that
+// need a transform are skipped there.
+bool OhneEngine()
+{
+    Facade f;
+    return Hinzu(f, Rgb(true)) == icCmmStatNoEngine;
+}
+
+struct Datei {
+    std::string pfad;
+    Datei(const std::string& name, const std::vector<uint8_t>& daten) : pfad(testing::TempDir() + name)
+    {
+        std::FILE* d = std::fopen(pfad.c_str(), "wb");
+        std::fwrite(daten.data(), 1, daten.size(), d);
+        std::fclose(d);
+    }
+    ~Datei() { std::remove(pfad.c_str()); }
+};
+
+} // namespace
+
+TEST(ICCProfileFarbtransformation, BeforeAChainIsBegunNothingChanges)
+{
+    Facade f;
+    int v[3] = {};
+    f.Version(&v[0], &v[1], &v[2]);
+    EXPECT_EQ(v[0] * 100 + v[1] * 10 + v[2], 102);
+    EXPECT_EQ(f.Freigeben(), 0);
+    auto r = testsupport::Noisy(4, 5, 8000, 5000, 1), g = testsupport::Noisy(4, 5, 8000, 5000, 2),
+         b = testsupport::Noisy(4, 5, 8000, 5000, 3);
+    const auto r0 = r.samples;
+    auto vr = r.view(), vg = g.view(), vb = b.view();
+    double o[3] = {-1, -1, -1};
+    // Neither before any profile, nor with profiles added but not begun.
+    for (int runde = 0; runde < 2; ++runde) {
+        EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb, 16383), 0);
+        EXPECT_EQ(f.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]), 0);
+        EXPECT_EQ(r.samples, r0);
+        EXPECT_EQ(o[0], -1);
+        Hinzu(f, Rgb(true));
+        Hinzu(f, Rgb(false));
+    }
+    Facade ohne;
+    ohne.Beginnen();
+    EXPECT_EQ(ohne.TransformiereBild(&vr, &vg, &vb, 16383), 0);
+    EXPECT_EQ(r.samples, r0);
+}
+
+TEST(ICCProfileFarbtransformation, AddingReportsDistinctCodesForEachFailure)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    const std::vector<uint8_t> muell(400, 0x5a);
+    Datei gut("icc_gut.icc", Rgb(true)), schlecht("icc_schlecht.icc", muell);
+    Facade f;
+    EXPECT_EQ(f.ProfilAusDatei(gut.pfad.c_str(), 0, 0, 0, false), icCmmStatOk);
+    EXPECT_EQ(f.ProfilAusDatei((testing::TempDir() + "gibt_es_nicht.icc").c_str(), 0, 0, 0, false),
+              icCmmStatCantOpenProfile);
+    EXPECT_EQ(f.ProfilAusDatei(schlecht.pfad.c_str(), 0, 0, 0, false), icCmmStatInvalidProfile);
+    EXPECT_EQ(f.ProfilAusSpeicher(muell.data(), uint32_t(muell.size()), 0, 0, 0, false), icCmmStatInvalidProfile);
+    EXPECT_EQ(f.ProfilAusSpeicher(nullptr, 0, 0, 0, 0, false), icCmmStatInvalidProfile);
+    EXPECT_EQ(Hinzu(f, Rgb(true)), icCmmStatOk);
+    // After RGB in and RGB out the chain stands in RGB: a grey profile
+    // cannot take it.
+    EXPECT_EQ(Hinzu(f, Grau()), icCmmStatBadSpaceLink);
+    // The refused profiles left the chain as it was.
+    f.Beginnen();
+    double o[3];
+    f.TransformiereFarbe(0.25, 0.5, 0.75, &o[0], &o[1], &o[2]);
+    EXPECT_NEAR(o[0], 0.25, 1e-3);
+    EXPECT_NEAR(o[2], 0.75, 1e-3);
+}
+
+TEST(ICCProfileFarbtransformation, ColoursGoThroughTheChain)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    struct Fall {
+        const char* name;
+        bool zielSrgb;
+        double ein[3], aus[3];
+    };
+    const Fall faelle[] = {
+        {"sRGB to sRGB", true, {0.2, 0.5, 0.9}, {0.2, 0.5, 0.9}},
+        {"sRGB to linear, grey", false, {0.5, 0.5, 0.5}, {0.2140, 0.2140, 0.2140}},
+        {"sRGB to linear, white", false, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}},
+        {"sRGB to linear, black", false, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},
+    };
+    for (const Fall& fall : faelle) {
+        Facade f;
+        ASSERT_EQ(Hinzu(f, Rgb(true)), 0) << fall.name;
+        ASSERT_EQ(Hinzu(f, Rgb(fall.zielSrgb)), 0) << fall.name;
+        f.Beginnen();
+        double o[3];
+        f.TransformiereFarbe(fall.ein[0], fall.ein[1], fall.ein[2], &o[0], &o[1], &o[2]);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(o[k], fall.aus[k], 1e-3) << fall.name << " " << k;
+    }
+}
+
+TEST(ICCProfileFarbtransformation, ReleasingStartsANewChain)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    Facade f;
+    Hinzu(f, Rgb(true));
+    Hinzu(f, Rgb(false));
+    f.Beginnen();
+    EXPECT_EQ(f.Freigeben(), 0);
+    double o[3] = {-1, -1, -1};
+    f.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]);
+    EXPECT_EQ(o[0], -1);
+    // Appended to the old chain the grey would come out linearised.
+    Datei srgb("icc_srgb.icc", Rgb(true));
+    ASSERT_EQ(f.ProfilAusDatei(srgb.pfad.c_str(), 1, 0, 0, false), 0);
+    ASSERT_EQ(f.ProfilAusDatei(srgb.pfad.c_str(), 1, 0, 0, false), 0);
+    f.Beginnen();
+    f.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]);
+    EXPECT_NEAR(o[0], 0.5, 1e-3);
+}
+
+TEST(ICCProfileFarbtransformation, ImagesAreScaledByTheMaximumAndClamped)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    Facade f;
+    Hinzu(f, Rgb(true));
+    Hinzu(f, Rgb(false));
+    f.Beginnen();
+    // 16383 is 1.0 and stays; 19660 is 1.2 and is clamped; 8192 is about
+    // 0.5 and becomes its linear value.
+    auto r = testsupport::Flat(1, 3, 16383), g = testsupport::Flat(1, 3, 16383), b = testsupport::Flat(1, 3, 16383);
+    r.at(0, 1) = 19660;
+    g.at(0, 2) = 8192;
+    auto vr = r.view(), vg = g.view(), vb = b.view();
+    EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb, 16383), 0);
+    EXPECT_EQ(r.at(0, 0), 16383);
+    EXPECT_EQ(g.at(0, 0), 16383);
+    EXPECT_EQ(r.at(0, 1), 16383);
+    EXPECT_NEAR(g.at(0, 2), 0.2140 * 16383, 20);
+
+    auto lauf = [&](int threads) {
+        auto p0 = testsupport::Noisy(150, 40, 8000, 8000, 4), p1 = testsupport::Noisy(150, 40, 8000, 8000, 5),
+             p2 = testsupport::Noisy(150, 40, 8000, 8000, 6);
+        auto v0 = p0.view(), v1 = p1.view(), v2 = p2.view();
+        const int vorher = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        f.TransformiereBild(&v0, &v1, &v2, 16383);
+        omp_set_num_threads(vorher);
+        return std::vector<std::vector<uint16_t>>{p0.samples, p1.samples, p2.samples};
+    };
+    EXPECT_TRUE(lauf(1) == lauf(4));
+}
