@@ -1,6 +1,9 @@
 // L*a*b* through the tables and the chromaticity map on three 16-MPix 14-bit
-// planes. The argument is the thread count; the plain copy of one plane
-// ("memcpy 16 MPix mosaic") is the memory reference.
+// planes of the synthetic colour scene (gradients, saturated patches, edges
+// at every angle), whose colours cluster as a photograph's do; noise planes
+// would scatter every pixel to its own map cell. The argument is the thread
+// count; the plain copy of one plane ("memcpy 16 MPix mosaic") is the
+// memory reference.
 
 #include "RalixLabTransformationsInterface1.h"
 #include "SyntheticFrames.h"
@@ -26,8 +29,8 @@ struct Threads {
 
 struct Aufbau {
     RalixLabTransformationsInterface1 lab;
-    std::vector<uint16_t> quelle[3] = {fixtures::Random(kSide, kSide, 11u), fixtures::Random(kSide, kSide, 12u),
-                                       fixtures::Random(kSide, kSide, 13u)};
+    fixtures::ColourScene szene = fixtures::MakeColourScene(kSide, kSide);
+    const std::vector<uint16_t>* quelle = szene.planes;
     std::vector<uint16_t> p[3] = {quelle[0], quelle[1], quelle[2]};
     CI2Matrix r{kSide, kSide, p[0].data()}, g{kSide, kSide, p[1].data()}, b{kSide, kSide, p[2].data()};
 

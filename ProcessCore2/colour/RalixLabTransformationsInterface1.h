@@ -3,6 +3,8 @@
 #include "CI2Matrix.h"
 #include "DMatrix.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 // Camera RGB to CIE L*a*b* for single colours and for three 16-bit planes,
@@ -102,6 +104,11 @@ public:
     bool Bereit() const { return bereit; }
 
 private:
+    // The f table rises with its index: its ends bound every entry.
+    long long FGroesste() const
+    {
+        return fTabelle.empty() ? 0 : std::max(std::llabs(fTabelle.front()), std::llabs(fTabelle.back()));
+    }
     // One pixel through the tables; the caller has checked Bereit().
     void PixelTabellen(int r, int g, int b, int& x, int& y, int& z) const;
 

@@ -3,6 +3,8 @@
 #include "BandRunner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <type_traits>
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +19,47 @@ bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
            b->rows == r->rows && b->columns == r->columns;
 }
 
-int Begrenze(long long v, int cap)
+
+// Table indices of a 16-bit pixel: the fixed-point matrix, shifted and
+// clamped into the tables, and the products of f differences with the a*
+// and b* factors. T is int when none of them can leave the int range (the
+// usual case, and the one the compiler turns into plain 32-bit multiplies),
+// else long long; the results are the same either way.
+template <typename T>
+struct Indizes {
+    T k[9];
+    int s;
+    T hoechster;
+
+    Indizes(const int* koeff, int shift, int laenge) : s(shift), hoechster(T(laenge - 1))
+    {
+        for (int i = 0; i < 9; ++i)
+            k[i] = T(koeff[i]);
+    }
+    void operator()(T r, T g, T b, int& x, int& y, int& z) const
+    {
+        x = int(std::clamp<T>((k[0] * r + k[1] * g + k[2] * b) >> s, T(0), hoechster));
+        y = int(std::clamp<T>((k[3] * r + k[4] * g + k[5] * b) >> s, T(0), hoechster));
+        z = int(std::clamp<T>((k[6] * r + k[7] * g + k[8] * b) >> s, T(0), hoechster));
+    }
+};
+
+bool Schmal(const int* koeff, long long fGroesste, long long faktor)
 {
-    return int(std::clamp<long long>(v, 0, cap));
+    for (int i = 0; i < 9; ++i)
+        if (std::abs((long long)koeff[i]) * 65535LL * 3LL >= (1LL << 31))
+            return false;
+    return 2 * fGroesste * faktor < (1LL << 31);
+}
+
+// Runs body with the narrowest form the tables and factors allow.
+template <typename Body>
+void MitIndizes(const int* koeff, int shift, int laenge, long long fGroesste, long long faktor, Body&& body)
+{
+    if (Schmal(koeff, fGroesste, faktor))
+        body(Indizes<int>(koeff, shift, laenge));
+    else
+        body(Indizes<long long>(koeff, shift, laenge));
 }
 
 } // namespace
@@ -54,28 +94,32 @@ int RalixLabTransformationsInterface1::LabBildInt(CI2Matrix* r, CI2Matrix* g, CI
     // Counted per band and summed in band order: the total is the same for
     // any thread count.
     std::vector<long long> gesaettigt(std::size_t(laeufer.Bands()), 0);
-    laeufer.Run([&](int first, int end) {
-        long long n = 0;
-        for (int y = first; y < end; ++y) {
-            const std::size_t start = std::size_t(y) * std::size_t(columns);
-            uint16_t* p0 = r->data + start;
-            uint16_t* p1 = g->data + start;
-            uint16_t* p2 = b->data + start;
-            for (int c = 0; c < columns; ++c) {
-                const int vr = p0[c], vg = p1[c], vb = p2[c];
-                n += (vr >= maximum || vg >= maximum || vb >= maximum) ? 1 : 0;
-                int ix, iy, iz;
-                PixelTabellen(vr, vg, vb, ix, iy, iz);
-                const long long fy = ft[iy];
-                const long long a = ((ft[ix] - fy) * af) >> tb;
-                const long long bb = ((fy - ft[iz]) * bf) >> tb;
-                p0[c] = uint16_t(Begrenze(a + o, cap));
-                p1[c] = uint16_t(Begrenze(lt[iy], cap));
-                p2[c] = uint16_t(Begrenze(bb + o, cap));
+    MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
+               [&](const auto& index) {
+        using T = std::decay_t<decltype(index.hoechster)>;
+        laeufer.Run([&](int first, int end) {
+            long long n = 0;
+            for (int y = first; y < end; ++y) {
+                const std::size_t start = std::size_t(y) * std::size_t(columns);
+                uint16_t* p0 = r->data + start;
+                uint16_t* p1 = g->data + start;
+                uint16_t* p2 = b->data + start;
+                for (int c = 0; c < columns; ++c) {
+                    const int vr = p0[c], vg = p1[c], vb = p2[c];
+                    n += (vr >= maximum || vg >= maximum || vb >= maximum) ? 1 : 0;
+                    int ix, iy, iz;
+                    index(vr, vg, vb, ix, iy, iz);
+                    const T fy = ft[iy];
+                    const T a = ((T(ft[ix]) - fy) * T(af)) >> tb;
+                    const T bb = ((fy - T(ft[iz])) * T(bf)) >> tb;
+                    p0[c] = uint16_t(std::clamp<T>(a + o, 0, cap));
+                    p1[c] = uint16_t(std::clamp<T>(lt[iy], 0, cap));
+                    p2[c] = uint16_t(std::clamp<T>(bb + o, 0, cap));
+                }
             }
-        }
-        gesaettigt[std::size_t(first / kBand)] = n;
-        return 0;
+            gesaettigt[std::size_t(first / kBand)] = n;
+            return 0;
+        });
     });
     long long summe = 0;
     for (long long n : gesaettigt)
@@ -142,39 +186,42 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     const int baender = laeufer.Bands();
     std::vector<std::vector<uint16_t>> teile(static_cast<std::size_t>(baender));
     std::vector<long long> gesaettigt(std::size_t(baender), 0);
-    laeufer.Run([&](int first, int end) {
-        const std::size_t band = std::size_t(first / laeufer.band);
-        std::vector<uint16_t>& teil = teile[band];
-        teil.assign(zellen, 0);
-        long long nSat = 0;
-        for (int y = first; y < end; ++y) {
-            const std::size_t start = std::size_t(y) * std::size_t(columns);
-            const uint16_t* p0 = r->data + start;
-            const uint16_t* p1 = g->data + start;
-            const uint16_t* p2 = b->data + start;
-            for (int c = 0; c < columns; ++c) {
-                const int vr = p0[c], vg = p1[c], vb = p2[c];
-                if (vr >= maximum || vg >= maximum || vb >= maximum) {
-                    ++nSat;
-                    continue;
+    MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
+               [&](const auto& index) {
+        laeufer.Run([&](int first, int end) {
+            const std::size_t band = std::size_t(first / laeufer.band);
+            std::vector<uint16_t>& teil = teile[band];
+            teil.assign(zellen, 0);
+            long long nSat = 0;
+            for (int y = first; y < end; ++y) {
+                const std::size_t start = std::size_t(y) * std::size_t(columns);
+                const uint16_t* p0 = r->data + start;
+                const uint16_t* p1 = g->data + start;
+                const uint16_t* p2 = b->data + start;
+                for (int c = 0; c < columns; ++c) {
+                    const int vr = p0[c], vg = p1[c], vb = p2[c];
+                    if (vr >= maximum || vg >= maximum || vb >= maximum) {
+                        ++nSat;
+                        continue;
+                    }
+                    int ix, iy, iz;
+                    index(vr, vg, vb, ix, iy, iz);
+                    const int L = lt[iy];
+                    const long long k = kw[std::clamp(L, 0, kwLetzter)];
+                    const long long fy = ft[iy];
+                    const long long ca = o + (((((ft[ix] - fy) * af) >> tb) * k) >> kb);
+                    const long long cb = o + (((((fy - ft[iz]) * bf) >> tb) * k) >> kb);
+                    if (ca < 0 || ca >= n || cb < 0 || cb >= kartenZeilen)
+                        continue;
+                    uint16_t& zelle = teil[std::size_t(cb) * std::size_t(n) + std::size_t(ca)];
+                    const uint16_t wert = uint16_t(std::clamp(L, 0, 0xffff));
+                    if (wert > zelle)
+                        zelle = wert;
                 }
-                int ix, iy, iz;
-                PixelTabellen(vr, vg, vb, ix, iy, iz);
-                const int L = lt[iy];
-                const long long k = kw[std::clamp(L, 0, kwLetzter)];
-                const long long fy = ft[iy];
-                const long long ca = o + (((((ft[ix] - fy) * af) >> tb) * k) >> kb);
-                const long long cb = o + (((((fy - ft[iz]) * bf) >> tb) * k) >> kb);
-                if (ca < 0 || ca >= n || cb < 0 || cb >= kartenZeilen)
-                    continue;
-                uint16_t& zelle = teil[std::size_t(cb) * std::size_t(n) + std::size_t(ca)];
-                const uint16_t wert = uint16_t(std::clamp(L, 0, 0xffff));
-                if (wert > zelle)
-                    zelle = wert;
             }
-        }
-        gesaettigt[band] = nSat;
-        return 0;
+            gesaettigt[band] = nSat;
+            return 0;
+        });
     });
 
     BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
