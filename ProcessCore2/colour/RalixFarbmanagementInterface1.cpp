@@ -4,6 +4,12 @@ RalixFarbmanagementInterface1::RalixFarbmanagementInterface1()
 {
     for (int id = 0; id < kBloecke; ++id)
         PrmStandardName(id, namen[id]);
+    // Until a calibration is fitted or set, camera values pass unchanged
+    // and the chain maps them into the output space as XYZ.
+    for (DMatrix* m : {&InversMatrix, &ModellMatrix, &WeissModellMatrix, &KalibrierMatrix, &WeissabgleichMatrix,
+                       &AusgabeWeissMatrix})
+        m->Einheitsmatrix(3);
+    AktualisiereMatrizen();
 }
 
 RalixFarbmanagementInterface1::~RalixFarbmanagementInterface1() = default;

@@ -5,8 +5,11 @@
 #include "DVektor.h"
 #include "FarbTripel.h"
 #include "FarbTripelVektor.h"
+#include "KalibriereKoeffModell000.h"
+#include "RalixFarbtransformationsInterface1.h"
 
-class DMatrix;
+#include <memory>
+
 class ProzessPrmListe;
 
 // The colour calibration facade: spectral data of a calibration, the chart
@@ -64,6 +67,24 @@ public:
     virtual int LichtRGBProdukteNormiert(FarbTripelVektor& out, int modus) = 0;
     virtual int LichtFilterRGBProdukteNormiert(FarbTripelVektor& out, int modus) = 0;
 
+    virtual int SetzeAusgabePrimaervalenzen(const CIE_XYZ& rot, const CIE_XYZ& gruen, const CIE_XYZ& blau,
+                                            const CIE_XYZ& weiss) = 0;
+    virtual int HoleAusgabePrimaervalenzen(CIE_XYZ& rot, CIE_XYZ& gruen, CIE_XYZ& blau, CIE_XYZ& weiss) = 0;
+    virtual int SetzeZielweissAusTripel(const CIE_XYZ& weiss) = 0;
+    virtual int HoleZielweiss(CIE_XYZ& weiss) = 0;
+    virtual int SetzeZielweiss(const CIE_XYZ& weiss, int kennung, double temperatur) = 0;
+    virtual int HoleZielweissMitWerten(CIE_XYZ& weiss, int* kennung, double* temperatur) = 0;
+    virtual int SetzeMaske(const IVektor& maske) = 0;
+    virtual int SetzeMaskenBereich(int von, int bis) = 0;
+    virtual int HoleMaske(IVektor& maske) = 0;
+    virtual int HoleMaskenBereich(int* von, int* bis) = 0;
+    virtual int HoleMaskeMitKennung(IVektor& maske, int* kennung) = 0;
+    virtual int SetzeMaskenGewichte(const Sensor_RGB& gewichte) = 0;
+    virtual int HoleMaskenGewichte(Sensor_RGB& gewichte) = 0;
+    virtual int HoleWeisspunkte(CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB, CIE_XYZ& zweitweiss) = 0;
+    virtual int HoleKameraweiss(CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB) = 0;
+    virtual int SetzeZweitweiss(const CIE_XYZ& weiss) = 0;
+
     virtual int SetzeXYZVektor240(const FarbTripelVektor& xyz) = 0;
     virtual int KopiereXYZVektor(FarbTripelVektor& out) = 0;
     virtual int SetzeXYZVektor(const FarbTripelVektor& xyz, int tafeltyp, int referenzfeld) = 0;
@@ -81,11 +102,52 @@ public:
     virtual int HoleTabellensuchePrm(ColorTableSearch_Prm& prm) = 0;
     virtual int SetzeSuchverfahren(int verfahren) = 0;
     virtual int HoleSuchverfahren(int* verfahren) = 0;
+
+    virtual int SetzeWeissModell(int nummer, const DMatrix& matrix, const CIE_XYZ& unbenutzt,
+                                 const Sensor_RGB& referenzRGB) = 0;
+    virtual int HoleWeissModell(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss, Sensor_RGB& referenzRGB) = 0;
+    virtual int HoleWeissModellMitVerhaeltnis(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss,
+                                              Sensor_RGB& referenzRGB, CIE_XYZ& verhaeltnis) = 0;
+    virtual int SetzeKalibrierung(int nummer, const DMatrix& matrix) = 0;
+    virtual int HoleKalibrierung(int* nummer, DMatrix& matrix) = 0;
+    virtual int SetzeKalibrierungMitWeiss(int nummer, const DMatrix& matrix, const CIE_XYZ& kameraweiss,
+                                          const Sensor_RGB& referenzRGB) = 0;
+    virtual int HoleKalibrierungMitWeiss(int* nummer, DMatrix& matrix, CIE_XYZ& kameraweiss,
+                                         Sensor_RGB& referenzRGB, CIE_XYZ& verhaeltnis) = 0;
+    virtual int SetzeModellMatrix(int nummer, const DMatrix& matrix) = 0;
+    virtual int HoleModellMatrix(int* nummer, DMatrix& matrix) = 0;
+    virtual int SetzeModellMatrixMitReferenz(int nummer, const DMatrix& matrix, const CIE_XYZ& xyz,
+                                             const Sensor_RGB& rgb) = 0;
+    virtual int HoleModellMatrixMitReferenz(int* nummer, DMatrix& matrix, CIE_XYZ& xyz, Sensor_RGB& rgb) = 0;
+    virtual int SetzeInversMatrix(int nummer, const DMatrix& matrix) = 0;
+    virtual int HoleInversMatrix(int* nummer, DMatrix& matrix) = 0;
+    virtual int SetzeNormierteMatrix(const DMatrix& matrix) = 0;
+    virtual int HoleNormierteMatrix(DMatrix& matrix) = 0;
+    virtual int HoleWeissabgleichMatrizen(DMatrix& weissabgleich, DMatrix& ausgabeRaum, CIE_XYZ& kameraweiss,
+                                          Sensor_RGB& referenzRGB) = 0;
+    virtual int HoleAusgabeMatrix(DMatrix& matrix) = 0;
+    virtual int HoleAusgabeMatrixMitNummer(int* nummer, DMatrix& matrix) = 0;
+    virtual int HoleAusgabeRaumMatrix(DMatrix& matrix) = 0;
     virtual int SucheFarbtafel(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
     virtual int SucheFarbtabelleEbenen(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
                                        FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
     virtual int SucheFarbtabelle(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) = 0;
+
+    virtual int KalibriereAusBild(int nummer, const CI2Matrix& raw, FarbTripelVektor& fehler,
+                                  FarbTripelVektor* fehler2) = 0;
+    virtual int KalibriereAusRGBListe(int nummer, const FarbTripelVektor& rgb, FarbTripelVektor& fehler,
+                                      FarbTripelVektor* fehler2) = 0;
+    virtual int Kalibriere(FarbTripelVektor& fehler, FarbTripelVektor* fehler2) = 0;
     virtual int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) = 0;
+
+    virtual int KalibriereSpektral(int modus, FarbTripelVektor& fehler) = 0;
+    virtual int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) = 0;
+    virtual int BerechneSpektraleVektoren() = 0;
+    virtual int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) = 0;
+    virtual int TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1, double* o2,
+                                               double* o3) = 0;
+    virtual int TransformiereFarbeModell(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
+    virtual int TransformiereFarbeInvers(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
 
     virtual int ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt, DVektor& out) = 0;
     virtual int TageslichtAlsLicht(double T, int start, int ende, int schritt) = 0;
@@ -177,6 +239,27 @@ public:
     int LichtRGBProdukteNormiert(FarbTripelVektor& out, int modus) override;
     int LichtFilterRGBProdukteNormiert(FarbTripelVektor& out, int modus) override;
 
+    // White points and the output space; the setters rebuild the matrix
+    // chain. HoleZielweiss* give the white as set, not the one in use.
+    int SetzeAusgabePrimaervalenzen(const CIE_XYZ& rot, const CIE_XYZ& gruen, const CIE_XYZ& blau,
+                                    const CIE_XYZ& weiss) override;
+    int HoleAusgabePrimaervalenzen(CIE_XYZ& rot, CIE_XYZ& gruen, CIE_XYZ& blau, CIE_XYZ& weiss) override;
+    int SetzeZielweissAusTripel(const CIE_XYZ& weiss) override;
+    int HoleZielweiss(CIE_XYZ& weiss) override;
+    int SetzeZielweiss(const CIE_XYZ& weiss, int kennung, double temperatur) override;
+    int HoleZielweissMitWerten(CIE_XYZ& weiss, int* kennung, double* temperatur) override;
+    // Patch mask: 0 takes part in the fits, anything else is left out.
+    int SetzeMaske(const IVektor& maske) override;
+    int SetzeMaskenBereich(int von, int bis) override;
+    int HoleMaske(IVektor& maske) override;
+    int HoleMaskenBereich(int* von, int* bis) override;
+    int HoleMaskeMitKennung(IVektor& maske, int* kennung) override;
+    int SetzeMaskenGewichte(const Sensor_RGB& gewichte) override;
+    int HoleMaskenGewichte(Sensor_RGB& gewichte) override;
+    int HoleWeisspunkte(CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB, CIE_XYZ& zweitweiss) override;
+    int HoleKameraweiss(CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB) override;
+    int SetzeZweitweiss(const CIE_XYZ& weiss) override;
+
     int SetzeXYZVektor240(const FarbTripelVektor& xyz) override;
     int KopiereXYZVektor(FarbTripelVektor& out) override;
     int SetzeXYZVektor(const FarbTripelVektor& xyz, int tafeltyp, int referenzfeld) override;
@@ -194,14 +277,72 @@ public:
     int HoleTabellensuchePrm(ColorTableSearch_Prm& prm) override;
     int SetzeSuchverfahren(int verfahren) override;
     int HoleSuchverfahren(int* verfahren) override;
+
+    // Direct access to the matrix chain. Setters taking a calibration number
+    // refuse one above 78 with -1; a matrix that does not fit the number's
+    // term set is not taken by the transformation it is meant for.
+    int SetzeWeissModell(int nummer, const DMatrix& matrix, const CIE_XYZ& unbenutzt,
+                         const Sensor_RGB& referenzRGB) override;
+    int HoleWeissModell(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss, Sensor_RGB& referenzRGB) override;
+    int HoleWeissModellMitVerhaeltnis(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss, Sensor_RGB& referenzRGB,
+                                      CIE_XYZ& verhaeltnis) override;
+    // 1 on success.
+    int SetzeKalibrierung(int nummer, const DMatrix& matrix) override;
+    int HoleKalibrierung(int* nummer, DMatrix& matrix) override;
+    int SetzeKalibrierungMitWeiss(int nummer, const DMatrix& matrix, const CIE_XYZ& kameraweiss,
+                                  const Sensor_RGB& referenzRGB) override;
+    int HoleKalibrierungMitWeiss(int* nummer, DMatrix& matrix, CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB,
+                                 CIE_XYZ& verhaeltnis) override;
+    int SetzeModellMatrix(int nummer, const DMatrix& matrix) override;
+    int HoleModellMatrix(int* nummer, DMatrix& matrix) override;
+    int SetzeModellMatrixMitReferenz(int nummer, const DMatrix& matrix, const CIE_XYZ& xyz,
+                                     const Sensor_RGB& rgb) override;
+    int HoleModellMatrixMitReferenz(int* nummer, DMatrix& matrix, CIE_XYZ& xyz, Sensor_RGB& rgb) override;
+    int SetzeInversMatrix(int nummer, const DMatrix& matrix) override;
+    int HoleInversMatrix(int* nummer, DMatrix& matrix) override;
+    // The 3 x 3 white model from (to) its form normalised by the mean
+    // camera and colour-matching spectra; -1, changing nothing, when a
+    // spectrum or white has nothing to normalise by or the matrix is not
+    // 3 x 3.
+    int SetzeNormierteMatrix(const DMatrix& matrix) override;
+    int HoleNormierteMatrix(DMatrix& matrix) override;
+    int HoleWeissabgleichMatrizen(DMatrix& weissabgleich, DMatrix& ausgabeRaum, CIE_XYZ& kameraweiss,
+                                  Sensor_RGB& referenzRGB) override;
+    int HoleAusgabeMatrix(DMatrix& matrix) override;
+    int HoleAusgabeMatrixMitNummer(int* nummer, DMatrix& matrix) override;
+    int HoleAusgabeRaumMatrix(DMatrix& matrix) override;
     int SucheFarbtafel(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
     int SucheFarbtabelleEbenen(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
                                        FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
     int SucheFarbtabelle(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) override;
+
+    // Calibration by number (0 to 78: term set and fit); -1 without change
+    // for a number above 78. fehler (and fehler2, or fehler when it is null)
+    // receive the per-patch Lab errors of the fits. Kalibriere refuses with
+    // -1 chart vectors that are empty or differ in length, or a reference
+    // patch with a component that is not positive.
+    int KalibriereAusBild(int nummer, const CI2Matrix& raw, FarbTripelVektor& fehler,
+                          FarbTripelVektor* fehler2) override;
+    int KalibriereAusRGBListe(int nummer, const FarbTripelVektor& rgb, FarbTripelVektor& fehler,
+                              FarbTripelVektor* fehler2) override;
+    int Kalibriere(FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
     // Lays the table search over an image that the chart of RGBVektor's
     // patches fills in `zeilen` rows; -1, changing nothing, unless every
     // patch row, patch count and patch size comes out positive.
     int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) override;
+
+    // Modes 0 and 2 estimate a 3 x 3 model from the illuminant's spectral
+    // products (normalised per channel or globally), mode 1 fits the running
+    // means of the spectra; -1 for other modes.
+    int KalibriereSpektral(int modus, FarbTripelVektor& fehler) override;
+    int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
+    int BerechneSpektraleVektoren() override;
+    // The output transformation with Maximalwert; the int code an image
+    // operation throws is returned.
+    int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
+    int TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
+    int TransformiereFarbeModell(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
+    int TransformiereFarbeInvers(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
 
     // The *AlsLicht forms replace the illuminant's grid together with its
     // values and only when they succeed (-1 for a grid without values); the
@@ -241,7 +382,22 @@ public:
     int LichtXYZSummeSkaliert(FarbTripel& out) override;
     int SchaetzeRGBSpektrum() override;
 
+    // out = diag(nach / von * faktor / divisor); -1 with out unchanged when
+    // out is not 3 x 3, divisor is not positive or von has a component that
+    // is not positive.
+    virtual int WeissabgleichDiagonale(const CIE_XYZ& von, const CIE_XYZ& nach, double divisor, double faktor,
+                                       DMatrix& out);
+    // Adapts the white model from the camera white to the second white and
+    // exchanges the two; the chain is not rebuilt.
+    virtual int TauscheWeisspunkte();
+    // Rebuilds the chain from the white model and the white points and hands
+    // the four matrices to the embedded transformations.
+    virtual int AktualisiereMatrizen();
+    // Replaces the model by the one of the number, unfitted; the number.
+    virtual int ErzeugeModell(int nummer);
     virtual int SetzePrmIndex(int id, int index);
+    // Mask 0 everywhere, 1 on MaskenVon <= i < MaskenBis.
+    virtual int MaskeAusBereich();
 
     // Values of a grid of whole nanometres; 0 for a grid no spectrum can have
     // (step not above 0, end below start, or too many values to hold).
@@ -292,8 +448,40 @@ public:
     CIE_XYZ Zielweiss{0.9504, 1.0, 1.0888};
     double ZielFarbtemperatur = 6504.0;
     int ZielweissKennung = -1;
+    CIE_XYZ Kameraweiss{0.9504, 1.0, 1.0888};
+    CIE_XYZ Zweitweiss{0.9504, 1.0, 1.0888};
+    Sensor_RGB ReferenzRGB{1.0, 1.0, 1.0};
+    CIE_XYZ ReferenzfeldXYZ{0.9504, 1.0, 1.0888};
+    Sensor_RGB ReferenzfeldRGB{1.0, 1.0, 1.0};
+    int MaskenVon = 0;
+    int MaskenBis = 0;
     IVektor Maske{0};
     Sensor_RGB MaskenGewichte{1.0, 1.0, 1.0};
+    std::unique_ptr<KalibriereKoeffModell000> Modell;
+    RalixFarbtransformationsInterface1 KalibrierTransformation;
+    RalixFarbtransformationsInterface1 AusgabeTransformation;
+    RalixFarbtransformationsInterface1 ModellTransformation;
+    RalixFarbtransformationsInterface1 InversTransformation;
+    int SpektralModus = 0;
+    int NummerKalibrierung = 0;
+    int NummerModell = 0;
+    int NummerInvers = 0;
+    DMatrix InversMatrix{3, 3};
+    DMatrix ModellMatrix{3, 3};
+    DMatrix WeissModellMatrix{3, 3};
+    DMatrix KalibrierMatrix{3, 3};
+    DMatrix WeissabgleichMatrix{3, 3};
+    DMatrix AusgabeWeissMatrix{3, 3};
+    DMatrix WeissKette{3, 3};
+    DMatrix PrimaerWeissKette{3, 3};
+    DMatrix AusgabeRaumMatrix{3, 3};
+    DMatrix PrimaerMatrix{3, 3};
+    DMatrix AusgabeMatrix{3, 3};
+    // sRGB primaries as chromaticities and its D65 white.
+    CIE_XYZ PrimaerRot{0.64, 0.33, 0.03};
+    CIE_XYZ PrimaerGruen{0.30, 0.60, 0.10};
+    CIE_XYZ PrimaerBlau{0.15, 0.06, 0.79};
+    CIE_XYZ AusgabeWeiss{0.9504, 1.0, 1.0888};
     int Maximalwert = 0x3fff;
     int SpektrenAuswahl[5] = {};
     int KalibrierAuswahl[4] = {};

@@ -182,6 +182,7 @@ int RalixFarbmanagementInterface1::SetzePrmWerte(int id, const int* I, const dou
             ZielweissGesetzt = Zielweiss;
             ZielFarbtemperatur = D[3];
             MaskenGewichte = Sensor_RGB(D[4], D[5], D[6]);
+            AktualisiereMatrizen();
             break;
         case 8:
             Referenzfeld = I[1], TafelKennung = I[2], Tafeltyp = I[3];

@@ -1,0 +1,331 @@
+#include "DMatrix.h"
+#include "FarbTripelVektor.h"
+#include "KalibriereKoeffModell000.h"
+#include "RalixFarbmanagementInterface1.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Linear sRGB to XYZ under D65; its rows sum to the D65 white.
+constexpr double kSRGB[3][3] = {{0.4124, 0.3576, 0.1805}, {0.2126, 0.7152, 0.0722}, {0.0193, 0.1192, 0.9505}};
+constexpr int kWeiss = 18;
+
+std::array<double, 3> Mal(const double m[3][3], const double v[3])
+{
+    std::array<double, 3> o{};
+    for (int i = 0; i < 3; ++i)
+        o[std::size_t(i)] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    return o;
+}
+
+// A 4 x 6 chart whose camera sees linear sRGB: the XYZ are the sRGB matrix
+// times the camera values, the white patch is (1000, 1000, 1000). `stoerung`
+// moves the camera value of patch 7 off the linear model.
+void Tafel(FarbTripelVektor& rgb, FarbTripelVektor& xyz, double stoerung = 0.0)
+{
+    rgb.Init(24);
+    xyz.Init(24);
+    for (int k = 0; k < 24; ++k) {
+        double c[3] = {double(50 + (k * 137) % 900), double(60 + (k * 251) % 880), double(40 + (k * 353) % 910)};
+        if (k == kWeiss)
+            c[0] = c[1] = c[2] = 1000.0;
+        const std::array<double, 3> x = Mal(kSRGB, c);
+        xyz.Add(x[0], x[1], x[2]);
+        rgb.Add(c[0] + (k == 7 ? stoerung : 0.0), c[1], c[2]);
+    }
+}
+
+void Vorbereiten(RalixFarbmanagementInterface1& f, FarbTripelVektor& rgb, double stoerung = 0.0)
+{
+    FarbTripelVektor xyz(0);
+    Tafel(rgb, xyz, stoerung);
+    f.SetzeXYZVektor(xyz, 3, kWeiss);
+}
+
+double Abstand(const DMatrix& a, const DMatrix& b)
+{
+    if (a.rows != b.rows || a.columns != b.columns)
+        return 1e300;
+    double d = 0.0;
+    for (std::size_t i = 0; i < a.data.size(); ++i)
+        d = std::max(d, std::abs(a.data[i] - b.data[i]));
+    return d;
+}
+
+double Groesster(const FarbTripelVektor& fehler)
+{
+    double d = 0.0;
+    for (int k = 0; k < fehler.anzahl; ++k)
+        for (double v : fehler.eintraege[std::size_t(k)].v)
+            d = std::max(d, std::abs(v));
+    return d;
+}
+
+IVektor Maske(int n, std::vector<int> eins = {})
+{
+    IVektor m(n);
+    for (int i : eins)
+        m.data[std::size_t(i)] = 1;
+    return m;
+}
+
+} // namespace
+
+TEST(FarbmanagementKalibrierung, PerfectChartGivesExactChainAndTransforms)
+{
+    RalixFarbmanagementInterface1 f;
+    FarbTripelVektor rgb(0), fehler(0), fehler2(0);
+    Vorbereiten(f, rgb);
+    const CIE_XYZ ziel(0.9504, 1.0, 1.0888);
+    f.SetzeZielweiss(ziel, 4, 6504.0);
+    ASSERT_EQ(f.KalibriereAusRGBListe(0, rgb, fehler, &fehler2), 0);
+    EXPECT_EQ(fehler.anzahl, 24);
+    // The fits invert iteratively to 1e-6, which bounds how exact they are.
+    EXPECT_LT(Groesster(fehler), 1e-3);
+    EXPECT_LT(Groesster(fehler2), 1e-3);
+    EXPECT_NEAR(f.ReferenzRGB.R, 1.0, 1e-12);
+    EXPECT_NEAR(f.ReferenzRGB.B, 1.0, 1e-12);
+    EXPECT_NEAR(f.Zweitweiss.X, f.Zielweiss.X, 1e-12);
+    EXPECT_NEAR(f.Zweitweiss.Z, f.Zielweiss.Z, 1e-12);
+    CIE_XYZ gesetzt;
+    f.HoleZielweiss(gesetzt);
+    EXPECT_EQ(gesetzt.Z, ziel.Z);
+
+    // The white-normalised camera white comes out as the output white.
+    double o[3];
+    f.AusgabeTransformation.TransformierePixel(1, 1, 1, &o[0], &o[1], &o[2], 0);
+    for (double v : o)
+        EXPECT_NEAR(v, 1.0, 1e-4);
+
+    // Each embedded transformation carries its matrix of the chain.
+    DMatrix m(0, 0);
+    f.KalibrierTransformation.HolePCSMatrixWirksam(&m);
+    EXPECT_EQ(Abstand(m, f.KalibrierMatrix), 0.0);
+    f.AusgabeTransformation.HolePCSMatrixWirksam(&m);
+    EXPECT_EQ(Abstand(m, f.AusgabeMatrix), 0.0);
+    f.ModellTransformation.HolePCSMatrixWirksam(&m);
+    EXPECT_EQ(Abstand(m, f.ModellMatrix), 0.0);
+    f.InversTransformation.HolePCSMatrixWirksam(&m);
+    EXPECT_EQ(Abstand(m, f.InversMatrix), 0.0);
+
+    const double c[3] = {300, 500, 700};
+    const std::array<double, 3> x = Mal(kSRGB, c);
+    f.TransformiereFarbeModell(c[0], c[1], c[2], &o[0], &o[1], &o[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(o[i], x[std::size_t(i)], 1e-3);
+    f.TransformiereFarbeInvers(x[0], x[1], x[2], &o[0], &o[1], &o[2]);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(o[i], c[i], 1e-3);
+    f.TransformiereFarbeKalibrierung(0.3, 0.5, 0.7, &o[0], &o[1], &o[2]);
+    const double n[3] = {0.3, 0.5, 0.7};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(o[i], f.KalibrierMatrix.at(i, 0) * n[0] + f.KalibrierMatrix.at(i, 1) * n[1] +
+                              f.KalibrierMatrix.at(i, 2) * n[2], 1e-12);
+
+    // The image form runs the output matrix, held to Maximalwert.
+    testsupport::Image r(2, 2, 500), g(2, 2, 500), b(2, 2, 500);
+    r.at(1, 1) = g.at(1, 1) = b.at(1, 1) = 3000;
+    CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+    f.SetzeMaximalwert(1000);
+    ASSERT_EQ(f.TransformiereBild(&vr, &vg, &vb), 0);
+    EXPECT_NEAR(r.at(0, 0), 500, 1);
+    EXPECT_NEAR(b.at(0, 1), 500, 1);
+    EXPECT_EQ(g.at(1, 1), 1000);
+}
+
+TEST(FarbmanagementKalibrierung, NumberChoosesTermSetAndFit)
+{
+    struct Fall {
+        int nummer;
+        int terme;
+        bool nachgewichtet;
+    };
+    const Fall faelle[] = {{36, 3, false}, {72, 3, false}, {60, 3, true}, {3, 6, false}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.nummer);
+        RalixFarbmanagementInterface1 f;
+        FarbTripelVektor rgb(0), xyz(0), fehler(0);
+        Tafel(rgb, xyz, 400.0);
+        f.SetzeXYZVektor(xyz, 3, kWeiss);
+        ASSERT_EQ(f.KalibriereAusRGBListe(fall.nummer, rgb, fehler, nullptr), 0);
+        EXPECT_EQ(f.NummerKalibrierung, fall.nummer);
+        ASSERT_EQ(f.ModellMatrix.columns, fall.terme);
+
+        // The same fits run directly on the model.
+        std::unique_ptr<KalibriereKoeffModell000> m =
+            ErzeugeKalibriereKoeffModell(fall.terme == 3 ? 0 : fall.nummer);
+        m->WeissIndex = kWeiss;
+        CIE_XYZ weiss;
+        DMatrix koeff(0, 0), invers(0, 0);
+        FarbTripelVektor e(0);
+        const IVektor leer(0);
+        m->KalibriereGleichMaske(xyz, rgb, weiss, leer, invers, e);
+        if (fall.nachgewichtet)
+            m->KalibriereNachgewichtetMaske(rgb, xyz, weiss, leer, koeff, e);
+        else
+            m->KalibriereGleichMaske(rgb, xyz, weiss, leer, koeff, e);
+        EXPECT_LT(Abstand(f.ModellMatrix, koeff), 1e-9);
+        EXPECT_LT(Abstand(f.InversMatrix, invers), 1e-9);
+    }
+}
+
+TEST(FarbmanagementKalibrierung, RefusalsChangeNothing)
+{
+    RalixFarbmanagementInterface1 f;
+    FarbTripelVektor rgb(0), fehler(0);
+    Vorbereiten(f, rgb);
+    ASSERT_EQ(f.KalibriereAusRGBListe(2, rgb, fehler, nullptr), 0);
+    DMatrix vorher(0, 0);
+    vorher.Assign(f.ModellMatrix);
+    EXPECT_EQ(f.KalibriereAusRGBListe(79, rgb, fehler, nullptr), -1);
+    EXPECT_EQ(f.KalibriereAusSpektren(79, fehler, nullptr), -1);
+    EXPECT_EQ(f.KalibrierNummer, 2);
+
+    // Chart vectors that do not pair up, or an empty chart.
+    FarbTripelVektor kurz(0);
+    kurz.Add(1, 2, 3);
+    EXPECT_EQ(f.KalibriereAusRGBListe(0, kurz, fehler, nullptr), -1);
+    FarbTripelVektor leer(0);
+    f.SetzeXYZVektor(leer, 3, 0);
+    EXPECT_EQ(f.KalibriereAusRGBListe(0, leer, fehler, nullptr), -1);
+    EXPECT_EQ(Abstand(f.ModellMatrix, vorher), 0.0);
+
+    EXPECT_EQ(f.SetzeKalibrierung(79, vorher), -1);
+    EXPECT_EQ(f.SetzeModellMatrix(80, vorher), -1);
+    EXPECT_EQ(f.KalibriereSpektral(3, fehler), -1);
+    EXPECT_EQ(f.KalibriereSpektral(-1, fehler), -1);
+}
+
+TEST(FarbmanagementKalibrierung, MaskWeightsExcludeBrightPatchesOnlyDuringTheFit)
+{
+    struct Fall {
+        Sensor_RGB gewichte;
+        bool rotAus;  // every patch with normalised red above 0.01 left out
+    };
+    const Fall faelle[] = {{{0, 0, 0}, false}, {{1, 0, 0}, true}};
+    for (const Fall& fall : faelle) {
+        RalixFarbmanagementInterface1 f;
+        FarbTripelVektor rgb(0), xyz(0), fehler(0);
+        Tafel(rgb, xyz, 400.0);
+        // Eight dim-red patches keep the red-weighted fit determined.
+        for (int k = 0; k < 8; ++k) {
+            FarbTripel& c = rgb.eintraege[std::size_t(3 * k + 1)];
+            c.v[0] = 5.0 + k;
+            const std::array<double, 3> x = Mal(kSRGB, c.v);
+            xyz.eintraege[std::size_t(3 * k + 1)] = FarbTripel(x[0], x[1], x[2]);
+        }
+        f.SetzeXYZVektor(xyz, 3, kWeiss);
+        f.SetzeMaske(Maske(24, {2}));
+        f.SetzeMaskenGewichte(fall.gewichte);
+        ASSERT_EQ(f.KalibriereAusRGBListe(0, rgb, fehler, nullptr), 0);
+
+        IVektor erwartet = Maske(24, {2});
+        if (fall.rotAus)
+            for (int k = 0; k < 24; ++k)
+                if (rgb.Wert(k).v[0] / 1000.0 > 0.01)
+                    erwartet.data[std::size_t(k)] = 1;
+        KalibriereKoeffModell002 m;
+        m.WeissIndex = kWeiss;
+        CIE_XYZ weiss;
+        DMatrix koeff(0, 0), invers(0, 0);
+        FarbTripelVektor e(0);
+        m.KalibriereGleichMaske(xyz, rgb, weiss, erwartet, invers, e);
+        m.KalibriereGleichMaske(rgb, xyz, weiss, erwartet, koeff, e);
+        EXPECT_LT(Abstand(f.ModellMatrix, koeff), 1e-9) << fall.rotAus;
+
+        IVektor danach(0);
+        f.HoleMaske(danach);
+        EXPECT_EQ(danach.data, Maske(24, {2}).data);
+    }
+}
+
+TEST(FarbmanagementKalibrierung, MaskRangeAndSetterResults)
+{
+    RalixFarbmanagementInterface1 f;
+    f.SetzeMaske(Maske(24, {0, 1}));
+    f.SetzeMaskenBereich(3, 100);
+    IVektor m(0);
+    f.HoleMaske(m);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(m.data[std::size_t(i)], i >= 3 ? 1 : 0) << i;
+
+    DMatrix eins(3, 3);
+    eins.Einheitsmatrix(3);
+    EXPECT_EQ(f.SetzeKalibrierung(0, eins), 1);
+    EXPECT_EQ(f.SetzeModellMatrix(0, eins), 0);
+    EXPECT_EQ(f.SetzeInversMatrix(0, eins), 0);
+    EXPECT_EQ(f.SetzeKalibrierungMitWeiss(0, eins, CIE_XYZ(1, 1, 1), Sensor_RGB(1, 1, 1)), 0);
+    EXPECT_EQ(f.SetzeWeissModell(0, eins, CIE_XYZ(), Sensor_RGB(1, 1, 1)), 0);
+    const CIE_XYZ w(0.95, 1.0, 1.09);
+    f.SetzeZielweissAusTripel(w);
+    CIE_XYZ aus;
+    int kennung = 0;
+    double T = 0;
+    f.HoleZielweissMitWerten(aus, &kennung, &T);
+    EXPECT_EQ(aus.X, w.X);
+    EXPECT_EQ(kennung, -1);
+    double planck = 0;
+    f.PlanckFarbtemperatur(FarbTripel(w.X, w.Y, w.Z), &planck, nullptr);
+    EXPECT_EQ(T, planck);
+}
+
+TEST(FarbmanagementKalibrierung, WhiteBalanceDiagonalRefusesBadInput)
+{
+    RalixFarbmanagementInterface1 f;
+    struct Fall {
+        CIE_XYZ von;
+        double divisor;
+        int zeilen;
+        int ergebnis;
+    };
+    const Fall faelle[] = {
+        {{2, 4, 5}, 2.0, 3, 0},
+        {{0, 4, 5}, 2.0, 3, -1},
+        {{2, -4, 5}, 2.0, 3, -1},
+        {{2, 4, 5}, 0.0, 3, -1},
+        {{2, 4, 5}, 2.0, 2, -1},
+    };
+    for (const Fall& fall : faelle) {
+        DMatrix out(fall.zeilen, 3);
+        std::fill(out.data.begin(), out.data.end(), 7.0);
+        EXPECT_EQ(f.WeissabgleichDiagonale(fall.von, CIE_XYZ(1, 2, 3), fall.divisor, 3.0, out), fall.ergebnis);
+        if (fall.ergebnis == 0) {
+            EXPECT_DOUBLE_EQ(out.at(0, 0), 1.0 / 2 * 3 / 2);
+            EXPECT_DOUBLE_EQ(out.at(2, 2), 3.0 / 5 * 3 / 2);
+            EXPECT_EQ(out.at(0, 1), 0.0);
+        } else {
+            for (double v : out.data)
+                EXPECT_EQ(v, 7.0);
+        }
+    }
+}
+
+TEST(FarbmanagementKalibrierung, SwappingWhitePointsAdaptsTheWhiteModel)
+{
+    RalixFarbmanagementInterface1 f;
+    f.Kameraweiss = CIE_XYZ(1, 2, 4);
+    f.Zweitweiss = CIE_XYZ(2, 2, 2);
+    f.WeissModellMatrix.Einheitsmatrix(3);
+    EXPECT_EQ(f.TauscheWeisspunkte(), 0);
+    EXPECT_EQ(f.WeissModellMatrix.at(0, 0), 2.0);
+    EXPECT_EQ(f.WeissModellMatrix.at(2, 2), 0.5);
+    EXPECT_EQ(f.Kameraweiss.X, 2.0);
+    EXPECT_EQ(f.Zweitweiss.Z, 4.0);
+}
+
+TEST(FarbmanagementKalibrierung, ErzeugeModellReplacesTheModelUnfitted)
+{
+    RalixFarbmanagementInterface1 f;
+    EXPECT_EQ(f.ErzeugeModell(7), 7);
+    ASSERT_TRUE(f.Modell);
+    EXPECT_EQ(f.Modell->Erweiterung->AnzahlTerme, 9);
+    EXPECT_EQ(f.KalibrierNummer, 7);
+    EXPECT_EQ(f.ErzeugeModell(40), 40);
+    EXPECT_EQ(f.Modell->Erweiterung->AnzahlTerme, 3);
+}
