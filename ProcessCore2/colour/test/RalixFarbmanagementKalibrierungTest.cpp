@@ -1,6 +1,7 @@
 #include "DMatrix.h"
 #include "FarbTripelVektor.h"
 #include "KalibriereKoeffModell000.h"
+#include "Normbeobachter.h"
 #include "RalixFarbmanagementInterface1.h"
 #include "TestSupport.h"
 
@@ -328,4 +329,140 @@ TEST(FarbmanagementKalibrierung, ErzeugeModellReplacesTheModelUnfitted)
     EXPECT_EQ(f.KalibrierNummer, 7);
     EXPECT_EQ(f.ErzeugeModell(40), 40);
     EXPECT_EQ(f.Modell->Erweiterung->AnzahlTerme, 3);
+}
+
+namespace {
+
+// The perfect chart drawn as a raw Bayer image of 150-pixel cells, the
+// patches numbered down each column; red on even rows and columns, blue
+// on odd ones.
+std::vector<uint16_t> RohTafel(const FarbTripelVektor& rgb, int H, int W)
+{
+    std::vector<uint16_t> px(std::size_t(H) * std::size_t(W));
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+            const int k = (c / 150) * 4 + r / 150;
+            const int site = (r % 2 == 0 && c % 2 == 0) ? 0 : (r % 2 == 1 && c % 2 == 1) ? 2 : 1;
+            px[std::size_t(r) * std::size_t(W) + std::size_t(c)] = uint16_t(rgb.Wert(k).v[site]);
+        }
+    return px;
+}
+
+} // namespace
+
+TEST(FarbmanagementKalibrierung, RawChartCalibratesAsTheListDoes)
+{
+    FarbTripelVektor rgb(0), fehler(0);
+    RalixFarbmanagementInterface1 liste;
+    Vorbereiten(liste, rgb);
+    ASSERT_EQ(liste.KalibriereAusRGBListe(4, rgb, fehler, nullptr), 0);
+
+    const int H = 600, W = 900;
+    std::vector<uint16_t> px = RohTafel(rgb, H, W);
+    const CI2Matrix raw{H, W, px.data()};
+    for (int verfahren : {1, 0}) {
+        SCOPED_TRACE(verfahren);
+        RalixFarbmanagementInterface1 f;
+        Vorbereiten(f, rgb);
+        f.SetzeRGBVektor(rgb);
+        const int groesse[2] = {H, W};
+        f.SetzeTabellensucheRaster(4, groesse, 0);
+        ColorCheckerTafelsuche_Prm t;
+        t.ZeileStart = 0, t.ZeileEnde = 150, t.ZeileNaechste = 150, t.AnzahlZeilen = 4;
+        t.SpalteStart = 0, t.SpalteEnde = 150, t.SpalteNaechste = 150, t.AnzahlSpalten = 6;
+        f.SetzeTafelsuchePrm(t);
+        f.SetzeSuchverfahren(verfahren);
+        f.RGBVektor.Init(0);
+        ASSERT_EQ(f.KalibriereAusBild(4, raw, fehler, nullptr), 0);
+        ASSERT_EQ(f.RGBVektor.anzahl, 24);
+        EXPECT_EQ(f.RGBVektor.Wert(5).v[2], rgb.Wert(5).v[2]);
+        EXPECT_LT(Abstand(f.ModellMatrix, liste.ModellMatrix), 1e-9);
+        EXPECT_LT(Abstand(f.AusgabeMatrix, liste.AusgabeMatrix), 1e-9);
+    }
+}
+
+namespace {
+
+// Spectra under which the camera sees XYZ itself: the colour-matching
+// functions as its sensitivities, daylight as the light, no filter, and a chart of 24
+// random reflectances (patch 0 a flat 90 % white).
+void Spektren(RalixFarbmanagementInterface1& f, OwnedI2Matrix& tafel)
+{
+    FarbTripelVektor cmf(0);
+    Normbeobachter1931(cmf);
+    f.SetzeNormspektralwerte(cmf, 380, 780, 5);
+    f.SetzeRGBSpektrum(cmf, 380, 780, 5);
+    f.TageslichtAlsLicht(6504.0, 380, 780, 5);
+    const int n = 81;
+    DVektor klar(n);
+    klar.data.assign(std::size_t(n), 1.0);
+    f.SetzeFilterSpektrum(klar, 380, 780, 5);
+    tafel = OwnedI2Matrix(25, n);
+    uint32_t zustand = 12345;
+    for (int c = 0; c < n; ++c)
+        tafel->data[c] = uint16_t((380 + 5 * c) * 10);
+    for (int p = 0; p < 24; ++p) {
+        // Smooth random spectra: a few random knots, linearly joined.
+        double knoten[6];
+        for (double& k : knoten) {
+            zustand = zustand * 1664525u + 1013904223u;
+            k = 500 + double(zustand >> 8) / double(1u << 24) * 9000;
+        }
+        for (int c = 0; c < n; ++c) {
+            const double x = c / 16.0;
+            const int i = std::min(int(x), 4);
+            const double v = p == 0 ? 9000.0 : knoten[i] + (knoten[i + 1] - knoten[i]) * (x - i);
+            tafel->data[std::size_t(p + 1) * n + c] = uint16_t(v);
+        }
+    }
+    f.SetzeTafelSpektren(*tafel, 4, 0);
+}
+
+} // namespace
+
+TEST(FarbmanagementKalibrierung, SpectraCalibrateAsTheListDoes)
+{
+    RalixFarbmanagementInterface1 f;
+    OwnedI2Matrix tafel;
+    Spektren(f, tafel);
+    FarbTripelVektor fehler(0);
+    ASSERT_EQ(f.KalibriereAusSpektren(0, fehler, nullptr), 0);
+    ASSERT_EQ(f.XYZVektor.anzahl, 24);
+    ASSERT_EQ(f.Maske.length, 24);
+    EXPECT_LT(Groesster(fehler), 1e-3);
+
+    RalixFarbmanagementInterface1 liste;
+    FarbTripelVektor rgb(0);
+    f.RGBVektor.KopiereIn(rgb);
+    liste.SetzeXYZVektor(f.XYZVektor, f.Tafeltyp, f.Referenzfeld);
+    ASSERT_EQ(liste.KalibriereAusRGBListe(0, rgb, fehler, nullptr), 0);
+    EXPECT_LT(Abstand(f.WeissModellMatrix, liste.WeissModellMatrix), 1e-12);
+    EXPECT_LT(Abstand(f.AusgabeMatrix, liste.AusgabeMatrix), 1e-12);
+}
+
+TEST(FarbmanagementKalibrierung, SpectralEstimateHandsOnAThreeTermMatrix)
+{
+    for (int modus : {0, 2}) {
+        SCOPED_TRACE(modus);
+        RalixFarbmanagementInterface1 f;
+        OwnedI2Matrix tafel;
+        Spektren(f, tafel);
+        FarbTripelVektor fehler(0);
+        ASSERT_EQ(f.KalibriereAusSpektren(3, fehler, nullptr), 0);
+        ASSERT_EQ(f.KalibrierMatrix.columns, 6);
+
+        ASSERT_EQ(f.KalibriereSpektral(modus, fehler), 0);
+        EXPECT_EQ(f.SpektralModus, modus);
+        EXPECT_EQ(f.KalibrierNummer, 0);
+        EXPECT_EQ(f.NummerKalibrierung, 0);
+        ASSERT_EQ(f.WeissModellMatrix.columns, 3);
+        // Camera and target differ only by a gain per channel, so the
+        // estimate reproduces every spectral sample.
+        EXPECT_EQ(fehler.anzahl, 81);
+        EXPECT_LT(Groesster(fehler), 1e-3);
+        DMatrix m(0, 0);
+        f.KalibrierTransformation.HolePCSMatrixWirksam(&m);
+        EXPECT_EQ(Abstand(m, f.KalibrierMatrix), 0.0);
+        EXPECT_EQ(m.columns, 3);
+    }
 }
