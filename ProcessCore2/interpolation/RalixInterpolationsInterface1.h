@@ -49,6 +49,7 @@
 #include <memory>
 
 class CBlemishPixel2;
+class RandBereiche000;
 
 // Raw-image interpolation facade. Callers address the operations by their
 // place in the interface, so new operations go in at their position and
@@ -396,6 +397,67 @@ public:
     virtual int HFBereichE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
     virtual int HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
 
+    // Set the RivaVerez geometry of a kind (column grid K into its objects,
+    // steps, factors), empty the step log, write "Start" and run the kind
+    // with border handling: its status or the int thrown.
+    virtual int HFInterpolationA12(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationA16(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationE4(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFInterpolationA4(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationA8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationA10(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationB12(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationB16(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationF4(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFInterpolationB4(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationB8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFInterpolationD10(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                   CI2Matrix* g, CI2Matrix* b);
+    virtual int HFBayer8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+
+    // RivaVerez region runs of the other kinds: the caller's region as it
+    // is, no border handling; 0.
+    virtual int HFBereichA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+                           CI2Matrix* b);
+    virtual int HFBereichB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+                           CI2Matrix* b);
+    virtual int HFBereichD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+                           CI2Matrix* b);
+    virtual int HFBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    // Region run on the aligned region, then the border bands by block
+    // 3001's border mode: zeroed, recomputed on strips, or mirrored. The
+    // first failing strip's status, 0 when none failed.
+    virtual int HFBereichMitRandE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFBereichMitRandA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFBereichMitRandF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFBereichMitRandB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFBereichMitRandD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                  CI2Matrix* g, CI2Matrix* b);
+    virtual int HFBayerBereichMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
+    // One border strip (0 left, 1 right, 2 bottom, 3 top): 0, 2 when a
+    // buffer cannot be had, 8 when a copy fails or the class refuses.
+    virtual int HFRandstreifenE(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFRandstreifenA(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                CI2Matrix* g, CI2Matrix* b);
+    virtual int HFRandstreifenF(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
+    virtual int HFRandstreifenB(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                CI2Matrix* g, CI2Matrix* b);
+    virtual int HFRandstreifenD(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                CI2Matrix* g, CI2Matrix* b);
+    virtual int HFBayerRandstreifen(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                    CI2Matrix* aus);
+
     // Binning through the binning object (factor from block 5001's int 0).
     // The colour operations may box-filter the mosaic first and blend it
     // with the input (block 5001's ints 1 to 4): 0, 2 when the filter's
@@ -533,6 +595,23 @@ public:
     int RivaVerezRandModus() const { return bloecke[BlockIndex(3001)].i[0]; }
     // The F class a number selects.
     HFFarbinterpolationF001& KlasseF(int nummer);
+    // The RivaVerez kinds by output and border object.
+    enum RivaVerezArt { kArtE, kArtA, kArtF, kArtB, kArtD, kArtBayer };
+    // The kind's border object over the aligned region, border widths unset.
+    std::unique_ptr<RandBereiche000> RivaVerezRaender(int art, const CI2Matrix& bild, const CBereich_Offset& bereich);
+    // The class that n selects run once over the region: 0, 7 without an
+    // 8-bit table, 8 when the class refuses.
+    int RivaVerezLauf(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,
+                      C3I1Matrix* rgb);
+    int RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,
+                         C3I1Matrix* rgb);
+    int RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                          CI2Matrix* const* aus, C3I1Matrix* rgb);
+    // Geometry and K of a set-and-run operation, then the run with borders.
+    int RivaVerezSetzenUndLaufen(int art, const int* geometrie, int nummer, CBereich_Offset* bereich,
+                                 CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb);
+    // The 8-bit output table of setting 21001, or null.
+    const uint16_t* Tabelle8() const;
 
     // Binning object: modes 3 and 2, factor 3 until block 5001 is set.
     BMBinning binning;
@@ -652,6 +731,26 @@ private:
     // One border strip of 'anzahl' planes with the given core run on the
     // strip copy (region of the copy, copy, result planes).
     using StreifenKern = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*)>;
+    // One border strip, shared by every demosaicing run with borders: the
+    // source strip copied out of the mosaic (mirrored beyond it), the run on
+    // the copy into strip outputs (input rows x zeilenMal / zeilenDurch,
+    // columns likewise), and their band copied back over the target. 0, 2
+    // when a buffer cannot be had, 8 with "Randcopy - Fehler" logged when a
+    // copy fails, else the run's status.
+    struct StreifenAuftrag {
+        int typ = 0; // 0 left, 1 right, 2 bottom, 3 top
+        RandBereiche000* raender = nullptr;
+        const CI2Matrix* kopieQuelle = nullptr;
+        int zeilenMal = 1, zeilenDurch = 1, spaltenMal = 1, spaltenDurch = 1;
+        int anzahl = 0;
+        CI2Matrix* const* aus = nullptr;
+        C3I1Matrix* rgb = nullptr; // a RandBereiche001 family object then
+        // The output's last row and column; -1: those the object derives.
+        int letzteZeile = -1, letzteSpalte = -1;
+        int oy = 0, ox = 0;
+    };
+    using StreifenLauf = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*, C3I1Matrix*)>;
+    int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf);
     int Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
                      int anzahl, const StreifenKern& kern);
     // Sizes a plane to rows x columns; 0 or 2.

@@ -1,12 +1,15 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "BMFarbinterpolationD018.h"
+#include "CI2Matrix.h"
 #include "RandBereiche000.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <initializer_list>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -24,6 +27,77 @@ constexpr int kAlleRaender = 2 | 4 | 8 | 16;
 
 } // namespace
 
+int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const StreifenLauf& lauf)
+{
+    RandBereiche000& raender = *a.raender;
+    CBereich_Offset quelle;
+    CBereich streifen;
+    switch (a.typ) {
+    case 1: raender.RechterRand(&quelle, &streifen); break;
+    case 2: raender.UntererRand(&quelle, &streifen); break;
+    case 3: raender.ObererRand(&quelle, &streifen); break;
+    default: raender.LinkerRand(&quelle, &streifen); break;
+    }
+    // Outputs of another size than the border object derives keep their
+    // own last row and column: the bands reach to the output's edge.
+    CBereich kern;
+    raender.Kernbereich(&kern);
+    const int H = kern.top + kern.bottom + 1, W = kern.left + kern.right + 1;
+    const int letzteZeile = a.letzteZeile >= 0 ? a.letzteZeile : H - 1;
+    const int letzteSpalte = a.letzteSpalte >= 0 ? a.letzteSpalte : W - 1;
+    if (a.typ == 0 || a.typ == 1 || a.typ == 2)
+        streifen.bottom = letzteZeile;
+    if (a.typ == 1 || a.typ == 2 || a.typ == 3)
+        streifen.right = letzteSpalte;
+
+    const long long h = static_cast<long long>(quelle.bottom) - quelle.top + 1;
+    const long long w = static_cast<long long>(quelle.right) - quelle.left + 1;
+    const long long oh = h * a.zeilenMal / a.zeilenDurch, ow = w * a.spaltenMal / a.spaltenDurch;
+    if (h < 1 || w < 1 || h > 0x7fffffff || w > 0x7fffffff || oh > 0x7fffffff || ow > 0x7fffffff)
+        return 8;
+    OwnedI2Matrix kopie, ergebnis[3];
+    std::vector<uint8_t> rgbPuffer;
+    C3I1Matrix rgbStreifen;
+    try {
+        kopie.Allokieren(int(h), int(w));
+        for (int k = 0; k < a.anzahl; ++k)
+            ergebnis[k].Allokieren(int(oh), int(ow));
+        if (a.rgb) {
+            rgbPuffer.assign(std::size_t(oh) * std::size_t(ow) * 3, 0);
+            rgbStreifen.rows = int(oh);
+            rgbStreifen.columns = int(ow);
+            rgbStreifen.data = rgbPuffer.data();
+        }
+    } catch (int) {
+        return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    streifenGroesse[0] = int(h);
+    streifenGroesse[1] = int(w);
+    if (raender.Randcopy(&quelle, a.kopieQuelle, kopie.get()) != 0) {
+        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        return 8;
+    }
+    CBereich_Offset ganz;
+    ganz.InitMitOffset(0, 0, int(w) - 1, int(h) - 1, quelle.phase);
+    CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
+    if (const int status = lauf(&ganz, kopie.get(), e, a.rgb ? &rgbStreifen : nullptr); status != 0)
+        return status;
+    CBereich_Offset ziel;
+    ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
+    bool beschnitten = false;
+    for (int k = 0; k < a.anzahl; ++k)
+        beschnitten |= raender.Rueckcopy(&ziel, e[k], a.aus[k]) != 0;
+    if (a.rgb)
+        beschnitten |= static_cast<RandBereiche001&>(raender).RueckcopyRGB888(&ziel, &rgbStreifen, a.rgb) != 0;
+    if (beschnitten) {
+        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        return 8;
+    }
+    return 0;
+}
+
 int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                 CI2Matrix* const* aus, int anzahl, const StreifenKern& kern)
 {
@@ -32,51 +106,23 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Of
     for (int k = 0; k < anzahl; ++k)
         if (!aus[k])
             return 8;
-    const int m = std::max(AlgorithmusRand(nummer), 2);
     RandBereiche000 raender(mosaik->rows, mosaik->columns, *bereich);
-    raender.SetRandbreite(m);
-    CBereich_Offset quelle;
-    CBereich streifen;
-    switch (typ) {
-    case 1: raender.RechterRand(&quelle, &streifen); break;
-    case 2: raender.UntererRand(&quelle, &streifen); break;
-    case 3: raender.ObererRand(&quelle, &streifen); break;
-    default: raender.LinkerRand(&quelle, &streifen); break;
+    raender.SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+    StreifenAuftrag auftrag;
+    auftrag.typ = typ;
+    auftrag.raender = &raender;
+    auftrag.kopieQuelle = mosaik;
+    auftrag.anzahl = anzahl;
+    auftrag.aus = aus;
+    // With the flag byte set the core run wrote full-size planes at the
+    // region's place; the strips go where it wrote.
+    if (bereich->flag) {
+        auftrag.oy = bereich->top;
+        auftrag.ox = bereich->left;
     }
-    const long long h = static_cast<long long>(quelle.bottom) - quelle.top + 1;
-    const long long w = static_cast<long long>(quelle.right) - quelle.left + 1;
-    if (h < 1 || w < 1 || h > 0x7fffffff || w > 0x7fffffff)
-        return 8;
-    OwnedI2Matrix kopie, ergebnis[3];
-    try {
-        kopie.Allokieren(int(h), int(w));
-        for (int k = 0; k < anzahl; ++k)
-            ergebnis[k].Allokieren(int(h), int(w));
-    } catch (int) {
-        return 2;
-    } catch (const std::bad_alloc&) {
-        return 2;
-    }
-    int status = 8;
-    if (raender.Randcopy(&quelle, mosaik, kopie.get()) == 0) {
-        CBereich_Offset ganz;
-        ganz.InitMitOffset(0, 0, int(w) - 1, int(h) - 1, quelle.phase);
-        CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
-        status = kern(&ganz, kopie.get(), e);
-        if (status == 0) {
-            // With the flag byte set the core run wrote full-size planes at
-            // the region's place; the strips go where it wrote.
-            const int oy = bereich->flag ? bereich->top : 0, ox = bereich->flag ? bereich->left : 0;
-            CBereich_Offset ziel;
-            ziel.InitMitOffset(streifen.left + ox, streifen.top + oy, streifen.right + ox, streifen.bottom + oy, 0);
-            for (int k = 0; k < anzahl; ++k)
-                if (raender.Rueckcopy(&ziel, e[k], aus[k]) != 0)
-                    status = 8;
-        }
-    }
-    streifenGroesse[0] = int(h);
-    streifenGroesse[1] = int(w);
-    return status;
+    return Streifen(auftrag, [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e, C3I1Matrix*) {
+        return kern(b, m, e);
+    });
 }
 
 int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
@@ -284,4 +330,427 @@ int RalixInterpolationsInterface1::FarbinterpolationBereich(int nummer, CBereich
     bloecke[BlockIndex(2000)].geaendert = false;
     laufAktiv = false;
     return status;
+}
+
+// ---------------------------------------------------------------- RivaVerez kinds with borders
+
+namespace {
+
+// Per kind: output rows and columns of a strip of h x w input samples are
+// h * zm / zd and w * sm / sd, with the geometry's steps and factors.
+struct StreifenMass {
+    int zm, zd, sm, sd;
+};
+
+} // namespace
+
+const uint16_t* RalixInterpolationsInterface1::Tabelle8() const
+{
+    return reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(entwicklungsZeiger[3]));
+}
+
+std::unique_ptr<RandBereiche000> RalixInterpolationsInterface1::RivaVerezRaender(int art, const CI2Matrix& bild,
+                                                                                 const CBereich_Offset& bereich)
+{
+    const int rs = rvGeometrie[1], cs = rvGeometrie[2], rf = rvGeometrie[3], cf = rvGeometrie[4];
+    switch (art) {
+    case kArtE:
+    case kArtA:
+        return std::make_unique<RandBereiche001>(bild.rows, bild.columns, bereich, rs, cs);
+    case kArtD:
+        return std::make_unique<RandBereiche003>(bild.rows, bild.columns, bereich, rs, cs, rf, cf);
+    default:
+        return std::make_unique<RandBereiche002>(bild.rows, bild.columns, bereich, rs, cs, rf, cf);
+    }
+}
+
+namespace {
+
+// A plane class's run; 1 is success, 0 a refusal without writing.
+template <class Klasse>
+int Ebenen(Klasse& o, int gwMax, CBereich_Offset* b, CI2Matrix* bild, CI2Matrix* const* aus)
+{
+    o.GwMax = gwMax;
+    return o.Farbinterpolation(b, bild, aus[0], aus[1], aus[2]) == 1 ? 0 : 8;
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::RivaVerezLauf(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                 CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const int gw = GwMax();
+    const bool k12 = rvGeometrie[0] == 12;
+    switch (art) {
+    case kArtE:
+        return HFBereichE(nummer, bereich, bild, rgb);
+    case kArtF:
+        return HFBereichF(nummer, bereich, bild, rgb);
+    case kArtA:
+        switch (nummer) {
+        case 3002: return k12 ? Ebenen(hf001, gw, bereich, bild, aus) : Ebenen(hfA001, gw, bereich, bild, aus);
+        case 3003: return Ebenen(hfA001, gw, bereich, bild, aus);
+        case 3004: return Ebenen(hfA002, gw, bereich, bild, aus);
+        default: return Ebenen(hfA003, gw, bereich, bild, aus);
+        }
+    case kArtB:
+        switch (nummer) {
+        case 3008: return k12 ? Ebenen(hf007, gw, bereich, bild, aus) : Ebenen(hfB001, gw, bereich, bild, aus);
+        case 3009: return Ebenen(hfB001, gw, bereich, bild, aus);
+        case 3010: return Ebenen(hfB002, gw, bereich, bild, aus);
+        case 3011: return Ebenen(hfB004, gw, bereich, bild, aus);
+        case 3012: return Ebenen(hfB006, gw, bereich, bild, aus);
+        case 3013: return Ebenen(hfB007, gw, bereich, bild, aus);
+        case 3016: return Ebenen(hfB009, gw, bereich, bild, aus);
+        case 3018: return Ebenen(hfB010, gw, bereich, bild, aus);
+        case 3019: return Ebenen(hfB012, gw, bereich, bild, aus);
+        default: return Ebenen(hfB008, gw, bereich, bild, aus);
+        }
+    case kArtD:
+        return Ebenen(hfD002, gw, bereich, bild, aus);
+    default:
+        hfB001.GwMax = gw;
+        return hfB001.BayerbildZeilenInterpolation(bereich, bild, aus[0]) == 1 ? 0 : 8;
+    }
+}
+
+int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich,
+                                                     CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const bool mitRgb = art == kArtE || art == kArtF;
+    const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
+    if (!bereich || !bild || !bild->data || (mitRgb && (!rgb || !rgb->data)))
+        return 8;
+    for (int k = 0; k < anzahl; ++k)
+        if (!aus[k] || !aus[k]->data)
+            return 8;
+    if (mitRgb && !Tabelle8())
+        return 7;
+    std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
+    if (art == kArtD)
+        static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
+    else
+        raender->SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+
+    const int rs = rvGeometrie[1], cs = rvGeometrie[2], rf = rvGeometrie[3], cf = rvGeometrie[4];
+    StreifenMass mass{1, 1, 1, cs};
+    if (art == kArtD)
+        mass = {rf, rs, cf, cs};
+    else if (art != kArtE && art != kArtA)
+        mass = {rf, 1, 1, cs};
+    StreifenAuftrag auftrag;
+    auftrag.typ = seite;
+    auftrag.raender = raender.get();
+    auftrag.kopieQuelle = bild;
+    auftrag.zeilenMal = mass.zm;
+    auftrag.zeilenDurch = mass.zd;
+    auftrag.spaltenMal = mass.sm;
+    auftrag.spaltenDurch = mass.sd;
+    auftrag.anzahl = anzahl;
+    auftrag.aus = aus;
+    auftrag.rgb = mitRgb ? rgb : nullptr;
+    // The kinds with factors reach to the edge of an output of another size.
+    if (art != kArtE && art != kArtA) {
+        auftrag.letzteZeile = (mitRgb ? rgb->rows : aus[0]->rows) - 1;
+        auftrag.letzteSpalte = (mitRgb ? rgb->columns : aus[0]->columns) - 1;
+    }
+    return Streifen(auftrag, [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e, C3I1Matrix* r) {
+        return RivaVerezLauf(art, nummer, b, m, e, r);
+    });
+}
+
+int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                    CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const bool mitRgb = art == kArtE || art == kArtF;
+    const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
+    if (!bereich || !bild || !bild->data || (mitRgb && (!rgb || !rgb->data)))
+        return 8;
+    for (int k = 0; k < anzahl; ++k)
+        if (!aus[k] || !aus[k]->data)
+            return 8;
+    std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
+    CBereich_Offset arbeit = raender->bereich;
+    // A run that writes nothing leaves nothing to repair.
+    if (const int status = RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb); status != 0)
+        return status;
+
+    const int modus = RivaVerezRandModus();
+    int status = 0;
+    int id = 2;
+    auto streifen = [&](const Rand& r) {
+        const int s = RivaVerezStreifen(art, r.typ, nummer, bereich, bild, aus, rgb);
+        // An earlier failure is not hidden by a later strip that succeeds.
+        if (status == 0)
+            status = s;
+        schrittTabelle->AddEntry(id++, r.label);
+    };
+    if (art == kArtBayer) {
+        schrittTabelle->AddEntry(1, "Kernbereich");
+        if (modus != 0)
+            for (const Rand& r : kRaender)
+                streifen(r);
+        return status;
+    }
+
+    if (art == kArtD) {
+        static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
+    } else {
+        const int m = AlgorithmusRand(nummer);
+        if (m <= 0) {
+            schrittTabelle->AddEntry(1, "Kernbereich");
+            if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
+                laufTabelle->AddTable(*eigenes);
+            return 0;
+        }
+        raender->SetRandbreite(std::max(m, 2));
+    }
+    CBereich kern;
+    raender->Kernbereich(&kern);
+    if (modus == 0) {
+        if (mitRgb)
+            kern.AussenbereichNullenRGB888(*rgb);
+        else
+            kern.AussenbereichNullen(*aus[0], *aus[1], *aus[2]);
+        schrittTabelle->AddEntry(1, "Kernbereich");
+        return 0;
+    }
+    schrittTabelle->AddEntry(1, "Kernbereich");
+    if (modus == 64 && (art == kArtF || art == kArtB))
+        return 0;
+    const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
+    for (const Rand& r : kRaender)
+        if (auswahl & r.bit)
+            streifen(r);
+    if (auswahl != kAlleRaender) {
+        const int spiegeln = ~modus & kAlleRaender;
+        if (mitRgb)
+            kern.RandSpiegelnRGB888(*rgb, spiegeln);
+        else
+            for (int k = 0; k < 3; ++k)
+                kern.RandSpiegeln(*aus[k], spiegeln);
+        schrittTabelle->AddEntry(id, "Randspiegelung");
+    }
+    return status;
+}
+
+int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* geometrie, int nummer,
+                                                            CBereich_Offset* bereich, CI2Matrix* bild,
+                                                            CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const int K = geometrie[0];
+    rvGeometrie[0] = K;
+    rvGeometrie[1] = geometrie[1];
+    rvGeometrie[2] = geometrie[2];
+    // Kinds without factors keep the ones they find.
+    if (geometrie[3] > 0) {
+        rvGeometrie[3] = geometrie[3];
+        rvGeometrie[4] = geometrie[4];
+    }
+    switch (art) {
+    case kArtE:
+        hfE001.spaltenPeriode = K;
+        break;
+    case kArtA:
+        for (HFFarbinterpolationA000* o : std::initializer_list<HFFarbinterpolationA000*>{&hfA001, &hfA002, &hfA003})
+            o->K = K;
+        break;
+    case kArtF:
+        for (HFFarbinterpolationE000* o :
+             std::initializer_list<HFFarbinterpolationE000*>{&hfF001, &hfF002, &hfF003, &hfF004, &hfF005})
+            o->spaltenPeriode = K;
+        break;
+    case kArtD:
+        hfD002.K = K;
+        hfD002.spaltenPeriode = K;
+        break;
+    default:
+        // The Bayer kind runs on the B objects and sets their grid too.
+        for (HFFarbinterpolationA000* o : std::initializer_list<HFFarbinterpolationA000*>{
+                 &hfB001, &hfB002, &hfB004, &hfB006, &hfB007, &hfB008, &hfB009, &hfB010, &hfB011, &hfB012})
+            o->K = K;
+        break;
+    }
+    schrittTabelle->Reset();
+    schrittTabelle->AddEntry(0, "Start");
+    try {
+        return RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb);
+    } catch (int code) {
+        return code;
+    }
+}
+
+namespace {
+
+// Geometry of the set-and-run operations: K, row step, column step, row
+// factor, column factor (0: the factors stay as they are).
+constexpr int kA12[] = {12, 1, 6, 0, 0};
+constexpr int kA16[] = {16, 1, 8, 0, 0};
+constexpr int kE4[] = {4, 1, 2, 0, 0};
+constexpr int kA4[] = {4, 1, 2, 0, 0};
+constexpr int kA8[] = {8, 1, 4, 0, 0};
+constexpr int kA10[] = {10, 1, 5, 0, 0};
+constexpr int kB12[] = {12, 1, 3, 2, 1};
+constexpr int kB16[] = {16, 1, 4, 2, 1};
+constexpr int kF4[] = {4, 1, 1, 2, 1};
+constexpr int kB4[] = {4, 1, 1, 2, 1};
+constexpr int kB8[] = {8, 1, 2, 2, 1};
+constexpr int kD10[] = {10, 2, 10, 4, 4};
+constexpr int kBayer8[] = {8, 1, 2, 2, 1};
+
+} // namespace
+
+#define RV_DREI(Name, Art, Geometrie)                                                                                \
+    int RalixInterpolationsInterface1::Name(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,   \
+                                            CI2Matrix* g, CI2Matrix* b)                                            \
+    {                                                                                                              \
+        CI2Matrix* aus[3] = {r, g, b};                                                                             \
+        return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, nullptr);                      \
+    }
+#define RV_RGB(Name, Art, Geometrie)                                                                                 \
+    int RalixInterpolationsInterface1::Name(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb) \
+    {                                                                                                              \
+        CI2Matrix* aus[3] = {};                                                                                    \
+        return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, rgb);                          \
+    }
+
+RV_DREI(HFInterpolationA12, kArtA, kA12)
+RV_DREI(HFInterpolationA16, kArtA, kA16)
+RV_RGB(HFInterpolationE4, kArtE, kE4)
+RV_DREI(HFInterpolationA4, kArtA, kA4)
+RV_DREI(HFInterpolationA8, kArtA, kA8)
+RV_DREI(HFInterpolationA10, kArtA, kA10)
+RV_DREI(HFInterpolationB12, kArtB, kB12)
+RV_DREI(HFInterpolationB16, kArtB, kB16)
+RV_RGB(HFInterpolationF4, kArtF, kF4)
+RV_DREI(HFInterpolationB4, kArtB, kB4)
+RV_DREI(HFInterpolationB8, kArtB, kB8)
+RV_DREI(HFInterpolationD10, kArtD, kD10)
+
+int RalixInterpolationsInterface1::HFBayer8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus)
+{
+    CI2Matrix* e[3] = {aus, nullptr, nullptr};
+    return RivaVerezSetzenUndLaufen(kArtBayer, kBayer8, nummer, bereich, bild, e, nullptr);
+}
+
+// Region runs: the class reports nothing back.
+
+int RalixInterpolationsInterface1::HFBereichA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                              CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    RivaVerezLauf(kArtA, nummer, bereich, bild, aus, nullptr);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::HFBereichB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                              CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    RivaVerezLauf(kArtB, nummer, bereich, bild, aus, nullptr);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::HFBereichD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
+                                              CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    RivaVerezLauf(kArtD, nummer, bereich, bild, aus, nullptr);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::HFBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                  CI2Matrix* aus)
+{
+    CI2Matrix* e[3] = {aus, nullptr, nullptr};
+    RivaVerezLauf(kArtBayer, nummer, bereich, bild, e, nullptr);
+    return 0;
+}
+
+// Border runs.
+
+int RalixInterpolationsInterface1::HFBereichMitRandE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                     C3I1Matrix* rgb)
+{
+    CI2Matrix* aus[3] = {};
+    return RivaVerezMitRand(kArtE, nummer, bereich, bild, aus, rgb);
+}
+
+int RalixInterpolationsInterface1::HFBereichMitRandA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                     CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezMitRand(kArtA, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFBereichMitRandF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                     C3I1Matrix* rgb)
+{
+    CI2Matrix* aus[3] = {};
+    return RivaVerezMitRand(kArtF, nummer, bereich, bild, aus, rgb);
+}
+
+int RalixInterpolationsInterface1::HFBereichMitRandB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                     CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezMitRand(kArtB, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFBereichMitRandD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                     CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezMitRand(kArtD, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFBayerBereichMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                         CI2Matrix* aus)
+{
+    CI2Matrix* e[3] = {aus, nullptr, nullptr};
+    return RivaVerezMitRand(kArtBayer, nummer, bereich, bild, e, nullptr);
+}
+
+// Strip runs.
+
+int RalixInterpolationsInterface1::HFRandstreifenE(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                   C3I1Matrix* rgb)
+{
+    CI2Matrix* aus[3] = {};
+    return RivaVerezStreifen(kArtE, seite, nummer, bereich, bild, aus, rgb);
+}
+
+int RalixInterpolationsInterface1::HFRandstreifenA(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezStreifen(kArtA, seite, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFRandstreifenF(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                   C3I1Matrix* rgb)
+{
+    CI2Matrix* aus[3] = {};
+    return RivaVerezStreifen(kArtF, seite, nummer, bereich, bild, aus, rgb);
+}
+
+int RalixInterpolationsInterface1::HFRandstreifenB(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezStreifen(kArtB, seite, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFRandstreifenD(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                   CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+{
+    CI2Matrix* aus[3] = {r, g, b};
+    return RivaVerezStreifen(kArtD, seite, nummer, bereich, bild, aus, nullptr);
+}
+
+int RalixInterpolationsInterface1::HFBayerRandstreifen(int seite, int nummer, CBereich_Offset* bereich,
+                                                       CI2Matrix* bild, CI2Matrix* aus)
+{
+    CI2Matrix* e[3] = {aus, nullptr, nullptr};
+    return RivaVerezStreifen(kArtBayer, seite, nummer, bereich, bild, e, nullptr);
 }

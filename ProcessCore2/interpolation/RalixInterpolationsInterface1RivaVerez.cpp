@@ -235,7 +235,7 @@ HFFarbinterpolationF001& RalixInterpolationsInterface1::KlasseF(int nummer)
 
 int RalixInterpolationsInterface1::HFBereichE(int, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb)
 {
-    const auto* tabelle = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(entwicklungsZeiger[3]));
+    const uint16_t* tabelle = Tabelle8();
     if (!tabelle)
         return 7;
     if (!bereich || !bild || !rgb || !rgb->data)
@@ -249,7 +249,7 @@ int RalixInterpolationsInterface1::HFBereichE(int, CBereich_Offset* bereich, CI2
 int RalixInterpolationsInterface1::HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                               C3I1Matrix* rgb)
 {
-    const auto* tabelle = reinterpret_cast<const uint16_t*>(static_cast<uintptr_t>(entwicklungsZeiger[3]));
+    const uint16_t* tabelle = Tabelle8();
     if (!tabelle)
         return 7;
     if (!bereich || !bild || !rgb || !rgb->data)

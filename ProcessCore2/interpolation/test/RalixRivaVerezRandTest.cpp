@@ -1,0 +1,397 @@
+#include "RalixInterpolationsInterface1.h"
+#include "RandBereiche000.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(left, top, right, bottom, phase);
+    return b;
+}
+
+std::vector<std::string> Log(const CTimeTable& t)
+{
+    std::vector<std::string> v;
+    for (int k = 0; k < t.Size(); ++k)
+        v.push_back(std::to_string(t.id[k]) + " " + t.label[k]);
+    return v;
+}
+
+using Facade = RalixInterpolationsInterface1;
+
+std::unique_ptr<Facade> Fassade()
+{
+    return std::unique_ptr<Facade>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+void Randmodus(Facade& f, int modus)
+{
+    int iw[Facade::kMaxInt] = {};
+    double dw[Facade::kMaxDouble] = {};
+    f.HolePrmWerte(3001, iw, dw);
+    iw[0] = modus;
+    f.SetzePrmWerte(3001, iw, dw);
+}
+
+// The outputs of one kind: three planes, one Bayer plane or 8-bit RGB.
+struct Ausgabe {
+    int rows, columns;
+    std::vector<uint16_t> ebene[3];
+    std::vector<uint8_t> rgbBytes;
+    CI2Matrix e[3];
+    C3I1Matrix rgb;
+    Ausgabe(int r, int c, int planes, bool mitRgb) : rows(r), columns(c)
+    {
+        for (int k = 0; k < planes; ++k) {
+            ebene[k].assign(std::size_t(r) * c, 0xffff);
+            e[k] = CI2Matrix{r, c, ebene[k].data()};
+        }
+        if (mitRgb) {
+            rgbBytes.assign(std::size_t(r) * c * 3, 0xee);
+            rgb.rows = r;
+            rgb.columns = c;
+            rgb.data = rgbBytes.data();
+        }
+    }
+    // Whether output pixel (r, c) still holds what the test put there.
+    bool Unberuehrt(int r, int c) const
+    {
+        const std::size_t i = std::size_t(r) * columns + c;
+        if (!rgbBytes.empty())
+            return rgbBytes[3 * i] == 0xee && rgbBytes[3 * i + 1] == 0xee && rgbBytes[3 * i + 2] == 0xee;
+        return ebene[0][i] == 0xffff;
+    }
+    bool Null(int r, int c) const
+    {
+        const std::size_t i = std::size_t(r) * columns + c;
+        if (!rgbBytes.empty())
+            return rgbBytes[3 * i] == 0 && rgbBytes[3 * i + 1] == 0 && rgbBytes[3 * i + 2] == 0;
+        for (const auto& p : ebene)
+            if (!p.empty() && p[i] != 0)
+                return false;
+        return true;
+    }
+};
+
+// A set-and-run operation with the output it needs.
+struct Art {
+    const char* name;
+    int nummer;
+    int planes; // 0: RGB
+    bool faktorenFest; // F and B: border mode 64 ends after the core
+    bool bayer;
+    int raender; // border object: 1 steps, 2 with factors, 3 row and column widths
+    int geometrie[5];
+    std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)> lauf;
+};
+
+const Art kArten[] = {
+    {"A12", 3002, 3, false, false, 1, {12, 1, 6, 1, 1},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+         return f.HFInterpolationA12(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+     }},
+    {"E4", 3002, 0, false, false, 1, {4, 1, 2, 1, 1},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFInterpolationE4(3002, b, m, &a.rgb); }},
+    {"B12", 3008, 3, true, false, 2, {12, 1, 3, 2, 1},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+         return f.HFInterpolationB12(3008, b, m, &a.e[0], &a.e[1], &a.e[2]);
+     }},
+    {"F4", 3018, 0, true, false, 2, {4, 1, 1, 2, 1},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFInterpolationF4(3018, b, m, &a.rgb); }},
+    {"D10", 3002, 3, false, false, 3, {10, 2, 10, 4, 4},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+         return f.HFInterpolationD10(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+     }},
+    {"Bayer8", 3009, 1, false, true, 2, {8, 1, 2, 2, 1},
+     [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFBayer8(3009, b, m, &a.e[0]); }},
+};
+
+// Output size and core area of a region for a kind's geometry, as the
+// border objects derive them.
+CBereich Kern(const Art& art, int rows, int columns, const CBereich_Offset& b, int m, int* H, int* W)
+{
+    const int* g = art.geometrie;
+    CBereich k;
+    if (art.raender == 1) {
+        RandBereiche001 r(rows, columns, b, g[1], g[2]);
+        r.SetRandbreite(m);
+        r.Kernbereich(&k);
+    } else if (art.raender == 3) {
+        RandBereiche003 r(rows, columns, b, g[1], g[2], g[3], g[4]);
+        r.SetRandbreiten(2, 4);
+        r.Kernbereich(&k);
+    } else {
+        RandBereiche002 r(rows, columns, b, g[1], g[2], g[3], g[4]);
+        r.SetRandbreite(m);
+        r.Kernbereich(&k);
+    }
+    *H = k.top + k.bottom + 1;
+    *W = k.left + k.right + 1;
+    return k;
+}
+
+struct Tabelle {
+    std::vector<uint16_t> werte = std::vector<uint16_t>(65536);
+    Tabelle()
+    {
+        for (int v = 0; v < 65536; ++v)
+            werte[v] = static_cast<uint16_t>(1 + ((v >> 6) % 250));
+    }
+    void Setzen(Facade& f)
+    {
+        const uint64_t w[4] = {0, 0, 0, reinterpret_cast<uintptr_t>(werte.data())};
+        f.SetzeEinstellung(21001, w);
+    }
+};
+
+} // namespace
+
+// The log of every kind under each border word, and what the word leaves
+// in the output outside the core area.
+TEST(RalixRivaVerezRand, BorderWordsPerKind)
+{
+    const int R = 120, C = 240;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 21u, 0x3fff);
+    CI2Matrix m = bild.view();
+    Tabelle tabelle;
+    const std::vector<std::string> alle = {"0 Start",        "1 Kernbereich",   "2 Linker Rand",
+                                           "3 Rechter Rand", "4 Oberer Rand",   "5 Unterer Rand"};
+    for (const Art& art : kArten) {
+        for (int wort : {1, 2 + 8, 64, 0}) {
+            SCOPED_TRACE(std::string(art.name) + " word " + std::to_string(wort));
+            auto f = Fassade();
+            tabelle.Setzen(*f);
+            Randmodus(*f, wort);
+            CBereich_Offset b = Bereich(30, 60, 89, 179, 0);
+            const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
+            int H = 0, W = 0;
+            const CBereich kern = Kern(art, R, C, b, rand, &H, &W);
+            Ausgabe a(H, W, art.planes, art.planes == 0);
+            ASSERT_EQ(art.lauf(*f, &b, &m, a), 0);
+
+            std::vector<std::string> erwartet;
+            if (art.bayer)
+                erwartet = wort == 0 ? std::vector<std::string>(alle.begin(), alle.begin() + 2) : alle;
+            else if (wort == 1)
+                erwartet = alle;
+            else if (wort == 10)
+                erwartet = {"0 Start", "1 Kernbereich", "2 Linker Rand", "3 Oberer Rand", "4 Randspiegelung"};
+            else if (wort == 64 && !art.faktorenFest)
+                erwartet = {"0 Start", "1 Kernbereich", "2 Randspiegelung"};
+            else
+                erwartet = {"0 Start", "1 Kernbereich"};
+            EXPECT_EQ(Log(*f->schrittTabelle), erwartet);
+
+            // Every output pixel is written (F and B leave their borders to the
+            // core run under word 64); with word 0 the outside of the core is
+            // zero (the Bayer kind keeps its borders as computed).
+            int offen = 0, nullAussen = 0, aussen = 0;
+            for (int r = 0; r < H; ++r)
+                for (int c = 0; c < W; ++c) {
+                    offen += a.Unberuehrt(r, c);
+                    if (r < kern.top || r > kern.bottom || c < kern.left || c > kern.right) {
+                        ++aussen;
+                        nullAussen += a.Null(r, c);
+                    }
+                }
+            if (!(wort == 64 && art.faktorenFest)) {
+                EXPECT_EQ(offen, 0);
+            }
+            EXPECT_GT(aussen, 0);
+            EXPECT_EQ(nullAussen, wort == 0 && !art.bayer ? aussen : 0);
+        }
+    }
+}
+
+TEST(RalixRivaVerezRand, SetAndRunOperationsSetTheGeometry)
+{
+    auto f = Fassade();
+    Image bild(40, 60, 500);
+    CI2Matrix m = bild.view();
+    CBereich_Offset b = Bereich(8, 12, 31, 47, 0);
+    Ausgabe a(200, 200, 3, false);
+    f->HFInterpolationD10(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{10, 2, 10, 4, 4}));
+    EXPECT_EQ(f->hfD002.K, 10);
+    // Kind A keeps the factors it finds.
+    f->HFInterpolationA16(3003, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{16, 1, 8, 4, 4}));
+    EXPECT_EQ(f->hfA003.K, 16);
+    f->HFInterpolationB4(3009, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{4, 1, 1, 2, 1}));
+    EXPECT_EQ(f->hfB011.K, 4);
+    Ausgabe rgb(200, 200, 0, true);
+    Tabelle t;
+    t.Setzen(*f);
+    f->HFInterpolationE4(3002, &b, &m, &rgb.rgb);
+    EXPECT_EQ(f->hfE001.spaltenPeriode, 4);
+    f->HFInterpolationF4(3002, &b, &m, &rgb.rgb);
+    EXPECT_EQ(f->hfF005.spaltenPeriode, 4);
+}
+
+// The number and the column grid pick the class of a region run.
+TEST(RalixRivaVerezRand, NumbersPickTheirClass)
+{
+    const int R = 48, C = 96;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 4u, 0x3fff);
+    CI2Matrix m = bild.view();
+    using Setzen = int (Facade::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    using Bereichslauf = int (Facade::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    const struct {
+        const char* name;
+        Setzen setzen;
+        Bereichslauf bereich;
+        int nummer;
+        std::function<int(CBereich_Offset*, CI2Matrix*, Ausgabe&)> direkt;
+    } faelle[] = {
+        {"A12 3002", &Facade::HFInterpolationA12, &Facade::HFBereichA, 3002,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolation001 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"A8 3002", &Facade::HFInterpolationA8, &Facade::HFBereichA, 3002,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationA001 o;
+             o.K = 8;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B12 3008", &Facade::HFInterpolationB12, &Facade::HFBereichB, 3008,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolation007 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B8 3008", &Facade::HFInterpolationB8, &Facade::HFBereichB, 3008,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationB001 o;
+             o.K = 8;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B12 3015", &Facade::HFInterpolationB12, &Facade::HFBereichB, 3015,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationB008 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B12 3017", &Facade::HFInterpolationB12, &Facade::HFBereichB, 3017,
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationB008 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto f = Fassade();
+        CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 1);
+        Ausgabe dummy(2 * R, C, 3, false);
+        (f.get()->*fall.setzen)(fall.nummer, &b, &m, &dummy.e[0], &dummy.e[1], &dummy.e[2]);
+        CBereich_Offset innen = Bereich(6, 12, 41, 83, 1);
+        Ausgabe aus(2 * R, C, 3, false), direkt(2 * R, C, 3, false);
+        EXPECT_EQ((f.get()->*fall.bereich)(fall.nummer, &innen, &m, &aus.e[0], &aus.e[1], &aus.e[2]), 0);
+        ASSERT_EQ(fall.direkt(&innen, &m, direkt), 1);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(aus.ebene[k], direkt.ebene[k]) << k;
+    }
+}
+
+// A strip is the class's run over the strip of the raw image that reaches
+// e = 2m + 2 steps beyond the band, copied back from e output units in.
+TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
+{
+    const int R = 120, C = 480;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 5u, 0x3fff);
+    CI2Matrix m = bild.view();
+    auto f = Fassade();
+    CBereich_Offset b = Bereich(30, 120, 69, 239, 0);
+    Ausgabe dummy(40, 20, 3, false);
+    f->HFInterpolationA12(3002, &b, &m, &dummy.e[0], &dummy.e[1], &dummy.e[2]);
+    ASSERT_EQ(f->AlgorithmusRand(3002), 8);
+
+    // m 8, step 6: e 18; the source spans 108 columns left of the region and
+    // 155 past its left edge.
+    Ausgabe a(40, 20, 3, false);
+    ASSERT_EQ(f->HFRandstreifenA(0, 3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 0);
+    EXPECT_EQ(f->streifenGroesse[0], 40 + 2 * 18);
+    EXPECT_EQ(f->streifenGroesse[1], 108 + 156);
+    CBereich_Offset quelle = Bereich(30 - 18, 120 - 108, 69 + 18, 120 + 155, 0);
+    Ausgabe gross(76, 44, 3, false);
+    HFFarbinterpolation001 o;
+    ASSERT_EQ(o.Farbinterpolation(&quelle, &m, &gross.e[0], &gross.e[1], &gross.e[2]), 1);
+    for (int k = 0; k < 3; ++k)
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 20; ++c) {
+                const uint16_t v = a.ebene[k][std::size_t(r) * 20 + c];
+                if (c < 8)
+                    ASSERT_EQ(v, gross.ebene[k][std::size_t(r + 18) * 44 + c + 18]) << k << " " << r << "," << c;
+                else
+                    ASSERT_EQ(v, 0xffff) << k << " " << r << "," << c;
+            }
+
+    // Kind D: 4 row steps and 2 column steps whatever the number's margin;
+    // with steps 2 and 10 and factors 4 and 4 the top band is 16 output
+    // rows deep and the left band 8 columns wide.
+    CBereich_Offset d = Bereich(30, 120, 69, 239, 0);
+    Ausgabe dd(80, 48, 3, false);
+    f->HFInterpolationD10(3002, &d, &m, &dd.e[0], &dd.e[1], &dd.e[2]);
+    for (int seite : {3, 0}) {
+        SCOPED_TRACE(seite);
+        Ausgabe s(80, 48, 3, false);
+        ASSERT_EQ(f->HFRandstreifenD(seite, 3002, &d, &m, &s.e[0], &s.e[1], &s.e[2]), 0);
+        for (int r = 0; r < 80; ++r)
+            for (int c = 0; c < 48; ++c) {
+                const bool imBand = seite == 3 ? r < 16 : c < 8;
+                ASSERT_EQ(s.Unberuehrt(r, c), !imBand) << r << "," << c;
+            }
+    }
+}
+
+// A strip whose copy fails is reported even when a later strip succeeds;
+// the failure is logged in its place.
+TEST(RalixRivaVerezRand, FirstFailingStripDecides)
+{
+    // 18 rows: the strips that reach 18 rows above the region cannot be
+    // mirrored out of the image, the bottom strip can.
+    const int R = 18, C = 320;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 6u, 0x3fff);
+    CI2Matrix m = bild.view();
+    auto f = Fassade();
+    CBereich_Offset b = Bereich(0, 120, 12, 199, 0);
+    Ausgabe a(13, 14, 3, false);
+    EXPECT_EQ(f->HFInterpolationA12(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 8);
+    const std::vector<std::string> log = Log(*f->schrittTabelle);
+    EXPECT_EQ(log.front(), "0 Start");
+    EXPECT_EQ(log.back(), "5 Unterer Rand");
+    EXPECT_NE(std::find(log.begin(), log.end(), "2 Randcopy - Fehler"), log.end());
+    EXPECT_EQ(f->HFRandstreifenA(2, 3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 0);
+    EXPECT_EQ(f->HFRandstreifenA(3, 3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 8);
+}
+
+TEST(RalixRivaVerezRand, RgbKindsWithoutTableWriteNothing)
+{
+    auto f = Fassade();
+    Image bild(40, 80, 300);
+    CI2Matrix m = bild.view();
+    CBereich_Offset b = Bereich(8, 8, 31, 71, 0);
+    Ausgabe a(80, 80, 0, true);
+    EXPECT_EQ(f->HFInterpolationE4(3002, &b, &m, &a.rgb), 7);
+    EXPECT_EQ(f->HFInterpolationF4(3018, &b, &m, &a.rgb), 7);
+    EXPECT_EQ(f->HFRandstreifenF(0, 3018, &b, &m, &a.rgb), 7);
+    EXPECT_EQ(f->HFBereichMitRandE(3002, &b, &m, &a.rgb), 7);
+    for (uint8_t v : a.rgbBytes)
+        ASSERT_EQ(v, 0xee);
+}
