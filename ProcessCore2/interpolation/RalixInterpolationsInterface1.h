@@ -221,6 +221,19 @@ public:
     // The description text of noise filter 'nummer' (numbers without a class
     // of their own describe the base filter); 0.
     virtual int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
+    // Sharpening of the number (11002-11102; negative: block 18001's int 2)
+    // in place through the work planes, or of a region into outputs of the
+    // region's size: the filter's status, the int thrown, 2 without work
+    // planes, 8 when the region does not lie in the inputs or an output is
+    // not of its size (nothing written).
+    virtual int SchaerfeFilterRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
+    virtual int SchaerfeFilterRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                                         CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // The description text of sharpening filter 'nummer'; the edge
+    // smoothing and unknown numbers describe the base filter. 0.
+    virtual int SchaerfeFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
+    virtual int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) = 0;
+    virtual int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) = 0;
 
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
@@ -326,6 +339,12 @@ public:
     int RauschFilterEbene(int nummer, CI2Matrix* bild) override;
     int RauschFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
     int RauschFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
+    int SchaerfeFilterRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
+    int SchaerfeFilterRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                                 CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int SchaerfeFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
+    int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) override;
+    int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
@@ -478,6 +497,12 @@ public:
     // blocks; 0. Throw 7 for a variant the family does not have (the slot
     // keeps its object) and 2 when the object cannot be allocated (the slot
     // is then empty).
+    // The sharpening run of the number from the inputs into the outputs,
+    // with the monitor's total set; the filter's status. Ints thrown
+    // outside the filter's own run pass.
+    virtual int SchaerfeFilterRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                       CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2);
+    virtual int SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus);
     virtual int ErzeugeFarbinterpolation000(int variante);
     virtual int ErzeugeFarbinterpolationD(int variante);
     virtual int ErzeugeFarbinterpolationG(int variante);
@@ -717,6 +742,9 @@ private:
                          CI2Matrix* const* aus);
     // Whole planes in place through the work planes.
     int RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
+    int SchaerfeGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
+    int SchaerfeBereich(int nummer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,
+                        CI2Matrix* const* aus);
     // The pre-filter into the binning work image, or the image itself; 0, 2
     // or 7.
     int BinningVorfilter(CI2Matrix* bild);
