@@ -138,7 +138,27 @@ public:
     virtual int KalibriereAusRGBListe(int nummer, const FarbTripelVektor& rgb, FarbTripelVektor& fehler,
                                       FarbTripelVektor* fehler2) = 0;
     virtual int Kalibriere(FarbTripelVektor& fehler, FarbTripelVektor* fehler2) = 0;
+
+    virtual int VergleichsbildTransformation(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                             FarbTripelVektor& fehler) = 0;
+    virtual int VergleichsbildModell(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    virtual int VergleichsbildTafel(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    virtual int VergleichsbildWeissModell(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                          FarbTripelVektor& fehler) = 0;
+    virtual int VergleichsbildMatrix(const FarbTripelVektor& rgb, int zeilen, CI2Matrix& r, CI2Matrix& g,
+                                     CI2Matrix& b, FarbTripelVektor& fehler) = 0;
+    virtual int VergleichsbildSaettigung(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                         FarbTripelVektor& fehler) = 0;
+    virtual int VergleichsbildSaettigungGetrennt(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                                 FarbTripelVektor& fehler) = 0;
+    virtual int VergleichsbildSpektral(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, int modus) = 0;
+    virtual int XYZVektorBild(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    virtual int RGBVektorBild(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
     virtual int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) = 0;
+    virtual int XYZVektorBildZielweiss(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    virtual int RGBVektorBildWeissnormiert(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    virtual int VergleichsbildAusBild(const CI2Matrix& inR, const CI2Matrix& inG, const CI2Matrix& inB,
+                                      CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, FarbTripelVektor& fehler) = 0;
 
     virtual int KalibriereSpektral(int modus, FarbTripelVektor& fehler) = 0;
     virtual int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) = 0;
@@ -163,6 +183,9 @@ public:
     virtual int TageslichtFarbortLab(FarbTripel& out, double T, double a, double b) = 0;
     virtual int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) = 0;
     virtual int PlanckFarbort(FarbTripel& out, double T, double dy) = 0;
+
+    virtual int RGBChromatizitaetsBild(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, int maxWert, int markeHalb,
+                                       int balkenZeilen, int balkenMax) = 0;
 
     virtual int TafelKorrekturfelder(const CI2Matrix& raw, DMatrix& r, DMatrix& g, DMatrix& b) = 0;
 
@@ -326,10 +349,43 @@ public:
     int KalibriereAusRGBListe(int nummer, const FarbTripelVektor& rgb, FarbTripelVektor& fehler,
                               FarbTripelVektor* fehler2) override;
     int Kalibriere(FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
+
+    // Evaluation images: the chart as measured next to the chart as the
+    // calibration reproduces it, drawn into the caller's three planes as a
+    // grid of `zeilen` patch rows (cleared first), with one Lab difference
+    // per patch in fehler. Those taking a calibration number refuse one
+    // above 78 with -1 and otherwise make it the current number. -1, the
+    // planes untouched, as well when the layout has no patch row or column
+    // or a model is needed and none has been made.
+    int VergleichsbildTransformation(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                     FarbTripelVektor& fehler) override;
+    int VergleichsbildModell(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    // The layout of the chart type; 0 with nothing drawn for an unknown type.
+    int VergleichsbildTafel(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    int VergleichsbildWeissModell(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                  FarbTripelVektor& fehler) override;
+    int VergleichsbildMatrix(const FarbTripelVektor& rgb, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                             FarbTripelVektor& fehler) override;
+    // The camera colours desaturated towards the second white by their own
+    // saturation, or (Getrennt) red and blue by their lead over the other.
+    int VergleichsbildSaettigung(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                 FarbTripelVektor& fehler) override;
+    int VergleichsbildSaettigungGetrennt(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b,
+                                         FarbTripelVektor& fehler) override;
+    // The illuminant's spectral products, 100 nm to a patch column.
+    int VergleichsbildSpektral(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, int modus) override;
+    int XYZVektorBild(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    int RGBVektorBild(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
     // Lays the table search over an image that the chart of RGBVektor's
     // patches fills in `zeilen` rows; -1, changing nothing, unless every
     // patch row, patch count and patch size comes out positive.
     int SetzeTabellensucheRaster(int zeilen, const int groesse[2], int bayerFlags) override;
+    int XYZVektorBildZielweiss(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    int RGBVektorBildWeissnormiert(int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    // Measures the chart in three planes with the table search and compares
+    // it with the chart values through the output space.
+    int VergleichsbildAusBild(const CI2Matrix& inR, const CI2Matrix& inG, const CI2Matrix& inB, CI2Matrix& r,
+                              CI2Matrix& g, CI2Matrix& b, FarbTripelVektor& fehler) override;
 
     // Modes 0 and 2 estimate a 3 x 3 model from the illuminant's spectral
     // products (normalised per channel or globally), mode 1 fits the running
@@ -361,6 +417,11 @@ public:
     int TageslichtFarbortLab(FarbTripel& out, double T, double a, double b) override;
     int PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy) override;
     int PlanckFarbort(FarbTripel& out, double T, double dy) override;
+
+    // The chart's camera colours in a chromaticity triangle; 0 whatever the
+    // drawing gives.
+    int RGBChromatizitaetsBild(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, int maxWert, int markeHalb,
+                               int balkenZeilen, int balkenMax) override;
 
     // Measures the chart into RGBVektor and RauschVektor and writes one
     // gain field per channel of XYZVektor over it, 10000 at the chart's
@@ -489,6 +550,13 @@ public:
     int PrmIndex[kBloecke] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
+    // The chart values under the target white (XYZ scaled by target over
+    // second white) and the camera values over the reference patch.
+    void ZielXYZ(FarbTripelVektor& out) const;
+    void NormiertesRGB(FarbTripelVektor& out) const;
+    int Saettigung(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, FarbTripelVektor& fehler,
+                   bool getrennt);
+
     // XYZ of the black body, and of daylight (zero below 4000 K), at T over
     // the colour-matching functions.
     FarbTripel PlanckLocus(double T) const;
