@@ -364,56 +364,6 @@ std::unique_ptr<RandBereiche000> RalixInterpolationsInterface1::RivaVerezRaender
     }
 }
 
-namespace {
-
-// A plane class's run; 1 is success, 0 a refusal without writing.
-template <class Klasse>
-int Ebenen(Klasse& o, int gwMax, CBereich_Offset* b, CI2Matrix* bild, CI2Matrix* const* aus)
-{
-    o.GwMax = gwMax;
-    return o.Farbinterpolation(b, bild, aus[0], aus[1], aus[2]) == 1 ? 0 : 8;
-}
-
-} // namespace
-
-int RalixInterpolationsInterface1::RivaVerezLauf(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
-                                                 CI2Matrix* const* aus, C3I1Matrix* rgb)
-{
-    const int gw = GwMax();
-    const bool k12 = rvGeometrie[0] == 12;
-    switch (art) {
-    case kArtE:
-        return HFBereichE(nummer, bereich, bild, rgb);
-    case kArtF:
-        return HFBereichF(nummer, bereich, bild, rgb);
-    case kArtA:
-        switch (nummer) {
-        case 3002: return k12 ? Ebenen(hf001, gw, bereich, bild, aus) : Ebenen(hfA001, gw, bereich, bild, aus);
-        case 3003: return Ebenen(hfA001, gw, bereich, bild, aus);
-        case 3004: return Ebenen(hfA002, gw, bereich, bild, aus);
-        default: return Ebenen(hfA003, gw, bereich, bild, aus);
-        }
-    case kArtB:
-        switch (nummer) {
-        case 3008: return k12 ? Ebenen(hf007, gw, bereich, bild, aus) : Ebenen(hfB001, gw, bereich, bild, aus);
-        case 3009: return Ebenen(hfB001, gw, bereich, bild, aus);
-        case 3010: return Ebenen(hfB002, gw, bereich, bild, aus);
-        case 3011: return Ebenen(hfB004, gw, bereich, bild, aus);
-        case 3012: return Ebenen(hfB006, gw, bereich, bild, aus);
-        case 3013: return Ebenen(hfB007, gw, bereich, bild, aus);
-        case 3016: return Ebenen(hfB009, gw, bereich, bild, aus);
-        case 3018: return Ebenen(hfB010, gw, bereich, bild, aus);
-        case 3019: return Ebenen(hfB012, gw, bereich, bild, aus);
-        default: return Ebenen(hfB008, gw, bereich, bild, aus);
-        }
-    case kArtD:
-        return Ebenen(hfD002, gw, bereich, bild, aus);
-    default:
-        hfB001.GwMax = gw;
-        return hfB001.BayerbildZeilenInterpolation(bereich, bild, aus[0]) == 1 ? 0 : 8;
-    }
-}
-
 int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich,
                                                      CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb)
 {

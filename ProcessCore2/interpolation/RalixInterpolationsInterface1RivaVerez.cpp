@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -81,6 +82,71 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
         const ll von = zeilenFaktor * ll(first), bis = std::min<ll>(zeilenFaktor * ll(end), verfuegbar);
         if (bis > von)
             std::memcpy(ganz.data + von * zeile3, puffer.data() + (von - z0) * zeile3, std::size_t((bis - von) * zeile3));
+        return 0;
+    });
+}
+
+// Runs a 16-bit plane class over a region in row bands; 'zeilenFaktor'
+// output rows per input row. The classes mirror their planes outward from
+// the area they computed, over the whole plane, and their kernels reach a
+// few rows up and down. So each band runs on its rows widened by a halo
+// (even, whole row pairs of the class) into private copies of its output
+// rows, the first band from the plane's first row and the last to its
+// last, and keeps only its own rows: the samples are those of one run over
+// the whole region on any number of threads. 'lauf' runs the class and
+// returns 0, or 8 when it refuses.
+template <class Lauf>
+int EbenenBaender(CBereich_Offset* bereich, CI2Matrix* const* aus, int anzahl, int zeilenFaktor, const Lauf& lauf)
+{
+    if (!bereich || !aus[0] || !aus[0]->data)
+        return lauf(bereich, aus);
+    constexpr int kHalo = 12;
+    const ll top = bereich->top;
+    ll sz = top - top % 2 + ((bereich->phase >> 1) & 1);
+    if (sz < top)
+        sz += 2;
+    if (sz < 2)
+        sz += 2 * ((2 - sz + 1) / 2);
+    ll zeilen = ll(bereich->bottom) - top + 1;
+    zeilen -= zeilen % 2;
+    const ll P = aus[0]->rows, Q = aus[0]->columns;
+    for (int k = 1; k < anzahl; ++k)
+        if (!aus[k] || aus[k]->rows != P || aus[k]->columns != Q)
+            return lauf(bereich, aus);
+    const ll versatz = (sz - top) * zeilenFaktor;
+    int band = BandRunner::HeightFor(int(std::min<ll>(zeilen, 0x40000000)), 32, 96);
+    band += (4 - band % 4) % 4;
+    // Small regions, and regions whose rows the planes do not hold, run as
+    // one: the class sorts out what fits.
+    if (zeilen < 2 * ll(band) || zeilen > 0x40000000 || versatz < 0 || versatz + zeilenFaktor * zeilen > P)
+        return lauf(bereich, aus);
+    return BandRunner{int(zeilen), band, 0}.Run([&](int first, int end) {
+        const bool erstes = first == 0, letztes = end == zeilen;
+        const ll a = erstes ? 0 : std::max<ll>(first - kHalo, 0);
+        const ll e = letztes ? zeilen : std::min<ll>(end + kHalo, zeilen);
+        const ll o0 = erstes ? 0 : versatz + zeilenFaktor * a;
+        const ll o1 = letztes ? P : versatz + zeilenFaktor * e;
+        const ll eigen0 = erstes ? 0 : versatz + zeilenFaktor * ll(first);
+        const ll eigen1 = letztes ? P : versatz + zeilenFaktor * ll(end);
+        std::vector<uint16_t> puffer[3];
+        CI2Matrix ansicht[3];
+        CI2Matrix* v[3] = {};
+        for (int k = 0; k < anzahl; ++k) {
+            puffer[k].assign(aus[k]->data + o0 * Q, aus[k]->data + o1 * Q);
+            ansicht[k] = CI2Matrix{int(o1 - o0), int(Q), puffer[k].data()};
+            v[k] = &ansicht[k];
+        }
+        // The classes count the rows from the region's top but start on its
+        // first row pair, so the first band keeps the top and counts e rows.
+        CBereich_Offset b = *bereich;
+        b.top = erstes ? bereich->top : int(sz + a);
+        b.bottom = erstes ? int(top + e - 1) : int(sz + e - 1);
+        const int status = lauf(&b, v);
+        if (status != 0)
+            return status;
+        for (int k = 0; k < anzahl; ++k)
+            std::copy(puffer[k].begin() + (eigen0 - o0) * Q, puffer[k].begin() + (eigen1 - o0) * Q,
+                      aus[k]->data + eigen0 * Q);
         return 0;
     });
 }
@@ -274,4 +340,66 @@ int RalixInterpolationsInterface1::HFBereichF(int nummer, CBereich_Offset* berei
         }
     };
     return RgbBaender(bereich, bild, rgb, 2, neu);
+}
+
+// ---------------------------------------------------------------- 16-bit plane region runs
+
+namespace {
+
+// A plane class's run in row bands, one copy of the member per band; 0, or
+// 8 when the class refuses (its runs return 1 on success).
+template <class Klasse>
+int Ebenen(Klasse& o, int gwMax, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus)
+{
+    o.GwMax = gwMax;
+    // The two-rows classes write two output rows per input row.
+    constexpr int zeilenFaktor =
+        std::is_base_of_v<HFZweizeilenLauf, Klasse> || std::is_base_of_v<HFFarbinterpolationD001, Klasse> ? 2 : 1;
+    return EbenenBaender(bereich, aus, 3, zeilenFaktor, [&](CBereich_Offset* b, CI2Matrix* const* e) {
+        Klasse k(o);
+        return k.Farbinterpolation(b, bild, e[0], e[1], e[2]) == 1 ? 0 : 8;
+    });
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::RivaVerezLauf(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                                 CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const int gw = GwMax();
+    const bool k12 = rvGeometrie[0] == 12;
+    switch (art) {
+    case kArtE:
+        return HFBereichE(nummer, bereich, bild, rgb);
+    case kArtF:
+        return HFBereichF(nummer, bereich, bild, rgb);
+    case kArtA:
+        switch (nummer) {
+        case 3002: return k12 ? Ebenen(hf001, gw, bereich, bild, aus) : Ebenen(hfA001, gw, bereich, bild, aus);
+        case 3003: return Ebenen(hfA001, gw, bereich, bild, aus);
+        case 3004: return Ebenen(hfA002, gw, bereich, bild, aus);
+        default: return Ebenen(hfA003, gw, bereich, bild, aus);
+        }
+    case kArtB:
+        switch (nummer) {
+        case 3008: return k12 ? Ebenen(hf007, gw, bereich, bild, aus) : Ebenen(hfB001, gw, bereich, bild, aus);
+        case 3009: return Ebenen(hfB001, gw, bereich, bild, aus);
+        case 3010: return Ebenen(hfB002, gw, bereich, bild, aus);
+        case 3011: return Ebenen(hfB004, gw, bereich, bild, aus);
+        case 3012: return Ebenen(hfB006, gw, bereich, bild, aus);
+        case 3013: return Ebenen(hfB007, gw, bereich, bild, aus);
+        case 3016: return Ebenen(hfB009, gw, bereich, bild, aus);
+        case 3018: return Ebenen(hfB010, gw, bereich, bild, aus);
+        case 3019: return Ebenen(hfB012, gw, bereich, bild, aus);
+        default: return Ebenen(hfB008, gw, bereich, bild, aus);
+        }
+    case kArtD:
+        return Ebenen(hfD002, gw, bereich, bild, aus);
+    default:
+        hfB001.GwMax = gw;
+        return EbenenBaender(bereich, aus, 1, 2, [&](CBereich_Offset* b, CI2Matrix* const* e) {
+            HFFarbinterpolationB001 k(hfB001);
+            return k.BayerbildZeilenInterpolation(b, bild, e[0]) == 1 ? 0 : 8;
+        });
+    }
 }

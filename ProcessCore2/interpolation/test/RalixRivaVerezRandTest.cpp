@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -394,4 +395,94 @@ TEST(RalixRivaVerezRand, RgbKindsWithoutTableWriteNothing)
     EXPECT_EQ(f->HFBereichMitRandE(3002, &b, &m, &a.rgb), 7);
     for (uint8_t v : a.rgbBytes)
         ASSERT_EQ(v, 0xee);
+}
+
+// Plane region runs in bands give the samples of one class run over the
+// whole region, on one thread or four, whatever the region's first row and
+// phase, also where it reaches beyond the image.
+TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
+{
+    const int R = 400, C = 120;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 12u, 0x3fff);
+    CI2Matrix m = bild.view();
+    using Lauf = std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
+    using Direkt = std::function<int(CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
+    const struct {
+        const char* name;
+        int K;
+        Lauf lauf;
+        Direkt direkt;
+    } faelle[] = {
+        {"A 3002", 12,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFBereichA(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolation001 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"A 3004", 8,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFBereichA(3004, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationA002 o;
+             o.K = 8;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B 3008", 12,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFBereichB(3008, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolation007 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B 3019", 12,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFBereichB(3019, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationB012 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"D", 10,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFBereichD(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationD002 o;
+             return o.Farbinterpolation(b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"Bayer", 8,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFBayerBereich(3009, b, m, &a.e[0]); },
+         [](CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             HFFarbinterpolationB001 o;
+             o.K = 8;
+             return o.BayerbildZeilenInterpolation(b, m, &a.e[0]);
+         }},
+    };
+    const int regionen[][5] = {{0, 0, R - 1, C - 1, 0}, {3, 5, 380, 110, 3}, {-6, 1, 350, 119, 2}, {1, 0, R + 9, 99, 1}};
+    const int before = omp_get_max_threads();
+    for (const auto& fall : faelle)
+        for (const auto& g : regionen) {
+            SCOPED_TRACE(std::string(fall.name) + " top " + std::to_string(g[0]));
+            auto f = Fassade();
+            f->hfA002.K = f->hfB001.K = fall.K;
+            f->rvGeometrie[0] = fall.K;
+            const int planes = std::string(fall.name) == "Bayer" ? 1 : 3;
+            Ausgabe ganz(2 * R + 20, C, planes, false);
+            CBereich_Offset r0 = Bereich(g[0], g[1], g[2], g[3], g[4]);
+            ASSERT_EQ(fall.direkt(&r0, &m, ganz), 1);
+            for (int threads : {1, 4}) {
+                omp_set_num_threads(threads);
+                Ausgabe band(2 * R + 20, C, planes, false);
+                CBereich_Offset r = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                EXPECT_EQ(fall.lauf(*f, &r, &m, band), 0);
+                for (int k = 0; k < planes; ++k)
+                    ASSERT_EQ(band.ebene[k], ganz.ebene[k]) << threads << " plane " << k;
+            }
+        }
+    omp_set_num_threads(before);
 }
