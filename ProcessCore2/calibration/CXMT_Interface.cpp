@@ -323,6 +323,26 @@ int CXMT_Noise::DreiKanalVorbereiten(int spalten, int zeilen, uint16_t* e1, uint
     return 0;
 }
 
+int CXMT_Noise::EinKanalLauf(int spalten, int zeilen, uint16_t* e, const CBereich_Offset* b, uint16_t* a)
+{
+    if (!facade)
+        return -1;
+    SetPrm();
+    EinKanalVorbereiten(spalten, zeilen, e, b, a);
+    CBereich_Offset region = *b;
+    return facade->RauschFilterEbeneBereich(nummer, &region, &ein[0], &aus[0]);
+}
+
+int CXMT_Noise::DreiKanalFilterLauf(int spalten, int zeilen, uint16_t* e1, uint16_t* e2, uint16_t* e3,
+                                    const CBereich_Offset* b, uint16_t* a1, uint16_t* a2, uint16_t* a3)
+{
+    if (!facade)
+        return -1;
+    SetPrm();
+    DreiKanalVorbereiten(spalten, zeilen, e1, e2, e3, b, a1, a2, a3);
+    return facade->RauschFilterRGBBereich(nummer, &bereich, &ein[0], &ein[1], &ein[2], &aus[0], &aus[1], &aus[2]);
+}
+
 int CXMT_Noise::ZeittabelleAnhaengen(CTimeTable* ziel)
 {
     if (!facade)

@@ -107,6 +107,12 @@ public:
     int EinKanalVorbereiten(int spalten, int zeilen, uint16_t* ein, const CBereich_Offset* bereich, uint16_t* aus);
     int DreiKanalVorbereiten(int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2, uint16_t* ein3,
                              const CBereich_Offset* bereich, uint16_t* aus1, uint16_t* aus2, uint16_t* aus3);
+    // The settings written into block 6001, the records set up, then the
+    // facade's noise filter of the number on one plane or three; its
+    // result.
+    int EinKanalLauf(int spalten, int zeilen, uint16_t* ein, const CBereich_Offset* bereich, uint16_t* aus);
+    int DreiKanalFilterLauf(int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2, uint16_t* ein3,
+                            const CBereich_Offset* bereich, uint16_t* aus1, uint16_t* aus2, uint16_t* aus3);
     int ZeittabelleAnhaengen(CTimeTable* ziel);
 
     // Held block positions; the others of the arrays are unused.
