@@ -56,6 +56,8 @@ struct CIccCmm::Engine {
     cmsContext kontext = cmsCreateContext(nullptr, nullptr);
     std::vector<cmsHPROFILE> profile;
     std::vector<cmsUInt32Number> intents;
+    std::vector<cmsBool> schwarzpunkt;
+    std::vector<cmsFloat64Number> adaption;
     cmsColorSpaceSignature eingang{};
     cmsColorSpaceSignature ausgang{};
     cmsHTRANSFORM transform = nullptr;
@@ -99,6 +101,8 @@ struct CIccCmm::Engine {
         ausgang = aus;
         profile.push_back(p);
         intents.push_back(intent >= 0 && intent <= 3 ? cmsUInt32Number(intent) : INTENT_PERCEPTUAL);
+        schwarzpunkt.push_back(FALSE);
+        adaption.push_back(1.0);
         if (transform != nullptr) {
             cmsDeleteTransform(transform);
             transform = nullptr;
@@ -158,12 +162,10 @@ icStatusCMM CIccCmm::Begin()
         return icCmmStatOk;
     if (!DreiKanaele(e.eingang) || !DreiKanaele(e.ausgang))
         return icCmmStatBadXform;
-    const std::size_t n = e.profile.size();
-    std::vector<cmsBool> bpc(n, FALSE);
-    std::vector<cmsFloat64Number> adaption(n, 1.0);
-    e.transform = cmsCreateExtendedTransform(e.kontext, cmsUInt32Number(n), e.profile.data(), bpc.data(),
-                                             e.intents.data(), adaption.data(), nullptr, 0, Format(e.eingang),
-                                             Format(e.ausgang), cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+    e.transform = cmsCreateExtendedTransform(e.kontext, cmsUInt32Number(e.profile.size()), e.profile.data(),
+                                             e.schwarzpunkt.data(), e.intents.data(), e.adaption.data(), nullptr, 0,
+                                             Format(e.eingang), Format(e.ausgang),
+                                             cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
     return e.transform != nullptr ? icCmmStatOk : icCmmStatBadXform;
 }
 
