@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -130,6 +131,93 @@ void DifferenzZeile(const CI2Matrix& D, int y, Farbe c, Regel regel, int x0, int
     }
 }
 
+// Inside the image both colours' differences follow from a few neighbours
+// whose pattern repeats every two columns, so the interior of a row is
+// walked in column pairs with the pattern fixed by the template arguments:
+// no per-pixel branch on the phase, no detour through a difference buffer.
+// pix.Paar(x, dR, dB, dR', dB', g) writes the pixels x and x + 1.
+//
+// General rule, rows 1 .. rows - 2: the colour with sites on row y (S, site
+// columns of parity kS) takes D at a site and the row mean between sites;
+// the other colour (N) takes the column mean at its own columns and the
+// mean of the four diagonals between them.
+template <int kS, bool rotIstS, class P>
+void InnenAllgemein(const uint16_t* __restrict o, const uint16_t* __restrict m, const uint16_t* __restrict u,
+                    const uint16_t* __restrict g, int xa, int xb, const P pix)
+{
+    // pix is a copy: the byte stores may alias anything reached through a
+    // reference, which would reload the table and row pointers every pair.
+    for (int x = xa; x < xb; x += 2) {
+        uint32_t s0, s1, n0, n1;
+        if constexpr (kS == 0) {
+            const uint32_t v1 = uint32_t(o[x + 1]) + u[x + 1];
+            s0 = m[x];
+            s1 = (uint32_t(m[x]) + m[x + 2]) >> 1;
+            n0 = (uint32_t(o[x - 1]) + o[x + 1] + u[x - 1] + u[x + 1]) >> 2;
+            n1 = v1 >> 1;
+        } else {
+            s0 = (uint32_t(m[x - 1]) + m[x + 1]) >> 1;
+            s1 = m[x + 1];
+            n0 = (uint32_t(o[x]) + u[x]) >> 1;
+            n1 = (uint32_t(o[x]) + o[x + 2] + u[x] + u[x + 2]) >> 2;
+        }
+        if constexpr (rotIstS)
+            pix.Paar(x, int32_t(s0), int32_t(n0), int32_t(s1), int32_t(n1), g);
+        else
+            pix.Paar(x, int32_t(n0), int32_t(s0), int32_t(n1), int32_t(s1), g);
+    }
+}
+
+// Block rule, rows where both colours have blocks: each colour repeats the
+// D of the site at the top left of its 2 x 2 block (rows bR, bB; site
+// columns of parity kR, the other colour's of parity 1 - kR).
+template <int kR, class P>
+void InnenBlock(const uint16_t* __restrict bR, const uint16_t* __restrict bB, const uint16_t* __restrict g, int xa,
+                int xb, const P pix)
+{
+    for (int x = xa; x < xb; x += 2) {
+        if constexpr (kR == 0)
+            pix.Paar(x, int32_t(bR[x]), int32_t(bB[x - 1]), int32_t(bR[x]), int32_t(bB[x + 1]), g);
+        else
+            pix.Paar(x, int32_t(bR[x - 1]), int32_t(bB[x]), int32_t(bR[x + 1]), int32_t(bB[x]), g);
+    }
+}
+
+// Columns 2 .. cols - 3 of row y through the pair loops, when the row's
+// rule there is one of the two patterns above. False leaves the row to the
+// general path.
+template <class P>
+bool Innen(const CI2Matrix& D, const uint16_t* g, int y, Farbe rot, Farbe blau, Regel regel, const P& pix)
+{
+    const int rows = D.rows, cols = D.columns;
+    const uint16_t* m = D.data + std::size_t(y) * cols;
+    const int xa = 2, xb = cols - 2;
+    if (regel == Regel::Block) {
+        if (!BlockZeile(y, rows, rot) || !BlockZeile(y, rows, blau))
+            return false;
+        const uint16_t* bR = D.data + std::size_t(y - ((y - rot.r) & 1)) * cols;
+        const uint16_t* bB = D.data + std::size_t(y - ((y - blau.r) & 1)) * cols;
+        if (rot.k == 0)
+            InnenBlock<0>(bR, bB, g, xa, xb, pix);
+        else
+            InnenBlock<1>(bR, bB, g, xa, xb, pix);
+        return true;
+    }
+    // The edge rule of family 03 differs from the general one only on the
+    // first and last row and column.
+    if (y < 1 || y + 1 >= rows)
+        return false;
+    const uint16_t* o = m - cols;
+    const uint16_t* u = m + cols;
+    const bool rotIstS = ((y - rot.r) & 1) == 0;
+    const int kS = rotIstS ? rot.k : blau.k;
+    if (rotIstS)
+        kS == 0 ? InnenAllgemein<0, true>(o, m, u, g, xa, xb, pix) : InnenAllgemein<1, true>(o, m, u, g, xa, xb, pix);
+    else
+        kS == 0 ? InnenAllgemein<0, false>(o, m, u, g, xa, xb, pix) : InnenAllgemein<1, false>(o, m, u, g, xa, xb, pix);
+    return true;
+}
+
 // Every output row depends on D rows y - 1 .. y + 1 and G row y only, so the
 // rows run in bands on all cores with identical bytes for any thread count.
 // Inside a caller's own band-parallel loop the runner stays serial.
@@ -146,20 +234,29 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
     BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
         int32_t dR[kStueck];
         int32_t dB[kStueck];
+        auto stueck = [&](int y, int x0, int x1, bool wR, bool wB, bool first, const uint16_t* g) {
+            if (wR)
+                DifferenzZeile(D, y, rot, regel, x0, x1, dR);
+            if (wB)
+                DifferenzZeile(D, y, blau, regel, x0, x1, dB);
+            w(y, x0, x1, wR ? dR : nullptr, wB ? dB : nullptr, g, first);
+        };
         for (int y = y0 + b0; y < y0 + b1; ++y) {
             const bool first = y >= z.f0 && y < z.f1, second = y >= z.s0 && y < z.s1;
             const bool wR = rotErste ? first : second, wB = rotErste ? second : first;
             if (!wR && !wB && !first)
                 continue;
             const uint16_t* g = G.data + std::size_t(y) * cols;
-            for (int x0 = 0; x0 < cols; x0 += kStueck) {
-                const int x1 = std::min(cols, x0 + kStueck);
-                if (wR)
-                    DifferenzZeile(D, y, rot, regel, x0, x1, dR);
-                if (wB)
-                    DifferenzZeile(D, y, blau, regel, x0, x1, dB);
-                w(y, x0, x1, wR ? dR : nullptr, wB ? dB : nullptr, g, first);
+            // Rows with all three channels to write take the pair loops
+            // inside and the general path on the two columns at each edge.
+            if (wR && wB && first && w.Vereint() &&
+                w.MitPixel(y, [&](const auto& pix) { return Innen(D, g, y, rot, blau, regel, pix); })) {
+                stueck(y, 0, 2, true, true, true, g);
+                stueck(y, cols - 2, cols, true, true, true, g);
+                continue;
             }
+            for (int x0 = 0; x0 < cols; x0 += kStueck)
+                stueck(y, x0, std::min(cols, x0 + kStueck), wR, wB, first, g);
         }
         return 0;
     });
@@ -170,7 +267,9 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
 struct Lut3Werte {
     const uint16_t* lut;
     int max;
-    uint8_t Farbe(int i) const { return uint8_t(lut[std::clamp(i, -(max + 1), 2 * max + 1)]); }
+    // Differences and green are never negative, so i = d + g - max never
+    // falls below -max: only the top of the table needs a clamp.
+    uint8_t Farbe(int i) const { return uint8_t(lut[std::min(i, 2 * max + 1)]); }
     uint8_t Gruen(int g) const { return uint8_t(lut[std::min(g, max)]); }
 };
 
@@ -211,6 +310,36 @@ struct Schreiber8 {
     int oR, oB;
     int max;
     V v;
+    // Red first, or (Bgr) blue first.
+    template <bool Bgr>
+    struct Punkt {
+        uint8_t* p;
+        int max;
+        V v;
+        // The six bytes of a pair are gathered first, so that they leave
+        // in two stores instead of six.
+        void Paar(int x, int32_t dR0, int32_t dB0, int32_t dR1, int32_t dB1, const uint16_t* g) const
+        {
+            const int g0 = g[x], g1 = g[x + 1];
+            const uint8_t r0 = v.Farbe(dR0 + g0 - max), b0 = v.Farbe(dB0 + g0 - max);
+            const uint8_t r1 = v.Farbe(dR1 + g1 - max), b1 = v.Farbe(dB1 + g1 - max);
+            uint8_t bytes[6];
+            bytes[0] = Bgr ? b0 : r0;
+            bytes[1] = v.Gruen(g0);
+            bytes[2] = Bgr ? r0 : b0;
+            bytes[3] = Bgr ? b1 : r1;
+            bytes[4] = v.Gruen(g1);
+            bytes[5] = Bgr ? r1 : b1;
+            std::memcpy(p + 3 * std::size_t(x), bytes, 6);
+        }
+    };
+    bool Vereint() const { return true; }
+    template <class F>
+    bool MitPixel(int y, const F& f) const
+    {
+        uint8_t* p = data + std::size_t(y) * cols * 3;
+        return oR == 0 ? f(Punkt<false>{p, max, v}) : f(Punkt<true>{p, max, v});
+    }
     void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g,
                     bool gruen) const
     {
@@ -235,6 +364,33 @@ struct Schreiber16 {
     int cols;
     int max;
     V v;
+    struct Punkt {
+        uint16_t* r;
+        uint16_t* gr;
+        uint16_t* b;
+        int max;
+        V v;
+        void operator()(int x, int32_t dR, int32_t dB, int g) const
+        {
+            r[x] = v.Farbe(dR + g - max);
+            gr[x] = v.Gruen(g);
+            b[x] = v.Farbe(dB + g - max);
+        }
+        void Paar(int x, int32_t dR0, int32_t dB0, int32_t dR1, int32_t dB1, const uint16_t* g) const
+        {
+            (*this)(x, dR0, dB0, g[x]);
+            (*this)(x + 1, dR1, dB1, g[x + 1]);
+        }
+    };
+    // A missing plane (the single-plane kernel) leaves the row to the
+    // general path, which skips it.
+    bool Vereint() const { return planes[0] && planes[1] && planes[2]; }
+    template <class F>
+    bool MitPixel(int y, const F& f) const
+    {
+        const std::size_t o = std::size_t(y) * cols;
+        return f(Punkt{planes[0] + o, planes[1] + o, planes[2] + o, max, v});
+    }
     void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g,
                     bool gruen) const
     {
@@ -260,30 +416,49 @@ struct KoeffSchreiber {
     int max;
     const uint16_t* lut;
     const FarbtransformationsKoeffizienten000* k;
-    void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g, bool) const
-    {
-        uint8_t* p = data + (std::size_t(y) * cols + x0) * 3;
-        const uint16_t* gg = g + x0;
-        const int* m = k->koeffizienten;
-        const int64_t top = k->vollausschlag;
-        const int off = k->offset;
-        for (int i = 0; i < x1 - x0; ++i) {
-            const int gi = gg[i];
+    struct Punkt {
+        uint8_t* p;
+        int oR, oB, max;
+        const uint16_t* lut;
+        const FarbtransformationsKoeffizienten000* k;
+        void operator()(int x, int32_t dR, int32_t dB, int g) const
+        {
+            const int* m = k->koeffizienten;
+            const int64_t top = k->vollausschlag;
+            const int off = k->offset;
             // Products in 64 bits: limits and coefficients come from the
             // caller's record, and a wrapped sum would turn dark into bright.
-            const int64_t in[3] = {std::min<int64_t>(k->eingangsgrenzen[0], int64_t(dR[i]) + gi - max - off),
-                                   std::min<int64_t>(k->eingangsgrenzen[1], int64_t(gi) - off),
-                                   std::min<int64_t>(k->eingangsgrenzen[2], int64_t(dB[i]) + gi - max - off)};
+            const int64_t in[3] = {std::min<int64_t>(k->eingangsgrenzen[0], int64_t(dR) + g - max - off),
+                                   std::min<int64_t>(k->eingangsgrenzen[1], int64_t(g) - off),
+                                   std::min<int64_t>(k->eingangsgrenzen[2], int64_t(dB) + g - max - off)};
             uint8_t v[3];
             for (int c = 0; c < 3; ++c) {
                 int64_t s = m[3 * c] * in[0] + m[3 * c + 1] * in[1] + m[3 * c + 2] * in[2];
                 s = s < 0 ? 0 : s > top ? top : s;
                 v[c] = uint8_t(lut[s >> 10]);
             }
-            p[3 * i + oR] = v[0];
-            p[3 * i + 1] = v[1];
-            p[3 * i + oB] = v[2];
+            uint8_t* q = p + 3 * std::size_t(x);
+            q[oR] = v[0];
+            q[1] = v[1];
+            q[oB] = v[2];
         }
+        void Paar(int x, int32_t dR0, int32_t dB0, int32_t dR1, int32_t dB1, const uint16_t* g) const
+        {
+            (*this)(x, dR0, dB0, g[x]);
+            (*this)(x + 1, dR1, dB1, g[x + 1]);
+        }
+    };
+    bool Vereint() const { return true; }
+    template <class F>
+    bool MitPixel(int y, const F& f) const
+    {
+        return f(Punkt{data + std::size_t(y) * cols * 3, oR, oB, max, lut, k});
+    }
+    void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g, bool) const
+    {
+        const Punkt pix{data + std::size_t(y) * cols * 3, oR, oB, max, lut, k};
+        for (int x = x0; x < x1; ++x)
+            pix(x, dR[x - x0], dB[x - x0], g[x]);
     }
 };
 
