@@ -1,5 +1,7 @@
 // 8-bit RGB region runs of the interpolation facade (E and F kinds, in row
-// bands) and the core-area block runs, on a 4096 x 4096 Bayer mosaic of the
+// bands), the 16-bit plane region runs (kinds A, B and D, in row bands), the
+// set-and-run operation A12 with its border strips, and the core-area block
+// runs, on a 4096 x 4096 Bayer mosaic of the
 // synthetic colour scene, at 1 and 8 threads. MPix/s counts 10^6 mosaic
 // samples per second of wall time.
 
@@ -98,7 +100,43 @@ void Kern(benchmark::State& state, int lauf)
         benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
 }
 
+// 0: A 3002, 1: B 3008, 2: D, 3: A12 with border strips.
+void Ebenen(benchmark::State& state, int art)
+{
+    Daten& d = D();
+    const int rows = art == 1 || art == 2 ? 2 * kSide : kSide;
+    const int cols = art == 1 ? kSide / 3 : art == 2 ? kSide / 10 * 4 : kSide / 6;
+    std::vector<uint16_t> p[3];
+    CI2Matrix e[3];
+    for (int k = 0; k < 3; ++k) {
+        p[k].assign(std::size_t(rows) * cols, 0);
+        e[k] = CI2Matrix{rows, cols, p[k].data()};
+    }
+    CBereich_Offset r;
+    r.InitMitOffset(0, 0, art == 2 ? kSide / 10 * 10 - 1 : kSide - 1, kSide - 1, 0);
+    omp_set_num_threads(int(state.range(0)));
+    RalixInterpolationsInterface1& f = *d.fassade;
+    for (auto _ : state) {
+        const int s = art == 0   ? f.HFBereichA(3002, &r, &d.m, &e[0], &e[1], &e[2])
+                      : art == 1 ? f.HFBereichB(3008, &r, &d.m, &e[0], &e[1], &e[2])
+                      : art == 2 ? f.HFBereichD(3002, &r, &d.m, &e[0], &e[1], &e[2])
+                                 : f.HFInterpolationA12(3002, &r, &d.m, &e[0], &e[1], &e[2]);
+        if (s != 0)
+            state.SkipWithError("the run refused the frame");
+        benchmark::DoNotOptimize(p[0].data());
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+}
+
 } // namespace
+
+#define EBENEN_BENCHMARK(name, n)                                                                                \
+    BENCHMARK_CAPTURE(Ebenen, name, n)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
+EBENEN_BENCHMARK(A3002, 0);
+EBENEN_BENCHMARK(B3008, 1);
+EBENEN_BENCHMARK(D, 2);
+EBENEN_BENCHMARK(A12MitRand, 3);
 
 #define RGB_BENCHMARK(name, n)                                                                                   \
     BENCHMARK_CAPTURE(Rgb, name, n)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime()
