@@ -87,6 +87,7 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
 
 RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
 {
+    toneMapping.reset();
     familie000.reset();
     familieD.reset();
     familieG.reset();

@@ -29,6 +29,7 @@
 #include "DaempfungsLut000.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
+#include "CToneMapping.h"
 #include "FarbGlaettung000.h"
 #include "HFFarbinterpolation001.h"
 #include "HFFarbinterpolation007.h"
@@ -36,6 +37,7 @@
 #include "HFFarbinterpolationB001.h"
 #include "HFFarbinterpolationD001.h"
 #include "HFFarbinterpolationE000.h"
+#include "LineNoiseCompensator.h"
 #include "ProzessPrmListe2.h"
 #include "RGBMoireFilter000.h"
 #include "SigmaMoireFilter000.h"
@@ -235,6 +237,31 @@ public:
     virtual int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) = 0;
     virtual int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) = 0;
 
+    // Tone mapping by number (20003 local, any other global; negative: block
+    // 18001's int 10) with block 20001's radius, colour exponent and key,
+    // whole images in place or a region of the inputs into outputs of the
+    // region's size (outputs of the inputs' size take the inputs as they
+    // are). 0, 2 no memory, 8 a region outside the input or outputs of
+    // another size.
+    virtual int ToneMappingRGB888(int nummer, C3I1Matrix* bild) = 0;
+    virtual int ToneMappingRGB888Bereich(int nummer, CBereich_Offset* bereich, C3I1Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ToneMappingRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) = 0;
+    virtual int ToneMappingRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1,
+                                      CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // A negative phase maps a grey plane, any other a Bayer mosaic of that
+    // phase.
+    virtual int ToneMappingEbene(int nummer, CI2Matrix* bild, int phase) = 0;
+    virtual int ToneMappingEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus,
+                                        int phase) = 0;
+    virtual int ToneMappingEbene8Bit(int nummer, CI1Matrix* bild, int phase) = 0;
+    virtual int ToneMappingEbene8BitBereich(int nummer, CBereich_Offset* bereich, CI1Matrix* ein, CI1Matrix* aus,
+                                            int phase) = 0;
+    // Line-noise compensation in place (block 23001: apply switch, noise
+    // factor); the compensator's result. The lift added to every sample is
+    // added to *offset.
+    virtual int LNCFilter16Bit(int nummer, CI2Matrix* bild, int* offset, int bits, double rauschen) = 0;
+    virtual int LNCFilter8Bit(int nummer, CI1Matrix* bild, int* offset, int bits, double rauschen) = 0;
+
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
     virtual CTimeTable* AlgorithmusTimeTable(int nummer) = 0;
@@ -345,6 +372,19 @@ public:
     int SchaerfeFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) override;
     int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
+    int ToneMappingRGB888(int nummer, C3I1Matrix* bild) override;
+    int ToneMappingRGB888Bereich(int nummer, CBereich_Offset* bereich, C3I1Matrix* ein, C3I1Matrix* aus) override;
+    int ToneMappingRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
+    int ToneMappingRGBBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                              CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int ToneMappingEbene(int nummer, CI2Matrix* bild, int phase) override;
+    int ToneMappingEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus,
+                                int phase) override;
+    int ToneMappingEbene8Bit(int nummer, CI1Matrix* bild, int phase) override;
+    int ToneMappingEbene8BitBereich(int nummer, CBereich_Offset* bereich, CI1Matrix* ein, CI1Matrix* aus,
+                                    int phase) override;
+    int LNCFilter16Bit(int nummer, CI2Matrix* bild, int* offset, int bits, double rauschen) override;
+    int LNCFilter8Bit(int nummer, CI1Matrix* bild, int* offset, int bits, double rauschen) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
@@ -667,6 +707,12 @@ public:
     WurzelLuts000 wurzelLuts;
     // Lens distortion; block 19001's changed mark rebuilds its tables.
     CKameraVerzeichnungskorrektur000 verzeichnung;
+    // Line-noise compensators for 16- and 8-bit raw images.
+    LineNoiseCompensator<unsigned short> lnc16;
+    LineNoiseCompensator<unsigned char> lnc8;
+    // Made on the first tone-mapping run and kept, so that its work buffers
+    // survive between runs.
+    std::unique_ptr<CToneMapping> toneMapping;
 
     // Cluster searches 9, 10 (and unknown numbers), 11 and 12.
     std::unique_ptr<BlemishClusterSuche3> clusterSuche3;
@@ -750,6 +796,14 @@ private:
     int BinningVorfilter(CI2Matrix* bild);
     template <class Lauf>
     int FarbBinning(CI2Matrix* bild, const Lauf& lauf);
+    // The tone mapping, created when needed, with block 20001's parameters,
+    // the format and the thread setting written into it.
+    CToneMapping& ToneMappingFormat(int spalten, int zeilen, int maxWert, int modus, int phase);
+    // Logs, flag and failure codes around one region or whole-image run.
+    template <class Lauf>
+    int ToneMappingBereichRahmen(CBereich_Offset* bereich, Lauf&& lauf);
+    template <class Lauf>
+    int ToneMappingGanz(int nummer, int zeilen, int spalten, Lauf&& lauf);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 
