@@ -342,6 +342,28 @@ TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
                     ASSERT_EQ(v, 0xffff) << k << " " << r << "," << c;
             }
 
+    // The same for 8-bit RGB: kind E with K 4 and step 2.
+    Tabelle tabelle;
+    tabelle.Setzen(*f);
+    Ausgabe rgbDummy(40, 60, 0, true);
+    f->HFInterpolationE4(3002, &b, &m, &rgbDummy.rgb);
+    Ausgabe rgb(40, 60, 0, true);
+    ASSERT_EQ(f->HFRandstreifenE(0, 3002, &b, &m, &rgb.rgb), 0);
+    CBereich_Offset quelleE = Bereich(30 - 18, 120 - 36, 69 + 18, 120 + 51, 0);
+    Ausgabe grossE(76, 44, 0, true);
+    HFFarbinterpolationE001 e001;
+    e001.spaltenPeriode = 4;
+    e001.Farbinterpolation(&quelleE, &m, &grossE.rgb, tabelle.werte.data());
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 60; ++c)
+            for (int k = 0; k < 3; ++k) {
+                const uint8_t v = rgb.rgbBytes[(std::size_t(r) * 60 + c) * 3 + k];
+                if (c < 8)
+                    ASSERT_EQ(v, grossE.rgbBytes[(std::size_t(r + 18) * 44 + c + 18) * 3 + k]) << r << "," << c;
+                else
+                    ASSERT_EQ(v, 0xee) << r << "," << c;
+            }
+
     // Kind D: 4 row steps and 2 column steps whatever the number's margin;
     // with steps 2 and 10 and factors 4 and 4 the top band is 16 output
     // rows deep and the left band 8 columns wide.
