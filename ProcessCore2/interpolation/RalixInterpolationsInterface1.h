@@ -173,14 +173,26 @@ public:
     // timing logs and the monitor's progress cover the whole chain.
     virtual int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                          CI2Matrix* e1, CI2Matrix* e2) = 0;
+    // Development of a whole mosaic by function number (21002-21513; any
+    // other number A001) with block 21001 and the images of setting 21001:
+    // into 8-bit RGB (negative: block 18001's int 15) or three 16-bit
+    // planes. The run's status; 7 when setting 21001 lacks an image or table
+    // the pipeline takes, 8 without mosaic or output. An int thrown by the
+    // pipeline passes on.
+    virtual int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    virtual int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) = 0;
     // The green plane alone of a region, with its four border strips.
     virtual int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                           CI2Matrix* gruen) = 0;
     // Border pixels the algorithm needs around a region; 60 for numbers it
     // does not know.
     virtual int AlgorithmusRand(int nummer) = 0;
+    // Border pixels a development pipeline needs around a band.
+    virtual int BildEntwicklungRand(int nummer) = 0;
     // The algorithm's description; length 0 for numbers without one.
     virtual int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
+    // The pipeline's description text; 0.
+    virtual int BildEntwicklungBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
 
     // The sieve moire filter of the number (006 for numbers it does not
     // know) from three input planes into three output planes; the filter's
@@ -345,9 +357,13 @@ public:
                                     CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
     int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                  CI2Matrix* e1, CI2Matrix* e2) override;
+    int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen) override;
     int AlgorithmusRand(int nummer) override;
+    int BildEntwicklungRand(int nummer) override;
     int AlgorithmusBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
+    int BildEntwicklungBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     int SiebmoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                          CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2) override;
     int FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
@@ -789,6 +805,8 @@ private:
     // Whole planes in place through the work planes.
     int RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
     int SchaerfeGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
+    // One development run on either output.
+    int Entwickeln(int nummer, bool achtBit, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
     int SchaerfeBereich(int nummer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,
                         CI2Matrix* const* aus);
     // The pre-filter into the binning work image, or the image itself; 0, 2
