@@ -73,6 +73,9 @@ void Karte(benchmark::State& state)
     Aufbau a(10.0);
     std::vector<uint16_t> zellen(1000 * 1000);
     CI2Matrix karte{1000, 1000, zellen.data()};
+    // The first call sets up the per-band scratch maps; the runs measure the
+    // pass as a caller that maps frame after frame sees it.
+    a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte);
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte));
         benchmark::ClobberMemory();

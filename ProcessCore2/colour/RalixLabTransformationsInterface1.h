@@ -4,6 +4,7 @@
 #include "DMatrix.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -130,6 +131,9 @@ private:
     DMatrix normiert{0, 0};
     int koeffizienten[9] = {};
     std::vector<int> lTabelle, fTabelle, kehrwert;
+    // One scratch map per band of the map builder, kept from call to call:
+    // fresh pages for every call would cost more than the pass itself.
+    std::vector<std::vector<uint16_t>> kartenTeile;
 
     bool matrixGesetzt = false;
     bool weissGesetzt = false;

@@ -98,6 +98,7 @@ int RalixLabTransformationsInterface1::LabBildInt(CI2Matrix* r, CI2Matrix* g, CI
                [&](const auto& index) {
         using T = std::decay_t<decltype(index.hoechster)>;
         laeufer.Run([&](int first, int end) {
+            const int maxi = maximum;
             long long n = 0;
             for (int y = first; y < end; ++y) {
                 const std::size_t start = std::size_t(y) * std::size_t(columns);
@@ -106,7 +107,7 @@ int RalixLabTransformationsInterface1::LabBildInt(CI2Matrix* r, CI2Matrix* g, CI
                 uint16_t* p2 = b->data + start;
                 for (int c = 0; c < columns; ++c) {
                     const int vr = p0[c], vg = p1[c], vb = p2[c];
-                    n += (vr >= maximum || vg >= maximum || vb >= maximum) ? 1 : 0;
+                    n += std::max({vr, vg, vb}) >= maxi ? 1 : 0;
                     int ix, iy, iz;
                     index(vr, vg, vb, ix, iy, iz);
                     const T fy = ft[iy];
@@ -184,7 +185,10 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     // fixed by the image height alone, so it bounds the scratch maps.
     const BandRunner laeufer{r->rows, BandRunner::HeightFor(r->rows, 8, kBand), 0};
     const int baender = laeufer.Bands();
-    std::vector<std::vector<uint16_t>> teile(static_cast<std::size_t>(baender));
+    std::vector<std::vector<uint16_t>>& teile = kartenTeile;
+    teile.resize(static_cast<std::size_t>(baender));
+    for (auto& teil : teile)
+        teil.clear();  // keeps the memory; a band that did not run adds nothing
     std::vector<long long> gesaettigt(std::size_t(baender), 0);
     MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
                [&](const auto& index) {
@@ -192,6 +196,11 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
             const std::size_t band = std::size_t(first / laeufer.band);
             std::vector<uint16_t>& teil = teile[band];
             teil.assign(zellen, 0);
+            // Locals, so that the stores into the map cannot make the
+            // compiler reload them for every pixel.
+            uint16_t* const zellenP = teil.data();
+            const int maxi = maximum;
+            const long long breite = n, hoehe = kartenZeilen;
             long long nSat = 0;
             for (int y = first; y < end; ++y) {
                 const std::size_t start = std::size_t(y) * std::size_t(columns);
@@ -200,7 +209,7 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                 const uint16_t* p2 = b->data + start;
                 for (int c = 0; c < columns; ++c) {
                     const int vr = p0[c], vg = p1[c], vb = p2[c];
-                    if (vr >= maximum || vg >= maximum || vb >= maximum) {
+                    if (std::max({vr, vg, vb}) >= maxi) {
                         ++nSat;
                         continue;
                     }
@@ -211,9 +220,9 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                     const long long fy = ft[iy];
                     const long long ca = o + (((((ft[ix] - fy) * af) >> tb) * k) >> kb);
                     const long long cb = o + (((((fy - ft[iz]) * bf) >> tb) * k) >> kb);
-                    if (ca < 0 || ca >= n || cb < 0 || cb >= kartenZeilen)
+                    if (ca < 0 || ca >= breite || cb < 0 || cb >= hoehe)
                         continue;
-                    uint16_t& zelle = teil[std::size_t(cb) * std::size_t(n) + std::size_t(ca)];
+                    uint16_t& zelle = zellenP[cb * breite + ca];
                     const uint16_t wert = uint16_t(std::clamp(L, 0, 0xffff));
                     if (wert > zelle)
                         zelle = wert;
