@@ -466,3 +466,25 @@ TEST(FarbmanagementKalibrierung, SpectralEstimateHandsOnAThreeTermMatrix)
         EXPECT_EQ(m.columns, 3);
     }
 }
+
+TEST(FarbmanagementKalibrierung, SpectralRunningMeansAreFittedAsAChart)
+{
+    RalixFarbmanagementInterface1 f;
+    OwnedI2Matrix tafel;
+    Spektren(f, tafel);
+    FarbTripelVektor fehler(0);
+    // 81 samples give the total and 41 window sums; camera and target agree.
+    ASSERT_EQ(f.KalibriereSpektral(1, fehler), 0);
+    EXPECT_EQ(f.Referenzfeld, 0);
+    EXPECT_EQ(f.XYZVektor.anzahl, 42);
+    EXPECT_EQ(fehler.anzahl, 42);
+    EXPECT_LT(Groesster(fehler), 1e-3);
+
+    // Spectra too short for one window leave nothing to fit.
+    FarbTripelVektor kurz(0);
+    for (int i = 0; i < 20; ++i)
+        kurz.Add(1 + i, 2, 3);
+    f.SetzeNormspektralwerte(kurz, 400, 590, 10);
+    f.SetzeRGBSpektrum(kurz, 400, 590, 10);
+    EXPECT_EQ(f.KalibriereSpektral(1, fehler), -1);
+}
