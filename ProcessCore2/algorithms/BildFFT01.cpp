@@ -520,7 +520,7 @@ int BildFFT01::ZeilenHinUndRueckTransformation(const CI2Matrix* bild, CI2Matrix*
     return 0;
 }
 
-int BildFFT01::VektorSpektrum(const IVektor* v, IVektor* aus, Groesse g, bool zentriert)
+int BildFFT01::VektorSpektrum(FFT01& motor, const IVektor* v, IVektor* aus, Groesse g, bool zentriert)
 {
     if (!VektorPasst(v, aus))
         return 1;
@@ -532,7 +532,7 @@ int BildFFT01::VektorSpektrum(const IVektor* v, IVektor* aus, Groesse g, bool ze
     const double mu = s / double(n);
     for (int i = 0; i < n; ++i)
         x[std::size_t(i)] = double(v->data[std::size_t(i)]) - mu;
-    motor->FFTReell(n, x.data(), re.data(), im.data());
+    motor.FFTReell(n, x.data(), re.data(), im.data());
     for (int i = 0; i < n; ++i) {
         const double a = re[std::size_t(i)], b = im[std::size_t(i)];
         const int to = zentriert ? (i + n / 2) % n : i;
@@ -547,32 +547,37 @@ int BildFFT01::VektorSpektrum(const IVektor* v, IVektor* aus, Groesse g, bool ze
 
 int BildFFT01::VektorBetragsSpektrum(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Betrag, false);
+    return VektorSpektrum(*motor, v, aus, Groesse::Betrag, false);
 }
 
 int BildFFT01::VektorBetragsSpektrumGesamt(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Betrag, false);
+    return VektorSpektrum(*motor, v, aus, Groesse::Betrag, false);
 }
 
 int BildFFT01::VektorBetragsSpektrumZentriert(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Betrag, true);
+    return VektorSpektrum(*motor, v, aus, Groesse::Betrag, true);
+}
+
+int BildFFT01::VektorBetragsSpektrumZentriert(FFT01& m, const IVektor* v, IVektor* aus)
+{
+    return VektorSpektrum(m, v, aus, Groesse::Betrag, true);
 }
 
 int BildFFT01::VektorPhasenSpektrum(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Phase, false);
+    return VektorSpektrum(*motor, v, aus, Groesse::Phase, false);
 }
 
 int BildFFT01::VektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Phase, false);
+    return VektorSpektrum(*motor, v, aus, Groesse::Phase, false);
 }
 
 int BildFFT01::VektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus)
 {
-    return VektorSpektrum(v, aus, Groesse::Phase, true);
+    return VektorSpektrum(*motor, v, aus, Groesse::Phase, true);
 }
 
 int BildFFT01::VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus)

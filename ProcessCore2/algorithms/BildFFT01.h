@@ -58,6 +58,9 @@ public:
     int VektorPhasenSpektrum(const IVektor* v, IVektor* aus);
     int VektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus);
     int VektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus);
+    // The same on an engine of the caller's: passes that run in bands keep
+    // one small engine per band instead of a whole image engine.
+    static int VektorBetragsSpektrumZentriert(FFT01& motor, const IVektor* v, IVektor* aus);
     int VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus);
 
     // The kernel image is a point-spread function centred at (R/2, C/2).
@@ -93,7 +96,7 @@ private:
 
     int Spektrum2D(const CI2Matrix* bild, CI2Matrix* aus, bool zentriert, Groesse g, double& maximum);
     int ZeilenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, Groesse g, bool gesamt);
-    int VektorSpektrum(const IVektor* v, IVektor* aus, Groesse g, bool zentriert);
+    static int VektorSpektrum(FFT01& motor, const IVektor* v, IVektor* aus, Groesse g, bool zentriert);
     int KreuzKorrelationIntern(int baender, int sequentiell, const CI2Matrix* a, const CI2Matrix* b,
                                CI2Matrix* aus);
     // H of a kernel image: its transform divided by its pixel sum; false when

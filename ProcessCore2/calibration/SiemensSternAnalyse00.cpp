@@ -1,6 +1,9 @@
 #include "SiemensSternAnalyse00.h"
 
+#include "BandRunner.h"
 #include "BildAlgorithmenInterface1.h"
+#include "BildFFT01.h"
+#include "FFT01.h"
 #include "DVektor.h"
 #include "HoughLinien.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
@@ -151,7 +154,9 @@ int SiemensSternAnalyse00::Kontrast(const CI2Matrix* bild, double r, Mass mass)
     std::copy(werte.begin(), werte.begin() + n, spektrum.data.begin());
     // A length the transform refuses leaves the samples in place: no
     // spectrum, no contrast.
-    if (bildAlgorithmen->FFTVektorBetragsSpektrumZentriert(&spektrum, &spektrum, 0) != 0)
+    const int refused = fourier ? BildFFT01::VektorBetragsSpektrumZentriert(*fourier, &spektrum, &spektrum)
+                                : bildAlgorithmen->FFTVektorBetragsSpektrumZentriert(&spektrum, &spektrum, 0);
+    if (refused != 0)
         return 0;
     const int* bin = spektrum.data.data();
     const int c = n / 2;
@@ -249,19 +254,34 @@ int SiemensSternAnalyse00::PolarbildFuellen(double schritt, double winkelSchritt
     OwnedI2Matrix arbeit(polar->rows, polar->columns);
     std::fill(arbeit->data, arbeit->data + arbeit->Pixels(), uint16_t(0));
     const int spalten = polar->columns;
-    std::vector<int> radien(static_cast<std::size_t>(spalten)), kontraste(static_cast<std::size_t>(spalten));
     const double theta0 = analyseWinkel;
-    int zeile = 0;
+    // The angles by repeated addition, as one sweep around the star would
+    // step them.
+    std::vector<double> winkel;
     if (winkelSchritt > 0.0)
-        for (double a = 0.0; a < kZweiPi && zeile < polar->rows; a += winkelSchritt, ++zeile) {
-            analyseWinkel = theta0 + a;
+        for (double a = 0.0; a < kZweiPi && int(winkel.size()) < polar->rows; a += winkelSchritt)
+            winkel.push_back(a);
+    const int status = BandRunner{int(winkel.size()), 1}.Run([&](int erste, int ende) {
+        FFT01 spektrum;
+        SiemensSternAnalyse00 band(*this);
+        band.fourier = &spektrum;
+        std::vector<int> radien(static_cast<std::size_t>(spalten)), kontraste(static_cast<std::size_t>(spalten));
+        for (int zeile = erste; zeile < ende; ++zeile) {
+            band.analyseWinkel = theta0 + winkel[std::size_t(zeile)];
             int n = 0;
-            if (KontrastUeberRadius(schritt, bild, spalten, &n, radien.data(), kontraste.data(), methode) == 2)
-                throw std::bad_alloc();
+            const int s = band.KontrastUeberRadius(schritt, bild, spalten, &n, radien.data(), kontraste.data(), methode);
+            if (s != 0)
+                return s;
             uint16_t* z = arbeit->data + std::size_t(zeile) * std::size_t(spalten);
             for (int k = 0; k < n; ++k)
                 z[std::clamp(radien[std::size_t(k)], 0, spalten - 1)] = uint16_t(kontraste[std::size_t(k)]);
         }
+        return 0;
+    });
+    if (status == 2)
+        throw std::bad_alloc();
+    if (status != 0)
+        throw status;
     analyseWinkel = theta0;
     // The row filter refuses lengths the rows cannot hold; the rows are
     // then taken as they are.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class BildAlgorithmenInterface1;
+class FFT01;
 class VektorMatrixAlgorithmenInterface1;
 
 // Resolution measurement on a Siemens star: N dark/bright wedge periods
@@ -49,6 +50,9 @@ public:
     // One row per angle step, the contrast entered at the column of its
     // radius (clamped to the last column); rows and columns beyond the
     // image's are left out. Then the rows are Gauss-smoothed into polar.
+    // The rows are measured in parallel, each band with its own copy of
+    // the object and its own spectrum engine: the same bytes on any
+    // number of threads.
     int KontrastPolarbildErzeugen(double schritt, double winkelSchritt, const CI2Matrix* bild, CI2Matrix* polar,
                                   int methode);
     // Per polar column the integer mean over all rows; index[i] = i. At most
@@ -88,6 +92,9 @@ public:
     double schwellKontrast = 80.0;
     double schwellFaktor = 0.5;
     int quadratToleranz = 2;
+    // The spectrum engine of a band of the polar image; null: the image
+    // facade's.
+    FFT01* fourier = nullptr;
 
 private:
     enum class Mass { Gesamt, Innen, Aussen };

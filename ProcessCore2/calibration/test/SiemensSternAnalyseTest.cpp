@@ -7,6 +7,7 @@
 #include "VektorMatrixAlgorithmenInterface1.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -485,6 +486,31 @@ TEST(SiemensSternAnalyseInterface, ProfileModeZeroUsesTheWholeSpectrum)
     EXPECT_EQ(k, k0);
     a.KontrastUeberRadius(1.0, &v, 64, &n0, r0.data(), k0.data(), 1);
     EXPECT_NE(k, k0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SiemensSternAnalyse, PolarImageIsTheSameOnOneAndFourThreads)
+{
+    Image stern = Unscharf(Stern(160, 160, 80, 80, 75), 0.8);
+    CI2Matrix v = stern.view();
+    std::vector<uint16_t> bilder[2];
+    const int threads[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+        omp_set_num_threads(threads[k]);
+        Facaden f;
+        SiemensSternAnalyse00 a(f.bild.get(), &f.vektor);
+        a.SetzeGeometrie(80, 80, 130, 110);
+        Image polar(8, 60, 3);
+        CI2Matrix p = polar.view();
+        ASSERT_EQ(a.KontrastPolarbildErzeugen(1.0, 2 * kPi / 6, &v, &p, 2), 0);
+        bilder[k] = polar.samples;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+    EXPECT_EQ(bilder[0], bilder[1]);
+    EXPECT_NE(bilder[0], std::vector<uint16_t>(8 * 60, 0));
 }
 
 } // namespace
