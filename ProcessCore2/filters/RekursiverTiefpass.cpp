@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <type_traits>
 
@@ -45,6 +46,71 @@ void Belegen(std::vector<T>& v, std::size_t n)
 bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->rows == b->rows && a->columns == b->columns && (a->Pixels() == 0 || (a->data && b->data));
+}
+
+// Largest |G| of the table, for the range check of the 32-bit steps.
+int64_t GroessteVerstaerkung(const int* G, std::size_t n)
+{
+    int64_t g = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        g = std::max(g, std::abs(int64_t(G[i])));
+    return g;
+}
+
+// The blend of the single-strength variants in 32 bits, for settings whose
+// products provably fit: the same values as the 64-bit form. The table
+// reads go first into small buffers, so that the arithmetic after them runs
+// as one simple loop the compiler turns into vector code.
+template <bool SchreibeR, bool SchreibeF, class Kern>
+void Einfach32(const tiefpass::Konstanten& k, const Kern& kern, uint16_t* R, uint16_t* F, std::size_t n)
+{
+    constexpr int kBlock = 256;
+    int32_t dd[kBlock], xx[kBlock], gg[kBlock], tt[kBlock];
+    const int32_t a = kern.a, hi = a < 0 ? 0 : a, V = int32_t(k.V), s = k.s, h = k.h, m = k.m;
+    for (std::size_t c = 0; c < n; c += kBlock) {
+        const int anzahl = int(std::min<std::size_t>(kBlock, n - c));
+        uint16_t* __restrict Rc = R + c;
+        uint16_t* __restrict Fc = F + c;
+        for (int j = 0; j < anzahl; ++j) {
+            const int r = std::min<int>(Rc[j], m), x = std::min<int>(Fc[j], m);
+            const int i = kern.Index(r, x);
+            dd[j] = r - x;
+            xx[j] = x;
+            gg[j] = k.G[i];
+            tt[j] = k.T[i];
+        }
+        for (int j = 0; j < anzahl; ++j) {
+            const int32_t d = dd[j], x = xx[j];
+            // |d| spelt out: plain SSE2 has no vector abs the compiler uses.
+            const int32_t t = (d ^ (d >> 31)) - (d >> 31);
+            const int32_t w = std::min(std::max((a * (V - t * gg[j])) >> s, 0), hi);
+            const int32_t y = std::min(std::max(x + ((d * w) >> h), 0), m);
+            // The choice as a mask, kept for a store loop of its own: with
+            // the stores here the compiler gives up on vector code.
+            dd[j] = -int32_t(t < tt[j]);
+            gg[j] = y;
+        }
+        for (int j = 0; j < anzahl; ++j) {
+            const int32_t aehnlich = dd[j], y = gg[j];
+            if constexpr (SchreibeR)
+                Rc[j] = uint16_t((y & aehnlich) | (xx[j] & ~aehnlich));
+            if constexpr (SchreibeF)
+                Fc[j] = uint16_t((y & aehnlich) | (Fc[j] & ~aehnlich));
+        }
+    }
+}
+
+// V + m |G|, a (V + m |G|) and m a within 32 bits: then no product of a
+// step wraps.
+bool Passt32(const tiefpass::Konstanten& k, int a, std::size_t tabelle)
+{
+    const int64_t g = GroessteVerstaerkung(k.G, tabelle);
+    if (g > (int64_t(1) << 32) || k.V > (int64_t(1) << 30))
+        return false;
+    const int64_t grenze = std::numeric_limits<int32_t>::max();
+    const int64_t spanne = k.V + int64_t(k.m) * g;
+    const int64_t betrag = std::abs(int64_t(a));
+    return spanne <= grenze && (spanne == 0 || betrag <= grenze / spanne) && (k.m == 0 || betrag <= grenze / k.m);
 }
 
 } // namespace
@@ -160,6 +226,12 @@ int RekursiverTiefpass::Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* 
                                  Groesster(),
                                  int(gewichte.size()) - 1};
     const std::size_t n = reference->Pixels();
+    if constexpr (!MitStaerke && Kern::kEinfach) {
+        if (Passt32(k, kern.a, verstaerkung.size())) {
+            Einfach32<M != Modus::Bild, M != Modus::Referenz>(k, kern, reference->data, frame->data, n);
+            return 0;
+        }
+    }
     uint16_t* __restrict R = reference->data;
     uint16_t* __restrict F = frame->data;
     uint16_t* __restrict S = MitStaerke ? strength->data : nullptr;
@@ -194,21 +266,29 @@ inline Mischung Blend(const Konstanten& k, int a, int r, int x, int i)
 }
 
 // Threshold index by variant: the reference, the frame, or their mean.
+// kEinfach: a plain Blend at Index(r, x), which the 32-bit steps can take.
 struct AmReferenz {
+    static constexpr bool kEinfach = true;
     int a;
+    static int Index(int r, int) { return r; }
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, r); }
 };
 struct AmBild {
+    static constexpr bool kEinfach = true;
     int a;
+    static int Index(int, int x) { return x; }
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, x); }
 };
 struct AmMittel {
+    static constexpr bool kEinfach = true;
     int a;
+    static int Index(int r, int x) { return (r + x) >> 1; }
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, (r + x) >> 1); }
 };
 // A second blend pulls the first result back towards the frame while the
 // two are still similar, read at their mean.
 struct Zweifach {
+    static constexpr bool kEinfach = false;
     int a;
     Mischung operator()(const Konstanten& k, int r, int x, int) const
     {
@@ -222,6 +302,7 @@ struct Zweifach {
 // weight stays below the strength on its own; only a negative weight (never
 // configured tables) needs holding.
 struct MitStaerke {
+    static constexpr bool kEinfach = false;
     Mischung operator()(const Konstanten& k, int r, int x, int S) const
     {
         const int i = (r + x) >> 1;
@@ -235,6 +316,7 @@ struct MitStaerke {
 // rounding in weight and blend. The curve's index is held to its table,
 // which InitDaempfungsLut built for the V of that moment.
 struct Gedaempft {
+    static constexpr bool kEinfach = false;
     Mischung operator()(const Konstanten& k, int r, int x, int S) const
     {
         const int i = (r + x) >> 1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -207,4 +208,32 @@ TEST(RekursiverTiefpass, UnconfiguredStateAndZeroKneeStaySound)
     EXPECT_EQ(z.schwellen[0], 64);
     EXPECT_EQ(z.schwellen[100], 640);
     EXPECT_EQ(z.verstaerkung[100], 6);
+}
+
+// Strengths on either side of the largest one whose products still fit 32
+// bits (a (V + m max G) < 2^31: 8067 with the facade's settings), over more
+// samples than one run of the step holds, against the blend worked out
+// sample by sample in 64 bits.
+TEST(RekursiverTiefpass, StrengthsNearThe32BitLimitBlendAsIn64Bits)
+{
+    const Image reference = testsupport::Noisy(19, 31, 2000, 300, 5);
+    const Image frame = testsupport::Noisy(19, 31, 2000, 300, 6);
+    for (int a : {32, 8067, 8068, -8068, 1 << 20})
+        for (int variant = 0; variant < 3; ++variant) {
+            RekursiverTiefpass000 t;
+            Configure(t);
+            Image r = reference, f = frame;
+            CI2Matrix rv = r.view(), fv = f.view();
+            ASSERT_EQ(RunVariant(variant, 0, a, &rv, &fv), 0);
+            for (std::size_t i = 0; i < r.samples.size(); ++i) {
+                const int64_t ri = std::min<int>(reference.samples[i], 4095), xi = std::min<int>(frame.samples[i], 4095);
+                const int64_t k = variant == 0 ? ri : variant == 1 ? xi : (ri + xi) >> 1;
+                const int64_t d = ri - xi, dt = d < 0 ? -d : d;
+                const int64_t w = std::clamp<int64_t>((a * (4096 - dt * t.verstaerkung[std::size_t(k)])) >> 12, 0,
+                                                      std::max(a, 0));
+                const int64_t y = std::clamp<int64_t>(xi + ((d * w) >> 6), 0, 4095);
+                const int expect = dt < t.schwellen[std::size_t(k)] ? int(y) : int(xi);
+                ASSERT_EQ(r.samples[i], expect) << "a " << a << " variant " << variant << " sample " << i;
+            }
+        }
 }
