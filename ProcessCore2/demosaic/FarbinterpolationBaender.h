@@ -13,7 +13,8 @@ class AblaufUeberwachung;
 // either side (the reach of the class), into private zeroed planes, and
 // keeps only its own rows. Rows of a band therefore come out as in a
 // whole-frame run wherever the class's reach stays inside the band's view,
-// and never depend on the thread count.
+// and never depend on the thread count. Tiles across a band follow the same
+// rule along the rows.
 struct FarbinterpolationBaender {
     // Rows a band reads beyond its own; rounded up to even so every view
     // starts on the mosaic's phase.
@@ -31,6 +32,11 @@ struct FarbinterpolationBaender {
     // planes then have zeilenFaktor times the mosaic's rows; their columns
     // are free, for classes whose planes have fewer columns than the mosaic.
     int zeilenFaktor = 1;
+    // Columns of a tile: a band is worked in tiles of this width, each read
+    // with 'rand' columns on either side, so that what a thread keeps of a
+    // band while the class makes its passes stays in its caches. 0 (or
+    // planes of other columns than the mosaic's) works whole rows.
+    int kachel = 0;
 
     // Runs the object on a band: the region covers the whole view with the
     // run's phase and flag, the planes have zeilenFaktor times the view's
@@ -45,4 +51,10 @@ struct FarbinterpolationBaender {
             AblaufUeberwachung* monitor = nullptr) const;
 
     int BandHoehe(int rows) const;
+
+private:
+    // Rows [first, end) and columns [c0, c1) of the planes from a view of
+    // rows [von, bis) and columns [s0, s1); n band plane rows.
+    int Kachel(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
+               int first, int end, int von, int bis, int n, int c0, int c1, int s0, int s1) const;
 };

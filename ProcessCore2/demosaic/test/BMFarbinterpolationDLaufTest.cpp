@@ -280,14 +280,16 @@ TEST(BMFarbinterpolationDLauf, BandsGiveTheWholeFrameRunOnAnyThreadCount)
             auto o = k.neu();
             ASSERT_EQ(ganz.Run(*o), 0);
         }
-        std::vector<uint16_t> ergebnis[2][3];
-        for (int t = 0; t < 2; ++t) {
+        // Whole rows on 1 and 4 threads, then tiles of 48 columns (the
+        // last one 16) on 4 threads.
+        std::vector<uint16_t> ergebnis[3][3];
+        for (int t = 0; t < 3; ++t) {
             omp_set_num_threads(t == 0 ? 1 : 4);
             Lauf b(m, 1);
             CI2Matrix* ebenen[3] = {&b.v[0], &b.v[1], &b.v[2]};
             // Only the ring that the class reads before writing is zeroed, so
             // each band also starts on what the thread's band before left.
-            const int status = FarbinterpolationBaender{rand, 32, rand}.Run(
+            const int status = FarbinterpolationBaender{rand, 32, rand, 1, t == 2 ? 48 : 0}.Run(
                 b.m, 1, 0, ebenen, [&](CBereich_Offset& r, CI2Matrix& mm, CI2Matrix* const e[3]) {
                     auto o = k.neu();
                     return o->Farbinterpolation(&r, &mm, e[0], e[1], e[2]);
@@ -299,6 +301,7 @@ TEST(BMFarbinterpolationDLauf, BandsGiveTheWholeFrameRunOnAnyThreadCount)
         omp_set_num_threads(omp_get_num_procs());
         for (int p = 0; p < 3; ++p) {
             EXPECT_EQ(ergebnis[0][p], ergebnis[1][p]) << "plane " << p;
+            EXPECT_EQ(ergebnis[0][p], ergebnis[2][p]) << "tiles, plane " << p;
             int abweichend = 0;
             for (int y = rand; y < 300 - rand; ++y)
                 for (int x = rand; x < 160 - rand; ++x)

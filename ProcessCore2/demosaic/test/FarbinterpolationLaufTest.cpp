@@ -232,15 +232,20 @@ TEST(FarbinterpolationBaender, BandsMatchAWholeFrameRunAndTheThreadCount)
     const int rows = 300, columns = 200;
     const std::vector<uint16_t> daten = fixtures::Random(rows, columns, 5u);
     CI2Matrix m{rows, columns, const_cast<uint16_t*>(daten.data())};
-    // Whole band planes zeroed, or only the ring outside class 17's area.
-    for (auto [flag, nullRand] : {std::pair<uint8_t, int>{0, -1}, {1, -1}, {0, 6}, {1, 6}}) {
-        SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " zeroed ring " << nullRand);
+    // Whole band planes zeroed, or only the ring outside class 17's area;
+    // whole rows, or tiles of 64 columns (the last one 8).
+    struct Fall {
+        uint8_t flag;
+        int nullRand, kachel;
+    };
+    for (auto [flag, nullRand, kachel] : {Fall{0, -1, 0}, {1, -1, 0}, {0, 6, 0}, {1, 6, 0}, {1, -1, 64}, {0, 6, 64}}) {
+        SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " zeroed ring " << nullRand << " tile " << kachel);
         Lauf ganz(rows, columns);
         ASSERT_EQ(ganz.Klasse17(Bereich(0, 0, rows - 1, columns - 1, 3, flag), m), 1);
         auto gebaendert = [&]() {
             Lauf l(rows, columns);
             CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
-            FarbinterpolationBaender baender{BMFarbinterpolation17::kRand, 32, nullRand};
+            FarbinterpolationBaender baender{BMFarbinterpolation17::kRand, 32, nullRand, 1, kachel};
             const int status = baender.Run(m, 3, flag, ebenen,
                                            [&](CBereich_Offset& b, CI2Matrix& mosaik, CI2Matrix* const e[3]) {
                                                BMFarbinterpolation17 o;
