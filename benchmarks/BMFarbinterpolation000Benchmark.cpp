@@ -1,10 +1,10 @@
 // The numbered demosaicing classes 017, 043, 014, 026, 031, 033, 034, 036
 // and the one-pass QVR classes on a 4096 x 4096 Bayer mosaic of the
-// synthetic colour scene (14-bit values), through the band runner at 1 and 8
-// threads. MPix/s counts 10^6 mosaic samples per second of wall time; PSNR
-// compares the planes with the scene away from the edges (beyond the margin
-// for the classes that mirror no border); "same" is 1 when the output equals
-// the one-thread output byte for byte.
+// synthetic colour scene (14-bit values), through the band runner in tiles
+// of 1024 columns at 1 and 8 threads. MPix/s counts 10^6 mosaic samples per
+// second of wall time; PSNR compares the planes with the scene away from the
+// edges (beyond the margin for the classes that mirror no border); "same" is
+// 1 when the output equals the one-thread output byte for byte.
 
 #include "BenchmarkFrame.h"
 #include "BMFarbinterpolation000_QVR01.h"
@@ -35,6 +35,10 @@ constexpr int kPhase = 2;
 // frame's bottom border is mirrored from, and every band equals the
 // whole-frame run.
 constexpr int kBand = 128;
+// Columns of a tile, dividing the frame as the bands do: a thread's band
+// planes and scratch planes of a tile stay within its share of the caches
+// through the class's passes.
+constexpr int kKachel = 1024;
 
 struct Scene {
     fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
@@ -80,7 +84,7 @@ int Run(Planes& out)
     // it every class writes each sample before it reads it, and the classes
     // that mirror no border leave the ring as it was, which must not be
     // what an earlier band left there.
-    return FarbinterpolationBaender{halo, kBand, Klasse{}.GesamtRand()}.Run(
+    return FarbinterpolationBaender{halo, kBand, Klasse{}.GesamtRand(), 1, kKachel}.Run(
         TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             Klasse o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2]);

@@ -1,10 +1,10 @@
 // Colour-tone demosaicing D001 (two smoothing passes), D012, D013, D017 (two
 // green passes), D019, D030 and the green-only run of D018 on a
 // 4096 x 4096 Bayer mosaic of the synthetic colour scene (14-bit values), in
-// row bands whose halo is the class's own margin, at 1 and 8 threads. MPix/s
-// counts 10^6 mosaic samples per second of wall time; PSNR compares with the
-// scene away from the edges; "same" is 1 when the output equals the
-// one-thread output byte for byte.
+// row bands and column tiles whose halo is the class's reach, at 1 and 8
+// threads. MPix/s counts 10^6 mosaic samples per second of wall time; PSNR
+// compares with the scene away from the edges; "same" is 1 when the output
+// equals the one-thread output byte for byte.
 
 #include "BenchmarkFrame.h"
 #include "BMFarbinterpolationD019.h"
@@ -15,15 +15,20 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
 const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 1;
+// Columns of a tile: a thread's band planes and scratch planes of a tile
+// stay within its share of the caches through the class's passes.
+constexpr int kKachel = 512;
 
 struct Planes {
     std::array<std::vector<uint16_t>, 3> p;
@@ -81,11 +86,25 @@ template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
     return o;
 }
 
+// Rows and columns a band or tile reads beyond its own. D013's smoothing
+// keeps its area, so what lies outside that area reaches two sites further
+// in per smoothing pass and the tone interpolation four more: the classes
+// built on it need that much beyond their margin for every band and tile to
+// give the whole-frame run's bytes.
+template <class T> int Reichweite()
+{
+    auto o = Make<T>();
+    const int rand = o->GesamtRand();
+    if constexpr (std::is_base_of_v<BMFarbinterpolationD013, T>)
+        return rand + 2 * std::max(static_cast<BMFarbinterpolationD001&>(*o).glaettungen, 0) + 4;
+    return rand;
+}
+
 template <class T> int Run(Planes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
-    const int rand = Make<T>()->GesamtRand();
-    return FarbinterpolationBaender{rand, 256, rand}.Run(
+    const int rand = Reichweite<T>();
+    return FarbinterpolationBaender{rand, 256, Make<T>()->GesamtRand(), 1, kKachel}.Run(
         TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             return Make<T>()->Farbinterpolation(&b, &m, e[0], e[1], e[2]);
         });
@@ -95,14 +114,14 @@ template <class T> int Run(Planes& out)
 int RunGruen(Planes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
-    const int rand = Make<BMFarbinterpolationD018>()->GesamtRand();
-    return FarbinterpolationBaender{rand, 256, rand}.Run(TheScene().m, kPhase, 0, planes,
-                                                         [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
-                                                             BMFarbinterpolationD018 o;
-                                                             const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
-                                                             o.SetzeParameter(record, nullptr);
-                                                             return o.GruenInterpolation(&b, &m, e[1]);
-                                                         });
+    const int rand = Reichweite<BMFarbinterpolationD018>();
+    const FarbinterpolationBaender baender{rand, 256, Make<BMFarbinterpolationD018>()->GesamtRand(), 1, kKachel};
+    return baender.Run(TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+        BMFarbinterpolationD018 o;
+        const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
+        o.SetzeParameter(record, nullptr);
+        return o.GruenInterpolation(&b, &m, e[1]);
+    });
 }
 
 template <class T> void Measure(benchmark::State& state)
