@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -687,14 +688,41 @@ void SchachbrettFilter002::Zeile(const uint16_t* p, uint16_t* out, int r) const
     int innen[4][SchachbrettKern::kMaxTaps];
     for (int k = 0; k < 4; ++k)
         Tabelle(k).OffsetsBei(3, 3, 7, columns, innen[k]);
-    for (int c = 0; c < columns; ++c) {
+    auto rand = [&](int c) {
         const int k = Klasse(r, c);
-        const int* o = innen[k];
-        if (randZeile || c < 3 || c >= columns - 3) {
-            Tabelle(k).OffsetsBei(r, c, rows, columns, off);
-            o = off;
+        Tabelle(k).OffsetsBei(r, c, rows, columns, off);
+        out[c] = uint16_t(Wert(k, p + c, off));
+    };
+    if (randZeile) {
+        for (int c = 0; c < columns; ++c)
+            rand(c);
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        rand(c);
+    for (int c = columns - 3; c < columns; ++c)
+        rand(c);
+    // Inside, the site classes alternate with the column: the two kernels
+    // of the row are fixed before the loop, and this class's own kernels are
+    // summed without a virtual call per sample.
+    const int k0 = Klasse(r, 3), k1 = Klasse(r, 4);
+    const int *o0 = innen[k0], *o1 = innen[k1];
+    const int ende = columns - 3;
+    auto innenLauf = [&](auto wert0, auto wert1) {
+        int c = 3;
+        for (; c + 1 < ende; c += 2) {
+            out[c] = uint16_t(wert0(p + c));
+            out[c + 1] = uint16_t(wert1(p + c + 1));
         }
-        out[c] = uint16_t(Wert(k, p + c, o));
+        if (c < ende)
+            out[c] = uint16_t(wert0(p + c));
+    };
+    if (typeid(*this) == typeid(SchachbrettFilter002)) {
+        const SchachbrettKern &a = Tabelle(k0), &b = Tabelle(k1);
+        innenLauf([&](const uint16_t* q) { return (a.Summe(q, o0) >> a.shift) + a.addiert; },
+                  [&](const uint16_t* q) { return (b.Summe(q, o1) >> b.shift) + b.addiert; });
+    } else {
+        innenLauf([&](const uint16_t* q) { return Wert(k0, q, o0); }, [&](const uint16_t* q) { return Wert(k1, q, o1); });
     }
 }
 
