@@ -108,17 +108,29 @@ int BMFarbinterpolationD030::MitKehrwert(long long ea, long long eb, long long k
 
 int BMFarbinterpolationD030::FarbDifferenzInterpolation(uint16_t* d, const uint16_t* g, int a, int b)
 {
-    const Nachbarn n = NachbarnLesen(d, g, a, b);
-    long long e[2];
+    // NachbarnLesen's values, kept in registers: this runs at every site of
+    // several steps. All of them stay below 2^18, so int holds them and
+    // converts to the same floats, and the greens (at most 0xffff) and
+    // their distance sums (at most 2 * 0xffff) index the reciprocal table
+    // directly.
+    const int g0 = g[0];
+    const float f0 = float(g0);
+    long long e[2], k[2];
+    const int x[2] = {a, b};
     for (int i = 0; i < 2; ++i) {
+        // A green of 0 counts as 1: it divides.
+        const int gm = std::max<int>(g[-x[i]], 1), gp = std::max<int>(g[x[i]], 1);
+        const int dm = d[-x[i]] - kNull, dp = d[x[i]] - kNull;
+        // Each neighbour weighted by the opposite neighbour's distance.
+        const int wp = std::abs(gm - g0), wm = std::abs(gp - g0);
+        k[i] = std::abs(gm + gp - 2 * g0) / 2 + std::abs(gp - gm);
         // On the ratio of difference to green, scaled back by the site's green.
-        const float qp = float(n.dp[i]) * Kehrwert(n.gp[i]);
-        const float qm = float(n.dm[i]) * Kehrwert(n.gm[i]);
-        const long long w = n.wp[i] + n.wm[i];
-        e[i] = w > 0 ? Ganz(float(n.g0) * (float(n.wp[i]) * qp + float(n.wm[i]) * qm) * Kehrwert(w))
-                     : Ganz(float(n.g0) * (qp + qm) * 0.5f);
+        const float qp = float(dp) * kw[gp];
+        const float qm = float(dm) * kw[gm];
+        const int w = wp + wm;
+        e[i] = w > 0 ? Ganz(f0 * (float(wp) * qp + float(wm) * qm) * kw[w]) : Ganz(f0 * (qp + qm) * 0.5f);
     }
-    d[0] = Kodiert(MitKehrwert(e[0], e[1], n.k[0], n.k[1]));
+    d[0] = Kodiert(MitKehrwert(e[0], e[1], k[0], k[1]));
     return 1;
 }
 
