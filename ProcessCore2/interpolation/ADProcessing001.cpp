@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <omp.h>
 #include <stdexcept>
 
 namespace {
@@ -88,13 +89,23 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
         };
         for (int j = 0; j < lo; ++j)
             edge(j);
-        for (int j = lo; j < hi; ++j) {
-            const int p = j & 1;
-            typename Mode::Sum sum{};
-            const V x = centre[j];
-            for (int k = 0; k < N; ++k)
-                sum += mode.Term(x, rows[p][k][j + st.nb[p][k].dc], st.nb[p][k].cls);
-            out[j] = mode.Finish(x, sum);
+        // Even and odd columns apart, so each loop keeps one neighbour set
+        // in registers; the sum runs in the same order as at the edges.
+        for (int p = 0; p < 2; ++p) {
+            const V* nr[N];
+            int dc[N], cls[N];
+            for (int k = 0; k < N; ++k) {
+                nr[k] = rows[p][k];
+                dc[k] = st.nb[p][k].dc;
+                cls[k] = st.nb[p][k].cls;
+            }
+            for (int j = lo + ((lo & 1) != p ? 1 : 0); j < hi; j += 2) {
+                typename Mode::Sum sum{};
+                const V x = centre[j];
+                for (int k = 0; k < N; ++k)
+                    sum += mode.Term(x, nr[k][j + dc[k]], cls[k]);
+                out[j] = mode.Finish(x, sum);
+            }
         }
         for (int j = hi; j < W; ++j)
             edge(j);
@@ -149,10 +160,10 @@ void Allocate(std::vector<T>& v, std::size_t n)
 
 } // namespace
 
-void DiffusionPlane::Create(int w, int h, int s, bool allocate)
+void DiffusionPlane::Create(int w, int h, int s, bool allocate, bool withValues)
 {
     const std::size_t n = std::size_t(std::max(h, 0)) * std::size_t(std::max(s, 0));
-    if (!samples.empty() && !values.empty() && w == width && h == height && s == stride)
+    if (!samples.empty() && values.empty() != withValues && w == width && h == height && s == stride)
         return;
     samples = {};
     values = {};
@@ -163,7 +174,8 @@ void DiffusionPlane::Create(int w, int h, int s, bool allocate)
     count = n;
     if (allocate) {
         Allocate(samples, n);
-        Allocate(values, n);
+        if (withValues)
+            Allocate(values, n);
     }
 }
 
@@ -359,8 +371,8 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
     uint16_t* img = image->data;
 
     auto plane = [&](int r, int q, uint16_t largest) {
-        planeA.Create(W, H, W, true);
-        planeB.Create(W, H, W, true);
+        planeA.Create(W, H, W, true, fl);
+        planeB.Create(W, H, W, true, fl);
         for (int i = 0; i < H; ++i) {
             const uint16_t* in = img + std::size_t(2 * i + r) * cols + q;
             uint16_t* out = planeA.samples.data() + std::size_t(i) * W;
@@ -393,8 +405,8 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
     // Merged greens: entries 2k and 2k + 1 of row i are the two greens of
     // cell k, the upper one first when the greens lie on the cell's diagonal.
     const int GW = 2 * W;
-    greenA.Create(GW, H, GW, true);
-    greenB.Create(GW, H, GW, true);
+    greenA.Create(GW, H, GW, true, fl);
+    greenB.Create(GW, H, GW, true, fl);
     const int firstRow = diag ? 0 : 1, firstCol = 0;
     const int secondRow = diag ? 1 : 0, secondCol = 1;
     for (int i = 0; i < H; ++i) {
@@ -450,8 +462,8 @@ int ADProcessing001::ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matri
     }
     const std::size_t n = std::size_t(rows) * std::size_t(cols);
     for (int p = 0; p < 3; ++p) {
-        planesA.Create(cols, rows, cols, true);
-        planesB.Create(cols, rows, cols, true);
+        planesA.Create(cols, rows, cols, true, fl);
+        planesB.Create(cols, rows, cols, true, fl);
         std::memcpy(planesA.samples.data(), im[p]->data, n * sizeof(uint16_t));
         if (fl)
             planesA.ToValues();
@@ -473,7 +485,9 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     const int rows = image->rows;
     const int halo = 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2);
     // Even band heights and halos keep each band's Bayer phase.
-    const int band = std::max(2, BandRunner::HeightFor(rows, 16, std::max(64, 2 * halo)) & ~1);
+    // Eight bands: each reads a halo on both sides, so more bands would
+    // spend more on the overlap than they gain in balance.
+    const int band = std::max(2, BandRunner::HeightFor(rows, 8, std::max(64, 2 * halo)) & ~1);
     const BandRunner runner{rows, band, halo};
     const std::size_t cols = std::size_t(image->columns);
     // Bands write in place, so each reads its halo from the untouched input.
@@ -483,11 +497,28 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     } catch (const std::bad_alloc&) {
         return 2;
     }
+    // One object and work copy per thread, reused from band to band: every
+    // band overwrites all they hold, and the buffers are then allocated and
+    // first touched once per thread rather than once per band.
+    struct Arbeit {
+        ADProcessing001 f;
+        std::vector<uint16_t> work;
+    };
+    std::vector<Arbeit> arbeit;
+    try {
+        arbeit.resize(std::size_t(std::max(1, omp_get_max_threads())));
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
     return runner.Run([&](int firstRow, int endRow) {
         const int r0 = runner.ReadBegin(firstRow), r1 = runner.ReadEnd(endRow);
-        std::vector<uint16_t> work(input.data() + std::size_t(r0) * cols, input.data() + std::size_t(r1) * cols);
-        CI2Matrix part{r1 - r0, image->columns, work.data()};
-        ADProcessing001 f;
+        const std::size_t t = std::size_t(omp_get_thread_num());
+        if (t >= arbeit.size())
+            return 2;
+        Arbeit& a = arbeit[t];
+        a.work.assign(input.data() + std::size_t(r0) * cols, input.data() + std::size_t(r1) * cols);
+        CI2Matrix part{r1 - r0, image->columns, a.work.data()};
+        ADProcessing001& f = a.f;
         f.iterations = settings.iterations;
         f.step = settings.step;
         f.threshold = settings.threshold;
@@ -500,7 +531,7 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
         const int status = f.ProcessBayer(&part, nullptr);
         if (status != 0)
             return status;
-        std::memcpy(image->data + std::size_t(firstRow) * cols, work.data() + std::size_t(firstRow - r0) * cols,
+        std::memcpy(image->data + std::size_t(firstRow) * cols, a.work.data() + std::size_t(firstRow - r0) * cols,
                     std::size_t(endRow - firstRow) * cols * sizeof(uint16_t));
         return 0;
     });

@@ -23,9 +23,10 @@ struct DiffusionPlane {
     std::size_t count = 1;
 
     // Keeps the buffers when they exist with these sizes; otherwise frees
-    // them and, with allocate, makes new ones (samples zero-filled). A
-    // failed allocation throws int 2.
-    void Create(int width, int height, int stride, bool allocate);
+    // them and, with allocate, makes new ones (samples zero-filled). The
+    // doubles are only made withValues: the integer steps never read them.
+    // A failed allocation throws int 2.
+    void Create(int width, int height, int stride, bool allocate, bool withValues = true);
     void ToValues();
     // Rounds each value, clamped to 0 .. largest, back to a sample.
     void ToSamples(uint16_t largest);
