@@ -17,6 +17,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -272,41 +273,66 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
         c[i] = static_cast<int64_t>(s * prm.m.data[std::size_t(i)]);
     const uint16_t* L = lut8.data();
     const int bytes = art == 1 ? 2 : 3;
-    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const std::size_t o = std::size_t(y) * cols;
-            uint8_t* p = ausgabe->data + o * bytes;
-            for (int x = 0; x < cols; ++x) {
-                const std::size_t i = o + x;
-                const int G = gruen->data[i], d = detail->data[i];
-                int r = rot->data[i], b = blau->data[i];
-                if (art != 2 || d > schwelle) {
-                    // Toward the offset (no colour), never past it.
-                    r = r > max ? std::max(r - d, max) : std::min(r + d, max);
-                    b = b > max ? std::max(b - d, max) : std::min(b + d, max);
-                }
-                const int64_t in[3] = {G + r - max - schwarz, G - schwarz, G + b - max - schwarz};
-                int v[3];
-                for (int k = 0; k < 3; ++k) {
-                    const int64_t t = (c[3 * k] * in[0] + c[3 * k + 1] * in[1] + c[3 * k + 2] * in[2]) >> 10;
-                    v[k] = int(t < 0 ? 0 : t > max ? max : t);
-                }
-                if (art == 1) {
-                    const int R8 = uint8_t(L[v[0]]), G8 = uint8_t(L[v[1]]), B8 = uint8_t(L[v[2]]);
-                    const int luma = std::clamp((306 * R8 + 601 * G8 + 116 * B8) >> 10, 0, 255);
-                    const int chroma = (i & 1) == 0 ? (-173 * R8 - 338 * G8 + 512 * B8) >> 10
-                                                    : (512 * R8 - 429 * G8 - 82 * B8) >> 10;
-                    p[2 * x] = uint8_t(std::clamp(chroma + 128, 0, 255));
-                    p[2 * x + 1] = uint8_t(luma);
-                } else {
-                    p[3 * x] = uint8_t(L[v[0]]);
-                    p[3 * x + 1] = uint8_t(L[v[1]]);
-                    p[3 * x + 2] = uint8_t(L[v[2]]);
+    // The planes are read through local pointers: the byte stores may alias
+    // anything reached through the members, which would reload every plane
+    // pointer and coefficient at every pixel. The kind of output is fixed
+    // per pass, outside the pixel loop.
+    const uint16_t* __restrict Gp = gruen->data;
+    const uint16_t* __restrict Dp = detail->data;
+    const uint16_t* __restrict Rp = rot->data;
+    const uint16_t* __restrict Bp = blau->data;
+    uint8_t* const aus = ausgabe->data;
+    auto lauf = [&](auto artKonstante) {
+        constexpr int A = decltype(artKonstante)::value;
+        BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+            const int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4], c5 = c[5], c6 = c[6], c7 = c[7],
+                          c8 = c[8];
+            const int mx = max, sw = schwarz, sch = schwelle, C = cols, n = bytes;
+            const uint16_t* __restrict Gz = Gp;
+            const uint16_t* __restrict Dz = Dp;
+            const uint16_t* __restrict Rz = Rp;
+            const uint16_t* __restrict Bz = Bp;
+            const uint16_t* __restrict Lz = L;
+            auto klemme = [mx](int64_t t) { return int(t < 0 ? 0 : t > mx ? mx : t); };
+            for (int y = y0; y < y1; ++y) {
+                const std::size_t o = std::size_t(y) * C;
+                uint8_t* __restrict p = aus + o * n;
+                for (int x = 0; x < C; ++x) {
+                    const std::size_t i = o + x;
+                    const int G = Gz[i], d = Dz[i];
+                    int r = Rz[i], b = Bz[i];
+                    if (A != 2 || d > sch) {
+                        // Toward the offset (no colour), never past it.
+                        r = r > mx ? std::max(r - d, mx) : std::min(r + d, mx);
+                        b = b > mx ? std::max(b - d, mx) : std::min(b + d, mx);
+                    }
+                    const int64_t in0 = G + r - mx - sw, in1 = G - sw, in2 = G + b - mx - sw;
+                    const int v0 = klemme((c0 * in0 + c1 * in1 + c2 * in2) >> 10);
+                    const int v1 = klemme((c3 * in0 + c4 * in1 + c5 * in2) >> 10);
+                    const int v2 = klemme((c6 * in0 + c7 * in1 + c8 * in2) >> 10);
+                    if constexpr (A == 1) {
+                        const int R8 = uint8_t(Lz[v0]), G8 = uint8_t(Lz[v1]), B8 = uint8_t(Lz[v2]);
+                        const int luma = std::clamp((306 * R8 + 601 * G8 + 116 * B8) >> 10, 0, 255);
+                        const int chroma = (i & 1) == 0 ? (-173 * R8 - 338 * G8 + 512 * B8) >> 10
+                                                        : (512 * R8 - 429 * G8 - 82 * B8) >> 10;
+                        p[2 * x] = uint8_t(std::clamp(chroma + 128, 0, 255));
+                        p[2 * x + 1] = uint8_t(luma);
+                    } else {
+                        p[3 * x] = uint8_t(Lz[v0]);
+                        p[3 * x + 1] = uint8_t(Lz[v1]);
+                        p[3 * x + 2] = uint8_t(Lz[v2]);
+                    }
                 }
             }
-        }
-        return 0;
-    });
+            return 0;
+        });
+    };
+    if (art == 1)
+        lauf(std::integral_constant<int, 1>{});
+    else if (art == 2)
+        lauf(std::integral_constant<int, 2>{});
+    else
+        lauf(std::integral_constant<int, 0>{});
     return 0;
 }
 
