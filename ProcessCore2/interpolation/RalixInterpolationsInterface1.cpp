@@ -91,6 +91,7 @@ RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
     familie000.reset();
     familieD.reset();
     familieG.reset();
+    familieH.reset();
     clusterSuche3.reset();
     clusterSuche4.reset();
     clusterSuche5.reset();
@@ -98,6 +99,8 @@ RalixInterpolationsInterface1::~RalixInterpolationsInterface1()
     spaltenSuche1.reset();
     spaltenSuche2.reset();
     blinkerSchwellen.reset();
+    binningPuffer.reset();
+    binningBild = CI2Matrix{0, 0, nullptr};
     laufTabelle.reset();
     schrittTabelle.reset();
     ersatzTabelle.reset();

@@ -14,6 +14,8 @@
 #include "VektorAlgorithmenInterface1.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
 
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -56,9 +58,19 @@ TEST(Freigabe, FacadesReleaseWhatTheyCreatedOnDemand)
     auto* impl = static_cast<BildAlgorithmenInterface1*>(bild.get());
     impl->WaveletEinrichten(0);
     impl->HoughEinrichten(0);
+    IVektor v(8), betrag(8);
+    v.data[3] = 100;
+    ASSERT_EQ(0, impl->FFTVektorBetragsSpektrum(&v, &betrag, 0));
+    // The low-pass state with its tables and the two C-heap scratch images.
+    testsupport::Image quelle = testsupport::Flat(6, 8, 500);
+    CI2Matrix q = quelle.view();
+    ASSERT_EQ(0, impl->InitRekursivenTiefpassReferenz(&q, 0));
     bild.reset();
 
     std::unique_ptr<VektorAlgorithmenInterface> vektor{ErzeugeVektorAlgorithmenInterface1(0)};
+    // Its held log goes through the log's own virtual destructor.
+    static_assert(std::has_virtual_destructor_v<CTimeTable>);
+    ASSERT_NE(nullptr, vektor->HoleTimeTable());
     std::unique_ptr<VektorMatrixAlgorithmenInterface> matrix{ErzeugeVektorMatrixAlgorithmenInterface1(0)};
     vektor.reset();
     matrix.reset();
