@@ -14,6 +14,8 @@ RalixAWBInterface1::RalixAWBInterface1()
 RalixAWBInterface1::~RalixAWBInterface1()
 {
     std::free(karte.data);
+    karte.data = nullptr;
+    karte.rows = karte.columns = 0;
 }
 
 int RalixAWBInterface1::Version(int* a, int* b, int* c)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -278,4 +279,19 @@ TEST(ICCProfileFarbtransformation, ImagesAreScaledByTheMaximumAndClamped)
         return std::vector<std::vector<uint16_t>>{p0.samples, p1.samples, p2.samples};
     };
     EXPECT_TRUE(lauf(1) == lauf(4));
+}
+
+TEST(ICCProfileFarbtransformation, TheChainGoesWithFreigebenAndWithTheFacade)
+{
+    // Under the leak sanitizer a chain left behind fails the run.
+    std::unique_ptr<ICCProfileFarbtransformationsInterface> f = std::make_unique<Facade>();
+    Facade& impl = static_cast<Facade&>(*f);
+    Hinzu(impl, Rgb(true));
+    EXPECT_EQ(0, f->Freigeben());
+    Hinzu(impl, Rgb(true));
+    Hinzu(impl, Rgb(false));
+    f->Beginnen();
+    double o[3] = {};
+    f->TransformiereFarbe(0.5, 0.25, 0.75, &o[0], &o[1], &o[2]);
+    f.reset();
 }
