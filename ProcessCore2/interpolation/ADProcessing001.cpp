@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <omp.h>
 #include <stdexcept>
@@ -484,19 +485,22 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
         return 1;
     const int rows = image->rows;
     const int halo = 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2);
-    // Even band heights and halos keep each band's Bayer phase.
-    // Eight bands: each reads a halo on both sides, so more bands would
-    // spend more on the overlap than they gain in balance.
+    // Even band heights and halos keep each band's Bayer phase. Eight bands:
+    // each reads a halo on both sides, so more bands would spend more on the
+    // overlap than they gain in balance.
     const int band = std::max(2, BandRunner::HeightFor(rows, 8, std::max(64, 2 * halo)) & ~1);
     const BandRunner runner{rows, band, halo};
     const std::size_t cols = std::size_t(image->columns);
-    // Bands write in place, so each reads its halo from the untouched input.
-    std::vector<uint16_t> input;
-    try {
-        input.assign(image->data, image->data + std::size_t(rows) * cols);
-    } catch (const std::bad_alloc&) {
+    // Bands write in place, so each reads its halo from the untouched input;
+    // the copy is made in the same bands, on all cores.
+    std::unique_ptr<uint16_t[]> input(new (std::nothrow) uint16_t[std::size_t(rows) * cols]);
+    if (!input)
         return 2;
-    }
+    BandRunner{rows, band, 0}.Run([&](int firstRow, int endRow) {
+        std::memcpy(input.get() + std::size_t(firstRow) * cols, image->data + std::size_t(firstRow) * cols,
+                    std::size_t(endRow - firstRow) * cols * sizeof(uint16_t));
+        return 0;
+    });
     // One object and work copy per thread, reused from band to band: every
     // band overwrites all they hold, and the buffers are then allocated and
     // first touched once per thread rather than once per band.
@@ -516,7 +520,7 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
         if (t >= arbeit.size())
             return 2;
         Arbeit& a = arbeit[t];
-        a.work.assign(input.data() + std::size_t(r0) * cols, input.data() + std::size_t(r1) * cols);
+        a.work.assign(input.get() + std::size_t(r0) * cols, input.get() + std::size_t(r1) * cols);
         CI2Matrix part{r1 - r0, image->columns, a.work.data()};
         ADProcessing001& f = a.f;
         f.iterations = settings.iterations;
