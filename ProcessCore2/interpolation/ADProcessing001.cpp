@@ -55,19 +55,26 @@ struct Stencil {
 
 // Applies one Jacobi step: reads src only, writes dst. The per-coordinate
 // border replacement (column 0 on the left, width - 2 on the right) lets a
-// diagonal neighbour beyond a corner take both replacements.
-template <int N, class V, class Mode>
-void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, const Mode& mode)
+// diagonal neighbour beyond a corner take both replacements. Neighbours
+// below N0 are axial, the rest diagonal: with the class known at compile
+// time the inner loop unrolls into plain loads at fixed offsets.
+template <int N0, int N, class V, class Mode>
+void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, const Mode mode)
 {
     int reachL = 0, reachR = 0;
+    bool sameParity = true;
     for (int p = 0; p < 2; ++p)
         for (int k = 0; k < N; ++k) {
             reachL = std::max(reachL, -st.nb[p][k].dc);
             reachR = std::max(reachR, st.nb[p][k].dc);
+            sameParity = sameParity && st.nb[0][k].dr == st.nb[1][k].dr && st.nb[0][k].dc == st.nb[1][k].dc;
         }
     auto col = [W](int j) { return j < 0 ? 0 : j > W - 1 ? W - 2 : j; };
     for (int i = 0; i < H; ++i) {
         const V* rows[2][N];
+        // Offsets of the neighbours from the centre, for the interior columns.
+        std::ptrdiff_t off[2][N];
+        const V* centre = src + std::size_t(i) * std::size_t(stride);
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < N; ++k) {
                 int r = i + st.nb[p][k].dr;
@@ -76,8 +83,8 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
                 else if (r > H - 1)
                     r = st.rowCentre ? i : H - 2;
                 rows[p][k] = src + std::size_t(r) * std::size_t(stride);
+                off[p][k] = (std::ptrdiff_t(r) - i) * stride + st.nb[p][k].dc;
             }
-        const V* centre = src + std::size_t(i) * std::size_t(stride);
         V* out = dst + std::size_t(i) * std::size_t(stride);
         const int lo = std::min(reachL, W), hi = std::max(lo, W - reachR);
         auto edge = [&](int j) {
@@ -88,27 +95,33 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
                 sum += mode.Term(x, rows[p][k][col(j + st.nb[p][k].dc)], st.nb[p][k].cls);
             out[j] = mode.Finish(x, sum);
         };
+        // The sum runs in neighbour order, so the doubles add up as before.
+        auto inner = [&](int j, const std::ptrdiff_t* o) {
+            typename Mode::Sum sum{};
+            const V x = centre[j];
+#pragma GCC unroll 8
+            for (int k = 0; k < N; ++k)
+                sum += mode.Term(x, centre[j + o[k]], k < N0 ? 0 : 1);
+            out[j] = mode.Finish(x, sum);
+        };
         for (int j = 0; j < lo; ++j)
             edge(j);
-        // Even and odd columns apart, so each loop keeps one neighbour set
-        // in registers; the sum runs in the same order as at the edges.
-        for (int p = 0; p < 2; ++p) {
-            const V* nr[N];
-            int dc[N], cls[N];
-            for (int k = 0; k < N; ++k) {
-                nr[k] = rows[p][k];
-                dc[k] = st.nb[p][k].dc;
-                cls[k] = st.nb[p][k].cls;
+        int j = lo;
+        if (sameParity) {
+            const std::ptrdiff_t* o = off[0];
+            for (; j < hi; ++j)
+                inner(j, o);
+        } else {
+            if (j < hi && (j & 1))
+                inner(j++, off[1]);
+            for (; j + 1 < hi; j += 2) {
+                inner(j, off[0]);
+                inner(j + 1, off[1]);
             }
-            for (int j = lo + ((lo & 1) != p ? 1 : 0); j < hi; j += 2) {
-                typename Mode::Sum sum{};
-                const V x = centre[j];
-                for (int k = 0; k < N; ++k)
-                    sum += mode.Term(x, nr[k][j + dc[k]], cls[k]);
-                out[j] = mode.Finish(x, sum);
-            }
+            if (j < hi)
+                inner(j, off[0]);
         }
-        for (int j = hi; j < W; ++j)
+        for (j = hi; j < W; ++j)
             edge(j);
     }
 }
@@ -282,17 +295,17 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
             m.mul[1] = kRoot2;
             m.T = T;
             m.k = step * 0.5;
-            StepPass(st, src.values.data(), dst.values.data(), W, H, S, m);
+            StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, m);
         } else if (useTables == 1) {
             TableMode m{{wideTable.data(), wideTable.data() + 65536}};
-            StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
         } else {
             FixedMode m{};
             const double q = T / c;
             m.lim[0] = Trunc64(q * q) >> 2;
             m.lim[1] = m.lim[0] >> 1;
             m.sK = Trunc64(step * 128 + 0.5);
-            StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
         }
         return;
     }
@@ -323,15 +336,15 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
         m.mul[0] = m.mul[1] = 1.0;
         m.T = T;
         m.k = step;
-        StepPass(st, src.values.data(), dst.values.data(), W, H, S, m);
+        StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, m);
     } else if (useTables == 1) {
         TableMode m{{diagonalTable.data(), diagonalTable.data()}};
-        StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
     } else {
         FixedMode m{};
         m.lim[0] = m.lim[1] = Trunc64(T * T) >> (green ? 1 : 3);
         m.sK = Trunc64(step * 256 + 0.5);
-        StepPass(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
     }
 }
 
