@@ -39,6 +39,7 @@
 #include "HFFarbinterpolationE000.h"
 #include "LineNoiseCompensator.h"
 #include "ProzessPrmListe2.h"
+#include "RGBDynamikanpassung000.h"
 #include "RGBMoireFilter000.h"
 #include "SigmaMoireFilter000.h"
 #include "WurzelLuts000.h"
@@ -274,6 +275,49 @@ public:
     virtual int LNCFilter16Bit(int nummer, CI2Matrix* bild, int* offset, int bits, double rauschen) = 0;
     virtual int LNCFilter8Bit(int nummer, CI1Matrix* bild, int* offset, int bits, double rauschen) = 0;
 
+    // Colour desaturation of the region of three planes in place (block
+    // 12001; negative: block 18001's int 5). 0.
+    virtual int FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1, CI2Matrix* p2) = 0;
+    // Dynamic adaptation of three planes (14003, or 14002 for any other
+    // number; negative: block 18001's int 4) with block 14001. 0. The level
+    // form replaces the level by where it now lies.
+    virtual int RGBDynamikAnpassen(int nummer, int pegel, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) = 0;
+    virtual int RGBDynamikAnpassenPegel(int nummer, int* pegel, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) = 0;
+    // Column corrections against smear in place with block 13001. 0.
+    virtual int EntschmierungSpaltenRekursiv(int nummer, CI2Matrix* bild) = 0;
+    virtual int EntschmierungSpalten(int nummer, CI2Matrix* bild) = 0;
+    virtual int EntschmierungSpaltenGainOffset(int nummer, CI2Matrix* bild) = 0;
+    virtual int EntschmierungSpaltenOffset(int nummer, CI2Matrix* bild) = 0;
+    // Seams of a frame read out through several outputs (16002 and unknown
+    // numbers the destitcher, 16003 and 16004 the band corrections, with
+    // block 16001). 0; ints the corrections throw pass.
+    virtual int DualOutputKorrektur(int nummer, CI2Matrix* bild) = 0;
+    // Half-size planes of a Bayer image by number (17002 to 17007;
+    // negative: block 18001's int 9). 0, 2 no work plane, 8 an output the
+    // extraction refuses.
+    virtual int RGBAbtastung(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0, CI2Matrix* aus1,
+                             CI2Matrix* aus2) = 0;
+    // Quarter-size planes; 0, or 8 for outputs of unequal or refused size.
+    virtual int RGBAbtastung2(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0, CI2Matrix* aus1,
+                              CI2Matrix* aus2) = 0;
+    // Mean filter (17012 binomial, else box; block 17001's length) and
+    // subsampling (block 17001's step) of three planes: 0, 7 for a length
+    // or step below 1 or a step of 1 (planes of equal size copied), or the
+    // int a filter threw.
+    virtual int RGBTiefpass(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                            CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    virtual int RGBUnterabtastung(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                                  CI2Matrix* aus1, CI2Matrix* aus2) = 0;
+    // Colour planes from a checkerboard difference image and a green image
+    // (22003 the three-plane kernel, else two plane runs and the green
+    // copied; negative: block 18001's int 13). 0.
+    virtual int SchachbrettFarbDifferenzInterpolationRGB888(int nummer, CI2Matrix* d, CI2Matrix* g, C3I1Matrix* aus,
+                                                            int phase) = 0;
+    virtual int SchachbrettFarbDifferenzInterpolation(int nummer, CI2Matrix* d, CI2Matrix* g, C3I2Matrizen* aus,
+                                                      int phase) = 0;
+    virtual int SchachbrettFarbDifferenzInterpolationFarbebene(int nummer, CI2Matrix* d, CI2Matrix* g, CI2Matrix* aus,
+                                                               int phase) = 0;
+
     // Timing logs by number: the object's own log or the facade's spare,
     // step or run log.
     virtual CTimeTable* AlgorithmusTimeTable(int nummer) = 0;
@@ -401,6 +445,28 @@ public:
                                     int phase) override;
     int LNCFilter16Bit(int nummer, CI2Matrix* bild, int* offset, int bits, double rauschen) override;
     int LNCFilter8Bit(int nummer, CI1Matrix* bild, int* offset, int bits, double rauschen) override;
+    int FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1, CI2Matrix* p2) override;
+    int RGBDynamikAnpassen(int nummer, int pegel, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
+    int RGBDynamikAnpassenPegel(int nummer, int* pegel, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
+    int EntschmierungSpaltenRekursiv(int nummer, CI2Matrix* bild) override;
+    int EntschmierungSpalten(int nummer, CI2Matrix* bild) override;
+    int EntschmierungSpaltenGainOffset(int nummer, CI2Matrix* bild) override;
+    int EntschmierungSpaltenOffset(int nummer, CI2Matrix* bild) override;
+    int DualOutputKorrektur(int nummer, CI2Matrix* bild) override;
+    int RGBAbtastung(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0, CI2Matrix* aus1,
+                     CI2Matrix* aus2) override;
+    int RGBAbtastung2(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0, CI2Matrix* aus1,
+                      CI2Matrix* aus2) override;
+    int RGBTiefpass(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
+                    CI2Matrix* aus2) override;
+    int RGBUnterabtastung(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                          CI2Matrix* aus1, CI2Matrix* aus2) override;
+    int SchachbrettFarbDifferenzInterpolationRGB888(int nummer, CI2Matrix* d, CI2Matrix* g, C3I1Matrix* aus,
+                                                    int phase) override;
+    int SchachbrettFarbDifferenzInterpolation(int nummer, CI2Matrix* d, CI2Matrix* g, C3I2Matrizen* aus,
+                                              int phase) override;
+    int SchachbrettFarbDifferenzInterpolationFarbebene(int nummer, CI2Matrix* d, CI2Matrix* g, CI2Matrix* aus,
+                                                       int phase) override;
     CTimeTable* AlgorithmusTimeTable(int nummer) override;
     CTimeTable* SchrittTimeTable(int nummer) override;
     CTimeTable* LaufTimeTable(int nummer) override;
@@ -729,6 +795,9 @@ public:
     // Made on the first tone-mapping run and kept, so that its work buffers
     // survive between runs.
     std::unique_ptr<CToneMapping> toneMapping;
+    // RGB dynamics: 000 or 001 with the number it was made for (-1: none).
+    std::unique_ptr<RGBDynamikanpassung000> rgbDynamik;
+    int rgbDynamikNummer = -1;
 
     // Cluster searches 9, 10 (and unknown numbers), 11 and 12.
     std::unique_ptr<BlemishClusterSuche3> clusterSuche3;
@@ -822,6 +891,12 @@ private:
     int ToneMappingBereichRahmen(CBereich_Offset* bereich, Lauf&& lauf);
     template <class Lauf>
     int ToneMappingGanz(int nummer, int zeilen, int spalten, Lauf&& lauf);
+    // The dynamics object of the number, up to date with blocks 14001 and
+    // 1999.
+    RGBDynamikanpassung000& RGBDynamik(int nummer);
+    // Logs and flag around one column correction with block 13001.
+    template <class Lauf>
+    int Spaltenlauf(CI2Matrix* bild, Lauf&& lauf);
     template <class Suche>
     int VierBilder(int nummer, CBereich_Offset* bereich, CI2Matrix* rot, Suche&& suche);
 

@@ -1,0 +1,468 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "BayerFarbebenen.h"
+#include "BildSkalierung.h"
+#include "CDualOutputCorrectionRR00.h"
+#include "ExtractRGBAusBayermatrix.h"
+#include "GaussFilter000.h"
+#include "KastenFilter000.h"
+#include "KleineBildKernel.h"
+#include "SchachbrettFarbDifferenz.h"
+#include "SchachbrettKernel.h"
+#include "TRGGBBitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool Gueltig(const CI2Matrix* m)
+{
+    return m && m->data && m->rows > 0 && m->columns > 0;
+}
+
+bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a->rows == b->rows && a->columns == b->columns;
+}
+
+// Copies a plane into one of its size; other sizes and one buffer stay.
+void KopieGleicherGroesse(const CI2Matrix* ein, CI2Matrix* aus)
+{
+    if (Gueltig(ein) && Gueltig(aus) && GleicheGroesse(ein, aus) && ein->data != aus->data)
+        std::memcpy(aus->data, ein->data, std::size_t(ein->rows) * std::size_t(ein->columns) * sizeof(uint16_t));
+}
+
+// A product that may not fit an int is held at the int range.
+int Ganzzahl(double x)
+{
+    if (!(x == x))
+        return 0;
+    return int(std::clamp(x, -2147483648.0, 2147483647.0));
+}
+
+int Spanne(long long a, long long b)
+{
+    return int(std::clamp<long long>(a - b, -0x7fffffffLL, 0x7fffffffLL));
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1,
+                                                      CI2Matrix* p2)
+{
+    nummer = Standard(nummer, 5);
+    const int h = bereich ? Spanne(bereich->bottom, bereich->top) : 0;
+    const int w = bereich ? Spanne(bereich->right, bereich->left) : 0;
+    const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", h, w, top, left);
+    beschaeftigt = true;
+    if (bereich) {
+        const double* d = bloecke[BlockIndex(12001)].d;
+        const int m = GwMax();
+        switch (nummer) {
+        case 12002:
+            bereich->FarbGlaettungBereich12002(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12003:
+            bereich->FarbGlaettungBereich12003(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12005:
+            bereich->FarbGlaettungBereich12005(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12006:
+            bereich->FarbGlaettungBereich12006(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12007:
+            bereich->FarbGlaettungBereich12007(d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12008:
+            bereich->FarbGlaettungBereich12008(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        case 12009:
+            bereich->FarbGlaettungBereich12009(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        default:
+            bereich->FarbGlaettungBereichStandard(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+            break;
+        }
+    }
+    Schritt(1, "Ende", h, w, top, left);
+    beschaeftigt = false;
+    return 0;
+}
+
+RGBDynamikanpassung000& RalixInterpolationsInterface1::RGBDynamik(int nummer)
+{
+    const int klasse = nummer == 14003 ? 14003 : 14002;
+    PrmBlock& block = bloecke[BlockIndex(14001)];
+    if (!rgbDynamik || rgbDynamikNummer != klasse) {
+        rgbDynamik.reset();
+        rgbDynamikNummer = -1;
+        if (klasse == 14003)
+            rgbDynamik = std::make_unique<RGBDynamikanpassung001>();
+        else
+            rgbDynamik = std::make_unique<RGBDynamikanpassung000>();
+        rgbDynamikNummer = klasse;
+        block.geaendert = true;
+    }
+    if (block.geaendert) {
+        rgbDynamik->SetzeParameter(block.d);
+        block.geaendert = false;
+        if (nummer == 14002)
+            rgbDynamik->SetzeGwMax(GwMax());
+    }
+    // Block 1999's mark stays set: the demosaicing objects read it too.
+    if (PrmGeaendert(1999))
+        rgbDynamik->SetzeGwMax(GwMax());
+    return *rgbDynamik;
+}
+
+int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2Matrix* r, CI2Matrix* g,
+                                                       CI2Matrix* b)
+{
+    nummer = Standard(nummer, 4);
+    const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+    if (r && g && b)
+        dyn.Anpassen(pegel, *r, *g, *b);
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::RGBDynamikAnpassenPegel(int nummer, int* pegel, CI2Matrix* r, CI2Matrix* g,
+                                                            CI2Matrix* b)
+{
+    nummer = Standard(nummer, 4);
+    const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+    if (pegel && r && g && b)
+        dyn.AnpassenMitReferenz(*pegel, *r, *g, *b);
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
+
+template <class Lauf>
+int RalixInterpolationsInterface1::Spaltenlauf(CI2Matrix* bild, Lauf&& lauf)
+{
+    const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    if (Gueltig(bild)) {
+        const PrmBlock& b = bloecke[BlockIndex(13001)];
+        lauf(*bild, b.d, b.i[0], GwMax());
+    }
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::EntschmierungSpaltenRekursiv(int nummer, CI2Matrix* bild)
+{
+    return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int, int gw) {
+        switch (nummer) {
+        case 13002: m.SpaltenRekursivKorrektur4(d[0], d[1], gw); break;
+        case 13004: m.SpaltenRekursivKorrektur1(d[0], d[1], gw); break;
+        case 13005: m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); break;
+        default: m.SpaltenRekursivKorrektur3(d[0], d[1], gw); break;
+        }
+    });
+}
+
+int RalixInterpolationsInterface1::EntschmierungSpalten(int nummer, CI2Matrix* bild)
+{
+    return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int n, int gw) {
+        if (nummer == 13003)
+            m.SpaltenOffsetKorrektur2(d[0], d[1], d[2], n, gw);
+        else
+            m.SpaltenRekursivKorrektur2(d[0], d[1], d[2], n, gw);
+    });
+}
+
+int RalixInterpolationsInterface1::EntschmierungSpaltenGainOffset(int, CI2Matrix* bild)
+{
+    return Spaltenlauf(bild,
+                       [](CI2Matrix& m, const double* d, int, int gw) { m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); });
+}
+
+int RalixInterpolationsInterface1::EntschmierungSpaltenOffset(int, CI2Matrix* bild)
+{
+    return Spaltenlauf(bild, [](CI2Matrix& m, const double* d, int n, int gw) {
+        m.SpaltenOffsetKorrektur(d[0], d[1], d[2], n, gw);
+    });
+}
+
+int RalixInterpolationsInterface1::DualOutputKorrektur(int nummer, CI2Matrix* bild)
+{
+    const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    // Ints thrown by the corrections pass to the caller, as the step objects
+    // on the stack go; the flag must not stay set behind them.
+    struct Frei {
+        bool& flag;
+        ~Frei() { flag = false; }
+    } frei{beschaeftigt};
+    if (Gueltig(bild)) {
+        if (nummer == 16003 || nummer == 16004) {
+            std::unique_ptr<CDualOutputCorrectionRR00> k;
+            if (nummer == 16003)
+                k = std::make_unique<CDualOutputCorrectionRR00>();
+            else
+                k = std::make_unique<CDualOutputCorrectionRR01>();
+            k->SetParameter(prm16001, &prm16001D);
+            k->Korrektur(*bild);
+        } else {
+            TRGGBBitmapDestitchHV d(bild->data, uint32_t(spalten), uint32_t(zeilen));
+            d.auswahl = uint8_t(nummer == 16002 ? prm16001[2] : 2);
+            d.Destitch();
+        }
+    }
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    return 0;
+}
+
+int RalixInterpolationsInterface1::RGBAbtastung(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0,
+                                                 CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    nummer = Standard(nummer, 9);
+    const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    int status = 0;
+    CI2Matrix* aus[3] = {aus0, aus1, aus2};
+    const int b = phase, g = phase ^ 1, h = phase ^ 2, l = 3 - phase;
+    auto ebene = [&](int p, CI2Matrix* ziel) {
+        if (status == 0 && ExtractFarbebeneAusBayermatrix(p, bayer, ziel) != 0)
+            status = 8;
+    };
+    // out1 = (plane g + plane h) >> 1, through a plane of its own.
+    auto mittel = [&](CI2Matrix* ziel) {
+        ebene(g, ziel);
+        if (status != 0)
+            return;
+        try {
+            OwnedI2Matrix hilfe(ziel->rows, ziel->columns);
+            ebene(h, hilfe.get());
+            if (status == 0)
+                BildMittelungZwei(nullptr, *hilfe, *ziel);
+        } catch (int code) {
+            status = code;
+        }
+    };
+    switch (nummer) {
+    case 17003:
+        ebene(b, aus0);
+        ebene(h, aus1);
+        ebene(l, aus2);
+        break;
+    case 17004:
+        ebene(b, aus0);
+        mittel(aus1);
+        ebene(l, aus2);
+        break;
+    case 17005:
+        ebene(g, aus0);
+        mittel(aus1);
+        ebene(h, aus2);
+        break;
+    case 17006:
+    case 17007: {
+        bool passt = Gueltig(bayer) && phase >= 0 && phase <= 3;
+        for (CI2Matrix* m : aus)
+            passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
+        if (!passt) {
+            status = 8;
+            break;
+        }
+        if (ArbeitsebeneAllokieren(spalten, zeilen) != 0) {
+            status = 2;
+            break;
+        }
+        // Green sites lie on the odd diagonal for phases 0 and 3.
+        SchachbrettFilter00(*bayer, arbeitsEbene[1], b == 0 || b == 3 ? 1 : 0);
+        C3I2Matrizen ziel;
+        ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
+        const int r = nummer == 17006 ? ExtractRGBAusBayermatrix(b, *bayer, arbeitsEbene[1], ziel)
+                                      : ExtractRGBAusBayermatrixMitGruen(b, *bayer, arbeitsEbene[1], ziel);
+        if (r != 0)
+            status = 8;
+        break;
+    }
+    default:
+        ebene(b, aus0);
+        ebene(g, aus1);
+        ebene(l, aus2);
+        break;
+    }
+    Schritt(1, "RGBAbtastung", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return status;
+}
+
+int RalixInterpolationsInterface1::RGBAbtastung2(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0,
+                                                  CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    (void)Standard(nummer, 9);
+    const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    int status = 0;
+    // The three outputs travel as one record sized from the first.
+    bool passt = Gueltig(bayer);
+    for (CI2Matrix* m : {aus0, aus1, aus2})
+        passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
+    if (passt) {
+        C3I2Matrizen ziel;
+        ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
+        if (ExtractRGBAusBayermatrixViertel(phase, *bayer, ziel) != 0)
+            status = 8;
+    } else {
+        status = 8;
+    }
+    Schritt(1, "RGBAbtastung2", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return status;
+}
+
+int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                                CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    const int laenge = prm17001[1];
+    if (nummer < 0)
+        nummer = 17011 + prm17001[2];
+    const int zeilen = ein0 ? ein0->rows : 0, spalten = ein0 ? ein0->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    CI2Matrix* ein[3] = {ein0, ein1, ein2};
+    CI2Matrix* aus[3] = {aus0, aus1, aus2};
+    int status = 0;
+    if (laenge < 1) {
+        for (int k = 0; k < 3; ++k)
+            KopieGleicherGroesse(ein[k], aus[k]);
+        status = 7;
+    } else {
+        try {
+            for (int k = 0; k < 3; ++k) {
+                if (!ein[k] || !aus[k])
+                    continue;
+                if (nummer == 17012) {
+                    GaussFilter000::FilterungInBaendern(laenge, ein[k], aus[k]);
+                } else {
+                    KastenFilter000 filter;
+                    filter.Filterung(laenge, ein[k], aus[k]);
+                }
+            }
+        } catch (int code) {
+            status = code;
+        }
+    }
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return status;
+}
+
+int RalixInterpolationsInterface1::RGBUnterabtastung(int, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                                      CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    const int schritt = prm17001[0];
+    const int zeilen = ein0 ? ein0->rows : 0, spalten = ein0 ? ein0->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    CI2Matrix* ein[3] = {ein0, ein1, ein2};
+    CI2Matrix* aus[3] = {aus0, aus1, aus2};
+    int status = 7;
+    if (schritt == 1) {
+        for (int k = 0; k < 3; ++k)
+            KopieGleicherGroesse(ein[k], aus[k]);
+    } else if (schritt > 1) {
+        status = 0;
+        for (int k = 0; k < 3; ++k)
+            if (Gueltig(ein[k]) && Gueltig(aus[k]))
+                BildUnterabtasten(schritt, 0, 0, *ein[k], *aus[k]);
+    }
+    Schritt(1, "Ende", zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return status;
+}
+
+namespace {
+constexpr const char* kDifferenz = "SchachbrettFarbDifferenzInterpolation";
+}
+
+int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(int, CI2Matrix* d, CI2Matrix* g,
+                                                                               C3I1Matrix* aus, int phase)
+{
+    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    if (d && g && aus)
+        SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax());
+    Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int nummer, CI2Matrix* d, CI2Matrix* g,
+                                                                         C3I2Matrizen* aus, int phase)
+{
+    nummer = Standard(nummer, 13);
+    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    int id = 1;
+    if (d && g && aus) {
+        if (nummer == 22003) {
+            SchachbrettFarbDifferenzInterpolationRGB16(*d, *g, *aus, phase, GwMax());
+        } else {
+            const bool protokoll = nummer == 22002;
+            CI2Matrix ebene[3];
+            for (int k = 0; k < 3; ++k)
+                ebene[k] = CI2Matrix{aus->rows, aus->columns, aus->planes[k]};
+            SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
+            if (protokoll)
+                Schritt(id++, "Rot", zeilen, spalten, 0, 0);
+            SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], 3 - phase, GwMax());
+            if (protokoll)
+                Schritt(id++, "Blau", zeilen, spalten, 0, 0);
+            KopieGleicherGroesse(g, &ebene[1]);
+            if (protokoll)
+                Schritt(id++, "Gruen", zeilen, spalten, 0, 0);
+        }
+    }
+    Schritt(id, kDifferenz, zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationFarbebene(int, CI2Matrix* d, CI2Matrix* g,
+                                                                                  CI2Matrix* aus, int phase)
+{
+    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+    schrittTabelle->Reset();
+    Schritt(0, "Start", zeilen, spalten, 0, 0);
+    beschaeftigt = true;
+    if (d && g && aus)
+        SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax());
+    Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
+    beschaeftigt = false;
+    return 0;
+}
