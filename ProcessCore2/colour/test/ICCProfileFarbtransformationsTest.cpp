@@ -128,11 +128,16 @@ int Hinzu(Facade& f, const std::vector<uint8_t>& p)
 }
 
 // Builds without the colour engine refuse every profile; the tests that
-// need a transform are skipped there.
+// need a transform are skipped there. A build that has the engine runs them
+// all, so an engine lost from the link fails instead of skipping.
 bool OhneEngine()
 {
+#if defined(PC2_HAVE_LCMS2)
+    return false;
+#else
     Facade f;
     return Hinzu(f, Rgb(true)) == icCmmStatNoEngine;
+#endif
 }
 
 struct Datei {
