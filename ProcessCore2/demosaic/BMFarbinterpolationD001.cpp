@@ -164,25 +164,7 @@ int BMFarbinterpolationD001::GruenVertikal(const uint16_t* site)
 
 int BMFarbinterpolationD001::FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e)
 {
-    const float a = g[0], b = g[-d], c = g[d], xm = x[-e], xp = x[e];
-    float v;
-    if (b != c && std::min(b, c) <= a && a <= std::max(b, c)) {
-        v = (a - b) / (c - b) * (xp - xm) + xm;
-    } else if (b == c) {
-        v = b > 0 ? a + a * ((xp - c) / c + (xm - b) / b) / 2.0f : (xm + xp) / 2.0f;
-    } else if (b > 0 && c > 0) {
-        const float relp = (xp - c) / c, relm = (xm - b) / b;
-        const float wb = std::fabs(a - b), wc = std::fabs(a - c);
-        v = wb + wc != 0.0f ? a + a * (wb * relp + wc * relm) / (wb + wc) : a + a * (relp + relm) / 2.0f;
-    } else if (b > 0) {
-        v = a + a * ((xm - b) / b);
-    } else if (c > 0) {
-        v = a + a * ((xp - c) / c);
-    } else {
-        v = 0.0f;
-    }
-    letzterRest = Ganz(std::fabs(xp - xm)) + Ganz(std::fabs(xm + xp - 2.0f * v));
-    return Begrenzt(v);
+    return FarbeDiagonalKern(g, x, d, e);
 }
 
 int BMFarbinterpolationD001::FarbeAusDiagonalenMosaik(const uint16_t* g, const uint16_t* x)

@@ -3,6 +3,7 @@
 #include "BMFarbinterpolationD000.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -121,6 +122,9 @@ protected:
     long long GruenRoh(const uint16_t* site, std::ptrdiff_t step) const;
     int Begrenzt(long long v) const { return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v); }
     int Begrenzt(float v) const;
+    // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
+    // the residual stays in a register between the four diagonals of a site.
+    int FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e);
     // Residual-weighted mean of two estimates.
     int Gewichtet(int a, long long ra, int b, long long rb) const;
     // How far t0 lies outside the range of a and b.
@@ -224,4 +228,27 @@ inline void BMFarbinterpolationD001::AnteileMitVersatz(long long eins, long long
     const long long summe = eins + g + zwei + 3 * k;
     r = int((eins + k) * kTonSkala / summe);
     b = int((zwei + k) * kTonSkala / summe);
+}
+
+inline int BMFarbinterpolationD001::FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e)
+{
+    const float a = g[0], b = g[-d], c = g[d], xm = x[-e], xp = x[e];
+    float v;
+    if (b != c && std::min(b, c) <= a && a <= std::max(b, c)) {
+        v = (a - b) / (c - b) * (xp - xm) + xm;
+    } else if (b == c) {
+        v = b > 0 ? a + a * ((xp - c) / c + (xm - b) / b) / 2.0f : (xm + xp) / 2.0f;
+    } else if (b > 0 && c > 0) {
+        const float relp = (xp - c) / c, relm = (xm - b) / b;
+        const float wb = std::fabs(a - b), wc = std::fabs(a - c);
+        v = wb + wc != 0.0f ? a + a * (wb * relp + wc * relm) / (wb + wc) : a + a * (relp + relm) / 2.0f;
+    } else if (b > 0) {
+        v = a + a * ((xm - b) / b);
+    } else if (c > 0) {
+        v = a + a * ((xp - c) / c);
+    } else {
+        v = 0.0f;
+    }
+    letzterRest = Ganz(std::fabs(xp - xm)) + Ganz(std::fabs(xm + xp - 2.0f * v));
+    return Begrenzt(v);
 }

@@ -29,6 +29,8 @@ template <class K> int BMFarbinterpolationD001::DiagonalVon(const uint16_t* g, c
 {
     if constexpr (std::is_same_v<K, Virtuell>)
         return FarbeDiagonal(g, x, d, e);
+    else if constexpr (std::is_same_v<K, BMFarbinterpolationD001>)
+        return FarbeDiagonalKern(g, x, d, e);
     else
         return static_cast<K*>(this)->K::FarbeDiagonal(g, x, d, e);
 }
