@@ -107,6 +107,10 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
         for (int j = 0; j < lo; ++j)
             edge(j);
         int j = lo;
+        if constexpr (Mode::kDifferenceRows) {
+            if (sameParity)
+                j = mode.Rows(centre, out, off[0], lo, hi, N0, N);
+        }
         if (sameParity) {
             const std::ptrdiff_t* o = off[0];
             for (; j < hi; ++j)
@@ -127,6 +131,7 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
 }
 
 struct FloatMode {
+    static constexpr bool kDifferenceRows = false;
     using Sum = double;
     double lim[2], mul[2], T, k;
     double Term(double x, double n, int cls) const
@@ -140,6 +145,7 @@ struct FloatMode {
 };
 
 struct FixedMode {
+    static constexpr bool kDifferenceRows = false;
     using Sum = int64_t;
     int64_t lim[2];
     int64_t sK;
@@ -154,10 +160,59 @@ struct FixedMode {
 };
 
 struct TableMode {
+    static constexpr bool kDifferenceRows = true;
     using Sum = int64_t;
     const int32_t* t[2];
     int64_t Term(uint16_t x, uint16_t n, int cls) const { return t[cls][uint16_t(n - x)]; }
     uint16_t Finish(uint16_t x, int64_t sum) const { return ClampFixed(int64_t(x) + ((sum + 32768) >> 16)); }
+
+    // The interior columns lo .. hi of a row, a block at a time: first the
+    // 16-bit differences to each neighbour in vector code, then one table
+    // read per difference, so each neighbour costs a load and an add. The
+    // first n0 of the n neighbours at the offsets o read table 0. Integer
+    // sums, so the order of the terms does not matter. Returns hi.
+    template <class V>
+    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    {
+        constexpr int kBlock = 256;
+        constexpr int kMost = 8;
+        alignas(16) uint16_t d[kMost][kBlock];
+        if (n > kMost)
+            return lo;
+        for (int j0 = lo; j0 < hi; j0 += kBlock) {
+            const int m = std::min(kBlock, hi - j0);
+            const V* __restrict c = centre + j0;
+            for (int k = 0; k < n; ++k) {
+                const V* __restrict nb = centre + j0 + o[k];
+                uint16_t* __restrict dk = d[k];
+                for (int q = 0; q < m; ++q)
+                    dk[q] = uint16_t(nb[q] - c[q]);
+            }
+            const int32_t* __restrict t0 = t[0];
+            const int32_t* __restrict t1 = t[1];
+            V* __restrict w = out + j0;
+            if (n == 8 && n0 == 4) {
+                for (int q = 0; q < m; ++q) {
+                    const int64_t sum = int64_t(t0[d[0][q]]) + t0[d[1][q]] + t0[d[2][q]] + t0[d[3][q]] +
+                                        t1[d[4][q]] + t1[d[5][q]] + t1[d[6][q]] + t1[d[7][q]];
+                    w[q] = Finish(c[q], sum);
+                }
+            } else if (n == 4 && n0 == 4) {
+                for (int q = 0; q < m; ++q) {
+                    const int64_t sum = int64_t(t0[d[0][q]]) + t0[d[1][q]] + t0[d[2][q]] + t0[d[3][q]];
+                    w[q] = Finish(c[q], sum);
+                }
+            } else {
+                for (int q = 0; q < m; ++q) {
+                    int64_t sum = 0;
+                    for (int k = 0; k < n; ++k)
+                        sum += (k < n0 ? t0 : t1)[d[k][q]];
+                    w[q] = Finish(c[q], sum);
+                }
+            }
+        }
+        return hi;
+    }
 };
 
 template <class T>
