@@ -2,6 +2,8 @@
 
 #include "BMFarbinterpolationDLauf.h"
 
+#include <algorithm>
+
 int BMFarbinterpolationD018::Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1,
                                                CI2Matrix* plane2, CI2Matrix* plane3)
 {
@@ -28,6 +30,11 @@ int BMFarbinterpolationD018::GruenInterpolation(CBereich_Offset* region, CI2Matr
     OwnedI2Matrix farbe1, farbe3;
     farbe1.Allokieren(green->rows, green->columns);
     farbe3.Allokieren(green->rows, green->columns);
+    // The green passes reach into these beyond what the steps before them
+    // write, and what they read there lands in the green plane's margin:
+    // zeroed, the margin never depends on what the heap held.
+    for (CI2Matrix* e : {farbe1.get(), farbe3.get()})
+        std::fill(e->data, e->data + e->Pixels(), uint16_t(0));
     ebene1 = farbe1.get();
     ebene3 = farbe3.get();
     struct Loesen {

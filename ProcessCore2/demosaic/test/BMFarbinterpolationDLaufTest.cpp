@@ -514,6 +514,20 @@ TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
     EXPECT_EQ(log[5], "GruenAufBlauInterpolation1...");
     EXPECT_FALSE(gruen.w1->data || gruen.w2->data || gruen.w3->data);
     EXPECT_EQ(gruen.ebene1, nullptr);
+    // The whole green plane, margin included, is the same after the heap
+    // held other values: blocks of the temporaries' size freed just before
+    // are what the run's own allocations get back.
+    {
+        Lauf nochmal(m, 0, 7);
+        std::fill(nochmal.e[1].samples.begin(), nochmal.e[1].samples.end(), uint16_t(0));
+        volatile uint16_t gelesen = 0;
+        for (int i = 0; i < 2; ++i) {
+            std::vector<uint16_t> a(l.e[1].samples.size(), 0xa5a5), b(l.e[1].samples.size(), 0x5a5a);
+            gelesen = uint16_t(gelesen + a.back() + b.back());
+        }
+        ASSERT_EQ(gruen.GruenInterpolation(&nochmal.b, &nochmal.m, &nochmal.v[1]), 0);
+        EXPECT_EQ(nochmal.e[1].samples, l.e[1].samples);
+    }
 
     // Temporaries that cannot be allocated: 2 thrown, nothing held.
     CBereich_Offset klein;
