@@ -105,6 +105,17 @@ void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool t
         f = 1;
     const int hw = d >> 1, hh = f >> 1;
     const uint32_t area = uint32_t(d) * uint32_t(f);
+    // Window sums stay below area * 2^16. With 2^k >= area^2 * 2^16 the
+    // product with the rounded-up reciprocal floors exactly like the
+    // division; it is the slowest step of the row otherwise.
+    int k = 16;
+    while ((uint64_t(1) << k) < uint64_t(area) * area * 65536u)
+        ++k;
+    const bool reciprocal = k <= 40;
+    const uint64_t inverse = reciprocal ? ((uint64_t(1) << k) + area - 1) / area : 0;
+    auto divide = [&](uint32_t n) {
+        return reciprocal ? uint32_t((uint64_t(n) * inverse) >> k) : n / area;
+    };
     auto clampRow = [h](int r) { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); };
     ForBands(bands, threaded, [&](int i) {
         const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
@@ -131,11 +142,11 @@ void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool t
             for (int k = -hw; k < d - hw; ++k)
                 run += col[k];
             S* out = dst + std::size_t(y) * w;
-            out[0] = S(run / area);
+            out[0] = S(divide(run));
             for (int x = 1; x < w; ++x) {
                 run += col[x - hw + d - 1];
                 run -= col[x - hw - 1];
-                out[x] = S(run / area);
+                out[x] = S(divide(run));
             }
             if (y + 1 < y1) {
                 const S* add = src + std::size_t(clampRow(y - hh + f)) * w;
@@ -276,6 +287,17 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const S* in[3] = {static_cast<const S*>(inV[0]), static_cast<const S*>(inV[1]), static_cast<const S*>(inV[2])};
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
+    // The global factor depends on the luminance alone: one entry per
+    // possible value, the same expression as per pixel.
+    auto GlobalScales = [&](double vv, double k, const double* pw) {
+        std::vector<double> t;
+        if (!local) {
+            t.resize(std::size_t(top) + 1);
+            for (unsigned yv = 0; yv <= unsigned(top); ++yv)
+                t[yv] = Scale(vv, yv, double(yv) + k, pw ? pw[yv] : 1.0);
+        }
+        return t;
+    };
 
     // Luminance plane of lw x lh values from 'row(y, dst)', which returns the
     // row's sum; the mean sums the bands' totals in band order.
@@ -308,6 +330,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         meanLuminance = total / (double(w) * double(h));
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
+        const std::vector<double> global = GlobalScales(v, k, nullptr);
         ForBands(bands, threaded, [&](int i) {
             const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
             for (int y = y0; y < y1; ++y) {
@@ -316,8 +339,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 S* dst = out[0] + std::size_t(y) * w;
                 for (int x = 0; x < w; ++x) {
                     const unsigned yv = src[x];
-                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
-                    dst[x] = Store<S>(Scale(v, yv, den, 1.0), v, top);
+                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), 1.0) : global[yv];
+                    dst[x] = Store<S>(s, v, top);
                 }
             }
         });
@@ -353,6 +376,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
         const double* pw = powerTable.get();
+        const std::vector<double> global = GlobalScales(v, k, pw);
         ForBands(bands, threaded, [&](int i) {
             const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
             for (int y = y0; y < y1; ++y) {
@@ -362,8 +386,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 const S* m = box + std::size_t(y / 2) * cw;
                 for (int x = 0; x < cw; ++x) {
                     const unsigned yv = l[x];
-                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
-                    const double s = Scale(v, yv, den, pw[yv]);
+                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
                     dst[2 * x] = Store<S>(s * pw[src[2 * x]], v, top);
                     dst[2 * x + 1] = Store<S>(s * pw[src[2 * x + 1]], v, top);
                 }
@@ -403,6 +426,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const double k = meanLuminance * keyFactor;
     BuildPowerTable(colourExponent);
     const double* pw = powerTable.get();
+    const std::vector<double> global = GlobalScales(v, k, pw);
     ForBands(bands, threaded, [&](int i) {
         const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
         for (int y = y0; y < y1; ++y) {
@@ -414,8 +438,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
                 for (int x = 0; x < w; ++x) {
                     const unsigned yv = l[x];
-                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
-                    const double s = Scale(v, yv, den, pw[yv]);
+                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
                     da[x] = Store<S>(s * pw[a[x]], v, top);
                     db[x] = Store<S>(s * pw[b[x]], v, top);
                     dc[x] = Store<S>(s * pw[c[x]], v, top);
@@ -425,8 +448,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 S* d = out[0] + std::size_t(y) * 3 * w;
                 for (int x = 0; x < w; ++x) {
                     const unsigned yv = l[x];
-                    const double den = local ? LocalDenominator(logs, m[x], yv, k) : double(yv) + k;
-                    const double s = Scale(v, yv, den, pw[yv]);
+                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
                     for (int j = 0; j < 3; ++j)
                         d[3 * x + j] = Store<S>(s * pw[p[3 * x + j]], v, top);
                 }

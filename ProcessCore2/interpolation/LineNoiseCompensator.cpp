@@ -334,19 +334,41 @@ void LineNoiseCompensator<T>::MeasureLineMeans(const T* samples, uint32_t pair)
 namespace {
 
 template <class T>
+inline void ApplySample(T* p, int largest, double c, double& carry)
+{
+    double v = double(*p) + c + carry;
+    // Far outside the sample range the carry means nothing; the bound keeps
+    // the conversion defined.
+    if (v > 1e9)
+        v = 1e9;
+    else if (v < -1e9)
+        v = -1e9;
+    const long long t = static_cast<long long>(v);
+    carry = v - double(t);
+    *p = static_cast<T>(t < 0 ? 0 : (t > largest ? largest : t));
+}
+
+template <class T>
 inline void ApplyPhase(T* p, uint32_t count, int largest, double c, double& carry)
 {
-    for (uint32_t i = 0; i < count; ++i, p += 2) {
-        double v = double(*p) + c + carry;
-        // Far outside the sample range the carry means nothing; the bound
-        // keeps the conversion defined.
-        if (v > 1e9)
-            v = 1e9;
-        else if (v < -1e9)
-            v = -1e9;
-        const long long t = static_cast<long long>(v);
-        carry = v - double(t);
-        *p = static_cast<T>(t < 0 ? 0 : (t > largest ? largest : t));
+    for (uint32_t i = 0; i < count; ++i, p += 2)
+        ApplySample(p, largest, c, carry);
+}
+
+// N row pairs at once: each pair's carry runs through its four phases as in
+// a call of its own, but the N chains interleave, so their latencies
+// overlap. The results are those of N separate calls.
+template <class T, int N>
+void ApplyToRowPairs(T* const* rows, const double* c, uint32_t half, int largest)
+{
+    double carry[N];
+    for (int n = 0; n < N; ++n)
+        carry[n] = 0.5;
+    for (int phase = 0; phase < 4; ++phase) {
+        const std::size_t start = (phase >= 2 ? 2 * std::size_t(half) : 0) + (phase & 1);
+        for (uint32_t i = 0; i < half; ++i)
+            for (int n = 0; n < N; ++n)
+                ApplySample(rows[n] + start + 2 * std::size_t(i), largest, c[n], carry[n]);
     }
 }
 
@@ -419,7 +441,18 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
     const uint32_t pairs = n - 1;
     Chunks(chunks, [&](int c) {
         const uint32_t first = uint32_t(uint64_t(c) * pairs / chunks), end = uint32_t(uint64_t(c + 1) * pairs / chunks);
-        for (uint32_t k = first; k < end; ++k)
+        constexpr int kChains = 4;
+        uint32_t k = first;
+        for (; k + kChains <= end; k += kChains) {
+            T* rows[kChains];
+            double c[kChains];
+            for (int n = 0; n < kChains; ++n) {
+                rows[n] = samples + (std::size_t(2) * (k + n) + 1) * width;
+                c[n] = rc[k + n + 1] + lift;
+            }
+            ApplyToRowPairs<T, kChains>(rows, c, half, largest);
+        }
+        for (; k < end; ++k)
             ApplyToRowPair(samples + (std::size_t(2) * k + 1) * width, half, largest, rc[k + 1] + lift);
         return 0;
     });
