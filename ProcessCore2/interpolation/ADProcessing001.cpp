@@ -145,7 +145,7 @@ struct FloatMode {
 };
 
 struct FixedMode {
-    static constexpr bool kDifferenceRows = false;
+    static constexpr bool kDifferenceRows = true;
     using Sum = int64_t;
     int64_t lim[2];
     int64_t sK;
@@ -157,6 +157,63 @@ struct FixedMode {
         return cls == 0 ? d : (3 * d) >> 1;
     }
     uint16_t Finish(uint16_t x, int64_t sum) const { return ClampFixed(int64_t(x) + ((sK * sum + 128) >> 8)); }
+
+    // Largest |d| with d * d within the limit, for differences of two
+    // 16-bit samples: the test then needs no 64-bit square.
+    static int32_t Reach(int64_t limit)
+    {
+        if (limit < 0)
+            return -1;
+        if (limit >= int64_t(65535) * 65535)
+            return 65535;
+        int64_t r = int64_t(std::sqrt(double(limit)));
+        while (r * r > limit)
+            --r;
+        while ((r + 1) * (r + 1) <= limit)
+            ++r;
+        return int32_t(r);
+    }
+
+    // The interior columns lo .. hi of a row, a block at a time, the terms
+    // in 32-bit lanes the compiler vectorises: a difference is at most
+    // 65535 and a term at most 1.5 times that, so eight of them stay within
+    // 32 bits. Integer sums, so the order does not matter. Returns hi.
+    template <class V>
+    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    {
+        constexpr int kBlock = 256;
+        if (n > 8)
+            return lo;
+        const int32_t reach[2] = {Reach(lim[0]), Reach(lim[1])};
+        alignas(16) int32_t acc[kBlock];
+        for (int j0 = lo; j0 < hi; j0 += kBlock) {
+            const int m = std::min(kBlock, hi - j0);
+            const V* __restrict c = centre + j0;
+            for (int q = 0; q < m; ++q)
+                acc[q] = 0;
+            for (int k = 0; k < n; ++k) {
+                const V* __restrict nb = centre + j0 + o[k];
+                const int32_t r = reach[k < n0 ? 0 : 1];
+                if (k < n0) {
+                    for (int q = 0; q < m; ++q) {
+                        const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
+                        const int32_t a = d < 0 ? -d : d;
+                        acc[q] += a <= r ? d : 0;
+                    }
+                } else {
+                    for (int q = 0; q < m; ++q) {
+                        const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
+                        const int32_t a = d < 0 ? -d : d;
+                        acc[q] += a <= r ? (3 * d) >> 1 : 0;
+                    }
+                }
+            }
+            V* __restrict w = out + j0;
+            for (int q = 0; q < m; ++q)
+                w[q] = Finish(c[q], acc[q]);
+        }
+        return hi;
+    }
 };
 
 struct TableMode {
