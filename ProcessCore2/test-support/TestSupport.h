@@ -9,7 +9,9 @@
 #include "CTimeTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace testsupport {
@@ -70,5 +72,27 @@ struct ProgressRecorder {
 
 std::vector<std::string> Labels(const CTimeTable& log);
 std::vector<int> Ids(const CTimeTable& log);
+
+// Builds each T (abstract ones are skipped) with the given arguments, holds
+// it through a Basis pointer and deletes it there, as the library's owners
+// do; under the leak and address sanitizers a class that releases too much
+// or too little fails the run. Returns how many were deleted.
+template <class Basis, class... T, class... A>
+int DurchDieBasisLoeschen(A... args)
+{
+    static_assert(std::has_virtual_destructor_v<Basis>);
+    static_assert((std::is_base_of_v<Basis, T> && ...));
+    int n = 0;
+    (
+        [&] {
+            if constexpr (!std::is_abstract_v<T>) {
+                std::unique_ptr<Basis> p = std::make_unique<T>(args...);
+                p.reset();
+                ++n;
+            }
+        }(),
+        ...);
+    return n;
+}
 
 } // namespace testsupport

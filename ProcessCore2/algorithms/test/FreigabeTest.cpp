@@ -14,6 +14,14 @@
 #include "VektorAlgorithmenInterface1.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
 
+#include "AKastenFilter000.h"
+#include "BMFlip.h"
+#include "BMRotation.h"
+#include "MaximumSuche000.h"
+#include "SchnelleFilterBMmitAbbruch.h"
+#include "VektorFilter000.h"
+#include "ZeilenFilter000.h"
+
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,4 +90,21 @@ TEST(Freigabe, FacadesReleaseWhatTheyCreatedOnDemand)
     spline->FelderAnlegen();
     spline.reset();
     SUCCEED();
+}
+
+using testsupport::DurchDieBasisLoeschen;
+
+TEST(Freigabe, ClassesWithNothingOfTheirOwnLeaveEverythingToTheirRoot)
+{
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<AKastenFilter000, AKastenFilter000>()));
+    // The monitor is the caller's.
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<SchnelleFilterBMmitAbbruch, SchnelleFilterBMmitAbbruch>(nullptr)));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<BMRotation, BMRotation>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<BMFlip, BMFlip>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<VektorAutokorrelation000, VektorAutokorrelation000>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<VektorMeanFilter000, VektorMeanFilter000>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<VektorGaussFilter000, VektorGaussFilter000>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<VektorKastenFilter000, VektorKastenFilter000>()));
+    EXPECT_EQ(3, (DurchDieBasisLoeschen<ZeilenFilter000, ZeilenFilter000, ZeilenFilter001, ZeilenFilter005>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<MaximumSuche000, MaximumSuche000>()));
 }

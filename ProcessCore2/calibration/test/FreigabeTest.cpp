@@ -12,6 +12,14 @@
 #include "RalixPiezoScanKalibrierungsInterface1.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
 
+#include "CDualOutputCorrectionRR00.h"
+#include "DistanceScanImage003.h"
+#include "DistanceScanImage005.h"
+#include "PixelPosKalibrierung.h"
+#include "SiemensSternAnalyse00.h"
+
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,4 +111,18 @@ TEST(Freigabe, SplineEstimatorReleasesItsVectorFacadeOnlyWhileItOwnsIt)
         s.reset();
         EXPECT_NE(nullptr, fremd->HoleTimeTable());
     }
+}
+
+using testsupport::DurchDieBasisLoeschen;
+
+TEST(Freigabe, ClassesWithNothingOfTheirOwnLeaveEverythingToTheirRoot)
+{
+    EXPECT_EQ(2, (DurchDieBasisLoeschen<CDualOutputCorrectionRR00, CDualOutputCorrectionRR00,
+                                        CDualOutputCorrectionRR01>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<SiemensSternAnalyse00, SiemensSternAnalyse00>(nullptr, nullptr)));
+    EXPECT_EQ(4, (DurchDieBasisLoeschen<PixelPosKalibrierung000, PixelPosKalibrierung000, PixelPosKalibrierung001,
+                                        PixelPosKalibrierung002, PixelPosKalibrierung003>(0.0, 1.0, 0.0, 1.0)));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<CXDL_Interface, CXDL_Interface>()));
+    EXPECT_EQ(3, (DurchDieBasisLoeschen<DistanceScanImage002, DistanceScanImage002, DistanceScanImage003,
+                                        DistanceScanImage005>()));
 }

@@ -2,6 +2,7 @@
 // its own timing log: under the leak and address sanitizers a log left
 // behind or freed twice fails the run.
 
+#include "BMFarbinterpolation.h"
 #include "BMFarbinterpolation000.h"
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation014.h"
@@ -24,31 +25,25 @@
 #include "BMFarbinterpolationD030.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationH000.h"
+#include "BMFarbinterpolation14.h"
+#include "BMFarbinterpolation17.h"
+#include "HFFarbinterpolation000.h"
+#include "HFFarbinterpolation001.h"
+#include "HFFarbinterpolation007.h"
+#include "HFFarbinterpolationA001.h"
+#include "HFFarbinterpolationB001.h"
+#include "HFFarbinterpolationC000.h"
+#include "HFFarbinterpolationD001.h"
+#include "HFFarbinterpolationE000.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <type_traits>
 
-namespace {
-
-template <class Basis, class... T>
-int DurchDieBasisLoeschen()
-{
-    static_assert(std::has_virtual_destructor_v<Basis>);
-    static_assert((std::is_base_of_v<Basis, T> && ...));
-    int n = 0;
-    (
-        [&] {
-            std::unique_ptr<Basis> p = std::make_unique<T>();
-            p.reset();
-            ++n;
-        }(),
-        ...);
-    return n;
-}
-
-} // namespace
+using testsupport::DurchDieBasisLoeschen;
 
 TEST(Freigabe, DemosaicingClassesReleaseTheirLogThroughTheRoot)
 {
@@ -74,4 +69,22 @@ TEST(Freigabe, DemosaicingClassesReleaseTheirLogThroughTheRoot)
     std::unique_ptr<BMFarbinterpolation000> p = std::make_unique<BMFarbinterpolation017>();
     ASSERT_NE(nullptr, p->Zeitprotokoll());
     EXPECT_EQ(CTimeTable::kMarker, p->Zeitprotokoll()->marker);
+}
+
+TEST(Freigabe, ClassesWithNothingOfTheirOwnLeaveEverythingToTheirRoot)
+{
+    EXPECT_EQ(3, (DurchDieBasisLoeschen<BMFarbinterpolation, BMFarbinterpolation, BMFarbinterpolation14,
+                                        BMFarbinterpolation17>()));
+    EXPECT_EQ(3, (DurchDieBasisLoeschen<HFFarbinterpolation000, HFFarbinterpolation000, HFFarbinterpolation001,
+                                        HFFarbinterpolation007>()));
+    EXPECT_EQ(16, (DurchDieBasisLoeschen<HFFarbinterpolationA000, HFFarbinterpolationA000, HFFarbinterpolationA001,
+                                         HFFarbinterpolationA002, HFFarbinterpolationA003, HFFarbinterpolationB001,
+                                         HFFarbinterpolationB002, HFFarbinterpolationB004, HFFarbinterpolationB006,
+                                         HFFarbinterpolationB007, HFFarbinterpolationB008, HFFarbinterpolationB009,
+                                         HFFarbinterpolationB010, HFFarbinterpolationB011, HFFarbinterpolationB012,
+                                         HFFarbinterpolationD001, HFFarbinterpolationD002>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<HFFarbinterpolationC000, HFFarbinterpolationC000>()));
+    EXPECT_EQ(7, (DurchDieBasisLoeschen<HFFarbinterpolationE000, HFFarbinterpolationE000, HFFarbinterpolationE001,
+                                        HFFarbinterpolationF001, HFFarbinterpolationF002, HFFarbinterpolationF003,
+                                        HFFarbinterpolationF004, HFFarbinterpolationF005>()));
 }

@@ -9,31 +9,20 @@
 #include "BMBildEntwicklungE000.h"
 #include "FarbGlaettung000.h"
 
+#include "BMRGB888Farbinterpolation000.h"
+#include "BildVerdopplung000.h"
+#include "FarbtransformationsKoeffizienten000.h"
+#include "MedianFilter000.h"
+#include "SchachbrettFilter000.h"
+
+#include "TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <type_traits>
 
-namespace {
-
-template <class Basis, class... T>
-int DurchDieBasisLoeschen()
-{
-    static_assert(std::has_virtual_destructor_v<Basis>);
-    int n = 0;
-    (
-        [&] {
-            if constexpr (!std::is_abstract_v<T>) {
-                std::unique_ptr<Basis> p = std::make_unique<T>();
-                p.reset();
-                ++n;
-            }
-        }(),
-        ...);
-    return n;
-}
-
-} // namespace
+using testsupport::DurchDieBasisLoeschen;
 
 TEST(Freigabe, PipelinesReleaseThroughTheirRoot)
 {
@@ -56,4 +45,22 @@ TEST(Freigabe, PipelinesReleaseThroughTheirRoot)
                                         BMBildEntwicklungE008, BMBildEntwicklungE009, BMBildEntwicklungE010,
                                         BMBildEntwicklungE011>();
     EXPECT_GE(e, 11);
+}
+
+TEST(Freigabe, ClassesWithNothingOfTheirOwnLeaveEverythingToTheirRoot)
+{
+    // The root is abstract.
+    EXPECT_EQ(9, (DurchDieBasisLoeschen<BMRGB888Farbinterpolation000, BMRGB888Farbinterpolation000,
+                                        BMRGB888Farbinterpolation017, BMRGB888Farbinterpolation018,
+                                        BMRGB888Farbinterpolation019, BMRGB888Farbinterpolation020,
+                                        BMRGB888Farbinterpolation021, BMRGB888Farbinterpolation022,
+                                        BMRGB888Farbinterpolation023, BMRGB888Farbinterpolation022f,
+                                        BMRGB888Farbinterpolation023f>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<MedianFilter000, MedianFilter000>()));
+    EXPECT_EQ(2, (DurchDieBasisLoeschen<BildVerdopplung000, BildVerdopplung000, BildVerdopplung001>()));
+    EXPECT_EQ(2, (DurchDieBasisLoeschen<SchachbrettFilter000, SchachbrettFilter000, SchachbrettFilter003>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<SchachbrettFilter001, SchachbrettFilter001>()));
+    EXPECT_EQ(2, (DurchDieBasisLoeschen<SchachbrettFilter002, SchachbrettFilter002, SchachbrettFilter004>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<FarbtransformationsKoeffizienten000, FarbtransformationsKoeffizienten000>()));
+    EXPECT_EQ(1, (DurchDieBasisLoeschen<FarbtransformationsKoeffizienten001, FarbtransformationsKoeffizienten001>()));
 }
