@@ -15,6 +15,7 @@
 #include "FarbTripelVektor.h"
 #include "FarbmatrixSchaetzung.h"
 #include "ProzessPrm.h"
+#include "ProzessPrmListe2.h"
 #include "WurzelLuts000.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,36 @@ TEST(Freigabe, ListsReleaseTheirEntriesThroughTheBase)
     luts.reset();
     schaetzung.reset();
     SUCCEED();
+}
+
+TEST(Freigabe, ParameterListsReleaseEveryNodeAndBlock)
+{
+    ProzessPrm block;
+    const int schluessel[2] = {3, 4};
+    const int werte[3] = {1, 2, 3};
+    const double d[2] = {0.5, 1.5};
+    block.Set(2, schluessel, 3, werte, 2, d, "block");
+
+    std::unique_ptr<ProzessPrmListe> liste{CreateProzessPrmListe2()};
+    // Long enough that a node chain released by recursion would exhaust
+    // the stack.
+    for (int k = 0; k < 100000; ++k)
+        ASSERT_EQ(0, liste->PushFront(block));
+    liste->RemoveAt(5);
+    liste->RemoveFirst();
+    liste->ReplaceAt(2, block);
+    liste->InsertAfter(1, block);
+    liste.reset();
+
+    // A chain on its own goes from its head, each node with its block.
+    auto kopf = std::make_unique<ProzessPrmKnoten>(block, nullptr, nullptr);
+    for (int k = 0; k < 3; ++k)
+        kopf = std::make_unique<ProzessPrmKnoten>(block, std::move(kopf), nullptr);
+    kopf.reset();
+
+    // Emptied and filled again.
+    ProzessPrmListe2 zweimal;
+    zweimal.PushFront(block);
+    zweimal.Clear();
+    zweimal.PushFront(block);
 }
