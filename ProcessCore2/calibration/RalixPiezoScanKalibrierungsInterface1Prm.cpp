@@ -1,6 +1,7 @@
 #include "RalixPiezoScanKalibrierungsInterface1.h"
 
 #include "CTimeTable.h"
+#include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
 #include "RalixInterpolationsInterface1.h"
@@ -245,27 +246,15 @@ int RalixPiezoScanKalibrierungsInterface1::LeseAllePrmBloecke(ProzessPrmListe* l
 
 int RalixPiezoScanKalibrierungsInterface1::LoeschePrmBlock(int id, int index, ProzessPrmListe* liste)
 {
-    if (liste) {
-        const int key[3] = {kModul, id, index};
-        liste->RemoveByKey(3, key);
-    }
+    if (liste)
+        paramblocks::Remove(*liste, kModul, id, index);
     return 0;
 }
 
 int RalixPiezoScanKalibrierungsInterface1::PrmBloeckeInListe(int id, int capacity, int* count, int* indices,
                                                              ProzessPrmListe* liste)
 {
-    int n = 0;
-    if (liste && indices) {
-        ProzessPrm block;
-        for (int pos = 0; pos < liste->Count() && n < capacity; ++pos) {
-            if (liste->GetAt(pos, block) != 0)
-                continue;
-            if (std::min(block.OPrmLen, int(block.OPrm.size())) > 2 && block.OPrm[0] == kModul &&
-                block.OPrm[1] == id)
-                indices[n++] = block.OPrm[2];
-        }
-    }
+    const int n = liste && indices ? paramblocks::Variants(*liste, kModul, id, capacity, indices) : 0;
     if (count)
         *count = n;
     return 0;

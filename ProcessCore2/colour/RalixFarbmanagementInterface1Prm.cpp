@@ -444,17 +444,7 @@ int RalixFarbmanagementInterface1::LeseAllePrmBloecke(ProzessPrmListe* list, int
 int RalixFarbmanagementInterface1::PrmBloeckeInListeUnsortiert(int id, int capacity, int* count, int* indices,
                                                                ProzessPrmListe* list)
 {
-    int n = 0;
-    if (list && indices) {
-        ProzessPrm block;
-        for (int pos = 0; pos < list->Count() && n < capacity; ++pos) {
-            if (list->GetAt(pos, block) != 0)
-                continue;
-            if (std::min(block.OPrmLen, int(block.OPrm.size())) > 2 && block.OPrm[0] == kModul &&
-                block.OPrm[1] == id)
-                indices[n++] = block.OPrm[2];
-        }
-    }
+    const int n = list && indices ? paramblocks::Variants(*list, kModul, id, capacity, indices) : 0;
     if (count)
         *count = n;
     return 0;
@@ -474,9 +464,8 @@ int RalixFarbmanagementInterface1::PrmBloeckeInListe(int id, int capacity, int* 
 
 int RalixFarbmanagementInterface1::LoeschePrmBlock(int id, int index, ProzessPrmListe* list)
 {
-    const int key[3] = {kModul, id, index};
     if (list)
-        list->RemoveByKey(3, key);
+        paramblocks::Remove(*list, kModul, id, index);
     return 0;
 }
 

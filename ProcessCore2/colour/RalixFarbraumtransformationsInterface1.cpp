@@ -1,6 +1,7 @@
 #include "RalixFarbraumtransformationsInterface1.h"
 
 #include "FarbraumKernel.h"
+#include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
 
@@ -212,26 +213,15 @@ int RalixFarbraumtransformationsInterface1::LeseAllePrmBloecke(ProzessPrmListe* 
 
 int RalixFarbraumtransformationsInterface1::LoeschePrmBlock(int id, int index, ProzessPrmListe* liste)
 {
-    if (liste != nullptr) {
-        const int key[3] = {kModulCode, id, index};
-        liste->RemoveByKey(3, key);
-    }
+    if (liste != nullptr)
+        paramblocks::Remove(*liste, kModulCode, id, index);
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::PrmBloeckeInListe(int id, int capacity, int* count, int* indices,
                                                               ProzessPrmListe* liste)
 {
-    int n = 0;
-    if (liste != nullptr) {
-        ProzessPrm block;
-        for (int i = 0; i < liste->Count(); ++i) {
-            if (liste->GetAt(i, block) != 0 || block.OPrmLen < 3)
-                continue;
-            if (block.OPrm[0] == kModulCode && block.OPrm[1] == id && n < capacity && indices != nullptr)
-                indices[n++] = block.OPrm[2];
-        }
-    }
+    const int n = liste != nullptr && indices != nullptr ? paramblocks::Variants(*liste, kModulCode, id, capacity, indices) : 0;
     if (count != nullptr)
         *count = n;
     return 0;

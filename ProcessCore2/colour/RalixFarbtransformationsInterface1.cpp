@@ -1,6 +1,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 
 #include "Farbmathematik.h"
+#include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
 
@@ -452,26 +453,15 @@ int RalixFarbtransformationsInterface1::LeseAllePrmBloecke(ProzessPrmListe* list
 
 int RalixFarbtransformationsInterface1::LoeschePrmBlock(int id, int index, ProzessPrmListe* liste)
 {
-    if (liste != nullptr) {
-        const int key[3] = {kModulCode, id, index};
-        liste->RemoveByKey(3, key);
-    }
+    if (liste != nullptr)
+        paramblocks::Remove(*liste, kModulCode, id, index);
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::PrmBloeckeInListe(int id, int capacity, int* count, int* indices,
                                                           ProzessPrmListe* liste)
 {
-    int n = 0;
-    if (liste != nullptr) {
-        ProzessPrm block;
-        for (int i = 0; i < liste->Count(); ++i) {
-            if (liste->GetAt(i, block) != 0 || block.OPrmLen < 3)
-                continue;
-            if (block.OPrm[0] == kModulCode && block.OPrm[1] == id && n < capacity && indices != nullptr)
-                indices[n++] = block.OPrm[2];
-        }
-    }
+    const int n = liste != nullptr && indices != nullptr ? paramblocks::Variants(*liste, kModulCode, id, capacity, indices) : 0;
     if (count != nullptr)
         *count = n;
     return 0;

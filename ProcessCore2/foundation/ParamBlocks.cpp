@@ -59,4 +59,23 @@ int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int
     return n;
 }
 
+void Remove(ProzessPrmListe& list, int module, int id, int variant)
+{
+    const int key[3] = {module, id, variant};
+    list.RemoveByKey(3, key);
+}
+
+int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants)
+{
+    int n = 0;
+    ProzessPrm block;
+    for (int position = 0; position < list.Count() && n < capacity; ++position) {
+        if (list.GetAt(position, block) != 0)
+            continue;
+        if (block.OPrmLen >= 3 && int(block.OPrm.size()) >= 3 && block.OPrm[0] == module && block.OPrm[1] == id)
+            variants[n++] = block.OPrm[2];
+    }
+    return n;
+}
+
 } // namespace paramblocks

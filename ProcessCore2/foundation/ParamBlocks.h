@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProzessPrm.h"
+#include "ProzessPrmListe.h"
 #include "ProzessPrmListe2.h"
 
 #include <cstddef>
@@ -29,9 +30,11 @@ bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& b
 void TakeValues(const ProzessPrm& block, int* iValues, int iCapacity, double* dValues, int dCapacity);
 
 void Remove(ProzessPrmListe2& list, int module, int id, int variant);
+void Remove(ProzessPrmListe& list, int module, int id, int variant);
 
 // The variants stored for {module, id}, front first, at most capacity of them.
 int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants);
+int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants);
 
 // The id of the first row of a block table whose name field is name; -1
 // for none and for no name.
