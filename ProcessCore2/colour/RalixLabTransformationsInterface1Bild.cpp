@@ -2,6 +2,8 @@
 
 #include "BandRunner.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <type_traits>
@@ -41,6 +43,70 @@ struct Indizes {
         x = int(std::clamp<T>((k[0] * r + k[1] * g + k[2] * b) >> s, T(0), hoechster));
         y = int(std::clamp<T>((k[3] * r + k[4] * g + k[5] * b) >> s, T(0), hoechster));
         z = int(std::clamp<T>((k[6] * r + k[7] * g + k[8] * b) >> s, T(0), hoechster));
+    }
+};
+
+// The first step of a chromaticity-map row: table indices and saturation
+// marks of every pixel; returns the saturated count. Its own function with
+// unaliased pointers, so that the compiler vectorises it.
+template <typename I>
+long long Indexzeile(const I& index, int maxi, const uint16_t* __restrict p0, const uint16_t* __restrict p1,
+                     const uint16_t* __restrict p2, int columns, int* __restrict zx, int* __restrict zy,
+                     int* __restrict zz, uint8_t* __restrict zs)
+{
+    const I i = index;
+    long long n = 0;
+    for (int c = 0; c < columns; ++c) {
+        const int vr = p0[c], vg = p1[c], vb = p2[c];
+        const int satt = std::max(std::max(vr, vg), vb) >= maxi ? 1 : 0;
+        n += satt;
+        zs[c] = uint8_t(satt);
+        int x, y, z;
+        i(vr, vg, vb, x, y, z);
+        zx[c] = x;
+        zy[c] = y;
+        zz[c] = z;
+    }
+    return n;
+}
+
+// The second step: the look-ups and the map. Every pixel writes; one that
+// marks nothing (saturated, or its chromaticity outside the map) writes into
+// a spare cell, so the loop never branches on the data.
+struct Kartenschritt {
+    const int* lt;
+    const int* ft;
+    const int* kw;
+    int kwLetzter, o, tb, kb;
+    long long af, bf;
+    unsigned long long breite, hoehe;
+    uint16_t* zellen;
+    uint16_t* abfall;
+
+    void operator()(int columns, const int* __restrict zx, const int* __restrict zy, const int* __restrict zz,
+                    const uint8_t* __restrict zs) const
+    {
+        const int* const lt0 = lt;
+        const int* const ft0 = ft;
+        const int* const kw0 = kw;
+        const int kwL = kwLetzter, o0 = o, tb0 = tb, kb0 = kb;
+        const long long af0 = af, bf0 = bf;
+        const unsigned long long b0 = breite, h0 = hoehe;
+        uint16_t* const z0 = zellen;
+        uint16_t* const rest = abfall;
+        for (int c = 0; c < columns; ++c) {
+            const int iy = zy[c];
+            const int L = lt0[iy];
+            const long long k = kw0[std::clamp(L, 0, kwL)];
+            const long long fy = ft0[iy];
+            const long long ca = o0 + (((((ft0[zx[c]] - fy) * af0) >> tb0) * k) >> kb0);
+            const long long cb = o0 + (((((fy - ft0[zz[c]]) * bf0) >> tb0) * k) >> kb0);
+            // Negative values wrap to huge ones: one compare per axis.
+            const bool innen = (unsigned long long)ca < b0 && (unsigned long long)cb < h0 && !zs[c];
+            uint16_t* const zelle = innen ? z0 + (cb * (long long)b0 + ca) : rest;
+            const uint16_t wert = uint16_t(std::clamp(L, 0, 0xffff));
+            *zelle = std::max(*zelle, wert);
+        }
     }
 };
 
@@ -181,66 +247,72 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     const int kwLetzter = int(kehrwert.size()) - 1;
 
     // Each band collects into a map of its own and the maps are merged by
-    // their maximum, which does not depend on the order; the band count is
-    // fixed by the image height alone, so it bounds the scratch maps.
-    const BandRunner laeufer{r->rows, BandRunner::HeightFor(r->rows, 8, kBand), 0};
+    // their maximum. The maximum does not depend on how the rows are split
+    // nor on the merge order, so the split follows the threads: one band per
+    // thread, the first one writing straight into the caller's map. A single
+    // thread thus touches no scratch map at all.
+    const int threads = std::max(1, omp_get_max_threads());
+    const BandRunner laeufer{r->rows, BandRunner::HeightFor(r->rows, threads, kBand), 0};
     const int baender = laeufer.Bands();
     std::vector<std::vector<uint16_t>>& teile = kartenTeile;
-    teile.resize(static_cast<std::size_t>(baender));
+    teile.resize(static_cast<std::size_t>(std::max(baender - 1, 0)));
     for (auto& teil : teile)
         teil.clear();  // keeps the memory; a band that did not run adds nothing
     std::vector<long long> gesaettigt(std::size_t(baender), 0);
     MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
-               [&](const auto& index) {
+               [&](const auto& indexAussen) {
         laeufer.Run([&](int first, int end) {
             const std::size_t band = std::size_t(first / laeufer.band);
-            std::vector<uint16_t>& teil = teile[band];
-            teil.assign(zellen, 0);
-            // Locals, so that the stores into the map cannot make the
-            // compiler reload them for every pixel.
-            uint16_t* const zellenP = teil.data();
+            // One cell past the map takes every pixel that marks nothing (a
+            // saturated one, or one whose chromaticity falls outside), so
+            // the pixel loop writes every time and never branches on data.
+            uint16_t* zellenP;
+            uint16_t ablage = 0;
+            if (band == 0) {
+                zellenP = karte->data;
+            } else {
+                std::vector<uint16_t>& teil = teile[band - 1];
+                teil.assign(zellen + 1, 0);
+                zellenP = teil.data();
+            }
+            uint16_t* const abfall = band == 0 ? &ablage : zellenP + zellen;
+            const Kartenschritt karten{lt, ft, kw, kwLetzter, o, tb, kb, af, bf, (unsigned long long)n,
+                                 (unsigned long long)kartenZeilen, zellenP, abfall};
+            const auto index = indexAussen;
             const int maxi = maximum;
-            const long long breite = n, hoehe = kartenZeilen;
             long long nSat = 0;
+            // A row goes in two steps: the matrix and the table indices
+            // first, a loop the compiler runs in vector registers, then the
+            // look-ups and the map, whose scattered reads cannot be. The
+            // row buffers are the band's, made once.
+            std::vector<int> zeile(static_cast<std::size_t>(columns) * 3);
+            std::vector<uint8_t> sattZeile(static_cast<std::size_t>(columns));
+            int* const zx = zeile.data();
+            int* const zy = zx + columns;
+            int* const zz = zy + columns;
+            uint8_t* const zs = sattZeile.data();
             for (int y = first; y < end; ++y) {
                 const std::size_t start = std::size_t(y) * std::size_t(columns);
                 const uint16_t* p0 = r->data + start;
                 const uint16_t* p1 = g->data + start;
                 const uint16_t* p2 = b->data + start;
-                for (int c = 0; c < columns; ++c) {
-                    const int vr = p0[c], vg = p1[c], vb = p2[c];
-                    if (std::max({vr, vg, vb}) >= maxi) {
-                        ++nSat;
-                        continue;
-                    }
-                    int ix, iy, iz;
-                    index(vr, vg, vb, ix, iy, iz);
-                    const int L = lt[iy];
-                    const long long k = kw[std::clamp(L, 0, kwLetzter)];
-                    const long long fy = ft[iy];
-                    const long long ca = o + (((((ft[ix] - fy) * af) >> tb) * k) >> kb);
-                    const long long cb = o + (((((fy - ft[iz]) * bf) >> tb) * k) >> kb);
-                    if (ca < 0 || ca >= breite || cb < 0 || cb >= hoehe)
-                        continue;
-                    uint16_t& zelle = zellenP[cb * breite + ca];
-                    const uint16_t wert = uint16_t(std::clamp(L, 0, 0xffff));
-                    if (wert > zelle)
-                        zelle = wert;
-                }
+                nSat += Indexzeile(index, maxi, p0, p1, p2, columns, zx, zy, zz, zs);
+                karten(columns, zx, zy, zz, zs);
             }
             gesaettigt[band] = nSat;
             return 0;
         });
     });
 
-    BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
-        const std::size_t von = std::size_t(first) * std::size_t(n), bis = std::size_t(end) * std::size_t(n);
-        for (const auto& teil : teile)
-            if (teil.size() == zellen)
-                for (std::size_t i = von; i < bis; ++i)
-                    karte->data[i] = std::max(karte->data[i], teil[i]);
-        return 0;
-    });
+    if (!teile.empty())
+        BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
+            const std::size_t von = std::size_t(first) * std::size_t(n), bis = std::size_t(end) * std::size_t(n);
+            for (const auto& teil : teile)
+                if (teil.size() == zellen + 1)
+                    for (std::size_t i = von; i < bis; ++i)
+                        karte->data[i] = std::max(karte->data[i], teil[i]);
+            return 0;
+        });
     long long summe = 0;
     for (long long s : gesaettigt)
         summe += s;
