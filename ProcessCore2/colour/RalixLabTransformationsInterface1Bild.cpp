@@ -76,8 +76,8 @@ long long Indexzeile(const I& index, int maxi, const uint16_t* __restrict p0, co
 struct Kartenschritt {
     const int* lt;
     const int* ft;
-    const int* kw;
-    int kwLetzter, o, tb, kb;
+    const int* kw;  // the reciprocal by Y index, not by L*
+    int o, tb, kb;
     long long af, bf;
     unsigned long long breite, hoehe;
     uint16_t* zellen;
@@ -89,7 +89,7 @@ struct Kartenschritt {
         const int* const lt0 = lt;
         const int* const ft0 = ft;
         const int* const kw0 = kw;
-        const int kwL = kwLetzter, o0 = o, tb0 = tb, kb0 = kb;
+        const int o0 = o, tb0 = tb, kb0 = kb;
         const long long af0 = af, bf0 = bf;
         const unsigned long long b0 = breite, h0 = hoehe;
         uint16_t* const z0 = zellen;
@@ -97,7 +97,7 @@ struct Kartenschritt {
         for (int c = 0; c < columns; ++c) {
             const int iy = zy[c];
             const int L = lt0[iy];
-            const long long k = kw0[std::clamp(L, 0, kwL)];
+            const long long k = kw0[iy];
             const long long fy = ft0[iy];
             const long long ca = o0 + (((((ft0[zx[c]] - fy) * af0) >> tb0) * k) >> kb0);
             const long long cb = o0 + (((((fy - ft0[zz[c]]) * bf0) >> tb0) * k) >> kb0);
@@ -243,8 +243,13 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     const long long af = aFaktor, bf = bFaktor;
     const int* lt = lTabelle.data();
     const int* ft = fTabelle.data();
-    const int* kw = kehrwert.data();
     const int kwLetzter = int(kehrwert.size()) - 1;
+    // The reciprocal of each L* table entry, so that a pixel's two look-ups
+    // by its Y index do not wait on each other.
+    std::vector<int> kehrwertZuY(lTabelle.size());
+    for (std::size_t i = 0; i < lTabelle.size(); ++i)
+        kehrwertZuY[i] = kehrwert[std::size_t(std::clamp(lTabelle[i], 0, kwLetzter))];
+    const int* kw = kehrwertZuY.data();
 
     // Each band collects into a map of its own and the maps are merged by
     // their maximum. The maximum does not depend on how the rows are split
@@ -276,7 +281,7 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                 zellenP = teil.data();
             }
             uint16_t* const abfall = band == 0 ? &ablage : zellenP + zellen;
-            const Kartenschritt karten{lt, ft, kw, kwLetzter, o, tb, kb, af, bf, (unsigned long long)n,
+            const Kartenschritt karten{lt, ft, kw, o, tb, kb, af, bf, (unsigned long long)n,
                                  (unsigned long long)kartenZeilen, zellenP, abfall};
             const auto index = indexAussen;
             const int maxi = maximum;
