@@ -441,7 +441,9 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
     const uint32_t pairs = n - 1;
     Chunks(chunks, [&](int c) {
         const uint32_t first = uint32_t(uint64_t(c) * pairs / chunks), end = uint32_t(uint64_t(c + 1) * pairs / chunks);
-        constexpr int kChains = 4;
+        // Eight chains cover the latency of one sample; sixteen run out of
+        // registers and are slower than four.
+        constexpr int kChains = 8;
         uint32_t k = first;
         for (; k + kChains <= end; k += kChains) {
             T* rows[kChains];
