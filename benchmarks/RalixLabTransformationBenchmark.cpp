@@ -5,6 +5,7 @@
 // count; the plain copy of one plane ("memcpy 16 MPix mosaic") is the
 // memory reference.
 
+#include "BenchmarkFrame.h"
 #include "RalixLabTransformationsInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kSide = 4096;
+const int kSide = BenchmarkSide(4096);
 constexpr double kSrgb[9] = {0.4124564, 0.3575761, 0.1804375, 0.2126729, 0.7151522,
                              0.0721750, 0.0193339, 0.1191920, 0.9503041};
 
