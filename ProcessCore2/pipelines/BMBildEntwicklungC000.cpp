@@ -35,6 +35,21 @@ int Text(const char* name, const char* titel, std::initializer_list<const char*>
     return z.Erstellen(bufferSize, length, buffer);
 }
 
+// The detail d in noise units of the level (through the inverse root),
+// damped by the table below its size, and back in grey values.
+inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift, int groesse, const uint16_t* invers,
+                    const uint16_t* wurzel, const uint16_t* daempfung)
+{
+    level = level > max ? max : level;
+    level = level < 0 ? 0 : level;
+    const int f = int((int64_t(d) * invers[level]) >> inversShift);
+    const int af = f < 0 ? -f : f;
+    if (af >= groesse)
+        return d;
+    const int w = int((int64_t(daempfung[af]) * wurzel[level]) >> wurzelShift);
+    return f < 0 ? -w : w;
+}
+
 constexpr const char* kTitel = "Schachbrettfilter(Gruen) + Kantenentsaettigung(Gruen-Gruen) ";
 constexpr const char* kMemcpy = "BM               : memcpy";
 constexpr const char* kWeiss = "BM               : Weissabgleich";
@@ -139,7 +154,17 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
     if (ArbeitsbilderAllokieren(rows, cols) != 0)
         return 2;
     log.Schritt("Create");
-    std::memcpy(kopie->data, mosaik->data, mosaik->Pixels() * sizeof(uint16_t));
+    {
+        // In bands, so that each core also takes the first touch of its
+        // share of the fresh copy plane.
+        const uint16_t* von = mosaik->data;
+        uint16_t* nach = kopie->data;
+        const std::size_t C = std::size_t(cols);
+        BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+            std::memcpy(nach + std::size_t(y0) * C, von + std::size_t(y0) * C, std::size_t(y1 - y0) * C * sizeof(uint16_t));
+            return 0;
+        });
+    }
     log.Schritt("Copy");
     WeissAbgleichBayermatrix(prm.maximum, prm.g, prm.phase, prm.schwarz, *kopie);
     log.Schritt("WeissAbgleich01");
@@ -431,8 +456,7 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
         return r;
     try {
         if (mittelungsArt != 0) {
-            GaussFilter000 f;
-            f.Filterung(kastenLaenge, gruen.get(), differenz.get());
+            GaussFilter000::FilterungInBaendern(kastenLaenge, gruen.get(), differenz.get());
         } else {
             KastenFilter000 f;
             f.Filterung(kastenLaenge, gruen.get(), differenz.get());
@@ -468,19 +492,29 @@ int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
     // Shifts beyond the width of the products would be undefined.
     auto schub = [](int s) { return s > 62 ? 62 : s; };
     const int es = schub(entsaettigungShift), ss = schub(schaerfeShift);
+    // Everything the pixel loop reads is held locally: the plane stores
+    // could alias the members, which would reload each of them per pixel.
+    const int is = std::min(inversShift, 62), ws = std::min(wurzelShift, 62), dg = daempfungsGroesse;
+    const int64_t ez = entsaettigungZaehler, sz = schaerfeZaehler;
+    const uint16_t* __restrict Ti = invers;
+    const uint16_t* __restrict Tw = wurzel;
+    const uint16_t* __restrict Td = daempfung;
+    uint16_t* __restrict Gp = gruen->data;
+    const uint16_t* __restrict Sp = differenz->data;
+    uint16_t* __restrict Rp = rot->data;
+    uint16_t* __restrict Bp = blau->data;
     BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
-        for (std::size_t i = std::size_t(y0) * cols; i < std::size_t(y1) * cols; ++i) {
-            const int G = gruen->data[i], S = differenz->data[i];
-            const int dd = DetailDaempfung(G - S, S);
-            const int a = int(std::llabs(int64_t(dd) * entsaettigungZaehler) >> es);
-            auto schrumpfen = [&](uint16_t& v) {
-                const int r = v;
-                v = uint16_t(r > max ? std::max(r - a, max) : std::min(r + a, max));
-            };
-            schrumpfen(rot->data[i]);
-            schrumpfen(blau->data[i]);
-            const int64_t g = G + ((int64_t(dd) * schaerfeZaehler) >> ss);
-            gruen->data[i] = uint16_t(g < 0 ? 0 : g > max ? max : g);
+        const std::size_t e = std::size_t(y1) * cols;
+        for (std::size_t i = std::size_t(y0) * cols; i < e; ++i) {
+            const int G = Gp[i], S = Sp[i];
+            const int dd = Daempfen(G - S, S, max, is, ws, dg, Ti, Tw, Td);
+            const int64_t p = int64_t(dd) * ez;
+            const int a = int((p < 0 ? -p : p) >> es);
+            const int r = Rp[i], b = Bp[i];
+            Rp[i] = uint16_t(r > max ? std::max(r - a, max) : std::min(r + a, max));
+            Bp[i] = uint16_t(b > max ? std::max(b - a, max) : std::min(b + a, max));
+            const int64_t g = G + ((int64_t(dd) * sz) >> ss);
+            Gp[i] = uint16_t(g < 0 ? 0 : g > max ? max : g);
         }
         return 0;
     });
@@ -489,15 +523,8 @@ int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
 
 int BMBildEntwicklungC009::DetailDaempfung(int d, int level)
 {
-    level = std::min(level, prm.maximum);
-    if (level < 0)
-        level = 0;
-    const int f = int((int64_t(d) * invers[level]) >> std::min(inversShift, 62));
-    const int af = std::abs(f);
-    if (af >= daempfungsGroesse)
-        return d;
-    const int w = int((int64_t(daempfung[af]) * wurzel[level]) >> std::min(wurzelShift, 62));
-    return f < 0 ? -w : w;
+    return Daempfen(d, level, prm.maximum, std::min(inversShift, 62), std::min(wurzelShift, 62), daempfungsGroesse,
+                    invers, wurzel, daempfung);
 }
 
 int BMBildEntwicklungC009::SetDaempfungsLut(DaempfungsLut000* lut)
