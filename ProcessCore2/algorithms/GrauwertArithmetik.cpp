@@ -1,8 +1,11 @@
 #include "GrauwertArithmetik.h"
 
+#include "BandRunner.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 bool BildGueltig(const CI2Matrix* m)
 {
@@ -80,13 +83,33 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
     // A negative phase keeps the parity of its magnitude.
     const int p = std::abs(phase % 2);
     const int cols = a->columns;
-    for (int y = 0; y < a->rows; ++y) {
-        const std::size_t row = std::size_t(y) * std::size_t(cols);
-        for (int x = 0; x < cols; ++x) {
-            const std::size_t i = row + std::size_t(x);
-            site(((y + x + p) & 1) != 0, int(a->data[i]), int(b->data[i]), c->data[i]);
+    const uint16_t* pa = a->data;
+    const uint16_t* pb = b->data;
+    uint16_t* pc = c->data;
+    // Each sample stands alone (c may be a or b), so the rows run in bands;
+    // within a row the sites alternate, taken in pairs so that the kind of
+    // each is known without a test.
+    BandRunner{a->rows, BandRunner::HeightFor(a->rows), 0}.Run([&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t row = std::size_t(y) * std::size_t(cols);
+            const uint16_t* za = pa + row;
+            const uint16_t* zb = pb + row;
+            uint16_t* zc = pc + row;
+            int x = 0;
+            if (((y + p) & 1) != 0) {
+                // The row starts on a colour site: take it alone.
+                site(std::true_type{}, int(za[0]), int(zb[0]), zc[0]);
+                x = 1;
+            }
+            for (; x + 1 < cols; x += 2) {
+                site(std::false_type{}, int(za[x]), int(zb[x]), zc[x]);
+                site(std::true_type{}, int(za[x + 1]), int(zb[x + 1]), zc[x + 1]);
+            }
+            if (x < cols)
+                site(std::false_type{}, int(za[x]), int(zb[x]), zc[x]);
         }
-    }
+        return 0;
+    });
     return 0;
 }
 
@@ -94,23 +117,26 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
 
 int BMGruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
-    return GruenDifferenzMuster(phase, a, b, c, [offset](bool colour, int va, int vb, uint16_t& out) {
-        out = static_cast<uint16_t>(colour ? int64_t(va) + offset - vb : std::abs(va - vb));
+    return GruenDifferenzMuster(phase, a, b, c, [offset](auto colour, int va, int vb, uint16_t& out) {
+        if constexpr (decltype(colour)::value)
+            out = static_cast<uint16_t>(int64_t(va) + offset - vb);
+        else
+            out = static_cast<uint16_t>(std::abs(va - vb));
     });
 }
 
 int BMGruenDifferenz1(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
-    return GruenDifferenzMuster(phase, a, b, c, [offset](bool colour, int va, int vb, uint16_t& out) {
-        if (colour)
+    return GruenDifferenzMuster(phase, a, b, c, [offset](auto colour, int va, int vb, uint16_t& out) {
+        if constexpr (decltype(colour)::value)
             out = static_cast<uint16_t>(va > offset ? std::max(va - vb, offset) : std::min(va + vb, offset));
     });
 }
 
 int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
-    return GruenDifferenzMuster(phase, a, b, c, [offset](bool colour, int va, int vb, uint16_t& out) {
-        if (!colour)
+    return GruenDifferenzMuster(phase, a, b, c, [offset](auto colour, int va, int vb, uint16_t& out) {
+        if constexpr (!decltype(colour)::value)
             out = static_cast<uint16_t>(int64_t(va) + offset - vb);
     });
 }
