@@ -703,13 +703,16 @@ void SchachbrettFilter002::Zeile(const uint16_t* p, uint16_t* out, int r) const
     for (int c = columns - 3; c < columns; ++c)
         rand(c);
     // Inside, the site classes alternate with the column: the two kernels
-    // of the row are fixed before the loop, and this class's own kernels are
-    // summed without a virtual call per sample.
+    // of the row are fixed before the loop.
     const int k0 = Klasse(r, 3), k1 = Klasse(r, 4);
-    const int *o0 = innen[k0], *o1 = innen[k1];
-    const int ende = columns - 3;
+    Innen(p, out, k0, k1, innen[k0], innen[k1], 3, columns - 3);
+}
+
+void SchachbrettFilter002::Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1,
+                                 int first, int ende) const
+{
     auto innenLauf = [&](auto wert0, auto wert1) {
-        int c = 3;
+        int c = first;
         for (; c + 1 < ende; c += 2) {
             out[c] = uint16_t(wert0(p + c));
             out[c + 1] = uint16_t(wert1(p + c + 1));
@@ -717,6 +720,7 @@ void SchachbrettFilter002::Zeile(const uint16_t* p, uint16_t* out, int r) const
         if (c < ende)
             out[c] = uint16_t(wert0(p + c));
     };
+    // This class's own kernels are summed without a virtual call per sample.
     if (typeid(*this) == typeid(SchachbrettFilter002)) {
         const SchachbrettKern &a = Tabelle(k0), &b = Tabelle(k1);
         innenLauf([&](const uint16_t* q) { return (a.Summe(q, o0) >> a.shift) + a.addiert; },
@@ -790,6 +794,62 @@ int SchachbrettFilter004::Wert(int klasse, const uint16_t* p, const int* o) cons
         break;
     }
     return (s >> k.shift) + k.addiert;
+}
+
+namespace {
+
+// 004's written-out kernel of one site class over offsets held in locals.
+template <int K>
+inline int Kern004(const uint16_t* p, const int* o)
+{
+    if constexpr (K == 0)
+        return 4 * p[0] + 2 * (p[o[1]] + p[o[3]] + p[o[5]] + p[o[7]]) + p[o[0]] + p[o[2]] + p[o[6]] + p[o[8]];
+    else if constexpr (K == 1)
+        return p[o[0]] + p[o[1]] + p[o[2]] + p[o[3]];
+    else if constexpr (K == 2)
+        return p[o[0]] + p[o[1]] + p[o[4]] + p[o[5]] + 2 * (p[o[2]] + p[o[3]]);
+    else
+        return p[o[0]] + p[o[2]] + p[o[3]] + p[o[5]] + 2 * (p[o[1]] + p[o[4]]);
+}
+
+template <int K0, int K1>
+void Innen004(const uint16_t* __restrict p, uint16_t* __restrict out, const int* o0, const int* o1, int s0, int a0,
+              int s1, int a1, int first, int ende)
+{
+    // The offsets and shifts as locals: the output stores could otherwise
+    // alias the tables and force a reload of every tap offset per sample.
+    int q0[9], q1[9];
+    for (int i = 0; i < 9; ++i) {
+        q0[i] = o0[i];
+        q1[i] = o1[i];
+    }
+    int c = first;
+    for (; c + 1 < ende; c += 2) {
+        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
+        out[c + 1] = uint16_t((Kern004<K1>(p + c + 1, q1) >> s1) + a1);
+    }
+    if (c < ende)
+        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
+}
+
+} // namespace
+
+void SchachbrettFilter004::Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1,
+                                 int first, int ende) const
+{
+    // Only this class's own kernel: a derived class may weigh the taps
+    // otherwise through Wert.
+    if (!ausgeschrieben || typeid(*this) != typeid(SchachbrettFilter004))
+        return SchachbrettFilter002::Innen(p, out, k0, k1, o0, o1, first, ende);
+    const SchachbrettKern &a = Tabelle(k0), &b = Tabelle(k1);
+    const int s0 = a.shift, a0 = a.addiert, s1 = b.shift, a1 = b.addiert;
+    switch (k0 * 4 + k1) {
+    case 0 * 4 + 2: return Innen004<0, 2>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
+    case 2 * 4 + 0: return Innen004<2, 0>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
+    case 1 * 4 + 3: return Innen004<1, 3>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
+    case 3 * 4 + 1: return Innen004<3, 1>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
+    default: return SchachbrettFilter002::Innen(p, out, k0, k1, o0, o1, first, ende);
+    }
 }
 
 int SchachbrettFilter004::KernEigen(const uint16_t* p) const { return Wert(0, p, eigen.offsets); }

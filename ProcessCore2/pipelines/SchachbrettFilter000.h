@@ -197,6 +197,11 @@ protected:
     const SchachbrettKern& Tabelle(int klasse) const;
     int Klasse(int r, int c) const;
     void Zeile(const uint16_t* p, uint16_t* out, int r) const;
+    // Columns first .. end - 1 of a row away from the borders, the site
+    // classes alternating from k0 at first to k1, over the interior
+    // offsets o0 and o1.
+    virtual void Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1, int first,
+                       int end) const;
 
     const CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -217,6 +222,8 @@ public:
 
 protected:
     int Wert(int klasse, const uint16_t* p, const int* off) const override;
+    void Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1, int first,
+               int end) const override;
 
 private:
     bool ausgeschrieben = false;
