@@ -86,23 +86,3 @@ int BMFarbinterpolationD013::FarbtonInterpolationFloat(uint16_t* t1, uint16_t* t
     BMFarbinterpolationD008::FarbtonInterpolationPixel(t3, g);
     return 1;
 }
-
-int BMFarbinterpolationD013::FarbtonInterpolationInt(uint16_t* t1, uint16_t* t3, const uint16_t* g)
-{
-    const std::ptrdiff_t es = ebeneSpalten;
-    const int g0 = g[0];
-    for (uint16_t* t : {t1, t3}) {
-        auto interpolation = [&](std::ptrdiff_t s) {
-            const int wm = std::abs(g0 - g[-s]), wp = std::abs(g0 - g[s]);
-            return wm + wp != 0 ? int(((long long)wm * t[s] + (long long)wp * t[-s]) / (wm + wp)) : (t[-s] + t[s]) >> 1;
-        };
-        auto aktivitaet = [&](std::ptrdiff_t s, int i) {
-            return std::abs(t[-s] + t[s] - 2 * i) + std::abs(t[s] - t[-s]) +
-                   (std::abs(t[3 * s] - t[s]) + std::abs(t[-s] - t[-3 * s])) / 4;
-        };
-        const int iv = interpolation(es), ih = interpolation(1);
-        const long long av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
-        t[0] = uint16_t(ah + av < 1 ? (ih + iv) / 2 : (ih * av + iv * ah) / (ah + av));
-    }
-    return 1;
-}

@@ -86,3 +86,29 @@ inline void BMFarbinterpolationD013::FarbePaarDiagonalEbene(const uint16_t* th, 
     paar.h = PaarSchaetzung(th[-d], th[d], g[0], g[-d], g[d], paar.rh);
     paar.v = PaarSchaetzung(tv[-d], tv[d], g[0], g[-d], g[d], paar.rv);
 }
+
+inline int BMFarbinterpolationD013::FarbtonInterpolationInt(uint16_t* t1, uint16_t* t3, const uint16_t* g)
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    const int g0 = g[0];
+    // Every dividend here is a non-negative integer below 2^36 and every
+    // divisor a positive one, so the double quotient truncates to exactly
+    // the integer quotient (an error would need dividend + divisor >= 2^53),
+    // and a double division costs a fraction of a 64-bit one.
+    for (uint16_t* t : {t1, t3}) {
+        auto interpolation = [&](std::ptrdiff_t s) {
+            const int wm = std::abs(g0 - g[-s]), wp = std::abs(g0 - g[s]);
+            return wm + wp != 0 ? int((double(wm) * double(t[s]) + double(wp) * double(t[-s])) / double(wm + wp))
+                                : (t[-s] + t[s]) >> 1;
+        };
+        auto aktivitaet = [&](std::ptrdiff_t s, int i) {
+            return std::abs(t[-s] + t[s] - 2 * i) + std::abs(t[s] - t[-s]) +
+                   (std::abs(t[3 * s] - t[s]) + std::abs(t[-s] - t[-3 * s])) / 4;
+        };
+        const int iv = interpolation(es), ih = interpolation(1);
+        const int av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
+        t[0] = uint16_t(ah + av < 1 ? (ih + iv) / 2
+                                    : int((double(ih) * double(av) + double(iv) * double(ah)) / double(ah + av)));
+    }
+    return 1;
+}
