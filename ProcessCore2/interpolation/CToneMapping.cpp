@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -94,68 +95,106 @@ inline uint32_t PixelLuminance(uint32_t r, uint32_t g, uint32_t b)
     return (4899u * r + 9617u * g + 1868u * b) >> 14;
 }
 
-// Box mean of a W x H plane over d x f samples with edge replication, one
-// set of running column sums per band.
+// Box mean of a W x H plane over d x f samples with edge replication, row
+// by row from a band's first row on: running column sums over f rows and a
+// running row sum over d columns, so a value costs the same whatever the
+// window. The mapping takes each row while it is still in the cache.
+template <class S>
+class BoxRows {
+public:
+    BoxRows(const S* src, int w, int h, int d, int f, int firstRow)
+        : src(src), w(w), h(h), d(d < 1 ? 1 : d), f(f < 1 ? 1 : f), hw(this->d >> 1), hh(this->f >> 1),
+          next(firstRow), sums(std::size_t(w) + std::size_t(this->d) - 1, 0u)
+    {
+        const uint32_t area = uint32_t(this->d) * uint32_t(this->f);
+        this->area = area;
+        // Window sums stay below area * 2^16. With 2^k >= area^2 * 2^16 the
+        // product with the rounded-up reciprocal floors exactly like the
+        // division; it is the slowest step of the row otherwise.
+        shift = 16;
+        while ((uint64_t(1) << shift) < uint64_t(area) * area * 65536u)
+            ++shift;
+        reciprocal = shift <= 40;
+        inverse = reciprocal ? ((uint64_t(1) << shift) + area - 1) / area : 0;
+        uint32_t* col = sums.data() + hw;
+        for (int r = firstRow - hh; r < firstRow - hh + this->f; ++r) {
+            const S* row = src + std::size_t(ClampRow(r)) * w;
+            for (int x = 0; x < w; ++x)
+                col[x] += row[x];
+        }
+    }
+
+    // Writes the means of the next row into 'out' (w values).
+    void Row(S* out)
+    {
+        const int y = next++;
+        if (d == 1 && f == 1) {
+            std::memmove(out, src + std::size_t(y) * w, std::size_t(w) * sizeof(S));
+            return;
+        }
+        uint32_t* col = sums.data() + hw;
+        if (started) {
+            const S* add = src + std::size_t(ClampRow(y - 1 - hh + f)) * w;
+            const S* sub = src + std::size_t(ClampRow(y - 1 - hh)) * w;
+            for (int x = 0; x < w; ++x)
+                col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
+        }
+        started = true;
+        const int behind = d - 1 - hw;
+        for (int k = 1; k <= hw; ++k)
+            col[-k] = col[0];
+        for (int k = 0; k < behind; ++k)
+            col[w + k] = col[w - 1];
+        uint32_t run = 0;
+        for (int k = -hw; k < d - hw; ++k)
+            run += col[k];
+        out[0] = S(Divide(run));
+        for (int x = 1; x < w; ++x) {
+            run += col[x - hw + d - 1];
+            run -= col[x - hw - 1];
+            out[x] = S(Divide(run));
+        }
+    }
+
+private:
+    int ClampRow(int r) const { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); }
+    uint32_t Divide(uint32_t n) const { return reciprocal ? uint32_t((uint64_t(n) * inverse) >> shift) : n / area; }
+
+    const S* src;
+    int w, h, d, f, hw, hh;
+    int next;
+    bool started = false;
+    std::vector<uint32_t> sums;
+    uint32_t area = 1;
+    int shift = 16;
+    bool reciprocal = true;
+    uint64_t inverse = 0;
+};
+
+// The whole box-mean plane in its own pass, for a source the mapping
+// overwrites as it goes.
 template <class S>
 void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool threaded)
 {
-    if (d < 1)
-        d = 1;
-    if (f < 1)
-        f = 1;
-    const int hw = d >> 1, hh = f >> 1;
-    const uint32_t area = uint32_t(d) * uint32_t(f);
-    // Window sums stay below area * 2^16. With 2^k >= area^2 * 2^16 the
-    // product with the rounded-up reciprocal floors exactly like the
-    // division; it is the slowest step of the row otherwise.
-    int k = 16;
-    while ((uint64_t(1) << k) < uint64_t(area) * area * 65536u)
-        ++k;
-    const bool reciprocal = k <= 40;
-    const uint64_t inverse = reciprocal ? ((uint64_t(1) << k) + area - 1) / area : 0;
-    auto divide = [&](uint32_t n) {
-        return reciprocal ? uint32_t((uint64_t(n) * inverse) >> k) : n / area;
-    };
-    auto clampRow = [h](int r) { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); };
     ForBands(bands, threaded, [&](int i) {
         const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
         if (y0 >= y1)
             return;
-        if (d == 1 && f == 1) {
-            std::memmove(dst + std::size_t(y0) * w, src + std::size_t(y0) * w, std::size_t(y1 - y0) * w * sizeof(S));
-            return;
-        }
-        std::vector<uint32_t> sums(std::size_t(w) + std::size_t(d) - 1, 0u);
-        uint32_t* col = sums.data() + hw;
-        for (int r = y0 - hh; r < y0 - hh + f; ++r) {
-            const S* row = src + std::size_t(clampRow(r)) * w;
-            for (int x = 0; x < w; ++x)
-                col[x] += row[x];
-        }
-        const int behind = d - 1 - hw;
-        for (int y = y0; y < y1; ++y) {
-            for (int k = 1; k <= hw; ++k)
-                col[-k] = col[0];
-            for (int k = 0; k < behind; ++k)
-                col[w + k] = col[w - 1];
-            uint32_t run = 0;
-            for (int k = -hw; k < d - hw; ++k)
-                run += col[k];
-            S* out = dst + std::size_t(y) * w;
-            out[0] = S(divide(run));
-            for (int x = 1; x < w; ++x) {
-                run += col[x - hw + d - 1];
-                run -= col[x - hw - 1];
-                out[x] = S(divide(run));
-            }
-            if (y + 1 < y1) {
-                const S* add = src + std::size_t(clampRow(y - hh + f)) * w;
-                const S* sub = src + std::size_t(clampRow(y - hh)) * w;
-                for (int x = 0; x < w; ++x)
-                    col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
-            }
-        }
+        BoxRows<S> box(src, w, h, d, f, y0);
+        for (int y = y0; y < y1; ++y)
+            box.Row(dst + std::size_t(y) * w);
     });
+}
+
+// Scale factors of one row of the local operator.
+template <class S>
+void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
+                 double* s)
+{
+    for (int x = 0; x < n; ++x) {
+        const unsigned yv = lum[x];
+        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), pw ? pw[yv] : 1.0);
+    }
 }
 
 } // namespace
@@ -317,8 +356,6 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     };
 
     if (mode == 0 || mode == 1) {
-        if (local)
-            BoxMean(in[0], box, w, h, window, window, bands, threaded);
         double total = 0.0;
         for (int y = 0; y < h; ++y) {
             const S* row = in[0] + std::size_t(y) * w;
@@ -331,16 +368,37 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
         const std::vector<double> global = GlobalScales(v, k, nullptr);
+        // Mapped in place, the window would take in rows the mapping has
+        // already written: the means then come first, in a pass of their own.
+        const std::size_t bytes = std::size_t(w) * std::size_t(h) * sizeof(S);
+        const uintptr_t a = reinterpret_cast<uintptr_t>(in[0]), b = reinterpret_cast<uintptr_t>(out[0]);
+        const bool separate = local && a < b + bytes && b < a + bytes;
+        if (separate)
+            BoxMean(in[0], box, w, h, window, window, bands, threaded);
         ForBands(bands, threaded, [&](int i) {
             const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
+            if (y0 >= y1)
+                return;
+            std::optional<BoxRows<S>> means;
+            std::vector<double> scale;
+            if (local) {
+                scale.resize(std::size_t(w));
+                if (!separate)
+                    means.emplace(in[0], w, h, window, window, y0);
+            }
             for (int y = y0; y < y1; ++y) {
                 const S* src = in[0] + std::size_t(y) * w;
-                const S* m = box + std::size_t(y) * w;
+                S* m = box + std::size_t(y) * w;
                 S* dst = out[0] + std::size_t(y) * w;
-                for (int x = 0; x < w; ++x) {
-                    const unsigned yv = src[x];
-                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), 1.0) : global[yv];
-                    dst[x] = Store<S>(s, v, top);
+                if (local) {
+                    if (means)
+                        means->Row(m);
+                    LocalScales(src, m, w, logs, nullptr, v, k, scale.data());
+                    for (int x = 0; x < w; ++x)
+                        dst[x] = Store<S>(scale[std::size_t(x)], v, top);
+                } else {
+                    for (int x = 0; x < w; ++x)
+                        dst[x] = Store<S>(global[src[x]], v, top);
                 }
             }
         });
@@ -369,26 +427,44 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             }
             return sum;
         });
-        if (local) {
-            const int cells = window / 2 + 1;
-            BoxMean(lum, box, cw, ch, cells, cells, BandCount(cw, ch), threaded);
-        }
+        const int cells = window / 2 + 1;
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
         const double* pw = powerTable.get();
         const std::vector<double> global = GlobalScales(v, k, pw);
-        ForBands(bands, threaded, [&](int i) {
-            const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
-            for (int y = y0; y < y1; ++y) {
-                const S* src = in[0] + std::size_t(y) * w;
-                S* dst = out[0] + std::size_t(y) * w;
-                const S* l = lum + std::size_t(y / 2) * cw;
-                const S* m = box + std::size_t(y / 2) * cw;
+        auto mapRows = [&](int y, const auto& scaleAt) {
+            for (int r = y; r < y + 2; ++r) {
+                const S* src = in[0] + std::size_t(r) * w;
+                S* dst = out[0] + std::size_t(r) * w;
                 for (int x = 0; x < cw; ++x) {
-                    const unsigned yv = l[x];
-                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
+                    const double s = scaleAt(x);
                     dst[2 * x] = Store<S>(s * pw[src[2 * x]], v, top);
                     dst[2 * x + 1] = Store<S>(s * pw[src[2 * x + 1]], v, top);
+                }
+            }
+        };
+        ForBands(bands, threaded, [&](int i) {
+            const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
+            if (y0 >= y1)
+                return;
+            std::optional<BoxRows<S>> means;
+            std::vector<double> scale;
+            if (local) {
+                scale.resize(std::size_t(cw));
+                means.emplace(lum, cw, ch, cells, cells, y0 / 2);
+            }
+            // Both mosaic rows of a cell row share its factors.
+            for (int y = y0; y < y1; y += 2) {
+                const S* l = lum + std::size_t(y / 2) * cw;
+                if (local) {
+                    S* m = box + std::size_t(y / 2) * cw;
+                    means->Row(m);
+                    LocalScales(l, m, cw, logs, pw, v, k, scale.data());
+                    const double* sc = scale.data();
+                    mapRows(y, [sc](int x) { return sc[x]; });
+                } else {
+                    const double* g = global.data();
+                    mapRows(y, [g, l](int x) { return g[l[x]]; });
                 }
             }
         });
@@ -421,37 +497,52 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             return sum;
         });
     }
-    if (local)
-        BoxMean(lum, box, w, h, window, window, bands, threaded);
     const double k = meanLuminance * keyFactor;
     BuildPowerTable(colourExponent);
     const double* pw = powerTable.get();
     const std::vector<double> global = GlobalScales(v, k, pw);
+    auto mapRow = [&](int y, const auto& scaleAt) {
+        if (planes) {
+            const std::size_t o = std::size_t(y) * w;
+            const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
+            S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
+            for (int x = 0; x < w; ++x) {
+                const double s = scaleAt(x);
+                da[x] = Store<S>(s * pw[a[x]], v, top);
+                db[x] = Store<S>(s * pw[b[x]], v, top);
+                dc[x] = Store<S>(s * pw[c[x]], v, top);
+            }
+        } else {
+            const S* p = in[0] + std::size_t(y) * 3 * w;
+            S* d = out[0] + std::size_t(y) * 3 * w;
+            for (int x = 0; x < w; ++x) {
+                const double s = scaleAt(x);
+                for (int j = 0; j < 3; ++j)
+                    d[3 * x + j] = Store<S>(s * pw[p[3 * x + j]], v, top);
+            }
+        }
+    };
     ForBands(bands, threaded, [&](int i) {
         const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
+        if (y0 >= y1)
+            return;
+        std::optional<BoxRows<S>> means;
+        std::vector<double> scale;
+        if (local) {
+            scale.resize(std::size_t(w));
+            means.emplace(lum, w, h, window, window, y0);
+        }
         for (int y = y0; y < y1; ++y) {
             const S* l = lum + std::size_t(y) * w;
-            const S* m = box + std::size_t(y) * w;
-            if (planes) {
-                const std::size_t o = std::size_t(y) * w;
-                const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
-                S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
-                for (int x = 0; x < w; ++x) {
-                    const unsigned yv = l[x];
-                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
-                    da[x] = Store<S>(s * pw[a[x]], v, top);
-                    db[x] = Store<S>(s * pw[b[x]], v, top);
-                    dc[x] = Store<S>(s * pw[c[x]], v, top);
-                }
+            if (local) {
+                S* m = box + std::size_t(y) * w;
+                means->Row(m);
+                LocalScales(l, m, w, logs, pw, v, k, scale.data());
+                const double* sc = scale.data();
+                mapRow(y, [sc](int x) { return sc[x]; });
             } else {
-                const S* p = in[0] + std::size_t(y) * 3 * w;
-                S* d = out[0] + std::size_t(y) * 3 * w;
-                for (int x = 0; x < w; ++x) {
-                    const unsigned yv = l[x];
-                    const double s = local ? Scale(v, yv, LocalDenominator(logs, m[x], yv, k), pw[yv]) : global[yv];
-                    for (int j = 0; j < 3; ++j)
-                        d[3 * x + j] = Store<S>(s * pw[p[3 * x + j]], v, top);
-                }
+                const double* g = global.data();
+                mapRow(y, [g, l](int x) { return g[l[x]]; });
             }
         }
     });
