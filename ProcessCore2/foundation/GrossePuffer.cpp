@@ -20,3 +20,13 @@ void* GrossAllokieren(std::size_t bytes)
 #endif
     return std::malloc(bytes == 0 ? 1 : bytes);
 }
+
+std::size_t GrossRunden(std::size_t bytes)
+{
+#if defined(__linux__)
+    constexpr std::size_t kGrosseSeite = std::size_t(2) << 20;
+    if (bytes >= kGrosseSeite / 4 && bytes <= std::size_t(-1) - kGrosseSeite)
+        return (bytes + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
+#endif
+    return bytes;
+}

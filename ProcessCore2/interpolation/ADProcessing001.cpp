@@ -272,11 +272,11 @@ struct TableMode {
     }
 };
 
-template <class T>
-void Allocate(std::vector<T>& v, std::size_t n)
+template <class V>
+void Allocate(V& v, std::size_t n)
 {
     try {
-        v.assign(n, T{});
+        v.assign(n, typename V::value_type{});
     } catch (const std::bad_alloc&) {
         throw 2;
     } catch (const std::length_error&) {
@@ -361,7 +361,7 @@ int ADProcessing001::SetPhaseUndGwMax(const CBereich_Offset* bereich, int larges
     return 0;
 }
 
-void ADProcessing001::BuildStepTable(std::vector<int32_t>& table, double s, double T, int kind, int n, double scale)
+void ADProcessing001::BuildStepTable(StepTable& table, double s, double T, int kind, int n, double scale)
 {
     double t = n * scale;
     if (kind == 2)
@@ -475,7 +475,16 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
 {
     if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
         return 1;
-    const int W = (image->columns & ~1) / 2, H = (image->rows & ~1) / 2;
+    const std::size_t cols = std::size_t(image->columns);
+    uint16_t* img = image->data;
+    auto row = [img, cols](int y) { return img + std::size_t(y) * cols; };
+    return Mosaic(image->rows, image->columns, row, row, callback);
+}
+
+template <class In, class Out>
+int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out, ProgressCallback callback)
+{
+    const int W = (columns & ~1) / 2, H = (rows & ~1) / 2;
     // The border rules read column width - 2 and row height - 2, which a
     // plane under 2 x 2 does not have.
     if (W < 2 || H < 2)
@@ -493,17 +502,15 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
         BuildStepTable(diagonalTable, step, threshold, 2, 1, 2.0);
         BuildStepTable(wideTable, step, threshold, 0, c, 2.0);
     }
-    const std::size_t cols = std::size_t(image->columns);
-    uint16_t* img = image->data;
 
     auto plane = [&](int r, int q, uint16_t largest) {
         planeA.Create(W, H, W, true, fl);
         planeB.Create(W, H, W, true, fl);
         for (int i = 0; i < H; ++i) {
-            const uint16_t* in = img + std::size_t(2 * i + r) * cols + q;
-            uint16_t* out = planeA.samples.data() + std::size_t(i) * W;
+            const uint16_t* src = in(2 * i + r) + q;
+            uint16_t* dst = planeA.samples.data() + std::size_t(i) * W;
             for (int j = 0; j < W; ++j)
-                out[j] = in[2 * j];
+                dst[j] = src[2 * j];
         }
         if (fl)
             planeA.ToValues();
@@ -511,10 +518,13 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
         if (fl)
             planeA.ToSamples(largest);
         for (int i = 0; i < H; ++i) {
-            uint16_t* out = img + std::size_t(2 * i + r) * cols + q;
-            const uint16_t* in = planeA.samples.data() + std::size_t(i) * W;
+            uint16_t* dst = out(2 * i + r);
+            if (!dst)
+                continue;
+            dst += q;
+            const uint16_t* src = planeA.samples.data() + std::size_t(i) * W;
             for (int j = 0; j < W; ++j)
-                out[2 * j] = in[j];
+                dst[2 * j] = src[j];
         }
     };
 
@@ -536,8 +546,8 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
     const int firstRow = diag ? 0 : 1, firstCol = 0;
     const int secondRow = diag ? 1 : 0, secondCol = 1;
     for (int i = 0; i < H; ++i) {
-        const uint16_t* a = img + std::size_t(2 * i + firstRow) * cols + firstCol;
-        const uint16_t* b = img + std::size_t(2 * i + secondRow) * cols + secondCol;
+        const uint16_t* a = in(2 * i + firstRow) + firstCol;
+        const uint16_t* b = in(2 * i + secondRow) + secondCol;
         uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
         for (int j = 0; j < W; ++j) {
             g[2 * j] = a[2 * j];
@@ -552,13 +562,13 @@ int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
     if (fl)
         greenA.ToSamples(maxValue);
     for (int i = 0; i < H; ++i) {
-        uint16_t* a = img + std::size_t(2 * i + firstRow) * cols + firstCol;
-        uint16_t* b = img + std::size_t(2 * i + secondRow) * cols + secondCol;
         const uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
-        for (int j = 0; j < W; ++j) {
-            a[2 * j] = g[2 * j];
-            b[2 * j] = g[2 * j + 1];
-        }
+        if (uint16_t* a = out(2 * i + firstRow))
+            for (int j = 0; j < W; ++j)
+                a[firstCol + 2 * j] = g[2 * j];
+        if (uint16_t* b = out(2 * i + secondRow))
+            for (int j = 0; j < W; ++j)
+                b[secondCol + 2 * j] = g[2 * j + 1];
     }
     return 0;
 }
@@ -616,38 +626,54 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     const int band = std::max(2, BandRunner::HeightFor(rows, 8, std::max(64, 2 * halo)) & ~1);
     const BandRunner runner{rows, band, halo};
     const std::size_t cols = std::size_t(image->columns);
-    // Bands write in place, so each reads its halo from the untouched input;
-    // the copy is made in the same bands, on all cores.
-    std::unique_ptr<uint16_t[]> input(new (std::nothrow) uint16_t[std::size_t(rows) * cols]);
-    if (!input)
+    uint16_t* const img = image->data;
+
+    // Bands write their own rows in place, and a neighbour reads some of
+    // them as its halo: only the rows within a halo of each join are kept
+    // as they came in (a band is at least two halos high, so these stretches
+    // do not overlap). Copying them, rather than the frame, spares most of
+    // the memory a run would otherwise fault in and copy twice.
+    const int joins = runner.Bands() - 1;
+    const std::size_t keptRows = std::size_t(std::max(joins, 0)) * std::size_t(2 * halo);
+    GrossPuffer<uint16_t> kept;
+    std::vector<const uint16_t*> original;
+    try {
+        if (keptRows > 0) {
+            kept.reset(static_cast<uint16_t*>(GrossAllokieren(GrossRunden(keptRows * cols * sizeof(uint16_t)))));
+            if (!kept)
+                return 2;
+        }
+        original.assign(std::size_t(rows), nullptr);
+    } catch (const std::bad_alloc&) {
         return 2;
-    BandRunner{rows, band, 0}.Run([&](int firstRow, int endRow) {
-        std::memcpy(input.get() + std::size_t(firstRow) * cols, image->data + std::size_t(firstRow) * cols,
-                    std::size_t(endRow - firstRow) * cols * sizeof(uint16_t));
+    }
+    for (int j = 0; j < joins; ++j) {
+        const int from = std::max(0, (j + 1) * band - halo), to = std::min(rows, (j + 1) * band + halo);
+        for (int y = from; y < to; ++y)
+            original[std::size_t(y)] = kept.get() + (std::size_t(j) * std::size_t(2 * halo) + std::size_t(y - from)) * cols;
+    }
+    BandRunner{keptRows > 0 ? joins : 0, 1, 0}.Run([&](int j, int) {
+        const int from = std::max(0, (j + 1) * band - halo), to = std::min(rows, (j + 1) * band + halo);
+        std::memcpy(const_cast<uint16_t*>(original[std::size_t(from)]), img + std::size_t(from) * cols,
+                    std::size_t(to - from) * cols * sizeof(uint16_t));
         return 0;
     });
-    // One object and work copy per thread, reused from band to band: every
-    // band overwrites all they hold, and the buffers are then allocated and
-    // first touched once per thread rather than once per band.
-    struct Arbeit {
-        ADProcessing001 f;
-        std::vector<uint16_t> work;
-    };
-    std::vector<Arbeit> arbeit;
+
+    // One object per thread, reused from band to band: every band overwrites
+    // all its work planes hold, and the planes are then allocated and first
+    // touched once per thread rather than once per band.
+    std::vector<ADProcessing001> objects;
     try {
-        arbeit.resize(std::size_t(std::max(1, omp_get_max_threads())));
+        objects.resize(std::size_t(std::max(1, omp_get_max_threads())));
     } catch (const std::bad_alloc&) {
         return 2;
     }
     return runner.Run([&](int firstRow, int endRow) {
         const int r0 = runner.ReadBegin(firstRow), r1 = runner.ReadEnd(endRow);
         const std::size_t t = std::size_t(omp_get_thread_num());
-        if (t >= arbeit.size())
+        if (t >= objects.size())
             return 2;
-        Arbeit& a = arbeit[t];
-        a.work.assign(input.get() + std::size_t(r0) * cols, input.get() + std::size_t(r1) * cols);
-        CI2Matrix part{r1 - r0, image->columns, a.work.data()};
-        ADProcessing001& f = a.f;
+        ADProcessing001& f = objects[t];
         f.iterations = settings.iterations;
         f.step = settings.step;
         f.threshold = settings.threshold;
@@ -657,11 +683,15 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
         f.useTables = settings.useTables;
         f.separateGreens = settings.separateGreens;
         f.maxValue = settings.maxValue;
-        const int status = f.ProcessBayer(&part, nullptr);
-        if (status != 0)
-            return status;
-        std::memcpy(image->data + std::size_t(firstRow) * cols, a.work.data() + std::size_t(firstRow - r0) * cols,
-                    std::size_t(endRow - firstRow) * cols * sizeof(uint16_t));
-        return 0;
+        // Own rows straight from the image, halo rows from the kept copies.
+        auto in = [&](int y) -> const uint16_t* {
+            const int g = r0 + y;
+            return g >= firstRow && g < endRow ? img + std::size_t(g) * cols : original[std::size_t(g)];
+        };
+        auto out = [&](int y) -> uint16_t* {
+            const int g = r0 + y;
+            return g >= firstRow && g < endRow ? img + std::size_t(g) * cols : nullptr;
+        };
+        return f.Mosaic(r1 - r0, image->columns, in, out, nullptr);
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrossePuffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,8 +20,8 @@ struct DiffusionPlane {
     int height = 1;
     int channels = 1;
     int stride = 1;
-    std::vector<uint16_t> samples;
-    std::vector<double> values;
+    std::vector<uint16_t, GrossAllocator<uint16_t>> samples;
+    std::vector<double, GrossAllocator<double>> values;
     std::size_t count = 1;
 
     // Keeps the buffers when they exist with these sizes; otherwise frees
@@ -73,13 +75,14 @@ public:
     DiffusionPlane planeA, planeB;
     DiffusionPlane greenA, greenB;
     DiffusionPlane planesA, planesB;
-    std::vector<int32_t> diagonalTable;
-    std::vector<int32_t> wideTable;
+    using StepTable = std::vector<int32_t, GrossAllocator<int32_t>>;
+    StepTable diagonalTable;
+    StepTable wideTable;
 
     // Entry k of a table holds the step for the difference k read as a
     // signed 16-bit number; kind 0 appends the diagonal half at sqrt(2) times
     // the distance.
-    void BuildStepTable(std::vector<int32_t>& table, double s, double T, int kind, int n, double scale);
+    void BuildStepTable(StepTable& table, double s, double T, int kind, int n, double scale);
 
     // Single steps on work planes, with the object's threshold; the runs
     // use these with the limits scaled for the plane kind.
@@ -87,6 +90,14 @@ public:
     void Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T);
 
 private:
+    friend int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);
+
+    // The mosaic run on rows - 2 x columns samples read through in(row) and
+    // written through out(row), which is null for a row the run must not
+    // write: bands read their halo from elsewhere than the rows they own.
+    template <class In, class Out>
+    int Mosaic(int rows, int columns, const In& in, const Out& out, ProgressCallback callback);
+
     void Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k, uint32_t total,
                  ProgressCallback callback);
 };

@@ -298,7 +298,7 @@ TEST(ADProcessing001, RefusalsAndTinyImages)
 TEST(ADProcessing001, StepTablesSwitchToAFixedAmountBeyondTheLimit)
 {
     ADProcessing001 f;
-    std::vector<int32_t> diag;
+    ADProcessing001::StepTable diag;
     f.BuildStepTable(diag, 0.22, 12.0, 2, 1, 1.0); // distance sqrt 2: switch point 4
     ASSERT_EQ(diag.size(), 65536u);
     EXPECT_EQ(diag[0], 0);
@@ -309,7 +309,7 @@ TEST(ADProcessing001, StepTablesSwitchToAFixedAmountBeyondTheLimit)
     EXPECT_EQ(diag[32767], 122340);
     EXPECT_EQ(diag[32768], -122339);
 
-    std::vector<int32_t> wide(7, 99); // a wrong size is replaced
+    ADProcessing001::StepTable wide(7, 99); // a wrong size is replaced
     f.BuildStepTable(wide, 0.22, 12.0, 0, 3, 2.0); // axial distance 6: switch point 1
     ASSERT_EQ(wide.size(), 131072u);
     EXPECT_EQ(wide[1], 2403);
