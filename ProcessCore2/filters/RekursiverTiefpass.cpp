@@ -9,6 +9,11 @@
 #include <new>
 #include <type_traits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TIEFPASS_SSE2 1
+#endif
+
 namespace {
 
 // On noisy frames whether a sample is similar, and so whether its weight
@@ -99,6 +104,99 @@ void Einfach32(const tiefpass::Konstanten& k, const Kern& kern, uint16_t* R, uin
         }
     }
 }
+
+#ifdef TIEFPASS_SSE2
+
+// Threshold and strength-scaled gain of every index in one word (threshold
+// in the high half, a G in the low half), so that a sample costs a single
+// table read and the arithmetic after it runs on eight samples in 16-bit
+// lanes. Empty when a value does not fit those lanes: samples above 15 bits
+// (the difference must stay a signed 16-bit value), a strength outside
+// 0 .. 32767 or a scaled gain outside 0 .. 65535; those steps take the
+// 32-bit form. A threshold beyond 65535 is stored as 65535, which no
+// difference of 15-bit samples reaches either way.
+std::vector<uint32_t> Gepackt(const tiefpass::Konstanten& k, int a)
+{
+    std::vector<uint32_t> tab;
+    if (k.m > 32767 || a < 0 || a > 32767)
+        return tab;
+    try {
+        tab.resize(std::size_t(k.m) + 1);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    for (int i = 0; i <= k.m; ++i) {
+        const int64_t g = int64_t(a) * k.G[i];
+        if (g < 0 || g > 65535)
+            return {};
+        const uint32_t t = uint32_t(std::clamp(k.T[i], 0, 65535));
+        tab[std::size_t(i)] = t << 16 | uint32_t(g);
+    }
+    return tab;
+}
+
+// The 32-bit blend on eight samples at a time, with the table from Gepackt
+// and settings that passed Passt32; the same values as Einfach32. The
+// products a (V - t G) = a V - t (a G) and d w are formed from 16-bit
+// halves; the 32-bit results go back to 16 bits with signed saturation,
+// which the clamps after it make exact (the weight is held to 0 .. a <=
+// 32767, and a saturated correction still drives the sum past 0 or m).
+// Returns how many samples it did (a multiple of eight).
+template <bool SchreibeR, bool SchreibeF, class Kern>
+std::size_t Einfach16(const tiefpass::Konstanten& k, int a, const uint32_t* tab, uint16_t* R, uint16_t* F,
+                      std::size_t n)
+{
+    const __m128i m = _mm_set1_epi16(int16_t(k.m));
+    const __m128i hi = _mm_set1_epi16(int16_t(a));
+    const __m128i aV = _mm_set1_epi32(int32_t(a * k.V));
+    const __m128i null = _mm_setzero_si128();
+    const __m128i s = _mm_cvtsi32_si128(k.s), h = _mm_cvtsi32_si128(k.h);
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m128i fRoh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(F + j));
+        const __m128i rRoh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(R + j));
+        // min(v, m) of unsigned lanes through the saturating difference.
+        const __m128i r = _mm_sub_epi16(rRoh, _mm_subs_epu16(rRoh, m));
+        const __m128i x = _mm_sub_epi16(fRoh, _mm_subs_epu16(fRoh, m));
+        const __m128i idx = Kern::IndexV(r, x);
+        const __m128i e0 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 0)]));
+        const __m128i e1 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 1)]));
+        const __m128i e2 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 2)]));
+        const __m128i e3 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 3)]));
+        const __m128i e4 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 4)]));
+        const __m128i e5 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 5)]));
+        const __m128i e6 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 6)]));
+        const __m128i e7 = _mm_cvtsi32_si128(int(tab[_mm_extract_epi16(idx, 7)]));
+        const __m128i v0 = _mm_unpacklo_epi64(_mm_unpacklo_epi32(e0, e1), _mm_unpacklo_epi32(e2, e3));
+        const __m128i v1 = _mm_unpacklo_epi64(_mm_unpacklo_epi32(e4, e5), _mm_unpacklo_epi32(e6, e7));
+        // Both halves sign-extended before the signed pack, so it keeps
+        // their bits.
+        const __m128i g = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(v0, 16), 16),
+                                          _mm_srai_epi32(_mm_slli_epi32(v1, 16), 16));
+        const __m128i T = _mm_packs_epi32(_mm_srai_epi32(v0, 16), _mm_srai_epi32(v1, 16));
+        const __m128i t = _mm_or_si128(_mm_subs_epu16(r, x), _mm_subs_epu16(x, r));
+        // t >= T, unsigned: not similar.
+        const __m128i anders = _mm_cmpeq_epi16(_mm_subs_epu16(T, t), null);
+        const __m128i tgL = _mm_mullo_epi16(t, g), tgH = _mm_mulhi_epu16(t, g);
+        const __m128i w0 = _mm_sra_epi32(_mm_sub_epi32(aV, _mm_unpacklo_epi16(tgL, tgH)), s);
+        const __m128i w1 = _mm_sra_epi32(_mm_sub_epi32(aV, _mm_unpackhi_epi16(tgL, tgH)), s);
+        const __m128i w = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(w0, w1), null), hi);
+        const __m128i d = _mm_sub_epi16(r, x);
+        const __m128i dwL = _mm_mullo_epi16(d, w), dwH = _mm_mulhi_epi16(d, w);
+        const __m128i q = _mm_packs_epi32(_mm_sra_epi32(_mm_unpacklo_epi16(dwL, dwH), h),
+                                          _mm_sra_epi32(_mm_unpackhi_epi16(dwL, dwH), h));
+        const __m128i y = _mm_min_epi16(_mm_max_epi16(_mm_adds_epi16(x, q), null), m);
+        if constexpr (SchreibeR)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(R + j),
+                             _mm_or_si128(_mm_and_si128(anders, x), _mm_andnot_si128(anders, y)));
+        if constexpr (SchreibeF)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(F + j),
+                             _mm_or_si128(_mm_and_si128(anders, fRoh), _mm_andnot_si128(anders, y)));
+    }
+    return j;
+}
+
+#endif
 
 // V + m |G|, a (V + m |G|) and m a within 32 bits: then no product of a
 // step wraps.
@@ -228,7 +326,18 @@ int RekursiverTiefpass::Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* 
     const std::size_t n = reference->Pixels();
     if constexpr (!MitStaerke && Kern::kEinfach) {
         if (Passt32(k, kern.a, verstaerkung.size())) {
-            Einfach32<M != Modus::Bild, M != Modus::Referenz>(k, kern, reference->data, frame->data, n);
+            constexpr bool schreibeR = M != Modus::Bild, schreibeF = M != Modus::Referenz;
+            std::size_t fertig = 0;
+#ifdef TIEFPASS_SSE2
+            // The table costs about as much as a sample: small calls skip it.
+            if (n > std::size_t(k.m)) {
+                const std::vector<uint32_t> tab = Gepackt(k, kern.a);
+                if (!tab.empty())
+                    fertig = Einfach16<schreibeR, schreibeF, Kern>(k, kern.a, tab.data(), reference->data,
+                                                                   frame->data, n);
+            }
+#endif
+            Einfach32<schreibeR, schreibeF>(k, kern, reference->data + fertig, frame->data + fertig, n - fertig);
             return 0;
         }
     }
@@ -271,18 +380,28 @@ struct AmReferenz {
     static constexpr bool kEinfach = true;
     int a;
     static int Index(int r, int) { return r; }
+#ifdef TIEFPASS_SSE2
+    static __m128i IndexV(__m128i r, __m128i) { return r; }
+#endif
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, r); }
 };
 struct AmBild {
     static constexpr bool kEinfach = true;
     int a;
     static int Index(int, int x) { return x; }
+#ifdef TIEFPASS_SSE2
+    static __m128i IndexV(__m128i, __m128i x) { return x; }
+#endif
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, x); }
 };
 struct AmMittel {
     static constexpr bool kEinfach = true;
     int a;
     static int Index(int r, int x) { return (r + x) >> 1; }
+#ifdef TIEFPASS_SSE2
+    // Samples of at most 15 bits: the sum fits the unsigned lane.
+    static __m128i IndexV(__m128i r, __m128i x) { return _mm_srli_epi16(_mm_add_epi16(r, x), 1); }
+#endif
     Mischung operator()(const Konstanten& k, int r, int x, int) const { return Blend(k, a, r, x, (r + x) >> 1); }
 };
 // A second blend pulls the first result back towards the frame while the

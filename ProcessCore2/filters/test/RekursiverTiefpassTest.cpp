@@ -211,14 +211,20 @@ TEST(RekursiverTiefpass, UnconfiguredStateAndZeroKneeStaySound)
 }
 
 // Strengths on either side of the largest one whose products still fit 32
-// bits (a (V + m max G) < 2^31: 8067 with the facade's settings), over more
-// samples than one run of the step holds, against the blend worked out
-// sample by sample in 64 bits.
+// bits (a (V + m max G) < 2^31: 8067 with the facade's settings) and of the
+// largest whose scaled gain a G fits 16 bits (1023), over more samples than
+// the table has entries and not a whole number of vectors, against the
+// blend worked out sample by sample in 64 bits, in frame and reference.
 TEST(RekursiverTiefpass, StrengthsNearThe32BitLimitBlendAsIn64Bits)
 {
-    const Image reference = testsupport::Noisy(19, 31, 2000, 300, 5);
-    const Image frame = testsupport::Noisy(19, 31, 2000, 300, 6);
-    for (int a : {32, 8067, 8068, -8068, 1 << 20})
+    Image reference = testsupport::Noisy(67, 71, 2000, 300, 5);
+    Image frame = testsupport::Noisy(67, 71, 2000, 300, 6);
+    // Samples beyond 12 bits, which read as 4095.
+    for (std::size_t i = 0; i < frame.samples.size(); i += 37) {
+        frame.samples[i] = uint16_t(4000 + 7 * i);
+        reference.samples[(i * 5) % reference.samples.size()] = 0xffff;
+    }
+    for (int a : {32, 1023, 1024, 8067, 8068, -8068, 1 << 20})
         for (int variant = 0; variant < 3; ++variant) {
             RekursiverTiefpass000 t;
             Configure(t);
@@ -232,8 +238,10 @@ TEST(RekursiverTiefpass, StrengthsNearThe32BitLimitBlendAsIn64Bits)
                 const int64_t w = std::clamp<int64_t>((a * (4096 - dt * t.verstaerkung[std::size_t(k)])) >> 12, 0,
                                                       std::max(a, 0));
                 const int64_t y = std::clamp<int64_t>(xi + ((d * w) >> 6), 0, 4095);
-                const int expect = dt < t.schwellen[std::size_t(k)] ? int(y) : int(xi);
-                ASSERT_EQ(r.samples[i], expect) << "a " << a << " variant " << variant << " sample " << i;
+                const bool similar = dt < t.schwellen[std::size_t(k)];
+                ASSERT_EQ(r.samples[i], similar ? int(y) : int(xi)) << "a " << a << " variant " << variant << " sample " << i;
+                ASSERT_EQ(f.samples[i], similar ? int(y) : int(frame.samples[i]))
+                    << "a " << a << " variant " << variant << " sample " << i;
             }
         }
 }
