@@ -4,6 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 BMFarbinterpolationD030::BMFarbinterpolationD030()
 {
@@ -159,11 +165,123 @@ int BMFarbinterpolationD032::FarbDifferenzInterpolation(uint16_t* d, const uint1
     return 1;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The samples at p, p + 2, p + 4 and p + 6 as four ints.
+inline __m128i Jede2(const uint16_t* p)
+{
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(0xffff));
+}
+
+inline __m128i Betrag(__m128i x)
+{
+    const __m128i v = _mm_srai_epi32(x, 31);
+    return _mm_sub_epi32(_mm_xor_si128(x, v), v);
+}
+
+inline __m128 AusTabelle(const float* kw, __m128i i)
+{
+    alignas(16) int32_t j[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(j), i);
+    return _mm_setr_ps(kw[j[0]], kw[j[1]], kw[j[2]], kw[j[3]]);
+}
+
+inline __m128 Waehle(__m128 maske, __m128 ja, __m128 nein)
+{
+    return _mm_or_ps(_mm_and_ps(maske, ja), _mm_andnot_ps(maske, nein));
+}
+
+inline __m128i Waehle(__m128i maske, __m128i ja, __m128i nein)
+{
+    return _mm_or_si128(_mm_and_si128(maske, ja), _mm_andnot_si128(maske, nein));
+}
+
+}  // namespace
+#endif
+
+template <class K>
+void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d, const uint16_t* g, std::ptrdiff_t s, int n, int a, int b)
+{
+    K& k = static_cast<K&>(*this);
+    int j = 0;
+#if defined(__SSE2__)
+    // The same operations as the site kernel, lane by lane in the same
+    // order, so every lane rounds as the kernel does. A group reads at most
+    // seven samples past its last site's neighbours, which the next site of
+    // the row reads anyway: groups stop while one site is left after them.
+    if constexpr (std::is_same_v<K, BMFarbinterpolationD030>) {
+        const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
+        // Beyond 2^30 the sum of two estimates leaves the ints; such
+        // groups (only from samples above 14 bits) take the site kernel.
+        const __m128i grenze = _mm_set1_epi32((1 << 30) - 1), grenzeNeg = _mm_set1_epi32(-((1 << 30) - 1));
+        const int x[2] = {a, b};
+        for (; j + 4 < n; j += 4) {
+            const std::ptrdiff_t t = s + 2 * std::ptrdiff_t(j);
+            const __m128i g0 = Jede2(g + t);
+            const __m128 f0 = _mm_cvtepi32_ps(g0);
+            __m128i e[2], kk[2];
+            __m128i schlecht = null;
+            for (int i = 0; i < 2; ++i) {
+                __m128i gm = Jede2(g + t - x[i]), gp = Jede2(g + t + x[i]);
+                // A green of 0 counts as 1: it divides.
+                gm = _mm_sub_epi32(gm, _mm_cmpeq_epi32(gm, null));
+                gp = _mm_sub_epi32(gp, _mm_cmpeq_epi32(gp, null));
+                const __m128i dm = _mm_sub_epi32(Jede2(d + t - x[i]), kodNull);
+                const __m128i dp = _mm_sub_epi32(Jede2(d + t + x[i]), kodNull);
+                const __m128i wp = Betrag(_mm_sub_epi32(gm, g0)), wm = Betrag(_mm_sub_epi32(gp, g0));
+                const __m128i krumm = Betrag(_mm_sub_epi32(_mm_add_epi32(gm, gp), _mm_add_epi32(g0, g0)));
+                kk[i] = _mm_add_epi32(_mm_srai_epi32(krumm, 1), Betrag(_mm_sub_epi32(gp, gm)));
+                const __m128 qp = _mm_mul_ps(_mm_cvtepi32_ps(dp), AusTabelle(kw, gp));
+                const __m128 qm = _mm_mul_ps(_mm_cvtepi32_ps(dm), AusTabelle(kw, gm));
+                const __m128i w = _mm_add_epi32(wp, wm);
+                const __m128 gewichtet = _mm_mul_ps(
+                    _mm_mul_ps(f0, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(wp), qp), _mm_mul_ps(_mm_cvtepi32_ps(wm), qm))),
+                    AusTabelle(kw, w));
+                const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
+                e[i] = _mm_cvttps_epi32(Waehle(_mm_castsi128_ps(_mm_cmpgt_epi32(w, null)), gewichtet, mittel));
+                schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
+                                                               _mm_cmplt_epi32(e[i], grenzeNeg)));
+            }
+            if (_mm_movemask_epi8(schlecht) != 0) {
+                for (int l = 0; l < 4; ++l)
+                    k.BMFarbinterpolationD030::FarbDifferenzInterpolation(d + t + 2 * l, g + t + 2 * l, a, b);
+                continue;
+            }
+            // Each direction's estimate weighted by the other's activity;
+            // the weighted sum is exact in double (below 2^50) and rounds
+            // to float once, as the 64-bit integer does.
+            const __m128i ks = _mm_add_epi32(kk[0], kk[1]);
+            const __m128i summe = _mm_add_epi32(e[0], e[1]);
+            const __m128i halb = _mm_srai_epi32(_mm_add_epi32(summe, _mm_srli_epi32(summe, 31)), 1);
+            auto produkt = [](__m128i ea, __m128i kb, __m128i eb, __m128i ka) {
+                return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ea), _mm_cvtepi32_pd(kb)),
+                                  _mm_mul_pd(_mm_cvtepi32_pd(eb), _mm_cvtepi32_pd(ka)));
+            };
+            auto hoch = [](__m128i v) { return _mm_shuffle_epi32(v, 0xee); };
+            const __m128 zaehler =
+                _mm_movelh_ps(_mm_cvtpd_ps(produkt(e[0], kk[1], e[1], kk[0])),
+                              _mm_cvtpd_ps(produkt(hoch(e[0]), hoch(kk[1]), hoch(e[1]), hoch(kk[0]))));
+            const __m128i voll = _mm_cvttps_epi32(_mm_mul_ps(zaehler, AusTabelle(kw, ks)));
+            __m128i v = _mm_add_epi32(Waehle(_mm_cmpeq_epi32(ks, null), halb, voll), kodNull);
+            // Held at the ends of the encoding.
+            v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
+            v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
+            d[t] = uint16_t(_mm_extract_epi16(v, 0));
+            d[t + 2] = uint16_t(_mm_extract_epi16(v, 2));
+            d[t + 4] = uint16_t(_mm_extract_epi16(v, 4));
+            d[t + 6] = uint16_t(_mm_extract_epi16(v, 6));
+        }
+    }
+#endif
+    for (; j < n; ++j)
+        k.K::FarbDifferenzInterpolation(d + s + 2 * std::ptrdiff_t(j), g + s + 2 * std::ptrdiff_t(j), a, b);
+}
+
 template <class K>
 int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                                       CI2Matrix* plane3)
 {
-    K& k = static_cast<K&>(*this);
     bereich = region;
     mosaik = mosaic;
     ebene1 = plane1;
@@ -196,24 +314,36 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
         BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(p1 + p + 1, p1 + p, 2, 2 * es);
         BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(p3 + pb + 1, p3 + pb, 2, 2 * es);
     });
-    schritt("FarbDifferenzInterpolation...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
-        const std::ptrdiff_t pb = p + es + 1;
-        k.K::FarbDifferenzInterpolation(p1 + pb, p2 + pb, es - 1, es + 1);
-        k.K::FarbDifferenzInterpolation(p3 + p, p2 + p, es - 1, es + 1);
-    });
-    auto gruenStellen = [&](std::ptrdiff_t, std::ptrdiff_t p) {
-        for (uint16_t* e : {p1, p3})
-            for (std::ptrdiff_t s : {p + es, p + 1})
-                k.K::FarbDifferenzInterpolation(e + s, p2 + s, 1, es);
+    // The interpolation steps read only sites they do not write, so each
+    // works row by row: one plane's sites of one kind at a time.
+    struct Stellen {
+        uint16_t* e;
+        std::ptrdiff_t o;
+        int a, b;
     };
-    schritt("FarbDifferenzInterpolation Gruen...", gruenStellen);
+    auto differenzSchritt = [&](const char* etikett, std::initializer_list<Stellen> liste) {
+        Schritt(index++);
+        if (spaltenAnzahl > 0) {
+            const int n = (spaltenAnzahl + 1) / 2;
+            for (int r = 0; r < zeilenAnzahl; r += 2) {
+                const std::ptrdiff_t p = std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte;
+                for (const Stellen& st : liste)
+                    DifferenzZeile<K>(st.e, p2, p + st.o, n, st.a, st.b);
+                ZeilenpaarFertig();
+            }
+        }
+        SchrittProtokoll(etikett);
+    };
+    differenzSchritt("FarbDifferenzInterpolation...", {{p1, es + 1, es - 1, es + 1}, {p3, 0, es - 1, es + 1}});
+    auto gruenStellen = [&] {
+        differenzSchritt("FarbDifferenzInterpolation Gruen...",
+                         {{p1, es, 1, es}, {p1, 1, 1, es}, {p3, es, 1, es}, {p3, 1, 1, es}});
+    };
+    gruenStellen();
     for (int i = 0; i < glaettungen; ++i) {
-        schritt("FarbDifferenzInterpolation Farbe...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
-            for (uint16_t* e : {p1, p3})
-                for (std::ptrdiff_t s : {p, p + es + 1})
-                    k.K::FarbDifferenzInterpolation(e + s, p2 + s, 1, es);
-        });
-        schritt("FarbDifferenzInterpolation Gruen...", gruenStellen);
+        differenzSchritt("FarbDifferenzInterpolation Farbe...",
+                         {{p1, 0, 1, es}, {p1, es + 1, 1, es}, {p3, 0, 1, es}, {p3, es + 1, 1, es}});
+        gruenStellen();
     }
     schritt("FarbAddition...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
         for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1}) {
@@ -241,3 +371,8 @@ int BMFarbinterpolationD032::Farbinterpolation(CBereich_Offset* region, CI2Matri
 {
     return LaufD030<BMFarbinterpolationD032>(region, mosaic, plane1, plane2, plane3);
 }
+
+// For callers outside the runs, such as a check of the row form against the
+// site kernel.
+template void BMFarbinterpolationD030::DifferenzZeile<BMFarbinterpolationD030>(uint16_t*, const uint16_t*,
+                                                                               std::ptrdiff_t, int, int, int);

@@ -741,3 +741,31 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceKernels)
     }
     EXPECT_GT(gleich, einer);
 }
+
+TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
+{
+    // Rows of every length around the four-site groups, along rows and
+    // columns and along the diagonals, with 14-bit samples, full 16-bit
+    // ones (estimates beyond what the groups hold), and greens of few
+    // values, 0 among them, so that flat directions and flat sites occur.
+    const int breite = 40, hoehe = 7;
+    uint32_t zustand = 777;
+    for (int art = 0; art < 3; ++art)
+        for (int n = 1; n <= 16; ++n)
+            for (int diagonal = 0; diagonal < 2; ++diagonal) {
+                Image d(hoehe, breite), g(hoehe, breite);
+                for (std::size_t i = 0; i < d.samples.size(); ++i) {
+                    const uint32_t z = fixtures::Next(zustand);
+                    d.samples[i] = uint16_t(art == 1 ? z & 0xffff : 16383 - 4000 + int(z % 8000));
+                    const uint32_t y = fixtures::Next(zustand);
+                    g.samples[i] = uint16_t(art == 1 ? y & 0xffff : art == 2 ? (y % 4 == 0 ? 0 : 700 + y % 2) : y % 16384);
+                }
+                const int a = diagonal ? breite - 1 : 1, b = diagonal ? breite + 1 : breite;
+                BMFarbinterpolationD030 o;
+                Image erwartet = d;
+                for (int j = 0; j < n; ++j)
+                    o.FarbDifferenzInterpolation(&erwartet.at(3, 3 + 2 * j), &g.at(3, 3 + 2 * j), a, b);
+                o.DifferenzZeile<BMFarbinterpolationD030>(&d.at(3, 3), &g.at(3, 3), 0, n, a, b);
+                ASSERT_EQ(d.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
+            }
+}
