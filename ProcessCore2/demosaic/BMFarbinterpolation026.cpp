@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 BMFarbinterpolation026::BMFarbinterpolation026()
 {
@@ -166,6 +171,155 @@ int BMFarbinterpolation026::FarbPikKorrektur(const uint16_t* g, const uint16_t* 
     return Mischen(std::fabs(C - eV) >= std::fabs(C - eH) ? eH : eV, C);
 }
 
+
+// ------------------------------------------------------- vector refinement
+
+namespace {
+
+// The refinements of the three classes, four sites at a time. Every lane
+// runs the float operations of the scalar kernels in their order (no
+// contraction, divisions included), and the branches become selections of
+// values all computed, so the results are the scalar ones bit for bit.
+enum class Art { K026, K030, K033 };
+
+#if defined(__SSE2__)
+
+struct VKonst {
+    __m128 gwMin, gwMax, w, einsMinusW, schwelle, tor;
+    __m128i gwMinI, gwMaxI, thr;
+};
+
+inline __m128 Waehle(__m128 m, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
+}
+
+inline __m128i WaehleI(__m128i m, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+inline __m128 Betrag(__m128 v)
+{
+    return _mm_and_ps(v, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+}
+
+inline __m128i Lade4I(const uint16_t* p)
+{
+    return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+inline __m128 Lade4(const uint16_t* p)
+{
+    return _mm_cvtepi32_ps(Lade4I(p));
+}
+
+// Low 16 bits of four ints into four samples.
+inline void Speichere4(uint16_t* p, __m128i v)
+{
+    v = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v, v));
+}
+
+// Verhaeltnis with the sign s of each lane (+1 or -1); with mitVorzeichen
+// false s is 1 and its exact products are left out.
+template <bool mitVorzeichen>
+inline __m128 VerhaeltnisV(__m128 s, __m128 a, __m128 b, __m128 c, __m128 d, __m128 e, __m128 f)
+{
+    if constexpr (mitVorzeichen) {
+        a = _mm_mul_ps(a, s);
+        b = _mm_mul_ps(b, s);
+        c = _mm_mul_ps(c, s);
+    }
+    const __m128 null = _mm_setzero_ps(), eins = _mm_set1_ps(1.0f), zwei = _mm_set1_ps(2.0f);
+    const __m128 eg = _mm_cmpgt_ps(e, null), fg = _mm_cmpgt_ps(f, null);
+    const __m128 n = _mm_add_ps(_mm_and_ps(eg, eins), _mm_and_ps(fg, eins));
+    const __m128 x = _mm_and_ps(eg, _mm_div_ps(_mm_sub_ps(b, e), e));
+    const __m128 y = _mm_and_ps(fg, _mm_div_ps(_mm_sub_ps(c, f), f));
+    const __m128 oUngleich = _mm_add_ps(d, _mm_mul_ps(_mm_div_ps(d, n), _mm_add_ps(x, y)));
+    const __m128 f2 = _mm_mul_ps(zwei, f);
+    const __m128 oGleich = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(_mm_add_ps(b, c), f2), f2), d), f);
+    __m128 o = Waehle(_mm_cmpneq_ps(e, f), oUngleich, Waehle(_mm_cmpneq_ps(f, null), oGleich, a));
+    if constexpr (mitVorzeichen)
+        o = _mm_mul_ps(s, o);
+    return o;
+}
+
+template <Art A>
+inline __m128 SchaetzungV(const VKonst& k, __m128 a, __m128 b, __m128 c, __m128 d, __m128 e, __m128 f)
+{
+    if constexpr (A == Art::K033) {
+        const __m128 zwei = _mm_set1_ps(2.0f), null = _mm_setzero_ps();
+        const __m128 h = _mm_sub_ps(_mm_add_ps(b, c), _mm_mul_ps(zwei, a));
+        const __m128 l = _mm_sub_ps(_mm_add_ps(e, f), _mm_mul_ps(zwei, d));
+        const __m128 flach = _mm_or_ps(_mm_cmple_ps(Betrag(h), k.tor), _mm_cmple_ps(Betrag(l), k.tor));
+        const __m128 gleich = _mm_xor_ps(_mm_cmpgt_ps(h, null), _mm_cmpgt_ps(l, null));
+        const __m128 s = Waehle(gleich, _mm_set1_ps(-1.0f), _mm_set1_ps(1.0f));
+        return Waehle(flach, a, VerhaeltnisV<true>(s, a, b, c, d, e, f));
+    } else {
+        return VerhaeltnisV<false>(_mm_set1_ps(1.0f), a, b, c, d, e, f);
+    }
+}
+
+inline __m128i KappenV(const VKonst& k, __m128 v)
+{
+    const __m128 ueberMin = _mm_cmpge_ps(v, k.gwMin), ueberMax = _mm_cmpge_ps(v, k.gwMax);
+    const __m128i t = _mm_cvttps_epi32(v);
+    return WaehleI(_mm_castps_si128(ueberMin), WaehleI(_mm_castps_si128(ueberMax), k.gwMaxI, t), k.gwMinI);
+}
+
+inline __m128i MischenV(const VKonst& k, __m128 schaetzung, __m128 aktuell)
+{
+    return KappenV(k, _mm_add_ps(_mm_mul_ps(k.einsMinusW, schaetzung), _mm_mul_ps(k.w, aktuell)));
+}
+
+// The refined value from two estimates of the current value x, as the
+// class's scalar kernel picks it.
+template <Art A>
+inline __m128i AuswahlV(const VKonst& k, __m128 x, __m128i xi, __m128 e0, __m128 e1)
+{
+    const __m128 d0 = Betrag(_mm_sub_ps(x, e0)), d1 = Betrag(_mm_sub_ps(x, e1));
+    if constexpr (A == Art::K026) {
+        return MischenV(k, Waehle(_mm_cmpge_ps(d1, d0), e0, e1), x);
+    } else {
+        const __m128 bleibt = _mm_or_ps(_mm_cmplt_ps(d0, k.schwelle), _mm_cmplt_ps(d1, k.schwelle));
+        const __m128i m = MischenV(k, Waehle(_mm_cmplt_ps(d1, d0), e1, e0), x);
+        return WaehleI(_mm_castps_si128(bleibt), xi, m);
+    }
+}
+
+// Red or blue refinement of one row: ziel[x] for x in [0, n - n % 4); the
+// colour plane quelle and the green plane g share the stride pc.
+template <Art A>
+int FarbZeileV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* g, std::ptrdiff_t pc, int n)
+{
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const uint16_t* c = quelle + x;
+        const uint16_t* gg = g + x;
+        const __m128i Ci = Lade4I(c), Zi = Lade4I(ziel + x);
+        // The gate on |ziel - quelle| > threshold, in 32-bit lanes; once
+        // the values settle most groups keep their source values.
+        const __m128i d = _mm_sub_epi32(Zi, Ci);
+        const __m128i vz = _mm_srai_epi32(d, 31);
+        const __m128i tor = _mm_cmpgt_epi32(_mm_sub_epi32(_mm_xor_si128(d, vz), vz), k.thr);
+        if (_mm_movemask_epi8(tor) == 0) {
+            Speichere4(ziel + x, Ci);
+            continue;
+        }
+        const __m128 C = _mm_cvtepi32_ps(Ci), G = Lade4(gg);
+        const __m128 eH = SchaetzungV<A>(k, C, Lade4(c + 2), Lade4(c - 2), G, Lade4(gg + 2), Lade4(gg - 2));
+        const __m128 eV =
+            SchaetzungV<A>(k, C, Lade4(c + 2 * pc), Lade4(c - 2 * pc), G, Lade4(gg + 2 * pc), Lade4(gg - 2 * pc));
+        Speichere4(ziel + x, WaehleI(tor, AuswahlV<A>(k, C, Ci, eH, eV), Ci));
+    }
+    return x;
+}
+
+#endif
+
+} // namespace
+
 // -------------------------------------------------------------------- run
 
 void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
@@ -173,8 +327,58 @@ void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
     const int thr = aenderungsSchwelle;
     std::fill(alternativRot->data, alternativRot->data + alternativRot->Pixels(), uint16_t(0x0101));
     std::fill(alternativBlau->data, alternativBlau->data + alternativBlau->Pixels(), uint16_t(0x0101));
+#if defined(__SSE2__)
+    // The classes whose kernels the vector code repeats; any other class
+    // keeps its own through the cell walk.
+    const std::type_info& klasse = typeid(*this);
+    const int schnell = klasse == typeid(BMFarbinterpolation026)   ? 0
+                        : klasse == typeid(BMFarbinterpolation030) ? 1
+                        : klasse == typeid(BMFarbinterpolation033) ? 2
+                                                                    : -1;
+    VKonst k;
+    k.gwMin = _mm_set1_ps(float(GwMin));
+    k.gwMax = _mm_set1_ps(float(GwMax));
+    k.gwMinI = _mm_set1_epi32(GwMin);
+    k.gwMaxI = _mm_set1_epi32(GwMax);
+    k.w = _mm_set1_ps(mischGewicht);
+    k.einsMinusW = _mm_set1_ps(1.0f - mischGewicht);
+    k.schwelle = _mm_set1_ps(float(aenderungsSchwelle));
+    k.thr = _mm_set1_epi32(thr);
+    k.tor = _mm_set1_ps(schnell >= 1 ? float(static_cast<BMFarbinterpolation030*>(this)->torSchwelle) : 0.0f);
+#endif
     for (iterationsZaehler = 0; iterationsZaehler < iterationsAnzahl; ++iterationsZaehler) {
         const bool gerade = iterationsZaehler % 2 == 0;
+#if defined(__SSE2__)
+        if (schnell >= 0) {
+            // Every site reads only the green plane and the source plane, so
+            // the rows of a pair run whole, four sites at a time; the rest of
+            // a row goes through the scalar kernel.
+            for (PikDurchlaufStartRGB(); quelleZeile < quelleEnde; PikNaechstesZeilenpaarRGB()) {
+                PikZeilenStartRGB();
+                const int n = quellePixel < quelleZeilenEnde ? 2 * int((quelleZeilenEnde - quellePixel + 1) / 2) : 0;
+                const std::ptrdiff_t pc = ebeneSpalten;
+                const uint16_t* g = ebenePixel[1];
+                for (int ebene = 0; ebene < 2; ++ebene) {
+                    uint16_t* aus = ebenePixel[ebene == 0 ? 0 : 2];
+                    uint16_t* ziel = gerade ? pikPixel[ebene] : aus;
+                    const uint16_t* quelle = gerade ? aus : pikPixel[ebene];
+                    for (std::ptrdiff_t zeile : {std::ptrdiff_t(0), pc}) {
+                        int x = schnell == 0   ? FarbZeileV<Art::K026>(k, ziel + zeile, quelle + zeile, g + zeile, pc, n)
+                                : schnell == 1 ? FarbZeileV<Art::K030>(k, ziel + zeile, quelle + zeile, g + zeile, pc, n)
+                                               : FarbZeileV<Art::K033>(k, ziel + zeile, quelle + zeile, g + zeile, pc, n);
+                        for (; x < n; ++x) {
+                            const std::ptrdiff_t o = zeile + x;
+                            ziel[o] = std::abs(ziel[o] - quelle[o]) > thr ? uint16_t(FarbPikKorrektur(g + o, quelle + o))
+                                                                            : quelle[o];
+                        }
+                    }
+                }
+            }
+            if (eintrag)
+                Protokoll(*eintrag, "Rot-Blau Pikiteration");
+            continue;
+        }
+#endif
         for (PikDurchlaufStartRGB(); quelleZeile < quelleEnde; PikNaechstesZeilenpaarRGB())
             for (PikZeilenStartRGB(); quellePixel < quelleZeilenEnde; PikNaechstesPixelpaarRGB()) {
                 uint16_t* rotZiel = gerade ? pikPixel[0] : ebenePixel[0];
