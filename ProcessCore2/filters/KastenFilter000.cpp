@@ -83,6 +83,25 @@ void FloatZeile(const uint16_t* x, int n, int r, float* h, F&& f)
     }
 }
 
+// Division of a value in 0 .. 2^31 - 1 by a divisor fixed for a whole
+// run, as a multiplication and a shift: with l = ceil(log2 d), k = 31 + l
+// and M = ceil(2^k / d) (below 2^32), n M / 2^k exceeds n / d by less
+// than 1 / d, so its floor is the quotient for every such n. A hardware
+// division per sample costs several times as much.
+struct FesterTeiler {
+    uint64_t m = 1;
+    int k = 0;
+    explicit FesterTeiler(uint32_t d)
+    {
+        int l = 0;
+        while ((uint64_t(1) << l) < d)
+            ++l;
+        k = 31 + l;
+        m = ((uint64_t(1) << k) + d - 1) / d;
+    }
+    uint32_t operator()(uint32_t n) const { return uint32_t((n * m) >> k); }
+};
+
 } // namespace
 
 // ---- KastenFilter000 and the integer variants ----
@@ -152,8 +171,19 @@ void KastenFilter000::Horizontal(int inputRow)
     for (int k = 1; k <= radius; ++k)
         s += 2u * x[k];
     h[0] = s;
-    for (int c = 1; c < n; ++c) {
-        s += uint32_t(x[KastenSpiegel(c + radius, n)]) - uint32_t(x[KastenSpiegel(c - radius - 1, n)]);
+    // Only the first r + 1 and the last r samples take mirrored taps; Init
+    // keeps 2r + 3 <= n, so the three stretches follow in this order.
+    const int links = radius + 1, rechts = n - radius;
+    for (int c = 1; c < links; ++c) {
+        s += uint32_t(x[c + radius]) - uint32_t(x[KastenSpiegel(c - radius - 1, n)]);
+        h[c] = s;
+    }
+    for (int c = links; c < rechts; ++c) {
+        s += uint32_t(x[c + radius]) - uint32_t(x[c - radius - 1]);
+        h[c] = s;
+    }
+    for (int c = rechts; c < n; ++c) {
+        s += uint32_t(x[KastenSpiegel(c + radius, n)]) - uint32_t(x[c - radius - 1]);
         h[c] = s;
     }
 }
@@ -205,8 +235,10 @@ int KastenFilter000::ZeileAusRing()
 void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
 {
     uint16_t* out = ausgabe->data + std::size_t(y) * std::size_t(columns);
+    const FesterTeiler teiler{uint32_t(flaeche)};
+    // A negative sum only comes from a window whose sum wrapped.
     for (int c = 0; c < columns; ++c)
-        out[c] = uint16_t(sums[c] / flaeche);
+        out[c] = uint16_t(sums[c] >= 0 ? int32_t(teiler(uint32_t(sums[c]))) : sums[c] / flaeche);
 }
 
 void KastenFilter001::AusgabeZeile(int y, const int32_t* sums)

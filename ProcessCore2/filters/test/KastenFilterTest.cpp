@@ -82,6 +82,26 @@ TEST(BoxFilter, EdgeSampleCountsOnceMirroredOnesTwice)
     EXPECT_EQ(sum.at(4, 4), uint16_t(90000 % 65536));
 }
 
+// A window of full-scale samples whose sum passes 2^31 wraps and reads as
+// a negative sum, whose mean is the truncated quotient; one radius less
+// the sum still fits and the mean is the sample value.
+TEST(BoxFilter, WindowSumsBeyond31BitsReadAsSigned)
+{
+    for (int r : {90, 92}) {
+        const int w = 2 * r + 1;
+        Image in = testsupport::Flat(w + 2, w + 4, 0xffff);
+        Image out(in.rows, in.columns, 0);
+        CI2Matrix iv = in.view(), ov = out.view();
+        KastenFilter000 f;
+        ASSERT_EQ(f.Filterung(r, &iv, &ov), 0);
+        const int32_t sum = int32_t(uint32_t(w * w) * 0xffffu);
+        const uint16_t expect = uint16_t(sum / (w * w));
+        EXPECT_EQ(expect == 0xffff, r == 90);
+        EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [&](uint16_t v) { return v == expect; }))
+            << "radius " << r;
+    }
+}
+
 TEST(BoxFilter, RefusesBadSizesWithoutWriting)
 {
     struct Case {
