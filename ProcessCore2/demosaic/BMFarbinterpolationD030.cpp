@@ -1,15 +1,13 @@
 #include "BMFarbinterpolationD030.h"
 
 #include "BMFarbinterpolationDLauf.h"
+#include "DStellenSse2.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 BMFarbinterpolationD030::BMFarbinterpolationD030()
 {
@@ -168,33 +166,15 @@ int BMFarbinterpolationD032::FarbDifferenzInterpolation(uint16_t* d, const uint1
 #if defined(__SSE2__)
 namespace {
 
-// The samples at p, p + 2, p + 4 and p + 6 as four ints.
-inline __m128i Jede2(const uint16_t* p)
-{
-    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(0xffff));
-}
-
-inline __m128i Betrag(__m128i x)
-{
-    const __m128i v = _mm_srai_epi32(x, 31);
-    return _mm_sub_epi32(_mm_xor_si128(x, v), v);
-}
+using dstellen::Betrag;
+using dstellen::Jede2;
+using dstellen::Waehle;
 
 inline __m128 AusTabelle(const float* kw, __m128i i)
 {
     alignas(16) int32_t j[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(j), i);
     return _mm_setr_ps(kw[j[0]], kw[j[1]], kw[j[2]], kw[j[3]]);
-}
-
-inline __m128 Waehle(__m128 maske, __m128 ja, __m128 nein)
-{
-    return _mm_or_ps(_mm_and_ps(maske, ja), _mm_andnot_ps(maske, nein));
-}
-
-inline __m128i Waehle(__m128i maske, __m128i ja, __m128i nein)
-{
-    return _mm_or_si128(_mm_and_si128(maske, ja), _mm_andnot_si128(maske, nein));
 }
 
 }  // namespace
@@ -258,19 +238,16 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d, const uint16_t* g, std
                 return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ea), _mm_cvtepi32_pd(kb)),
                                   _mm_mul_pd(_mm_cvtepi32_pd(eb), _mm_cvtepi32_pd(ka)));
             };
-            auto hoch = [](__m128i v) { return _mm_shuffle_epi32(v, 0xee); };
+            using dstellen::Hoch;
             const __m128 zaehler =
                 _mm_movelh_ps(_mm_cvtpd_ps(produkt(e[0], kk[1], e[1], kk[0])),
-                              _mm_cvtpd_ps(produkt(hoch(e[0]), hoch(kk[1]), hoch(e[1]), hoch(kk[0]))));
+                              _mm_cvtpd_ps(produkt(Hoch(e[0]), Hoch(kk[1]), Hoch(e[1]), Hoch(kk[0]))));
             const __m128i voll = _mm_cvttps_epi32(_mm_mul_ps(zaehler, AusTabelle(kw, ks)));
             __m128i v = _mm_add_epi32(Waehle(_mm_cmpeq_epi32(ks, null), halb, voll), kodNull);
             // Held at the ends of the encoding.
             v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
             v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-            d[t] = uint16_t(_mm_extract_epi16(v, 0));
-            d[t + 2] = uint16_t(_mm_extract_epi16(v, 2));
-            d[t + 4] = uint16_t(_mm_extract_epi16(v, 4));
-            d[t + 6] = uint16_t(_mm_extract_epi16(v, 6));
+            dstellen::Schreibe2(d + t, v);
         }
     }
 #endif

@@ -506,14 +506,13 @@ template <class K> int BMFarbinterpolationD015::TonInterpolationSchritt(int inde
     // Integer sums cannot overflow below 0x4000.
     const bool ganz = GwMax <= 0x3fff;
     const std::ptrdiff_t es = ebeneSpalten;
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-        for (std::ptrdiff_t s : {p + 1, p + es}) {
-            if (ganz)
-                BMFarbinterpolationD013::FarbtonInterpolationInt(p1 + s, p3 + s, p2 + s);
-            else
+    if (ganz)
+        TonSchrittGanz(1, es);
+    else
+        Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+            for (std::ptrdiff_t s : {p + 1, p + es})
                 BMFarbinterpolationD013::FarbtonInterpolationFloat(p1 + s, p3 + s, p2 + s);
-        }
-    });
+        });
     SchrittProtokoll(ganz ? "FarbtonInterpolationInt..." : "FarbtonInterpolationFloat...");
     return index + 1;
 }
@@ -572,14 +571,18 @@ template <class Basis> template <class K> int BMFarbinterpolationTonPaesse<Basis
     const uint16_t* g = this->p2;
     auto pass = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
         this->Schritt(index++);
-        this->Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-            for (std::ptrdiff_t s : {p + a, p + b}) {
-                if (ganz)
-                    this->BMFarbinterpolationD013::FarbtonInterpolationInt(t1 + s, t3 + s, g + s);
-                else
-                    this->BMFarbinterpolationD013::FarbtonInterpolationFloat(t1 + s, t3 + s, g + s);
+        bool erledigt = false;
+        if constexpr (waehlt) {
+            if (ganz) {
+                this->TonSchrittGanz(a, b);
+                erledigt = true;
             }
-        });
+        }
+        if (!erledigt)
+            this->Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+                for (std::ptrdiff_t s : {p + a, p + b})
+                    this->BMFarbinterpolationD013::FarbtonInterpolationFloat(t1 + s, t3 + s, g + s);
+            });
         this->SchrittProtokoll(etikett);
     };
     // Green sites; then the red and blue sites (one column on) from the

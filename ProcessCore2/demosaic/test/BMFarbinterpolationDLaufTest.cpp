@@ -769,3 +769,30 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
                 ASSERT_EQ(d.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
             }
 }
+
+TEST(BMFarbinterpolationDLauf, IntegerToneRowsMatchTheSiteKernel)
+{
+    // Rows of every length around the four-site groups, with tones over
+    // the whole 16-bit range, 14-bit and 16-bit greens, and greens and
+    // tones of few values so that flat lines and flat sites occur.
+    const int breite = 48, hoehe = 9;
+    uint32_t zustand = 4242;
+    for (int art = 0; art < 3; ++art)
+        for (int n = 1; n <= 16; ++n) {
+            Image t1(hoehe, breite), t3(hoehe, breite), g(hoehe, breite);
+            for (std::size_t i = 0; i < g.samples.size(); ++i) {
+                const uint32_t z = fixtures::Next(zustand), y = fixtures::Next(zustand);
+                t1.samples[i] = uint16_t(art == 2 ? 9000 + z % 2 : z & 0xffff);
+                t3.samples[i] = uint16_t(art == 2 ? 300 : z >> 16);
+                g.samples[i] = uint16_t(art == 0 ? y % 16384 : art == 1 ? y & 0xffff : 700 + y % 2);
+            }
+            BMFarbinterpolationD015 o;
+            o.ebeneSpalten = breite;
+            Image e1 = t1, e3 = t3;
+            for (int j = 0; j < n; ++j)
+                o.FarbtonInterpolationInt(&e1.at(4, 3 + 2 * j), &e3.at(4, 3 + 2 * j), &g.at(4, 3 + 2 * j));
+            o.TonZeileGanz(&t1.at(4, 3), &t3.at(4, 3), &g.at(4, 3), 0, n);
+            ASSERT_EQ(t1.samples, e1.samples) << "kind " << art << " sites " << n;
+            ASSERT_EQ(t3.samples, e3.samples) << "kind " << art << " sites " << n;
+        }
+}
