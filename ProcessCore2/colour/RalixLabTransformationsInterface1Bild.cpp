@@ -230,7 +230,6 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
         return 0;
     if (!bereit || !Ebenen(r, g, b))
         return 0;
-    std::fill_n(karte->data, karte->Pixels(), uint16_t(0));
 
     const int columns = r->columns;
     const int n = karte->columns;
@@ -238,6 +237,9 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     // columns must not be written below its last row.
     const int kartenZeilen = std::min(karte->rows, n);
     const std::size_t zellen = std::size_t(kartenZeilen) * std::size_t(n);
+    // The cells that can be marked are cleared by the thread that marks
+    // them; rows below them only here.
+    std::fill(karte->data + zellen, karte->data + karte->Pixels(), uint16_t(0));
     const int o = int(offset);
     const int tb = tabellenBits, kb = kehrwertBits;
     const long long af = aFaktor, bf = bFaktor;
@@ -251,40 +253,52 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
         kehrwertZuY[i] = kehrwert[std::size_t(std::clamp(lTabelle[i], 0, kwLetzter))];
     const int* kw = kehrwertZuY.data();
 
-    // Each band collects into a map of its own and the maps are merged by
-    // their maximum. The maximum does not depend on how the rows are split
-    // nor on the merge order, so the split follows the threads: one band per
-    // thread, the first one writing straight into the caller's map. A single
-    // thread thus touches no scratch map at all.
-    const int threads = std::max(1, omp_get_max_threads());
-    const BandRunner laeufer{r->rows, BandRunner::HeightFor(r->rows, threads, kBand), 0};
+    // Each thread collects into a map of its own and the maps are merged by
+    // their maximum. The maximum depends neither on which thread took which
+    // rows nor on the merge order, so the bands can be several per thread
+    // and go to whichever thread is free: a core slowed by other work then
+    // holds up one short band, not a whole share of the frame. The calling
+    // thread writes straight into the caller's map, so a single thread
+    // touches no scratch map at all.
+    const bool verschachtelt = omp_in_parallel() != 0;
+    const int threads = verschachtelt ? 1 : std::max(1, omp_get_max_threads());
+    const BandRunner laeufer{r->rows, BandRunner::HeightFor(r->rows, 4 * threads, kBand), 0};
     const int baender = laeufer.Bands();
     std::vector<std::vector<uint16_t>>& teile = kartenTeile;
-    teile.resize(static_cast<std::size_t>(std::max(baender - 1, 0)));
-    for (auto& teil : teile)
-        teil.clear();  // keeps the memory; a band that did not run adds nothing
+    teile.resize(static_cast<std::size_t>(threads - 1));
+    // Set by its own thread only, on its first band: a map nobody wrote is
+    // neither cleared nor merged.
+    std::vector<unsigned char> benutzt(std::size_t(threads), 0);
     std::vector<long long> gesaettigt(std::size_t(baender), 0);
+    const int sattGrenze = maximum;
     MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
                [&](const auto& indexAussen) {
         laeufer.Run([&](int first, int end) {
             const std::size_t band = std::size_t(first / laeufer.band);
-            // One cell past the map takes every pixel that marks nothing (a
-            // saturated one, or one whose chromaticity falls outside), so
-            // the pixel loop writes every time and never branches on data.
+            const std::size_t platz = verschachtelt ? 0 : std::size_t(omp_get_thread_num());
+            if (platz >= std::size_t(threads))
+                return 2;
+            // One cell past a scratch map takes every pixel that marks
+            // nothing (a saturated one, or one whose chromaticity falls
+            // outside), so the pixel loop writes every time and never
+            // branches on data.
             uint16_t* zellenP;
             uint16_t ablage = 0;
-            if (band == 0) {
+            if (platz == 0) {
                 zellenP = karte->data;
+                if (!benutzt[0])
+                    std::fill_n(zellenP, zellen, uint16_t(0));
             } else {
-                std::vector<uint16_t>& teil = teile[band - 1];
-                teil.assign(zellen + 1, 0);
+                std::vector<uint16_t>& teil = teile[platz - 1];
+                if (!benutzt[platz])
+                    teil.assign(zellen + 1, 0);  // keeps the memory of earlier calls
                 zellenP = teil.data();
             }
-            uint16_t* const abfall = band == 0 ? &ablage : zellenP + zellen;
+            benutzt[platz] = 1;
+            uint16_t* const abfall = platz == 0 ? &ablage : zellenP + zellen;
             const Kartenschritt karten{lt, ft, kw, o, tb, kb, af, bf, (unsigned long long)n,
                                  (unsigned long long)kartenZeilen, zellenP, abfall};
             const auto index = indexAussen;
-            const int maxi = maximum;
             long long nSat = 0;
             // A row goes in two steps: the matrix and the table indices
             // first, a loop the compiler runs in vector registers, then the
@@ -301,21 +315,27 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                 const uint16_t* p0 = r->data + start;
                 const uint16_t* p1 = g->data + start;
                 const uint16_t* p2 = b->data + start;
-                nSat += Indexzeile(index, maxi, p0, p1, p2, columns, zx, zy, zz, zs);
+                nSat += Indexzeile(index, sattGrenze, p0, p1, p2, columns, zx, zy, zz, zs);
                 karten(columns, zx, zy, zz, zs);
             }
             gesaettigt[band] = nSat;
             return 0;
         });
     });
-
-    if (!teile.empty())
+    if (!benutzt[0])
+        std::fill_n(karte->data, zellen, uint16_t(0));
+    bool zuMischen = false;
+    for (std::size_t t = 1; t < benutzt.size(); ++t)
+        zuMischen = zuMischen || benutzt[t];
+    if (zuMischen)
         BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
             const std::size_t von = std::size_t(first) * std::size_t(n), bis = std::size_t(end) * std::size_t(n);
-            for (const auto& teil : teile)
-                if (teil.size() == zellen + 1)
+            for (std::size_t t = 1; t < benutzt.size(); ++t)
+                if (benutzt[t]) {
+                    const uint16_t* teil = teile[t - 1].data();
                     for (std::size_t i = von; i < bis; ++i)
                         karte->data[i] = std::max(karte->data[i], teil[i]);
+                }
             return 0;
         });
     long long summe = 0;
