@@ -316,11 +316,115 @@ int FarbZeileV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const ui
     return x;
 }
 
+// Samples p[0], p[2], p[4], p[6] (p[7] is loaded too).
+inline __m128i Lade4GI(const uint16_t* p)
+{
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi32(0xffff));
+}
+
+inline __m128 Lade4G(const uint16_t* p)
+{
+    return _mm_cvtepi32_ps(Lade4GI(p));
+}
+
+// Eight samples from the low 16 bits of the even and the odd sites' values.
+inline void Speichere8(uint16_t* p, __m128i gerade, __m128i ungerade)
+{
+    const __m128i v = _mm_or_si128(_mm_and_si128(gerade, _mm_set1_epi32(0xffff)), _mm_slli_epi32(ungerade, 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// (a + b) / 2 truncated toward zero, as int division does.
+inline __m128i Halb(__m128i a, __m128i b)
+{
+    const __m128i s = _mm_add_epi32(a, b);
+    return _mm_srai_epi32(_mm_add_epi32(s, _mm_srli_epi32(s, 31)), 1);
+}
+
+// 026's colour from the green plane q and the mosaic p at every second
+// site: the neighbours at -a, +a (plane) and -b, +b (mosaic).
+inline __m128i FarbeAusDifferenzV(const VKonst& k, const uint16_t* q, const uint16_t* p, std::ptrdiff_t a,
+                                  std::ptrdiff_t b)
+{
+    const __m128 G = Lade4G(q), Gb = Lade4G(q - a), Gf = Lade4G(q + a), Cb = Lade4G(p - b), Cf = Lade4G(p + b);
+    const __m128 null = _mm_setzero_ps(), zwei = _mm_set1_ps(2.0f);
+    const __m128 gbp = _mm_cmpgt_ps(Gb, null), gfp = _mm_cmpgt_ps(Gf, null);
+    const __m128 mittel = _mm_div_ps(_mm_add_ps(Cb, Cf), zwei);
+    const __m128 gb2 = _mm_mul_ps(zwei, Gb);
+    const __m128 v1 =
+        Waehle(gbp, _mm_add_ps(_mm_div_ps(_mm_mul_ps(G, _mm_sub_ps(_mm_add_ps(Cb, Cf), gb2)), gb2), Gb), mittel);
+    const __m128 xb = _mm_div_ps(_mm_sub_ps(Cb, Gb), Gb), xf = _mm_div_ps(_mm_sub_ps(Cf, Gf), Gf);
+    const __m128 v2 = _mm_add_ps(_mm_div_ps(_mm_mul_ps(G, _mm_add_ps(xb, xf)), zwei), G);
+    const __m128 v3 = _mm_add_ps(_mm_div_ps(_mm_mul_ps(G, _mm_sub_ps(Cb, Gb)), Gb), G);
+    const __m128 v4 = _mm_add_ps(_mm_div_ps(_mm_mul_ps(G, _mm_sub_ps(Cf, Gf)), Gf), G);
+    const __m128 v = Waehle(_mm_cmpeq_ps(Gf, Gb), v1,
+                            Waehle(gbp, Waehle(gfp, v2, v3), Waehle(gfp, v4, mittel)));
+    return KappenV(k, v);
+}
+
 #endif
 
 } // namespace
 
 // -------------------------------------------------------------------- run
+
+int BMFarbinterpolation026::VektorArt() const
+{
+    const std::type_info& klasse = typeid(*this);
+    return klasse == typeid(BMFarbinterpolation026)   ? 0
+           : klasse == typeid(BMFarbinterpolation030) ? 1
+           : klasse == typeid(BMFarbinterpolation033) ? 2
+                                                       : -1;
+}
+
+void BMFarbinterpolation026::RotBlauAusDifferenzen()
+{
+#if defined(__SSE2__)
+    if (VektorArt() >= 0) {
+        VKonst k;
+        k.gwMin = _mm_set1_ps(float(GwMin));
+        k.gwMax = _mm_set1_ps(float(GwMax));
+        k.gwMinI = _mm_set1_epi32(GwMin);
+        k.gwMaxI = _mm_set1_epi32(GwMax);
+        const std::ptrdiff_t pc = ebeneSpalten, mc = bildSpalten;
+        for (DurchlaufStartRGB(); quelleZeile < quelleEnde; NaechstesZeilenpaarRGB()) {
+            ZeilenStartRGB();
+            const int n = quellePixel < quelleZeilenEnde ? int((quelleZeilenEnde - quellePixel + 1) / 2) : 0;
+            // Groups of four cells while a cell is left after them: their
+            // wide loads then stay within what the last cell reads.
+            int z = 0;
+            for (; z + 5 <= n; z += 4) {
+                const uint16_t* G = ebenePixel[1] + 2 * z;
+                const uint16_t* M = quellePixel + 2 * z;
+                uint16_t* R = ebenePixel[0] + 2 * z;
+                uint16_t* B = ebenePixel[2] + 2 * z;
+                Speichere8(R, Lade4GI(M), FarbeAusDifferenzV(k, G + 1, M + 1, 1, 1));
+                Speichere8(R + pc, FarbeAusDifferenzV(k, G + pc, M + mc, pc, mc),
+                           Halb(FarbeAusDifferenzV(k, G + pc + 1, M + mc + 1, pc - 1, mc - 1),
+                                FarbeAusDifferenzV(k, G + pc + 1, M + mc + 1, pc + 1, mc + 1)));
+                Speichere8(B, Halb(FarbeAusDifferenzV(k, G, M, pc - 1, mc - 1), FarbeAusDifferenzV(k, G, M, pc + 1, mc + 1)),
+                           FarbeAusDifferenzV(k, G + 1, M + 1, pc, mc));
+                Speichere8(B + pc, FarbeAusDifferenzV(k, G + pc, M + mc, 1, 1), Lade4GI(M + mc + 1));
+            }
+            // The rest of the row through the cell walk.
+            quellePixel += 2 * z;
+            for (int e = 0; e < 3; ++e)
+                ebenePixel[e] += 2 * z;
+            for (; quellePixel < quelleZeilenEnde; NaechstesPixelpaarRGB()) {
+                BMFarbinterpolation014::RotBlauKopieren();
+                RotTR();
+                RotBL();
+                RotBR();
+                BlauTR();
+                BlauBL();
+                BlauTL();
+            }
+        }
+        return;
+    }
+#endif
+    BMFarbinterpolation014::RotBlauAusDifferenzen();
+}
 
 void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
 {
@@ -330,11 +434,7 @@ void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
 #if defined(__SSE2__)
     // The classes whose kernels the vector code repeats; any other class
     // keeps its own through the cell walk.
-    const std::type_info& klasse = typeid(*this);
-    const int schnell = klasse == typeid(BMFarbinterpolation026)   ? 0
-                        : klasse == typeid(BMFarbinterpolation030) ? 1
-                        : klasse == typeid(BMFarbinterpolation033) ? 2
-                                                                    : -1;
+    const int schnell = VektorArt();
     VKonst k;
     k.gwMin = _mm_set1_ps(float(GwMin));
     k.gwMax = _mm_set1_ps(float(GwMax));

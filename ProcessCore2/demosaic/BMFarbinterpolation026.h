@@ -73,6 +73,11 @@ protected:
     // Both change-gated red and blue iterations over alternate and output
     // planes; logged when an entry counter is given.
     void RotBlauVerfeinern(int* eintrag);
+    // 014's pass over this family's colour-difference kernel.
+    void RotBlauAusDifferenzen() override;
+    // 0, 1, 2 when this object is exactly an 026, 030 or 033, whose kernels
+    // the vector code repeats; else -1.
+    int VektorArt() const;
 };
 
 // Refinements gated in every direction: a site that any direction explains
