@@ -362,6 +362,96 @@ inline __m128i FarbeAusDifferenzV(const VKonst& k, const uint16_t* q, const uint
     return KappenV(k, v);
 }
 
+// The green refinement (PikKorrektur) at every second site: q on the green
+// plane, p on the mosaic.
+template <Art A>
+inline __m128i GruenStelleV(const VKonst& k, const uint16_t* q, const uint16_t* p, std::ptrdiff_t pc,
+                            std::ptrdiff_t mc, __m128 G, __m128i Gi)
+{
+    const __m128 C = Lade4G(p);
+    if constexpr (A == Art::K026) {
+        const __m128 eH = SchaetzungV<A>(k, G, Lade4G(q + 2), Lade4G(q - 2), C, Lade4G(p + 2), Lade4G(p - 2));
+        const __m128 eV =
+            SchaetzungV<A>(k, G, Lade4G(q + 2 * pc), Lade4G(q - 2 * pc), C, Lade4G(p + 2 * mc), Lade4G(p - 2 * mc));
+        return AuswahlV<A>(k, G, Gi, eH, eV);
+    } else {
+        const std::ptrdiff_t ebene[4] = {2, 2 * pc, 2 * pc + 2, 2 * pc - 2};
+        const std::ptrdiff_t bild[4] = {2, 2 * mc, 2 * mc + 2, 2 * mc - 2};
+        __m128 beste = _mm_setzero_ps(), abstand = _mm_setzero_ps(), bleibt = _mm_setzero_ps();
+        for (int i = 0; i < 4; ++i) {
+            const __m128 e = SchaetzungV<A>(k, G, Lade4G(q + ebene[i]), Lade4G(q - ebene[i]), C, Lade4G(p + bild[i]),
+                                            Lade4G(p - bild[i]));
+            const __m128 d = Betrag(_mm_sub_ps(G, e));
+            bleibt = _mm_or_ps(bleibt, _mm_cmplt_ps(d, k.schwelle));
+            if (i == 0) {
+                beste = e;
+                abstand = d;
+            } else {
+                // Strictly nearer only: the first of equal estimates stays.
+                const __m128 naeher = _mm_cmplt_ps(d, abstand);
+                beste = Waehle(naeher, e, beste);
+                abstand = Waehle(naeher, d, abstand);
+            }
+        }
+        return WaehleI(_mm_castps_si128(bleibt), Gi, MischenV(k, beste, G));
+    }
+}
+
+// The gate of a refined site: its new value where |ziel - quelle| exceeds
+// the threshold, else the source value.
+inline __m128i Tor(const VKonst& k, __m128i ziel, __m128i quelle)
+{
+    const __m128i d = _mm_sub_epi32(ziel, quelle);
+    const __m128i vz = _mm_srai_epi32(d, 31);
+    return _mm_cmpgt_epi32(_mm_sub_epi32(_mm_xor_si128(d, vz), vz), k.thr);
+}
+
+template <Art A>
+inline __m128i GruenGetortV(const VKonst& k, const uint16_t* ziel, const uint16_t* q, const uint16_t* p,
+                            std::ptrdiff_t pc, std::ptrdiff_t mc)
+{
+    const __m128i Gi = Lade4GI(q);
+    const __m128i tor = Tor(k, Lade4GI(ziel), Gi);
+    if (_mm_movemask_epi8(tor) == 0)
+        return Gi;
+    return WaehleI(tor, GruenStelleV<A>(k, q, p, pc, mc, _mm_cvtepi32_ps(Gi), Gi), Gi);
+}
+
+// One row pair of a green iteration, four cells at a time while a cell is
+// left after them; the number of cells done.
+template <Art A>
+int GruenZeilenpaarV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* m, std::ptrdiff_t pc,
+                     std::ptrdiff_t mc, int n)
+{
+    int z = 0;
+    for (; z + 5 <= n; z += 4) {
+        const int x = 2 * z;
+        uint16_t* Z = ziel + x;
+        const uint16_t* Q = quelle + x;
+        const uint16_t* M = m + x;
+        const __m128i oben = GruenGetortV<A>(k, Z, Q, M, pc, mc);
+        const __m128i unten = GruenGetortV<A>(k, Z + pc + 1, Q + pc + 1, M + mc + 1, pc, mc);
+        Speichere8(Z, oben, Lade4GI(Q + 1));
+        Speichere8(Z + pc, Lade4GI(Q + pc), unten);
+    }
+    return z;
+}
+
+inline VKonst Konstanten(const BMFarbinterpolation026& o, int art)
+{
+    VKonst k;
+    k.gwMin = _mm_set1_ps(float(o.GwMin));
+    k.gwMax = _mm_set1_ps(float(o.GwMax));
+    k.gwMinI = _mm_set1_epi32(o.GwMin);
+    k.gwMaxI = _mm_set1_epi32(o.GwMax);
+    k.w = _mm_set1_ps(o.mischGewicht);
+    k.einsMinusW = _mm_set1_ps(1.0f - o.mischGewicht);
+    k.schwelle = _mm_set1_ps(float(o.aenderungsSchwelle));
+    k.thr = _mm_set1_epi32(o.aenderungsSchwelle);
+    k.tor = _mm_set1_ps(art >= 1 ? float(static_cast<const BMFarbinterpolation030&>(o).torSchwelle) : 0.0f);
+    return k;
+}
+
 #endif
 
 } // namespace
@@ -381,11 +471,7 @@ void BMFarbinterpolation026::RotBlauAusDifferenzen()
 {
 #if defined(__SSE2__)
     if (VektorArt() >= 0) {
-        VKonst k;
-        k.gwMin = _mm_set1_ps(float(GwMin));
-        k.gwMax = _mm_set1_ps(float(GwMax));
-        k.gwMinI = _mm_set1_epi32(GwMin);
-        k.gwMaxI = _mm_set1_epi32(GwMax);
+        const VKonst k = Konstanten(*this, VektorArt());
         const std::ptrdiff_t pc = ebeneSpalten, mc = bildSpalten;
         for (DurchlaufStartRGB(); quelleZeile < quelleEnde; NaechstesZeilenpaarRGB()) {
             ZeilenStartRGB();
@@ -435,16 +521,7 @@ void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
     // The classes whose kernels the vector code repeats; any other class
     // keeps its own through the cell walk.
     const int schnell = VektorArt();
-    VKonst k;
-    k.gwMin = _mm_set1_ps(float(GwMin));
-    k.gwMax = _mm_set1_ps(float(GwMax));
-    k.gwMinI = _mm_set1_epi32(GwMin);
-    k.gwMaxI = _mm_set1_epi32(GwMax);
-    k.w = _mm_set1_ps(mischGewicht);
-    k.einsMinusW = _mm_set1_ps(1.0f - mischGewicht);
-    k.schwelle = _mm_set1_ps(float(aenderungsSchwelle));
-    k.thr = _mm_set1_epi32(thr);
-    k.tor = _mm_set1_ps(schnell >= 1 ? float(static_cast<BMFarbinterpolation030*>(this)->torSchwelle) : 0.0f);
+    const VKonst k = Konstanten(*this, VektorArt());
 #endif
     for (iterationsZaehler = 0; iterationsZaehler < iterationsAnzahl; ++iterationsZaehler) {
         const bool gerade = iterationsZaehler % 2 == 0;
@@ -538,10 +615,34 @@ int BMFarbinterpolation026::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
     // The fill differs from every sample, so the first iteration refines
     // (nearly) every site.
     std::fill(alternativGruen->data, alternativGruen->data + alternativGruen->Pixels(), uint16_t(0xffff));
+#if defined(__SSE2__)
+    const int schnell = VektorArt();
+    VKonst k = Konstanten(*this, VektorArt());
+#endif
     for (iterationsZaehler = 0; iterationsZaehler < iterationsAnzahl; ++iterationsZaehler) {
         const bool gerade = iterationsZaehler % 2 == 0;
         for (DurchlaufStartGruen(); quelleZeile < quelleEnde; NaechstesZeilenpaarGruen())
             for (ZeilenStartGruen(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarGruen()) {
+#if defined(__SSE2__)
+                if (schnell >= 0 && quellePixel == quelleZeile) {
+                    // The row pair's cells four at a time (each site reads
+                    // the source plane and the mosaic only); the walk goes
+                    // on from the first cell left.
+                    uint16_t* ziel = gerade ? alternativGruenPixel : ebenePixel[1];
+                    const uint16_t* quelle = gerade ? ebenePixel[1] : alternativGruenPixel;
+                    const int n = int((quelleZeilenEnde - quellePixel + 1) / 2);
+                    const std::ptrdiff_t pc = ebeneSpalten, mc = bildSpalten;
+                    const int z = schnell == 0   ? GruenZeilenpaarV<Art::K026>(k, ziel, quelle, quellePixel, pc, mc, n)
+                                  : schnell == 1 ? GruenZeilenpaarV<Art::K030>(k, ziel, quelle, quellePixel, pc, mc, n)
+                                                 : GruenZeilenpaarV<Art::K033>(k, ziel, quelle, quellePixel, pc, mc, n);
+                    quellePixel += 2 * z;
+                    for (int e = 0; e < 3; ++e)
+                        ebenePixel[e] += 2 * z;
+                    alternativGruenPixel += 2 * z;
+                    if (quellePixel >= quelleZeilenEnde)
+                        break;
+                }
+#endif
                 uint16_t* ziel = gerade ? alternativGruenPixel : ebenePixel[1];
                 uint16_t* quelle = gerade ? ebenePixel[1] : alternativGruenPixel;
                 const std::ptrdiff_t pc = ebeneSpalten;
