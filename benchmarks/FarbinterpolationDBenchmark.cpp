@@ -90,14 +90,29 @@ template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
 // keeps its area, so what lies outside that area reaches two sites further
 // in per smoothing pass and the tone interpolation four more: the classes
 // built on it need that much beyond their margin for every band and tile to
-// give the whole-frame run's bytes.
+// give the whole-frame run's bytes. D030's steps all shrink the area by
+// what they read, so its margin is its whole reach.
 template <class T> int Reichweite()
 {
     auto o = Make<T>();
     const int rand = o->GesamtRand();
-    if constexpr (std::is_base_of_v<BMFarbinterpolationD013, T>)
+    if constexpr (std::is_base_of_v<BMFarbinterpolationD030, T>)
+        return rand;
+    else if constexpr (std::is_base_of_v<BMFarbinterpolationD013, T>)
         return rand + 2 * std::max(static_cast<BMFarbinterpolationD001&>(*o).glaettungen, 0) + 4;
     return rand;
+}
+
+// The green-only run ends after its green passes: its reach is the margins
+// of the steps up to there.
+int ReichweiteGruen()
+{
+    auto o = Make<BMFarbinterpolationD018>();
+    auto& d = static_cast<BMFarbinterpolationD018&>(*o);
+    int summe = 4;
+    for (int i = 0; i < 3 + d.Durchlaeufe(); ++i)
+        summe += d.rand[i];
+    return summe;
 }
 
 template <class T> int Run(Planes& out)
@@ -114,7 +129,7 @@ template <class T> int Run(Planes& out)
 int RunGruen(Planes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
-    const int rand = Reichweite<BMFarbinterpolationD018>();
+    const int rand = ReichweiteGruen();
     const FarbinterpolationBaender baender{rand, 256, Make<BMFarbinterpolationD018>()->GesamtRand(), 1, kKachel};
     return baender.Run(TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
         BMFarbinterpolationD018 o;
