@@ -6,6 +6,21 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+
+#if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
+#include <emmintrin.h>
+#define SFD_ACHT 1
+#endif
+
+// The eight-pixel steps are worth little as calls of their own.
+#if defined(__GNUC__)
+#define SFD_IMMER_INLINE [[gnu::always_inline]] inline
+#else
+#define SFD_IMMER_INLINE inline
+#endif
 
 namespace {
 
@@ -131,6 +146,77 @@ void DifferenzZeile(const CI2Matrix& D, int y, Farbe c, Regel regel, int x0, int
     }
 }
 
+#ifdef SFD_ACHT
+// Eight pixels at a time: the differences of both colours are formed in
+// 16-bit lanes, exactly as the pair loops form them. Writers that cannot
+// take them (P::kAcht false, or pix.acht false for this call) stay on the
+// pair loops.
+
+// Largest max for which d + g (saturated) and the top index 3 max + 1 fit
+// 16-bit lanes.
+constexpr int kAchtMax = (0xffff - 1) / 3;
+
+template <class P>
+constexpr bool HatAcht()
+{
+    if constexpr (requires { P::kAcht; })
+        return P::kAcht;
+    else
+        return false;
+}
+
+inline __m128i Laden(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// floor((a + b) / 2) without leaving 16 bits: the rounding-up average less
+// the half it added when the sum is odd.
+inline __m128i Mittel2(__m128i a, __m128i b)
+{
+    return _mm_sub_epi16(_mm_avg_epu16(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi16(1)));
+}
+
+// floor((a + b + c + d) / 4) from the two pair means: when both pair sums
+// are odd their dropped halves add up to one, and the mean of the means
+// rounds up instead of down.
+inline __m128i Mittel4(__m128i a, __m128i b, __m128i c, __m128i d)
+{
+    const __m128i h1 = Mittel2(a, b), h2 = Mittel2(c, d);
+    const __m128i beideUngerade = _mm_and_si128(_mm_xor_si128(a, b), _mm_xor_si128(c, d));
+    const __m128i ab = _mm_andnot_si128(beideUngerade, _mm_and_si128(_mm_xor_si128(h1, h2), _mm_set1_epi16(1)));
+    return _mm_sub_epi16(_mm_avg_epu16(h1, h2), ab);
+}
+
+// Even lanes (even columns, as x is even) from a, odd lanes from b.
+inline __m128i Gerade(__m128i a, __m128i b)
+{
+    const __m128i m = _mm_set1_epi32(0xffff);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+// Runs of up to kLauf pixels: first the three table indices of every pixel
+// from the lanes into small buffers (pix.Indizes), then the table reads and
+// stores in a plain loop (pix.Schreiben). Fused, each index had to move from
+// a vector register to an address register on its own, which cost more
+// than storing and reloading them.
+constexpr int kLauf = 256;
+
+template <class P, class Diff>
+SFD_IMMER_INLINE int Achter(int x, int xb, const P& pix, const uint16_t* g, const Diff& diff)
+{
+    alignas(16) uint16_t i0[kLauf], i1[kLauf], i2[kLauf];
+    while (xb - x >= 8) {
+        const int n = std::min(kLauf, (xb - x) & ~7);
+        for (int k = 0; k < n; k += 8) {
+            __m128i dR, dB;
+            diff(x + k, dR, dB);
+            pix.Indizes(x + k, dR, dB, g, i0 + k, i1 + k, i2 + k);
+        }
+        pix.Schreiben(x, n, i0, i1, i2);
+        x += n;
+    }
+    return x;
+}
+#endif
+
 // Inside the image both colours' differences follow from a few neighbours
 // whose pattern repeats every two columns, so the interior of a row is
 // walked in column pairs with the pattern fixed by the template arguments:
@@ -147,7 +233,28 @@ void InnenAllgemein(const uint16_t* __restrict o, const uint16_t* __restrict m, 
 {
     // pix is a copy: the byte stores may alias anything reached through a
     // reference, which would reload the table and row pointers every pair.
-    for (int x = xa; x < xb; x += 2) {
+    int x = xa;
+#ifdef SFD_ACHT
+    if constexpr (HatAcht<P>()) {
+        if (pix.acht) {
+            x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
+                __m128i s, n;
+                if constexpr (kS == 0) {
+                    s = Gerade(Laden(m + x), Mittel2(Laden(m + x - 1), Laden(m + x + 1)));
+                    n = Gerade(Mittel4(Laden(o + x - 1), Laden(o + x + 1), Laden(u + x - 1), Laden(u + x + 1)),
+                               Mittel2(Laden(o + x), Laden(u + x)));
+                } else {
+                    s = Gerade(Mittel2(Laden(m + x - 1), Laden(m + x + 1)), Laden(m + x));
+                    n = Gerade(Mittel2(Laden(o + x), Laden(u + x)),
+                               Mittel4(Laden(o + x - 1), Laden(o + x + 1), Laden(u + x - 1), Laden(u + x + 1)));
+                }
+                dR = rotIstS ? s : n;
+                dB = rotIstS ? n : s;
+            });
+        }
+    }
+#endif
+    for (; x < xb; x += 2) {
         uint32_t s0, s1, n0, n1;
         if constexpr (kS == 0) {
             const uint32_t v1 = uint32_t(o[x + 1]) + u[x + 1];
@@ -175,7 +282,23 @@ template <int kR, class P>
 void InnenBlock(const uint16_t* __restrict bR, const uint16_t* __restrict bB, const uint16_t* __restrict g, int xa,
                 int xb, const P pix)
 {
-    for (int x = xa; x < xb; x += 2) {
+    int x = xa;
+#ifdef SFD_ACHT
+    if constexpr (HatAcht<P>()) {
+        if (pix.acht) {
+            x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
+                if constexpr (kR == 0) {
+                    dR = Gerade(Laden(bR + x), Laden(bR + x - 1));
+                    dB = Gerade(Laden(bB + x - 1), Laden(bB + x));
+                } else {
+                    dR = Gerade(Laden(bR + x - 1), Laden(bR + x));
+                    dB = Gerade(Laden(bB + x), Laden(bB + x - 1));
+                }
+            });
+        }
+    }
+#endif
+    for (; x < xb; x += 2) {
         if constexpr (kR == 0)
             pix.Paar(x, int32_t(bR[x]), int32_t(bB[x - 1]), int32_t(bR[x]), int32_t(bB[x + 1]), g);
         else
@@ -267,6 +390,9 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
 struct Lut3Werte {
     const uint16_t* lut;
     int max;
+    // The low bytes of the table (same layout, null when not made): half the
+    // cache lines for the random reads of the eight-pixel runs.
+    const uint8_t* bytes = nullptr;
     // Differences and green are never negative, so i = d + g - max never
     // falls below -max: only the top of the table needs a clamp.
     uint8_t Farbe(int i) const { return uint8_t(lut[std::min(i, 2 * max + 1)]); }
@@ -316,6 +442,54 @@ struct Schreiber8 {
         uint8_t* p;
         int max;
         V v;
+#ifdef SFD_ACHT
+        // Three-part tables only, and only while d + g and the top index
+        // 3 max + 1 fit 16 bits, so that a saturating add and an unsigned
+        // minimum clamp the index as the pair path does.
+        static constexpr bool kAcht = std::is_same_v<V, Lut3Werte>;
+        bool acht;
+        SFD_IMMER_INLINE void Indizes(int x, __m128i dR, __m128i dB, const uint16_t* g, uint16_t* iR,
+                                      uint16_t* iG, uint16_t* iB) const
+        {
+            auto minU = [](__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); };
+            const __m128i gv = Laden(g + x);
+            const __m128i top = _mm_set1_epi16(int16_t(uint16_t(3 * max + 1)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(iR), minU(_mm_adds_epu16(dR, gv), top));
+            _mm_store_si128(reinterpret_cast<__m128i*>(iG), minU(gv, _mm_set1_epi16(int16_t(uint16_t(max)))));
+            _mm_store_si128(reinterpret_cast<__m128i*>(iB), minU(_mm_adds_epu16(dB, gv), top));
+        }
+        SFD_IMMER_INLINE void Schreiben(int x, int n, const uint16_t* iR, const uint16_t* iG,
+                                        const uint16_t* iB) const
+        {
+            if constexpr (kAcht) {
+                // Index d + g reads entry d + g - max.
+                // Eight pixels leave as three 64-bit words (the SSE2 targets
+                // are little-endian): fewer stores than bytes, and the memory
+                // ports are what the table reads already keep busy.
+                auto lauf = [&](const auto* farbe, const auto* gruen) {
+                    uint8_t* q = p + 3 * std::size_t(x);
+                    for (int k = 0; k < n; k += 8, q += 24) {
+                        auto pixel = [&](int i) -> uint64_t {
+                            const uint64_t r = uint8_t(farbe[iR[k + i]]), gr = uint8_t(gruen[iG[k + i]]),
+                                           b = uint8_t(farbe[iB[k + i]]);
+                            return Bgr ? (b | gr << 8 | r << 16) : (r | gr << 8 | b << 16);
+                        };
+                        const uint64_t p2 = pixel(2), p5 = pixel(5);
+                        const uint64_t w0 = pixel(0) | pixel(1) << 24 | p2 << 48;
+                        const uint64_t w1 = p2 >> 16 | pixel(3) << 8 | pixel(4) << 32 | p5 << 56;
+                        const uint64_t w2 = p5 >> 8 | pixel(6) << 16 | pixel(7) << 40;
+                        std::memcpy(q, &w0, 8);
+                        std::memcpy(q + 8, &w1, 8);
+                        std::memcpy(q + 16, &w2, 8);
+                    }
+                };
+                if (v.bytes)
+                    lauf(v.bytes - max, v.bytes);
+                else
+                    lauf(v.lut - max, v.lut);
+            }
+        }
+#endif
         // The six bytes of a pair are gathered first, so that they leave
         // in two stores instead of six.
         void Paar(int x, int32_t dR0, int32_t dB0, int32_t dR1, int32_t dB1, const uint16_t* g) const
@@ -338,7 +512,12 @@ struct Schreiber8 {
     bool MitPixel(int y, const F& f) const
     {
         uint8_t* p = data + std::size_t(y) * cols * 3;
+#ifdef SFD_ACHT
+        const bool acht = max <= kAchtMax;
+        return oR == 0 ? f(Punkt<false>{p, max, v, acht}) : f(Punkt<true>{p, max, v, acht});
+#else
         return oR == 0 ? f(Punkt<false>{p, max, v}) : f(Punkt<true>{p, max, v});
+#endif
     }
     void operator()(int y, int x0, int x1, const int32_t* dR, const int32_t* dB, const uint16_t* g,
                     bool gruen) const
@@ -529,7 +708,19 @@ int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phas
     Zeilen z{};
     if (!Passt8(D, G, out, max) || !lut3 || !(band03 ? Band03(D.rows, t, u, z) : Band(D.rows, t, u, z)))
         return 1;
-    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max}));
+    std::unique_ptr<uint8_t[]> bytes;
+#ifdef SFD_ACHT
+    // Worth its making when the call writes many more pixels than the
+    // table has entries; without it (no memory) the runs read the table.
+    const std::size_t eintraege = 3 * (std::size_t(max) + 1);
+    if (max <= kAchtMax && std::size_t(z.f1 - z.f0) * D.columns >= 8 * eintraege) {
+        bytes.reset(new (std::nothrow) uint8_t[eintraege]);
+        if (bytes)
+            for (std::size_t k = 0; k < eintraege; ++k)
+                bytes[k] = uint8_t(lut3[std::ptrdiff_t(k) - max - 1]);
+    }
+#endif
+    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max, bytes ? bytes.get() + max + 1 : nullptr}));
     return 0;
 }
 
