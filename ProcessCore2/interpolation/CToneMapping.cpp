@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr int kTableSize = 65536;
@@ -73,6 +77,37 @@ inline S Store(double x, double v, double top)
     return static_cast<S>(r);
 }
 
+#if defined(__SSE2__) || defined(_M_X64)
+#define KIT_TONE_SSE2 1
+// Store for two samples: min, max and min keep Store's order of tests (a NaN
+// product already became V), and the truncation is the same.
+inline __m128i Store2(__m128d x, __m128d v, __m128d top)
+{
+    return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(_mm_min_pd(x, v), _mm_setzero_pd()), top));
+}
+
+// The two values of Store2 into neighbouring samples.
+inline void Put2(uint16_t* dst, __m128i i)
+{
+    const uint32_t u = uint32_t(_mm_cvtsi128_si32(_mm_shufflelo_epi16(i, _MM_SHUFFLE(3, 1, 2, 0))));
+    std::memcpy(dst, &u, sizeof u);
+}
+
+inline void Put2(uint8_t* dst, __m128i i)
+{
+    const uint32_t u = uint32_t(_mm_cvtsi128_si32(_mm_shufflelo_epi16(i, _MM_SHUFFLE(3, 1, 2, 0))));
+    dst[0] = uint8_t(u);
+    dst[1] = uint8_t(u >> 16);
+}
+
+// Table entries t[i[0]], t[i[1]].
+template <class S>
+inline __m128d Gather2(const double* t, const S* i)
+{
+    return _mm_loadh_pd(_mm_load_sd(t + i[0]), t + i[1]);
+}
+#endif
+
 // The factor a pixel's samples are mapped with. Luminance 0 maps to 0; a
 // denominator that is not positive (parameters outside the operating
 // range, or NaN) saturates the pixel.
@@ -127,6 +162,10 @@ public:
     // Writes the means of the next row into 'out' (w values).
     void Row(S* out)
     {
+        // Locals throughout: the sums are unsigned ints, which the compiler
+        // must otherwise assume may overwrite the int members, so it would
+        // reload them on every sample and keep the loops scalar.
+        const int w = this->w, d = this->d, hw = this->hw;
         const int y = next++;
         if (d == 1 && f == 1) {
             std::memmove(out, src + std::size_t(y) * w, std::size_t(w) * sizeof(S));
@@ -148,17 +187,30 @@ public:
         uint32_t run = 0;
         for (int k = -hw; k < d - hw; ++k)
             run += col[k];
-        out[0] = S(Divide(run));
-        for (int x = 1; x < w; ++x) {
-            run += col[x - hw + d - 1];
-            run -= col[x - hw - 1];
-            out[x] = S(Divide(run));
+        const uint32_t* enter = col - hw + d - 1;
+        const uint32_t* leave = col - hw - 1;
+        const uint64_t inv = inverse;
+        const int sh = shift;
+        if (reciprocal) {
+            out[0] = S((uint64_t(run) * inv) >> sh);
+            // The window's change is taken apart from the running sum, so the
+            // sum waits on one addition a sample.
+            for (int x = 1; x < w; ++x) {
+                run += enter[x] - leave[x];
+                out[x] = S((uint64_t(run) * inv) >> sh);
+            }
+        } else {
+            const uint32_t a = area;
+            out[0] = S(run / a);
+            for (int x = 1; x < w; ++x) {
+                run += enter[x] - leave[x];
+                out[x] = S(run / a);
+            }
         }
     }
 
 private:
     int ClampRow(int r) const { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); }
-    uint32_t Divide(uint32_t n) const { return reciprocal ? uint32_t((uint64_t(n) * inverse) >> shift) : n / area; }
 
     const S* src;
     int w, h, d, f, hw, hh;
@@ -186,12 +238,33 @@ void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool t
     });
 }
 
-// Scale factors of one row of the local operator.
+// Scale factors of one row of the local operator: the same expression as
+// Scale, two pixels a step where SSE2 is there. Its division is the
+// operator's dearest step; packed it costs what one scalar division does.
 template <class S>
 void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
                  double* s)
 {
-    for (int x = 0; x < n; ++x) {
+    int x = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128d vv = _mm_set1_pd(v), kk = _mm_set1_pd(k), zero = _mm_setzero_pd(), huge = _mm_set1_pd(HUGE_VAL),
+                  one = _mm_set1_pd(1.0);
+    for (; x + 2 <= n; x += 2) {
+        const unsigned y0 = lum[x], y1 = lum[x + 1], m0 = mean[x], m1 = mean[x + 1];
+        const __m128d yd = _mm_set_pd(double(y1), double(y0));
+        const __m128d md = _mm_set_pd(double(m1), double(m0));
+        const __m128d ly = _mm_loadh_pd(_mm_load_sd(logs + y0), logs + y1);
+        const __m128d lm = _mm_loadh_pd(_mm_load_sd(logs + m0), logs + m1);
+        const __m128d py = pw ? _mm_loadh_pd(_mm_load_sd(pw + y0), pw + y1) : one;
+        const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(lm, ly), md), kk), yd);
+        const __m128d q = _mm_div_pd(_mm_mul_pd(vv, yd), _mm_mul_pd(den, py));
+        // Not positive or NaN saturates, luminance 0 gives 0.
+        const __m128d positive = _mm_cmpgt_pd(den, zero);
+        const __m128d r = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, huge));
+        _mm_storeu_pd(s + x, _mm_andnot_pd(_mm_cmpeq_pd(yd, zero), r));
+    }
+#endif
+    for (; x < n; ++x) {
         const unsigned yv = lum[x];
         s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), pw ? pw[yv] : 1.0);
     }
@@ -432,16 +505,30 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         BuildPowerTable(colourExponent);
         const double* pw = powerTable.get();
         const std::vector<double> global = GlobalScales(v, k, pw);
+        // Both mosaic rows of a cell row in one sweep: the cell's factor is
+        // looked up or computed once for its four samples.
         auto mapRows = [&](int y, const auto& scaleAt) {
-            for (int r = y; r < y + 2; ++r) {
-                const S* src = in[0] + std::size_t(r) * w;
-                S* dst = out[0] + std::size_t(r) * w;
-                for (int x = 0; x < cw; ++x) {
-                    const double s = scaleAt(x);
-                    dst[2 * x] = Store<S>(s * pw[src[2 * x]], v, top);
-                    dst[2 * x + 1] = Store<S>(s * pw[src[2 * x + 1]], v, top);
-                }
+            const S* s0 = in[0] + std::size_t(y) * w;
+            const S* s1 = s0 + w;
+            S* d0 = out[0] + std::size_t(y) * w;
+            S* d1 = d0 + w;
+#ifdef KIT_TONE_SSE2
+            const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
+            for (int x = 0; x < cw; ++x) {
+                const __m128d s = _mm_set1_pd(scaleAt(x));
+                Put2(d0 + 2 * x, Store2(_mm_mul_pd(s, Gather2(pw, s0 + 2 * x)), vv, tt));
+                Put2(d1 + 2 * x, Store2(_mm_mul_pd(s, Gather2(pw, s1 + 2 * x)), vv, tt));
             }
+#else
+            for (int x = 0; x < cw; ++x) {
+                const double s = scaleAt(x);
+                const unsigned a = s0[2 * x], b = s0[2 * x + 1], c = s1[2 * x], d = s1[2 * x + 1];
+                d0[2 * x] = Store<S>(s * pw[a], v, top);
+                d0[2 * x + 1] = Store<S>(s * pw[b], v, top);
+                d1[2 * x] = Store<S>(s * pw[c], v, top);
+                d1[2 * x + 1] = Store<S>(s * pw[d], v, top);
+            }
+#endif
         };
         ForBands(bands, threaded, [&](int i) {
             const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
@@ -453,7 +540,6 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 scale.resize(std::size_t(cw));
                 means.emplace(lum, cw, ch, cells, cells, y0 / 2);
             }
-            // Both mosaic rows of a cell row share its factors.
             for (int y = y0; y < y1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
@@ -501,12 +587,23 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     BuildPowerTable(colourExponent);
     const double* pw = powerTable.get();
     const std::vector<double> global = GlobalScales(v, k, pw);
-    auto mapRow = [&](int y, const auto& scaleAt) {
+    // 'pairAt' gives the factors of two neighbouring pixels at once.
+    auto mapRow = [&](int y, const auto& scaleAt, [[maybe_unused]] const auto& pairAt) {
         if (planes) {
             const std::size_t o = std::size_t(y) * w;
             const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
             S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
-            for (int x = 0; x < w; ++x) {
+            int x = 0;
+#ifdef KIT_TONE_SSE2
+            const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
+            for (; x + 2 <= w; x += 2) {
+                const __m128d s = pairAt(x);
+                Put2(da + x, Store2(_mm_mul_pd(s, Gather2(pw, a + x)), vv, tt));
+                Put2(db + x, Store2(_mm_mul_pd(s, Gather2(pw, b + x)), vv, tt));
+                Put2(dc + x, Store2(_mm_mul_pd(s, Gather2(pw, c + x)), vv, tt));
+            }
+#endif
+            for (; x < w; ++x) {
                 const double s = scaleAt(x);
                 da[x] = Store<S>(s * pw[a[x]], v, top);
                 db[x] = Store<S>(s * pw[b[x]], v, top);
@@ -539,10 +636,26 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 means->Row(m);
                 LocalScales(l, m, w, logs, pw, v, k, scale.data());
                 const double* sc = scale.data();
-                mapRow(y, [sc](int x) { return sc[x]; });
+                mapRow(
+                    y, [sc](int x) { return sc[x]; },
+                    [sc](int x) {
+#ifdef KIT_TONE_SSE2
+                        return _mm_loadu_pd(sc + x);
+#else
+                        return x;
+#endif
+                    });
             } else {
                 const double* g = global.data();
-                mapRow(y, [g, l](int x) { return g[l[x]]; });
+                mapRow(
+                    y, [g, l](int x) { return g[l[x]]; },
+                    [g, l](int x) {
+#ifdef KIT_TONE_SSE2
+                        return Gather2(g, l + x);
+#else
+                        return x;
+#endif
+                    });
             }
         }
     });
