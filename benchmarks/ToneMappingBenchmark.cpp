@@ -3,7 +3,7 @@
 // OpenMP thread count both at the given value; and the line-noise
 // compensator on a 16-MPix raw frame, serial against parallel in eight
 // chunks. Outputs of the threaded runs are compared with the single-thread
-// ones once, before timing.
+// ones once, before timing; each instance runs once untimed before timing.
 
 #include "BenchmarkFrame.h"
 #include "CToneMapping.h"
@@ -58,6 +58,10 @@ void ToneMapping(benchmark::State& state)
     tm.SetImageFormat(kSide, kSide, 0x3fff, mode, 0);
     tm.SetThreadCount(threads);
     std::vector<uint16_t> out(in.size());
+    // The facade keeps its instance, so a frame finds the work buffers in
+    // memory already: the first run, which pays for touching their pages,
+    // is not timed.
+    local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data());
     for (auto _ : state) {
         local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data());
         benchmark::ClobberMemory();
