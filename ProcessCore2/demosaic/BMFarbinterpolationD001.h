@@ -7,6 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Colour-tone demosaicing. At every colour site two hypotheses of the
 // missing green, along the row and along the column, are formed from
@@ -87,6 +92,9 @@ public:
 
     // Every cell of the current area, row pair by row pair.
     template <class F> void Zellen(F&& zelle, bool melden = true);
+    // The same a row pair at a time: zeile(q, p, n) with the offsets of the
+    // row pair's first cell and its number of cells.
+    template <class F> void Zeilenpaare(F&& zeile);
     void Schritt(int index);
     void ProtokollTon();
 
@@ -98,6 +106,8 @@ public:
     template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
     template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
     template <class K> void GruenHypothesen(std::ptrdiff_t q, std::ptrdiff_t p);
+    // GruenHypothesen for the n cells of a row pair from (q, p) on.
+    template <class K> void GruenHypothesenZeile(std::ptrdiff_t q, std::ptrdiff_t p, int n);
     // Returns the index of the step after the smoothing.
     template <class K> int Glaettung(int basis);
     template <class K>
@@ -122,6 +132,17 @@ protected:
     long long GruenRoh(const uint16_t* site, std::ptrdiff_t step) const;
     int Begrenzt(long long v) const { return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v); }
     int Begrenzt(float v) const;
+#if defined(__SSE2__)
+    // GruenRoh of the four sites s, s + 2, s + 4 and s + 6 in 32-bit lanes,
+    // the same operations in the same order as the scalar estimate. Reads
+    // seven samples on from each of GruenRoh's reads. False when an estimate
+    // leaves the range where 32-bit lanes give GruenRoh's value.
+    static bool GruenRohVier(const uint16_t* s, std::ptrdiff_t step, __m128i& e);
+    __m128i BegrenztVier(__m128i v) const;
+    // GruenHypothesen of the four cells from (q, p) on; false (nothing
+    // written) when an estimate needs the scalar kernel.
+    bool GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
+#endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
     int FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e);
@@ -252,3 +273,86 @@ inline int BMFarbinterpolationD001::FarbeDiagonalKern(const uint16_t* g, const u
     letzterRest = Ganz(std::fabs(xp - xm)) + Ganz(std::fabs(xm + xp - 2.0f * v));
     return Begrenzt(v);
 }
+
+#if defined(__SSE2__)
+namespace d001simd {
+
+inline __m128i Wahl(__m128i m, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+inline __m128 Wahl(__m128 m, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
+}
+
+inline __m128i Betrag(__m128i v)
+{
+    const __m128i s = _mm_srai_epi32(v, 31);
+    return _mm_sub_epi32(_mm_xor_si128(v, s), s);
+}
+
+// The samples z[0], z[2], z[4] and z[6] in 32-bit lanes (reads z[0..7]).
+inline __m128i Gerade(const uint16_t* z)
+{
+    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z)), _mm_set1_epi32(0xffff));
+}
+
+}  // namespace d001simd
+
+inline bool BMFarbinterpolationD001::GruenRohVier(const uint16_t* s, std::ptrdiff_t step, __m128i& e)
+{
+    using namespace d001simd;
+    const __m128i c = Gerade(s), cm = Gerade(s - 2 * step), cp = Gerade(s + 2 * step);
+    const __m128i gm = Gerade(s - step), gp = Gerade(s + step);
+    const __m128i bias = _mm_set1_epi32(128);
+    auto f = [&](__m128i v) { return _mm_cvtepi32_ps(_mm_add_epi32(v, bias)); };
+    const __m128 C = f(c), Cm = f(cm), Cp = f(cp), Gm = f(gm), Gp = f(gp);
+    const __m128 zwei = _mm_set1_ps(2.0f), vier = _mm_set1_ps(4.0f), acht = _mm_set1_ps(8.0f);
+    const __m128 S2 = _mm_add_ps(Gm, Gp), CCm = _mm_add_ps(C, Cm), CCp = _mm_add_ps(C, Cp);
+    const __m128 N = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(vier, C), S2), _mm_mul_ps(_mm_mul_ps(zwei, CCm), Gm)),
+                                _mm_mul_ps(_mm_mul_ps(zwei, CCp), Gp));
+    const __m128 D = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(acht, C), C), _mm_mul_ps(CCm, CCm)), _mm_mul_ps(CCp, CCp));
+    const __m128 M = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(zwei, S2), S2), _mm_mul_ps(_mm_mul_ps(vier, Gm), Gm)),
+                                _mm_mul_ps(_mm_mul_ps(vier, Gp), Gp));
+    const __m128i am = Betrag(_mm_sub_epi32(c, cm)), ap = Betrag(_mm_sub_epi32(c, cp));
+    const __m128i farbe = Wahl(_mm_cmpgt_epi32(am, ap), am, ap);
+    const __m128 glatt = _mm_castsi128_ps(_mm_cmplt_epi32(farbe, Betrag(_mm_sub_epi32(gp, gm))));
+    const __m128 nenner = Wahl(glatt, D, N);
+    const __m128 q = _mm_div_ps(Wahl(glatt, _mm_mul_ps(N, C), _mm_mul_ps(M, C)), nenner);
+    const __m128 null = _mm_cmpeq_ps(nenner, _mm_setzero_ps());
+    const __m128 betrag = _mm_and_ps(q, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    if (_mm_movemask_ps(_mm_andnot_ps(null, _mm_cmpnlt_ps(betrag, _mm_set1_ps(1073741824.0f)))) != 0)
+        return false;
+    const __m128i ersatz = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(gm, bias), _mm_add_epi32(gp, bias)), 1);
+    e = _mm_sub_epi32(Wahl(_mm_castps_si128(null), ersatz, _mm_cvttps_epi32(q)), bias);
+    return true;
+}
+
+inline __m128i BMFarbinterpolationD001::BegrenztVier(__m128i v) const
+{
+    using namespace d001simd;
+    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
+    return Wahl(_mm_cmplt_epi32(v, lo), lo, Wahl(_mm_cmpgt_epi32(v, hi), hi, v));
+}
+
+inline bool BMFarbinterpolationD001::GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    const std::ptrdiff_t qs = bildSpalten, qb = q + qs + 1, pb = p + ebeneSpalten + 1;
+    __m128i h, v, hb, vb;
+    if (!GruenRohVier(quelle + q, 1, h) || !GruenRohVier(quelle + q, qs, v) || !GruenRohVier(quelle + qb, 1, hb) ||
+        !GruenRohVier(quelle + qb, qs, vb))
+        return false;
+    // Horizontal and vertical estimates alternate along the row: the low
+    // half of each 32-bit lane takes the one, the high half the other.
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    auto paar = [&](__m128i a, __m128i b) {
+        return _mm_or_si128(_mm_and_si128(BegrenztVier(a), maske), _mm_slli_epi32(BegrenztVier(b), 16));
+    };
+    uint16_t* w = w1->data;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + p), paar(h, v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + pb), paar(hb, vb));
+    return true;
+}
+#endif

@@ -35,6 +35,36 @@ public:
 
 protected:
     long long GruenGewichtet(const uint16_t* site, std::ptrdiff_t step);
+#if defined(__SSE2__)
+    // GruenAusGewichteten with D012's estimates at s, s + 2, s + 4 and s + 6
+    // into g; false when an estimate needs the scalar kernel.
+    bool GruenAusGewichtetenVier(const uint16_t* s, int g[4]) const;
+#endif
     // The run's step count for a smoothing count.
     virtual int SchrittZahl() const;
 };
+
+#if defined(__SSE2__)
+inline bool BMFarbinterpolationD012::GruenAusGewichtetenVier(const uint16_t* s, int g[4]) const
+{
+    using namespace d001simd;
+    const std::ptrdiff_t qs = bildSpalten;
+    __m128i eh, ev;
+    if (!GruenRohVier(s, 1, eh) || !GruenRohVier(s, qs, ev))
+        return false;
+    // The residual: how far the estimate misses the sample, plus the change
+    // of green across it.
+    const __m128i s0 = Gerade(s);
+    const __m128i rh = _mm_add_epi32(Betrag(_mm_sub_epi32(s0, eh)), Betrag(_mm_sub_epi32(Gerade(s + 1), Gerade(s - 1))));
+    const __m128i rv =
+        _mm_add_epi32(Betrag(_mm_sub_epi32(s0, ev)), Betrag(_mm_sub_epi32(Gerade(s + qs), Gerade(s - qs))));
+    alignas(16) int h[4], v[4], a[4], b[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), BegrenztVier(eh));
+    _mm_store_si128(reinterpret_cast<__m128i*>(v), BegrenztVier(ev));
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), rh);
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), rv);
+    for (int i = 0; i < 4; ++i)
+        g[i] = a[i] + b[i] < 1 ? (h[i] + v[i]) / 2 : Gewichtet(h[i], a[i], v[i], b[i]);
+    return true;
+}
+#endif

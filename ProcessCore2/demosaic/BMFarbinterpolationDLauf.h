@@ -25,6 +25,19 @@ template <class F> void BMFarbinterpolationD001::Zellen(F&& zelle, bool melden)
     }
 }
 
+template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile)
+{
+    if (spaltenAnzahl <= 0)
+        return;
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    const int n = (spaltenAnzahl + 1) / 2;
+    for (int r = 0; r < zeilenAnzahl; r += 2) {
+        zeile(std::ptrdiff_t(startZeile + r) * qs + startSpalte, std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte,
+              n);
+        ZeilenpaarFertig();
+    }
+}
+
 template <class K> int BMFarbinterpolationD001::DiagonalVon(const uint16_t* g, const uint16_t* x, int d, int e)
 {
     if constexpr (std::is_same_v<K, Virtuell>)
@@ -98,6 +111,26 @@ template <class K> void BMFarbinterpolationD001::GruenHypothesen(std::ptrdiff_t 
     w[pb + 1] = uint16_t(k.K::GruenVertikal(quelle + qb));
 }
 
+template <class K> void BMFarbinterpolationD001::GruenHypothesenZeile(std::ptrdiff_t q, std::ptrdiff_t p, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    // Only where both estimates are this class's own.
+    using Schaetzung = int (BMFarbinterpolationD001::*)(const uint16_t*);
+    if constexpr (std::is_same_v<decltype(&K::GruenHorizontal), Schaetzung> &&
+                  std::is_same_v<decltype(&K::GruenVertikal), Schaetzung>) {
+        // A block reads seven samples beyond its last cell's reads: a cell
+        // after it keeps them inside the area the scalar run reads.
+        for (; i + 4 < n; i += 4)
+            if (!GruenHypothesenVier(q + 2 * i, p + 2 * i))
+                for (int j = i; j < i + 4; ++j)
+                    GruenHypothesen<K>(q + 2 * j, p + 2 * j);
+    }
+#endif
+    for (; i < n; ++i)
+        GruenHypothesen<K>(q + 2 * i, p + 2 * i);
+}
+
 template <class K> int BMFarbinterpolationD001::Glaettung(int basis)
 {
     const std::ptrdiff_t es = ebeneSpalten;
@@ -152,7 +185,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     SchrittProtokoll("ParameterInitUndCheck");
 
     Schritt(0);
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) { GruenHypothesenZeile<K>(q, p, n); });
     SchrittProtokoll("GruenAufBlauInterpolation...");
 
     auto tonSchritt = [&](int index) {
@@ -185,7 +218,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     ++startSpalte;
     ++ebeneStartSpalte;
     Schritt(3);
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) { GruenHypothesenZeile<K>(q, p, n); });
     SchrittProtokoll("2. IP GruenAufBlauInterpolation...");
     tonSchritt(4);
     Schritt(5);
@@ -278,11 +311,39 @@ template <class K> int BMFarbinterpolationD012::GruenSchritt(int index)
     ++ebeneStartSpalte;
     Schritt(index);
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+    auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
         p2[p + 1] = quelle[q + 1];
         p2[p + es] = quelle[q + qs];
         p2[p + es + 1] = uint16_t(GruenAusGewichteten<K>(quelle + q + qs + 1));
         p2[p] = uint16_t(GruenAusGewichteten<K>(quelle + q));
+    };
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        using Schaetzung = int (BMFarbinterpolationD012::*)(const uint16_t*);
+        if constexpr (std::is_same_v<decltype(&K::GruenHorizontalGewichtet), Schaetzung> &&
+                      std::is_same_v<decltype(&K::GruenVertikalGewichtet), Schaetzung>) {
+            // A cell after each block keeps its wider reads inside the area
+            // the scalar run reads.
+            for (; i + 4 < n; i += 4) {
+                const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
+                int tl[4], br[4];
+                if (!GruenAusGewichtetenVier(quelle + qq + qs + 1, br) || !GruenAusGewichtetenVier(quelle + qq, tl)) {
+                    for (int j = 0; j < 4; ++j)
+                        zelle(qq + 2 * j, pp + 2 * j);
+                    continue;
+                }
+                for (int j = 0; j < 4; ++j) {
+                    p2[pp + 2 * j + 1] = quelle[qq + 2 * j + 1];
+                    p2[pp + es + 2 * j] = quelle[qq + qs + 2 * j];
+                    p2[pp + es + 2 * j + 1] = uint16_t(br[j]);
+                    p2[pp + 2 * j] = uint16_t(tl[j]);
+                }
+            }
+        }
+#endif
+        for (; i < n; ++i)
+            zelle(q + 2 * i, p + 2 * i);
     });
     SchrittProtokoll("GruenAufBlauInterpolation1...");
     // Back to the mosaic, one more column on: TL and BR are colour sites
@@ -314,7 +375,7 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
     SchrittProtokoll("ParameterInitUndCheck");
 
     Schritt(0);
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) { GruenHypothesen<K>(q, p); });
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) { GruenHypothesenZeile<K>(q, p, n); });
     SchrittProtokoll("GruenAufBlauInterpolation...");
 
     Schritt(1);
