@@ -357,11 +357,26 @@ template <class K> int BMFarbinterpolationD012::TonInterpolationSchritt(int inde
 {
     Schritt(index);
     const std::ptrdiff_t es = ebeneSpalten;
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+    auto zelle = [&](std::ptrdiff_t p) {
         for (std::ptrdiff_t s : {p + 1, p + es}) {
             BMFarbinterpolationD008::FarbtonInterpolationPixel(p1 + s, p2 + s);
             BMFarbinterpolationD008::FarbtonInterpolationPixel(p3 + s, p2 + s);
         }
+    };
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        // A cell after each block keeps its wider reads inside the area the
+        // scalar run reads. The green sites read only colour sites, so the
+        // order of the writes does not matter.
+        for (; i + 4 < n; i += 4)
+            for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es}) {
+                FarbtonInterpolationVier(p1 + s, p2 + s);
+                FarbtonInterpolationVier(p3 + s, p2 + s);
+            }
+#endif
+        for (; i < n; ++i)
+            zelle(p + 2 * i);
     });
     SchrittProtokoll("FarbtonInterpolation...");
     return index + 1;
