@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define KASTEN_SSE2 1
+#endif
+
 namespace {
 
 // Row phases over the ring: the top r rows build the column sums, row r
@@ -100,6 +105,21 @@ struct FesterTeiler {
         m = ((uint64_t(1) << k) + d - 1) / d;
     }
     uint32_t operator()(uint32_t n) const { return uint32_t((n * m) >> k); }
+    // The quotient of a sum read as signed: a negative one (a wrapped sum)
+    // divides in hardware, truncating towards zero.
+    int32_t Quotient(int32_t n, int32_t d) const { return n >= 0 ? int32_t((*this)(uint32_t(n))) : n / d; }
+#ifdef KASTEN_SSE2
+    // Four quotients of sums in 0 .. 2^31 - 1 from 32 x 32 -> 64-bit
+    // products: M stays below 2^32 for every divisor below 2^31.
+    __m128i Vier(__m128i n) const
+    {
+        const __m128i mv = _mm_set1_epi32(int32_t(uint32_t(m)));
+        const __m128i kv = _mm_cvtsi32_si128(k);
+        const __m128i gerade = _mm_srl_epi64(_mm_mul_epu32(n, mv), kv);
+        const __m128i ungerade = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), mv), kv);
+        return _mm_or_si128(gerade, _mm_slli_epi64(ungerade, 32));
+    }
+#endif
 };
 
 } // namespace
@@ -178,7 +198,31 @@ void KastenFilter000::Horizontal(int inputRow)
         s += uint32_t(x[c + radius]) - uint32_t(x[KastenSpiegel(c - radius - 1, n)]);
         h[c] = s;
     }
-    for (int c = links; c < rechts; ++c) {
+    int c = links;
+#ifdef KASTEN_SSE2
+    // The running sum as prefix sums of eight differences at a time: the
+    // carry from one group to the next is two instructions instead of one
+    // addition per sample. Sums wrap as the scalar ones do.
+    const __m128i null = _mm_setzero_si128();
+    __m128i traeger = _mm_set1_epi32(int32_t(s));
+    for (; c + 8 <= rechts; c += 8) {
+        const __m128i rein = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + c + radius));
+        const __m128i raus = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + c - radius - 1));
+        __m128i d0 = _mm_sub_epi32(_mm_unpacklo_epi16(rein, null), _mm_unpacklo_epi16(raus, null));
+        __m128i d1 = _mm_sub_epi32(_mm_unpackhi_epi16(rein, null), _mm_unpackhi_epi16(raus, null));
+        d0 = _mm_add_epi32(d0, _mm_slli_si128(d0, 4));
+        d1 = _mm_add_epi32(d1, _mm_slli_si128(d1, 4));
+        d0 = _mm_add_epi32(d0, _mm_slli_si128(d0, 8));
+        d1 = _mm_add_epi32(d1, _mm_slli_si128(d1, 8));
+        d0 = _mm_add_epi32(d0, traeger);
+        d1 = _mm_add_epi32(d1, _mm_shuffle_epi32(d0, 0xff));
+        traeger = _mm_shuffle_epi32(d1, 0xff);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + c), d0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(h + c + 4), d1);
+    }
+    s = uint32_t(_mm_cvtsi128_si32(traeger));
+#endif
+    for (; c < rechts; ++c) {
         s += uint32_t(x[c + radius]) - uint32_t(x[c - radius - 1]);
         h[c] = s;
     }
@@ -236,9 +280,25 @@ void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
 {
     uint16_t* out = ausgabe->data + std::size_t(y) * std::size_t(columns);
     const FesterTeiler teiler{uint32_t(flaeche)};
-    // A negative sum only comes from a window whose sum wrapped.
-    for (int c = 0; c < columns; ++c)
-        out[c] = uint16_t(sums[c] >= 0 ? int32_t(teiler(uint32_t(sums[c]))) : sums[c] / flaeche);
+    int c = 0;
+#ifdef KASTEN_SSE2
+    for (; c + 8 <= columns; c += 8) {
+        const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c));
+        const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c + 4));
+        if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(s0, s1))) != 0) {
+            for (int j = c; j < c + 8; ++j)
+                out[j] = uint16_t(teiler.Quotient(sums[j], flaeche));
+            continue;
+        }
+        // The low 16 bits of each quotient, sign-extended so that the
+        // signed pack keeps them.
+        const __m128i q0 = _mm_srai_epi32(_mm_slli_epi32(teiler.Vier(s0), 16), 16);
+        const __m128i q1 = _mm_srai_epi32(_mm_slli_epi32(teiler.Vier(s1), 16), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_packs_epi32(q0, q1));
+    }
+#endif
+    for (; c < columns; ++c)
+        out[c] = uint16_t(teiler.Quotient(sums[c], flaeche));
 }
 
 void KastenFilter001::AusgabeZeile(int y, const int32_t* sums)
