@@ -37,12 +37,18 @@ struct KastenRing {
         summen = std::vector<T>();
     }
     T* Zeile(int inputRow) { return ring.data() + std::size_t(inputRow % zeilen) * std::size_t(columns); }
+    // The loops below take the width and the sums' address into locals: the
+    // stores into the sums could alias the member `columns` (an int), which
+    // would otherwise be read again after each store and keep the loops
+    // scalar.
     // A row of the top r enters the column sums.
     void Aufbau(int i)
     {
         const T* h = Zeile(i);
-        for (int c = 0; c < columns; ++c)
-            summen[std::size_t(c)] += h[c];
+        T* s = summen.data();
+        const int n = columns;
+        for (int c = 0; c < n; ++c)
+            s[c] += h[c];
     }
     // Row r enters; with rows 1 .. r counted twice for their mirror images
     // above row 0 the sum becomes h(0) + 2 (h(1) + ... + h(r)).
@@ -50,17 +56,19 @@ struct KastenRing {
     {
         const T* h = Zeile(r);
         const T* h0 = Zeile(0);
-        for (int c = 0; c < columns; ++c) {
-            T& s = summen[std::size_t(c)];
-            s = T(T(2) * (s + h[c]) - h0[c]);
-        }
+        T* s = summen.data();
+        const int n = columns;
+        for (int c = 0; c < n; ++c)
+            s[c] = T(T(2) * (s[c] + h[c]) - h0[c]);
     }
     void Schieben(int rein, int raus)
     {
-        const T* h = Zeile(rein);
-        const T* weg = Zeile(raus);
-        for (int c = 0; c < columns; ++c)
-            summen[std::size_t(c)] = T(summen[std::size_t(c)] + h[c] - weg[c]);
+        const T* __restrict h = Zeile(rein);
+        const T* __restrict weg = Zeile(raus);
+        T* __restrict s = summen.data();
+        const int n = columns;
+        for (int c = 0; c < n; ++c)
+            s[c] = T(s[c] + h[c] - weg[c]);
     }
 };
 
