@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -106,13 +107,15 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
             v0 = std::max(0, v1 - mindest);
             v1 = std::min(x.rows, v0 + mindest);
         }
-        std::vector<uint16_t> puffer(std::size_t(v1 - v0) * C);
+        // Left unset: the filter writes every sample of it before the copy
+        // reads any, and zeroing it would be one more pass over the image.
+        const auto puffer = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(v1 - v0) * C);
         CI2Matrix sicht{v1 - v0, x.columns, x.data + std::size_t(v0) * C};
-        CI2Matrix ziel{v1 - v0, x.columns, puffer.data()};
+        CI2Matrix ziel{v1 - v0, x.columns, puffer.get()};
         const int k = Einfach(sicht, ziel);
         if (k != 0)
             return k;
-        std::memcpy(y.data + std::size_t(first) * C, puffer.data() + std::size_t(first - v0) * C,
+        std::memcpy(y.data + std::size_t(first) * C, puffer.get() + std::size_t(first - v0) * C,
                     std::size_t(end - first) * C * sizeof(uint16_t));
         return 0;
     });
