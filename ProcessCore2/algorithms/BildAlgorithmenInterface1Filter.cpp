@@ -87,12 +87,28 @@ int Glaettung::Einfach(const CI2Matrix& x, CI2Matrix& y) const
     return k.Filterung(groesse, &x, &y);
 }
 
+// The box mean of a band's view that writes only the band's own rows, so
+// that bands can write straight into the shared output.
+class KastenBandZeilen : public KastenFilter000 {
+public:
+    int erste = 0; // the band's rows within the view
+    int ende = 0;
+
+protected:
+    void AusgabeZeile(int y, const int32_t* sums) override
+    {
+        if (y >= erste && y < ende)
+            KastenFilter000::AusgabeZeile(y, sums);
+    }
+};
+
 // The box filters read r rows above and below an output row and mirror at
 // the image's edges. A band filters its rows with at least r rows of real
-// neighbours on each side that is not an image edge, into a buffer of its
-// own, and keeps only its rows: the same values as one pass. Every view has
-// the image's columns and at least 2r + 3 rows, so a band refuses exactly
-// when the whole image would, and then all bands refuse before writing.
+// neighbours on each side that is not an image edge and keeps only its
+// rows (the box mean writes them in place, the other kind through a buffer
+// of its own): the same values as one pass. Every view has the image's
+// columns and at least 2r + 3 rows, so a band refuses exactly when the
+// whole image would, and then all bands refuse before writing.
 int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
 {
     const int r = groesse;
@@ -107,10 +123,17 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
             v0 = std::max(0, v1 - mindest);
             v1 = std::min(x.rows, v0 + mindest);
         }
+        CI2Matrix sicht{v1 - v0, x.columns, x.data + std::size_t(v0) * C};
+        if (art == Kasten) {
+            KastenBandZeilen k;
+            k.erste = first - v0;
+            k.ende = end - v0;
+            CI2Matrix ziel{v1 - v0, x.columns, y.data + std::size_t(v0) * C};
+            return k.Filterung(groesse, &sicht, &ziel);
+        }
         // Left unset: the filter writes every sample of it before the copy
         // reads any, and zeroing it would be one more pass over the image.
         const auto puffer = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(v1 - v0) * C);
-        CI2Matrix sicht{v1 - v0, x.columns, x.data + std::size_t(v0) * C};
         CI2Matrix ziel{v1 - v0, x.columns, puffer.get()};
         const int k = Einfach(sicht, ziel);
         if (k != 0)
