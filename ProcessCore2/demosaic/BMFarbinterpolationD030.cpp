@@ -181,15 +181,17 @@ inline __m128 AusTabelle(const float* kw, __m128i i)
 #endif
 
 template <class K>
-void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d, const uint16_t* g, std::ptrdiff_t s, int n, int a, int b)
+void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const uint16_t* g, std::ptrdiff_t s, int n,
+                                             int a, int b)
 {
     K& k = static_cast<K&>(*this);
     int j = 0;
 #if defined(__SSE2__)
     // The same operations as the site kernel, lane by lane in the same
-    // order, so every lane rounds as the kernel does. A group reads at most
-    // seven samples past its last site's neighbours, which the next site of
-    // the row reads anyway: groups stop while one site is left after them.
+    // order, so every lane rounds as the kernel does; what depends on green
+    // alone is done once for both planes. A group reads at most seven
+    // samples past its last site's neighbours, which the next site of the
+    // row reads anyway: groups stop while one site is left after them.
     if constexpr (std::is_same_v<K, BMFarbinterpolationD030>) {
         const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
         // Beyond 2^30 the sum of two estimates leaves the ints; such
@@ -200,59 +202,82 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d, const uint16_t* g, std
             const std::ptrdiff_t t = s + 2 * std::ptrdiff_t(j);
             const __m128i g0 = Jede2(g + t);
             const __m128 f0 = _mm_cvtepi32_ps(g0);
-            __m128i e[2], kk[2];
-            __m128i schlecht = null;
+            struct Richtung {
+                __m128 wp, wm, kp, km, kw;
+                __m128 gewichtet;
+                __m128i k;
+            } r[2];
             for (int i = 0; i < 2; ++i) {
                 __m128i gm = Jede2(g + t - x[i]), gp = Jede2(g + t + x[i]);
                 // A green of 0 counts as 1: it divides.
                 gm = _mm_sub_epi32(gm, _mm_cmpeq_epi32(gm, null));
                 gp = _mm_sub_epi32(gp, _mm_cmpeq_epi32(gp, null));
-                const __m128i dm = _mm_sub_epi32(Jede2(d + t - x[i]), kodNull);
-                const __m128i dp = _mm_sub_epi32(Jede2(d + t + x[i]), kodNull);
                 const __m128i wp = Betrag(_mm_sub_epi32(gm, g0)), wm = Betrag(_mm_sub_epi32(gp, g0));
                 const __m128i krumm = Betrag(_mm_sub_epi32(_mm_add_epi32(gm, gp), _mm_add_epi32(g0, g0)));
-                kk[i] = _mm_add_epi32(_mm_srai_epi32(krumm, 1), Betrag(_mm_sub_epi32(gp, gm)));
-                const __m128 qp = _mm_mul_ps(_mm_cvtepi32_ps(dp), AusTabelle(kw, gp));
-                const __m128 qm = _mm_mul_ps(_mm_cvtepi32_ps(dm), AusTabelle(kw, gm));
+                r[i].k = _mm_add_epi32(_mm_srai_epi32(krumm, 1), Betrag(_mm_sub_epi32(gp, gm)));
+                r[i].wp = _mm_cvtepi32_ps(wp);
+                r[i].wm = _mm_cvtepi32_ps(wm);
+                r[i].kp = AusTabelle(kw, gp);
+                r[i].km = AusTabelle(kw, gm);
                 const __m128i w = _mm_add_epi32(wp, wm);
-                const __m128 gewichtet = _mm_mul_ps(
-                    _mm_mul_ps(f0, _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(wp), qp), _mm_mul_ps(_mm_cvtepi32_ps(wm), qm))),
-                    AusTabelle(kw, w));
-                const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
-                e[i] = _mm_cvttps_epi32(Waehle(_mm_castsi128_ps(_mm_cmpgt_epi32(w, null)), gewichtet, mittel));
-                schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
-                                                               _mm_cmplt_epi32(e[i], grenzeNeg)));
+                r[i].kw = AusTabelle(kw, w);
+                r[i].gewichtet = _mm_castsi128_ps(_mm_cmpgt_epi32(w, null));
             }
-            if (_mm_movemask_epi8(schlecht) != 0) {
-                for (int l = 0; l < 4; ++l)
-                    k.BMFarbinterpolationD030::FarbDifferenzInterpolation(d + t + 2 * l, g + t + 2 * l, a, b);
-                continue;
-            }
-            // Each direction's estimate weighted by the other's activity;
-            // the weighted sum is exact in double (below 2^50) and rounds
-            // to float once, as the 64-bit integer does.
-            const __m128i ks = _mm_add_epi32(kk[0], kk[1]);
-            const __m128i summe = _mm_add_epi32(e[0], e[1]);
-            const __m128i halb = _mm_srai_epi32(_mm_add_epi32(summe, _mm_srli_epi32(summe, 31)), 1);
-            auto produkt = [](__m128i ea, __m128i kb, __m128i eb, __m128i ka) {
-                return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ea), _mm_cvtepi32_pd(kb)),
-                                  _mm_mul_pd(_mm_cvtepi32_pd(eb), _mm_cvtepi32_pd(ka)));
+            const __m128i ks = _mm_add_epi32(r[0].k, r[1].k);
+            const __m128 kwks = AusTabelle(kw, ks);
+            const __m128i flach = _mm_cmpeq_epi32(ks, null);
+            auto ebene = [&](uint16_t* d) {
+                __m128i e[2];
+                __m128i schlecht = null;
+                for (int i = 0; i < 2; ++i) {
+                    const __m128i dm = _mm_sub_epi32(Jede2(d + t - x[i]), kodNull);
+                    const __m128i dp = _mm_sub_epi32(Jede2(d + t + x[i]), kodNull);
+                    const __m128 qp = _mm_mul_ps(_mm_cvtepi32_ps(dp), r[i].kp);
+                    const __m128 qm = _mm_mul_ps(_mm_cvtepi32_ps(dm), r[i].km);
+                    const __m128 gewichtet = _mm_mul_ps(
+                        _mm_mul_ps(f0, _mm_add_ps(_mm_mul_ps(r[i].wp, qp), _mm_mul_ps(r[i].wm, qm))), r[i].kw);
+                    const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
+                    e[i] = _mm_cvttps_epi32(Waehle(r[i].gewichtet, gewichtet, mittel));
+                    schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
+                                                                   _mm_cmplt_epi32(e[i], grenzeNeg)));
+                }
+                if (_mm_movemask_epi8(schlecht) != 0) {
+                    for (int l = 0; l < 4; ++l)
+                        k.BMFarbinterpolationD030::FarbDifferenzInterpolation(d + t + 2 * l, g + t + 2 * l, a, b);
+                    return;
+                }
+                // Each direction's estimate weighted by the other's
+                // activity; the weighted sum is exact in double (below 2^50)
+                // and rounds to float once, as the 64-bit integer does.
+                const __m128i summe = _mm_add_epi32(e[0], e[1]);
+                const __m128i halb = _mm_srai_epi32(_mm_add_epi32(summe, _mm_srli_epi32(summe, 31)), 1);
+                auto produkt = [](__m128i ea, __m128i kb, __m128i eb, __m128i ka) {
+                    return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ea), _mm_cvtepi32_pd(kb)),
+                                      _mm_mul_pd(_mm_cvtepi32_pd(eb), _mm_cvtepi32_pd(ka)));
+                };
+                using dstellen::Hoch;
+                const __m128 zaehler = _mm_movelh_ps(
+                    _mm_cvtpd_ps(produkt(e[0], r[1].k, e[1], r[0].k)),
+                    _mm_cvtpd_ps(produkt(Hoch(e[0]), Hoch(r[1].k), Hoch(e[1]), Hoch(r[0].k))));
+                const __m128i voll = _mm_cvttps_epi32(_mm_mul_ps(zaehler, kwks));
+                __m128i v = _mm_add_epi32(Waehle(flach, halb, voll), kodNull);
+                // Held at the ends of the encoding.
+                v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
+                v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
+                dstellen::Schreibe2(d + t, v);
             };
-            using dstellen::Hoch;
-            const __m128 zaehler =
-                _mm_movelh_ps(_mm_cvtpd_ps(produkt(e[0], kk[1], e[1], kk[0])),
-                              _mm_cvtpd_ps(produkt(Hoch(e[0]), Hoch(kk[1]), Hoch(e[1]), Hoch(kk[0]))));
-            const __m128i voll = _mm_cvttps_epi32(_mm_mul_ps(zaehler, AusTabelle(kw, ks)));
-            __m128i v = _mm_add_epi32(Waehle(_mm_cmpeq_epi32(ks, null), halb, voll), kodNull);
-            // Held at the ends of the encoding.
-            v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
-            v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-            dstellen::Schreibe2(d + t, v);
+            ebene(d1);
+            if (d3)
+                ebene(d3);
         }
     }
 #endif
-    for (; j < n; ++j)
-        k.K::FarbDifferenzInterpolation(d + s + 2 * std::ptrdiff_t(j), g + s + 2 * std::ptrdiff_t(j), a, b);
+    for (; j < n; ++j) {
+        const std::ptrdiff_t t = s + 2 * std::ptrdiff_t(j);
+        k.K::FarbDifferenzInterpolation(d1 + t, g + t, a, b);
+        if (d3)
+            k.K::FarbDifferenzInterpolation(d3 + t, g + t, a, b);
+    }
 }
 
 template <class K>
@@ -294,7 +319,8 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
     // The interpolation steps read only sites they do not write, so each
     // works row by row: one plane's sites of one kind at a time.
     struct Stellen {
-        uint16_t* e;
+        uint16_t* e1;
+        uint16_t* e3;
         std::ptrdiff_t o;
         int a, b;
     };
@@ -305,21 +331,21 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
             for (int r = 0; r < zeilenAnzahl; r += 2) {
                 const std::ptrdiff_t p = std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte;
                 for (const Stellen& st : liste)
-                    DifferenzZeile<K>(st.e, p2, p + st.o, n, st.a, st.b);
+                    DifferenzZeile<K>(st.e1, st.e3, p2, p + st.o, n, st.a, st.b);
                 ZeilenpaarFertig();
             }
         }
         SchrittProtokoll(etikett);
     };
-    differenzSchritt("FarbDifferenzInterpolation...", {{p1, es + 1, es - 1, es + 1}, {p3, 0, es - 1, es + 1}});
+    differenzSchritt("FarbDifferenzInterpolation...",
+                     {{p1, nullptr, es + 1, es - 1, es + 1}, {p3, nullptr, 0, es - 1, es + 1}});
+    // Both colours at once where they share the sites.
     auto gruenStellen = [&] {
-        differenzSchritt("FarbDifferenzInterpolation Gruen...",
-                         {{p1, es, 1, es}, {p1, 1, 1, es}, {p3, es, 1, es}, {p3, 1, 1, es}});
+        differenzSchritt("FarbDifferenzInterpolation Gruen...", {{p1, p3, es, 1, es}, {p1, p3, 1, 1, es}});
     };
     gruenStellen();
     for (int i = 0; i < glaettungen; ++i) {
-        differenzSchritt("FarbDifferenzInterpolation Farbe...",
-                         {{p1, 0, 1, es}, {p1, es + 1, 1, es}, {p3, 0, 1, es}, {p3, es + 1, 1, es}});
+        differenzSchritt("FarbDifferenzInterpolation Farbe...", {{p1, p3, 0, 1, es}, {p1, p3, es + 1, 1, es}});
         gruenStellen();
     }
     schritt("FarbAddition...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
@@ -351,5 +377,5 @@ int BMFarbinterpolationD032::Farbinterpolation(CBereich_Offset* region, CI2Matri
 
 // For callers outside the runs, such as a check of the row form against the
 // site kernel.
-template void BMFarbinterpolationD030::DifferenzZeile<BMFarbinterpolationD030>(uint16_t*, const uint16_t*,
+template void BMFarbinterpolationD030::DifferenzZeile<BMFarbinterpolationD030>(uint16_t*, uint16_t*, const uint16_t*,
                                                                                std::ptrdiff_t, int, int, int);

@@ -30,10 +30,11 @@ public:
     // The difference at dst from the source's neighbours at +-s and +-t.
     virtual int FarbDifferenzKruemmungsreduktion(const uint16_t* src, uint16_t* dst, int s, int t);
 
-    // The difference at n sites s, s + 2, ... of one row of d, each from
-    // its neighbours at +-a and +-b: K's kernel site by site, D030's four
-    // sites at a time where the target has SSE2.
-    template <class K> void DifferenzZeile(uint16_t* d, const uint16_t* g, std::ptrdiff_t s, int n, int a, int b);
+    // The difference at n sites s, s + 2, ... of one row of d1, and of d3
+    // unless it is null, each from its neighbours at +-a and +-b: K's kernel
+    // site by site, D030's four sites at a time where the target has SSE2.
+    template <class K>
+    void DifferenzZeile(uint16_t* d1, uint16_t* d3, const uint16_t* g, std::ptrdiff_t s, int n, int a, int b);
 
     template <class K>
     int LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);

@@ -753,20 +753,28 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
     for (int art = 0; art < 3; ++art)
         for (int n = 1; n <= 16; ++n)
             for (int diagonal = 0; diagonal < 2; ++diagonal) {
-                Image d(hoehe, breite), g(hoehe, breite);
+                Image d(hoehe, breite), d3(hoehe, breite), g(hoehe, breite);
                 for (std::size_t i = 0; i < d.samples.size(); ++i) {
                     const uint32_t z = fixtures::Next(zustand);
                     d.samples[i] = uint16_t(art == 1 ? z & 0xffff : 16383 - 4000 + int(z % 8000));
+                    d3.samples[i] = uint16_t(art == 1 ? z >> 16 : 16383 - 4000 + int((z >> 16) % 8000));
                     const uint32_t y = fixtures::Next(zustand);
                     g.samples[i] = uint16_t(art == 1 ? y & 0xffff : art == 2 ? (y % 4 == 0 ? 0 : 700 + y % 2) : y % 16384);
                 }
                 const int a = diagonal ? breite - 1 : 1, b = diagonal ? breite + 1 : breite;
                 BMFarbinterpolationD030 o;
-                Image erwartet = d;
-                for (int j = 0; j < n; ++j)
+                Image erwartet = d, erwartet3 = d3;
+                for (int j = 0; j < n; ++j) {
                     o.FarbDifferenzInterpolation(&erwartet.at(3, 3 + 2 * j), &g.at(3, 3 + 2 * j), a, b);
-                o.DifferenzZeile<BMFarbinterpolationD030>(&d.at(3, 3), &g.at(3, 3), 0, n, a, b);
+                    o.FarbDifferenzInterpolation(&erwartet3.at(3, 3 + 2 * j), &g.at(3, 3 + 2 * j), a, b);
+                }
+                // One plane alone, and two sharing the greens.
+                Image allein = d;
+                o.DifferenzZeile<BMFarbinterpolationD030>(&allein.at(3, 3), nullptr, &g.at(3, 3), 0, n, a, b);
+                o.DifferenzZeile<BMFarbinterpolationD030>(&d.at(3, 3), &d3.at(3, 3), &g.at(3, 3), 0, n, a, b);
+                ASSERT_EQ(allein.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
                 ASSERT_EQ(d.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
+                ASSERT_EQ(d3.samples, erwartet3.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
             }
 }
 
