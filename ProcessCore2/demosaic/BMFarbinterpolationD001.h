@@ -142,6 +142,9 @@ protected:
     // GruenHypothesen of the four cells from (q, p) on; false (nothing
     // written) when an estimate needs the scalar kernel.
     bool GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
+    // Bit k set when the tone t[2k] lies outside the range of its two
+    // neighbours on either diagonal (MarkeBerechnen's marker is then not 0).
+    int AusserhalbVier(const uint16_t* t) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -354,5 +357,17 @@ inline bool BMFarbinterpolationD001::GruenHypothesenVier(std::ptrdiff_t q, std::
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + p), paar(h, v));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + pb), paar(hb, vb));
     return true;
+}
+inline int BMFarbinterpolationD001::AusserhalbVier(const uint16_t* t) const
+{
+    using namespace d001simd;
+    const __m128i t0 = Gerade(t);
+    auto ausserhalb = [&](std::ptrdiff_t d) {
+        const __m128i a = Gerade(t - d), b = Gerade(t + d);
+        const __m128i ueber = _mm_and_si128(_mm_cmpgt_epi32(t0, a), _mm_cmpgt_epi32(t0, b));
+        const __m128i unter = _mm_and_si128(_mm_cmplt_epi32(t0, a), _mm_cmplt_epi32(t0, b));
+        return _mm_or_si128(ueber, unter);
+    };
+    return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(ausserhalb(eDiagA), ausserhalb(eDiagM))));
 }
 #endif

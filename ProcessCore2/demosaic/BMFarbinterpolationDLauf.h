@@ -136,14 +136,38 @@ template <class K> int BMFarbinterpolationD001::Glaettung(int basis)
     const std::ptrdiff_t es = ebeneSpalten;
     uint16_t* m2 = w2->data;
     uint16_t* m3 = w3->data;
+    auto marken = [&](std::ptrdiff_t p) {
+        for (std::ptrdiff_t s : {p, p + es + 1}) {
+            bool keine;
+            m2[s] = uint16_t(MarkeBerechnen(p1 + s, p2 + s, 0, keine));
+            m3[s] = uint16_t(MarkeBerechnen(p3 + s, p2 + s, 0, keine));
+        }
+    };
     for (int i = 0; i < glaettungen; ++i) {
         Schritt(basis + 2 * i);
-        Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-            for (std::ptrdiff_t s : {p, p + es + 1}) {
-                bool keine;
-                m2[s] = uint16_t(MarkeBerechnen(p1 + s, p2 + s, 0, keine));
-                m3[s] = uint16_t(MarkeBerechnen(p3 + s, p2 + s, 0, keine));
-            }
+        Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+            int j = 0;
+#if defined(__SSE2__)
+            // Most tones lie within their diagonal neighbours' range and
+            // get the marker 0: four sites are tested at once and only
+            // those outside go through the marker kernel. A cell after each
+            // block keeps the wider reads inside the area the scalar run
+            // reads.
+            for (; j + 4 < n; j += 4)
+                for (std::ptrdiff_t s : {p + 2 * j, p + 2 * j + es + 1})
+                    for (int e = 0; e < 2; ++e) {
+                        const uint16_t* t = (e ? p3 : p1) + s;
+                        uint16_t* m = (e ? m3 : m2) + s;
+                        const int aussen = AusserhalbVier(t);
+                        for (int k = 0; k < 4; ++k) {
+                            bool keine;
+                            m[2 * k] = aussen >> k & 1 ? uint16_t(MarkeBerechnen(t + 2 * k, p2 + s + 2 * k, 0, keine))
+                                                       : uint16_t(0);
+                        }
+                    }
+#endif
+            for (; j < n; ++j)
+                marken(p + 2 * j);
         });
         SchrittProtokoll("FarbtonGlaettung...");
         Schritt(basis + 2 * i + 1);
