@@ -50,6 +50,52 @@ inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift,
     return f < 0 ? -w : w;
 }
 
+// Work planes a finished pipeline leaves for the next one. Hosts make a
+// pipeline per frame, and six fresh planes of a 16-MPix frame cost the
+// kernel some 200 MB of page mapping and clearing every frame. One set is
+// kept, the most recent planes taken first; every stage writes each sample
+// of a plane before it reads it, so what a plane held before does not
+// matter.
+struct Arbeitsbildvorrat {
+    static constexpr std::size_t kPlaetze = 6;
+    std::vector<OwnedI2Matrix> ebenen;
+
+    // Pipelines on several threads share the store: every access is one
+    // critical section (the kit's threads are OpenMP's).
+    bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel)
+    {
+        bool gefunden = false;
+#pragma omp critical(Arbeitsbildvorrat)
+        for (auto it = ebenen.rbegin(); it != ebenen.rend(); ++it)
+            if ((*it)->rows == rows && (*it)->columns == columns) {
+                ziel = std::move(*it);
+                ebenen.erase(std::next(it).base());
+                gefunden = true;
+                break;
+            }
+        return gefunden;
+    }
+    void Ablegen(OwnedI2Matrix& ebene)
+    {
+        if (!ebene->data)
+            return;
+#pragma omp critical(Arbeitsbildvorrat)
+        {
+            if (ebenen.size() == kPlaetze)
+                ebenen.erase(ebenen.begin());
+            // The store's room is reserved up front, so this cannot throw.
+            ebenen.push_back(std::move(ebene));
+        }
+    }
+    Arbeitsbildvorrat() { ebenen.reserve(kPlaetze); }
+};
+
+Arbeitsbildvorrat& Vorrat()
+{
+    static Arbeitsbildvorrat v;
+    return v;
+}
+
 constexpr const char* kTitel = "Schachbrettfilter(Gruen) + Kantenentsaettigung(Gruen-Gruen) ";
 constexpr const char* kMemcpy = "BM               : memcpy";
 constexpr const char* kWeiss = "BM               : Weissabgleich";
@@ -87,6 +133,12 @@ BMBildEntwicklungC001::BMBildEntwicklungC001()
     const double y[9] = {0.299, 0.587, 0.114, 0.5, -0.419, -0.081, -0.169, -0.331, 0.5};
     for (int i = 0; i < 9; ++i)
         yuv.data[std::size_t(i)] = y[i];
+}
+
+BMBildEntwicklungC001::~BMBildEntwicklungC001()
+{
+    for (OwnedI2Matrix* p : {&kopie, &gruen, &differenz, &rot, &detail, &blau})
+        Vorrat().Ablegen(*p);
 }
 
 int BMBildEntwicklungC001::SetBilder(BildEntwicklungBilder* bilder)
@@ -130,6 +182,10 @@ int BMBildEntwicklungC001::ArbeitsbilderAllokieren(int rows, int columns)
 {
     int fehler = 0;
     for (OwnedI2Matrix* p : {&kopie, &gruen, &differenz, &rot, &detail, &blau}) {
+        if ((*p)->data && (*p)->rows == rows && (*p)->columns == columns)
+            continue;
+        if (rows > 0 && columns > 0 && Vorrat().Nehmen(rows, columns, *p))
+            continue;
         try {
             p->Allokieren(rows, columns);
         } catch (int) {

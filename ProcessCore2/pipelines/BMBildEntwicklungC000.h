@@ -39,6 +39,8 @@ protected:
 class BMBildEntwicklungC001 : public BMBildEntwicklungC000 {
 public:
     BMBildEntwicklungC001();
+    // Leaves the work planes for the next pipeline of this family.
+    ~BMBildEntwicklungC001() override;
 
     int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     // Takes the 16-bit table (field 2), then builds the 8-bit table.
@@ -49,7 +51,8 @@ public:
     int GetParameterAnzahl(int* ints, int* doubles) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
-    // Number of the six planes that could not be allocated.
+    // Number of the six planes that could not be allocated. Planes of the
+    // size already held, or left by an earlier pipeline, are used again.
     virtual int ArbeitsbilderAllokieren(int rows, int columns);
     virtual int Farbausgabe(C3I1Matrix* ausgabe);
     // RGB that shrinks the differences only where the detail exceeds the

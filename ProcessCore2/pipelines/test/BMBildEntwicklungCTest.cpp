@@ -332,3 +332,22 @@ TEST(BMBildEntwicklungC, SameBytesOnOneAndFourThreads)
         EXPECT_EQ(lauf(1), lauf(4)) << format;
     }
 }
+
+TEST(BMBildEntwicklungC, PlanesLeftByAnEarlierPipelineLeaveNoTrace)
+{
+    // A pipeline takes the work planes the last one of its size left; what
+    // they held must not show in the next frame.
+    Image m(50, 62), laut(50, 62), flach(50, 62, 0x3fff);
+    m.samples = fixtures::BayerMosaic(fixtures::MakeColourScene(50, 62), 0);
+    laut.samples = fixtures::Random(50, 62, 5, 0xffff);
+    for (const auto& v : Varianten()) {
+        auto nach = [&](const Image& vorher) {
+            Umgebung alt(vorher);
+            alt.Lauf(*v.make());
+            Umgebung u(m);
+            EXPECT_EQ(u.Lauf(*v.make()), 0) << v.name;
+            return u.bytes;
+        };
+        EXPECT_EQ(nach(laut), nach(flach)) << v.name;
+    }
+}
