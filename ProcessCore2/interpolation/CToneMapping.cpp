@@ -193,9 +193,35 @@ public:
         const int sh = shift;
         if (reciprocal) {
             out[0] = S((uint64_t(run) * inv) >> sh);
+            int x = 1;
+#ifdef KIT_TONE_SSE2
+            if constexpr (sizeof(S) == 2) {
+                // Four sums a step: the window's changes prefix-summed in the
+                // lanes, then the reciprocal's product per lane (it stays
+                // below 2^32, as the sums do).
+                const __m128i invv = _mm_set_epi32(0, int(uint32_t(inv)), 0, int(uint32_t(inv)));
+                const __m128i shv = _mm_cvtsi32_si128(sh);
+                __m128i carry = _mm_set1_epi32(int(run));
+                for (; x + 4 <= w; x += 4) {
+                    __m128i c = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + x)),
+                                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + x)));
+                    c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
+                    c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
+                    const __m128i r = _mm_add_epi32(c, carry);
+                    carry = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
+                    const __m128i q02 = _mm_srl_epi64(_mm_mul_epu32(r, invv), shv);
+                    const __m128i q13 = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(r, 32), invv), shv);
+                    __m128i q = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
+                    q = _mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
+                    q = _mm_shufflehi_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 2, 0)));
+                }
+                run = uint32_t(_mm_cvtsi128_si32(carry));
+            }
+#endif
             // The window's change is taken apart from the running sum, so the
             // sum waits on one addition a sample.
-            for (int x = 1; x < w; ++x) {
+            for (; x < w; ++x) {
                 run += enter[x] - leave[x];
                 out[x] = S((uint64_t(run) * inv) >> sh);
             }
@@ -238,26 +264,35 @@ void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool t
     });
 }
 
+#ifdef KIT_TONE_SSE2
+// Two neighbouring samples as doubles.
+inline __m128d Pair(const uint16_t* p)
+{
+    uint32_t u;
+    std::memcpy(&u, p, sizeof u);
+    return _mm_cvtepi32_pd(_mm_unpacklo_epi16(_mm_cvtsi32_si128(int(u)), _mm_setzero_si128()));
+}
+
+inline __m128d Pair(const uint8_t* p)
+{
+    return _mm_set_pd(double(p[1]), double(p[0]));
+}
+#endif
+
 // Scale factors of one row of the local operator: the same expression as
 // Scale, two pixels a step where SSE2 is there. Its division is the
-// operator's dearest step; packed it costs what one scalar division does.
-template <class S>
-void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
-                 double* s)
+// operator's dearest step; packed it costs less than two scalar ones.
+template <bool Colour, class S>
+void LocalScalesOf(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
+                   double* s)
 {
     int x = 0;
-#if defined(__SSE2__) || defined(_M_X64)
-    const __m128d vv = _mm_set1_pd(v), kk = _mm_set1_pd(k), zero = _mm_setzero_pd(), huge = _mm_set1_pd(HUGE_VAL),
-                  one = _mm_set1_pd(1.0);
+#ifdef KIT_TONE_SSE2
+    const __m128d vv = _mm_set1_pd(v), kk = _mm_set1_pd(k), zero = _mm_setzero_pd(), huge = _mm_set1_pd(HUGE_VAL);
     for (; x + 2 <= n; x += 2) {
-        const unsigned y0 = lum[x], y1 = lum[x + 1], m0 = mean[x], m1 = mean[x + 1];
-        const __m128d yd = _mm_set_pd(double(y1), double(y0));
-        const __m128d md = _mm_set_pd(double(m1), double(m0));
-        const __m128d ly = _mm_loadh_pd(_mm_load_sd(logs + y0), logs + y1);
-        const __m128d lm = _mm_loadh_pd(_mm_load_sd(logs + m0), logs + m1);
-        const __m128d py = pw ? _mm_loadh_pd(_mm_load_sd(pw + y0), pw + y1) : one;
-        const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(lm, ly), md), kk), yd);
-        const __m128d q = _mm_div_pd(_mm_mul_pd(vv, yd), _mm_mul_pd(den, py));
+        const __m128d yd = Pair(lum + x), md = Pair(mean + x);
+        const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(Gather2(logs, mean + x), Gather2(logs, lum + x)), md), kk), yd);
+        const __m128d q = _mm_div_pd(_mm_mul_pd(vv, yd), Colour ? _mm_mul_pd(den, Gather2(pw, lum + x)) : den);
         // Not positive or NaN saturates, luminance 0 gives 0.
         const __m128d positive = _mm_cmpgt_pd(den, zero);
         const __m128d r = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, huge));
@@ -266,8 +301,19 @@ void LocalScales(const S* lum, const S* mean, int n, const double* logs, const d
 #endif
     for (; x < n; ++x) {
         const unsigned yv = lum[x];
-        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), pw ? pw[yv] : 1.0);
+        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), Colour ? pw[yv] : 1.0);
     }
+}
+
+// 'pw' null: grey, the factor not divided by a power entry.
+template <class S>
+void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
+                 double* s)
+{
+    if (pw)
+        LocalScalesOf<true>(lum, mean, n, logs, pw, v, k, s);
+    else
+        LocalScalesOf<false>(lum, mean, n, logs, pw, v, k, s);
 }
 
 } // namespace
