@@ -174,13 +174,13 @@ inline __m128i Mittel2(__m128i a, __m128i b)
     return _mm_sub_epi16(_mm_avg_epu16(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi16(1)));
 }
 
-// floor((a + b + c + d) / 4) from the two pair means: when both pair sums
-// are odd their dropped halves add up to one, and the mean of the means
-// rounds up instead of down.
-inline __m128i Mittel4(__m128i a, __m128i b, __m128i c, __m128i d)
+// floor((a + b + c + d) / 4) from the pair means h1 = floor((a + b) / 2)
+// and h2 = floor((c + d) / 2), with t1 = a ^ b and t2 = c ^ d: when both
+// pair sums are odd their dropped halves add up to one, and the mean of the
+// means rounds up instead of down.
+inline __m128i MittelDerMittel(__m128i h1, __m128i h2, __m128i t1, __m128i t2)
 {
-    const __m128i h1 = Mittel2(a, b), h2 = Mittel2(c, d);
-    const __m128i beideUngerade = _mm_and_si128(_mm_xor_si128(a, b), _mm_xor_si128(c, d));
+    const __m128i beideUngerade = _mm_and_si128(t1, t2);
     const __m128i ab = _mm_andnot_si128(beideUngerade, _mm_and_si128(_mm_xor_si128(h1, h2), _mm_set1_epi16(1)));
     return _mm_sub_epi16(_mm_avg_epu16(h1, h2), ab);
 }
@@ -238,15 +238,20 @@ void InnenAllgemein(const uint16_t* __restrict o, const uint16_t* __restrict m, 
     if constexpr (HatAcht<P>()) {
         if (pix.acht) {
             x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
+                // Column means of the rows above and below, left (h1) and
+                // right (h2) of each pixel: the diagonal mean is the mean of
+                // the two, the column mean at a pixel its neighbour's h.
+                const __m128i a1 = Laden(o + x - 1), b1 = Laden(u + x - 1);
+                const __m128i a2 = Laden(o + x + 1), b2 = Laden(u + x + 1);
+                const __m128i h1 = Mittel2(a1, b1), h2 = Mittel2(a2, b2);
+                const __m128i diagonal = MittelDerMittel(h1, h2, _mm_xor_si128(a1, b1), _mm_xor_si128(a2, b2));
                 __m128i s, n;
                 if constexpr (kS == 0) {
                     s = Gerade(Laden(m + x), Mittel2(Laden(m + x - 1), Laden(m + x + 1)));
-                    n = Gerade(Mittel4(Laden(o + x - 1), Laden(o + x + 1), Laden(u + x - 1), Laden(u + x + 1)),
-                               Mittel2(Laden(o + x), Laden(u + x)));
+                    n = Gerade(diagonal, _mm_slli_si128(h2, 2));
                 } else {
                     s = Gerade(Mittel2(Laden(m + x - 1), Laden(m + x + 1)), Laden(m + x));
-                    n = Gerade(Mittel2(Laden(o + x), Laden(u + x)),
-                               Mittel4(Laden(o + x - 1), Laden(o + x + 1), Laden(u + x - 1), Laden(u + x + 1)));
+                    n = Gerade(_mm_srli_si128(h1, 2), diagonal);
                 }
                 dR = rotIstS ? s : n;
                 dB = rotIstS ? n : s;
