@@ -424,23 +424,30 @@ int SchachbrettPikfilter(CI2Matrix& image, int parity, int threshold)
         return 1;
     const int rows = image.rows, cols = image.columns;
     const std::ptrdiff_t st = cols;
-    for (int i = 2; i < rows - 2; ++i) {
-        uint16_t* p = image.data + std::size_t(i) * std::size_t(cols);
-        for (int j = 2 + ((i + parity + 2) & 1); j < cols - 2; j += 2) {
-            const int v = p[j];
-            const int nb[8] = {p[j - 2 * st - 2], p[j - 2 * st], p[j - 2 * st + 2], p[j - 2],
-                               p[j + 2],          p[j + 2 * st - 2], p[j + 2 * st], p[j + 2 * st + 2]};
-            bool allBelow = true, allAbove = true;
-            int sum = 0;
-            for (int n : nb) {
-                allBelow = allBelow && v - n > threshold;
-                allAbove = allAbove && n - v > threshold;
-                sum += n;
+    // The filter works in place, each site seeing the corrected sites before
+    // it; but a site's neighbours lie two rows or two columns away, so the
+    // even and the odd rows form two chains that never meet and run side
+    // by side (a "band" here is one chain).
+    BandRunner{2, 1, 0}.Run([&](int kette, int) {
+        for (int i = 2 + kette; i < rows - 2; i += 2) {
+            uint16_t* p = image.data + std::size_t(i) * std::size_t(cols);
+            for (int j = 2 + ((i + parity + 2) & 1); j < cols - 2; j += 2) {
+                const int v = p[j];
+                const int nb[8] = {p[j - 2 * st - 2], p[j - 2 * st], p[j - 2 * st + 2], p[j - 2],
+                                   p[j + 2],          p[j + 2 * st - 2], p[j + 2 * st], p[j + 2 * st + 2]};
+                bool allBelow = true, allAbove = true;
+                int sum = 0;
+                for (int n : nb) {
+                    allBelow = allBelow && v - n > threshold;
+                    allAbove = allAbove && n - v > threshold;
+                    sum += n;
+                }
+                if (allBelow || allAbove)
+                    p[j] = static_cast<uint16_t>(sum >> 3);
             }
-            if (allBelow || allAbove)
-                p[j] = static_cast<uint16_t>(sum >> 3);
         }
-    }
+        return 0;
+    });
     return 0;
 }
 

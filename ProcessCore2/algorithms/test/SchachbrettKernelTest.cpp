@@ -1,8 +1,11 @@
 #include "SchachbrettKernel.h"
 
+#include "SyntheticFrames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <omp.h>
 
 #include <array>
 #include <vector>
@@ -339,4 +342,29 @@ TEST(SchachbrettKernel, GaussSharpeningAndCopy)
     EXPECT_EQ(BildKopieren(vi, vwr), -1);
     EXPECT_EQ(wrong.samples, Image(6, 5, 7).samples);
     EXPECT_EQ(BildKopieren(vi, vi), 0) << "one buffer";
+}
+
+TEST(SchachbrettKernel, PeakFilterSeesCorrectedRowsAboveOnAnyThreadCount)
+{
+    // Two peaks two rows apart: the lower one sees the upper already
+    // replaced, on one thread as on four.
+    Image bild = Flat(11, 9, 100);
+    bild.at(4, 4) = 900;
+    bild.at(6, 4) = 20;
+    Image zufall(40, 36);
+    zufall.samples = fixtures::Random(40, 36, 3);
+    auto lauf = [](Image img, int threads, int parity = 0, int threshold = 0) {
+        const int vorher = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        CI2Matrix v = img.view();
+        SchachbrettPikfilter(v, parity, threshold);
+        omp_set_num_threads(vorher);
+        return img;
+    };
+    for (int threads : {1, 4}) {
+        const Image r = lauf(bild, threads);
+        EXPECT_EQ(r.at(4, 4), (7 * 100 + 20) >> 3) << threads;
+        EXPECT_EQ(r.at(6, 4), (7 * 100 + 90) >> 3) << threads;
+    }
+    EXPECT_EQ(lauf(zufall, 1, 1, 30).samples, lauf(zufall, 4, 1, 30).samples);
 }
