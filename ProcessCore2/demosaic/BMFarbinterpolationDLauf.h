@@ -633,11 +633,39 @@ template <class Basis> template <class K> int BMFarbinterpolationGruenWiederholu
         const std::ptrdiff_t qs = this->bildSpalten, es = this->ebeneSpalten;
         const uint16_t* q0 = this->quelle;
         uint16_t* z = ziel;
-        this->Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
             z[p + 1] = q0[q + 1];
             z[p + es] = q0[q + qs];
             z[p + es + 1] = uint16_t(this->template GruenAusGewichteten<K>(q0 + q + qs + 1));
             z[p] = uint16_t(this->template GruenAusGewichteten<K>(q0 + q));
+        };
+        // Four cells at a time as in D012's single pass.
+        this->Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int zellen) {
+            int i = 0;
+#if defined(__SSE2__)
+            using Schaetzung = int (BMFarbinterpolationD012::*)(const uint16_t*);
+            if constexpr (std::is_same_v<decltype(&K::GruenHorizontalGewichtet), Schaetzung> &&
+                          std::is_same_v<decltype(&K::GruenVertikalGewichtet), Schaetzung>) {
+                for (; i + 4 < zellen; i += 4) {
+                    const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
+                    int tl[4], br[4];
+                    if (!this->GruenAusGewichtetenVier(q0 + qq + qs + 1, br) ||
+                        !this->GruenAusGewichtetenVier(q0 + qq, tl)) {
+                        for (int j = 0; j < 4; ++j)
+                            zelle(qq + 2 * j, pp + 2 * j);
+                        continue;
+                    }
+                    for (int j = 0; j < 4; ++j) {
+                        z[pp + 2 * j + 1] = q0[qq + 2 * j + 1];
+                        z[pp + es + 2 * j] = q0[qq + qs + 2 * j];
+                        z[pp + es + 2 * j + 1] = uint16_t(br[j]);
+                        z[pp + 2 * j] = uint16_t(tl[j]);
+                    }
+                }
+            }
+#endif
+            for (; i < zellen; ++i)
+                zelle(q + 2 * i, p + 2 * i);
         });
         this->SchrittProtokoll("GruenAufBlauInterpolation1...");
         if (nach == this->p2) {
