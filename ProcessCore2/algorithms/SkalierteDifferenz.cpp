@@ -1,5 +1,7 @@
 #include "SkalierteDifferenz.h"
 
+#include "BandRunner.h"
+
 #include <cstddef>
 
 namespace {
@@ -63,9 +65,16 @@ int DifferenzMitOffsetBegrenzt(int offset, const CI2Matrix& a, const CI2Matrix& 
     if (a.rows != b.rows || a.rows != c.rows || c.columns != columns || columns < 0 || a.columns < columns ||
         b.columns < columns || !a.data || !b.data || !c.data)
         return -1;
-    const std::size_t n = std::size_t(std::max(a.rows, 0)) * std::size_t(columns);
-    for (std::size_t k = 0; k < n; ++k)
-        c.data[k] = static_cast<uint16_t>(std::clamp<long long>((long long)a.data[k] + offset - b.data[k], 0, 65535));
+    // Each sample stands alone (c may be a or b): rows in bands on all cores.
+    const std::size_t C = std::size_t(columns);
+    const uint16_t* pa = a.data;
+    const uint16_t* pb = b.data;
+    uint16_t* pc = c.data;
+    BandRunner{std::max(a.rows, 0), BandRunner::HeightFor(std::max(a.rows, 0)), 0}.Run([&](int y0, int y1) {
+        for (std::size_t k = std::size_t(y0) * C; k < std::size_t(y1) * C; ++k)
+            pc[k] = static_cast<uint16_t>(std::clamp<long long>((long long)pa[k] + offset - pb[k], 0, 65535));
+        return 0;
+    });
     return 0;
 }
 
