@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BMFarbinterpolationD000.h"
+#include "DStellenSse2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,7 @@
 #include <cstdlib>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "DStellenSse2.h"
 
 // Colour-tone demosaicing. At every colour site two hypotheses of the
 // missing green, along the row and along the column, are formed from
@@ -145,12 +144,30 @@ protected:
     // Bit k set when the tone t[2k] lies outside the range of its two
     // neighbours on either diagonal (MarkeBerechnen's marker is then not 0).
     int AusserhalbVier(const uint16_t* t) const;
+    // FarbeDiagonalKern at the sites g, g + 2, g + 4 and g + 6 with the
+    // colours around x, x + 2, x + 4 and x + 6: every branch worked in all
+    // lanes and the scalar kernel's one selected, so each lane sees the same
+    // operations in the same order. The clamped estimates into v, the
+    // residuals into r; false when a residual reaches 2^30 and needs the
+    // scalar kernel.
+    bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
+    // Tones of both sites of the four cells from (q, p) on, as
+    // TonHypothesen and TonEndgueltig with D001's kernel give them; false
+    // (nothing written) when a lane needs the scalar kernel.
+    bool TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
+    bool TonEndgueltigVier(std::ptrdiff_t p);
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
     int FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e);
     // Residual-weighted mean of two estimates.
     int Gewichtet(int a, long long ra, int b, long long rb) const;
+    // The mean of a site's two diagonal estimates, weighted by their
+    // residuals where they have any.
+    int Diagonalmittel(int vA, long long rA, int vM, long long rM) const
+    {
+        return rA + rM < 1 ? (vA + vM) / 2 : Gewichtet(vA, rA, vM, rM);
+    }
     // How far t0 lies outside the range of a and b.
     static int Ueberschuss(int t0, int a, int b);
     int MarkeBerechnen(const uint16_t* t, const uint16_t* g, int schwelle, bool& keine);
@@ -278,37 +295,12 @@ inline int BMFarbinterpolationD001::FarbeDiagonalKern(const uint16_t* g, const u
 }
 
 #if defined(__SSE2__)
-namespace d001simd {
-
-inline __m128i Wahl(__m128i m, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
-}
-
-inline __m128 Wahl(__m128 m, __m128 a, __m128 b)
-{
-    return _mm_or_ps(_mm_and_ps(m, a), _mm_andnot_ps(m, b));
-}
-
-inline __m128i Betrag(__m128i v)
-{
-    const __m128i s = _mm_srai_epi32(v, 31);
-    return _mm_sub_epi32(_mm_xor_si128(v, s), s);
-}
-
-// The samples z[0], z[2], z[4] and z[6] in 32-bit lanes (reads z[0..7]).
-inline __m128i Gerade(const uint16_t* z)
-{
-    return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(z)), _mm_set1_epi32(0xffff));
-}
-
-}  // namespace d001simd
 
 inline bool BMFarbinterpolationD001::GruenRohVier(const uint16_t* s, std::ptrdiff_t step, __m128i& e)
 {
-    using namespace d001simd;
-    const __m128i c = Gerade(s), cm = Gerade(s - 2 * step), cp = Gerade(s + 2 * step);
-    const __m128i gm = Gerade(s - step), gp = Gerade(s + step);
+    using namespace dstellen;
+    const __m128i c = Jede2(s), cm = Jede2(s - 2 * step), cp = Jede2(s + 2 * step);
+    const __m128i gm = Jede2(s - step), gp = Jede2(s + step);
     const __m128i bias = _mm_set1_epi32(128);
     auto f = [&](__m128i v) { return _mm_cvtepi32_ps(_mm_add_epi32(v, bias)); };
     const __m128 C = f(c), Cm = f(cm), Cp = f(cp), Gm = f(gm), Gp = f(gp);
@@ -320,24 +312,24 @@ inline bool BMFarbinterpolationD001::GruenRohVier(const uint16_t* s, std::ptrdif
     const __m128 M = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(zwei, S2), S2), _mm_mul_ps(_mm_mul_ps(vier, Gm), Gm)),
                                 _mm_mul_ps(_mm_mul_ps(vier, Gp), Gp));
     const __m128i am = Betrag(_mm_sub_epi32(c, cm)), ap = Betrag(_mm_sub_epi32(c, cp));
-    const __m128i farbe = Wahl(_mm_cmpgt_epi32(am, ap), am, ap);
+    const __m128i farbe = Waehle(_mm_cmpgt_epi32(am, ap), am, ap);
     const __m128 glatt = _mm_castsi128_ps(_mm_cmplt_epi32(farbe, Betrag(_mm_sub_epi32(gp, gm))));
-    const __m128 nenner = Wahl(glatt, D, N);
-    const __m128 q = _mm_div_ps(Wahl(glatt, _mm_mul_ps(N, C), _mm_mul_ps(M, C)), nenner);
+    const __m128 nenner = Waehle(glatt, D, N);
+    const __m128 q = _mm_div_ps(Waehle(glatt, _mm_mul_ps(N, C), _mm_mul_ps(M, C)), nenner);
     const __m128 null = _mm_cmpeq_ps(nenner, _mm_setzero_ps());
     const __m128 betrag = _mm_and_ps(q, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
     if (_mm_movemask_ps(_mm_andnot_ps(null, _mm_cmpnlt_ps(betrag, _mm_set1_ps(1073741824.0f)))) != 0)
         return false;
     const __m128i ersatz = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(gm, bias), _mm_add_epi32(gp, bias)), 1);
-    e = _mm_sub_epi32(Wahl(_mm_castps_si128(null), ersatz, _mm_cvttps_epi32(q)), bias);
+    e = _mm_sub_epi32(Waehle(_mm_castps_si128(null), ersatz, _mm_cvttps_epi32(q)), bias);
     return true;
 }
 
 inline __m128i BMFarbinterpolationD001::BegrenztVier(__m128i v) const
 {
-    using namespace d001simd;
+    using namespace dstellen;
     const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
-    return Wahl(_mm_cmplt_epi32(v, lo), lo, Wahl(_mm_cmpgt_epi32(v, hi), hi, v));
+    return Waehle(_mm_cmplt_epi32(v, lo), lo, Waehle(_mm_cmpgt_epi32(v, hi), hi, v));
 }
 
 inline bool BMFarbinterpolationD001::GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
@@ -360,14 +352,129 @@ inline bool BMFarbinterpolationD001::GruenHypothesenVier(std::ptrdiff_t q, std::
 }
 inline int BMFarbinterpolationD001::AusserhalbVier(const uint16_t* t) const
 {
-    using namespace d001simd;
-    const __m128i t0 = Gerade(t);
+    using namespace dstellen;
+    const __m128i t0 = Jede2(t);
     auto ausserhalb = [&](std::ptrdiff_t d) {
-        const __m128i a = Gerade(t - d), b = Gerade(t + d);
+        const __m128i a = Jede2(t - d), b = Jede2(t + d);
         const __m128i ueber = _mm_and_si128(_mm_cmpgt_epi32(t0, a), _mm_cmpgt_epi32(t0, b));
         const __m128i unter = _mm_and_si128(_mm_cmplt_epi32(t0, a), _mm_cmplt_epi32(t0, b));
         return _mm_or_si128(ueber, unter);
     };
     return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(ausserhalb(eDiagA), ausserhalb(eDiagM))));
+}
+inline bool BMFarbinterpolationD001::FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v,
+                                                       __m128i& r) const
+{
+    using namespace dstellen;
+    auto f = [](const uint16_t* z) { return _mm_cvtepi32_ps(Jede2(z)); };
+    const __m128 a = f(g), b = f(g - d), c = f(g + d), xm = f(x - e), xp = f(x + e);
+    const __m128 null = _mm_setzero_ps(), halb = _mm_set1_ps(0.5f);
+    const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    // Halving is exact, so * 0.5 rounds as / 2 does. Lanes a branch does
+    // not take may divide by 0; the selection drops what they hold.
+    const __m128 relp = _mm_div_ps(_mm_sub_ps(xp, c), c);
+    const __m128 relm = _mm_div_ps(_mm_sub_ps(xm, b), b);
+    const __m128 mitte = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(a, b), _mm_sub_ps(c, b)), _mm_sub_ps(xp, xm)), xm);
+    const __m128 gleich = _mm_add_ps(a, _mm_mul_ps(_mm_mul_ps(a, _mm_add_ps(relp, relm)), halb));
+    const __m128 mittel = _mm_mul_ps(_mm_add_ps(xm, xp), halb);
+    const __m128 wb = _mm_and_ps(_mm_sub_ps(a, b), betrag), wc = _mm_and_ps(_mm_sub_ps(a, c), betrag);
+    const __m128 s = _mm_add_ps(wb, wc);
+    const __m128 gew =
+        _mm_add_ps(a, _mm_div_ps(_mm_mul_ps(a, _mm_add_ps(_mm_mul_ps(wb, relp), _mm_mul_ps(wc, relm))), s));
+    const __m128 nurB = _mm_add_ps(a, _mm_mul_ps(a, relm));
+    const __m128 nurC = _mm_add_ps(a, _mm_mul_ps(a, relp));
+    const __m128 bPos = _mm_cmpgt_ps(b, null), cPos = _mm_cmpgt_ps(c, null), gl = _mm_cmpeq_ps(b, c);
+    const __m128 drin =
+        _mm_andnot_ps(gl, _mm_and_ps(_mm_cmple_ps(_mm_min_ps(b, c), a), _mm_cmple_ps(a, _mm_max_ps(b, c))));
+    __m128 w = _mm_and_ps(cPos, nurC);
+    w = Waehle(bPos, nurB, w);
+    w = Waehle(_mm_and_ps(bPos, cPos), Waehle(_mm_cmpneq_ps(s, null), gew, gleich), w);
+    w = Waehle(gl, Waehle(bPos, gleich, mittel), w);
+    w = Waehle(drin, mitte, w);
+    const __m128 rest = _mm_and_ps(_mm_sub_ps(_mm_add_ps(xm, xp), _mm_mul_ps(_mm_set1_ps(2.0f), w)), betrag);
+    if (_mm_movemask_ps(_mm_cmpnlt_ps(rest, _mm_set1_ps(1073741824.0f))) != 0)
+        return false;
+    r = _mm_add_epi32(_mm_cvttps_epi32(_mm_and_ps(_mm_sub_ps(xp, xm), betrag)), _mm_cvttps_epi32(rest));
+    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
+    const __m128i oben = _mm_castps_si128(_mm_cmpnlt_ps(w, _mm_set1_ps(float(GwMax) + 1.0f)));
+    const __m128i unten = _mm_castps_si128(_mm_cmplt_ps(w, _mm_set1_ps(float(GwMin))));
+    v = Waehle(oben, hi, Waehle(unten, lo, _mm_cvttps_epi32(w)));
+    return true;
+}
+
+inline bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    const uint16_t* g = w1->data;
+    alignas(16) int v[2][4][4], r[2][4][4];
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+        // hA, hM, vA, vM: the row and column greens along both diagonals.
+        const uint16_t* gs[4] = {g + pp, g + pp, g + pp + 1, g + pp + 1};
+        const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
+        for (int k = 0; k < 4; ++k) {
+            __m128i vv, rr;
+            if (!FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], vv, rr))
+                return false;
+            _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
+            _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);
+        }
+    }
+    uint16_t* t2 = w2->data;
+    uint16_t* t3 = w3->data;
+    for (int i = 0; i < 4; ++i)
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t qq = (s ? q + qs + 1 : q) + 2 * i, pp = (s ? p + es + 1 : p) + 2 * i;
+            const int eigen = quelle[qq];
+            const int h = Diagonalmittel(v[s][0][i], r[s][0][i], v[s][1][i], r[s][1][i]);
+            const int w = Diagonalmittel(v[s][2][i], r[s][2][i], v[s][3][i], r[s][3][i]);
+            if (!s) {
+                Anteile(eigen, h, g[pp], t2[pp], t3[pp]);
+                Anteile(eigen, w, g[pp + 1], t2[pp + 1], t3[pp + 1]);
+            } else {
+                Anteile(h, eigen, g[pp], t2[pp], t3[pp]);
+                Anteile(w, eigen, g[pp + 1], t2[pp + 1], t3[pp + 1]);
+            }
+        }
+    return true;
+}
+
+inline bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    const uint16_t* a = w2->data;
+    alignas(16) int v[2][4][4], r[2][4][4];
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t pp = s ? p + es + 1 : p;
+        // The adapted colours beside the green: at the site for the row
+        // hypothesis, one on for the column one.
+        const uint16_t* xs[4] = {a + pp, a + pp, a + pp + 1, a + pp + 1};
+        const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
+        for (int k = 0; k < 4; ++k) {
+            __m128i vv, rr;
+            if (!FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], vv, rr))
+                return false;
+            _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
+            _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t pp = (s ? p + es + 1 : p) + 2 * i;
+            const int gruen = p2[pp];
+            const int h = Diagonalmittel(v[s][0][i], r[s][0][i], v[s][1][i], r[s][1][i]);
+            const int w = Diagonalmittel(v[s][2][i], r[s][2][i], v[s][3][i], r[s][3][i]);
+            int* t = tonPaar + 4 * s;
+            if (!s) {
+                AnteileMitVersatz(a[pp], h, gruen, t[0], t[1]);
+                AnteileMitVersatz(a[pp + 1], w, gruen, t[2], t[3]);
+            } else {
+                AnteileMitVersatz(h, a[pp], gruen, t[0], t[1]);
+                AnteileMitVersatz(w, a[pp + 1], gruen, t[2], t[3]);
+            }
+        }
+        FarbtonRichtungsWahl(p + 2 * i);
+    }
+    return true;
 }
 #endif

@@ -23,9 +23,9 @@ public:
 #if defined(__SSE2__)
 inline void BMFarbinterpolationD008::FarbtonInterpolationVier(uint16_t* t, const uint16_t* g) const
 {
-    using namespace d001simd;
+    using namespace dstellen;
     const std::ptrdiff_t es = ebeneSpalten;
-    auto f = [](const uint16_t* z) { return _mm_cvtepi32_ps(Gerade(z)); };
+    auto f = [](const uint16_t* z) { return _mm_cvtepi32_ps(Jede2(z)); };
     const __m128 g0 = f(g), halb = _mm_set1_ps(0.5f), null = _mm_setzero_ps();
     const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     auto interpolation = [&](std::ptrdiff_t s) {
@@ -33,7 +33,7 @@ inline void BMFarbinterpolationD008::FarbtonInterpolationVier(uint16_t* t, const
         const __m128 wp = _mm_and_ps(_mm_sub_ps(g0, f(g + s)), betrag);
         const __m128 tm = f(t - s), tp = f(t + s), n = _mm_add_ps(wm, wp);
         const __m128 gewichtet = _mm_div_ps(_mm_add_ps(_mm_mul_ps(wm, tp), _mm_mul_ps(wp, tm)), n);
-        return Wahl(_mm_cmpneq_ps(n, null), gewichtet, _mm_mul_ps(_mm_add_ps(tm, tp), halb));
+        return Waehle(_mm_cmpneq_ps(n, null), gewichtet, _mm_mul_ps(_mm_add_ps(tm, tp), halb));
     };
     // The activities in double, two lanes to a register: lanes 0 and 1 in
     // the first, 2 and 3 in the second.
@@ -44,7 +44,7 @@ inline void BMFarbinterpolationD008::FarbtonInterpolationVier(uint16_t* t, const
     auto doppeltGanz = [](__m128i v) { return Paar{_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(_mm_srli_si128(v, 8))}; };
     const __m128d betragD = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
     auto aktivitaet = [&](std::ptrdiff_t s, __m128 i) {
-        const __m128i tm = Gerade(t - s), tp = Gerade(t + s), tm3 = Gerade(t - 3 * s), tp3 = Gerade(t + 3 * s);
+        const __m128i tm = Jede2(t - s), tp = Jede2(t + s), tm3 = Jede2(t - 3 * s), tp3 = Jede2(t + 3 * s);
         const __m128i ganz = Betrag(_mm_sub_epi32(tm, tp));
         const __m128i aussen = _mm_add_epi32(Betrag(_mm_sub_epi32(tp, tp3)), Betrag(_mm_sub_epi32(tm3, tm)));
         const Paar dp = doppeltGanz(tp), dm = doppeltGanz(tm), di = doppelt(i), dg = doppeltGanz(ganz),

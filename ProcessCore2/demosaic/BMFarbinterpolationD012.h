@@ -47,17 +47,17 @@ protected:
 #if defined(__SSE2__)
 inline bool BMFarbinterpolationD012::GruenAusGewichtetenVier(const uint16_t* s, int g[4]) const
 {
-    using namespace d001simd;
+    using namespace dstellen;
     const std::ptrdiff_t qs = bildSpalten;
     __m128i eh, ev;
     if (!GruenRohVier(s, 1, eh) || !GruenRohVier(s, qs, ev))
         return false;
     // The residual: how far the estimate misses the sample, plus the change
     // of green across it.
-    const __m128i s0 = Gerade(s);
-    const __m128i rh = _mm_add_epi32(Betrag(_mm_sub_epi32(s0, eh)), Betrag(_mm_sub_epi32(Gerade(s + 1), Gerade(s - 1))));
+    const __m128i s0 = Jede2(s);
+    const __m128i rh = _mm_add_epi32(Betrag(_mm_sub_epi32(s0, eh)), Betrag(_mm_sub_epi32(Jede2(s + 1), Jede2(s - 1))));
     const __m128i rv =
-        _mm_add_epi32(Betrag(_mm_sub_epi32(s0, ev)), Betrag(_mm_sub_epi32(Gerade(s + qs), Gerade(s - qs))));
+        _mm_add_epi32(Betrag(_mm_sub_epi32(s0, ev)), Betrag(_mm_sub_epi32(Jede2(s + qs), Jede2(s - qs))));
     alignas(16) int h[4], v[4], a[4], b[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(h), BegrenztVier(eh));
     _mm_store_si128(reinterpret_cast<__m128i*>(v), BegrenztVier(ev));

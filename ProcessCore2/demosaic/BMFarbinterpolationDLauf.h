@@ -55,9 +55,7 @@ int BMFarbinterpolationD001::AusDiagonalen(const uint16_t* g, const uint16_t* x,
     const long long rA = letzterRest;
     const int vM = DiagonalVon<K>(g, x, dM, eM);
     const long long rM = letzterRest;
-    if (rA + rM < 1)
-        return (vA + vM) / 2;
-    return Gewichtet(vA, rA, vM, rM);
+    return Diagonalmittel(vA, rA, vM, rM);
 }
 
 template <class K> void BMFarbinterpolationD001::TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau)
@@ -215,9 +213,23 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     auto tonSchritt = [&](int index) {
         Schritt(index);
         kntAnz = extAnz = 0;
-        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
             k.template TonHypothesen<K>(q, p, false);
             k.template TonHypothesen<K>(q, p, true);
+        };
+        Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+            int i = 0;
+#if defined(__SSE2__)
+            // A cell after each block keeps the wider reads inside the area
+            // the scalar run reads.
+            if constexpr (std::is_same_v<K, BMFarbinterpolationD001>)
+                for (; i + 4 < n; i += 4)
+                    if (!TonHypothesenVier(q + 2 * i, p + 2 * i))
+                        for (int j = i; j < i + 4; ++j)
+                            zelle(q + 2 * j, p + 2 * j);
+#endif
+            for (; i < n; ++i)
+                zelle(q + 2 * i, p + 2 * i);
         });
         ProtokollTon();
     };
@@ -275,10 +287,22 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
 
     Schritt(7);
     kntAnz = extAnz = 0;
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+    auto endZelle = [&](std::ptrdiff_t p) {
         k.template TonEndgueltig<K>(p, false);
         k.template TonEndgueltig<K>(p, true);
         BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
+    };
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_same_v<K, BMFarbinterpolationD001>)
+            for (; i + 4 < n; i += 4)
+                if (!TonEndgueltigVier(p + 2 * i))
+                    for (int j = i; j < i + 4; ++j)
+                        endZelle(p + 2 * j);
+#endif
+        for (; i < n; ++i)
+            endZelle(p + 2 * i);
     });
     ProtokollTon();
 
