@@ -47,6 +47,11 @@ function(kit_add_test name)
   if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
     target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   endif()
+  # Natively a program's files are compiled in batches when asked: their
+  # library headers are then parsed once a batch.
+  if(KIT_UNITY_BATCH GREATER 1 AND NOT CMAKE_CROSSCOMPILING)
+    kit_unity_batches(${name} SIZE ${KIT_UNITY_BATCH})
+  endif()
   if(CMAKE_CROSSCOMPILING AND KT_DISPLAY)
     add_test(NAME ${name} COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)

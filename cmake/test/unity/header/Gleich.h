@@ -1,0 +1,2 @@
+#pragma once
+bool GleicheGroesse(int a, int b);

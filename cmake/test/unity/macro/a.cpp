@@ -1,0 +1,2 @@
+#define BREITE 8
+int BreiteA() { return BREITE; }

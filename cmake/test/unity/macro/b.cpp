@@ -1,0 +1,4 @@
+namespace {
+constexpr int BREITE = 4;
+}
+int BreiteB() { return BREITE; }

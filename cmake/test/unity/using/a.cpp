@@ -1,0 +1,3 @@
+#include <cmath>
+using namespace std;
+double WurzelA(double x) { return sqrt(x); }

@@ -1,0 +1,2 @@
+#include <cstdlib>
+long AbstandB(long x) { return labs(x); }
