@@ -43,13 +43,15 @@ function(kit_add_test name)
   # precompiled, each test program parses it once. Every test file includes
   # it anyway, so no file sees more than it did. A compiler cache cannot
   # store what is compiled against a precompiled header: with a launcher set
-  # the cache does the saving instead.
-  if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  # the cache does the saving instead. For a program of one file the header
+  # would be parsed once either way, and writing it out costs more.
+  list(LENGTH KT_SOURCES files)
+  if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND files GREATER 1)
     target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   endif()
-  # Natively a program's files are compiled in batches when asked: their
-  # library headers are then parsed once a batch.
-  if(KIT_UNITY_BATCH GREATER 1 AND NOT CMAKE_CROSSCOMPILING)
+  # A program's files are compiled in batches when asked: the headers they
+  # share are then parsed once a batch.
+  if(KIT_UNITY_BATCH GREATER 1)
     kit_unity_batches(${name} SIZE ${KIT_UNITY_BATCH})
   endif()
   if(CMAKE_CROSSCOMPILING AND KT_DISPLAY)
