@@ -38,6 +38,19 @@ int BMFarbinterpolationD030::SetzeBereichUndBild(CBereich_Offset* region, CI2Mat
     return BMFarbinterpolationD000::SetzeBereichUndBild(region, mosaic);
 }
 
+namespace {
+
+// n / d truncated toward 0 as the integer division does, for |n| + d below
+// 2^53: the double quotient is then never rounded across a whole number,
+// and a double division costs a fraction of a 64-bit one. The weights and
+// differences of the steps below keep |n| under 2^34.
+inline long long Quotient(long long n, long long d)
+{
+    return static_cast<long long>(double(n) / double(d));
+}
+
+}  // namespace
+
 uint16_t BMFarbinterpolationD030::Kodiert(long long differenz)
 {
     return uint16_t(std::clamp(differenz + kNull, 0LL, 0xffffLL));
@@ -52,7 +65,7 @@ int BMFarbinterpolationD030::FarbDifferenzAnpassung(const uint16_t* m, const uin
     const long long v = std::llabs(gu + gd - m[-ms] - m[ms]) / 2;
     const long long ch = std::llabs(gl + gr - 2 * g0) / 2;
     const long long cv = std::llabs(gu + gd - 2 * g0) / 2;
-    const long long a = ch + cv != 0 ? (h * cv + v * ch) / (ch + cv) : (h + v) / 2;
+    const long long a = ch + cv != 0 ? Quotient(h * cv + v * ch, ch + cv) : (h + v) / 2;
     // The difference moves toward 0 by the disagreement, never past it.
     const long long d = m[0] - g0;
     return Kodiert(d >= 0 ? std::max(d - a, 0LL) : std::min(d + a, 0LL));
@@ -72,13 +85,13 @@ int BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(const uint16_t* sr
         const long long l = src[-x] - kNull, r = src[x] - kNull;
         const long long wl = std::llabs(r - c), wr = std::llabs(l - c);
         // Each neighbour weighted by how far the other one lies from c.
-        e = wl + wr != 0 ? (wr * r + wl * l) / (wl + wr) : (l + r) / 2;
+        e = wl + wr != 0 ? Quotient(wr * r + wl * l, wl + wr) : (l + r) / 2;
         k = std::llabs(l + r - 2 * c) / 2;
     };
     long long e1, k1, e2, k2;
     richtung(s, e1, k1);
     richtung(t, e2, k2);
-    dst[0] = Kodiert(k1 + k2 != 0 ? (e1 * k2 + e2 * k1) / (k1 + k2) : (e1 + e2) / 2);
+    dst[0] = Kodiert(k1 + k2 != 0 ? Quotient(e1 * k2 + e2 * k1, k1 + k2) : (e1 + e2) / 2);
     return 1;
 }
 
