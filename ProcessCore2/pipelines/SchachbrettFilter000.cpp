@@ -708,6 +708,80 @@ void SchachbrettFilter002::Zeile(const uint16_t* p, uint16_t* out, int r) const
     Innen(p, out, k0, k1, innen[k0], innen[k1], 3, columns - 3);
 }
 
+namespace {
+
+// 004's written-out kernel of one site class over offsets held in locals.
+template <int K>
+inline int Kern004(const uint16_t* p, const int* o)
+{
+    if constexpr (K == 0)
+        return 4 * p[0] + 2 * (p[o[1]] + p[o[3]] + p[o[5]] + p[o[7]]) + p[o[0]] + p[o[2]] + p[o[6]] + p[o[8]];
+    else if constexpr (K == 1)
+        return p[o[0]] + p[o[1]] + p[o[2]] + p[o[3]];
+    else if constexpr (K == 2)
+        return p[o[0]] + p[o[1]] + p[o[4]] + p[o[5]] + 2 * (p[o[2]] + p[o[3]]);
+    else
+        return p[o[0]] + p[o[2]] + p[o[3]] + p[o[5]] + 2 * (p[o[1]] + p[o[4]]);
+}
+
+template <int K0, int K1>
+void Innen004(const uint16_t* __restrict p, uint16_t* __restrict out, const int* o0, const int* o1, int s0, int a0,
+              int s1, int a1, int first, int ende)
+{
+    // The offsets and shifts as locals: the output stores could otherwise
+    // alias the tables and force a reload of every tap offset per sample.
+    int q0[9], q1[9];
+    for (int i = 0; i < 9; ++i) {
+        q0[i] = o0[i];
+        q1[i] = o1[i];
+    }
+    int c = first;
+    for (; c + 1 < ende; c += 2) {
+        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
+        out[c + 1] = uint16_t((Kern004<K1>(p + c + 1, q1) >> s1) + a1);
+    }
+    if (c < ende)
+        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
+}
+
+// The 5 x 5 interpolation set's taps by site class, in table order.
+struct Vorlage5x5 {
+    int anzahl;
+    int dy[9], dx[9], k[9];
+};
+constexpr Vorlage5x5 kSatz5x5[4] = {
+    {9, {-2, -2, -2, 0, 0, 0, 2, 2, 2}, {-2, 0, 2, -2, 0, 2, -2, 0, 2}, {1, 2, 1, 2, 4, 2, 1, 2, 1}},
+    {4, {-1, -1, 1, 1}, {-1, 1, -1, 1}, {1, 1, 1, 1}},
+    {6, {-2, -2, 0, 0, 2, 2}, {-1, 1, -1, 1, -1, 1}, {1, 1, 2, 2, 1, 1}},
+    {6, {-1, -1, -1, 1, 1, 1}, {-2, 0, 2, -2, 0, 2}, {1, 2, 1, 1, 2, 1}}};
+
+bool IstSatz5x5(const SchachbrettKern& kern, const Vorlage5x5& v)
+{
+    if (kern.anzahl != v.anzahl || kern.zentrum != 0)
+        return false;
+    for (int i = 0; i < v.anzahl; ++i)
+        if (kern.dyVorlage[i] != v.dy[i] || kern.dxVorlage[i] != v.dx[i] || kern.koeffizienten[i] != v.k[i])
+            return false;
+    return true;
+}
+
+// The written-out row interior for the site classes k0, k1; false for a
+// pair a row never holds.
+bool Innen004Lauf(const SchachbrettKern& a, const SchachbrettKern& b, const uint16_t* p, uint16_t* out, int k0,
+                  int k1, const int* o0, const int* o1, int first, int ende)
+{
+    const int s0 = a.shift, a0 = a.addiert, s1 = b.shift, a1 = b.addiert;
+    switch (k0 * 4 + k1) {
+    case 0 * 4 + 2: Innen004<0, 2>(p, out, o0, o1, s0, a0, s1, a1, first, ende); return true;
+    case 2 * 4 + 0: Innen004<2, 0>(p, out, o0, o1, s0, a0, s1, a1, first, ende); return true;
+    case 1 * 4 + 3: Innen004<1, 3>(p, out, o0, o1, s0, a0, s1, a1, first, ende); return true;
+    case 3 * 4 + 1: Innen004<3, 1>(p, out, o0, o1, s0, a0, s1, a1, first, ende); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 void SchachbrettFilter002::Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1,
                                  int first, int ende) const
 {
@@ -720,9 +794,13 @@ void SchachbrettFilter002::Innen(const uint16_t* p, uint16_t* out, int k0, int k
         if (c < ende)
             out[c] = uint16_t(wert0(p + c));
     };
-    // This class's own kernels are summed without a virtual call per sample.
+    // This class's own kernels are summed without a virtual call per sample;
+    // loaded with the 5 x 5 interpolation set, they are 004's written out.
     if (typeid(*this) == typeid(SchachbrettFilter002)) {
         const SchachbrettKern &a = Tabelle(k0), &b = Tabelle(k1);
+        if (IstSatz5x5(a, kSatz5x5[k0]) && IstSatz5x5(b, kSatz5x5[k1]) &&
+            Innen004Lauf(a, b, p, out, k0, k1, o0, o1, first, ende))
+            return;
         innenLauf([&](const uint16_t* q) { return (a.Summe(q, o0) >> a.shift) + a.addiert; },
                   [&](const uint16_t* q) { return (b.Summe(q, o1) >> b.shift) + b.addiert; });
     } else {
@@ -796,43 +874,6 @@ int SchachbrettFilter004::Wert(int klasse, const uint16_t* p, const int* o) cons
     return (s >> k.shift) + k.addiert;
 }
 
-namespace {
-
-// 004's written-out kernel of one site class over offsets held in locals.
-template <int K>
-inline int Kern004(const uint16_t* p, const int* o)
-{
-    if constexpr (K == 0)
-        return 4 * p[0] + 2 * (p[o[1]] + p[o[3]] + p[o[5]] + p[o[7]]) + p[o[0]] + p[o[2]] + p[o[6]] + p[o[8]];
-    else if constexpr (K == 1)
-        return p[o[0]] + p[o[1]] + p[o[2]] + p[o[3]];
-    else if constexpr (K == 2)
-        return p[o[0]] + p[o[1]] + p[o[4]] + p[o[5]] + 2 * (p[o[2]] + p[o[3]]);
-    else
-        return p[o[0]] + p[o[2]] + p[o[3]] + p[o[5]] + 2 * (p[o[1]] + p[o[4]]);
-}
-
-template <int K0, int K1>
-void Innen004(const uint16_t* __restrict p, uint16_t* __restrict out, const int* o0, const int* o1, int s0, int a0,
-              int s1, int a1, int first, int ende)
-{
-    // The offsets and shifts as locals: the output stores could otherwise
-    // alias the tables and force a reload of every tap offset per sample.
-    int q0[9], q1[9];
-    for (int i = 0; i < 9; ++i) {
-        q0[i] = o0[i];
-        q1[i] = o1[i];
-    }
-    int c = first;
-    for (; c + 1 < ende; c += 2) {
-        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
-        out[c + 1] = uint16_t((Kern004<K1>(p + c + 1, q1) >> s1) + a1);
-    }
-    if (c < ende)
-        out[c] = uint16_t((Kern004<K0>(p + c, q0) >> s0) + a0);
-}
-
-} // namespace
 
 void SchachbrettFilter004::Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1,
                                  int first, int ende) const
@@ -841,15 +882,8 @@ void SchachbrettFilter004::Innen(const uint16_t* p, uint16_t* out, int k0, int k
     // otherwise through Wert.
     if (!ausgeschrieben || typeid(*this) != typeid(SchachbrettFilter004))
         return SchachbrettFilter002::Innen(p, out, k0, k1, o0, o1, first, ende);
-    const SchachbrettKern &a = Tabelle(k0), &b = Tabelle(k1);
-    const int s0 = a.shift, a0 = a.addiert, s1 = b.shift, a1 = b.addiert;
-    switch (k0 * 4 + k1) {
-    case 0 * 4 + 2: return Innen004<0, 2>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
-    case 2 * 4 + 0: return Innen004<2, 0>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
-    case 1 * 4 + 3: return Innen004<1, 3>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
-    case 3 * 4 + 1: return Innen004<3, 1>(p, out, o0, o1, s0, a0, s1, a1, first, ende);
-    default: return SchachbrettFilter002::Innen(p, out, k0, k1, o0, o1, first, ende);
-    }
+    if (!Innen004Lauf(Tabelle(k0), Tabelle(k1), p, out, k0, k1, o0, o1, first, ende))
+        SchachbrettFilter002::Innen(p, out, k0, k1, o0, o1, first, ende);
 }
 
 int SchachbrettFilter004::KernEigen(const uint16_t* p) const { return Wert(0, p, eigen.offsets); }
