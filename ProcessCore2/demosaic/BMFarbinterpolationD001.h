@@ -156,6 +156,9 @@ protected:
     // (nothing written) when a lane needs the scalar kernel.
     bool TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
     bool TonEndgueltigVier(std::ptrdiff_t p);
+    // FarbwertAnpassung at m, m + 2, m + 4 and m + 6 (greens g, g + 2, ...),
+    // lane by lane the scalar kernel's operations.
+    __m128i FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e, std::ptrdiff_t d) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -177,6 +180,9 @@ protected:
     void AnteileMitVersatz(long long eins, long long zwei, long long g, int& r, int& b) const;
     int GruenWichtung(std::ptrdiff_t p, std::ptrdiff_t v) const;
     int GeometrieAufEbene(CI2Matrix* ebene);
+    // The colour adaptation step: at both colour sites of every cell the
+    // colour scaled along the row and along the column into W2.
+    void FarbwertSchritt();
     int GeometrieZurueck();
 
     // Source of the current step, its stride is bildSpalten.
@@ -476,5 +482,28 @@ inline bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
         FarbtonRichtungsWahl(p + 2 * i);
     }
     return true;
+}
+inline __m128i BMFarbinterpolationD001::FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e,
+                                                              std::ptrdiff_t d) const
+{
+    using namespace dstellen;
+    alignas(16) int im[4], ip[4], iw[4];
+    const __m128i gm = Jede2(g - d), gp = Jede2(g + d), g0 = Jede2(g);
+    const __m128i wm = Betrag(_mm_sub_epi32(g0, gm)), wp = Betrag(_mm_sub_epi32(g0, gp)), w = _mm_add_epi32(wm, wp);
+    _mm_store_si128(reinterpret_cast<__m128i*>(im), Jede2(m - e));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ip), Jede2(m + e));
+    _mm_store_si128(reinterpret_cast<__m128i*>(iw), w);
+    auto tabelle = [&](const int* j) { return _mm_setr_ps(kw[j[0]], kw[j[1]], kw[j[2]], kw[j[3]]); };
+    const __m128 rm = _mm_mul_ps(_mm_cvtepi32_ps(gm), tabelle(im));
+    const __m128 rp = _mm_mul_ps(_mm_cvtepi32_ps(gp), tabelle(ip));
+    const __m128 gewichtet = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(wm), rp), _mm_mul_ps(_mm_cvtepi32_ps(wp), rm)),
+                                        tabelle(iw));
+    const __m128 mittel = _mm_mul_ps(_mm_add_ps(rm, rp), _mm_set1_ps(0.5f));
+    const __m128 verhaeltnis = Waehle(_mm_castsi128_ps(_mm_cmplt_epi32(w, _mm_set1_epi32(1))), mittel, gewichtet);
+    const __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(Jede2(m)), verhaeltnis);
+    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
+    const __m128i oben = _mm_castps_si128(_mm_cmpnlt_ps(x, _mm_set1_ps(float(GwMax) + 1.0f)));
+    const __m128i unten = _mm_castps_si128(_mm_cmplt_ps(x, _mm_set1_ps(float(GwMin))));
+    return Waehle(oben, hi, Waehle(unten, lo, _mm_cvttps_epi32(x)));
 }
 #endif

@@ -38,6 +38,40 @@ template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile)
     }
 }
 
+inline void BMFarbinterpolationD001::FarbwertSchritt()
+{
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    uint16_t* a = w2->data;
+    auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        const int qz = int(qs), ez = int(es);
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+            a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, 1, 1));
+            a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, qz, ez));
+        }
+    };
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        // A cell after each block keeps the wider reads inside the area the
+        // scalar run reads. The row and column values alternate along the
+        // row: the low half of each 32-bit lane takes the one, the high
+        // half the other.
+        const __m128i maske = _mm_set1_epi32(0xffff);
+        for (; i + 4 < n; i += 4)
+            for (int s = 0; s < 2; ++s) {
+                const std::ptrdiff_t qq = (s ? q + qs + 1 : q) + 2 * i, pp = (s ? p + es + 1 : p) + 2 * i;
+                const __m128i h = FarbwertAnpassungVier(quelle + qq, p2 + pp, 1, 1);
+                const __m128i v = FarbwertAnpassungVier(quelle + qq, p2 + pp, qs, es);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(a + pp),
+                                 _mm_or_si128(_mm_and_si128(h, maske), _mm_slli_epi32(v, 16)));
+            }
+#endif
+        for (; i < n; ++i)
+            zelle(q + 2 * i, p + 2 * i);
+    });
+}
+
 template <class K> int BMFarbinterpolationD001::DiagonalVon(const uint16_t* g, const uint16_t* x, int d, int e)
 {
     if constexpr (std::is_same_v<K, Virtuell>)
@@ -272,16 +306,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     ++ebeneStartSpalte;
     {
         Schritt(6);
-        const std::ptrdiff_t qs = bildSpalten;
-        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-            uint16_t* a = w2->data;
-            const int qz = int(qs), ez = int(es);
-            for (int s = 0; s < 2; ++s) {
-                const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-                a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, 1, 1));
-                a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, qz, ez));
-            }
-        });
+        FarbwertSchritt();
         SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
     }
 
@@ -483,16 +508,7 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
     int index = GruenStufen<K>();
     {
         Schritt(index++);
-        const std::ptrdiff_t qs = bildSpalten;
-        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-            uint16_t* a = w2->data;
-            const int qz = int(qs), ez = int(es);
-            for (int s = 0; s < 2; ++s) {
-                const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-                a[pp] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, 1, 1));
-                a[pp + 1] = uint16_t(BMFarbinterpolationD001::FarbwertAnpassung(quelle + qq, p2 + pp, qz, ez));
-            }
-        });
+        FarbwertSchritt();
         SchrittProtokoll("RotWertAnpassungAnGruenRichtung...");
     }
 
