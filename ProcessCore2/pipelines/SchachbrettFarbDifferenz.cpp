@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <type_traits>
 
 #if (defined(__SSE2__) && defined(__x86_64__)) || defined(_M_X64)
@@ -15,11 +13,14 @@
 #define SFD_ACHT 1
 #endif
 
-// The eight-pixel steps are worth little as calls of their own.
+// The eight-pixel steps are worth little as calls of their own; the table
+// loop of a run is worth one.
 #if defined(__GNUC__)
 #define SFD_IMMER_INLINE [[gnu::always_inline]] inline
+#define SFD_NIE_INLINE [[gnu::noinline]]
 #else
 #define SFD_IMMER_INLINE inline
+#define SFD_NIE_INLINE
 #endif
 
 namespace {
@@ -395,9 +396,6 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
 struct Lut3Werte {
     const uint16_t* lut;
     int max;
-    // The low bytes of the table (same layout, null when not made): half the
-    // cache lines for the random reads of the eight-pixel runs.
-    const uint8_t* bytes = nullptr;
     // Differences and green are never negative, so i = d + g - max never
     // falls below -max: only the top of the table needs a clamp.
     uint8_t Farbe(int i) const { return uint8_t(lut[std::min(i, 2 * max + 1)]); }
@@ -463,35 +461,34 @@ struct Schreiber8 {
             _mm_store_si128(reinterpret_cast<__m128i*>(iG), minU(gv, _mm_set1_epi16(int16_t(uint16_t(max)))));
             _mm_store_si128(reinterpret_cast<__m128i*>(iB), minU(_mm_adds_epu16(dB, gv), top));
         }
-        SFD_IMMER_INLINE void Schreiben(int x, int n, const uint16_t* iR, const uint16_t* iG,
-                                        const uint16_t* iB) const
+        // Out of line: inlined into the index loops of the general rule it
+        // left too few registers for both, and the pair ran at half speed.
+        // Its pointers are locals, so the stores cannot make it reload them.
+        SFD_NIE_INLINE void Schreiben(int x, int n, const uint16_t* iR, const uint16_t* iG,
+                                      const uint16_t* iB) const
         {
             if constexpr (kAcht) {
                 // Index d + g reads entry d + g - max.
+                const uint16_t* farbe = v.lut - max;
+                const uint16_t* gruen = v.lut;
                 // Eight pixels leave as three 64-bit words (the SSE2 targets
                 // are little-endian): fewer stores than bytes, and the memory
                 // ports are what the table reads already keep busy.
-                auto lauf = [&](const auto* farbe, const auto* gruen) {
-                    uint8_t* q = p + 3 * std::size_t(x);
-                    for (int k = 0; k < n; k += 8, q += 24) {
-                        auto pixel = [&](int i) -> uint64_t {
-                            const uint64_t r = uint8_t(farbe[iR[k + i]]), gr = uint8_t(gruen[iG[k + i]]),
-                                           b = uint8_t(farbe[iB[k + i]]);
-                            return Bgr ? (b | gr << 8 | r << 16) : (r | gr << 8 | b << 16);
-                        };
-                        const uint64_t p2 = pixel(2), p5 = pixel(5);
-                        const uint64_t w0 = pixel(0) | pixel(1) << 24 | p2 << 48;
-                        const uint64_t w1 = p2 >> 16 | pixel(3) << 8 | pixel(4) << 32 | p5 << 56;
-                        const uint64_t w2 = p5 >> 8 | pixel(6) << 16 | pixel(7) << 40;
-                        std::memcpy(q, &w0, 8);
-                        std::memcpy(q + 8, &w1, 8);
-                        std::memcpy(q + 16, &w2, 8);
-                    }
-                };
-                if (v.bytes)
-                    lauf(v.bytes - max, v.bytes);
-                else
-                    lauf(v.lut - max, v.lut);
+                uint8_t* q = p + 3 * std::size_t(x);
+                for (int k = 0; k < n; k += 8, q += 24) {
+                    auto pixel = [&](int i) -> uint64_t {
+                        const uint64_t r = uint8_t(farbe[iR[k + i]]), gr = uint8_t(gruen[iG[k + i]]),
+                                       b = uint8_t(farbe[iB[k + i]]);
+                        return Bgr ? (b | gr << 8 | r << 16) : (r | gr << 8 | b << 16);
+                    };
+                    const uint64_t p2 = pixel(2), p5 = pixel(5);
+                    const uint64_t w0 = pixel(0) | pixel(1) << 24 | p2 << 48;
+                    const uint64_t w1 = p2 >> 16 | pixel(3) << 8 | pixel(4) << 32 | p5 << 56;
+                    const uint64_t w2 = p5 >> 8 | pixel(6) << 16 | pixel(7) << 40;
+                    std::memcpy(q, &w0, 8);
+                    std::memcpy(q + 8, &w1, 8);
+                    std::memcpy(q + 16, &w2, 8);
+                }
             }
         }
 #endif
@@ -713,19 +710,7 @@ int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phas
     Zeilen z{};
     if (!Passt8(D, G, out, max) || !lut3 || !(band03 ? Band03(D.rows, t, u, z) : Band(D.rows, t, u, z)))
         return 1;
-    std::unique_ptr<uint8_t[]> bytes;
-#ifdef SFD_ACHT
-    // Worth its making when the call writes many more pixels than the
-    // table has entries; without it (no memory) the runs read the table.
-    const std::size_t eintraege = 3 * (std::size_t(max) + 1);
-    if (max <= kAchtMax && std::size_t(z.f1 - z.f0) * D.columns >= 8 * eintraege) {
-        bytes.reset(new (std::nothrow) uint8_t[eintraege]);
-        if (bytes)
-            for (std::size_t k = 0; k < eintraege; ++k)
-                bytes[k] = uint8_t(lut3[std::ptrdiff_t(k) - max - 1]);
-    }
-#endif
-    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max, bytes ? bytes.get() + max + 1 : nullptr}));
+    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max}));
     return 0;
 }
 
