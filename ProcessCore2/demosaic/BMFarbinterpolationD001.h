@@ -159,6 +159,9 @@ protected:
     // FarbwertAnpassung at m, m + 2, m + 4 and m + 6 (greens g, g + 2, ...),
     // lane by lane the scalar kernel's operations.
     __m128i FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e, std::ptrdiff_t d) const;
+    // GruenWichtung(p + 2k, p + 2k + 1) for k = 0..3, lane by lane the
+    // scalar kernel's operations.
+    __m128i GruenWichtungVier(std::ptrdiff_t p) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -183,6 +186,9 @@ protected:
     // The colour adaptation step: at both colour sites of every cell the
     // colour scaled along the row and along the column into W2.
     void FarbwertSchritt();
+    // The green weighting of every cell into 'ziel' at TL and BR; with
+    // 'kopieren' the measured greens of the step source at TR and BL too.
+    void GruenWichtungSchritt(uint16_t* ziel, bool kopieren);
     int GeometrieZurueck();
 
     // Source of the current step, its stride is bildSpalten.
@@ -505,5 +511,39 @@ inline __m128i BMFarbinterpolationD001::FarbwertAnpassungVier(const uint16_t* m,
     const __m128i oben = _mm_castps_si128(_mm_cmpnlt_ps(x, _mm_set1_ps(float(GwMax) + 1.0f)));
     const __m128i unten = _mm_castps_si128(_mm_cmplt_ps(x, _mm_set1_ps(float(GwMin))));
     return Waehle(oben, hi, Waehle(unten, lo, _mm_cvttps_epi32(x)));
+}
+inline __m128i BMFarbinterpolationD001::GruenWichtungVier(std::ptrdiff_t p) const
+{
+    using namespace dstellen;
+    const std::ptrdiff_t zeile = 2 * std::ptrdiff_t(ebeneSpalten), v = p + 1;
+    auto variation = [](const uint16_t* t, std::ptrdiff_t d) {
+        const __m128i a = Jede2(t - d), m = Jede2(t), b = Jede2(t + d);
+        return _mm_add_epi32(Betrag(_mm_sub_epi32(b, a)), Betrag(_mm_sub_epi32(_mm_add_epi32(a, b), _mm_add_epi32(m, m))));
+    };
+    const uint16_t* t2 = w2->data;
+    const uint16_t* t3 = w3->data;
+    const uint16_t* g = w1->data;
+    const __m128i h = _mm_add_epi32(variation(t2 + p, 2), variation(t3 + p, 2));
+    const __m128i vv = _mm_add_epi32(variation(t2 + v, zeile), variation(t3 + v, zeile));
+    const __m128i gp = Jede2(g + p), gv = Jede2(g + v), summe = _mm_add_epi32(h, vv);
+    // The products in double are the exact integers the scalar kernel
+    // forms in 64 bits, so they round to the same float; the reciprocal is
+    // the table's value, 1 / i rounded once from double.
+    alignas(16) int a[4], b[4], c[4], d[4], s[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), gp);
+    _mm_store_si128(reinterpret_cast<__m128i*>(b), vv);
+    _mm_store_si128(reinterpret_cast<__m128i*>(c), gv);
+    _mm_store_si128(reinterpret_cast<__m128i*>(d), h);
+    const __m128i keine = _mm_cmplt_epi32(summe, _mm_set1_epi32(1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(s), Waehle(keine, _mm_set1_epi32(1), summe));
+    auto halbe = [&](int k) {
+        const __m128d zaehler = _mm_setr_pd(double(a[k]) * double(b[k]) + double(c[k]) * double(d[k]),
+                                            double(a[k + 1]) * double(b[k + 1]) + double(c[k + 1]) * double(d[k + 1]));
+        const __m128d kehrwert = _mm_div_pd(_mm_set1_pd(1.0), _mm_setr_pd(double(s[k]), double(s[k + 1])));
+        return _mm_mul_ps(_mm_cvtpd_ps(zaehler), _mm_cvtpd_ps(kehrwert));
+    };
+    const __m128 lo = halbe(0), hi = halbe(2);
+    const __m128i gewichtet = _mm_cvttps_epi32(_mm_movelh_ps(lo, hi));
+    return Waehle(keine, _mm_srai_epi32(_mm_add_epi32(gp, gv), 1), gewichtet);
 }
 #endif

@@ -38,6 +38,44 @@ template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile)
     }
 }
 
+inline void BMFarbinterpolationD001::GruenWichtungSchritt(uint16_t* ziel, bool kopieren)
+{
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
+        const std::ptrdiff_t pb = p + es + 1;
+        if (kopieren) {
+            ziel[p + 1] = quelle[q + 1];
+            ziel[p + es] = quelle[q + qs];
+        }
+        ziel[p] = uint16_t(GruenWichtung(p, p + 1));
+        ziel[pb] = uint16_t(GruenWichtung(pb, pb + 1));
+    };
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        // A cell after each block keeps the wider reads inside the area the
+        // scalar run reads. TL takes the low half of each 32-bit lane, BR
+        // the high half; the other halves are the measured greens, or what
+        // the plane holds.
+        const __m128i maske = _mm_set1_epi32(0xffff);
+        for (; i + 4 < n; i += 4) {
+            const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
+            __m128i* oben = reinterpret_cast<__m128i*>(ziel + pp);
+            __m128i* unten = reinterpret_cast<__m128i*>(ziel + pp + es);
+            const __m128i tl = GruenWichtungVier(pp), br = GruenWichtungVier(pp + es + 1);
+            const __m128i o = kopieren ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + qq))
+                                       : _mm_loadu_si128(oben);
+            const __m128i u = kopieren ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(quelle + qq + qs))
+                                       : _mm_loadu_si128(unten);
+            _mm_storeu_si128(oben, _mm_or_si128(_mm_andnot_si128(maske, o), _mm_and_si128(tl, maske)));
+            _mm_storeu_si128(unten, _mm_or_si128(_mm_and_si128(u, maske), _mm_slli_epi32(br, 16)));
+        }
+#endif
+        for (; i < n; ++i)
+            zelle(q + 2 * i, p + 2 * i);
+    });
+}
+
 inline void BMFarbinterpolationD001::FarbwertSchritt()
 {
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
@@ -271,14 +309,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
 
     {
         Schritt(2);
-        const std::ptrdiff_t qs = bildSpalten;
-        Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-            const std::ptrdiff_t pb = p + es + 1;
-            p2[p + 1] = quelle[q + 1];
-            p2[p + es] = quelle[q + qs];
-            p2[p] = uint16_t(GruenWichtung(p, p + 1));
-            p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
-        });
+        GruenWichtungSchritt(p2, true);
         SchrittProtokoll("GruenWichtungAufRot...");
     }
 
@@ -292,11 +323,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     SchrittProtokoll("2. IP GruenAufBlauInterpolation...");
     tonSchritt(4);
     Schritt(5);
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-        const std::ptrdiff_t pb = p + es + 1;
-        p2[p] = uint16_t(GruenWichtung(p, p + 1));
-        p2[pb] = uint16_t(GruenWichtung(pb, pb + 1));
-    });
+    GruenWichtungSchritt(p2, false);
     SchrittProtokoll("2. IP GruenWichtungAufRot...");
 
     // Back to the mosaic, one more column on: TL and BR are colour sites
@@ -458,7 +485,6 @@ template <class K> int BMFarbinterpolationD012::TonInterpolationSchritt(int inde
 template <class K> int BMFarbinterpolationD012::GruenStufen()
 {
     K& k = static_cast<K&>(*this);
-    const std::ptrdiff_t es = ebeneSpalten;
     zeiten.Reset();
     SchrittProtokoll("ParameterInitUndCheck");
 
@@ -475,14 +501,7 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
     ProtokollTon();
 
     Schritt(2);
-    const std::ptrdiff_t qs = bildSpalten;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
-        const std::ptrdiff_t pb = p + es + 1;
-        p1[p + 1] = quelle[q + 1];
-        p1[p + es] = quelle[q + qs];
-        p1[p] = uint16_t(GruenWichtung(p, p + 1));
-        p1[pb] = uint16_t(GruenWichtung(pb, pb + 1));
-    });
+    GruenWichtungSchritt(p1, true);
     SchrittProtokoll("GruenWichtungAufRot...");
     return k.template GruenSchritt<K>(3);
 }
