@@ -162,6 +162,10 @@ protected:
     // GruenWichtung(p + 2k, p + 2k + 1) for k = 0..3, lane by lane the
     // scalar kernel's operations.
     __m128i GruenWichtungVier(std::ptrdiff_t p) const;
+    // FarbBerechnungPixel at the four samples c1[0..3], g[0..3], c3[0..3]:
+    // the integer quotients as exact double quotients truncated (all
+    // operands stay below 2^48).
+    void FarbBerechnungVier(uint16_t* c1, const uint16_t* g, uint16_t* c3) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -186,6 +190,8 @@ protected:
     // The colour adaptation step: at both colour sites of every cell the
     // colour scaled along the row and along the column into W2.
     void FarbwertSchritt();
+    // The colour values of every sample of the area from its tones.
+    void FarbBerechnungSchritt();
     // The green weighting of every cell into 'ziel' at TL and BR; with
     // 'kopieren' the measured greens of the step source at TR and BL too.
     void GruenWichtungSchritt(uint16_t* ziel, bool kopieren);
@@ -545,5 +551,48 @@ inline __m128i BMFarbinterpolationD001::GruenWichtungVier(std::ptrdiff_t p) cons
     const __m128 lo = halbe(0), hi = halbe(2);
     const __m128i gewichtet = _mm_cvttps_epi32(_mm_movelh_ps(lo, hi));
     return Waehle(keine, _mm_srai_epi32(_mm_add_epi32(gp, gv), 1), gewichtet);
+}
+inline void BMFarbinterpolationD001::FarbBerechnungVier(uint16_t* c1, const uint16_t* g, uint16_t* c3) const
+{
+    const __m128i null = _mm_setzero_si128();
+    auto lade = [&](const uint16_t* z) {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(z)), null);
+    };
+    const __m128i r = lade(c1), b = lade(c3), gr = lade(g);
+    const __m128d s = _mm_set1_pd(double(kTonSkala)), grenze = _mm_set1_pd(double(std::max(intensitaetsGrenze, 0)));
+    const __m128d lo = _mm_set1_pd(double(GwMin));
+    const __m128d hiPlus = _mm_set1_pd(double(GwMax) + 1.0), drei = _mm_set1_pd(3.0);
+    const __m128i loI = _mm_set1_epi32(GwMin), hiI = _mm_set1_epi32(GwMax);
+    // A quotient x >= 0 truncates below GwMin exactly when x < GwMin, above
+    // GwMax exactly when x >= GwMax + 1.
+    auto begrenzt = [&](__m128d x) {
+        const __m128i unten = _mm_castpd_si128(_mm_cmplt_pd(x, lo));
+        const __m128i oben = _mm_castpd_si128(_mm_cmpge_pd(x, hiPlus));
+        // Two lanes' masks from 64 to 32 bits.
+        const __m128i u = _mm_shuffle_epi32(unten, 0x08), o = _mm_shuffle_epi32(oben, 0x08);
+        return dstellen::Waehle(u, loI, dstellen::Waehle(o, hiI, _mm_cvttpd_epi32(x)));
+    };
+    auto halbe = [&](__m128i ri, __m128i bi, __m128i gi, __m128i& eins, __m128i& zwei) {
+        const __m128d R = _mm_cvtepi32_pd(ri), B = _mm_cvtepi32_pd(bi), G = _mm_cvtepi32_pd(gi);
+        const __m128d rb = _mm_add_pd(R, B);
+        const __m128d teil = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(s, G), _mm_sub_pd(s, rb))));
+        const __m128d m = _mm_cmplt_pd(rb, s);
+        __m128d summe = _mm_or_pd(_mm_and_pd(m, teil), _mm_andnot_pd(m, _mm_mul_pd(drei, G)));
+        summe = _mm_min_pd(summe, _mm_add_pd(G, grenze));
+        eins = begrenzt(_mm_div_pd(_mm_mul_pd(summe, R), s));
+        zwei = begrenzt(_mm_div_pd(_mm_mul_pd(summe, B), s));
+    };
+    __m128i e0, z0, e1, z1;
+    halbe(r, b, gr, e0, z0);
+    halbe(_mm_srli_si128(r, 8), _mm_srli_si128(b, 8), _mm_srli_si128(gr, 8), e1, z1);
+    // The low 16 bits of each value, as the scalar kernel's conversion
+    // keeps them, through a signed pack of their sign-extended form.
+    auto niedrig = [](__m128i a, __m128i c) {
+        const __m128i v = _mm_unpacklo_epi64(a, c);
+        const __m128i x = _mm_srai_epi32(_mm_slli_epi32(v, 16), 16);
+        return _mm_packs_epi32(x, x);
+    };
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(c1), niedrig(e0, e1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(c3), niedrig(z0, z1));
 }
 #endif

@@ -76,6 +76,24 @@ inline void BMFarbinterpolationD001::GruenWichtungSchritt(uint16_t* ziel, bool k
     });
 }
 
+inline void BMFarbinterpolationD001::FarbBerechnungSchritt()
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        // Every sample of the row pair on its own: four at a time, the rest
+        // one by one.
+        for (std::ptrdiff_t z : {p, p + es}) {
+            int i = 0;
+#if defined(__SSE2__)
+            for (; i + 4 <= 2 * n; i += 4)
+                FarbBerechnungVier(p1 + z + i, p2 + z + i, p3 + z + i);
+#endif
+            for (; i < 2 * n; ++i)
+                BMFarbinterpolationD001::FarbBerechnungPixel(p1 + z + i, p2 + z + i, p3 + z + i);
+        }
+    });
+}
+
 inline void BMFarbinterpolationD001::FarbwertSchritt()
 {
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
@@ -370,10 +388,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     SchrittProtokoll("FarbtonInterpolation...");
 
     Schritt(2 * n + 9);
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-        for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
-            BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
-    });
+    FarbBerechnungSchritt();
     SchrittProtokoll("FarbBerechnung...");
     return 0;
 }
@@ -523,7 +538,6 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
         return status;
     }
     PufferWaechter waechter{*this};
-    const std::ptrdiff_t es = ebeneSpalten;
     int index = GruenStufen<K>();
     {
         Schritt(index++);
@@ -544,10 +558,7 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
     index = k.template TonInterpolationSchritt<K>(index);
 
     Schritt(index);
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
-        for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1})
-            BMFarbinterpolationD001::FarbBerechnungPixel(p1 + s, p2 + s, p3 + s);
-    });
+    FarbBerechnungSchritt();
     SchrittProtokoll("FarbBerechnung...");
     return 0;
 }
