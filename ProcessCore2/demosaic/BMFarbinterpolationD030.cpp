@@ -293,6 +293,72 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
     }
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// (a * b + c * d) / e truncated toward 0, lane by lane, for ints with
+// e > 0 and |a * b + c * d| + e below 2^53: as Quotient does it.
+inline __m128i QuotientVier(__m128i a, __m128i b, __m128i c, __m128i d, __m128i e)
+{
+    auto halb = [](__m128i a, __m128i b, __m128i c, __m128i d, __m128i e) {
+        const __m128d z = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(a), _mm_cvtepi32_pd(b)),
+                                     _mm_mul_pd(_mm_cvtepi32_pd(c), _mm_cvtepi32_pd(d)));
+        return _mm_cvttpd_epi32(_mm_div_pd(z, _mm_cvtepi32_pd(e)));
+    };
+    using dstellen::Hoch;
+    return _mm_unpacklo_epi64(halb(a, b, c, d, e), halb(Hoch(a), Hoch(b), Hoch(c), Hoch(d), Hoch(e)));
+}
+
+// x / 2 truncated toward 0.
+inline __m128i Halb(__m128i x)
+{
+    return _mm_srai_epi32(_mm_add_epi32(x, _mm_srli_epi32(x, 31)), 1);
+}
+
+}  // namespace
+#endif
+
+void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int n)
+{
+    const std::ptrdiff_t es = ebeneSpalten;
+    int j = 0;
+#if defined(__SSE2__)
+    // FarbDifferenzKruemmungsreduktion on four sites at once; all values
+    // fit ints (differences within -0x3fff .. 0xc000). A group reads at
+    // most ten samples past its first site along the row, which the next
+    // site's neighbours reach anyway: groups stop while one site is left
+    // after them.
+    const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
+    for (; j + 4 < n; j += 4) {
+        const uint16_t* q = e + s + 2 * std::ptrdiff_t(j) + 1;
+        const __m128i c = _mm_sub_epi32(Jede2(q), kodNull);
+        __m128i ew[2], kw2[2];
+        const std::ptrdiff_t x[2] = {2, 2 * es};
+        for (int i = 0; i < 2; ++i) {
+            const __m128i l = _mm_sub_epi32(Jede2(q - x[i]), kodNull), r = _mm_sub_epi32(Jede2(q + x[i]), kodNull);
+            const __m128i wl = Betrag(_mm_sub_epi32(r, c)), wr = Betrag(_mm_sub_epi32(l, c));
+            const __m128i w = _mm_add_epi32(wl, wr);
+            const __m128i nenner = _mm_sub_epi32(w, _mm_cmpeq_epi32(w, null));
+            ew[i] = Waehle(_mm_cmpeq_epi32(w, null), Halb(_mm_add_epi32(l, r)), QuotientVier(wr, r, wl, l, nenner));
+            kw2[i] = _mm_srai_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(l, r), _mm_add_epi32(c, c))), 1);
+        }
+        const __m128i ks = _mm_add_epi32(kw2[0], kw2[1]);
+        const __m128i nenner = _mm_sub_epi32(ks, _mm_cmpeq_epi32(ks, null));
+        __m128i v = Waehle(_mm_cmpeq_epi32(ks, null), Halb(_mm_add_epi32(ew[0], ew[1])),
+                           QuotientVier(ew[0], kw2[1], ew[1], kw2[0], nenner));
+        v = _mm_add_epi32(v, kodNull);
+        // Held at the ends of the encoding.
+        v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
+        v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
+        dstellen::Schreibe2(e + s + 2 * std::ptrdiff_t(j), v);
+    }
+#endif
+    for (; j < n; ++j) {
+        const std::ptrdiff_t t = s + 2 * std::ptrdiff_t(j);
+        BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(e + t + 1, e + t, 2, int(2 * es));
+    }
+}
+
 template <class K>
 int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                                       CI2Matrix* plane3)
@@ -324,11 +390,13 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
         p1[p + 1] = uint16_t(BMFarbinterpolationD030::FarbDifferenzAnpassung(quelle + q, p2 + p, ms, es));
         p3[pb + 1] = uint16_t(BMFarbinterpolationD030::FarbDifferenzAnpassung(quelle + qb, p2 + pb, ms, es));
     });
-    schritt("FarbDifferenzKruemmungsreduktion...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
-        const std::ptrdiff_t pb = p + es + 1;
-        BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(p1 + p + 1, p1 + p, 2, 2 * es);
-        BMFarbinterpolationD030::FarbDifferenzKruemmungsreduktion(p3 + pb + 1, p3 + pb, 2, 2 * es);
+    // Reads only the parked differences, so it may go row by row.
+    Schritt(index++);
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        KruemmungZeile(p1, p, n);
+        KruemmungZeile(p3, p + es + 1, n);
     });
+    SchrittProtokoll("FarbDifferenzKruemmungsreduktion...");
     // The interpolation steps read only sites they do not write, so each
     // works row by row: one plane's sites of one kind at a time.
     struct Stellen {

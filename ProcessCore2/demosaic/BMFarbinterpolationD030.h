@@ -36,6 +36,10 @@ public:
     template <class K>
     void DifferenzZeile(uint16_t* d1, uint16_t* d3, const uint16_t* g, std::ptrdiff_t s, int n, int a, int b);
 
+    // The curvature reduction at n sites s, s + 2, ... of one row of e,
+    // each from the difference parked one column right of it.
+    void KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int n);
+
     template <class K>
     int LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 

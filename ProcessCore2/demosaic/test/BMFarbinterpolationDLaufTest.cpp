@@ -747,7 +747,8 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
     // Rows of every length around the four-site groups, along rows and
     // columns and along the diagonals, with 14-bit samples, full 16-bit
     // ones (estimates beyond what the groups hold), and greens of few
-    // values, 0 among them, so that flat directions and flat sites occur.
+    // values, 0 among them, so that flat directions and flat sites occur;
+    // and the curvature reduction on the same rows.
     const int breite = 40, hoehe = 7;
     uint32_t zustand = 777;
     for (int art = 0; art < 3; ++art)
@@ -757,7 +758,9 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
                 for (std::size_t i = 0; i < d.samples.size(); ++i) {
                     const uint32_t z = fixtures::Next(zustand);
                     d.samples[i] = uint16_t(art == 1 ? z & 0xffff : 16383 - 4000 + int(z % 8000));
-                    d3.samples[i] = uint16_t(art == 1 ? z >> 16 : 16383 - 4000 + int((z >> 16) % 8000));
+                    d3.samples[i] = uint16_t(art == 1   ? z >> 16
+                                             : art == 2 ? 16383 + int((z >> 16) % 3)
+                                                        : 16383 - 4000 + int((z >> 16) % 8000));
                     const uint32_t y = fixtures::Next(zustand);
                     g.samples[i] = uint16_t(art == 1 ? y & 0xffff : art == 2 ? (y % 4 == 0 ? 0 : 700 + y % 2) : y % 16384);
                 }
@@ -775,6 +778,15 @@ TEST(BMFarbinterpolationDLauf, ColourDifferenceRowsMatchTheSiteKernel)
                 ASSERT_EQ(allein.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
                 ASSERT_EQ(d.samples, erwartet.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
                 ASSERT_EQ(d3.samples, erwartet3.samples) << "kind " << art << " sites " << n << " diagonal " << diagonal;
+                // The curvature reduction, from the differences parked one
+                // column right of the sites.
+                Image kr = d3, krErwartet = d3;
+                for (int j = 0; j < n; ++j)
+                    o.FarbDifferenzKruemmungsreduktion(&krErwartet.at(3, 4 + 2 * j), &krErwartet.at(3, 3 + 2 * j), 2,
+                                                       2 * breite);
+                o.ebeneSpalten = breite;
+                o.KruemmungZeile(&kr.at(3, 3), 0, n);
+                ASSERT_EQ(kr.samples, krErwartet.samples) << "curvature, kind " << art << " sites " << n;
             }
 }
 
