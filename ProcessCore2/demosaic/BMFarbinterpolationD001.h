@@ -166,6 +166,10 @@ protected:
     // the integer quotients as exact double quotients truncated (all
     // operands stay below 2^48).
     void FarbBerechnungVier(uint16_t* c1, const uint16_t* g, uint16_t* c3) const;
+    // FarbtonInterpolationPixel at t, t + 2, t + 4 and t + 6 (greens g, g + 2,
+    // ...), its integer quotients as exact double quotients truncated; leaves
+    // t[1], t[3], t[5] and t[7] as they are.
+    void FarbtonInterpolationVier(uint16_t* t, const uint16_t* g) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -594,5 +598,47 @@ inline void BMFarbinterpolationD001::FarbBerechnungVier(uint16_t* c1, const uint
     };
     _mm_storel_epi64(reinterpret_cast<__m128i*>(c1), niedrig(e0, e1));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(c3), niedrig(z0, z1));
+}
+inline void BMFarbinterpolationD001::FarbtonInterpolationVier(uint16_t* t, const uint16_t* g) const
+{
+    using namespace dstellen;
+    const std::ptrdiff_t es = ebeneSpalten;
+    const __m128i g0 = Jede2(g);
+    struct Summe {
+        __m128d lo, hi;
+    };
+    auto doppelt = [](__m128i v) { return Summe{_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(_mm_srli_si128(v, 8))}; };
+    // (u * x + w * y) / (u + w) truncated, in double where every product and
+    // sum is an exact integer.
+    auto gewichtet = [&](__m128i u, __m128i x, __m128i w, __m128i y) {
+        const Summe U = doppelt(u), X = doppelt(x), W = doppelt(w), Y = doppelt(y);
+        auto halbe = [](__m128d u1, __m128d x1, __m128d w1, __m128d y1) {
+            return _mm_cvttpd_epi32(
+                _mm_div_pd(_mm_add_pd(_mm_mul_pd(u1, x1), _mm_mul_pd(w1, y1)), _mm_add_pd(u1, w1)));
+        };
+        return _mm_unpacklo_epi64(halbe(U.lo, X.lo, W.lo, Y.lo), halbe(U.hi, X.hi, W.hi, Y.hi));
+    };
+    const __m128i eins = _mm_set1_epi32(1);
+    auto linie = [&](std::ptrdiff_t s) {
+        const __m128i tm = Jede2(t - s), tp = Jede2(t + s);
+        const __m128i wm = Betrag(_mm_sub_epi32(g0, Jede2(g + s))), wp = Betrag(_mm_sub_epi32(g0, Jede2(g - s)));
+        const __m128i keine = _mm_cmpeq_epi32(_mm_add_epi32(wm, wp), _mm_setzero_si128());
+        // Lanes without weights divide by 1 and take the mean instead.
+        const __m128i q = gewichtet(Waehle(keine, eins, wm), tm, wp, tp);
+        return Waehle(keine, _mm_srai_epi32(_mm_add_epi32(tm, tp), 1), q);
+    };
+    const __m128i ih = linie(1), iv = linie(es);
+    auto aktivitaet = [&](std::ptrdiff_t s) {
+        const __m128i gm = Jede2(g - s), gp = Jede2(g + s);
+        return _mm_add_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(gm, gp), _mm_add_epi32(g0, g0))),
+                             Betrag(_mm_sub_epi32(gp, gm)));
+    };
+    const __m128i ah = aktivitaet(1), av = aktivitaet(es);
+    const __m128i flach = _mm_cmpeq_epi32(_mm_add_epi32(ah, av), _mm_setzero_si128());
+    const __m128i q = gewichtet(Waehle(flach, eins, av), ih, ah, iv);
+    const __m128i neu = Waehle(flach, _mm_srai_epi32(_mm_add_epi32(ih, iv), 1), q);
+    __m128i* ziel = reinterpret_cast<__m128i*>(t);
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    _mm_storeu_si128(ziel, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(ziel)), _mm_and_si128(neu, maske)));
 }
 #endif

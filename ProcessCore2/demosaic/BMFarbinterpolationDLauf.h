@@ -379,11 +379,30 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     k.template Glaettung<K>(8);
 
     Schritt(2 * n + 8);
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+    auto tonZelle = [&](std::ptrdiff_t p) {
         for (std::ptrdiff_t s : {p + 1, p + es}) {
             k.K::FarbtonInterpolationPixel(p1 + s, p2 + s);
             k.K::FarbtonInterpolationPixel(p3 + s, p2 + s);
         }
+    };
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int zellen) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Where K's site kernel has a lane form of the same name. A cell
+        // after each block keeps the wider reads inside the area the scalar
+        // run reads; green sites read only colour sites, so the order of
+        // the writes does not matter.
+        using Pixel = decltype(&K::FarbtonInterpolationPixel);
+        if constexpr (std::is_same_v<Pixel, void (BMFarbinterpolationD001::*)(uint16_t*, const uint16_t*)> ||
+                      std::is_same_v<Pixel, void (BMFarbinterpolationD008::*)(uint16_t*, const uint16_t*)>)
+            for (; i + 4 < zellen; i += 4)
+                for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es}) {
+                    k.K::FarbtonInterpolationVier(p1 + s, p2 + s);
+                    k.K::FarbtonInterpolationVier(p3 + s, p2 + s);
+                }
+#endif
+        for (; i < zellen; ++i)
+            tonZelle(p + 2 * i);
     });
     SchrittProtokoll("FarbtonInterpolation...");
 
