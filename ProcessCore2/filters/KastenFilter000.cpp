@@ -1,5 +1,7 @@
 #include "KastenFilter000.h"
 
+#include "FesterTeiler.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -88,39 +90,12 @@ void FloatZeile(const uint16_t* x, int n, int r, float* h, F&& f)
     }
 }
 
-// Division of a value in 0 .. 2^31 - 1 by a divisor fixed for a whole
-// run, as a multiplication and a shift: with l = ceil(log2 d), k = 31 + l
-// and M = ceil(2^k / d) (below 2^32), n M / 2^k exceeds n / d by less
-// than 1 / d, so its floor is the quotient for every such n. A hardware
-// division per sample costs several times as much.
-struct FesterTeiler {
-    uint64_t m = 1;
-    int k = 0;
-    explicit FesterTeiler(uint32_t d)
-    {
-        int l = 0;
-        while ((uint64_t(1) << l) < d)
-            ++l;
-        k = 31 + l;
-        m = ((uint64_t(1) << k) + d - 1) / d;
-    }
-    uint32_t operator()(uint32_t n) const { return uint32_t((n * m) >> k); }
-    // The quotient of a sum read as signed: a negative one (a wrapped sum)
-    // divides in hardware, truncating towards zero.
-    int32_t Quotient(int32_t n, int32_t d) const { return n >= 0 ? int32_t((*this)(uint32_t(n))) : n / d; }
-#ifdef KASTEN_SSE2
-    // Four quotients of sums in 0 .. 2^31 - 1 from 32 x 32 -> 64-bit
-    // products: M stays below 2^32 for every divisor below 2^31.
-    __m128i Vier(__m128i n) const
-    {
-        const __m128i mv = _mm_set1_epi32(int32_t(uint32_t(m)));
-        const __m128i kv = _mm_cvtsi32_si128(k);
-        const __m128i gerade = _mm_srl_epi64(_mm_mul_epu32(n, mv), kv);
-        const __m128i ungerade = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(n, 32), mv), kv);
-        return _mm_or_si128(gerade, _mm_slli_epi64(ungerade, 32));
-    }
-#endif
-};
+// The quotient of a sum read as signed: a negative one (a wrapped sum)
+// divides in hardware, truncating towards zero.
+inline int32_t Quotient(const FesterTeiler& teiler, int32_t n, int32_t d)
+{
+    return n >= 0 ? int32_t(teiler(uint32_t(n))) : n / d;
+}
 
 } // namespace
 
@@ -287,7 +262,7 @@ void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
         const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + c + 4));
         if (_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(s0, s1))) != 0) {
             for (int j = c; j < c + 8; ++j)
-                out[j] = uint16_t(teiler.Quotient(sums[j], flaeche));
+                out[j] = uint16_t(Quotient(teiler, sums[j], flaeche));
             continue;
         }
         // The low 16 bits of each quotient, sign-extended so that the
@@ -298,7 +273,7 @@ void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
     }
 #endif
     for (; c < columns; ++c)
-        out[c] = uint16_t(teiler.Quotient(sums[c], flaeche));
+        out[c] = uint16_t(Quotient(teiler, sums[c], flaeche));
 }
 
 void KastenFilter001::AusgabeZeile(int y, const int32_t* sums)

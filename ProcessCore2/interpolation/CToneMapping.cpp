@@ -1,6 +1,7 @@
 #include "CToneMapping.h"
 
 #include "BandRunner.h"
+#include "FesterTeiler.h"
 
 #include <climits>
 #include <cmath>
@@ -139,18 +140,12 @@ class BoxRows {
 public:
     BoxRows(const S* src, int w, int h, int d, int f, int firstRow)
         : src(src), w(w), h(h), d(d < 1 ? 1 : d), f(f < 1 ? 1 : f), hw(this->d >> 1), hh(this->f >> 1),
-          next(firstRow), sums(std::size_t(w) + std::size_t(this->d) - 1, 0u)
+          next(firstRow), sums(std::size_t(w) + std::size_t(this->d) - 1, 0u),
+          area(uint32_t(this->d) * uint32_t(this->f)), teiler(area)
     {
-        const uint32_t area = uint32_t(this->d) * uint32_t(this->f);
-        this->area = area;
-        // Window sums stay below area * 2^16. With 2^k >= area^2 * 2^16 the
-        // product with the rounded-up reciprocal floors exactly like the
-        // division; it is the slowest step of the row otherwise.
-        shift = 16;
-        while ((uint64_t(1) << shift) < uint64_t(area) * area * 65536u)
-            ++shift;
-        reciprocal = shift <= 40;
-        inverse = reciprocal ? ((uint64_t(1) << shift) + area - 1) / area : 0;
+        // Window sums stay below area * 2^16; the division is the slowest
+        // step of the row otherwise.
+        reciprocal = uint64_t(area) << 16 <= uint64_t(1) << 31;
         uint32_t* col = sums.data() + hw;
         for (int r = firstRow - hh; r < firstRow - hh + this->f; ++r) {
             const S* row = src + std::size_t(ClampRow(r)) * w;
@@ -189,18 +184,14 @@ public:
             run += col[k];
         const uint32_t* enter = col - hw + d - 1;
         const uint32_t* leave = col - hw - 1;
-        const uint64_t inv = inverse;
-        const int sh = shift;
+        const FesterTeiler teiler = this->teiler;
         if (reciprocal) {
-            out[0] = S((uint64_t(run) * inv) >> sh);
+            out[0] = S(teiler(run));
             int x = 1;
 #ifdef KIT_TONE_SSE2
             if constexpr (sizeof(S) == 2) {
                 // Four sums a step: the window's changes prefix-summed in the
-                // lanes, then the reciprocal's product per lane (it stays
-                // below 2^32, as the sums do).
-                const __m128i invv = _mm_set_epi32(0, int(uint32_t(inv)), 0, int(uint32_t(inv)));
-                const __m128i shv = _mm_cvtsi32_si128(sh);
+                // lanes, then the quotients lane by lane.
                 __m128i carry = _mm_set1_epi32(int(run));
                 for (; x + 4 <= w; x += 4) {
                     __m128i c = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + x)),
@@ -209,9 +200,7 @@ public:
                     c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
                     const __m128i r = _mm_add_epi32(c, carry);
                     carry = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
-                    const __m128i q02 = _mm_srl_epi64(_mm_mul_epu32(r, invv), shv);
-                    const __m128i q13 = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(r, 32), invv), shv);
-                    __m128i q = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
+                    __m128i q = teiler.Vier(r);
                     q = _mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     q = _mm_shufflehi_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 2, 0)));
@@ -223,7 +212,7 @@ public:
             // sum waits on one addition a sample.
             for (; x < w; ++x) {
                 run += enter[x] - leave[x];
-                out[x] = S((uint64_t(run) * inv) >> sh);
+                out[x] = S(teiler(run));
             }
         } else {
             const uint32_t a = area;
@@ -243,10 +232,9 @@ private:
     int next;
     bool started = false;
     std::vector<uint32_t> sums;
-    uint32_t area = 1;
-    int shift = 16;
+    uint32_t area;
+    FesterTeiler teiler;
     bool reciprocal = true;
-    uint64_t inverse = 0;
 };
 
 // The whole box-mean plane in its own pass, for a source the mapping
