@@ -93,7 +93,7 @@ public:
     template <class F> void Zellen(F&& zelle, bool melden = true);
     // The same a row pair at a time: zeile(q, p, n) with the offsets of the
     // row pair's first cell and its number of cells.
-    template <class F> void Zeilenpaare(F&& zeile);
+    template <class F> void Zeilenpaare(F&& zeile, bool melden = true);
     void Schritt(int index);
     void ProtokollTon();
 
@@ -141,9 +141,10 @@ protected:
     // GruenHypothesen of the four cells from (q, p) on; false (nothing
     // written) when an estimate needs the scalar kernel.
     bool GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
-    // Bit k set when the tone t[2k] lies outside the range of its two
-    // neighbours on either diagonal (MarkeBerechnen's marker is then not 0).
-    int AusserhalbVier(const uint16_t* t) const;
+    // Bit k set when the tone t[2k] lies further than 'schwelle' outside the
+    // range of its two neighbours on either diagonal (MarkeBerechnen with
+    // that threshold then finds a diagonal to move it along).
+    int AusserhalbVier(const uint16_t* t, int schwelle) const;
     // FarbeDiagonalKern at the sites g, g + 2, g + 4 and g + 6 with the
     // colours around x, x + 2, x + 4 and x + 6: every branch worked in all
     // lanes and the scalar kernel's one selected, so each lane sees the same
@@ -372,15 +373,19 @@ inline bool BMFarbinterpolationD001::GruenHypothesenVier(std::ptrdiff_t q, std::
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w + pb), paar(hb, vb));
     return true;
 }
-inline int BMFarbinterpolationD001::AusserhalbVier(const uint16_t* t) const
+inline int BMFarbinterpolationD001::AusserhalbVier(const uint16_t* t, int schwelle) const
 {
     using namespace dstellen;
-    const __m128i t0 = Jede2(t);
+    const __m128i t0 = Jede2(t), grenze = _mm_set1_epi32(schwelle), null = _mm_setzero_si128();
+    // Ueberschuss in lanes: how far t0 lies above the larger or below the
+    // smaller neighbour.
     auto ausserhalb = [&](std::ptrdiff_t d) {
         const __m128i a = Jede2(t - d), b = Jede2(t + d);
-        const __m128i ueber = _mm_and_si128(_mm_cmpgt_epi32(t0, a), _mm_cmpgt_epi32(t0, b));
-        const __m128i unter = _mm_and_si128(_mm_cmplt_epi32(t0, a), _mm_cmplt_epi32(t0, b));
-        return _mm_or_si128(ueber, unter);
+        const __m128i groesser = _mm_cmpgt_epi32(a, b);
+        const __m128i hi = Waehle(groesser, a, b), lo = Waehle(groesser, b, a);
+        const __m128i x = Waehle(_mm_cmpgt_epi32(t0, hi), _mm_sub_epi32(t0, hi),
+                                 Waehle(_mm_cmplt_epi32(t0, lo), _mm_sub_epi32(lo, t0), null));
+        return _mm_cmpgt_epi32(x, grenze);
     };
     return _mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(ausserhalb(eDiagA), ausserhalb(eDiagM))));
 }

@@ -25,7 +25,7 @@ template <class F> void BMFarbinterpolationD001::Zellen(F&& zelle, bool melden)
     }
 }
 
-template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile)
+template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile, bool melden)
 {
     if (spaltenAnzahl <= 0)
         return;
@@ -34,7 +34,8 @@ template <class F> void BMFarbinterpolationD001::Zeilenpaare(F&& zeile)
     for (int r = 0; r < zeilenAnzahl; r += 2) {
         zeile(std::ptrdiff_t(startZeile + r) * qs + startSpalte, std::ptrdiff_t(ebeneStartZeile + r) * es + ebeneStartSpalte,
               n);
-        ZeilenpaarFertig();
+        if (melden)
+            ZeilenpaarFertig();
     }
 }
 
@@ -246,7 +247,7 @@ template <class K> int BMFarbinterpolationD001::Glaettung(int basis)
                     for (int e = 0; e < 2; ++e) {
                         const uint16_t* t = (e ? p3 : p1) + s;
                         uint16_t* m = (e ? m3 : m2) + s;
-                        const int aussen = AusserhalbVier(t);
+                        const int aussen = AusserhalbVier(t, 0);
                         for (int k = 0; k < 4; ++k) {
                             bool keine;
                             m[2 * k] = aussen >> k & 1 ? uint16_t(MarkeBerechnen(t + 2 * k, p2 + s + 2 * k, 0, keine))
@@ -650,16 +651,46 @@ template <class K> int BMFarbinterpolationD013::Glaettung(int basis)
         SchrittBeginn(basis + 2 * i);
         BereichVerkleinern();
         anz0 = anz1 = 0;
-        Zellen(
-            [&](std::ptrdiff_t, std::ptrdiff_t p) {
-                for (std::ptrdiff_t s : {p, p + es + 1}) {
-                    if (f[s])
-                        m2[s] =
-                            uint16_t(BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p1 + s, p2 + s, f + s));
-                    if (f[s + 1])
-                        m3[s] = uint16_t(
-                            BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p3 + s, p2 + s, f + s + 1));
-                }
+        auto marken = [&](std::ptrdiff_t p) {
+            for (std::ptrdiff_t s : {p, p + es + 1}) {
+                if (f[s])
+                    m2[s] = uint16_t(BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p1 + s, p2 + s, f + s));
+                if (f[s + 1])
+                    m3[s] =
+                        uint16_t(BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(p3 + s, p2 + s, f + s + 1));
+            }
+        };
+        Zeilenpaare(
+            [&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+                int j = 0;
+#if defined(__SSE2__)
+                // An active tone within its neighbours' range (by the
+                // threshold) gets the marker 0 and drops out: four sites
+                // are tested at once and only the others go through the
+                // marker kernel. A cell after each block keeps the wider
+                // reads inside the area the scalar run reads.
+                for (; j + 4 < n; j += 4)
+                    for (std::ptrdiff_t s : {p + 2 * j, p + 2 * j + es + 1})
+                        for (int e = 0; e < 2; ++e) {
+                            const uint16_t* t = (e ? p3 : p1) + s;
+                            uint16_t* m = (e ? m3 : m2) + s;
+                            uint16_t* fl = f + s + e;
+                            const int aussen = AusserhalbVier(t, glaettungsschwelle);
+                            for (int k = 0; k < 4; ++k) {
+                                if (!fl[2 * k])
+                                    continue;
+                                if (aussen >> k & 1) {
+                                    m[2 * k] = uint16_t(BMFarbinterpolationD013::FarbtonGlaettungsMarkeMitSchwelle(
+                                        t + 2 * k, p2 + s + 2 * k, fl + 2 * k));
+                                } else {
+                                    m[2 * k] = 0;
+                                    fl[2 * k] = 0;
+                                }
+                            }
+                        }
+#endif
+                for (; j < n; ++j)
+                    marken(p + 2 * j);
             },
             false);
         fortschritt();
