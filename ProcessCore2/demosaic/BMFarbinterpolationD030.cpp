@@ -359,6 +359,74 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
     }
 }
 
+void BMFarbinterpolationD030::AnpassungZeile(uint16_t* z, std::ptrdiff_t q, std::ptrdiff_t p, int n)
+{
+    const std::ptrdiff_t ms = bildSpalten, es = ebeneSpalten;
+    const uint16_t* m = quelle;
+    const uint16_t* g = p2;
+    int j = 0;
+#if defined(__SSE2__)
+    // FarbDifferenzAnpassung on four sites at once, in ints: every term
+    // stays below 2^18, the quotient as Quotient takes it. Groups stop while
+    // one site is left after them, as the other rows do.
+    const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
+    for (; j + 4 < n; j += 4) {
+        const uint16_t* mm = m + q + 2 * std::ptrdiff_t(j);
+        const uint16_t* gg = g + p + 2 * std::ptrdiff_t(j);
+        const __m128i g0 = Jede2(gg), m0 = Jede2(mm);
+        const __m128i gh = _mm_add_epi32(Jede2(gg - 1), Jede2(gg + 1));
+        const __m128i gv = _mm_add_epi32(Jede2(gg - es), Jede2(gg + es));
+        const __m128i h = _mm_srai_epi32(Betrag(_mm_sub_epi32(gh, _mm_add_epi32(Jede2(mm - 1), Jede2(mm + 1)))), 1);
+        const __m128i v = _mm_srai_epi32(Betrag(_mm_sub_epi32(gv, _mm_add_epi32(Jede2(mm - ms), Jede2(mm + ms)))), 1);
+        const __m128i ch = _mm_srai_epi32(Betrag(_mm_sub_epi32(gh, _mm_add_epi32(g0, g0))), 1);
+        const __m128i cv = _mm_srai_epi32(Betrag(_mm_sub_epi32(gv, _mm_add_epi32(g0, g0))), 1);
+        const __m128i c = _mm_add_epi32(ch, cv);
+        const __m128i flach = _mm_cmpeq_epi32(c, null);
+        const __m128i a = Waehle(flach, _mm_srai_epi32(_mm_add_epi32(h, v), 1),
+                                 QuotientVier(h, cv, v, ch, _mm_sub_epi32(c, flach)));
+        // The difference moves toward 0 by the disagreement, never past it.
+        const __m128i d = _mm_sub_epi32(m0, g0);
+        const __m128i negativ = _mm_cmplt_epi32(d, null);
+        const __m128i hin = _mm_sub_epi32(d, a), her = _mm_add_epi32(d, a);
+        const __m128i r = Waehle(negativ, _mm_and_si128(her, _mm_cmplt_epi32(her, null)),
+                                 _mm_andnot_si128(_mm_cmplt_epi32(hin, null), hin));
+        __m128i w = _mm_add_epi32(r, kodNull);
+        w = _mm_andnot_si128(_mm_cmplt_epi32(w, null), w);
+        w = Waehle(_mm_cmpgt_epi32(w, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), w);
+        dstellen::Schreibe2(z + p + 2 * std::ptrdiff_t(j) + 1, w);
+    }
+#endif
+    for (; j < n; ++j) {
+        const std::ptrdiff_t t = 2 * std::ptrdiff_t(j);
+        z[p + t + 1] = uint16_t(BMFarbinterpolationD030::FarbDifferenzAnpassung(m + q + t, g + p + t, int(ms), int(es)));
+    }
+}
+
+void BMFarbinterpolationD030::AdditionZeile(uint16_t* c, std::ptrdiff_t s, int n)
+{
+    const uint16_t* g = p2;
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight samples at a time in ints; the result's low 16 bits, as the
+    // kernel's conversion keeps them, packed without saturation.
+    const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull), gw = _mm_set1_epi32(GwMax);
+    auto summe = [&](__m128i gg, __m128i cc) {
+        const __m128i v = _mm_sub_epi32(_mm_add_epi32(gg, cc), kodNull);
+        const __m128i r = _mm_andnot_si128(_mm_cmplt_epi32(v, null), Waehle(_mm_cmpgt_epi32(v, gw), gw, v));
+        return _mm_srai_epi32(_mm_slli_epi32(r, 16), 16);
+    };
+    for (; i + 8 <= n; i += 8) {
+        const __m128i gg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + s + i));
+        const __m128i cc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + s + i));
+        const __m128i lo = summe(_mm_unpacklo_epi16(gg, null), _mm_unpacklo_epi16(cc, null));
+        const __m128i hi = summe(_mm_unpackhi_epi16(gg, null), _mm_unpackhi_epi16(cc, null));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c + s + i), _mm_packs_epi32(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        BMFarbinterpolationD030::FarbAddition(c + s + i, g + s + i);
+}
+
 template <class K>
 int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                                       CI2Matrix* plane3)
@@ -377,19 +445,15 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
     PufferWaechter waechter{*this};
     int index = GruenStufen<K>();
     const int es = ebeneSpalten;
-    auto schritt = [&](const char* etikett, auto&& zelle) {
-        Schritt(index++);
-        Zellen(zelle);
-        SchrittProtokoll(etikett);
-    };
     const int ms = bildSpalten;
     // Each difference parked one column right of its site, on a green site
     // whose own difference comes later.
-    schritt("FarbDifferenzAnpassung...", [&](std::ptrdiff_t q, std::ptrdiff_t p) {
-        const std::ptrdiff_t qb = q + ms + 1, pb = p + es + 1;
-        p1[p + 1] = uint16_t(BMFarbinterpolationD030::FarbDifferenzAnpassung(quelle + q, p2 + p, ms, es));
-        p3[pb + 1] = uint16_t(BMFarbinterpolationD030::FarbDifferenzAnpassung(quelle + qb, p2 + pb, ms, es));
+    Schritt(index++);
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+        AnpassungZeile(p1, q, p, n);
+        AnpassungZeile(p3, q + ms + 1, p + es + 1, n);
     });
+    SchrittProtokoll("FarbDifferenzAnpassung...");
     // Reads only the parked differences, so it may go row by row.
     Schritt(index++);
     Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
@@ -429,12 +493,14 @@ int BMFarbinterpolationD030::LaufD030(CBereich_Offset* region, CI2Matrix* mosaic
         differenzSchritt("FarbDifferenzInterpolation Farbe...", {{p1, p3, 0, 1, es}, {p1, p3, es + 1, 1, es}});
         gruenStellen();
     }
-    schritt("FarbAddition...", [&](std::ptrdiff_t, std::ptrdiff_t p) {
-        for (std::ptrdiff_t s : {p, p + 1, p + es, p + es + 1}) {
-            BMFarbinterpolationD030::FarbAddition(p1 + s, p2 + s);
-            BMFarbinterpolationD030::FarbAddition(p3 + s, p2 + s);
+    Schritt(index++);
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        for (uint16_t* e : {p1, p3}) {
+            AdditionZeile(e, p, 2 * n);
+            AdditionZeile(e, p + es, 2 * n);
         }
     });
+    SchrittProtokoll("FarbAddition...");
     return 0;
 }
 

@@ -40,6 +40,13 @@ public:
     // each from the difference parked one column right of it.
     void KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int n);
 
+    // FarbDifferenzAnpassung at n colour sites q, q + 2, ... of one mosaic
+    // row, against the green plane's sites p, p + 2, ..., each parked one
+    // column right of its site in z.
+    void AnpassungZeile(uint16_t* z, std::ptrdiff_t q, std::ptrdiff_t p, int n);
+    // FarbAddition at n consecutive samples s, s + 1, ... of c.
+    void AdditionZeile(uint16_t* c, std::ptrdiff_t s, int n);
+
     template <class K>
     int LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 

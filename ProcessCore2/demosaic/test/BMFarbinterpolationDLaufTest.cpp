@@ -816,3 +816,42 @@ TEST(BMFarbinterpolationDLauf, IntegerToneRowsMatchTheSiteKernel)
             ASSERT_EQ(t3.samples, e3.samples) << "kind " << art << " sites " << n;
         }
 }
+
+TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
+{
+    struct Offen : BMFarbinterpolationD030 {
+        using BMFarbinterpolationD030::p2;
+        using BMFarbinterpolationD030::quelle;
+    };
+    // 14-bit and full 16-bit samples and few values (flat lines); the
+    // addition also with limits beyond 16 bits and below 0.
+    const int breite = 40, hoehe = 5;
+    uint32_t zustand = 99;
+    for (int art = 0; art < 3; ++art)
+        for (int n = 1; n <= 16; ++n) {
+            Image m(hoehe, breite), g(hoehe, breite), z(hoehe, breite, 7);
+            for (std::size_t i = 0; i < m.samples.size(); ++i) {
+                const uint32_t a = fixtures::Next(zustand), b = fixtures::Next(zustand);
+                m.samples[i] = uint16_t(art == 0 ? a % 16384 : art == 1 ? a & 0xffff : 900 + a % 3);
+                g.samples[i] = uint16_t(art == 0 ? b % 16384 : art == 1 ? b & 0xffff : 900 + b % 2);
+            }
+            Offen o;
+            o.quelle = m.samples.data();
+            o.p2 = g.samples.data();
+            o.bildSpalten = o.ebeneSpalten = breite;
+            Image erwartet = z;
+            for (int j = 0; j < n; ++j)
+                erwartet.at(2, 4 + 2 * j) =
+                    uint16_t(o.FarbDifferenzAnpassung(&m.at(2, 3 + 2 * j), &g.at(2, 3 + 2 * j), breite, breite));
+            o.AnpassungZeile(z.samples.data(), 2 * breite + 3, 2 * breite + 3, n);
+            ASSERT_EQ(z.samples, erwartet.samples) << "adaptation, kind " << art << " sites " << n;
+            for (int gw : {0x3fff, 0xffff, 0x1ffff, -3}) {
+                o.GwMax = gw;
+                Image c = m, c2 = m;
+                for (int i = 0; i < 2 * n; ++i)
+                    o.FarbAddition(&c2.at(2, 3 + i), &g.at(2, 3 + i));
+                o.AdditionZeile(c.samples.data(), 2 * breite + 3, 2 * n);
+                ASSERT_EQ(c.samples, c2.samples) << "addition, kind " << art << " samples " << 2 * n << " GwMax " << gw;
+            }
+        }
+}
