@@ -23,6 +23,7 @@ public:
   CLiveDriver() {
     SetVInput(this);
     m_passed.Reset(::CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    m_stopping.Reset(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
   }
   ~CLiveDriver() override { StopFocusMode(); }
 
@@ -98,15 +99,28 @@ public:
   }
   unsigned long released = 0;
   void ReleaseFocusImage(unsigned long hook) override { released = hook; }
-  void OnFocusModeChanged() override { ++modeChanges; }
+  void OnFocusModeChanged() override {
+    ++modeChanges;
+    if (_GetFocusMode() == keFocusModeStopping)
+      ::SetEvent(m_stopping.Get());
+  }
 
+  // With passesBeforeStop set, the thread does that many passes and then
+  // waits for the stop: a pass racing the stop would find the mode no longer
+  // running and write nothing, so counts compared with the host's would
+  // depend on timing.
   std::atomic<int> passes{0};
+  int passesBeforeStop = -1;
   unsigned long LiveThreadProc(FOCUS_THREAD_DATA& data) override {
     EXPECT_EQ(&data, &m_ftd);
     while (IsInFocusMode()) {
       WaitUntilActive();
       if (!IsInFocusMode())
         break;
+      if (passesBeforeStop >= 0 && passes >= passesBeforeStop) {
+        ::WaitForSingleObject(m_stopping.Get(), INFINITE);
+        break;
+      }
       ++frame;
       UpdateFocusImage(data.bRepaint, 0);
       ++passes;
@@ -133,7 +147,7 @@ public:
   HANDLE Thread() const { return m_hThreadFocusMode; }
 
 private:
-  CKernelHandle m_passed;
+  CKernelHandle m_passed, m_stopping;
 };
 
 class LiveThread : public WithHost {
@@ -145,6 +159,7 @@ protected:
 
 TEST_F(LiveThread, FocusImageGetsTheNewestFrameRowByRowWithItsStamp) {
   void* image = host.NewImage(8, 5, 16);
+  driver.passesBeforeStop = 3;
   driver.SetImage(image);
   EXPECT_TRUE(driver.IsInFocusMode()); // running when the set returns
   EXPECT_EQ(driver.GetImage(), image);
@@ -177,6 +192,7 @@ TEST_F(LiveThread, FocusImageGetsTheNewestFrameRowByRowWithItsStamp) {
 TEST_F(LiveThread, PaintNowAnswerForcesEachFrameToBePainted) {
   host.notifyAnswers[200] = 1;
   void* image = host.NewImage(4, 2, 8);
+  driver.passesBeforeStop = 2;
   driver.SetImage(image);
   ASSERT_TRUE(driver.WaitForPasses(2));
   driver.SetImage(nullptr);
@@ -246,6 +262,7 @@ TEST_F(LiveThread, UntypedImageGetsStageAndZAndRepaintsButNoRows) {
   host.globalZ = 42.0;
   void* image = host.NewImage(4, 2, 8);
   host.Find(image)->type = 0;
+  driver.passesBeforeStop = 2;
   driver.SetImage(image);
   ASSERT_TRUE(driver.WaitForPasses(2));
   driver.SetImage(nullptr);
