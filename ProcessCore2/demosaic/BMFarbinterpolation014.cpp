@@ -379,18 +379,22 @@ void BMFarbinterpolation014::RichtungenWichten()
     }
 }
 
+void BMFarbinterpolation014::RotBlauZelle()
+{
+    BMFarbinterpolation014::RotBlauKopieren();
+    RotTR();
+    RotBL();
+    RotBR();
+    BlauTR();
+    BlauBL();
+    BlauTL();
+}
+
 void BMFarbinterpolation014::RotBlauAusDifferenzen()
 {
     for (DurchlaufStartRGB(); quelleZeile < quelleEnde; NaechstesZeilenpaarRGB())
-        for (ZeilenStartRGB(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarRGB()) {
-            BMFarbinterpolation014::RotBlauKopieren();
-            RotTR();
-            RotBL();
-            RotBR();
-            BlauTR();
-            BlauBL();
-            BlauTL();
-        }
+        for (ZeilenStartRGB(); quellePixel < quelleZeilenEnde; NaechstesPixelpaarRGB())
+            RotBlauZelle();
 }
 
 int BMFarbinterpolation014::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1,

@@ -57,6 +57,9 @@ public:
     virtual int BlauTR();
     virtual int BlauBL();
     virtual int BlauTL();
+    // Red and blue of the walk's current cell from the colour differences:
+    // the copy, then the six sites, each through the class's own kernel.
+    void RotBlauZelle();
 
     // Kernels on pointers into the mosaic (p) or a plane (q).
     virtual int GruenRichtungsSchaetzung(const uint16_t* p, int schritt);

@@ -497,13 +497,7 @@ void BMFarbinterpolation026::RotBlauAusDifferenzen()
             for (int e = 0; e < 3; ++e)
                 ebenePixel[e] += 2 * z;
             for (; quellePixel < quelleZeilenEnde; NaechstesPixelpaarRGB()) {
-                BMFarbinterpolation014::RotBlauKopieren();
-                RotTR();
-                RotBL();
-                RotBR();
-                BlauTR();
-                BlauBL();
-                BlauTL();
+                RotBlauZelle();
             }
         }
         return;

@@ -107,13 +107,7 @@ void BMFarbinterpolation034::RotBlauAusDifferenzen()
             const uint16_t* g = ebenePixel[1];
             eintrag[1][0] = Farbabweichung(quellePixel + mc + 1, g + pc + 1);
             eintrag[3][0] = Farbabweichung(quellePixel + 2 * mc + 2, g + 2 * pc + 2);
-            BMFarbinterpolation014::RotBlauKopieren();
-            RotTR();
-            RotBL();
-            RotBR();
-            BlauTR();
-            BlauBL();
-            BlauTL();
+            RotBlauZelle();
         }
 }
 
