@@ -47,10 +47,23 @@ public:
     template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau);
     template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau);
     template <class K> int Glaettung(int basis);
+#if defined(__SSE2__)
+    // TonHypothesen and TonEndgueltig (with the tone choice) of both sites
+    // of the four cells from (q, p) on.
+    void TonHypothesenPaarVier(std::ptrdiff_t q, std::ptrdiff_t p);
+    void TonEndgueltigPaarVier(std::ptrdiff_t p);
+#endif
 
 protected:
     // One hypothesis of the paired estimate.
     int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const;
+#if defined(__SSE2__)
+    // PaarSchaetzung of four sites in 32-bit lanes: every branch worked in
+    // all lanes and the scalar one's selected, each lane seeing the scalar
+    // kernel's operations in the same order. All values stay far inside 32
+    // bits (samples are 16-bit), so no lane ever needs the scalar kernel.
+    __m128i PaarSchaetzungVier(__m128i xm, __m128i xp, __m128i g0, __m128i gm, __m128i gp, __m128i& rest) const;
+#endif
 };
 
 inline int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const
@@ -71,6 +84,140 @@ inline int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int g
     rest = std::llabs((long long)xm + xp - 2LL * c) + std::abs(xp - xm);
     return c;
 }
+
+#if defined(__SSE2__)
+inline __m128i BMFarbinterpolationD013::PaarSchaetzungVier(__m128i xm, __m128i xp, __m128i g0, __m128i gm, __m128i gp,
+                                                         __m128i& rest) const
+{
+    using namespace dstellen;
+    const __m128i kleiner = _mm_cmplt_epi32(g0, Waehle(_mm_cmplt_epi32(gm, gp), gm, gp));
+    const __m128i groesser = _mm_andnot_si128(_mm_cmplt_epi32(g0, gm), _mm_cmpgt_epi32(g0, gp));
+    const __m128i aussen = _mm_or_si128(kleiner, groesser), gleich = _mm_cmpeq_epi32(gp, gm);
+    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
+    const __m128i z = _mm_sub_epi32(xp, xm);
+    // Between the greens (or with equal ones) in integers; the divisions
+    // only where a lane needs them, most sites take one branch.
+    __m128i ganz = _mm_srai_epi32(_mm_add_epi32(xm, xp), 1);
+    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_or_si128(aussen, gleich), _mm_set1_epi32(-1)))) != 0) {
+        // The 64-bit quotient of products below 2^32 is the truncated
+        // double quotient, which stays within the colours' range. Lanes
+        // with equal greens divide by 0; the selection drops them.
+        const __m128i f = _mm_sub_epi32(g0, gm), n = _mm_sub_epi32(gp, gm);
+        auto quotient = [](__m128i z, __m128i f, __m128i n) {
+            return _mm_cvttpd_epi32(
+                _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(z), _mm_cvtepi32_pd(f)), _mm_cvtepi32_pd(n)));
+        };
+        const __m128i q = _mm_unpacklo_epi64(quotient(z, f, n), quotient(Hoch(z), Hoch(f), Hoch(n)));
+        ganz = Waehle(gleich, ganz, _mm_add_epi32(xm, q));
+    }
+    __m128i c = Waehle(_mm_cmplt_epi32(ganz, lo), lo, Waehle(_mm_cmpgt_epi32(ganz, hi), hi, ganz));
+    if (_mm_movemask_ps(_mm_castsi128_ps(aussen)) != 0) {
+        // Above both greens the differences are the other way round;
+        // negating them negates every product and sum exactly.
+        __m128i dp = _mm_sub_epi32(gp, g0), dm = _mm_sub_epi32(gm, g0);
+        dp = Waehle(groesser, _mm_sub_epi32(_mm_setzero_si128(), dp), dp);
+        dm = Waehle(groesser, _mm_sub_epi32(_mm_setzero_si128(), dm), dm);
+        // The table's reciprocals; the sum only where a lane takes this
+        // branch (elsewhere it may be negative).
+        auto kehrwert = [&](__m128i i) {
+            alignas(16) int k[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+            return _mm_setr_ps(kw[k[0]], kw[k[1]], kw[k[2]], kw[k[3]]);
+        };
+        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xm), kehrwert(gm)), _mm_cvtepi32_ps(dp));
+        const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xp), kehrwert(gp)), _mm_cvtepi32_ps(dm));
+        const __m128 w = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(a, b), _mm_cvtepi32_ps(g0)),
+                                    kehrwert(_mm_and_si128(aussen, _mm_add_epi32(dm, dp))));
+        // Ganz and Begrenzt on the float: beyond GwMax + 1 or below GwMin
+        // the truncated value clamps the same way.
+        const __m128i oben = _mm_castps_si128(_mm_cmpnlt_ps(w, _mm_set1_ps(float(GwMax) + 1.0f)));
+        const __m128i unten = _mm_castps_si128(_mm_cmplt_ps(w, _mm_set1_ps(float(GwMin))));
+        c = Waehle(aussen, Waehle(unten, lo, Waehle(oben, hi, _mm_cvttps_epi32(w))), c);
+    }
+    rest = _mm_add_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(xm, xp), _mm_add_epi32(c, c))), Betrag(z));
+    return c;
+}
+
+inline void BMFarbinterpolationD013::TonHypothesenPaarVier(std::ptrdiff_t q, std::ptrdiff_t p)
+{
+    using namespace dstellen;
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    const uint16_t* g = w1->data;
+    uint16_t* t2 = w2->data;
+    uint16_t* t3 = w3->data;
+    const int e[2] = {qDiagA, qDiagM}, d[2] = {eDiagA, eDiagM};
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+        // Row and column hypothesis along the A diagonal, then along M.
+        alignas(16) int v[2][2][4], r[2][2][4];
+        for (int k = 0; k < 2; ++k) {
+            const __m128i xm = Jede2(quelle + qq - e[k]), xp = Jede2(quelle + qq + e[k]);
+            for (int hv = 0; hv < 2; ++hv) {
+                const uint16_t* gg = g + pp + hv;
+                __m128i rr;
+                const __m128i vv = PaarSchaetzungVier(xm, xp, Jede2(gg), Jede2(gg - d[k]), Jede2(gg + d[k]), rr);
+                _mm_store_si128(reinterpret_cast<__m128i*>(v[k][hv]), vv);
+                _mm_store_si128(reinterpret_cast<__m128i*>(r[k][hv]), rr);
+            }
+        }
+        for (int i = 0; i < 4; ++i) {
+            const std::ptrdiff_t qi = qq + 2 * i, pi = pp + 2 * i;
+            const int eigen = quelle[qi];
+            const int h = Diagonalmittel(v[0][0][i], r[0][0][i], v[1][0][i], r[1][0][i]);
+            const int w = Diagonalmittel(v[0][1][i], r[0][1][i], v[1][1][i], r[1][1][i]);
+            if (!s) {
+                Anteile(eigen, h, g[pi], t2[pi], t3[pi]);
+                Anteile(eigen, w, g[pi + 1], t2[pi + 1], t3[pi + 1]);
+            } else {
+                Anteile(h, eigen, g[pi], t2[pi], t3[pi]);
+                Anteile(w, eigen, g[pi + 1], t2[pi + 1], t3[pi + 1]);
+            }
+        }
+    }
+}
+
+inline void BMFarbinterpolationD013::TonEndgueltigPaarVier(std::ptrdiff_t p)
+{
+    using namespace dstellen;
+    const std::ptrdiff_t es = ebeneSpalten;
+    const uint16_t* a = w2->data;
+    const int d[2] = {eDiagA, eDiagM};
+    alignas(16) int v[2][2][2][4], r[2][2][2][4];
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t pp = s ? p + es + 1 : p;
+        const __m128i g0 = Jede2(p2 + pp);
+        for (int k = 0; k < 2; ++k) {
+            const __m128i gm = Jede2(p2 + pp - d[k]), gp = Jede2(p2 + pp + d[k]);
+            // The adapted colours at the site for the row hypothesis, one
+            // on for the column one.
+            for (int hv = 0; hv < 2; ++hv) {
+                const uint16_t* t = a + pp + hv;
+                __m128i rr;
+                const __m128i vv = PaarSchaetzungVier(Jede2(t - d[k]), Jede2(t + d[k]), g0, gm, gp, rr);
+                _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k][hv]), vv);
+                _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k][hv]), rr);
+            }
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t pi = (s ? p + es + 1 : p) + 2 * i;
+            const int gruen = p2[pi];
+            const int h = Diagonalmittel(v[s][0][0][i], r[s][0][0][i], v[s][1][0][i], r[s][1][0][i]);
+            const int w = Diagonalmittel(v[s][0][1][i], r[s][0][1][i], v[s][1][1][i], r[s][1][1][i]);
+            int* t = tonPaar + 4 * s;
+            if (!s) {
+                AnteileMitVersatz(a[pi], h, gruen, t[0], t[1]);
+                AnteileMitVersatz(a[pi + 1], w, gruen, t[2], t[3]);
+            } else {
+                AnteileMitVersatz(h, a[pi], gruen, t[0], t[1]);
+                AnteileMitVersatz(w, a[pi + 1], gruen, t[2], t[3]);
+            }
+        }
+        BMFarbinterpolationD001::FarbtonRichtungsWahl(p + 2 * i);
+    }
+}
+#endif
 
 inline void BMFarbinterpolationD013::FarbePaarDiagonalMosaik(const uint16_t* x, const uint16_t* gh, const uint16_t* gv,
                                                              int e, int d)

@@ -529,9 +529,22 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
 
     Schritt(1);
     kntAnz = extAnz = 0;
-    Zellen([&](std::ptrdiff_t q, std::ptrdiff_t p) {
+    auto zelle = [&](std::ptrdiff_t q, std::ptrdiff_t p) {
         k.template TonHypothesen<K>(q, p, false);
         k.template TonHypothesen<K>(q, p, true);
+    };
+    Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        // D013's paired estimates four cells at a time, for every class
+        // that keeps its tone steps. A cell after each block keeps the
+        // wider reads inside the area the scalar run reads.
+        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>)
+            for (; i + 4 < n; i += 4)
+                k.BMFarbinterpolationD013::TonHypothesenPaarVier(q + 2 * i, p + 2 * i);
+#endif
+        for (; i < n; ++i)
+            zelle(q + 2 * i, p + 2 * i);
     });
     ProtokollTon();
 
@@ -567,10 +580,20 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
 
     Schritt(index++);
     kntAnz = extAnz = 0;
-    Zellen([&](std::ptrdiff_t, std::ptrdiff_t p) {
+    auto endZelle = [&](std::ptrdiff_t p) {
         k.template TonEndgueltig<K>(p, false);
         k.template TonEndgueltig<K>(p, true);
         BMFarbinterpolationD001::FarbtonRichtungsWahl(p);
+    };
+    Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
+        int i = 0;
+#if defined(__SSE2__)
+        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>)
+            for (; i + 4 < n; i += 4)
+                k.BMFarbinterpolationD013::TonEndgueltigPaarVier(p + 2 * i);
+#endif
+        for (; i < n; ++i)
+            endZelle(p + 2 * i);
     });
     ProtokollTon();
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::Image;
@@ -816,6 +817,49 @@ TEST(BMFarbinterpolationDLauf, IntegerToneRowsMatchTheSiteKernel)
             ASSERT_EQ(t3.samples, e3.samples) << "kind " << art << " sites " << n;
         }
 }
+
+#if defined(__SSE2__)
+TEST(BMFarbinterpolationDLauf, PairedDiagonalLanesMatchTheSiteKernel)
+{
+    struct Offen : BMFarbinterpolationD013 {
+        using BMFarbinterpolationD013::PaarSchaetzung;
+        using BMFarbinterpolationD013::PaarSchaetzungVier;
+    };
+    // Every branch in mixed lanes: full 16-bit samples (reciprocal sums
+    // beyond 2^16, clamped estimates), 14-bit ones, and few values with 0
+    // among them, so that equal greens, a centre equal to one of them and
+    // zero greens above which the centre lies all occur; with the clamp
+    // limits of 14 and 16 bits and a raised floor.
+    uint32_t zustand = 2024;
+    Offen o;
+    for (int art = 0; art < 3; ++art)
+        for (const auto& [lo, hi] : {std::pair{1, 0x3fff}, std::pair{1, 0xffff}, std::pair{200, 0x3000}}) {
+            o.GwMin = lo;
+            o.GwMax = hi;
+            for (int runde = 0; runde < 4000; ++runde) {
+                alignas(16) int w[5][4];
+                for (auto& zeile : w)
+                    for (int& x : zeile) {
+                        const uint32_t z = fixtures::Next(zustand);
+                        x = art == 0 ? int(z % 16384) : art == 1 ? int(z & 0xffff) : int(z % 4) * 300;
+                    }
+                auto lane = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(w[k])); };
+                __m128i rest;
+                alignas(16) int c[4], r[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(c),
+                                o.PaarSchaetzungVier(lane(0), lane(1), lane(2), lane(3), lane(4), rest));
+                _mm_store_si128(reinterpret_cast<__m128i*>(r), rest);
+                for (int i = 0; i < 4; ++i) {
+                    long long erwartet = 0;
+                    ASSERT_EQ(c[i], o.PaarSchaetzung(w[0][i], w[1][i], w[2][i], w[3][i], w[4][i], erwartet))
+                        << "kind " << art << " x " << w[0][i] << " " << w[1][i] << " g " << w[2][i] << " " << w[3][i]
+                        << " " << w[4][i] << " limits " << lo << " " << hi;
+                    ASSERT_EQ(r[i], erwartet) << "kind " << art;
+                }
+            }
+        }
+}
+#endif
 
 TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
 {
