@@ -29,6 +29,13 @@ public:
     // after the green re-estimation; the index of the next step.
     template <class K> int GruenStufen();
     template <class K> int GruenSchritt(int index);
+    // Cells 0, 1, ... of a row pair of GruenSchritt's form (from von into
+    // nach) four at a time while the lanes can take them; returns the first
+    // cell left to the caller's per-cell path. 'zelle' does a cell the lanes
+    // refuse.
+    template <class K, class Zelle>
+    int GruenZellenVier(const uint16_t* von, uint16_t* nach, std::ptrdiff_t q, std::ptrdiff_t p, int n,
+                        const Zelle& zelle);
     template <class K> int TonInterpolationSchritt(int index);
     template <class K>
     int LaufD012(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);

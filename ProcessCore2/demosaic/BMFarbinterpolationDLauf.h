@@ -436,6 +436,40 @@ template <class K> int BMFarbinterpolationD012::GruenAusGewichteten(const uint16
     return Gewichtet(h, eh, v, ev);
 }
 
+template <class K, class Zelle>
+int BMFarbinterpolationD012::GruenZellenVier(const uint16_t* von, uint16_t* nach, std::ptrdiff_t q, std::ptrdiff_t p,
+                                             int n, const Zelle& zelle)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    using Schaetzung = int (BMFarbinterpolationD012::*)(const uint16_t*);
+    if constexpr (std::is_same_v<decltype(&K::GruenHorizontalGewichtet), Schaetzung> &&
+                  std::is_same_v<decltype(&K::GruenVertikalGewichtet), Schaetzung>) {
+        const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+        // A cell after each block keeps its wider reads inside the area the
+        // scalar run reads.
+        for (; i + 4 < n; i += 4) {
+            const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
+            int tl[4], br[4];
+            if (!GruenAusGewichtetenVier(von + qq + qs + 1, br) || !GruenAusGewichtetenVier(von + qq, tl)) {
+                for (int j = 0; j < 4; ++j)
+                    zelle(qq + 2 * j, pp + 2 * j);
+                continue;
+            }
+            for (int j = 0; j < 4; ++j) {
+                nach[pp + 2 * j + 1] = von[qq + 2 * j + 1];
+                nach[pp + es + 2 * j] = von[qq + qs + 2 * j];
+                nach[pp + es + 2 * j + 1] = uint16_t(br[j]);
+                nach[pp + 2 * j] = uint16_t(tl[j]);
+            }
+        }
+    }
+#else
+    (void)von, (void)nach, (void)q, (void)p, (void)n, (void)zelle;
+#endif
+    return i;
+}
+
 template <class K> int BMFarbinterpolationD012::GruenSchritt(int index)
 {
     // Plane 1 holds the full green image of the weighting; cells one column
@@ -453,31 +487,7 @@ template <class K> int BMFarbinterpolationD012::GruenSchritt(int index)
         p2[p] = uint16_t(GruenAusGewichteten<K>(quelle + q));
     };
     Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) {
-        int i = 0;
-#if defined(__SSE2__)
-        using Schaetzung = int (BMFarbinterpolationD012::*)(const uint16_t*);
-        if constexpr (std::is_same_v<decltype(&K::GruenHorizontalGewichtet), Schaetzung> &&
-                      std::is_same_v<decltype(&K::GruenVertikalGewichtet), Schaetzung>) {
-            // A cell after each block keeps its wider reads inside the area
-            // the scalar run reads.
-            for (; i + 4 < n; i += 4) {
-                const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
-                int tl[4], br[4];
-                if (!GruenAusGewichtetenVier(quelle + qq + qs + 1, br) || !GruenAusGewichtetenVier(quelle + qq, tl)) {
-                    for (int j = 0; j < 4; ++j)
-                        zelle(qq + 2 * j, pp + 2 * j);
-                    continue;
-                }
-                for (int j = 0; j < 4; ++j) {
-                    p2[pp + 2 * j + 1] = quelle[qq + 2 * j + 1];
-                    p2[pp + es + 2 * j] = quelle[qq + qs + 2 * j];
-                    p2[pp + es + 2 * j + 1] = uint16_t(br[j]);
-                    p2[pp + 2 * j] = uint16_t(tl[j]);
-                }
-            }
-        }
-#endif
-        for (; i < n; ++i)
+        for (int i = GruenZellenVier<K>(quelle, p2, q, p, n, zelle); i < n; ++i)
             zelle(q + 2 * i, p + 2 * i);
     });
     SchrittProtokoll("GruenAufBlauInterpolation1...");
@@ -784,30 +794,7 @@ template <class Basis> template <class K> int BMFarbinterpolationGruenWiederholu
         };
         // Four cells at a time as in D012's single pass.
         this->Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int zellen) {
-            int i = 0;
-#if defined(__SSE2__)
-            using Schaetzung = int (BMFarbinterpolationD012::*)(const uint16_t*);
-            if constexpr (std::is_same_v<decltype(&K::GruenHorizontalGewichtet), Schaetzung> &&
-                          std::is_same_v<decltype(&K::GruenVertikalGewichtet), Schaetzung>) {
-                for (; i + 4 < zellen; i += 4) {
-                    const std::ptrdiff_t qq = q + 2 * i, pp = p + 2 * i;
-                    int tl[4], br[4];
-                    if (!this->GruenAusGewichtetenVier(q0 + qq + qs + 1, br) ||
-                        !this->GruenAusGewichtetenVier(q0 + qq, tl)) {
-                        for (int j = 0; j < 4; ++j)
-                            zelle(qq + 2 * j, pp + 2 * j);
-                        continue;
-                    }
-                    for (int j = 0; j < 4; ++j) {
-                        z[pp + 2 * j + 1] = q0[qq + 2 * j + 1];
-                        z[pp + es + 2 * j] = q0[qq + qs + 2 * j];
-                        z[pp + es + 2 * j + 1] = uint16_t(br[j]);
-                        z[pp + 2 * j] = uint16_t(tl[j]);
-                    }
-                }
-            }
-#endif
-            for (; i < zellen; ++i)
+            for (int i = this->template GruenZellenVier<K>(q0, z, q, p, zellen, zelle); i < zellen; ++i)
                 zelle(q + 2 * i, p + 2 * i);
         });
         this->SchrittProtokoll("GruenAufBlauInterpolation1...");
