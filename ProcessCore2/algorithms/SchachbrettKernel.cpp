@@ -342,13 +342,29 @@ int SchachbrettTiefpassUndDifferenz(int offset, const CI2Matrix& in, CI2Matrix& 
 {
     if (!Gleich(in, low) || !Gleich(in, diff) || !Traegt(in, 3) || !low.data || !diff.data)
         return 1;
-    SchachbrettFilter3x3(in, low, parity);
-    const std::size_t n = in.Pixels();
-    for (std::size_t k = 0; k < n; ++k) {
-        const long long v = (long long)in.data[k] + offset - low.data[k];
-        diff.data[k] = static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535));
+    const auto differenz = [&](std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) {
+            const long long v = (long long)in.data[k] + offset - low.data[k];
+            diff.data[k] = static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535));
+        }
+    };
+    const std::size_t cols = std::size_t(in.columns);
+    // A difference written over the input would be read again as the next
+    // band's halo, and a low-pass in place runs in row order anyway: both stay
+    // two whole-frame passes.
+    if (in.data == low.data || in.data == diff.data) {
+        SchachbrettFilter3x3(in, low, parity);
+        differenz(0, in.Pixels());
+        return 0;
     }
-    return 0;
+    // Each band takes the difference of its rows while their low-pass is
+    // still in cache: one pass over the frame instead of a second, serial one.
+    return BandRunner{in.rows, BandRunner::HeightFor(in.rows), 1}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            FilterZeile(in, low, parity, i, 3);
+        differenz(std::size_t(first) * cols, std::size_t(end) * cols);
+        return 0;
+    });
 }
 
 int SkalierteDifferenzAddierenSchachbrett(int max, int offset, const CI2Matrix& a, CI2Matrix& b, int parity, int gain,

@@ -7,6 +7,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -342,6 +343,41 @@ TEST(SchachbrettKernel, GaussSharpeningAndCopy)
     EXPECT_EQ(BildKopieren(vi, vwr), -1);
     EXPECT_EQ(wrong.samples, Image(6, 5, 7).samples);
     EXPECT_EQ(BildKopieren(vi, vi), 0) << "one buffer";
+}
+
+TEST(SchachbrettKernel, LowPassDifferenceInBandsMatchesTheFilterOnAnyThreadCountAndInPlace)
+{
+    // Enough rows for several bands: a band's first and last rows need the
+    // halo of their neighbours, and the difference must see its own rows'
+    // finished low-pass.
+    Image in(150, 37);
+    in.samples = fixtures::Random(150, 37, 11);
+    Image refLow(150, 37), refDiff(150, 37);
+    CI2Matrix vi = in.view(), vrl = refLow.view();
+    ASSERT_EQ(SchachbrettFilter3x3(vi, vrl, 1), 0);
+    for (std::size_t k = 0; k < in.samples.size(); ++k)
+        refDiff.samples[k] = uint16_t(std::clamp(int(in.samples[k]) + 3000 - int(refLow.samples[k]), 0, 65535));
+
+    const int vorher = omp_get_max_threads();
+    for (int threads : {1, 4}) {
+        omp_set_num_threads(threads);
+        Image low(150, 37), diff(150, 37);
+        CI2Matrix vl = low.view(), vd = diff.view();
+        ASSERT_EQ(SchachbrettTiefpassUndDifferenz(3000, vi, vl, vd, 1), 0);
+        EXPECT_EQ(low.samples, refLow.samples) << threads;
+        EXPECT_EQ(diff.samples, refDiff.samples) << threads;
+
+        // The difference written over the input or over the low-pass.
+        Image ueber = in, low2(150, 37);
+        CI2Matrix vu = ueber.view(), vl2 = low2.view();
+        ASSERT_EQ(SchachbrettTiefpassUndDifferenz(3000, vu, vl2, vu, 1), 0);
+        EXPECT_EQ(ueber.samples, refDiff.samples) << threads;
+        Image low3(150, 37);
+        CI2Matrix vl3 = low3.view();
+        ASSERT_EQ(SchachbrettTiefpassUndDifferenz(3000, vi, vl3, vl3, 1), 0);
+        EXPECT_EQ(low3.samples, refDiff.samples) << threads;
+    }
+    omp_set_num_threads(vorher);
 }
 
 TEST(SchachbrettKernel, PeakFilterSeesCorrectedRowsAboveOnAnyThreadCount)
