@@ -255,39 +255,43 @@ int LineNoiseCompensatorBase::FitLineProfile(const double* y, uint32_t n, double
     return 0;
 }
 
-int LineNoiseCompensatorBase::FitBlocks(uint32_t firstBlock, uint32_t endBlock, uint32_t n, DoubleBuffer& scratch,
+int LineNoiseCompensatorBase::FitSeries(uint32_t first, uint32_t end, uint32_t n, DoubleBuffer& scratch,
                                         DoubleBuffer& equations)
 {
-    for (uint32_t j = firstBlock; j < endBlock; ++j)
-        for (uint32_t p = 0; p < 4; ++p) {
-            const int code = FitLineProfile(lineMeans.Row(j, p), n, lineCorrections.Row(j, p),
-                                            lineWeights.Row(j, p), scratch, equations);
-            if (code != 0)
-                return code;
-        }
+    for (uint32_t s = first; s < end; ++s) {
+        const uint32_t j = s / 4, p = s % 4;
+        const int code =
+            FitLineProfile(lineMeans.Row(j, p), n, lineCorrections.Row(j, p), lineWeights.Row(j, p), scratch, equations);
+        if (code != 0)
+            return code;
+    }
     return 0;
 }
 
 int LineNoiseCompensatorBase::FitAll(uint32_t n)
 {
+    const uint32_t series = 4 * blockCount;
     if (executionMode != 2)
-        return FitBlocks(0, blockCount, n, fitScratch, normalEquations);
+        return FitSeries(0, series, n, fitScratch, normalEquations);
     const int chunks = ChunkCount();
     if (PrepareWorkspaces(chunks) != 0)
         return -4;
-    const uint32_t b = blockCount;
+    // Chunks of single series rather than of whole blocks: a block holds four
+    // fits, so a few dozen blocks split over eight chunks leave some chunks a
+    // whole block more to do than others.
     return Chunks(chunks, [&](int c) {
         FitWorkspace& ws = workspaces[c];
         ws.sigma = noiseLevel;
-        const uint32_t first = uint32_t(uint64_t(c) * b / chunks), end = uint32_t(uint64_t(c + 1) * b / chunks);
-        return FitBlocks(first, end, n, ws.fitScratch, ws.normalEquations) != 0 ? -4 : 0;
+        const uint32_t first = uint32_t(uint64_t(c) * series / chunks),
+                       end = uint32_t(uint64_t(c + 1) * series / chunks);
+        return FitSeries(first, end, n, ws.fitScratch, ws.normalEquations) != 0 ? -4 : 0;
     });
 }
 
-void LineNoiseCompensatorBase::CombineRowCorrection(uint32_t n)
+void LineNoiseCompensatorBase::CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n)
 {
     double* out = rowCorrections.data.get();
-    for (uint32_t k = 0; k <= n; ++k) {
+    for (uint32_t k = first; k < end; ++k) {
         double sumW = 0.0, sumWC = 0.0, maxW = 0.0;
         auto add = [&](uint32_t pair, uint32_t p) {
             for (uint32_t j = 0; j < blockCount; ++j) {
@@ -426,7 +430,6 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         return 0;
     if (!rowCorrections.Resize(n + 1))
         return -4;
-    CombineRowCorrection(n);
 
     double lift = 8.0 * noiseLevel;
     if (lift > 1e9)
@@ -436,29 +439,53 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
     const unsigned depth = bitDepth > 8 * sizeof(T) ? 8 * sizeof(T) : bitDepth;
     const int largest = int((1u << depth) - 1u);
     const uint32_t half = width / 2;
-    const double* rc = rowCorrections.data.get();
-    ApplyToRow(samples, half, largest, rc[0] + lift);
+    double* rc = rowCorrections.data.get();
+    // Eight chains cover the latency of one sample; sixteen run out of
+    // registers and are slower than four.
+    constexpr uint32_t kChains = 8;
     const uint32_t pairs = n - 1;
-    Chunks(chunks, [&](int c) {
-        const uint32_t first = uint32_t(uint64_t(c) * pairs / chunks), end = uint32_t(uint64_t(c + 1) * pairs / chunks);
-        // Eight chains cover the latency of one sample; sixteen run out of
-        // registers and are slower than four.
-        constexpr int kChains = 8;
-        uint32_t k = first;
-        for (; k + kChains <= end; k += kChains) {
-            T* rows[kChains];
-            double c[kChains];
-            for (int n = 0; n < kChains; ++n) {
-                rows[n] = samples + (std::size_t(2) * (k + n) + 1) * width;
-                c[n] = rc[k + n + 1] + lift;
-            }
-            ApplyToRowPairs<T, kChains>(rows, c, half, largest);
+    // Chunk bounds on whole groups of chains: a pair left over runs alone
+    // at a fraction of the chained rate, and one per chunk was enough to
+    // hold up the whole pass.
+    auto bound = [&](int c) {
+        if (c >= chunks)
+            return pairs;
+        const uint32_t b = uint32_t(uint64_t(c) * pairs / chunks) & ~(kChains - 1);
+        return b < pairs ? b : pairs;
+    };
+    auto chained = [&]<int N>(uint32_t k) {
+        T* rows[N];
+        double cs[N];
+        for (int i = 0; i < N; ++i) {
+            rows[i] = samples + (std::size_t(2) * (k + i) + 1) * width;
+            cs[i] = rc[k + i + 1] + lift;
         }
-        for (; k < end; ++k)
+        ApplyToRowPairs<T, N>(rows, cs, half, largest);
+    };
+    // Each chunk weighs its own rows' corrections before it applies them:
+    // pair k takes correction k + 1, the first row 0 and the last row n.
+    Chunks(chunks, [&](int c) {
+        const uint32_t first = bound(c), end = bound(c + 1);
+        CombineRowCorrection(c == 0 ? 0 : first + 1, c == chunks - 1 ? n + 1 : end + 1, n);
+        if (c == 0)
+            ApplyToRow(samples, half, largest, rc[0] + lift);
+        uint32_t k = first;
+        for (; k + kChains <= end; k += kChains)
+            chained.template operator()<kChains>(k);
+        if (k + 4 <= end) {
+            chained.template operator()<4>(k);
+            k += 4;
+        }
+        if (k + 2 <= end) {
+            chained.template operator()<2>(k);
+            k += 2;
+        }
+        if (k < end)
             ApplyToRowPair(samples + (std::size_t(2) * k + 1) * width, half, largest, rc[k + 1] + lift);
+        if (c == chunks - 1)
+            ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
         return 0;
     });
-    ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
     if (levelOffset)
         *levelOffset += static_cast<int>(std::trunc(0.5 + lift));
     return 0;

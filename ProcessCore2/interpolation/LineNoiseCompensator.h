@@ -76,7 +76,8 @@ protected:
     int Setup(bool haveSamples, uint32_t w, uint32_t h, uint16_t bits, int apply, double noise);
     // Sizes the work arrays and fits every (block, position); 0 or -4.
     int FitAll(uint32_t n);
-    int FitBlocks(uint32_t firstBlock, uint32_t endBlock, uint32_t n, DoubleBuffer& scratch, DoubleBuffer& equations);
+    // Fits series first .. end - 1, series s being block s / 4, position s % 4.
+    int FitSeries(uint32_t first, uint32_t end, uint32_t n, DoubleBuffer& scratch, DoubleBuffer& equations);
     // Least-squares fit of a ten-knot piecewise-linear profile through the
     // series and the corrections (profile minus series) and weights that
     // follow from it; 0 or -4.
@@ -84,7 +85,8 @@ protected:
                        DoubleBuffer& equations);
     int PrepareWorkspaces(int count);
     int FillPositionTable(uint32_t n);
-    void CombineRowCorrection(uint32_t n);
+    // Row corrections first .. end - 1 of the n + 1 (one per row-pair seam).
+    void CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n);
     // Chunks of a parallel loop: 'body' for chunk c of 'count'; 0 or the
     // first failing chunk's code.
     template <class Body>
