@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 // ---------------------------------------------------------------- geometry
 
@@ -187,6 +188,48 @@ int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* l
 
 // ---------------------------------------------------------------- 017 family
 
+namespace {
+
+// The green buffer a finished interpolation leaves for the next one. Hosts
+// and pipelines make a fresh object per frame, and a fresh buffer of a
+// 16-MPix frame is 32 MB the kernel maps and clears on its first touch, on
+// one core at a time. The cells zero every entry they read before writing
+// it, so what the buffer held before does not matter.
+struct Gruenvorrat {
+    GrossPuffer<uint16_t> puffer;
+    int zeilen = 0, spalten = 0;
+
+    // Objects on several threads share the store (the kit's threads are
+    // OpenMP's).
+    GrossPuffer<uint16_t> Nehmen(int z, int s)
+    {
+        GrossPuffer<uint16_t> p;
+#pragma omp critical(Gruenvorrat)
+        if (puffer && zeilen == z && spalten == s)
+            p = std::move(puffer);
+        return p;
+    }
+    void Ablegen(GrossPuffer<uint16_t>& p, int z, int s)
+    {
+        if (!p)
+            return;
+#pragma omp critical(Gruenvorrat)
+        {
+            puffer = std::move(p);
+            zeilen = z;
+            spalten = s;
+        }
+    }
+};
+
+Gruenvorrat& Vorrat()
+{
+    static Gruenvorrat v;
+    return v;
+}
+
+} // namespace
+
 int BMRGB888Farbinterpolation017::GeometrieInit()
 {
     const int r = BMRGB888Farbinterpolation000::GeometrieInit();
@@ -194,7 +237,10 @@ int BMRGB888Farbinterpolation017::GeometrieInit()
         return r;
     PufferFreigeben();
     if (BrauchtGruenpuffer()) {
-        gruenpuffer.reset(static_cast<uint16_t*>(GrossAllokieren(std::size_t(zeilen) * std::size_t(spalten) * 2)));
+        gruenpuffer = Vorrat().Nehmen(zeilen, spalten);
+        if (!gruenpuffer)
+            gruenpuffer.reset(
+                static_cast<uint16_t*>(GrossAllokieren(std::size_t(zeilen) * std::size_t(spalten) * 2)));
         if (!gruenpuffer)
             return 2;
         pufferZeilen = zeilen;
@@ -205,6 +251,7 @@ int BMRGB888Farbinterpolation017::GeometrieInit()
 
 int BMRGB888Farbinterpolation017::PufferFreigeben()
 {
+    Vorrat().Ablegen(gruenpuffer, pufferZeilen, pufferSpalten);
     gruenpuffer.reset();
     pufferZeilen = pufferSpalten = 0;
     return 0;

@@ -124,6 +124,25 @@ TEST(BMRGB888Farbinterpolation, SameBytesOnOneAndFourThreads)
     }
 }
 
+TEST(BMRGB888Farbinterpolation, WhatAnEarlierFrameLeftInTheGreenBufferLeavesNoTrace)
+{
+    // Objects of one frame size pass their green buffer on: a frame after a
+    // white one, a black one or a frame of another size gives the same bytes.
+    for (const auto& v : Variants()) {
+        auto nach = [&](Image vorher) {
+            Lauf(std::move(vorher), 2, 0x3fff, Identity14)(*v.make(), 1, 0);
+            // Without the frame fill the border shows what the first cells
+            // read above and left of the cell area.
+            Lauf r(RandomMosaic(60, 44, 8, 0x3fff), 2, 0x3fff, Identity14);
+            EXPECT_EQ(r(*v.make(), 1, 0), 0) << v.name;
+            return r.bytes;
+        };
+        const auto nachWeiss = nach(testsupport::Flat(60, 44, 0x3fff));
+        EXPECT_EQ(nachWeiss, nach(testsupport::Flat(60, 44, 0))) << v.name;
+        EXPECT_EQ(nachWeiss, nach(RandomMosaic(36, 40, 2, 0x3fff))) << v.name;
+    }
+}
+
 TEST(BMRGB888Farbinterpolation, FastRunsEqualTheirModelsByteForByte)
 {
     // A steep table drives the byte arithmetic of 023 into both clamps.
