@@ -342,10 +342,12 @@ int SchachbrettTiefpassUndDifferenz(int offset, const CI2Matrix& in, CI2Matrix& 
 {
     if (!Gleich(in, low) || !Gleich(in, diff) || !Traegt(in, 3) || !low.data || !diff.data)
         return 1;
-    const auto differenz = [&](std::size_t k0, std::size_t k1) {
+    // The pointers are locals: read through the captured images, every
+    // store would make the loop reload them and keep it from vectorising.
+    const auto differenz = [offset, a = in.data, l = low.data, d = diff.data](std::size_t k0, std::size_t k1) {
         for (std::size_t k = k0; k < k1; ++k) {
-            const long long v = (long long)in.data[k] + offset - low.data[k];
-            diff.data[k] = static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535));
+            const long long v = (long long)a[k] + offset - l[k];
+            d[k] = static_cast<uint16_t>(std::clamp<long long>(v, 0, 65535));
         }
     };
     const std::size_t cols = std::size_t(in.columns);
