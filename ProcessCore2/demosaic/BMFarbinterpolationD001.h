@@ -153,10 +153,11 @@ protected:
     // scalar kernel.
     bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
     // Tones of both sites of the four cells from (q, p) on, as
-    // TonHypothesen and TonEndgueltig with D001's kernel give them; false
-    // (nothing written) when a lane needs the scalar kernel.
-    bool TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
-    bool TonEndgueltigVier(std::ptrdiff_t p);
+    // TonHypothesen and TonEndgueltig with K's diagonal kernel give them,
+    // through K's lane form of it; false (nothing written) when a lane
+    // needs the scalar kernel.
+    template <class K> bool TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
+    template <class K> bool TonEndgueltigVier(std::ptrdiff_t p);
     // FarbwertAnpassung at m, m + 2, m + 4 and m + 6 (greens g, g + 2, ...),
     // lane by lane the scalar kernel's operations.
     __m128i FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e, std::ptrdiff_t d) const;
@@ -429,7 +430,7 @@ inline bool BMFarbinterpolationD001::FarbeDiagonalVier(const uint16_t* g, const 
     return true;
 }
 
-inline bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
+template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
 {
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
     const uint16_t* g = w1->data;
@@ -441,7 +442,7 @@ inline bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::pt
         const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
         for (int k = 0; k < 4; ++k) {
             __m128i vv, rr;
-            if (!FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], vv, rr))
+            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], vv, rr))
                 return false;
             _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
             _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);
@@ -466,7 +467,7 @@ inline bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::pt
     return true;
 }
 
-inline bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
+template <class K> bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
 {
     const std::ptrdiff_t es = ebeneSpalten;
     const uint16_t* a = w2->data;
@@ -479,7 +480,7 @@ inline bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
         const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
         for (int k = 0; k < 4; ++k) {
             __m128i vv, rr;
-            if (!FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], vv, rr))
+            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], vv, rr))
                 return false;
             _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
             _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);

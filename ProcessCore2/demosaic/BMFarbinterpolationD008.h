@@ -17,6 +17,13 @@ public:
     // same operations in the same order in each lane; reads seven samples on
     // from each of its reads and leaves t[1], t[3], t[5] and t[7] as they are.
     void FarbtonInterpolationVier(uint16_t* t, const uint16_t* g) const;
+    // FarbeDiagonal at the sites g, g + 2, g + 4 and g + 6 with the colours
+    // around x, x + 2, x + 4 and x + 6, each lane the scalar kernel's
+    // operations in the same order; it hides D001's lane kernel for the tone
+    // steps of the classes that keep this one. False when an estimate
+    // reaches 2^29 (its residual then needs 64 bits): the scalar kernel
+    // takes those cells.
+    bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
 #endif
 };
 
@@ -71,5 +78,63 @@ inline void BMFarbinterpolationD008::FarbtonInterpolationVier(uint16_t* t, const
     __m128i* ziel = reinterpret_cast<__m128i*>(t);
     const __m128i maske = _mm_set1_epi32(0xffff);
     _mm_storeu_si128(ziel, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(ziel)), _mm_and_si128(neu, maske)));
+}
+
+inline bool BMFarbinterpolationD008::FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v,
+                                                       __m128i& r) const
+{
+    using namespace dstellen;
+    const __m128i g0 = Jede2(g), gm = Jede2(g - d), gp = Jede2(g + d), xm = Jede2(x - e), xp = Jede2(x + e);
+    const __m128i null = _mm_setzero_si128(), alle = _mm_set1_epi32(-1);
+    const __m128i unter = _mm_and_si128(_mm_cmplt_epi32(g0, gm), _mm_cmplt_epi32(g0, gp));
+    const __m128i ueber = _mm_and_si128(_mm_cmpgt_epi32(g0, gm), _mm_cmpgt_epi32(g0, gp));
+    const __m128i gleich = _mm_cmpeq_epi32(gp, gm);
+    const __m128i z = _mm_sub_epi32(xp, xm);
+    // The mean, for equal greens and for a zero green below g0; the other
+    // branches only where a lane takes them.
+    __m128i w = _mm_srai_epi32(_mm_add_epi32(xm, xp), 1);
+    const __m128i zwischen = _mm_andnot_si128(_mm_or_si128(_mm_or_si128(unter, ueber), gleich), alle);
+    if (_mm_movemask_ps(_mm_castsi128_ps(zwischen)) != 0) {
+        // The 64-bit quotient of products below 2^32 is the truncated
+        // double quotient: a quotient that is no integer lies at least
+        // 1 / 65535 from one, far beyond the double's rounding. Lanes with
+        // equal greens divide by 0; the selection drops them.
+        const __m128i f = _mm_sub_epi32(g0, gm), n = _mm_sub_epi32(gp, gm);
+        auto quotient = [](__m128i z, __m128i f, __m128i n) {
+            return _mm_cvttpd_epi32(
+                _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(z), _mm_cvtepi32_pd(f)), _mm_cvtepi32_pd(n)));
+        };
+        const __m128i q = _mm_unpacklo_epi64(quotient(z, f, n), quotient(Hoch(z), Hoch(f), Hoch(n)));
+        w = Waehle(zwischen, _mm_add_epi32(q, xm), w);
+    }
+    const __m128i nullGruen = _mm_or_si128(_mm_cmpeq_epi32(gm, null), _mm_cmpeq_epi32(gp, null));
+    const __m128i verhaeltnis = _mm_or_si128(unter, _mm_andnot_si128(nullGruen, ueber));
+    if (_mm_movemask_ps(_mm_castsi128_ps(verhaeltnis)) != 0) {
+        // Above both greens the distances are the other way round; negating
+        // them negates every product and sum exactly.
+        __m128i dp = _mm_sub_epi32(gp, g0), dm = _mm_sub_epi32(gm, g0);
+        dp = Waehle(ueber, _mm_sub_epi32(null, dp), dp);
+        dm = Waehle(ueber, _mm_sub_epi32(null, dm), dm);
+        // The table's reciprocals; the sum only where a lane takes this
+        // branch (elsewhere it may be negative).
+        auto kehrwert = [&](__m128i i) {
+            alignas(16) int k[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+            return _mm_setr_ps(kw[k[0]], kw[k[1]], kw[k[2]], kw[k[3]]);
+        };
+        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xm), kehrwert(gm)), _mm_cvtepi32_ps(dp));
+        const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xp), kehrwert(gp)), _mm_cvtepi32_ps(dm));
+        const __m128 f = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(a, b), _mm_cvtepi32_ps(g0)),
+                                    kehrwert(_mm_and_si128(verhaeltnis, _mm_add_epi32(dm, dp))));
+        // Every term is >= 0. Below 2^29 the truncation fits 32 bits and
+        // so does the residual.
+        const __m128 gross = _mm_cmpnlt_ps(f, _mm_set1_ps(536870912.0f));
+        if (_mm_movemask_ps(_mm_and_ps(_mm_castsi128_ps(verhaeltnis), gross)) != 0)
+            return false;
+        w = Waehle(verhaeltnis, _mm_cvttps_epi32(f), w);
+    }
+    r = _mm_add_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(xm, xp), _mm_add_epi32(w, w))), Betrag(z));
+    v = BegrenztVier(w);
+    return true;
 }
 #endif

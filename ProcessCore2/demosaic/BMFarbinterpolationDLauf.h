@@ -10,6 +10,25 @@
 #include <cstdio>
 #include <type_traits>
 
+namespace dlauf {
+
+// Whether K's tone steps may take four cells at a time: K keeps D001's tone
+// steps and a diagonal kernel that has a lane form.
+template <class K> constexpr bool TonVier()
+{
+    using Zeiger = const uint16_t*;
+    using Kern001 = int (BMFarbinterpolationD001::*)(Zeiger, Zeiger, int, int);
+    using Kern008 = int (BMFarbinterpolationD008::*)(Zeiger, Zeiger, int, int);
+    using Hypothesen = void (BMFarbinterpolationD001::*)(std::ptrdiff_t, std::ptrdiff_t, bool);
+    using Endgueltig = void (BMFarbinterpolationD001::*)(std::ptrdiff_t, bool);
+    using Diagonal = decltype(&K::FarbeDiagonal);
+    return (std::is_same_v<Diagonal, Kern001> || std::is_same_v<Diagonal, Kern008>) &&
+           std::is_same_v<decltype(&K::template TonHypothesen<K>), Hypothesen> &&
+           std::is_same_v<decltype(&K::template TonEndgueltig<K>), Endgueltig>;
+}
+
+}  // namespace dlauf
+
 template <class F> void BMFarbinterpolationD001::Zellen(F&& zelle, bool melden)
 {
     if (spaltenAnzahl <= 0)
@@ -313,9 +332,9 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
 #if defined(__SSE2__)
             // A cell after each block keeps the wider reads inside the area
             // the scalar run reads.
-            if constexpr (std::is_same_v<K, BMFarbinterpolationD001>)
+            if constexpr (dlauf::TonVier<K>())
                 for (; i + 4 < n; i += 4)
-                    if (!TonHypothesenVier(q + 2 * i, p + 2 * i))
+                    if (!this->template TonHypothesenVier<K>(q + 2 * i, p + 2 * i))
                         for (int j = i; j < i + 4; ++j)
                             zelle(q + 2 * j, p + 2 * j);
 #endif
@@ -366,9 +385,9 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
         int i = 0;
 #if defined(__SSE2__)
-        if constexpr (std::is_same_v<K, BMFarbinterpolationD001>)
+        if constexpr (dlauf::TonVier<K>())
             for (; i + 4 < n; i += 4)
-                if (!TonEndgueltigVier(p + 2 * i))
+                if (!this->template TonEndgueltigVier<K>(p + 2 * i))
                     for (int j = i; j < i + 4; ++j)
                         endZelle(p + 2 * j);
 #endif
@@ -547,11 +566,18 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
         int i = 0;
 #if defined(__SSE2__)
         // D013's paired estimates four cells at a time, for every class
-        // that keeps its tone steps. A cell after each block keeps the
-        // wider reads inside the area the scalar run reads.
-        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>)
+        // that keeps its tone steps, and D012's diagonal ones in D001's
+        // lanes. A cell after each block keeps the wider reads inside the
+        // area the scalar run reads.
+        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>) {
             for (; i + 4 < n; i += 4)
                 k.BMFarbinterpolationD013::TonHypothesenPaarVier(q + 2 * i, p + 2 * i);
+        } else if constexpr (dlauf::TonVier<K>()) {
+            for (; i + 4 < n; i += 4)
+                if (!this->template TonHypothesenVier<K>(q + 2 * i, p + 2 * i))
+                    for (int j = i; j < i + 4; ++j)
+                        zelle(q + 2 * j, p + 2 * j);
+        }
 #endif
         for (; i < n; ++i)
             zelle(q + 2 * i, p + 2 * i);
@@ -598,9 +624,15 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
     Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
         int i = 0;
 #if defined(__SSE2__)
-        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>)
+        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>) {
             for (; i + 4 < n; i += 4)
                 k.BMFarbinterpolationD013::TonEndgueltigPaarVier(p + 2 * i);
+        } else if constexpr (dlauf::TonVier<K>()) {
+            for (; i + 4 < n; i += 4)
+                if (!this->template TonEndgueltigVier<K>(p + 2 * i))
+                    for (int j = i; j < i + 4; ++j)
+                        endZelle(p + 2 * j);
+        }
 #endif
         for (; i < n; ++i)
             endZelle(p + 2 * i);

@@ -859,6 +859,62 @@ TEST(BMFarbinterpolationDLauf, PairedDiagonalLanesMatchTheSiteKernel)
             }
         }
 }
+
+TEST(BMFarbinterpolationDLauf, DiagonalLanesMatchTheSiteKernels)
+{
+    struct Offen001 : BMFarbinterpolationD001 {
+        using BMFarbinterpolationD001::FarbeDiagonalVier;
+    };
+    struct Offen008 : BMFarbinterpolationD008 {
+        using BMFarbinterpolationD008::FarbeDiagonalVier;
+    };
+    Offen001 d001;
+    Offen008 d008;
+    const std::vector<std::pair<const char*, BMFarbinterpolationD001*>> kerne = {{"D001", &d001}, {"D008", &d008}};
+    // Green and colour rows of a small plane; the diagonal steps reach the
+    // rows above and below. 14-bit and full 16-bit samples (estimates over
+    // a dark green beyond 2^29, which the lanes leave to the scalar
+    // kernel), and few values with 0 among them, so that equal greens, a
+    // centre equal to one of them and zero greens all occur; with the clamp
+    // limits of 14 and 16 bits and a raised floor.
+    constexpr int breite = 24;
+    const int d = breite + 1, e = breite - 1;
+    uint32_t zustand = 77;
+    for (const auto& [name, o] : kerne)
+        for (int art = 0; art < 3; ++art)
+            for (const auto& [lo, hi] : {std::pair{1, 0x3fff}, std::pair{1, 0xffff}, std::pair{200, 0x3000}}) {
+                o->GwMin = lo;
+                o->GwMax = hi;
+                int verglichen = 0;
+                for (int runde = 0; runde < 3000; ++runde) {
+                    uint16_t g[3 * breite], x[3 * breite];
+                    for (int i = 0; i < 3 * breite; ++i)
+                        for (uint16_t* z : {g + i, x + i}) {
+                            const uint32_t a = fixtures::Next(zustand);
+                            *z = uint16_t(art == 0 ? a % 16384 : art == 1 ? a & 0xffff : (a % 4) * 300);
+                        }
+                    const uint16_t* gs = g + breite + 4;
+                    const uint16_t* xs = x + breite + 4;
+                    __m128i v, r;
+                    const bool lanes = name[3] == '1' ? d001.FarbeDiagonalVier(gs, xs, d, e, v, r)
+                                                      : d008.FarbeDiagonalVier(gs, xs, d, e, v, r);
+                    if (!lanes)
+                        continue;
+                    ++verglichen;
+                    alignas(16) int c[4], rest[4];
+                    _mm_store_si128(reinterpret_cast<__m128i*>(c), v);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(rest), r);
+                    for (int k = 0; k < 4; ++k) {
+                        const int erwartet = o->FarbeDiagonal(gs + 2 * k, xs + 2 * k, d, e);
+                        ASSERT_EQ(c[k], erwartet) << name << " kind " << art << " g " << gs[2 * k] << " "
+                                                  << gs[2 * k - d] << " " << gs[2 * k + d] << " x " << xs[2 * k - e]
+                                                  << " " << xs[2 * k + e] << " limits " << lo << " " << hi;
+                        ASSERT_EQ(rest[k], o->letzterRest) << name << " kind " << art;
+                    }
+                }
+                EXPECT_GT(verglichen, 1000) << name << " kind " << art;
+            }
+}
 #endif
 
 TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
