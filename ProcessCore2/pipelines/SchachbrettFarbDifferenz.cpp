@@ -168,23 +168,14 @@ constexpr bool HatAcht()
 
 inline __m128i Laden(const uint16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
-// floor((a + b) / 2) without leaving 16 bits: the rounding-up average less
-// the half it added when the sum is odd.
-inline __m128i Mittel2(__m128i a, __m128i b)
-{
-    return _mm_sub_epi16(_mm_avg_epu16(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi16(1)));
-}
-
-// floor((a + b + c + d) / 4) from the pair means h1 = floor((a + b) / 2)
-// and h2 = floor((c + d) / 2), with t1 = a ^ b and t2 = c ^ d: when both
-// pair sums are odd their dropped halves add up to one, and the mean of the
-// means rounds up instead of down.
-inline __m128i MittelDerMittel(__m128i h1, __m128i h2, __m128i t1, __m128i t2)
-{
-    const __m128i beideUngerade = _mm_and_si128(t1, t2);
-    const __m128i ab = _mm_andnot_si128(beideUngerade, _mm_and_si128(_mm_xor_si128(h1, h2), _mm_set1_epi16(1)));
-    return _mm_sub_epi16(_mm_avg_epu16(h1, h2), ab);
-}
+// The general rule adds up to four samples, which overflow 16-bit lanes
+// but not 32-bit ones: the sums run on one column parity at a time, two
+// 16-bit samples to a 32-bit lane, and land back in the lanes of their
+// pixels by shifts that also clear the other half.
+inline __m128i Gerade32(__m128i v) { return _mm_and_si128(v, _mm_set1_epi32(0xffff)); }
+inline __m128i Ungerade32(__m128i v) { return _mm_srli_epi32(v, 16); }
+// A 16-bit value in the low half of each 32-bit lane moved to its high half.
+inline __m128i Hoch(__m128i v) { return _mm_slli_epi32(v, 16); }
 
 // Even lanes (even columns, as x is even) from a, odd lanes from b.
 inline __m128i Gerade(__m128i a, __m128i b)
@@ -239,20 +230,25 @@ void InnenAllgemein(const uint16_t* __restrict o, const uint16_t* __restrict m, 
     if constexpr (HatAcht<P>()) {
         if (pix.acht) {
             x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
-                // Column means of the rows above and below, left (h1) and
-                // right (h2) of each pixel: the diagonal mean is the mean of
-                // the two, the column mean at a pixel its neighbour's h.
-                const __m128i a1 = Laden(o + x - 1), b1 = Laden(u + x - 1);
-                const __m128i a2 = Laden(o + x + 1), b2 = Laden(u + x + 1);
-                const __m128i h1 = Mittel2(a1, b1), h2 = Mittel2(a2, b2);
-                const __m128i diagonal = MittelDerMittel(h1, h2, _mm_xor_si128(a1, b1), _mm_xor_si128(a2, b2));
+                // Sums of the rows above and below (v) at the other parity's
+                // columns: the diagonal mean is half the sum of two
+                // neighbouring v, the column mean half a v.
                 __m128i s, n;
                 if constexpr (kS == 0) {
-                    s = Gerade(Laden(m + x), Mittel2(Laden(m + x - 1), Laden(m + x + 1)));
-                    n = Gerade(diagonal, _mm_slli_si128(h2, 2));
+                    // Sites on even columns; the odd columns x - 1 .. x + 7.
+                    const __m128i mg = Gerade32(Laden(m + x));
+                    s = _mm_or_si128(mg, Hoch(_mm_srli_epi32(_mm_add_epi32(mg, Gerade32(Laden(m + x + 2))), 1)));
+                    const __m128i v = _mm_add_epi32(Ungerade32(Laden(o + x)), Ungerade32(Laden(u + x)));
+                    const __m128i vl = _mm_add_epi32(Ungerade32(Laden(o + x - 2)), Ungerade32(Laden(u + x - 2)));
+                    n = _mm_or_si128(_mm_srli_epi32(_mm_add_epi32(vl, v), 2), Hoch(_mm_srli_epi32(v, 1)));
                 } else {
-                    s = Gerade(Mittel2(Laden(m + x - 1), Laden(m + x + 1)), Laden(m + x));
-                    n = Gerade(_mm_srli_si128(h1, 2), diagonal);
+                    // Sites on odd columns; the even columns x .. x + 8.
+                    const __m128i mc = Laden(m + x);
+                    const __m128i mu = _mm_add_epi32(Ungerade32(Laden(m + x - 2)), Ungerade32(mc));
+                    s = _mm_or_si128(_mm_srli_epi32(mu, 1), _mm_andnot_si128(_mm_set1_epi32(0xffff), mc));
+                    const __m128i v = _mm_add_epi32(Gerade32(Laden(o + x)), Gerade32(Laden(u + x)));
+                    const __m128i vr = _mm_add_epi32(Gerade32(Laden(o + x + 2)), Gerade32(Laden(u + x + 2)));
+                    n = _mm_or_si128(_mm_srli_epi32(v, 1), Hoch(_mm_srli_epi32(_mm_add_epi32(v, vr), 2)));
                 }
                 dR = rotIstS ? s : n;
                 dB = rotIstS ? n : s;
