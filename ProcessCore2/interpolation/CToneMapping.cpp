@@ -18,6 +18,10 @@ namespace {
 
 constexpr int kTableSize = 65536;
 constexpr int kMaxWindow = 31;
+// Pixels (cells) a local row is taken in at a time: the span's means,
+// factors and samples stay in the first-level cache from the box mean to
+// the stores, and the memory streams run on between the spans' arithmetic.
+constexpr int kSpan = 256;
 
 bool EightBit(int mode)
 {
@@ -157,15 +161,24 @@ public:
     // Writes the means of the next row into 'out' (w values).
     void Row(S* out)
     {
+        if (d == 1 && f == 1) {
+            std::memmove(out, src + std::size_t(next++) * w, std::size_t(w) * sizeof(S));
+            return;
+        }
+        Advance();
+        Span(0, w, out);
+    }
+
+    // Moves the column sums to the next row; its means then follow span by
+    // span, left to right, so a caller can use each span while it is still
+    // in the first-level cache. Needs a window of more than one sample.
+    void Advance()
+    {
         // Locals throughout: the sums are unsigned ints, which the compiler
         // must otherwise assume may overwrite the int members, so it would
         // reload them on every sample and keep the loops scalar.
         const int w = this->w, d = this->d, hw = this->hw;
         const int y = next++;
-        if (d == 1 && f == 1) {
-            std::memmove(out, src + std::size_t(y) * w, std::size_t(w) * sizeof(S));
-            return;
-        }
         uint32_t* col = sums.data() + hw;
         if (started) {
             const S* add = src + std::size_t(ClampRow(y - 1 - hh + f)) * w;
@@ -179,49 +192,63 @@ public:
             col[-k] = col[0];
         for (int k = 0; k < behind; ++k)
             col[w + k] = col[w - 1];
-        uint32_t run = 0;
+        uint32_t r = 0;
         for (int k = -hw; k < d - hw; ++k)
-            run += col[k];
+            r += col[k];
+        run = r;
+    }
+
+    // Means of columns x0 .. x1 - 1 of the current row into out[x0 .. x1 - 1];
+    // x0 is where the previous span ended (0 after Advance). Spans other than
+    // the last should be a multiple of four long, so the four-lane steps
+    // stay whole.
+    void Span(int x0, int x1, S* out)
+    {
+        const uint32_t* col = sums.data() + hw;
         const uint32_t* enter = col - hw + d - 1;
         const uint32_t* leave = col - hw - 1;
         const FesterTeiler teiler = this->teiler;
+        uint32_t r = run;
+        int x = x0;
         if (reciprocal) {
-            out[0] = S(teiler(run));
-            int x = 1;
+            if (x == 0 && x < x1)
+                out[x++] = S(teiler(r));
 #ifdef KIT_TONE_SSE2
             if constexpr (sizeof(S) == 2) {
                 // Four sums a step: the window's changes prefix-summed in the
                 // lanes, then the quotients lane by lane.
-                __m128i carry = _mm_set1_epi32(int(run));
-                for (; x + 4 <= w; x += 4) {
+                __m128i carry = _mm_set1_epi32(int(r));
+                for (; x + 4 <= x1; x += 4) {
                     __m128i c = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(enter + x)),
                                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(leave + x)));
                     c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
                     c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
-                    const __m128i r = _mm_add_epi32(c, carry);
-                    carry = _mm_shuffle_epi32(r, _MM_SHUFFLE(3, 3, 3, 3));
-                    __m128i q = teiler.Vier(r);
+                    const __m128i sum = _mm_add_epi32(c, carry);
+                    carry = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3));
+                    __m128i q = teiler.Vier(sum);
                     q = _mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     q = _mm_shufflehi_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 2, 0)));
                 }
-                run = uint32_t(_mm_cvtsi128_si32(carry));
+                r = uint32_t(_mm_cvtsi128_si32(carry));
             }
 #endif
             // The window's change is taken apart from the running sum, so the
             // sum waits on one addition a sample.
-            for (; x < w; ++x) {
-                run += enter[x] - leave[x];
-                out[x] = S(teiler(run));
+            for (; x < x1; ++x) {
+                r += enter[x] - leave[x];
+                out[x] = S(teiler(r));
             }
         } else {
             const uint32_t a = area;
-            out[0] = S(run / a);
-            for (int x = 1; x < w; ++x) {
-                run += enter[x] - leave[x];
-                out[x] = S(run / a);
+            if (x == 0 && x < x1)
+                out[x++] = S(r / a);
+            for (; x < x1; ++x) {
+                r += enter[x] - leave[x];
+                out[x] = S(r / a);
             }
         }
+        run = r;
     }
 
 private:
@@ -235,6 +262,8 @@ private:
     uint32_t area;
     FesterTeiler teiler;
     bool reciprocal = true;
+    // Window sum at the end of the last span.
+    uint32_t run = 0;
 };
 
 // The whole box-mean plane in its own pass, for a source the mapping
@@ -487,22 +516,24 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             if (y0 >= y1)
                 return;
             std::optional<BoxRows<S>> means;
-            std::vector<double> scale;
-            if (local) {
-                scale.resize(std::size_t(w));
-                if (!separate)
-                    means.emplace(in[0], w, h, window, window, y0);
-            }
+            if (local && !separate)
+                means.emplace(in[0], w, h, window, window, y0);
+            double scale[kSpan];
             for (int y = y0; y < y1; ++y) {
                 const S* src = in[0] + std::size_t(y) * w;
                 S* m = box + std::size_t(y) * w;
                 S* dst = out[0] + std::size_t(y) * w;
                 if (local) {
                     if (means)
-                        means->Row(m);
-                    LocalScales(src, m, w, logs, nullptr, v, k, scale.data());
-                    for (int x = 0; x < w; ++x)
-                        dst[x] = Store<S>(scale[std::size_t(x)], v, top);
+                        means->Advance();
+                    for (int x0 = 0; x0 < w; x0 += kSpan) {
+                        const int n = w - x0 < kSpan ? w - x0 : kSpan;
+                        if (means)
+                            means->Span(x0, x0 + n, m);
+                        LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
+                        for (int x = 0; x < n; ++x)
+                            dst[x0 + x] = Store<S>(scale[x], v, top);
+                    }
                 } else {
                     for (int x = 0; x < w; ++x)
                         dst[x] = Store<S>(global[src[x]], v, top);
@@ -540,21 +571,25 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const double* pw = powerTable.get();
         const std::vector<double> global = GlobalScales(v, k, pw);
         // Both mosaic rows of a cell row in one sweep: the cell's factor is
-        // looked up or computed once for its four samples.
-        auto mapRows = [&](int y, const auto& scaleAt) {
+        // looked up or computed once for its four samples. Cells x0 .. x1 - 1.
+        auto mapRows = [&](int y, int x0, int x1, const auto& scaleAt) {
+            // Locals, not the captured references: the stores may alias
+            // anything, so each sample would reload them otherwise.
+            const double* const pw = powerTable.get();
+            const double v = double(maxValue), top = double(S(~S(0)));
             const S* s0 = in[0] + std::size_t(y) * w;
             const S* s1 = s0 + w;
             S* d0 = out[0] + std::size_t(y) * w;
             S* d1 = d0 + w;
 #ifdef KIT_TONE_SSE2
             const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
-            for (int x = 0; x < cw; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const __m128d s = _mm_set1_pd(scaleAt(x));
                 Put2(d0 + 2 * x, Store2(_mm_mul_pd(s, Gather2(pw, s0 + 2 * x)), vv, tt));
                 Put2(d1 + 2 * x, Store2(_mm_mul_pd(s, Gather2(pw, s1 + 2 * x)), vv, tt));
             }
 #else
-            for (int x = 0; x < cw; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const double s = scaleAt(x);
                 const unsigned a = s0[2 * x], b = s0[2 * x + 1], c = s1[2 * x], d = s1[2 * x + 1];
                 d0[2 * x] = Store<S>(s * pw[a], v, top);
@@ -569,22 +604,24 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             if (y0 >= y1)
                 return;
             std::optional<BoxRows<S>> means;
-            std::vector<double> scale;
-            if (local) {
-                scale.resize(std::size_t(cw));
+            if (local)
                 means.emplace(lum, cw, ch, cells, cells, y0 / 2);
-            }
+            double scale[kSpan];
             for (int y = y0; y < y1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
                     S* m = box + std::size_t(y / 2) * cw;
-                    means->Row(m);
-                    LocalScales(l, m, cw, logs, pw, v, k, scale.data());
-                    const double* sc = scale.data();
-                    mapRows(y, [sc](int x) { return sc[x]; });
+                    means->Advance();
+                    for (int x0 = 0; x0 < cw; x0 += kSpan) {
+                        const int n = cw - x0 < kSpan ? cw - x0 : kSpan;
+                        means->Span(x0, x0 + n, m);
+                        LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
+                        const double* sc = scale;
+                        mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
+                    }
                 } else {
                     const double* g = global.data();
-                    mapRows(y, [g, l](int x) { return g[l[x]]; });
+                    mapRows(y, 0, cw, [g, l](int x) { return g[l[x]]; });
                 }
             }
         });
@@ -621,23 +658,28 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     BuildPowerTable(colourExponent);
     const double* pw = powerTable.get();
     const std::vector<double> global = GlobalScales(v, k, pw);
-    // 'pairAt' gives the factors of two neighbouring pixels at once.
-    auto mapRow = [&](int y, const auto& scaleAt, [[maybe_unused]] const auto& pairAt) {
+    // Pixels x0 .. x1 - 1 of row y; 'pairAt' gives the factors of two
+    // neighbouring pixels at once.
+    auto mapRow = [&](int y, int x0, int x1, const auto& scaleAt, [[maybe_unused]] const auto& pairAt) {
+        // Locals, not the captured references: the stores may alias
+        // anything, so each sample would reload them otherwise.
+        const double* const pw = powerTable.get();
+        const double v = double(maxValue), top = double(S(~S(0)));
         if (planes) {
             const std::size_t o = std::size_t(y) * w;
             const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
             S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
-            int x = 0;
+            int x = x0;
 #ifdef KIT_TONE_SSE2
             const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
-            for (; x + 2 <= w; x += 2) {
+            for (; x + 2 <= x1; x += 2) {
                 const __m128d s = pairAt(x);
                 Put2(da + x, Store2(_mm_mul_pd(s, Gather2(pw, a + x)), vv, tt));
                 Put2(db + x, Store2(_mm_mul_pd(s, Gather2(pw, b + x)), vv, tt));
                 Put2(dc + x, Store2(_mm_mul_pd(s, Gather2(pw, c + x)), vv, tt));
             }
 #endif
-            for (; x < w; ++x) {
+            for (; x < x1; ++x) {
                 const double s = scaleAt(x);
                 da[x] = Store<S>(s * pw[a[x]], v, top);
                 db[x] = Store<S>(s * pw[b[x]], v, top);
@@ -646,7 +688,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         } else {
             const S* p = in[0] + std::size_t(y) * 3 * w;
             S* d = out[0] + std::size_t(y) * 3 * w;
-            for (int x = 0; x < w; ++x) {
+            for (int x = x0; x < x1; ++x) {
                 const double s = scaleAt(x);
                 for (int j = 0; j < 3; ++j)
                     d[3 * x + j] = Store<S>(s * pw[p[3 * x + j]], v, top);
@@ -658,31 +700,33 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         if (y0 >= y1)
             return;
         std::optional<BoxRows<S>> means;
-        std::vector<double> scale;
-        if (local) {
-            scale.resize(std::size_t(w));
+        if (local)
             means.emplace(lum, w, h, window, window, y0);
-        }
+        double scale[kSpan];
         for (int y = y0; y < y1; ++y) {
             const S* l = lum + std::size_t(y) * w;
             if (local) {
                 S* m = box + std::size_t(y) * w;
-                means->Row(m);
-                LocalScales(l, m, w, logs, pw, v, k, scale.data());
-                const double* sc = scale.data();
-                mapRow(
-                    y, [sc](int x) { return sc[x]; },
-                    [sc](int x) {
+                means->Advance();
+                for (int x0 = 0; x0 < w; x0 += kSpan) {
+                    const int n = w - x0 < kSpan ? w - x0 : kSpan;
+                    means->Span(x0, x0 + n, m);
+                    LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
+                    const double* sc = scale;
+                    mapRow(
+                        y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
+                        [sc, x0](int x) {
 #ifdef KIT_TONE_SSE2
-                        return _mm_loadu_pd(sc + x);
+                            return _mm_loadu_pd(sc + (x - x0));
 #else
-                        return x;
+                            return x;
 #endif
-                    });
+                        });
+                }
             } else {
                 const double* g = global.data();
                 mapRow(
-                    y, [g, l](int x) { return g[l[x]]; },
+                    y, 0, w, [g, l](int x) { return g[l[x]]; },
                     [g, l](int x) {
 #ifdef KIT_TONE_SSE2
                         return Gather2(g, l + x);
