@@ -5,6 +5,11 @@
 #include <cmath>
 #include <new>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LNC_SSE2 1
+#endif
+
 namespace {
 
 // Knots of the profile: ten, nine segments.
@@ -316,6 +321,65 @@ void LineNoiseCompensatorBase::CombineRowCorrection(uint32_t first, uint32_t end
     }
 }
 
+namespace {
+
+// Sums of the even and the odd samples of a run of even length that starts
+// at an even column.
+inline void SumPhases(const unsigned char* p, uint32_t len, uint64_t& even, uint64_t& odd)
+{
+    uint32_t o = 0;
+#ifdef LNC_SSE2
+    // Byte sums against zero add eight bytes at a time into 64 bits; masking
+    // first leaves the even bytes, shifting the odd ones.
+    const __m128i mask = _mm_set1_epi16(0x00ff), zero = _mm_setzero_si128();
+    __m128i e = zero, d = zero;
+    for (; o + 16 <= len; o += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o));
+        e = _mm_add_epi64(e, _mm_sad_epu8(_mm_and_si128(v, mask), zero));
+        d = _mm_add_epi64(d, _mm_sad_epu8(_mm_srli_epi16(v, 8), zero));
+    }
+    alignas(16) uint64_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), e);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 2), d);
+    even += lanes[0] + lanes[1];
+    odd += lanes[2] + lanes[3];
+#endif
+    for (; o + 1 < len; o += 2) {
+        even += p[o];
+        odd += p[o + 1];
+    }
+}
+
+inline void SumPhases(const unsigned short* p, uint32_t len, uint64_t& even, uint64_t& odd)
+{
+    uint32_t o = 0;
+#ifdef LNC_SSE2
+    // 32-bit lanes: a stretch of 2^16 samples adds at most 2^13 values below
+    // 2^16 to each, well short of overflow.
+    const __m128i low = _mm_set1_epi32(0xffff);
+    while (o + 8 <= len) {
+        const uint32_t stop = len - o > (1u << 16) ? o + (1u << 16) : len;
+        __m128i e = _mm_setzero_si128(), d = _mm_setzero_si128();
+        for (; o + 8 <= stop; o += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + o));
+            e = _mm_add_epi32(e, _mm_and_si128(v, low));
+            d = _mm_add_epi32(d, _mm_srli_epi32(v, 16));
+        }
+        alignas(16) uint32_t lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), e);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), d);
+        even += uint64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+        odd += uint64_t(lanes[4]) + lanes[5] + lanes[6] + lanes[7];
+    }
+#endif
+    for (; o + 1 < len; o += 2) {
+        even += p[o];
+        odd += p[o + 1];
+    }
+}
+
+} // namespace
+
 template <class T>
 void LineNoiseCompensator<T>::MeasureLineMeans(const T* samples, uint32_t pair)
 {
@@ -324,10 +388,7 @@ void LineNoiseCompensator<T>::MeasureLineMeans(const T* samples, uint32_t pair)
         for (uint32_t j = 0; j < blockCount; ++j) {
             const uint32_t start = BlockStart(j), len = BlockLength(j);
             uint64_t even = 0, odd = 0;
-            for (uint32_t o = 0; o + 1 < len; o += 2) {
-                even += row[start + o];
-                odd += row[start + o + 1];
-            }
+            SumPhases(row + start, len, even, odd);
             const double scale = 2.0 * (1.0 / len);
             lineMeans.Row(j, 2 * half)[pair] = double(even) * scale;
             lineMeans.Row(j, 2 * half + 1)[pair] = double(odd) * scale;
