@@ -194,15 +194,16 @@ constexpr int kLauf = 256;
 template <class P, class Diff>
 SFD_IMMER_INLINE int Achter(int x, int xb, const P& pix, const uint16_t* g, const Diff& diff)
 {
-    alignas(16) uint16_t i0[kLauf], i1[kLauf], i2[kLauf];
+    // Red, green and blue indices a run apart: one pointer walks all three.
+    alignas(16) uint16_t indizes[3 * kLauf];
     while (xb - x >= 8) {
         const int n = std::min(kLauf, (xb - x) & ~7);
         for (int k = 0; k < n; k += 8) {
             __m128i dR, dB;
             diff(x + k, dR, dB);
-            pix.Indizes(x + k, dR, dB, g, i0 + k, i1 + k, i2 + k);
+            pix.Indizes(x + k, dR, dB, g, indizes + k);
         }
-        pix.Schreiben(x, n, i0, i1, i2);
+        pix.Schreiben(x, n, indizes);
         x += n;
     }
     return x;
@@ -447,22 +448,30 @@ struct Schreiber8 {
         // minimum clamp the index as the pair path does.
         static constexpr bool kAcht = std::is_same_v<V, Lut3Werte>;
         bool acht;
-        SFD_IMMER_INLINE void Indizes(int x, __m128i dR, __m128i dB, const uint16_t* g, uint16_t* iR,
-                                      uint16_t* iG, uint16_t* iB) const
+        SFD_IMMER_INLINE void Indizes(int x, __m128i dR, __m128i dB, const uint16_t* g, uint16_t* i) const
         {
-            auto minU = [](__m128i a, __m128i b) { return _mm_sub_epi16(a, _mm_subs_epu16(a, b)); };
+            // min(v, top) as (v + k, saturated) - k with k = 0xffff - top:
+            // two operations and no copy. The colours add k to green once
+            // for both; g + k + d saturates exactly when d + g > top.
+            const __m128i kFarbe = _mm_set1_epi16(int16_t(uint16_t(0xffff - (3 * max + 1))));
+            const __m128i kGruen = _mm_set1_epi16(int16_t(uint16_t(0xffff - max)));
             const __m128i gv = Laden(g + x);
-            const __m128i top = _mm_set1_epi16(int16_t(uint16_t(3 * max + 1)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(iR), minU(_mm_adds_epu16(dR, gv), top));
-            _mm_store_si128(reinterpret_cast<__m128i*>(iG), minU(gv, _mm_set1_epi16(int16_t(uint16_t(max)))));
-            _mm_store_si128(reinterpret_cast<__m128i*>(iB), minU(_mm_adds_epu16(dB, gv), top));
+            const __m128i gk = _mm_adds_epu16(gv, kFarbe);
+            auto speichern = [&](int teil, __m128i v) {
+                _mm_store_si128(reinterpret_cast<__m128i*>(i + teil * kLauf), v);
+            };
+            speichern(0, _mm_subs_epu16(_mm_adds_epu16(dR, gk), kFarbe));
+            speichern(1, _mm_subs_epu16(_mm_adds_epu16(gv, kGruen), kGruen));
+            speichern(2, _mm_subs_epu16(_mm_adds_epu16(dB, gk), kFarbe));
         }
         // Out of line: inlined into the index loops of the general rule it
         // left too few registers for both, and the pair ran at half speed.
         // Its pointers are locals, so the stores cannot make it reload them.
-        SFD_NIE_INLINE void Schreiben(int x, int n, const uint16_t* iR, const uint16_t* iG,
-                                      const uint16_t* iB) const
+        SFD_NIE_INLINE void Schreiben(int x, int n, const uint16_t* i) const
         {
+            const uint16_t* iR = i;
+            const uint16_t* iG = i + kLauf;
+            const uint16_t* iB = i + 2 * kLauf;
             if constexpr (kAcht) {
                 // Index d + g reads entry d + g - max.
                 const uint16_t* farbe = v.lut - max;
@@ -472,15 +481,18 @@ struct Schreiber8 {
                 // ports are what the table reads already keep busy.
                 uint8_t* q = p + 3 * std::size_t(x);
                 for (int k = 0; k < n; k += 8, q += 24) {
-                    auto pixel = [&](int i) -> uint64_t {
-                        const uint64_t r = uint8_t(farbe[iR[k + i]]), gr = uint8_t(gruen[iG[k + i]]),
-                                       b = uint8_t(farbe[iB[k + i]]);
-                        return Bgr ? (b | gr << 8 | r << 16) : (r | gr << 8 | b << 16);
-                    };
-                    const uint64_t p2 = pixel(2), p5 = pixel(5);
-                    const uint64_t w0 = pixel(0) | pixel(1) << 24 | p2 << 48;
-                    const uint64_t w1 = p2 >> 16 | pixel(3) << 8 | pixel(4) << 32 | p5 << 56;
-                    const uint64_t w2 = p5 >> 8 | pixel(6) << 16 | pixel(7) << 40;
+                    // Each byte goes straight to its place in the word: one
+                    // shift and one or a byte, none for whole pixels first.
+                    // e and d are a pixel's first and third bytes.
+                    auto e = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iB : iR)[k + j]]); };
+                    auto gr = [&](int j) -> uint64_t { return uint8_t(gruen[iG[k + j]]); };
+                    auto d = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iR : iB)[k + j]]); };
+                    const uint64_t w0 = e(0) | gr(0) << 8 | d(0) << 16 | e(1) << 24 | gr(1) << 32 | d(1) << 40 |
+                                        e(2) << 48 | gr(2) << 56;
+                    const uint64_t w1 = d(2) | e(3) << 8 | gr(3) << 16 | d(3) << 24 | e(4) << 32 | gr(4) << 40 |
+                                        d(4) << 48 | e(5) << 56;
+                    const uint64_t w2 = gr(5) | d(5) << 8 | e(6) << 16 | gr(6) << 24 | d(6) << 32 | e(7) << 40 |
+                                        gr(7) << 48 | d(7) << 56;
                     std::memcpy(q, &w0, 8);
                     std::memcpy(q + 8, &w1, 8);
                     std::memcpy(q + 16, &w2, 8);
