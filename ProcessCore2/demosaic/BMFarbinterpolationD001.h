@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
-
-#include "DStellenSse2.h"
+#include <utility>
 
 // Colour-tone demosaicing. At every colour site two hypotheses of the
 // missing green, along the row and along the column, are formed from
@@ -158,6 +157,18 @@ protected:
     // needs the scalar kernel.
     template <class K> bool TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
     template <class K> bool TonEndgueltigVier(std::ptrdiff_t p);
+    // The lane forms of the tone steps' integer tails hold where estimates,
+    // samples and tones stay in 0 .. 0xffff: every product and quotient is
+    // then an exact integer in double lanes.
+    bool TonLanesGenau() const { return GwMin >= 0 && GwMax <= 0xffff; }
+    // Diagonalmittel of four lanes; residuals are >= 0.
+    __m128i DiagonalmittelVier(__m128i vA, __m128i rA, __m128i vM, __m128i rM) const;
+    // Anteile and AnteileMitVersatz of four triples in 0 .. 0xffff.
+    static void AnteileVier(__m128i eins, __m128i zwei, __m128i g, __m128i& t2, __m128i& t3);
+    void AnteileMitVersatzVier(__m128i eins, __m128i zwei, __m128i g, __m128i& r, __m128i& b) const;
+    // FarbtonRichtungsWahl of four sites s, s + 2, s + 4, s + 6 from their
+    // tones rh bh rv bv (each in 0 .. 0x7fff).
+    void RichtungsWahlVier(std::ptrdiff_t s, __m128i rh, __m128i bh, __m128i rv, __m128i bv);
     // FarbwertAnpassung at m, m + 2, m + 4 and m + 6 (greens g, g + 2, ...),
     // lane by lane the scalar kernel's operations.
     __m128i FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e, std::ptrdiff_t d) const;
@@ -430,78 +441,173 @@ inline bool BMFarbinterpolationD001::FarbeDiagonalVier(const uint16_t* g, const 
     return true;
 }
 
+namespace dstellen {
+
+// Two int lanes widened to double: the low pair and the high pair.
+struct Doppel {
+    __m128d lo, hi;
+};
+inline Doppel Doppelt(__m128i v) { return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(Hoch(v))}; }
+// Truncated to int lanes again.
+inline __m128i Gekuerzt(__m128d lo, __m128d hi) { return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi)); }
+// a / b truncated where a and b are integers, b > 0 and |a| + b < 2^53: the
+// rounded double quotient never reaches the next integer, so truncating it
+// gives the integer quotient.
+inline __m128i Quotient(const Doppel& a, const Doppel& b)
+{
+    return Gekuerzt(_mm_div_pd(a.lo, b.lo), _mm_div_pd(a.hi, b.hi));
+}
+
+}  // namespace dstellen
+
+inline __m128i BMFarbinterpolationD001::DiagonalmittelVier(__m128i vA, __m128i rA, __m128i vM, __m128i rM) const
+{
+    using namespace dstellen;
+    // Both residuals are >= 0: their sum is below 1 only when both are 0.
+    const __m128i keine = _mm_cmpeq_epi32(_mm_or_si128(rA, rM), _mm_setzero_si128());
+    const __m128i x = _mm_add_epi32(vA, vM);
+    const __m128i mittel = _mm_srai_epi32(_mm_sub_epi32(x, _mm_srai_epi32(x, 31)), 1);
+    // vM * rA + vA * rM and rA + rM are exact in double (below 2^49), so
+    // they round to float as the 64-bit integers do; 1 / (rA + rM) rounded
+    // once to float is the table's entry.
+    const Doppel a = Doppelt(vA), ra = Doppelt(rA), b = Doppelt(vM), rb = Doppelt(rM);
+    auto halbe = [](__m128d a1, __m128d ra1, __m128d b1, __m128d rb1) {
+        const __m128d z = _mm_add_pd(_mm_mul_pd(b1, ra1), _mm_mul_pd(a1, rb1));
+        const __m128d k = _mm_div_pd(_mm_set1_pd(1.0), _mm_add_pd(ra1, rb1));
+        return _mm_mul_ps(_mm_cvtpd_ps(z), _mm_cvtpd_ps(k));
+    };
+    const __m128 gew = _mm_movelh_ps(halbe(a.lo, ra.lo, b.lo, rb.lo), halbe(a.hi, ra.hi, b.hi, rb.hi));
+    return Waehle(keine, mittel, _mm_cvttps_epi32(gew));
+}
+
+inline void BMFarbinterpolationD001::AnteileVier(__m128i eins, __m128i zwei, __m128i g, __m128i& t2, __m128i& t3)
+{
+    using namespace dstellen;
+    const __m128i summe = _mm_add_epi32(_mm_add_epi32(eins, g), zwei);
+    const __m128i keine = _mm_cmplt_epi32(summe, _mm_set1_epi32(1));
+    const Doppel s = Doppelt(Waehle(keine, _mm_set1_epi32(1), summe));
+    const __m128d skala = _mm_set1_pd(double(kTonSkala));
+    auto zaehler = [&](__m128i v) {
+        const Doppel d = Doppelt(v);
+        return Doppel{_mm_mul_pd(d.lo, skala), _mm_mul_pd(d.hi, skala)};
+    };
+    t2 = _mm_andnot_si128(keine, Quotient(zaehler(eins), s));
+    t3 = _mm_andnot_si128(keine, Quotient(zaehler(zwei), s));
+}
+
+inline void BMFarbinterpolationD001::AnteileMitVersatzVier(__m128i eins, __m128i zwei, __m128i g, __m128i& r,
+                                                           __m128i& b) const
+{
+    using namespace dstellen;
+    // With the offset the sum is at least 3; the numerators stay below 2^47.
+    const __m128d k = _mm_set1_pd(double(versatz)), skala = _mm_set1_pd(double(kTonSkala));
+    const Doppel e = Doppelt(eins), z = Doppelt(zwei), gr = Doppelt(g);
+    const __m128d k3 = _mm_mul_pd(k, _mm_set1_pd(3.0));
+    const Doppel s{_mm_add_pd(_mm_add_pd(_mm_add_pd(e.lo, gr.lo), z.lo), k3),
+                   _mm_add_pd(_mm_add_pd(_mm_add_pd(e.hi, gr.hi), z.hi), k3)};
+    r = Quotient({_mm_mul_pd(_mm_add_pd(e.lo, k), skala), _mm_mul_pd(_mm_add_pd(e.hi, k), skala)}, s);
+    b = Quotient({_mm_mul_pd(_mm_add_pd(z.lo, k), skala), _mm_mul_pd(_mm_add_pd(z.hi, k), skala)}, s);
+}
+
+inline void BMFarbinterpolationD001::RichtungsWahlVier(std::ptrdiff_t s, __m128i rh, __m128i bh, __m128i rv, __m128i bv)
+{
+    using namespace dstellen;
+    const __m128i dh = Betrag(_mm_sub_epi32(rh, bh)), dv = Betrag(_mm_sub_epi32(rv, bv));
+    const __m128i d = _mm_add_epi32(dh, dv);
+    const __m128i keine = _mm_cmpeq_epi32(d, _mm_setzero_si128());
+    // Products below 2^30: exact in double, as are the quotients truncated.
+    const Doppel n = Doppelt(Waehle(keine, _mm_set1_epi32(1), d));
+    const Doppel Dh = Doppelt(dh), Dv = Doppelt(dv);
+    auto summe = [&](__m128i x, const Doppel& wx, __m128i y, const Doppel& wy) {
+        const Doppel X = Doppelt(x), Y = Doppelt(y);
+        return Doppel{_mm_add_pd(_mm_mul_pd(X.lo, wx.lo), _mm_mul_pd(Y.lo, wy.lo)),
+                      _mm_add_pd(_mm_mul_pd(X.hi, wx.hi), _mm_mul_pd(Y.hi, wy.hi))};
+    };
+    const __m128i eins = Waehle(keine, rh, Quotient(summe(rv, Dh, rh, Dv), n));
+    const __m128i drei = Waehle(keine, bh, Quotient(summe(bh, Dv, bv, Dh), n));
+    // Only the sites' own samples change: the others between them are
+    // written back as they are.
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    for (auto [ebene, v] : {std::pair{p1 + s, eins}, std::pair{p3 + s, drei}}) {
+        __m128i* z = reinterpret_cast<__m128i*>(ebene);
+        _mm_storeu_si128(z, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(z)), _mm_and_si128(v, maske)));
+    }
+}
+
 template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
 {
+    if (!TonLanesGenau())
+        return false;
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
     const uint16_t* g = w1->data;
-    alignas(16) int v[2][4][4], r[2][4][4];
+    __m128i v[2][4], r[2][4];
     for (int s = 0; s < 2; ++s) {
         const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
         // hA, hM, vA, vM: the row and column greens along both diagonals.
         const uint16_t* gs[4] = {g + pp, g + pp, g + pp + 1, g + pp + 1};
         const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
-        for (int k = 0; k < 4; ++k) {
-            __m128i vv, rr;
-            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], vv, rr))
+        for (int k = 0; k < 4; ++k)
+            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], v[s][k], r[s][k]))
                 return false;
-            _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
-            _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);
-        }
     }
-    uint16_t* t2 = w2->data;
-    uint16_t* t3 = w3->data;
-    for (int i = 0; i < 4; ++i)
-        for (int s = 0; s < 2; ++s) {
-            const std::ptrdiff_t qq = (s ? q + qs + 1 : q) + 2 * i, pp = (s ? p + es + 1 : p) + 2 * i;
-            const int eigen = quelle[qq];
-            const int h = Diagonalmittel(v[s][0][i], r[s][0][i], v[s][1][i], r[s][1][i]);
-            const int w = Diagonalmittel(v[s][2][i], r[s][2][i], v[s][3][i], r[s][3][i]);
-            if (!s) {
-                Anteile(eigen, h, g[pp], t2[pp], t3[pp]);
-                Anteile(eigen, w, g[pp + 1], t2[pp + 1], t3[pp + 1]);
-            } else {
-                Anteile(h, eigen, g[pp], t2[pp], t3[pp]);
-                Anteile(w, eigen, g[pp + 1], t2[pp + 1], t3[pp + 1]);
-            }
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+        const __m128i eigen = dstellen::Jede2(quelle + qq);
+        const __m128i h = DiagonalmittelVier(v[s][0], r[s][0], v[s][1], r[s][1]);
+        const __m128i w = DiagonalmittelVier(v[s][2], r[s][2], v[s][3], r[s][3]);
+        // The row greens sit at the sites, the column greens one on: the
+        // low and high halves of the lanes.
+        const __m128i gruen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + pp));
+        const __m128i gh = _mm_and_si128(gruen, maske), gv = _mm_srli_epi32(gruen, 16);
+        __m128i t2h, t3h, t2v, t3v;
+        if (!s) {
+            AnteileVier(eigen, h, gh, t2h, t3h);
+            AnteileVier(eigen, w, gv, t2v, t3v);
+        } else {
+            AnteileVier(h, eigen, gh, t2h, t3h);
+            AnteileVier(w, eigen, gv, t2v, t3v);
         }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w2->data + pp), _mm_or_si128(t2h, _mm_slli_epi32(t2v, 16)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w3->data + pp), _mm_or_si128(t3h, _mm_slli_epi32(t3v, 16)));
+    }
     return true;
 }
 
 template <class K> bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_t p)
 {
+    if (!TonLanesGenau())
+        return false;
     const std::ptrdiff_t es = ebeneSpalten;
     const uint16_t* a = w2->data;
-    alignas(16) int v[2][4][4], r[2][4][4];
+    __m128i v[2][4], r[2][4];
     for (int s = 0; s < 2; ++s) {
         const std::ptrdiff_t pp = s ? p + es + 1 : p;
         // The adapted colours beside the green: at the site for the row
         // hypothesis, one on for the column one.
         const uint16_t* xs[4] = {a + pp, a + pp, a + pp + 1, a + pp + 1};
         const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
-        for (int k = 0; k < 4; ++k) {
-            __m128i vv, rr;
-            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], vv, rr))
+        for (int k = 0; k < 4; ++k)
+            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], v[s][k], r[s][k]))
                 return false;
-            _mm_store_si128(reinterpret_cast<__m128i*>(v[s][k]), vv);
-            _mm_store_si128(reinterpret_cast<__m128i*>(r[s][k]), rr);
-        }
     }
-    for (int i = 0; i < 4; ++i) {
-        for (int s = 0; s < 2; ++s) {
-            const std::ptrdiff_t pp = (s ? p + es + 1 : p) + 2 * i;
-            const int gruen = p2[pp];
-            const int h = Diagonalmittel(v[s][0][i], r[s][0][i], v[s][1][i], r[s][1][i]);
-            const int w = Diagonalmittel(v[s][2][i], r[s][2][i], v[s][3][i], r[s][3][i]);
-            int* t = tonPaar + 4 * s;
-            if (!s) {
-                AnteileMitVersatz(a[pp], h, gruen, t[0], t[1]);
-                AnteileMitVersatz(a[pp + 1], w, gruen, t[2], t[3]);
-            } else {
-                AnteileMitVersatz(h, a[pp], gruen, t[0], t[1]);
-                AnteileMitVersatz(w, a[pp + 1], gruen, t[2], t[3]);
-            }
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t pp = s ? p + es + 1 : p;
+        const __m128i gruen = dstellen::Jede2(p2 + pp);
+        const __m128i h = DiagonalmittelVier(v[s][0], r[s][0], v[s][1], r[s][1]);
+        const __m128i w = DiagonalmittelVier(v[s][2], r[s][2], v[s][3], r[s][3]);
+        const __m128i farbe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + pp));
+        const __m128i ah = _mm_and_si128(farbe, maske), av = _mm_srli_epi32(farbe, 16);
+        __m128i rh, bh, rv, bv;
+        if (!s) {
+            AnteileMitVersatzVier(ah, h, gruen, rh, bh);
+            AnteileMitVersatzVier(av, w, gruen, rv, bv);
+        } else {
+            AnteileMitVersatzVier(h, ah, gruen, rh, bh);
+            AnteileMitVersatzVier(w, av, gruen, rv, bv);
         }
-        FarbtonRichtungsWahl(p + 2 * i);
+        RichtungsWahlVier(pp, rh, bh, rv, bv);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "BMFarbinterpolationD019.h"
 #include "BMFarbinterpolationD030.h"
+#include "BMFarbinterpolationDLauf.h"
 #include "FarbinterpolationBaender.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -916,6 +917,63 @@ TEST(BMFarbinterpolationDLauf, DiagonalLanesMatchTheSiteKernels)
             }
 }
 #endif
+
+TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
+{
+    // The same run with the tone steps worked cell by cell: a class that
+    // keeps every kernel but is not D001 itself.
+    struct Zellweise : BMFarbinterpolationD001 {
+        int Farbinterpolation(CBereich_Offset* r, CI2Matrix* m, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c) override
+        {
+            return LaufD001<Zellweise>(r, m, a, b, c);
+        }
+    };
+    // 14-bit scenes and noise, full 16-bit noise (residual-weighted means
+    // with large residuals, clamped estimates), few values with 0 among
+    // them (equal and zero greens, empty sums), under the 14- and 16-bit
+    // limits, a raised floor and a floor below 0 (where blocks must leave
+    // the work to the cells), with offsets 1 and a large one.
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(70, 90);
+    struct Fall {
+        const char* name;
+        std::vector<uint16_t> m;
+        int gwMin, gwMax, versatz;
+    };
+    std::vector<uint16_t> wenige = fixtures::Random(70, 90, 5, 3);
+    for (uint16_t& v : wenige)
+        v = uint16_t(v * 4000);
+    const std::vector<Fall> faelle = {
+        {"scene", fixtures::BayerMosaic(szene, 2), 1, 0x3fff, 1},
+        {"noise14", fixtures::Random(70, 90, 11), 1, 0x3fff, 1},
+        {"noise16", fixtures::Random(70, 90, 12, 0xffff), 1, 0xffff, 1},
+        {"noise16 offset", fixtures::Random(70, 90, 13, 0xffff), 1, 0xffff, 100000},
+        {"few", wenige, 1, 0x3fff, 7},
+        {"floor", fixtures::Random(70, 90, 14), 2000, 0x3000, 1},
+        {"negative floor", fixtures::Random(70, 90, 15), -50, 0x3fff, 1},
+    };
+    for (const Fall& f : faelle)
+        for (int phase : {0, 3}) {
+            Image m(70, 90);
+            m.samples = f.m;
+            std::vector<uint16_t> e[2][3];
+            for (int art = 0; art < 2; ++art) {
+                std::unique_ptr<BMFarbinterpolationD001> o;
+                if (art)
+                    o = std::make_unique<Zellweise>();
+                else
+                    o = std::make_unique<BMFarbinterpolationD001>();
+                Parameter(*o, 2, f.versatz);
+                o->GwMin = f.gwMin;
+                o->GwMax = f.gwMax;
+                Lauf l(m, phase);
+                ASSERT_EQ(l.Run(*o), 0);
+                for (int p = 0; p < 3; ++p)
+                    e[art][p] = l.e[p].samples;
+            }
+            for (int p = 0; p < 3; ++p)
+                EXPECT_EQ(e[0][p], e[1][p]) << f.name << " phase " << phase << " plane " << p;
+        }
+}
 
 TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
 {
