@@ -409,27 +409,34 @@ inline bool BMFarbinterpolationD001::FarbeDiagonalVier(const uint16_t* g, const 
     const __m128 a = f(g), b = f(g - d), c = f(g + d), xm = f(x - e), xp = f(x + e);
     const __m128 null = _mm_setzero_ps(), halb = _mm_set1_ps(0.5f);
     const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    // Halving is exact, so * 0.5 rounds as / 2 does. Lanes a branch does
-    // not take may divide by 0; the selection drops what they hold.
-    const __m128 relp = _mm_div_ps(_mm_sub_ps(xp, c), c);
-    const __m128 relm = _mm_div_ps(_mm_sub_ps(xm, b), b);
     const __m128 mitte = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(a, b), _mm_sub_ps(c, b)), _mm_sub_ps(xp, xm)), xm);
-    const __m128 gleich = _mm_add_ps(a, _mm_mul_ps(_mm_mul_ps(a, _mm_add_ps(relp, relm)), halb));
-    const __m128 mittel = _mm_mul_ps(_mm_add_ps(xm, xp), halb);
-    const __m128 wb = _mm_and_ps(_mm_sub_ps(a, b), betrag), wc = _mm_and_ps(_mm_sub_ps(a, c), betrag);
-    const __m128 s = _mm_add_ps(wb, wc);
-    const __m128 gew =
-        _mm_add_ps(a, _mm_div_ps(_mm_mul_ps(a, _mm_add_ps(_mm_mul_ps(wb, relp), _mm_mul_ps(wc, relm))), s));
-    const __m128 nurB = _mm_add_ps(a, _mm_mul_ps(a, relm));
-    const __m128 nurC = _mm_add_ps(a, _mm_mul_ps(a, relp));
-    const __m128 bPos = _mm_cmpgt_ps(b, null), cPos = _mm_cmpgt_ps(c, null), gl = _mm_cmpeq_ps(b, c);
+    const __m128 gl = _mm_cmpeq_ps(b, c);
     const __m128 drin =
         _mm_andnot_ps(gl, _mm_and_ps(_mm_cmple_ps(_mm_min_ps(b, c), a), _mm_cmple_ps(a, _mm_max_ps(b, c))));
-    __m128 w = _mm_and_ps(cPos, nurC);
-    w = Waehle(bPos, nurB, w);
-    w = Waehle(_mm_and_ps(bPos, cPos), Waehle(_mm_cmpneq_ps(s, null), gew, gleich), w);
-    w = Waehle(gl, Waehle(bPos, gleich, mittel), w);
-    w = Waehle(drin, mitte, w);
+    __m128 w = mitte;
+    // Mostly the green lies between its two diagonal neighbours in every
+    // lane, and the other branches need not be worked at all.
+    if (_mm_movemask_ps(drin) != 0xf) {
+        // Halving is exact, so * 0.5 rounds as / 2 does. Lanes a branch
+        // does not take may divide by 0; the selection drops what they
+        // hold.
+        const __m128 relp = _mm_div_ps(_mm_sub_ps(xp, c), c);
+        const __m128 relm = _mm_div_ps(_mm_sub_ps(xm, b), b);
+        const __m128 gleich = _mm_add_ps(a, _mm_mul_ps(_mm_mul_ps(a, _mm_add_ps(relp, relm)), halb));
+        const __m128 mittel = _mm_mul_ps(_mm_add_ps(xm, xp), halb);
+        const __m128 wb = _mm_and_ps(_mm_sub_ps(a, b), betrag), wc = _mm_and_ps(_mm_sub_ps(a, c), betrag);
+        const __m128 s = _mm_add_ps(wb, wc);
+        const __m128 gew =
+            _mm_add_ps(a, _mm_div_ps(_mm_mul_ps(a, _mm_add_ps(_mm_mul_ps(wb, relp), _mm_mul_ps(wc, relm))), s));
+        const __m128 nurB = _mm_add_ps(a, _mm_mul_ps(a, relm));
+        const __m128 nurC = _mm_add_ps(a, _mm_mul_ps(a, relp));
+        const __m128 bPos = _mm_cmpgt_ps(b, null), cPos = _mm_cmpgt_ps(c, null);
+        w = _mm_and_ps(cPos, nurC);
+        w = Waehle(bPos, nurB, w);
+        w = Waehle(_mm_and_ps(bPos, cPos), Waehle(_mm_cmpneq_ps(s, null), gew, gleich), w);
+        w = Waehle(gl, Waehle(bPos, gleich, mittel), w);
+        w = Waehle(drin, mitte, w);
+    }
     const __m128 rest = _mm_and_ps(_mm_sub_ps(_mm_add_ps(xm, xp), _mm_mul_ps(_mm_set1_ps(2.0f), w)), betrag);
     if (_mm_movemask_ps(_mm_cmpnlt_ps(rest, _mm_set1_ps(1073741824.0f))) != 0)
         return false;
