@@ -918,16 +918,28 @@ TEST(BMFarbinterpolationDLauf, DiagonalLanesMatchTheSiteKernels)
 }
 #endif
 
+namespace {
+
+// A class's run with the tone steps worked cell by cell: its own diagonal
+// kernel, hidden behind one of the same body, has no lane form.
+template <class Basis> struct Zellweise : Basis {
+    int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override
+    {
+        return Basis::FarbeDiagonal(g, x, d, e);
+    }
+    int Farbinterpolation(CBereich_Offset* r, CI2Matrix* m, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c) override
+    {
+        if constexpr (std::is_same_v<Basis, BMFarbinterpolationD012>)
+            return this->template LaufD012<Zellweise>(r, m, a, b, c);
+        else
+            return this->template LaufD001<Zellweise>(r, m, a, b, c);
+    }
+};
+
+}  // namespace
+
 TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
 {
-    // The same run with the tone steps worked cell by cell: a class that
-    // keeps every kernel but is not D001 itself.
-    struct Zellweise : BMFarbinterpolationD001 {
-        int Farbinterpolation(CBereich_Offset* r, CI2Matrix* m, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c) override
-        {
-            return LaufD001<Zellweise>(r, m, a, b, c);
-        }
-    };
     // 14-bit scenes and noise, full 16-bit noise (residual-weighted means
     // with large residuals, clamped estimates), few values with 0 among
     // them (equal and zero greens, empty sums), under the 14- and 16-bit
@@ -951,28 +963,35 @@ TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
         {"floor", fixtures::Random(70, 90, 14), 2000, 0x3000, 1},
         {"negative floor", fixtures::Random(70, 90, 15), -50, 0x3fff, 1},
     };
-    for (const Fall& f : faelle)
-        for (int phase : {0, 3}) {
-            Image m(70, 90);
-            m.samples = f.m;
-            std::vector<uint16_t> e[2][3];
-            for (int art = 0; art < 2; ++art) {
-                std::unique_ptr<BMFarbinterpolationD001> o;
-                if (art)
-                    o = std::make_unique<Zellweise>();
-                else
-                    o = std::make_unique<BMFarbinterpolationD001>();
-                Parameter(*o, 2, f.versatz);
-                o->GwMin = f.gwMin;
-                o->GwMax = f.gwMax;
-                Lauf l(m, phase);
-                ASSERT_EQ(l.Run(*o), 0);
+    using Paar = std::pair<std::function<std::unique_ptr<BMFarbinterpolationD001>()>,
+                           std::function<std::unique_ptr<BMFarbinterpolationD001>()>>;
+    const std::pair<const char*, Paar> klassen[] = {
+        {"D001", {[] { return std::make_unique<BMFarbinterpolationD001>(); },
+                  [] { return std::make_unique<Zellweise<BMFarbinterpolationD001>>(); }}},
+        {"D008", {[] { return std::make_unique<BMFarbinterpolationD008>(); },
+                  [] { return std::make_unique<Zellweise<BMFarbinterpolationD008>>(); }}},
+        {"D012", {[] { return std::make_unique<BMFarbinterpolationD012>(); },
+                  [] { return std::make_unique<Zellweise<BMFarbinterpolationD012>>(); }}},
+    };
+    for (const auto& [klasse, neu] : klassen)
+        for (const Fall& f : faelle)
+            for (int phase : {0, 3}) {
+                Image m(70, 90);
+                m.samples = f.m;
+                std::vector<uint16_t> e[2][3];
+                for (int art = 0; art < 2; ++art) {
+                    auto o = art ? neu.second() : neu.first();
+                    Parameter(*o, 2, f.versatz);
+                    o->GwMin = f.gwMin;
+                    o->GwMax = f.gwMax;
+                    Lauf l(m, phase);
+                    ASSERT_EQ(l.Run(*o), 0);
+                    for (int p = 0; p < 3; ++p)
+                        e[art][p] = l.e[p].samples;
+                }
                 for (int p = 0; p < 3; ++p)
-                    e[art][p] = l.e[p].samples;
+                    EXPECT_EQ(e[0][p], e[1][p]) << klasse << " " << f.name << " phase " << phase << " plane " << p;
             }
-            for (int p = 0; p < 3; ++p)
-                EXPECT_EQ(e[0][p], e[1][p]) << f.name << " phase " << phase << " plane " << p;
-        }
 }
 
 TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
