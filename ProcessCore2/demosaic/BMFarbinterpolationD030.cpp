@@ -183,11 +183,15 @@ using dstellen::Betrag;
 using dstellen::Jede2;
 using dstellen::Waehle;
 
-inline __m128 AusTabelle(const float* kw, __m128i i)
+// The reciprocal table's entries for i, four at a time. Every entry from 1
+// on is the single-precision quotient 1 / i (they were checked against the
+// table for every index), and entry 0 is 1: dividing is cheaper than
+// fetching four scattered entries, most of which miss the first-level
+// cache.
+inline __m128 KehrwerteVier(__m128i i)
 {
-    alignas(16) int32_t j[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(j), i);
-    return _mm_setr_ps(kw[j[0]], kw[j[1]], kw[j[2]], kw[j[3]]);
+    const __m128i nieNull = _mm_sub_epi32(i, _mm_cmpeq_epi32(i, _mm_setzero_si128()));
+    return _mm_div_ps(_mm_set1_ps(1.0f), _mm_cvtepi32_ps(nieNull));
 }
 
 }  // namespace
@@ -204,7 +208,9 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
     // order, so every lane rounds as the kernel does; what depends on green
     // alone is done once for both planes. A group reads at most seven
     // samples past its last site's neighbours, which the next site of the
-    // row reads anyway: groups stop while one site is left after them.
+    // row reads anyway: groups stop while one site is left after them. The
+    // samples between a group's sites belong to sites the step only reads,
+    // so the group writes them back with its own in one store.
     if constexpr (std::is_same_v<K, BMFarbinterpolationD030>) {
         const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
         // Beyond 2^30 the sum of two estimates leaves the ints; such
@@ -230,14 +236,14 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 r[i].k = _mm_add_epi32(_mm_srai_epi32(krumm, 1), Betrag(_mm_sub_epi32(gp, gm)));
                 r[i].wp = _mm_cvtepi32_ps(wp);
                 r[i].wm = _mm_cvtepi32_ps(wm);
-                r[i].kp = AusTabelle(kw, gp);
-                r[i].km = AusTabelle(kw, gm);
+                r[i].kp = KehrwerteVier(gp);
+                r[i].km = KehrwerteVier(gm);
                 const __m128i w = _mm_add_epi32(wp, wm);
-                r[i].kw = AusTabelle(kw, w);
+                r[i].kw = KehrwerteVier(w);
                 r[i].gewichtet = _mm_castsi128_ps(_mm_cmpgt_epi32(w, null));
             }
             const __m128i ks = _mm_add_epi32(r[0].k, r[1].k);
-            const __m128 kwks = AusTabelle(kw, ks);
+            const __m128 kwks = KehrwerteVier(ks);
             const __m128i flach = _mm_cmpeq_epi32(ks, null);
             auto ebene = [&](uint16_t* d) {
                 __m128i e[2];
@@ -277,7 +283,7 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 // Held at the ends of the encoding.
                 v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
                 v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-                dstellen::Schreibe2(d + t, v);
+                dstellen::SchreibeZwischen(d + t, v);
             };
             ebene(d1);
             if (d3)
@@ -327,7 +333,8 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
     // fit ints (differences within -0x3fff .. 0xc000). A group reads at
     // most ten samples past its first site along the row, which the next
     // site's neighbours reach anyway: groups stop while one site is left
-    // after them.
+    // after them. Between the sites lie the parked differences, which the
+    // step only reads, so each group writes them back with its own.
     const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
     for (; j + 4 < n; j += 4) {
         const uint16_t* q = e + s + 2 * std::ptrdiff_t(j) + 1;
@@ -350,7 +357,7 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
         // Held at the ends of the encoding.
         v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
         v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-        dstellen::Schreibe2(e + s + 2 * std::ptrdiff_t(j), v);
+        dstellen::SchreibeZwischen(e + s + 2 * std::ptrdiff_t(j), v);
     }
 #endif
     for (; j < n; ++j) {
@@ -368,7 +375,9 @@ void BMFarbinterpolationD030::AnpassungZeile(uint16_t* z, std::ptrdiff_t q, std:
 #if defined(__SSE2__)
     // FarbDifferenzAnpassung on four sites at once, in ints: every term
     // stays below 2^18, the quotient as Quotient takes it. Groups stop while
-    // one site is left after them, as the other rows do.
+    // one site is left after them, as the other rows do. The step does not
+    // touch the plane between the parked differences, so each group writes
+    // those samples back with its own.
     const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
     for (; j + 4 < n; j += 4) {
         const uint16_t* mm = m + q + 2 * std::ptrdiff_t(j);
@@ -393,7 +402,7 @@ void BMFarbinterpolationD030::AnpassungZeile(uint16_t* z, std::ptrdiff_t q, std:
         __m128i w = _mm_add_epi32(r, kodNull);
         w = _mm_andnot_si128(_mm_cmplt_epi32(w, null), w);
         w = Waehle(_mm_cmpgt_epi32(w, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), w);
-        dstellen::Schreibe2(z + p + 2 * std::ptrdiff_t(j) + 1, w);
+        dstellen::SchreibeZwischen(z + p + 2 * std::ptrdiff_t(j) + 1, w);
     }
 #endif
     for (; j < n; ++j) {

@@ -45,5 +45,15 @@ inline void Schreibe2(uint16_t* p, __m128i v)
     p[6] = uint16_t(_mm_extract_epi16(v, 6));
 }
 
+// The same four values in one store: the samples between them are written
+// back as read (reads and writes p .. p + 7). For rows whose sites between
+// the lanes nothing else writes while the row is worked.
+inline void SchreibeZwischen(uint16_t* p, __m128i v)
+{
+    __m128i* z = reinterpret_cast<__m128i*>(p);
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    _mm_storeu_si128(z, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(z)), _mm_and_si128(v, maske)));
+}
+
 }  // namespace dstellen
 #endif

@@ -168,6 +168,10 @@ TEST(BMFarbinterpolationD, ReciprocalTableIsOneTableBuiltOnceForAllThreads)
     EXPECT_EQ(t[0], 1.0f);
     for (int i : {1, 3, 7, 1000, 65535, 0x3ffff})
         EXPECT_EQ(t[i], float(1.0 / i)) << i;
+    // Lane code divides instead of reading the table, so every entry must
+    // also be the single-precision quotient.
+    for (int i = 1; i < BMFarbinterpolationD001::kKehrwerte; ++i)
+        ASSERT_EQ(t[i], 1.0f / float(i)) << i;
     BMFarbinterpolationD001 o;
     // Beyond the table the value the table would hold.
     EXPECT_EQ(o.Kehrwert(0x40000), float(1.0 / 0x40000));
