@@ -17,23 +17,42 @@ using dstellen::Hoch;
 using dstellen::Jede2;
 using dstellen::Waehle;
 
+// Four int lanes as two pairs of doubles.
+struct Haelften {
+    __m128d lo, hi;
+};
+
+inline Haelften AlsDoppel(__m128i v) { return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(Hoch(v))}; }
+
 // (a * b + c * d) / e truncated, lane by lane, for non-negative ints with
 // e > 0: the double sum is exact and its quotient truncates to the integer
 // quotient, as in the site kernel.
-inline __m128i GewichtetesMittel(__m128i a, __m128i b, __m128i c, __m128i d, __m128i e)
+inline __m128i GewichtetesMittel(const Haelften& a, const Haelften& b, const Haelften& c, const Haelften& d,
+                                 const Haelften& e)
 {
-    auto halb = [](__m128i a, __m128i b, __m128i c, __m128i d, __m128i e) {
-        const __m128d z = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(a), _mm_cvtepi32_pd(b)),
-                                     _mm_mul_pd(_mm_cvtepi32_pd(c), _mm_cvtepi32_pd(d)));
-        return _mm_cvttpd_epi32(_mm_div_pd(z, _mm_cvtepi32_pd(e)));
+    auto halb = [](__m128d a, __m128d b, __m128d c, __m128d d, __m128d e) {
+        return _mm_cvttpd_epi32(_mm_div_pd(_mm_add_pd(_mm_mul_pd(a, b), _mm_mul_pd(c, d)), e));
     };
-    return _mm_unpacklo_epi64(halb(a, b, c, d, e), halb(Hoch(a), Hoch(b), Hoch(c), Hoch(d), Hoch(e)));
+    return _mm_unpacklo_epi64(halb(a.lo, b.lo, c.lo, d.lo, e.lo), halb(a.hi, b.hi, c.hi, d.hi, e.hi));
 }
 
 // A divisor of 0 made 1; its lanes take the other branch.
 inline __m128i NieNull(__m128i e)
 {
     return _mm_sub_epi32(e, _mm_cmpeq_epi32(e, _mm_setzero_si128()));
+}
+
+// The weights of one direction, from the greens alone: both colours use
+// them.
+struct Gewichte {
+    Haelften wm, wp, summe;
+    __m128i flach;
+};
+
+inline Gewichte GewichteAus(__m128i wm, __m128i wp)
+{
+    const __m128i w = _mm_add_epi32(wm, wp);
+    return {AlsDoppel(wm), AlsDoppel(wp), AlsDoppel(NieNull(w)), _mm_cmpeq_epi32(w, _mm_setzero_si128())};
 }
 
 }  // namespace
@@ -47,22 +66,22 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
     // FarbtonInterpolationInt on four sites at once. A group reads at most
     // ten samples past its first site along the row, which the next site's
     // neighbours reach anyway: groups stop while one site is left after
-    // them.
+    // them. The samples between the sites are other sites' tones, which the
+    // pass reads but never writes.
     const __m128i null = _mm_setzero_si128();
     for (; j + 4 < n; j += 4) {
         const std::ptrdiff_t p = s + 2 * std::ptrdiff_t(j);
         const __m128i g0 = Jede2(g + p);
-        const __m128i wmv = Betrag(_mm_sub_epi32(g0, Jede2(g + p - es)));
-        const __m128i wpv = Betrag(_mm_sub_epi32(g0, Jede2(g + p + es)));
-        const __m128i wmh = Betrag(_mm_sub_epi32(g0, Jede2(g + p - 1)));
-        const __m128i wph = Betrag(_mm_sub_epi32(g0, Jede2(g + p + 1)));
+        const Gewichte gv = GewichteAus(Betrag(_mm_sub_epi32(g0, Jede2(g + p - es))),
+                                        Betrag(_mm_sub_epi32(g0, Jede2(g + p + es))));
+        const Gewichte gh = GewichteAus(Betrag(_mm_sub_epi32(g0, Jede2(g + p - 1))),
+                                        Betrag(_mm_sub_epi32(g0, Jede2(g + p + 1))));
         for (uint16_t* t : {t1, t3}) {
             const uint16_t* m = t + p;
-            auto interpolation = [&](std::ptrdiff_t x, __m128i wm, __m128i wp) {
+            auto interpolation = [&](std::ptrdiff_t x, const Gewichte& w) {
                 const __m128i tm = Jede2(m - x), tp = Jede2(m + x);
-                const __m128i w = _mm_add_epi32(wm, wp);
                 const __m128i mitte = _mm_srai_epi32(_mm_add_epi32(tm, tp), 1);
-                return Waehle(_mm_cmpeq_epi32(w, null), mitte, GewichtetesMittel(wm, tp, wp, tm, NieNull(w)));
+                return Waehle(w.flach, mitte, GewichtetesMittel(w.wm, AlsDoppel(tp), w.wp, AlsDoppel(tm), w.summe));
             };
             auto aktivitaet = [&](std::ptrdiff_t x, __m128i i) {
                 const __m128i tm = Jede2(m - x), tp = Jede2(m + x);
@@ -73,12 +92,14 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
                     _mm_add_epi32(Betrag(_mm_sub_epi32(tp3, tp)), Betrag(_mm_sub_epi32(tm, tm3))), 2);
                 return _mm_add_epi32(_mm_add_epi32(a, b), c);
             };
-            const __m128i iv = interpolation(es, wmv, wpv), ih = interpolation(1, wmh, wph);
+            const __m128i iv = interpolation(es, gv), ih = interpolation(1, gh);
             const __m128i av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
             const __m128i summe = _mm_add_epi32(ah, av);
             const __m128i mitte = _mm_srai_epi32(_mm_add_epi32(ih, iv), 1);
-            dstellen::Schreibe2(t + p, Waehle(_mm_cmpeq_epi32(summe, null), mitte,
-                                              GewichtetesMittel(ih, av, iv, ah, NieNull(summe))));
+            dstellen::SchreibeZwischen(
+                t + p, Waehle(_mm_cmpeq_epi32(summe, null), mitte,
+                              GewichtetesMittel(AlsDoppel(ih), AlsDoppel(av), AlsDoppel(iv), AlsDoppel(ah),
+                                                AlsDoppel(NieNull(summe)))));
         }
     }
 #endif
