@@ -393,6 +393,9 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
 struct Lut3Werte {
     const uint16_t* lut;
     int max;
+    // The low bytes of entries -max .. 2 max + 1, where a caller made them:
+    // half the table's cache footprint for the eight-pixel runs.
+    const uint8_t* bytes = nullptr;
     // Differences and green are never negative, so i = d + g - max never
     // falls below -max: only the top of the table needs a clamp.
     uint8_t Farbe(int i) const { return uint8_t(lut[std::min(i, 2 * max + 1)]); }
@@ -474,29 +477,36 @@ struct Schreiber8 {
             const uint16_t* iB = i + 2 * kLauf;
             if constexpr (kAcht) {
                 // Index d + g reads entry d + g - max.
-                const uint16_t* farbe = v.lut - max;
-                const uint16_t* gruen = v.lut;
-                // Eight pixels leave as three 64-bit words (the SSE2 targets
-                // are little-endian): fewer stores than bytes, and the memory
-                // ports are what the table reads already keep busy.
-                uint8_t* q = p + 3 * std::size_t(x);
-                for (int k = 0; k < n; k += 8, q += 24) {
-                    // Each byte goes straight to its place in the word: one
-                    // shift and one or a byte, none for whole pixels first.
-                    // e and d are a pixel's first and third bytes.
-                    auto e = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iB : iR)[k + j]]); };
-                    auto gr = [&](int j) -> uint64_t { return uint8_t(gruen[iG[k + j]]); };
-                    auto d = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iR : iB)[k + j]]); };
-                    const uint64_t w0 = e(0) | gr(0) << 8 | d(0) << 16 | e(1) << 24 | gr(1) << 32 | d(1) << 40 |
-                                        e(2) << 48 | gr(2) << 56;
-                    const uint64_t w1 = d(2) | e(3) << 8 | gr(3) << 16 | d(3) << 24 | e(4) << 32 | gr(4) << 40 |
-                                        d(4) << 48 | e(5) << 56;
-                    const uint64_t w2 = gr(5) | d(5) << 8 | e(6) << 16 | gr(6) << 24 | d(6) << 32 | e(7) << 40 |
-                                        gr(7) << 48 | d(7) << 56;
-                    std::memcpy(q, &w0, 8);
-                    std::memcpy(q + 8, &w1, 8);
-                    std::memcpy(q + 16, &w2, 8);
-                }
+                if (v.bytes)
+                    Tabelle(x, n, iR, iG, iB, v.bytes, v.bytes + max);
+                else
+                    Tabelle(x, n, iR, iG, iB, v.lut - max, v.lut);
+            }
+        }
+        template <class T>
+        SFD_IMMER_INLINE void Tabelle(int x, int n, const uint16_t* iR, const uint16_t* iG, const uint16_t* iB,
+                                      const T* farbe, const T* gruen) const
+        {
+            // Eight pixels leave as three 64-bit words (the SSE2 targets
+            // are little-endian): fewer stores than bytes, and the memory
+            // ports are what the table reads already keep busy.
+            uint8_t* q = p + 3 * std::size_t(x);
+            for (int k = 0; k < n; k += 8, q += 24) {
+                // Each byte goes straight to its place in the word: one
+                // shift and one or a byte, none for whole pixels first.
+                // e and d are a pixel's first and third bytes.
+                auto e = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iB : iR)[k + j]]); };
+                auto gr = [&](int j) -> uint64_t { return uint8_t(gruen[iG[k + j]]); };
+                auto d = [&](int j) -> uint64_t { return uint8_t(farbe[(Bgr ? iR : iB)[k + j]]); };
+                const uint64_t w0 = e(0) | gr(0) << 8 | d(0) << 16 | e(1) << 24 | gr(1) << 32 | d(1) << 40 |
+                                    e(2) << 48 | gr(2) << 56;
+                const uint64_t w1 = d(2) | e(3) << 8 | gr(3) << 16 | d(3) << 24 | e(4) << 32 | gr(4) << 40 |
+                                    d(4) << 48 | e(5) << 56;
+                const uint64_t w2 = gr(5) | d(5) << 8 | e(6) << 16 | gr(6) << 24 | d(6) << 32 | e(7) << 40 |
+                                    gr(7) << 48 | d(7) << 56;
+                std::memcpy(q, &w0, 8);
+                std::memcpy(q + 8, &w1, 8);
+                std::memcpy(q + 16, &w2, 8);
             }
         }
 #endif
@@ -718,7 +728,21 @@ int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phas
     Zeilen z{};
     if (!Passt8(D, G, out, max) || !lut3 || !(band03 ? Band03(D.rows, t, u, z) : Band(D.rows, t, u, z)))
         return 1;
-    Lauf(D, G, phase, regel, z, Acht(out, max, Lut3Werte{lut3, max}));
+    Lut3Werte werte{lut3, max};
+#ifdef SFD_ACHT
+    // Worth it only where the call has many more pixels than the table has
+    // entries; the bytes are the same either way.
+    alignas(16) uint8_t bytes[3 * (kAchtMax + 1)];
+    const int n = 3 * max + 2;
+    const int y0 = std::max(0, std::min(z.f0, z.s0)), y1 = std::min(D.rows, std::max(z.f1, z.s1));
+    if (max <= kAchtMax && int64_t(y1 - y0) * D.columns >= 8 * int64_t(n)) {
+        const uint16_t* von = lut3 - max;
+        for (int i = 0; i < n; ++i)
+            bytes[i] = uint8_t(von[i]);
+        werte.bytes = bytes;
+    }
+#endif
+    Lauf(D, G, phase, regel, z, Acht(out, max, werte));
     return 0;
 }
 

@@ -253,32 +253,34 @@ struct Sites {
 } // namespace
 
 // Wide enough that rows are handled in several pieces, short enough that
-// the first, block and last rows all occur.
+// the first, block and last rows all occur. The small table is read from a
+// byte copy: the frame has many more pixels than the table entries.
 TEST(SchachbrettFarbDifferenz, EightBitKernelsFollowTheirRuleAtEveryPixel)
 {
-    const int max = 1023;
-    const Tables t(max);
-    Scene s(10, 1030, max, 11);
-    const CI2Matrix d = s.D.view(), g = s.G.view();
-    for (const auto& k : Kernels8())
-        for (int p : k.phases)
-            for (int format : {0, 1}) {
-                Rgb8 out(s.D.rows, s.D.columns, format);
-                ASSERT_EQ(k.make(t)(d, g, out.m, p, max), 0) << k.name;
-                const Sites q(p);
-                const int oR = format ? 2 : 0, oB = 2 - oR;
-                int faults = 0;
-                for (int y = 0; y < s.D.rows; ++y)
-                    for (int x = 0; x < s.D.columns; ++x) {
-                        const int gv = s.G.at(y, x);
-                        const int r = t.L(Diff(s.D, y, x, q.rR, q.kR, k.rule) + gv - max);
-                        const int b = t.L(Diff(s.D, y, x, q.rB, q.kB, k.rule) + gv - max);
-                        if ((out.at(y, x, oR) != r || out.at(y, x, 1) != t.L(gv) || out.at(y, x, oB) != b) &&
-                            faults++ < 3)
-                            ADD_FAILURE() << k.name << " phase " << p << " format " << format << " at " << y << ","
-                                          << x;
-                    }
-            }
+    for (const int max : {1023, 255}) {
+        const Tables t(max);
+        Scene s(10, 1030, max, 11);
+        const CI2Matrix d = s.D.view(), g = s.G.view();
+        for (const auto& k : Kernels8())
+            for (int p : k.phases)
+                for (int format : {0, 1}) {
+                    Rgb8 out(s.D.rows, s.D.columns, format);
+                    ASSERT_EQ(k.make(t)(d, g, out.m, p, max), 0) << k.name;
+                    const Sites q(p);
+                    const int oR = format ? 2 : 0, oB = 2 - oR;
+                    int faults = 0;
+                    for (int y = 0; y < s.D.rows; ++y)
+                        for (int x = 0; x < s.D.columns; ++x) {
+                            const int gv = s.G.at(y, x);
+                            const int r = t.L(Diff(s.D, y, x, q.rR, q.kR, k.rule) + gv - max);
+                            const int b = t.L(Diff(s.D, y, x, q.rB, q.kB, k.rule) + gv - max);
+                            if ((out.at(y, x, oR) != r || out.at(y, x, 1) != t.L(gv) || out.at(y, x, oB) != b) &&
+                                faults++ < 3)
+                                ADD_FAILURE() << k.name << " max " << max << " phase " << p << " format " << format
+                                              << " at " << y << "," << x;
+                        }
+                }
+    }
 }
 
 TEST(SchachbrettFarbDifferenz, SixteenBitKernelsFollowTheirRuleAtEveryPixel)
