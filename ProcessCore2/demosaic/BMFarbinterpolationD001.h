@@ -658,20 +658,15 @@ inline __m128i BMFarbinterpolationD001::GruenWichtungVier(std::ptrdiff_t p) cons
     // The products in double are the exact integers the scalar kernel
     // forms in 64 bits, so they round to the same float; the reciprocal is
     // the table's value, 1 / i rounded once from double.
-    alignas(16) int a[4], b[4], c[4], d[4], s[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(a), gp);
-    _mm_store_si128(reinterpret_cast<__m128i*>(b), vv);
-    _mm_store_si128(reinterpret_cast<__m128i*>(c), gv);
-    _mm_store_si128(reinterpret_cast<__m128i*>(d), h);
     const __m128i keine = _mm_cmplt_epi32(summe, _mm_set1_epi32(1));
-    _mm_store_si128(reinterpret_cast<__m128i*>(s), Waehle(keine, _mm_set1_epi32(1), summe));
-    auto halbe = [&](int k) {
-        const __m128d zaehler = _mm_setr_pd(double(a[k]) * double(b[k]) + double(c[k]) * double(d[k]),
-                                            double(a[k + 1]) * double(b[k + 1]) + double(c[k + 1]) * double(d[k + 1]));
-        const __m128d kehrwert = _mm_div_pd(_mm_set1_pd(1.0), _mm_setr_pd(double(s[k]), double(s[k + 1])));
+    const Doppel a = Doppelt(gp), b = Doppelt(vv), c = Doppelt(gv), d = Doppelt(h);
+    const Doppel s = Doppelt(Waehle(keine, _mm_set1_epi32(1), summe));
+    auto halbe = [](__m128d a1, __m128d b1, __m128d c1, __m128d d1, __m128d s1) {
+        const __m128d zaehler = _mm_add_pd(_mm_mul_pd(a1, b1), _mm_mul_pd(c1, d1));
+        const __m128d kehrwert = _mm_div_pd(_mm_set1_pd(1.0), s1);
         return _mm_mul_ps(_mm_cvtpd_ps(zaehler), _mm_cvtpd_ps(kehrwert));
     };
-    const __m128 lo = halbe(0), hi = halbe(2);
+    const __m128 lo = halbe(a.lo, b.lo, c.lo, d.lo, s.lo), hi = halbe(a.hi, b.hi, c.hi, d.hi, s.hi);
     const __m128i gewichtet = _mm_cvttps_epi32(_mm_movelh_ps(lo, hi));
     return Waehle(keine, _mm_srai_epi32(_mm_add_epi32(gp, gv), 1), gewichtet);
 }
