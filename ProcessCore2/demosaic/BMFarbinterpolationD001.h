@@ -457,12 +457,23 @@ struct Doppel {
 inline Doppel Doppelt(__m128i v) { return {_mm_cvtepi32_pd(v), _mm_cvtepi32_pd(Hoch(v))}; }
 // Truncated to int lanes again.
 inline __m128i Gekuerzt(__m128d lo, __m128d hi) { return _mm_unpacklo_epi64(_mm_cvttpd_epi32(lo), _mm_cvttpd_epi32(hi)); }
-// a / b truncated where a and b are integers, b > 0 and |a| + b < 2^53: the
-// rounded double quotient never reaches the next integer, so truncating it
-// gives the integer quotient.
-inline __m128i Quotient(const Doppel& a, const Doppel& b)
+// 1 / b of two double lanes, for Quotient.
+struct Teiler {
+    __m128d lo, hi;
+    explicit Teiler(const Doppel& b)
+        : lo(_mm_div_pd(_mm_set1_pd(1.0), b.lo)), hi(_mm_div_pd(_mm_set1_pd(1.0), b.hi))
+    {
+    }
+};
+// a / b truncated, for integers a >= 0 and b >= 1 with a + b < 2^50, from
+// k = 1 / b: with a / b = q + f, f either 0 or in [1 / b, 1 - 1 / b], the
+// product (a + 1/2) * k lies within (q + 1) * 2^-51 of q + f + 1 / (2b),
+// far closer than 1 / (2b), so it truncates to q. Divisors shared by
+// several quotients then cost one division.
+inline __m128i Quotient(const Doppel& a, const Teiler& k)
 {
-    return Gekuerzt(_mm_div_pd(a.lo, b.lo), _mm_div_pd(a.hi, b.hi));
+    const __m128d halb = _mm_set1_pd(0.5);
+    return Gekuerzt(_mm_mul_pd(_mm_add_pd(a.lo, halb), k.lo), _mm_mul_pd(_mm_add_pd(a.hi, halb), k.hi));
 }
 
 }  // namespace dstellen
@@ -498,8 +509,9 @@ inline void BMFarbinterpolationD001::AnteileVier(__m128i eins, __m128i zwei, __m
         const Doppel d = Doppelt(v);
         return Doppel{_mm_mul_pd(d.lo, skala), _mm_mul_pd(d.hi, skala)};
     };
-    t2 = _mm_andnot_si128(keine, Quotient(zaehler(eins), s));
-    t3 = _mm_andnot_si128(keine, Quotient(zaehler(zwei), s));
+    const Teiler k(s);
+    t2 = _mm_andnot_si128(keine, Quotient(zaehler(eins), k));
+    t3 = _mm_andnot_si128(keine, Quotient(zaehler(zwei), k));
 }
 
 inline void BMFarbinterpolationD001::AnteileMitVersatzVier(__m128i eins, __m128i zwei, __m128i g, __m128i& r,
@@ -512,8 +524,9 @@ inline void BMFarbinterpolationD001::AnteileMitVersatzVier(__m128i eins, __m128i
     const __m128d k3 = _mm_mul_pd(k, _mm_set1_pd(3.0));
     const Doppel s{_mm_add_pd(_mm_add_pd(_mm_add_pd(e.lo, gr.lo), z.lo), k3),
                    _mm_add_pd(_mm_add_pd(_mm_add_pd(e.hi, gr.hi), z.hi), k3)};
-    r = Quotient({_mm_mul_pd(_mm_add_pd(e.lo, k), skala), _mm_mul_pd(_mm_add_pd(e.hi, k), skala)}, s);
-    b = Quotient({_mm_mul_pd(_mm_add_pd(z.lo, k), skala), _mm_mul_pd(_mm_add_pd(z.hi, k), skala)}, s);
+    const Teiler ks(s);
+    r = Quotient({_mm_mul_pd(_mm_add_pd(e.lo, k), skala), _mm_mul_pd(_mm_add_pd(e.hi, k), skala)}, ks);
+    b = Quotient({_mm_mul_pd(_mm_add_pd(z.lo, k), skala), _mm_mul_pd(_mm_add_pd(z.hi, k), skala)}, ks);
 }
 
 inline void BMFarbinterpolationD001::RichtungsWahlVier(std::ptrdiff_t s, __m128i rh, __m128i bh, __m128i rv, __m128i bv)
@@ -530,8 +543,9 @@ inline void BMFarbinterpolationD001::RichtungsWahlVier(std::ptrdiff_t s, __m128i
         return Doppel{_mm_add_pd(_mm_mul_pd(X.lo, wx.lo), _mm_mul_pd(Y.lo, wy.lo)),
                       _mm_add_pd(_mm_mul_pd(X.hi, wx.hi), _mm_mul_pd(Y.hi, wy.hi))};
     };
-    const __m128i eins = Waehle(keine, rh, Quotient(summe(rv, Dh, rh, Dv), n));
-    const __m128i drei = Waehle(keine, bh, Quotient(summe(bh, Dv, bv, Dh), n));
+    const Teiler kn(n);
+    const __m128i eins = Waehle(keine, rh, Quotient(summe(rv, Dh, rh, Dv), kn));
+    const __m128i drei = Waehle(keine, bh, Quotient(summe(bh, Dv, bv, Dh), kn));
     // Only the sites' own samples change: the others between them are
     // written back as they are.
     const __m128i maske = _mm_set1_epi32(0xffff);
@@ -680,6 +694,11 @@ inline void BMFarbinterpolationD001::FarbBerechnungVier(uint16_t* c1, const uint
     const __m128d s = _mm_set1_pd(double(kTonSkala)), grenze = _mm_set1_pd(double(std::max(intensitaetsGrenze, 0)));
     const __m128d lo = _mm_set1_pd(double(GwMin));
     const __m128d hiPlus = _mm_set1_pd(double(GwMax) + 1.0), drei = _mm_set1_pd(3.0);
+    // The shares of the colour sum as dstellen::Quotient forms them: their
+    // products stay below 2^49, and a value y >= 0 that truncates to q lies
+    // below an integer bound exactly when q does, so the clamps below see
+    // what the integer quotients would give.
+    const __m128d halb = _mm_set1_pd(0.5), kehr = _mm_set1_pd(1.0 / double(kTonSkala));
     const __m128i loI = _mm_set1_epi32(GwMin), hiI = _mm_set1_epi32(GwMax);
     // A quotient x >= 0 truncates below GwMin exactly when x < GwMin, above
     // GwMax exactly when x >= GwMax + 1.
@@ -697,8 +716,8 @@ inline void BMFarbinterpolationD001::FarbBerechnungVier(uint16_t* c1, const uint
         const __m128d m = _mm_cmplt_pd(rb, s);
         __m128d summe = _mm_or_pd(_mm_and_pd(m, teil), _mm_andnot_pd(m, _mm_mul_pd(drei, G)));
         summe = _mm_min_pd(summe, _mm_add_pd(G, grenze));
-        eins = begrenzt(_mm_div_pd(_mm_mul_pd(summe, R), s));
-        zwei = begrenzt(_mm_div_pd(_mm_mul_pd(summe, B), s));
+        eins = begrenzt(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(summe, R), halb), kehr));
+        zwei = begrenzt(_mm_mul_pd(_mm_add_pd(_mm_mul_pd(summe, B), halb), kehr));
     };
     __m128i e0, z0, e1, z1;
     halbe(r, b, gr, e0, z0);
