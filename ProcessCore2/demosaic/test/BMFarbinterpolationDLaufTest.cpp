@@ -994,6 +994,46 @@ TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
             }
 }
 
+#if defined(__SSE2__)
+TEST(BMFarbinterpolationDLauf, ColourValueLanesMatchThePixelKernel)
+{
+    struct Offen : BMFarbinterpolationD001 {
+        using BMFarbinterpolationD001::FarbBerechnungVier;
+    };
+    // Tones up to the full scale (their sum beyond it, and exactly one tone
+    // at full scale, where the share is an exact multiple), any green,
+    // under the 14- and 16-bit limits, a raised floor and a huge ceiling.
+    uint32_t zustand = 77;
+    Offen o;
+    for (const auto& [lo, hi] : {std::pair{1, 0x3fff}, std::pair{1, 0xffff}, std::pair{900, 0x2000},
+                                 std::pair{0, 0x40000000}}) {
+        o.GwMin = lo;
+        o.GwMax = hi;
+        o.intensitaetsGrenze = 2 * std::min(hi, 0x3fffffff);
+        for (int runde = 0; runde < 20000; ++runde) {
+            uint16_t c1[4], g[4], c3[4];
+            for (int i = 0; i < 4; ++i) {
+                const uint32_t z = fixtures::Next(zustand), y = fixtures::Next(zustand);
+                const int art = int(y % 4);
+                c1[i] = uint16_t(art == 0 ? 0x7fff : z % 0x8000);
+                c3[i] = uint16_t(art == 0 ? 0 : art == 1 ? (z >> 16) % 0x8000 : (z >> 16) % (0x8000 - c1[i]));
+                g[i] = uint16_t(art == 3 ? y >> 16 : (y >> 16) % 0x4000);
+            }
+            uint16_t e1[4], e3[4];
+            std::copy(c1, c1 + 4, e1);
+            std::copy(c3, c3 + 4, e3);
+            for (int i = 0; i < 4; ++i)
+                o.FarbBerechnungPixel(e1 + i, g + i, e3 + i);
+            o.FarbBerechnungVier(c1, g, c3);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(c1[i], e1[i]) << "limits " << lo << " " << hi << " lane " << i;
+                ASSERT_EQ(c3[i], e3[i]) << "limits " << lo << " " << hi << " lane " << i;
+            }
+        }
+    }
+}
+#endif
+
 TEST(BMFarbinterpolationDLauf, ColourDifferenceAdaptationAndAdditionRowsMatchTheKernels)
 {
     struct Offen : BMFarbinterpolationD030 {
