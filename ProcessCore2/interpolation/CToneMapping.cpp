@@ -198,10 +198,8 @@ public:
         run = r;
     }
 
-    // Means of columns x0 .. x1 - 1 of the current row into out[x0 .. x1 - 1];
-    // x0 is where the previous span ended (0 after Advance). Spans other than
-    // the last should be a multiple of four long, so the four-lane steps
-    // stay whole.
+    // Means of columns x0 .. x1 - 1 of the current row into out[0 .. x1 - x0 - 1];
+    // x0 is where the previous span ended (0 after Advance).
     void Span(int x0, int x1, S* out)
     {
         const uint32_t* col = sums.data() + hw;
@@ -211,8 +209,10 @@ public:
         uint32_t r = run;
         int x = x0;
         if (reciprocal) {
-            if (x == 0 && x < x1)
-                out[x++] = S(teiler(r));
+            if (x == 0 && x < x1) {
+                out[0] = S(teiler(r));
+                ++x;
+            }
 #ifdef KIT_TONE_SSE2
             if constexpr (sizeof(S) == 2) {
                 // Four sums a step: the window's changes prefix-summed in the
@@ -228,7 +228,7 @@ public:
                     __m128i q = teiler.Vier(sum);
                     q = _mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     q = _mm_shufflehi_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 2, 0)));
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_shuffle_epi32(q, _MM_SHUFFLE(3, 3, 2, 0)));
                 }
                 r = uint32_t(_mm_cvtsi128_si32(carry));
             }
@@ -237,18 +237,30 @@ public:
             // sum waits on one addition a sample.
             for (; x < x1; ++x) {
                 r += enter[x] - leave[x];
-                out[x] = S(teiler(r));
+                out[x - x0] = S(teiler(r));
             }
         } else {
             const uint32_t a = area;
-            if (x == 0 && x < x1)
-                out[x++] = S(r / a);
+            if (x == 0 && x < x1) {
+                out[0] = S(r / a);
+                ++x;
+            }
             for (; x < x1; ++x) {
                 r += enter[x] - leave[x];
-                out[x] = S(r / a);
+                out[x - x0] = S(r / a);
             }
         }
         run = r;
+#ifdef KIT_TONE_SSE2
+        // The next row's new source row comes from memory: asked for span by
+        // span, it arrives while this row is mapped instead of stalling the
+        // next Advance.
+        if (next < h) {
+            const S* row = src + std::size_t(ClampRow(next - 1 - hh + f)) * w;
+            for (const char* p = reinterpret_cast<const char*>(row + x0); p < reinterpret_cast<const char*>(row + x1); p += 64)
+                _mm_prefetch(p, _MM_HINT_T0);
+        }
+#endif
     }
 
 private:
@@ -529,7 +541,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     for (int x0 = 0; x0 < w; x0 += kSpan) {
                         const int n = w - x0 < kSpan ? w - x0 : kSpan;
                         if (means)
-                            means->Span(x0, x0 + n, m);
+                            means->Span(x0, x0 + n, m + x0);
                         LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
                         for (int x = 0; x < n; ++x)
                             dst[x0 + x] = Store<S>(scale[x], v, top);
@@ -614,7 +626,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     means->Advance();
                     for (int x0 = 0; x0 < cw; x0 += kSpan) {
                         const int n = cw - x0 < kSpan ? cw - x0 : kSpan;
-                        means->Span(x0, x0 + n, m);
+                        means->Span(x0, x0 + n, m + x0);
                         LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
                         const double* sc = scale;
                         mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
@@ -710,7 +722,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 means->Advance();
                 for (int x0 = 0; x0 < w; x0 += kSpan) {
                     const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                    means->Span(x0, x0 + n, m);
+                    means->Span(x0, x0 + n, m + x0);
                     LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
                     const double* sc = scale;
                     mapRow(
