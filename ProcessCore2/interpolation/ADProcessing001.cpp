@@ -12,6 +12,12 @@
 #include <omp.h>
 #include <stdexcept>
 
+#if defined(__GNUC__)
+#define DIFF_NIE_INLINE [[gnu::noinline]]
+#else
+#define DIFF_NIE_INLINE
+#endif
+
 namespace {
 
 constexpr double kRoot2 = 1.4142135623730951;
@@ -59,7 +65,8 @@ struct Stencil {
 // below N0 are axial, the rest diagonal: with the class known at compile
 // time the inner loop unrolls into plain loads at fixed offsets.
 template <int N0, int N, class V, class Mode>
-void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, const Mode mode)
+void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, int firstRow, int endRow,
+              const Mode mode)
 {
     int reachL = 0, reachR = 0;
     bool sameParity = true;
@@ -70,7 +77,7 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
             sameParity = sameParity && st.nb[0][k].dr == st.nb[1][k].dr && st.nb[0][k].dc == st.nb[1][k].dc;
         }
     auto col = [W](int j) { return j < 0 ? 0 : j > W - 1 ? W - 2 : j; };
-    for (int i = 0; i < H; ++i) {
+    for (int i = firstRow; i < endRow; ++i) {
         const V* rows[2][N];
         // Offsets of the neighbours from the centre, for the interior columns.
         std::ptrdiff_t off[2][N];
@@ -174,6 +181,29 @@ struct FixedMode {
         return int32_t(r);
     }
 
+    // One neighbour's terms for a block. Calls of their own: inlined into
+    // the row loops they lose their vector code to the unrolled neighbours.
+    template <class V>
+    DIFF_NIE_INLINE static void AddAxial(int32_t* __restrict acc, const V* __restrict c, const V* __restrict nb,
+                                         int m, int32_t r)
+    {
+        for (int q = 0; q < m; ++q) {
+            const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
+            const int32_t a = d < 0 ? -d : d;
+            acc[q] += a <= r ? d : 0;
+        }
+    }
+    template <class V>
+    DIFF_NIE_INLINE static void AddDiagonal(int32_t* __restrict acc, const V* __restrict c, const V* __restrict nb,
+                                            int m, int32_t r)
+    {
+        for (int q = 0; q < m; ++q) {
+            const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
+            const int32_t a = d < 0 ? -d : d;
+            acc[q] += a <= r ? (3 * d) >> 1 : 0;
+        }
+    }
+
     // The interior columns lo .. hi of a row, a block at a time, the terms
     // in 32-bit lanes the compiler vectorises: a difference is at most
     // 65535 and a term at most 1.5 times that, so eight of them stay within
@@ -192,21 +222,10 @@ struct FixedMode {
             for (int q = 0; q < m; ++q)
                 acc[q] = 0;
             for (int k = 0; k < n; ++k) {
-                const V* __restrict nb = centre + j0 + o[k];
-                const int32_t r = reach[k < n0 ? 0 : 1];
-                if (k < n0) {
-                    for (int q = 0; q < m; ++q) {
-                        const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
-                        const int32_t a = d < 0 ? -d : d;
-                        acc[q] += a <= r ? d : 0;
-                    }
-                } else {
-                    for (int q = 0; q < m; ++q) {
-                        const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
-                        const int32_t a = d < 0 ? -d : d;
-                        acc[q] += a <= r ? (3 * d) >> 1 : 0;
-                    }
-                }
+                if (k < n0)
+                    AddAxial(acc, c, centre + j0 + o[k], m, reach[0]);
+                else
+                    AddDiagonal(acc, c, centre + j0 + o[k], m, reach[1]);
             }
             V* __restrict w = out + j0;
             for (int q = 0; q < m; ++q)
@@ -384,12 +403,16 @@ void ADProcessing001::BuildStepTable(StepTable& table, double s, double T, int k
         fill(table.data() + 65536, t * kRoot2);
 }
 
-void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T)
+void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T, int firstRow,
+                            int endRow)
 {
     const bool wide = kind == Kind::Wide || kind == Kind::GreenWide;
     const bool green = kind == Kind::GreenWide || kind == Kind::GreenDiagonal;
     const bool fl = precision == 1;
     const int W = src.width, H = src.height, S = src.stride;
+    const int i0 = std::max(firstRow, 0), i1 = std::min(endRow, H);
+    if (i0 >= i1)
+        return;
 
     if (wide) {
         const int h = green ? 2 * c : c;
@@ -407,17 +430,17 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
             m.mul[1] = kRoot2;
             m.T = T;
             m.k = step * 0.5;
-            StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, m);
+            StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, i0, i1, m);
         } else if (useTables == 1) {
             TableMode m{{wideTable.data(), wideTable.data() + 65536}};
-            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
         } else {
             FixedMode m{};
             const double q = T / c;
             m.lim[0] = Trunc64(q * q) >> 2;
             m.lim[1] = m.lim[0] >> 1;
             m.sK = Trunc64(step * 128 + 0.5);
-            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
         }
         return;
     }
@@ -448,27 +471,58 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
         m.mul[0] = m.mul[1] = 1.0;
         m.T = T;
         m.k = step;
-        StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, m);
+        StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, i0, i1, m);
     } else if (useTables == 1) {
         TableMode m{{diagonalTable.data(), diagonalTable.data()}};
-        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
     } else {
         FixedMode m{};
         m.lim[0] = m.lim[1] = Trunc64(T * T) >> (green ? 1 : 3);
         m.sK = Trunc64(step * 256 + 0.5);
-        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
     }
 }
 
 void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k,
                               uint32_t total, ProgressCallback callback)
 {
-    for (int it = 0; it < iterations; ++it) {
-        Apply(green ? Kind::GreenWide : Kind::Wide, a, b, c, T);
-        Apply(green ? Kind::GreenDiagonal : Kind::Diagonal, b, a, c, T);
-        if (callback && callback(k++, total) != 0)
-            throw 1;
+    const Kind wide = green ? Kind::GreenWide : Kind::Wide;
+    const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
+    const int H = a.height;
+    const int lag = std::max(c, 1);
+    // A window of steps as high as the plane has nothing to gain.
+    if (callback || iterations <= 0 || int64_t(2 * int64_t(iterations) - 1) * lag >= H) {
+        for (int it = 0; it < iterations; ++it) {
+            Apply(wide, a, b, c, T);
+            Apply(diagonal, b, a, c, T);
+            if (callback && callback(k++, total) != 0)
+                throw 1;
+        }
+        return;
     }
+    // Without progress to report, the steps run as a wavefront down the
+    // plane: each step follows the one before it at the distance of the
+    // farthest row either of them reads, a strip at a time. A step then
+    // finds its input rows still in the core's own cache instead of
+    // sweeping both planes through memory 2 x iterations times, which all
+    // cores at once could not sustain. The lag also keeps every row a step
+    // overwrites (its input two steps earlier) until the step in between
+    // has read it for the last time, so the bytes equal a step-by-step run.
+    const int steps = 2 * iterations;
+    constexpr int kStrip = 8;
+    std::vector<int> done(std::size_t(steps), 0);
+    for (int front = kStrip; done[std::size_t(steps - 1)] < H; front += kStrip)
+        for (int s = 0; s < steps; ++s) {
+            const int end = std::clamp(front - s * lag, 0, H);
+            int& from = done[std::size_t(s)];
+            if (end <= from)
+                continue;
+            if (s % 2 == 0)
+                Apply(wide, a, b, c, T, from, end);
+            else
+                Apply(diagonal, b, a, c, T, from, end);
+            from = end;
+        }
 }
 
 int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)

@@ -2,6 +2,7 @@
 
 #include "GrossePuffer.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -85,9 +86,11 @@ public:
     void BuildStepTable(StepTable& table, double s, double T, int kind, int n, double scale);
 
     // Single steps on work planes, with the object's threshold; the runs
-    // use these with the limits scaled for the plane kind.
+    // use these with the limits scaled for the plane kind. Only the rows
+    // firstRow .. endRow of dst are written.
     enum class Kind { Wide, Diagonal, GreenWide, GreenDiagonal };
-    void Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T);
+    void Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T, int firstRow = 0,
+               int endRow = INT_MAX);
 
 private:
     friend int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);

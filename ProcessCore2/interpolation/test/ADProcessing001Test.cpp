@@ -346,3 +346,32 @@ TEST(ADProcessing001, BandsJoinBitExactOnAnyThreadCount)
         omp_set_num_threads(saved);
     }
 }
+
+// Without a callback the steps run interleaved down the plane, with one
+// step by step: both must give the same bytes, for the nearest and a far
+// wide neighbour and for planes only a little higher than the interleaved
+// steps reach.
+TEST(ADProcessing001, InterleavedStepsGiveTheStepByStepResult)
+{
+    struct Case {
+        int rows, distance, iterations;
+    };
+    const Case cases[] = {{160, 0, 5}, {160, 3, 4}, {90, 2, 3}, {46, 1, 5}};
+    for (const Case& k : cases)
+        for (const Mode& m : kModes) {
+            const int cols = 70;
+            const std::vector<uint16_t> noisy = fixtures::Noisy(k.rows, cols, 3000, 60, 31 + k.rows, 0x3fff);
+            ADProcessing001 f = With(m);
+            f.distance = k.distance;
+            f.iterations = k.iterations;
+            Image interleaved(k.rows, cols), stepwise(k.rows, cols);
+            interleaved.samples = stepwise.samples = noisy;
+            CI2Matrix a = interleaved.view(), b = stepwise.view();
+            ASSERT_EQ(f.ProcessBayer(&a, nullptr), 0);
+            ResetRecorder();
+            ASSERT_EQ(f.ProcessBayer(&b, Record), 0);
+            EXPECT_EQ(interleaved.samples, stepwise.samples)
+                << m.name << " rows " << k.rows << " distance " << k.distance;
+            EXPECT_NE(interleaved.samples, noisy) << m.name;
+        }
+}
