@@ -420,12 +420,96 @@ inline void ApplyPhase(T* p, uint32_t count, int largest, double c, double& carr
         ApplySample(p, largest, c, carry);
 }
 
+#ifdef LNC_SSE2
+// Below this size of correction no sample plus carry reaches the bound of
+// +-1e9, so the bounding can be left out.
+constexpr double kUnboundedCorrection = 1e9 - 131072.0;
+
+// Two chains to a register. Bounded to +-1e9 every value fits 32 bits, so
+// the packed truncation gives the same integers as the 64-bit one and the
+// carries stay the scalar ones bit for bit.
+template <class T, int N, bool Bound>
+void ApplyPairedChains(T* const* rows, const double* c, uint32_t half, int largest)
+{
+    static_assert(N == 2 || N == 4 || N == 8, "chains fill whole registers");
+    constexpr int G = N / 2;
+    __m128d carry[G], cs[G];
+    for (int g = 0; g < G; ++g) {
+        carry[g] = _mm_set1_pd(0.5);
+        cs[g] = _mm_set_pd(c[2 * g + 1], c[2 * g]);
+    }
+    const __m128d hi = _mm_set1_pd(1e9), lo = _mm_set1_pd(-1e9);
+    // Results are packed to 16 bits with signed saturation around a bias of
+    // 2^15, which clamps them to 0 .. 65535; the minimum then takes them
+    // down to the largest sample.
+    const __m128i bias = _mm_set1_epi32(0x8000), flip = _mm_set1_epi16(short(0x8000)),
+                  top = _mm_set1_epi16(short(largest - 0x8000));
+    for (int phase = 0; phase < 4; ++phase) {
+        const std::size_t start = (phase >= 2 ? 2 * std::size_t(half) : 0) + (phase & 1);
+        for (uint32_t i = 0; i < half; ++i) {
+            const std::size_t x = start + 2 * std::size_t(i);
+            __m128i s = _mm_setzero_si128();
+            s = _mm_insert_epi16(s, rows[0][x], 0);
+            s = _mm_insert_epi16(s, rows[1][x], 2);
+            if constexpr (N >= 4) {
+                s = _mm_insert_epi16(s, rows[2][x], 4);
+                s = _mm_insert_epi16(s, rows[3][x], 6);
+            }
+            __m128i s2 = _mm_setzero_si128();
+            if constexpr (N == 8) {
+                s2 = _mm_insert_epi16(s2, rows[4][x], 0);
+                s2 = _mm_insert_epi16(s2, rows[5][x], 2);
+                s2 = _mm_insert_epi16(s2, rows[6][x], 4);
+                s2 = _mm_insert_epi16(s2, rows[7][x], 6);
+            }
+            __m128i t[4];
+            for (int g = 0; g < G; ++g) {
+                const __m128i q = g < 2 ? s : s2;
+                const __m128d sd = _mm_cvtepi32_pd(g % 2 == 0 ? q : _mm_unpackhi_epi64(q, q));
+                __m128d v = _mm_add_pd(_mm_add_pd(sd, cs[g]), carry[g]);
+                if constexpr (Bound)
+                    v = _mm_max_pd(_mm_min_pd(v, hi), lo);
+                t[g] = _mm_cvttpd_epi32(v);
+                carry[g] = _mm_sub_pd(v, _mm_cvtepi32_pd(t[g]));
+            }
+            const __m128i a = _mm_sub_epi32(G > 1 ? _mm_unpacklo_epi64(t[0], t[1]) : t[0], bias);
+            const __m128i b = G > 2 ? _mm_sub_epi32(_mm_unpacklo_epi64(t[2], t[3]), bias) : a;
+            const __m128i out = _mm_xor_si128(_mm_min_epi16(_mm_packs_epi32(a, b), top), flip);
+            rows[0][x] = static_cast<T>(_mm_extract_epi16(out, 0));
+            rows[1][x] = static_cast<T>(_mm_extract_epi16(out, 1));
+            if constexpr (N >= 4) {
+                rows[2][x] = static_cast<T>(_mm_extract_epi16(out, 2));
+                rows[3][x] = static_cast<T>(_mm_extract_epi16(out, 3));
+            }
+            if constexpr (N == 8) {
+                rows[4][x] = static_cast<T>(_mm_extract_epi16(out, 4));
+                rows[5][x] = static_cast<T>(_mm_extract_epi16(out, 5));
+                rows[6][x] = static_cast<T>(_mm_extract_epi16(out, 6));
+                rows[7][x] = static_cast<T>(_mm_extract_epi16(out, 7));
+            }
+        }
+    }
+}
+#endif
+
 // N row pairs at once: each pair's carry runs through its four phases as in
 // a call of its own, but the N chains interleave, so their latencies
 // overlap. The results are those of N separate calls.
 template <class T, int N>
 void ApplyToRowPairs(T* const* rows, const double* c, uint32_t half, int largest)
 {
+#ifdef LNC_SSE2
+    if constexpr (N % 2 == 0) {
+        bool bounded = true;
+        for (int n = 0; n < N; ++n)
+            bounded = bounded && std::fabs(c[n]) <= kUnboundedCorrection;
+        if (bounded)
+            ApplyPairedChains<T, N, false>(rows, c, half, largest);
+        else
+            ApplyPairedChains<T, N, true>(rows, c, half, largest);
+        return;
+    }
+#endif
     double carry[N];
     for (int n = 0; n < N; ++n)
         carry[n] = 0.5;
