@@ -27,6 +27,16 @@ template <class K> constexpr bool TonVier()
            std::is_same_v<decltype(&K::template TonEndgueltig<K>), Endgueltig>;
 }
 
+// Whether K's tone steps may take D013's paired estimates four cells at a
+// time: K keeps D013's cell kernels of both steps.
+template <class K> constexpr bool PaarVier()
+{
+    using Hypothesen = void (BMFarbinterpolationD013::*)(std::ptrdiff_t, std::ptrdiff_t, bool);
+    using Endgueltig = void (BMFarbinterpolationD013::*)(std::ptrdiff_t, bool);
+    return std::is_same_v<decltype(&K::template TonHypothesen<K>), Hypothesen> &&
+           std::is_same_v<decltype(&K::template TonEndgueltig<K>), Endgueltig>;
+}
+
 }  // namespace dlauf
 
 template <class F> void BMFarbinterpolationD001::Zellen(F&& zelle, bool melden)
@@ -569,7 +579,7 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
         // that keeps its tone steps, and D012's diagonal ones in D001's
         // lanes. A cell after each block keeps the wider reads inside the
         // area the scalar run reads.
-        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>) {
+        if constexpr (dlauf::PaarVier<K>()) {
             for (; i + 4 < n; i += 4)
                 k.BMFarbinterpolationD013::TonHypothesenPaarVier(q + 2 * i, p + 2 * i);
         } else if constexpr (dlauf::TonVier<K>()) {
@@ -624,7 +634,7 @@ int BMFarbinterpolationD012::LaufD012(CBereich_Offset* region, CI2Matrix* mosaic
     Zeilenpaare([&](std::ptrdiff_t, std::ptrdiff_t p, int n) {
         int i = 0;
 #if defined(__SSE2__)
-        if constexpr (std::is_base_of_v<BMFarbinterpolationD013, K>) {
+        if constexpr (dlauf::PaarVier<K>()) {
             for (; i + 4 < n; i += 4)
                 k.BMFarbinterpolationD013::TonEndgueltigPaarVier(p + 2 * i);
         } else if constexpr (dlauf::TonVier<K>()) {

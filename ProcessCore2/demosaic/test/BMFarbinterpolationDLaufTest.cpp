@@ -936,6 +936,20 @@ template <class Basis> struct Zellweise : Basis {
     }
 };
 
+// D013's method and its heirs with cell kernels of their own (the same
+// ones), so that every cell of the tone steps takes the cell path.
+template <class Basis> struct PaarZellweise : Basis {
+    template <class K> void TonHypothesen(std::ptrdiff_t q, std::ptrdiff_t p, bool blau)
+    {
+        Basis::template TonHypothesen<K>(q, p, blau);
+    }
+    template <class K> void TonEndgueltig(std::ptrdiff_t p, bool blau) { Basis::template TonEndgueltig<K>(p, blau); }
+    int Farbinterpolation(CBereich_Offset* r, CI2Matrix* m, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c) override
+    {
+        return this->template LaufD012<PaarZellweise>(r, m, a, b, c);
+    }
+};
+
 }  // namespace
 
 TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
@@ -972,6 +986,10 @@ TEST(BMFarbinterpolationDLauf, ToneStepsInBlocksMatchTheCellKernels)
                   [] { return std::make_unique<Zellweise<BMFarbinterpolationD008>>(); }}},
         {"D012", {[] { return std::make_unique<BMFarbinterpolationD012>(); },
                   [] { return std::make_unique<Zellweise<BMFarbinterpolationD012>>(); }}},
+        {"D013", {[] { return std::make_unique<BMFarbinterpolationD013>(); },
+                  [] { return std::make_unique<PaarZellweise<BMFarbinterpolationD013>>(); }}},
+        {"D019", {[] { return std::make_unique<BMFarbinterpolationD019>(); },
+                  [] { return std::make_unique<PaarZellweise<BMFarbinterpolationD019>>(); }}},
     };
     for (const auto& [klasse, neu] : klassen)
         for (const Fall& f : faelle)
