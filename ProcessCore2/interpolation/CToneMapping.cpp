@@ -278,6 +278,32 @@ private:
     uint32_t run = 0;
 };
 
+// Copies a span of means into the kept mean plane. The plane is only read
+// after the run, so where SSE2 is there it bypasses the cache: no memory
+// read for the lines it overwrites, and no eviction of the rows still in use.
+// The band ends with Fence, so the stores are done before the band is.
+template <class S>
+void Keep(S* dst, const S* src, int n)
+{
+    int i = 0;
+#ifdef KIT_TONE_SSE2
+    constexpr int kLane = 16 / int(sizeof(S));
+    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
+        dst[i] = src[i];
+    for (; i + kLane <= n; i += kLane)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
+inline void Fence()
+{
+#ifdef KIT_TONE_SSE2
+    _mm_sfence();
+#endif
+}
+
 // The whole box-mean plane in its own pass, for a source the mapping
 // overwrites as it goes.
 template <class S>
@@ -531,6 +557,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             if (local && !separate)
                 means.emplace(in[0], w, h, window, window, y0);
             double scale[kSpan];
+            S spanMeans[kSpan];
             for (int y = y0; y < y1; ++y) {
                 const S* src = in[0] + std::size_t(y) * w;
                 S* m = box + std::size_t(y) * w;
@@ -540,9 +567,13 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                         means->Advance();
                     for (int x0 = 0; x0 < w; x0 += kSpan) {
                         const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                        if (means)
-                            means->Span(x0, x0 + n, m + x0);
-                        LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
+                        if (means) {
+                            means->Span(x0, x0 + n, spanMeans);
+                            LocalScales(src + x0, spanMeans, n, logs, nullptr, v, k, scale);
+                            Keep(m + x0, spanMeans, n);
+                        } else {
+                            LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
+                        }
                         for (int x = 0; x < n; ++x)
                             dst[x0 + x] = Store<S>(scale[x], v, top);
                     }
@@ -551,6 +582,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                         dst[x] = Store<S>(global[src[x]], v, top);
                 }
             }
+            if (local)
+                Fence();
         });
         return 0;
     }
@@ -619,6 +652,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             if (local)
                 means.emplace(lum, cw, ch, cells, cells, y0 / 2);
             double scale[kSpan];
+            S spanMeans[kSpan];
             for (int y = y0; y < y1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
@@ -626,8 +660,9 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     means->Advance();
                     for (int x0 = 0; x0 < cw; x0 += kSpan) {
                         const int n = cw - x0 < kSpan ? cw - x0 : kSpan;
-                        means->Span(x0, x0 + n, m + x0);
-                        LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
+                        means->Span(x0, x0 + n, spanMeans);
+                        LocalScales(l + x0, spanMeans, n, logs, pw, v, k, scale);
+                        Keep(m + x0, spanMeans, n);
                         const double* sc = scale;
                         mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
                     }
@@ -636,6 +671,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     mapRows(y, 0, cw, [g, l](int x) { return g[l[x]]; });
                 }
             }
+            if (local)
+                Fence();
         });
         return 0;
     }
@@ -715,6 +752,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         if (local)
             means.emplace(lum, w, h, window, window, y0);
         double scale[kSpan];
+        S spanMeans[kSpan];
         for (int y = y0; y < y1; ++y) {
             const S* l = lum + std::size_t(y) * w;
             if (local) {
@@ -722,8 +760,9 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 means->Advance();
                 for (int x0 = 0; x0 < w; x0 += kSpan) {
                     const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                    means->Span(x0, x0 + n, m + x0);
-                    LocalScales(l + x0, m + x0, n, logs, pw, v, k, scale);
+                    means->Span(x0, x0 + n, spanMeans);
+                    LocalScales(l + x0, spanMeans, n, logs, pw, v, k, scale);
+                    Keep(m + x0, spanMeans, n);
                     const double* sc = scale;
                     mapRow(
                         y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
@@ -748,6 +787,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     });
             }
         }
+        if (local)
+            Fence();
     });
     return 0;
 }
