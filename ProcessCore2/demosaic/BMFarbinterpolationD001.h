@@ -151,6 +151,16 @@ protected:
     // residuals into r; false when a residual reaches 2^30 and needs the
     // scalar kernel.
     bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
+    // The same from the samples as floats: greens a (site), b (-d), c (+d),
+    // colours xm (-e) and xp (+e). Inline, so that two calls on the same
+    // greens or colours share what they have in common.
+    bool FarbeDiagonalWerte(__m128 a, __m128 b, __m128 c, __m128 xm, __m128 xp, __m128i& v, __m128i& r) const;
+    // The D001 kernel's estimates of the four cells from (q, p) on for both
+    // hypotheses of each site in 16-byte loads shared by the row and column
+    // hypothesis (the samples of the one at even, of the other at odd
+    // positions); false when a lane needs the scalar kernel.
+    bool TonDiagonalenVier(std::ptrdiff_t q, std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
+    bool EndDiagonalenVier(std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
     // Tones of both sites of the four cells from (q, p) on, as
     // TonHypothesen and TonEndgueltig with K's diagonal kernel give them,
     // through K's lane form of it; false (nothing written) when a lane
@@ -406,7 +416,13 @@ inline bool BMFarbinterpolationD001::FarbeDiagonalVier(const uint16_t* g, const 
 {
     using namespace dstellen;
     auto f = [](const uint16_t* z) { return _mm_cvtepi32_ps(Jede2(z)); };
-    const __m128 a = f(g), b = f(g - d), c = f(g + d), xm = f(x - e), xp = f(x + e);
+    return FarbeDiagonalWerte(f(g), f(g - d), f(g + d), f(x - e), f(x + e), v, r);
+}
+
+inline bool BMFarbinterpolationD001::FarbeDiagonalWerte(__m128 a, __m128 b, __m128 c, __m128 xm, __m128 xp, __m128i& v,
+                                                        __m128i& r) const
+{
+    using namespace dstellen;
     const __m128 null = _mm_setzero_ps(), halb = _mm_set1_ps(0.5f);
     const __m128 betrag = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     const __m128 mitte = _mm_add_ps(_mm_mul_ps(_mm_div_ps(_mm_sub_ps(a, b), _mm_sub_ps(c, b)), _mm_sub_ps(xp, xm)), xm);
@@ -555,6 +571,71 @@ inline void BMFarbinterpolationD001::RichtungsWahlVier(std::ptrdiff_t s, __m128i
     }
 }
 
+namespace dstellen {
+
+// The samples at p, p + 2, p + 4, p + 6 and at p + 1, p + 3, p + 5, p + 7
+// as floats, from one load.
+inline void Paarweise(const uint16_t* p, __m128& gerade, __m128& ungerade)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    gerade = _mm_cvtepi32_ps(_mm_and_si128(v, _mm_set1_epi32(0xffff)));
+    ungerade = _mm_cvtepi32_ps(_mm_srli_epi32(v, 16));
+}
+
+}  // namespace dstellen
+
+inline bool BMFarbinterpolationD001::TonDiagonalenVier(std::ptrdiff_t q, std::ptrdiff_t p, __m128i (&v)[2][4],
+                                                       __m128i (&r)[2][4]) const
+{
+    using namespace dstellen;
+    const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
+    const uint16_t* g = w1->data;
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+        const uint16_t* x = quelle + qq;
+        // The row greens at the sites, the column greens one on; both
+        // hypotheses read the same colours.
+        __m128 ah, av;
+        Paarweise(g + pp, ah, av);
+        for (int k = 0; k < 2; ++k) {
+            const int d = k ? eDiagM : eDiagA, e = k ? qDiagM : qDiagA;
+            __m128 bh, bv, ch, cv;
+            Paarweise(g + pp - d, bh, bv);
+            Paarweise(g + pp + d, ch, cv);
+            const __m128 xm = _mm_cvtepi32_ps(Jede2(x - e)), xp = _mm_cvtepi32_ps(Jede2(x + e));
+            if (!FarbeDiagonalWerte(ah, bh, ch, xm, xp, v[s][k], r[s][k]) ||
+                !FarbeDiagonalWerte(av, bv, cv, xm, xp, v[s][k + 2], r[s][k + 2]))
+                return false;
+        }
+    }
+    return true;
+}
+
+inline bool BMFarbinterpolationD001::EndDiagonalenVier(std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const
+{
+    using namespace dstellen;
+    const std::ptrdiff_t es = ebeneSpalten;
+    const uint16_t* a = w2->data;
+    for (int s = 0; s < 2; ++s) {
+        const std::ptrdiff_t pp = s ? p + es + 1 : p;
+        const uint16_t* g = p2 + pp;
+        const __m128 g0 = _mm_cvtepi32_ps(Jede2(g));
+        // Both hypotheses share the greens; the adapted colours of the row
+        // one sit at the sites, those of the column one next to them.
+        for (int k = 0; k < 2; ++k) {
+            const int d = k ? eDiagM : eDiagA;
+            const __m128 gm = _mm_cvtepi32_ps(Jede2(g - d)), gp = _mm_cvtepi32_ps(Jede2(g + d));
+            __m128 xmh, xmv, xph, xpv;
+            Paarweise(a + pp - d, xmh, xmv);
+            Paarweise(a + pp + d, xph, xpv);
+            if (!FarbeDiagonalWerte(g0, gm, gp, xmh, xph, v[s][k], r[s][k]) ||
+                !FarbeDiagonalWerte(g0, gm, gp, xmv, xpv, v[s][k + 2], r[s][k + 2]))
+                return false;
+        }
+    }
+    return true;
+}
+
 template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p)
 {
     if (!TonLanesGenau())
@@ -562,14 +643,22 @@ template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_
     const std::ptrdiff_t qs = bildSpalten, es = ebeneSpalten;
     const uint16_t* g = w1->data;
     __m128i v[2][4], r[2][4];
-    for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-        // hA, hM, vA, vM: the row and column greens along both diagonals.
-        const uint16_t* gs[4] = {g + pp, g + pp, g + pp + 1, g + pp + 1};
-        const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
-        for (int k = 0; k < 4; ++k)
-            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], v[s][k], r[s][k]))
-                return false;
+    // D001's own kernel in the loads both hypotheses share.
+    using Kern = int (BMFarbinterpolationD001::*)(const uint16_t*, const uint16_t*, int, int);
+    if constexpr (std::is_same_v<decltype(&K::FarbeDiagonal), Kern>) {
+        if (!TonDiagonalenVier(q, p, v, r))
+            return false;
+    } else {
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
+            // hA, hM, vA, vM: the row and column greens along both diagonals.
+            const uint16_t* gs[4] = {g + pp, g + pp, g + pp + 1, g + pp + 1};
+            const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
+            for (int k = 0; k < 4; ++k)
+                if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], v[s][k],
+                                                                        r[s][k]))
+                    return false;
+        }
     }
     const __m128i maske = _mm_set1_epi32(0xffff);
     for (int s = 0; s < 2; ++s) {
@@ -602,15 +691,22 @@ template <class K> bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_
     const std::ptrdiff_t es = ebeneSpalten;
     const uint16_t* a = w2->data;
     __m128i v[2][4], r[2][4];
-    for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t pp = s ? p + es + 1 : p;
-        // The adapted colours beside the green: at the site for the row
-        // hypothesis, one on for the column one.
-        const uint16_t* xs[4] = {a + pp, a + pp, a + pp + 1, a + pp + 1};
-        const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
-        for (int k = 0; k < 4; ++k)
-            if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], v[s][k], r[s][k]))
-                return false;
+    // D001's own kernel in the loads both hypotheses share.
+    using Kern = int (BMFarbinterpolationD001::*)(const uint16_t*, const uint16_t*, int, int);
+    if constexpr (std::is_same_v<decltype(&K::FarbeDiagonal), Kern>) {
+        if (!EndDiagonalenVier(p, v, r))
+            return false;
+    } else {
+        for (int s = 0; s < 2; ++s) {
+            const std::ptrdiff_t pp = s ? p + es + 1 : p;
+            // The adapted colours beside the green: at the site for the row
+            // hypothesis, one on for the column one.
+            const uint16_t* xs[4] = {a + pp, a + pp, a + pp + 1, a + pp + 1};
+            const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
+            for (int k = 0; k < 4; ++k)
+                if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], v[s][k], r[s][k]))
+                    return false;
+        }
     }
     const __m128i maske = _mm_set1_epi32(0xffff);
     for (int s = 0; s < 2; ++s) {
