@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -177,6 +178,16 @@ inline __m128i Ungerade32(__m128i v) { return _mm_srli_epi32(v, 16); }
 // A 16-bit value in the low half of each 32-bit lane moved to its high half.
 inline __m128i Hoch(__m128i v) { return _mm_slli_epi32(v, 16); }
 
+// A row's first reads of the difference row below it and of its green row
+// come from memory: asked for a kilobyte ahead, the lines are in the cache
+// when the lanes need them. The hardware's stream detection alone falls
+// behind while other cores load the memory too. A prefetch never faults,
+// so the address may lie past the row's end; it is formed as an integer.
+inline void Voraus(const uint16_t* p)
+{
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(p) + 1024), _MM_HINT_T0);
+}
+
 // Even lanes (even columns, as x is even) from a, odd lanes from b.
 inline __m128i Gerade(__m128i a, __m128i b)
 {
@@ -231,6 +242,8 @@ void InnenAllgemein(const uint16_t* __restrict o, const uint16_t* __restrict m, 
     if constexpr (HatAcht<P>()) {
         if (pix.acht) {
             x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
+                Voraus(u + x);
+                Voraus(g + x);
                 // Sums of the rows above and below (v) at the other parity's
                 // columns: the diagonal mean is half the sum of two
                 // neighbouring v, the column mean half a v.
@@ -290,6 +303,9 @@ void InnenBlock(const uint16_t* __restrict bR, const uint16_t* __restrict bB, co
     if constexpr (HatAcht<P>()) {
         if (pix.acht) {
             x = Achter(x, xb, pix, g, [&](int x, __m128i& dR, __m128i& dB) {
+                Voraus(bR + x);
+                Voraus(bB + x);
+                Voraus(g + x);
                 if constexpr (kR == 0) {
                     dR = Gerade(Laden(bR + x), Laden(bR + x - 1));
                     dB = Gerade(Laden(bB + x - 1), Laden(bB + x));
