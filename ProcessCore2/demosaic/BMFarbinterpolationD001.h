@@ -654,6 +654,7 @@ template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_
             // hA, hM, vA, vM: the row and column greens along both diagonals.
             const uint16_t* gs[4] = {g + pp, g + pp, g + pp + 1, g + pp + 1};
             const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM}, e[4] = {qDiagA, qDiagM, qDiagA, qDiagM};
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k)
                 if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(gs[k], quelle + qq, d[k], e[k], v[s][k],
                                                                         r[s][k]))
@@ -703,6 +704,7 @@ template <class K> bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_
             // hypothesis, one on for the column one.
             const uint16_t* xs[4] = {a + pp, a + pp, a + pp + 1, a + pp + 1};
             const int d[4] = {eDiagA, eDiagM, eDiagA, eDiagM};
+#pragma GCC unroll 4
             for (int k = 0; k < 4; ++k)
                 if (!static_cast<const K*>(this)->K::FarbeDiagonalVier(p2 + pp, xs[k], d[k], d[k], v[s][k], r[s][k]))
                     return false;
