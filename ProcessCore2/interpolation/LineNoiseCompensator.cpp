@@ -143,7 +143,84 @@ int LineNoiseCompensatorBase::FillPositionTable(uint32_t n)
     }
     for (uint32_t i = 0; i < n; ++i)
         p[i] = double(i);
+    if (FillProfileGeometry(n) != 0) {
+        filledLength = 0;
+        return -4;
+    }
     filledLength = n;
+    return 0;
+}
+
+int LineNoiseCompensatorBase::FillProfileGeometry(uint32_t n)
+{
+    ProfileGeometry& g = geometry;
+    double* accU = g.weights.Resize(4 * n);
+    if (!accU || n == 0)
+        return -4;
+    double* accV = accU + n;
+    double* evU = accV + n;
+    double* evV = evU + n;
+    const double* x = linePositionTable.data.get();
+
+    double t[kKnots];
+    t[0] = x[0] - 0.001;
+    const double h = (x[n - 1] - x[0]) * 0.1111111111111111 + 0.0002222222222222222;
+    for (int k = 1; k < kKnots; ++k)
+        t[k] = t[k - 1] + h;
+
+    // Accumulation: segment s takes the points up to its right knot that no
+    // earlier segment took; points beyond the last knot take no part.
+    double suu[kSegments] = {}, svv[kSegments] = {};
+    for (double& v : g.suv)
+        v = 0.0;
+    int s = 0;
+    uint32_t i = 0;
+    g.accumulated[0] = 0;
+    for (; i < n; ++i) {
+        while (s < kSegments && x[i] > t[s + 1])
+            g.accumulated[++s] = i;
+        if (s == kSegments)
+            break;
+        const double len = t[s + 1] - t[s];
+        const double u = (t[s + 1] - x[i]) / len, v = (x[i] - t[s]) / len;
+        accU[i] = u;
+        accV[i] = v;
+        suu[s] += u * u;
+        svv[s] += v * v;
+        g.suv[s] += u * v;
+    }
+    while (s < kSegments)
+        g.accumulated[++s] = i;
+
+    double* d = g.diagonal;
+    for (int k = 0; k < kKnots; ++k) {
+        d[k] = (k > 0 ? svv[k - 1] : 0.0) + (k < kSegments ? suu[k] : 0.0);
+        g.factor[k] = 0.0;
+    }
+    g.singular = false;
+    for (int k = 1; k < kKnots; ++k) {
+        if (!(d[k - 1] != 0.0)) {
+            g.singular = true;
+            break;
+        }
+        g.factor[k] = g.suv[k - 1] / d[k - 1];
+        d[k] -= g.factor[k] * g.suv[k - 1];
+    }
+    if (!(d[kKnots - 1] != 0.0))
+        g.singular = true;
+
+    // Evaluation: the last segment takes whatever lies beyond the others.
+    s = 0;
+    g.evaluated[0] = 0;
+    for (i = 0; i < n; ++i) {
+        while (s < kSegments - 1 && !(x[i] < t[s + 1]))
+            g.evaluated[++s] = i;
+        const double len = t[s + 1] - t[s];
+        evU[i] = (t[s + 1] - x[i]) / len;
+        evV[i] = (x[i] - t[s]) / len;
+    }
+    while (s < kSegments)
+        g.evaluated[++s] = n;
     return 0;
 }
 
@@ -155,61 +232,40 @@ int LineNoiseCompensatorBase::FitLineProfile(const double* y, uint32_t n, double
     if (!fitted || !eq)
         return -4;
     double* rms = fitted + n;
-    const double* x = linePositionTable.data.get();
+    const ProfileGeometry& g = geometry;
+    const double* accU = g.weights.data.get();
+    const double* accV = accU + n;
+    const double* evU = accV + n;
+    const double* evV = evU + n;
 
-    double t[kKnots];
-    t[0] = x[0] - 0.001;
-    const double h = (x[n - 1] - x[0]) * 0.1111111111111111 + 0.0002222222222222222;
-    for (int k = 1; k < kKnots; ++k)
-        t[k] = t[k - 1] + h;
-
-    double* suu = eq;
-    double* svv = eq + kSegments;
-    double* suv = eq + 2 * kSegments;
     double* suy = eq + 3 * kSegments;
     double* svy = eq + 4 * kSegments;
-    double* d = eq + 5 * kSegments;
-    double* r = d + kKnots;
+    double* r = eq + 5 * kSegments + kKnots;
     double* c = r + kKnots;
     for (uint32_t k = 0; k < kEquationWords; ++k)
         eq[k] = 0.0;
 
-    int s = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        while (s < kSegments && x[i] > t[s + 1])
-            ++s;
-        if (s == kSegments)
-            break;
-        const double len = t[s + 1] - t[s];
-        const double u = (t[s + 1] - x[i]) / len, v = (x[i] - t[s]) / len;
-        suu[s] += u * u;
-        svv[s] += v * v;
-        suv[s] += u * v;
-        suy[s] += u * y[i];
-        svy[s] += v * y[i];
-    }
-    for (int k = 0; k < kKnots; ++k) {
-        d[k] = (k > 0 ? svv[k - 1] : 0.0) + (k < kSegments ? suu[k] : 0.0);
-        r[k] = (k > 0 ? svy[k - 1] : 0.0) + (k < kSegments ? suy[k] : 0.0);
-    }
-    bool singular = false;
-    for (int k = 1; k < kKnots && !singular; ++k) {
-        if (!(d[k - 1] != 0.0)) {
-            singular = true;
-            break;
+    for (int s = 0; s < kSegments; ++s) {
+        double uy = 0.0, vy = 0.0;
+        for (uint32_t i = g.accumulated[s]; i < g.accumulated[s + 1]; ++i) {
+            uy += accU[i] * y[i];
+            vy += accV[i] * y[i];
         }
-        const double m = suv[k - 1] / d[k - 1];
-        d[k] -= m * suv[k - 1];
-        r[k] -= m * r[k - 1];
+        suy[s] = uy;
+        svy[s] = vy;
     }
-    if (!singular && d[kKnots - 1] != 0.0) {
+    for (int k = 0; k < kKnots; ++k)
+        r[k] = (k > 0 ? svy[k - 1] : 0.0) + (k < kSegments ? suy[k] : 0.0);
+    bool singular = g.singular;
+    if (!singular) {
+        const double* d = g.diagonal;
+        for (int k = 1; k < kKnots; ++k)
+            r[k] -= g.factor[k] * r[k - 1];
         c[kKnots - 1] = r[kKnots - 1] / d[kKnots - 1];
         for (int k = kKnots - 2; k >= 0; --k)
-            c[k] = (r[k] - suv[k] * c[k + 1]) / d[k];
+            c[k] = (r[k] - g.suv[k] * c[k + 1]) / d[k];
         for (int k = 0; k < kKnots; ++k)
             singular = singular || !std::isfinite(c[k]);
-    } else {
-        singular = true;
     }
     if (singular) {
         // No profile to trust: this series contributes nothing.
@@ -218,29 +274,20 @@ int LineNoiseCompensatorBase::FitLineProfile(const double* y, uint32_t n, double
         return 0;
     }
 
-    // Evaluation: the last segment takes whatever lies beyond the others.
-    s = 0;
-    uint32_t first = 0;
-    double sq = 0.0;
-    auto closeSegment = [&](uint32_t end) {
-        const double value = end > first ? std::sqrt(sq / double(end - first)) : 0.0;
-        for (uint32_t j = first; j < end; ++j)
-            rms[j] = value;
-        first = end;
-        sq = 0.0;
-    };
-    for (uint32_t i = 0; i < n; ++i) {
-        while (s < kSegments - 1 && !(x[i] < t[s + 1])) {
-            closeSegment(i);
-            ++s;
+    for (int s = 0; s < kSegments; ++s) {
+        const uint32_t first = g.evaluated[s], end = g.evaluated[s + 1];
+        if (end <= first)
+            continue;
+        double sq = 0.0;
+        for (uint32_t i = first; i < end; ++i) {
+            fitted[i] = evU[i] * c[s] + evV[i] * c[s + 1];
+            const double e = fitted[i] - y[i];
+            sq += e * e;
         }
-        const double len = t[s + 1] - t[s];
-        const double u = (t[s + 1] - x[i]) / len, v = (x[i] - t[s]) / len;
-        fitted[i] = u * c[s] + v * c[s + 1];
-        const double e = fitted[i] - y[i];
-        sq += e * e;
+        const double value = std::sqrt(sq / double(end - first));
+        for (uint32_t i = first; i < end; ++i)
+            rms[i] = value;
     }
-    closeSegment(n);
 
     const double sigma = noiseLevel;
     const double knee = 5.0 / 9.0 * sigma;

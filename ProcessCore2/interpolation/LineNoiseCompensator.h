@@ -69,6 +69,20 @@ public:
     // compensators for different heights can run at the same time.
     DoubleBuffer linePositionTable;
     uint32_t filledLength = 0;
+    // What every fit of n points shares, the series aside: which points fall
+    // in which segment, their weights u and v towards the segment's knots,
+    // and the eliminated left side of the normal equations. Filled with the
+    // position table, only read by the fits.
+    struct ProfileGeometry {
+        // u, v of the accumulation walk, then u, v of the evaluation walk.
+        DoubleBuffer weights;
+        uint32_t accumulated[10] = {};  // segment s: points accumulated[s] .. accumulated[s + 1] - 1
+        uint32_t evaluated[10] = {};    // segment s: points evaluated[s] .. evaluated[s + 1] - 1
+        double suv[9] = {};
+        double diagonal[10] = {};       // after elimination
+        double factor[10] = {};         // elimination factor of row k
+        bool singular = true;
+    } geometry;
 
 protected:
     // Checks and stores the call's settings and derives the column blocks:
@@ -85,6 +99,7 @@ protected:
                        DoubleBuffer& equations);
     int PrepareWorkspaces(int count);
     int FillPositionTable(uint32_t n);
+    int FillProfileGeometry(uint32_t n);
     // Row corrections first .. end - 1 of the n + 1 (one per row-pair seam).
     void CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n);
     // Chunks of a parallel loop: 'body' for chunk c of 'count'; 0 or the
