@@ -63,6 +63,16 @@ protected:
     // kernel's operations in the same order. All values stay far inside 32
     // bits (samples are 16-bit), so no lane ever needs the scalar kernel.
     __m128i PaarSchaetzungVier(__m128i xm, __m128i xp, __m128i g0, __m128i gm, __m128i gp, __m128i& rest) const;
+    // What PaarSchaetzungVier derives from the greens alone, for estimates
+    // that share their greens.
+    struct PaarGruen {
+        __m128i gleich, aussen;
+        bool zwischen, ausserhalb;  // whether any lane takes that branch
+        __m128d f[2], n[2];         // g0 - gm and gp - gm, both halves
+        __m128 kgm, kgp, dp, dm, g0, ksumme;
+    };
+    PaarGruen PaarGruenVier(__m128i g0, __m128i gm, __m128i gp) const;
+    __m128i PaarSchaetzungVier(const PaarGruen& gruen, __m128i xm, __m128i xp, __m128i& rest) const;
 #endif
 };
 
@@ -86,56 +96,81 @@ inline int BMFarbinterpolationD013::PaarSchaetzung(int xm, int xp, int g0, int g
 }
 
 #if defined(__SSE2__)
-inline __m128i BMFarbinterpolationD013::PaarSchaetzungVier(__m128i xm, __m128i xp, __m128i g0, __m128i gm, __m128i gp,
-                                                         __m128i& rest) const
+inline BMFarbinterpolationD013::PaarGruen BMFarbinterpolationD013::PaarGruenVier(__m128i g0, __m128i gm,
+                                                                                 __m128i gp) const
 {
     using namespace dstellen;
+    PaarGruen r;
     const __m128i kleiner = _mm_cmplt_epi32(g0, Waehle(_mm_cmplt_epi32(gm, gp), gm, gp));
     const __m128i groesser = _mm_andnot_si128(_mm_cmplt_epi32(g0, gm), _mm_cmpgt_epi32(g0, gp));
-    const __m128i aussen = _mm_or_si128(kleiner, groesser), gleich = _mm_cmpeq_epi32(gp, gm);
-    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
-    const __m128i z = _mm_sub_epi32(xp, xm);
-    // Between the greens (or with equal ones) in integers; the divisions
-    // only where a lane needs them, most sites take one branch.
-    __m128i ganz = _mm_srai_epi32(_mm_add_epi32(xm, xp), 1);
-    if (_mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_or_si128(aussen, gleich), _mm_set1_epi32(-1)))) != 0) {
-        // The 64-bit quotient of products below 2^32 is the truncated
-        // double quotient, which stays within the colours' range. Lanes
-        // with equal greens divide by 0; the selection drops them.
+    r.aussen = _mm_or_si128(kleiner, groesser);
+    r.gleich = _mm_cmpeq_epi32(gp, gm);
+    r.zwischen =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(_mm_or_si128(r.aussen, r.gleich), _mm_set1_epi32(-1)))) != 0;
+    r.ausserhalb = _mm_movemask_ps(_mm_castsi128_ps(r.aussen)) != 0;
+    if (r.zwischen) {
         const __m128i f = _mm_sub_epi32(g0, gm), n = _mm_sub_epi32(gp, gm);
-        auto quotient = [](__m128i z, __m128i f, __m128i n) {
-            return _mm_cvttpd_epi32(
-                _mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(z), _mm_cvtepi32_pd(f)), _mm_cvtepi32_pd(n)));
-        };
-        const __m128i q = _mm_unpacklo_epi64(quotient(z, f, n), quotient(Hoch(z), Hoch(f), Hoch(n)));
-        ganz = Waehle(gleich, ganz, _mm_add_epi32(xm, q));
+        r.f[0] = _mm_cvtepi32_pd(f);
+        r.f[1] = _mm_cvtepi32_pd(Hoch(f));
+        r.n[0] = _mm_cvtepi32_pd(n);
+        r.n[1] = _mm_cvtepi32_pd(Hoch(n));
     }
-    __m128i c = Waehle(_mm_cmplt_epi32(ganz, lo), lo, Waehle(_mm_cmpgt_epi32(ganz, hi), hi, ganz));
-    if (_mm_movemask_ps(_mm_castsi128_ps(aussen)) != 0) {
+    if (r.ausserhalb) {
         // Above both greens the differences are the other way round;
         // negating them negates every product and sum exactly.
         __m128i dp = _mm_sub_epi32(gp, g0), dm = _mm_sub_epi32(gm, g0);
         dp = Waehle(groesser, _mm_sub_epi32(_mm_setzero_si128(), dp), dp);
         dm = Waehle(groesser, _mm_sub_epi32(_mm_setzero_si128(), dm), dm);
-        // The table's reciprocals; the sum only where a lane takes this
-        // branch (elsewhere it may be negative).
-        auto kehrwert = [&](__m128i i) {
-            alignas(16) int k[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
-            return _mm_setr_ps(kw[k[0]], kw[k[1]], kw[k[2]], kw[k[3]]);
+        r.kgm = dstellen::KehrwerteVier(gm);
+        r.kgp = dstellen::KehrwerteVier(gp);
+        r.dp = _mm_cvtepi32_ps(dp);
+        r.dm = _mm_cvtepi32_ps(dm);
+        r.g0 = _mm_cvtepi32_ps(g0);
+        // The sum only where a lane takes this branch (elsewhere it may be
+        // negative).
+        r.ksumme = dstellen::KehrwerteVier(_mm_and_si128(r.aussen, _mm_add_epi32(dm, dp)));
+    }
+    return r;
+}
+
+inline __m128i BMFarbinterpolationD013::PaarSchaetzungVier(const PaarGruen& gr, __m128i xm, __m128i xp,
+                                                         __m128i& rest) const
+{
+    using namespace dstellen;
+    const __m128i lo = _mm_set1_epi32(GwMin), hi = _mm_set1_epi32(GwMax);
+    const __m128i z = _mm_sub_epi32(xp, xm);
+    // Between the greens (or with equal ones) in integers; the divisions
+    // only where a lane needs them, most sites take one branch.
+    __m128i ganz = _mm_srai_epi32(_mm_add_epi32(xm, xp), 1);
+    if (gr.zwischen) {
+        // The 64-bit quotient of products below 2^32 is the truncated
+        // double quotient, which stays within the colours' range. Lanes
+        // with equal greens divide by 0; the selection drops them.
+        auto quotient = [](__m128i z, __m128d f, __m128d n) {
+            return _mm_cvttpd_epi32(_mm_div_pd(_mm_mul_pd(_mm_cvtepi32_pd(z), f), n));
         };
-        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xm), kehrwert(gm)), _mm_cvtepi32_ps(dp));
-        const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xp), kehrwert(gp)), _mm_cvtepi32_ps(dm));
-        const __m128 w = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(a, b), _mm_cvtepi32_ps(g0)),
-                                    kehrwert(_mm_and_si128(aussen, _mm_add_epi32(dm, dp))));
+        const __m128i q = _mm_unpacklo_epi64(quotient(z, gr.f[0], gr.n[0]), quotient(Hoch(z), gr.f[1], gr.n[1]));
+        ganz = Waehle(gr.gleich, ganz, _mm_add_epi32(xm, q));
+    }
+    __m128i c = Waehle(_mm_cmplt_epi32(ganz, lo), lo, Waehle(_mm_cmpgt_epi32(ganz, hi), hi, ganz));
+    if (gr.ausserhalb) {
+        const __m128 a = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xm), gr.kgm), gr.dp);
+        const __m128 b = _mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(xp), gr.kgp), gr.dm);
+        const __m128 w = _mm_mul_ps(_mm_mul_ps(_mm_add_ps(a, b), gr.g0), gr.ksumme);
         // Ganz and Begrenzt on the float: beyond GwMax + 1 or below GwMin
         // the truncated value clamps the same way.
         const __m128i oben = _mm_castps_si128(_mm_cmpnlt_ps(w, _mm_set1_ps(float(GwMax) + 1.0f)));
         const __m128i unten = _mm_castps_si128(_mm_cmplt_ps(w, _mm_set1_ps(float(GwMin))));
-        c = Waehle(aussen, Waehle(unten, lo, Waehle(oben, hi, _mm_cvttps_epi32(w))), c);
+        c = Waehle(gr.aussen, Waehle(unten, lo, Waehle(oben, hi, _mm_cvttps_epi32(w))), c);
     }
     rest = _mm_add_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(xm, xp), _mm_add_epi32(c, c))), Betrag(z));
     return c;
+}
+
+inline __m128i BMFarbinterpolationD013::PaarSchaetzungVier(__m128i xm, __m128i xp, __m128i g0, __m128i gm, __m128i gp,
+                                                         __m128i& rest) const
+{
+    return PaarSchaetzungVier(PaarGruenVier(g0, gm, gp), xm, xp, rest);
 }
 
 inline void BMFarbinterpolationD013::TonHypothesenPaarVier(std::ptrdiff_t q, std::ptrdiff_t p)
@@ -212,12 +247,12 @@ inline void BMFarbinterpolationD013::TonEndgueltigPaarVier(std::ptrdiff_t p)
         const std::ptrdiff_t pp = s ? p + es + 1 : p;
         const __m128i g0 = Jede2(p2 + pp);
         for (int k = 0; k < 2; ++k) {
-            const __m128i gm = Jede2(p2 + pp - d[k]), gp = Jede2(p2 + pp + d[k]);
-            // The adapted colours at the site for the row hypothesis, one
-            // on for the column one.
+            // Both hypotheses share the greens; the adapted colours at the
+            // site serve the row hypothesis, one on the column one.
+            const PaarGruen gruen = PaarGruenVier(g0, Jede2(p2 + pp - d[k]), Jede2(p2 + pp + d[k]));
             for (int hv = 0; hv < 2; ++hv) {
                 const uint16_t* t = a + pp + hv;
-                v[s][k][hv] = PaarSchaetzungVier(Jede2(t - d[k]), Jede2(t + d[k]), g0, gm, gp, r[s][k][hv]);
+                v[s][k][hv] = PaarSchaetzungVier(gruen, Jede2(t - d[k]), Jede2(t + d[k]), r[s][k][hv]);
             }
         }
     }

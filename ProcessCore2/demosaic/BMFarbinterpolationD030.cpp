@@ -181,18 +181,8 @@ namespace {
 
 using dstellen::Betrag;
 using dstellen::Jede2;
+using dstellen::KehrwerteVier;
 using dstellen::Waehle;
-
-// The reciprocal table's entries for i, four at a time. Every entry from 1
-// on is the single-precision quotient 1 / i (they were checked against the
-// table for every index), and entry 0 is 1: dividing is cheaper than
-// fetching four scattered entries, most of which miss the first-level
-// cache.
-inline __m128 KehrwerteVier(__m128i i)
-{
-    const __m128i nieNull = _mm_sub_epi32(i, _mm_cmpeq_epi32(i, _mm_setzero_si128()));
-    return _mm_div_ps(_mm_set1_ps(1.0f), _mm_cvtepi32_ps(nieNull));
-}
 
 }  // namespace
 #endif

@@ -45,6 +45,17 @@ inline void Schreibe2(uint16_t* p, __m128i v)
     p[6] = uint16_t(_mm_extract_epi16(v, 6));
 }
 
+// The reciprocal table's entries for four lanes of indices: every entry
+// from 1 on is the single-precision quotient 1 / i (a test holds the table
+// to that) and entry 0 is 1. Dividing costs less than fetching four
+// scattered entries, most of which miss the first-level cache, and leaves
+// the caches to the planes.
+inline __m128 KehrwerteVier(__m128i i)
+{
+    const __m128i nieNull = _mm_sub_epi32(i, _mm_cmpeq_epi32(i, _mm_setzero_si128()));
+    return _mm_div_ps(_mm_set1_ps(1.0f), _mm_cvtepi32_ps(nieNull));
+}
+
 // The same four values in one store: the samples between them are written
 // back as read (reads and writes p .. p + 7). For rows whose sites between
 // the lanes nothing else writes while the row is worked.
