@@ -544,6 +544,7 @@ template <class K> int BMFarbinterpolationD012::TonInterpolationSchritt(int inde
         // scalar run reads. The green sites read only colour sites, so the
         // order of the writes does not matter.
         for (; i + 4 < n; i += 4)
+#pragma GCC unroll 2
             for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es}) {
                 FarbtonInterpolationVier(p1 + s, p2 + s);
                 FarbtonInterpolationVier(p3 + s, p2 + s);
