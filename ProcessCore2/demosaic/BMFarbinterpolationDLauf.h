@@ -426,6 +426,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
         if constexpr (std::is_same_v<Pixel, void (BMFarbinterpolationD001::*)(uint16_t*, const uint16_t*)> ||
                       std::is_same_v<Pixel, void (BMFarbinterpolationD008::*)(uint16_t*, const uint16_t*)>)
             for (; i + 4 < zellen; i += 4)
+#pragma GCC unroll 2
                 for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es}) {
                     k.K::FarbtonInterpolationVier(p1 + s, p2 + s);
                     k.K::FarbtonInterpolationVier(p3 + s, p2 + s);
