@@ -673,7 +673,10 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
         return 1;
     const int rows = image->rows;
-    const int halo = 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2);
+    // At least one row pair beyond its own: a last band of a single pair
+    // would be a plane one row high, which a run leaves as it is, where the
+    // whole image's run still clamps it.
+    const int halo = std::max(2, 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2));
     // Even band heights and halos keep each band's Bayer phase. Eight bands:
     // each reads a halo on both sides, so more bands would spend more on the
     // overlap than they gain in balance.

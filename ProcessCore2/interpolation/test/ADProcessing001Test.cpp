@@ -345,6 +345,22 @@ TEST(ADProcessing001, BandsJoinBitExactOnAnyThreadCount)
         }
         omp_set_num_threads(saved);
     }
+
+    // No steps, samples above the maximum: 130 rows in bands of 64 leave a
+    // last band of one row pair, which must be clamped like the rest.
+    ADProcessing001 f;
+    f.iterations = 0;
+    f.maxValue = 9000;
+    const std::vector<uint16_t> random = fixtures::Random(130, 40, 12, 0xffff);
+    Image whole(130, 40), banded(130, 40);
+    whole.samples = banded.samples = random;
+    CI2Matrix w = whole.view(), b = banded.view();
+    ASSERT_EQ(f.ProcessBayer(&w, nullptr), 0);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    ASSERT_EQ(ADProcessBayerBands(f, &b), 0);
+    omp_set_num_threads(saved);
+    EXPECT_EQ(banded.samples, whole.samples);
 }
 
 // Without a callback the steps run interleaved down the plane, with one
