@@ -677,10 +677,13 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     // would be a plane one row high, which a run leaves as it is, where the
     // whole image's run still clamps it.
     const int halo = std::max(2, 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2));
-    // Even band heights and halos keep each band's Bayer phase. Eight bands:
-    // each reads a halo on both sides, so more bands would spend more on the
-    // overlap than they gain in balance.
-    const int band = std::max(2, BandRunner::HeightFor(rows, 8, std::max(64, 2 * halo)) & ~1);
+    // Even band heights and halos keep each band's Bayer phase. One band per
+    // thread: the halo makes a band's rows come out as in a whole run, so the
+    // split may follow the thread count without changing a byte, and every
+    // band beyond one per thread would only add two halos to the work (a
+    // single thread reads none).
+    const int threads = omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads());
+    const int band = std::max(2, (BandRunner::HeightFor(rows, threads, std::max(64, 2 * halo)) + 1) & ~1);
     const BandRunner runner{rows, band, halo};
     const std::size_t cols = std::size_t(image->columns);
     uint16_t* const img = image->data;

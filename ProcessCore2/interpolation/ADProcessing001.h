@@ -105,7 +105,8 @@ private:
                  ProgressCallback callback);
 };
 
-// The mosaic run in row bands on all cores, one object per band with the
-// settings of 'settings'; bands read 2 x iterations x (distance + 2) rows
-// beyond their own, so the joins give the same bytes as one whole run.
+// The mosaic run in row bands on all cores, one band per thread, each with
+// an object of the settings of 'settings'; bands read 2 x iterations x
+// (distance + 2) rows (at least 2) beyond their own, so the joins give the
+// same bytes as one whole run, however many bands there are.
 int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);
