@@ -193,6 +193,9 @@ protected:
     // ...), its integer quotients as exact double quotients truncated; leaves
     // t[1], t[3], t[5] and t[7] as they are.
     void FarbtonInterpolationVier(uint16_t* t, const uint16_t* g) const;
+    // The same for both colour planes t1 and t3 at once: the weights come
+    // from the greens alone, so both share them and their divisors.
+    void FarbtonInterpolationPaarVier(uint16_t* t1, uint16_t* t3, const uint16_t* g) const;
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
@@ -871,5 +874,51 @@ inline void BMFarbinterpolationD001::FarbtonInterpolationVier(uint16_t* t, const
     __m128i* ziel = reinterpret_cast<__m128i*>(t);
     const __m128i maske = _mm_set1_epi32(0xffff);
     _mm_storeu_si128(ziel, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(ziel)), _mm_and_si128(neu, maske)));
+}
+inline void BMFarbinterpolationD001::FarbtonInterpolationPaarVier(uint16_t* t1, uint16_t* t3, const uint16_t* g) const
+{
+    using namespace dstellen;
+    const std::ptrdiff_t es = ebeneSpalten;
+    const __m128i g0 = Jede2(g), eins = _mm_set1_epi32(1), null = _mm_setzero_si128();
+    // Weighted means of nonnegative integers: numerators below 2^36, so
+    // Quotient gives the integer quotients. Lanes without weights divide by
+    // 1 and take the plain mean instead.
+    struct Gewichte {
+        __m128i keine;
+        Doppel a, b;
+        Teiler k;
+    };
+    auto gewichte = [&](__m128i a, __m128i b) {
+        const __m128i summe = _mm_add_epi32(a, b);
+        const __m128i keine = _mm_cmpeq_epi32(summe, null);
+        return Gewichte{keine, Doppelt(a), Doppelt(b), Teiler(Doppelt(Waehle(keine, eins, summe)))};
+    };
+    // (a * x + b * y) / (a + b), or (x + y) / 2 without weights.
+    auto mittel = [](const Gewichte& w, __m128i x, __m128i y) {
+        const Doppel X = Doppelt(x), Y = Doppelt(y);
+        const Doppel z{_mm_add_pd(_mm_mul_pd(w.a.lo, X.lo), _mm_mul_pd(w.b.lo, Y.lo)),
+                       _mm_add_pd(_mm_mul_pd(w.a.hi, X.hi), _mm_mul_pd(w.b.hi, Y.hi))};
+        return Waehle(w.keine, _mm_srai_epi32(_mm_add_epi32(x, y), 1), Quotient(z, w.k));
+    };
+    // Along a line the sample opposite the larger green step weighs more.
+    auto linie = [&](std::ptrdiff_t s) {
+        return gewichte(Betrag(_mm_sub_epi32(g0, Jede2(g + s))), Betrag(_mm_sub_epi32(g0, Jede2(g - s))));
+    };
+    const Gewichte zeile = linie(1), spalte = linie(es);
+    auto aktivitaet = [&](std::ptrdiff_t s) {
+        const __m128i gm = Jede2(g - s), gp = Jede2(g + s);
+        return _mm_add_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(gm, gp), _mm_add_epi32(g0, g0))),
+                             Betrag(_mm_sub_epi32(gp, gm)));
+    };
+    // The row value weighs with the column activity and the other way round.
+    const Gewichte richtung = gewichte(aktivitaet(es), aktivitaet(1));
+    const __m128i maske = _mm_set1_epi32(0xffff);
+    for (uint16_t* t : {t1, t3}) {
+        const __m128i ih = mittel(zeile, Jede2(t - 1), Jede2(t + 1));
+        const __m128i iv = mittel(spalte, Jede2(t - es), Jede2(t + es));
+        const __m128i neu = mittel(richtung, ih, iv);
+        __m128i* ziel = reinterpret_cast<__m128i*>(t);
+        _mm_storeu_si128(ziel, _mm_or_si128(_mm_andnot_si128(maske, _mm_loadu_si128(ziel)), _mm_and_si128(neu, maske)));
+    }
 }
 #endif

@@ -423,14 +423,18 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
         // run reads; green sites read only colour sites, so the order of
         // the writes does not matter.
         using Pixel = decltype(&K::FarbtonInterpolationPixel);
-        if constexpr (std::is_same_v<Pixel, void (BMFarbinterpolationD001::*)(uint16_t*, const uint16_t*)> ||
-                      std::is_same_v<Pixel, void (BMFarbinterpolationD008::*)(uint16_t*, const uint16_t*)>)
+        if constexpr (std::is_same_v<Pixel, void (BMFarbinterpolationD001::*)(uint16_t*, const uint16_t*)>) {
+            for (; i + 4 < zellen; i += 4)
+                for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es})
+                    FarbtonInterpolationPaarVier(p1 + s, p3 + s, p2 + s);
+        } else if constexpr (std::is_same_v<Pixel, void (BMFarbinterpolationD008::*)(uint16_t*, const uint16_t*)>) {
             for (; i + 4 < zellen; i += 4)
 #pragma GCC unroll 2
                 for (std::ptrdiff_t s : {p + 2 * i + 1, p + 2 * i + es}) {
                     k.K::FarbtonInterpolationVier(p1 + s, p2 + s);
                     k.K::FarbtonInterpolationVier(p3 + s, p2 + s);
                 }
+        }
 #endif
         for (; i < zellen; ++i)
             tonZelle(p + 2 * i);

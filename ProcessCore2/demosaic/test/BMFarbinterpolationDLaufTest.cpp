@@ -921,12 +921,14 @@ TEST(BMFarbinterpolationDLauf, DiagonalLanesMatchTheSiteKernels)
 namespace {
 
 // A class's run with the tone steps worked cell by cell: its own diagonal
-// kernel, hidden behind one of the same body, has no lane form.
+// and tone interpolation kernels, hidden behind ones of the same body, have
+// no lane forms.
 template <class Basis> struct Zellweise : Basis {
     int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override
     {
         return Basis::FarbeDiagonal(g, x, d, e);
     }
+    void FarbtonInterpolationPixel(uint16_t* t, const uint16_t* g) override { Basis::FarbtonInterpolationPixel(t, g); }
     int Farbinterpolation(CBereich_Offset* r, CI2Matrix* m, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c) override
     {
         if constexpr (std::is_same_v<Basis, BMFarbinterpolationD012>)
