@@ -66,8 +66,9 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
     // FarbtonInterpolationInt on four sites at once. A group reads at most
     // ten samples past its first site along the row, which the next site's
     // neighbours reach anyway: groups stop while one site is left after
-    // them. The samples between the sites are other sites' tones, which the
-    // pass reads but never writes.
+    // them. Each site is stored alone: a store over the samples between
+    // them would reach the first sample the next group loads, and that load
+    // would wait for it.
     const __m128i null = _mm_setzero_si128();
     for (; j + 4 < n; j += 4) {
         const std::ptrdiff_t p = s + 2 * std::ptrdiff_t(j);
@@ -96,7 +97,7 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
             const __m128i av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
             const __m128i summe = _mm_add_epi32(ah, av);
             const __m128i mitte = _mm_srai_epi32(_mm_add_epi32(ih, iv), 1);
-            dstellen::SchreibeZwischen(
+            dstellen::Schreibe2(
                 t + p, Waehle(_mm_cmpeq_epi32(summe, null), mitte,
                               GewichtetesMittel(AlsDoppel(ih), AlsDoppel(av), AlsDoppel(iv), AlsDoppel(ah),
                                                 AlsDoppel(NieNull(summe)))));

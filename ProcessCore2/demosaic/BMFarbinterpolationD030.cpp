@@ -198,9 +198,10 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
     // order, so every lane rounds as the kernel does; what depends on green
     // alone is done once for both planes. A group reads at most seven
     // samples past its last site's neighbours, which the next site of the
-    // row reads anyway: groups stop while one site is left after them. The
-    // samples between a group's sites belong to sites the step only reads,
-    // so the group writes them back with its own in one store.
+    // row reads anyway: groups stop while one site is left after them. Each
+    // site is stored alone: a store over the samples between them would
+    // reach the first sample the next group loads along the row, and that
+    // load would wait for it.
     if constexpr (std::is_same_v<K, BMFarbinterpolationD030>) {
         const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
         // Beyond 2^30 the sum of two estimates leaves the ints; such
@@ -273,7 +274,7 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 // Held at the ends of the encoding.
                 v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
                 v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-                dstellen::SchreibeZwischen(d + t, v);
+                dstellen::Schreibe2(d + t, v);
             };
             ebene(d1);
             if (d3)
@@ -323,8 +324,7 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
     // fit ints (differences within -0x3fff .. 0xc000). A group reads at
     // most ten samples past its first site along the row, which the next
     // site's neighbours reach anyway: groups stop while one site is left
-    // after them. Between the sites lie the parked differences, which the
-    // step only reads, so each group writes them back with its own.
+    // after them. Each site is stored alone, as in the difference rows.
     const __m128i null = _mm_setzero_si128(), kodNull = _mm_set1_epi32(kNull);
     for (; j + 4 < n; j += 4) {
         const uint16_t* q = e + s + 2 * std::ptrdiff_t(j) + 1;
@@ -347,7 +347,7 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
         // Held at the ends of the encoding.
         v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
         v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
-        dstellen::SchreibeZwischen(e + s + 2 * std::ptrdiff_t(j), v);
+        dstellen::Schreibe2(e + s + 2 * std::ptrdiff_t(j), v);
     }
 #endif
     for (; j < n; ++j) {

@@ -58,7 +58,8 @@ inline __m128 KehrwerteVier(__m128i i)
 
 // The same four values in one store: the samples between them are written
 // back as read (reads and writes p .. p + 7). For rows whose sites between
-// the lanes nothing else writes while the row is worked.
+// the lanes nothing else writes while the row is worked, and whose next
+// group loads nothing of p .. p + 7 (such a load would wait for the store).
 inline void SchreibeZwischen(uint16_t* p, __m128i v)
 {
     __m128i* z = reinterpret_cast<__m128i*>(p);
