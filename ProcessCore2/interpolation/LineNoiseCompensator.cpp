@@ -343,28 +343,36 @@ int LineNoiseCompensatorBase::FitAll(uint32_t n)
 void LineNoiseCompensatorBase::CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n)
 {
     double* out = rowCorrections.data.get();
-    for (uint32_t k = first; k < end; ++k) {
-        double sumW = 0.0, sumWC = 0.0, maxW = 0.0;
-        auto add = [&](uint32_t pair, uint32_t p) {
+    // Strips of seams, each series walked along the strip: the work arrays
+    // are read in memory order rather than one element from each of a
+    // hundred rows per seam, and every seam still adds its terms in the
+    // order position 0, 1, 2, 3, block by block.
+    constexpr uint32_t kStrip = 256;
+    double sumW[kStrip], sumWC[kStrip], maxW[kStrip];
+    for (uint32_t from = first; from < end; from += kStrip) {
+        const uint32_t to = end - from > kStrip ? from + kStrip : end;
+        for (uint32_t k = from; k < to; ++k)
+            sumW[k - from] = sumWC[k - from] = maxW[k - from] = 0.0;
+        for (uint32_t p = 0; p < 4; ++p) {
+            // Seam k takes pair k of positions 0 and 1 and pair k - 1 of 2
+            // and 3; seam 0 has no pair above it, seam n none below.
+            const uint32_t lag = p < 2 ? 0 : 1;
+            const uint32_t lo = from > lag ? from : lag, hi = p < 2 && to > n ? n : to;
             for (uint32_t j = 0; j < blockCount; ++j) {
-                const double w = lineWeights.Row(j, p)[pair];
-                sumW += w;
-                sumWC += w * lineCorrections.Row(j, p)[pair];
-                if (w > maxW)
-                    maxW = w;
+                const double* w = lineWeights.Row(j, p);
+                const double* corr = lineCorrections.Row(j, p);
+                for (uint32_t k = lo; k < hi; ++k) {
+                    const double wk = w[k - lag];
+                    sumW[k - from] += wk;
+                    sumWC[k - from] += wk * corr[k - lag];
+                    maxW[k - from] = wk > maxW[k - from] ? wk : maxW[k - from];
+                }
             }
-        };
-        if (k < n) {
-            add(k, 0);
-            add(k, 1);
-        }
-        if (k > 0) {
-            add(k - 1, 2);
-            add(k - 1, 3);
         }
         // Where no block fits well the correction fades towards 0 rather
         // than trusting a few poorly fitted blocks.
-        out[k] = sumWC / (maxW > 0.999 ? sumW : 4.0 * blockCount);
+        for (uint32_t k = from; k < to; ++k)
+            out[k] = sumWC[k - from] / (maxW[k - from] > 0.999 ? sumW[k - from] : 4.0 * blockCount);
     }
 }
 
