@@ -65,8 +65,8 @@ struct Stencil {
 // below N0 are axial, the rest diagonal: with the class known at compile
 // time the inner loop unrolls into plain loads at fixed offsets.
 template <int N0, int N, class V, class Mode>
-void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, int firstRow, int endRow,
-              const Mode mode)
+void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stride, int held, int firstRow,
+              int endRow, const Mode mode)
 {
     int reachL = 0, reachR = 0;
     bool sameParity = true;
@@ -81,7 +81,8 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
         const V* rows[2][N];
         // Offsets of the neighbours from the centre, for the interior columns.
         std::ptrdiff_t off[2][N];
-        const V* centre = src + std::size_t(i) * std::size_t(stride);
+        auto slot = [held, stride](int r) { return std::size_t(r % held) * std::size_t(stride); };
+        const V* centre = src + slot(i);
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < N; ++k) {
                 int r = i + st.nb[p][k].dr;
@@ -89,10 +90,10 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
                     r = st.rowCentre ? i : 0;
                 else if (r > H - 1)
                     r = st.rowCentre ? i : H - 2;
-                rows[p][k] = src + std::size_t(r) * std::size_t(stride);
-                off[p][k] = (std::ptrdiff_t(r) - i) * stride + st.nb[p][k].dc;
+                rows[p][k] = src + slot(r);
+                off[p][k] = (rows[p][k] - centre) + st.nb[p][k].dc;
             }
-        V* out = dst + std::size_t(i) * std::size_t(stride);
+        V* out = dst + slot(i);
         const int lo = std::min(reachL, W), hi = std::max(lo, W - reachR);
         auto edge = [&](int j) {
             const int p = j & 1;
@@ -308,12 +309,15 @@ void Allocate(V& v, std::size_t n)
 void DiffusionPlane::Create(int w, int h, int s, bool allocate, bool withValues)
 {
     const std::size_t n = std::size_t(std::max(h, 0)) * std::size_t(std::max(s, 0));
-    if (!samples.empty() && values.empty() != withValues && w == width && h == height && s == stride)
+    if (!samples.empty() && values.empty() != withValues && w == width && h == held && s == stride) {
+        height = h;
         return;
+    }
     samples = {};
     values = {};
     width = w;
     height = h;
+    held = h;
     stride = s;
     channels = 1;
     count = n;
@@ -430,17 +434,17 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
             m.mul[1] = kRoot2;
             m.T = T;
             m.k = step * 0.5;
-            StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, i0, i1, m);
+            StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, src.held, i0, i1, m);
         } else if (useTables == 1) {
             TableMode m{{wideTable.data(), wideTable.data() + 65536}};
-            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, src.held, i0, i1, m);
         } else {
             FixedMode m{};
             const double q = T / c;
             m.lim[0] = Trunc64(q * q) >> 2;
             m.lim[1] = m.lim[0] >> 1;
             m.sK = Trunc64(step * 128 + 0.5);
-            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
+            StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, src.held, i0, i1, m);
         }
         return;
     }
@@ -471,15 +475,15 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
         m.mul[0] = m.mul[1] = 1.0;
         m.T = T;
         m.k = step;
-        StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, i0, i1, m);
+        StepPass<4>(st, src.values.data(), dst.values.data(), W, H, S, src.held, i0, i1, m);
     } else if (useTables == 1) {
         TableMode m{{diagonalTable.data(), diagonalTable.data()}};
-        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, src.held, i0, i1, m);
     } else {
         FixedMode m{};
         m.lim[0] = m.lim[1] = Trunc64(T * T) >> (green ? 1 : 3);
         m.sK = Trunc64(step * 256 + 0.5);
-        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, i0, i1, m);
+        StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, src.held, i0, i1, m);
     }
 }
 
@@ -557,29 +561,92 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         BuildStepTable(wideTable, step, threshold, 0, c, 2.0);
     }
 
+    // Without progress to report, a plane goes through work buffers of a
+    // few dozen rows: its rows come in just ahead of the first step, the
+    // steps follow one another down the plane as in Iterate, and each row
+    // goes out as soon as the last step has passed it. The buffers then stay
+    // in the core's cache, and no plane-sized buffer is allocated, cleared
+    // or swept. A row's slot is reused only when no step reads the row any
+    // more. Planes not much higher than that window run whole.
+    constexpr int kStrip = 8;
+    const int lag = c;
+    auto ring = [&](DiffusionPlane& a, DiffusionPlane& b, int width, bool green, const auto& load,
+                    const auto& store, uint16_t largest) -> bool {
+        if (callback || iterations <= 0)
+            return false;
+        const int steps = 2 * iterations;
+        const int64_t window = kStrip + (int64_t(steps) + 3) * lag + 2;
+        if (window >= H)
+            return false;
+        const int R = int(window);
+        a.Create(width, R, width, true, fl);
+        b.Create(width, R, width, true, fl);
+        a.height = b.height = H;
+        const Kind wide = green ? Kind::GreenWide : Kind::Wide;
+        const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
+        std::vector<int> done(std::size_t(steps), 0);
+        int loaded = 0, stored = 0;
+        for (int front = kStrip; stored < H; front += kStrip) {
+            for (const int to = std::min(H, front + lag); loaded < to; ++loaded) {
+                const std::size_t o = std::size_t(loaded % R) * std::size_t(width);
+                uint16_t* row = a.samples.data() + o;
+                load(loaded, row);
+                if (fl)
+                    for (int j = 0; j < width; ++j)
+                        a.values[o + std::size_t(j)] = row[j];
+            }
+            for (int s = 0; s < steps; ++s) {
+                const int end = std::clamp(front - s * lag, 0, H);
+                int& from = done[std::size_t(s)];
+                if (end <= from)
+                    continue;
+                if (s % 2 == 0)
+                    Apply(wide, a, b, c, threshold, from, end);
+                else
+                    Apply(diagonal, b, a, c, threshold, from, end);
+                from = end;
+            }
+            for (; stored < done[std::size_t(steps - 1)]; ++stored) {
+                const std::size_t o = std::size_t(stored % R) * std::size_t(width);
+                uint16_t* row = a.samples.data() + o;
+                if (fl)
+                    for (int j = 0; j < width; ++j) {
+                        const double v = std::clamp(a.values[o + std::size_t(j)], 0.0, double(largest));
+                        row[j] = uint16_t(v + 0.5);
+                    }
+                store(stored, static_cast<const uint16_t*>(row));
+            }
+        }
+        return true;
+    };
+
     auto plane = [&](int r, int q, uint16_t largest) {
-        planeA.Create(W, H, W, true, fl);
-        planeB.Create(W, H, W, true, fl);
-        for (int i = 0; i < H; ++i) {
+        auto load = [&](int i, uint16_t* dst) {
             const uint16_t* src = in(2 * i + r) + q;
-            uint16_t* dst = planeA.samples.data() + std::size_t(i) * W;
             for (int j = 0; j < W; ++j)
                 dst[j] = src[2 * j];
-        }
+        };
+        auto store = [&](int i, const uint16_t* src) {
+            uint16_t* dst = out(2 * i + r);
+            if (!dst)
+                return;
+            dst += q;
+            for (int j = 0; j < W; ++j)
+                dst[2 * j] = src[j];
+        };
+        if (ring(planeA, planeB, W, false, load, store, largest))
+            return;
+        planeA.Create(W, H, W, true, fl);
+        planeB.Create(W, H, W, true, fl);
+        for (int i = 0; i < H; ++i)
+            load(i, planeA.samples.data() + std::size_t(i) * W);
         if (fl)
             planeA.ToValues();
         Iterate(planeA, planeB, false, c, threshold, k, total, callback);
         if (fl)
             planeA.ToSamples(largest);
-        for (int i = 0; i < H; ++i) {
-            uint16_t* dst = out(2 * i + r);
-            if (!dst)
-                continue;
-            dst += q;
-            const uint16_t* src = planeA.samples.data() + std::size_t(i) * W;
-            for (int j = 0; j < W; ++j)
-                dst[2 * j] = src[j];
-        }
+        for (int i = 0; i < H; ++i)
+            store(i, planeA.samples.data() + std::size_t(i) * W);
     };
 
     const bool diag = greenLayout == 1;
@@ -595,35 +662,39 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     // Merged greens: entries 2k and 2k + 1 of row i are the two greens of
     // cell k, the upper one first when the greens lie on the cell's diagonal.
     const int GW = 2 * W;
-    greenA.Create(GW, H, GW, true, fl);
-    greenB.Create(GW, H, GW, true, fl);
     const int firstRow = diag ? 0 : 1, firstCol = 0;
     const int secondRow = diag ? 1 : 0, secondCol = 1;
-    for (int i = 0; i < H; ++i) {
+    auto load = [&](int i, uint16_t* g) {
         const uint16_t* a = in(2 * i + firstRow) + firstCol;
         const uint16_t* b = in(2 * i + secondRow) + secondCol;
-        uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
         for (int j = 0; j < W; ++j) {
             g[2 * j] = a[2 * j];
             g[2 * j + 1] = b[2 * j];
         }
-    }
-    if (tab)
-        BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
-    if (fl)
-        greenA.ToValues();
-    Iterate(greenA, greenB, true, c, threshold, k, total, callback);
-    if (fl)
-        greenA.ToSamples(maxValue);
-    for (int i = 0; i < H; ++i) {
-        const uint16_t* g = greenA.samples.data() + std::size_t(i) * GW;
+    };
+    auto store = [&](int i, const uint16_t* g) {
         if (uint16_t* a = out(2 * i + firstRow))
             for (int j = 0; j < W; ++j)
                 a[firstCol + 2 * j] = g[2 * j];
         if (uint16_t* b = out(2 * i + secondRow))
             for (int j = 0; j < W; ++j)
                 b[secondCol + 2 * j] = g[2 * j + 1];
-    }
+    };
+    if (tab)
+        BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
+    if (ring(greenA, greenB, GW, true, load, store, maxValue))
+        return 0;
+    greenA.Create(GW, H, GW, true, fl);
+    greenB.Create(GW, H, GW, true, fl);
+    for (int i = 0; i < H; ++i)
+        load(i, greenA.samples.data() + std::size_t(i) * GW);
+    if (fl)
+        greenA.ToValues();
+    Iterate(greenA, greenB, true, c, threshold, k, total, callback);
+    if (fl)
+        greenA.ToSamples(maxValue);
+    for (int i = 0; i < H; ++i)
+        store(i, greenA.samples.data() + std::size_t(i) * GW);
     return 0;
 }
 

@@ -21,6 +21,9 @@ struct DiffusionPlane {
     int height = 1;
     int channels = 1;
     int stride = 1;
+    // Rows the buffers hold: row r of the plane sits at r % held, so a
+    // plane may be run through a few rows at a time.
+    int held = 1;
     std::vector<uint16_t, GrossAllocator<uint16_t>> samples;
     std::vector<double, GrossAllocator<double>> values;
     std::size_t count = 1;
