@@ -644,21 +644,34 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
     // registers and are slower than four.
     constexpr uint32_t kChains = 8;
     const uint32_t pairs = n - 1;
-    // Chunk bounds on whole groups of chains: a pair left over runs alone
-    // at a fraction of the chained rate, and one per chunk was enough to
-    // hold up the whole pass.
+#ifdef LNC_SSE2
+    // A group reads all its chains' samples before it writes any, so the
+    // pairs short of a whole group run as one group with the last of them
+    // repeated in the spare chains: a repeat writes the very bytes its twin
+    // writes, and the leftovers cost one group instead of three smaller,
+    // slower runs.
+    constexpr bool kRepeatLeftovers = true;
+#else
+    constexpr bool kRepeatLeftovers = false;
+#endif
+    // Chunk bounds on whole groups of chains, the groups (a partial one
+    // counted whole) spread evenly: a pair left over runs at a fraction of
+    // the chained rate, and one chunk with a group or a few leftovers more
+    // than the others holds up the whole pass.
+    const uint32_t groups = (pairs + kChains - 1) / kChains;
     auto bound = [&](int c) {
         if (c >= chunks)
             return pairs;
-        const uint32_t b = uint32_t(uint64_t(c) * pairs / chunks) & ~(kChains - 1);
+        const uint32_t b = uint32_t(uint64_t(c) * groups / chunks) * kChains;
         return b < pairs ? b : pairs;
     };
-    auto chained = [&]<int N>(uint32_t k) {
+    auto chained = [&]<int N>(uint32_t k, uint32_t count) {
         T* rows[N];
         double cs[N];
-        for (int i = 0; i < N; ++i) {
-            rows[i] = samples + (std::size_t(2) * (k + i) + 1) * width;
-            cs[i] = rc[k + i + 1] + lift;
+        for (uint32_t i = 0; i < uint32_t(N); ++i) {
+            const uint32_t pair = k + (i < count ? i : count - 1);
+            rows[i] = samples + (std::size_t(2) * pair + 1) * width;
+            cs[i] = rc[pair + 1] + lift;
         }
         ApplyToRowPairs<T, N>(rows, cs, half, largest);
     };
@@ -671,13 +684,17 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
             ApplyToRow(samples, half, largest, rc[0] + lift);
         uint32_t k = first;
         for (; k + kChains <= end; k += kChains)
-            chained.template operator()<kChains>(k);
+            chained.template operator()<kChains>(k, kChains);
+        if (kRepeatLeftovers && k < end) {
+            chained.template operator()<kChains>(k, end - k);
+            k = end;
+        }
         if (k + 4 <= end) {
-            chained.template operator()<4>(k);
+            chained.template operator()<4>(k, 4);
             k += 4;
         }
         if (k + 2 <= end) {
-            chained.template operator()<2>(k);
+            chained.template operator()<2>(k, 2);
             k += 2;
         }
         if (k < end)
