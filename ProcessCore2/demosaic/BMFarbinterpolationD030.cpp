@@ -216,6 +216,7 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 __m128 wp, wm, kp, km, kw;
                 __m128 gewichtet;
                 __m128i k;
+                bool alle;  // every lane weighted
             } r[2];
             for (int i = 0; i < 2; ++i) {
                 __m128i gm = Jede2(g + t - x[i]), gp = Jede2(g + t + x[i]);
@@ -232,10 +233,13 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 const __m128i w = _mm_add_epi32(wp, wm);
                 r[i].kw = KehrwerteVier(w);
                 r[i].gewichtet = _mm_castsi128_ps(_mm_cmpgt_epi32(w, null));
+                r[i].alle = _mm_movemask_ps(r[i].gewichtet) == 0xf;
             }
             const __m128i ks = _mm_add_epi32(r[0].k, r[1].k);
             const __m128 kwks = KehrwerteVier(ks);
             const __m128i flach = _mm_cmpeq_epi32(ks, null);
+            // Flat lanes are rare: most groups skip their branch.
+            const bool keinFlach = _mm_movemask_epi8(flach) == 0;
             auto ebene = [&](uint16_t* d) {
                 __m128i e[2];
                 __m128i schlecht = null;
@@ -246,8 +250,12 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                     const __m128 qm = _mm_mul_ps(_mm_cvtepi32_ps(dm), r[i].km);
                     const __m128 gewichtet = _mm_mul_ps(
                         _mm_mul_ps(f0, _mm_add_ps(_mm_mul_ps(r[i].wp, qp), _mm_mul_ps(r[i].wm, qm))), r[i].kw);
-                    const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
-                    e[i] = _mm_cvttps_epi32(Waehle(r[i].gewichtet, gewichtet, mittel));
+                    if (r[i].alle) {
+                        e[i] = _mm_cvttps_epi32(gewichtet);
+                    } else {
+                        const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
+                        e[i] = _mm_cvttps_epi32(Waehle(r[i].gewichtet, gewichtet, mittel));
+                    }
                     schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
                                                                    _mm_cmplt_epi32(e[i], grenzeNeg)));
                 }
@@ -259,8 +267,6 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                 // Each direction's estimate weighted by the other's
                 // activity; the weighted sum is exact in double (below 2^50)
                 // and rounds to float once, as the 64-bit integer does.
-                const __m128i summe = _mm_add_epi32(e[0], e[1]);
-                const __m128i halb = _mm_srai_epi32(_mm_add_epi32(summe, _mm_srli_epi32(summe, 31)), 1);
                 auto produkt = [](__m128i ea, __m128i kb, __m128i eb, __m128i ka) {
                     return _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(ea), _mm_cvtepi32_pd(kb)),
                                       _mm_mul_pd(_mm_cvtepi32_pd(eb), _mm_cvtepi32_pd(ka)));
@@ -270,7 +276,13 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                     _mm_cvtpd_ps(produkt(e[0], r[1].k, e[1], r[0].k)),
                     _mm_cvtpd_ps(produkt(Hoch(e[0]), Hoch(r[1].k), Hoch(e[1]), Hoch(r[0].k))));
                 const __m128i voll = _mm_cvttps_epi32(_mm_mul_ps(zaehler, kwks));
-                __m128i v = _mm_add_epi32(Waehle(flach, halb, voll), kodNull);
+                __m128i v = voll;
+                if (!keinFlach) {
+                    const __m128i summe = _mm_add_epi32(e[0], e[1]);
+                    const __m128i halb = _mm_srai_epi32(_mm_add_epi32(summe, _mm_srli_epi32(summe, 31)), 1);
+                    v = Waehle(flach, halb, voll);
+                }
+                v = _mm_add_epi32(v, kodNull);
                 // Held at the ends of the encoding.
                 v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
                 v = Waehle(_mm_cmpgt_epi32(v, _mm_set1_epi32(0xffff)), _mm_set1_epi32(0xffff), v);
