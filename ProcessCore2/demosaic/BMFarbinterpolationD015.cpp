@@ -47,12 +47,14 @@ inline __m128i NieNull(__m128i e)
 struct Gewichte {
     Haelften wm, wp, summe;
     __m128i flach;
+    bool keinFlach;  // no lane flat: most groups
 };
 
 inline Gewichte GewichteAus(__m128i wm, __m128i wp)
 {
     const __m128i w = _mm_add_epi32(wm, wp);
-    return {AlsDoppel(wm), AlsDoppel(wp), AlsDoppel(NieNull(w)), _mm_cmpeq_epi32(w, _mm_setzero_si128())};
+    const __m128i flach = _mm_cmpeq_epi32(w, _mm_setzero_si128());
+    return {AlsDoppel(wm), AlsDoppel(wp), AlsDoppel(NieNull(w)), flach, _mm_movemask_epi8(flach) == 0};
 }
 
 }  // namespace
@@ -81,8 +83,10 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
             const uint16_t* m = t + p;
             auto interpolation = [&](std::ptrdiff_t x, const Gewichte& w) {
                 const __m128i tm = Jede2(m - x), tp = Jede2(m + x);
-                const __m128i mitte = _mm_srai_epi32(_mm_add_epi32(tm, tp), 1);
-                return Waehle(w.flach, mitte, GewichtetesMittel(w.wm, AlsDoppel(tp), w.wp, AlsDoppel(tm), w.summe));
+                const __m128i mittel = GewichtetesMittel(w.wm, AlsDoppel(tp), w.wp, AlsDoppel(tm), w.summe);
+                if (w.keinFlach)
+                    return mittel;
+                return Waehle(w.flach, _mm_srai_epi32(_mm_add_epi32(tm, tp), 1), mittel);
             };
             auto aktivitaet = [&](std::ptrdiff_t x, __m128i i) {
                 const __m128i tm = Jede2(m - x), tp = Jede2(m + x);
@@ -96,11 +100,13 @@ void BMFarbinterpolationD015::TonZeileGanz(uint16_t* t1, uint16_t* t3, const uin
             const __m128i iv = interpolation(es, gv), ih = interpolation(1, gh);
             const __m128i av = aktivitaet(es, iv), ah = aktivitaet(1, ih);
             const __m128i summe = _mm_add_epi32(ah, av);
-            const __m128i mitte = _mm_srai_epi32(_mm_add_epi32(ih, iv), 1);
-            dstellen::Schreibe2(
-                t + p, Waehle(_mm_cmpeq_epi32(summe, null), mitte,
-                              GewichtetesMittel(AlsDoppel(ih), AlsDoppel(av), AlsDoppel(iv), AlsDoppel(ah),
-                                                AlsDoppel(NieNull(summe)))));
+            const __m128i ruhig = _mm_cmpeq_epi32(summe, null);
+            __m128i v = GewichtetesMittel(AlsDoppel(ih), AlsDoppel(av), AlsDoppel(iv), AlsDoppel(ah),
+                                          AlsDoppel(_mm_sub_epi32(summe, ruhig)));
+            // Lanes without activity in both directions are rare.
+            if (_mm_movemask_epi8(ruhig) != 0)
+                v = Waehle(ruhig, _mm_srai_epi32(_mm_add_epi32(ih, iv), 1), v);
+            dstellen::Schreibe2(t + p, v);
         }
     }
 #endif

@@ -347,14 +347,18 @@ void BMFarbinterpolationD030::KruemmungZeile(uint16_t* e, std::ptrdiff_t s, int 
             const __m128i l = _mm_sub_epi32(Jede2(q - x[i]), kodNull), r = _mm_sub_epi32(Jede2(q + x[i]), kodNull);
             const __m128i wl = Betrag(_mm_sub_epi32(r, c)), wr = Betrag(_mm_sub_epi32(l, c));
             const __m128i w = _mm_add_epi32(wl, wr);
-            const __m128i nenner = _mm_sub_epi32(w, _mm_cmpeq_epi32(w, null));
-            ew[i] = Waehle(_mm_cmpeq_epi32(w, null), Halb(_mm_add_epi32(l, r)), QuotientVier(wr, r, wl, l, nenner));
+            const __m128i gleich = _mm_cmpeq_epi32(w, null);
+            ew[i] = QuotientVier(wr, r, wl, l, _mm_sub_epi32(w, gleich));
+            // Lanes whose neighbours both equal the centre are rare.
+            if (_mm_movemask_epi8(gleich) != 0)
+                ew[i] = Waehle(gleich, Halb(_mm_add_epi32(l, r)), ew[i]);
             kw2[i] = _mm_srai_epi32(Betrag(_mm_sub_epi32(_mm_add_epi32(l, r), _mm_add_epi32(c, c))), 1);
         }
         const __m128i ks = _mm_add_epi32(kw2[0], kw2[1]);
-        const __m128i nenner = _mm_sub_epi32(ks, _mm_cmpeq_epi32(ks, null));
-        __m128i v = Waehle(_mm_cmpeq_epi32(ks, null), Halb(_mm_add_epi32(ew[0], ew[1])),
-                           QuotientVier(ew[0], kw2[1], ew[1], kw2[0], nenner));
+        const __m128i flach = _mm_cmpeq_epi32(ks, null);
+        __m128i v = QuotientVier(ew[0], kw2[1], ew[1], kw2[0], _mm_sub_epi32(ks, flach));
+        if (_mm_movemask_epi8(flach) != 0)
+            v = Waehle(flach, Halb(_mm_add_epi32(ew[0], ew[1])), v);
         v = _mm_add_epi32(v, kodNull);
         // Held at the ends of the encoding.
         v = _mm_andnot_si128(_mm_cmplt_epi32(v, null), v);
