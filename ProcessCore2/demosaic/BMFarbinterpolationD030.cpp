@@ -212,6 +212,11 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
             const std::ptrdiff_t t = s + 2 * std::ptrdiff_t(j);
             const __m128i g0 = Jede2(g + t);
             const __m128 f0 = _mm_cvtepi32_ps(g0);
+            // An estimate is the site's green times a weighted mean of
+            // difference-to-green ratios, each at most 0xc000 in size: with
+            // greens up to 0x3fff it stays below 2^30, and the group needs
+            // no check.
+            const bool sicher = _mm_movemask_epi8(_mm_cmpgt_epi32(g0, _mm_set1_epi32(0x3fff))) == 0;
             struct Richtung {
                 __m128 wp, wm, kp, km, kw;
                 __m128 gewichtet;
@@ -256,10 +261,11 @@ void BMFarbinterpolationD030::DifferenzZeile(uint16_t* d1, uint16_t* d3, const u
                         const __m128 mittel = _mm_mul_ps(_mm_mul_ps(f0, _mm_add_ps(qp, qm)), _mm_set1_ps(0.5f));
                         e[i] = _mm_cvttps_epi32(Waehle(r[i].gewichtet, gewichtet, mittel));
                     }
-                    schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
-                                                                   _mm_cmplt_epi32(e[i], grenzeNeg)));
+                    if (!sicher)
+                        schlecht = _mm_or_si128(schlecht, _mm_or_si128(_mm_cmpgt_epi32(e[i], grenze),
+                                                                       _mm_cmplt_epi32(e[i], grenzeNeg)));
                 }
-                if (_mm_movemask_epi8(schlecht) != 0) {
+                if (!sicher && _mm_movemask_epi8(schlecht) != 0) {
                     for (int l = 0; l < 4; ++l)
                         k.BMFarbinterpolationD030::FarbDifferenzInterpolation(d + t + 2 * l, g + t + 2 * l, a, b);
                     return;
