@@ -371,6 +371,25 @@ void LocalScales(const S* lum, const S* mean, int n, const double* logs, const d
         LocalScalesOf<false>(lum, mean, n, logs, pw, v, k, s);
 }
 
+// One local row span by span: a span's means, its factors and the kept
+// copy of its means, then map(x0, n, factors) while the span is still in
+// the first-level cache.
+template <class S, class Map>
+void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const double* logs, const double* pw, double v,
+                     double k, Map&& map)
+{
+    double scale[kSpan];
+    S spanMeans[kSpan];
+    means.Advance();
+    for (int x0 = 0; x0 < w; x0 += kSpan) {
+        const int n = w - x0 < kSpan ? w - x0 : kSpan;
+        means.Span(x0, x0 + n, spanMeans);
+        LocalScales(lum + x0, spanMeans, n, logs, pw, v, k, scale);
+        Keep(kept + x0, spanMeans, n);
+        map(x0, n, static_cast<const double*>(scale));
+    }
+}
+
 } // namespace
 
 const double* BuildLogTable()
@@ -556,26 +575,22 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             std::optional<BoxRows<S>> means;
             if (local && !separate)
                 means.emplace(in[0], w, h, window, window, y0);
-            double scale[kSpan];
-            S spanMeans[kSpan];
             for (int y = y0; y < y1; ++y) {
                 const S* src = in[0] + std::size_t(y) * w;
                 S* m = box + std::size_t(y) * w;
                 S* dst = out[0] + std::size_t(y) * w;
-                if (local) {
-                    if (means)
-                        means->Advance();
+                const auto store = [dst, v, top](int x0, int n, const double* scale) {
+                    for (int x = 0; x < n; ++x)
+                        dst[x0 + x] = Store<S>(scale[x], v, top);
+                };
+                if (local && means) {
+                    LocalRowInSpans(*means, src, m, w, logs, nullptr, v, k, store);
+                } else if (local) {
+                    double scale[kSpan];
                     for (int x0 = 0; x0 < w; x0 += kSpan) {
                         const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                        if (means) {
-                            means->Span(x0, x0 + n, spanMeans);
-                            LocalScales(src + x0, spanMeans, n, logs, nullptr, v, k, scale);
-                            Keep(m + x0, spanMeans, n);
-                        } else {
-                            LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
-                        }
-                        for (int x = 0; x < n; ++x)
-                            dst[x0 + x] = Store<S>(scale[x], v, top);
+                        LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
+                        store(x0, n, scale);
                     }
                 } else {
                     for (int x = 0; x < w; ++x)
@@ -651,21 +666,13 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             std::optional<BoxRows<S>> means;
             if (local)
                 means.emplace(lum, cw, ch, cells, cells, y0 / 2);
-            double scale[kSpan];
-            S spanMeans[kSpan];
             for (int y = y0; y < y1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
-                    S* m = box + std::size_t(y / 2) * cw;
-                    means->Advance();
-                    for (int x0 = 0; x0 < cw; x0 += kSpan) {
-                        const int n = cw - x0 < kSpan ? cw - x0 : kSpan;
-                        means->Span(x0, x0 + n, spanMeans);
-                        LocalScales(l + x0, spanMeans, n, logs, pw, v, k, scale);
-                        Keep(m + x0, spanMeans, n);
-                        const double* sc = scale;
-                        mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
-                    }
+                    LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pw, v, k,
+                                    [&](int x0, int n, const double* sc) {
+                                        mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
+                                    });
                 } else {
                     const double* g = global.data();
                     mapRows(y, 0, cw, [g, l](int x) { return g[l[x]]; });
@@ -751,19 +758,11 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         std::optional<BoxRows<S>> means;
         if (local)
             means.emplace(lum, w, h, window, window, y0);
-        double scale[kSpan];
-        S spanMeans[kSpan];
         for (int y = y0; y < y1; ++y) {
             const S* l = lum + std::size_t(y) * w;
             if (local) {
-                S* m = box + std::size_t(y) * w;
-                means->Advance();
-                for (int x0 = 0; x0 < w; x0 += kSpan) {
-                    const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                    means->Span(x0, x0 + n, spanMeans);
-                    LocalScales(l + x0, spanMeans, n, logs, pw, v, k, scale);
-                    Keep(m + x0, spanMeans, n);
-                    const double* sc = scale;
+                S* kept = box + std::size_t(y) * w;
+                LocalRowInSpans(*means, l, kept, w, logs, pw, v, k, [&](int x0, int n, const double* sc) {
                     mapRow(
                         y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
                         [sc, x0](int x) {
@@ -773,7 +772,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                             return x;
 #endif
                         });
-                }
+                });
             } else {
                 const double* g = global.data();
                 mapRow(
