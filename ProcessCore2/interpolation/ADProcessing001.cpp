@@ -579,8 +579,15 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         if (window >= H)
             return false;
         const int R = int(window);
-        a.Create(width, R, width, true, fl);
-        b.Create(width, R, width, true, fl);
+        // Rows 64 bytes longer than the plane: with rows a multiple of 4 KiB
+        // apart every neighbour row, the other buffer and the kernels' stack
+        // blocks could share their low address bits, and loads then wait on
+        // unrelated stores; whether they did depended on where the stack
+        // happened to lie, so whole runs, or single threads of one, took up
+        // to half as long again.
+        const int S = width + 32;
+        a.Create(width, R, S, true, fl);
+        b.Create(width, R, S, true, fl);
         a.height = b.height = H;
         const Kind wide = green ? Kind::GreenWide : Kind::Wide;
         const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
@@ -588,7 +595,7 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         int loaded = 0, stored = 0;
         for (int front = kStrip; stored < H; front += kStrip) {
             for (const int to = std::min(H, front + lag); loaded < to; ++loaded) {
-                const std::size_t o = std::size_t(loaded % R) * std::size_t(width);
+                const std::size_t o = std::size_t(loaded % R) * std::size_t(S);
                 uint16_t* row = a.samples.data() + o;
                 load(loaded, row);
                 if (fl)
@@ -607,7 +614,7 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
                 from = end;
             }
             for (; stored < done[std::size_t(steps - 1)]; ++stored) {
-                const std::size_t o = std::size_t(stored % R) * std::size_t(width);
+                const std::size_t o = std::size_t(stored % R) * std::size_t(S);
                 uint16_t* row = a.samples.data() + o;
                 if (fl)
                     for (int j = 0; j < width; ++j) {
