@@ -179,6 +179,12 @@ protected:
     // FarbtonRichtungsWahl of four sites s, s + 2, s + 4, s + 6 from their
     // tones rh bh rv bv (each in 0 .. 0x7fff).
     void RichtungsWahlVier(std::ptrdiff_t s, __m128i rh, __m128i bh, __m128i rv, __m128i bv);
+    // The lane tails of one row of four sites from pp on (its colours at
+    // qq), given the estimates along the row's A and M diagonals, then the
+    // column's (v, r in that order). In the second row (s = 1) the site's
+    // own colour and the estimate swap places in the shares.
+    void TonAnteileZeileVier(int s, std::ptrdiff_t qq, std::ptrdiff_t pp, const __m128i (&v)[4], const __m128i (&r)[4]);
+    void TonWahlZeileVier(int s, std::ptrdiff_t pp, const __m128i (&v)[4], const __m128i (&r)[4]);
     // FarbwertAnpassung at m, m + 2, m + 4 and m + 6 (greens g, g + 2, ...),
     // lane by lane the scalar kernel's operations.
     __m128i FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e, std::ptrdiff_t d) const;
@@ -664,27 +670,8 @@ template <class K> bool BMFarbinterpolationD001::TonHypothesenVier(std::ptrdiff_
                     return false;
         }
     }
-    const __m128i maske = _mm_set1_epi32(0xffff);
-    for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-        const __m128i eigen = dstellen::Jede2(quelle + qq);
-        const __m128i h = DiagonalmittelVier(v[s][0], r[s][0], v[s][1], r[s][1]);
-        const __m128i w = DiagonalmittelVier(v[s][2], r[s][2], v[s][3], r[s][3]);
-        // The row greens sit at the sites, the column greens one on: the
-        // low and high halves of the lanes.
-        const __m128i gruen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + pp));
-        const __m128i gh = _mm_and_si128(gruen, maske), gv = _mm_srli_epi32(gruen, 16);
-        __m128i t2h, t3h, t2v, t3v;
-        if (!s) {
-            AnteileVier(eigen, h, gh, t2h, t3h);
-            AnteileVier(eigen, w, gv, t2v, t3v);
-        } else {
-            AnteileVier(h, eigen, gh, t2h, t3h);
-            AnteileVier(w, eigen, gv, t2v, t3v);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w2->data + pp), _mm_or_si128(t2h, _mm_slli_epi32(t2v, 16)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w3->data + pp), _mm_or_si128(t3h, _mm_slli_epi32(t3v, 16)));
-    }
+    for (int s = 0; s < 2; ++s)
+        TonAnteileZeileVier(s, s ? q + qs + 1 : q, s ? p + es + 1 : p, v[s], r[s]);
     return true;
 }
 
@@ -713,25 +700,50 @@ template <class K> bool BMFarbinterpolationD001::TonEndgueltigVier(std::ptrdiff_
                     return false;
         }
     }
-    const __m128i maske = _mm_set1_epi32(0xffff);
-    for (int s = 0; s < 2; ++s) {
-        const std::ptrdiff_t pp = s ? p + es + 1 : p;
-        const __m128i gruen = dstellen::Jede2(p2 + pp);
-        const __m128i h = DiagonalmittelVier(v[s][0], r[s][0], v[s][1], r[s][1]);
-        const __m128i w = DiagonalmittelVier(v[s][2], r[s][2], v[s][3], r[s][3]);
-        const __m128i farbe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + pp));
-        const __m128i ah = _mm_and_si128(farbe, maske), av = _mm_srli_epi32(farbe, 16);
-        __m128i rh, bh, rv, bv;
-        if (!s) {
-            AnteileMitVersatzVier(ah, h, gruen, rh, bh);
-            AnteileMitVersatzVier(av, w, gruen, rv, bv);
-        } else {
-            AnteileMitVersatzVier(h, ah, gruen, rh, bh);
-            AnteileMitVersatzVier(w, av, gruen, rv, bv);
-        }
-        RichtungsWahlVier(pp, rh, bh, rv, bv);
-    }
+    for (int s = 0; s < 2; ++s)
+        TonWahlZeileVier(s, s ? p + es + 1 : p, v[s], r[s]);
     return true;
+}
+inline void BMFarbinterpolationD001::TonAnteileZeileVier(int s, std::ptrdiff_t qq, std::ptrdiff_t pp,
+                                                         const __m128i (&v)[4], const __m128i (&r)[4])
+{
+    const __m128i eigen = dstellen::Jede2(quelle + qq);
+    const __m128i h = DiagonalmittelVier(v[0], r[0], v[1], r[1]);
+    const __m128i w = DiagonalmittelVier(v[2], r[2], v[3], r[3]);
+    // The row greens sit at the sites, the column greens one on: the low
+    // and high halves of the lanes, so the shares of both hypotheses fill
+    // all eight samples from pp on.
+    const __m128i gruen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w1->data + pp));
+    const __m128i gh = _mm_and_si128(gruen, _mm_set1_epi32(0xffff)), gv = _mm_srli_epi32(gruen, 16);
+    __m128i t2h, t3h, t2v, t3v;
+    if (!s) {
+        AnteileVier(eigen, h, gh, t2h, t3h);
+        AnteileVier(eigen, w, gv, t2v, t3v);
+    } else {
+        AnteileVier(h, eigen, gh, t2h, t3h);
+        AnteileVier(w, eigen, gv, t2v, t3v);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w2->data + pp), _mm_or_si128(t2h, _mm_slli_epi32(t2v, 16)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(w3->data + pp), _mm_or_si128(t3h, _mm_slli_epi32(t3v, 16)));
+}
+inline void BMFarbinterpolationD001::TonWahlZeileVier(int s, std::ptrdiff_t pp, const __m128i (&v)[4],
+                                                      const __m128i (&r)[4])
+{
+    const __m128i gruen = dstellen::Jede2(p2 + pp);
+    const __m128i h = DiagonalmittelVier(v[0], r[0], v[1], r[1]);
+    const __m128i w = DiagonalmittelVier(v[2], r[2], v[3], r[3]);
+    // The adapted colours beside the greens, at the site and one on.
+    const __m128i farbe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w2->data + pp));
+    const __m128i ah = _mm_and_si128(farbe, _mm_set1_epi32(0xffff)), av = _mm_srli_epi32(farbe, 16);
+    __m128i rh, bh, rv, bv;
+    if (!s) {
+        AnteileMitVersatzVier(ah, h, gruen, rh, bh);
+        AnteileMitVersatzVier(av, w, gruen, rv, bv);
+    } else {
+        AnteileMitVersatzVier(h, ah, gruen, rh, bh);
+        AnteileMitVersatzVier(w, av, gruen, rv, bv);
+    }
+    RichtungsWahlVier(pp, rh, bh, rv, bv);
 }
 inline __m128i BMFarbinterpolationD001::FarbwertAnpassungVier(const uint16_t* m, const uint16_t* g, std::ptrdiff_t e,
                                                               std::ptrdiff_t d) const

@@ -184,47 +184,31 @@ inline void BMFarbinterpolationD013::TonHypothesenPaarVier(std::ptrdiff_t q, std
     const bool lanes = TonLanesGenau();
     for (int s = 0; s < 2; ++s) {
         const std::ptrdiff_t qq = s ? q + qs + 1 : q, pp = s ? p + es + 1 : p;
-        // Row and column hypothesis along the A diagonal, then along M.
-        __m128i v[2][2], r[2][2];
+        // Row hypothesis along the A diagonal, then along M (v[0], v[1]);
+        // the column's after them (v[2], v[3]).
+        __m128i v[4], r[4];
         for (int k = 0; k < 2; ++k) {
             const __m128i xm = Jede2(quelle + qq - e[k]), xp = Jede2(quelle + qq + e[k]);
             for (int hv = 0; hv < 2; ++hv) {
                 const uint16_t* gg = g + pp + hv;
-                v[k][hv] = PaarSchaetzungVier(xm, xp, Jede2(gg), Jede2(gg - d[k]), Jede2(gg + d[k]), r[k][hv]);
+                const int j = 2 * hv + k;
+                v[j] = PaarSchaetzungVier(xm, xp, Jede2(gg), Jede2(gg - d[k]), Jede2(gg + d[k]), r[j]);
             }
         }
         if (lanes) {
-            // The means and shares in lanes; the row greens sit at the
-            // sites, the column greens one on, so the shares of both
-            // hypotheses fill all eight samples from pp on.
-            const __m128i eigen = Jede2(quelle + qq);
-            const __m128i h = DiagonalmittelVier(v[0][0], r[0][0], v[1][0], r[1][0]);
-            const __m128i w = DiagonalmittelVier(v[0][1], r[0][1], v[1][1], r[1][1]);
-            const __m128i gruen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + pp));
-            const __m128i gh = _mm_and_si128(gruen, _mm_set1_epi32(0xffff)), gv = _mm_srli_epi32(gruen, 16);
-            __m128i t2h, t3h, t2v, t3v;
-            if (!s) {
-                AnteileVier(eigen, h, gh, t2h, t3h);
-                AnteileVier(eigen, w, gv, t2v, t3v);
-            } else {
-                AnteileVier(h, eigen, gh, t2h, t3h);
-                AnteileVier(w, eigen, gv, t2v, t3v);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(t2 + pp), _mm_or_si128(t2h, _mm_slli_epi32(t2v, 16)));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(t3 + pp), _mm_or_si128(t3h, _mm_slli_epi32(t3v, 16)));
+            TonAnteileZeileVier(s, qq, pp, v, r);
             continue;
         }
-        alignas(16) int vi[2][2][4], ri[2][2][4];
-        for (int k = 0; k < 2; ++k)
-            for (int hv = 0; hv < 2; ++hv) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(vi[k][hv]), v[k][hv]);
-                _mm_store_si128(reinterpret_cast<__m128i*>(ri[k][hv]), r[k][hv]);
-            }
+        alignas(16) int vi[4][4], ri[4][4];
+        for (int j = 0; j < 4; ++j) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(vi[j]), v[j]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ri[j]), r[j]);
+        }
         for (int i = 0; i < 4; ++i) {
             const std::ptrdiff_t qi = qq + 2 * i, pi = pp + 2 * i;
             const int eigen = quelle[qi];
-            const int h = Diagonalmittel(vi[0][0][i], ri[0][0][i], vi[1][0][i], ri[1][0][i]);
-            const int w = Diagonalmittel(vi[0][1][i], ri[0][1][i], vi[1][1][i], ri[1][1][i]);
+            const int h = Diagonalmittel(vi[0][i], ri[0][i], vi[1][i], ri[1][i]);
+            const int w = Diagonalmittel(vi[2][i], ri[2][i], vi[3][i], ri[3][i]);
             if (!s) {
                 Anteile(eigen, h, g[pi], t2[pi], t3[pi]);
                 Anteile(eigen, w, g[pi + 1], t2[pi + 1], t3[pi + 1]);
@@ -242,7 +226,7 @@ inline void BMFarbinterpolationD013::TonEndgueltigPaarVier(std::ptrdiff_t p)
     const std::ptrdiff_t es = ebeneSpalten;
     const uint16_t* a = w2->data;
     const int d[2] = {eDiagA, eDiagM};
-    __m128i v[2][2][2], r[2][2][2];
+    __m128i v[2][4], r[2][4];
     for (int s = 0; s < 2; ++s) {
         const std::ptrdiff_t pp = s ? p + es + 1 : p;
         const __m128i g0 = Jede2(p2 + pp);
@@ -252,7 +236,8 @@ inline void BMFarbinterpolationD013::TonEndgueltigPaarVier(std::ptrdiff_t p)
             const PaarGruen gruen = PaarGruenVier(g0, Jede2(p2 + pp - d[k]), Jede2(p2 + pp + d[k]));
             for (int hv = 0; hv < 2; ++hv) {
                 const uint16_t* t = a + pp + hv;
-                v[s][k][hv] = PaarSchaetzungVier(gruen, Jede2(t - d[k]), Jede2(t + d[k]), r[s][k][hv]);
+                const int j = 2 * hv + k;
+                v[s][j] = PaarSchaetzungVier(gruen, Jede2(t - d[k]), Jede2(t + d[k]), r[s][j]);
             }
         }
     }
@@ -260,38 +245,22 @@ inline void BMFarbinterpolationD013::TonEndgueltigPaarVier(std::ptrdiff_t p)
         // Means, shares and the direction choice in lanes. The choice
         // writes only the colour planes, which no estimate here reads, so
         // each row of sites may take it as soon as its tones are known.
-        for (int s = 0; s < 2; ++s) {
-            const std::ptrdiff_t pp = s ? p + es + 1 : p;
-            const __m128i gruen = Jede2(p2 + pp);
-            const __m128i h = DiagonalmittelVier(v[s][0][0], r[s][0][0], v[s][1][0], r[s][1][0]);
-            const __m128i w = DiagonalmittelVier(v[s][0][1], r[s][0][1], v[s][1][1], r[s][1][1]);
-            const __m128i farbe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + pp));
-            const __m128i ah = _mm_and_si128(farbe, _mm_set1_epi32(0xffff)), av = _mm_srli_epi32(farbe, 16);
-            __m128i rh, bh, rv, bv;
-            if (!s) {
-                AnteileMitVersatzVier(ah, h, gruen, rh, bh);
-                AnteileMitVersatzVier(av, w, gruen, rv, bv);
-            } else {
-                AnteileMitVersatzVier(h, ah, gruen, rh, bh);
-                AnteileMitVersatzVier(w, av, gruen, rv, bv);
-            }
-            RichtungsWahlVier(pp, rh, bh, rv, bv);
-        }
+        for (int s = 0; s < 2; ++s)
+            TonWahlZeileVier(s, s ? p + es + 1 : p, v[s], r[s]);
         return;
     }
-    alignas(16) int vi[2][2][2][4], ri[2][2][2][4];
+    alignas(16) int vi[2][4][4], ri[2][4][4];
     for (int s = 0; s < 2; ++s)
-        for (int k = 0; k < 2; ++k)
-            for (int hv = 0; hv < 2; ++hv) {
-                _mm_store_si128(reinterpret_cast<__m128i*>(vi[s][k][hv]), v[s][k][hv]);
-                _mm_store_si128(reinterpret_cast<__m128i*>(ri[s][k][hv]), r[s][k][hv]);
-            }
+        for (int j = 0; j < 4; ++j) {
+            _mm_store_si128(reinterpret_cast<__m128i*>(vi[s][j]), v[s][j]);
+            _mm_store_si128(reinterpret_cast<__m128i*>(ri[s][j]), r[s][j]);
+        }
     for (int i = 0; i < 4; ++i) {
         for (int s = 0; s < 2; ++s) {
             const std::ptrdiff_t pi = (s ? p + es + 1 : p) + 2 * i;
             const int gruen = p2[pi];
-            const int h = Diagonalmittel(vi[s][0][0][i], ri[s][0][0][i], vi[s][1][0][i], ri[s][1][0][i]);
-            const int w = Diagonalmittel(vi[s][0][1][i], ri[s][0][1][i], vi[s][1][1][i], ri[s][1][1][i]);
+            const int h = Diagonalmittel(vi[s][0][i], ri[s][0][i], vi[s][1][i], ri[s][1][i]);
+            const int w = Diagonalmittel(vi[s][2][i], ri[s][2][i], vi[s][3][i], ri[s][3][i]);
             int* t = tonPaar + 4 * s;
             if (!s) {
                 AnteileMitVersatz(a[pi], h, gruen, t[0], t[1]);
