@@ -626,6 +626,22 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         }
         return true;
     };
+    // The whole plane at once, step by step: with a progress callback, or
+    // where the rolling rows cannot be had.
+    auto whole = [&](DiffusionPlane& a, DiffusionPlane& b, int width, bool green, const auto& load, const auto& store,
+                     uint16_t largest) {
+        a.Create(width, H, width, true, fl);
+        b.Create(width, H, width, true, fl);
+        for (int i = 0; i < H; ++i)
+            load(i, a.samples.data() + std::size_t(i) * width);
+        if (fl)
+            a.ToValues();
+        Iterate(a, b, green, c, threshold, k, total, callback);
+        if (fl)
+            a.ToSamples(largest);
+        for (int i = 0; i < H; ++i)
+            store(i, a.samples.data() + std::size_t(i) * width);
+    };
 
     auto plane = [&](int r, int q, uint16_t largest) {
         auto load = [&](int i, uint16_t* dst) {
@@ -641,19 +657,8 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
             for (int j = 0; j < W; ++j)
                 dst[2 * j] = src[j];
         };
-        if (ring(planeA, planeB, W, false, load, store, largest))
-            return;
-        planeA.Create(W, H, W, true, fl);
-        planeB.Create(W, H, W, true, fl);
-        for (int i = 0; i < H; ++i)
-            load(i, planeA.samples.data() + std::size_t(i) * W);
-        if (fl)
-            planeA.ToValues();
-        Iterate(planeA, planeB, false, c, threshold, k, total, callback);
-        if (fl)
-            planeA.ToSamples(largest);
-        for (int i = 0; i < H; ++i)
-            store(i, planeA.samples.data() + std::size_t(i) * W);
+        if (!ring(planeA, planeB, W, false, load, store, largest))
+            whole(planeA, planeB, W, false, load, store, largest);
     };
 
     const bool diag = greenLayout == 1;
@@ -689,19 +694,8 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     };
     if (tab)
         BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
-    if (ring(greenA, greenB, GW, true, load, store, maxValue))
-        return 0;
-    greenA.Create(GW, H, GW, true, fl);
-    greenB.Create(GW, H, GW, true, fl);
-    for (int i = 0; i < H; ++i)
-        load(i, greenA.samples.data() + std::size_t(i) * GW);
-    if (fl)
-        greenA.ToValues();
-    Iterate(greenA, greenB, true, c, threshold, k, total, callback);
-    if (fl)
-        greenA.ToSamples(maxValue);
-    for (int i = 0; i < H; ++i)
-        store(i, greenA.samples.data() + std::size_t(i) * GW);
+    if (!ring(greenA, greenB, GW, true, load, store, maxValue))
+        whole(greenA, greenB, GW, true, load, store, maxValue);
     return 0;
 }
 
