@@ -516,17 +516,26 @@ void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, 
     constexpr int kStrip = 8;
     std::vector<int> done(std::size_t(steps), 0);
     for (int front = kStrip; done[std::size_t(steps - 1)] < H; front += kStrip)
-        for (int s = 0; s < steps; ++s) {
-            const int end = std::clamp(front - s * lag, 0, H);
-            int& from = done[std::size_t(s)];
-            if (end <= from)
-                continue;
-            if (s % 2 == 0)
-                Apply(wide, a, b, c, T, from, end);
-            else
-                Apply(diagonal, b, a, c, T, from, end);
-            from = end;
-        }
+        Advance(done, front, lag, green, a, b, c, T);
+}
+
+void ADProcessing001::Advance(std::vector<int>& done, int front, int lag, bool green, DiffusionPlane& a,
+                              DiffusionPlane& b, int c, double T)
+{
+    const Kind wide = green ? Kind::GreenWide : Kind::Wide;
+    const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
+    const int H = a.height;
+    for (int s = 0; s < int(done.size()); ++s) {
+        const int end = std::clamp(front - s * lag, 0, H);
+        int& from = done[std::size_t(s)];
+        if (end <= from)
+            continue;
+        if (s % 2 == 0)
+            Apply(wide, a, b, c, T, from, end);
+        else
+            Apply(diagonal, b, a, c, T, from, end);
+        from = end;
+    }
 }
 
 int ADProcessing001::ProcessBayer(CI2Matrix* image, ProgressCallback callback)
@@ -589,8 +598,6 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         a.Create(width, R, S, true, fl);
         b.Create(width, R, S, true, fl);
         a.height = b.height = H;
-        const Kind wide = green ? Kind::GreenWide : Kind::Wide;
-        const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
         std::vector<int> done(std::size_t(steps), 0);
         int loaded = 0, stored = 0;
         for (int front = kStrip; stored < H; front += kStrip) {
@@ -602,17 +609,7 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
                     for (int j = 0; j < width; ++j)
                         a.values[o + std::size_t(j)] = row[j];
             }
-            for (int s = 0; s < steps; ++s) {
-                const int end = std::clamp(front - s * lag, 0, H);
-                int& from = done[std::size_t(s)];
-                if (end <= from)
-                    continue;
-                if (s % 2 == 0)
-                    Apply(wide, a, b, c, threshold, from, end);
-                else
-                    Apply(diagonal, b, a, c, threshold, from, end);
-                from = end;
-            }
+            Advance(done, front, lag, green, a, b, c, threshold);
             for (; stored < done[std::size_t(steps - 1)]; ++stored) {
                 const std::size_t o = std::size_t(stored % R) * std::size_t(S);
                 uint16_t* row = a.samples.data() + o;
