@@ -184,24 +184,18 @@ struct FixedMode {
 
     // One neighbour's terms for a block. Calls of their own: inlined into
     // the row loops they lose their vector code to the unrolled neighbours.
-    template <class V>
-    DIFF_NIE_INLINE static void AddAxial(int32_t* __restrict acc, const V* __restrict c, const V* __restrict nb,
-                                         int m, int32_t r)
+    // A diagonal neighbour's term is 1.5 times an axial one's.
+    template <bool Diagonal, class V>
+    DIFF_NIE_INLINE static void AddNeighbour(int32_t* __restrict acc, const V* __restrict c, const V* __restrict nb,
+                                             int m, int32_t r)
     {
         for (int q = 0; q < m; ++q) {
             const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
             const int32_t a = d < 0 ? -d : d;
-            acc[q] += a <= r ? d : 0;
-        }
-    }
-    template <class V>
-    DIFF_NIE_INLINE static void AddDiagonal(int32_t* __restrict acc, const V* __restrict c, const V* __restrict nb,
-                                            int m, int32_t r)
-    {
-        for (int q = 0; q < m; ++q) {
-            const int32_t d = int32_t(nb[q]) - int32_t(c[q]);
-            const int32_t a = d < 0 ? -d : d;
-            acc[q] += a <= r ? (3 * d) >> 1 : 0;
+            if constexpr (Diagonal)
+                acc[q] += a <= r ? (3 * d) >> 1 : 0;
+            else
+                acc[q] += a <= r ? d : 0;
         }
     }
 
@@ -224,9 +218,9 @@ struct FixedMode {
                 acc[q] = 0;
             for (int k = 0; k < n; ++k) {
                 if (k < n0)
-                    AddAxial(acc, c, centre + j0 + o[k], m, reach[0]);
+                    AddNeighbour<false>(acc, c, centre + j0 + o[k], m, reach[0]);
                 else
-                    AddDiagonal(acc, c, centre + j0 + o[k], m, reach[1]);
+                    AddNeighbour<true>(acc, c, centre + j0 + o[k], m, reach[1]);
             }
             V* __restrict w = out + j0;
             for (int q = 0; q < m; ++q)
