@@ -11,6 +11,7 @@
 #include <new>
 #include <omp.h>
 #include <stdexcept>
+#include <utility>
 
 #if defined(__GNUC__)
 #define DIFF_NIE_INLINE [[gnu::noinline]]
@@ -509,18 +510,18 @@ void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, 
     const int steps = 2 * iterations;
     constexpr int kStrip = 8;
     std::vector<int> done(std::size_t(steps), 0);
+    const std::vector<int> last(std::size_t(steps), H);
     for (int front = kStrip; done[std::size_t(steps - 1)] < H; front += kStrip)
-        Advance(done, front, lag, green, a, b, c, T);
+        Advance(done, last, front, lag, green, a, b, c, T);
 }
 
-void ADProcessing001::Advance(std::vector<int>& done, int front, int lag, bool green, DiffusionPlane& a,
-                              DiffusionPlane& b, int c, double T)
+void ADProcessing001::Advance(std::vector<int>& done, const std::vector<int>& last, int front, int lag, bool green,
+                              DiffusionPlane& a, DiffusionPlane& b, int c, double T)
 {
     const Kind wide = green ? Kind::GreenWide : Kind::Wide;
     const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
-    const int H = a.height;
     for (int s = 0; s < int(done.size()); ++s) {
-        const int end = std::clamp(front - s * lag, 0, H);
+        const int end = std::clamp(front - s * lag, 0, last[std::size_t(s)]);
         int& from = done[std::size_t(s)];
         if (end <= from)
             continue;
@@ -571,10 +572,15 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     // in the core's cache, and no plane-sized buffer is allocated, cleared
     // or swept. A row's slot is reused only when no step reads the row any
     // more. Planes not much higher than that window run whole.
+    //
+    // Only the rows own0 .. own1 are kept (a band's own rows; the rest is
+    // its halo), and a step need only reach as far beyond them as the steps
+    // after it still read: the first step covers the whole halo, the last
+    // one no row beyond, so a band computes about half its halo rows.
     constexpr int kStrip = 8;
     const int lag = c;
     auto ring = [&](DiffusionPlane& a, DiffusionPlane& b, int width, bool green, const auto& load,
-                    const auto& store, uint16_t largest) -> bool {
+                    const auto& store, uint16_t largest, int own0, int own1) -> bool {
         if (callback || iterations <= 0)
             return false;
         const int steps = 2 * iterations;
@@ -592,9 +598,14 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         a.Create(width, R, S, true, fl);
         b.Create(width, R, S, true, fl);
         a.height = b.height = H;
-        std::vector<int> done(std::size_t(steps), 0);
-        int loaded = 0, stored = 0;
-        for (int front = kStrip; stored < H; front += kStrip) {
+        std::vector<int> done(static_cast<std::size_t>(steps)), last(done.size());
+        for (int s = steps - 1, beyond = 0; s >= 0; --s) {
+            done[std::size_t(s)] = std::max(0, own0 - beyond);
+            last[std::size_t(s)] = std::min(H, own1 + beyond);
+            beyond += s % 2 == 0 ? c : 1;
+        }
+        int loaded = 0, stored = own0;
+        for (int front = kStrip; stored < own1; front += kStrip) {
             for (const int to = std::min(H, front + lag); loaded < to; ++loaded) {
                 const std::size_t o = std::size_t(loaded % R) * std::size_t(S);
                 uint16_t* row = a.samples.data() + o;
@@ -603,7 +614,7 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
                     for (int j = 0; j < width; ++j)
                         a.values[o + std::size_t(j)] = row[j];
             }
-            Advance(done, front, lag, green, a, b, c, threshold);
+            Advance(done, last, front, lag, green, a, b, c, threshold);
             for (; stored < done[std::size_t(steps - 1)]; ++stored) {
                 const std::size_t o = std::size_t(stored % R) * std::size_t(S);
                 uint16_t* row = a.samples.data() + o;
@@ -634,6 +645,16 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
             store(i, a.samples.data() + std::size_t(i) * width);
     };
 
+    // The first and the end of the plane rows the run writes.
+    auto ownRows = [H](const auto& owns) {
+        int first = 0, end = H;
+        while (first < H && !owns(first))
+            ++first;
+        while (end > first && !owns(end - 1))
+            --end;
+        return std::pair<int, int>(first, end);
+    };
+
     auto plane = [&](int r, int q, uint16_t largest) {
         auto load = [&](int i, uint16_t* dst) {
             const uint16_t* src = in(2 * i + r) + q;
@@ -648,7 +669,8 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
             for (int j = 0; j < W; ++j)
                 dst[2 * j] = src[j];
         };
-        if (!ring(planeA, planeB, W, false, load, store, largest))
+        const auto [own0, own1] = ownRows([&](int i) { return out(2 * i + r) != nullptr; });
+        if (!ring(planeA, planeB, W, false, load, store, largest, own0, own1))
             whole(planeA, planeB, W, false, load, store, largest);
     };
 
@@ -685,7 +707,9 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     };
     if (tab)
         BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
-    if (!ring(greenA, greenB, GW, true, load, store, maxValue))
+    const auto [own0, own1] =
+        ownRows([&](int i) { return out(2 * i + firstRow) != nullptr || out(2 * i + secondRow) != nullptr; });
+    if (!ring(greenA, greenB, GW, true, load, store, maxValue, own0, own1))
         whole(greenA, greenB, GW, true, load, store, maxValue);
     return 0;
 }

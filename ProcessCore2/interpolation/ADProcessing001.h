@@ -107,9 +107,10 @@ private:
     void Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k, uint32_t total,
                  ProgressCallback callback);
     // Takes every step of a wavefront (done[s]: rows step s has finished)
-    // as far as 'front' allows, step s lagging s x lag rows behind it.
-    void Advance(std::vector<int>& done, int front, int lag, bool green, DiffusionPlane& a, DiffusionPlane& b, int c,
-                 double T);
+    // as far as 'front' allows, step s lagging s x lag rows behind it and
+    // stopping at row last[s].
+    void Advance(std::vector<int>& done, const std::vector<int>& last, int front, int lag, bool green,
+                 DiffusionPlane& a, DiffusionPlane& b, int c, double T);
 };
 
 // The mosaic run in row bands on all cores, one band per thread, each with
