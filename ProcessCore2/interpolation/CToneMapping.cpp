@@ -1,4 +1,5 @@
 #include "CToneMapping.h"
+#include "CToneMappingRows.h"
 
 #include "BandRunner.h"
 #include "FesterTeiler.h"
@@ -12,6 +13,12 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#endif
+// Wider vectors, chosen at run time. Not in Windows builds: GCC there does
+// not align the stack for spills of 32-byte vectors.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && defined(__SSE2__)
+#define KIT_TONE_AVX 1
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -335,14 +342,34 @@ inline __m128d Pair(const uint8_t* p)
 #endif
 
 // Scale factors of one row of the local operator: the same expression as
-// Scale, two pixels a step where SSE2 is there. Its division is the
-// operator's dearest step; packed it costs less than two scalar ones.
+// Scale, pixel by pixel; the vector forms below finish their rows with it.
 template <bool Colour, class S>
-void LocalScalesOf(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
-                   double* s)
+void LocalScalesPlain(const S* lum, const S* mean, int x, int n, const double* logs, const double* pw, double v,
+                      double k, double* s)
+{
+    for (; x < n; ++x) {
+        const unsigned yv = lum[x];
+        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), Colour ? pw[yv] : 1.0);
+    }
+}
+
+template <bool Colour, class S>
+void LocalScalesPortable(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v,
+                         double k, double* s)
+{
+    LocalScalesPlain<Colour>(lum, mean, 0, n, logs, pw, v, k, s);
+}
+
+// The division is the operator's dearest step: packed it costs less than
+// separate scalar ones, and four lanes a step less again than two. Each form
+// does the same correctly rounded operations in the same order as Scale (no
+// fused multiply-add), so the factors are the same bits.
+#ifdef KIT_TONE_SSE2
+template <bool Colour, class S>
+void LocalScalesSse2(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
+                     double* s)
 {
     int x = 0;
-#ifdef KIT_TONE_SSE2
     const __m128d vv = _mm_set1_pd(v), kk = _mm_set1_pd(k), zero = _mm_setzero_pd(), huge = _mm_set1_pd(HUGE_VAL);
     for (; x + 2 <= n; x += 2) {
         const __m128d yd = Pair(lum + x), md = Pair(mean + x);
@@ -353,22 +380,102 @@ void LocalScalesOf(const S* lum, const S* mean, int n, const double* logs, const
         const __m128d r = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, huge));
         _mm_storeu_pd(s + x, _mm_andnot_pd(_mm_cmpeq_pd(yd, zero), r));
     }
-#endif
-    for (; x < n; ++x) {
-        const unsigned yv = lum[x];
-        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), Colour ? pw[yv] : 1.0);
-    }
+    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pw, v, k, s);
 }
+#endif
+
+#ifdef KIT_TONE_AVX
+// Four samples as 32-bit lanes.
+__attribute__((target("avx2"))) inline __m128i Lanes4(const uint16_t* p)
+{
+    return _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+}
+
+__attribute__((target("avx2"))) inline __m128i Lanes4(const uint8_t* p)
+{
+    uint32_t u;
+    std::memcpy(&u, p, sizeof u);
+    return _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int(u)));
+}
+
+// Table entries t[i[0]] .. t[i[3]]: single loads, which run faster than the
+// gather instruction on some processors.
+template <class S>
+__attribute__((target("avx2"))) inline __m256d Gather4(const double* t, const S* i)
+{
+    return _mm256_set_m128d(Gather2(t, i + 2), Gather2(t, i));
+}
+
+template <bool Colour, class S>
+__attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean, int n, const double* logs,
+                                                     const double* pw, double v, double k, double* s)
+{
+    int x = 0;
+    const __m256d vv = _mm256_set1_pd(v), kk = _mm256_set1_pd(k), zero = _mm256_setzero_pd(),
+                  huge = _mm256_set1_pd(HUGE_VAL);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i yi = Lanes4(lum + x), mi = Lanes4(mean + x);
+        const __m256d yd = _mm256_cvtepi32_pd(yi), md = _mm256_cvtepi32_pd(mi);
+        const __m256d den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Gather4(logs, mean + x), Gather4(logs, lum + x)), md), kk), yd);
+        const __m256d q = _mm256_div_pd(_mm256_mul_pd(vv, yd), Colour ? _mm256_mul_pd(den, Gather4(pw, lum + x)) : den);
+        const __m256d positive = _mm256_cmp_pd(den, zero, _CMP_GT_OQ);
+        const __m256d r = _mm256_blendv_pd(huge, q, positive);
+        _mm256_storeu_pd(s + x, _mm256_andnot_pd(_mm256_cmp_pd(yd, zero, _CMP_EQ_OQ), r));
+    }
+    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pw, v, k, s);
+}
+
+// Asked once, on first use.
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+template <class S>
+using ScaleRow = void (*)(const S*, const S*, int, const double*, const double*, double, double, double*);
+
+// The form's kernel, grey or colour; null where the form is not available.
+template <class S>
+ScaleRow<S> ScaleRowOf(tonerows::Form form, bool colour)
+{
+    switch (form) {
+    case tonerows::Form::Portable:
+        return colour ? LocalScalesPortable<true, S> : LocalScalesPortable<false, S>;
+#ifdef KIT_TONE_SSE2
+    case tonerows::Form::Sse2:
+        return colour ? LocalScalesSse2<true, S> : LocalScalesSse2<false, S>;
+#endif
+#ifdef KIT_TONE_AVX
+    case tonerows::Form::Avx2:
+        if (HasAvx2())
+            return colour ? LocalScalesAvx2<true, S> : LocalScalesAvx2<false, S>;
+        break;
+#endif
+    default:
+        break;
+    }
+    return nullptr;
+}
+
+// The best form's kernels, grey and colour.
+template <class S>
+struct ScaleRows {
+    ScaleRow<S> grey = ScaleRowOf<S>(tonerows::Best(), false);
+    ScaleRow<S> colour = ScaleRowOf<S>(tonerows::Best(), true);
+};
 
 // 'pw' null: grey, the factor not divided by a power entry.
 template <class S>
 void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
                  double* s)
 {
-    if (pw)
-        LocalScalesOf<true>(lum, mean, n, logs, pw, v, k, s);
-    else
-        LocalScalesOf<false>(lum, mean, n, logs, pw, v, k, s);
+    static const ScaleRows<S> rows;
+    (pw ? rows.colour : rows.grey)(lum, mean, n, logs, pw, v, k, s);
 }
 
 // One local row span by span: a span's means, its factors and the kept
@@ -391,6 +498,36 @@ void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const doub
 }
 
 } // namespace
+
+bool tonerows::Available(Form form)
+{
+    return ScaleRowOf<uint16_t>(form, false) != nullptr;
+}
+
+tonerows::Form tonerows::Best()
+{
+#ifdef KIT_TONE_AVX
+    if (HasAvx2())
+        return Form::Avx2;
+#endif
+#ifdef KIT_TONE_SSE2
+    return Form::Sse2;
+#else
+    return Form::Portable;
+#endif
+}
+
+void tonerows::LocalScales(Form form, const uint16_t* lum, const uint16_t* mean, int n, const double* logs,
+                           const double* pw, double v, double k, double* s)
+{
+    ScaleRowOf<uint16_t>(form, pw != nullptr)(lum, mean, n, logs, pw, v, k, s);
+}
+
+void tonerows::LocalScales(Form form, const uint8_t* lum, const uint8_t* mean, int n, const double* logs,
+                           const double* pw, double v, double k, double* s)
+{
+    ScaleRowOf<uint8_t>(form, pw != nullptr)(lum, mean, n, logs, pw, v, k, s);
+}
 
 const double* BuildLogTable()
 {

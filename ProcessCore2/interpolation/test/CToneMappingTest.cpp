@@ -1,4 +1,5 @@
 #include "CToneMapping.h"
+#include "CToneMappingRows.h"
 
 #include "SyntheticFrames.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -269,6 +271,55 @@ TEST(CToneMapping, InPlaceEqualsSeparateOutput)
     ASSERT_EQ(m.tm.ToneMapLocal(img.data(), out.data()), 0);
     ASSERT_EQ(m.tm.ToneMapLocal(img.data(), img.data()), 0);
     EXPECT_EQ(img, out);
+}
+
+// The vector forms of the local factors must give the portable form's bits:
+// rows of every length around the vector widths, luminance 0, means 0,
+// denominators at or below 0, NaN and infinite parameters and power entries.
+template <class S>
+void ExpectFormsMatchPortable(int maxSample)
+{
+    using tonerows::Form;
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    CToneMapping tm;
+    tm.BuildPowerTable(0.4);
+    std::vector<double> odd(65536);
+    const double entries[] = {0.0, inf, 4.9e-324, 1e300, nan, 0.5, -2.0, 3.0};
+    for (std::size_t i = 0; i < odd.size(); ++i)
+        odd[i] = entries[i % 8];
+    const double* tables[] = {nullptr, tm.PowerTable(), odd.data()};
+    const struct {
+        double v, k;
+    } params[] = {{16383, 1000}, {255, 0}, {16383, -1e6}, {1000, nan}, {inf, 5}, {0, 3}, {-7, 2}, {16383, -inf}};
+    const std::vector<uint16_t> noise = fixtures::Random(2, 300, 5, maxSample);
+    std::vector<S> lum(300), mean(300);
+    for (std::size_t i = 0; i < lum.size(); ++i) {
+        // Every fifth luminance and every seventh mean 0.
+        lum[i] = i % 5 == 0 ? 0 : S(noise[i]);
+        mean[i] = i % 7 == 0 ? 0 : S(noise[300 + i]);
+    }
+    const double* logs = BuildLogTable();
+    for (Form form : {Form::Sse2, Form::Avx2}) {
+        if (!tonerows::Available(form))
+            continue;
+        for (const double* pw : tables)
+            for (const auto& p : params)
+                for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 31, 256, 299}) {
+                    std::vector<double> want(std::size_t(n) + 1, 7.0), got(std::size_t(n) + 1, 7.0);
+                    tonerows::LocalScales(Form::Portable, lum.data(), mean.data(), n, logs, pw, p.v, p.k, want.data());
+                    tonerows::LocalScales(form, lum.data(), mean.data(), n, logs, pw, p.v, p.k, got.data());
+                    EXPECT_EQ(std::memcmp(want.data(), got.data(), got.size() * sizeof(double)), 0)
+                        << "form " << int(form) << " n " << n << " v " << p.v << " k " << p.k << " table "
+                        << (pw == nullptr ? 0 : pw == odd.data() ? 2 : 1);
+                }
+    }
+}
+
+TEST(CToneMapping, VectorFormsOfTheLocalFactorsMatchThePortableBits)
+{
+    EXPECT_TRUE(tonerows::Available(tonerows::Best()));
+    ExpectFormsMatchPortable<uint16_t>(0xffff);
+    ExpectFormsMatchPortable<uint8_t>(255);
 }
 
 } // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+// The local operator's per-pixel factors in each instruction-set form the
+// library carries. CToneMapping runs the best form the processor has; the
+// forms are exposed here so that tests can hold each against the portable
+// one, which the others must match bit for bit.
+namespace tonerows {
+
+enum class Form { Portable, Sse2, Avx2 };
+
+// Whether this build and this processor can run the form.
+bool Available(Form form);
+
+// The form CToneMapping uses, chosen once.
+Form Best();
+
+// Factors of n pixels from their luminance and box mean: 0 for luminance 0,
+// HUGE_VAL where the denominator is not positive or NaN, otherwise
+// v y / (den p) with den = (ln m - ln y) m + k + y and p the power-table
+// entry of y (1 when 'pw' is null). 'logs' is the log table. The form must
+// be available.
+void LocalScales(Form form, const uint16_t* lum, const uint16_t* mean, int n, const double* logs,
+                 const double* pw, double v, double k, double* s);
+void LocalScales(Form form, const uint8_t* lum, const uint8_t* mean, int n, const double* logs, const double* pw,
+                 double v, double k, double* s);
+
+} // namespace tonerows
