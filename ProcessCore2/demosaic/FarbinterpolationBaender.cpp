@@ -30,20 +30,37 @@ int FarbinterpolationBaender::Run(const CI2Matrix& mosaic, int phase, uint8_t fl
     const int halo = std::max(0, rand + (rand & 1));
     // Tiles start on even columns, so each view keeps the mosaic's phase.
     const int breite = kachel > 0 && zf == 1 && columns == mosaic.columns ? kachel + (kachel & 1) : columns;
+    const int tiles = (columns + breite - 1) / breite;
     const BandRunner runner{rows, BandHoehe(rows), halo, 1};
-    return runner.Run(monitor, [&](int first, int end) {
+    auto stueck = [&](int first, int end, int t) {
         const int von = runner.ReadBegin(first);
         const int bis = runner.ReadEnd(end);
-        const int n = zf * (bis - von);
-        for (int c0 = 0; c0 < columns; c0 += breite) {
-            const int c1 = std::min(columns, c0 + breite);
-            const int s0 = breite < columns ? std::max(0, c0 - halo) : 0;
-            const int s1 = breite < columns ? std::min(columns, c1 + halo) : columns;
-            const int status = Kachel(mosaic, phase, flag, planes, body, first, end, von, bis, n, c0, c1, s0, s1);
-            if (status != 0)
-                return status;
-        }
-        return 0;
+        const int c0 = t * breite;
+        const int c1 = std::min(columns, c0 + breite);
+        const int s0 = breite < columns ? std::max(0, c0 - halo) : 0;
+        const int s1 = breite < columns ? std::min(columns, c1 + halo) : columns;
+        return Kachel(mosaic, phase, flag, planes, body, first, end, von, bis, zf * (bis - von), c0, c1, s0, s1);
+    };
+    if (monitor || tiles == 1) {
+        // The monitor counts rows band by band, so a band stays one piece of
+        // work when it is told.
+        return runner.Run(monitor, [&](int first, int end) {
+            for (int t = 0; t < tiles; ++t)
+                if (const int status = stueck(first, end, t); status != 0)
+                    return status;
+            return 0;
+        });
+    }
+    // Each tile of each band is a piece of work of its own: a tile pays its
+    // halo whichever thread runs it, and a frame gives only a few bands per
+    // thread, so with bands as the pieces a thread on a slower (or shared)
+    // core still holds a whole band when the others are done. Pieces go in band order,
+    // tiles left to right, so the first failure is still the one a whole
+    // band run meets first.
+    const BandRunner stuecke{runner.Bands() * tiles, 1, 0, 1};
+    return stuecke.Run([&](int i, int) {
+        const int first = (i / tiles) * runner.band;
+        return stueck(first, std::min(rows, first + runner.band), i % tiles);
     });
 }
 

@@ -35,7 +35,9 @@ struct FarbinterpolationBaender {
     // Columns of a tile: a band is worked in tiles of this width, each read
     // with 'rand' columns on either side, so that what a thread keeps of a
     // band while the class makes its passes stays in its caches. 0 (or
-    // planes of other columns than the mosaic's) works whole rows.
+    // planes of other columns than the mosaic's) works whole rows. Threads
+    // take the tiles one by one, unless a monitor is told the progress:
+    // then a band's tiles run on one thread.
     int kachel = 0;
 
     // Runs the object on a band: the region covers the whole view with the

@@ -1,3 +1,4 @@
+#include "AblaufUeberwachung.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolation17.h"
 #include "FarbinterpolationBaender.h"
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 using testsupport::Image;
@@ -285,4 +287,97 @@ TEST(FarbinterpolationBaender, PlanesOfAnotherSizeRefused)
     EXPECT_EQ(status, 1);
     EXPECT_FALSE(gelaufen);
     EXPECT_EQ(a.samples, std::vector<uint16_t>(64 * 64, 7));
+}
+
+// Tiles are handed to threads one by one; the code returned is still the
+// first failure in band order, tiles left to right, whatever ran first.
+TEST(FarbinterpolationBaender, FirstFailureInBandAndTileOrder)
+{
+    // Each sample holds its row and tile column, so a body knows its piece
+    // from the first sample of its view.
+    const int rows = 200, columns = 200, band = 32, kachel = 64, halo = 8;
+    Image mosaik(rows, columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            mosaik.at(r, c) = uint16_t(r * 256 + c);
+    struct Fehler {
+        int band, tile, code;
+        bool thrown;
+    };
+    struct Fall {
+        std::vector<Fehler> fehler;
+        int erwartet;
+    };
+    const std::vector<Fall> faelle = {
+        // A later band's first tile after an earlier band's third.
+        {{{3, 2, 5, false}, {4, 0, 6, false}}, 5},
+        // Within a band the left tile wins, thrown codes count the same.
+        {{{3, 3, 7, false}, {3, 1, 9, true}}, 9},
+        {{{0, 3, 4, false}, {5, 0, 3, false}, {6, 1, 2, true}}, 4},
+    };
+    for (const Fall& f : faelle) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "expected " << f.erwartet << ", threads " << threads);
+            Lauf l(rows, columns);
+            CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
+            omp_set_num_threads(threads);
+            const int status = FarbinterpolationBaender{halo, band, -1, 1, kachel}.Run(
+                mosaik.view(), 0, 0, ebenen, [&](CBereich_Offset&, CI2Matrix& m, CI2Matrix* const*) {
+                    const int von = m.data[0] >> 8, s0 = m.data[0] & 0xff;
+                    const int b = (von == 0 ? 0 : von + halo) / band, t = (s0 == 0 ? 0 : s0 + halo) / kachel;
+                    for (const Fehler& e : f.fehler)
+                        if (e.band == b && e.tile == t) {
+                            if (e.thrown)
+                                throw e.code;
+                            return e.code;
+                        }
+                    return 0;
+                });
+            omp_set_num_threads(omp_get_num_procs());
+            EXPECT_EQ(status, f.erwartet);
+        }
+    }
+}
+
+// While a monitor is told the progress, every row counts once, band by band
+// from the calling thread, and the planes are those of a run without it.
+TEST(FarbinterpolationBaender, MonitorCountsTheRowsFromTheCallingThread)
+{
+    struct Zaehler : AblaufUeberwachung {
+        std::thread::id aufrufer = std::this_thread::get_id();
+        std::vector<int> schritte;
+        bool fremd = false;
+        int Schritt(int units) override
+        {
+            fremd = fremd || std::this_thread::get_id() != aufrufer;
+            schritte.push_back(units);
+            return AblaufUeberwachung::Schritt(units);
+        }
+    };
+    const int rows = 300, columns = 200;
+    const std::vector<uint16_t> daten = fixtures::Random(rows, columns, 9u);
+    CI2Matrix m{rows, columns, const_cast<uint16_t*>(daten.data())};
+    auto lauf = [&](AblaufUeberwachung* monitor) {
+        Lauf l(rows, columns);
+        CI2Matrix* ebenen[3] = {&l.v[0], &l.v[1], &l.v[2]};
+        const int status = FarbinterpolationBaender{BMFarbinterpolation17::kRand, 32, -1, 1, 64}.Run(
+            m, 3, 1, ebenen,
+            [&](CBereich_Offset& b, CI2Matrix& mosaik, CI2Matrix* const e[3]) {
+                BMFarbinterpolation17 o;
+                return o.Farbinterpolation(&b, &mosaik, e[0], e[1], e[2], nullptr) == 1 ? 0 : 1;
+            },
+            monitor);
+        EXPECT_EQ(status, 0);
+        return Zusammen(l);
+    };
+    omp_set_num_threads(4);
+    Zaehler zaehler;
+    const std::vector<uint16_t> mit = lauf(&zaehler);
+    const std::vector<uint16_t> ohne = lauf(nullptr);
+    omp_set_num_threads(omp_get_num_procs());
+    EXPECT_EQ(mit, ohne);
+    EXPECT_FALSE(zaehler.fremd);
+    std::vector<int> erwartet(9, 32);
+    erwartet.push_back(rows - 9 * 32);
+    EXPECT_EQ(zaehler.schritte, erwartet);
 }
