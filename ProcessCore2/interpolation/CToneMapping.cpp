@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include <omp.h>
+
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #endif
@@ -49,26 +51,45 @@ long long WordsFor(int cols, int rows, int mode)
     return EightBit(mode) ? (n + 1) / 2 : n;
 }
 
-// First row of band i of t over h rows.
-int BandStart(int i, int t, int h)
-{
-    const double q = double(h) / t;
-    return int(std::floor(i * q + 0.5));
-}
+// Pieces a band's rows are handed out in, and the fewest rows of a piece
+// (a local piece first sums the window's rows).
+constexpr int kPiecesPerBand = 8;
+constexpr int kPieceRows = 16;
 
-// Runs body(band) for every band; on the calling thread when the setting
-// asks for no threads. A band that cannot get its memory fails the pass with
-// the standard allocation failure, raised here rather than inside a band.
+// Holds the OpenMP team of the calling thread to at most n threads.
+struct TeamCap {
+    int saved = omp_get_max_threads();
+    explicit TeamCap(int n)
+    {
+        if (n < saved)
+            omp_set_num_threads(n);
+    }
+    ~TeamCap() { omp_set_num_threads(saved); }
+    TeamCap(const TeamCap&) = delete;
+    TeamCap& operator=(const TeamCap&) = delete;
+};
+
+// Runs body(first, end) over rows 0 .. rows of a pass of 'bands' bands, on
+// the calling thread when there is one band. Every pass gives the same bytes
+// however its rows are split, so with several bands the rows go out in
+// pieces of about an eighth of a band to at most 'bands' threads, each
+// taking the next piece when it is free: a core that runs slower than the
+// others (shared with other work) then takes fewer pieces instead of holding
+// up the pass. A piece that cannot get its memory fails the pass with the
+// standard allocation failure, raised here rather than inside a piece.
 template <class Body>
-void ForBands(int bands, bool threaded, const Body& body)
+void ForRows(int rows, int bands, bool threaded, const Body& body)
 {
+    if (rows <= 0)
+        return;
     if (!threaded || bands <= 1) {
-        for (int i = 0; i < bands; ++i)
-            body(i);
+        body(0, rows);
         return;
     }
-    const int code = BandRunner{bands, 1, 0}.Run([&](int i, int) {
-        body(i);
+    const int per = int((rows + (long long)bands * kPiecesPerBand - 1) / ((long long)bands * kPiecesPerBand));
+    const TeamCap cap(bands);
+    const int code = BandRunner{rows, per < kPieceRows ? kPieceRows : per, 0}.Run([&](int first, int end) {
+        body(first, end);
         return 0;
     });
     if (code != 0)
@@ -316,10 +337,7 @@ inline void Fence()
 template <class S>
 void BoxMean(const S* src, S* dst, int w, int h, int d, int f, int bands, bool threaded)
 {
-    ForBands(bands, threaded, [&](int i) {
-        const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
-        if (y0 >= y1)
-            return;
+    ForRows(h, bands, threaded, [&](int y0, int y1) {
         BoxRows<S> box(src, w, h, d, f, y0);
         for (int y = y0; y < y1; ++y)
             box.Row(dst + std::size_t(y) * w);
@@ -669,18 +687,16 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     };
 
     // Luminance plane of lw x lh values from 'row(y, dst)', which returns the
-    // row's sum; the mean sums the bands' totals in band order.
+    // row's sum. The sums are whole numbers below 2^53, so the mean is exact
+    // in any order of addition.
     auto luminancePlane = [&](int lw, int lh, const auto& row) {
-        std::vector<double> partial(std::size_t(bands), 0.0);
-        ForBands(bands, threaded, [&](int i) {
-            const int y0 = BandStart(i, bands, lh), y1 = BandStart(i + 1, bands, lh);
-            double sum = 0.0;
+        std::vector<double> sums(std::size_t(lh), 0.0);
+        ForRows(lh, bands, threaded, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y)
-                sum += double(row(y, lum + std::size_t(y) * lw));
-            partial[std::size_t(i)] = sum;
+                sums[std::size_t(y)] = double(row(y, lum + std::size_t(y) * lw));
         });
         double total = 0.0;
-        for (double p : partial)
+        for (double p : sums)
             total += p;
         meanLuminance = total / (double(lw) * double(lh));
     };
@@ -705,10 +721,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const bool separate = local && a < b + bytes && b < a + bytes;
         if (separate)
             BoxMean(in[0], box, w, h, window, window, bands, threaded);
-        ForBands(bands, threaded, [&](int i) {
-            const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
-            if (y0 >= y1)
-                return;
+        ForRows(h, bands, threaded, [&](int y0, int y1) {
             std::optional<BoxRows<S>> means;
             if (local && !separate)
                 means.emplace(in[0], w, h, window, window, y0);
@@ -796,14 +809,12 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             }
 #endif
         };
-        ForBands(bands, threaded, [&](int i) {
-            const int y0 = BandStart(i, bands, h) & ~1, y1 = BandStart(i + 1, bands, h) & ~1;
-            if (y0 >= y1)
-                return;
+        // By cell rows: a piece maps both mosaic rows of each of its cells.
+        ForRows(ch, bands, threaded, [&](int c0, int c1) {
             std::optional<BoxRows<S>> means;
             if (local)
-                means.emplace(lum, cw, ch, cells, cells, y0 / 2);
-            for (int y = y0; y < y1; y += 2) {
+                means.emplace(lum, cw, ch, cells, cells, c0);
+            for (int y = 2 * c0; y < 2 * c1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
                     LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pw, v, k,
@@ -888,10 +899,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             }
         }
     };
-    ForBands(bands, threaded, [&](int i) {
-        const int y0 = BandStart(i, bands, h), y1 = BandStart(i + 1, bands, h);
-        if (y0 >= y1)
-            return;
+    ForRows(h, bands, threaded, [&](int y0, int y1) {
         std::optional<BoxRows<S>> means;
         if (local)
             means.emplace(lum, w, h, window, window, y0);
