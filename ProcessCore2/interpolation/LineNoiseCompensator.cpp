@@ -2,6 +2,7 @@
 
 #include "BandRunner.h"
 
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -21,6 +22,8 @@ constexpr uint32_t kEquationWords = kSegments * 5 + 3 * kKnots;
 // Fewer row pairs leave a segment without a point: the normal equations
 // are then singular.
 constexpr uint32_t kMinRowPairs = 10;
+// Row pairs a piece of the measuring pass takes.
+constexpr uint32_t kMeasuredPairs = 16;
 
 std::unique_ptr<double[]> Allocate(std::size_t n)
 {
@@ -108,13 +111,25 @@ int LineNoiseCompensatorBase::Setup(bool haveSamples, uint32_t w, uint32_t h, ui
 }
 
 template <class Body>
-int LineNoiseCompensatorBase::Chunks(int count, const Body& body)
+int LineNoiseCompensatorBase::Chunks(int count, uint32_t pieces, const Body& body)
 {
-    if (count <= 1)
-        return body(0);
-    // One band per chunk: the chunk bounds depend on the chunk count only,
-    // so any number of threads writes the same bytes.
-    return BandRunner{count, 1, 0}.Run([&](int c, int) { return body(c); });
+    if (count <= 1) {
+        for (uint32_t piece = 0; piece < pieces; ++piece)
+            if (const int code = body(0, piece))
+                return code;
+        return 0;
+    }
+    // Equal shares, one per chunk, would make every pass wait for the chunk
+    // that lands on the slowest core; pieces taken as they come let a slow
+    // core do fewer. What a piece computes depends on the piece alone, so
+    // the bytes do not depend on which chunk or thread ran it.
+    std::atomic<uint32_t> next{0};
+    return BandRunner{count, 1, 0}.Run([&](int c, int) {
+        for (uint32_t piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
+            if (const int code = body(c, piece))
+                return code;
+        return 0;
+    });
 }
 
 int LineNoiseCompensatorBase::PrepareWorkspaces(int count)
@@ -328,15 +343,12 @@ int LineNoiseCompensatorBase::FitAll(uint32_t n)
     const int chunks = ChunkCount();
     if (PrepareWorkspaces(chunks) != 0)
         return -4;
-    // Chunks of single series rather than of whole blocks: a block holds four
-    // fits, so a few dozen blocks split over eight chunks leave some chunks a
-    // whole block more to do than others.
-    return Chunks(chunks, [&](int c) {
+    // One series a piece: a block's four fits as one piece would leave the
+    // last chunks a whole block more to do than others.
+    return Chunks(chunks, series, [&](int c, uint32_t s) {
         FitWorkspace& ws = workspaces[c];
         ws.sigma = noiseLevel;
-        const uint32_t first = uint32_t(uint64_t(c) * series / chunks),
-                       end = uint32_t(uint64_t(c + 1) * series / chunks);
-        return FitSeries(first, end, n, ws.fitScratch, ws.normalEquations) != 0 ? -4 : 0;
+        return FitSeries(s, s + 1, n, ws.fitScratch, ws.normalEquations) != 0 ? -4 : 0;
     });
 }
 
@@ -615,11 +627,9 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         return -4;
 
     const int chunks = ChunkCount();
-    Chunks(chunks, [&](int c) {
-        const uint32_t first = uint32_t(uint64_t(c) * n / chunks);
-        uint32_t end = uint32_t(uint64_t(c + 1) * n / chunks);
-        if (end > n)
-            end = n;
+    Chunks(chunks, (n + kMeasuredPairs - 1) / kMeasuredPairs, [&](int, uint32_t piece) {
+        const uint32_t first = piece * kMeasuredPairs;
+        const uint32_t end = n - first > kMeasuredPairs ? first + kMeasuredPairs : n;
         for (uint32_t i = first; i < end; ++i)
             MeasureLineMeans(samples, i);
         return 0;
@@ -654,17 +664,9 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
 #else
     constexpr bool kRepeatLeftovers = false;
 #endif
-    // Chunk bounds on whole groups of chains, the groups (a partial one
-    // counted whole) spread evenly: a pair left over runs at a fraction of
-    // the chained rate, and one chunk with a group or a few leftovers more
-    // than the others holds up the whole pass.
+    // One group of chains a piece, the last one possibly partial: pairs left
+    // over inside a piece would run at a fraction of the chained rate.
     const uint32_t groups = (pairs + kChains - 1) / kChains;
-    auto bound = [&](int c) {
-        if (c >= chunks)
-            return pairs;
-        const uint32_t b = uint32_t(uint64_t(c) * groups / chunks) * kChains;
-        return b < pairs ? b : pairs;
-    };
     auto chained = [&]<int N>(uint32_t k, uint32_t count) {
         T* rows[N];
         double cs[N];
@@ -675,12 +677,13 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         }
         ApplyToRowPairs<T, N>(rows, cs, half, largest);
     };
-    // Each chunk weighs its own rows' corrections before it applies them:
+    // Each piece weighs its own rows' corrections before it applies them:
     // pair k takes correction k + 1, the first row 0 and the last row n.
-    Chunks(chunks, [&](int c) {
-        const uint32_t first = bound(c), end = bound(c + 1);
-        CombineRowCorrection(c == 0 ? 0 : first + 1, c == chunks - 1 ? n + 1 : end + 1, n);
-        if (c == 0)
+    Chunks(chunks, groups, [&](int, uint32_t g) {
+        const uint32_t first = g * kChains, end = pairs - first > kChains ? first + kChains : pairs;
+        const bool top = g == 0, bottom = g + 1 == groups;
+        CombineRowCorrection(top ? 0 : first + 1, bottom ? n + 1 : end + 1, n);
+        if (top)
             ApplyToRow(samples, half, largest, rc[0] + lift);
         uint32_t k = first;
         for (; k + kChains <= end; k += kChains)
@@ -699,7 +702,7 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         }
         if (k < end)
             ApplyToRowPair(samples + (std::size_t(2) * k + 1) * width, half, largest, rc[k + 1] + lift);
-        if (c == chunks - 1)
+        if (bottom)
             ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
         return 0;
     });

@@ -102,10 +102,12 @@ protected:
     int FillProfileGeometry(uint32_t n);
     // Row corrections first .. end - 1 of the n + 1 (one per row-pair seam).
     void CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n);
-    // Chunks of a parallel loop: 'body' for chunk c of 'count'; 0 or the
-    // first failing chunk's code.
+    // A parallel loop of 'pieces' pieces worked off by 'count' chunks: each
+    // chunk takes the next piece not yet taken, body(c, piece), until none is
+    // left or its body fails; 0 or the first failing chunk's code. With one
+    // chunk the pieces run in order on the calling thread.
     template <class Body>
-    int Chunks(int count, const Body& body);
+    int Chunks(int count, uint32_t pieces, const Body& body);
     int ChunkCount() const { return executionMode == 2 ? (chunkCount < 1 ? 1 : chunkCount) : 1; }
 
     uint32_t BlockStart(uint32_t j) const { return j * blockWidth; }

@@ -139,25 +139,30 @@ std::vector<T> Lauf(std::vector<T> img, int mode, int chunks, int threads, int c
 
 TEST(LineNoiseCompensator, SerialAndParallelRunsGiveTheSameImage)
 {
-    const int rows = 130, cols = 500;
-    std::vector<uint16_t> img = fixtures::Noisy(rows, cols, 2000, 40, 3, 0xffff);
-    // Row-pair level noise on top of the sample noise.
-    uint32_t s = 99;
-    for (int r = 0; r < rows; ++r) {
-        const int d = int(fixtures::Next(s) % 21) - 10;
-        for (int c = 0; c < cols; ++c)
-            img[std::size_t(r) * cols + c] = uint16_t(img[std::size_t(r) * cols + c] + d);
+    // 130 rows split into whole pieces of work; 134 leave a short last piece
+    // in the measuring pass and two row pairs short of a full group in the
+    // correcting pass.
+    for (const int rows : {130, 134}) {
+        const int cols = 500;
+        std::vector<uint16_t> img = fixtures::Noisy(rows, cols, 2000, 40, 3, 0xffff);
+        // Row-pair level noise on top of the sample noise.
+        uint32_t s = 99;
+        for (int r = 0; r < rows; ++r) {
+            const int d = int(fixtures::Next(s) % 21) - 10;
+            for (int c = 0; c < cols; ++c)
+                img[std::size_t(r) * cols + c] = uint16_t(img[std::size_t(r) * cols + c] + d);
+        }
+        const std::vector<uint16_t> serial = Lauf(img, 1, 1, 1, cols, rows);
+        EXPECT_NE(serial, img);
+        for (int chunks : {1, 3, 8, 200}) {
+            EXPECT_EQ(Lauf(img, 2, chunks, 1, cols, rows), serial) << rows << " rows, " << chunks << " chunks";
+            EXPECT_EQ(Lauf(img, 2, chunks, 4, cols, rows), serial) << rows << " rows, " << chunks << " chunks";
+        }
+        std::vector<uint8_t> img8(img.size());
+        for (std::size_t i = 0; i < img.size(); ++i)
+            img8[i] = uint8_t(img[i] >> 4);
+        EXPECT_EQ(Lauf(img8, 2, 8, 4, cols, rows), Lauf(img8, 1, 1, 1, cols, rows)) << rows << " rows";
     }
-    const std::vector<uint16_t> serial = Lauf(img, 1, 1, 1, cols, rows);
-    EXPECT_NE(serial, img);
-    for (int chunks : {1, 3, 8, 200}) {
-        EXPECT_EQ(Lauf(img, 2, chunks, 1, cols, rows), serial) << chunks;
-        EXPECT_EQ(Lauf(img, 2, chunks, 4, cols, rows), serial) << chunks;
-    }
-    std::vector<uint8_t> img8(img.size());
-    for (std::size_t i = 0; i < img.size(); ++i)
-        img8[i] = uint8_t(img[i] >> 4);
-    EXPECT_EQ(Lauf(img8, 2, 8, 4, cols, rows), Lauf(img8, 1, 1, 1, cols, rows));
 }
 
 TEST(LineNoiseCompensator, RerunOnTheSameSizeGivesTheSameResult)
