@@ -686,31 +686,34 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         return t;
     };
 
-    // Luminance plane of lw x lh values from 'row(y, dst)', which returns the
-    // row's sum. The sums are whole numbers below 2^53, so the mean is exact
-    // in any order of addition.
-    auto luminancePlane = [&](int lw, int lh, const auto& row) {
+    // Mean of lw x lh luminance values from 'row(y)', which returns row y's
+    // sum. The sums are whole numbers below 2^53, so the mean is exact in any
+    // order of addition.
+    auto meanOfRows = [&](int lw, int lh, const auto& row) {
         std::vector<double> sums(std::size_t(lh), 0.0);
         ForRows(lh, bands, threaded, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y)
-                sums[std::size_t(y)] = double(row(y, lum + std::size_t(y) * lw));
+                sums[std::size_t(y)] = double(row(y));
         });
         double total = 0.0;
         for (double p : sums)
             total += p;
         meanLuminance = total / (double(lw) * double(lh));
     };
+    // Luminance plane of lw x lh values from 'row(y, dst)', which returns the
+    // row's sum.
+    auto luminancePlane = [&](int lw, int lh, const auto& row) {
+        meanOfRows(lw, lh, [&](int y) { return row(y, lum + std::size_t(y) * lw); });
+    };
 
     if (mode == 0 || mode == 1) {
-        double total = 0.0;
-        for (int y = 0; y < h; ++y) {
+        meanOfRows(w, h, [&](int y) {
             const S* row = in[0] + std::size_t(y) * w;
             uint64_t sum = 0;
             for (int x = 0; x < w; ++x)
                 sum += row[x];
-            total += double(sum);
-        }
-        meanLuminance = total / (double(w) * double(h));
+            return sum;
+        });
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
         const std::vector<double> global = GlobalScales(v, k, nullptr);
