@@ -452,6 +452,63 @@ bool HasAvx2()
     }();
     return has;
 }
+
+// Store2 for four samples into neighbouring samples: the same min, max and
+// min, the same truncation; the values then fit the sample type.
+__attribute__((target("avx2"))) inline void Put4(uint16_t* dst, __m256d x, __m256d v, __m256d top)
+{
+    const __m128i i = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_min_pd(x, v), _mm256_setzero_pd()), top));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi32(i, i));
+}
+
+__attribute__((target("avx2"))) inline void Put4(uint8_t* dst, __m256d x, __m256d v, __m256d top)
+{
+    const __m128i i = _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(_mm256_min_pd(x, v), _mm256_setzero_pd()), top));
+    const __m128i w = _mm_packus_epi32(i, i);
+    const uint32_t u = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+    std::memcpy(dst, &u, sizeof u);
+}
+
+// A local span of three planes, pixels 0 .. n - 1 with factors sc: the
+// samples follow their factor times their power entry, four a step.
+template <class S>
+__attribute__((target("avx2"))) void MapPlanesAvx2(const double* sc, const S* const src[3], S* const dst[3], int n,
+                                                   const double* pw, double v, double top)
+{
+    const __m256d vv = _mm256_set1_pd(v), tt = _mm256_set1_pd(top);
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m256d f = _mm256_loadu_pd(sc + x);
+        for (int j = 0; j < 3; ++j)
+            Put4(dst[j] + x, _mm256_mul_pd(f, Gather4(pw, src[j] + x)), vv, tt);
+    }
+    for (; x < n; ++x)
+        for (int j = 0; j < 3; ++j)
+            dst[j][x] = Store<S>(sc[x] * pw[src[j][x]], v, top);
+}
+
+// A local span of mosaic cells 0 .. n - 1 with factors sc, both rows of
+// each cell: two cells a step.
+template <class S>
+__attribute__((target("avx2"))) void MapCellsAvx2(const double* sc, const S* s0, const S* s1, S* d0, S* d1, int n,
+                                                  const double* pw, double v, double top)
+{
+    const __m256d vv = _mm256_set1_pd(v), tt = _mm256_set1_pd(top);
+    int x = 0;
+    for (; x + 2 <= n; x += 2) {
+        // Each cell's factor for both of its columns.
+        const __m256d f = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(sc + x)), _MM_SHUFFLE(1, 1, 0, 0));
+        Put4(d0 + 2 * x, _mm256_mul_pd(f, Gather4(pw, s0 + 2 * x)), vv, tt);
+        Put4(d1 + 2 * x, _mm256_mul_pd(f, Gather4(pw, s1 + 2 * x)), vv, tt);
+    }
+    for (; x < n; ++x) {
+        const double f = sc[x];
+        d0[2 * x] = Store<S>(f * pw[s0[2 * x]], v, top);
+        d0[2 * x + 1] = Store<S>(f * pw[s0[2 * x + 1]], v, top);
+        d1[2 * x] = Store<S>(f * pw[s1[2 * x]], v, top);
+        d1[2 * x + 1] = Store<S>(f * pw[s1[2 * x + 1]], v, top);
+    }
+}
 #endif
 
 template <class S>
@@ -674,6 +731,10 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const S* in[3] = {static_cast<const S*>(inV[0]), static_cast<const S*>(inV[1]), static_cast<const S*>(inV[2])};
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
+#ifdef KIT_TONE_AVX
+    // The local spans' stores four samples a step where the processor can.
+    const bool wide = local && HasAvx2();
+#endif
     // The global factor depends on the luminance alone: one entry per
     // possible value, the same expression as per pixel.
     auto GlobalScales = [&](double vv, double k, const double* pw) {
@@ -822,6 +883,14 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 if (local) {
                     LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pw, v, k,
                                     [&](int x0, int n, const double* sc) {
+#ifdef KIT_TONE_AVX
+                                        if (wide) {
+                                            const S* s0 = in[0] + std::size_t(y) * w + 2 * x0;
+                                            S* d0 = out[0] + std::size_t(y) * w + 2 * x0;
+                                            MapCellsAvx2(sc, s0, s0 + w, d0, d0 + w, n, pw, v, top);
+                                            return;
+                                        }
+#endif
                                         mapRows(y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; });
                                     });
                 } else {
@@ -911,6 +980,15 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             if (local) {
                 S* kept = box + std::size_t(y) * w;
                 LocalRowInSpans(*means, l, kept, w, logs, pw, v, k, [&](int x0, int n, const double* sc) {
+#ifdef KIT_TONE_AVX
+                    if (wide && planes) {
+                        const std::size_t o = std::size_t(y) * w + x0;
+                        const S* const src[3] = {in[0] + o, in[1] + o, in[2] + o};
+                        S* const dst[3] = {out[0] + o, out[1] + o, out[2] + o};
+                        MapPlanesAvx2(sc, src, dst, n, pw, v, top);
+                        return;
+                    }
+#endif
                     mapRow(
                         y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
                         [sc, x0](int x) {
