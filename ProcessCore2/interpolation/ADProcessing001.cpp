@@ -755,6 +755,41 @@ int ADProcessing001::ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matri
     return 0;
 }
 
+namespace {
+
+// Band edges, all even, for a run on 'threads' threads. Cores need not
+// run at one speed (a core shared with another tenant or with a busy
+// sibling thread may do little over half the work of the others), and a
+// run split into one band per thread waits for the slowest. So every
+// thread starts on one of 'threads' large bands, and threads - 2 smaller
+// ones follow for the threads that finish first: a large and a small band
+// together take about as long as a large one at just over half speed, so
+// up to two slow cores do one band while the others do two. Equal cores
+// pay only the extra bands' halos. The layout depends on the rows and the
+// thread count only, and the halo makes any layout give the same bytes.
+std::vector<int> DiffusionBandEdges(int rows, int threads, int halo)
+{
+    std::vector<int> edges{0};
+    const int minimum = std::max(64, 2 * halo);
+    constexpr int64_t kLarge = 7, kSmall = 5;
+    const int64_t total = kLarge * threads + kSmall * std::max(threads - 2, 0);
+    if (threads > 2 && int64_t(rows) * kSmall / total >= minimum) {
+        int64_t weight = 0;
+        for (int b = 0; b + 1 < 2 * threads - 2; ++b) {
+            weight += b < threads ? kLarge : kSmall;
+            edges.push_back(int(int64_t(rows) * weight / total) & ~1);
+        }
+    } else {
+        const int band = std::max(2, (BandRunner::HeightFor(rows, threads, minimum) + 1) & ~1);
+        for (int y = band; y < rows; y += band)
+            edges.push_back(y);
+    }
+    edges.push_back(rows);
+    return edges;
+}
+
+} // namespace
+
 int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
 {
     if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
@@ -764,45 +799,44 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     // would be a plane one row high, which a run leaves as it is, where the
     // whole image's run still clamps it.
     const int halo = std::max(2, 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2));
-    // Even band heights and halos keep each band's Bayer phase. One band per
-    // thread: the halo makes a band's rows come out as in a whole run, so the
-    // split may follow the thread count without changing a byte, and every
-    // band beyond one per thread would only add two halos to the work (a
-    // single thread reads none).
     const int threads = omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads());
-    const int band = std::max(2, (BandRunner::HeightFor(rows, threads, std::max(64, 2 * halo)) + 1) & ~1);
-    const BandRunner runner{rows, band, halo};
+    const std::vector<int> edges = DiffusionBandEdges(rows, threads, halo);
+    const int bands = int(edges.size()) - 1;
     const std::size_t cols = std::size_t(image->columns);
     uint16_t* const img = image->data;
 
     // Bands write their own rows in place, and a neighbour reads some of
-    // them as its halo: only the rows within a halo of each join are kept
-    // as they came in (a band is at least two halos high, so these stretches
-    // do not overlap). Copying them, rather than the frame, spares most of
-    // the memory a run would otherwise fault in and copy twice.
-    const int joins = runner.Bands() - 1;
-    const std::size_t keptRows = std::size_t(std::max(joins, 0)) * std::size_t(2 * halo);
+    // them as its halo: only the rows within a halo of a join are kept as
+    // they came in. Copying them, rather than the frame, spares most of the
+    // memory a run would otherwise fault in and copy twice.
     GrossPuffer<uint16_t> kept;
     std::vector<const uint16_t*> original;
+    std::vector<int> keptRows;
     try {
-        if (keptRows > 0) {
-            kept.reset(static_cast<uint16_t*>(GrossAllokieren(GrossRunden(keptRows * cols * sizeof(uint16_t)))));
+        original.assign(std::size_t(rows), nullptr);
+        std::vector<char> near(std::size_t(rows), 0);
+        for (int b = 1; b < bands; ++b) {
+            const int join = edges[std::size_t(b)];
+            for (int y = std::max(0, join - halo); y < std::min(rows, join + halo); ++y)
+                near[std::size_t(y)] = 1;
+        }
+        for (int y = 0; y < rows; ++y)
+            if (near[std::size_t(y)])
+                keptRows.push_back(y);
+        if (!keptRows.empty()) {
+            kept.reset(static_cast<uint16_t*>(GrossAllokieren(GrossRunden(keptRows.size() * cols * sizeof(uint16_t)))));
             if (!kept)
                 return 2;
         }
-        original.assign(std::size_t(rows), nullptr);
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    for (int j = 0; j < joins; ++j) {
-        const int from = std::max(0, (j + 1) * band - halo), to = std::min(rows, (j + 1) * band + halo);
-        for (int y = from; y < to; ++y)
-            original[std::size_t(y)] = kept.get() + (std::size_t(j) * std::size_t(2 * halo) + std::size_t(y - from)) * cols;
-    }
-    BandRunner{keptRows > 0 ? joins : 0, 1, 0}.Run([&](int j, int) {
-        const int from = std::max(0, (j + 1) * band - halo), to = std::min(rows, (j + 1) * band + halo);
-        std::memcpy(const_cast<uint16_t*>(original[std::size_t(from)]), img + std::size_t(from) * cols,
-                    std::size_t(to - from) * cols * sizeof(uint16_t));
+    for (std::size_t k = 0; k < keptRows.size(); ++k)
+        original[std::size_t(keptRows[k])] = kept.get() + k * cols;
+    BandRunner{int(keptRows.size()), 64, 0}.Run([&](int first, int end) {
+        for (int k = first; k < end; ++k)
+            std::memcpy(kept.get() + std::size_t(k) * cols, img + std::size_t(keptRows[std::size_t(k)]) * cols,
+                        cols * sizeof(uint16_t));
         return 0;
     });
 
@@ -815,8 +849,9 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    return runner.Run([&](int firstRow, int endRow) {
-        const int r0 = runner.ReadBegin(firstRow), r1 = runner.ReadEnd(endRow);
+    return BandRunner{bands, 1, 0}.Run([&](int b, int) {
+        const int firstRow = edges[std::size_t(b)], endRow = edges[std::size_t(b) + 1];
+        const int r0 = std::max(0, firstRow - halo), r1 = std::min(rows, endRow + halo);
         const std::size_t t = std::size_t(omp_get_thread_num());
         if (t >= objects.size())
             return 2;

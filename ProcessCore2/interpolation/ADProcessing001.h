@@ -113,8 +113,8 @@ private:
                  DiffusionPlane& a, DiffusionPlane& b, int c, double T);
 };
 
-// The mosaic run in row bands on all cores, one band per thread, each with
-// an object of the settings of 'settings'; bands read 2 x iterations x
-// (distance + 2) rows (at least 2) beyond their own, so the joins give the
-// same bytes as one whole run, however many bands there are.
+// The mosaic run in row bands on all cores, each band with an object of the
+// settings of 'settings'; bands read 2 x iterations x (distance + 2) rows
+// (at least 2) beyond their own, so the joins give the same bytes as one
+// whole run, however many bands there are and whatever their heights.
 int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);

@@ -320,7 +320,8 @@ TEST(ADProcessing001, StepTablesSwitchToAFixedAmountBeyondTheLimit)
 
 TEST(ADProcessing001, BandsJoinBitExactOnAnyThreadCount)
 {
-    const int rows = 301, cols = 120;
+    // Tall enough for large and small bands at 3 and 4 threads.
+    const int rows = 521, cols = 120;
     const std::vector<uint16_t> noisy = fixtures::Noisy(rows, cols, 3000, 400, 21, 0x3fff);
     for (const Mode& m : kModes) {
         ADProcessing001 f = With(m);
@@ -331,7 +332,7 @@ TEST(ADProcessing001, BandsJoinBitExactOnAnyThreadCount)
         CI2Matrix w = whole.view();
         ASSERT_EQ(f.ProcessBayer(&w, nullptr), 0);
         const int saved = omp_get_max_threads();
-        for (int threads : {1, 4}) {
+        for (int threads : {1, 3, 4}) {
             omp_set_num_threads(threads);
             Image banded(rows, cols);
             banded.samples = noisy;
