@@ -163,6 +163,52 @@ inline uint32_t PixelLuminance(uint32_t r, uint32_t g, uint32_t b)
     return (4899u * r + 9617u * g + 1868u * b) >> 14;
 }
 
+#ifdef KIT_TONE_AVX
+// Asked once, on first use.
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+// Box means of columns x .. x1 - 1 from the window's entering and leaving
+// column sums, eight a step, as BoxRows::Span does four: the changes
+// prefix-summed in each half, the low half's total carried into the high
+// one, then the exact quotients lane by lane. r is the running window sum,
+// out[0] column x0's mean; returns the first column not done.
+template <class S>
+__attribute__((target("avx2"))) int SpanAvx2(const uint32_t* enter, const uint32_t* leave, int x, int x1,
+                                             uint32_t& r, const FesterTeiler& teiler, S* out, int x0)
+{
+    __m256i carry = _mm256_set1_epi32(int(r));
+    const __m256i mv = _mm256_set1_epi32(int32_t(uint32_t(teiler.m))), last = _mm256_set1_epi32(7);
+    const __m128i kv = _mm_cvtsi32_si128(teiler.k);
+    for (; x + 8 <= x1; x += 8) {
+        __m256i c = _mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(enter + x)),
+                                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(leave + x)));
+        c = _mm256_add_epi32(c, _mm256_slli_si256(c, 4));
+        c = _mm256_add_epi32(c, _mm256_slli_si256(c, 8));
+        c = _mm256_add_epi32(c, _mm256_shuffle_epi32(_mm256_permute2x128_si256(c, c, 0x08), _MM_SHUFFLE(3, 3, 3, 3)));
+        const __m256i sum = _mm256_add_epi32(c, carry);
+        carry = _mm256_permutevar8x32_epi32(sum, last);
+        const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(sum, mv), kv);
+        const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), mv), kv);
+        const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+        // Quotients below 2^16 (2^8 for bytes): the saturating packs keep them.
+        const __m128i w = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(q, q), _MM_SHUFFLE(3, 1, 2, 0)));
+        if constexpr (sizeof(S) == 2)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), w);
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_packus_epi16(w, w));
+    }
+    r = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(carry)));
+    return x;
+}
+#endif
+
 // Box mean of a W x H plane over d x f samples with edge replication, row
 // by row from a band's first row on: running column sums over f rows and a
 // running row sum over d columns, so a value costs the same whatever the
@@ -241,6 +287,10 @@ public:
                 out[0] = S(teiler(r));
                 ++x;
             }
+#ifdef KIT_TONE_AVX
+            if (wide)
+                x = SpanAvx2(enter, leave, x, x1, r, teiler, out, x0);
+#endif
 #ifdef KIT_TONE_SSE2
             if constexpr (sizeof(S) == 2) {
                 // Four sums a step: the window's changes prefix-summed in the
@@ -304,6 +354,9 @@ private:
     bool reciprocal = true;
     // Window sum at the end of the last span.
     uint32_t run = 0;
+#ifdef KIT_TONE_AVX
+    bool wide = HasAvx2();
+#endif
 };
 
 // Copies a span of means into the kept mean plane. The plane is only read
@@ -441,16 +494,6 @@ __attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean
         _mm256_storeu_pd(s + x, _mm256_andnot_pd(_mm256_cmp_pd(yd, zero, _CMP_EQ_OQ), r));
     }
     LocalScalesPlain<Colour>(lum, mean, x, n, logs, pw, v, k, s);
-}
-
-// Asked once, on first use.
-bool HasAvx2()
-{
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
 }
 
 // Store2 for four samples into neighbouring samples: the same min, max and

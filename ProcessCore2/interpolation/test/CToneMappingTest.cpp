@@ -108,6 +108,16 @@ TEST(CToneMapping, LocalWindowFollowsTheRadius)
         std::vector<uint16_t> out(in.size());
         ASSERT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 0);
         EXPECT_EQ(out, GreyLocalReference(in, cols, rows, f.window, 0.3, 16383)) << f.radius;
+
+        // Bytes: their own box-mean and store paths.
+        std::vector<uint8_t> in8(in.size()), out8(in.size());
+        std::vector<uint16_t> wide(in.size()), got(in.size());
+        for (std::size_t i = 0; i < in.size(); ++i)
+            wide[i] = in8[i] = uint8_t(in[i] >> 6);
+        Mapper m8(cols, rows, 255, 0, 0, 0.3, 0.4, f.radius);
+        ASSERT_EQ(m8.tm.ToneMapLocal(in8.data(), out8.data()), 0);
+        got.assign(out8.begin(), out8.end());
+        EXPECT_EQ(got, GreyLocalReference(wide, cols, rows, f.window, 0.3, 255)) << f.radius;
     }
 }
 
