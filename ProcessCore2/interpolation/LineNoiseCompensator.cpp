@@ -24,6 +24,8 @@ constexpr uint32_t kEquationWords = kSegments * 5 + 3 * kKnots;
 constexpr uint32_t kMinRowPairs = 10;
 // Row pairs a piece of the measuring pass takes.
 constexpr uint32_t kMeasuredPairs = 16;
+// Seams a piece of the weighing pass takes.
+constexpr uint32_t kWeighedSeams = 128;
 
 std::unique_ptr<double[]> Allocate(std::size_t n)
 {
@@ -640,6 +642,15 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         return 0;
     if (!rowCorrections.Resize(n + 1))
         return -4;
+    // A pass of its own rather than inside each apply piece: in long strips
+    // each series' weights and corrections are read in memory order, where a
+    // group of eight seams would take one cache line from each of a hundred
+    // rows, written on other cores.
+    Chunks(chunks, (n + 1 + kWeighedSeams - 1) / kWeighedSeams, [&](int, uint32_t piece) {
+        const uint32_t first = piece * kWeighedSeams;
+        CombineRowCorrection(first, n + 1 - first > kWeighedSeams ? first + kWeighedSeams : n + 1, n);
+        return 0;
+    });
 
     double lift = 8.0 * noiseLevel;
     if (lift > 1e9)
@@ -677,12 +688,10 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         }
         ApplyToRowPairs<T, N>(rows, cs, half, largest);
     };
-    // Each piece weighs its own rows' corrections before it applies them:
-    // pair k takes correction k + 1, the first row 0 and the last row n.
+    // Pair k takes correction k + 1, the first row 0 and the last row n.
     Chunks(chunks, groups, [&](int, uint32_t g) {
         const uint32_t first = g * kChains, end = pairs - first > kChains ? first + kChains : pairs;
         const bool top = g == 0, bottom = g + 1 == groups;
-        CombineRowCorrection(top ? 0 : first + 1, bottom ? n + 1 : end + 1, n);
         if (top)
             ApplyToRow(samples, half, largest, rc[0] + lift);
         uint32_t k = first;
