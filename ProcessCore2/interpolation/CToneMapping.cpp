@@ -53,7 +53,7 @@ long long WordsFor(int cols, int rows, int mode)
 
 // Pieces a band's rows are handed out in, and the fewest rows of a piece
 // (a local piece first sums the window's rows).
-constexpr int kPiecesPerBand = 8;
+constexpr int kPiecesPerBand = 16;
 constexpr int kPieceRows = 16;
 
 // Holds the OpenMP team of the calling thread to at most n threads.
@@ -72,7 +72,7 @@ struct TeamCap {
 // Runs body(first, end) over rows 0 .. rows of a pass of 'bands' bands, on
 // the calling thread when there is one band. Every pass gives the same bytes
 // however its rows are split, so with several bands the rows go out in
-// pieces of about an eighth of a band to at most 'bands' threads, each
+// pieces of about a sixteenth of a band to at most 'bands' threads, each
 // taking the next piece when it is free: a core that runs slower than the
 // others (shared with other work) then takes fewer pieces instead of holding
 // up the pass. A piece that cannot get its memory fails the pass with the
