@@ -2,6 +2,8 @@
 
 #include "BandRunner.h"
 
+#include <omp.h>
+
 #include <atomic>
 #include <cmath>
 #include <new>
@@ -121,16 +123,60 @@ int LineNoiseCompensatorBase::Chunks(int count, uint32_t pieces, const Body& bod
                 return code;
         return 0;
     }
-    // Equal shares, one per chunk, would make every pass wait for the chunk
-    // that lands on the slowest core; pieces taken as they come let a slow
-    // core do fewer. What a piece computes depends on the piece alone, so
-    // the bytes do not depend on which chunk or thread ran it.
-    std::atomic<uint32_t> next{0};
+    // Every thread owns an equal run of pieces, the same run in every pass
+    // and every call, so the rows it measures are the rows it corrects and
+    // stay in its core's cache; pieces handed out in turn send each row to
+    // another core in every pass. A thread done with its own run takes
+    // pieces from the far end of the run with the most left, so a slow core
+    // does fewer instead of holding up the pass. What a piece computes
+    // depends on the piece alone, so the bytes do not depend on which chunk
+    // or thread ran it.
+    struct alignas(64) Share {
+        std::atomic<uint64_t> span;  // next piece in the low half, end in the high half
+    };
+    constexpr int kMaxRuns = 64;
+    int runs = omp_get_max_threads();
+    runs = runs < count ? runs : count;
+    runs = runs < kMaxRuns ? runs : kMaxRuns;
+    Share run[kMaxRuns];
+    for (int r = 0; r < runs; ++r)
+        run[r].span.store(uint64_t(uint64_t(r + 1) * pieces / runs) << 32 | uint64_t(uint64_t(r) * pieces / runs),
+                          std::memory_order_relaxed);
+    auto take = [&](int r, bool front, uint32_t& piece) {
+        uint64_t v = run[r].span.load(std::memory_order_relaxed);
+        for (;;) {
+            const uint32_t next = uint32_t(v), end = uint32_t(v >> 32);
+            if (next >= end)
+                return false;
+            const uint64_t after = front ? v + 1 : v - (uint64_t(1) << 32);
+            if (run[r].span.compare_exchange_weak(v, after, std::memory_order_relaxed)) {
+                piece = front ? next : end - 1;
+                return true;
+            }
+        }
+    };
     return BandRunner{count, 1, 0}.Run([&](int c, int) {
-        for (uint32_t piece; (piece = next.fetch_add(1, std::memory_order_relaxed)) < pieces;)
+        const int own = omp_get_thread_num();
+        for (uint32_t piece;;) {
+            if (!(own < runs && take(own, true, piece))) {
+                int most = -1;
+                uint32_t left = 0;
+                for (int r = 0; r < runs; ++r) {
+                    const uint64_t v = run[r].span.load(std::memory_order_relaxed);
+                    const uint32_t next = uint32_t(v), end = uint32_t(v >> 32);
+                    if (end > next && end - next > left) {
+                        left = end - next;
+                        most = r;
+                    }
+                }
+                if (most < 0)
+                    return 0;
+                if (!take(most, false, piece))
+                    continue;
+            }
             if (const int code = body(c, piece))
                 return code;
-        return 0;
+        }
     });
 }
 

@@ -103,9 +103,10 @@ protected:
     // Row corrections first .. end - 1 of the n + 1 (one per row-pair seam).
     void CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n);
     // A parallel loop of 'pieces' pieces worked off by 'count' chunks: each
-    // chunk takes the next piece not yet taken, body(c, piece), until none is
-    // left or its body fails; 0 or the first failing chunk's code. With one
-    // chunk the pieces run in order on the calling thread.
+    // chunk runs body(c, piece) on pieces of its thread's own run, then on
+    // pieces left in other runs, until none is left or its body fails; 0 or
+    // the first failing chunk's code. With one chunk the pieces run in order
+    // on the calling thread.
     template <class Body>
     int Chunks(int count, uint32_t pieces, const Body& body);
     int ChunkCount() const { return executionMode == 2 ? (chunkCount < 1 ? 1 : chunkCount) : 1; }
