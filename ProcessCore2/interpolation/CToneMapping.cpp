@@ -174,6 +174,68 @@ bool HasAvx2()
     return has;
 }
 
+// Eight window sums' exact quotients, stored as samples.
+template <class S>
+__attribute__((target("avx2"))) inline void PutMeans8(S* out, __m256i sum, __m256i mv, __m128i kv)
+{
+    const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(sum, mv), kv);
+    const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), mv), kv);
+    const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
+    // Quotients below 2^16 (2^8 for bytes): the saturating packs keep them.
+    const __m128i w = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(q, q), _MM_SHUFFLE(3, 1, 2, 0)));
+    if constexpr (sizeof(S) == 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), w);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(w, w));
+}
+
+// Box means of columns x .. x1 - 1 for a window of D columns, eight a step,
+// each window sum added up from its D column sums (from 'first', column
+// x's first one): no sum waits on the one before, which a narrow window
+// makes cheaper than the running sum. r becomes the window sum of the last
+// column done; returns the first column not done.
+template <int D, class S>
+__attribute__((target("avx2"))) int NarrowSpanAvx2(const uint32_t* first, int x, int x1, uint32_t& r,
+                                                   const FesterTeiler& teiler, S* out, int x0)
+{
+    if (x + 8 > x1)
+        return x;
+    const __m256i mv = _mm256_set1_epi32(int32_t(uint32_t(teiler.m)));
+    const __m128i kv = _mm_cvtsi32_si128(teiler.k);
+    __m256i sum = _mm256_setzero_si256();
+    for (; x + 8 <= x1; x += 8) {
+        sum = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x));
+        for (int j = 1; j < D; ++j)
+            sum = _mm256_add_epi32(sum, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + x + j)));
+        PutMeans8(out + (x - x0), sum, mv, kv);
+    }
+    r = uint32_t(_mm256_extract_epi32(sum, 7));
+    return x;
+}
+
+template <class S>
+int NarrowSpan(int d, const uint32_t* first, int x, int x1, uint32_t& r, const FesterTeiler& teiler, S* out, int x0)
+{
+    switch (d) {
+    case 2:
+        return NarrowSpanAvx2<2>(first, x, x1, r, teiler, out, x0);
+    case 3:
+        return NarrowSpanAvx2<3>(first, x, x1, r, teiler, out, x0);
+    case 4:
+        return NarrowSpanAvx2<4>(first, x, x1, r, teiler, out, x0);
+    case 5:
+        return NarrowSpanAvx2<5>(first, x, x1, r, teiler, out, x0);
+    case 6:
+        return NarrowSpanAvx2<6>(first, x, x1, r, teiler, out, x0);
+    case 7:
+        return NarrowSpanAvx2<7>(first, x, x1, r, teiler, out, x0);
+    case 8:
+        return NarrowSpanAvx2<8>(first, x, x1, r, teiler, out, x0);
+    default:
+        return x;
+    }
+}
+
 // Box means of columns x .. x1 - 1 from the window's entering and leaving
 // column sums, eight a step, as BoxRows::Span does four: the changes
 // prefix-summed in each half, the low half's total carried into the high
@@ -192,20 +254,35 @@ __attribute__((target("avx2"))) int SpanAvx2(const uint32_t* enter, const uint32
         c = _mm256_add_epi32(c, _mm256_slli_si256(c, 4));
         c = _mm256_add_epi32(c, _mm256_slli_si256(c, 8));
         c = _mm256_add_epi32(c, _mm256_shuffle_epi32(_mm256_permute2x128_si256(c, c, 0x08), _MM_SHUFFLE(3, 3, 3, 3)));
+        // The carry waits on one addition a step: the step's own total
+        // comes from its changes alone.
         const __m256i sum = _mm256_add_epi32(c, carry);
-        carry = _mm256_permutevar8x32_epi32(sum, last);
-        const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(sum, mv), kv);
-        const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sum, 32), mv), kv);
-        const __m256i q = _mm256_or_si256(even, _mm256_slli_epi64(odd, 32));
-        // Quotients below 2^16 (2^8 for bytes): the saturating packs keep them.
-        const __m128i w = _mm256_castsi256_si128(_mm256_permute4x64_epi64(_mm256_packus_epi32(q, q), _MM_SHUFFLE(3, 1, 2, 0)));
-        if constexpr (sizeof(S) == 2)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), w);
-        else
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_packus_epi16(w, w));
+        carry = _mm256_add_epi32(carry, _mm256_permutevar8x32_epi32(c, last));
+        PutMeans8(out + (x - x0), sum, mv, kv);
     }
     r = uint32_t(_mm_cvtsi128_si32(_mm256_castsi256_si128(carry)));
     return x;
+}
+
+// Moves column sums on by one row: adds row 'add', takes off row 'sub'.
+template <class S>
+__attribute__((target("avx2"))) void AdvanceAvx2(uint32_t* col, const S* add, const S* sub, int w)
+{
+    int x = 0;
+    for (; x + 8 <= w; x += 8) {
+        __m256i a, b;
+        if constexpr (sizeof(S) == 2) {
+            a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(add + x)));
+            b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sub + x)));
+        } else {
+            a = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(add + x)));
+            b = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sub + x)));
+        }
+        __m256i* c = reinterpret_cast<__m256i*>(col + x);
+        _mm256_storeu_si256(c, _mm256_add_epi32(_mm256_loadu_si256(c), _mm256_sub_epi32(a, b)));
+    }
+    for (; x < w; ++x)
+        col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
 }
 #endif
 
@@ -257,8 +334,13 @@ public:
         if (started) {
             const S* add = src + std::size_t(ClampRow(y - 1 - hh + f)) * w;
             const S* sub = src + std::size_t(ClampRow(y - 1 - hh)) * w;
-            for (int x = 0; x < w; ++x)
-                col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
+#ifdef KIT_TONE_AVX
+            if (wide)
+                AdvanceAvx2(col, add, sub, w);
+            else
+#endif
+                for (int x = 0; x < w; ++x)
+                    col[x] += uint32_t(add[x]) - uint32_t(sub[x]);
         }
         started = true;
         const int behind = d - 1 - hw;
@@ -289,7 +371,8 @@ public:
             }
 #ifdef KIT_TONE_AVX
             if (wide)
-                x = SpanAvx2(enter, leave, x, x1, r, teiler, out, x0);
+                x = d <= 8 ? NarrowSpan(d, leave + 1, x, x1, r, teiler, out, x0)
+                           : SpanAvx2(enter, leave, x, x1, r, teiler, out, x0);
 #endif
 #ifdef KIT_TONE_SSE2
             if constexpr (sizeof(S) == 2) {
@@ -302,7 +385,7 @@ public:
                     c = _mm_add_epi32(c, _mm_slli_si128(c, 4));
                     c = _mm_add_epi32(c, _mm_slli_si128(c, 8));
                     const __m128i sum = _mm_add_epi32(c, carry);
-                    carry = _mm_shuffle_epi32(sum, _MM_SHUFFLE(3, 3, 3, 3));
+                    carry = _mm_add_epi32(carry, _mm_shuffle_epi32(c, _MM_SHUFFLE(3, 3, 3, 3)));
                     __m128i q = teiler.Vier(sum);
                     q = _mm_shufflelo_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
                     q = _mm_shufflehi_epi16(q, _MM_SHUFFLE(3, 3, 2, 0));
@@ -414,44 +497,56 @@ inline __m128d Pair(const uint8_t* p)
 
 // Scale factors of one row of the local operator: the same expression as
 // Scale, pixel by pixel; the vector forms below finish their rows with it.
+// 'pairs' holds the log and power entries of a value side by side (colour).
 template <bool Colour, class S>
-void LocalScalesPlain(const S* lum, const S* mean, int x, int n, const double* logs, const double* pw, double v,
+void LocalScalesPlain(const S* lum, const S* mean, int x, int n, const double* logs, const double* pairs, double v,
                       double k, double* s)
 {
     for (; x < n; ++x) {
         const unsigned yv = lum[x];
-        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), Colour ? pw[yv] : 1.0);
+        s[x] = Scale(v, yv, LocalDenominator(logs, mean[x], yv, k), Colour ? pairs[2 * yv + 1] : 1.0);
     }
 }
 
 template <bool Colour, class S>
-void LocalScalesPortable(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v,
+void LocalScalesPortable(const S* lum, const S* mean, int n, const double* logs, const double* pairs, double v,
                          double k, double* s)
 {
-    LocalScalesPlain<Colour>(lum, mean, 0, n, logs, pw, v, k, s);
+    LocalScalesPlain<Colour>(lum, mean, 0, n, logs, pairs, v, k, s);
 }
 
 // The division is the operator's dearest step: packed it costs less than
 // separate scalar ones, and four lanes a step less again than two. Each form
 // does the same correctly rounded operations in the same order as Scale (no
-// fused multiply-add), so the factors are the same bits.
+// fused multiply-add), so the factors are the same bits. The table loads
+// bound the row once the division is packed: a colour pixel's log and power
+// entries come as one pair, from one cache line.
 #ifdef KIT_TONE_SSE2
 template <bool Colour, class S>
-void LocalScalesSse2(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
-                     double* s)
+void LocalScalesSse2(const S* lum, const S* mean, int n, const double* logs, const double* pairs, double v,
+                     double k, double* s)
 {
     int x = 0;
     const __m128d vv = _mm_set1_pd(v), kk = _mm_set1_pd(k), zero = _mm_setzero_pd(), huge = _mm_set1_pd(HUGE_VAL);
     for (; x + 2 <= n; x += 2) {
         const __m128d yd = Pair(lum + x), md = Pair(mean + x);
-        const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(Gather2(logs, mean + x), Gather2(logs, lum + x)), md), kk), yd);
-        const __m128d q = _mm_div_pd(_mm_mul_pd(vv, yd), Colour ? _mm_mul_pd(den, Gather2(pw, lum + x)) : den);
+        __m128d logY, powerY = _mm_set1_pd(1.0);
+        if constexpr (Colour) {
+            const __m128d a = _mm_loadu_pd(pairs + 2 * std::size_t(lum[x]));
+            const __m128d b = _mm_loadu_pd(pairs + 2 * std::size_t(lum[x + 1]));
+            logY = _mm_unpacklo_pd(a, b);
+            powerY = _mm_unpackhi_pd(a, b);
+        } else {
+            logY = Gather2(logs, lum + x);
+        }
+        const __m128d den = _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_sub_pd(Gather2(logs, mean + x), logY), md), kk), yd);
+        const __m128d q = _mm_div_pd(_mm_mul_pd(vv, yd), Colour ? _mm_mul_pd(den, powerY) : den);
         // Not positive or NaN saturates, luminance 0 gives 0.
         const __m128d positive = _mm_cmpgt_pd(den, zero);
         const __m128d r = _mm_or_pd(_mm_and_pd(positive, q), _mm_andnot_pd(positive, huge));
         _mm_storeu_pd(s + x, _mm_andnot_pd(_mm_cmpeq_pd(yd, zero), r));
     }
-    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pw, v, k, s);
+    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pairs, v, k, s);
 }
 #endif
 
@@ -479,7 +574,7 @@ __attribute__((target("avx2"))) inline __m256d Gather4(const double* t, const S*
 
 template <bool Colour, class S>
 __attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean, int n, const double* logs,
-                                                     const double* pw, double v, double k, double* s)
+                                                     const double* pairs, double v, double k, double* s)
 {
     int x = 0;
     const __m256d vv = _mm256_set1_pd(v), kk = _mm256_set1_pd(k), zero = _mm256_setzero_pd(),
@@ -487,13 +582,24 @@ __attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean
     for (; x + 4 <= n; x += 4) {
         const __m128i yi = Lanes4(lum + x), mi = Lanes4(mean + x);
         const __m256d yd = _mm256_cvtepi32_pd(yi), md = _mm256_cvtepi32_pd(mi);
-        const __m256d den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Gather4(logs, mean + x), Gather4(logs, lum + x)), md), kk), yd);
-        const __m256d q = _mm256_div_pd(_mm256_mul_pd(vv, yd), Colour ? _mm256_mul_pd(den, Gather4(pw, lum + x)) : den);
+        __m256d logY, powerY = _mm256_set1_pd(1.0);
+        if constexpr (Colour) {
+            // Pairs of pixels 0 and 2, 1 and 3; unpacked into logs and powers.
+            const S* l = lum + x;
+            const __m256d a = _mm256_loadu2_m128d(pairs + 2 * std::size_t(l[2]), pairs + 2 * std::size_t(l[0]));
+            const __m256d b = _mm256_loadu2_m128d(pairs + 2 * std::size_t(l[3]), pairs + 2 * std::size_t(l[1]));
+            logY = _mm256_unpacklo_pd(a, b);
+            powerY = _mm256_unpackhi_pd(a, b);
+        } else {
+            logY = Gather4(logs, lum + x);
+        }
+        const __m256d den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Gather4(logs, mean + x), logY), md), kk), yd);
+        const __m256d q = _mm256_div_pd(_mm256_mul_pd(vv, yd), Colour ? _mm256_mul_pd(den, powerY) : den);
         const __m256d positive = _mm256_cmp_pd(den, zero, _CMP_GT_OQ);
         const __m256d r = _mm256_blendv_pd(huge, q, positive);
         _mm256_storeu_pd(s + x, _mm256_andnot_pd(_mm256_cmp_pd(yd, zero, _CMP_EQ_OQ), r));
     }
-    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pw, v, k, s);
+    LocalScalesPlain<Colour>(lum, mean, x, n, logs, pairs, v, k, s);
 }
 
 // Store2 for four samples into neighbouring samples: the same min, max and
@@ -587,21 +693,21 @@ struct ScaleRows {
     ScaleRow<S> colour = ScaleRowOf<S>(tonerows::Best(), true);
 };
 
-// 'pw' null: grey, the factor not divided by a power entry.
+// 'pairs' null: grey, the factor not divided by a power entry.
 template <class S>
-void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pw, double v, double k,
+void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pairs, double v, double k,
                  double* s)
 {
     static const ScaleRows<S> rows;
-    (pw ? rows.colour : rows.grey)(lum, mean, n, logs, pw, v, k, s);
+    (pairs ? rows.colour : rows.grey)(lum, mean, n, logs, pairs, v, k, s);
 }
 
 // One local row span by span: a span's means, its factors and the kept
 // copy of its means, then map(x0, n, factors) while the span is still in
 // the first-level cache.
 template <class S, class Map>
-void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const double* logs, const double* pw, double v,
-                     double k, Map&& map)
+void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const double* logs, const double* pairs,
+                     double v, double k, Map&& map)
 {
     double scale[kSpan];
     S spanMeans[kSpan];
@@ -609,7 +715,7 @@ void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const doub
     for (int x0 = 0; x0 < w; x0 += kSpan) {
         const int n = w - x0 < kSpan ? w - x0 : kSpan;
         means.Span(x0, x0 + n, spanMeans);
-        LocalScales(lum + x0, spanMeans, n, logs, pw, v, k, scale);
+        LocalScales(lum + x0, spanMeans, n, logs, pairs, v, k, scale);
         Keep(kept + x0, spanMeans, n);
         map(x0, n, static_cast<const double*>(scale));
     }
@@ -636,15 +742,15 @@ tonerows::Form tonerows::Best()
 }
 
 void tonerows::LocalScales(Form form, const uint16_t* lum, const uint16_t* mean, int n, const double* logs,
-                           const double* pw, double v, double k, double* s)
+                           const double* pairs, double v, double k, double* s)
 {
-    ScaleRowOf<uint16_t>(form, pw != nullptr)(lum, mean, n, logs, pw, v, k, s);
+    ScaleRowOf<uint16_t>(form, pairs != nullptr)(lum, mean, n, logs, pairs, v, k, s);
 }
 
 void tonerows::LocalScales(Form form, const uint8_t* lum, const uint8_t* mean, int n, const double* logs,
-                           const double* pw, double v, double k, double* s)
+                           const double* pairs, double v, double k, double* s)
 {
-    ScaleRowOf<uint8_t>(form, pw != nullptr)(lum, mean, n, logs, pw, v, k, s);
+    ScaleRowOf<uint8_t>(form, pairs != nullptr)(lum, mean, n, logs, pairs, v, k, s);
 }
 
 const double* BuildLogTable()
@@ -703,6 +809,22 @@ void CToneMapping::BuildPowerTable(double e)
     for (int i = 1; i < kTableSize; ++i)
         powerTable[i] = std::pow(double(i), e);
     powerExponent = e;
+}
+
+const double* CToneMapping::LogPowerPairs()
+{
+    if (!logPowerPairs)
+        logPowerPairs.reset(new double[2 * std::size_t(kTableSize)]);
+    if (!pairsBuilt || !(pairsExponent == powerExponent)) {
+        const double* logs = BuildLogTable();
+        for (int i = 0; i < kTableSize; ++i) {
+            logPowerPairs[2 * std::size_t(i)] = logs[i];
+            logPowerPairs[2 * std::size_t(i) + 1] = powerTable[i];
+        }
+        pairsExponent = powerExponent;
+        pairsBuilt = true;
+    }
+    return logPowerPairs.get();
 }
 
 void CToneMapping::ResetPowerTable()
@@ -886,6 +1008,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const double k = meanLuminance * keyFactor;
         BuildPowerTable(colourExponent);
         const double* pw = powerTable.get();
+        const double* pairs = local ? LogPowerPairs() : nullptr;
         const std::vector<double> global = GlobalScales(v, k, pw);
         // Both mosaic rows of a cell row in one sweep: the cell's factor is
         // looked up or computed once for its four samples. Cells x0 .. x1 - 1.
@@ -924,7 +1047,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             for (int y = 2 * c0; y < 2 * c1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
-                    LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pw, v, k,
+                    LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pairs, v, k,
                                     [&](int x0, int n, const double* sc) {
 #ifdef KIT_TONE_AVX
                                         if (wide) {
@@ -976,6 +1099,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const double k = meanLuminance * keyFactor;
     BuildPowerTable(colourExponent);
     const double* pw = powerTable.get();
+    const double* pairs = local ? LogPowerPairs() : nullptr;
     const std::vector<double> global = GlobalScales(v, k, pw);
     // Pixels x0 .. x1 - 1 of row y; 'pairAt' gives the factors of two
     // neighbouring pixels at once.
@@ -1022,7 +1146,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             const S* l = lum + std::size_t(y) * w;
             if (local) {
                 S* kept = box + std::size_t(y) * w;
-                LocalRowInSpans(*means, l, kept, w, logs, pw, v, k, [&](int x0, int n, const double* sc) {
+                LocalRowInSpans(*means, l, kept, w, logs, pairs, v, k, [&](int x0, int n, const double* sc) {
 #ifdef KIT_TONE_AVX
                     if (wide && planes) {
                         const std::size_t o = std::size_t(y) * w + x0;

@@ -101,6 +101,13 @@ private:
     // same time.
     std::unique_ptr<double[]> powerTable;
     double powerExponent = -1.0;
+    // The local colour factor's log and power entries of a luminance side by
+    // side, one cache line for both; built for the power table's exponent
+    // on the first local colour run that needs it.
+    const double* LogPowerPairs();
+    std::unique_ptr<double[]> logPowerPairs;
+    double pairsExponent = 0.0;
+    bool pairsBuilt = false;
     bool formatOk = false;
 };
 

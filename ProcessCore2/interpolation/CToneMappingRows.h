@@ -19,11 +19,12 @@ Form Best();
 // Factors of n pixels from their luminance and box mean: 0 for luminance 0,
 // HUGE_VAL where the denominator is not positive or NaN, otherwise
 // v y / (den p) with den = (ln m - ln y) m + k + y and p the power-table
-// entry of y (1 when 'pw' is null). 'logs' is the log table. The form must
-// be available.
+// entry of y. 'logs' is the log table; 'pairs' holds entry i of the log
+// table at 2 i and of the power table at 2 i + 1, or is null for the grey
+// factor (p = 1). The form must be available.
 void LocalScales(Form form, const uint16_t* lum, const uint16_t* mean, int n, const double* logs,
-                 const double* pw, double v, double k, double* s);
-void LocalScales(Form form, const uint8_t* lum, const uint8_t* mean, int n, const double* logs, const double* pw,
-                 double v, double k, double* s);
+                 const double* pairs, double v, double k, double* s);
+void LocalScales(Form form, const uint8_t* lum, const uint8_t* mean, int n, const double* logs,
+                 const double* pairs, double v, double k, double* s);
 
 } // namespace tonerows

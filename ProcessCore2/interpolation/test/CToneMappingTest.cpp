@@ -102,7 +102,7 @@ TEST(CToneMapping, LocalWindowFollowsTheRadius)
     const std::vector<uint16_t> in = fixtures::Random(rows, cols, 5, 0x3fff);
     struct Fall {
         int radius, window;
-    } faelle[] = {{1, 3}, {2, 5}, {15, 31}, {40, 31}};
+    } faelle[] = {{1, 3}, {2, 5}, {3, 7}, {4, 9}, {15, 31}, {40, 31}};
     for (const Fall& f : faelle) {
         Mapper m(cols, rows, 16383, 1, 0, 0.3, 0.4, f.radius);
         std::vector<uint16_t> out(in.size());
@@ -190,6 +190,33 @@ TEST(CToneMapping, LocalColourSamplesFollowTheirFactor)
                     }
                 }
         }
+}
+
+// The cell means of every window width, even ones included, against the box
+// mean added up sample by sample; rows wide enough for the vector steps.
+TEST(CToneMapping, MosaicCellMeansMatchTheWindowSums)
+{
+    const int cw = 37, ch = 23;
+    const std::vector<uint16_t> in = fixtures::Random(2 * ch, 2 * cw, 9, 0x3fff);
+    for (int radius : {1, 2, 3, 5, 7, 20}) {
+        Mapper m(2 * cw, 2 * ch, 16383, 3, 1, 0.2, 0.4, radius);
+        std::vector<uint16_t> out(in.size());
+        ASSERT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 0);
+        const uint16_t* lum = m.tm.luminance.words.get();
+        const uint16_t* mean = m.tm.mean.words.get();
+        const int d = std::min(radius + 1, 16);
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                uint32_t sum = 0;
+                for (int dy = 0; dy < d; ++dy)
+                    for (int dx = 0; dx < d; ++dx) {
+                        const int yy = std::min(std::max(y - d / 2 + dy, 0), ch - 1);
+                        const int xx = std::min(std::max(x - d / 2 + dx, 0), cw - 1);
+                        sum += lum[yy * cw + xx];
+                    }
+                ASSERT_EQ(mean[y * cw + x], sum / uint32_t(d * d)) << radius << " " << y << " " << x;
+            }
+    }
 }
 
 TEST(CToneMapping, MosaicCellWindowIsRadiusPlusOneCells)
@@ -351,7 +378,18 @@ void ExpectFormsMatchPortable(int maxSample)
     const double entries[] = {0.0, inf, 4.9e-324, 1e300, nan, 0.5, -2.0, 3.0};
     for (std::size_t i = 0; i < odd.size(); ++i)
         odd[i] = entries[i % 8];
-    const double* tables[] = {nullptr, tm.PowerTable(), odd.data()};
+    const double* logs = BuildLogTable();
+    // Each power table beside the log table, as the colour factor reads them.
+    std::vector<double> pairs[2];
+    const double* powers[] = {tm.PowerTable(), odd.data()};
+    for (int t = 0; t < 2; ++t) {
+        pairs[t].resize(2 * odd.size());
+        for (std::size_t i = 0; i < odd.size(); ++i) {
+            pairs[t][2 * i] = logs[i];
+            pairs[t][2 * i + 1] = powers[t][i];
+        }
+    }
+    const double* tables[] = {nullptr, pairs[0].data(), pairs[1].data()};
     const struct {
         double v, k;
     } params[] = {{16383, 1000}, {255, 0}, {16383, -1e6}, {1000, nan}, {inf, 5}, {0, 3}, {-7, 2}, {16383, -inf}};
@@ -362,7 +400,6 @@ void ExpectFormsMatchPortable(int maxSample)
         lum[i] = i % 5 == 0 ? 0 : S(noise[i]);
         mean[i] = i % 7 == 0 ? 0 : S(noise[300 + i]);
     }
-    const double* logs = BuildLogTable();
     for (Form form : {Form::Sse2, Form::Avx2}) {
         if (!tonerows::Available(form))
             continue;
@@ -374,7 +411,7 @@ void ExpectFormsMatchPortable(int maxSample)
                     tonerows::LocalScales(form, lum.data(), mean.data(), n, logs, pw, p.v, p.k, got.data());
                     EXPECT_EQ(std::memcmp(want.data(), got.data(), got.size() * sizeof(double)), 0)
                         << "form " << int(form) << " n " << n << " v " << p.v << " k " << p.k << " table "
-                        << (pw == nullptr ? 0 : pw == odd.data() ? 2 : 1);
+                        << (pw == nullptr ? 0 : pw == pairs[1].data() ? 2 : 1);
                 }
     }
 }
