@@ -618,24 +618,6 @@ __attribute__((target("avx2"))) inline void Put4(uint8_t* dst, __m256d x, __m256
     std::memcpy(dst, &u, sizeof u);
 }
 
-// A local span of three planes, pixels 0 .. n - 1 with factors sc: the
-// samples follow their factor times their power entry, four a step.
-template <class S>
-__attribute__((target("avx2"))) void MapPlanesAvx2(const double* sc, const S* const src[3], S* const dst[3], int n,
-                                                   const double* pw, double v, double top)
-{
-    const __m256d vv = _mm256_set1_pd(v), tt = _mm256_set1_pd(top);
-    int x = 0;
-    for (; x + 4 <= n; x += 4) {
-        const __m256d f = _mm256_loadu_pd(sc + x);
-        for (int j = 0; j < 3; ++j)
-            Put4(dst[j] + x, _mm256_mul_pd(f, Gather4(pw, src[j] + x)), vv, tt);
-    }
-    for (; x < n; ++x)
-        for (int j = 0; j < 3; ++j)
-            dst[j][x] = Store<S>(sc[x] * pw[src[j][x]], v, top);
-}
-
 // A local span of mosaic cells 0 .. n - 1 with factors sc, both rows of
 // each cell: two cells a step.
 template <class S>
@@ -897,7 +879,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
 #ifdef KIT_TONE_AVX
-    // The local spans' stores four samples a step where the processor can.
+    // The local mosaic spans' stores four samples a step where the processor
+    // can.
     const bool wide = local && HasAvx2();
 #endif
     // The global factor depends on the luminance alone: one entry per
@@ -1146,16 +1129,9 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             const S* l = lum + std::size_t(y) * w;
             if (local) {
                 S* kept = box + std::size_t(y) * w;
+                // The two-lane stores: four lanes a step were slower here,
+                // unlike for the mosaic's cells.
                 LocalRowInSpans(*means, l, kept, w, logs, pairs, v, k, [&](int x0, int n, const double* sc) {
-#ifdef KIT_TONE_AVX
-                    if (wide && planes) {
-                        const std::size_t o = std::size_t(y) * w + x0;
-                        const S* const src[3] = {in[0] + o, in[1] + o, in[2] + o};
-                        S* const dst[3] = {out[0] + o, out[1] + o, out[2] + o};
-                        MapPlanesAvx2(sc, src, dst, n, pw, v, top);
-                        return;
-                    }
-#endif
                     mapRow(
                         y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
                         [sc, x0](int x) {
