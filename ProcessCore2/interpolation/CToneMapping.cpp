@@ -216,24 +216,11 @@ __attribute__((target("avx2"))) int NarrowSpanAvx2(const uint32_t* first, int x,
 template <class S>
 int NarrowSpan(int d, const uint32_t* first, int x, int x1, uint32_t& r, const FesterTeiler& teiler, S* out, int x0)
 {
-    switch (d) {
-    case 2:
-        return NarrowSpanAvx2<2>(first, x, x1, r, teiler, out, x0);
-    case 3:
-        return NarrowSpanAvx2<3>(first, x, x1, r, teiler, out, x0);
-    case 4:
-        return NarrowSpanAvx2<4>(first, x, x1, r, teiler, out, x0);
-    case 5:
-        return NarrowSpanAvx2<5>(first, x, x1, r, teiler, out, x0);
-    case 6:
-        return NarrowSpanAvx2<6>(first, x, x1, r, teiler, out, x0);
-    case 7:
-        return NarrowSpanAvx2<7>(first, x, x1, r, teiler, out, x0);
-    case 8:
-        return NarrowSpanAvx2<8>(first, x, x1, r, teiler, out, x0);
-    default:
-        return x;
-    }
+    using Form = int (*)(const uint32_t*, int, int, uint32_t&, const FesterTeiler&, S*, int);
+    static constexpr Form forms[] = {NarrowSpanAvx2<2, S>, NarrowSpanAvx2<3, S>, NarrowSpanAvx2<4, S>,
+                                     NarrowSpanAvx2<5, S>, NarrowSpanAvx2<6, S>, NarrowSpanAvx2<7, S>,
+                                     NarrowSpanAvx2<8, S>};
+    return d >= 2 && d <= 8 ? forms[d - 2](first, x, x1, r, teiler, out, x0) : x;
 }
 
 // Box means of columns x .. x1 - 1 from the window's entering and leaving

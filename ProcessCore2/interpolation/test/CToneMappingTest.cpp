@@ -68,6 +68,20 @@ TEST(CToneMapping, LuminanceWeightsPerPixelAndPerCell)
     }
 }
 
+// Sum of the d x d samples around (y, x), edges replicated, d / 2 before
+// the centre.
+uint32_t WindowSum(const uint16_t* plane, int cols, int rows, int d, int y, int x)
+{
+    uint32_t sum = 0;
+    for (int dy = 0; dy < d; ++dy)
+        for (int dx = 0; dx < d; ++dx) {
+            const int yy = std::min(std::max(y - d / 2 + dy, 0), rows - 1);
+            const int xx = std::min(std::max(x - d / 2 + dx, 0), cols - 1);
+            sum += plane[std::size_t(yy) * cols + xx];
+        }
+    return sum;
+}
+
 // Reference of the grey local operator with a box mean of d x d samples
 // (edge replicated, d / 2 before the centre).
 std::vector<uint16_t> GreyLocalReference(const std::vector<uint16_t>& in, int cols, int rows, int d, double key,
@@ -80,14 +94,7 @@ std::vector<uint16_t> GreyLocalReference(const std::vector<uint16_t>& in, int co
     std::vector<uint16_t> out(in.size());
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cols; ++x) {
-            uint32_t sum = 0;
-            for (int dy = 0; dy < d; ++dy)
-                for (int dx = 0; dx < d; ++dx) {
-                    const int yy = std::min(std::max(y - d / 2 + dy, 0), rows - 1);
-                    const int xx = std::min(std::max(x - d / 2 + dx, 0), cols - 1);
-                    sum += in[std::size_t(yy) * cols + xx];
-                }
-            const unsigned m = sum / uint32_t(d * d);
+            const unsigned m = WindowSum(in.data(), cols, rows, d, y, x) / uint32_t(d * d);
             const unsigned yv = in[std::size_t(y) * cols + x];
             const double lm = m ? std::log(double(m)) : -12.0, ly = yv ? std::log(double(yv)) : -12.0;
             const double r = yv ? std::min(v, v * yv / (((lm - ly) * m + k) + yv)) : 0.0;
@@ -206,16 +213,9 @@ TEST(CToneMapping, MosaicCellMeansMatchTheWindowSums)
         const uint16_t* mean = m.tm.mean.words.get();
         const int d = std::min(radius + 1, 16);
         for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x) {
-                uint32_t sum = 0;
-                for (int dy = 0; dy < d; ++dy)
-                    for (int dx = 0; dx < d; ++dx) {
-                        const int yy = std::min(std::max(y - d / 2 + dy, 0), ch - 1);
-                        const int xx = std::min(std::max(x - d / 2 + dx, 0), cw - 1);
-                        sum += lum[yy * cw + xx];
-                    }
-                ASSERT_EQ(mean[y * cw + x], sum / uint32_t(d * d)) << radius << " " << y << " " << x;
-            }
+            for (int x = 0; x < cw; ++x)
+                ASSERT_EQ(mean[y * cw + x], WindowSum(lum, cw, ch, d, y, x) / uint32_t(d * d))
+                    << radius << " " << y << " " << x;
     }
 }
 
