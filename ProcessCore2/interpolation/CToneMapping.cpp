@@ -784,14 +784,13 @@ const double* CToneMapping::LogPowerPairs()
 {
     if (!logPowerPairs)
         logPowerPairs.reset(new double[2 * std::size_t(kTableSize)]);
-    if (!pairsBuilt || !(pairsExponent == powerExponent)) {
+    if (!(pairsExponent == powerExponent)) {
         const double* logs = BuildLogTable();
         for (int i = 0; i < kTableSize; ++i) {
             logPowerPairs[2 * std::size_t(i)] = logs[i];
             logPowerPairs[2 * std::size_t(i) + 1] = powerTable[i];
         }
         pairsExponent = powerExponent;
-        pairsBuilt = true;
     }
     return logPowerPairs.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 // Dynamic-range compression of one image to a largest output value. Modes:
@@ -106,8 +107,8 @@ private:
     // on the first local colour run that needs it.
     const double* LogPowerPairs();
     std::unique_ptr<double[]> logPowerPairs;
-    double pairsExponent = 0.0;
-    bool pairsBuilt = false;
+    // The exponent the pairs were built for; NaN, which matches none, before.
+    double pairsExponent = std::numeric_limits<double>::quiet_NaN();
     bool formatOk = false;
 };
 
