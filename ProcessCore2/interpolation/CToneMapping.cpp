@@ -23,6 +23,13 @@
 #include <immintrin.h>
 #endif
 
+// Keeps a helper out of its caller, so that its loop gets the registers.
+#if defined(__GNUC__)
+#define KIT_TONE_APART __attribute__((noinline))
+#else
+#define KIT_TONE_APART
+#endif
+
 namespace {
 
 constexpr int kTableSize = 65536;
@@ -429,32 +436,6 @@ private:
 #endif
 };
 
-// Copies a span of means into the kept mean plane. The plane is only read
-// after the run, so where SSE2 is there it bypasses the cache: no memory
-// read for the lines it overwrites, and no eviction of the rows still in use.
-// The band ends with Fence, so the stores are done before the band is.
-template <class S>
-void Keep(S* dst, const S* src, int n)
-{
-    int i = 0;
-#ifdef KIT_TONE_SSE2
-    constexpr int kLane = 16 / int(sizeof(S));
-    for (; i < n && (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i)
-        dst[i] = src[i];
-    for (; i + kLane <= n; i += kLane)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-#endif
-    for (; i < n; ++i)
-        dst[i] = src[i];
-}
-
-inline void Fence()
-{
-#ifdef KIT_TONE_SSE2
-    _mm_sfence();
-#endif
-}
-
 // The whole box-mean plane in its own pass, for a source the mapping
 // overwrites as it goes.
 template <class S>
@@ -629,6 +610,35 @@ __attribute__((target("avx2"))) void MapCellsAvx2(const double* sc, const S* s0,
 }
 #endif
 
+// Samples x0 .. x1 - 1 of three planes times their pixels' factors, two
+// pixels a step: pairAt(x) gives the factors of pixels x and x + 1,
+// scaleAt(x) the one of pixel x. A function of its own, with its pointers
+// and the factor sources as values: inside the row loops the compiler ran
+// out of registers and kept the column on the stack, which cost the global
+// mapping a sixth, and a source taken by reference is read again after
+// every store.
+template <class S, class PairAt, class ScaleAt>
+KIT_TONE_APART void MapPlanes(const S* a, const S* b, const S* c, S* da, S* db, S* dc, int x0, int x1,
+                              const double* pw, double v, double top, PairAt pairAt, ScaleAt scaleAt)
+{
+    int x = x0;
+#ifdef KIT_TONE_SSE2
+    const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
+    for (; x + 2 <= x1; x += 2) {
+        const __m128d s = pairAt(x);
+        Put2(da + x, Store2(_mm_mul_pd(s, Gather2(pw, a + x)), vv, tt));
+        Put2(db + x, Store2(_mm_mul_pd(s, Gather2(pw, b + x)), vv, tt));
+        Put2(dc + x, Store2(_mm_mul_pd(s, Gather2(pw, c + x)), vv, tt));
+    }
+#endif
+    for (; x < x1; ++x) {
+        const double s = scaleAt(x);
+        da[x] = Store<S>(s * pw[a[x]], v, top);
+        db[x] = Store<S>(s * pw[b[x]], v, top);
+        dc[x] = Store<S>(s * pw[c[x]], v, top);
+    }
+}
+
 template <class S>
 using ScaleRow = void (*)(const S*, const S*, int, const double*, const double*, double, double, double*);
 
@@ -671,21 +681,20 @@ void LocalScales(const S* lum, const S* mean, int n, const double* logs, const d
     (pairs ? rows.colour : rows.grey)(lum, mean, n, logs, pairs, v, k, s);
 }
 
-// One local row span by span: a span's means, its factors and the kept
-// copy of its means, then map(x0, n, factors) while the span is still in
-// the first-level cache.
+// One local row span by span: a span's means straight into the kept mean
+// plane, its factors from there, then map(x0, n, factors) while the span is
+// still in the first-level cache. (Streaming the means past the cache from
+// a copy cost more than the plane's reads for ownership.)
 template <class S, class Map>
 void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const double* logs, const double* pairs,
                      double v, double k, Map&& map)
 {
     double scale[kSpan];
-    S spanMeans[kSpan];
     means.Advance();
     for (int x0 = 0; x0 < w; x0 += kSpan) {
         const int n = w - x0 < kSpan ? w - x0 : kSpan;
-        means.Span(x0, x0 + n, spanMeans);
-        LocalScales(lum + x0, spanMeans, n, logs, pairs, v, k, scale);
-        Keep(kept + x0, spanMeans, n);
+        means.Span(x0, x0 + n, kept + x0);
+        LocalScales(lum + x0, kept + x0, n, logs, pairs, v, k, scale);
         map(x0, n, static_cast<const double*>(scale));
     }
 }
@@ -945,8 +954,6 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                         dst[x] = Store<S>(global[src[x]], v, top);
                 }
             }
-            if (local)
-                Fence();
         });
         return 0;
     }
@@ -1033,8 +1040,6 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     mapRows(y, 0, cw, [g, l](int x) { return g[l[x]]; });
                 }
             }
-            if (local)
-                Fence();
         });
         return 0;
     }
@@ -1079,24 +1084,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
         const double v = double(maxValue), top = double(S(~S(0)));
         if (planes) {
             const std::size_t o = std::size_t(y) * w;
-            const S *a = in[0] + o, *b = in[1] + o, *c = in[2] + o;
-            S *da = out[0] + o, *db = out[1] + o, *dc = out[2] + o;
-            int x = x0;
-#ifdef KIT_TONE_SSE2
-            const __m128d vv = _mm_set1_pd(v), tt = _mm_set1_pd(top);
-            for (; x + 2 <= x1; x += 2) {
-                const __m128d s = pairAt(x);
-                Put2(da + x, Store2(_mm_mul_pd(s, Gather2(pw, a + x)), vv, tt));
-                Put2(db + x, Store2(_mm_mul_pd(s, Gather2(pw, b + x)), vv, tt));
-                Put2(dc + x, Store2(_mm_mul_pd(s, Gather2(pw, c + x)), vv, tt));
-            }
-#endif
-            for (; x < x1; ++x) {
-                const double s = scaleAt(x);
-                da[x] = Store<S>(s * pw[a[x]], v, top);
-                db[x] = Store<S>(s * pw[b[x]], v, top);
-                dc[x] = Store<S>(s * pw[c[x]], v, top);
-            }
+            MapPlanes(in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o, x0, x1, pw, v, top, pairAt,
+                      scaleAt);
         } else {
             const S* p = in[0] + std::size_t(y) * 3 * w;
             S* d = out[0] + std::size_t(y) * 3 * w;
@@ -1141,8 +1130,6 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                     });
             }
         }
-        if (local)
-            Fence();
     });
     return 0;
 }
