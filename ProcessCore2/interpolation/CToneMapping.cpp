@@ -619,7 +619,7 @@ __attribute__((target("avx2"))) void MapCellsAvx2(const double* sc, const S* s0,
 // every store.
 template <class S, class PairAt, class ScaleAt>
 KIT_TONE_APART void MapPlanes(const S* a, const S* b, const S* c, S* da, S* db, S* dc, int x0, int x1,
-                              const double* pw, double v, double top, PairAt pairAt, ScaleAt scaleAt)
+                              const double* pw, double v, double top, [[maybe_unused]] PairAt pairAt, ScaleAt scaleAt)
 {
     int x = x0;
 #ifdef KIT_TONE_SSE2
@@ -1077,7 +1077,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const std::vector<double> global = GlobalScales(v, k, pw);
     // Pixels x0 .. x1 - 1 of row y; 'pairAt' gives the factors of two
     // neighbouring pixels at once.
-    auto mapRow = [&](int y, int x0, int x1, const auto& scaleAt, [[maybe_unused]] const auto& pairAt) {
+    auto mapRow = [&](int y, int x0, int x1, const auto& scaleAt, const auto& pairAt) {
         // Locals, not the captured references: the stores may alias
         // anything, so each sample would reload them otherwise.
         const double* const pw = powerTable.get();
