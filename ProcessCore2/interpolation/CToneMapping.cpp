@@ -540,6 +540,39 @@ __attribute__((target("avx2"))) inline __m256d Gather4(const double* t, const S*
     return _mm256_set_m128d(Gather2(t, i + 2), Gather2(t, i));
 }
 
+// The factors of pixels x .. x + 3 before any mask, with their denominators
+// and luminances.
+template <bool Colour, class S>
+__attribute__((target("avx2"))) inline __m256d Quotients4(const S* lum, const S* mean, const double* logs,
+                                                          const double* pairs, __m256d vv, __m256d kk, __m256d& den,
+                                                          __m256d& yd)
+{
+    yd = _mm256_cvtepi32_pd(Lanes4(lum));
+    const __m256d md = _mm256_cvtepi32_pd(Lanes4(mean));
+    __m256d logY, powerY = _mm256_set1_pd(1.0);
+    if constexpr (Colour) {
+        // Pairs of pixels 0 and 2, 1 and 3; unpacked into logs and powers.
+        const __m256d a = _mm256_loadu2_m128d(pairs + 2 * std::size_t(lum[2]), pairs + 2 * std::size_t(lum[0]));
+        const __m256d b = _mm256_loadu2_m128d(pairs + 2 * std::size_t(lum[3]), pairs + 2 * std::size_t(lum[1]));
+        logY = _mm256_unpacklo_pd(a, b);
+        powerY = _mm256_unpackhi_pd(a, b);
+    } else {
+        logY = Gather4(logs, lum);
+    }
+    den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Gather4(logs, mean), logY), md), kk), yd);
+    return _mm256_div_pd(_mm256_mul_pd(vv, yd), Colour ? _mm256_mul_pd(den, powerY) : den);
+}
+
+// Whether the masks of a row's factors can be left out. With k >= 1 every
+// denominator is at least 1: y - M ln(y / M) >= M for y, M >= 1, the stand-in
+// for ln 0 keeps the term of a mean 0 finite, and a luminance 0 leaves
+// (ln M + 12) M + k. A luminance 0 then gives 0 / (den * P[0]), which is +0
+// for a finite V >= 0 and P[0] >= 1e-300, just as the mask would give.
+inline bool MasksIdle(double v, double k, const double* pairs)
+{
+    return v >= 0.0 && v < HUGE_VAL && k >= 1.0 && k < HUGE_VAL && (pairs == nullptr || pairs[1] >= 1e-300);
+}
+
 template <bool Colour, class S>
 __attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean, int n, const double* logs,
                                                      const double* pairs, double v, double k, double* s)
@@ -547,22 +580,14 @@ __attribute__((target("avx2"))) void LocalScalesAvx2(const S* lum, const S* mean
     int x = 0;
     const __m256d vv = _mm256_set1_pd(v), kk = _mm256_set1_pd(k), zero = _mm256_setzero_pd(),
                   huge = _mm256_set1_pd(HUGE_VAL);
+    __m256d den, yd;
+    if (MasksIdle(v, k, Colour ? pairs : nullptr)) {
+        // The masks cost a fifth of the row's vector operations.
+        for (; x + 4 <= n; x += 4)
+            _mm256_storeu_pd(s + x, Quotients4<Colour>(lum + x, mean + x, logs, pairs, vv, kk, den, yd));
+    }
     for (; x + 4 <= n; x += 4) {
-        const __m128i yi = Lanes4(lum + x), mi = Lanes4(mean + x);
-        const __m256d yd = _mm256_cvtepi32_pd(yi), md = _mm256_cvtepi32_pd(mi);
-        __m256d logY, powerY = _mm256_set1_pd(1.0);
-        if constexpr (Colour) {
-            // Pairs of pixels 0 and 2, 1 and 3; unpacked into logs and powers.
-            const S* l = lum + x;
-            const __m256d a = _mm256_loadu2_m128d(pairs + 2 * std::size_t(l[2]), pairs + 2 * std::size_t(l[0]));
-            const __m256d b = _mm256_loadu2_m128d(pairs + 2 * std::size_t(l[3]), pairs + 2 * std::size_t(l[1]));
-            logY = _mm256_unpacklo_pd(a, b);
-            powerY = _mm256_unpackhi_pd(a, b);
-        } else {
-            logY = Gather4(logs, lum + x);
-        }
-        const __m256d den = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Gather4(logs, mean + x), logY), md), kk), yd);
-        const __m256d q = _mm256_div_pd(_mm256_mul_pd(vv, yd), Colour ? _mm256_mul_pd(den, powerY) : den);
+        const __m256d q = Quotients4<Colour>(lum + x, mean + x, logs, pairs, vv, kk, den, yd);
         const __m256d positive = _mm256_cmp_pd(den, zero, _CMP_GT_OQ);
         const __m256d r = _mm256_blendv_pd(huge, q, positive);
         _mm256_storeu_pd(s + x, _mm256_andnot_pd(_mm256_cmp_pd(yd, zero, _CMP_EQ_OQ), r));
