@@ -633,6 +633,29 @@ __attribute__((target("avx2"))) void MapCellsAvx2(const double* sc, const S* s0,
         d1[2 * x + 1] = Store<S>(f * pw[s1[2 * x + 1]], v, top);
     }
 }
+
+// MapPlanes four pixels a step. Table: pixel x's factor is f[l[x]] (the
+// global table); otherwise f[x - x0] (a local span's factors).
+template <bool Table, class S>
+__attribute__((target("avx2"))) KIT_TONE_APART void MapPlanesAvx2(const S* a, const S* b, const S* c, S* da, S* db,
+                                                                  S* dc, int x0, int x1, const double* pw, double v,
+                                                                  double top, const double* f, const S* l)
+{
+    const __m256d vv = _mm256_set1_pd(v), tt = _mm256_set1_pd(top);
+    int x = x0;
+    for (; x + 4 <= x1; x += 4) {
+        const __m256d s = Table ? Gather4(f, l + x) : _mm256_loadu_pd(f + (x - x0));
+        Put4(da + x, _mm256_mul_pd(s, Gather4(pw, a + x)), vv, tt);
+        Put4(db + x, _mm256_mul_pd(s, Gather4(pw, b + x)), vv, tt);
+        Put4(dc + x, _mm256_mul_pd(s, Gather4(pw, c + x)), vv, tt);
+    }
+    for (; x < x1; ++x) {
+        const double s = Table ? f[l[x]] : f[x - x0];
+        da[x] = Store<S>(s * pw[a[x]], v, top);
+        db[x] = Store<S>(s * pw[b[x]], v, top);
+        dc[x] = Store<S>(s * pw[c[x]], v, top);
+    }
+}
 #endif
 
 // Samples x0 .. x1 - 1 of three planes times their pixels' factors, two
@@ -899,9 +922,9 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
 #ifdef KIT_TONE_AVX
-    // The local mosaic spans' stores four samples a step where the processor
-    // can.
-    const bool wide = local && HasAvx2();
+    // Four samples a step where the processor can: the mosaic's local spans
+    // and the planes of modes 4 and 5.
+    const bool wide = HasAvx2();
 #endif
     // The global factor depends on the luminance alone: one entry per
     // possible value, the same expression as per pixel.
@@ -1129,9 +1152,15 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             const S* l = lum + std::size_t(y) * w;
             if (local) {
                 S* kept = box + std::size_t(y) * w;
-                // The two-lane stores: four lanes a step were slower here,
-                // unlike for the mosaic's cells.
                 LocalRowInSpans(*means, l, kept, w, logs, pairs, v, k, [&](int x0, int n, const double* sc) {
+#ifdef KIT_TONE_AVX
+                    if (planes && wide) {
+                        const std::size_t o = std::size_t(y) * w;
+                        MapPlanesAvx2<false>(in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o, x0,
+                                             x0 + n, pw, v, top, sc, l);
+                        return;
+                    }
+#endif
                     mapRow(
                         y, x0, x0 + n, [sc, x0](int x) { return sc[x - x0]; },
                         [sc, x0](int x) {
@@ -1144,6 +1173,14 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                 });
             } else {
                 const double* g = global.data();
+#ifdef KIT_TONE_AVX
+                if (planes && wide) {
+                    const std::size_t o = std::size_t(y) * w;
+                    MapPlanesAvx2<true>(in[0] + o, in[1] + o, in[2] + o, out[0] + o, out[1] + o, out[2] + o, 0, w, pw, v,
+                                        top, g, l);
+                    continue;
+                }
+#endif
                 mapRow(
                     y, 0, w, [g, l](int x) { return g[l[x]]; },
                     [g, l](int x) {
