@@ -611,22 +611,24 @@ __attribute__((target("avx2"))) inline void Put4(uint8_t* dst, __m256d x, __m256
     std::memcpy(dst, &u, sizeof u);
 }
 
-// A local span of mosaic cells 0 .. n - 1 with factors sc, both rows of
-// each cell: two cells a step.
-template <class S>
+// Mosaic cells 0 .. n - 1, both rows of each cell, two cells a step. Table:
+// cell x's factor is sc[l[x]] (the global table); otherwise sc[x] (a local
+// span's factors).
+template <bool Table, class S>
 __attribute__((target("avx2"))) void MapCellsAvx2(const double* sc, const S* s0, const S* s1, S* d0, S* d1, int n,
-                                                  const double* pw, double v, double top)
+                                                  const double* pw, double v, double top, const S* l)
 {
     const __m256d vv = _mm256_set1_pd(v), tt = _mm256_set1_pd(top);
     int x = 0;
     for (; x + 2 <= n; x += 2) {
         // Each cell's factor for both of its columns.
-        const __m256d f = _mm256_permute4x64_pd(_mm256_castpd128_pd256(_mm_loadu_pd(sc + x)), _MM_SHUFFLE(1, 1, 0, 0));
+        const __m128d pair = Table ? Gather2(sc, l + x) : _mm_loadu_pd(sc + x);
+        const __m256d f = _mm256_permute4x64_pd(_mm256_castpd128_pd256(pair), _MM_SHUFFLE(1, 1, 0, 0));
         Put4(d0 + 2 * x, _mm256_mul_pd(f, Gather4(pw, s0 + 2 * x)), vv, tt);
         Put4(d1 + 2 * x, _mm256_mul_pd(f, Gather4(pw, s1 + 2 * x)), vv, tt);
     }
     for (; x < n; ++x) {
-        const double f = sc[x];
+        const double f = Table ? sc[l[x]] : sc[x];
         d0[2 * x] = Store<S>(f * pw[s0[2 * x]], v, top);
         d0[2 * x + 1] = Store<S>(f * pw[s0[2 * x + 1]], v, top);
         d1[2 * x] = Store<S>(f * pw[s1[2 * x]], v, top);
@@ -922,8 +924,8 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
 #ifdef KIT_TONE_AVX
-    // Four samples a step where the processor can: the mosaic's local spans
-    // and the planes of modes 4 and 5.
+    // Four samples a step where the processor can: the mosaic and the planes
+    // of modes 4 and 5.
     const bool wide = HasAvx2();
 #endif
     // The global factor depends on the luminance alone: one entry per
@@ -1077,7 +1079,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                                         if (wide) {
                                             const S* s0 = in[0] + std::size_t(y) * w + 2 * x0;
                                             S* d0 = out[0] + std::size_t(y) * w + 2 * x0;
-                                            MapCellsAvx2(sc, s0, s0 + w, d0, d0 + w, n, pw, v, top);
+                                            MapCellsAvx2<false>(sc, s0, s0 + w, d0, d0 + w, n, pw, v, top, l + x0);
                                             return;
                                         }
 #endif
@@ -1085,6 +1087,14 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                                     });
                 } else {
                     const double* g = global.data();
+#ifdef KIT_TONE_AVX
+                    if (wide) {
+                        const S* s0 = in[0] + std::size_t(y) * w;
+                        S* d0 = out[0] + std::size_t(y) * w;
+                        MapCellsAvx2<true>(g, s0, s0 + w, d0, d0 + w, cw, pw, v, top, l);
+                        continue;
+                    }
+#endif
                     mapRows(y, 0, cw, [g, l](int x) { return g[l[x]]; });
                 }
             }
