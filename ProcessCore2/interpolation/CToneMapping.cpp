@@ -4,6 +4,7 @@
 #include "BandRunner.h"
 #include "FesterTeiler.h"
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -432,7 +433,7 @@ private:
     // Window sum at the end of the last span.
     uint32_t run = 0;
 #ifdef KIT_TONE_AVX
-    bool wide = HasAvx2();
+    bool wide = tonerows::Best() == tonerows::Form::Avx2;
 #endif
 };
 
@@ -715,36 +716,23 @@ ScaleRow<S> ScaleRowOf(tonerows::Form form, bool colour)
     return nullptr;
 }
 
-// The best form's kernels, grey and colour.
-template <class S>
-struct ScaleRows {
-    ScaleRow<S> grey = ScaleRowOf<S>(tonerows::Best(), false);
-    ScaleRow<S> colour = ScaleRowOf<S>(tonerows::Best(), true);
-};
-
-// 'pairs' null: grey, the factor not divided by a power entry.
-template <class S>
-void LocalScales(const S* lum, const S* mean, int n, const double* logs, const double* pairs, double v, double k,
-                 double* s)
-{
-    static const ScaleRows<S> rows;
-    (pairs ? rows.colour : rows.grey)(lum, mean, n, logs, pairs, v, k, s);
-}
+// The widest form runs may use (tonerows::Hold).
+std::atomic<int> heldForm{int(tonerows::Form::Avx2)};
 
 // One local row span by span: a span's means straight into the kept mean
 // plane, its factors from there, then map(x0, n, factors) while the span is
 // still in the first-level cache. (Streaming the means past the cache from
 // a copy cost more than the plane's reads for ownership.)
 template <class S, class Map>
-void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, const double* logs, const double* pairs,
-                     double v, double k, Map&& map)
+void LocalRowInSpans(BoxRows<S>& means, const S* lum, S* kept, int w, ScaleRow<S> scales, const double* logs,
+                     const double* pairs, double v, double k, Map&& map)
 {
     double scale[kSpan];
     means.Advance();
     for (int x0 = 0; x0 < w; x0 += kSpan) {
         const int n = w - x0 < kSpan ? w - x0 : kSpan;
         means.Span(x0, x0 + n, kept + x0);
-        LocalScales(lum + x0, kept + x0, n, logs, pairs, v, k, scale);
+        scales(lum + x0, kept + x0, n, logs, pairs, v, k, scale);
         map(x0, n, static_cast<const double*>(scale));
     }
 }
@@ -756,17 +744,23 @@ bool tonerows::Available(Form form)
     return ScaleRowOf<uint16_t>(form, false) != nullptr;
 }
 
+void tonerows::Hold(Form form)
+{
+    heldForm.store(int(form), std::memory_order_relaxed);
+}
+
 tonerows::Form tonerows::Best()
 {
+    Form best = Form::Portable;
+#ifdef KIT_TONE_SSE2
+    best = Form::Sse2;
+#endif
 #ifdef KIT_TONE_AVX
     if (HasAvx2())
-        return Form::Avx2;
+        best = Form::Avx2;
 #endif
-#ifdef KIT_TONE_SSE2
-    return Form::Sse2;
-#else
-    return Form::Portable;
-#endif
+    const int held = heldForm.load(std::memory_order_relaxed);
+    return int(best) < held ? best : Form(held);
 }
 
 void tonerows::LocalScales(Form form, const uint16_t* lum, const uint16_t* mean, int n, const double* logs,
@@ -923,10 +917,13 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
     const S* in[3] = {static_cast<const S*>(inV[0]), static_cast<const S*>(inV[1]), static_cast<const S*>(inV[2])};
     S* out[3] = {static_cast<S*>(outV[0]), static_cast<S*>(outV[1]), static_cast<S*>(outV[2])};
     const int bands = BandCount(w, h);
+    const tonerows::Form form = tonerows::Best();
+    // The local factors' kernel: grey in modes 0 and 1, colour in the others.
+    const ScaleRow<S> scales = ScaleRowOf<S>(form, mode > 1);
 #ifdef KIT_TONE_AVX
     // Four samples a step where the processor can: the mosaic and the planes
     // of modes 4 and 5.
-    const bool wide = HasAvx2();
+    const bool wide = form == tonerows::Form::Avx2;
 #endif
     // The global factor depends on the luminance alone: one entry per
     // possible value, the same expression as per pixel.
@@ -991,12 +988,12 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
                         dst[x0 + x] = Store<S>(scale[x], v, top);
                 };
                 if (local && means) {
-                    LocalRowInSpans(*means, src, m, w, logs, nullptr, v, k, store);
+                    LocalRowInSpans(*means, src, m, w, scales, logs, nullptr, v, k, store);
                 } else if (local) {
                     double scale[kSpan];
                     for (int x0 = 0; x0 < w; x0 += kSpan) {
                         const int n = w - x0 < kSpan ? w - x0 : kSpan;
-                        LocalScales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
+                        scales(src + x0, m + x0, n, logs, nullptr, v, k, scale);
                         store(x0, n, scale);
                     }
                 } else {
@@ -1073,7 +1070,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             for (int y = 2 * c0; y < 2 * c1; y += 2) {
                 const S* l = lum + std::size_t(y / 2) * cw;
                 if (local) {
-                    LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, logs, pairs, v, k,
+                    LocalRowInSpans(*means, l, box + std::size_t(y / 2) * cw, cw, scales, logs, pairs, v, k,
                                     [&](int x0, int n, const double* sc) {
 #ifdef KIT_TONE_AVX
                                         if (wide) {
@@ -1162,7 +1159,7 @@ int CToneMapping::Run(bool local, const void* const inV[3], void* const outV[3])
             const S* l = lum + std::size_t(y) * w;
             if (local) {
                 S* kept = box + std::size_t(y) * w;
-                LocalRowInSpans(*means, l, kept, w, logs, pairs, v, k, [&](int x0, int n, const double* sc) {
+                LocalRowInSpans(*means, l, kept, w, scales, logs, pairs, v, k, [&](int x0, int n, const double* sc) {
 #ifdef KIT_TONE_AVX
                     if (planes && wide) {
                         const std::size_t o = std::size_t(y) * w;

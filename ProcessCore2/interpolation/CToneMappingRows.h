@@ -13,8 +13,14 @@ enum class Form { Portable, Sse2, Avx2 };
 // Whether this build and this processor can run the form.
 bool Available(Form form);
 
-// The form CToneMapping uses, chosen once.
+// The form CToneMapping uses: the best this build and processor have, up to
+// the held one.
 Form Best();
+
+// Holds CToneMapping to forms up to 'form' (Avx2, the default, holds none
+// back), so that tests reach the narrower forms' whole runs on any processor:
+// factors, box means and mapping. Not for use while a run is under way.
+void Hold(Form form);
 
 // Factors of n pixels from their luminance and box mean: 0 for luminance 0,
 // HUGE_VAL where the denominator is not positive or NaN, otherwise

@@ -145,81 +145,99 @@ TEST(CToneMapping, LocalEqualsGlobalWithoutWindowOrOnFlatImages)
     }
 }
 
+// Holds the tone mapping to narrower instruction-set forms for a scope.
+struct HeldForm {
+    explicit HeldForm(tonerows::Form form) { tonerows::Hold(form); }
+    ~HeldForm() { tonerows::Hold(tonerows::Form::Avx2); }
+    HeldForm(const HeldForm&) = delete;
+    HeldForm& operator=(const HeldForm&) = delete;
+};
+
 // Each colour sample of either operator is its pixel's (cell's) factor,
 // from the kept luminance (and, local, mean) planes, times the sample's
 // power entry, held to 0 .. V: odd widths and odd cell counts leave partial
 // vector steps, a negative key saturates, 8-bit samples pack differently.
+// Each instruction-set form in turn, where the processor has it.
 TEST(CToneMapping, ColourSamplesFollowTheirFactor)
 {
     const int cols = 39, rows = 22;
     const std::vector<uint16_t> noise = fixtures::Random(rows * 3, cols, 17, 0xffff);
-    for (bool local : {false, true})
-        for (int mode : {2, 3, 4, 5})
-            for (double key : {0.2, -3.0}) {
-                const bool eight = mode % 2 == 0;
-                const double v = eight ? 200 : 60000, top = eight ? 255 : 65535;
-                Mapper m(cols, rows, int(v), mode, 1, key, 0.6, 2);
-                const std::size_t n = std::size_t(cols) * rows * (mode >= 4 ? 3 : 1);
-                std::vector<uint16_t> in(n), out(n, 7);
-                std::vector<uint8_t> in8(n), out8(n, 7);
-                for (std::size_t i = 0; i < n; ++i) {
-                    in[i] = noise[i];
-                    in8[i] = uint8_t(noise[i] >> 8);
-                }
-                const void* src = eight ? static_cast<const void*>(in8.data()) : in.data();
-                void* dst = eight ? static_cast<void*>(out8.data()) : out.data();
-                ASSERT_EQ(local ? m.tm.ToneMapLocal(src, dst) : m.tm.ToneMap(src, dst), 0);
-                const auto sample = [&](std::size_t i) { return eight ? unsigned(in8[i]) : unsigned(in[i]); };
-                const auto result = [&](std::size_t i) { return eight ? unsigned(out8[i]) : unsigned(out[i]); };
-                const auto plane = [&](const CToneMapping::WorkBuffer& b, std::size_t i) {
-                    return eight ? unsigned(reinterpret_cast<const uint8_t*>(b.words.get())[i]) : unsigned(b.words[i]);
-                };
-                const double* logs = BuildLogTable();
-                const double* pw = m.tm.PowerTable();
-                const double k = m.tm.meanLuminance * key;
-                const auto factor = [&](std::size_t i) {
-                    const unsigned y = plane(m.tm.luminance, i), mean = local ? plane(m.tm.mean, i) : 0;
-                    const double den = local ? ((logs[mean] - logs[y]) * mean + k) + y : y + k;
-                    return y == 0 ? 0.0 : den > 0 ? v * y / (den * pw[y]) : HUGE_VAL;
-                };
-                const auto expect = [&](double f, std::size_t i) {
-                    const double r = std::min(f * pw[sample(i)], v);
-                    return unsigned(r > 0 ? std::min(r, top) : 0.0);
-                };
-                const std::size_t area = std::size_t(cols) * rows;
-                for (int y = 0; y < rows; ++y)
-                    for (int x = 0; x < cols; ++x) {
-                        const std::size_t at = std::size_t(y) * cols + x;
-                        if (mode >= 4) {
-                            for (std::size_t j = 0; j < 3; ++j)
-                                ASSERT_EQ(result(j * area + at), expect(factor(at), j * area + at))
-                                    << local << " " << mode << " " << key << " " << x << " " << y << " " << j;
-                        } else if (x < cols / 2 * 2 && y < rows / 2 * 2) {
-                            const double f = factor(std::size_t(y / 2) * (cols / 2) + x / 2);
-                            ASSERT_EQ(result(at), expect(f, at))
-                                << local << " " << mode << " " << key << " " << x << " " << y;
-                        }
+    for (tonerows::Form form : {tonerows::Form::Portable, tonerows::Form::Sse2, tonerows::Form::Avx2}) {
+        const HeldForm held(form);
+        for (bool local : {false, true})
+            for (int mode : {2, 3, 4, 5})
+                for (double key : {0.2, -3.0}) {
+                    SCOPED_TRACE(testing::Message() << "form " << int(form) << ", local " << local << ", mode " << mode
+                                                    << ", key " << key);
+                    const bool eight = mode % 2 == 0;
+                    const double v = eight ? 200 : 60000, top = eight ? 255 : 65535;
+                    Mapper m(cols, rows, int(v), mode, 1, key, 0.6, 2);
+                    const std::size_t n = std::size_t(cols) * rows * (mode >= 4 ? 3 : 1);
+                    std::vector<uint16_t> in(n), out(n, 7);
+                    std::vector<uint8_t> in8(n), out8(n, 7);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        in[i] = noise[i];
+                        in8[i] = uint8_t(noise[i] >> 8);
                     }
-            }
+                    const void* src = eight ? static_cast<const void*>(in8.data()) : in.data();
+                    void* dst = eight ? static_cast<void*>(out8.data()) : out.data();
+                    ASSERT_EQ(local ? m.tm.ToneMapLocal(src, dst) : m.tm.ToneMap(src, dst), 0);
+                    const auto sample = [&](std::size_t i) { return eight ? unsigned(in8[i]) : unsigned(in[i]); };
+                    const auto result = [&](std::size_t i) { return eight ? unsigned(out8[i]) : unsigned(out[i]); };
+                    const auto plane = [&](const CToneMapping::WorkBuffer& b, std::size_t i) {
+                        return eight ? unsigned(reinterpret_cast<const uint8_t*>(b.words.get())[i])
+                                     : unsigned(b.words[i]);
+                    };
+                    const double* logs = BuildLogTable();
+                    const double* pw = m.tm.PowerTable();
+                    const double k = m.tm.meanLuminance * key;
+                    const auto factor = [&](std::size_t i) {
+                        const unsigned y = plane(m.tm.luminance, i), mean = local ? plane(m.tm.mean, i) : 0;
+                        const double den = local ? ((logs[mean] - logs[y]) * mean + k) + y : y + k;
+                        return y == 0 ? 0.0 : den > 0 ? v * y / (den * pw[y]) : HUGE_VAL;
+                    };
+                    const auto expect = [&](double f, std::size_t i) {
+                        const double r = std::min(f * pw[sample(i)], v);
+                        return unsigned(r > 0 ? std::min(r, top) : 0.0);
+                    };
+                    const std::size_t area = std::size_t(cols) * rows;
+                    for (int y = 0; y < rows; ++y)
+                        for (int x = 0; x < cols; ++x) {
+                            const std::size_t at = std::size_t(y) * cols + x;
+                            if (mode >= 4) {
+                                for (std::size_t j = 0; j < 3; ++j)
+                                    ASSERT_EQ(result(j * area + at), expect(factor(at), j * area + at))
+                                        << x << " " << y << " " << j;
+                            } else if (x < cols / 2 * 2 && y < rows / 2 * 2) {
+                                const double f = factor(std::size_t(y / 2) * (cols / 2) + x / 2);
+                                ASSERT_EQ(result(at), expect(f, at)) << x << " " << y;
+                            }
+                        }
+                }
+    }
 }
 
 // The cell means of every window width, even ones included, against the box
-// mean added up sample by sample; rows wide enough for the vector steps.
+// mean added up sample by sample; rows wide enough for the vector steps of
+// each instruction-set form.
 TEST(CToneMapping, MosaicCellMeansMatchTheWindowSums)
 {
     const int cw = 37, ch = 23;
     const std::vector<uint16_t> in = fixtures::Random(2 * ch, 2 * cw, 9, 0x3fff);
-    for (int radius : {1, 2, 3, 5, 7, 20}) {
-        Mapper m(2 * cw, 2 * ch, 16383, 3, 1, 0.2, 0.4, radius);
-        std::vector<uint16_t> out(in.size());
-        ASSERT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 0);
-        const uint16_t* lum = m.tm.luminance.words.get();
-        const uint16_t* mean = m.tm.mean.words.get();
-        const int d = std::min(radius + 1, 16);
-        for (int y = 0; y < ch; ++y)
-            for (int x = 0; x < cw; ++x)
-                ASSERT_EQ(mean[y * cw + x], WindowSum(lum, cw, ch, d, y, x) / uint32_t(d * d))
-                    << radius << " " << y << " " << x;
+    for (tonerows::Form form : {tonerows::Form::Portable, tonerows::Form::Sse2, tonerows::Form::Avx2}) {
+        const HeldForm held(form);
+        for (int radius : {1, 2, 3, 5, 7, 20}) {
+            Mapper m(2 * cw, 2 * ch, 16383, 3, 1, 0.2, 0.4, radius);
+            std::vector<uint16_t> out(in.size());
+            ASSERT_EQ(m.tm.ToneMapLocal(in.data(), out.data()), 0);
+            const uint16_t* lum = m.tm.luminance.words.get();
+            const uint16_t* mean = m.tm.mean.words.get();
+            const int d = std::min(radius + 1, 16);
+            for (int y = 0; y < ch; ++y)
+                for (int x = 0; x < cw; ++x)
+                    ASSERT_EQ(mean[y * cw + x], WindowSum(lum, cw, ch, d, y, x) / uint32_t(d * d))
+                        << int(form) << " " << radius << " " << y << " " << x;
+        }
     }
 }
 
