@@ -1,0 +1,276 @@
+// Development facade: the object, its worker sets, the reset to defaults and
+// attaching the parameter list.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungIntern.h"
+#include "ParamBlocks.h"
+#include "RalixFarbmanagementInterface1.h"
+#include "RalixFarbtransformationsInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+#include "RalixPiezoScanKalibrierungsInterface1.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using bildentwicklung::kStaerkeTabellen;
+using bildentwicklung::Quelle;
+
+namespace {
+
+std::unique_ptr<RalixFarbtransformationsInterface1> NeueFarbtransformation()
+{
+    return std::unique_ptr<RalixFarbtransformationsInterface1>(
+        static_cast<RalixFarbtransformationsInterface1*>(ErzeugeRalixFarbtransformationsInterface1()));
+}
+
+} // namespace
+
+BildEntwicklungInterface1* ErzeugeBildEntwicklungInterface1(int)
+{
+    return new BildEntwicklungInterface1();
+}
+
+BildEntwicklungInterface1::BildEntwicklungInterface1()
+    : BildAlgorithmen(ErzeugeBildAlgorithmenInterface1(0)),
+      Interpolation(ErzeugeRalixInterpolationsInterface1(0x3fff)),
+      Farbtransformation(NeueFarbtransformation()),
+      ScanKalibrierung(ErzeugeRalixPiezoScanKalibrierungsInterface1(0)),
+      Farbmanagement(std::make_unique<RalixFarbmanagementInterface1>()),
+      Zeitprotokoll(std::make_unique<CTimeTable>())
+{
+    SetBildAlgorithmen[0] = BildAlgorithmen.get();
+    SetInterpolation[0] = Interpolation.get();
+    SetFarbtransformation[0] = Farbtransformation.get();
+    PipelineBmI1.Raum = 59;
+    for (FunktionsListe* l : {&PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1, &PipelineRgbRgbCI1})
+        l->Raum = 15;
+    // The tables named through the interpolation facade keep this module
+    // code; the reset gives the others theirs.
+    for (int k = 0; k < kAnzahlStaerkeTabellen; ++k)
+        FktStaerkeTabellen[k].Modul = kStaerkeTabellen[k].modul;
+    Grundeinstellung(0, 0, 0);
+}
+
+BildEntwicklungInterface1::~BildEntwicklungInterface1()
+{
+    BlemishPixel.Leeren();
+    BildZustandFreigeben();
+    BildAlgorithmen.reset();
+    Interpolation.reset();
+    Farbtransformation.reset();
+    ScanKalibrierung.reset();
+    Farbmanagement.reset();
+    Zeitprotokoll.reset();
+    for (int i = 1; i < kMaxSets; ++i)
+        SetZerstoeren(i);
+}
+
+int BildEntwicklungInterface1::Version(int* major, int* minor, int* patch)
+{
+    if (major)
+        *major = 1;
+    if (minor)
+        *minor = 0;
+    if (patch)
+        *patch = 0;
+    return 0;
+}
+
+int BildEntwicklungInterface1::Reserve()
+{
+    return 0;
+}
+
+void BildEntwicklungInterface1::SetZerstoeren(int i)
+{
+    setBesitz[i] = SetObjekte{};
+    SetBildAlgorithmen[i] = nullptr;
+    SetInterpolation[i] = nullptr;
+    SetFarbtransformation[i] = nullptr;
+}
+
+int BildEntwicklungInterface1::SetsAktualisieren()
+{
+    if (!ParallelGeaendert)
+        return 0;
+    ParallelModus = ParallelPrc[0];
+    const int n = std::clamp(ParallelPrc[1], 1, kMaxSets);
+    if (n > AnzahlSets) {
+        // A set that cannot be built takes the sets built here with it: the
+        // count, the sets in use and the rebuild flag stay as they were.
+        try {
+            for (int i = AnzahlSets; i < n; ++i) {
+                SetObjekte& o = setBesitz[i];
+                if (SetBauPruefung)
+                    SetBauPruefung(i, 0);
+                o.algorithmen.reset(ErzeugeBildAlgorithmenInterface1(0));
+                if (SetBauPruefung)
+                    SetBauPruefung(i, 1);
+                o.interpolation.reset(ErzeugeRalixInterpolationsInterface1(0x3fff));
+                if (SetBauPruefung)
+                    SetBauPruefung(i, 2);
+                o.farbtransformation = NeueFarbtransformation();
+            }
+        } catch (...) {
+            for (int i = AnzahlSets; i < n; ++i)
+                SetZerstoeren(i);
+            return kKeinSpeicher;
+        }
+        for (int i = AnzahlSets; i < n; ++i) {
+            SetBildAlgorithmen[i] = setBesitz[i].algorithmen.get();
+            SetInterpolation[i] = setBesitz[i].interpolation.get();
+            SetFarbtransformation[i] = setBesitz[i].farbtransformation.get();
+        }
+    }
+    for (int i = n; i < AnzahlSets; ++i)
+        SetZerstoeren(i);
+    if (n != AnzahlSets) {
+        AnzahlSets = n;
+        std::fill(std::begin(FktNeuLaden), std::end(FktNeuLaden), 1);
+    }
+    ParallelGeaendert = false;
+    return 0;
+}
+
+int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
+{
+    PrmListe = nullptr;
+    DefektVorlage = nullptr;
+    BlemishPixel.Leeren();
+
+    BildZustandFreigeben();
+    std::fill(std::begin(BildKorrekturInt), std::end(BildKorrekturInt), 0);
+    std::fill(std::begin(BildKorrekturDouble), std::end(BildKorrekturDouble), 0.0);
+    std::fill(std::begin(MonitorInt), std::end(MonitorInt), 0);
+    std::fill(std::begin(MonitorKennwerte), std::end(MonitorKennwerte), 0.0);
+    std::fill(std::begin(BildInOutInt), std::end(BildInOutInt), 0);
+    std::fill(std::begin(BildInOutDouble), std::end(BildInOutDouble), 0.0);
+    std::fill(std::begin(BildTyp), std::end(BildTyp), 0);
+    std::fill(std::begin(ScanInOut), std::end(ScanInOut), 0);
+
+    for (FunktionsListe* l : {&PipelineBmI1, &PipelineBmI2, &PipelineBmI1I2, &PipelineBmI2I1, &PipelineRgbI2,
+                              &PipelineRgbCI1, &PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1,
+                              &PipelineRgbRgbCI1, &PipelineScanI2})
+        l->Anzahl = 0;
+    FktStaerke.Anzahl = 0;
+    FktStaerkeOffen = false;
+
+    std::fill(std::begin(FktVariante), std::end(FktVariante), -1);
+    std::fill(std::begin(PipelineVariante), std::end(PipelineVariante), -1);
+    std::fill(std::begin(AuswahlVariante), std::end(AuswahlVariante), -1);
+    std::fill(std::begin(FktNeuLaden), std::end(FktNeuLaden), 1);
+
+    // Each table takes the current name of its block from the facade that
+    // owns the block.
+    const int32_t iso100 = 100;
+    for (int k = 0; k < kAnzahlStaerkeTabellen; ++k) {
+        const bildentwicklung::StaerkeTabelle& t = kStaerkeTabellen[k];
+        char name[kNameGroesse] = {};
+        switch (t.quelle) {
+        case Quelle::Interpolation: Interpolation->PrmName(t.quellBlock, name); break;
+        case Quelle::Algorithmen: BildAlgorithmen->PrmName(t.quellBlock, name); break;
+        case Quelle::Farbtransformation: Farbtransformation->PrmName(t.quellBlock, name); break;
+        }
+        if (t.fkt == 79) {
+            const std::size_t n = std::strlen(name);
+            std::strncat(name, "_SCAN", kNameGroesse - 1 - n);
+        }
+        FktStaerkeTabellen[k].Init(t.prmId, name, &iso100);
+        FktStaerkeTabellen[k].Modul = t.modul;
+    }
+
+    ErgebnisAnzahl = 0;
+    ErgebnisKapazitaet = 64;
+    ErgebnisListe[0][0] = 0;
+    BildZaehler = 0;
+    BildZaehlerA = 0;
+    LlidaBildNummer = -2;
+    LlidaSchritte = 0;
+
+    for (int k : {1, 29})
+        BildKorrekturInt[k] = 1;
+    BildKorrekturInt[2] = 16383;
+    BildKorrekturInt[15] = -1;
+    BildKorrekturInt[21] = -3;
+    BildKorrekturInt[24] = -1;
+    for (int k : {0, 1, 2, 3, 6, 7, 8, 9})
+        BildKorrekturDouble[k] = 1.0;
+    BildKorrekturDouble[4] = 5000.0;
+    SetzePrmName(4000, nullptr);
+
+    const double monitor[6] = {0.5, 2.0, 0.5, 2.0, 0.5, 2.0};
+    std::copy(std::begin(monitor), std::end(monitor), MonitorKennwerte);
+
+    for (int k = 0; k < 4; ++k)
+        BildInOutDouble[k] = 1.0;
+    BildInOutDouble[4] = 5000.0;
+
+    const int32_t bildTyp[9] = {2, 0, 16, 16, 252, 252, 0, 0, 0};
+    std::copy(std::begin(bildTyp), std::end(bildTyp), BildTyp);
+    SetzePrmName(6001, nullptr);
+    const int32_t imageMode[9] = {1024, 1024, 12, 0, 0, 0, 0, -1, 0};
+    std::copy(std::begin(imageMode), std::end(imageMode), ImageMode);
+    SetzePrmName(6002, nullptr);
+
+    ParallelPrc[0] = 0;
+    ParallelPrc[1] = 1;
+    ParallelPrc[2] = 0;
+    ParallelGeaendert = false;
+
+    std::fill(std::begin(PipelineAuswahl), std::end(PipelineAuswahl), 0);
+    SetzePrmName(5000, nullptr);
+    std::fill(std::begin(PipelineAuswahl2), std::end(PipelineAuswahl2), 0);
+    std::fill(std::begin(BepfVersion), std::end(BepfVersion), 0);
+    return 0;
+}
+
+int BildEntwicklungInterface1::SetzePrmListe(ProzessPrmListe2* liste, int a, int b)
+{
+    Grundeinstellung(a, b, 0);
+    PrmListe = liste;
+    LesePrmBlock(5001, 0, PrmListe);
+    LesePrmBlock(5002, 0, PrmListe);
+
+    LesePrmBlock(5000, PipelineAuswahl2[0], PrmListe);
+    LesePrmBlock(7000, PipelineAuswahl2[1], PrmListe);
+    LesePrmBlock(4000, PipelineAuswahl2[3], PrmListe);
+    LesePrmBlock(8000, PipelineAuswahl2[2], PrmListe);
+    for (int k = 0; k < 4; ++k)
+        AuswahlVariante[k] = PipelineAuswahl2[k];
+
+    // Block 1002 (position 10) is left to the processing entry points.
+    static constexpr struct {
+        int id;
+        int position;
+    } kListen[] = {{1000, 0}, {1001, 9},  {1003, 11}, {2000, 1},  {2001, 12},
+                   {3000, 2}, {12000, 6}, {13000, 7}, {14000, 8}, {10000, 5}};
+    for (const auto& l : kListen)
+        LesePrmBlock(l.id, PipelineAuswahl[l.position], PrmListe);
+    for (const auto& l : kListen)
+        PipelineVariante[l.position] = PipelineAuswahl[l.position];
+
+    LesePrmBlock(6001, 0, PrmListe);
+    LesePrmBlock(6002, 0, PrmListe);
+    for (int fkt : {86, 87, 9})
+        LeseFktPrmBlock(fkt, 0);
+    return 0;
+}
+
+int BildEntwicklungInterface1::SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste)
+{
+    Farbmanagement->SetzeEigeneListe(liste);
+    return 0;
+}
+
+int BildEntwicklungInterface1::HoleFarbmanagementPrmListe(ProzessPrmListe2** liste)
+{
+    if (!liste)
+        return 0;
+    ProzessPrmListe* eigene = nullptr;
+    Farbmanagement->HoleEigeneListe(&eigene);
+    *liste = dynamic_cast<ProzessPrmListe2*>(eigene);
+    return 0;
+}

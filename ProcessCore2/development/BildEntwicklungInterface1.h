@@ -1,0 +1,413 @@
+#pragma once
+
+#include "CBereich.h"
+#include "CBildInfo.h"
+#include "CBlemishPixel2.h"
+#include "CI2Matrix.h"
+#include "CTimeTable.h"
+#include "ISOundEntwStaerkeToFktPrm.h"
+#include "ProzessPrmListe2.h"
+
+#include <cstdint>
+#include <memory>
+
+class BildAlgorithmenInterface1;
+class RalixInterpolationsInterface1;
+class RalixFarbtransformationsInterface1;
+class RalixPiezoScanKalibrierungsInterface1;
+class RalixFarbmanagementInterface1;
+
+// Image-development facade: develops raw Bayer frames by running lists of
+// numbered processing functions over up to 32 worker sets. Callers address
+// the operations by their place in the interface, so operations go in at
+// their fixed position and existing ones never move. Every operation returns
+// an int, 0 for success unless stated.
+class BildEntwicklungInterface {
+public:
+    virtual ~BildEntwicklungInterface() = default;
+
+    virtual int Version(int* major, int* minor, int* patch) = 0;
+    virtual int Reserve() = 0;
+
+    // The facade's own parameter blocks (module code 3).
+    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    virtual int PrmGroesse(int id, int* nI, int* nD) = 0;
+    virtual int PrmName(int id, char* name) = 0;
+    virtual int PrmStandardName(int id, char* name) = 0;
+    virtual int SetzePrmName(int id, const char* name) = 0;
+    virtual int PrmNameZuId(int* id, const char* name) = 0;
+    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
+    virtual int SchreibeAllePrmBloeckeInPrmListe(int index) = 0;
+    virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
+    virtual int LeseAllePrmBloeckeAusPrmListe(int index) = 0;
+    virtual int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) = 0;
+    virtual int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) = 0;
+    virtual int PrmIdListe(int max, int* anzahl, int* ids) = 0;
+    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    virtual int LoeschePrmBlockInPrmListe(int id, int index) = 0;
+    virtual int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) = 0;
+    virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
+    virtual int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) = 0;
+    virtual int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) = 0;
+
+    // Parameters of the processing functions, across the worker sets.
+    virtual int SchreibeFktPrmBlock(int fkt, int index) = 0;
+    virtual int LeseFktPrmBlock(int fkt, int index) = 0;
+    virtual int LoescheFktPrmBlock(int fkt, int index) = 0;
+    virtual int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
+    virtual int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
+    virtual int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
+    // Catalogue of processing functions.
+    virtual int FktNummerZuName(int fkt, char* name) = 0;
+    virtual int FktNameZuNummer(int* fkt, const char* name) = 0;
+    virtual int FktListenTyp(int fkt, int* typ) = 0;
+    virtual int FktHatStaerkeTabelle(int fkt, int* hat) = 0;
+    // Function lists.
+    virtual int ErsteDemosaikFkt(int* fkt) = 0;
+    virtual int HoleFktArgument(int fkt, int* wert) = 0;
+    virtual int HoleFktAus(int fkt, int* wert) = 0;
+    virtual int SetzeFktArgument(int fkt, int wert, bool speichern) = 0;
+    virtual int SetzeFktAus(int fkt, int wert, bool speichern) = 0;
+    virtual int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) = 0;
+    virtual int FktPrmVerwerfen(int fkt) = 0;
+    virtual int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) = 0;
+    virtual int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) = 0;
+    virtual int HoleFktPrmName(int fkt, int index, char* name) = 0;
+    virtual int SetzeFktPrmName(int fkt, int index, const char* name) = 0;
+    virtual int FktPrmGroesse(int fkt, int* nI, int* nD) = 0;
+
+    // ISO/strength tables and block 8000.
+    virtual int SchreibeFktStaerkeTabelle(int fkt, int index) = 0;
+    virtual int LeseFktStaerkeTabelle(int fkt, int index) = 0;
+    virtual int LoescheFktStaerkeTabelle(int fkt, int index) = 0;
+    virtual int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
+    virtual int FktStaerkenAnzahl(int fkt, int* n) = 0;
+    virtual int HoleFktStaerkeAuswahl(int fkt, int* wert) = 0;
+    virtual int FktStaerkeTabellenMaximum(int fkt, int* max) = 0;
+    virtual int FktStaerkeAnfuegen(int fkt) = 0;
+    virtual int FktGruppe(int fkt, int max, int* anzahl, int* fkts) = 0;
+    virtual int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) = 0;
+    virtual int HoleFktStaerkeAuswahlA(int fkt, int* variante) = 0;
+    virtual int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) = 0;
+    virtual int SetzeFktStaerkeTabelle(int fkt, const int* serie) = 0;
+    virtual int HoleFktStaerkeTabelle(int fkt, int* serie) = 0;
+    virtual int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) = 0;
+    virtual int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) = 0;
+    virtual int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) = 0;
+    virtual int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) = 0;
+    virtual int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) = 0;
+    virtual int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) = 0;
+    virtual int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) = 0;
+
+    virtual int ParallelModusZuName(int modus, char* name) = 0;
+    virtual int ParallelNameZuModus(int* modus, const char* name) = 0;
+    virtual int ParallelModusNormieren(int modus, int* normiert) = 0;
+    virtual int ListenIndexZuPrmId(int index) = 0;
+    virtual int AnzahlZoomFkt(int* anzahl) = 0;
+
+    // SetzeDefektVorlage ... BenenneSensorKalibrierung (defect template,
+    // stage images, image types, tone tables, colour calibration) go here,
+    // then DemosaikZielGroesse, then ScanBildGroesse ... ProcessingPrmA and
+    // HoleZeitprotokoll, in their fixed order.
+};
+
+// One entry of a function list.
+struct FktEintrag {
+    int32_t Funktion;
+    int32_t PrmVariante;
+    int32_t Argument;
+    int32_t Aus;
+};
+
+// A function list: count, entries in run order, the room of the list and
+// the changed flag (set whenever the block is set).
+struct FunktionsListe {
+    static constexpr int kMaxRaum = 60;
+    int32_t Anzahl = 0;
+    FktEintrag Eintraege[kMaxRaum] = {};
+    int32_t Raum = kMaxRaum;
+    bool Geaendert = false;
+};
+
+// Block 8000: {function, table variant, strength column, off flag} entries.
+struct FktStaerkeBlock {
+    static constexpr int kRaum = 60;
+    int32_t Anzahl = 0;
+    FktEintrag Eintraege[kRaum] = {};
+};
+
+class BildEntwicklungInterface1 : public BildEntwicklungInterface {
+public:
+    static constexpr int kMaxSets = 32;
+    static constexpr int kAnzahlFkt = 200;
+    static constexpr int kAnzahlStaerkeTabellen = 17;
+    static constexpr int kNameGroesse = 256;
+    // Module codes of the list keys: the facade's blocks, and its strength
+    // tables named through the interpolation, image-algorithm and colour
+    // facades.
+    static constexpr int kModul = 3;
+    static constexpr int kModulStaerkeInterpolation = 4;
+    static constexpr int kModulStaerkeAlgorithmen = 5;
+    static constexpr int kModulStaerkeFarbe = 6;
+    // Room of the work buffers of the block operations: the largest block
+    // (a list of 60 entries) and the doubles of block 4000.
+    static constexpr int kMaxInt = 4 * FunktionsListe::kMaxRaum + 1;
+    static constexpr int kMaxDouble = 16;
+    // The run log's room in entries.
+    static constexpr int kErgebnisRaum = 150;
+    // Code of SetsAktualisieren when a worker set cannot be built.
+    static constexpr int kKeinSpeicher = 6;
+
+    BildEntwicklungInterface1();
+    ~BildEntwicklungInterface1() override;
+
+    BildEntwicklungInterface1(const BildEntwicklungInterface1&) = delete;
+    BildEntwicklungInterface1& operator=(const BildEntwicklungInterface1&) = delete;
+
+    int Version(int* major, int* minor, int* patch) override;
+    int Reserve() override;
+
+    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    int PrmGroesse(int id, int* nI, int* nD) override;
+    int PrmName(int id, char* name) override;
+    int PrmStandardName(int id, char* name) override;
+    int SetzePrmName(int id, const char* name) override;
+    int PrmNameZuId(int* id, const char* name) override;
+    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    int SchreibePrmBlockInPrmListe(int id, int index) override;
+    int SchreibeAllePrmBloeckeInPrmListe(int index) override;
+    int LesePrmBlockAusPrmListe(int id, int index) override;
+    int LeseAllePrmBloeckeAusPrmListe(int index) override;
+    int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) override;
+    int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) override;
+    int PrmIdListe(int max, int* anzahl, int* ids) override;
+    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    int LoeschePrmBlockInPrmListe(int id, int index) override;
+    int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) override;
+    int HolePrmListe(ProzessPrmListe2** liste) override;
+    int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) override;
+    int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) override;
+
+    int SchreibeFktPrmBlock(int fkt, int index) override;
+    int LeseFktPrmBlock(int fkt, int index) override;
+    int LoescheFktPrmBlock(int fkt, int index) override;
+    int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
+    int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
+    int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
+    int FktNummerZuName(int fkt, char* name) override;
+    int FktNameZuNummer(int* fkt, const char* name) override;
+    int FktListenTyp(int fkt, int* typ) override;
+    int FktHatStaerkeTabelle(int fkt, int* hat) override;
+    int ErsteDemosaikFkt(int* fkt) override;
+    int HoleFktArgument(int fkt, int* wert) override;
+    int HoleFktAus(int fkt, int* wert) override;
+    int SetzeFktArgument(int fkt, int wert, bool speichern) override;
+    int SetzeFktAus(int fkt, int wert, bool speichern) override;
+    int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) override;
+    int FktPrmVerwerfen(int fkt) override;
+    int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) override;
+    int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) override;
+    int HoleFktPrmName(int fkt, int index, char* name) override;
+    int SetzeFktPrmName(int fkt, int index, const char* name) override;
+    int FktPrmGroesse(int fkt, int* nI, int* nD) override;
+
+    int SchreibeFktStaerkeTabelle(int fkt, int index) override;
+    int LeseFktStaerkeTabelle(int fkt, int index) override;
+    int LoescheFktStaerkeTabelle(int fkt, int index) override;
+    int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
+    int FktStaerkenAnzahl(int fkt, int* n) override;
+    int HoleFktStaerkeAuswahl(int fkt, int* wert) override;
+    int FktStaerkeTabellenMaximum(int fkt, int* max) override;
+    int FktStaerkeAnfuegen(int fkt) override;
+    int FktGruppe(int fkt, int max, int* anzahl, int* fkts) override;
+    int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) override;
+    int HoleFktStaerkeAuswahlA(int fkt, int* variante) override;
+    int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) override;
+    int SetzeFktStaerkeTabelle(int fkt, const int* serie) override;
+    int HoleFktStaerkeTabelle(int fkt, int* serie) override;
+    int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) override;
+    int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) override;
+    int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) override;
+    int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) override;
+    int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) override;
+    int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) override;
+    int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) override;
+
+    int ParallelModusZuName(int modus, char* name) override;
+    int ParallelNameZuModus(int* modus, const char* name) override;
+    int ParallelModusNormieren(int modus, int* normiert) override;
+    int ListenIndexZuPrmId(int index) override;
+    int AnzahlZoomFkt(int* anzahl) override;
+
+    // ---- implementation only, after the interface's operations ----
+    virtual int SetzeAktuelleVariante(int id, int index);
+    virtual int SetsAktualisieren();
+    virtual int FktStaerkenAnwenden();
+    virtual int Grundeinstellung(int a, int b, int c);
+    virtual int HoleListenWert(FunktionsListe* liste, int fkt, int* wert, int feld);
+    virtual int HoleFktWert(int fkt, int* wert, int feld);
+    virtual int SetzeListenWert(FunktionsListe* liste, int fkt, int wert, int feld);
+    virtual int SetzeFktWert(int fkt, int wert, int feld, bool speichern);
+    virtual int SetzeFktStaerke(int fkt, int spalte, int aus);
+    virtual int FktStaerkeEntfernen(int fkt, int spalte);
+    virtual int KopiereFktVariante(int fkt, int iso, int spalteVon, int spalteNach);
+    virtual int FktStaerkeFuerIso(int* fkt, int iso, int* wert);
+    virtual int ListenTypZuIndex(int typ);
+    virtual FunktionsListe* ListenIndexZuListe(int index);
+    // DefektBildTypGeaendert ... BereiteStufenBildVor ... BildTypErmitteln go
+    // here.
+    virtual int BildTypAusDemosaik(int* typ);
+    virtual int BildTypAusDemosaikCI1(int* typ);
+    // BildTypAusgabeGroesse ... CopyParallelisierungsBildRGBFast (image
+    // types, size checks, band frame, dispatcher, list runners and the
+    // stages) go here, in their fixed order.
+    virtual int ListeAuspacken(FunktionsListe* liste, int* anzahl, int* fkt, int* variante, int* argument, int* aus);
+    virtual int ListePacken(FunktionsListe* liste, int anzahl, const int* fkt, const int* variante,
+                            const int* argument, const int* aus);
+    // BmRgbArt goes here.
+    virtual int FktBrauchtZweitbild(int* ja, int fkt);
+    virtual int AnzahlBandFkt(int* anzahl, FunktionsListe* liste);
+    virtual int FktIstZoom(int* ja, int fkt);
+    virtual int AnzahlZoomFktInListe(int* anzahl, FunktionsListe* liste);
+    virtual int ListenLaenge(int* anzahl, FunktionsListe* liste);
+    virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
+    virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
+    // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
+
+    // ---- data, in the order of declaration ----
+    std::unique_ptr<BildAlgorithmenInterface1> BildAlgorithmen;
+    std::unique_ptr<RalixInterpolationsInterface1> Interpolation;
+    std::unique_ptr<RalixFarbtransformationsInterface1> Farbtransformation;
+    // Holds the scan-assembly block 15001 (function 35).
+    std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> ScanKalibrierung;
+    std::unique_ptr<RalixFarbmanagementInterface1> Farbmanagement;
+    // The objects of worker set i, 0 .. AnzahlSets - 1; entry 0 is the
+    // facade's own triple, the others are owned by setBesitz. Band i works
+    // with set i only.
+    BildAlgorithmenInterface1* SetBildAlgorithmen[kMaxSets] = {};
+    RalixInterpolationsInterface1* SetInterpolation[kMaxSets] = {};
+    RalixFarbtransformationsInterface1* SetFarbtransformation[kMaxSets] = {};
+    int32_t AnzahlSets = 1;
+    int32_t AnzahlBaender = 0;
+    // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
+    int32_t ParallelModus = 0;
+    // The facade's timing log; worker logs are merged into it.
+    std::unique_ptr<CTimeTable> Zeitprotokoll;
+
+    // Function-list blocks
+    FunktionsListe PipelineBmI1;      // 1002, room 59
+    FunktionsListe PipelineBmI2;      // 1000
+    FunktionsListe PipelineBmI1I2;    // 1001
+    FunktionsListe PipelineBmI2I1;    // 1003
+    FunktionsListe PipelineRgbI2;     // 2000
+    FunktionsListe PipelineRgbCI1;    // 2001
+    FunktionsListe PipelineBmRgbI2;   // 3000, room 15
+    FunktionsListe PipelineBmRgbCI2;  // 12000, room 15
+    FunktionsListe PipelineBmRgbCI1;  // 13000, room 15
+    FunktionsListe PipelineRgbRgbCI1; // 14000, room 15
+    FunktionsListe PipelineScanI2;    // 10000
+
+    // Setting blocks
+    int32_t BildKorrekturInt[30] = {};       // 4000
+    double BildKorrekturDouble[16] = {};     // 4000
+    char BildKorrekturName[kNameGroesse] = {};
+    int32_t MonitorInt[40] = {};             // 4001: room that receives no values
+    double MonitorKennwerte[6] = {};         // 4001
+    int32_t BildInOutInt[11] = {};           // 6000
+    double BildInOutDouble[7] = {};          // 6000
+    int32_t BildInOut2Int[11] = {};          // 6003
+    double BildInOut2Double[7] = {};         // 6003
+    int32_t BildTyp[9] = {};                 // 6001
+    char BildTypName[kNameGroesse] = {};
+    int32_t ImageMode[9] = {};               // 6002
+    char ImageModeName[kNameGroesse] = {};
+    int32_t ScanInOut[3] = {};               // 11000
+    int32_t ParallelPrc[3] = {};             // 7000
+    FktStaerkeBlock FktStaerke;              // 8000
+    int32_t PipelineAuswahl[14] = {};        // 5000
+    char PipelineAuswahlName[kNameGroesse] = {};
+    int32_t PipelineAuswahl2[7] = {};        // 5001
+    int32_t BepfVersion[5] = {};             // 5002
+    bool ParallelGeaendert = false;
+    bool FktStaerkeOffen = false;
+    // The variant last recorded for block 6001.
+    int32_t BildTypVariante = -1;
+
+    int32_t FktVariante[kAnzahlFkt] = {};
+    int32_t PipelineVariante[kAnzahlFkt] = {};
+    int32_t AuswahlVariante[kAnzahlFkt] = {};
+    int32_t FktNeuLaden[kAnzahlFkt] = {};
+    int32_t ErgebnisListe[kErgebnisRaum][6] = {};
+    int32_t ErgebnisAnzahl = 0;
+    int32_t ErgebnisKapazitaet = 64;
+    int32_t BildZaehler = 0;
+    int32_t BildZaehlerA = 0;
+    // Values 1 and 2 of block 9001: the LLIDA frame number and step count
+    int32_t LlidaBildNummer = -2;
+    int32_t LlidaSchritte = 0;
+
+    // The strength tables of seventeen functions (kStaerkeTabellen's order).
+    ISOundEntwStaerkeToFktPrm FktStaerkeTabellen[kAnzahlStaerkeTabellen];
+    // Set when a block-8000 entry for 10, 11, 12, 13, 89 or 115 is applied;
+    // read and cleared by the colour calibration.
+    bool FarbStaerkeGeaendert = false;
+    // Kept by the colour calibration; FktStaerkeFuerIso reads it.
+    int32_t FarbtransformationsArt = 0;
+    // Set when a variant of the XYZ or XYZI block is loaded (white correction
+    // reads them).
+    bool XyzGeaendert = false;
+    bool XyziGeaendert = false;
+
+    ProzessPrmListe2* PrmListe = nullptr;
+
+    // The caller's defect list (not owned); the stage images and the adapted
+    // defect list join it.
+    CBlemishPixel2* DefektVorlage = nullptr;
+    CBildInfo BildInfo;
+    CBlemishPixel2 BlemishPixel{10000};
+
+    // Band frame: band regions and per-set scratch images.
+    CBereich_Offset BandBereiche[kMaxSets];
+    CI2Matrix SetBilder[13][kMaxSets] = {};
+    C3I2Matrizen SetRGB16a[kMaxSets];
+    C3I2Matrizen SetRGB16b[kMaxSets];
+    C3I1Matrix SetRGB8[kMaxSets];
+
+    // Test hook: called before each object of a new worker set is built
+    // (set index, object 0 algorithms, 1 interpolation, 2 colour); a hook
+    // that throws std::bad_alloc stands for an allocation that fails.
+    void (*SetBauPruefung)(int set, int objekt) = nullptr;
+
+protected:
+    // Releases and clears the image state (stage images, working images,
+    // scratch buffers, band frame) for Grundeinstellung and the destructor;
+    // whoever adds such members adds their release here
+    // (BildEntwicklungInterface1Zustand.cpp).
+    void BildZustandFreigeben();
+
+private:
+    struct SetObjekte {
+        std::unique_ptr<BildAlgorithmenInterface1> algorithmen;
+        std::unique_ptr<RalixInterpolationsInterface1> interpolation;
+        std::unique_ptr<RalixFarbtransformationsInterface1> farbtransformation;
+    };
+    // Owners of worker sets 1 .. AnzahlSets - 1 (entry 0 stays empty).
+    SetObjekte setBesitz[kMaxSets];
+
+    // Destroys the objects of worker set i and clears its entries.
+    void SetZerstoeren(int i);
+};
+
+// Builds a facade with worker set 0, the piezo-scan and colour-management
+// facades and the timing log, at the defaults of Grundeinstellung; the
+// argument is not used. Passes on an allocation failure.
+BildEntwicklungInterface1* ErzeugeBildEntwicklungInterface1(int unbenutzt);

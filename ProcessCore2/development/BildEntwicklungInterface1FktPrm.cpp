@@ -1,0 +1,458 @@
+// Development facade: the parameters of the processing functions, kept in
+// the blocks of the objects that carry the functions and loaded into every
+// worker set.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "RalixFarbtransformationsInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+#include "RalixPiezoScanKalibrierungsInterface1.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace {
+
+enum class Besitzer { Interpolation, Algorithmen, Farbe, Scan, Selbst, Keiner };
+
+// Functions that share one block of one owner.
+struct Gruppe {
+    Besitzer besitzer;
+    int block;
+    std::vector<int> fkts;
+};
+
+const Gruppe kGruppen[] = {
+    {Besitzer::Interpolation, 2000, {0, 36, 37, 97, 98}},
+    {Besitzer::Algorithmen, 1500, {2, 3, 28}},
+    {Besitzer::Interpolation, 501, {4}},
+    {Besitzer::Interpolation, 251, {5}},
+    {Besitzer::Interpolation, 6001, {6, 84}},
+    {Besitzer::Interpolation, 11001, {7, 79, 81, 95, 96}},
+    {Besitzer::Interpolation, 14001, {8}},
+    {Besitzer::Farbe, 1000, {9, 69, 70}},
+    {Besitzer::Farbe, 2000, {10, 18, 38, 40, 53, 54, 55, 92, 112}},
+    {Besitzer::Farbe, 2000, {115, 116}},
+    {Besitzer::Farbe, 3000, {11, 85}},
+    {Besitzer::Farbe, 4000, {12, 114}},
+    {Besitzer::Farbe, 5000, {13, 117}},
+    {Besitzer::Algorithmen, 1400, {14, 39, 45}},
+    {Besitzer::Interpolation, 5001, {19}},
+    {Besitzer::Interpolation, 3001, {20, 21, 23, 24, 25, 26, 58, 59, 90, 91}},
+    {Besitzer::Algorithmen, 1100, {22}},
+    {Besitzer::Farbe, 7000, {29, 87}},
+    {Besitzer::Farbe, 6000, {30, 86}},
+    {Besitzer::Scan, 15001, {35}},
+    {Besitzer::Algorithmen, 1401, {43}},
+    {Besitzer::Interpolation, 18001, {46, 47, 48}},
+    {Besitzer::Selbst, 6001, {49}},
+    {Besitzer::Algorithmen, 1402, {72, 82}},
+    {Besitzer::Interpolation, 20001, {74, 75, 76, 77, 78}},
+    {Besitzer::Farbe, 10000, {89}},
+    {Besitzer::Keiner, 0, {99, 100, 101, 102, 103}},
+    {Besitzer::Algorithmen, 2100, {104, 105}},
+    {Besitzer::Interpolation, 23001, {106, 107}},
+    {Besitzer::Algorithmen, 1403, {108, 109, 113}},
+};
+
+const Gruppe& Schattierung = kGruppen[1];
+
+bool Enthaelt(std::initializer_list<int> fkts, int fkt)
+{
+    return std::find(fkts.begin(), fkts.end(), fkt) != fkts.end();
+}
+
+bool Enthaelt(const std::vector<int>& fkts, int fkt)
+{
+    return std::find(fkts.begin(), fkts.end(), fkt) != fkts.end();
+}
+
+// The group of a function. The shading functions of the 8-bit mosaic (61,
+// 62, 63) share block 1500; 46 to 48 count only where the list operations
+// take them.
+enum class Art { ListenOperation, Werte };
+
+const Gruppe* GruppeVon(int fkt, Art art)
+{
+    if (fkt == 61 || fkt == 62 || fkt == 63)
+        return &Schattierung;
+    if (art == Art::Werte && (fkt == 46 || fkt == 47 || fkt == 48))
+        return nullptr;
+    for (const Gruppe& g : kGruppen)
+        if (Enthaelt(g.fkts, fkt))
+            return &g;
+    return nullptr;
+}
+
+// Calls f on the owner of the group's block in every worker set (or in set
+// 0 only); the scan-assembly and the facade's own block have one owner.
+template <class F>
+void Besitzern(BildEntwicklungInterface1& be, const Gruppe& g, bool nurSet0, F&& f)
+{
+    const int n = nurSet0 ? 1 : be.AnzahlSets;
+    switch (g.besitzer) {
+    case Besitzer::Interpolation:
+        for (int i = 0; i < n; ++i)
+            if (be.SetInterpolation[i])
+                f(*be.SetInterpolation[i]);
+        break;
+    case Besitzer::Algorithmen:
+        for (int i = 0; i < n; ++i)
+            if (be.SetBildAlgorithmen[i])
+                f(*be.SetBildAlgorithmen[i]);
+        break;
+    case Besitzer::Farbe:
+        for (int i = 0; i < n; ++i)
+            if (be.SetFarbtransformation[i])
+                f(*be.SetFarbtransformation[i]);
+        break;
+    case Besitzer::Scan:
+        if (be.ScanKalibrierung)
+            f(*be.ScanKalibrierung);
+        break;
+    case Besitzer::Selbst: f(be); break;
+    case Besitzer::Keiner: break;
+    }
+}
+
+void Verwerfen(int32_t* fktVariante, std::initializer_list<int> fkts)
+{
+    for (int f : fkts)
+        fktVariante[f] = -1;
+}
+
+// Every function of the colour-space blocks 2000 to 5000, which depend on
+// the monitor block.
+void FarbraumVerwerfen(int32_t* fktVariante)
+{
+    Verwerfen(fktVariante, {10, 11, 12, 13, 18, 38, 40, 53, 54, 55, 85, 92, 112, 114, 115, 116, 117});
+}
+
+std::vector<int> Bereich(int von, int bis)
+{
+    std::vector<int> v;
+    for (int k = von; k <= bis; ++k)
+        v.push_back(k);
+    return v;
+}
+
+std::vector<int> Verbinde(std::initializer_list<std::vector<int>> teile)
+{
+    std::vector<int> v;
+    for (const std::vector<int>& t : teile)
+        v.insert(v.end(), t.begin(), t.end());
+    return v;
+}
+
+// The algorithm numbers of a function, after the leading -1.
+std::vector<int> Algorithmen(int fkt)
+{
+    auto ist = [fkt](std::initializer_list<int> fkts) { return Enthaelt(fkts, fkt); };
+    if (fkt == 0)
+        return {2015, 2018, 2133, 2202, 2203, 2204, 2205, 2302, 2303, 2304, 2305};
+    if (fkt == 4)
+        return Bereich(503, 509);
+    if (ist({6, 84}))
+        return {6005, 6009, 6020, 6021, 6022, 6017};
+    if (ist({7, 79}))
+        return {11002, 11011, 11012, 11013, 11014, 11015, 11102};
+    if (fkt == 81)
+        return {11013, 11014, 11015, 11102};
+    if (ist({10, 18, 38, 40, 53, 54, 55, 92, 112}))
+        return Bereich(0, 4);
+    if (ist({11, 12, 13, 50, 51, 52, 57, 85, 95, 96, 114, 115, 116, 117, 14, 15, 29, 30, 31, 39, 43, 45, 72, 82, 42,
+             44}))
+        return {0};
+    if (fkt == 16)
+        return Bereich(17002, 17007);
+    if (ist({17, 109}))
+        return {0, 1};
+    if (fkt == 19)
+        return {5004};
+    if (ist({20, 23, 25, 90}))
+        return {3002, 3003, 3004, 3014};
+    if (ist({21, 24, 26, 91}))
+        return {3008, 3009, 3010, 3011, 3012, 3013, 3015, 3016, 3018, 3019};
+    if (fkt == 22)
+        return Bereich(0, 5);
+    if (fkt == 27)
+        return {17101};
+    if (ist({32, 33, 34}))
+        return {15002};
+    if (fkt == 35)
+        return {15002, 15005, 15006};
+    if (fkt == 36)
+        return Verbinde({Bereich(0, 6), Bereich(403, 411)});
+    if (fkt == 37)
+        return Verbinde({Bereich(0, 6), Bereich(101, 109), Bereich(201, 209), Bereich(301, 309), Bereich(401, 411)});
+    if (fkt == 58)
+        return {3002};
+    if (fkt == 59)
+        return {3009, 3016, 3017, 3018, 3019};
+    if (fkt >= 74 && fkt <= 78)
+        return {20002, 20003};
+    if (ist({97, 98}))
+        return Bereich(508, 511);
+    if (fkt >= 99 && fkt <= 103)
+        return {0, 1, 2, 100, 101, 102, 200, 201, 300, 400, 401};
+    if (ist({106, 107}))
+        return {23002};
+    return {};
+}
+
+// The standard algorithms of a function: three values, one, or none.
+std::vector<int> Standard(int fkt)
+{
+    auto ist = [fkt](std::initializer_list<int> fkts) { return Enthaelt(fkts, fkt); };
+    if (fkt == 0)
+        return {2133, 2133, 2205};
+    if (fkt == 4)
+        return {509, 509, 504};
+    if (ist({6, 84}))
+        return {6021, 6022, 6005};
+    if (ist({7, 79, 81}))
+        return {11013, 11102, 11014};
+    if (fkt == 10)
+        return {0, 2, 0};
+    if (ist({18, 38, 40, 53, 54, 55, 92, 112}))
+        return {0, 4, 0};
+    if (ist({11, 12, 13, 50, 51, 52, 57, 85, 95, 96, 114, 115, 116, 117}))
+        return {0, 0, 0};
+    if (ist({14, 15, 29, 30, 31, 39, 43, 45, 72, 82, 9, 69, 70, 86, 87, 89, 104, 105}))
+        return {0};
+    if (fkt == 16)
+        return {17006, 17006, 17004};
+    if (fkt == 19)
+        return {5004, 5004, 5004};
+    if (ist({20, 23, 25, 90}))
+        return {3014, 3014, 3014};
+    if (ist({21, 24, 26, 91}))
+        return {3015, 3015, 3015};
+    if (fkt == 22)
+        return {2, 5, 5};
+    if (fkt == 27)
+        return {17101, 17101, 17101};
+    if (ist({32, 33, 34}))
+        return {15002};
+    if (fkt == 35)
+        return {15002, 15006, 15002};
+    if (fkt == 36)
+        return {0, 0, 2};
+    if (fkt == 37)
+        return {208, 208, 205};
+    if (fkt == 58)
+        return {3002, 3002, 3002};
+    if (fkt == 59)
+        return {3009, 3016, 3019};
+    if (fkt >= 74 && fkt <= 78)
+        return {20002, 20003, 20002};
+    if (fkt == 97)
+        return {508, 509, 509};
+    if (fkt >= 99 && fkt <= 103)
+        return {0, 2, 1};
+    if (ist({106, 107}))
+        return {23002, 23002, 23002};
+    return {};
+}
+
+} // namespace
+
+int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
+    if (!PrmListe || !g)
+        return 0;
+    Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
+    return 0;
+}
+
+int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
+    if (!PrmListe || !g)
+        return 0;
+    FktVariante[fkt] = index;
+    FktNeuLaden[fkt] = 0;
+    const bool monitor = g->block == 1000 && g->besitzer == Besitzer::Farbe;
+    if (monitor)
+        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
+    Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
+
+    // Functions of one group share their block, so all of them now hold the
+    // variant; the noise filters 6 and 84 keep their own records.
+    if (g->block == 6001 && g->besitzer == Besitzer::Interpolation) {
+        FktVariante[fkt] = index;
+    } else {
+        for (int f : g->fkts)
+            FktVariante[f] = index;
+        if (g == &Schattierung)
+            FktVariante[61] = FktVariante[62] = FktVariante[63] = index;
+    }
+
+    if (monitor)
+        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+    else if (Enthaelt(g->fkts, 10))
+        Verwerfen(FktVariante, {115, 116});
+    else if (Enthaelt(g->fkts, 115))
+        Verwerfen(FktVariante, {10, 18, 38, 40, 53, 54, 55, 92, 112});
+    else if (Enthaelt(g->fkts, 86))
+        XyzGeaendert = true;
+    else if (Enthaelt(g->fkts, 87))
+        XyziGeaendert = true;
+    return 0;
+}
+
+int BildEntwicklungInterface1::LoescheFktPrmBlock(int fkt, int index)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
+    if (!PrmListe || !g)
+        return 0;
+    Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
+    return 0;
+}
+
+int BildEntwicklungInterface1::FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
+    if (!PrmListe || !g)
+        return 0;
+    if (g->besitzer == Besitzer::Keiner) {
+        if (anzahl)
+            *anzahl = 0;
+        return 0;
+    }
+    Besitzern(*this, *g, true, [&](auto& o) { o.PrmBloeckeInListe(g->block, max, anzahl, indices, PrmListe); });
+    return 0;
+}
+
+int BildEntwicklungInterface1::FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern)
+{
+    if (max < 0)
+        return 0;
+    std::vector<int> werte{-1};
+    const std::vector<int> eigene = Algorithmen(fkt);
+    werte.insert(werte.end(), eigene.begin(), eigene.end());
+    const int n = std::min(int(werte.size()), max);
+    if (nummern)
+        std::copy(werte.begin(), werte.begin() + n, nummern);
+    if (anzahl)
+        *anzahl = n;
+    return 0;
+}
+
+int BildEntwicklungInterface1::FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern)
+{
+    const std::vector<int> werte = max >= 3 ? Standard(fkt) : std::vector<int>{};
+    if (nummern)
+        std::copy(werte.begin(), werte.end(), nummern);
+    if (anzahl)
+        *anzahl = int(werte.size());
+    return 0;
+}
+
+int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge,
+                                                          char* text)
+{
+    if (laenge)
+        *laenge = 0;
+    if (fkt == 0)
+        Interpolation->AlgorithmusBeschreibung(algorithmus, groesse, laenge, text);
+    else if (fkt == 6 || fkt == 84)
+        Interpolation->RauschFilterBeschreibung(algorithmus, groesse, laenge, text);
+    else if (Enthaelt({7, 79, 81, 95, 96}, fkt))
+        Interpolation->SchaerfeFilterBeschreibung(algorithmus, groesse, laenge, text);
+    else if (Enthaelt({36, 37, 97, 98}, fkt))
+        Interpolation->BildEntwicklungBeschreibung(algorithmus + 21002, groesse, laenge, text);
+    return 0;
+}
+
+int BildEntwicklungInterface1::SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    FktVariante[fkt] = index;
+    FktNeuLaden[fkt] = 0;
+    Besitzern(*this, *g, false, [&](auto& o) { o.SetzePrmWerte(g->block, iWerte, dWerte); });
+    if (PrmListe)
+        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
+    for (int f : g->fkts)
+        FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
+        FarbraumVerwerfen(FktVariante);
+    return 0;
+}
+
+int BildEntwicklungInterface1::HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    FktVariante[fkt] = index;
+    FktNeuLaden[fkt] = 0;
+    if (PrmListe)
+        Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
+    Besitzern(*this, *g, true, [&](auto& o) { o.HolePrmWerte(g->block, iWerte, dWerte); });
+    for (int f : g->fkts)
+        FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
+        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
+        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::HoleFktPrmName(int fkt, int index, char* name)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    FktVariante[fkt] = index;
+    FktNeuLaden[fkt] = 0;
+    if (PrmListe)
+        Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
+    if (name)
+        Besitzern(*this, *g, true, [&](auto& o) { o.PrmName(g->block, name); });
+    for (int f : g->fkts)
+        FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
+        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
+        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::SetzeFktPrmName(int fkt, int index, const char* name)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    FktVariante[fkt] = index;
+    FktNeuLaden[fkt] = 0;
+    Besitzern(*this, *g, false, [&](auto& o) { o.SetzePrmName(g->block, name); });
+    if (PrmListe)
+        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
+    for (int f : g->fkts)
+        FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
+        FarbraumVerwerfen(FktVariante);
+    return 0;
+}
+
+int BildEntwicklungInterface1::FktPrmGroesse(int fkt, int* nI, int* nD)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    if (g->besitzer == Besitzer::Keiner) {
+        if (nI)
+            *nI = 0;
+        if (nD)
+            *nD = 0;
+        return 0;
+    }
+    Besitzern(*this, *g, true, [&](auto& o) { o.PrmGroesse(g->block, nI, nD); });
+    return 0;
+}

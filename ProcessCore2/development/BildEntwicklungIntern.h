@@ -1,0 +1,31 @@
+#pragma once
+
+// Tables the development facade's source files share (not part of its
+// interface).
+
+namespace bildentwicklung {
+
+// The sub-facade that names a strength table's block.
+enum class Quelle { Interpolation, Algorithmen, Farbtransformation };
+
+struct StaerkeTabelle {
+    int fkt;        // primary function number
+    int prmId;      // second key value of the table's records
+    Quelle quelle;  // the facade whose block name the table takes
+    int quellBlock; // the block whose name it takes
+    int modul;      // first key value of the table's records
+};
+
+// The seventeen tables in the order of FktStaerkeTabellen.
+extern const StaerkeTabelle kStaerkeTabellen[17];
+
+// The index into FktStaerkeTabellen of a function's table, or -1. P: the
+// primary numbers and 39, 45; G: every function of a table but 84, 105,
+// 108, 113; Iso: G and 105, 108, 113.
+enum class Zugriff { P, G, Iso };
+int StaerkeTabelleVon(int fkt, Zugriff zugriff);
+
+// Position of a pipeline block in block 5000 and PipelineVariante, or -1.
+int ListenPosition(int id);
+
+} // namespace bildentwicklung
