@@ -1,0 +1,372 @@
+#include "ToneTables.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "CTimeTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Sets a LUT block's curve type (0 identity, 2 normalised power curve of
+// double 2) and leaves its other values as they are.
+void SetzeLutTyp(BildAlgorithmenInterface1& alg, int block, int typ, double exponent = 1.0)
+{
+    int ni = 0, nd = 0;
+    alg.PrmGroesse(block, &ni, &nd);
+    std::vector<int> iw(ni + 1);
+    std::vector<double> dw(nd + 1);
+    alg.HolePrmWerte(block, iw.data(), dw.data());
+    iw[0] = typ;
+    dw[2] = exponent;
+    alg.SetzePrmWerte(block, iw.data(), dw.data());
+}
+
+std::vector<int> PotenzKurve(int n, double x)
+{
+    std::vector<int> t(n + 1);
+    for (int i = 0; i <= n; ++i)
+        t[i] = std::min<int>(n, int(std::lround(std::pow(double(i) / n, x) * n)));
+    return t;
+}
+
+std::vector<int> Als(const uint16_t* t, int n)
+{
+    return std::vector<int>(t, t + n + 1);
+}
+
+int Eintraege(const CTimeTable& log, const char* label)
+{
+    int k = 0;
+    for (int i = 0; i < log.Size(); ++i)
+        k += std::string(log.label[i]) == label;
+    return k;
+}
+
+// Counts the facade's allocations and fails the one whose number is set.
+struct Zaehler {
+    static inline int anzahl = 0;
+    static inline int scheitern = -1;
+    static void* Allokieren(std::size_t bytes)
+    {
+        return anzahl++ == scheitern ? nullptr : std::malloc(bytes);
+    }
+};
+
+class ToneTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Zaehler::anzahl = 0;
+        Zaehler::scheitern = -1;
+        alt = SetzeEntwicklungAllokierer(&Zaehler::Allokieren);
+        for (int b = 1400; b <= 1402; ++b)
+            SetzeLutTyp(alg, b, 0);
+    }
+    void TearDown() override { SetzeEntwicklungAllokierer(alt); }
+
+    LutEinstellungen Potenz(int M, double exponent, int kehrwert)
+    {
+        LutEinstellungen e;
+        e.maximum = M;
+        e.exponent = exponent;
+        e.kehrwert = kehrwert;
+        return e;
+    }
+
+    BildAlgorithmenInterface1 alg;
+    CTimeTable log;
+    ToneTables t;
+    EntwicklungAllokierer alt = nullptr;
+};
+
+TEST_F(ToneTablesTest, OutputTableIsThePowerCurveAndItsTwinAndInverse)
+{
+    ASSERT_EQ(t.UpdateLuts(Potenz(255, 2.0, 1), alg, &log), 0);
+    const auto kurve = PotenzKurve(255, 0.5);
+    EXPECT_EQ(Als(t.AusgabeLut.get(), 255), kurve);
+    EXPECT_EQ(Als(t.AusgabeLut8.get(), 255), kurve);
+    for (int i = 0; i <= 255; ++i) {
+        int j = 0;
+        while (j < 255 && kurve[j] < i)
+            ++j;
+        ASSERT_EQ(t.AusgabeLutInvers[i], j) << i;
+    }
+    EXPECT_EQ(Eintraege(log, "UpdateLuts"), 1);
+
+    // A second refresh with the same settings builds nothing and still logs.
+    const uint16_t* vorher = t.AusgabeLut.get();
+    const int allokiert = Zaehler::anzahl;
+    ASSERT_EQ(t.UpdateLuts(Potenz(255, 2.0, 1), alg, &log), 0);
+    EXPECT_EQ(Zaehler::anzahl, allokiert);
+    EXPECT_EQ(t.AusgabeLut.get(), vorher);
+    EXPECT_EQ(Eintraege(log, "UpdateLuts"), 2);
+}
+
+TEST_F(ToneTablesTest, OutputTableFollowsSettingsBlocksAndOrder)
+{
+    // An exponent not above 0 counts as 1.
+    ASSERT_EQ(t.UpdateLuts(Potenz(1023, -1.0, 0), alg, &log), 0);
+    EXPECT_EQ(Als(t.AusgabeLut.get(), 1023), PotenzKurve(1023, 1.0));
+
+    // A changed block 1400 is rebuilt; the curve goes before it, or after it
+    // with int 13 set.
+    SetzeLutTyp(alg, 1400, 2, 2.0);
+    LutEinstellungen e = Potenz(1023, 0.5, 0);
+    ASSERT_EQ(t.UpdateLuts(e, alg, &log), 0);
+    const auto lut = Als(t.Lut.get(), 1023);
+    const auto kurve = Als(t.TonKurve.get(), 1023);
+    EXPECT_EQ(lut, PotenzKurve(1023, 2.0));
+    for (int i = 0; i <= 1023; ++i)
+        ASSERT_EQ(t.AusgabeLut[i], lut[kurve[i]]) << i;
+    e.kurveNachLut = 1;
+    ASSERT_EQ(t.UpdateLuts(e, alg, &log), 0);
+    for (int i = 0; i <= 1023; ++i)
+        ASSERT_EQ(t.AusgabeLut[i], kurve[lut[i]]) << i;
+
+    // The sRGB-like curve for any other kind.
+    e.kurve = 1;
+    ASSERT_EQ(t.UpdateLuts(e, alg, &log), 0);
+    std::vector<uint16_t> srgb(1024);
+    alg.SRGBKurve(1023, srgb.data(), 0.0);
+    EXPECT_EQ(Als(t.TonKurve.get(), 1023), std::vector<int>(srgb.begin(), srgb.end()));
+}
+
+TEST_F(ToneTablesTest, GettersCopyOnlyIntoRoomEnough)
+{
+    std::vector<int> werte(16384, -7);
+    int anzahl = 0;
+    ASSERT_EQ(t.HoleAusgabeLut(Potenz(16383, 1.0, 0), alg, &log, 16383, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, -16383);
+    EXPECT_EQ(werte[0], -7);
+    EXPECT_EQ(werte[16383], -7);
+    ASSERT_EQ(t.HoleAusgabeLut(Potenz(16383, 1.0, 0), alg, &log, 16384, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, 16384);
+    EXPECT_EQ(werte[16383], 16383);
+
+    std::vector<int> a(256), b(256), c(256), d(256);
+    ASSERT_EQ(t.HoleAusgabeLuts(Potenz(255, 2.0, 0), alg, &log, 256, &anzahl, a.data(), b.data(), c.data(),
+                                d.data()),
+              0);
+    EXPECT_EQ(anzahl, 256);
+    EXPECT_EQ(b, PotenzKurve(255, 2.0));
+    EXPECT_EQ(d, PotenzKurve(255, 2.0));
+    EXPECT_EQ(a[200], 200);
+
+    uint16_t* aus = nullptr;
+    uint16_t* inv = nullptr;
+    int groesse = 0;
+    t.HoleLutZeiger(&aus, &inv, &groesse);
+    EXPECT_EQ(aus, t.AusgabeLut.get());
+    EXPECT_EQ(inv, t.AusgabeLutInvers.get());
+    EXPECT_EQ(groesse, 255);
+}
+
+TEST_F(ToneTablesTest, SizesBelowOneOrBeyondSixteenBitsAreRefused)
+{
+    int anzahl = 5;
+    std::vector<int> werte(4);
+    EXPECT_EQ(t.UpdateLuts(Potenz(0, 1.0, 0), alg, &log), 2);
+    EXPECT_EQ(t.BaueLutKette(Potenz(-5, 1.0, 0), alg), 2);
+    EXPECT_EQ(t.HoleAusgabeLut(Potenz(0, 1.0, 0), alg, &log, 4, &anzahl, werte.data()), 2);
+    EXPECT_EQ(t.UpdateLuts(Potenz(70000, 1.0, 0), alg, &log), 2);
+    LutEinstellungen e = Potenz(65535, 1.0, 0);
+    e.gamutOffset = 10;
+    EXPECT_EQ(t.UpdateLutCG(e, alg, &log), 2);
+    EXPECT_EQ(Eintraege(log, "UpdateLuts"), 0);
+    EXPECT_EQ(Zaehler::anzahl, 0);
+    // A table of size 0 copies nothing.
+    EXPECT_EQ(ToneTables::Kopieren(0, nullptr, 10, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, 0);
+}
+
+TEST_F(ToneTablesTest, RawTableComposesCurveStretchAndThirdTable)
+{
+    const int n = 4095;
+    SetzeLutTyp(alg, 1401, 2, 2.0);
+    LutEinstellungen e = Potenz(n, 2.0, 1);
+    e.mitKurve = 1;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    const auto lut2 = Als(t.Lut2.get(), n);
+    const auto kurve = Als(t.TonKurve.get(), n);
+    for (int i = 0; i <= n; ++i)
+        ASSERT_EQ(t.BmLut[i], lut2[kurve[i]]) << i;
+
+    // Black level stretched away: from B on the table runs over the whole
+    // range.
+    e.strecken = 1;
+    e.schwarzwert = 1000;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(t.BmStreckPunkt, 1000);
+    const double s = double(n) / (n - 1000);
+    for (int i = 0; i <= n; ++i) {
+        const double p = (i - 1000) * s + 0.5;
+        const int q = p <= 0 ? 0 : p >= n ? n : int(p);
+        ASSERT_EQ(t.BmLut[i], lut2[kurve[q]]) << i;
+    }
+
+    // With the third table last.
+    SetzeLutTyp(alg, 1402, 2, 0.5);
+    e.mitLut3 = 1;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    const auto lut3 = Als(t.Lut3.get(), n);
+    EXPECT_EQ(lut3, PotenzKurve(n, 0.5));
+    EXPECT_EQ(t.BmLut[n], lut3[lut2[kurve[n]]]);
+    EXPECT_EQ(t.BmLut[2000], lut3[lut2[kurve[int((2000 - 1000) * s + 0.5)]]]);
+
+    // Unchanged settings build nothing.
+    const int allokiert = Zaehler::anzahl;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(Zaehler::anzahl, allokiert);
+}
+
+TEST_F(ToneTablesTest, BlackLevelAtTheLastIndexMovesTheStretchPointPastIt)
+{
+    const int n = 1023;
+    LutEinstellungen e = Potenz(n, 1.0, 0);
+    e.strecken = 1;
+    e.schwarzwert = n;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(t.BmStreckPunkt, n + 1);
+    for (int i = 0; i <= n; ++i)
+        ASSERT_EQ(t.BmLut[i], n) << i;
+    const int allokiert = Zaehler::anzahl;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(Zaehler::anzahl, allokiert);
+}
+
+// The output and raw tables share the tone curve; when they keep different
+// sizes (a maximum of 0 leaves each at its last one) each must read a curve
+// of its own length.
+TEST_F(ToneTablesTest, SharedCurveFollowsTheReadersSize)
+{
+    ASSERT_EQ(t.UpdateLuts(Potenz(255, 1.0, 0), alg, &log), 0);
+    LutEinstellungen e = Potenz(1023, 1.0, 0);
+    e.mitKurve = 1;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    ASSERT_EQ(t.UpdateLuts(Potenz(0, 1.0, 0), alg, &log), 0);
+    EXPECT_EQ(t.LutGroesse, 255);
+    e.maximum = 0;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(t.Lut2Groesse, 1023);
+    EXPECT_EQ(Als(t.BmLut.get(), 1023), PotenzKurve(1023, 1.0));
+}
+
+TEST_F(ToneTablesTest, GamutTableTakesItsCurveFromTheHeadroom)
+{
+    LutEinstellungen e = Potenz(16383, 1.0, 0);
+    e.gamutOffset = 1000;
+    e.gamutParameter = 300;
+    std::vector<int> werte(20000);
+    int anzahl = 0;
+    // Not built yet and not flagged: nothing to copy.
+    ASSERT_EQ(t.HoleGamutLut(e, alg, &log, 20000, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, 0);
+
+    ASSERT_EQ(t.UpdateLutCG(e, alg, &log), 0);
+    EXPECT_EQ(t.Lut4Groesse, 17383);
+    int iw[2] = {};
+    double dw[40] = {};
+    alg.HolePrmWerte(1403, iw, dw);
+    EXPECT_EQ(iw[0], 9);
+    EXPECT_DOUBLE_EQ(dw[3], 300.0 / 16383);
+    EXPECT_DOUBLE_EQ(dw[4], 1000.0 / 300);
+    EXPECT_DOUBLE_EQ(dw[8], 2000.0 / 16383);
+    EXPECT_FALSE(alg.PrmGeaendert(1403));
+    std::vector<uint16_t> erwartet(17384);
+    alg.LutAusParameterBlock(17383, erwartet.data(), 3);
+    EXPECT_EQ(Als(t.Lut4.get(), 17383), std::vector<int>(erwartet.begin(), erwartet.end()));
+    EXPECT_EQ(Eintraege(log, "UpdateLutCG"), 1);
+
+    // The headroom's floor and the knee below it: g 0 counts as 2, the knee
+    // as 1; the table keeps the raw size M + g.
+    e.gamutOffset = 0;
+    e.gamutParameter = 5;
+    ASSERT_EQ(t.UpdateLutCG(e, alg, &log), 0);
+    EXPECT_EQ(t.Lut4Groesse, 16383);
+    alg.HolePrmWerte(1403, iw, dw);
+    EXPECT_DOUBLE_EQ(dw[3], 1.0 / 16383);
+    EXPECT_DOUBLE_EQ(dw[4], 2.0);
+
+    // Raw-table refresh with int 25 builds it too, then the getter copies it.
+    e.gamutOffset = 8;
+    e.mitLut4 = 1;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    EXPECT_EQ(t.Lut4Groesse, 16391);
+    ASSERT_EQ(t.HoleGamutLut(e, alg, &log, 20000, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, 16392);
+    EXPECT_EQ(werte[16391], t.Lut4[16391]);
+}
+
+TEST_F(ToneTablesTest, WhiteTableRoundTrips)
+{
+    int maximum = -1;
+    std::vector<uint16_t> w(256, 9);
+    EXPECT_EQ(t.HoleI1Lut(&maximum, w.data()), 2);
+    EXPECT_EQ(maximum, -1);
+    EXPECT_EQ(w[0], 9);
+    std::vector<uint16_t> ein(256);
+    for (int i = 0; i < 256; ++i)
+        ein[i] = uint16_t(i * 64 + 3);
+    ASSERT_EQ(t.SetzeI1Lut(16383, ein.data()), 0);
+    ASSERT_EQ(t.HoleI1Lut(&maximum, w.data()), 0);
+    EXPECT_EQ(maximum, 16383);
+    EXPECT_EQ(w, ein);
+}
+
+// Every allocation of a refresh in turn fails: the refresh reports 6, logs
+// nothing, and the next refresh builds the same tables as an undisturbed one.
+TEST_F(ToneTablesTest, FailedAllocationGivesSixAndTheNextCallRetries)
+{
+    LutEinstellungen e = Potenz(1023, 2.0, 1);
+    e.mitKurve = 1;
+    e.strecken = 1;
+    e.schwarzwert = 64;
+    e.mitLut3 = 1;
+    e.mitLut4 = 1;
+    e.gamutOffset = 100;
+    SetzeLutTyp(alg, 1402, 2, 1.5);
+    ToneTables ref;
+    ASSERT_EQ(ref.UpdateLuts(e, alg, nullptr), 0);
+    ASSERT_EQ(ref.BaueLutKette(e, alg), 0);
+    ASSERT_EQ(ref.UpdateLutCG(e, alg, nullptr), 0);
+    const int gesamt = Zaehler::anzahl;
+    ASSERT_GT(gesamt, 8);
+
+    for (int k = 0; k < gesamt; ++k) {
+        ToneTables tt;
+        CTimeTable l;
+        Zaehler::anzahl = 0;
+        Zaehler::scheitern = k;
+        int r = tt.UpdateLuts(e, alg, &l);
+        EXPECT_EQ(Eintraege(l, "UpdateLuts"), r == 0 ? 1 : 0) << k;
+        if (r == 0)
+            r = tt.BaueLutKette(e, alg);
+        if (r == 0)
+            r = tt.UpdateLutCG(e, alg, &l);
+        EXPECT_EQ(r, 6) << "allocation " << k;
+        Zaehler::scheitern = -1;
+        ASSERT_EQ(tt.UpdateLuts(e, alg, &l), 0) << k;
+        ASSERT_EQ(tt.BaueLutKette(e, alg), 0) << k;
+        ASSERT_EQ(tt.UpdateLutCG(e, alg, &l), 0) << k;
+        EXPECT_EQ(Als(tt.AusgabeLut.get(), 1023), Als(ref.AusgabeLut.get(), 1023)) << k;
+        EXPECT_EQ(Als(tt.AusgabeLut8.get(), 1023), Als(ref.AusgabeLut8.get(), 1023)) << k;
+        EXPECT_EQ(Als(tt.AusgabeLutInvers.get(), 1023), Als(ref.AusgabeLutInvers.get(), 1023)) << k;
+        EXPECT_EQ(Als(tt.BmLut.get(), 1023), Als(ref.BmLut.get(), 1023)) << k;
+        EXPECT_EQ(Als(tt.Lut4.get(), 1123), Als(ref.Lut4.get(), 1123)) << k;
+    }
+    // A failing white table leaves none behind.
+    ToneTables tt;
+    Zaehler::scheitern = Zaehler::anzahl = 0;
+    std::vector<uint16_t> w(256, 1);
+    EXPECT_EQ(tt.SetzeI1Lut(255, w.data()), 6);
+    int m = 0;
+    EXPECT_EQ(tt.HoleI1Lut(&m, w.data()), 2);
+}
+
+}  // namespace
