@@ -5,10 +5,13 @@
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
+#include "HilfsBild.h"
 #include "ISOundEntwStaerkeToFktPrm.h"
 #include "ProzessPrmListe2.h"
+#include "ToneTables.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class BildAlgorithmenInterface1;
@@ -114,6 +117,21 @@ public:
     // stage images, image types, tone tables, colour calibration) go here,
     // then DemosaikZielGroesse, then ScanBildGroesse ... ProcessingPrmA and
     // HoleZeitprotokoll, in their fixed order.
+
+    // Tone tables (after the image types). The getters copy a table of size
+    // S only into room > S entries (anzahl S + 1), else anzahl = -S.
+    virtual int HoleAusgabeLut(int room, int* anzahl, int* werte) = 0;
+    virtual int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) = 0;
+    // Valid until the next refresh of the tables.
+    virtual int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) = 0;
+    virtual int HoleGamutLut(int room, int* anzahl, int* werte) = 0;
+    // The 256-entry white table of the 8-to-16-bit conversions.
+    virtual int SetzeI1Lut(int maximum, const uint16_t* werte) = 0;
+    virtual int HoleI1Lut(int* maximum, uint16_t* werte) = 0;
+
+    // The last operation of the interface: the facade's timing log, still
+    // owned by the facade.
+    virtual CTimeTable* HoleZeitprotokoll() = 0;
 };
 
 // One entry of a function list.
@@ -247,6 +265,13 @@ public:
     int ParallelModusNormieren(int modus, int* normiert) override;
     int ListenIndexZuPrmId(int index) override;
     int AnzahlZoomFkt(int* anzahl) override;
+    int HoleAusgabeLut(int room, int* anzahl, int* werte) override;
+    int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) override;
+    int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) override;
+    int HoleGamutLut(int room, int* anzahl, int* werte) override;
+    int SetzeI1Lut(int maximum, const uint16_t* werte) override;
+    int HoleI1Lut(int* maximum, uint16_t* werte) override;
+    CTimeTable* HoleZeitprotokoll() override;
 
     // ---- implementation only, after the interface's operations ----
     virtual int SetzeAktuelleVariante(int id, int index);
@@ -270,6 +295,58 @@ public:
     // BildTypAusgabeGroesse ... CopyParallelisierungsBildRGBFast (image
     // types, size checks, band frame, dispatcher, list runners and the
     // stages) go here, in their fixed order.
+
+    // ---- band frame and tone tables, each at its place in that order ----
+    // The area a demosaicing function f processes in an input of R × C for an
+    // output of r × c (Bayer phase p); the forms CI1 and RGB take the working
+    // mosaic as input and the 8-bit output or the RGB output planes as output.
+    virtual int BandBereichSetzen(CBereich_Offset* bereich, int f, int p, int R, int C, int r, int c);
+    virtual int BandBereichSetzenCI1(CBereich_Offset* bereich, int f, int p, const C3I1Matrix* ausgabe);
+    virtual int BandBereichSetzenRGB(CBereich_Offset* bereich, int f, int p);
+    // 2 for the double-size demosaicing functions, else 1.
+    virtual int Vergroesserungsfaktor(int f);
+    // Tone tables: the raw-mosaic table, then the output and gamut tables;
+    // 0, 2 for a table size below 1 or above 65535, 6 without memory.
+    virtual int ErzeugeLut2();
+    virtual int BaueLutKette();
+    virtual int ErzeugeLut();
+    virtual int ErzeugeLut3();
+    virtual int ErzeugeLut4();
+    virtual int UpdateLuts();
+    virtual int UpdateLutCG();
+    // Band tests for AnzahlBaender bands with a margin of r rows: 0 when the
+    // split fits the image they name, 1 when refused (or the image is
+    // missing).
+    virtual int BaenderPruefenBM(int r);
+    virtual int BaenderPruefenBMRGB(int r);
+    virtual int BaenderPruefenCI1(int r);
+    virtual int BaenderPruefenBMGerade(int r);
+    virtual int BaenderPruefenRGB(int r);
+    virtual int BaenderPruefenRGBEin(int r);
+    // Band set-ups for AnzahlBaender bands: fill BandBereiche and the views
+    // of the roles below; 0, or 6 when a scratch image cannot be made.
+    virtual int BaenderAufteilenBMKopie(int r);
+    virtual int BaenderAufteilenBMEin(int r);
+    virtual int BaenderAufteilenBM(int r);
+    virtual int BaenderAufteilenBMRGB(int r);
+    virtual int BaenderAufteilenBMRGBHalb(int r);
+    virtual int BaenderAufteilenBMRGBViertel(int r);
+    virtual int BaenderAufteilenBMRGBFast(int r);
+    virtual int BaenderAufteilenBMRGBFastOhneRand(int r);
+    virtual int BaenderAufteilenBMCI1Fast(int r);
+    virtual int BaenderAufteilenBMCI1FastOhneRand(int r);
+    virtual int BaenderAufteilenBMRGBRivaverez(int f, int r);
+    virtual int BaenderAufteilenBMCI1Rivaverez(int f, int r);
+    virtual int BaenderAufteilenRGBKopie(int r);
+    virtual int BaenderAufteilenRGB(int r);
+    virtual int BaenderAufteilenRGBundCI1(int r);
+    // Copy-backs after a band run: the rows the odd bands (and the last band
+    // of an even count) wrote into scratch go into the output.
+    virtual int CopyParallelisierungsBildBM();
+    virtual int CopyParallelisierungsBildRGB();
+    virtual int CopyParallelisierungsBildRGBHF(int f);
+    virtual int CopyParallelisierungsBildRGBHF8(int f);
+    virtual int CopyParallelisierungsBildRGBFast();
     virtual int ListeAuspacken(FunktionsListe* liste, int* anzahl, int* fkt, int* variante, int* argument, int* aus);
     virtual int ListePacken(FunktionsListe* liste, int anzahl, const int* fkt, const int* variante,
                             const int* argument, const int* aus);
@@ -282,6 +359,19 @@ public:
     virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
     virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
     // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
+    // Whole milliseconds from the first to the last entry of Zeitprotokoll.
+    virtual int HoleLaufzeit();
+
+    // The band count for a band form: the largest n from AnzahlSets down to
+    // 2 whose band test (a member above) with margin r accepts, kept in
+    // AnzahlBaender; 1 when the serial form is to run.
+    int BaenderWaehlen(int (BildEntwicklungInterface1::*test)(int), int r);
+    // Runs band 0 .. AnzahlBaender - 1, with OpenMP threads when
+    // ParallelModus is not 0, else in a plain loop on the calling thread.
+    // Band i must use only worker set i, its region and its views. A band
+    // that throws counts 4 (6 for an allocation failure); the result is the
+    // sum of the bands' results.
+    int BaenderAusfuehren(const std::function<int(int band)>& band);
 
     // ---- data, in the order of declaration ----
     std::unique_ptr<BildAlgorithmenInterface1> BildAlgorithmen;
@@ -381,6 +471,59 @@ public:
     C3I2Matrizen SetRGB16a[kMaxSets];
     C3I2Matrizen SetRGB16b[kMaxSets];
     C3I1Matrix SetRGB8[kMaxSets];
+
+    // ---- working images, band views, scratch images and tone tables ----
+    // The caller's images of the current entry point (not owned).
+    CI1Matrix* EingangBmI1 = nullptr;
+    CI2Matrix* EingangBmI2 = nullptr;
+    C3I2Matrizen* BildRgbI2 = nullptr;
+    C3I1Matrix* BildRgbCI1 = nullptr;
+    CI1Matrix* AusgangBmI1 = nullptr;
+    CI2Matrix* AusgangBmI2 = nullptr;
+    C3I2Matrizen* AusgangRgbI2 = nullptr;
+    C3I1Matrix* AusgangRgbCI1 = nullptr;
+    CI2Matrix* ScanBilder = nullptr;
+    int32_t ScanAnzahl = 0;
+    // Working pointers per kind: input, partner, zoom target. A stage that
+    // writes the partner swaps the two, so the input names the newest result.
+    CI1Matrix* BmI1Ein = nullptr;
+    CI1Matrix* BmI1Aus = nullptr;
+    CI1Matrix* BmI1Ziel = nullptr;
+    CI2Matrix* BmI2Ein = nullptr;
+    CI2Matrix* BmI2Aus = nullptr;
+    CI2Matrix* BmI2Ziel = nullptr;
+    C3I2Matrizen* RgbI2Ein = nullptr;
+    C3I2Matrizen* RgbI2Aus = nullptr;
+    C3I2Matrizen* RgbI2Ziel = nullptr;
+    C3I1Matrix* RgbCI1Ein = nullptr;
+    C3I1Matrix* RgbCI1Aus = nullptr;
+    C3I1Matrix* RgbCI1Ziel = nullptr;
+    // Scratch images, made on first need, remade only when their size
+    // changes (HilfsBild.h).
+    HilfsBildI2 HilfsBm0, HilfsBm1, HilfsBm2, HilfsBm3, ScanHilfsbild;
+    HilfsBildRGB HilfsRgb1, HilfsRgb2, HilfsRgb3, HilfsRgbCI1Quelle, HilfsRgbZoom;
+    HilfsBildCI1 HilfsRgbCI1, HilfsRgbCI1Zoom;
+
+    // Roles of the single-plane band views in SetBilder: the 16-bit mosaic
+    // read and written, the work mosaic of the fast demosaicing, and the
+    // three planes of the RGB input and output views.
+    enum SichtRolle { kSichtBmEin = 0, kSichtBmAus = 1, kSichtBmArbeit = 2, kSichtRgbEin = 3, kSichtRgbAus = 6 };
+    // 8-bit mosaic views. SetRGB16a holds the RGB input views (or the work
+    // planes of the fast demosaicing), SetRGB16b the RGB output views,
+    // SetRGB8 the 8-bit RGB output views.
+    CI1Matrix SetBilderI1[kMaxSets] = {};
+    // What the copy-backs read: the odd bands' scratch, and with an even band
+    // count the last band's own output (its input copy beside it), which
+    // keeps the last band from writing the rows band n - 3 writes.
+    CI2Matrix* BandBmScratch = nullptr;
+    C3I2Matrizen* BandRgbScratch = nullptr;
+    bool BandEndeEigen = false;
+    HilfsBildI2 BandEndeBmEin, BandEndeBmAus;
+    HilfsBildRGB BandEndeRgbEin, BandEndeRgbAus;
+    HilfsBildCI1 BandEndeCI1Aus;
+
+    // Tone tables and their build state (ToneTables.h).
+    ToneTables Luts;
 
     // Test hook: called before each object of a new worker set is built
     // (set index, object 0 algorithms, 1 interpolation, 2 colour); a hook

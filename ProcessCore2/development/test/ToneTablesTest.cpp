@@ -1,6 +1,7 @@
 #include "ToneTables.h"
 
 #include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungInterface1.h"
 #include "CTimeTable.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,49 @@ TEST_F(ToneTablesTest, FailedAllocationGivesSixAndTheNextCallRetries)
     EXPECT_EQ(tt.SetzeI1Lut(255, w.data()), 6);
     int m = 0;
     EXPECT_EQ(tt.HoleI1Lut(&m, w.data()), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Through the facade: the image correction block's defaults (maximum 16383,
+// the sRGB-like curve) and its timing log.
+TEST(ToneTablesFacade, OutputTableFromTheCorrectionBlock)
+{
+    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+    std::vector<int> werte(16384, -1);
+    int anzahl = 0;
+    ASSERT_EQ(be->HoleAusgabeLut(16383, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, -16383);
+    EXPECT_EQ(werte[5], -1);
+    ASSERT_EQ(be->HoleAusgabeLut(16384, &anzahl, werte.data()), 0);
+    EXPECT_EQ(anzahl, 16384);
+    std::vector<uint16_t> srgb(16384);
+    be->BildAlgorithmen->SRGBKurve(16383, srgb.data(), 0.0);
+    EXPECT_EQ(werte, std::vector<int>(srgb.begin(), srgb.end()));
+    EXPECT_EQ(Eintraege(*be->HoleZeitprotokoll(), "UpdateLuts"), 2);
+
+    // Power curve of 2.0 taken as its reciprocal.
+    be->BildKorrekturInt[1] = 0;
+    be->BildKorrekturInt[2] = 255;
+    be->BildKorrekturInt[10] = 1;
+    be->BildKorrekturDouble[3] = 2.0;
+    ASSERT_EQ(be->UpdateLuts(), 0);
+    uint16_t* aus = nullptr;
+    uint16_t* inv = nullptr;
+    int groesse = 0;
+    be->HoleLutZeiger(&aus, &inv, &groesse);
+    ASSERT_EQ(groesse, 255);
+    EXPECT_EQ(Als(aus, 255), PotenzKurve(255, 0.5));
+
+    std::vector<uint16_t> w(256, 7), r(256);
+    int maximum = 0;
+    EXPECT_EQ(be->HoleI1Lut(&maximum, r.data()), 2);
+    ASSERT_EQ(be->SetzeI1Lut(1023, w.data()), 0);
+    ASSERT_EQ(be->HoleI1Lut(&maximum, r.data()), 0);
+    EXPECT_EQ(maximum, 1023);
+    EXPECT_EQ(r, w);
 }
 
 }  // namespace

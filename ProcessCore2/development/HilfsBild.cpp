@@ -1,0 +1,92 @@
+#include "HilfsBild.h"
+
+#include <cstddef>
+
+namespace {
+
+// Pixels of a rows × columns image, or 0 when a size is not positive or the
+// product does not fit.
+std::size_t Pixel(int rows, int columns, std::size_t elem)
+{
+    if (rows <= 0 || columns <= 0)
+        return 0;
+    return BildBytes(rows, columns, elem) / elem;
+}
+
+}  // namespace
+
+int HilfsBildI2::Bereitstellen(int rows, int columns)
+{
+    if (Passt(rows, columns))
+        return 0;
+    Freigeben();
+    const std::size_t n = Pixel(rows, columns, sizeof(uint16_t));
+    if (n == 0)
+        return 6;
+    speicher = EntwicklungPuffer<uint16_t>(n);
+    if (!speicher)
+        return 6;
+    bild.rows = rows;
+    bild.columns = columns;
+    bild.data = speicher.get();
+    return 0;
+}
+
+void HilfsBildI2::Freigeben()
+{
+    speicher.reset();
+    bild = CI2Matrix{};
+}
+
+int HilfsBildRGB::Bereitstellen(int rows, int columns)
+{
+    if (Passt(rows, columns))
+        return 0;
+    Freigeben();
+    const std::size_t n = Pixel(rows, columns, sizeof(uint16_t));
+    if (n == 0)
+        return 6;
+    for (auto& p : speicher) {
+        p = EntwicklungPuffer<uint16_t>(n);
+        if (!p) {
+            Freigeben();
+            return 6;
+        }
+    }
+    bild.Init(rows, columns, speicher[0].get(), speicher[1].get(), speicher[2].get());
+    return 0;
+}
+
+void HilfsBildRGB::Freigeben()
+{
+    for (auto& p : speicher)
+        p.reset();
+    bild.Init(0, 0, nullptr, nullptr, nullptr);
+}
+
+int HilfsBildCI1::Bereitstellen(int rows, int columns, int alpha)
+{
+    if (Passt(rows, columns, alpha)) {
+        bild.alphaZustand = alpha;
+        return 0;
+    }
+    Freigeben();
+    const std::size_t n = Pixel(rows, columns, alpha > 0 ? 4 : 3);
+    if (n == 0)
+        return 6;
+    speicher = EntwicklungPuffer<uint8_t>(n * (alpha > 0 ? 4 : 3));
+    if (!speicher)
+        return 6;
+    bild.rows = rows;
+    bild.columns = columns;
+    bild.alphaZustand = alpha;
+    bild.data = speicher.get();
+    return 0;
+}
+
+void HilfsBildCI1::Freigeben()
+{
+    speicher.reset();
+    bild.rows = bild.columns = bild.farbFormat = bild.alphaZustand = 0;
+    bild.data = nullptr;
+}

@@ -1,0 +1,380 @@
+#include "BandSplit.h"
+#include "BildEntwicklungInterface1.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A facade with n worker sets in the given mode. Building 32 worker sets is
+// the slow part of these tests, so each set count is built once.
+BildEntwicklungInterface1& Facade(int sets, int modus)
+{
+    static std::map<int, std::unique_ptr<BildEntwicklungInterface1>> fassaden;
+    std::unique_ptr<BildEntwicklungInterface1>& be = fassaden[sets];
+    if (!be)
+        be.reset(ErzeugeBildEntwicklungInterface1(0));
+    const int werte[3] = {modus, sets, 0};
+    be->SetzePrmWerte(7000, werte, nullptr);
+    EXPECT_EQ(be->AnzahlSets, sets);
+    EXPECT_EQ(be->ParallelModus, modus);
+    be->Zeitprotokoll->Reset();
+    return *be;
+}
+
+struct Threads {
+    explicit Threads(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
+    ~Threads() { omp_set_num_threads(saved); }
+    int saved;
+};
+
+// The test's band operation: a vertical filter of reach R from one plane into
+// another (scale output rows per input row), clamped at the edges of what it
+// is given, so rows within R of a cut edge come out wrong and must be thrown
+// away by the band frame.
+void Filter(const uint16_t* in, int inRows, int cols, uint16_t* out, int outRows, int scale, int R)
+{
+    for (int yo = 0; yo < outRows; ++yo) {
+        const int y = std::min(yo / scale, inRows - 1);
+        const int a = std::max(y - R, 0);
+        const int b = std::min(y + R, inRows - 1);
+        for (int x = 0; x < cols; ++x)
+            out[std::size_t(yo) * cols + x] =
+                uint16_t(in[std::size_t(a) * cols + x] + 2 * in[std::size_t(y) * cols + x] + 3 * in[std::size_t(b) * cols + x] + yo % scale);
+    }
+}
+
+void Fill(uint16_t* p, int rows, int cols, int salt)
+{
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x)
+            p[std::size_t(y) * cols + x] = uint16_t(y * 131 + x * 7 + salt);
+}
+
+// The band that owns output row y (of rows): the last band wins where its own
+// rows reach into band n - 2's.
+int Owner(const BandSplit& s, int y, int scale)
+{
+    const int last = s.Own(s.bands - 1, BandSplit::Last::Tail).first * scale;
+    return y >= last ? s.bands - 1 : y / (s.height * scale);
+}
+
+struct Frame {
+    int sets, modus, threads;
+};
+
+std::vector<Frame> Frames()
+{
+    std::vector<Frame> f;
+    for (int sets : {1, 2, 3, 8, 32})
+        for (int modus : {0, 1})
+            for (int threads : {1, 4})
+                f.push_back({sets, modus, threads});
+    return f;
+}
+
+std::string Name(const Frame& f)
+{
+    return std::to_string(f.sets) + " sets, mode " + std::to_string(f.modus) + ", " + std::to_string(f.threads) +
+           " threads";
+}
+
+int Count(const CTimeTable& log, const char* label)
+{
+    int k = 0;
+    for (int i = 0; i < log.Size(); ++i)
+        k += std::string(log.label[i]) == label;
+    return k;
+}
+
+// RGB filter through the copying set-up: the output equals the serial filter
+// on every row, plane 1 shows every row came from the band that owns it, and
+// the copy-back logged its two entries.
+TEST(Baender, RgbFilterBandsMatchTheSerialRun)
+{
+    const int R = 5;
+    for (const Frame& f : Frames())
+        for (int rows : {97, 250, 256}) {
+            SCOPED_TRACE(Name(f) + ", " + std::to_string(rows) + " rows");
+            Threads t(f.threads);
+            BildEntwicklungInterface1* be = &Facade(f.sets, f.modus);
+            const int cols = 9;
+            HilfsBildRGB ein, aus;
+            ASSERT_EQ(ein.Bereitstellen(rows, cols), 0);
+            ASSERT_EQ(aus.Bereitstellen(rows, cols), 0);
+            for (int k = 0; k < 3; ++k)
+                Fill(ein.bild.planes[k], rows, cols, 1000 * k);
+            std::vector<uint16_t> serial(std::size_t(rows) * cols);
+            Filter(ein.bild.planes[0], rows, cols, serial.data(), rows, 1, R);
+            be->RgbI2Ein = &ein.bild;
+            be->RgbI2Aus = &aus.bild;
+
+            const int n = be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenRGB, R);
+            ASSERT_EQ(n, BandSplit::Count(rows, f.sets, R));
+            if (n == 1)
+                continue;
+            ASSERT_EQ(be->BaenderAufteilenRGBKopie(R), 0);
+            const int sum = be->BaenderAusfuehren([&](int i) {
+                const C3I2Matrizen& e = be->SetRGB16a[i];
+                const C3I2Matrizen& a = be->SetRGB16b[i];
+                Filter(e.planes[0], e.rows, e.columns, a.planes[0], a.rows, 1, R);
+                Filter(e.planes[2], e.rows, e.columns, a.planes[2], a.rows, 1, R);
+                std::fill(a.planes[1], a.planes[1] + std::size_t(a.rows) * a.columns, uint16_t(i));
+                // The region spans the view, in the raw image's phase.
+                EXPECT_EQ(be->BandBereiche[i].bottom, e.rows - 1);
+                return 0;
+            });
+            EXPECT_EQ(sum, 0);
+            const int eintraege = be->Zeitprotokoll->Size();
+            be->CopyParallelisierungsBildRGB();
+            EXPECT_EQ(be->Zeitprotokoll->Size(), eintraege + 2);
+            EXPECT_EQ(Count(*be->Zeitprotokoll, "CopyParallelisierungsBildRGB Ende"), 1);
+
+            const BandSplit s = BandSplit::Make(rows, n, R);
+            std::vector<uint16_t> serial2(serial.size());
+            Filter(ein.bild.planes[2], rows, cols, serial2.data(), rows, 1, R);
+            for (int y = 0; y < rows; ++y) {
+                for (int x = 0; x < cols; ++x) {
+                    const std::size_t j = std::size_t(y) * cols + x;
+                    ASSERT_EQ(aus.bild.planes[0][j], serial[j]) << "row " << y;
+                    ASSERT_EQ(aus.bild.planes[2][j], serial2[j]) << "row " << y;
+                    ASSERT_EQ(aus.bild.planes[1][j], Owner(s, y, 1)) << "row " << y;
+                }
+            }
+        }
+}
+
+// The same on the raw mosaic, and in place with reach 0 through the view
+// set-up of the mosaic: every band's view covers exactly its own rows.
+TEST(Baender, MosaicBandsMatchTheSerialRun)
+{
+    const int R = 32;
+    for (const Frame& f : Frames())
+        for (int rows : {100, 1000, 1001}) {
+            SCOPED_TRACE(Name(f) + ", " + std::to_string(rows) + " rows");
+            Threads t(f.threads);
+            BildEntwicklungInterface1* be = &Facade(f.sets, f.modus);
+            const int cols = 6;
+            HilfsBildI2 ein, aus;
+            ASSERT_EQ(ein.Bereitstellen(rows, cols), 0);
+            ASSERT_EQ(aus.Bereitstellen(rows, cols), 0);
+            Fill(ein.bild.data, rows, cols, 3);
+            std::vector<uint16_t> serial(std::size_t(rows) * cols);
+            Filter(ein.bild.data, rows, cols, serial.data(), rows, 1, R);
+            be->BmI2Ein = &ein.bild;
+            be->BmI2Aus = &aus.bild;
+
+            const int n = be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, R);
+            ASSERT_EQ(n, BandSplit::Count(rows, f.sets, R));
+            if (n > 1) {
+                ASSERT_EQ(be->BaenderAufteilenBMKopie(R), 0);
+                EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
+                    const CI2Matrix& e = be->SetBilder[BildEntwicklungInterface1::kSichtBmEin][i];
+                    const CI2Matrix& a = be->SetBilder[BildEntwicklungInterface1::kSichtBmAus][i];
+                    Filter(e.data, e.rows, e.columns, a.data, a.rows, 1, R);
+                    return 0;
+                }),
+                          0);
+                be->CopyParallelisierungsBildBM();
+                for (std::size_t j = 0; j < serial.size(); ++j)
+                    ASSERT_EQ(aus.bild.data[j], serial[j]) << "row " << j / cols;
+            }
+
+            // In place, reach 0.
+            const int m = be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 0);
+            ASSERT_EQ(m, BandSplit::Count(rows, f.sets, 0));
+            if (m == 1)
+                continue;
+            ASSERT_EQ(be->BaenderAufteilenBMEin(0), 0);
+            const BandSplit s = BandSplit::Make(rows, m, 0);
+            EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
+                const CI2Matrix& v = be->SetBilder[BildEntwicklungInterface1::kSichtBmAus][i];
+                EXPECT_EQ(v.data, ein.bild.data + std::size_t(i) * s.height * cols);
+                EXPECT_EQ(v.rows, i < m - 1 ? s.height : rows - (m - 1) * s.height);
+                for (std::size_t j = 0; j < v.Pixels(); ++j)
+                    v.data[j] = uint16_t(i);
+                return 0;
+            }),
+                      0);
+            for (int y = 0; y < rows; ++y)
+                ASSERT_EQ(ein.bild.data[std::size_t(y) * cols], std::min(y / s.height, m - 1)) << y;
+        }
+}
+
+// A double-size demosaicing into 8-bit RGB (function 59): views of twice the
+// rows, band areas from the demosaicing table, and the 8-bit copy-back.
+TEST(Baender, DoubleSizeBandsIntoEightBitRgbMatchTheSerialRun)
+{
+    const int R = 6;
+    const int f59 = 59;
+    for (const Frame& f : Frames()) {
+        const int rows = 300, cols = 8;
+        SCOPED_TRACE(Name(f));
+        Threads t(f.threads);
+        BildEntwicklungInterface1* be = &Facade(f.sets, f.modus);
+        HilfsBildI2 ein;
+        HilfsBildCI1 aus;
+        ASSERT_EQ(ein.Bereitstellen(rows, cols), 0);
+        ASSERT_EQ(aus.Bereitstellen(2 * rows, cols, 0), 0);
+        Fill(ein.bild.data, rows, cols, 11);
+        std::vector<uint16_t> serial(std::size_t(2 * rows) * cols);
+        Filter(ein.bild.data, rows, cols, serial.data(), 2 * rows, 2, R);
+        be->BmI2Ein = &ein.bild;
+        be->BildRgbCI1 = &aus.bild;
+        be->BildInOutInt[3] = 0;
+
+        const int n = be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, R);
+        if (n == 1) {
+            EXPECT_EQ(f.sets, 1);
+            continue;
+        }
+        ASSERT_EQ(be->BaenderAufteilenBMCI1Rivaverez(f59, R), 0);
+        std::vector<uint16_t> zeile;
+        EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
+            const CI2Matrix& e = be->SetBilder[BildEntwicklungInterface1::kSichtBmEin][i];
+            const C3I1Matrix& a = be->SetRGB8[i];
+            EXPECT_EQ(a.rows, 2 * e.rows);
+            // Function 59: rows min(t, r' / 2), columns min(c', 2·E(C / 2)).
+            EXPECT_EQ(be->BandBereiche[i].bottom - be->BandBereiche[i].top + 1, e.rows & ~1);
+            std::vector<uint16_t> tmp(std::size_t(a.rows) * cols);
+            Filter(e.data, e.rows, cols, tmp.data(), a.rows, 2, R);
+            for (std::size_t j = 0; j < tmp.size(); ++j) {
+                a.data[3 * j] = uint8_t(tmp[j]);
+                a.data[3 * j + 1] = uint8_t(tmp[j] >> 8);
+                a.data[3 * j + 2] = uint8_t(i);
+            }
+            return 0;
+        }),
+                  0);
+        be->CopyParallelisierungsBildRGBHF8(f59);
+        EXPECT_EQ(Count(*be->Zeitprotokoll, "CopyParallelisierungsBildRGBHF Start"), 1);
+        const BandSplit s = BandSplit::Make(rows, n, R);
+        for (int y = 0; y < 2 * rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const std::size_t j = std::size_t(y) * cols + x;
+                ASSERT_EQ(aus.bild.data[3 * j] | (aus.bild.data[3 * j + 1] << 8), serial[j]) << "row " << y;
+                ASSERT_EQ(aus.bild.data[3 * j + 2], Owner(s, y, 2)) << "row " << y;
+            }
+    }
+}
+
+TEST(Baender, OneSetOrATooSmallImageRunsSerially)
+{
+    BildEntwicklungInterface1* be = &Facade(1, 1);
+    HilfsBildI2 bild;
+    ASSERT_EQ(bild.Bereitstellen(1000, 4), 0);
+    be->BmI2Ein = &bild.bild;
+    EXPECT_EQ(be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 0), 1);
+    be = &Facade(32, 1);
+    be->BmI2Ein = &bild.bild;
+    EXPECT_EQ(be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 32), 16);
+    EXPECT_EQ(be->AnzahlBaender, 16);
+    ASSERT_EQ(bild.Bereitstellen(101, 4), 0);
+    EXPECT_EQ(be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, 0), 1);
+    ASSERT_EQ(bild.Bereitstellen(100, 4), 0);
+    EXPECT_EQ(be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 32), 1);
+    be->BmI2Ein = nullptr;
+    EXPECT_EQ(be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 0), 1);
+}
+
+// The view set-ups cut without scratch and give the last band the rest.
+TEST(Baender, ViewSetUpsCutTheWorkingImages)
+{
+    BildEntwicklungInterface1* be = &Facade(4, 0);
+    HilfsBildRGB rgb;
+    HilfsBildCI1 ci1;
+    ASSERT_EQ(rgb.Bereitstellen(100, 5), 0);
+    ASSERT_EQ(ci1.Bereitstellen(100, 5, 2), 0);
+    ci1.bild.farbFormat = 1;
+    std::vector<uint8_t> bm(100 * 5);
+    CI1Matrix bmI1{100, 5, bm.data()};
+    be->RgbI2Ein = &rgb.bild;
+    be->BildRgbCI1 = &ci1.bild;
+    be->BmI1Ein = &bmI1;
+    be->BildKorrekturInt[3] = 2;
+    be->AnzahlBaender = 4;
+    ASSERT_EQ(be->BaenderAufteilenRGBundCI1(0), 0);
+    ASSERT_EQ(be->BaenderAufteilenBM(0), 0);
+    const int first[4] = {0, 26, 52, 78};
+    const int count[4] = {26, 26, 26, 22};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(be->SetRGB16a[i].rows, count[i]);
+        EXPECT_EQ(be->SetRGB16a[i].planes[1], rgb.bild.planes[1] + first[i] * 5);
+        EXPECT_EQ(be->SetBilder[BildEntwicklungInterface1::kSichtRgbEin + 2][i].data, rgb.bild.planes[2] + first[i] * 5);
+        EXPECT_EQ(be->SetRGB8[i].data, ci1.bild.data + first[i] * 5 * 4);
+        EXPECT_EQ(be->SetRGB8[i].farbFormat, 1);
+        EXPECT_EQ(be->SetRGB8[i].alphaZustand, 2);
+        EXPECT_EQ(be->SetBilderI1[i].data, bm.data() + first[i] * 5);
+        EXPECT_EQ(be->SetBilderI1[i].rows, count[i]);
+        EXPECT_EQ(be->BandBereiche[i].bottom, count[i] - 1);
+        EXPECT_EQ(be->BandBereiche[i].right, 4);
+    }
+}
+
+// Set-ups make their scratch on first need, keep it while the size stays,
+// and hand a failed allocation back as 6.
+TEST(Baender, ScratchIsKeptUntilItsSizeChangesAndFailureGivesSix)
+{
+    BildEntwicklungInterface1* be = &Facade(4, 0);
+    HilfsBildRGB ein, aus;
+    ASSERT_EQ(ein.Bereitstellen(200, 4), 0);
+    ASSERT_EQ(aus.Bereitstellen(200, 4), 0);
+    be->RgbI2Ein = &ein.bild;
+    be->RgbI2Aus = &aus.bild;
+    be->AnzahlBaender = 4;
+    ASSERT_EQ(be->BaenderAufteilenRGBKopie(8), 0);
+    const uint16_t* scratch = be->HilfsRgb2.bild.planes[0];
+    ASSERT_NE(scratch, nullptr);
+    ASSERT_EQ(be->BaenderAufteilenRGBKopie(8), 0);
+    EXPECT_EQ(be->HilfsRgb2.bild.planes[0], scratch);
+
+    static int calls;
+    calls = 0;
+    auto fail = [](std::size_t) -> void* {
+        ++calls;
+        return nullptr;
+    };
+    const EntwicklungAllokierer alt = SetzeEntwicklungAllokierer(fail);
+    ASSERT_EQ(be->BaenderAufteilenRGBKopie(8), 0);  // same sizes: nothing to make
+    EXPECT_EQ(calls, 0);
+    SetzeEntwicklungAllokierer(alt);
+    ASSERT_EQ(ein.Bereitstellen(100, 4), 0);
+    ASSERT_EQ(aus.Bereitstellen(100, 4), 0);
+    SetzeEntwicklungAllokierer(fail);
+    EXPECT_EQ(be->BaenderAufteilenRGBKopie(8), 6);
+    EXPECT_GT(calls, 0);
+    SetzeEntwicklungAllokierer(alt);
+    EXPECT_EQ(be->BaenderAufteilenRGBKopie(8), 0);
+}
+
+TEST(Baender, Laufzeit)
+{
+    BildEntwicklungInterface1* be = &Facade(1, 0);
+    CTimeTable& log = *be->HoleZeitprotokoll();
+    EXPECT_EQ(be->HoleZeitprotokoll(), be->Zeitprotokoll.get());
+    log.Reset();
+    EXPECT_EQ(be->HoleLaufzeit(), 0);
+    log.AddEntry(1, "a");
+    EXPECT_EQ(be->HoleLaufzeit(), 0);
+    log.Reset();
+    log.AddEntry(1, "a");
+    log.AddEntry(1, "b");
+    log.milliseconds[0] = 10.0;
+    log.milliseconds[1] = 12.9;
+    EXPECT_EQ(be->HoleLaufzeit(), 2);
+    log.Reset();
+    for (int i = 0; i < 250; ++i)
+        log.AddEntry(1, "x");
+    for (int i = 0; i < CTimeTable::kCapacity; ++i)
+        log.milliseconds[i] = 100.0 + i;
+    EXPECT_EQ(be->HoleLaufzeit(), 199);
+}
+
+}  // namespace
