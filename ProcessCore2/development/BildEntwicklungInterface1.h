@@ -324,7 +324,8 @@ public:
     virtual int BaenderPruefenRGB(int r);
     virtual int BaenderPruefenRGBEin(int r);
     // Band set-ups for AnzahlBaender bands: fill BandBereiche and the views
-    // of the roles below; 0, or 6 when a scratch image cannot be made.
+    // of the roles below; 0, 6 when a scratch image cannot be made, 4 when
+    // an image is missing or the split does not fit it.
     virtual int BaenderAufteilenBMKopie(int r);
     virtual int BaenderAufteilenBMEin(int r);
     virtual int BaenderAufteilenBM(int r);

@@ -194,6 +194,10 @@ namespace {
 int Einrichten(BildEntwicklungInterface1& be, const Plan& p)
 {
     const int n = std::clamp<int>(be.AnzahlBaender, 1, BildEntwicklungInterface1::kMaxSets);
+    // Views of a split the band test would refuse could start before the
+    // image.
+    if (n >= 2 && !BandSplit::Accepts(p.zeilen, n, p.reach))
+        return 4;
     const BandSplit s = BandSplit::Make(p.zeilen, n, p.reach);
     const bool ende = p.scratch && n >= 2 && s.TailForm(p.form);
     const int ausZeilen = p.rgbAus ? p.rgbAus->rows : p.ci1Aus ? p.ci1Aus->rows : p.bmAus ? p.bmAus->rows : 0;
@@ -512,6 +516,8 @@ int BildEntwicklungInterface1::BaenderAufteilenBM(int r)
     if (!BmI1Ein)
         return 4;
     const int n = std::clamp<int>(AnzahlBaender, 1, kMaxSets);
+    if (n >= 2 && !BandSplit::Accepts(BmI1Ein->rows, n, r))
+        return 4;
     const BandSplit s = BandSplit::Make(BmI1Ein->rows, n, r);
     for (int i = 0; i < n; ++i) {
         const Range v = s.View(i, Last::OpenEnd);
