@@ -403,8 +403,9 @@ int DemosaikPlan(BildEntwicklungInterface1& be, int r, int k, Plan::Phase phase)
     Plan p;
     p.zeilen = be.RgbI2Aus->rows;
     p.spalten = be.RgbI2Aus->columns;
-    // The margin counts in output rows.
-    p.reach = r / k;
+    // The margin counts in output rows: rounded up, so that k output rows of
+    // margin cover a reach of r input rows that k does not divide.
+    p.reach = (r + k - 1) / k;
     p.form = Last::Tail;
     p.scratch = true;
     p.ein = k;

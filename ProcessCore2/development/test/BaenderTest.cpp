@@ -208,61 +208,200 @@ TEST(Baender, MosaicBandsMatchTheSerialRun)
         }
 }
 
-// A double-size demosaicing into 8-bit RGB (function 59): views of twice the
-// rows, band areas from the demosaicing table, and the 8-bit copy-back.
-TEST(Baender, DoubleSizeBandsIntoEightBitRgbMatchTheSerialRun)
+// Demosaicing into 8-bit RGB: the double-size function 59 (views of twice the
+// rows, band areas from the demosaicing table, split on the mosaic) and the
+// fast demosaicing (split on the output, work mosaics and work planes of its
+// own), each with its 8-bit copy-back.
+TEST(Baender, EightBitRgbBandsMatchTheSerialRun)
 {
     const int R = 6;
-    const int f59 = 59;
-    for (const Frame& f : Frames()) {
-        const int rows = 300, cols = 8;
-        SCOPED_TRACE(Name(f));
-        Threads t(f.threads);
-        BildEntwicklungInterface1* be = &Facade(f.sets, f.modus);
-        HilfsBildI2 ein;
-        HilfsBildCI1 aus;
-        ASSERT_EQ(ein.Bereitstellen(rows, cols), 0);
-        ASSERT_EQ(aus.Bereitstellen(2 * rows, cols, 0), 0);
-        Fill(ein.bild.data, rows, cols, 11);
-        std::vector<uint16_t> serial(std::size_t(2 * rows) * cols);
-        Filter(ein.bild.data, rows, cols, serial.data(), 2 * rows, 2, R);
-        be->BmI2Ein = &ein.bild;
-        be->BildRgbCI1 = &aus.bild;
-        be->BildInOutInt[3] = 0;
+    struct Form {
+        bool fast;
+        int scale;
+        const char* label;
+    } forms[] = {{false, 2, "CopyParallelisierungsBildRGBHF Start"}, {true, 1, "CopyParallelisierungsBildRGBFast End"}};
+    for (const Form& form : forms)
+        for (const Frame& f : Frames()) {
+            const int rows = 300, cols = 8;
+            SCOPED_TRACE(Name(f) + (form.fast ? ", fast" : ", function 59"));
+            Threads t(f.threads);
+            BildEntwicklungInterface1* be = &Facade(f.sets, f.modus);
+            HilfsBildI2 ein;
+            HilfsBildCI1 aus;
+            ASSERT_EQ(ein.Bereitstellen(rows, cols), 0);
+            ASSERT_EQ(aus.Bereitstellen(form.scale * rows, cols, 0), 0);
+            Fill(ein.bild.data, rows, cols, 11);
+            std::vector<uint16_t> serial(std::size_t(form.scale * rows) * cols);
+            Filter(ein.bild.data, rows, cols, serial.data(), form.scale * rows, form.scale, R);
+            be->BmI2Ein = be->EingangBmI2 = &ein.bild;
+            be->BildRgbCI1 = &aus.bild;
+            be->BildInOutInt[3] = 0;
 
-        const int n = be->BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, R);
-        if (n == 1) {
-            EXPECT_EQ(f.sets, 1);
-            continue;
+            const int n = be->BaenderWaehlen(form.fast ? &BildEntwicklungInterface1::BaenderPruefenCI1
+                                                       : &BildEntwicklungInterface1::BaenderPruefenBMGerade,
+                                             R);
+            if (n == 1) {
+                EXPECT_EQ(f.sets, 1);
+                continue;
+            }
+            ASSERT_EQ(form.fast ? be->BaenderAufteilenBMCI1Fast(R) : be->BaenderAufteilenBMCI1Rivaverez(59, R), 0);
+            EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
+                const CI2Matrix& e = be->SetBilder[BildEntwicklungInterface1::kSichtBmEin][i];
+                const C3I1Matrix& a = be->SetRGB8[i];
+                EXPECT_EQ(a.rows, form.scale * e.rows);
+                if (form.fast) {
+                    // The work images are the band's own to write, whole.
+                    CI2Matrix& w = be->SetBilder[BildEntwicklungInterface1::kSichtBmArbeit][i];
+                    EXPECT_EQ(w.rows, e.rows);
+                    std::fill(w.data, w.data + w.Pixels(), uint16_t(i));
+                    C3I2Matrizen& p = be->SetRGB16a[i];
+                    EXPECT_EQ(p.rows, a.rows);
+                    for (uint16_t* q : p.planes)
+                        std::fill(q, q + std::size_t(p.rows) * p.columns, uint16_t(i));
+                } else {
+                    // Function 59: rows min(t, r' / 2), columns min(c', 2·E(C / 2)).
+                    EXPECT_EQ(be->BandBereiche[i].bottom - be->BandBereiche[i].top + 1, e.rows & ~1);
+                    EXPECT_EQ(be->BandBereiche[i].right - be->BandBereiche[i].left + 1, cols);
+                }
+                std::vector<uint16_t> tmp(std::size_t(a.rows) * cols);
+                Filter(e.data, e.rows, cols, tmp.data(), a.rows, form.scale, R);
+                for (std::size_t j = 0; j < tmp.size(); ++j) {
+                    a.data[3 * j] = uint8_t(tmp[j]);
+                    a.data[3 * j + 1] = uint8_t(tmp[j] >> 8);
+                    a.data[3 * j + 2] = uint8_t(i);
+                }
+                return 0;
+            }),
+                      0);
+            if (form.fast)
+                be->CopyParallelisierungsBildRGBFast();
+            else
+                be->CopyParallelisierungsBildRGBHF8(59);
+            EXPECT_EQ(Count(*be->Zeitprotokoll, form.label), 1);
+            const BandSplit s = BandSplit::Make(rows, n, R);
+            for (int y = 0; y < form.scale * rows; ++y)
+                for (int x = 0; x < cols; ++x) {
+                    const std::size_t j = std::size_t(y) * cols + x;
+                    ASSERT_EQ(aus.bild.data[3 * j] | (aus.bild.data[3 * j + 1] << 8), serial[j]) << "row " << y;
+                    ASSERT_EQ(aus.bild.data[3 * j + 2], Owner(s, y, form.scale)) << "row " << y;
+                }
         }
-        ASSERT_EQ(be->BaenderAufteilenBMCI1Rivaverez(f59, R), 0);
-        std::vector<uint16_t> zeile;
-        EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
-            const CI2Matrix& e = be->SetBilder[BildEntwicklungInterface1::kSichtBmEin][i];
-            const C3I1Matrix& a = be->SetRGB8[i];
-            EXPECT_EQ(a.rows, 2 * e.rows);
-            // Function 59: rows min(t, r' / 2), columns min(c', 2·E(C / 2)).
-            EXPECT_EQ(be->BandBereiche[i].bottom - be->BandBereiche[i].top + 1, e.rows & ~1);
-            std::vector<uint16_t> tmp(std::size_t(a.rows) * cols);
-            Filter(e.data, e.rows, cols, tmp.data(), a.rows, 2, R);
-            for (std::size_t j = 0; j < tmp.size(); ++j) {
-                a.data[3 * j] = uint8_t(tmp[j]);
-                a.data[3 * j + 1] = uint8_t(tmp[j] >> 8);
-                a.data[3 * j + 2] = uint8_t(i);
-            }
-            return 0;
-        }),
-                  0);
-        be->CopyParallelisierungsBildRGBHF8(f59);
-        EXPECT_EQ(Count(*be->Zeitprotokoll, "CopyParallelisierungsBildRGBHF Start"), 1);
-        const BandSplit s = BandSplit::Make(rows, n, R);
-        for (int y = 0; y < 2 * rows; ++y)
-            for (int x = 0; x < cols; ++x) {
-                const std::size_t j = std::size_t(y) * cols + x;
-                ASSERT_EQ(aus.bild.data[3 * j] | (aus.bild.data[3 * j + 1] << 8), serial[j]) << "row " << y;
-                ASSERT_EQ(aus.bild.data[3 * j + 2], Owner(s, y, 2)) << "row " << y;
-            }
+}
+
+// The reach-R filter for an output of w rows per input row or of one row
+// per k input rows.
+void Abtasten(const CI2Matrix& in, uint16_t* out, int outRows, int w, int k, int R)
+{
+    for (int yo = 0; yo < outRows; ++yo) {
+        const int y = std::min(yo * k / w, in.rows - 1);
+        const int a = std::max(y - R, 0);
+        const int b = std::min(y + R, in.rows - 1);
+        for (int x = 0; x < in.columns; ++x)
+            out[std::size_t(yo) * in.columns + x] = uint16_t(in.data[std::size_t(a) * in.columns + x] +
+                                                             2 * in.data[std::size_t(y) * in.columns + x] +
+                                                             3 * in.data[std::size_t(b) * in.columns + x] + yo % w);
     }
+}
+
+// Demosaicing into RGB planes, set-up by set-up: the plain one (function 0),
+// halving and quartering (split on the planes, margin in output rows), the
+// fast one with its work images, the fast one without border handling (every
+// band writes only its own rows, no copy-back) and the double-size
+// RivaVerez form (split on the mosaic).
+TEST(Baender, RgbDemosaicingBandsMatchTheSerialRun)
+{
+    using BE = BildEntwicklungInterface1;
+    struct Form {
+        const char* name;
+        int (BE::*test)(int);
+        int (*setup)(BE&, int);
+        int w, k;  // output rows per input row, input rows per output row
+        int reach;
+        bool copyBack, hf, work, ownRowsOnly;
+    } forms[] = {
+        {"function 0", &BE::BaenderPruefenBMRGB, [](BE& b, int r) { return b.BaenderAufteilenBMRGB(r); }, 1, 1, 5, true,
+         false, false, false},
+        {"halving", &BE::BaenderPruefenBMRGB, [](BE& b, int r) { return b.BaenderAufteilenBMRGBHalb(r); }, 1, 2, 5,
+         true, false, false, false},
+        {"quartering", &BE::BaenderPruefenBMRGB, [](BE& b, int r) { return b.BaenderAufteilenBMRGBViertel(r); }, 1, 4,
+         8, true, false, false, false},
+        {"fast", &BE::BaenderPruefenBMRGB, [](BE& b, int r) { return b.BaenderAufteilenBMRGBFast(r); }, 1, 1, 4, true,
+         false, true, false},
+        {"fast without border", &BE::BaenderPruefenBMRGB,
+         [](BE& b, int r) { return b.BaenderAufteilenBMRGBFastOhneRand(r); }, 1, 1, 4, false, false, true, true},
+        {"function 21", &BE::BaenderPruefenBMGerade, [](BE& b, int r) { return b.BaenderAufteilenBMRGBRivaverez(21, r); },
+         2, 1, 6, true, true, false, false},
+    };
+    for (const Form& form : forms)
+        for (const Frame& f : Frames()) {
+            const int outRows = 300, cols = 5;
+            const int inRows = outRows * form.k / form.w;
+            SCOPED_TRACE(Name(f) + ", " + form.name);
+            Threads t(f.threads);
+            BE* be = &Facade(f.sets, f.modus);
+            HilfsBildI2 ein;
+            HilfsBildRGB aus;
+            ASSERT_EQ(ein.Bereitstellen(inRows, cols), 0);
+            ASSERT_EQ(aus.Bereitstellen(outRows, cols), 0);
+            Fill(ein.bild.data, inRows, cols, 5);
+            std::vector<uint16_t> serial(std::size_t(outRows) * cols);
+            Abtasten(ein.bild, serial.data(), outRows, form.w, form.k, form.reach);
+            be->BmI2Ein = be->EingangBmI2 = &ein.bild;
+            be->RgbI2Aus = &aus.bild;
+            be->BildInOutInt[3] = 1;
+            be->BildKorrekturInt[3] = 1;
+
+            const int n = be->BaenderWaehlen(form.test, form.reach);
+            if (n == 1) {
+                EXPECT_EQ(f.sets, 1);
+                continue;
+            }
+            ASSERT_EQ(form.setup(*be, form.reach), 0);
+            const int m = BandSplit::Margin(form.reach);
+            EXPECT_EQ(be->BaenderAusfuehren([&](int i) {
+                const CI2Matrix& e = be->SetBilder[BE::kSichtBmEin][i];
+                const C3I2Matrizen& a = be->SetRGB16b[i];
+                if (form.work) {
+                    CI2Matrix& wm = be->SetBilder[BE::kSichtBmArbeit][i];
+                    std::fill(wm.data, wm.data + wm.Pixels(), uint16_t(i));
+                    C3I2Matrizen& wp = be->SetRGB16a[i];
+                    for (uint16_t* q : wp.planes)
+                        std::fill(q, q + std::size_t(wp.rows) * wp.columns, uint16_t(i));
+                } else {
+                    EXPECT_EQ(be->BandBereiche[i].phase, 1);
+                }
+                std::vector<uint16_t> tmp(std::size_t(a.rows) * cols);
+                Abtasten(e, tmp.data(), a.rows, form.w, form.k, form.reach);
+                // Without border handling a band leaves its margins alone.
+                const int top = form.ownRowsOnly && i > 0 ? m : 0;
+                const int end = form.ownRowsOnly && i < n - 1 ? a.rows - m : a.rows;
+                for (int y = top; y < end; ++y)
+                    for (int x = 0; x < cols; ++x) {
+                        const std::size_t j = std::size_t(y) * cols + x;
+                        a.planes[0][j] = tmp[j];
+                        a.planes[1][j] = uint16_t(i);
+                        a.planes[2][j] = uint16_t(~tmp[j]);
+                    }
+                return 0;
+            }),
+                      0);
+            if (form.copyBack) {
+                if (form.hf)
+                    be->CopyParallelisierungsBildRGBHF(21);
+                else
+                    be->CopyParallelisierungsBildRGB();
+            }
+            const BandSplit s = BandSplit::Make(form.w == 2 ? inRows : outRows, n, form.w == 2 ? form.reach
+                                                                                         : (form.reach + form.k - 1) / form.k);
+            for (int y = 0; y < outRows; ++y)
+                for (int x = 0; x < cols; ++x) {
+                    const std::size_t j = std::size_t(y) * cols + x;
+                    ASSERT_EQ(aus.bild.planes[0][j], serial[j]) << "row " << y;
+                    ASSERT_EQ(aus.bild.planes[2][j], uint16_t(~serial[j])) << "row " << y;
+                    const int owner = form.ownRowsOnly ? std::min(y / s.height, n - 1) : Owner(s, y, form.w);
+                    ASSERT_EQ(aus.bild.planes[1][j], owner) << "row " << y;
+                }
+        }
 }
 
 TEST(Baender, OneSetOrATooSmallImageRunsSerially)
