@@ -373,10 +373,19 @@ int ToneTables::HoleAusgabeLuts(const LutEinstellungen& e, BildAlgorithmenInterf
         return r;
     if (!anzahl)
         return 2;
-    // All four have LutGroesse + 1 entries after the refresh.
+    // Three of them have LutGroesse + 1 entries after the refresh; the third
+    // table keeps its own size when the maximum is 0 and is read like the
+    // output table reads it, its last entry standing for the indices beyond.
     int a = 0;
-    const int r = Kopieren(LutGroesse, Lut.get(), room, &a, lut) | Kopieren(LutGroesse, AusgabeLut.get(), room, &a, ausgabe) |
-                  Kopieren(LutGroesse, Lut3.get(), room, &a, lut3) | Kopieren(LutGroesse, TonKurve.get(), room, &a, tonKurve);
+    int r = Kopieren(LutGroesse, Lut.get(), room, &a, lut) | Kopieren(LutGroesse, AusgabeLut.get(), room, &a, ausgabe) |
+            Kopieren(LutGroesse, TonKurve.get(), room, &a, tonKurve);
+    if (a > 0 && Lut3) {
+        if (!lut3)
+            r = 2;
+        else
+            for (int i = 0; i <= LutGroesse; ++i)
+                lut3[i] = At(Lut3.get(), Lut3Groesse, i);
+    }
     *anzahl = a;
     return r;
 }

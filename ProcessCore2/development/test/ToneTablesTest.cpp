@@ -169,6 +169,28 @@ TEST_F(ToneTablesTest, GettersCopyOnlyIntoRoomEnough)
     EXPECT_EQ(groesse, 255);
 }
 
+// With a maximum of 0 the first and third tables keep the sizes of their last
+// builds, which may differ; the getter reads the third no further than it
+// reaches.
+TEST_F(ToneTablesTest, ThirdTableOfAnotherSizeIsReadWithinItself)
+{
+    ASSERT_EQ(t.UpdateLuts(Potenz(1023, 1.0, 0), alg, &log), 0);
+    LutEinstellungen e = Potenz(255, 1.0, 0);
+    e.mitLut3 = 1;
+    ASSERT_EQ(t.BaueLutKette(e, alg), 0);
+    ASSERT_EQ(t.UpdateLuts(Potenz(0, 1.0, 0), alg, &log), 0);
+    ASSERT_EQ(t.LutGroesse, 1023);
+    ASSERT_EQ(t.Lut3Groesse, 255);
+    std::vector<int> a(1024), b(1024), c(1024, -1), d(1024);
+    int anzahl = 0;
+    ASSERT_EQ(t.HoleAusgabeLuts(Potenz(0, 1.0, 0), alg, &log, 1024, &anzahl, a.data(), b.data(), c.data(), d.data()),
+              0);
+    EXPECT_EQ(anzahl, 1024);
+    EXPECT_EQ(c[100], 100);
+    EXPECT_EQ(c[1023], 255);
+    EXPECT_EQ(b[1023], 255);
+}
+
 TEST_F(ToneTablesTest, SizesBelowOneOrBeyondSixteenBitsAreRefused)
 {
     int anzahl = 5;
