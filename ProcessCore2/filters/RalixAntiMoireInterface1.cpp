@@ -4,6 +4,7 @@
 
 RalixAntiMoireInterface1::RalixAntiMoireInterface1() : timeTable(std::make_unique<CTimeTable>())
 {
+    ueberwachung.abbruchCode = kAbbruchCode;
     for (SigmaMoireFilter000* s : {&sigma1, &sigma2}) {
         s->SetAblaufUeberwachung(&ueberwachung);
         s->SetParameter(prm8001);

@@ -41,6 +41,10 @@ public:
 
 class RalixAntiMoireInterface1 : public RalixAntiMoireInterface {
 public:
+    // What a run returns when a progress callback asks it to stop: non-zero,
+    // so that an abort never reads as success.
+    static constexpr int kAbbruchCode = 5;
+
     // The filters report to the facade's monitor, so a callback's abort
     // reaches the caller.
     RalixAntiMoireInterface1();

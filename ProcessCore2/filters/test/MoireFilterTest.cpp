@@ -347,6 +347,16 @@ int Abbrechen(int, int)
     return 1;
 }
 
+int AbbrechenMitZahl(int, int, int)
+{
+    return 1;
+}
+
+int AbbrechenMitZeiger(int, int, void*)
+{
+    return 1;
+}
+
 } // namespace
 
 TEST(AntiMoire, SettingsBlocksAndRuns)
@@ -407,4 +417,36 @@ TEST(AntiMoire, SettingsBlocksAndRuns)
     EXPECT_EQ(facade->SigmaMoire(8005, &q.v[0], &q.v[1], &q.v[2], &q.v[3], &q.v[4], &q.v[5]), 55);
     Planes r(30, 30);
     EXPECT_EQ(facade->MaskMoireRGB16(10002, nullptr, &r.v[0], &r.v[1], &r.v[2], &r.v[3], &r.v[4], &r.v[5]), 55);
+}
+
+// A fresh facade, set up through its numbered settings only: a callback of
+// each kind that answers "stop" at the first report ends both kinds of run
+// with a non-zero code, never with 0 and half-written planes.
+TEST(AntiMoire, CallbackAbortIsNotReportedAsSuccess)
+{
+    int userData = 0;
+    const struct {
+        int id;
+        uint64_t werte[2];
+    } kinds[] = {
+        {1002, {uint64_t(reinterpret_cast<uintptr_t>(&Abbrechen)), 0}},
+        {1004, {uint64_t(reinterpret_cast<uintptr_t>(&AbbrechenMitZahl)), 0}},
+        {1006,
+         {uint64_t(reinterpret_cast<uintptr_t>(&AbbrechenMitZeiger)), uint64_t(reinterpret_cast<uintptr_t>(&userData))}},
+    };
+    for (const auto& k : kinds) {
+        std::unique_ptr<RalixAntiMoireInterface1> facade(ErzeugeRalixAntiMoireInterface1());
+        ASSERT_NE(facade, nullptr);
+        const int intervall[1] = {1};
+        facade->SetzePrmWerte(1003, intervall);
+        facade->SetzeEinstellung(k.id, k.werte);
+        Planes p(30, 30);
+        EXPECT_EQ(facade->SigmaMoire(8004, &p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5]),
+                  RalixAntiMoireInterface1::kAbbruchCode)
+            << k.id;
+        Planes q(30, 30);
+        EXPECT_EQ(facade->MaskMoireRGB16(10002, nullptr, &q.v[0], &q.v[1], &q.v[2], &q.v[3], &q.v[4], &q.v[5]),
+                  RalixAntiMoireInterface1::kAbbruchCode)
+            << k.id;
+    }
 }
