@@ -58,6 +58,35 @@ void Anwenden(KastenRing<T>& ring, Op op, int in, int out)
     }
 }
 
+// The 64-bit column sums follow the ring's phases. Row sums of samples
+// are exact (Init bounds the window), so these sums are too.
+void Breit(std::vector<uint64_t>& summen, KastenRing<uint32_t>& ring, Op op, int in, int out)
+{
+    if (summen.empty())
+        return;
+    uint64_t* __restrict s = summen.data();
+    const uint32_t* __restrict h = ring.Zeile(in);
+    const std::size_t n = summen.size();
+    switch (op) {
+    case Op::Aufbau:
+        for (std::size_t c = 0; c < n; ++c)
+            s[c] += h[c];
+        break;
+    case Op::Erste: {
+        const uint32_t* __restrict h0 = ring.Zeile(0);
+        for (std::size_t c = 0; c < n; ++c)
+            s[c] = 2 * (s[c] + h[c]) - h0[c];
+        break;
+    }
+    case Op::Schieben: {
+        const uint32_t* __restrict weg = ring.Zeile(out);
+        for (std::size_t c = 0; c < n; ++c)
+            s[c] = s[c] + h[c] - weg[c];
+        break;
+    }
+    }
+}
+
 // Size checks shared by the filters that answer with codes.
 int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
 {
@@ -139,12 +168,19 @@ int KastenFilter000::Init()
     if (radius < 1)
         throw 7;
     const long long w = 2LL * radius + 1;
-    if (w > columns - 2 || w > rows - 2)
+    if (w > columns - 2 || w > rows - 2 || w > kMaxBreite)
         throw 7;
     breite = int(w);
     flaeche = breite * breite;
     FreigabeSpeicher();
     ring.Allokieren(columns, breite + 1);
+    if (int64_t(flaeche) * 0xffff >= (int64_t(1) << 31)) {
+        try {
+            breiteSummen.assign(std::size_t(columns), 0);
+        } catch (const std::bad_alloc&) {
+            throw 2;
+        }
+    }
     eingangsZeile = 0;
     ausgangsZeile = 0;
     return 1;
@@ -153,6 +189,7 @@ int KastenFilter000::Init()
 int KastenFilter000::FreigabeSpeicher()
 {
     ring.Freigeben();
+    breiteSummen = std::vector<uint64_t>();
     return 1;
 }
 
@@ -211,6 +248,7 @@ int KastenFilter000::ZeilenAufbau()
 {
     Horizontal(eingangsZeile);
     ring.Aufbau(eingangsZeile);
+    Breit(breiteSummen, ring, Op::Aufbau, eingangsZeile, 0);
     ++eingangsZeile;
     return 1;
 }
@@ -219,6 +257,7 @@ int KastenFilter000::ErsteAusgabeZeile()
 {
     Horizontal(eingangsZeile);
     ring.Erste(eingangsZeile);
+    Breit(breiteSummen, ring, Op::Erste, eingangsZeile, 0);
     ++eingangsZeile;
     AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     return 1;
@@ -232,6 +271,7 @@ int KastenFilter000::ZeileSchieben()
     const int verlassen = y - radius - 1 >= 0 ? y - radius - 1 : radius + 1 - y;
     Horizontal(eingangsZeile);
     ring.Schieben(eingangsZeile, verlassen);
+    Breit(breiteSummen, ring, Op::Schieben, eingangsZeile, verlassen);
     ++eingangsZeile;
     AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
@@ -244,7 +284,9 @@ int KastenFilter000::ZeileSchieben()
 int KastenFilter000::ZeileAusRing()
 {
     const int y = ausgangsZeile;
-    ring.Schieben(2 * (rows - 1) - (y + radius), y - radius - 1);
+    const int rein = 2 * (rows - 1) - (y + radius), raus = y - radius - 1;
+    ring.Schieben(rein, raus);
+    Breit(breiteSummen, ring, Op::Schieben, rein, raus);
     AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
         ueberwachung->Schritt(columns);
@@ -254,6 +296,15 @@ int KastenFilter000::ZeileAusRing()
 void KastenFilter000::AusgabeZeile(int y, const int32_t* sums)
 {
     uint16_t* out = ausgabe->data + std::size_t(y) * std::size_t(columns);
+    if (!breiteSummen.empty()) {
+        // Truncating division through double: exact, as the sums stay far
+        // below 2^53 (kMaxBreite^2 x 65535 < 2^47).
+        const uint64_t* __restrict s = breiteSummen.data();
+        const double a = double(flaeche);
+        for (int c = 0; c < columns; ++c)
+            out[c] = uint16_t(uint32_t(double(s[c]) / a));
+        return;
+    }
     const FesterTeiler teiler{uint32_t(flaeche)};
     int c = 0;
 #ifdef KASTEN_SSE2

@@ -78,9 +78,12 @@ inline int KastenSpiegel(int i, int n)
     return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i);
 }
 
-// The box mean: window sum / w^2. Sums are kept modulo 2^32 and read as
-// signed 32-bit values, which is exact while w^2 x the largest sample stays
-// below 2^31.
+// The box mean: window sum / w^2. The column sums handed to the row
+// writers are kept modulo 2^32 and read as signed 32-bit values, which is
+// exact while w^2 x the largest sample stays below 2^31 (r <= 90 for full
+// 16-bit samples). Wider windows also keep their column sums in 64 bits,
+// from which the mean is taken; the 32-bit sums stay for the variants that
+// want the sum itself.
 class KastenFilter000 {
 public:
     KastenFilter000() = default;
@@ -88,9 +91,9 @@ public:
     KastenFilter000(const KastenFilter000&) = delete;
     KastenFilter000& operator=(const KastenFilter000&) = delete;
 
-    // 0, or the caught code: 8 sizes differ, 7 radius below 1 or window
-    // wider than the image less two, 2 no memory, or the monitor's abort
-    // code (the rows written until then stay).
+    // 0, or the caught code: 8 sizes differ, 7 radius below 1, window
+    // wider than the image less two or than kMaxBreite, 2 no memory, or the
+    // monitor's abort code (the rows written until then stay).
     virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
     virtual int FreigabeSpeicher();
@@ -99,6 +102,10 @@ public:
     virtual int ErsteAusgabeZeile();
     virtual int ZeileSchieben();
     virtual int ZeileAusRing();
+
+    // The widest window whose area fits an int and whose row sums of 16-bit
+    // samples fit the 32-bit ring.
+    static constexpr int kMaxBreite = 46340;
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -121,6 +128,9 @@ protected:
 
     KastenRing<uint32_t> ring;
     std::vector<int32_t> ausgabeSummen;
+    // The column sums in 64 bits, for windows whose sum can pass 2^31;
+    // empty for narrower ones.
+    std::vector<uint64_t> breiteSummen;
     // Next input row to enter and next output row to write.
     int eingangsZeile = 0;
     int ausgangsZeile = 0;

@@ -22,7 +22,7 @@ int KastenFilterBM000::Init()
     columns = eingabe->columns;
     geradeZeilen = rows & ~1;
     geradeSpalten = columns & ~1;
-    if (radius < 1)
+    if (radius < 1 || radius > kMaxRadius)
         return -2;
     // Every colour plane must be at least as wide and as high as the window.
     const long long noetig = 4LL * radius + 2;
@@ -36,7 +36,10 @@ int KastenFilterBM000::Init()
     ringZeilen = 2 * radius + 2;
     try {
         ring.assign(std::size_t(ringZeilen) * std::size_t(geradeSpalten), 0);
-        summen.assign(std::size_t(geradeSpalten), 0);
+        if (int64_t(flaeche) * 0xffff < (int64_t(1) << 31))
+            summen.assign(std::size_t(geradeSpalten), 0);
+        else
+            breiteSummen.assign(std::size_t(geradeSpalten), 0);
     } catch (const std::bad_alloc&) {
         throw 2;
     }
@@ -47,6 +50,7 @@ int KastenFilterBM000::FreigabeSpeicher()
 {
     ring = std::vector<uint32_t>();
     summen = std::vector<uint32_t>();
+    breiteSummen = std::vector<uint64_t>();
     return 1;
 }
 
@@ -99,8 +103,12 @@ void KastenFilterBM000::Zeilen(int firstRow, int endRow)
         // Plane rows j whose mosaic rows 2j + p lie in the band.
         const int j0 = (firstRow - p + 1) / 2;
         const int j1 = (gerade - p + 1) / 2;
-        if (j0 < j1)
-            Ebene(p, j0, j1);
+        if (j0 < j1) {
+            if (breiteSummen.empty())
+                Ebene(p, j0, j1, summen.data());
+            else
+                Ebene(p, j0, j1, breiteSummen.data());
+        }
     }
     if (columns & 1)
         for (int y = firstRow; y < endRow; ++y) {
@@ -114,15 +122,15 @@ void KastenFilterBM000::Zeilen(int firstRow, int endRow)
 // Plane rows j0 .. j1 - 1 of one row parity: the window of row j0 is summed
 // from its 2r + 1 rows, then each further row enters while the one r + 1
 // above leaves. Mirror images enter as often as the window covers them.
-void KastenFilterBM000::Ebene(int p, int j0, int j1)
+template <class S>
+void KastenFilterBM000::Ebene(int p, int j0, int j1, S* __restrict s)
 {
     const int hoehe = geradeZeilen / 2;
     const std::size_t C = std::size_t(columns);
     const int Ce = geradeSpalten;
     auto zeile = [&](int q) { return eingabe->data + std::size_t(2 * Spiegel(q, hoehe) + p) * C; };
 
-    std::fill(summen.begin(), summen.end(), 0u);
-    uint32_t* __restrict s = summen.data();
+    std::fill(s, s + Ce, S(0));
     // Feed index k holds plane row j0 - r + k.
     for (int k = 0; k < breite; ++k) {
         uint32_t* h = Slot(k);
@@ -130,30 +138,34 @@ void KastenFilterBM000::Ebene(int p, int j0, int j1)
         for (int c = 0; c < Ce; ++c)
             s[c] += h[c];
     }
-    Ausgabe(2 * j0 + p);
+    Ausgabe(2 * j0 + p, s);
     for (int j = j0 + 1; j < j1; ++j) {
         const int k = j - j0 + 2 * radius;
         uint32_t* __restrict rein = Slot(k);
         const uint32_t* __restrict raus = Slot(k - breite);
         Horizontal(zeile(j + radius), rein);
         for (int c = 0; c < Ce; ++c)
-            s[c] += rein[c] - raus[c];
-        Ausgabe(2 * j + p);
+            s[c] += S(rein[c]) - S(raus[c]);
+        Ausgabe(2 * j + p, s);
     }
 }
 
-// Sums are kept modulo 2^32 and read as signed 32-bit values, as the plane
-// box filter keeps them: exact while w^2 x the largest sample stays below
-// 2^31.
-void KastenFilterBM000::Ausgabe(int y)
+// 32-bit sums are read as signed values, as the plane box filter reads
+// them; Init takes them only where the window's sum stays below 2^31.
+template <class S>
+void KastenFilterBM000::Ausgabe(int y, const S* __restrict s)
 {
     uint16_t* __restrict o = ausgabe->data + std::size_t(y) * std::size_t(columns);
-    const uint32_t* __restrict s = summen.data();
-    // Truncating division through double: exact for every 32-bit sum, and
-    // unlike the integer division it runs on vector lanes.
+    // Truncating division through double: exact for every sum below 2^47
+    // (kMaxRadius bounds them), and unlike the integer division it runs on
+    // vector lanes.
     const double a = double(flaeche);
-    for (int c = 0; c < geradeSpalten; ++c)
-        o[c] = uint16_t(int32_t(double(int32_t(s[c])) / a));
+    for (int c = 0; c < geradeSpalten; ++c) {
+        if constexpr (sizeof(S) == 4)
+            o[c] = uint16_t(int32_t(double(int32_t(s[c])) / a));
+        else
+            o[c] = uint16_t(uint32_t(double(s[c]) / a));
+    }
 }
 
 // Both column parities in one walk: each plane's running sum gains the

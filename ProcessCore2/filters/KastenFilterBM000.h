@@ -16,7 +16,8 @@
 // Work per sample does not depend on r: each row is summed horizontally
 // once per colour with a running sum, the row sums of the last 2r + 2 rows
 // of one row parity wait in a ring, and one running sum per column follows
-// the window down the plane.
+// the window down the plane. The column sums are 32-bit while the window's
+// full-scale sum stays below 2^31 (r <= 90), 64-bit beyond.
 class KastenFilterBM000 {
 public:
     KastenFilterBM000() = default;
@@ -26,9 +27,10 @@ public:
 
     // 0; Init's refusal (output untouched); 2 when memory ran out.
     virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
-    // 1; -1 output of another size (or a missing image), -2 r < 1, -3 fewer
-    // than 4r + 2 even columns (a colour plane narrower than the window),
-    // -4 fewer than 4r + 2 even rows. Allocation failure throws 2.
+    // 1; -1 output of another size (or a missing image), -2 r < 1 or above
+    // kMaxRadius, -3 fewer than 4r + 2 even columns (a colour plane narrower
+    // than the window), -4 fewer than 4r + 2 even rows. Allocation failure
+    // throws 2.
     virtual int Init();
     virtual int FreigabeSpeicher();
     virtual int LetzteZeileKopieren();
@@ -37,6 +39,10 @@ public:
     // Output rows firstRow .. endRow - 1 only, for bands of one mosaic run
     // on separate objects at once. Results and codes as Filterung.
     int RunRows(int r, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+
+    // The widest window whose area fits an int and whose row sums of 16-bit
+    // samples fit the 32-bit ring: w = 2r + 1 <= 46340.
+    static constexpr int kMaxRadius = 23169;
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -51,14 +57,17 @@ public:
 
 private:
     void Zeilen(int firstRow, int endRow);
-    void Ebene(int parity, int j0, int j1);
+    template <class S>
+    void Ebene(int parity, int j0, int j1, S* summe);
     // Same-colour running sums of one mosaic row into h (even columns).
     void Horizontal(const uint16_t* x, uint32_t* h) const;
-    void Ausgabe(int y);
+    template <class S>
+    void Ausgabe(int y, const S* summe);
     // Ring row of the k-th plane row fed in this run.
     uint32_t* Slot(int k) { return ring.data() + std::size_t(k % ringZeilen) * std::size_t(geradeSpalten); }
 
     int ringZeilen = 0; // 2r + 2
     std::vector<uint32_t> ring;
-    std::vector<uint32_t> summen;
+    std::vector<uint32_t> summen;     // windows whose sum fits 31 bits
+    std::vector<uint64_t> breiteSummen; // wider ones
 };

@@ -129,3 +129,33 @@ TEST(BayerBox, RefusalsLeaveTheOutputUntouched)
             ASSERT_EQ(v, 0xabcd) << c.what;
     }
 }
+
+// Full-scale colour planes whose window sums pass 2^31 (r >= 91) or 2^32
+// (r >= 128) keep their mean, and a near full-scale mosaic still equals
+// its planes filtered one by one.
+TEST(BayerBox, FullScaleWindowsKeepTheirMean)
+{
+    Image flat = testsupport::Flat(400, 400, 0xffff);
+    for (int r : {90, 95}) {
+        Image out(400, 400, 0);
+        CI2Matrix iv = flat.view(), ov = out.view();
+        KastenFilterBM000 f;
+        ASSERT_EQ(f.Filterung(r, &iv, &ov), 0);
+        for (uint16_t v : out.samples)
+            ASSERT_EQ(v, 0xffff) << "radius " << r;
+    }
+    const int r = 130;
+    Image in = testsupport::Noisy(4 * r + 10, 4 * r + 8, 60000, 5535, 3);
+    Image out(in.rows, in.columns, 0);
+    CI2Matrix iv = in.view(), ov = out.view();
+    KastenFilterBM000 f;
+    ASSERT_EQ(f.Filterung(r, &iv, &ov), 0);
+    for (int py = 0; py < 2; ++py)
+        for (int px = 0; px < 2; ++px) {
+            Image plane = Plane(in, py, px), filtered(plane.rows, plane.columns);
+            CI2Matrix pv = plane.view(), fv = filtered.view();
+            KastenFilter000 k;
+            ASSERT_EQ(k.Filterung(r, &pv, &fv), 0);
+            EXPECT_EQ(Plane(out, py, px).samples, filtered.samples) << py << px;
+        }
+}

@@ -82,23 +82,46 @@ TEST(BoxFilter, EdgeSampleCountsOnceMirroredOnesTwice)
     EXPECT_EQ(sum.at(4, 4), uint16_t(90000 % 65536));
 }
 
-// A window of full-scale samples whose sum passes 2^31 wraps and reads as
-// a negative sum, whose mean is the truncated quotient; one radius less
-// the sum still fits and the mean is the sample value.
-TEST(BoxFilter, WindowSumsBeyond31BitsReadAsSigned)
+// Window means over a summed-area table of the mirrored image: fast enough
+// for the wide windows whose sums pass 32 bits.
+std::vector<uint16_t> ReferenceMeans(const Image& in, int r)
 {
-    for (int r : {90, 92}) {
-        const int w = 2 * r + 1;
-        Image in = testsupport::Flat(w + 2, w + 4, 0xffff);
+    auto m = [](int i, int n) { return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i); };
+    const int R = in.rows + 2 * r, C = in.columns + 2 * r;
+    std::vector<int64_t> t(std::size_t(R + 1) * std::size_t(C + 1), 0);
+    auto at = [&](int y, int x) -> int64_t& { return t[std::size_t(y) * std::size_t(C + 1) + std::size_t(x)]; };
+    for (int y = 0; y < R; ++y)
+        for (int x = 0; x < C; ++x)
+            at(y + 1, x + 1) = in.at(m(y - r, in.rows), m(x - r, in.columns)) + at(y, x + 1) + at(y + 1, x) - at(y, x);
+    const int64_t w = 2 * r + 1;
+    std::vector<uint16_t> out;
+    for (int y = 0; y < in.rows; ++y)
+        for (int x = 0; x < in.columns; ++x)
+            out.push_back(uint16_t((at(y + 2 * r + 1, x + 2 * r + 1) - at(y, x + 2 * r + 1) - at(y + 2 * r + 1, x) + at(y, x)) /
+                                   (w * w)));
+    return out;
+}
+
+// Full-scale windows whose sums pass 2^31 (r >= 91) or 2^32 (r >= 128)
+// keep their mean; r = 90 is the last radius whose sums fit 31 bits.
+TEST(BoxFilter, FullScaleWindowsKeepTheirMean)
+{
+    Image flat = testsupport::Flat(400, 400, 0xffff);
+    for (int r : {90, 91, 95, 130}) {
+        Image out(400, 400, 0);
+        CI2Matrix iv = flat.view(), ov = out.view();
+        KastenFilter000 f;
+        ASSERT_EQ(f.Filterung(r, &iv, &ov), 0);
+        EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](uint16_t v) { return v == 0xffff; }))
+            << "radius " << r;
+    }
+    for (int r : {91, 130}) {
+        Image in = testsupport::Noisy(2 * r + 23, 2 * r + 40, 60000, 5535, uint32_t(r));
         Image out(in.rows, in.columns, 0);
         CI2Matrix iv = in.view(), ov = out.view();
         KastenFilter000 f;
         ASSERT_EQ(f.Filterung(r, &iv, &ov), 0);
-        const int32_t sum = int32_t(uint32_t(w * w) * 0xffffu);
-        const uint16_t expect = uint16_t(sum / (w * w));
-        EXPECT_EQ(expect == 0xffff, r == 90);
-        EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [&](uint16_t v) { return v == expect; }))
-            << "radius " << r;
+        EXPECT_EQ(out.samples, ReferenceMeans(in, r)) << "radius " << r;
     }
 }
 
