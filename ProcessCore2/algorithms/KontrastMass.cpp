@@ -3,7 +3,10 @@
 #include "BandRunner.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -14,9 +17,29 @@ bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
     return s.rows == t.rows && s.columns == t.columns && (s.Pixels() == 0 || (s.data && t.data));
 }
 
-template <Art art>
-int Kontrast(int d, const CI2Matrix& s, CI2Matrix& t)
+bool Ueberlappen(const CI2Matrix& s, const CI2Matrix& t)
 {
+    const auto a = reinterpret_cast<std::uintptr_t>(s.data), b = reinterpret_cast<std::uintptr_t>(t.data);
+    const std::uintptr_t n = s.Pixels() * sizeof(uint16_t);
+    return a < b + n && b < a + n;
+}
+
+template <Art art>
+int Kontrast(int d, const CI2Matrix& quelle, CI2Matrix& t)
+{
+    // A target that shares the source's samples would have bands read
+    // neighbour rows that another band has already overwritten; such a run
+    // measures a copy of the source instead.
+    std::vector<uint16_t> kopie;
+    CI2Matrix s = quelle;
+    if (Ueberlappen(quelle, t)) {
+        try {
+            kopie.assign(quelle.data, quelle.data + quelle.Pixels());
+        } catch (const std::bad_alloc&) {
+            return 2;
+        }
+        s.data = kopie.data();
+    }
     const int rows = s.rows;
     const int cols = s.columns;
     const std::size_t stride = std::size_t(cols);

@@ -6,7 +6,10 @@
 // along the row and the column. Only neighbours inside the image count, so
 // the corner zones use two, the other border zones three and the inside
 // four; M is the integer mean of their absolute differences to v. Every
-// target pixel is written, as the low 16 bits of the result.
+// target pixel is written, as the low 16 bits of the result. Source and
+// target may be the same image; the measure then reads the samples as they
+// were before the call (2 when their copy cannot be allocated, target
+// untouched).
 
 // M where v >= 100, else the relative M * 100 / (v + 1): dark pixels would
 // otherwise hide their contrast in the noise floor of the absolute measure.

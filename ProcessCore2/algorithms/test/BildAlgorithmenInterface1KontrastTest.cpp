@@ -115,6 +115,28 @@ TEST(KontrastMass, SameBytesOnOneAndFourThreads)
     omp_set_num_threads(omp_get_num_procs());
 }
 
+// Types 2 to 4 of the edge measure in place: the same bytes as measuring
+// into a separate image, on one thread and on eight, run after run.
+TEST(KontrastMass, InPlaceMeasuresTheSourceAsItWas)
+{
+    Image src = testsupport::Noisy(600, 700, 200, 180, 9);
+    Facade f;
+    for (int typ : {2, 3, 4}) {
+        Image getrennt(600, 700);
+        CI2Matrix s = src.view(), g = getrennt.view();
+        omp_set_num_threads(1);
+        ASSERT_EQ(0, f->KantenMass(&s, &g, typ));
+        for (int threads : {1, 8, 8, 8}) {
+            omp_set_num_threads(threads);
+            Image bild = src;
+            CI2Matrix b = bild.view();
+            ASSERT_EQ(0, f->KantenMass(&b, &b, typ));
+            ASSERT_EQ(getrennt.samples, bild.samples) << "type " << typ << ", " << threads << " threads";
+        }
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
 TEST(BildAlgorithmenKontrast, EdgeMeasureTypesReachTheirKernels)
 {
     Image src = testsupport::Noisy(12, 14, 500, 400, 3);
