@@ -77,7 +77,7 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
             reachR = std::max(reachR, st.nb[p][k].dc);
             sameParity = sameParity && st.nb[0][k].dr == st.nb[1][k].dr && st.nb[0][k].dc == st.nb[1][k].dc;
         }
-    auto col = [W](int j) { return j < 0 ? 0 : j > W - 1 ? W - 2 : j; };
+    auto col = [W](int64_t j) { return j < 0 ? 0 : j > W - 1 ? W - 2 : int(j); };
     for (int i = firstRow; i < endRow; ++i) {
         const V* rows[2][N];
         // Offsets of the neighbours from the centre, for the interior columns.
@@ -86,12 +86,12 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
         const V* centre = src + slot(i);
         for (int p = 0; p < 2; ++p)
             for (int k = 0; k < N; ++k) {
-                int r = i + st.nb[p][k].dr;
+                int64_t r = int64_t(i) + st.nb[p][k].dr;
                 if (r < 0)
                     r = st.rowCentre ? i : 0;
                 else if (r > H - 1)
                     r = st.rowCentre ? i : H - 2;
-                rows[p][k] = src + slot(r);
+                rows[p][k] = src + slot(int(r));
                 off[p][k] = (rows[p][k] - centre) + st.nb[p][k].dc;
             }
         V* out = dst + slot(i);
@@ -101,7 +101,7 @@ void StepPass(const Stencil<N>& st, const V* src, V* dst, int W, int H, int stri
             typename Mode::Sum sum{};
             const V x = centre[j];
             for (int k = 0; k < N; ++k)
-                sum += mode.Term(x, rows[p][k][col(j + st.nb[p][k].dc)], st.nb[p][k].cls);
+                sum += mode.Term(x, rows[p][k][col(int64_t(j) + st.nb[p][k].dc)], st.nb[p][k].cls);
             out[j] = mode.Finish(x, sum);
         };
         // The sum runs in neighbour order, so the doubles add up as before.
@@ -379,7 +379,7 @@ int ADProcessing001::SetPhaseUndGwMax(const CBereich_Offset* bereich, int larges
     return 0;
 }
 
-void ADProcessing001::BuildStepTable(StepTable& table, double s, double T, int kind, int n, double scale)
+void ADProcessing001::BuildStepTable(StepTable& table, double s, double T, int kind, double n, double scale)
 {
     double t = n * scale;
     if (kind == 2)
@@ -402,8 +402,8 @@ void ADProcessing001::BuildStepTable(StepTable& table, double s, double T, int k
         fill(table.data() + 65536, t * kRoot2);
 }
 
-void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T, int firstRow,
-                            int endRow)
+void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int64_t c, double T,
+                            int firstRow, int endRow)
 {
     const bool wide = kind == Kind::Wide || kind == Kind::GreenWide;
     const bool green = kind == Kind::GreenWide || kind == Kind::GreenDiagonal;
@@ -414,16 +414,21 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
         return;
 
     if (wide) {
-        const int h = green ? 2 * c : c;
+        // A neighbour beyond the plane takes the border replacement however
+        // far beyond it lies, so offsets are held to the plane's larger side;
+        // the limits keep the true distance.
+        const int64_t beyond = std::max(W, H);
+        const int v = int(std::min(c, beyond));
+        const int h = int(std::min(green ? 2 * c : c, beyond));
         Stencil<8> st{};
-        const Nb set[8] = {{-c, 0, 0}, {c, 0, 0}, {0, -h, 0}, {0, h, 0},
-                           {-c, -h, 1}, {-c, h, 1}, {c, -h, 1}, {c, h, 1}};
+        const Nb set[8] = {{-v, 0, 0}, {v, 0, 0}, {0, -h, 0}, {0, h, 0},
+                           {-v, -h, 1}, {-v, h, 1}, {v, -h, 1}, {v, h, 1}};
         for (int p = 0; p < 2; ++p)
             std::copy(set, set + 8, st.nb[p]);
         st.rowCentre = !green;
         if (fl) {
             FloatMode m{};
-            m.lim[0] = T * 0.5 / c;
+            m.lim[0] = T * 0.5 / double(c);
             m.lim[1] = m.lim[0] * kHalfRoot2;
             m.mul[0] = 1.0;
             m.mul[1] = kRoot2;
@@ -435,7 +440,7 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
             StepPass<4>(st, src.samples.data(), dst.samples.data(), W, H, S, src.held, i0, i1, m);
         } else {
             FixedMode m{};
-            const double q = T / c;
+            const double q = T / double(c);
             m.lim[0] = Trunc64(q * q) >> 2;
             m.lim[1] = m.lim[0] >> 1;
             m.sK = Trunc64(step * 128 + 0.5);
@@ -482,13 +487,14 @@ void ADProcessing001::Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane
     }
 }
 
-void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k,
+void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int64_t c, double T, uint32_t& k,
                               uint32_t total, ProgressCallback callback)
 {
     const Kind wide = green ? Kind::GreenWide : Kind::Wide;
     const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
     const int H = a.height;
-    const int lag = std::max(c, 1);
+    // A lag of the plane's height already runs the steps one after another.
+    const int lag = int(std::clamp<int64_t>(c, 1, std::max(H, 1)));
     // A window of steps as high as the plane has nothing to gain.
     if (callback || iterations <= 0 || int64_t(2 * int64_t(iterations) - 1) * lag >= H) {
         for (int it = 0; it < iterations; ++it) {
@@ -516,7 +522,7 @@ void ADProcessing001::Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, 
 }
 
 void ADProcessing001::Advance(std::vector<int>& done, const std::vector<int>& last, int front, int lag, bool green,
-                              DiffusionPlane& a, DiffusionPlane& b, int c, double T)
+                              DiffusionPlane& a, DiffusionPlane& b, int64_t c, double T)
 {
     const Kind wide = green ? Kind::GreenWide : Kind::Wide;
     const Kind diagonal = green ? Kind::GreenDiagonal : Kind::Diagonal;
@@ -554,15 +560,15 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     const bool fl = precision == 1;
     const bool tab = !fl && useTables == 1;
     // A distance below 0 would put the wide neighbours on the centre and
-    // divide the limits by zero.
-    const int c = std::max(distance, 0) + 1;
+    // divide the limits by zero; INT_MAX + 1 needs 64 bits.
+    const int64_t c = int64_t(std::max(distance, 0)) + 1;
     const uint32_t total = uint32_t(iterations) * (separateGreens == 1 ? 4u : 3u);
     uint32_t k = 0;
     if (callback && callback(0, total) != 0)
         throw 1;
     if (tab) {
         BuildStepTable(diagonalTable, step, threshold, 2, 1, 2.0);
-        BuildStepTable(wideTable, step, threshold, 0, c, 2.0);
+        BuildStepTable(wideTable, step, threshold, 0, double(c), 2.0);
     }
 
     // Without progress to report, a plane goes through work buffers of a
@@ -578,7 +584,8 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
     // after it still read: the first step covers the whole halo, the last
     // one no row beyond, so a band computes about half its halo rows.
     constexpr int kStrip = 8;
-    const int lag = c;
+    // Steps that lag a plane's height apart never share the rolling rows.
+    const int lag = int(std::min<int64_t>(c, H));
     auto ring = [&](DiffusionPlane& a, DiffusionPlane& b, int width, bool green, const auto& load,
                     const auto& store, uint16_t largest, int own0, int own1) -> bool {
         if (callback || iterations <= 0)
@@ -602,7 +609,7 @@ int ADProcessing001::Mosaic(int rows, int columns, const In& in, const Out& out,
         for (int s = steps - 1, beyond = 0; s >= 0; --s) {
             done[std::size_t(s)] = std::max(0, own0 - beyond);
             last[std::size_t(s)] = std::min(H, own1 + beyond);
-            beyond += s % 2 == 0 ? c : 1;
+            beyond += s % 2 == 0 ? lag : 1;
         }
         int loaded = 0, stored = own0;
         for (int front = kStrip; stored < own1; front += kStrip) {
@@ -728,14 +735,14 @@ int ADProcessing001::ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matri
         return 0;
     const bool fl = precision == 1;
     const bool tab = !fl && useTables == 1;
-    const int c = std::max(distance, 0) + 1;
+    const int64_t c = int64_t(std::max(distance, 0)) + 1;
     const uint32_t total = uint32_t(iterations) * 3u;
     uint32_t k = 0;
     if (callback && callback(0, total) != 0)
         throw 1;
     if (tab) {
         BuildStepTable(diagonalTable, step, threshold, 2, 1, 1.0);
-        BuildStepTable(wideTable, step, threshold, 0, c, 1.0);
+        BuildStepTable(wideTable, step, threshold, 0, double(c), 1.0);
     }
     const std::size_t n = std::size_t(rows) * std::size_t(cols);
     for (int p = 0; p < 3; ++p) {
@@ -746,7 +753,7 @@ int ADProcessing001::ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matri
             planesA.ToValues();
         // Full planes have neighbours one pixel away, not two: the limits
         // use twice the threshold, except where the tables carry the scale.
-        const int cc = (fl && p == 0) ? 1 : c;
+        const int64_t cc = (fl && p == 0) ? 1 : c;
         Iterate(planesA, planesB, false, cc, tab ? threshold : 2 * threshold, k, total, callback);
         if (fl)
             planesA.ToSamples(maxValue);
@@ -770,7 +777,8 @@ namespace {
 std::vector<int> DiffusionBandEdges(int rows, int threads, int halo)
 {
     std::vector<int> edges{0};
-    const int minimum = std::max(64, 2 * halo);
+    // A halo of the whole image makes one band.
+    const int minimum = int(std::min<int64_t>(std::max<int64_t>(64, 2 * int64_t(halo)), std::max(rows, 1)));
     constexpr int64_t kLarge = 7, kSmall = 5;
     const int64_t total = kLarge * threads + kSmall * std::max(threads - 2, 0);
     if (threads > 2 && int64_t(rows) * kSmall / total >= minimum) {
@@ -798,7 +806,10 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     // At least one row pair beyond its own: a last band of a single pair
     // would be a plane one row high, which a run leaves as it is, where the
     // whole image's run still clamps it.
-    const int halo = std::max(2, 2 * std::max(settings.iterations, 0) * (std::max(settings.distance, 0) + 2));
+    // In 64 bits, for any distance and iteration count; no band reads
+    // beyond the image, so the halo need not exceed it.
+    const int64_t weit = 2 * int64_t(std::max(settings.iterations, 0)) * (int64_t(std::max(settings.distance, 0)) + 2);
+    const int halo = int(std::clamp<int64_t>(weit, 2, std::max(rows, 2)));
     const int threads = omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads());
     const std::vector<int> edges = DiffusionBandEdges(rows, threads, halo);
     const int bands = int(edges.size()) - 1;

@@ -86,13 +86,14 @@ public:
     // Entry k of a table holds the step for the difference k read as a
     // signed 16-bit number; kind 0 appends the diagonal half at sqrt(2) times
     // the distance.
-    void BuildStepTable(StepTable& table, double s, double T, int kind, int n, double scale);
+    void BuildStepTable(StepTable& table, double s, double T, int kind, double n, double scale);
 
     // Single steps on work planes, with the object's threshold; the runs
     // use these with the limits scaled for the plane kind. Only the rows
-    // firstRow .. endRow of dst are written.
+    // firstRow .. endRow of dst are written. The wide distance c may lie
+    // far beyond the plane (distance + 1 for any int distance).
     enum class Kind { Wide, Diagonal, GreenWide, GreenDiagonal };
-    void Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int c, double T, int firstRow = 0,
+    void Apply(Kind kind, const DiffusionPlane& src, DiffusionPlane& dst, int64_t c, double T, int firstRow = 0,
                int endRow = INT_MAX);
 
 private:
@@ -104,13 +105,13 @@ private:
     template <class In, class Out>
     int Mosaic(int rows, int columns, const In& in, const Out& out, ProgressCallback callback);
 
-    void Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int c, double T, uint32_t& k, uint32_t total,
+    void Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int64_t c, double T, uint32_t& k, uint32_t total,
                  ProgressCallback callback);
     // Takes every step of a wavefront (done[s]: rows step s has finished)
     // as far as 'front' allows, step s lagging s x lag rows behind it and
     // stopping at row last[s].
     void Advance(std::vector<int>& done, const std::vector<int>& last, int front, int lag, bool green,
-                 DiffusionPlane& a, DiffusionPlane& b, int c, double T);
+                 DiffusionPlane& a, DiffusionPlane& b, int64_t c, double T);
 };
 
 // The mosaic run in row bands on all cores, each band with an object of the

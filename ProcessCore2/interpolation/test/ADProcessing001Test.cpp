@@ -392,3 +392,50 @@ TEST(ADProcessing001, InterleavedStepsGiveTheStepByStepResult)
             EXPECT_NE(interleaved.samples, noisy) << m.name;
         }
 }
+
+// A wide distance near INT_MAX puts every wide neighbour beyond the plane:
+// no run may read outside its planes, the bands still join to the whole
+// run, and in fixed point (whose wide limit is 0 for any distance beyond
+// the threshold) the result is that of any other distance beyond the plane.
+TEST(ADProcessing001, DistancesNearIntMaxStayInsideThePlanes)
+{
+    const int rows = 64, cols = 64;
+    const std::vector<uint16_t> noisy = fixtures::Noisy(rows, cols, 3000, 400, 17, 0x3fff);
+    const Mode modes[] = {kModes[0], kModes[2], kModes[4]}; // float, fixed, tables; merged greens
+    for (int distance : {2147483647, 1073741823})
+        for (const Mode& m : modes) {
+            ADProcessing001 f = With(m);
+            f.iterations = 3;
+            f.distance = distance;
+            Image whole(rows, cols);
+            whole.samples = noisy;
+            CI2Matrix w = whole.view();
+            ASSERT_EQ(f.ProcessBayer(&w, nullptr), 0) << m.name << " " << distance;
+            const int saved = omp_get_max_threads();
+            for (int threads : {1, 4}) {
+                omp_set_num_threads(threads);
+                Image banded(rows, cols);
+                banded.samples = noisy;
+                CI2Matrix b = banded.view();
+                ASSERT_EQ(ADProcessBayerBands(f, &b), 0);
+                EXPECT_EQ(banded.samples, whole.samples) << m.name << " " << distance << " threads " << threads;
+            }
+            omp_set_num_threads(saved);
+            if (m.precision == 0 && m.useTables == 0) {
+                ADProcessing001 g = With(m);
+                g.iterations = 3;
+                g.distance = 1000;
+                Image near(rows, cols);
+                near.samples = noisy;
+                CI2Matrix n = near.view();
+                ASSERT_EQ(g.ProcessBayer(&n, nullptr), 0);
+                EXPECT_EQ(near.samples, whole.samples) << distance;
+            }
+
+            Image p[3] = {Image(rows, cols), Image(rows, cols), Image(rows, cols)};
+            for (Image& e : p)
+                e.samples = noisy;
+            CI2Matrix v[3] = {p[0].view(), p[1].view(), p[2].view()};
+            EXPECT_EQ(f.ProcessPlanes(&v[0], &v[1], &v[2], nullptr), 0) << m.name << " " << distance;
+        }
+}

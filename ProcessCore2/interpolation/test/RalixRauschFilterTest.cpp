@@ -341,6 +341,27 @@ TEST(RalixRauschFilter, DiffusionRunsOnTheRegionCopyWithTheCallbackOrInBands)
     abbruchAb = 0;
 }
 
+// The noise block's diffusion distance at INT_MAX: the banded facade run
+// stays inside its planes and gives the bare object's bytes.
+TEST(RalixRauschFilter, DiffusionDistanceNearIntMaxRunsAsTheBareObject)
+{
+    const Image ein = Rauschbild(64, 64, 43);
+    const CBereich_Offset r = Region(0, 0, 63, 63);
+    Image erwartet = Ausschnitt(ein, r);
+    {
+        ADProcessing001 ad;
+        ad.distance = 2147483647;
+        ad.maxValue = 0x3fff;
+        CI2Matrix v = erwartet.view();
+        ASSERT_EQ(ad.ProcessBayer(&v, nullptr), 0);
+    }
+    auto f = Neu();
+    SetzeInts(*f, 6001, {{23, 2147483647}});
+    int status = -1;
+    EXPECT_EQ(Lauf(Op::Bayer, 6006, ein, r, &status, f.get()), erwartet.samples);
+    EXPECT_EQ(status, 0);
+}
+
 TEST(RalixRauschFilter, NoiseBlockReachesTheMemberFilters)
 {
     auto f = Neu();
