@@ -101,6 +101,9 @@ int LineNoiseCompensatorBase::Setup(bool haveSamples, uint32_t w, uint32_t h, ui
         code = -2;
     if (code != 0)
         return code;
+    // Depth 0 leaves no sample value but 0: the run would wipe the image.
+    if (bits == 0)
+        return -5;
     bitDepth = bits;
     applyMode = apply;
     noiseLevel = noise;

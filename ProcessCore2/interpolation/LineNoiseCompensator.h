@@ -125,7 +125,8 @@ public:
     ~LineNoiseCompensator() override = default;
 
     // 0 done; -1 width 0 or odd; -2 height 0 or odd (also when both are
-    // bad); -3 samples null; -4 no memory (image and offset untouched).
+    // bad); -3 samples null; -4 no memory; -5 bit depth 0 (image and
+    // offset untouched).
     // levelOffset receives the lift added to every sample.
     int Compensate(T* samples, uint32_t width, uint32_t height, int* levelOffset, uint16_t bitDepth, int applyMode,
                    double noiseLevel);

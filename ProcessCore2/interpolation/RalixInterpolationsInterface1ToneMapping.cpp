@@ -319,6 +319,7 @@ int RalixInterpolationsInterface1::LNCFilter16Bit(int nummer, CI2Matrix* bild, i
     const PrmBlock& lnc = bloecke[BlockIndex(23001)];
     lnc16.chunkCount = std::max(bloecke[BlockIndex(1999)].i[2], 1);
     lnc16.executionMode = 2;
+    // A depth of 0 or less reaches the compensator as 0, which it refuses.
     const int status = lnc16.Compensate(bild ? bild->data : nullptr, Groesse(spalten), Groesse(zeilen), offset,
                                         uint16_t(std::clamp(bits, 0, 16)), lnc.i[0], rauschen * lnc.d[0]);
     char text[32];

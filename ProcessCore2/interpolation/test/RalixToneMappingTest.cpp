@@ -183,6 +183,27 @@ TEST(RalixToneMapping, LineNoiseThroughTheFacade)
     EXPECT_EQ(offset, 16);
 }
 
+// A bit depth of 0 or less has no sample value above 0: refused, with the
+// image and the offset as they were, in both sample widths.
+TEST(RalixToneMapping, LineNoiseRefusesBitDepthsBelowOne)
+{
+    auto f = Neu();
+    for (int bits : {0, -3}) {
+        Image img = testsupport::Flat(40, 40, 1000);
+        CI2Matrix v = img.view();
+        int offset = 4;
+        EXPECT_NE(f->LNCFilter16Bit(-1, &v, &offset, bits, 8.0), 0) << bits;
+        EXPECT_EQ(img.samples, std::vector<uint16_t>(1600, 1000)) << bits;
+        EXPECT_EQ(offset, 4) << bits;
+
+        std::vector<uint8_t> acht(40 * 40, 100);
+        CI1Matrix a{40, 40, acht.data()};
+        EXPECT_NE(f->LNCFilter8Bit(-1, &a, &offset, bits, 8.0), 0) << bits;
+        EXPECT_EQ(acht, std::vector<uint8_t>(1600, 100)) << bits;
+        EXPECT_EQ(offset, 4) << bits;
+    }
+}
+
 // Facades on parallel workers share no table: each matches its lone run.
 TEST(RalixToneMapping, TwoFacadesOnTwoThreadsMatchTheirLoneResults)
 {
