@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -25,8 +26,15 @@ int HoughTransformation000::TabellenAnlegen(int A, int S)
     // for toy images, and 2^(S - 1) needs S >= 1.
     if (A <= 0 || S < 1 || S > 30)
         return 1;
-    cosT.resize(std::size_t(A));
-    sinT.resize(std::size_t(A));
+    // The angle count comes from a caller's block: tables it cannot have
+    // are a refusal like any other.
+    try {
+        cosT.resize(std::size_t(A));
+        sinT.resize(std::size_t(A));
+    } catch (const std::bad_alloc&) {
+        TabellenFreigeben();
+        return 1;
+    }
     const double skala = double(1LL << S);
     for (int i = 0; i < A; ++i) {
         const double theta = i * 3.9269908169872414 / A;
@@ -40,8 +48,8 @@ int HoughTransformation000::TabellenAnlegen(int A, int S)
 
 int HoughTransformation000::TabellenFreigeben()
 {
-    cosT.clear();
-    sinT.clear();
+    cosT = std::vector<int>();
+    sinT = std::vector<int>();
     anzahlWinkel = 0;
     return 0;
 }
@@ -83,7 +91,12 @@ int HoughTransformation000::AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator
 {
     if (AkkumulatorSetzen(akkumulator) != 0)
         return 1;
-    hochwort.assign(akku->Pixels(), 0);
+    try {
+        hochwort.assign(akku->Pixels(), 0);
+    } catch (const std::bad_alloc&) {
+        hochwort = std::vector<uint16_t>();
+        return 1;
+    }
     return 0;
 }
 

@@ -25,7 +25,8 @@ public:
     virtual int TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
     // The same, each vote split over the two nearest distance bins.
     virtual int TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
-    // 1 (tables dropped, A = 0) when A < 1 or S lies outside 1 .. 30.
+    // 1 (tables dropped, A = 0) when A < 1, S lies outside 1 .. 30 or the
+    // tables cannot be allocated.
     virtual int TabellenAnlegen(int A, int S);
     virtual int TabellenFreigeben();
     virtual int AkkumulatorSetzen(CI2Matrix* akkumulator);
