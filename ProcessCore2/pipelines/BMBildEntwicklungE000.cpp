@@ -150,6 +150,10 @@ int BMBildEntwicklungE001::Lauf(const Plan& plan, int zaehler, int shift, CI2Mat
     const int rows = mosaik->rows, cols = mosaik->columns;
     if (!GleicheGroesse(*gruen, rows, cols) || ebenen->rows != rows || ebenen->columns != cols || max <= 0)
         return 1;
+    // A size the kernel refuses would leave the output stale after the
+    // green and difference images were rebuilt.
+    if (!SchachbrettFarbDifferenzMassePassen(rows, cols, max))
+        return 1;
     const std::size_t tabelle = plan.dreiteilig ? 3 * (std::size_t(max) + 1) : std::size_t(max) + 1;
     if (aus8 && (!aus8->data || aus8->rows != rows || aus8->columns != cols ||
                  (aus8->farbFormat != 0 && aus8->farbFormat != 1) || lut8.size() != tabelle))
@@ -227,10 +231,11 @@ int BMBildEntwicklungE001::Lauf(const Plan& plan, int zaehler, int shift, CI2Mat
         }
     }
 
-    if (aus8)
-        plan.kern8(differenz, *gruen, *aus8, prm.phase, max, plan.dreiteilig ? lut8.data() + max + 1 : lut8.data());
-    else
-        plan.kern16(differenz, *gruen, *aus16, prm.phase, max, lut16);
+    const uint16_t* tabelle8 = plan.dreiteilig ? lut8.data() + max + 1 : lut8.data();
+    const int status = aus8 ? plan.kern8(differenz, *gruen, *aus8, prm.phase, max, tabelle8)
+                            : plan.kern16(differenz, *gruen, *aus16, prm.phase, max, lut16);
+    if (status != 0)
+        return status;
     log.Schritt(plan.kernName);
     return 0;
 }
@@ -436,8 +441,14 @@ int BMBildEntwicklungE008::Vorverarbeitung(CI2Matrix* mosaik)
     return 0;
 }
 
-int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, const char* name, const Kern& kern)
+int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, Baender baender, const char* name,
+                                     const Kern& kern)
 {
+    // What the kernel would refuse is refused before the first stage writes
+    // green, difference and detail images.
+    passt = passt && SchachbrettFarbDifferenzMassePassen(mosaik->rows, mosaik->columns, prm.maximum) &&
+            (baender == Baender::Keine ||
+             SchachbrettFarbDifferenzBandPasst(schritte[0], schritte[1], baender == Baender::Familie03));
     if (!passt) {
         zeitTabelle->Reset();
         zeitTabelle->AddEntry(0, "Start");
@@ -446,25 +457,28 @@ int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, const char* 
     if (Vorverarbeitung(mosaik) != 0)
         return 1;
     const int rows = mosaik->rows, cols = mosaik->columns;
-    kern(CI2Matrix{rows, cols, ebenen->planes[0]}, *gruen);
+    if (const int status = kern(CI2Matrix{rows, cols, ebenen->planes[0]}, *gruen); status != 0)
+        return status;
     zeitTabelle->AddEntry(schrittZaehler++, name);
     return 0;
 }
 
-int BMBildEntwicklungE008::Lauf8(CI2Matrix* mosaik, C3I1Matrix* a, const char* name, const Kern& kern)
+int BMBildEntwicklungE008::Lauf8(CI2Matrix* mosaik, C3I1Matrix* a, Baender baender, const char* name,
+                                 const Kern& kern)
 {
     const int max = prm.maximum;
     const bool passt = mosaik && a && a->data && a->rows == mosaik->rows && a->columns == mosaik->columns &&
                        (a->farbFormat == 0 || a->farbFormat == 1) && max > 0 &&
                        lut8.size() == 3 * (std::size_t(max) + 1);
-    return Abschluss(mosaik, passt, name, kern);
+    return Abschluss(mosaik, passt, baender, name, kern);
 }
 
-int BMBildEntwicklungE008::Lauf16(CI2Matrix* mosaik, C3I2Matrizen* a, const char* name, const Kern& kern)
+int BMBildEntwicklungE008::Lauf16(CI2Matrix* mosaik, C3I2Matrizen* a, Baender baender, const char* name,
+                                  const Kern& kern)
 {
     const bool passt = mosaik && a && lut16 && a->rows == mosaik->rows && a->columns == mosaik->columns &&
                        a->planes[0] && a->planes[1] && a->planes[2];
-    return Abschluss(mosaik, passt, name, kern);
+    return Abschluss(mosaik, passt, baender, name, kern);
 }
 
 namespace {
@@ -478,73 +492,73 @@ bool Teil2(int phase) { return phase == 0 || phase == 3; }
 
 int BMBildEntwicklungE008::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte());
+    return Lauf8(m, a, Baender::Keine, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte());
     });
 }
 
 int BMBildEntwicklungE008::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
 {
-    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16);
+    return Lauf16(m, a, Baender::Keine, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16);
     });
 }
 
 int BMBildEntwicklungE008::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
 {
-    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
-                                                            schritte[1]);
+    return Lauf16(m, a, Baender::Allgemein, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16,
+                                                                   schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE008::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0],
-                                                           schritte[1]);
+    return Lauf8(m, a, Baender::Allgemein, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(),
+                                                                  schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE009::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
 {
-    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
-                                                             schritte[1]);
+    return Lauf16(m, a, Baender::Allgemein, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16,
+                                                                    schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE009::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0],
-                                                            schritte[1]);
+    return Lauf8(m, a, Baender::Allgemein, k02, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(d, g, *a, prm.phase, prm.maximum, Mitte(),
+                                                                   schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE010::Entwicklung(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k03, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2
-                          : SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1)(d, g, *a, prm.phase, prm.maximum,
-                                                                                 Mitte());
+    return Lauf8(m, a, Baender::Keine, k03, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2
+                                 : SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1)(d, g, *a, prm.phase,
+                                                                                        prm.maximum, Mitte());
     });
 }
 
 int BMBildEntwicklungE010::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
 {
-    return Lauf16(m, a, k03aPlus, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2
-                          : SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1)(
+    return Lauf16(m, a, Baender::Familie03, k03aPlus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2
+                                 : SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1)(
             d, g, *a, prm.phase, prm.maximum, lut16, schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE010::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2
-                          : SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1)(
+    return Lauf8(m, a, Baender::Familie03, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2
+                                 : SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1)(
             d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0], schritte[1]);
     });
 }
@@ -564,18 +578,18 @@ int BMBildEntwicklungE011::SetParameter(int* ints, double* doubles)
 
 int BMBildEntwicklungE011::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a)
 {
-    return Lauf16(m, a, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
-        SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16, schritte[0],
-                                                             schritte[1]);
+    return Lauf16(m, a, Baender::Allgemein, k00, [&](const CI2Matrix& d, const CI2Matrix& g) {
+        return SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(d, g, *a, prm.phase, prm.maximum, lut16,
+                                                                    schritte[0], schritte[1]);
     });
 }
 
 int BMBildEntwicklungE011::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 {
-    return Lauf8(m, a, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
+    return Lauf8(m, a, Baender::Familie03, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
         // The plain table: the matrix result is clamped before the look-up.
-        (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2
-                          : SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1)(
+        return (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2
+                                 : SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1)(
             d, g, *a, prm.phase, prm.maximum, Mitte(), schritte[0], schritte[1], koeffizienten);
     });
 }

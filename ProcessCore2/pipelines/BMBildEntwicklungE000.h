@@ -20,9 +20,10 @@ struct SchaerfeFilterPrm;
 // 1: plane 0 the difference image, plane 1 the detail image) are lent.
 //
 // A run returns 1 after "Start", writing nothing, unless green image, plane
-// set and output have the mosaic's size, the output's format code is 0 or 1
-// and the run's table is there; a kernel would otherwise skip its work on a
-// stale difference image and the run would still report success. E007's
+// set and output have the mosaic's size, the output's format code is 0 or 1,
+// the run's table is there and its kernel takes the size (even, at least 4
+// rows and columns) and the step pair; a kernel would otherwise skip its
+// work on a stale difference image and the run would still report success. E007's
 // 16-bit mode 2 returns 2 when its two temporaries cannot be allocated.
 class BMBildEntwicklungE000 {
 public:
@@ -162,10 +163,14 @@ public:
     int schritte[2] = {0, 0};
 
 protected:
-    using Kern = std::function<void(const CI2Matrix& differenz, const CI2Matrix& gruen)>;
-    int Lauf8(CI2Matrix* mosaik, C3I1Matrix* ausgabe, const char* name, const Kern& kern);
-    int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe, const char* name, const Kern& kern);
-    int Abschluss(CI2Matrix* mosaik, bool passt, const char* name, const Kern& kern);
+    // The kernel call of a run; its result is the run's when not 0.
+    using Kern = std::function<int(const CI2Matrix& differenz, const CI2Matrix& gruen)>;
+    // Which band values the run's kernel takes: none, those of families 00
+    // and 02, or those of family 03.
+    enum class Baender { Keine, Allgemein, Familie03 };
+    int Lauf8(CI2Matrix* mosaik, C3I1Matrix* ausgabe, Baender baender, const char* name, const Kern& kern);
+    int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe, Baender baender, const char* name, const Kern& kern);
+    int Abschluss(CI2Matrix* mosaik, bool passt, Baender baender, const char* name, const Kern& kern);
     const uint16_t* Mitte() const { return lut8.data() + prm.maximum + 1; }
     int Name(const char* klasse, int bufferSize, int* length, char* buffer);
 };

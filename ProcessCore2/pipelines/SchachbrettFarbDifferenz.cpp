@@ -679,10 +679,27 @@ struct KoeffSchreiber {
 
 // ---------------------------------------------------------------- checks and rows
 
+} // namespace
+
+// Pixel pairs and the neighbours of every interpolation need even sizes of
+// at least 4; the tables and sums are sized for a 16-bit maximum.
+bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max)
+{
+    return rows >= 4 && cols >= 4 && rows % 2 == 0 && cols % 2 == 0 && max >= 1 && max <= 0xffff;
+}
+
+// See Band03 for the values family 03 cannot start from.
+bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03)
+{
+    return t >= 0 && u >= 0 && !(familie03 && (t == 1 || t == 2));
+}
+
+namespace {
+
 bool Eingaben(const CI2Matrix& D, const CI2Matrix& G, int rows, int cols, int max)
 {
     return D.data && G.data && D.rows == G.rows && D.columns == G.columns && rows == D.rows && cols == D.columns &&
-           D.rows >= 4 && D.columns >= 4 && D.rows % 2 == 0 && D.columns % 2 == 0 && max >= 1 && max <= 0xffff;
+           SchachbrettFarbDifferenzMassePassen(rows, cols, max);
 }
 
 bool Passt8(const CI2Matrix& D, const CI2Matrix& G, const C3I1Matrix& out, int max)
@@ -702,7 +719,7 @@ Zeilen Ganz(int rows) { return {0, rows, 0, rows}; }
 // Family 00 and 02 bands: the second-row colour runs one row behind.
 bool Band(int rows, int t, int u, Zeilen& z)
 {
-    if (t < 0 || u < 0)
+    if (!SchachbrettFarbDifferenzBandPasst(t, u, false))
         return false;
     const int ht = HalbAufgerundet(t), hu = HalbAufgerundet(u);
     z.f0 = ht;
@@ -717,7 +734,7 @@ bool Band(int rows, int t, int u, Zeilen& z)
 // the image.
 bool Band03(int rows, int t, int u, Zeilen& z)
 {
-    if (t < 0 || u < 0 || t == 1 || t == 2)
+    if (!SchachbrettFarbDifferenzBandPasst(t, u, true))
         return false;
     const int a = t == 0 ? 0 : HalbAufgerundet(t) - 2;
     const int b = u == 0 ? rows : rows - HalbAufgerundet(u);

@@ -32,6 +32,13 @@ class FarbtransformationsKoeffizienten000;
 //   call itself runs inside a parallel band); the bytes do not depend on
 //   the thread count.
 //
+// What the kernels refuse beyond a missing pointer or a size mismatch:
+// image sizes and maxima (MassePassen) and band values (BandPasst; family
+// 03's band kernels with familie03). A caller that builds D and G before the
+// kernel asks here first, so that a refusal leaves its images as they were.
+bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max);
+bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03);
+
 // The general rule gives the difference of colour c at a c-site as D
 // itself, at a green pixel as the mean of the two c-neighbours on its row or
 // column, at a site of the other colour as the mean of the four diagonal

@@ -404,3 +404,65 @@ TEST(BMBildEntwicklungE, LateVariantsRefuseMismatchedOutputs)
     EXPECT_EQ(u.aus16[0], std::vector<uint16_t>(u.aus16[0].size(), 0xeeee));
     EXPECT_EQ(u.ebene[0], std::vector<uint16_t>(u.ebene[0].size(), 0)) << "nothing written before the refusal";
 }
+
+// A size or step pair the kernel refuses is refused by the run before any
+// stage writes: output, green and difference images keep their bytes.
+TEST(BMBildEntwicklungE, RunsRefuseWhatTheirKernelRefusesBeforeWriting)
+{
+    using Neu = std::function<std::unique_ptr<BMBildEntwicklungE001>()>;
+    const Neu e001 = [] { return std::make_unique<BMBildEntwicklungE001>(); };
+    const Neu e002 = [] { return std::make_unique<BMBildEntwicklungE002>(); };
+    const Neu e003 = [] { return std::make_unique<BMBildEntwicklungE003>(); };
+    const Neu e007 = [] { return std::make_unique<BMBildEntwicklungE007>(); };
+    const Neu e008 = [] { return std::make_unique<BMBildEntwicklungE008>(); };
+    const Neu e009 = [] { return std::make_unique<BMBildEntwicklungE009>(); };
+    const Neu e010 = [] { return std::make_unique<BMBildEntwicklungE010>(); };
+    const Neu e011 = [] { return std::make_unique<BMBildEntwicklungE011>(); };
+    // Runs: 0 Entwicklung, 1 Entwicklung16, 2 Entwicklung16Alternativ, 3 EntwicklungAlternativ.
+    const struct Case {
+        const char* what;
+        Neu make;
+        int run, rows, cols, t, u;
+    } cases[] = {
+        {"E001 odd width", e001, 0, 202, 317, 0, 0},
+        {"E002 odd width", e002, 0, 202, 317, 0, 0},
+        {"E003 16-bit odd height", e003, 1, 203, 318, 0, 0},
+        {"E007 two rows", e007, 0, 2, 80, 0, 0},
+        {"E008 odd height", e008, 0, 63, 80, 0, 0},
+        {"E009 16-bit two columns", e009, 1, 64, 2, 0, 0},
+        {"E010 odd width", e010, 0, 64, 79, 0, 0},
+        {"E011 alternative odd height", e011, 3, 65, 80, 0, 0},
+        {"E008 alternative negative top", e008, 3, 64, 80, -2, 0},
+        {"E009 16-bit alternative negative bottom", e009, 2, 64, 80, 0, -1},
+        {"E010 alternative (1, 0)", e010, 3, 64, 80, 1, 0},
+        {"E010 16-bit alternative (2, 4)", e010, 2, 64, 80, 2, 4},
+        {"E011 alternative (2, 0)", e011, 3, 64, 80, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Umgebung u(fixtures::Random(c.rows, c.cols, 5u), c.rows, c.cols, 1);
+        u.ints[4] = c.t;
+        u.ints[5] = c.u;
+        u.gruen.samples.assign(u.gruen.samples.size(), 0x1234);
+        u.ebene[0].assign(u.ebene[0].size(), 0x2345);
+        auto p = c.make();
+        u.Einrichten(*p);
+        CI2Matrix m = u.m();
+        int status = -1;
+        if (c.run >= 2) {
+            auto& spaet = dynamic_cast<BMBildEntwicklungE008&>(*p);
+            status = c.run == 2 ? spaet.Entwicklung16Alternativ(&m, &u.rgb16) : spaet.EntwicklungAlternativ(&m, &u.rgb);
+        } else if (c.run == 1) {
+            status = dynamic_cast<BMBildEntwicklungE003&>(*p).Entwicklung16(&m, &u.rgb16);
+        } else {
+            status = p->Entwicklung(&m, &u.rgb);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(testsupport::Labels(*p->GetTimeTable()), Labels{"Start"});
+        EXPECT_EQ(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xee));
+        for (const auto& e : u.aus16)
+            EXPECT_EQ(e, std::vector<uint16_t>(e.size(), 0xeeee));
+        EXPECT_EQ(u.gruen.samples, std::vector<uint16_t>(u.gruen.samples.size(), 0x1234)) << "green image";
+        EXPECT_EQ(u.ebene[0], std::vector<uint16_t>(u.ebene[0].size(), 0x2345)) << "difference image";
+    }
+}
