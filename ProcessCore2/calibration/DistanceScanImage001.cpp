@@ -52,9 +52,14 @@ int DistanceScanImage001::Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2,
     raw2 = r2;
     if (const int s = AllokiereArbeitsbilder(); s != 0)
         return s;
-    facade->GruenInterpolationBereich(2133, &region, raw1, &A);
-    if (raw2)
-        facade->GruenInterpolationBereich(2133, &region, raw2, &B);
+    // A refused conversion leaves the grey images unwritten: nothing to measure.
+    int status = facade->GruenInterpolationBereich(2133, &region, raw1, &A);
+    if (status == 0 && raw2)
+        status = facade->GruenInterpolationBereich(2133, &region, raw2, &B);
+    if (status != 0) {
+        FreigabeSpeicher();
+        return status;
+    }
     KastenFilter000 box;
     // Without its box mean the mask would be read unwritten.
     if (const int s = box.Filterung(boxRadius, &A, &C); s != 0) {
@@ -66,7 +71,6 @@ int DistanceScanImage001::Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2,
         const int v = std::clamp(int(A.data[i]) + bins - int(C.data[i]), 0, 65535);
         C.data[i] = v >= bins ? 1 : 0;
     }
-    int status = 0;
     try {
         status = abschluss(*this, arg);
     } catch (const std::bad_alloc&) {

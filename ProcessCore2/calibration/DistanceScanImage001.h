@@ -9,7 +9,8 @@ class RalixInterpolationsInterface;
 // (brightness difference over gradient), fitted to the circle through the
 // origin whose diameter is the shift. Only pixels not darker than their
 // neighbourhood take part, which keeps both flanks of a thin line from
-// cancelling.
+// cancelling. A run returns the green interpolation's code when it refuses
+// a frame, and 2 when its work images cannot be allocated.
 class DistanceScanImage001 {
 public:
     // Without a facade the object makes its own and deletes it again.

@@ -183,7 +183,9 @@ int DistanceScanImage002::MarkiereRichtungen()
 
 void DistanceScanImage002::LadeGrau(CI2Matrix* rawImage, int w)
 {
-    facade->GruenInterpolationBereich(2133, region, rawImage, work[w]);
+    // A refused conversion leaves the grey image unwritten: nothing to measure.
+    if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[w]); status != 0)
+        throw status;
     double mean = -1.0;
     if (work[w]->Pixels() > 0)
         PixelMittelwert(*work[w], &mean, int(work[w]->Pixels()));
@@ -198,7 +200,8 @@ int DistanceScanImage002::BerechneRichtungsbild(CBereich_Offset* r, CI2Matrix* r
         SetzeArbeitsbilder(grey, direction);
         rowStartImage = imageA = 0;
         imageB = 1;
-        facade->GruenInterpolationBereich(2133, region, rawImage, work[0]);
+        if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[0]); status != 0)
+            throw status;
         SchwellenKalibrierung();
         const int n = MarkiereRichtungen();
         BeendeLauf();

@@ -71,7 +71,8 @@ void ZeichneKreisUndLinie(CI2Matrix& plot, double cx, double cy, bool nurLeere);
 // Base of the scan measurements: the scan and its grids, the grey work
 // images, the edge threshold, the gradient-direction image and the hand-over
 // to the grid calibration. Runs throw int codes: 2 for memory, 9 for too few
-// qualifying edge pixels or a singular fit.
+// qualifying edge pixels or a singular fit, and the green interpolation's
+// code when it refuses a frame (a region past the frame: 8).
 class DistanceScanImage002 {
 public:
     // Without a facade the object makes its own interpolation facade and
@@ -142,7 +143,8 @@ public:
 
 protected:
     // Region-sized grey image of a raw frame through the facade's green
-    // interpolation, and its mean (-1 for an empty image).
+    // interpolation, and its mean (-1 for an empty image); throws the
+    // interpolation's code when it refuses.
     void LadeGrau(CI2Matrix* rawImage, int workIndex);
     // A scan point into a work image, logged, its mean also into meansOut.
     void LadePunkt(int point, int workIndex, double* meansOut);

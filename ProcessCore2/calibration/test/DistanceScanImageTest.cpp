@@ -85,10 +85,12 @@ TEST(DistanceScanImage002, RampsAreCodedByTheirDirection)
 
 TEST(DistanceScanImage002, UniformFrameHasNoEdgesToCalibrateOn)
 {
-    Image raw(40, 40, 3000);
-    Image grey(24, 24), dir(24, 24);
+    // Large enough for the green interpolation's border strips: on a frame
+    // smaller than they need it refuses, and the run ends with its code.
+    Image raw(96, 96, 3000);
+    Image grey(80, 80), dir(80, 80);
     CI2Matrix vr = raw.view(), vg = grey.view(), vd = dir.view();
-    CBereich_Offset b = Innen(40);
+    CBereich_Offset b = Innen(96);
     DistanceScanImage002 s;
     s.edgeCount = 1;
     try {

@@ -1,3 +1,4 @@
+#include "DistanceScanImage001.h"
 #include "ProzessPrmListe2.h"
 #include "RalixInterpolationsInterface1.h"
 #include "RalixPiezoScanKalibrierungsInterface1.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 using testsupport::Image;
 
@@ -187,6 +189,57 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolatio
               RalixPiezoScanKalibrierungsInterface1::kAbbruchCode);
     EXPECT_EQ(Callback1002(f->interpolation), fremd[0]);
     EXPECT_EQ(f->zweites->work[0]->data, nullptr);
+}
+
+// A region reaching past the raw frames: the green interpolation refuses it
+// with 8 and leaves the grey images unwritten, so every scan ends with that
+// code, its work images released, instead of measuring them.
+TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForARegionPastTheFrames)
+{
+    Image a = Textur(0, 0), b = Textur(0.3, -0.2);
+    CI2Matrix va = a.view(), vb = b.view();
+    std::vector<CI2Matrix> raw = {va, vb, va, vb};
+    std::vector<GitterPunkt> soll(4), ist(4);
+    CBereich_Offset r;
+    r.InitMitOffset(4, 4, 59, 79, 0); // rows 4 .. 79 of 64
+    Image grau(76, 56), richtung(76, 56), plot(64, 64);
+    CI2Matrix vg = grau.view(), vd = richtung.view(), vp = plot.view();
+    double x = 99, y = 99;
+
+    auto f = Neu();
+    const std::pair<int, DistanceScanImage002*> scans[] = {
+        {11002, f->zweites.get()}, {11003, f->drittes.get()}, {11004, f->erstes.get()}};
+    for (auto [nummer, scan] : scans) {
+        SCOPED_TRACE(nummer);
+        EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 8);
+        EXPECT_EQ(f->PositionsKorrekturLauf(nummer, &r, 2, 2, raw.data(), soll.data(), ist.data(), nullptr), 8);
+        EXPECT_EQ(scan->work[0]->data, nullptr) << "work images released";
+        EXPECT_EQ(f->RichtungsbildLauf(nummer, &r, &va, &vg, &vd), 8);
+    }
+    EXPECT_EQ(x, 99);
+
+    DistanceScanImage001 s1;
+    int g2 = -1;
+    EXPECT_EQ(s1.BildAbstand(&r, &va, &vb, &x, &y), 8);
+    EXPECT_EQ(s1.BestimmeGradientenSchwelle(&r, &va, &g2), 8);
+    EXPECT_EQ(s1.VerschiebungsDiagramm(&r, &va, &vb, &vp), 8);
+    EXPECT_EQ(s1.A.data, nullptr);
+
+    // The histogram scan's plot runs throw the code.
+    auto code = [](auto&& lauf) {
+        try {
+            lauf();
+        } catch (int c) {
+            return c;
+        }
+        return 0;
+    };
+    DistanceScanImage003 s3;
+    EXPECT_EQ(code([&] { s3.BildAbstandMitDiagramm(&r, &va, &vb, &vp); }), 8);
+    EXPECT_EQ(code([&] { s3.BildAbstandMitPolarDiagramm(&r, &va, &vb, &vp); }), 8);
+    CBereich_Offset verschoben = r;
+    EXPECT_EQ(code([&] { s3.BildAbstandVerschoben(&verschoben, &va, 1, 0, &vp); }), 8);
+    EXPECT_TRUE(s3.counts[0].empty());
 }
 
 TEST(RalixPiezoScanKalibrierungsInterface1, UnknownRefinementNumberRunsTheSmoothingChain)
