@@ -78,7 +78,8 @@ public:
 // per-axis scans), refinement, flat field and assembly steps by algorithm
 // number, and the parameter blocks 11001 and 15001 under list module 7.
 // Every run parks the interpolation facade's progress callback so that the
-// caller sees this facade's progress only; an int thrown inside a run (an
+// caller sees this facade's progress only, and gives back all its callback
+// settings and the active kind afterwards; an int thrown inside a run (an
 // abort through the monitor included) becomes its result.
 class RalixPiezoScanKalibrierungsInterface1 : public RalixPiezoScanKalibrierungsInterface {
 public:
@@ -155,7 +156,18 @@ public:
     AblaufUeberwachung ueberwachung;
     RalixInterpolationsInterface* interpolation = nullptr;
     bool ownsInterpolation = false;
-    uint64_t geparkterCallback = 0;
+    // The interpolation facade's callback settings while a run has them
+    // parked (two words each), and the kind that was active (1 for 1002, 2
+    // for 1004, 3 for 1006, 0 none; -1 where a facade of another make does
+    // not tell it, and 1002 alone decides).
+    struct GeparkteRueckrufe {
+        uint64_t r1002[2] = {0, 0};
+        uint64_t r1004[2] = {0, 0};
+        uint64_t r1005[2] = {0, 0};
+        uint64_t r1006[2] = {0, 0};
+        int art = -1;
+    };
+    GeparkteRueckrufe geparkt;
 
 private:
     DistanceScanImage002* Objekt(int nummer, DistanceScanImage002* standard);

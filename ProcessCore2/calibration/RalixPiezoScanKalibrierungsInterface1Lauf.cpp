@@ -8,9 +8,15 @@ int RalixPiezoScanKalibrierungsInterface1::VorOperation(int, CBereich_Offset*, v
 {
     if (!interpolation)
         return 0;
-    uint64_t w[2] = {0, 0};
-    interpolation->HoleEinstellung(1002, w);
-    geparkterCallback = w[0];
+    geparkt = GeparkteRueckrufe{};
+    interpolation->HoleEinstellung(1002, geparkt.r1002);
+    interpolation->HoleEinstellung(1004, geparkt.r1004);
+    interpolation->HoleEinstellung(1005, geparkt.r1005);
+    interpolation->HoleEinstellung(1006, geparkt.r1006);
+    // Which callback is the active one is no setting; the kit's own facade
+    // tells it from its monitor.
+    if (auto* eigene = dynamic_cast<RalixInterpolationsInterface1*>(interpolation))
+        geparkt.art = eigene->ueberwachung.callbackArt;
     const uint64_t aus[2] = {0, 0};
     interpolation->SetzeEinstellung(1002, aus);
     return 0;
@@ -20,8 +26,28 @@ int RalixPiezoScanKalibrierungsInterface1::NachOperation()
 {
     if (!interpolation)
         return 0;
-    const uint64_t w[2] = {geparkterCallback, 0};
-    interpolation->SetzeEinstellung(1002, w);
+    // Setting a callback also makes its kind the active one: 1002 goes back
+    // first, then the setting of the kind that was active is made again, so
+    // that it is the last one set.
+    interpolation->SetzeEinstellung(1005, geparkt.r1005);
+    interpolation->SetzeEinstellung(1002, geparkt.r1002);
+    switch (geparkt.art) {
+    case 2:
+        interpolation->SetzeEinstellung(1004, geparkt.r1004);
+        break;
+    case 3:
+        interpolation->SetzeEinstellung(1006, geparkt.r1006);
+        break;
+    case 0:
+        // No kind with a 1002 callback: a setting whose callback is null was
+        // the last one made; making it again switches the kind off.
+        if (geparkt.r1002[0] != 0)
+            interpolation->SetzeEinstellung(geparkt.r1006[0] == 0 ? 1006 : 1004,
+                                            geparkt.r1006[0] == 0 ? geparkt.r1006 : geparkt.r1004);
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -240,6 +241,78 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
     CBereich_Offset verschoben = r;
     EXPECT_EQ(code([&] { s3.BildAbstandVerschoben(&verschoben, &va, 1, 0, &vp); }), 8);
     EXPECT_TRUE(s3.counts[0].empty());
+}
+
+namespace {
+
+int gerufen[4] = {};
+int Art1(int, int) { return ++gerufen[1], 0; }
+int Art2(int, int, int wert) { return gerufen[2] += wert == 7, 0; }
+int Art3(int, int, void* daten) { return ++*static_cast<int*>(daten), 0; }
+
+} // namespace
+
+// Whichever callback the interpolation facade had is active again after a
+// piezo run, aborted or not, with its int and pointer, and no older 1002
+// callback takes its place: the next interpolation run calls it and no other.
+TEST(RalixPiezoScanKalibrierungsInterface1, RunsGiveBackTheInterpolationCallbackOfEveryKind)
+{
+    Image a = Textur(0, 0), b = Textur(0.3, -0.2);
+    CI2Matrix va = a.view(), vb = b.view();
+    CBereich_Offset r;
+    r.InitMitOffset(8, 8, 55, 55, 0);
+    Image rot(48, 48), gruen(48, 48), blau(48, 48);
+    CI2Matrix vr = rot.view(), vg = gruen.view(), vbl = blau.view();
+    const uint64_t art1[2] = {uint64_t(uintptr_t(&Art1)), 0};
+    const uint64_t art2[2] = {uint64_t(uintptr_t(&Art2)), 0};
+    const uint64_t art3[2] = {uint64_t(uintptr_t(&Art3)), uint64_t(uintptr_t(&gerufen[3]))};
+    const uint64_t wert[2] = {7, 0};
+    const struct {
+        int nummer;
+        const uint64_t* werte;
+        int art;
+    } faelle[] = {{1002, art1, 1}, {1004, art2, 2}, {1006, art3, 3}};
+    for (const auto& fall : faelle)
+        for (bool abbrechen : {false, true}) {
+            SCOPED_TRACE(testing::Message() << fall.nummer << (abbrechen ? " aborted" : ""));
+            auto f = Neu();
+            auto& ip = static_cast<RalixInterpolationsInterface1&>(*f->interpolation);
+            const int eins = 1;
+            ip.SetzePrmWerte(1003, &eins, nullptr);
+            ip.SetzeEinstellung(1005, wert);
+            if (fall.nummer != 1002) {
+                const uint64_t fremd[2] = {uint64_t(uintptr_t(&Fremd)), 0};
+                ip.SetzeEinstellung(1002, fremd);
+            }
+            ip.SetzeEinstellung(fall.nummer, fall.werte);
+            if (abbrechen) {
+                f->SetzePrmWerte(1003, &eins, nullptr);
+                const uint64_t abbruch[2] = {uint64_t(uintptr_t(&Abbruch)), 0};
+                f->SetzeEinstellung(1002, abbruch);
+            }
+            const int i[7] = {300, 500, 3, 0, 0, 1, 1};
+            const double d[4] = {-1e6, 1e6, -1e6, 1e6};
+            f->SetzePrmWerte(11001, i, d);
+            if (abbrechen) {
+                std::vector<CI2Matrix> raw = {va, vb};
+                std::vector<GitterPunkt> soll(2), ist(2);
+                EXPECT_EQ(f->PositionsKorrekturLauf(11002, &r, 2, 1, raw.data(), soll.data(), ist.data(), nullptr),
+                          RalixPiezoScanKalibrierungsInterface1::kAbbruchCode);
+            } else {
+                double x = 99, y = 99;
+                EXPECT_EQ(f->ScanAuswertungLauf(11002, &r, &va, &vb, &x, &y), 0);
+            }
+            EXPECT_EQ(ip.ueberwachung.callbackArt, fall.art);
+
+            std::fill(std::begin(gerufen), std::end(gerufen), 0);
+            ASSERT_EQ(ip.FarbinterpolationBereich(2133, &r, &va, &vr, &vg, &vbl), 0);
+            for (int k = 1; k <= 3; ++k)
+                if (k == fall.art) {
+                    EXPECT_GT(gerufen[k], 0) << k;
+                } else {
+                    EXPECT_EQ(gerufen[k], 0) << k;
+                }
+        }
 }
 
 TEST(RalixPiezoScanKalibrierungsInterface1, UnknownRefinementNumberRunsTheSmoothingChain)
