@@ -424,23 +424,25 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
         return 1;
     if (s.sx < 1 || s.sy < 1)
         return 1;
-    // Cells that fit, the origin included.
-    int nc = S->columns, nr = S->rows;
-    while (nc > 0 && s.x0 + (long long)(nc + 1) * s.sx / 2 > os)
-        nc -= 2;
-    while (nr > 0 && s.y0 + (long long)(nr + 1) * s.sy / 2 > oz)
-        nr -= 2;
-    nc &= ~1;
-    nr &= ~1;
     const int rr = phase >> 1, rc = phase & 1;
+    // Cells whose farthest sample lands inside the planes, the origin
+    // included; a sample before the planes' first row or column (the red
+    // rule's, or an origin below 0) is dropped on its own below.
+    const int fernZeile = rotRegel ? (1 - rr) * (s.sx / 2) : s.sy / 2;
+    const int fernSpalte = rotRegel ? (1 - rc) * (s.sx / 2) : s.sx / 2;
+    int zellenZeilen = S->rows / 2, zellenSpalten = S->columns / 2;
+    while (zellenZeilen > 0 && s.y0 + (long long)(zellenZeilen - 1) * s.sy + fernZeile >= oz)
+        --zellenZeilen;
+    while (zellenSpalten > 0 && s.x0 + (long long)(zellenSpalten - 1) * s.sx + fernSpalte >= os)
+        --zellenSpalten;
     auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
         if (!P || row < 0 || row >= oz || col < 0 || col >= os)
             return;
         uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
         z = add ? uint16_t(z + v) : uint16_t(v);
     };
-    for (int k = 0; k < nr / 2; ++k)
-        for (int j = 0; j < nc / 2; ++j) {
+    for (int k = 0; k < zellenZeilen; ++k)
+        for (int j = 0; j < zellenSpalten; ++j) {
             const int ay = s.y0 + k * s.sy, ax = s.x0 + j * s.sx;
             for (int dr = 0; dr < 2; ++dr)
                 for (int dc = 0; dc < 2; ++dc) {

@@ -32,8 +32,9 @@ int ScanRaenderSpiegeln(int phase, const ScanRaster& raster, bool einPixel, CI2M
 
 // Assembly of one 2 x 2 mosaic frame into colour planes on the raster.
 // Written planes are overwritten, planes added into accumulate over calls.
-// Samples that would land outside the planes are dropped; a phase outside
-// 0..3 acts as 0. 1, writing nothing, when a plane is smaller than the
+// Every cell whose samples reach no further than the planes' last row and
+// column is placed (and counted); its samples before the planes' first row
+// or column are dropped. A phase outside 0..3 acts as 0. 1, writing nothing, when a plane is smaller than the
 // first.
 int ScanEinsetzenVierEbenenMitZaehler(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R,
                                       CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold, CI2Matrix* count);

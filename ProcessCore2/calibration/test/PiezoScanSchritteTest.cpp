@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <utility>
+#include <vector>
+
 using testsupport::Image;
 
 namespace {
@@ -190,24 +193,56 @@ TEST(PiezoScanSchritte, FlatFieldGainsOfOneChangeNothingOnAnyThreadCount)
 
 TEST(PiezoScanSchritte, AssemblyOnTheFramesOwnGridRebuildsTheMosaic)
 {
-    Image s = Zufall(6, 8, 21);
-    // One spare row and column: the fit test leaves room for the cell's
-    // far half.
-    Image r(7, 9), g(7, 9), b(7, 9);
-    CI2Matrix vs = s.view(), vr = r.view(), vg = g.view(), vb = b.view();
+    // Planes of the frame's own size: every cell fits, the last row and
+    // column included.
+    Image s = Zufall(10, 12, 21);
+    CI2Matrix vs = s.view();
     ScanRaster raster;
     raster.Init();
-    EXPECT_EQ(ScanEinsetzenDreiEbenen(0, raster, &vs, &vr, &vg, &vb), 0);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const int farbe = (y & 1) * 2 + (x & 1);
-            const Image& ziel = farbe == 0 ? r : farbe == 3 ? b : g;
-            EXPECT_EQ(ziel.at(y, x), s.at(y, x)) << y << " " << x;
-        }
+    for (int phase = 0; phase < 4; ++phase) {
+        SCOPED_TRACE(phase);
+        Image r(10, 12), g(10, 12), b(10, 12), n(10, 12);
+        CI2Matrix vr = r.view(), vg = g.view(), vb = b.view(), vn = n.view();
+        EXPECT_EQ(ScanEinsetzenDreiEbenen(phase, raster, &vs, &vr, &vg, &vb), 0);
+        int gleich = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const int rr = phase >> 1, rc = phase & 1;
+                const bool rot = (y & 1) == rr && (x & 1) == rc, blau = (y & 1) != rr && (x & 1) != rc;
+                const Image& ziel = rot ? r : blau ? b : g;
+                gleich += ziel.at(y, x) == s.at(y, x);
+            }
+        EXPECT_EQ(gleich, 120);
+        // Every cell placed is counted.
+        Image gs(10, 12);
+        CI2Matrix vgs = gs.view();
+        EXPECT_EQ(ScanEinsetzenVierEbenenMitZaehler(phase, raster, &vs, &vr, &vg, &vgs, &vb, 0, &vn), 0);
+        EXPECT_EQ(n.samples, std::vector<uint16_t>(120, 1));
+    }
     // Greens are added: a second call doubles them, red is overwritten.
+    Image r(10, 12), g(10, 12), b(10, 12);
+    CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+    ScanEinsetzenDreiEbenen(0, raster, &vs, &vr, &vg, &vb);
     ScanEinsetzenDreiEbenen(7, raster, &vs, &vr, &vg, &vb); // unknown phase acts as 0
     EXPECT_EQ(g.at(0, 1), uint16_t(2 * s.at(0, 1)));
     EXPECT_EQ(r.at(0, 0), s.at(0, 0));
+}
+
+TEST(PiezoScanSchritte, AssemblyOnATwofoldRasterKeepsEachFramesLastCell)
+{
+    Image s = Zufall(10, 12, 22);
+    CI2Matrix vs = s.view();
+    for (auto [x0, y0] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+        SCOPED_TRACE(testing::Message() << x0 << "," << y0);
+        ScanRaster raster{x0, y0, 4, 4};
+        Image r(20, 24), g(20, 24), b(20, 24);
+        CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+        EXPECT_EQ(ScanEinsetzenDreiEbenen(0, raster, &vs, &vr, &vg, &vb), 0);
+        EXPECT_EQ(r.at(y0 + 16, x0 + 20), s.at(8, 10));
+        EXPECT_EQ(g.at(y0 + 16, x0 + 22), s.at(8, 11));
+        EXPECT_EQ(g.at(y0 + 18, x0 + 20), s.at(9, 10));
+        EXPECT_EQ(b.at(y0 + 18, x0 + 22), s.at(9, 11));
+    }
 }
 
 TEST(PiezoScanSchritte, RedRuleShiftsByTheRedSamplesOffset)
