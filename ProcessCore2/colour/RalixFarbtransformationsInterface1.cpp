@@ -390,9 +390,18 @@ int RalixFarbtransformationsInterface1::SchreibePrmBlock(int id, int index, Proz
         return 0;
     int nI = 0, nD = 0;
     PrmGroesse(id, &nI, &nD);
+    // The monitor block is stored as set, as the raw matrices of the other
+    // matrix blocks are: reading it sets the base matrix, and storing the
+    // effective one would apply adaptation, gain and saturation once more
+    // on every save and load.
+    if (id == 1000)
+        nD = monitorBasis.rows * monitorBasis.columns;
     std::vector<int> ints(std::size_t(std::max(nI, 1)));
     std::vector<double> doubles(std::size_t(std::max(nD, 1)));
-    HolePrmWerte(id, ints.data(), doubles.data());
+    if (id == 1000)
+        SchreibeMatrix(monitorBasis, monitorTyp, ints.data(), doubles.data());
+    else
+        HolePrmWerte(id, ints.data(), doubles.data());
     char name[kNameLaenge];
     PrmName(id, name);
     const int key[3] = {kModulCode, id, index};

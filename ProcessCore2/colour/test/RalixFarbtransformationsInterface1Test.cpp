@@ -149,10 +149,7 @@ TEST(RalixFarbtransformation, BlocksRoundTripThroughListIncludingLargeOnes)
 
     Facade ziel;
     ziel.LeseAllePrmBloecke(&liste, 7);
-    // Block 1000 carries the effective monitor matrix, which the reader
-    // takes as its base: with a colour balance that is not neutral the two
-    // differ by design, so it is left out here.
-    for (int id : {2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000}) {
+    for (int id : {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000}) {
         int nI = 0, nD = 0, mI = 0, mD = 0;
         quelle.PrmGroesse(id, &nI, &nD);
         ziel.PrmGroesse(id, &mI, &mD);
@@ -195,6 +192,47 @@ TEST(RalixFarbtransformation, BlocksRoundTripThroughListIncludingLargeOnes)
     ExpectMatrixNear(m, Diagonal(1, 1, 1), 0);
     leer.PrmName(2000, name);
     EXPECT_STREQ(name, "bleibt");
+}
+
+// Block 1000 travels as the matrix that was set: with a colour balance that
+// is not neutral and temperature adaptation on, blocks written, read into a
+// fresh facade and written again are the same, round after round, and the
+// effective matrix does not drift.
+TEST(RalixFarbtransformation, MonitorBlockKeepsTheMatrixAsSetOverSaveAndLoad)
+{
+    auto erste = std::make_unique<Facade>();
+    SetzeBalance(*erste, 0, 0, 1, 10, 5, 0);
+    int ai[3] = {};
+    double ad[10] = {};
+    erste->HolePrmWerte(9000, ai, ad);
+    ai[1] = 1;
+    erste->SetzePrmWerte(9000, ai, ad);
+    DMatrix wirksam(0, 0);
+    int typ = 0;
+    erste->HoleMonitorMatrixWirksam(&typ, &wirksam);
+    ASSERT_NE(wirksam.data, Diagonal(1, 1, 1).data) << "the balance acts on the matrix";
+
+    auto liste = std::make_unique<ProzessPrmListe2>();
+    erste->SchreibeAllePrmBloecke(liste.get(), 0);
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(runde);
+        Facade neu;
+        neu.LeseAllePrmBloecke(liste.get(), 0);
+        auto wieder = std::make_unique<ProzessPrmListe2>();
+        neu.SchreibeAllePrmBloecke(wieder.get(), 0);
+        for (int id : {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000}) {
+            const int key[3] = {1, id, 0};
+            ProzessPrm a, b;
+            ASSERT_EQ(liste->FindByKey(3, key, a), 0) << id;
+            ASSERT_EQ(wieder->FindByKey(3, key, b), 0) << id;
+            EXPECT_EQ(a.IPrm, b.IPrm) << id;
+            EXPECT_EQ(a.DPrm, b.DPrm) << id;
+        }
+        DMatrix m(0, 0);
+        neu.HoleMonitorMatrixWirksam(&typ, &m);
+        ExpectMatrixNear(m, wirksam, 0);
+        liste = std::move(wieder);
+    }
 }
 
 TEST(RalixFarbtransformation, TakeOverCopiesEveryBlockAndName)
