@@ -490,7 +490,10 @@ public:
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
     // Core run, then the borders by the border mode; the first failing
-    // step's status.
+    // step's status. With the region's flag byte set the planes take the
+    // result at the region's place, the same for every number as the flag-
+    // clear run into region-sized planes gives it (8 when the planes cannot
+    // hold the region there, 2 without memory for the region-sized planes).
     virtual int FarbinterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                          CI2Matrix* e1, CI2Matrix* e2);
     // One border strip (0 left and any unknown type, 1 right, 2 bottom, 3

@@ -114,8 +114,8 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Of
     auftrag.kopieQuelle = mosaik;
     auftrag.anzahl = anzahl;
     auftrag.aus = aus;
-    // With the flag byte set the core run wrote full-size planes at the
-    // region's place; the strips go where it wrote.
+    // With the flag byte set the planes have the mosaic's size and take the
+    // strips at the region's place, where the complete run puts the core.
     if (bereich->flag) {
         auftrag.oy = bereich->top;
         auftrag.ox = bereich->left;
@@ -214,11 +214,63 @@ int RalixInterpolationsInterface1::GruenInterpolationBereich(int nummer, CBereic
     return status;
 }
 
+namespace {
+
+// A flag-set region's run into planes of the mosaic's size: the run goes into
+// planes of the region's size with the flag clear, and its result is copied
+// to the region's place. The families' core runs place a flagged region each
+// their own way (at the planes' origin, or at the region's place over a
+// working area of their own), and the zeroing and mirroring steps act on
+// whole planes, which would reach past the region; this way every number
+// places core and borders alike, and nothing outside the region is written.
+template <class Lauf>
+int AmOrt(const CBereich_Offset& bereich, CI2Matrix* const aus[3], const Lauf& lauf)
+{
+    const long long h = static_cast<long long>(bereich.bottom) - bereich.top + 1;
+    const long long w = static_cast<long long>(bereich.right) - bereich.left + 1;
+    if (h < 1 || w < 1 || h > 0x7fffffff || w > 0x7fffffff || bereich.top < 0 || bereich.left < 0)
+        return 8;
+    for (int k = 0; k < 3; ++k)
+        if (!aus[k]->data || bereich.bottom >= aus[k]->rows || bereich.right >= aus[k]->columns)
+            return 8;
+    OwnedI2Matrix teil[3];
+    try {
+        for (OwnedI2Matrix& t : teil)
+            t.Allokieren(int(h), int(w));
+    } catch (int) {
+        return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    // Samples the run leaves unwritten keep the caller's values, as they
+    // would in region-sized planes of the caller's.
+    for (int k = 0; k < 3; ++k)
+        bereich.BereichKopieren(*aus[k], *teil[k]);
+    CBereich_Offset klar = bereich;
+    klar.flag = 0;
+    if (const int status = lauf(&klar, teil[0].get(), teil[1].get(), teil[2].get()); status != 0)
+        return status;
+    CBereich ganz;
+    ganz.Init(0, 0, int(w) - 1, int(h) - 1);
+    const int ort[2] = {bereich.top, bereich.left};
+    for (int k = 0; k < 3; ++k)
+        ganz.BereichKopierenNach(*teil[k], ort, *aus[k]);
+    return 0;
+}
+
+} // namespace
+
 int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                             CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
     if (!bereich || !e0 || !e1 || !e2)
         return 8;
+    if (bereich->flag) {
+        CI2Matrix* aus[3] = {e0, e1, e2};
+        return AmOrt(*bereich, aus, [&](CBereich_Offset* b, CI2Matrix* t0, CI2Matrix* t1, CI2Matrix* t2) {
+            return FarbinterpolationMitRand(nummer, b, mosaik, t0, t1, t2);
+        });
+    }
     if (const int status = FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2); status != 0)
         return status;
     const int H = bereich->bottom - bereich->top + 1;
@@ -241,14 +293,12 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         return 0;
     }
     m = std::max(m, 2);
-    // The inner area in the planes' coordinates: from their origin, or at
-    // the region's place when the flag byte set full-size planes.
-    const int oy = bereich->flag ? bereich->top : 0, ox = bereich->flag ? bereich->left : 0;
+    // The inner area in the planes' coordinates.
     CBereich innen;
-    innen.top = oy + m;
-    innen.left = ox + m;
-    innen.bottom = oy + H - m - 1;
-    innen.right = ox + W - m - 1;
+    innen.top = m;
+    innen.left = m;
+    innen.bottom = H - m - 1;
+    innen.right = W - m - 1;
     if (randModus == 0) {
         innen.AussenbereichNullen(*e0, *e1, *e2);
         kern();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -679,4 +680,56 @@ TEST(RalixFarbinterpolation, IterativeFamilyTakesItsIterationCountFromTheBlock)
     EXPECT_EQ(f->varianteH, 1);
     EXPECT_NE(dynamic_cast<BMFarbinterpolationH001*>(f->familieH.get()), nullptr);
     EXPECT_EQ(dynamic_cast<BMFarbinterpolationH002*>(f->familieH.get()), nullptr);
+}
+
+// With the flag byte set a run writes planes of the mosaic's size at the
+// region's place, the same for every number: core, strips, zeroed and
+// mirrored borders are where the flag-clear run into region-sized planes
+// puts them, shifted by the region's top and left, and nothing outside the
+// region is touched.
+TEST(RalixFarbinterpolation, FlagByteMovesTheWholeResultToTheRegion)
+{
+    const int R = 160, C = 176;
+    Image mosaik;
+    mosaik.rows = R;
+    mosaik.columns = C;
+    mosaik.samples = fixtures::Random(R, C, 17u);
+    CI2Matrix m = mosaik.view();
+    // Top, left, height, width: inside at odd places, at the image's corner,
+    // and reaching its bottom right; each keeps an inner area as wide as the
+    // largest margin (30).
+    const std::array<int, 4> bereiche[] = {{21, 13, 95, 111}, {0, 0, 96, 100}, {64, 72, 96, 104}};
+    for (const auto& [top, left, H, W] : bereiche)
+        for (int nummer : {2018, 2133, 2202})
+            for (int modus : {1, 0, 6}) {
+                SCOPED_TRACE(testing::Message() << nummer << " mode " << modus << " at " << top << "," << left);
+                auto f = Neu();
+                Randmodus(*f, modus);
+                CBereich_Offset b = Bereich(top, left, top + H - 1, left + W - 1, 2);
+                Drei klein(H, W, 7);
+                ASSERT_EQ(f->FarbinterpolationBereich(nummer, &b, &m, &klein.vr, &klein.vg, &klein.vb), 0);
+                Drei voll(R, C, 7);
+                b.flag = 1;
+                ASSERT_EQ(f->FarbinterpolationBereich(nummer, &b, &m, &voll.vr, &voll.vg, &voll.vb), 0);
+                int gleich = 0, aussen = 0;
+                for (const auto& [k, v] : {std::pair{&klein.r, &voll.r}, {&klein.g, &voll.g}, {&klein.b, &voll.b}})
+                    for (int r = 0; r < R; ++r)
+                        for (int c = 0; c < C; ++c) {
+                            const bool drin = r >= top && r < top + H && c >= left && c < left + W;
+                            if (drin)
+                                gleich += k->at(r - top, c - left) == v->at(r, c);
+                            else
+                                aussen += v->at(r, c) != 7;
+                        }
+                EXPECT_EQ(gleich, 3 * H * W);
+                EXPECT_EQ(aussen, 0);
+            }
+
+    // Planes that cannot hold the region at its place are refused.
+    auto f = Neu();
+    CBereich_Offset b = Bereich(20, 24, 59, 71, 2);
+    b.flag = 1;
+    Drei klein(40, 48, 7);
+    EXPECT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &klein.vr, &klein.vg, &klein.vb), 8);
+    EXPECT_EQ(klein.g.samples, std::vector<uint16_t>(40 * 48, 7));
 }
