@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 DualOutputCalibrationInterface1::DualOutputCalibrationInterface1(int grauwerte)
@@ -80,9 +81,9 @@ void DualOutputCalibrationInterface1::Uebertragen()
     s.SetzeSegmente(block2000[1], block2000[2], block2000[3], block2000 + 4, block2000 + 20, block2000 + 36);
 }
 
-int DualOutputCalibrationInterface1::SplineTabellenLaenge(const int* table)
+int DualOutputCalibrationInterface1::SplineTabellenLaenge(const int* table, int length)
 {
-    return ::SplineTabellenLaenge(table);
+    return ::SplineTabellenLaenge(table, length);
 }
 
 int DualOutputCalibrationInterface1::SplineTabellenGroesse()
@@ -187,15 +188,34 @@ int DualOutputCalibrationInterface1::HoleSegmentDaten(int black, int segment, in
     return schaetzung->HoleSegmentDaten(black, segment, capacity, flags, values);
 }
 
-int SplineTabellenLaenge(const int* t)
+int SplineTabellenLaenge(const int* t, int length)
 {
-    const int g = t[0], q = t[2];
-    int position = q < 1 ? 3 : q + 6;
-    for (int i = 0; i < g - 1; ++i) {
-        const int v = t[position + 1];
-        position += v <= 0 ? 2 : v + 5;
+    if (t == nullptr || length < 3)
+        return -1;
+    const int g = t[0];
+    // The packer's empty table: three zeros.
+    if (g == 0)
+        return 3;
+    if (g < 0)
+        return -1;
+    // The records take their coefficients (and each segment its spacing and
+    // length) from the estimator's result doubles, in the packer's order, so
+    // a table never runs past 3 + that many ints; a count that would is no
+    // packed table. Degree 3: the estimator fits cubic splines only.
+    const int64_t ende = 3 + int64_t(DualOutputSplineSchaetzung001::kErgebnisse);
+    int64_t position = 3;
+    for (int i = 0; i < g; ++i) {
+        const int64_t kopf = i == 0 ? 0 : 2;
+        if (position + kopf > length)
+            return -1;
+        const int64_t q = i == 0 ? t[2] : t[position + 1];
+        if (q < 0 || q > ende)
+            return -1;
+        position += kopf + q + 3;
+        if (position > ende || position > length)
+            return -1;
     }
-    return position;
+    return int(position);
 }
 
 namespace {

@@ -16,7 +16,7 @@ public:
     virtual int SetzePrmWerte(int id, const int* values) = 0;
     virtual int HolePrmWerte(int id, int* values) = 0;
     virtual int PrmGroesse(int id, int* ints, int* doubles) = 0;
-    virtual int SplineTabellenLaenge(const int* table) = 0;
+    virtual int SplineTabellenLaenge(const int* table, int length) = 0;
     virtual int SplineTabellenGroesse() = 0;
     virtual int Initialisieren(int width, int count, const int* columns) = 0;
     virtual int Zuruecksetzen() = 0;
@@ -58,7 +58,7 @@ public:
     int SetzePrmWerte(int id, const int* values) override;
     int HolePrmWerte(int id, int* values) override;
     int PrmGroesse(int id, int* ints, int* doubles) override;
-    int SplineTabellenLaenge(const int* table) override;
+    int SplineTabellenLaenge(const int* table, int length) override;
     int SplineTabellenGroesse() override;
     int Initialisieren(int width, int count, const int* columns) override;
     int Zuruecksetzen() override;
@@ -86,8 +86,10 @@ private:
     void Uebertragen();
 };
 
-// Length in ints of a packed spline table.
-int SplineTabellenLaenge(const int* table);
+// Length in ints of a packed spline table that the caller holds 'length'
+// ints of; -1 when its counts are not what the packer writes (more than the
+// estimator's 64 result doubles, a negative count) or run past 'length'.
+int SplineTabellenLaenge(const int* table, int length);
 // Packs an estimation into 'table'; returns its length. An empty
 // estimation packs as three zeros.
 int SplineTabellePacken(const DualOutputSplineSchaetzung001::Kopf& kopf, const double* koeffizienten, int* table);

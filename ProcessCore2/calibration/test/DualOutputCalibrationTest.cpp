@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -95,7 +96,7 @@ TEST(DualOutputCalibration, Presets)
         EXPECT_EQ(f->SplineTabellenGroesse(), r.tableSize) << r.preset;
         std::vector<int> table(200, -1);
         f->SplineTabelleBerechnen(0, table.data());
-        EXPECT_EQ(SplineTabellenLaenge(table.data()), r.tableSize) << r.preset;
+        EXPECT_EQ(SplineTabellenLaenge(table.data(), int(table.size())), r.tableSize) << r.preset;
     }
 }
 
@@ -115,7 +116,7 @@ TEST(DualOutputCalibration, CoefficientsPackAsRoundedFixedPoint)
     EXPECT_EQ(t[1], 1);
     EXPECT_EQ(t[2], 13);
     EXPECT_EQ(std::vector<int>(t.begin() + 3, t.begin() + 8), (std::vector<int>{1, -1, 2, -3, 1024}));
-    EXPECT_EQ(SplineTabellenLaenge(t.data()), 19);
+    EXPECT_EQ(SplineTabellenLaenge(t.data(), int(t.size())), 19);
 }
 
 // Spline value at bin b from the coefficients of a fit with knots every s
@@ -172,7 +173,7 @@ TEST(DualOutputCalibration, FullRunReproducesAKnownCurve)
     f->SplineTabelleBerechnen(0, t1.data());
     f->SplineTabelleBerechnen2(0, t2.data());
     EXPECT_EQ(t1, t2);
-    EXPECT_EQ(SplineTabellenLaenge(t1.data()), f->SplineTabellenGroesse());
+    EXPECT_EQ(f->SplineTabellenLaenge(t1.data(), int(t1.size())), f->SplineTabellenGroesse());
     EXPECT_EQ(t1[0], 4);
     EXPECT_EQ(t1[2], 16);
     EXPECT_EQ(t1[3], int(std::lround(E[0] * 1024)));
@@ -193,6 +194,11 @@ TEST(DualOutputCalibration, TablesStayConsistentForUnusualConfigurations)
         {"too many", 16384, 16, {}, {}, 3, 0},
         // A segment that would pass 64 doubles is left out, later ones not.
         {"limit", 16384, 64, {4, 8, 32}, {128, 64, 64}, 3 + 19 + 37 + 7, 3},
+        // Fewer bins than the global spacing: no whole interval, still the
+        // three coefficients of one piece.
+        {"no global interval", 4096, 512, {}, {}, 6, 1},
+        // A segment shorter than its spacing packs its three coefficients.
+        {"no segment interval", 16384, 64, {64}, {32}, 3 + 19 + 5, 2},
     };
     for (const Cfg& c : cases) {
         Facade f = Make(c.N);
@@ -211,9 +217,45 @@ TEST(DualOutputCalibration, TablesStayConsistentForUnusualConfigurations)
         EXPECT_EQ(f->SplineTabellenGroesse(), c.size) << c.name;
         std::vector<int> t(100, -1);
         f->SplineTabelleBerechnen(0, t.data());
-        EXPECT_EQ(SplineTabellenLaenge(t.data()), c.size) << c.name;
+        EXPECT_EQ(SplineTabellenLaenge(t.data(), int(t.size())), c.size) << c.name;
         EXPECT_EQ(t[0], c.records) << c.name;
     }
+}
+
+TEST(DualOutputCalibration, LengthQueryRefusesTablesThePackerCannotWrite)
+{
+    struct Fall {
+        const char* name;
+        std::vector<int> table;
+        int length;
+    };
+    std::vector<int> voll(67, 0), global(67, 0);
+    voll[0] = 1, voll[2] = 61;
+    global[0] = 1, global[2] = 62;
+    const Fall faelle[] = {
+        {"empty", {0, 0, 0}, 3},
+        {"one record", {1, 4, 2, 7, 7, 7, 7, 7}, 8},
+        {"a segment", {2, 4, 1, 7, 7, 7, 7, 8, 0, 7, 7, 7}, 12},
+        {"all 64 doubles", voll, 67},
+        {"too short for the head", {1, 4}, -1},
+        {"segments past the end", {1000, 0, 0, 0, 0, 0}, -1},
+        {"coefficients past the end", {1, 4, 2, 7, 7, 7, 7}, -1},
+        {"segment head past the end", {2, 4, 1, 7, 7, 7, 7, 8}, -1},
+        {"global count overflowing", {1, 0, INT_MAX}, -1},
+        {"segment count overflowing", {2, 4, 1, 7, 7, 7, 7, 8, INT_MAX, 7, 7, 7}, -1},
+        {"negative count", {2, 4, 1, 7, 7, 7, 7, 8, -3, 7, 7, 7}, -1},
+        {"negative record count", {-1, 4, 1, 7, 7, 7, 7}, -1},
+        {"more than 64 doubles", global, -1},
+    };
+    Facade f = Make();
+    for (const Fall& fall : faelle) {
+        // Each table in a buffer of its own size, so that a read past it
+        // is caught.
+        const std::vector<int> t = fall.table;
+        EXPECT_EQ(SplineTabellenLaenge(t.data(), int(t.size())), fall.length) << fall.name;
+        EXPECT_EQ(f->SplineTabellenLaenge(t.data(), int(t.size())), fall.length) << fall.name;
+    }
+    EXPECT_EQ(SplineTabellenLaenge(nullptr, 3), -1);
 }
 
 TEST(DualOutputCalibration, BandShiftAvoidsListedColumns)
