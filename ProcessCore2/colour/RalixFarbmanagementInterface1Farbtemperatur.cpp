@@ -3,6 +3,7 @@
 #include "Farbmathematik.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +72,13 @@ void VerschiebungLab(const FarbTripel& locus, double a, double b, FarbTripel& ou
     out = Geteilt(p, p.v[0] + p.v[1] + p.v[2]);
 }
 
+// A temperature an illuminant can have: a Planck radiator below 0 K gives
+// negative power, at 0 K none, and no number tabulates as no numbers.
+bool Temperatur(double T)
+{
+    return std::isfinite(T) && T > 0.0;
+}
+
 } // namespace
 
 int RalixFarbmanagementInterface1::ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt,
@@ -83,6 +91,8 @@ int RalixFarbmanagementInterface1::ErzeugeTageslichtSpektrum(double T, int start
 
 int RalixFarbmanagementInterface1::TageslichtAlsLicht(double T, int start, int ende, int schritt)
 {
+    if (!Temperatur(T))
+        return -1;
     DVektor werte(0);
     const int r = ErzeugeTageslichtSpektrum(T, start, ende, schritt, werte);
     if (r != 0)
@@ -101,6 +111,8 @@ int RalixFarbmanagementInterface1::ErzeugePlanckSpektrum(double T, int start, in
 
 int RalixFarbmanagementInterface1::PlanckAlsLicht(double T, int start, int ende, int schritt)
 {
+    if (!Temperatur(T))
+        return -1;
     DVektor werte(0);
     const int r = ErzeugePlanckSpektrum(T, start, ende, schritt, werte);
     if (r != 0)

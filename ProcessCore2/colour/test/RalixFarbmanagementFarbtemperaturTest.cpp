@@ -69,6 +69,12 @@ TEST_F(FarbmanagementNormbeobachter, FailedDaylightLeavesTheIlluminantWhole)
     EXPECT_EQ(f.TageslichtAlsLicht(3000, 380, 780, 5), -1);
     EXPECT_EQ(f.TageslichtAlsLicht(30000, 380, 780, 5), -2);
     EXPECT_EQ(f.PlanckAlsLicht(5000, 380, 370, 5), -1);
+    // No radiator has these temperatures.
+    for (double T : {-1.0, 0.0, -0.0, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(f.PlanckAlsLicht(T, 380, 780, 5), -1) << T;
+        EXPECT_EQ(f.TageslichtAlsLicht(T, 380, 780, 5), -1) << T;
+        EXPECT_EQ(f.Licht.data, licht.data) << T;
+    }
     // Spectra for the caller leave the illuminant's grid alone.
     EXPECT_EQ(f.ErzeugePlanckSpektrum(5000, 400, 700, 10, eigen), 0);
     EXPECT_EQ(eigen.length, 31);
