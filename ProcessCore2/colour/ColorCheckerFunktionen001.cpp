@@ -5,6 +5,10 @@
 #include "FarbTripelVektor.h"
 #include "HistogrammKurven.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -40,6 +44,23 @@ struct Histogramme {
     }
 };
 
+// A window's corners as the histograms take them, from corners counted in
+// double (or in 64 bits). The histograms treat every start at -2 or before
+// alike (the Bayer form from the first cells, the plane form refuses it)
+// and refuse every end past the image, so clamping to -2 .. INT_MAX keeps
+// what is measured; false for a window that is not finite or lies wholly
+// before the image: it measures as (0, 0, 0).
+bool Fenster(double r0, double r1, double c0, double c1, int* ecken)
+{
+    const double e[4] = {r0, r1, c0, c1};
+    for (int k = 0; k < 4; ++k) {
+        if (!std::isfinite(e[k]))
+            return false;
+        ecken[k] = int(std::clamp(e[k], -2.0, double(INT_MAX)));
+    }
+    return ecken[1] >= 0 && ecken[3] >= 0;
+}
+
 template <class Messe>
 int Tabelle(const ColorTableSearch_Prm& p, FarbTripelVektor& mittel, FarbTripelVektor& streuung, Messe messe)
 {
@@ -60,8 +81,9 @@ int Tabelle(const ColorTableSearch_Prm& p, FarbTripelVektor& mittel, FarbTripelV
             const double fj = double(j) / (p.Spalten - 1);
             const double cr = S[0] + fj * (E[0] - S[0]), cc = S[1] + fj * (E[1] - S[1]);
             hist.Leeren();
-            messe(hist, int(cr - p.HalbeHoehe), int(cr + p.HalbeHoehe), int(cc - p.HalbeBreite),
-                  int(cc + p.HalbeBreite));
+            int e[4];
+            if (Fenster(cr - p.HalbeHoehe, cr + p.HalbeHoehe, cc - p.HalbeBreite, cc + p.HalbeBreite, e))
+                messe(hist, e[0], e[1], e[2], e[3]);
             hist.Anhaengen(mittel, streuung);
         }
     }
@@ -95,14 +117,19 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
 {
     mittel.Init(0);
     streuung.Init(0);
-    const int hz = ZeileEnde - ZeileStart, hs = SpalteEnde - SpalteStart;
-    const int zp = ZeileNaechste - ZeileStart, sp = SpalteNaechste - SpalteStart;
+    // Cell sizes and steps in 64 bits: the settings may hold any ints. A
+    // cell's corners are below 2^63 (a step below 2^32 times a cell count
+    // below 2^31), exact enough in double for Fenster.
+    const int64_t hz = int64_t(ZeileEnde) - ZeileStart, hs = int64_t(SpalteEnde) - SpalteStart;
+    const int64_t zp = int64_t(ZeileNaechste) - ZeileStart, sp = int64_t(SpalteNaechste) - SpalteStart;
     Histogramme hist;
     for (int k = 0; k < AnzahlSpalten; ++k)
         for (int l = 0; l < AnzahlZeilen; ++l) {
-            const int z = ZeileStart + l * zp, s = SpalteStart + k * sp;
+            const int64_t z = ZeileStart + l * zp, s = SpalteStart + k * sp;
             hist.Leeren();
-            hist.Bayer(raw, z + hz / 3, z + 2 * hz / 3, s + hs / 3, s + 2 * hs / 3, BayerFlags);
+            int e[4];
+            if (Fenster(double(z + hz / 3), double(z + 2 * hz / 3), double(s + hs / 3), double(s + 2 * hs / 3), e))
+                hist.Bayer(raw, e[0], e[1], e[2], e[3], BayerFlags);
             hist.Anhaengen(mittel, streuung);
         }
     return 1;

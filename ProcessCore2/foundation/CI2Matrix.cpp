@@ -226,6 +226,11 @@ int CI2Matrix::HistogrammBayer(int rowStart, int rowEnd, int columnStart, int co
         return 0;
     int* const tabellen[3] = {countsSame, countsMixed, countsDiagonal};
     HistogrammVorbereiten(binValues, tabellen, 3);
+    // Every start at -2 or before takes the image's first row (column) of
+    // both parities; clamped to -2 first, a start near INT_MIN cannot
+    // overflow the parity step.
+    columnStart = std::max(columnStart, -2);
+    rowStart = std::max(rowStart, -2);
     const int c0 = columnStart - columnStart % 2 + int(flags & 1u);
     const int r0 = rowStart - rowStart % 2 + int((flags >> 1) & 1u);
     Zaehlen(*this, r0, rowEnd, c0, columnEnd, 2, countsSame);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -177,6 +179,77 @@ TEST(Tafelmessung, TableWindowsFromCornersAndRefusals)
     MesseTabelleBayer(p, r.m(), mittel, streuung);
     EXPECT_EQ(mittel.anzahl, 0);
     EXPECT_EQ(streuung.anzahl, 0);
+}
+
+TEST(Tafelmessung, WindowsOutsideIntOrNotFiniteMeasureAsZero)
+{
+    Bild r(40, 40, 300), g(40, 40, 200), bl(40, 40, 100);
+    struct Fall {
+        const char* name;
+        double p0, halbeHoehe, halbeBreite;
+    };
+    const Fall faelle[] = {
+        {"corners far below", -1e300, 2.0, 2.0},
+        {"corners far beyond", 1e300, 2.0, 2.0},
+        {"corners past int", 3e9, 2.0, 2.0},
+        {"half height no number", 10.0, std::nan(""), 2.0},
+        {"half width without end", 10.0, 2.0, HUGE_VAL},
+        {"half height past int", 10.0, 3e9, 2.0},
+    };
+    for (const Fall& fall : faelle) {
+        ColorTableSearch_Prm p;
+        for (double* ecke : {p.P0, p.P1, p.P2, p.P3})
+            ecke[0] = ecke[1] = fall.p0;
+        p.Zeilen = 3;
+        p.Spalten = 2;
+        p.HalbeHoehe = fall.halbeHoehe;
+        p.HalbeBreite = fall.halbeBreite;
+        FarbTripelVektor mittel(0), streuung(0);
+        for (int form = 0; form < 2; ++form) {
+            if (form == 0)
+                MesseTabelleBayer(p, r.m(), mittel, streuung);
+            else
+                MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung);
+            ASSERT_EQ(mittel.anzahl, 6) << fall.name;
+            ASSERT_EQ(streuung.anzahl, 6) << fall.name;
+            for (int e = 0; e < 6; ++e)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(mittel.eintraege[e].v[c] + streuung.eintraege[e].v[c], 0.0) << fall.name << form;
+        }
+    }
+}
+
+TEST(Tafelmessung, ChartCellsAtTheEndsOfIntMeasureAsZero)
+{
+    Bild b(40, 40, 500);
+    struct Fall {
+        const char* name;
+        int start, ende, naechste, anzahl;
+    };
+    const Fall faelle[] = {
+        {"cell from INT_MIN to INT_MAX", INT_MIN, INT_MAX, 0, 2},
+        {"cells INT_MAX apart", 0, 9, INT_MAX, 3},
+        {"cells INT_MIN apart", INT_MAX, INT_MAX, INT_MIN, 3},
+    };
+    for (const Fall& fall : faelle) {
+        ColorCheckerTafelsuche_Prm p;
+        p.ZeileStart = fall.start;
+        p.ZeileEnde = fall.ende;
+        p.ZeileNaechste = fall.naechste;
+        p.AnzahlZeilen = fall.anzahl;
+        p.SpalteStart = 0;
+        p.SpalteEnde = 9;
+        p.SpalteNaechste = 10;
+        p.AnzahlSpalten = 2;
+        FarbTripelVektor mittel(0), streuung(0);
+        ASSERT_EQ(p.MesseTafelBayer(b.m(), mittel, streuung), 1) << fall.name;
+        ASSERT_EQ(mittel.anzahl, 2 * fall.anzahl) << fall.name;
+        // Only the first cell of "cells INT_MAX apart" lies in the image.
+        for (int e = 0; e < mittel.anzahl; ++e) {
+            const bool gemessen = fall.naechste == INT_MAX && e % fall.anzahl == 0;
+            EXPECT_EQ(mittel.eintraege[e].v[1], gemessen ? 500.0 : 0.0) << fall.name << e;
+        }
+    }
 }
 
 TEST(Tafelmessung, MaskFromAWeightedThreshold)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 TEST(WurzelLuts000, TablesAreNormalisedAtTheKnee)
@@ -184,4 +185,18 @@ TEST(CI2MatrixHistogramm, BayerSitesFollowThePhase)
     EXPECT_EQ(m.HistogrammBayer(0, 8, 0, 7, v.data(), same.data(), mixed.data(), diag.data(), 0), 0);
     ASSERT_EQ(m.HistogrammBayer(-3, 7, -1, 7, v.data(), same.data(), mixed.data(), diag.data(), 0), 16385);
     EXPECT_EQ(same[11], 16);
+
+    // Any start at -2 or before counts as -2, down to INT_MIN, for every
+    // phase.
+    auto tabellen = [&](int start, unsigned phase) {
+        EXPECT_EQ(m.HistogrammBayer(start, 5, start, 5, v.data(), same.data(), mixed.data(), diag.data(), phase),
+                  16385);
+        return std::vector<std::vector<int>>{same, mixed, diag};
+    };
+    for (unsigned phase = 0; phase < 4; ++phase) {
+        const auto erwartet = tabellen(-2, phase);
+        EXPECT_TRUE(tabellen(-1001, phase) == erwartet) << phase;
+        EXPECT_TRUE(tabellen(INT_MIN, phase) == erwartet) << phase;
+        EXPECT_TRUE(tabellen(INT_MIN + 1, phase) == erwartet) << phase;
+    }
 }
