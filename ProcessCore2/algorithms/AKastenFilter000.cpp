@@ -40,7 +40,8 @@ void AKastenFilter000::Init()
     cols = quelle->columns;
     if (radius <= 0)
         throw 7;
-    if (cols - 2 < 2 * radius || rows - 2 < 2 * radius)
+    // The window in 64 bits: any int radius may come in.
+    if (cols - 2 < 2 * int64_t(radius) || rows - 2 < 2 * int64_t(radius))
         throw 7;
     divisor = 4 * radius * radius;
     try {

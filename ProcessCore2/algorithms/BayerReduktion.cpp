@@ -161,6 +161,12 @@ Flaeche Binning(int nH, int nV, int y0, int x0, const CI2Matrix& src, const CI2M
     Flaeche f;
     f.y0 = y0;
     f.x0 = x0;
+    // A block of 2n samples beyond int fits no image, nor does a start
+    // before it: the empty area is refused as too small, before any of the
+    // sizes below could leave int.
+    if (y0 < 0 || x0 < 0 || nH > INT32_MAX / 2 || nV > INT32_MAX / 2 || src.rows < 0 || src.columns < 0 ||
+        dst.rows < 0 || dst.columns < 0)
+        return f;
     f.zeilen = Abgesenkt(src.rows - y0, int(std::min<int64_t>(int64_t(nV) * dst.rows, src.rows)));
     f.spalten = Abgesenkt(src.columns - x0, int(std::min<int64_t>(int64_t(nH) * dst.columns, src.columns)));
     f.blockH = 2 * nV;

@@ -6,6 +6,7 @@
 
 #include "HoughLinien.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -28,7 +29,12 @@ int BildAlgorithmenInterface1::HoughRaumGroesse(const CI2Matrix* bild, int* groe
     HoughEinrichten(-1);
     if (!bild || !groesse)
         return 0;
-    const int d = int(std::sqrt(double(bild->rows) * bild->rows + double(bild->columns) * bild->columns));
+    const double diagonale = std::sqrt(double(bild->rows) * bild->rows + double(bild->columns) * bild->columns);
+    // An accumulator taller than int cannot be described: the size stays
+    // as it was.
+    if (!(diagonale < double(INT_MAX - 3)))
+        return 0;
+    const int d = int(diagonale);
     groesse[0] = hough->anzahlWinkel;
     groesse[1] = d + d % 2 + 2;
     return 0;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -692,11 +693,13 @@ CBereich GanzAb(const int* p, int srcRows, int srcCols, int dstRows, int dstCols
     return r;
 }
 
-// Top-left of a source pasted around a centre point.
+// Top-left of a source pasted around a centre point; in 64 bits, since a
+// centre may lie anywhere. What lies past int lies past every image.
 void UmPunkt(const int* zentrum, int srcRows, int srcCols, int* p)
 {
-    p[0] = std::max(zentrum[0] - srcRows / 2, 0);
-    p[1] = std::max(zentrum[1] - srcCols / 2, 0);
+    auto ecke = [](int z, int n) { return int(std::clamp<int64_t>(int64_t(z) - n / 2, 0, INT32_MAX)); };
+    p[0] = ecke(zentrum[0], srcRows);
+    p[1] = ecke(zentrum[1], srcCols);
 }
 
 } // namespace

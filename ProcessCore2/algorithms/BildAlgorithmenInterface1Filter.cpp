@@ -112,8 +112,11 @@ protected:
 int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
 {
     const int r = groesse;
+    // The radius is checked before the window is counted from it.
+    if (r < 1 || r > 4096)
+        return Einfach(x, y);
     const int mindest = 2 * r + 3;
-    if (r < 1 || r > 4096 || x.rows < 8 * mindest || x.data == y.data || x.rows != y.rows || x.columns != y.columns)
+    if (x.rows < 8 * mindest || x.data == y.data || x.rows != y.rows || x.columns != y.columns)
         return Einfach(x, y);
     const std::size_t C = std::size_t(x.columns);
     const int band = std::max(BandRunner::HeightFor(x.rows), mindest);

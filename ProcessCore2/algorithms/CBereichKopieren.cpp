@@ -161,8 +161,12 @@ int CKreisBereich::KreisKopierenNach(const CI2Matrix& src, const int* centre, CI
     const int cr = centreRow, cc = centreColumn;
     const double dr = double(edgeRow) - cr, dc = double(edgeColumn) - cc;
     const double r2 = dr * dr + dc * dc;
-    const int h = int(std::sqrt(r2) * 0.7071067811865476 + 0.5);
-    auto halbeSehne = [&](int64_t d) { return int(std::sqrt(std::max(r2 - double(d) * double(d), 0.0)) + 0.5); };
+    // An edge point may lie 2^31 and more from the centre: the radius and
+    // the chords are counted in 64 bits and clamped to the image below.
+    const int64_t h = int64_t(std::sqrt(r2) * 0.7071067811865476 + 0.5);
+    auto halbeSehne = [&](int64_t d) {
+        return int64_t(std::sqrt(std::max(r2 - double(d) * double(d), 0.0)) + 0.5);
+    };
     auto zeileIn = [&](int y) { return std::min(std::max(y, 0), rows - 1); };
     auto spalteIn = [&](int x) { return std::min(std::max(x, 0), cols - 1); };
     const int64_t offR = int64_t(centre[0]) - cr, offC = int64_t(centre[1]) - cc;
@@ -178,7 +182,7 @@ int CKreisBereich::KreisKopierenNach(const CI2Matrix& src, const int* centre, CI
     const int bandOben = zeileIn(int(std::max<int64_t>(int64_t(cr) - h, INT32_MIN)));
     const int bandUnten = zeileIn(int(std::min<int64_t>(int64_t(cr) + h, INT32_MAX)));
     for (int y = bandOben; y <= bandUnten; ++y) {
-        const int a = halbeSehne(int64_t(y) - cr);
+        const int64_t a = halbeSehne(int64_t(y) - cr);
         const int bis = spalteIn(int(std::min<int64_t>(int64_t(cc) + a, INT32_MAX)));
         for (int x = spalteIn(int(std::max<int64_t>(int64_t(cc) - a, INT32_MIN))); x < bis; ++x)
             kopiere(y, x);
@@ -186,7 +190,7 @@ int CKreisBereich::KreisKopierenNach(const CI2Matrix& src, const int* centre, CI
     const int links = spalteIn(int(std::max<int64_t>(int64_t(cc) - h, INT32_MIN)));
     const int rechts = spalteIn(int(std::min<int64_t>(int64_t(cc) + h, INT32_MAX)));
     for (int x = links; x <= rechts; ++x) {
-        const int b = halbeSehne(int64_t(x) - cc);
+        const int64_t b = halbeSehne(int64_t(x) - cc);
         for (int y = zeileIn(int(std::max<int64_t>(int64_t(cr) - b, INT32_MIN))); y < bandOben; ++y)
             kopiere(y, x);
         const int bis = zeileIn(int(std::min<int64_t>(int64_t(cr) + b, INT32_MAX)));

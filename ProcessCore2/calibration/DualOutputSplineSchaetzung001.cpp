@@ -4,6 +4,7 @@
 #include "VektorMatrixAlgorithmenInterface1.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 DualOutputSplineSchaetzung001::DualOutputSplineSchaetzung001(int grauwerte, int rowLimit)
@@ -431,9 +432,20 @@ int DualOutputSplineSchaetzung001::HoleGewichte(int* count, int* w0, int* w1, in
     return 0;
 }
 
+namespace {
+
+// The bin table image holds the pair's two rows below the two bin rows; the
+// rows a pair needs are counted in 64 bits, as any int pair may come in.
+bool PaarZeilen(int pair, const CI2Matrix& image)
+{
+    return pair >= 0 && image.data != nullptr && int64_t(image.rows) >= 2 * int64_t(pair) + 4;
+}
+
+} // namespace
+
 int DualOutputSplineSchaetzung001::StuetzstellenInsBild(int pair, CI2Matrix& image)
 {
-    if (pair < 0 || image.data == nullptr || image.rows < 2 * pair + 4)
+    if (!PaarZeilen(pair, image))
         return 2;
     if (image.columns < 2 * n)
         return 3;
@@ -455,7 +467,7 @@ int DualOutputSplineSchaetzung001::StuetzstellenInsBild(int pair, CI2Matrix& ima
 
 int DualOutputSplineSchaetzung001::StuetzstellenAusBild(int pair, const CI2Matrix& image)
 {
-    if (pair < 0 || image.data == nullptr || image.rows < 2 * pair + 4)
+    if (!PaarZeilen(pair, image))
         return 2;
     // The bins read land in the bin arrays, which hold n entries.
     if (image.columns < 0 || image.columns > 2 * n)

@@ -3,6 +3,7 @@
 #include "BandRunner.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -175,9 +176,11 @@ int MaximumFilter000::Init()
     columns = bild1->columns;
     if (bild2->rows != rows || bild2->columns != columns || (bild1->Pixels() > 0 && (!bild1->data || !bild2->data)))
         throw 8;
-    breite = 2 * radius + 1;
-    if (radius < 1 || breite > columns - 2 || breite > rows - 2)
+    // The window in 64 bits: any int radius may come in.
+    const int64_t w = 2 * int64_t(radius) + 1;
+    if (radius < 1 || w > columns - 2 || w > rows - 2)
         throw 7;
+    breite = int(w);
     top = 0;
     liste.reset(new (std::nothrow) uint16_t[std::size_t(breite) + 1]);
     if (!liste)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -104,6 +105,18 @@ TEST(BildAlgorithmenInterface1, HoughSpaceSizeAndSetUp)
         EXPECT_EQ(f->HoughRaumGroesse(&bild, g), 0);
         EXPECT_EQ(g[0], c.winkel);
         EXPECT_EQ(g[1], c.breite);
+    }
+    // A diagonal near the end of int still has its size; the two past it
+    // (one only just) leave the size as it was.
+    CI2Matrix weit{INT_MAX - 8, 0, nullptr};
+    int groesse[2] = {-5, -5};
+    EXPECT_EQ(f->HoughRaumGroesse(&weit, groesse), 0);
+    EXPECT_EQ(groesse[1], INT_MAX - 5);
+    for (int n : {INT_MAX, 1518500250}) {
+        CI2Matrix riesig{n, n, nullptr};
+        groesse[0] = groesse[1] = -5;
+        EXPECT_EQ(f->HoughRaumGroesse(&riesig, groesse), 0);
+        EXPECT_EQ(std::vector<int>(groesse, groesse + 2), std::vector<int>({-5, -5})) << n;
     }
     EXPECT_EQ(f->HoughEinrichten(42), 42);
     // The transform resizes the tables to the accumulator; the block wins again

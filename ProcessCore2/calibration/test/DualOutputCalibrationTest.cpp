@@ -385,6 +385,17 @@ TEST(DualOutputCalibration, BinTableImage)
     EXPECT_EQ(f->StuetzstellenInsBild(-1, 8, 6, leer.samples.data()), 0);
     EXPECT_EQ(f->StuetzstellenAusBild(-1, 8, 6, leer.samples.data()), 0);
     EXPECT_EQ(leer.samples, std::vector<uint16_t>(48, 7));
+
+    // A pair whose rows lie past any image is refused, its row count not
+    // wrapped round into one that seems to fit.
+    for (int pair : {INT_MAX, INT_MAX / 2}) {
+        EXPECT_EQ(s.StuetzstellenInsBild(pair, v), 2) << pair;
+        EXPECT_EQ(t.StuetzstellenAusBild(pair, v), 2) << pair;
+        EXPECT_EQ(f->StuetzstellenInsBild(pair, 8, 6, leer.samples.data()), 0) << pair;
+        EXPECT_EQ(f->StuetzstellenAusBild(pair, 8, 6, leer.samples.data()), 0) << pair;
+    }
+    EXPECT_EQ(img.samples, erwartet);
+    EXPECT_EQ(leer.samples, std::vector<uint16_t>(48, 7));
 }
 
 } // namespace
