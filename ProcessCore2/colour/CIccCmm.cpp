@@ -4,50 +4,118 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
 
-bool IstPCS(cmsColorSpaceSignature s)
+// Signatures are held as the numbers the header stores: the engine's enum
+// types hold only their named values, and a header may carry any four bytes.
+using Signatur = uint32_t;
+
+constexpr Signatur Sig(cmsUInt32Number s)
 {
-    return s == cmsSigXYZData || s == cmsSigLabData;
+    return Signatur(s);
+}
+
+// The ICC's profile classes and data colour spaces.
+constexpr Signatur kKlassen[] = {Sig(cmsSigInputClass), Sig(cmsSigDisplayClass),    Sig(cmsSigOutputClass),
+                                 Sig(cmsSigLinkClass),  Sig(cmsSigAbstractClass),   Sig(cmsSigColorSpaceClass),
+                                 Sig(cmsSigNamedColorClass)};
+constexpr Signatur kRaeume[] = {
+    Sig(cmsSigXYZData),     Sig(cmsSigLabData),     Sig(cmsSigLuvData),     Sig(cmsSigYCbCrData),
+    Sig(cmsSigYxyData),     Sig(cmsSigRgbData),     Sig(cmsSigGrayData),    Sig(cmsSigHsvData),
+    Sig(cmsSigHlsData),     Sig(cmsSigCmykData),    Sig(cmsSigCmyData),     Sig(cmsSig2colorData),
+    Sig(cmsSig3colorData),  Sig(cmsSig4colorData),  Sig(cmsSig5colorData),  Sig(cmsSig6colorData),
+    Sig(cmsSig7colorData),  Sig(cmsSig8colorData),  Sig(cmsSig9colorData),  Sig(cmsSig10colorData),
+    Sig(cmsSig11colorData), Sig(cmsSig12colorData), Sig(cmsSig13colorData), Sig(cmsSig14colorData),
+    Sig(cmsSig15colorData)};
+
+template <std::size_t N>
+bool Bekannt(const Signatur (&liste)[N], Signatur s)
+{
+    return std::find(std::begin(liste), std::end(liste), s) != std::end(liste);
+}
+
+bool IstPCS(Signatur s)
+{
+    return s == Sig(cmsSigXYZData) || s == Sig(cmsSigLabData);
 }
 
 // The engine converts between the two connection spaces by itself.
-bool Passt(cmsColorSpaceSignature bisher, cmsColorSpaceSignature ein)
+bool Passt(Signatur bisher, Signatur ein)
 {
     return bisher == ein || (IstPCS(bisher) && IstPCS(ein));
 }
+
+constexpr std::size_t kKopfLaenge = 128;
+
+Signatur Gross32(const uint8_t* p)
+{
+    return Signatur(p[0]) << 24 | Signatur(p[1]) << 16 | Signatur(p[2]) << 8 | Signatur(p[3]);
+}
+
+// The header fields the chain is built from.
+struct Kopf {
+    uint32_t groesse = 0;
+    Signatur klasse = 0;
+    Signatur raum = 0;
+    Signatur pcs = 0;
+};
+
+// false for bytes that are no ICC header or name a class or colour space
+// the ICC does not list; a device link's connection side is a data colour
+// space, every other profile's a connection space.
+bool KopfLesen(const uint8_t* p, Kopf& k)
+{
+    k.groesse = Gross32(p);
+    k.klasse = Gross32(p + 12);
+    k.raum = Gross32(p + 16);
+    k.pcs = Gross32(p + 20);
+    const bool link = k.klasse == Sig(cmsSigLinkClass);
+    return Gross32(p + 36) == Sig(cmsMagicNumber) && Bekannt(kKlassen, k.klasse) && Bekannt(kRaeume, k.raum) &&
+           (link ? Bekannt(kRaeume, k.pcs) : IstPCS(k.pcs));
+}
+
+// The largest profile file read: profiles with large multi-dimensional
+// tables run to a few megabytes, and a declared size is read whole.
+constexpr uint32_t kGroessteDatei = 64u << 20;
 
 // ICC float encodings (every channel 0 .. 1) against the engine's own
 // (L* 0 .. 100 and a*, b* around 0; XYZ with 1.0 for the white).
 constexpr float kXyzSkala = 65535.0f / 32768.0f;
 
-void NachEngine(cmsColorSpaceSignature s, float* p)
+void NachEngine(Signatur s, float* p)
 {
-    if (s == cmsSigLabData)
+    if (s == Sig(cmsSigLabData))
         p[0] *= 100.0f, p[1] = p[1] * 255.0f - 128.0f, p[2] = p[2] * 255.0f - 128.0f;
-    else if (s == cmsSigXYZData)
+    else if (s == Sig(cmsSigXYZData))
         p[0] *= kXyzSkala, p[1] *= kXyzSkala, p[2] *= kXyzSkala;
 }
 
-void VonEngine(cmsColorSpaceSignature s, float* p)
+void VonEngine(Signatur s, float* p)
 {
-    if (s == cmsSigLabData)
+    if (s == Sig(cmsSigLabData))
         p[0] /= 100.0f, p[1] = (p[1] + 128.0f) / 255.0f, p[2] = (p[2] + 128.0f) / 255.0f;
-    else if (s == cmsSigXYZData)
+    else if (s == Sig(cmsSigXYZData))
         p[0] /= kXyzSkala, p[1] /= kXyzSkala, p[2] /= kXyzSkala;
 }
 
-bool DreiKanaele(cmsColorSpaceSignature s)
+// Only signatures KopfLesen let through reach the engine's enum: each is one
+// of its named values.
+bool DreiKanaele(Signatur s)
 {
-    return cmsChannelsOf(s) == 3 && _cmsLCMScolorSpace(s) != 0;
+    const auto raum = cmsColorSpaceSignature(s);
+    return cmsChannelsOf(raum) == 3 && _cmsLCMScolorSpace(raum) != 0;
 }
 
-cmsUInt32Number Format(cmsColorSpaceSignature s)
+cmsUInt32Number Format(Signatur s)
 {
-    return FLOAT_SH(1) | COLORSPACE_SH(cmsUInt32Number(_cmsLCMScolorSpace(s))) | CHANNELS_SH(3) | BYTES_SH(4);
+    return FLOAT_SH(1) | COLORSPACE_SH(cmsUInt32Number(_cmsLCMScolorSpace(cmsColorSpaceSignature(s)))) |
+           CHANNELS_SH(3) | BYTES_SH(4);
 }
 
 } // namespace
@@ -58,8 +126,8 @@ struct CIccCmm::Engine {
     std::vector<cmsUInt32Number> intents;
     std::vector<cmsBool> schwarzpunkt;
     std::vector<cmsFloat64Number> adaption;
-    cmsColorSpaceSignature eingang{};
-    cmsColorSpaceSignature ausgang{};
+    Signatur eingang = 0;
+    Signatur ausgang = 0;
     cmsHTRANSFORM transform = nullptr;
 
     Engine()
@@ -78,20 +146,21 @@ struct CIccCmm::Engine {
             cmsDeleteContext(kontext);
     }
 
-    icStatusCMM Hinzu(cmsHPROFILE p, int intent)
+    // The profile opened from bytes whose header reads as k.
+    icStatusCMM Hinzu(const uint8_t* daten, uint32_t laenge, const Kopf& k, int intent)
     {
+        cmsHPROFILE p = cmsOpenProfileFromMemTHR(kontext, daten, laenge);
         if (p == nullptr)
             return icCmmStatInvalidProfile;
-        const cmsProfileClassSignature klasse = cmsGetDeviceClass(p);
-        const cmsColorSpaceSignature raum = cmsGetColorSpace(p), pcs = cmsGetPCS(p);
-        const cmsColorSpaceSignature bisher = profile.empty() ? raum : ausgang;
+        const Signatur klasse = k.klasse, raum = k.raum, pcs = k.pcs;
+        const Signatur bisher = profile.empty() ? raum : ausgang;
         // The same choice of side the engine makes when it builds the
         // chain: a profile is entered from its device side unless the chain
         // stands in a connection space; links and abstract profiles have
         // one direction only.
-        const bool verbindung = klasse == cmsSigLinkClass || klasse == cmsSigAbstractClass;
+        const bool verbindung = klasse == Sig(cmsSigLinkClass) || klasse == Sig(cmsSigAbstractClass);
         const bool vorwaerts = verbindung || !IstPCS(bisher);
-        const cmsColorSpaceSignature ein = vorwaerts ? raum : pcs, aus = vorwaerts ? pcs : raum;
+        const Signatur ein = vorwaerts ? raum : pcs, aus = vorwaerts ? pcs : raum;
         if (!Passt(bisher, ein)) {
             cmsCloseProfile(p);
             return icCmmStatBadSpaceLink;
@@ -120,9 +189,10 @@ icStatusCMM CIccCmm::AddXform(const uint8_t* profil, uint32_t laenge, int intent
         engine = std::make_unique<Engine>();
     if (engine->kontext == nullptr)
         return icCmmStatAllocErr;
-    if (profil == nullptr || laenge < 128)
+    Kopf k;
+    if (profil == nullptr || laenge < kKopfLaenge || !KopfLesen(profil, k))
         return icCmmStatInvalidProfile;
-    return engine->Hinzu(cmsOpenProfileFromMemTHR(engine->kontext, profil, laenge), intent);
+    return engine->Hinzu(profil, laenge, k, intent);
 }
 
 icStatusCMM CIccCmm::AddXform(const char* pfad, int intent, int, int, bool)
@@ -133,24 +203,34 @@ icStatusCMM CIccCmm::AddXform(const char* pfad, int intent, int, int, bool)
         return icCmmStatAllocErr;
     if (pfad == nullptr)
         return icCmmStatCantOpenProfile;
-    // Read here, so that a missing file and a file that is no profile
-    // answer differently.
-    std::FILE* datei = std::fopen(pfad, "rb");
-    if (datei == nullptr)
+    // Only a regular file has a size to hold the header's against; a device
+    // or a pipe could be read without end.
+    std::error_code fehler;
+    const std::filesystem::path datei(pfad);
+    if (!std::filesystem::is_regular_file(datei, fehler))
         return icCmmStatCantOpenProfile;
-    std::vector<uint8_t> daten;
-    uint8_t puffer[65536];
-    std::size_t n;
-    while ((n = std::fread(puffer, 1, sizeof puffer, datei)) > 0)
-        daten.insert(daten.end(), puffer, puffer + n);
-    const bool fehler = std::ferror(datei) != 0;
-    std::fclose(datei);
+    const std::uintmax_t dateiGroesse = std::filesystem::file_size(datei, fehler);
     if (fehler)
         return icCmmStatCantOpenProfile;
-    if (daten.size() < 128 || daten.size() > 0xffffffffu)
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(pfad, "rb"), &std::fclose);
+    if (!f)
+        return icCmmStatCantOpenProfile;
+    // The header first: what it declares is read, and no more, once it
+    // fits the file and the limit.
+    std::vector<uint8_t> daten(kKopfLaenge);
+    if (std::fread(daten.data(), 1, kKopfLaenge, f.get()) != kKopfLaenge) {
+        const bool lesefehler = std::ferror(f.get()) != 0;
+        return lesefehler ? icCmmStatCantOpenProfile : icCmmStatInvalidProfile;
+    }
+    Kopf k;
+    if (!KopfLesen(daten.data(), k) || k.groesse < kKopfLaenge || k.groesse > dateiGroesse ||
+        k.groesse > kGroessteDatei)
         return icCmmStatInvalidProfile;
-    return engine->Hinzu(cmsOpenProfileFromMemTHR(engine->kontext, daten.data(), cmsUInt32Number(daten.size())),
-                         intent);
+    daten.resize(k.groesse);
+    const std::size_t rest = k.groesse - kKopfLaenge;
+    if (std::fread(daten.data() + kKopfLaenge, 1, rest, f.get()) != rest)
+        return std::ferror(f.get()) != 0 ? icCmmStatCantOpenProfile : icCmmStatInvalidProfile;
+    return engine->Hinzu(daten.data(), k.groesse, k, intent);
 }
 
 icStatusCMM CIccCmm::Begin()

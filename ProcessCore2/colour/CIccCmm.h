@@ -34,8 +34,12 @@ public:
     // interpolation and table form, so interpolation and lutType are
     // accepted and not used; multi-processing elements are used when a
     // profile carries them.
+    // A header naming a class or colour space the ICC does not list is
+    // refused (2).
     icStatusCMM AddXform(const uint8_t* profile, uint32_t length, int intent, int interpolation, int lutType,
                          bool useMpeTags);
+    // Only a regular file is read (else 1), and only as far as its header
+    // declares: a size the file holds, at most 64 MiB (else 2).
     icStatusCMM AddXform(const char* path, int intent, int interpolation, int lutType, bool useMpeTags);
     icStatusCMM Begin();
     // Drops the buffers the transform set up around Begin; the transform

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -203,6 +204,88 @@ TEST(ICCProfileFarbtransformation, AddingReportsDistinctCodesForEachFailure)
     f.TransformiereFarbe(0.25, 0.5, 0.75, &o[0], &o[1], &o[2]);
     EXPECT_NEAR(o[0], 0.25, 1e-3);
     EXPECT_NEAR(o[2], 0.75, 1e-3);
+}
+
+TEST(ICCProfileFarbtransformation, UnknownHeaderSignaturesAreRefused)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    struct Fall {
+        const char* name;
+        const char* klasse;
+        const char* raum;
+        uint32_t pcs;
+        int code;
+    };
+    const uint32_t xyz = 0x58595A20, lab = 0x4C616220;
+    const Fall faelle[] = {
+        {"display profile", "mntr", "RGB ", xyz, icCmmStatOk},
+        {"abstract profile, PCS unknown", "abst", "Lab ", 0xFEFFFFFF, icCmmStatInvalidProfile},
+        {"class unknown", "\xff\xff\xff\xff", "RGB ", xyz, icCmmStatInvalidProfile},
+        {"colour space unknown", "mntr", "\xfe\xff\xff\xff", xyz, icCmmStatInvalidProfile},
+        {"device space as PCS", "mntr", "RGB ", 0x52474220, icCmmStatInvalidProfile},
+        {"Lab as PCS", "mntr", "RGB ", lab, icCmmStatOk},
+    };
+    for (const Fall& fall : faelle) {
+        std::vector<uint8_t> p = Rgb(true);
+        std::copy_n(fall.klasse, 4, p.begin() + 12);
+        std::copy_n(fall.raum, 4, p.begin() + 16);
+        for (int k = 0; k < 4; ++k)
+            p[std::size_t(20 + k)] = uint8_t(fall.pcs >> (24 - 8 * k));
+        Facade f;
+        EXPECT_EQ(Hinzu(f, p), fall.code) << fall.name;
+        Datei d("icc_kopf.icc", p);
+        EXPECT_EQ(f.ProfilAusDatei(d.pfad.c_str(), 0, 0, 0, false), fall.code) << fall.name;
+        // The header alone, as a file declaring no more than it holds.
+        std::vector<uint8_t> kopf(p.begin(), p.begin() + 128);
+        kopf[0] = kopf[1] = kopf[2] = 0;
+        kopf[3] = 128;
+        if (fall.code != icCmmStatOk) {
+            EXPECT_EQ(Hinzu(f, kopf), fall.code) << fall.name;
+        }
+    }
+}
+
+TEST(ICCProfileFarbtransformation, FilesAreReadAsFarAsTheirHeaderDeclares)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    const std::vector<uint8_t> rgb = Rgb(true);
+    std::vector<uint8_t> kurz(rgb.begin(), rgb.end() - 4), lang = rgb, kopf(rgb.begin(), rgb.begin() + 100);
+    lang.insert(lang.end(), 1000, 0x5a);
+    Datei gut("icc_lang.icc", lang), abgeschnitten("icc_kurz.icc", kurz), nurKopf("icc_nur_kopf.icc", kopf);
+    // A header declaring a size past the limit, in a file of that size
+    // whose rest is never written: refused before any of it is read.
+    const uint32_t riesig = (64u << 20) + 4;
+    std::vector<uint8_t> gross = rgb;
+    for (int k = 0; k < 4; ++k)
+        gross[std::size_t(k)] = uint8_t(riesig >> (24 - 8 * k));
+    Datei ueberGrenze("icc_gross.icc", gross);
+    std::filesystem::resize_file(ueberGrenze.pfad, riesig);
+    struct Fall {
+        const char* name;
+        std::string pfad;
+        int code;
+    };
+    const Fall faelle[] = {
+        {"profile with bytes after it", gut.pfad, icCmmStatOk},
+        {"shorter than its header declares", abgeschnitten.pfad, icCmmStatInvalidProfile},
+        {"shorter than a header", nurKopf.pfad, icCmmStatInvalidProfile},
+        {"declaring more than the limit", ueberGrenze.pfad, icCmmStatInvalidProfile},
+        {"a folder", testing::TempDir(), icCmmStatCantOpenProfile},
+        // Read to its end, this one would never end.
+        {"a device", "/dev/zero", icCmmStatCantOpenProfile},
+    };
+    Facade f;
+    for (const Fall& fall : faelle)
+        EXPECT_EQ(f.ProfilAusDatei(fall.pfad.c_str(), 0, 0, 0, false), fall.code) << fall.name;
+    // The refused files left no trace: with sRGB out again the chain is
+    // the identity.
+    ASSERT_EQ(Hinzu(f, rgb), icCmmStatOk);
+    f.Beginnen();
+    double o[3];
+    f.TransformiereFarbe(0.25, 0.5, 0.75, &o[0], &o[1], &o[2]);
+    EXPECT_NEAR(o[1], 0.5, 1e-3);
 }
 
 TEST(ICCProfileFarbtransformation, ColoursGoThroughTheChain)
