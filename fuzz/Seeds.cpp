@@ -1,7 +1,11 @@
 #include "Seeds.h"
 
 #include "CBlemishPixel2.h"
+#include "IccProfiles.h"
 #include "ProzessPrmListe2.h"
+#include "RalixFarbmanagementInterface1.h"
+#include "RalixFarbraumtransformationsInterface1.h"
+#include "RalixFarbtransformationsInterface1.h"
 
 #include <cstring>
 #include <memory>
@@ -144,13 +148,52 @@ std::vector<Bytes> ProcessCoreInputs()
     return out;
 }
 
+std::vector<Bytes> IccProfiles()
+{
+    return {fixtures::IccRgbProfile(true), fixtures::IccRgbProfile(false), fixtures::IccGreyProfile()};
+}
+
+std::vector<Bytes> ColourParameterTexts()
+{
+    // Each facade's blocks as it starts, then all three in one list with an
+    // illuminant of its own.
+    std::vector<std::unique_ptr<ProzessPrmListe2>> lists;
+    RalixFarbmanagementInterface1 management;
+    std::unique_ptr<RalixFarbtransformationsInterface> transformation(ErzeugeRalixFarbtransformationsInterface1());
+    RalixFarbraumtransformationsInterface1 raum;
+    for (int facade = 0; facade < 3; ++facade) {
+        lists.push_back(std::make_unique<ProzessPrmListe2>());
+        ProzessPrmListe2* l = lists.back().get();
+        if (facade == 0)
+            management.SchreibeAllePrmBloecke(l, 0);
+        else if (facade == 1)
+            transformation->SchreibeAllePrmBloecke(l, 0);
+        else
+            raum.SchreibeAllePrmBloecke(l, 0);
+    }
+    auto alle = std::make_unique<ProzessPrmListe2>();
+    management.TageslichtAlsLicht(6504.0, 380, 780, 5);
+    management.SchreibeAllePrmBloecke(alle.get(), 0);
+    transformation->SchreibeAllePrmBloecke(alle.get(), 0);
+    raum.SchreibeAllePrmBloecke(alle.get(), 0);
+    lists.push_back(std::move(alle));
+    std::vector<Bytes> out;
+    const std::string& dir = roundtrip::ScratchFolder();
+    for (auto& l : lists)
+        if (l->WriteFile(dir, "colour.prm") == 0)
+            out.push_back(roundtrip::ReadBytes(dir + "/colour.prm"));
+    return out;
+}
+
 std::vector<std::pair<std::string, std::vector<Bytes>>> All()
 {
     return {{"parameter_text", ParameterTexts()},
             {"parameter_words", ParameterWords()},
             {"packed_table", PackedTables()},
             {"defect_log", DefectLogs()},
-            {"processcore", ProcessCoreInputs()}};
+            {"processcore", ProcessCoreInputs()},
+            {"icc_profile", IccProfiles()},
+            {"colour_parameters", ColourParameterTexts()}};
 }
 
 } // namespace seeds

@@ -23,5 +23,9 @@ std::vector<Bytes> DefectLogs();
 // A parameter text, a NUL, then a packed table: what the ProcessCore target
 // hands to the constructor and to the table operations.
 std::vector<Bytes> ProcessCoreInputs();
+// ICC profiles of the test fixtures' writer: the kit writes none of its own.
+std::vector<Bytes> IccProfiles();
+// Parameter texts of the colour facades' blocks.
+std::vector<Bytes> ColourParameterTexts();
 
 } // namespace seeds

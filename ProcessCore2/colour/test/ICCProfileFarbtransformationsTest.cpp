@@ -1,5 +1,6 @@
 #include "ICCProfileFarbtransformationsInterface1.h"
 
+#include "IccProfiles.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,111 +15,14 @@
 
 namespace {
 
-// Small display profiles written byte by byte in the ICC layout: an RGB
-// matrix/curve profile with the sRGB primaries (adapted to D50) and either
-// the sRGB curve or straight lines, and a grey profile with a straight line.
-class Profil {
-public:
-    std::vector<uint8_t> b;
-
-    void U32(uint32_t v)
-    {
-        for (int s = 24; s >= 0; s -= 8)
-            b.push_back(uint8_t(v >> s));
-    }
-    void U16(uint16_t v)
-    {
-        b.push_back(uint8_t(v >> 8));
-        b.push_back(uint8_t(v));
-    }
-    void Sig(const char* s) { b.insert(b.end(), s, s + 4); }
-    void Fix(double v) { U32(uint32_t(int32_t(std::lround(v * 65536.0)))); }
-    void Setze32(std::size_t at, uint32_t v)
-    {
-        for (int k = 0; k < 4; ++k)
-            b[at + std::size_t(k)] = uint8_t(v >> (24 - 8 * k));
-    }
-    void Fuelle() { b.resize((b.size() + 3) & ~std::size_t(3), 0); }
-};
-
-struct Tag {
-    const char* sig;
-    std::vector<uint8_t> daten;
-};
-
-std::vector<uint8_t> XYZ(double x, double y, double z)
-{
-    Profil p;
-    p.Sig("XYZ ");
-    p.U32(0);
-    p.Fix(x), p.Fix(y), p.Fix(z);
-    return p.b;
-}
-
-std::vector<uint8_t> Gerade()
-{
-    Profil p;
-    p.Sig("curv");
-    p.U32(0);
-    p.U32(0);  // no entries: the identity
-    return p.b;
-}
-
-std::vector<uint8_t> SrgbKurve()
-{
-    Profil p;
-    p.Sig("para");
-    p.U32(0);
-    p.U16(3);
-    p.U16(0);
-    for (double v : {2.4, 1.0 / 1.055, 0.055 / 1.055, 1.0 / 12.92, 0.04045})
-        p.Fix(v);
-    return p.b;
-}
-
-std::vector<uint8_t> Baue(const char* raum, const std::vector<Tag>& tags)
-{
-    Profil p;
-    p.b.assign(128, 0);
-    p.Setze32(8, 0x04200000);
-    std::copy_n("mntr", 4, p.b.begin() + 12);
-    std::copy_n(raum, 4, p.b.begin() + 16);
-    std::copy_n("XYZ ", 4, p.b.begin() + 20);
-    std::copy_n("acsp", 4, p.b.begin() + 36);
-    p.Setze32(68, uint32_t(std::lround(0.9642 * 65536)));
-    p.Setze32(72, 65536);
-    p.Setze32(76, uint32_t(std::lround(0.8249 * 65536)));
-    p.U32(uint32_t(tags.size()));
-    const std::size_t tabelle = p.b.size();
-    p.b.resize(tabelle + 12 * tags.size(), 0);
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        p.Fuelle();
-        const std::size_t at = p.b.size();
-        p.b.insert(p.b.end(), tags[i].daten.begin(), tags[i].daten.end());
-        std::copy_n(tags[i].sig, 4, p.b.begin() + std::ptrdiff_t(tabelle + 12 * i));
-        p.Setze32(tabelle + 12 * i + 4, uint32_t(at));
-        p.Setze32(tabelle + 12 * i + 8, uint32_t(tags[i].daten.size()));
-    }
-    p.Fuelle();
-    p.Setze32(0, uint32_t(p.b.size()));
-    return p.b;
-}
-
 std::vector<uint8_t> Rgb(bool srgbKurve)
 {
-    const auto kurve = srgbKurve ? SrgbKurve() : Gerade();
-    return Baue("RGB ", {{"wtpt", XYZ(0.9642, 1.0, 0.8249)},
-                         {"rXYZ", XYZ(0.4360747, 0.2225045, 0.0139322)},
-                         {"gXYZ", XYZ(0.3850649, 0.7168786, 0.0971045)},
-                         {"bXYZ", XYZ(0.1430804, 0.0606169, 0.7141733)},
-                         {"rTRC", kurve},
-                         {"gTRC", kurve},
-                         {"bTRC", kurve}});
+    return fixtures::IccRgbProfile(srgbKurve);
 }
 
 std::vector<uint8_t> Grau()
 {
-    return Baue("GRAY", {{"wtpt", XYZ(0.9642, 1.0, 0.8249)}, {"kTRC", Gerade()}});
+    return fixtures::IccGreyProfile();
 }
 
 using Facade = ICCProfileFarbtransformationsInterface1;
