@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CHostInputFace.h"
+#include "CSlotCallback.h"
 #include "CTestHost.h"
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
@@ -81,6 +82,19 @@ TEST_F(Plugin, EntryPointsRefuseWrongVersionsAndFlags) {
   EXPECT_NE(message.text.find("version 7 and Callback interface version 1"), std::string::npos) << message.text;
   EXPECT_EQ(message.caption, "TovSdkQuilab Camera Driver");
   EXPECT_EQ(message.flags, 0x10u);
+}
+
+// A host that knows the callback table only by its slot numbers hears the
+// refused version at the message box's slot.
+TEST_F(Plugin, AHostLaidOutBySlotNumbersGetsTheVersionMessageAtItsSlot) {
+  auto setCallback = host.Bind<CTestHost::SetCallbackFn>("SetCallback");
+  auto createDriver = host.Bind<CTestHost::CreateDriverFn>("CreateDriver");
+  ASSERT_TRUE(setCallback && createDriver);
+  CSlotCallback slots;
+  setCallback(slots.Object());
+  EXPECT_EQ(createDriver(0x00010007, 0), nullptr);
+  EXPECT_EQ(slots.Calls(), std::vector<int>{35});
+  setCallback(nullptr);
 }
 
 TEST_F(Plugin, DestroyingTheDriverUnloadsTheCameraLibrary) {

@@ -1,7 +1,8 @@
 // The imaging host's callback interface, as a driver sees it: the stand-in
 // host implements it, the driver framework calls it through VInput's
 // Callback_* forwarders. Slots keep their order; a driver built against an
-// older host sees the same table.
+// older host sees the same table. The numbers beside the operations are
+// their slots in the MSVC layout the host calls by.
 #pragma once
 
 namespace Quilab {
@@ -18,6 +19,12 @@ constexpr unsigned short kVICallbackStringVarChars = 4096;
 constexpr unsigned short kVICallbackImageInfoChars = 8092;
 
 class IVICallback {
+protected:
+  // Slot 0, the host's own: an MSVC-built host object begins its table with
+  // its virtual destructor, so the operations count from 1. No driver
+  // deletes the host's object, hence protected.
+  virtual ~IVICallback() = default;                                                  // 0
+
 public:
   // Host images and planes.
   virtual unsigned short VIGetActiveDevice() = 0;                                   // 1
@@ -122,15 +129,12 @@ public:
                                 const char* key, long value) = 0;                   // 64
   virtual bool PersistWriteString(const char* modulePath, const char* name, const char* section,
                                   const char* key, const char* value) = 0;          // 65
-
-protected:
-  ~IVICallback() = default;
 };
 
 // Version 1 of the interface adds nothing; drivers test for it by type.
 class IVICallbackV1 : public IVICallback {
 protected:
-  ~IVICallbackV1() = default;
+  ~IVICallbackV1() override = default;
 };
 
 } // namespace Camera
