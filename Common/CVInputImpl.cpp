@@ -113,7 +113,7 @@ CVInputImpl::CVInputImpl(const char* pszDriverName, HINSTANCE hInstance)
     : m_hInstance(hInstance), m_pszDriverName(pszDriverName) {}
 
 CVInputImpl::~CVInputImpl() {
-  m_SequenceStatusThread.Stop();
+  StopStatusThread();
   ReleaseSlots();
 }
 
@@ -126,6 +126,13 @@ CCameraInstanceSlot* CVInputImpl::GetActiveCameraSlot() {
   if (m_iCamera < 0 || m_iCamera >= GetCameraInstanceCount())
     return nullptr;
   return m_Slots[static_cast<size_t>(m_iCamera)];
+}
+
+// The thread's Stop insists on a thread; a sequence that was never set up, or
+// was already halted, has none, and that is no fault to report to the host.
+void CVInputImpl::StopStatusThread() {
+  if (StatusThreadRunning())
+    m_SequenceStatusThread.Stop();
 }
 
 ICameraInstance* CVInputImpl::Camera() {
@@ -197,7 +204,7 @@ void CVInputImpl::Close() {
   if (m_cOpenRefs <= 0)
     return;
   if (--m_cOpenRefs == 0) {
-    m_SequenceStatusThread.Stop();
+    StopStatusThread();
     ReleaseSlots();
     OnAfterClose();
   }
@@ -626,7 +633,7 @@ unsigned short CVInputImpl::SetupSequence(long frames) {
   if (result != 1)
     return result;
   if (UseSequenceStatusThread()) {
-    m_SequenceStatusThread.Stop();
+    StopStatusThread();
     m_SequenceStatusThread.Start(camera);
   }
   return 1;
@@ -641,7 +648,7 @@ unsigned short CVInputImpl::StartSequence() {
     if (r == 1)
       m_SequenceStatusThread.SignalStart();
     else
-      m_SequenceStatusThread.Stop();
+      StopStatusThread();
   }
   return r;
 }
@@ -666,7 +673,7 @@ unsigned short CVInputImpl::HaltSequence() {
   ICameraInstance* camera = Camera();
   if (camera == nullptr)
     return VInput::HaltSequence();
-  m_SequenceStatusThread.Stop();
+  StopStatusThread();
   return camera->HaltSequence();
 }
 
@@ -674,7 +681,7 @@ unsigned short CVInputImpl::EndSequence() {
   ICameraInstance* camera = Camera();
   if (camera == nullptr)
     return VInput::EndSequence();
-  m_SequenceStatusThread.Stop();
+  StopStatusThread();
   return camera->EndSequence();
 }
 

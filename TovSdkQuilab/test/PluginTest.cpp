@@ -203,6 +203,45 @@ TEST_F(Plugin, ASequenceReadsBackFiveServedFramesInOrder) {
   driver.Close();
 }
 
+// Halting or ending a sequence whose status thread has ended, or that never
+// had one, and closing the driver are ordinary steps: the host hears no
+// assertion from any of them.
+TEST_F(Plugin, SequencesAndCloseSendTheHostNoAssertion) {
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  IVInput& driver = Open();
+  auto assertions = [&](const char* step) {
+    std::string lines;
+    for (const std::string& line : host.Callback().debugLines)
+      lines += line + "\n";
+    EXPECT_EQ(host.Callback().AssertionCount(), 0) << step << ":\n" << lines;
+  };
+  auto runToIdle = [&] {
+    ASSERT_EQ(driver.StartSequence(), 1);
+    long acquired = -1;
+    for (int polls = 0; polls < 5000 && driver.SequenceStatus(acquired) == kVISequenceStatusInProgress; ++polls)
+      Sleep(2);
+    EXPECT_EQ(acquired, 2);
+  };
+  ASSERT_EQ(driver.SetupSequence(2), 1);
+  assertions("set-up");
+  runToIdle();
+  EXPECT_EQ(driver.EndSequence(), 1);
+  assertions("end");
+  EXPECT_EQ(driver.HaltSequence(), 1);
+  EXPECT_EQ(driver.EndSequence(), 1);
+  assertions("halt and end without a sequence");
+  ASSERT_EQ(driver.SetupSequence(2), 1);
+  ASSERT_EQ(driver.SetupSequence(2), 1);
+  runToIdle();
+  EXPECT_EQ(driver.HaltSequence(), 1);
+  EXPECT_EQ(driver.EndSequence(), 1);
+  assertions("a second set-up, halt, end");
+  driver.Close();
+  assertions("close");
+}
+
 TEST_F(Plugin, LiveFocusRunsUntilTheDriverIsDeactivated) {
   Persist("CAMERA", "EXPOSURE", "0");
   IVInput& driver = Open();
