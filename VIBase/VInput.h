@@ -69,12 +69,15 @@ public:
   virtual const char* GetChannelName(short channel) = 0;
   virtual void EnableROI(unsigned short enable) = 0;
   virtual unsigned short GetROIState() = 0;
+  // The host's table has the selector form of each before the rectangle
+  // form; MSVC lays out the overloads of a name in reverse order of
+  // declaration, so the rectangle form is declared first.
+  virtual void SetROI(short x, short y, unsigned short cx, unsigned short cy) = 0;
   virtual unsigned short SetROI(unsigned short selector, short x, short y, unsigned short cx,
                                 unsigned short cy) = 0;
-  virtual void SetROI(short x, short y, unsigned short cx, unsigned short cy) = 0;
+  virtual void GetROI(short& x, short& y, unsigned short& cx, unsigned short& cy) = 0;
   virtual unsigned short GetROI(unsigned short selector, short& x, short& y, unsigned short& cx,
                                 unsigned short& cy) = 0;
-  virtual void GetROI(short& x, short& y, unsigned short& cx, unsigned short& cy) = 0;
   virtual unsigned short CamParmType(unsigned long idParm) = 0;
   virtual unsigned short CamParmAvailable(unsigned long idParm) = 0;
   virtual double CamGetParm(unsigned long idParm) = 0;
@@ -130,11 +133,11 @@ public:
   const char* GetChannelName(short channel) override;
   void EnableROI(unsigned short enable) override;
   unsigned short GetROIState() override;
-  unsigned short SetROI(unsigned short selector, short x, short y, unsigned short cx, unsigned short cy) override;
   void SetROI(short x, short y, unsigned short cx, unsigned short cy) override;
+  unsigned short SetROI(unsigned short selector, short x, short y, unsigned short cx, unsigned short cy) override;
+  void GetROI(short& x, short& y, unsigned short& cx, unsigned short& cy) override;
   unsigned short GetROI(unsigned short selector, short& x, short& y, unsigned short& cx,
                         unsigned short& cy) override;
-  void GetROI(short& x, short& y, unsigned short& cx, unsigned short& cy) override;
   unsigned short CamParmType(unsigned long idParm) override;
   unsigned short CamParmAvailable(unsigned long idParm) override;
   double CamGetParm(unsigned long idParm) override;

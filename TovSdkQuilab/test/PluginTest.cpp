@@ -203,6 +203,33 @@ TEST_F(Plugin, ASequenceReadsBackFiveServedFramesInOrder) {
   driver.Close();
 }
 
+// A host that calls the driver object by slot numbers: the selector form of
+// each region-of-interest operation comes before its rectangle form.
+TEST_F(Plugin, RegionOfInterestFormsAnswerAtTheirSlots) {
+  IVInput& driver = Open();
+  void* object = host.DriverObject();
+  void* const* table = *static_cast<void* const* const*>(object);
+  auto setBySelector = reinterpret_cast<unsigned short (*)(void*, unsigned short, short, short, unsigned short,
+                                                           unsigned short)>(table[20]);
+  auto setRectangle = reinterpret_cast<void (*)(void*, short, short, unsigned short, unsigned short)>(table[21]);
+  auto getBySelector = reinterpret_cast<unsigned short (*)(void*, unsigned short, short*, short*, unsigned short*,
+                                                           unsigned short*)>(table[22]);
+  auto getRectangle = reinterpret_cast<void (*)(void*, short*, short*, unsigned short*, unsigned short*)>(table[23]);
+  driver.EnableROI(1);
+
+  short x = -1, y = -1;
+  unsigned short cx = 0, cy = 0;
+  setRectangle(object, 10, 20, 100, 50);
+  getRectangle(object, &x, &y, &cx, &cy);
+  EXPECT_EQ((std::vector<int>{x, y, cx, cy}), (std::vector<int>{10, 20, 100, 50}));
+  EXPECT_EQ(setBySelector(object, 0, 1, 2, 30, 40), 1);
+  EXPECT_EQ(getBySelector(object, 0, &x, &y, &cx, &cy), 1);
+  EXPECT_EQ((std::vector<int>{x, y, cx, cy}), (std::vector<int>{1, 2, 30, 40}));
+  EXPECT_EQ(getBySelector(object, 4, &x, &y, &cx, &cy), 1) << "the virtual chip";
+  EXPECT_EQ((std::vector<int>{x, y, cx, cy}), (std::vector<int>{0, 0, 512, 480}));
+  driver.Close();
+}
+
 // Halting or ending a sequence whose status thread has ended, or that never
 // had one, and closing the driver are ordinary steps: the host hears no
 // assertion from any of them.
