@@ -8,6 +8,7 @@
 #include "CDualViewCameraInstance.h"
 #include "VIAssert.h"
 #include "VICamParmIds.h"
+#include "VIPersist.h"
 
 using namespace Quilab::Camera;
 
@@ -49,12 +50,14 @@ CCameraInstanceSlot::CCameraInstanceSlot(HINSTANCE hInstanceVin, ICameraInstance
   long left = 0, top = 0, width = pInstance->GetMaxFrameWidth(), height = pInstance->GetMaxFrameHeight();
   if (hInstanceVin != nullptr) {
     const std::string section = VirtualChipSection();
-    m_bVirtualChip =
-        static_cast<unsigned short>(VInput::Callback_PersistReadLong(hInstanceVin, section.c_str(), kChipMode, 0));
-    left = VInput::Callback_PersistReadLong(hInstanceVin, section.c_str(), kChipLeft, left);
-    top = VInput::Callback_PersistReadLong(hInstanceVin, section.c_str(), kChipTop, top);
-    width = VInput::Callback_PersistReadLong(hInstanceVin, section.c_str(), kChipWidth, width);
-    height = VInput::Callback_PersistReadLong(hInstanceVin, section.c_str(), kChipHeight, height);
+    // A value the host does not answer keeps its default: the whole sensor.
+    long mode = 0;
+    PersistReadLongOrKeep(hInstanceVin, section.c_str(), kChipMode, mode);
+    m_bVirtualChip = static_cast<unsigned short>(mode);
+    PersistReadLongOrKeep(hInstanceVin, section.c_str(), kChipLeft, left);
+    PersistReadLongOrKeep(hInstanceVin, section.c_str(), kChipTop, top);
+    PersistReadLongOrKeep(hInstanceVin, section.c_str(), kChipWidth, width);
+    PersistReadLongOrKeep(hInstanceVin, section.c_str(), kChipHeight, height);
   }
   SetVirtualChip(left, top, width, height);
   if (m_bVirtualChip)

@@ -4,14 +4,16 @@
 #include <cstring>
 
 #include "VIAssert.h"
+#include "VIPersist.h"
 
 namespace Quilab {
 namespace Camera {
 
 void CEmulationBoolInfo::Load(HINSTANCE module, const char* section) {
   VI_ASSERT(m_strIniKey != NULL);
-  if (m_strIniKey != nullptr)
-    m_bValue = VInput::Callback_PersistReadLong(module, section, m_strIniKey, m_bValue) != 0;
+  long value = m_bValue;
+  if (m_strIniKey != nullptr && PersistReadLongOrKeep(module, section, m_strIniKey, value))
+    m_bValue = value != 0;
 }
 
 void CEmulationBoolInfo::Save(HINSTANCE module, const char* section) const {
@@ -22,8 +24,9 @@ void CEmulationBoolInfo::Save(HINSTANCE module, const char* section) const {
 
 void CEmulationEnumInfo::Load(HINSTANCE module, const char* section) {
   VI_ASSERT(m_strIniKey != NULL);
-  if (m_strIniKey != nullptr)
-    m_nValue = VInput::Callback_PersistReadLong(module, section, m_strIniKey, m_nValue);
+  long value = m_nValue;
+  if (m_strIniKey != nullptr && PersistReadLongOrKeep(module, section, m_strIniKey, value))
+    m_nValue = value;
   VI_ASSERT(m_nValue >= 0);
 }
 
@@ -47,8 +50,9 @@ void CEmulationEnumInfo::Set(int32_t nValue) {
 
 void CEmulationIntInfo::Load(HINSTANCE module, const char* section) {
   VI_ASSERT(m_strIniKey != NULL);
-  if (m_strIniKey != nullptr)
-    m_nValue = VInput::Callback_PersistReadLong(module, section, m_strIniKey, m_nValue);
+  long value = m_nValue;
+  if (m_strIniKey != nullptr && PersistReadLongOrKeep(module, section, m_strIniKey, value))
+    m_nValue = value;
 }
 
 void CEmulationIntInfo::Save(HINSTANCE module, const char* section) const {
@@ -67,6 +71,13 @@ void SectionName(char (&out)[16], const char* base, int camera) {
 }
 
 long Clamp(long value, long low, long high) { return value < low ? low : value > high ? high : value; }
+
+// A setting the host does not answer keeps its current value.
+template <class T> void ReadInto(HINSTANCE module, const char* section, const char* key, T& field) {
+  long value = field;
+  if (PersistReadLongOrKeep(module, section, key, value))
+    field = static_cast<T>(value);
+}
 
 } // namespace
 
@@ -101,30 +112,24 @@ void CEmulationSettings::Load(HINSTANCE module, int camera, CEmulationSource& so
   SectionName(bufferSection, "BUFFER", camera);
   const char* const camSection = "CAMERA";
 
-  source.m_nSourceType =
-      static_cast<uint16_t>(VInput::Callback_PersistReadLong(module, sourceSection, "TYPE", source.m_nSourceType));
+  ReadInto(module, sourceSection, "TYPE", source.m_nSourceType);
+  // The sample file's default is none, whatever the source held before.
   char file[sizeof source.m_szSampleFile] = {};
-  VInput::Callback_PersistReadString(module, sourceSection, "IMAGE", "", file, sizeof file);
-  file[sizeof file - 1] = '\0';
+  PersistReadStringOrKeep(module, sourceSection, "IMAGE", file, sizeof file);
   std::memcpy(source.m_szSampleFile, file, sizeof file);
   if (bShort)
     return;
 
-  source.m_nSampleBitDepth = static_cast<uint16_t>(
-      VInput::Callback_PersistReadLong(module, sourceSection, "Depth", source.m_nSampleBitDepth));
-  source.m_nWavelengthSets = static_cast<uint16_t>(
-      Clamp(VInput::Callback_PersistReadLong(module, sourceSection, "Wavelength Sets", source.m_nWavelengthSets), 1,
-            10));
+  ReadInto(module, sourceSection, "Depth", source.m_nSampleBitDepth);
+  long sets = source.m_nWavelengthSets;
+  PersistReadLongOrKeep(module, sourceSection, "Wavelength Sets", sets);
+  source.m_nWavelengthSets = static_cast<uint16_t>(Clamp(sets, 1, 10));
 
-  source.m_nWedgeWidth = VInput::Callback_PersistReadLong(module, bufferSection, "WIDTH", source.m_nWedgeWidth);
-  source.m_nWedgeHeight = VInput::Callback_PersistReadLong(module, bufferSection, "HEIGHT", source.m_nWedgeHeight);
-  source.m_nWedgeDepth =
-      static_cast<uint16_t>(VInput::Callback_PersistReadLong(module, bufferSection, "DEPTH", source.m_nWedgeDepth));
+  ReadInto(module, bufferSection, "WIDTH", source.m_nWedgeWidth);
+  ReadInto(module, bufferSection, "HEIGHT", source.m_nWedgeHeight);
+  ReadInto(module, bufferSection, "DEPTH", source.m_nWedgeDepth);
 
-  char text[sizeof m_szCameraToEmulate] = {};
-  VInput::Callback_PersistReadString(module, camSection, "CameraToEmulate", m_szCameraToEmulate, text, sizeof text);
-  text[sizeof text - 1] = '\0';
-  std::memcpy(m_szCameraToEmulate, text, sizeof text);
+  PersistReadStringOrKeep(module, camSection, "CameraToEmulate", m_szCameraToEmulate, sizeof m_szCameraToEmulate);
 
   m_Exposure.Load(module, camSection);
   m_Integration.Load(module, camSection);

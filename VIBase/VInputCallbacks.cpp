@@ -2,8 +2,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "VICallback.h"
+#include "VIPersist.h"
 #include "VInput.h"
 
 namespace Quilab {
@@ -306,6 +308,30 @@ bool VInput::Callback_PersistWriteString(HINSTANCE module, const char* name, con
                                          const char* value) {
   const ModuleNames m(module);
   return Host().PersistWriteString(m.path, name, section, key, value);
+}
+
+bool PersistReadLongOrKeep(HINSTANCE module, const char* section, const char* key, long& value) {
+  const ModuleNames m(module);
+  long read = 0;
+  if (!Host().PersistReadLong(m.path, m.name, section, key, value, &read))
+    return false;
+  value = read;
+  return true;
+}
+
+bool PersistReadStringOrKeep(HINSTANCE module, const char* section, const char* key, char* buffer,
+                             unsigned long cbBuffer) {
+  if (buffer == nullptr || cbBuffer == 0)
+    return false;
+  // The host writes into a copy: a failed read may have written anyway.
+  std::vector<char> read(cbBuffer, '\0');
+  std::vector<char> kept(buffer, buffer + cbBuffer);
+  kept.back() = '\0';
+  if (!VInput::Callback_PersistReadString(module, section, key, kept.data(), read.data(), cbBuffer))
+    return false;
+  read[cbBuffer - 1] = '\0';
+  std::memcpy(buffer, read.data(), cbBuffer);
+  return true;
 }
 
 } // namespace Camera

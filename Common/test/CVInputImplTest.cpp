@@ -140,6 +140,19 @@ TEST_F(DriverObject, PersistedVirtualChipIsKeptOnTheSensor) {
   EXPECT_EQ(cy, 1024);
 }
 
+// A host that fails the reads (it keeps nothing for the driver yet) leaves
+// the virtual chip at its default, the whole sensor.
+TEST_F(DriverObject, UnansweredVirtualChipIsTheWholeSensor) {
+  host.reads = CRecordingCallback::Reads::kFailAll;
+  driver.cameras = {Camera("A")};
+  ASSERT_EQ(driver.Open(), keDriverOpen);
+  short x = -1, y = -1;
+  unsigned short cx = 0, cy = 0;
+  ASSERT_EQ(driver.GetROI(4, x, y, cx, cy), 1);
+  EXPECT_EQ((std::vector<int>{x, y, cx, cy}), (std::vector<int>{0, 0, 2048, 1024}));
+  EXPECT_EQ(driver.CamGetParm(kVICamVirtualChipMode), 0.0);
+}
+
 TEST_F(DriverObject, VirtualChipNarrowsTheCamerasRegion) {
   driver.cameras = {Camera("A")};
   ASSERT_EQ(driver.Open(), keDriverOpen);

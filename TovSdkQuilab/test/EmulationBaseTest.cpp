@@ -24,23 +24,39 @@ protected:
   CEmulationSource source;
 };
 
+// Whether the host answers a setting it does not keep with the default or
+// fails the read, and also when it fails every read, the settings keep
+// their initial values.
 TEST_F(Emulation, NothingPersistedGivesAnAnalogCameraAndTheInitialValues) {
-  settings.Load(Module(), 0, source, false);
-  EXPECT_EQ(settings.m_CameraType, 1);
-  EXPECT_EQ(settings.m_ColorType, 0);
-  EXPECT_EQ(settings.m_Stream, 0);
-  EXPECT_EQ(settings.m_ExposureResMode, 0);
-  EXPECT_EQ(settings.m_TemperatureMode, 1);
-  EXPECT_TRUE(settings.m_Binning);
-  EXPECT_FALSE(settings.m_Integration);
-  EXPECT_TRUE(settings.m_Exposure);
-  EXPECT_EQ(source.m_nWavelengthSets, 1);
-  EXPECT_EQ(source.m_nWedgeWidth, 512);
-  EXPECT_EQ(source.m_nWedgeHeight, 480);
-  EXPECT_EQ(source.m_nWedgeDepth, 8);
-  EXPECT_EQ(source.m_nSourceType, 0);
-  EXPECT_STREQ(source.m_szSampleFile, "");
-  EXPECT_TRUE(host.debugLines.empty()); // no assertion on the way
+  using Reads = CRecordingCallback::Reads;
+  for (const Reads reads : {Reads::kDefaultForMissing, Reads::kFailMissing, Reads::kFailAll}) {
+    SCOPED_TRACE(static_cast<int>(reads));
+    host.reads = reads;
+    host.debugLines.clear();
+    if (reads == Reads::kFailAll)
+      Persist("BUFFER", "WIDTH", "1"); // kept, but not to be read
+    CEmulationSettings loaded;
+    CEmulationSource channel;
+    loaded.Load(Module(), 0, channel, false);
+    EXPECT_EQ(loaded.m_CameraType, 1);
+    EXPECT_EQ(loaded.m_ColorType, 0);
+    EXPECT_EQ(loaded.m_Stream, 0);
+    EXPECT_EQ(loaded.m_ExposureResMode, 0);
+    EXPECT_EQ(loaded.m_TemperatureMode, 1);
+    EXPECT_TRUE(loaded.m_Binning);
+    EXPECT_FALSE(loaded.m_Integration);
+    EXPECT_TRUE(loaded.m_Exposure);
+    EXPECT_TRUE(loaded.m_Shutter);
+    EXPECT_STREQ(loaded.m_szCameraToEmulate, "");
+    EXPECT_EQ(channel.m_nWavelengthSets, 1);
+    EXPECT_EQ(channel.m_nSampleBitDepth, 12);
+    EXPECT_EQ(channel.m_nWedgeWidth, 512);
+    EXPECT_EQ(channel.m_nWedgeHeight, 480);
+    EXPECT_EQ(channel.m_nWedgeDepth, 8);
+    EXPECT_EQ(channel.m_nSourceType, 0);
+    EXPECT_STREQ(channel.m_szSampleFile, "");
+    EXPECT_TRUE(host.debugLines.empty()); // no assertion on the way
+  }
 }
 
 TEST_F(Emulation, LimitedSettingsAreBroughtIntoRange) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -107,6 +108,40 @@ TEST_F(Plugin, DestroyingTheDriverUnloadsTheCameraLibrary) {
   ASSERT_NE(host.CreateDriver(), nullptr);
   destroy(nullptr); // releases the library, deletes nothing
   EXPECT_FALSE(emulator::Loaded());
+}
+
+// A host that keeps nothing for the plug-in yet may fail its reads, or a
+// broken store every read: the plug-in then opens its default camera, a
+// 512 x 480 wedge of 8 bits, and a snap pulled row by row fills every byte.
+TEST_F(Plugin, FirstRunWithoutStoredSettingsOpensTheDefaultCamera) {
+  using Reads = CRecordingCallback::Reads;
+  for (const Reads reads : {Reads::kFailMissing, Reads::kFailAll}) {
+    SCOPED_TRACE(static_cast<int>(reads));
+    host.Callback().reads = reads;
+    IVInput& driver = Open();
+    EXPECT_EQ(driver.GetFrameWidth(0), 512);
+    EXPECT_EQ(driver.GetFrameHeight(0), 480);
+    EXPECT_EQ(driver.GetFrameDepth(0), 8);
+    EXPECT_EQ(driver.GetMaxFrameWidth(0), 512);
+    EXPECT_EQ(driver.GetMaxFrameHeight(0), 480);
+    ASSERT_EQ(driver.Snap(0), 1);
+    // Each row read twice over different fillings: a byte the driver does
+    // not write keeps its filling and differs.
+    std::vector<unsigned char> first(512), second(512);
+    int unwritten = 0;
+    for (short y = 0; y < 480; ++y) {
+      std::fill(first.begin(), first.end(), 0x5A);
+      std::fill(second.begin(), second.end(), 0xA5);
+      driver.ReadRow(0, 0, y, 512, 8, first.data());
+      driver.ReadRow(0, 0, y, 512, 8, second.data());
+      for (size_t i = 0; i < first.size(); ++i)
+        unwritten += first[i] != second[i];
+    }
+    EXPECT_EQ(unwritten, 0);
+    EXPECT_EQ(host.Callback().AssertionCount(), 0);
+    driver.Close();
+    host.DestroyDriver();
+  }
 }
 
 TEST_F(Plugin, ASnapReadsBackAsTheServedPictureUpright) {

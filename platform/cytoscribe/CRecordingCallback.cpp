@@ -370,10 +370,12 @@ void CRecordingCallback::DebugWriteLine(const char*, const char* text) {
 }
 
 const std::string* CRecordingCallback::Lookup(const char* op, const char* modulePath, const char* name,
-                                              const char* section, const char* key) {
+                                              const char* section, const char* key, bool& answered) {
   persistCalls.push_back({op, Str(modulePath), Str(name), Str(section), Str(key)});
   const auto it = settings.find(Str(name) + "|" + Str(section) + "|" + Str(key));
-  return it != settings.end() ? &it->second : nullptr;
+  const std::string* kept = it != settings.end() ? &it->second : nullptr;
+  answered = reads == Reads::kDefaultForMissing || (reads == Reads::kFailMissing && kept != nullptr);
+  return kept;
 }
 
 void CRecordingCallback::Store(const char* op, const char* modulePath, const char* name, const char* section,
@@ -384,24 +386,29 @@ void CRecordingCallback::Store(const char* op, const char* modulePath, const cha
 
 bool CRecordingCallback::PersistReadDouble(const char* modulePath, const char* name, const char* section,
                                            const char* key, double defaultValue, double* value) {
-  const std::string* s = Lookup("ReadDouble", modulePath, name, section, key);
-  *value = s != nullptr ? std::strtod(s->c_str(), nullptr) : defaultValue;
-  return true;
+  bool answered = false;
+  const std::string* s = Lookup("ReadDouble", modulePath, name, section, key, answered);
+  if (answered)
+    *value = s != nullptr ? std::strtod(s->c_str(), nullptr) : defaultValue;
+  return answered;
 }
 
 bool CRecordingCallback::PersistReadLong(const char* modulePath, const char* name, const char* section,
                                          const char* key, long defaultValue, long* value) {
-  const std::string* s = Lookup("ReadLong", modulePath, name, section, key);
-  *value = s != nullptr ? std::strtol(s->c_str(), nullptr, 10) : defaultValue;
-  return true;
+  bool answered = false;
+  const std::string* s = Lookup("ReadLong", modulePath, name, section, key, answered);
+  if (answered)
+    *value = s != nullptr ? std::strtol(s->c_str(), nullptr, 10) : defaultValue;
+  return answered;
 }
 
 bool CRecordingCallback::PersistReadString(const char* modulePath, const char* name, const char* section,
                                            const char* key, const char* defaultValue, char* buffer,
                                            unsigned long cbBuffer) {
-  const std::string* s = Lookup("ReadString", modulePath, name, section, key);
-  CopyText(s != nullptr ? *s : Str(defaultValue), buffer, cbBuffer);
-  return true;
+  bool answered = false;
+  const std::string* s = Lookup("ReadString", modulePath, name, section, key, answered);
+  CopyText(!answered ? std::string("unread") : s != nullptr ? *s : Str(defaultValue), buffer, cbBuffer);
+  return answered;
 }
 
 bool CRecordingCallback::PersistWriteDouble(const char* modulePath, const char* name, const char* section,

@@ -87,6 +87,11 @@ public:
   std::vector<std::pair<std::string, unsigned long>> savedToDisk; // every SaveToDisk: file, frames
 
   // How the host answers.
+  // How settings reads answer. Hosts differ on a setting they do not keep:
+  // some give the caller's default, some fail the read; a broken store fails
+  // every read. A failed string read leaves "unread" in the caller's buffer.
+  enum class Reads { kDefaultForMissing, kFailMissing, kFailAll };
+  Reads reads = Reads::kDefaultForMissing;
   int messageBoxResult = 1;  // IDOK
   long progressAbortAt = -1; // ProgressContinue fails from this position on
   unsigned short activeDevice = 0;
@@ -178,8 +183,9 @@ public:
 
 private:
   static unsigned char* RowAt(Image* image, short x, short y, unsigned short count, short depth);
+  // The kept value, or null; `answered` tells whether the read succeeds.
   const std::string* Lookup(const char* op, const char* modulePath, const char* name, const char* section,
-                            const char* key);
+                            const char* key, bool& answered);
   void Store(const char* op, const char* modulePath, const char* name, const char* section, const char* key,
              std::string value);
 
