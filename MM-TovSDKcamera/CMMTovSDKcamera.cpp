@@ -392,6 +392,12 @@ void CMMTovSDKcamera::ReportPropertiesChanged() {
 // ---- images ------------------------------------------------------------
 
 int CMMTovSDKcamera::InsertImage() {
+    bool inserted = false;
+    return InsertImage(inserted);
+}
+
+int CMMTovSDKcamera::InsertImage(bool& inserted) {
+    inserted = false;
     if (!MMgr::g_Library.pFcGetDimension) {
         MMgr::Trace(false, "MMgr::InsertImage  g_pFcGetDimension Failed\n");
         return DEVICE_ERR;
@@ -499,6 +505,7 @@ int CMMTovSDKcamera::InsertImage() {
         core->ClearImageBuffer(this);
         ret = core->InsertImage(this, img_.GetPixels(), w, h, depth, serialized.c_str(), true);
     }
+    inserted = ret == DEVICE_OK;
     return ret;
 }
 
@@ -540,10 +547,10 @@ int CMMTovSDKcamera::ClearROI() { return DEVICE_OK; }
 int CMMTovSDKcamera::StartSequenceAcquisition(double) {
     if (!thd_->IsStopped()) return DEVICE_OK;
     stopOnOverflow_ = false;
-    return StartSequence();
+    return StartSequence(MySequenceThread::kContinuous);
 }
 
-int CMMTovSDKcamera::StartSequence() {
+int CMMTovSDKcamera::StartSequence(long images) {
     MM::Core* core = GetCoreCallback();
     if (core) {
         int ret = core->PrepareForAcq(this);
@@ -552,19 +559,20 @@ int CMMTovSDKcamera::StartSequence() {
     } else {
         startTime_ = MM::MMTime{};
     }
-    return thd_->Start() ? DEVICE_OK : DEVICE_ERR;
+    return thd_->Start(images) ? DEVICE_OK : DEVICE_ERR;
 }
 
-// The count and interval are not used: a sequence runs until it is stopped,
-// or until a full core buffer stops it when asked to. A pending property
-// refresh is told to the core first, so the core sees the camera's new mode
-// before the frames; it is told here, not waited for, since the core holds
-// its device lock around this call.
-int CMMTovSDKcamera::StartSequenceAcquisition(long, double, bool stopOnOverflow) {
+// A sequence of `numImages` images ends by itself after the last one; the
+// core's largest count is a sequence that runs until it is stopped. The
+// interval is not used: the camera's own rate paces the frames. A pending
+// property refresh is told to the core first, so the core sees the camera's
+// new mode before the frames; it is told here, not waited for, since the
+// core holds its device lock around this call.
+int CMMTovSDKcamera::StartSequenceAcquisition(long numImages, double, bool stopOnOverflow) {
     if (CancelRefreshTimer()) ReportPropertiesChanged();
     if (!thd_->IsStopped()) return DEVICE_OK;
     stopOnOverflow_ = stopOnOverflow;
-    int ret = StartSequence();
+    int ret = StartSequence(numImages);
     return ret == DEVICE_OK ? DEVICE_OK : DEVICE_ERR;
 }
 

@@ -80,8 +80,10 @@ public:
 private:
     friend class MySequenceThread;
 
+    // As InsertImage(); `inserted` tells whether the core took a new image.
+    int InsertImage(bool& inserted);
     void CreateProperties();
-    int StartSequence();
+    int StartSequence(long images);
     int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
                unsigned currentCode, unsigned setCode, char separator);
     int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);

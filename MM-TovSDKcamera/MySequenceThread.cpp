@@ -1,7 +1,5 @@
 #include "MySequenceThread.h"
 
-#include <climits>
-
 #include "CameraLibrary.h"
 #include "CMMTovSDKcamera.h"
 
@@ -21,13 +19,13 @@ bool MySequenceThread::IsStopped() {
     return stopped;
 }
 
-bool MySequenceThread::Start() {
+bool MySequenceThread::Start(long images) {
     // The kit's thread start forgets an earlier thread without waiting for
     // it, and one whose loop has ended may still be telling the core; two
     // sequence threads must never run at once.
     wait();
     EnterCriticalSection(&stopLock_);
-    imageCount_ = LONG_MAX;
+    imageCount_ = images;
     imageCounter_ = 0;
     stop_ = false;
     LeaveCriticalSection(&stopLock_);
@@ -45,10 +43,14 @@ void MySequenceThread::Stop() {
 int MySequenceThread::svc() {
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Start Capturing\n");
     MMgr::ComInfo(0x4009, 1, nullptr);
-    // The counter never moves, so only a stop request or a failed insertion
-    // ends the loop.
+    // A counted sequence ends by itself after its last image; the core and
+    // applications find its end by IsCapturing. Polls that find no new
+    // frame insert nothing and count nothing.
     int status = DEVICE_OK;
-    while (!IsStopped() && imageCounter_ < imageCount_ - 1 && (status = camera_->InsertImage()) == DEVICE_OK) {
+    while (!IsStopped() && (imageCount_ == kContinuous || imageCounter_ < imageCount_)) {
+        bool inserted = false;
+        if ((status = camera_->InsertImage(inserted)) != DEVICE_OK) break;
+        if (inserted) ++imageCounter_;
     }
     Stop();
     // A failed insertion (a full buffer the sequence was to stop on, a buffer

@@ -1,8 +1,11 @@
 // The adapter's sequence acquisition: inserts the camera's newest frames into
-// the core's buffer until it is told to stop or an insertion fails.
+// the core's buffer until it has inserted the images asked for, is told to
+// stop, or an insertion fails.
 #pragma once
 
 #include <windows.h>
+
+#include <climits>
 
 #include "DeviceThreads.h"
 
@@ -16,8 +19,12 @@ public:
     int svc() override;
 
     bool IsStopped();
-    // Resets the counters and starts the thread; false when no thread starts.
-    bool Start();
+    // A count of kContinuous runs until stopped.
+    static constexpr long kContinuous = LONG_MAX;
+
+    // Resets the counters and starts the thread for `images` images; false
+    // when no thread starts.
+    bool Start(long images);
     void Stop();
 
 private:

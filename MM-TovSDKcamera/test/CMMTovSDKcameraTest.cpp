@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -392,7 +393,7 @@ TEST_F(Adapter, FullBufferStopsASequenceThatAsksForItAndReportsTheOverflow) {
     // Without the flag the sequence clears the buffer and runs on.
     core.Forget();
     core.bufferFullFor = 1;
-    ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, false), DEVICE_OK);
+    ASSERT_EQ(camera->StartSequenceAcquisition(LONG_MAX, 0, false), DEVICE_OK);
     ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
     EXPECT_TRUE(camera->IsCapturing());
     EXPECT_EQ(core.Count("ClearImageBuffer"), 1);
@@ -562,16 +563,46 @@ TEST_F(Adapter, ShutdownWhileTheRefreshWaitsForTheDeviceLockDoesNotHang) {
 
 // ---- sequences -----------------------------------------------------------
 
-TEST_F(Adapter, SequenceInsertsUntilStoppedWhateverTheCount) {
+// The core and applications poll IsCapturing to find the end of a counted
+// sequence.
+TEST_F(Adapter, CountedSequenceInsertsItsImagesAndEndsByItself) {
+    Ready();
+    for (const long count : {1L, 3L, 10L}) {
+        SCOPED_TRACE(count);
+        core.Forget();
+        ASSERT_EQ(camera->StartSequenceAcquisition(count, 0, true), DEVICE_OK);
+        ASSERT_TRUE(core.WaitFor("AcqFinished", 1, 10s));
+        EXPECT_FALSE(camera->IsCapturing());
+        EXPECT_EQ(core.FinishedCodes(), std::vector<int>{DEVICE_OK});
+        std::this_thread::sleep_for(100ms);
+        EXPECT_EQ(core.Count("InsertImage"), count);
+        EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 0);
+    }
+
+    // A stop during a counted sequence ends it with what was delivered.
+    core.Forget();
+    ASSERT_EQ(camera->StartSequenceAcquisition(1000, 0, false), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    EXPECT_FALSE(camera->IsCapturing());
+    EXPECT_EQ(core.FinishedCodes(), std::vector<int>{DEVICE_OK});
+    const int inserted = core.Count("InsertImage");
+    EXPECT_LT(inserted, 1000);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(core.Count("InsertImage"), inserted);
+}
+
+// Without a count, or with the core's largest, a sequence runs until stopped.
+TEST_F(Adapter, ContinuousSequenceInsertsUntilStopped) {
     Ready();
     core.now = MM::MMTime{12, 345678};
     const int stopsBefore = Received(0x400a);
-    ASSERT_EQ(camera->StartSequenceAcquisition(10, 0, false), DEVICE_OK);
+    ASSERT_EQ(camera->StartSequenceAcquisition(LONG_MAX, 0, false), DEVICE_OK);
     EXPECT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK) << "a running sequence is left alone";
     EXPECT_EQ(core.Count("PrepareForAcq"), 1);
     EXPECT_TRUE(camera->IsCapturing());
 
-    EXPECT_TRUE(core.WaitFor("InsertImage", 12, 10s)) << "more images than the count asked for";
+    EXPECT_TRUE(core.WaitFor("InsertImage", 12, 10s));
     EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 1);
     ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
     EXPECT_FALSE(camera->IsCapturing());
