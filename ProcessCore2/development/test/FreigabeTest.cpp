@@ -4,7 +4,9 @@
 // or a use after free fails the run.
 
 #include "BildEntwicklungInterface1.h"
+#include "BildParallelisierungsInterface1.h"
 #include "ISOundEntwStaerkeToFktPrm.h"
+#include "IntVektorListe.h"
 
 #include "TestSupport.h"
 
@@ -13,9 +15,12 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::has_virtual_destructor_v<BildEntwicklungInterface> &&
-              std::has_virtual_destructor_v<ISOundEntwStaerkeToFktPrm>);
+              std::has_virtual_destructor_v<ISOundEntwStaerkeToFktPrm> &&
+              std::has_virtual_destructor_v<BildParallelisierungsInterface> &&
+              std::has_virtual_destructor_v<IntVektorListe>);
 
 TEST(Freigabe, DevelopmentFacadeReleasesItsSetsAndTables)
 {
@@ -60,4 +65,22 @@ TEST(Freigabe, StrengthTableReleasesItsArrays)
     t->StaerkeEntfernen(0);
     t.reset();
     EXPECT_EQ(1, (testsupport::DurchDieBasisLoeschen<ISOundEntwStaerkeToFktPrm, ISOundEntwStaerkeToFktPrm>()));
+}
+
+TEST(Freigabe, BandSplitterReleasesItsLogAndNoImage)
+{
+    std::unique_ptr<BildParallelisierungsInterface> p{ErzeugeBildParallelisierungsInterface1()};
+    std::vector<uint16_t> pixel(40 * 4);
+    CI2Matrix bild{40, 4, pixel.data()};
+    p->SetzeBandParameter(2, 4);
+    ASSERT_EQ(0, p->BaenderAufteilen(&bild, &bild, &bild));
+    p.reset();
+    EXPECT_EQ(1, (testsupport::DurchDieBasisLoeschen<BildParallelisierungsInterface, BildParallelisierungsInterface1>()));
+}
+
+TEST(Freigabe, IntegerListLeavesTheCallersArray)
+{
+    std::vector<int> werte{3, 1, 2, 0};
+    EXPECT_EQ(1, (testsupport::DurchDieBasisLoeschen<IntVektorListe, IntVektorListe1>(werte.data(), 4, 3)));
+    EXPECT_EQ((std::vector<int>{3, 1, 2, 0}), werte);
 }
