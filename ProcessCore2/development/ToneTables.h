@@ -79,6 +79,12 @@ public:
     Tabelle I1Lut;
     int I1LutMaximum = 0;
 
+    // The curve settings (int 1, double 3) the tone curve, and with it the
+    // output table, was last built with: what a stage that applied the table
+    // records in the image description.
+    int KurveArt() const { return kurveArt; }
+    double KurveExponent() const { return kurveExponent; }
+
 private:
     // Refreshes the tone curve to size + 1 entries; 6 without memory.
     int TonKurveAktualisieren(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int groesse);

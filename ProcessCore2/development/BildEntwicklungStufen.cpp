@@ -1,0 +1,87 @@
+#include "BildEntwicklungStufen.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "RalixFarbtransformationsInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <algorithm>
+
+namespace stufen {
+
+namespace {
+
+// Positions of the colour blocks' tables in FktStaerkeTabellen: 2000
+// (function 10) and 1000 (function 9).
+constexpr int kTabelle2000 = 7;
+constexpr int kTabelle1000 = 8;
+
+}  // namespace
+
+void InterpolationsLogs(BildEntwicklungInterface1& be, RalixInterpolationsInterface1& ip, int x, bool nur1)
+{
+    if (const CTimeTable* t = ip.SchrittTimeTable(x))
+        be.Zeitprotokoll->AddTable(*t);
+    if (nur1)
+        return;
+    if (const CTimeTable* t = ip.LaufTimeTable(x))
+        be.Zeitprotokoll->AddTable(*t);
+}
+
+void AlgorithmenLog(BildEntwicklungInterface1& be, BildAlgorithmenInterface1& alg)
+{
+    if (const CTimeTable* t = alg.GetTimeTable())
+        be.Zeitprotokoll->AddTable(*t);
+}
+
+void FarbLog(BildEntwicklungInterface1& be, RalixFarbtransformationsInterface1& ft)
+{
+    if (const CTimeTable* t = ft.GetTimeTable())
+        be.Zeitprotokoll->AddTable(*t);
+}
+
+void FarbSpaltenSetzen(BildEntwicklungInterface1& be)
+{
+    be.BildInOutInt[9] = be.FktStaerkeTabellen[kTabelle2000].StaerkeAuswahl;
+    be.BildInOutInt[10] = be.FktStaerkeTabellen[kTabelle1000].StaerkeAuswahl;
+}
+
+void FarbeAngewendet(BildEntwicklungInterface1& be)
+{
+    for (int k = 0; k < 3; ++k)
+        be.BildInOutDouble[k] = 1.0;
+    FarbSpaltenSetzen(be);
+}
+
+void TabellenZustand(BildEntwicklungInterface1& be)
+{
+    be.BildInOutInt[1] = be.Luts.KurveArt();
+    be.BildInOutDouble[3] = be.Luts.KurveExponent();
+}
+
+int AusgabeLutEnde(const BildEntwicklungInterface1& be)
+{
+    const ToneTables& t = be.Luts;
+    return t.AusgabeLut && t.LutGroesse >= 0 ? t.AusgabeLut[t.LutGroesse] : be.BildInOutInt[2];
+}
+
+int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum)
+{
+    return std::clamp(maximum, 0, std::max(be.Luts.LutGroesse, 0));
+}
+
+int AusgabeLutsBereit(BildEntwicklungInterface1& be)
+{
+    if (be.Luts.AusgabeLut && be.Luts.AusgabeLut8)
+        return 0;
+    return be.UpdateLuts();
+}
+
+int AchtBitShift(int m)
+{
+    int k = 0;
+    while (k < 31 && (256LL << k) < m)
+        ++k;
+    return k;
+}
+
+}  // namespace stufen

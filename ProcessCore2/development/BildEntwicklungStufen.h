@@ -1,0 +1,46 @@
+#pragma once
+
+// What the stage operations of the development facade share: plane records
+// of three-plane images, the merge of a worker's timing logs and the common
+// updates of the image description (not part of the facade's interface).
+
+#include "BildEntwicklungInterface1.h"
+
+class RalixInterpolationsInterface1;
+
+namespace stufen {
+
+// Plane k of a three-plane image as a single-plane record.
+inline CI2Matrix Ebene(const C3I2Matrizen& b, int k)
+{
+    return CI2Matrix{b.rows, b.columns, b.planes[k]};
+}
+
+// Appends the two logs the interpolation object kept for algorithm x (its
+// step log, then its run log); nur1 leaves out the run log.
+void InterpolationsLogs(BildEntwicklungInterface1& be, RalixInterpolationsInterface1& ip, int x, bool nur1 = false);
+void AlgorithmenLog(BildEntwicklungInterface1& be, BildAlgorithmenInterface1& alg);
+void FarbLog(BildEntwicklungInterface1& be, RalixFarbtransformationsInterface1& ft);
+
+// After a colour matrix with the white gains: the gains are applied (1.0)
+// and integers 9 and 10 name the strength columns the colour blocks 2000 and
+// 1000 were chosen with.
+void FarbeAngewendet(BildEntwicklungInterface1& be);
+// Integers 9 and 10 only (the transformations without white balance).
+void FarbSpaltenSetzen(BildEntwicklungInterface1& be);
+// Integer 1 and double 3: the curve settings the output table stands for.
+void TabellenZustand(BildEntwicklungInterface1& be);
+// The output table's last entry, or the current maximum while there is no
+// table.
+int AusgabeLutEnde(const BildEntwicklungInterface1& be);
+// A maximum that indexes the output tables: values above the tables' last
+// index read the last entry instead of memory behind the table.
+int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
+// Runs UpdateLuts when the output tables a stage hands on by pointer are
+// missing; its result.
+int AusgabeLutsBereit(BildEntwicklungInterface1& be);
+
+// The smallest k >= 0 with 256 · 2^k >= m.
+int AchtBitShift(int m);
+
+}  // namespace stufen
