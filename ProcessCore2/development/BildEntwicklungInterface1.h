@@ -129,6 +129,38 @@ public:
     virtual int SetzeI1Lut(int maximum, const uint16_t* werte) = 0;
     virtual int HoleI1Lut(int* maximum, uint16_t* werte) = 0;
 
+    // SensorMatrixVerrechnen ... BenenneSensorKalibrierung and
+    // DemosaikZielGroesse go here.
+
+    // Services beside the entry points. The assembled scan's {rows, columns}
+    // for frames of groesse (block 11000); 2 when it does not fit an int.
+    virtual int ScanBildGroesse(const int* groesse, int* scanGroesse) = 0;
+    // BildTypKonvertierung and HoleLLIDABildGroesse go here.
+    // The recursive low-pass's reference and result images of the facade's
+    // own image-algorithm object.
+    virtual int GetRekursivenTiefpassReferenz(CI2Matrix* bild) = 0;
+    virtual int GetRekursivenTiefpassTPBild(CI2Matrix* bild) = 0;
+    // One grey value through the raw-mosaic table, one colour through the
+    // gains, the colour transformation and the output tables; a table
+    // refresh's failure is returned, the colour forms give -1 for a white
+    // gain that is not above 0.
+    virtual int ProcessingWertI1(double wert, uint8_t* aus) = 0;
+    virtual int ProcessingWertI2(double wert, uint16_t* aus) = 0;
+    virtual int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) = 0;
+    virtual int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
+                                    uint16_t* bAus) = 0;
+    // ProcessingRGB_I2_RGB_CI1 ... ProcessingScan go here.
+    // Frees every scratch image and restarts the frame counters and LLIDA.
+    virtual int HilfsbilderFreigeben() = 0;
+    // ProcessingZoomRGB_CI1 ... ProcessingZoomBM_I1 go here.
+    // Cut the output's size out of the input, or shrink the planes in place
+    // to groesse {rows, columns}, at position {row, column}, centred on even
+    // offsets without one: 3 when the area leaves the input, 4 without
+    // images.
+    virtual int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) = 0;
+    virtual int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) = 0;
+    // ProcessingA_RGB_CI1 ... ProcessingPrmA go here.
+
     // The last operation of the interface: the facade's timing log, still
     // owned by the facade.
     virtual CTimeTable* HoleZeitprotokoll() = 0;
@@ -271,6 +303,16 @@ public:
     int HoleGamutLut(int room, int* anzahl, int* werte) override;
     int SetzeI1Lut(int maximum, const uint16_t* werte) override;
     int HoleI1Lut(int* maximum, uint16_t* werte) override;
+    int ScanBildGroesse(const int* groesse, int* scanGroesse) override;
+    int GetRekursivenTiefpassReferenz(CI2Matrix* bild) override;
+    int GetRekursivenTiefpassTPBild(CI2Matrix* bild) override;
+    int ProcessingWertI1(double wert, uint8_t* aus) override;
+    int ProcessingWertI2(double wert, uint16_t* aus) override;
+    int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) override;
+    int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus, uint16_t* bAus) override;
+    int HilfsbilderFreigeben() override;
+    int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) override;
+    int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) override;
     CTimeTable* HoleZeitprotokoll() override;
 
     // ---- implementation only, after the interface's operations ----
@@ -373,6 +415,9 @@ public:
     // that throws counts 4 (6 for an allocation failure); the result is the
     // sum of the bands' results.
     int BaenderAusfuehren(const std::function<int(int band)>& band);
+    // What every entry point does first: an empty run log, a timing log
+    // that starts with the label (id 0), and the next frame number.
+    void ProcessingStart(const char* label);
 
     // ---- data, in the order of declaration ----
     std::unique_ptr<BildAlgorithmenInterface1> BildAlgorithmen;

@@ -1,0 +1,255 @@
+// Services of the development facade beside its entry points: single values
+// through the tone tables, cut and shrink of RGB planes, the scan size, the
+// recursive low-pass images and the release of the scratch images.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungStufen.h"
+#include "RalixFarbtransformationsInterface1.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Index of a value rounded to the nearest entry of a table with the last
+// index groesse; values outside it (and NaN) take the nearer end.
+int TabellenIndex(double wert, int groesse)
+{
+    const double x = wert + 0.5;
+    if (!(x >= 1.0))
+        return 0;
+    if (x >= static_cast<double>(groesse))
+        return groesse;
+    return static_cast<int>(x);
+}
+
+// Offsets of a centred cut: half the size difference, made even towards 0
+// so that the cut keeps the Bayer phase of the planes it came from.
+int Mitte(int ein, int aus)
+{
+    const int h = static_cast<int>((static_cast<long long>(ein) - aus) / 2);
+    return h >= 0 ? h & ~1 : -(-h & ~1);
+}
+
+bool Planes(const C3I2Matrizen* b)
+{
+    return b && b->rows > 0 && b->columns > 0 && b->planes[0] && b->planes[1] && b->planes[2];
+}
+
+// Whether rows × columns at the offset lie inside an image of rows × columns.
+bool Innerhalb(const int* pos, int rows, int columns, int bildRows, int bildColumns)
+{
+    return pos[0] >= 0 && pos[1] >= 0 && static_cast<long long>(pos[0]) + rows <= bildRows &&
+           static_cast<long long>(pos[1]) + columns <= bildColumns;
+}
+
+}  // namespace
+
+void BildEntwicklungInterface1::ProcessingStart(const char* label)
+{
+    ErgebnisAnzahl = 0;
+    Zeitprotokoll->Reset();
+    Zeitprotokoll->AddEntry(0, label);
+    BildZaehler = BildZaehler >= 999999 ? 0 : BildZaehler + 1;
+}
+
+int BildEntwicklungInterface1::ScanBildGroesse(const int* groesse, int* scanGroesse)
+{
+    if (!groesse || !scanGroesse)
+        return 4;
+    const long long rows = static_cast<long long>(ScanInOut[0]) * (groesse[0] / 2 + 1);
+    const long long columns = static_cast<long long>(ScanInOut[1]) * (groesse[1] / 2 + 1);
+    if (rows < INT_MIN || rows > INT_MAX || columns < INT_MIN || columns > INT_MAX)
+        return 2;
+    scanGroesse[0] = static_cast<int>(rows);
+    scanGroesse[1] = static_cast<int>(columns);
+    return 0;
+}
+
+int BildEntwicklungInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* bild)
+{
+    return BildAlgorithmen->GetRekursivenTiefpassReferenz(bild);
+}
+
+int BildEntwicklungInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* bild)
+{
+    return BildAlgorithmen->GetRekursivenTiefpassTPBild(bild);
+}
+
+namespace {
+
+// The grey value through the raw-mosaic table, after the common start.
+int MosaikWert(BildEntwicklungInterface1& be, double wert, uint16_t* v)
+{
+    be.ProcessingStart("Processing Start");
+    if (const int r = be.BaueLutKette())
+        return r;
+    // A value outside the table reads its nearer end rather than memory
+    // beyond it.
+    *v = be.Luts.BmLut[TabellenIndex(wert, be.Luts.Lut2Groesse)];
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::ProcessingWertI1(double wert, uint8_t* aus)
+{
+    uint16_t v = 0;
+    if (const int r = MosaikWert(*this, wert, &v))
+        return r;
+    // The shift that brings the maximum into 8 bits: 6 for 14-bit data.
+    const int n = stufen::AchtBitShift(BildKorrekturInt[2]);
+    if (aus)
+        *aus = static_cast<uint8_t>(std::min(v >> n, 255));
+    Zeitprotokoll->AddEntry(1, "Processing End");
+    return 0;
+}
+
+int BildEntwicklungInterface1::ProcessingWertI2(double wert, uint16_t* aus)
+{
+    uint16_t v = 0;
+    if (const int r = MosaikWert(*this, wert, &v))
+        return r;
+    if (aus)
+        *aus = v;
+    Zeitprotokoll->AddEntry(1, "Processing End");
+    return 0;
+}
+
+namespace {
+
+// The colour through gains normalised to the largest, the black level and
+// the maximum of the working image, and the colour transformation; the
+// indices into the output tables with the last index groesse.
+int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int groesse, int* index)
+{
+    const double* gain = be.BildKorrekturDouble;
+    if (!(gain[0] > 0.0 && gain[1] > 0.0 && gain[2] > 0.0))
+        return -1;
+    const double schwarz = be.BildInOutInt[0];
+    const double maximum = be.BildInOutInt[2];
+    const double G = std::max({gain[0], gain[1], gain[2]});
+    const double ein[3] = {r, g, b};
+    double c[3];
+    for (int k = 0; k < 3; ++k)
+        c[k] = std::min(std::max(ein[k] - schwarz, 0.0) * G / gain[k], maximum);
+    double o[3] = {1.0, 1.0, 1.0};
+    be.Farbtransformation->TransformierePixel(c[0], c[1], c[2], &o[0], &o[1], &o[2], -1);
+    for (int k = 0; k < 3; ++k)
+        index[k] = TabellenIndex(o[k], groesse);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus,
+                                                   uint8_t* bAus)
+{
+    ProcessingStart("Processing Start");
+    if (const int f = UpdateLuts())
+        return f;
+    int index[3];
+    if (const int f = FarbIndizes(*this, r, g, b, Luts.LutGroesse, index))
+        return f;
+    uint8_t* aus[3] = {rAus, gAus, bAus};
+    for (int k = 0; k < 3; ++k)
+        if (aus[k])
+            *aus[k] = static_cast<uint8_t>(Luts.AusgabeLut8[index[k]] & 0xff);
+    Zeitprotokoll->AddEntry(1, "Processing End");
+    return 0;
+}
+
+int BildEntwicklungInterface1::ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
+                                                   uint16_t* bAus)
+{
+    ProcessingStart("Processing Start");
+    if (const int f = UpdateLuts())
+        return f;
+    int index[3];
+    if (const int f = FarbIndizes(*this, r, g, b, Luts.LutGroesse, index))
+        return f;
+    uint16_t* aus[3] = {rAus, gAus, bAus};
+    for (int k = 0; k < 3; ++k)
+        if (aus[k])
+            *aus[k] = Luts.AusgabeLut[index[k]];
+    Zeitprotokoll->AddEntry(1, "Processing End");
+    return 0;
+}
+
+int BildEntwicklungInterface1::HilfsbilderFreigeben()
+{
+    // The band frame's own scratch for the last band goes too: it is remade
+    // by the next band set-up that needs it.
+    for (HilfsBildI2* b : {&HilfsBm0, &HilfsBm1, &HilfsBm2, &HilfsBm3, &ScanHilfsbild, &BandEndeBmEin, &BandEndeBmAus})
+        b->Freigeben();
+    for (HilfsBildRGB* b : {&HilfsRgb1, &HilfsRgb2, &HilfsRgb3, &HilfsRgbCI1Quelle, &HilfsRgbZoom, &BandEndeRgbEin,
+                            &BandEndeRgbAus})
+        b->Freigeben();
+    for (HilfsBildCI1* b : {&HilfsRgbCI1, &HilfsRgbCI1Zoom, &BandEndeCI1Aus})
+        b->Freigeben();
+    // A frame number no run can follow on: the next LLIDA run starts anew.
+    LlidaBildNummer = -2;
+    LlidaSchritte = -1;
+    BildZaehler = 0;
+    BildZaehlerA = 0;
+    return 0;
+}
+
+namespace {
+
+// The run-log record of a cut or shrink; a refused one keeps only code,
+// variant, argument and reload flag, and the index stays.
+void Eintrag(BildEntwicklungInterface1& be, int code)
+{
+    int32_t* e = be.ErgebnisListe[std::clamp(be.ErgebnisAnzahl, 0, BildEntwicklungInterface1::kErgebnisRaum - 1)];
+    e[0] = code;
+    e[1] = 0;
+    e[2] = 2;
+    e[3] = 0;
+}
+
+void Abschluss(BildEntwicklungInterface1& be)
+{
+    const int k = std::clamp(be.ErgebnisAnzahl, 0, BildEntwicklungInterface1::kErgebnisRaum - 1);
+    be.ErgebnisListe[k][4] = 0;
+    be.ErgebnisListe[k][5] = be.HoleLaufzeit();
+    if (k < be.ErgebnisKapazitaet && k + 1 < BildEntwicklungInterface1::kErgebnisRaum)
+        be.ErgebnisAnzahl = k + 1;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position)
+{
+    ProcessingStart("ProcessingCut Start");
+    if (!Planes(ein) || !Planes(aus))
+        return 4;
+    const int mitte[2] = {Mitte(ein->rows, aus->rows), Mitte(ein->columns, aus->columns)};
+    const int* pos = position ? position : mitte;
+    Eintrag(*this, 80);
+    if (!Innerhalb(pos, aus->rows, aus->columns, ein->rows, ein->columns))
+        return 3;
+    BildAlgorithmen->BereichKopierenRGB(pos, ein, aus);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    Abschluss(*this);
+    return 0;
+}
+
+int BildEntwicklungInterface1::ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position)
+{
+    ProcessingStart("ProcessingShrink Start");
+    if (!Planes(bild) || !groesse)
+        return 4;
+    const int mitte[2] = {Mitte(bild->rows, groesse[0]), Mitte(bild->columns, groesse[1])};
+    const int* pos = position ? position : mitte;
+    Eintrag(*this, 83);
+    // An empty size would leave the planes as they are and report success.
+    if (groesse[0] < 1 || groesse[1] < 1 || !Innerhalb(pos, groesse[0], groesse[1], bild->rows, bild->columns))
+        return 3;
+    BildAlgorithmen->BildShrinkRGB(pos, bild, groesse);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    Abschluss(*this);
+    return 0;
+}
