@@ -1,5 +1,6 @@
 #include "BlemishClusterSuche3.h"
 
+#include "BandRunner.h"
 #include "ZweikanalFenster.h"
 
 #include <algorithm>
@@ -112,6 +113,8 @@ int BlemishClusterSuche3::MaskeFreigeben()
 {
     markierung.reset();
     markZeile = nullptr;
+    zeileBelegt.clear();
+    zeilenVerfolgt = false;
     return 0;
 }
 
@@ -125,12 +128,25 @@ void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
 {
     // The mark image of the run before, when of the same geometry, is
     // cleared rather than allocated anew: faulting in fresh pages costs
-    // several times what clearing warm ones does.
+    // several times what clearing warm ones does. Only the rows that run
+    // marked, where it kept count of them; else all rows, in bands on all
+    // cores.
     if (markierung && markRowCount == markRows && stride == markStride) {
-        std::memset(markierung.get(), 0, BildBytes(markRows, markStride, 1));
+        const bool nurBelegte = zeilenVerfolgt;
+        uint8_t* m = markierung.get();
+        BandRunner{markRows, BandRunner::HeightFor(markRows, 64, 16)}.Run([&](int first, int end) {
+            for (int r = first; r < end; ++r)
+                if (!nurBelegte || zeileBelegt[std::size_t(r)] != 0)
+                    std::memset(m + std::size_t(r) * std::size_t(markStride), 0, std::size_t(markStride));
+            return 0;
+        });
+        zeileBelegt.assign(std::size_t(markRows), 0);
+        zeilenVerfolgt = false;
         return;
     }
     markierung.reset();
+    zeileBelegt.clear();
+    zeilenVerfolgt = false;
     if (markRowCount < 0 || stride < 0)
         throw 2;
     const std::size_t bytes = BildBytes(markRowCount, stride, 1);
@@ -141,6 +157,22 @@ void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
         throw 2;
     markRows = markRowCount;
     markStride = stride;
+    zeileBelegt.assign(std::size_t(markRows), 0);
+}
+
+bool BlemishClusterSuche3::HatMarke(const uint8_t* p, int n)
+{
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w != 0)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] != 0)
+            return true;
+    return false;
 }
 
 void BlemishClusterSuche3::ZeileSetzen(int row)

@@ -119,6 +119,18 @@ protected:
     int originRow = 0;
     int originColumn = 0;
     GrossPuffer<uint8_t> markierung;
+    // One byte per mark row, non-zero where the row may hold a mark. A run
+    // whose marking pass and passes keep these (zeilenVerfolgt) lets its
+    // passes step over rows without marks, and the next run clear only the
+    // rows it marked: a dark frame holds a few hundred marks in millions of
+    // bytes. Every other run clears the whole image and reads every row.
+    std::vector<uint8_t> zeileBelegt;
+    bool zeilenVerfolgt = false;
+
+    bool ZeileLeer(int markRow) const { return zeilenVerfolgt && zeileBelegt[std::size_t(markRow)] == 0; }
+    void ZeileBelegen(int markRow) { zeileBelegt[std::size_t(markRow)] = 1; }
+    // Whether the n bytes from p hold a non-zero one.
+    static bool HatMarke(const uint8_t* p, int n);
 
     // Cursors of the row segment under examination: samples and mark bytes
     // of its first pixel, its length and the current pixel's offset (which

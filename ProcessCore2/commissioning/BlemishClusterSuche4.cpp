@@ -73,14 +73,18 @@ int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* resu
             ZeileSetzen(r);
             for (int c = 0; c < width; ++c)
                 markZeile[c] = zeile[c] != 0 ? 1 : 0;
+            if (HatMarke(markZeile, width))
+                ZeileBelegen(originRow + r);
             ueberwachung->Schritt(cols);
         }
+        zeilenVerfolgt = true;
         Eintrag("Markierung");
         DefekteSortieren();
     });
 }
 
-int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBlemishPixel2* result)
+int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBlemishPixel2* result,
+                                          const uint8_t* maskenZeilen)
 {
     schrittZaehler = 0;
     zeitTabelle->Reset();
@@ -93,17 +97,26 @@ int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBl
         Eintrag("ParameterInitUndCheck");
         ueberwachung->SetTeiler(markierungsTeiler);
         for (int y = 0; y < height; ++y) {
+            if (maskenZeilen != nullptr && maskenZeilen[y] == 0) {
+                ueberwachung->Schritt(cols);
+                continue;
+            }
             const uint8_t* zeile = mask + std::size_t(y) * std::size_t(cols);
             uint8_t* m = &M(originRow + y, originColumn);
+            bool belegt = false;
             for (int x = 0; x < width; ++x) {
                 if (x + 8 <= width && NullWort(zeile + x)) {
                     x += 7;
                     continue;
                 }
                 m[x] = zeile[x] != 0 ? 1 : 0;
+                belegt = belegt || m[x] != 0;
             }
+            if (belegt)
+                ZeileBelegen(originRow + y);
             ueberwachung->Schritt(cols);
         }
+        zeilenVerfolgt = true;
         Eintrag("Markierung");
         DefekteSortieren();
     });
@@ -252,6 +265,10 @@ int BlemishClusterSuche4::DefekteSortieren()
     auto richtungen = [this](auto markieren) {
         ueberwachung->SetTeiler(richtungsTeiler);
         for (int r = 0; r < height; ++r) {
+            if (ZeileLeer(originRow + r)) {
+                ueberwachung->Schritt(cols);
+                continue;
+            }
             const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
             const uint8_t* m = markierung.get() + row;
             for (int c = 0; c < width; ++c) {
@@ -293,7 +310,8 @@ void BlemishClusterSuche4::PunktZeilenSortieren()
 {
     for (int r = 0; r < height; ++r) {
         const int mr = originRow + r;
-        for (int c = 0; c < width; ++c) {
+        const int ende = ZeileLeer(mr) ? 0 : width;
+        for (int c = 0; c < ende; ++c) {
             if (c + 8 <= width && NullWort(&M(mr, originColumn + c))) {
                 c += 7;
                 continue;
@@ -336,6 +354,9 @@ void BlemishClusterSuche4::SpaltenSortieren()
     // Runs under way; while there is none, zero words hold nothing to do.
     int laufend = 0;
     for (int u = originRow; u <= unten; ++u) {
+        // A row without marks matters only to runs under way.
+        if (laufend == 0 && ZeileLeer(u))
+            continue;
         uint8_t* zeile = &M(u, originColumn);
         for (int c = 0; c < spaltenZahl; ++c) {
             if (laufend == 0 && c + 8 <= spaltenZahl && NullWort(zeile + c)) {
@@ -371,7 +392,9 @@ void BlemishClusterSuche4::SpaltenSortieren()
                 } else if (A == 27) {
                     n = u + 1;
                 } else if (A == 0 && D == 27) {
+                    // The bridged gap may lie on a row without marks.
                     p[s] = 128;
+                    ZeileBelegen(u + 1);
                     n = u + 2;
                 } else {
                     ende = true;
@@ -432,6 +455,8 @@ void BlemishClusterSuche4::DoppelspaltenSortieren()
     std::vector<int> erste(spalten0, height);
     std::vector<int> letzte(spalten0, -1);
     for (int r = 0; r < height; ++r) {
+        if (ZeileLeer(originRow + r))
+            continue;
         const uint8_t* zeile = &M(originRow + r, originColumn);
         int c = 0;
         // Eight bytes at a time: most rows hold neither value.
@@ -482,7 +507,8 @@ void BlemishClusterSuche4::ClusterSortieren()
     for (int r = 0; r < height; ++r) {
         const int mr = originRow + r;
         // A zero byte is neither cleared nor joined to a region.
-        for (int c = 0; c < width; ++c) {
+        const int ende = ZeileLeer(mr) ? 0 : width;
+        for (int c = 0; c < ende; ++c) {
             if (c + 8 <= width && NullWort(&M(mr, originColumn + c))) {
                 c += 7;
                 continue;

@@ -20,8 +20,10 @@ public:
 
     int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
     int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list) override;
-    // The same over a mask of rows x columns bytes.
-    int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list);
+    // The same over a mask of rows x columns bytes. maskenZeilen, when
+    // given, holds a byte per mask row, 0 where the row is all zero.
+    int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list,
+                        const uint8_t* maskenZeilen = nullptr);
     int Initialisieren() override;
     int ClusterPixel(int r, int c) override;
     int ClusterZeilenende(int r) override;

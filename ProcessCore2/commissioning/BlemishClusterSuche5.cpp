@@ -338,9 +338,13 @@ void BlemishClusterSuche5::MarkierungsDurchlauf()
                          std::size_t(originColumn);
             if (const int c = t.Zeile(z, m, width))
                 return c;
+            // Each band flags only its own rows.
+            if (HatMarke(m, width))
+                ZeileBelegen(originRow + r);
         }
         return 0;
     });
     if (code != 0)
         throw code;
+    zeilenVerfolgt = true;
 }

@@ -116,12 +116,17 @@ int CBlemishPixel2::DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefe
 namespace {
 
 // Paints every defect of l into the R x C samples at px, rows `stride`
-// samples apart: a 16-bit image, or the byte mask of a merge.
+// samples apart: a 16-bit image, or the byte mask of a merge. Where given,
+// zeilen[r] is set for every row painted.
 template <class T>
 void DefekteMalen(CBlemishPixel2& l, T* px, int R, int C, std::size_t stride, T pointValue, T columnValue,
-                  T rowValue, T clusterValue, int background)
+                  T rowValue, T clusterValue, int background, uint8_t* zeilen = nullptr)
 {
-    auto at = [&](int r, int c) -> T& { return px[std::size_t(r) * stride + std::size_t(c)]; };
+    auto at = [&](int r, int c) -> T& {
+        if (zeilen)
+            zeilen[r] = 1;
+        return px[std::size_t(r) * stride + std::size_t(c)];
+    };
     auto inRows = [&](int r) { return r >= 0 && r < R; };
     auto inColumns = [&](int c) { return c >= 0 && c < C; };
 
@@ -331,19 +336,26 @@ namespace {
 // one state per column (the columns are independent), so the mask is read
 // in memory order. A mask is nearly all zero: eight bytes of zeros at a time
 // are stepped over, so the walk stops only where marks are. 64-bit rows keep
-// the start row -length and the gap sizes exact for any length.
+// the start row -length and the gap sizes exact for any length. Where given,
+// zeilen holds a byte per row, 0 for a row that is all zero: such rows are
+// stepped over whole, and rows that the walk fills are set.
 template <class T>
-void LueckenSchliessen(T* data, int R, int C, int length)
+void LueckenSchliessen(T* data, int R, int C, int length, uint8_t* zeilen = nullptr)
 {
     constexpr int proWort = int(sizeof(uint64_t) / sizeof(T));
     const int64_t L = length;
     std::vector<int64_t> last(std::size_t(C), -L);
     std::vector<T> value(std::size_t(C), 0);
     auto fill = [&](std::size_t c, int64_t from, int64_t to, T v) {
-        for (int64_t y = from; y < to; ++y)
+        for (int64_t y = from; y < to; ++y) {
             data[std::size_t(y) * std::size_t(C) + c] = v;
+            if (zeilen)
+                zeilen[y] = 1;
+        }
     };
     for (int y = 0; y < R; ++y) {
+        if (zeilen && zeilen[y] == 0)
+            continue;
         const T* row = data + std::size_t(y) * std::size_t(C);
         for (int c = 0; c < C; ++c) {
             if (c + proWort <= C) {
@@ -387,6 +399,9 @@ int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
 struct CBlemishPixel2::Vereinigung {
     GrossPuffer<uint8_t> maske;
     std::size_t pixel = 0;
+    // A byte per mask row, set where the merge painted or filled the row:
+    // only those rows are searched and cleared again.
+    std::vector<uint8_t> zeilen;
     std::unique_ptr<BlemishClusterSuche4> suche;
 };
 
@@ -418,15 +433,19 @@ int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelatio
         v.suche = std::make_unique<BlemishClusterSuche4>(self.monitor);
     v.suche->ueberwachung = self.monitor;
     uint8_t* maske = v.maske.get();
+    v.zeilen.assign(pixels > 0 ? std::size_t(self.rows) : 0, 0);
+    uint8_t* zeilen = v.zeilen.data();
     if (pixels > 0) {
-        DefekteMalen<uint8_t>(self, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1);
-        DefekteMalen<uint8_t>(other, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1);
+        DefekteMalen<uint8_t>(self, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1, zeilen);
+        DefekteMalen<uint8_t>(other, maske, self.rows, self.columns, std::size_t(self.columns), 1, 1, 1, 1, -1, zeilen);
         if (korrelation)
-            LueckenSchliessen(maske, self.rows, self.columns, self.correlationLength);
+            LueckenSchliessen(maske, self.rows, self.columns, self.correlationLength, zeilen);
     }
-    const int code = v.suche->BytemaskenSuche(self.rows, self.columns, maske, &self);
+    const int code = v.suche->BytemaskenSuche(self.rows, self.columns, maske, &self, pixels > 0 ? zeilen : nullptr);
     // The next merge finds the mask clear; a failed one leaves it so too.
-    std::memset(maske, 0, pixels);
+    for (std::size_t r = 0; r < v.zeilen.size(); ++r)
+        if (v.zeilen[r] != 0)
+            std::memset(maske + r * std::size_t(self.columns), 0, std::size_t(self.columns));
     if (code != 0)
         throw code;
     return 0;

@@ -257,6 +257,42 @@ TYPED_TEST(DirectionSearches, OddWidthStaysInsideTheImage)
     EXPECT_EQ(Inhalt(l.list).punkte, (std::vector<std::array<int, 2>>{{4, 41}, {8, 84}}));
 }
 
+TYPED_TEST(DirectionSearches, ReusedObjectFindsWhatAFreshOneFinds)
+{
+    // The mark image is kept from search to search, and only what the
+    // search before marked is cleared again. Two frames with their defects
+    // on other rows, searched in turn by one object: each gives what a fresh
+    // object gives. Frame a holds a column with a gap of one pixel on a row
+    // without other marks, which the column pass bridges.
+    const bool maske = std::is_same_v<TypeParam, BlemishClusterSuche6>;
+    auto bild = [&](bool a) {
+        Image img = maske ? Image(80, 96, 0) : testsupport::Noisy(80, 96, 1000, 20, a ? 3 : 4);
+        if (a) {
+            testsupport::PlantColumn(img, 30, 3000, 20, 24);
+            testsupport::PlantColumn(img, 30, 3000, 26, 29);
+            testsupport::Plant(img, {{60, 70, 3000}});
+        } else {
+            testsupport::Plant(img, {{10, 40, 3000}, {45, 12, 3000}});
+            testsupport::PlantColumn(img, 80, 3000, 50, 60);
+        }
+        return img;
+    };
+    auto frisch = [&](bool a) {
+        Lauf<TypeParam> l;
+        Image img = bild(a);
+        EXPECT_EQ(l.Suche(img), 0);
+        return Inhalt(l.list);
+    };
+    const DefektInhalt allein[2] = {frisch(false), frisch(true)};
+    EXPECT_EQ(allein[1].spalten, (std::vector<std::array<int, 3>>{{30, 20, 29}}));
+    Lauf<TypeParam> l;
+    for (bool a : {true, true, false, true, false, false}) {
+        Image img = bild(a);
+        ASSERT_EQ(l.Suche(img), 0);
+        EXPECT_EQ(Inhalt(l.list), allein[a ? 1 : 0]) << a;
+    }
+}
+
 TEST(BlemishClusterSuche4, PlantedDefectsInNoiseAreClassifiedByShape)
 {
     Lauf<BlemishClusterSuche4> l;

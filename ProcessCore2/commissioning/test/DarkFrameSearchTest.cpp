@@ -177,9 +177,18 @@ TEST(DarkFrameSearch, TableIsTheSameOnAnyThreadCount)
 
 TEST(DarkFrameSearch, KeptWorkBuffersCarryNothingIntoTheNextSearch)
 {
-    // One object searches frames of two sizes in turn; each search gives
-    // what a fresh object gives.
+    // One object searches frames of two sizes, and at one size frames
+    // with their defects in other rows, in turn; each search gives what a
+    // fresh object gives. The other frames hold a hot column with a gap of
+    // one normal pixel on a row without other defects, which the column
+    // pass bridges.
     const Frames gross = Szene(640, 480, fixtures::HotPixels(640, 480, 40, 5));
+    const Frames andere = fixtures::DarkFrames(640, 480, 100, 107, 23, [](std::vector<unsigned short>& s) {
+        fixtures::Plant(s, 640, fixtures::HotPixels(640, 480, 40, 77), 3000);
+        for (int r = 330; r < 420; ++r)
+            if (r != 371)
+                s[std::size_t(r) * 640 + 511] = 2500;
+    });
     const Frames klein = fixtures::DarkFrames(320, 200, 100, 107, 9, [](std::vector<unsigned short>& s) {
         s[std::size_t(77) * 320 + 160] = 3000;
     });
@@ -189,12 +198,13 @@ TEST(DarkFrameSearch, KeptWorkBuffersCarryNothingIntoTheNextSearch)
             EXPECT_TRUE(core.searchDarkBlemishes(f));
             return Inhalt(core);
         };
-        const auto grossAllein = frisch(gross), kleinAllein = frisch(klein);
+        const auto grossAllein = frisch(gross), andereAllein = frisch(andere), kleinAllein = frisch(klein);
+        ASSERT_NE(andereAllein, grossAllein);
         ProcessCore core = Core(text);
-        for (const Frames* f : {&gross, &gross, &klein, &gross}) {
+        for (const Frames* f : {&gross, &gross, &andere, &andere, &gross, &klein, &gross, &andere}) {
             Frames kopie = *f;
             ASSERT_TRUE(core.searchDarkBlemishes(kopie));
-            EXPECT_EQ(Inhalt(core), f == &klein ? kleinAllein : grossAllein);
+            EXPECT_EQ(Inhalt(core), f == &klein ? kleinAllein : f == &andere ? andereAllein : grossAllein);
         }
     }
 }
