@@ -6,7 +6,12 @@
 // must stay flat as frames grow.
 //
 // Every search is checked: the frames carry 200 hot pixels on a dark level
-// of 100 .. 107, and exactly those must come back.
+// of 100 .. 107, and exactly those must come back, in a table of the same
+// bytes as one thread gives.
+//
+// Where OpenCV is installed, the usual hot-pixel map built from its
+// operations runs on the same frames on one thread (OpenCvHotPixelMap), and
+// each search reports its time in units of that map as well (xOpenCV).
 //
 // Peak memory is the process's resident high-water mark (VmHWM), reset
 // through /proc/self/clear_refs before each search, less the resident size
@@ -18,6 +23,11 @@
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
+
+#ifdef PC2_OPENCV_PEER
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
 
 #include <malloc.h>
 #include <omp.h>
@@ -125,6 +135,121 @@ double MemcpySeconds(const fixtures::Frames& frames)
     return best;
 }
 
+bool SamePoints(std::vector<fixtures::Pixel> points, std::vector<fixtures::Pixel> hot)
+{
+    std::sort(points.begin(), points.end());
+    std::sort(hot.begin(), hot.end());
+    return points == hot;
+}
+
+#ifdef PC2_OPENCV_PEER
+// The hot-pixel map as one writes it with OpenCV: the mean of the frames;
+// in each of the four Bayer planes every pixel against the 3 x 3 median of
+// its plane; flagged where that deviation exceeds k times the plane's median
+// absolute deviation. The matrices are members, so repeated maps run warm
+// as repeated searches do.
+class OpenCvHotPixelMap {
+public:
+    std::vector<fixtures::Pixel> Run(const fixtures::Frames& frames)
+    {
+        const int cols = frames[0].first.first;
+        const int rows = frames[0].first.second;
+        summe.create(rows, cols, CV_32F);
+        summe.setTo(0);
+        for (const auto& f : frames)
+            cv::accumulate(cv::Mat(rows, cols, CV_16U, const_cast<unsigned short*>(f.second.data())), summe);
+        summe.convertTo(mittel, CV_16U, 1.0 / double(frames.size()));
+        std::vector<fixtures::Pixel> found;
+        // The mean as pairs of columns: channel dx holds columns 2x + dx;
+        // of that, every second row from dy is one Bayer plane.
+        const cv::Mat paare = mittel.reshape(2);
+        for (int dx = 0; dx < 2; ++dx) {
+            cv::extractChannel(paare, spalten, dx);
+            for (int dy = 0; dy < 2; ++dy) {
+                const cv::Mat ebene(rows / 2, cols / 2, CV_16U, spalten.ptr(dy), spalten.step[0] * 2);
+                cv::medianBlur(ebene, median, 3);
+                cv::absdiff(ebene, median, abweichung);
+                const double schwelle = kK * std::max(1.0, Median(abweichung));
+                cv::compare(abweichung, schwelle, maske, cv::CMP_GT);
+                cv::findNonZero(maske, punkte);
+                for (const cv::Point& p : punkte)
+                    found.push_back({2 * p.x + dx, 2 * p.y + dy});
+            }
+        }
+        return found;
+    }
+
+private:
+    static constexpr double kK = 10.0;
+    cv::Mat summe, mittel, spalten, median, abweichung, maske, histogramm;
+    std::vector<cv::Point> punkte;
+
+    // The median of a 16-bit plane, from its histogram.
+    double Median(const cv::Mat& m)
+    {
+        const int kanal = 0, klassen = 65536;
+        const float bereich[] = {0.f, 65536.f};
+        const float* bereiche[] = {bereich};
+        cv::calcHist(&m, 1, &kanal, cv::Mat(), histogramm, 1, &klassen, bereiche);
+        const double haelfte = double(m.total()) / 2.0;
+        double summiert = 0.0;
+        for (int v = 0; v < klassen; ++v) {
+            summiert += histogramm.at<float>(v);
+            if (summiert >= haelfte)
+                return v;
+        }
+        return klassen - 1;
+    }
+};
+
+// The map on one thread, as OpenCV runs it when told to use one.
+struct OpenCvOneThread {
+    int saved = cv::getNumThreads();
+    OpenCvOneThread() { cv::setNumThreads(1); }
+    ~OpenCvOneThread() { cv::setNumThreads(saved); }
+};
+
+// The fastest of a few warm maps: the peer's yardstick for the searches.
+double OpenCvSeconds(const fixtures::Frames& frames, bool& exact, const std::vector<fixtures::Pixel>& hot)
+{
+    OpenCvOneThread one;
+    OpenCvHotPixelMap map;
+    exact = SamePoints(map.Run(frames), hot);
+    double best = 1e30;
+    for (int k = 0; k < 3; ++k) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(map.Run(frames));
+        best = std::min(best, Seconds(t0, Clock::now()));
+    }
+    return best;
+}
+
+void OpenCvMap(benchmark::State& state)
+{
+    const Scene& scene = SceneOf(int(state.range(0)));
+    OpenCvOneThread one;
+    OpenCvHotPixelMap map;
+    // Warm, as the searches it is set against: its matrices allocated.
+    bool exact = SamePoints(map.Run(scene.frames), scene.hot);
+    for (auto _ : state)
+        exact = SamePoints(map.Run(scene.frames), scene.hot) && exact;
+    if (!exact)
+        state.SkipWithError("the map did not find exactly the planted hot pixels");
+    state.counters["MPix"] = double(state.range(0)) * double(state.range(0)) / (1024.0 * 1024.0);
+}
+#endif
+
+// The table without its time stamp (words 2 and 3), the one part two
+// searches of the same frames may differ in.
+std::vector<unsigned char> Content(ProcessCore& core)
+{
+    const auto data = core.getBlemishData();
+    std::vector<unsigned char> t(data.first, data.first + data.second);
+    if (t.size() >= 8)
+        std::fill(t.begin() + 4, t.begin() + 8, 0);
+    return t;
+}
+
 bool FoundExactly(ProcessCore& core, std::vector<fixtures::Pixel> hot)
 {
     const auto data = core.getBlemishData();
@@ -135,9 +260,7 @@ bool FoundExactly(ProcessCore& core, std::vector<fixtures::Pixel> hot)
             return false;
         points.push_back(f.second);
     }
-    std::sort(points.begin(), points.end());
-    std::sort(hot.begin(), hot.end());
-    return points == hot;
+    return SamePoints(points, hot);
 }
 
 // Args: frame side, threads, and 1 for a fresh object per call (the first
@@ -155,8 +278,22 @@ void DarkFrameSearch(benchmark::State& state, const char* parameterText)
     const std::vector<char> textBytes(text.begin(), text.end());
 
     const int savedThreads = omp_get_max_threads();
+    // The table one thread gives, which every thread count must give too.
+    omp_set_num_threads(1);
+    std::vector<unsigned char> reference;
+    {
+        ProcessCore one(textBytes);
+        if (one.searchDarkBlemishes(frames))
+            reference = Content(one);
+    }
     omp_set_num_threads(threads);
     const double memcpySeconds = MemcpySeconds(frames);
+#ifdef PC2_OPENCV_PEER
+    bool peerExact = true;
+    const double peerSeconds = OpenCvSeconds(frames, peerExact, scene.hot);
+    if (!peerExact)
+        state.SkipWithError("the OpenCV map did not find exactly the planted hot pixels");
+#endif
 
     auto core = std::make_unique<ProcessCore>(textBytes);
     if (!firstCall && !core->searchDarkBlemishes(frames)) // warms the object's buffers
@@ -181,11 +318,11 @@ void DarkFrameSearch(benchmark::State& state, const char* parameterText)
             state.SkipWithError("the search failed");
             break;
         }
-        exact = exact && FoundExactly(*core, scene.hot);
+        exact = exact && FoundExactly(*core, scene.hot) && Content(*core) == reference;
     }
     omp_set_num_threads(savedThreads);
     if (!exact)
-        state.SkipWithError("the search did not find exactly the planted hot pixels");
+        state.SkipWithError("the search did not find exactly the planted hot pixels, or not the one-thread table");
 
     // One MPix is 1024 x 1024 samples.
     const double mpix = double(side) * double(side) / (1024.0 * 1024.0);
@@ -195,6 +332,10 @@ void DarkFrameSearch(benchmark::State& state, const char* parameterText)
     state.counters["ms/MPix"] = mpix > 0 ? perCall * 1e3 / mpix : 0.0;
     state.counters["memcpy_ms"] = memcpySeconds * 1e3;
     state.counters["xMemcpy"] = memcpySeconds > 0 ? perCall / memcpySeconds : 0.0;
+#ifdef PC2_OPENCV_PEER
+    state.counters["opencv_ms"] = peerSeconds * 1e3;
+    state.counters["xOpenCV"] = peerSeconds > 0 ? perCall / peerSeconds : 0.0;
+#endif
     state.counters["peakExtraFrames"] = frameMiB > 0 ? double(peakExtra) / 1024.0 / frameMiB : 0.0;
 }
 
@@ -217,6 +358,17 @@ BENCHMARK_CAPTURE(DarkFrameSearch, withColumns, kWithColumns)
     ->Apply(Sizes)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+#ifdef PC2_OPENCV_PEER
+BENCHMARK(OpenCvMap)
+    ->Name("OpenCvHotPixelMap/threads:1")
+    ->ArgName("side")
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+#endif
 
 int main(int argc, char** argv)
 {
