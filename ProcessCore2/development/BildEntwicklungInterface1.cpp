@@ -142,6 +142,7 @@ int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
     BlemishPixel.Leeren();
 
     BildZustandFreigeben();
+    KalibrierZustandZuruecksetzen();
     std::fill(std::begin(BildKorrekturInt), std::end(BildKorrekturInt), 0);
     std::fill(std::begin(BildKorrekturDouble), std::end(BildKorrekturDouble), 0.0);
     std::fill(std::begin(MonitorInt), std::end(MonitorInt), 0);

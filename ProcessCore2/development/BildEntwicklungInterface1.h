@@ -5,6 +5,9 @@
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
+#include "DMatrix.h"
+#include "DVektor.h"
+#include "FarbTripel.h"
 #include "HilfsBild.h"
 #include "ISOundEntwStaerkeToFktPrm.h"
 #include "ProzessPrmListe2.h"
@@ -113,10 +116,34 @@ public:
     virtual int ListenIndexZuPrmId(int index) = 0;
     virtual int AnzahlZoomFkt(int* anzahl) = 0;
 
-    // SetzeDefektVorlage ... BenenneSensorKalibrierung (defect template,
-    // stage images, image types, tone tables, colour calibration) go here,
-    // then DemosaikZielGroesse, then ScanBildGroesse ... ProcessingPrmA and
-    // HoleZeitprotokoll, in their fixed order.
+    // The caller's defect list (raw sensor geometry, not owned) and the
+    // facade's own list adapted from it to the current image type and region.
+    virtual int SetzeDefektVorlage(CBlemishPixel2* liste) = 0;
+    virtual int HoleDefektVorlage(CBlemishPixel2** liste) = 0;
+    virtual int HoleDefektListe(CBlemishPixel2** liste) = 0;
+    virtual int DefektListeAnpassen(const int* groesse, int a, int b) = 0;
+    // Stage images at full read-out: copied (kopieren) or borrowed, in which
+    // case the caller's pixels must outlive their use.
+    virtual int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    virtual int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    virtual int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    // The white image and the references prepared from the kept images.
+    virtual int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    virtual int HoleBildStufe1(CI2Matrix* bild) = 0;
+    virtual int HoleBildStufe2(CI2Matrix* bild) = 0;
+    virtual int HoleBildStufe3(CI2Matrix* bild) = 0;
+    virtual int HoleStufenBild(CI2Matrix* bild) = 0;
+    virtual int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) = 0;
+    virtual int HoleWeissBild(CI2Matrix* bild) = 0;
+    virtual int HoleWeissReferenz(CI2Matrix* bild) = 0;
+    virtual int BereiteBildVor(const int* groesse) = 0;
+    virtual int BildTypGroesse(const int* ein, int* aus) = 0;
+    // aus is (re)allocated to the converted size; the caller releases it
+    // with std::free.
+    virtual int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) = 0;
+    // SensorMatrixVerrechnen ... BenenneSensorKalibrierung follow the tone
+    // tables, then DemosaikZielGroesse, then ScanBildGroesse ...
+    // ProcessingPrmA and HoleZeitprotokoll, in their fixed order.
 
     // Tone tables (after the image types). The getters copy a table of size
     // S only into room > S entries (anzahl S + 1), else anzahl = -S.
@@ -129,8 +156,22 @@ public:
     virtual int SetzeI1Lut(int maximum, const uint16_t* werte) = 0;
     virtual int HoleI1Lut(int* maximum, uint16_t* werte) = 0;
 
-    // SensorMatrixVerrechnen ... BenenneSensorKalibrierung and
-    // DemosaikZielGroesse go here.
+    // Colour calibration entries: columns of the strength tables of
+    // functions 89, 10, 11, 12, 13 and 115 (negative columns count from the
+    // end, -1 the working entry).
+    virtual int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) = 0;
+    virtual int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) = 0;
+    virtual int HoleGesamtMatrix(DMatrix* gesamt) = 0;
+    virtual int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) = 0;
+    virtual int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
+                                         double* y, double* z) = 0;
+    virtual int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) = 0;
+    virtual int LoescheSensorKalibrierung(int eintrag) = 0;
+    virtual int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) = 0;
+    virtual int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) = 0;
+    virtual int BenenneSensorKalibrierung(int eintrag, const char* name) = 0;
+
+    // DemosaikZielGroesse goes here.
 
     // Services beside the entry points. The assembled scan's {rows, columns}
     // for frames of groesse (block 11000); 2 when it does not fit an int.
@@ -297,12 +338,41 @@ public:
     int ParallelModusNormieren(int modus, int* normiert) override;
     int ListenIndexZuPrmId(int index) override;
     int AnzahlZoomFkt(int* anzahl) override;
+    int SetzeDefektVorlage(CBlemishPixel2* liste) override;
+    int HoleDefektVorlage(CBlemishPixel2** liste) override;
+    int HoleDefektListe(CBlemishPixel2** liste) override;
+    int DefektListeAnpassen(const int* groesse, int a, int b) override;
+    int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) override;
+    int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) override;
+    int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) override;
+    int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) override;
+    int HoleBildStufe1(CI2Matrix* bild) override;
+    int HoleBildStufe2(CI2Matrix* bild) override;
+    int HoleBildStufe3(CI2Matrix* bild) override;
+    int HoleStufenBild(CI2Matrix* bild) override;
+    int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) override;
+    int HoleWeissBild(CI2Matrix* bild) override;
+    int HoleWeissReferenz(CI2Matrix* bild) override;
+    int BereiteBildVor(const int* groesse) override;
+    int BildTypGroesse(const int* ein, int* aus) override;
+    int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) override;
     int HoleAusgabeLut(int room, int* anzahl, int* werte) override;
     int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) override;
     int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) override;
     int HoleGamutLut(int room, int* anzahl, int* werte) override;
     int SetzeI1Lut(int maximum, const uint16_t* werte) override;
     int HoleI1Lut(int* maximum, uint16_t* werte) override;
+    int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) override;
+    int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) override;
+    int HoleGesamtMatrix(DMatrix* gesamt) override;
+    int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) override;
+    int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
+                                 double* y, double* z) override;
+    int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) override;
+    int LoescheSensorKalibrierung(int eintrag) override;
+    int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) override;
+    int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) override;
+    int BenenneSensorKalibrierung(int eintrag, const char* name) override;
     int ScanBildGroesse(const int* groesse, int* scanGroesse) override;
     int GetRekursivenTiefpassReferenz(CI2Matrix* bild) override;
     int GetRekursivenTiefpassTPBild(CI2Matrix* bild) override;
@@ -330,10 +400,40 @@ public:
     virtual int FktStaerkeFuerIso(int* fkt, int iso, int* wert);
     virtual int ListenTypZuIndex(int typ);
     virtual FunktionsListe* ListenIndexZuListe(int index);
-    // DefektBildTypGeaendert ... BereiteStufenBildVor ... BildTypErmitteln go
-    // here.
+    // Change checks of the kept products against the image description
+    // (block 6000) and the image type; groesse is {rows, columns}.
+    virtual int DefektBildTypGeaendert(bool* geaendert, int typ);
+    virtual int DefektBereichGeaendert(bool* geaendert, const int* groesse);
+    virtual int DefektBeschreibungVerwerfen();
+    virtual int WeissReferenzVerwerfen();
+    virtual int WeissReferenzTypGeaendert(bool* geaendert, int typ);
+    virtual int WeissReferenzGeaendert(bool* geaendert, const int* groesse);
+    virtual int WeissBildGeaendert(bool* geaendert, const int* groesse);
+    virtual int WeissReferenzErzeugen(const CI2Matrix* bild);
+    virtual int StufenBildVerwerfen();
+    virtual int StufenBildTypGeaendert(bool* geaendert, int typ);
+    virtual int StufenBildGeaendert(bool* geaendert, bool* wertGeaendert, const int* groesse);
+    virtual int BildStufe2Geaendert(bool* geaendert, const int* groesse);
+    virtual int BildUeberblenden(const CI2Matrix* bild2, const CI2Matrix* bild3);
+    virtual int MischBildVorbereiten(const int* groesse, int a, int b);
+    virtual int StufenBildAktualisieren(const int* groesse, int a, int b);
+    virtual int BereiteStufenBildVor(const int* groesse);
+    virtual int BildStufe1Geaendert(bool* geaendert, const int* groesse);
+    virtual int WertebereichAnpassen(int typ);
+    virtual int SchwarzwertAusStufenBild();
+    virtual int BildTypVorbereiten(int typ, const int32_t* beschreibungInt, const double* beschreibungDouble,
+                                   const CI2Matrix* ein, CI2Matrix* aus);
+    virtual int BildTypErmitteln(int* typ);
     virtual int BildTypAusDemosaik(int* typ);
     virtual int BildTypAusDemosaikCI1(int* typ);
+    virtual int BildTypAusgabeGroesse(int typ, const int* ein, int* aus);
+    // aus is (re)allocated through the development's allocator unless it
+    // already has the converted size; 6 when that fails.
+    virtual int BildTypUmwandeln(int typ, const CI2Matrix* ein, CI2Matrix* aus, int unbenutzt);
+    virtual int BildTypBinningStufen(int typ, int* stufen);
+    virtual int BildTypBinningCode(int typ, int* code);
+    // Whether the LLIDA history no longer fits the frame of that size.
+    virtual int LlidaGeaendert(bool* geaendert, const int* groesse);
     // BildTypAusgabeGroesse ... CopyParallelisierungsBildRGBFast (image
     // types, size checks, band frame, dispatcher, list runners and the
     // stages) go here, in their fixed order.
@@ -347,6 +447,20 @@ public:
     virtual int BandBereichSetzenRGB(CBereich_Offset* bereich, int f, int p);
     // 2 for the double-size demosaicing functions, else 1.
     virtual int Vergroesserungsfaktor(int f);
+    // Shading and white-balance stages of the mosaic.
+    virtual int BMI1BlackShading(int a);
+    virtual int BMI1WhiteShading(int a);
+    virtual int BMI1BlackWhiteShading(int a);
+    virtual int BMI1ShadingNachTyp(int a);
+    virtual int BMBlackShading(int a);
+    virtual int BMWhiteShading(int a);
+    virtual int BMBlackWhiteShading(int a);
+    virtual int BMShadingNachTyp(int a);
+    virtual int BMWhiteCorrection(int a);
+    virtual int BMWhiteCorrection2(int a);
+    virtual int BMWhiteCorrectionRGB(int a);
+    virtual int BMWhiteCorrectionTint(int a);
+    virtual int BMLlidaProcessing(int a);
     // Tone tables: the raw-mosaic table, then the output and gamut tables;
     // 0, 2 for a table size below 1 or above 65535, 6 without memory.
     virtual int ErzeugeLut2();
@@ -356,6 +470,21 @@ public:
     virtual int ErzeugeLut4();
     virtual int UpdateLuts();
     virtual int UpdateLutCG();
+    // The automatic steps before a run: calibration entry, colour balance,
+    // light, blinking-pixel strength.
+    virtual int Farbabgleich();
+    virtual int Lichtabgleich();
+    virtual int BlinkerStaerkeWaehlen();
+    virtual int SensorKalibrierungAktualisieren();
+    virtual int SensorKalibrierungNeuBerechnen();
+    virtual int SensorKalibrierungAnwenden();
+    virtual int NaechsteSensorKalibrierung(int* eintrag);
+    // Band forms of black shading (threads inside the image-algorithm
+    // facade), shading by type, LLIDA and white correction.
+    virtual int BMBlackShadingParallel(int a);
+    virtual int BMShadingNachTypParallel(int a);
+    virtual int BMLlidaProcessingParallel(int a);
+    virtual int BMWhiteCorrectionParallel(int a);
     // Band tests for AnzahlBaender bands with a margin of r rows: 0 when the
     // split fits the image they name, 1 when refused (or the image is
     // missing).
@@ -571,6 +700,55 @@ public:
     // Tone tables and their build state (ToneTables.h).
     ToneTables Luts;
 
+    // ---- stage images, white image, references and the adapted defect list
+    // (each kept with the image description it was made under) ----
+    struct BildBeschreibung {
+        int32_t Int[11] = {};
+        double Double[7] = {};
+    };
+    // A kept image: the caller's pixels, or a copy the facade owns (eigen).
+    struct GehaltenesBild {
+        CI2Matrix bild;
+        bool eigen = false;
+        GehaltenesBild() = default;
+        GehaltenesBild(const GehaltenesBild&) = delete;
+        GehaltenesBild& operator=(const GehaltenesBild&) = delete;
+        ~GehaltenesBild() { Freigeben(); }
+        void Freigeben();
+    };
+    BildBeschreibung DefektBeschreibung;
+    int32_t DefektBinning = -1;
+    bool DefektListeBereit = false;
+    GehaltenesBild BildStufe1, BildStufe2, BildStufe3;
+    BildBeschreibung BildStufe1Beschreibung, BildStufe2Beschreibung, BildStufe3Beschreibung;
+    int32_t BildStufe1Binning = -1, BildStufe2Binning = -1, BildStufe3Binning = -1;
+    OwnedI2Matrix StufenBild;
+    BildBeschreibung StufenBildBeschreibung;
+    int32_t StufenBildBinning = -1;
+    bool StufenBildBereit = false;
+    GehaltenesBild WeissBild;
+    BildBeschreibung WeissBildBeschreibung;
+    int32_t WeissBildBinning = -1;
+    OwnedI2Matrix WeissReferenz;
+    BildBeschreibung WeissReferenzBeschreibung;
+    int32_t WeissReferenzBinning = -1;
+    bool WeissReferenzBereit = false;
+
+    // LLIDA: the frame size and description at the last initialisation.
+    int32_t LlidaGroesse[2] = {};
+    BildBeschreibung LlidaBeschreibung;
+
+    // ---- colour calibration entries and the automatic steps ----
+    int32_t SensorKalibIndex = -1;
+    int32_t SensorKalibModus = -3;
+    double Weisspunkt[3] = {};
+    double WeisspunktXYZ[3] = {};
+    double WeisspunktFarbtemperatur[2] = {};
+    int32_t FarbAbgleichInt[2] = {};
+    double FarbAbgleichDouble[4] = {};
+    int32_t LichtInt[2] = {};
+    double LichtDouble[7] = {};
+
     // Test hook: called before each object of a new worker set is built
     // (set index, object 0 algorithms, 1 interpolation, 2 colour); a hook
     // that throws std::bad_alloc stands for an allocation that fails.
@@ -582,6 +760,45 @@ protected:
     // whoever adds such members adds their release here
     // (BildEntwicklungInterface1Zustand.cpp).
     void BildZustandFreigeben();
+    // Resets the calibration-entry state and the records of the two colour
+    // transfers (for Grundeinstellung).
+    void KalibrierZustandZuruecksetzen();
+
+    // Helpers of the stage images and image types.
+    BildBeschreibung AktuelleBeschreibung() const;
+    void Beschreibung6003Setzen(const BildBeschreibung& d);
+    // Cuts the target's size out of the source at the region offset (block
+    // 6000 values 6 and 7, each at least 0).
+    int BereichAusschneiden(const CI2Matrix* quelle, CI2Matrix* ziel);
+    // Block 6000 value 8, or BildTypErmitteln's type when it is 0.
+    int TypAusBeschreibung();
+    // Takes bild as a copy (0, or 6 without memory) or borrowed.
+    int BildHalten(GehaltenesBild& ziel, const CI2Matrix* bild, bool kopieren);
+    // groesse differs from the image's size, or the region offset from d's.
+    bool BereichAnders(const CI2Matrix& bild, const BildBeschreibung& d, const int* groesse) const;
+    int BinningFaktor5001();
+    int StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren);
+
+    // Helpers of the shading, white-balance and LLIDA stages.
+    void AlgorithmenProtokollAnhaengen(int set);
+    // 1 at or above the ISO threshold (block 4000 int 15, when not
+    // negative), else the list argument.
+    int ShadingVariante(int a) const;
+    int BlackShadingForm(int a, bool parallel);
+    // One shading stage of the 16-bit or 8-bit mosaic with the references
+    // it asks for.
+    int ShadingForm(bool achtBit, bool schwarz, bool weiss, int a);
+    void WeissKorrekturBeschreiben();
+    // Advances the LLIDA frame number; whether the history must start anew.
+    bool LlidaWeiterzaehlen();
+    // Records the state of a new start; the bit depth for block 1100.
+    int LlidaNeuBeginnen();
+    void LlidaInitialisieren(int set, CI2Matrix* bild, int bits, int a);
+
+    // Helpers of the calibration entries.
+    int EintragSpalten();
+    int EintragVariante(int fkt, int spalte, int iso);
+    int GesamtMatrixVon(int eintrag, DMatrix* gesamt);
 
 private:
     struct SetObjekte {

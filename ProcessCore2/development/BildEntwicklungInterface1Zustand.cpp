@@ -23,4 +23,21 @@ void BildEntwicklungInterface1::BildZustandFreigeben()
         b->Freigeben();
     for (HilfsBildCI1* b : {&HilfsRgbCI1, &HilfsRgbCI1Zoom, &BandEndeCI1Aus})
         b->Freigeben();
+
+    // Stage images, white image and the products prepared from them.
+    for (GehaltenesBild* b : {&BildStufe1, &BildStufe2, &BildStufe3, &WeissBild})
+        b->Freigeben();
+    StufenBild.Freigeben();
+    WeissReferenz.Freigeben();
+    for (BildBeschreibung* d : {&DefektBeschreibung, &BildStufe1Beschreibung, &BildStufe2Beschreibung,
+                                &BildStufe3Beschreibung, &StufenBildBeschreibung, &WeissBildBeschreibung,
+                                &WeissReferenzBeschreibung, &LlidaBeschreibung})
+        *d = BildBeschreibung{};
+    for (int32_t* c : {&DefektBinning, &BildStufe1Binning, &BildStufe2Binning, &BildStufe3Binning, &StufenBildBinning,
+                       &WeissBildBinning, &WeissReferenzBinning})
+        *c = -1;
+    DefektListeBereit = false;
+    StufenBildBereit = false;
+    WeissReferenzBereit = false;
+    LlidaGroesse[0] = LlidaGroesse[1] = 0;
 }

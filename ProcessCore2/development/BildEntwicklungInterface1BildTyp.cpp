@@ -1,0 +1,672 @@
+// Image types (read-out modes) with their sizes and conversions, the white
+// image and the white reference, the stage image prepared from stage image 1,
+// the blend of stage images 2 and 3 and the value-range adaptation.
+
+#include "BildEntwicklungInterface1.h"
+#include "BildEntwicklungIntern.h"
+#include "BildEntwicklungStufenIntern.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+using namespace bildentwicklung;
+
+namespace bildentwicklung {
+
+int GeradeAuf(int v)
+{
+    return (v % 2 != 0) ? v + 1 : v;
+}
+
+int GeradeAb(int v)
+{
+    return (v > 0 && v % 2 != 0) ? v - 1 : v;
+}
+
+int BildAnlegen(CI2Matrix* bild, int rows, int columns)
+{
+    if (!bild)
+        return 6;
+    if (bild->data && bild->rows == rows && bild->columns == columns)
+        return 0;
+    std::free(bild->data);
+    *bild = CI2Matrix{};
+    if (rows <= 0 || columns <= 0)
+        return 6;
+    GrossPuffer<uint16_t> p = EntwicklungPuffer<uint16_t>(std::size_t(rows) * std::size_t(columns));
+    if (!p)
+        return 6;
+    bild->rows = rows;
+    bild->columns = columns;
+    bild->data = p.release();
+    return 0;
+}
+
+bool HatPixel(const CI2Matrix& b)
+{
+    return b.data && b.rows > 0 && b.columns > 0;
+}
+
+} // namespace bildentwicklung
+
+BildEntwicklungInterface1::BildBeschreibung BildEntwicklungInterface1::AktuelleBeschreibung() const
+{
+    BildBeschreibung d;
+    std::copy(std::begin(BildInOutInt), std::end(BildInOutInt), d.Int);
+    std::copy(std::begin(BildInOutDouble), std::end(BildInOutDouble), d.Double);
+    return d;
+}
+
+void BildEntwicklungInterface1::Beschreibung6003Setzen(const BildBeschreibung& d)
+{
+    std::copy(std::begin(d.Int), std::end(d.Int), BildInOut2Int);
+    std::copy(std::begin(d.Double), std::end(d.Double), BildInOut2Double);
+}
+
+int BildEntwicklungInterface1::BereichAusschneiden(const CI2Matrix* quelle, CI2Matrix* ziel)
+{
+    const int pos[2] = {std::max(0, BildInOutInt[6]), std::max(0, BildInOutInt[7])};
+    return BildAlgorithmen->BereichKopieren16(pos, quelle, ziel);
+}
+
+int BildEntwicklungInterface1::TypAusBeschreibung()
+{
+    int typ = BildInOutInt[8];
+    if (typ == 0)
+        BildTypErmitteln(&typ);
+    return typ;
+}
+
+void BildEntwicklungInterface1::GehaltenesBild::Freigeben()
+{
+    if (eigen)
+        std::free(bild.data);
+    bild = CI2Matrix{};
+    eigen = false;
+}
+
+int BildEntwicklungInterface1::BildHalten(GehaltenesBild& ziel, const CI2Matrix* bild, bool kopieren)
+{
+    if (!kopieren) {
+        ziel.Freigeben();
+        if (bild)
+            ziel.bild = *bild;
+        return 0;
+    }
+    if (!bild || !HatPixel(*bild)) {
+        ziel.Freigeben();
+        return 0;
+    }
+    // A borrowed record is dropped, never released: its pixels are the
+    // caller's.
+    if (!ziel.eigen)
+        ziel.bild = CI2Matrix{};
+    ziel.eigen = true;
+    if (BildAnlegen(&ziel.bild, bild->rows, bild->columns) != 0) {
+        ziel.eigen = false;
+        return 6;
+    }
+    BildAlgorithmen->BildCopy(bild, &ziel.bild);
+    return 0;
+}
+
+// ---- public operations ----
+
+int BildEntwicklungInterface1::SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int)
+{
+    WeissBildBeschreibung = AktuelleBeschreibung();
+    WeissBildBeschreibung.Int[8] = 1;
+    BildTypBinningCode(1, &WeissBildBinning);
+    if (BildHalten(WeissBild, bild, kopieren) != 0) {
+        WeissReferenzBereit = false;
+        return 6;
+    }
+    WeissReferenzVerwerfen();
+    WeissReferenzBereit = false;
+    return 0;
+}
+
+namespace {
+
+int Herausgeben(BildEntwicklungInterface1& be, const CI2Matrix& bild, const BildEntwicklungInterface1::BildBeschreibung& d,
+                CI2Matrix* aus)
+{
+    std::copy(std::begin(d.Int), std::end(d.Int), be.BildInOutInt);
+    std::copy(std::begin(d.Double), std::end(d.Double), be.BildInOutDouble);
+    if (aus)
+        *aus = bild;
+    return 0;
+}
+
+} // namespace
+
+int BildEntwicklungInterface1::HoleBildStufe1(CI2Matrix* bild)
+{
+    return Herausgeben(*this, BildStufe1.bild, BildStufe1Beschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleBildStufe2(CI2Matrix* bild)
+{
+    return Herausgeben(*this, BildStufe2.bild, BildStufe2Beschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleBildStufe3(CI2Matrix* bild)
+{
+    return Herausgeben(*this, BildStufe3.bild, BildStufe3Beschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleStufenBild(CI2Matrix* bild)
+{
+    return Herausgeben(*this, *StufenBild, StufenBildBeschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleWeissBild(CI2Matrix* bild)
+{
+    return Herausgeben(*this, WeissBild.bild, WeissBildBeschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleWeissReferenz(CI2Matrix* bild)
+{
+    return Herausgeben(*this, *WeissReferenz, WeissReferenzBeschreibung, bild);
+}
+
+int BildEntwicklungInterface1::HoleStufenBildMittelwert(const int* groesse, double* mittelwert)
+{
+    StufenBildAktualisieren(groesse, 0, 0);
+    if (!StufenBildBereit)
+        return 1;
+    if (mittelwert)
+        *mittelwert = BildInfo.mittelwert;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
+{
+    if (!HatPixel(WeissBild.bild) || !groesse) {
+        WeissReferenzBereit = false;
+        return 0;
+    }
+    const int typ = TypAusBeschreibung();
+    if (WeissReferenzBereit) {
+        bool typNeu = false, bereichNeu = false;
+        WeissReferenzTypGeaendert(&typNeu, typ);
+        WeissReferenzGeaendert(&bereichNeu, groesse);
+        if (!typNeu && !bereichNeu)
+            return 0;
+    }
+    Beschreibung6003Setzen(WeissBildBeschreibung);
+    WeissReferenzBereit = false;
+
+    int e = 0;
+    OwnedI2Matrix arbeit, umgewandelt;
+    if (typ == 1) {
+        bool bereichNeu = false;
+        WeissBildGeaendert(&bereichNeu, groesse);
+        if (!bereichNeu) {
+            e = WeissReferenzErzeugen(&WeissBild.bild);
+        } else if (BildKorrekturInt[9] != 0) {
+            // The reference is computed from the region alone.
+            e = BildAnlegen(arbeit.get(), groesse[0], groesse[1]);
+            if (e == 0) {
+                BereichAusschneiden(&WeissBild.bild, arbeit.get());
+                e = WeissReferenzErzeugen(arbeit.get());
+            }
+        } else {
+            // The reference of the whole white image, cut to the region.
+            e = WeissReferenzErzeugen(&WeissBild.bild);
+            if (e == 0 && WeissReferenzBereit) {
+                e = BildAnlegen(arbeit.get(), groesse[0], groesse[1]);
+                if (e == 0) {
+                    BereichAusschneiden(WeissReferenz.get(), arbeit.get());
+                    e = BildAnlegen(WeissReferenz.get(), groesse[0], groesse[1]);
+                }
+                if (e == 0)
+                    BildAlgorithmen->BildCopy(arbeit.get(), WeissReferenz.get());
+            }
+        }
+    } else {
+        OwnedI2Matrix kopie;
+        e = BildAnlegen(kopie.get(), WeissBild.bild.rows, WeissBild.bild.columns);
+        if (e == 0) {
+            BildAlgorithmen->BildCopy(&WeissBild.bild, kopie.get());
+            e = BildTypVorbereiten(typ, WeissBildBeschreibung.Int, WeissBildBeschreibung.Double, kopie.get(),
+                                   arbeit.get());
+        }
+        if (e == 0)
+            e = BildTypUmwandeln(typ, arbeit.get(), umgewandelt.get(), 0);
+        if (e == 0) {
+            arbeit.Freigeben();
+            e = BildAnlegen(arbeit.get(), groesse[0], groesse[1]);
+        }
+        if (e == 0) {
+            BereichAusschneiden(umgewandelt.get(), arbeit.get());
+            e = WeissReferenzErzeugen(arbeit.get());
+        }
+    }
+    if (e != 0) {
+        WeissReferenzBereit = false;
+        return 6;
+    }
+    if (WeissReferenzBereit) {
+        WeissReferenzBeschreibung = AktuelleBeschreibung();
+        WeissReferenzBeschreibung.Int[8] = typ;
+        BildTypBinningCode(typ, &WeissReferenzBinning);
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypGroesse(const int* ein, int* aus)
+{
+    return BildTypAusgabeGroesse(TypAusBeschreibung(), ein, aus);
+}
+
+int BildEntwicklungInterface1::BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus)
+{
+    return BildTypUmwandeln(TypAusBeschreibung(), ein, aus, 0);
+}
+
+// ---- change checks and the white reference ----
+
+int BildEntwicklungInterface1::WeissReferenzVerwerfen()
+{
+    WeissReferenzBeschreibung = BildBeschreibung{};
+    return 0;
+}
+
+int BildEntwicklungInterface1::WeissReferenzTypGeaendert(bool* geaendert, int typ)
+{
+    int code = -1;
+    BildTypBinningCode(typ, &code);
+    if (geaendert)
+        *geaendert = typ != WeissReferenzBeschreibung.Int[8] || code != WeissReferenzBinning;
+    return 0;
+}
+
+bool BildEntwicklungInterface1::BereichAnders(const CI2Matrix& bild, const BildBeschreibung& d, const int* groesse) const
+{
+    return !groesse || groesse[0] != bild.rows || groesse[1] != bild.columns || BildInOutInt[7] != d.Int[7] ||
+           BildInOutInt[6] != d.Int[6];
+}
+
+int BildEntwicklungInterface1::WeissReferenzGeaendert(bool* geaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = BereichAnders(*WeissReferenz, WeissReferenzBeschreibung, groesse);
+    return 0;
+}
+
+int BildEntwicklungInterface1::WeissBildGeaendert(bool* geaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = BereichAnders(WeissBild.bild, WeissBildBeschreibung, groesse);
+    return 0;
+}
+
+int BildEntwicklungInterface1::WeissReferenzErzeugen(const CI2Matrix* bild)
+{
+    if (!bild || !HatPixel(*bild))
+        return 0;
+    if (BildAnlegen(WeissReferenz.get(), bild->rows, bild->columns) != 0)
+        return 6;
+    if (BildAlgorithmen->ShadingVerstaerkungsbildBerechnen(BildInOut2Int[2], BildInOut2Int[0], bild,
+                                                           WeissReferenz.get()) == 0)
+        WeissReferenzBereit = true;
+    return 0;
+}
+
+// ---- the stage image ----
+
+int BildEntwicklungInterface1::BildUeberblenden(const CI2Matrix* bild2, const CI2Matrix* bild3)
+{
+    if (!bild2 || !bild3 || !HatPixel(*bild2) || !HatPixel(*bild3) || bild2->rows != bild3->rows ||
+        bild2->columns != bild3->columns || BildStufe2Beschreibung.Int[2] != BildStufe3Beschreibung.Int[2])
+        return 0;
+    if (BildAnlegen(StufenBild.get(), bild2->rows, bild2->columns) != 0)
+        return 6;
+    const long long a = BildStufe2Beschreibung.Int[4];
+    const long long b = BildStufe3Beschreibung.Int[4];
+    const long long v = BildInOutInt[4];
+    if (a < v && v < b) {
+        int w3 = 0, w2 = 0;
+        if (b - a > 1048576) {
+            w3 = int(double(v - a) * 256.0 / double(b - a));
+            w2 = int(double(b - v) * 256.0 / double(b - a));
+        } else {
+            w3 = int((v - a) * 256 / (b - a));
+            w2 = int((b - v) * 256 / (b - a));
+        }
+        BildAlgorithmen->BildCopy(bild3, StufenBild.get());
+        BildAlgorithmen->GewichtetesMittel(w2, w3, bild2, StufenBild.get());
+    } else if (v >= b) {
+        BildAlgorithmen->BildCopy(bild3, StufenBild.get());
+    } else {
+        BildAlgorithmen->BildCopy(bild2, StufenBild.get());
+    }
+    StufenBildBereit = true;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
+{
+    if (!HatPixel(BildStufe1.bild) || !groesse) {
+        StufenBildBereit = false;
+        return 0;
+    }
+    const int typ = TypAusBeschreibung();
+    if (StufenBildBereit) {
+        bool typNeu = false, neu = false, wertNeu = false;
+        StufenBildTypGeaendert(&typNeu, typ);
+        StufenBildGeaendert(&neu, &wertNeu, groesse);
+        if (!typNeu && !neu && !wertNeu && BildInOutInt[2] == StufenBildBeschreibung.Int[2])
+            return 0;
+    }
+    StufenBildBereit = false;
+    if (typ == 1) {
+        Beschreibung6003Setzen(BildStufe1Beschreibung);
+        if (BildAnlegen(StufenBild.get(), groesse[0], groesse[1]) != 0)
+            return 6;
+        bool bereichNeu = false;
+        BildStufe1Geaendert(&bereichNeu, groesse);
+        if (bereichNeu)
+            BereichAusschneiden(&BildStufe1.bild, StufenBild.get());
+        else
+            BildAlgorithmen->BildCopy(&BildStufe1.bild, StufenBild.get());
+    } else {
+        OwnedI2Matrix arbeit, umgewandelt;
+        int e = BildTypVorbereiten(typ, BildStufe1Beschreibung.Int, BildStufe1Beschreibung.Double, &BildStufe1.bild,
+                                   arbeit.get());
+        if (e == 0)
+            e = BildTypUmwandeln(typ, arbeit.get(), umgewandelt.get(), 0);
+        if (e == 0)
+            e = BildAnlegen(StufenBild.get(), groesse[0], groesse[1]);
+        if (e != 0)
+            return 6;
+        BereichAusschneiden(umgewandelt.get(), StufenBild.get());
+    }
+    WertebereichAnpassen(typ);
+    CBereich ganz;
+    ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
+    BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
+    StufenBildBeschreibung = AktuelleBeschreibung();
+    StufenBildBeschreibung.Int[8] = typ;
+    StufenBildBereit = true;
+    BildTypBinningCode(typ, &StufenBildBinning);
+    return 0;
+}
+
+int BildEntwicklungInterface1::WertebereichAnpassen(int typ)
+{
+    int stufen = 0;
+    BildTypBinningStufen(typ, &stufen);
+    const long long c = (long long)BildInOut2Int[2] >> stufen;
+    const long long m = BildInOutInt[2];
+    if (m < c) {
+        int k = 1;
+        while ((m + 1) << k < c + 1)
+            ++k;
+        BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (k - 1), int(c), StufenBild.get(), 0);
+        BildAlgorithmen->GrauwertShiftRechts(k, StufenBild.get(), 0);
+    } else if (m > c) {
+        int k = 1;
+        while ((c + 1) << k < m + 1)
+            ++k;
+        BildAlgorithmen->GrauwertShiftLinksBegrenzt(k, int(m), StufenBild.get());
+    }
+    StufenBildBereit = true;
+    return 0;
+}
+
+int BildEntwicklungInterface1::SchwarzwertAusStufenBild()
+{
+    if (BildKorrekturInt[19] != 0 && BildKorrekturInt[29] != 0)
+        BildInOutInt[0] = int(BildInfo.mittelwert + 0.5);
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypVorbereiten(int typ, const int32_t* beschreibungInt,
+                                                  const double* beschreibungDouble, const CI2Matrix* ein,
+                                                  CI2Matrix* aus)
+{
+    if (!ein || !aus || !beschreibungInt || !beschreibungDouble)
+        return 6;
+    int s = 0;
+    BildTypBinningStufen(typ, &s);
+    if (BildAnlegen(aus, ein->rows, ein->columns) != 0)
+        return 6;
+    BildAlgorithmen->BildCopy(ein, aus);
+    std::copy(beschreibungInt, beschreibungInt + 11, BildInOut2Int);
+    std::copy(beschreibungDouble, beschreibungDouble + 7, BildInOut2Double);
+    if (s >= 1) {
+        // Rounded to the nearest step, so that binning sums stay in range.
+        BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (s - 1), beschreibungInt[2], aus, 0);
+        BildAlgorithmen->GrauwertShiftRechts(s, aus, 0);
+        BildInOut2Int[0] >>= s;
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypErmitteln(int* typ)
+{
+    int t = 1;
+    if (PipelineAuswahl[ListenPosition(3000)] >= 0)
+        BildTypAusDemosaik(&t);
+    else if (PipelineAuswahl[ListenPosition(13000)] >= 0)
+        BildTypAusDemosaikCI1(&t);
+    if (typ)
+        *typ = t;
+    return 0;
+}
+
+// ---- sizes and conversions of the types ----
+
+namespace {
+
+// ⌈x / k⌉ rounded up to even.
+int ZeilenAnteil(int x, int k)
+{
+    return GeradeAuf((x + k - 1) / k);
+}
+
+} // namespace
+
+int BildEntwicklungInterface1::BinningFaktor5001()
+{
+    int iw[16] = {};
+    double dw[16] = {};
+    Interpolation->HolePrmWerte(5001, iw, dw);
+    return iw[0];
+}
+
+int BildEntwicklungInterface1::BildTypAusgabeGroesse(int typ, const int* ein, int* aus)
+{
+    if (!ein || !aus)
+        return 0;
+    const int r = ein[0], c = ein[1];
+    const int F = BildTyp[0], G = BildTyp[6];
+    const int m2 = BildTyp[2], m3 = BildTyp[3], m4 = BildTyp[4], m5 = BildTyp[5];
+    switch (typ) {
+    case 1: aus[0] = r; aus[1] = c; break;
+    case 2: aus[0] = ZeilenAnteil(r, 4); aus[1] = c; break;
+    case 3: aus[0] = ZeilenAnteil(r, 2); aus[1] = c; break;
+    case 4: aus[0] = ZeilenAnteil(r, 8); aus[1] = c; break;
+    case 8: aus[0] = ZeilenAnteil(r, 6); aus[1] = c; break;
+    case 5: {
+        const int b = BinningFaktor5001();
+        aus[0] = b >= 1 ? r / b : r;
+        aus[1] = b >= 1 ? c / b : c;
+        break;
+    }
+    case 6:
+        if (F < 2) {
+            aus[0] = r;
+            aus[1] = c;
+        } else {
+            const int f = GeradeAb(F);
+            aus[0] = GeradeAuf((r - m5 - m3) / f);
+            aus[1] = GeradeAuf((c - m4 - m2) / f);
+        }
+        break;
+    case 9:
+        if (F * G < 2) {
+            aus[0] = r;
+            aus[1] = c;
+        } else {
+            const int f = std::max(1, GeradeAb(F)), g = std::max(1, GeradeAb(G));
+            aus[0] = GeradeAuf((r - m5 - m3) / g);
+            aus[1] = GeradeAuf((c - m4 - m2) / f);
+        }
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, CI2Matrix* aus, int)
+{
+    if (!ein || !aus || !HatPixel(*ein))
+        return 0;
+    const int F = BildTyp[0], G = BildTyp[6];
+    const int modus = BildTyp[1], modus2 = BildTyp[7];
+    const int m2 = BildTyp[2], m3 = BildTyp[3], m4 = BildTyp[4], m5 = BildTyp[5];
+    const int r = ein->rows, c = ein->columns;
+
+    // Output size of the conversion; whether it is a plain copy.
+    int ar = r, ac = c;
+    bool kopie = false;
+    switch (typ) {
+    case 1: kopie = true; break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8: {
+        int groesse[2] = {r, c};
+        BildTypAusgabeGroesse(typ, groesse, groesse);
+        ar = groesse[0];
+        ac = groesse[1];
+        break;
+    }
+    case 6:
+    case 7:
+        kopie = F < 2;
+        if (!kopie) {
+            ar = GeradeAb((r - m5 - m3) / F);
+            ac = GeradeAb((c - m4 - m2) / F);
+        }
+        break;
+    case 9:
+        kopie = F * G < 2;
+        if (!kopie) {
+            ar = GeradeAb((r - m5 - m3) / std::max(1, G));
+            ac = GeradeAb((c - m4 - m2) / std::max(1, F));
+        }
+        break;
+    case 10:
+    case 11:
+    case 12:
+        kopie = F * G < 2;
+        if (!kopie && F >= 1) {
+            ar = GeradeAb((r - m5 - m3) / F);
+            ac = GeradeAb((c - m4 - m2) / F);
+        }
+        break;
+    default: return 0;
+    }
+
+    int gwMax = 0;
+    BildAlgorithmen->GetGwMax(&gwMax);
+    BildAlgorithmen->SetGwMax(BildInOut2Int[2]);
+    if (BildAnlegen(aus, ar, ac) != 0) {
+        BildAlgorithmen->SetGwMax(gwMax);
+        return 6;
+    }
+    BildAlgorithmenInterface1& ba = *BildAlgorithmen;
+    CI2Matrix* quelle = const_cast<CI2Matrix*>(ein);
+    int schwarz = BildInOut2Int[0];
+    const int phase = BildInOut2Int[3];
+    CBereich_Offset ganz;
+    ganz.InitMitOffset(0, 0, c - 1, r - 1, phase);
+    if (kopie) {
+        ba.BildCopy(ein, aus);
+    } else {
+        switch (typ) {
+        case 2: Interpolation->HFErzeugung005(-1, &ganz, quelle, aus); break;
+        case 3: Interpolation->HFErzeugung002(-1, &ganz, quelle, aus); break;
+        case 4: Interpolation->HFErzeugung001(-1, &ganz, quelle, aus); break;
+        case 8: Interpolation->HFErzeugung000(-1, &ganz, quelle, aus); break;
+        case 5: Interpolation->BinningBayer(-1, phase, quelle, aus); break;
+        case 6:
+            switch (modus) {
+            case 0: ba.ZellenAuswahlBayer(F, m3, m2, ein, aus); break;
+            case 2: ba.BinningMittel16(F, F, m3, m2, ein, aus); break;
+            case 3:
+                ba.BinningSumme16(F, F, m3, m2, ein, aus, 1);
+                schwarz *= 4;
+                break;
+            case 5:
+                ba.BinningSummeOffset16(F, F, m3, m2, schwarz, ein, aus, 1);
+                schwarz = 4 * schwarz - schwarz / 2;
+                break;
+            case 6: ba.BinningSumme16(F, F, m3, m2, ein, aus, 2); break;
+            default: ba.BinningMittelBayer(F, m3, m2, ein, aus); break;
+            }
+            break;
+        case 7: ba.BinningMittel16(F, F, m3, m2, ein, aus); break;
+        case 9: ba.BinningSchwarzBayer(F, G, modus, modus2, schwarz, m3, m2, ein, aus); break;
+        case 10:
+            if (F == 2)
+                ba.HalbierenBayer(phase, ein, aus, 0);
+            else if (F == 3)
+                ba.DrittelBayer(phase, ein, aus);
+            break;
+        case 11:
+            if (F == 2)
+                ba.HalbierenSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus);
+            else if (F == 4)
+                ba.ViertelSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus);
+            break;
+        case 12:
+            if (F == 2)
+                ba.HalbierenBayer(phase, ein, aus, 2);
+            else if (F == 4)
+                ba.ViertelBayerBereich(0, m3, m2, ein, aus, 0);
+            break;
+        default: break;
+        }
+    }
+    BildInOut2Int[0] = schwarz;
+    BildAlgorithmen->SetGwMax(gwMax);
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypBinningStufen(int typ, int* stufen)
+{
+    const int F = BildTyp[0], G = BildTyp[6];
+    long long produkt = 1;
+    if (typ == 6 && (BildTyp[1] == 3 || BildTyp[1] == 5))
+        produkt = (long long)std::max(F, 1) * std::max(G, 1);
+    else if (typ == 9)
+        produkt = (long long)(BildTyp[1] == 1 && F > 0 ? F : 1) * (BildTyp[7] == 1 && G > 0 ? G : 1);
+    else if (typ == 11)
+        produkt = (long long)std::max(F, 1) * std::max(G, 1);
+    int s = 0;
+    if (produkt > 1) {
+        s = 1;
+        while ((1LL << s) < produkt)
+            ++s;
+    }
+    if (stufen)
+        *stufen = s;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildTypBinningCode(int typ, int* code)
+{
+    if (code)
+        *code = (typ == 6 || typ == 9 || typ == 11) ? BildTypVariante : -1;
+    return 0;
+}

@@ -1,0 +1,272 @@
+// Stage images, the blend of stage images 2 and 3, and the caller's defect
+// list adapted to the image type and region of the frame.
+
+#include "BildEntwicklungInterface1.h"
+#include "BildEntwicklungStufenIntern.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <new>
+
+using namespace bildentwicklung;
+
+int BildEntwicklungInterface1::SetzeDefektVorlage(CBlemishPixel2* liste)
+{
+    BildTypBinningCode(1, &DefektBinning);
+    DefektVorlage = liste;
+    DefektListeBereit = false;
+    return 0;
+}
+
+int BildEntwicklungInterface1::HoleDefektVorlage(CBlemishPixel2** liste)
+{
+    if (liste)
+        *liste = DefektVorlage;
+    return 0;
+}
+
+int BildEntwicklungInterface1::HoleDefektListe(CBlemishPixel2** liste)
+{
+    if (liste)
+        *liste = &BlemishPixel;
+    return 0;
+}
+
+int BildEntwicklungInterface1::DefektListeAnpassen(const int* groesse, int, int)
+{
+    if (!DefektVorlage || !groesse) {
+        DefektListeBereit = false;
+        return 0;
+    }
+    const int typ = TypAusBeschreibung();
+    bool bereichNeu = false, typNeu = false;
+    DefektBereichGeaendert(&bereichNeu, groesse);
+    DefektBildTypGeaendert(&typNeu, typ);
+    if (DefektListeBereit && !bereichNeu && !typNeu)
+        return 0;
+    DefektListeBereit = false;
+
+    if (typ == 1) {
+        // In raw geometry the list stays the sensor's; the correction applies
+        // it at the region's offset.
+        BildKorrekturInt[5] = BildInOutInt[6];
+        BildKorrekturInt[6] = BildInOutInt[7];
+        if (DefektBeschreibung.Int[8] != 1 || DefektVorlage->rows != BlemishPixel.rows ||
+            DefektVorlage->columns != BlemishPixel.columns) {
+            BlemishPixel.Leeren();
+            BlemishPixel.rows = DefektVorlage->rows;
+            BlemishPixel.columns = DefektVorlage->columns;
+            if (BlemishPixel.Hinzufuegen(DefektVorlage) < 0)
+                return 6;
+        }
+        DefektBeschreibung = AktuelleBeschreibung();
+    } else {
+        std::copy(std::begin(BildInOutInt), std::end(BildInOutInt), BildInOut2Int);
+        std::copy(std::begin(BildInOutDouble), std::end(BildInOutDouble), BildInOut2Double);
+        BildKorrekturInt[5] = 0;
+        BildKorrekturInt[6] = 0;
+        // The defects are painted into a mask of the sensor, the mask goes
+        // through the read-out's conversion, and the search finds them again
+        // in the geometry of the frame.
+        OwnedI2Matrix maske, umgewandelt, bereich;
+        if (BildAnlegen(maske.get(), DefektVorlage->rows, DefektVorlage->columns) != 0)
+            return 6;
+        BildAlgorithmen->BildKonstantSetzen(0, maske.get(), 0);
+        DefektVorlage->DefekteMarkieren(*maske, 1024, 1024, 1024, 1024, 0);
+        if (BildTypUmwandeln(typ, maske.get(), umgewandelt.get(), 0) != 0 || !HatPixel(*umgewandelt))
+            return 6;
+        maske.Freigeben();
+        if (BildAnlegen(bereich.get(), groesse[0], groesse[1]) != 0)
+            return 6;
+        BereichAusschneiden(umgewandelt.get(), bereich.get());
+        umgewandelt.Freigeben();
+        Interpolation->BlemishSuchen(12, bereich.get(), &BlemishPixel);
+        std::copy(std::begin(BildInOut2Int), std::end(BildInOut2Int), DefektBeschreibung.Int);
+        std::copy(std::begin(BildInOut2Double), std::end(BildInOut2Double), DefektBeschreibung.Double);
+    }
+    DefektListeBereit = true;
+    DefektBeschreibung.Int[8] = typ;
+    BildTypBinningCode(typ, &DefektBinning);
+    return 0;
+}
+
+int BildEntwicklungInterface1::StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren)
+{
+    GehaltenesBild& ziel = stufe == 1 ? BildStufe1 : stufe == 2 ? BildStufe2 : BildStufe3;
+    BildBeschreibung& d = stufe == 1 ? BildStufe1Beschreibung : stufe == 2 ? BildStufe2Beschreibung
+                                                                          : BildStufe3Beschreibung;
+    int32_t& binning = stufe == 1 ? BildStufe1Binning : stufe == 2 ? BildStufe2Binning : BildStufe3Binning;
+    d = AktuelleBeschreibung();
+    d.Int[8] = 1;
+    BildTypBinningCode(1, &binning);
+    const int e = BildHalten(ziel, bild, kopieren);
+    StufenBildBereit = false;
+    if (e == 0)
+        StufenBildVerwerfen();
+    return e;
+}
+
+int BildEntwicklungInterface1::SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int)
+{
+    return StufenBildSetzen(1, bild, kopieren);
+}
+
+int BildEntwicklungInterface1::SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int)
+{
+    return StufenBildSetzen(2, bild, kopieren);
+}
+
+int BildEntwicklungInterface1::SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int)
+{
+    return StufenBildSetzen(3, bild, kopieren);
+}
+
+// ---- change checks ----
+
+int BildEntwicklungInterface1::DefektBildTypGeaendert(bool* geaendert, int typ)
+{
+    int code = -1;
+    BildTypBinningCode(typ, &code);
+    if (geaendert)
+        *geaendert = typ != DefektBeschreibung.Int[8] || code != DefektBinning;
+    return 0;
+}
+
+int BildEntwicklungInterface1::DefektBereichGeaendert(bool* geaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = !groesse || groesse[0] != BlemishPixel.rows || groesse[1] != BlemishPixel.columns ||
+                     BildInOutInt[7] != DefektBeschreibung.Int[7] || BildInOutInt[6] != DefektBeschreibung.Int[6];
+    return 0;
+}
+
+int BildEntwicklungInterface1::DefektBeschreibungVerwerfen()
+{
+    DefektBeschreibung = BildBeschreibung{};
+    return 0;
+}
+
+int BildEntwicklungInterface1::StufenBildVerwerfen()
+{
+    StufenBildBeschreibung = BildBeschreibung{};
+    return 0;
+}
+
+int BildEntwicklungInterface1::StufenBildTypGeaendert(bool* geaendert, int typ)
+{
+    int code = -1;
+    BildTypBinningCode(typ, &code);
+    if (geaendert)
+        *geaendert = typ != StufenBildBeschreibung.Int[8] || code != StufenBildBinning;
+    return 0;
+}
+
+int BildEntwicklungInterface1::StufenBildGeaendert(bool* geaendert, bool* wertGeaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = BereichAnders(*StufenBild, StufenBildBeschreibung, groesse);
+    if (wertGeaendert)
+        *wertGeaendert = BildInOutInt[4] != StufenBildBeschreibung.Int[4];
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildStufe2Geaendert(bool* geaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = BereichAnders(BildStufe2.bild, BildStufe2Beschreibung, groesse);
+    return 0;
+}
+
+int BildEntwicklungInterface1::BildStufe1Geaendert(bool* geaendert, const int* groesse)
+{
+    if (geaendert)
+        *geaendert = BereichAnders(BildStufe1.bild, BildStufe1Beschreibung, groesse);
+    return 0;
+}
+
+// ---- the blended stage image ----
+
+int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int)
+{
+    if (!HatPixel(BildStufe2.bild) || !HatPixel(BildStufe3.bild) || !groesse) {
+        StufenBildBereit = false;
+        return 0;
+    }
+    const int typ = TypAusBeschreibung();
+    bool typNeu = false, neu = false, wertNeu = false;
+    StufenBildTypGeaendert(&typNeu, typ);
+    StufenBildGeaendert(&neu, &wertNeu, groesse);
+    if (StufenBildBereit && !typNeu && !neu && !wertNeu && BildInOutInt[2] == StufenBildBeschreibung.Int[2])
+        return 0;
+    StufenBildBereit = false;
+
+    int e = 0;
+    OwnedI2Matrix a, b;
+    if (typ == 1) {
+        Beschreibung6003Setzen(BildStufe2Beschreibung);
+        bool bereichNeu = false;
+        BildStufe2Geaendert(&bereichNeu, groesse);
+        if (bereichNeu) {
+            e = BildAnlegen(a.get(), groesse[0], groesse[1]);
+            if (e == 0)
+                e = BildAnlegen(b.get(), groesse[0], groesse[1]);
+            if (e == 0) {
+                BereichAusschneiden(&BildStufe2.bild, a.get());
+                BereichAusschneiden(&BildStufe3.bild, b.get());
+                e = BildUeberblenden(a.get(), b.get());
+            }
+        } else {
+            e = BildUeberblenden(&BildStufe2.bild, &BildStufe3.bild);
+        }
+        // A blend that refused (sizes or maxima differ) leaves no stage image
+        // to adapt, and it must not be reported ready.
+        if (e == 0 && StufenBildBereit)
+            WertebereichAnpassen(typ);
+    } else {
+        OwnedI2Matrix vor2, um2, vor3, um3;
+        e = BildTypVorbereiten(typ, BildStufe2Beschreibung.Int, BildStufe2Beschreibung.Double, &BildStufe2.bild,
+                               vor2.get());
+        if (e == 0)
+            e = BildTypUmwandeln(typ, vor2.get(), um2.get(), 0);
+        vor2.Freigeben();
+        if (e == 0)
+            e = BildTypVorbereiten(typ, BildStufe3Beschreibung.Int, BildStufe3Beschreibung.Double, &BildStufe3.bild,
+                                   vor3.get());
+        if (e == 0)
+            e = BildTypUmwandeln(typ, vor3.get(), um3.get(), 0);
+        vor3.Freigeben();
+        if (e == 0)
+            e = BildAnlegen(a.get(), groesse[0], groesse[1]);
+        if (e == 0)
+            e = BildAnlegen(b.get(), groesse[0], groesse[1]);
+        if (e == 0) {
+            BereichAusschneiden(um2.get(), a.get());
+            BereichAusschneiden(um3.get(), b.get());
+            e = BildUeberblenden(a.get(), b.get());
+        }
+        if (e == 0 && StufenBildBereit) {
+            WertebereichAnpassen(typ);
+            CBereich ganz;
+            ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
+            BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
+        }
+    }
+    if (e != 0) {
+        StufenBildBereit = false;
+        return 6;
+    }
+    if (StufenBildBereit) {
+        StufenBildBeschreibung = AktuelleBeschreibung();
+        StufenBildBeschreibung.Int[8] = typ;
+        BildTypBinningCode(typ, &StufenBildBinning);
+    }
+    return 0;
+}
+
+int BildEntwicklungInterface1::StufenBildAktualisieren(const int* groesse, int a, int b)
+{
+    if (BildKorrekturInt[19] != 0)
+        return BereiteStufenBildVor(groesse);
+    return MischBildVorbereiten(groesse, a, b);
+}
