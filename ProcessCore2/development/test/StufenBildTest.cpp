@@ -1,0 +1,256 @@
+// Stage images, the blended stage image, the white reference and the
+// caller's defect list adapted to the frame, with their change checks and
+// the failure paths of their allocations.
+
+#include "BildEntwicklungInterface1.h"
+#include "EntwicklungsSpeicher.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using testsupport::Flat;
+using testsupport::Image;
+
+namespace {
+
+struct Versagen {
+    static inline int ab = 1 << 30;
+    static inline int anzahl = 0;
+    static void* Allokieren(std::size_t bytes) { return anzahl++ >= ab ? nullptr : std::malloc(bytes); }
+};
+
+class StufenBildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Versagen::ab = 1 << 30;
+        Versagen::anzahl = 0;
+        alt = SetzeEntwicklungAllokierer(&Versagen::Allokieren);
+        be->SetzePrmListe(&liste, 0, 0);
+        // A full read-out of a 14-bit frame.
+        be->BildInOutInt[8] = 1;
+        be->BildInOutInt[2] = 16383;
+    }
+    void TearDown() override
+    {
+        be.reset();
+        SetzeEntwicklungAllokierer(alt);
+    }
+    EntwicklungAllokierer alt = nullptr;
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+};
+
+} // namespace
+
+TEST_F(StufenBildTest, BlendIsPreparedOnceUntilItsInputsChange)
+{
+    Image b2 = Flat(8, 8, 1000), b3 = Flat(8, 8, 3000);
+    CI2Matrix v2 = b2.view(), v3 = b3.view();
+    be->BildInOutInt[4] = 100;
+    ASSERT_EQ(be->SetzeBildStufe2(&v2, false, 0), 0);
+    be->BildInOutInt[4] = 300;
+    ASSERT_EQ(be->SetzeBildStufe3(&v3, false, 0), 0);
+    // Borrowed: the records name the caller's pixels.
+    EXPECT_EQ(be->BildStufe2.bild.data, b2.samples.data());
+    EXPECT_FALSE(be->BildStufe2.eigen);
+
+    const int groesse[2] = {8, 8};
+    be->BildInOutInt[4] = 200;
+    ASSERT_EQ(be->MischBildVorbereiten(groesse, 0, 0), 0);
+    ASSERT_TRUE(be->StufenBildBereit);
+    EXPECT_EQ(be->StufenBild->data[0], 2000);
+
+    // Unchanged settings: no work, even though the caller's pixels changed.
+    b2.samples.assign(b2.samples.size(), 5000);
+    const int vorher = Versagen::anzahl;
+    ASSERT_EQ(be->MischBildVorbereiten(groesse, 0, 0), 0);
+    EXPECT_EQ(be->StufenBild->data[0], 2000);
+    EXPECT_EQ(Versagen::anzahl, vorher);
+
+    // A new ISO value blends again.
+    be->BildInOutInt[4] = 250;
+    ASSERT_EQ(be->MischBildVorbereiten(groesse, 0, 0), 0);
+    EXPECT_EQ(be->StufenBild->data[0], (64 * 5000 + 192 * 3000 + 128) / 256);
+
+    // A region smaller than the stage images is cut at the region offset.
+    b2.at(3, 2) = 7000;
+    be->BildInOutInt[6] = 2;
+    be->BildInOutInt[7] = 2;
+    be->BildInOutInt[4] = 100;
+    const int teil[2] = {4, 4};
+    ASSERT_EQ(be->MischBildVorbereiten(teil, 0, 0), 0);
+    ASSERT_EQ(be->StufenBild->rows, 4);
+    EXPECT_EQ(be->StufenBild->data[1 * 4 + 0], 7000);
+    EXPECT_EQ(be->StufenBild->data[0], 5000);
+}
+
+TEST_F(StufenBildTest, CopiedStageImageOutlivesTheCallersPixels)
+{
+    auto b1 = std::make_unique<Image>(Flat(6, 6, 1200));
+    CI2Matrix v1 = b1->view();
+    ASSERT_EQ(be->SetzeBildStufe1(&v1, true, 0), 0);
+    EXPECT_TRUE(be->BildStufe1.eigen);
+    EXPECT_NE(be->BildStufe1.bild.data, b1->samples.data());
+    b1.reset();
+    // With block 4000 int 19 the stage image comes from stage image 1.
+    be->BildKorrekturInt[19] = 1;
+    be->BildKorrekturInt[29] = 0;
+    const int groesse[2] = {6, 6};
+    double mittel = 0.0;
+    ASSERT_EQ(be->HoleStufenBildMittelwert(groesse, &mittel), 0);
+    EXPECT_DOUBLE_EQ(mittel, 1200.0);
+    // A copy of another size reuses nothing and leaks nothing.
+    Image klein = Flat(2, 4, 7);
+    CI2Matrix vk = klein.view();
+    ASSERT_EQ(be->SetzeBildStufe1(&vk, true, 0), 0);
+    EXPECT_EQ(be->BildStufe1.bild.rows, 2);
+    EXPECT_EQ(be->BildStufe1.bild.data[7], 7);
+}
+
+TEST_F(StufenBildTest, FailedAllocationsGiveSixAndLeaveTheProductsNotReady)
+{
+    Image b = Flat(8, 8, 900);
+    CI2Matrix v = b.view();
+    Versagen::ab = Versagen::anzahl;
+    EXPECT_EQ(be->SetzeBildStufe1(&v, true, 0), 6);
+    EXPECT_EQ(be->BildStufe1.bild.data, nullptr);
+    EXPECT_EQ(be->SetzeWeissBild(&v, true, 0), 6);
+    EXPECT_FALSE(be->WeissReferenzBereit);
+
+    Versagen::ab = 1 << 30;
+    ASSERT_EQ(be->SetzeBildStufe1(&v, false, 0), 0);
+    ASSERT_EQ(be->SetzeWeissBild(&v, false, 0), 0);
+    be->BildKorrekturInt[19] = 1;
+    const int groesse[2] = {8, 8};
+    Versagen::ab = Versagen::anzahl;
+    EXPECT_EQ(be->StufenBildAktualisieren(groesse, 0, 0), 6);
+    EXPECT_FALSE(be->StufenBildBereit);
+    EXPECT_EQ(be->BereiteBildVor(groesse), 6);
+    EXPECT_FALSE(be->WeissReferenzBereit);
+    // With memory again both are made.
+    Versagen::ab = 1 << 30;
+    EXPECT_EQ(be->StufenBildAktualisieren(groesse, 0, 0), 0);
+    EXPECT_TRUE(be->StufenBildBereit);
+    EXPECT_EQ(be->BereiteBildVor(groesse), 0);
+    EXPECT_TRUE(be->WeissReferenzBereit);
+    EXPECT_EQ(be->WeissReferenz->rows, 8);
+
+    // Stage images of another type: the mask of the defect list cannot be
+    // made either.
+    CBlemishPixel2 vorlage(100);
+    vorlage.rows = vorlage.columns = 8;
+    be->SetzeDefektVorlage(&vorlage);
+    be->BildInOutInt[8] = 7;
+    Versagen::ab = Versagen::anzahl;
+    EXPECT_EQ(be->DefektListeAnpassen(groesse, 0, 0), 6);
+    EXPECT_FALSE(be->DefektListeBereit);
+}
+
+TEST_F(StufenBildTest, DefectListFollowsRegionAndType)
+{
+    CBlemishPixel2 vorlage(100);
+    vorlage.rows = vorlage.columns = 64;
+    vorlage.points.Anhaengen(Punktdefekt{30, 30});
+    vorlage.pointCount = 1;
+    ASSERT_EQ(be->SetzeDefektVorlage(&vorlage), 0);
+    CBlemishPixel2* liste = nullptr;
+    be->HoleDefektVorlage(&liste);
+    EXPECT_EQ(liste, &vorlage);
+
+    // Raw geometry: the list is the sensor's, and the correction learns the
+    // region's offset.
+    const int ganz[2] = {64, 64};
+    ASSERT_EQ(be->DefektListeAnpassen(ganz, 0, 0), 0);
+    ASSERT_TRUE(be->DefektListeBereit);
+    EXPECT_EQ(be->BlemishPixel.rows, 64);
+    const int punkte = be->BlemishPixel.pointCount;
+    EXPECT_GE(punkte, 1);
+
+    // A moved region with a template of the same size: only the offset in
+    // block 4000 changes.
+    vorlage.points.Anhaengen(Punktdefekt{36, 37});
+    vorlage.pointCount = 2;
+    be->BildInOutInt[6] = 3;
+    be->BildInOutInt[7] = 4;
+    ASSERT_EQ(be->DefektListeAnpassen(ganz, 0, 0), 0);
+    EXPECT_EQ(be->BildKorrekturInt[5], 3);
+    EXPECT_EQ(be->BildKorrekturInt[6], 4);
+    EXPECT_EQ(be->BlemishPixel.pointCount, punkte);
+
+    // Another read-out (type 7 without binning is a copy): the list is
+    // searched anew in the region's geometry.
+    be->BildTyp[0] = 1;
+    be->BildInOutInt[8] = 7;
+    const int teil[2] = {40, 48};
+    ASSERT_EQ(be->DefektListeAnpassen(teil, 0, 0), 0);
+    EXPECT_TRUE(be->DefektListeBereit);
+    EXPECT_EQ(be->BlemishPixel.rows, 40);
+    EXPECT_EQ(be->BlemishPixel.columns, 48);
+    EXPECT_EQ(be->BildKorrekturInt[5], 0);
+    EXPECT_EQ(be->DefektBeschreibung.Int[8], 7);
+    // The two defects, found again at their places in the region.
+    ASSERT_EQ(be->BlemishPixel.pointCount, 2);
+    std::vector<std::pair<int, int>> orte;
+    for (const Punktdefekt& p : be->BlemishPixel.points)
+        orte.emplace_back(p.row, p.column);
+    std::sort(orte.begin(), orte.end());
+    EXPECT_EQ(orte, (std::vector<std::pair<int, int>>{{27, 26}, {33, 33}}));
+
+    // Nothing changed: no new search (the own list is left as it is).
+    be->BlemishPixel.Leeren();
+    ASSERT_EQ(be->DefektListeAnpassen(teil, 0, 0), 0);
+    EXPECT_EQ(be->BlemishPixel.pointCount, 0);
+    // A new row offset rebuilds it.
+    be->BildInOutInt[6] = 5;
+    ASSERT_EQ(be->DefektListeAnpassen(teil, 0, 0), 0);
+    EXPECT_EQ(be->DefektBeschreibung.Int[6], 5);
+    EXPECT_EQ(be->BlemishPixel.pointCount, 2);
+
+    // The same type with another binning code counts as a change.
+    bool geaendert = false;
+    be->DefektBildTypGeaendert(&geaendert, 7);
+    EXPECT_FALSE(geaendert);
+    be->BildInOutInt[8] = 6;
+    be->BildTypVariante = 3;
+    be->DefektBeschreibung.Int[8] = 6;
+    be->DefektBildTypGeaendert(&geaendert, 6);
+    EXPECT_TRUE(geaendert);
+
+    // Without a template the list keeps its content but is not ready.
+    be->SetzeDefektVorlage(nullptr);
+    EXPECT_EQ(be->DefektListeAnpassen(teil, 0, 0), 0);
+    EXPECT_FALSE(be->DefektListeBereit);
+}
+
+TEST_F(StufenBildTest, ResetReleasesKeptImagesAndClearsDescriptions)
+{
+    Image b = Flat(4, 4, 10);
+    CI2Matrix v = b.view();
+    be->SetzeBildStufe2(&v, true, 0);
+    be->SetzeBildStufe3(&v, false, 0);
+    be->SetzeWeissBild(&v, true, 0);
+    be->BildInOutInt[8] = 1;
+    const int groesse[2] = {4, 4};
+    be->BereiteBildVor(groesse);
+    be->SetzePrmListe(&liste, 0, 0);
+    EXPECT_EQ(be->BildStufe2.bild.data, nullptr);
+    EXPECT_EQ(be->BildStufe3.bild.data, nullptr);
+    EXPECT_EQ(be->WeissBild.bild.data, nullptr);
+    EXPECT_EQ(be->WeissReferenz->data, nullptr);
+    EXPECT_EQ(be->BildStufe2Binning, -1);
+    EXPECT_FALSE(be->WeissReferenzBereit);
+    // The caller's image was borrowed, never released.
+    EXPECT_EQ(b.samples[0], 10);
+    CI2Matrix aus{};
+    EXPECT_EQ(be->HoleStufenBildMittelwert(groesse, nullptr), 1);
+    be->HoleBildStufe2(&aus);
+    EXPECT_EQ(aus.data, nullptr);
+}
