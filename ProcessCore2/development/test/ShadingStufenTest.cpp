@@ -1,0 +1,322 @@
+// Shading, white balance and LLIDA stages of the raw mosaic: the ISO switch
+// of the shading variant, the missing references, the white balance's
+// description updates, the LLIDA frame sequence, and the band forms against
+// the serial ones.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "RalixFarbtransformationsInterface1.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <omp.h>
+
+using testsupport::Flat;
+using testsupport::Image;
+
+namespace {
+
+struct Threads {
+    explicit Threads(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
+    ~Threads() { omp_set_num_threads(saved); }
+    int saved;
+};
+
+struct Facade {
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+    explicit Facade(int sets = 1)
+    {
+        be->SetzePrmListe(&liste, 0, 0);
+        if (sets > 1) {
+            const int p[3] = {1, sets, 0};
+            be->SetzePrmWerte(7000, p, nullptr);
+        }
+        be->BildInOutInt[2] = 4095;
+        be->BildInOutInt[8] = 1;
+    }
+    // A flat black reference of the value through stage images 2 and 3.
+    void Schwarz(Image& ref)
+    {
+        CI2Matrix v = ref.view();
+        be->SetzeBildStufe2(&v, false, 0);
+        be->SetzeBildStufe3(&v, false, 0);
+    }
+    void Mosaik(Image& bild, CI2Matrix& v)
+    {
+        v = bild.view();
+        be->BmI2Ein = &v;
+    }
+};
+
+} // namespace
+
+TEST(ShadingStufen, IsoThresholdChoosesTheKeepSaturatedVariant)
+{
+    struct Fall {
+        int schwelle, iso, argument;
+        uint16_t gesaettigt;  // what becomes of a sample at the maximum
+    };
+    // Variant 1 keeps samples at the maximum; any other variant subtracts.
+    const Fall faelle[] = {
+        {-1, 800, 0, 3995}, {-1, 800, 1, 4095}, {400, 800, 0, 4095}, {400, 200, 0, 3995}, {400, 400, 0, 4095},
+    };
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.schwelle * 10000 + c.iso);
+        Facade f;
+        Image ref = Flat(8, 8, 100);
+        f.Schwarz(ref);
+        Image bild = Flat(8, 8, 1000);
+        bild.at(2, 3) = 4095;
+        CI2Matrix v;
+        f.Mosaik(bild, v);
+        f.be->BildKorrekturInt[15] = c.schwelle;
+        f.be->BildInOutInt[4] = c.iso;
+        // The black level comes from the settings, not from the reference.
+        f.be->BildKorrekturInt[29] = 0;
+        ASSERT_EQ(f.be->BMBlackShading(c.argument), 0);
+        EXPECT_EQ(bild.at(2, 3), c.gesaettigt);
+        EXPECT_EQ(bild.at(0, 0), 900);
+        EXPECT_EQ(f.be->BildInOutInt[5], 1);
+    }
+}
+
+TEST(ShadingStufen, MissingReferencesRefuseWithStateMinusOne)
+{
+    Facade f;
+    Image bild = Flat(8, 8, 1000);
+    CI2Matrix v;
+    f.Mosaik(bild, v);
+    Image bild8(8, 8);
+    CI1Matrix v8{8, 8, reinterpret_cast<uint8_t*>(bild8.samples.data())};
+    f.be->BmI1Ein = &v8;
+
+    EXPECT_EQ(f.be->BMBlackWhiteShading(0), 2);
+    EXPECT_EQ(f.be->BildInOutInt[5], -1);
+    EXPECT_EQ(f.be->BMWhiteShading(0), 2);
+    EXPECT_EQ(f.be->BMBlackShading(0), 2);
+    EXPECT_EQ(f.be->BMI1BlackShading(0), 2);
+    EXPECT_EQ(bild.at(4, 4), 1000);
+
+    // Only the black reference: the 8-bit black-and-white stage needs white.
+    Image ref = Flat(8, 8, 10);
+    f.Schwarz(ref);
+    f.be->BildInOutInt[5] = 0;
+    EXPECT_EQ(f.be->BMI1BlackWhiteShading(0), 2);
+    EXPECT_EQ(f.be->BildInOutInt[5], -1);
+    EXPECT_EQ(f.be->BMI1BlackShading(0), 0);
+    EXPECT_EQ(f.be->BildInOutInt[5], 1);
+
+    // Shading types outside 0 .. 3 change nothing.
+    f.be->BildKorrekturInt[7] = 4;
+    EXPECT_EQ(f.be->BMShadingNachTyp(0), 2);
+    EXPECT_EQ(f.be->BMShadingNachTypParallel(0), 2);
+    f.be->BildKorrekturInt[7] = 5;
+    EXPECT_EQ(f.be->BMI1ShadingNachTyp(0), 2);
+    f.be->BildKorrekturInt[7] = 0;
+    EXPECT_EQ(f.be->BMShadingNachTyp(0), 0);
+    EXPECT_EQ(bild.at(4, 4), 1000);
+
+    // No maximum: 2, the state of what the stage would have done, the
+    // mosaic as it was.
+    f.be->BildInOutInt[2] = 0;
+    EXPECT_EQ(f.be->BMBlackShading(0), 2);
+    EXPECT_EQ(f.be->BildInOutInt[5], 1);
+    EXPECT_EQ(bild.at(4, 4), 1000);
+}
+
+TEST(ShadingStufen, WhiteAndBlackWhiteShadingUseTheReferences)
+{
+    Facade f;
+    Image weiss = Flat(8, 8, 3000);
+    CI2Matrix vw = weiss.view();
+    f.be->BildInOutInt[0] = 0;
+    ASSERT_EQ(f.be->SetzeWeissBild(&vw, true, 0), 0);
+    Image bild = Flat(8, 8, 1000);
+    CI2Matrix v;
+    f.Mosaik(bild, v);
+    // A flat white image flattens nothing: the white shading keeps a flat
+    // frame flat.
+    ASSERT_EQ(f.be->BMWhiteShading(0), 0);
+    EXPECT_EQ(f.be->BildInOutInt[5], 2);
+    EXPECT_TRUE(f.be->WeissReferenzBereit);
+    for (uint16_t s : bild.samples)
+        EXPECT_EQ(s, bild.samples[0]);
+    // With a black reference too, both run and the state says so.
+    Image ref = Flat(8, 8, 50);
+    f.Schwarz(ref);
+    ASSERT_EQ(f.be->BMBlackWhiteShading(0), 0);
+    EXPECT_EQ(f.be->BildInOutInt[5], 3);
+}
+
+TEST(ShadingStufen, ParallelBlackShadingMatchesSerialAndSetsTheThreadBlock)
+{
+    Facade seriell, parallel(4);
+    Image ref = testsupport::Noisy(16, 16, 200, 50, 3);
+    seriell.Schwarz(ref);
+    parallel.Schwarz(ref);
+    Image a = testsupport::Noisy(16, 16, 2000, 500, 7), b = a;
+    CI2Matrix va, vb;
+    seriell.Mosaik(a, va);
+    parallel.Mosaik(b, vb);
+    ASSERT_EQ(seriell.be->BMBlackShading(0), 0);
+    ASSERT_EQ(parallel.be->BMBlackShadingParallel(0), 0);
+    EXPECT_EQ(a.samples, b.samples);
+    int iw[8] = {};
+    double dw[8] = {};
+    parallel.be->BildAlgorithmen->HolePrmWerte(2200, iw, dw);
+    EXPECT_EQ(iw[1], 4);
+    EXPECT_EQ(iw[2], 0);  // parallel mode 1: the facade's own threads
+}
+
+TEST(WeissKorrektur, BandFormEqualsSerialAndUpdatesTheDescription)
+{
+    for (int w : {4095, 0})
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(w * 10 + threads);
+        Threads t(threads);
+        Facade seriell, parallel(4);
+        const int pegel[4] = {400, 800, 800, 1200};
+        Image a = testsupport::Mosaic(64, 12, pegel, 1), b = a;
+        const Image vorher = a;
+        CI2Matrix va, vb;
+        for (Facade* f : {&seriell, &parallel}) {
+            f->be->BildInOutInt[2] = w;
+            f->be->BildInOutInt[3] = 1;
+            f->be->BildKorrekturDouble[0] = 2.0;
+            f->be->BildKorrekturDouble[2] = 1.5;
+            f->be->WeisspunktFarbtemperatur[0] = 4200.0;
+            f->be->WeisspunktFarbtemperatur[1] = 0.25;
+            f->be->BildInOutDouble[0] = 3.0;
+        }
+        seriell.Mosaik(a, va);
+        parallel.Mosaik(b, vb);
+        ASSERT_EQ(seriell.be->BMWhiteCorrection(0), 0);
+        ASSERT_EQ(parallel.be->BMWhiteCorrectionParallel(0), 0);
+        EXPECT_EQ(parallel.be->AnzahlBaender, 4);
+        EXPECT_EQ(a.samples, b.samples);
+        // Without a maximum neither form touches the frame.
+        EXPECT_EQ(w > 0, a.samples != vorher.samples);
+        for (Facade* f : {&seriell, &parallel}) {
+            EXPECT_EQ(f->be->BildInOutDouble[0], 1.0);
+            EXPECT_EQ(f->be->BildInOutDouble[4], 4200.0);
+            EXPECT_EQ(f->be->BildInOutDouble[5], 0.25);
+        }
+    }
+}
+
+TEST(WeissKorrektur, RgbTintAndModeSwitch)
+{
+    Facade f;
+    const int pegel[4] = {400, 800, 800, 1200};
+    Image a = testsupport::Mosaic(8, 8, pegel, 0);
+    const Image vorher = a;
+    CI2Matrix v;
+    f.Mosaik(a, v);
+    // Neutral gains keep the mosaic and record the colour facade's
+    // temperature of neutral gains.
+    ASSERT_EQ(f.be->BMWhiteCorrectionRGB(0), 0);
+    EXPECT_EQ(a.samples, vorher.samples);
+    double t = 0.0, tint = 0.0;
+    f.be->Farbtransformation->FarbtemperaturAusRGB(1.0, 1.0, 1.0, &t, &tint, 0);
+    EXPECT_EQ(f.be->BildInOutDouble[4], t);
+    EXPECT_EQ(f.be->BildInOutDouble[5], tint);
+
+    // The gains of a colour temperature, once applied, are not left to
+    // apply again; without a maximum they stay to be applied.
+    f.be->BildKorrekturDouble[4] = 3200.0;
+    f.be->BildKorrekturDouble[5] = 0.0;
+    double g[3] = {};
+    f.be->Farbtransformation->RGBAusFarbtemperatur(&g[0], &g[1], &g[2], 3200.0, 0.0, 0);
+    ASSERT_EQ(f.be->BMWhiteCorrectionTint(0), 0);
+    EXPECT_EQ(f.be->BildInOutDouble[0], 1.0);
+    EXPECT_EQ(f.be->BildInOutDouble[4], 3200.0);
+    f.be->BildInOutInt[2] = 0;
+    ASSERT_EQ(f.be->BMWhiteCorrectionTint(0), 0);
+    EXPECT_EQ(f.be->BildInOutDouble[0], g[0]);
+    EXPECT_EQ(f.be->BildInOutDouble[2], g[2]);
+
+    // Mode 0 loads function 30's parameters only when they are not loaded
+    // or a reload is pending.
+    f.be->BildKorrekturInt[8] = 0;
+    f.be->FktVariante[30] = 3;
+    f.be->FktNeuLaden[30] = 0;
+    f.be->BMWhiteCorrection2(0);
+    EXPECT_EQ(f.be->FktVariante[30], 3);
+    f.be->FktNeuLaden[30] = 1;
+    f.be->BMWhiteCorrection2(0);
+    EXPECT_EQ(f.be->FktVariante[30], 0);
+    EXPECT_EQ(f.be->FktNeuLaden[30], 0);
+}
+
+TEST(Llida, InitialisesOnAChangeAndStepsWithTheFrameCounter)
+{
+    Facade f;
+    Image a = testsupport::Noisy(8, 8, 1000, 100, 1);
+    CI2Matrix v;
+    f.Mosaik(a, v);
+    struct Schritt {
+        int zaehler;
+        int schritte;  // step count after the call; 0 after an initialisation
+    };
+    const Schritt folge[] = {{5, 0}, {6, 1}, {7, 2}, {9, 0}, {10, 1}};
+    for (const Schritt& s : folge) {
+        SCOPED_TRACE(s.zaehler);
+        f.be->BildZaehler = s.zaehler;
+        ASSERT_EQ(f.be->BMLlidaProcessing(-1), 0);
+        EXPECT_EQ(f.be->LlidaSchritte, s.schritte);
+        EXPECT_EQ(f.be->LlidaBildNummer, s.zaehler);
+    }
+    int iw[16] = {};
+    double dw[16] = {};
+    f.be->BildAlgorithmen->HolePrmWerte(1100, iw, dw);
+    EXPECT_EQ(iw[1], 12);  // 2^12 >= 4095
+
+    // A new maximum starts again, with the bits it needs.
+    f.be->BildInOutInt[2] = 1;
+    f.be->BildZaehler = 11;
+    f.be->BMLlidaProcessing(-1);
+    EXPECT_EQ(f.be->LlidaSchritte, 0);
+    f.be->BildAlgorithmen->HolePrmWerte(1100, iw, dw);
+    EXPECT_EQ(iw[1], 1);
+
+    // The frame number wraps at 999999.
+    bool geaendert = true;
+    f.be->LlidaBildNummer = 999999;
+    f.be->BildZaehler = 0;
+    f.be->BMLlidaProcessing(-1);
+    EXPECT_EQ(f.be->LlidaSchritte, 1);
+    const int groesse[2] = {8, 8};
+    f.be->LlidaGeaendert(&geaendert, groesse);
+    EXPECT_FALSE(geaendert);
+    const int andere[2] = {8, 10};
+    f.be->LlidaGeaendert(&geaendert, andere);
+    EXPECT_TRUE(geaendert);
+}
+
+TEST(Llida, BandFormEqualsSerialOverAFrameSequence)
+{
+    Threads t(4);
+    Facade seriell, parallel(4);
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        Image a = testsupport::Noisy(48, 16, 1500, 300, 11 + k), b = a;
+        const Image ein = a;
+        CI2Matrix va, vb;
+        seriell.Mosaik(a, va);
+        parallel.Mosaik(b, vb);
+        seriell.be->BildZaehler = parallel.be->BildZaehler = k;
+        ASSERT_EQ(seriell.be->BMLlidaProcessing(-1), 0);
+        ASSERT_EQ(parallel.be->BMLlidaProcessingParallel(-1), 0);
+        EXPECT_EQ(parallel.be->AnzahlBaender, 4);
+        EXPECT_EQ(a.samples, b.samples);
+        EXPECT_EQ(seriell.be->LlidaSchritte, parallel.be->LlidaSchritte);
+        // The steps filter; the first frame only starts the history.
+        EXPECT_EQ(k > 0, a.samples != ein.samples);
+    }
+    EXPECT_EQ(parallel.be->LlidaSchritte, 3);
+}
