@@ -430,10 +430,11 @@ int BildEntwicklungInterface1::BlinkerStaerkeWaehlen()
     const int stufe = -1 + (v >= BildKorrekturInt[15]) + (v >= BildKorrekturInt[16]) + (v >= BildKorrekturInt[17]);
     if (stufe < 0)
         return 0;
-    int gewaehlt = -1;
-    const int r = HoleFktStaerkeAuswahlA(5, &gewaehlt);
+    // The level is a strength column; the entry keeps its table variant.
+    int variante = 0, gewaehlt = -1;
+    const int r = HoleFktStaerkeAuswahlAB(5, &variante, &gewaehlt);
     if (gewaehlt != stufe)
-        return SetzeFktStaerkeAuswahl(5, stufe, -1);
+        return SetzeFktStaerkeAuswahl(5, variante, stufe);
     return r;
 }
 
@@ -500,8 +501,12 @@ int BildEntwicklungInterface1::SensorKalibrierungNeuBerechnen()
 
 int BildEntwicklungInterface1::SensorKalibrierungAnwenden()
 {
-    for (int f : kEintragFkt)
-        SetzeFktStaerkeAuswahl(f, SensorKalibIndex, -1);
+    // The entry is a column of each table; the tables' variants stay.
+    for (int f : kEintragFkt) {
+        int variante = 0, spalte = 0;
+        if (HoleFktStaerkeAuswahlAB(f, &variante, &spalte) == 0)
+            SetzeFktStaerkeAuswahl(f, variante, SensorKalibIndex);
+    }
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
     if (HoleFktPrmWerteFuerIso(89, SensorKalibIndex, 100, iw.data(), dw.data()) == 0)
