@@ -254,3 +254,76 @@ TEST_F(StufenBildTest, ResetReleasesKeptImagesAndClearsDescriptions)
     be->HoleBildStufe2(&aus);
     EXPECT_EQ(aus.data, nullptr);
 }
+
+TEST_F(StufenBildTest, StageImageOneFollowsABinnedReadOutAndGivesTheBlackLevel)
+{
+    Image b1 = testsupport::Ramp(8, 8, 100, 10, 1);
+    CI2Matrix v1 = b1.view();
+    ASSERT_EQ(be->SetzeBildStufe1(&v1, false, 0), 0);
+    // 2 × 2 block means, no margins.
+    be->BildInOutInt[8] = 7;
+    be->BildTyp[0] = 2;
+    for (int k = 1; k <= 7; ++k)
+        be->BildTyp[k] = 0;
+    be->BildKorrekturInt[19] = 1;
+    be->BildKorrekturInt[29] = 1;
+    Image bild = Flat(4, 4, 1000);
+    CI2Matrix v = bild.view();
+    be->BmI2Ein = &v;
+    be->BildInOutInt[0] = 7;
+    ASSERT_EQ(be->BMBlackShading(0), 0);
+    ASSERT_TRUE(be->StufenBildBereit);
+    ASSERT_EQ(be->StufenBild->rows, 4);
+    ASSERT_EQ(be->StufenBild->columns, 4);
+    EXPECT_EQ(be->StufenBildBeschreibung.Int[8], 7);
+    // The frame's black level is the stage image's mean, rounded.
+    EXPECT_NEAR(be->BildInfo.mittelwert, 138.5, 1.0);
+    EXPECT_EQ(be->BildInOutInt[0], int(be->BildInfo.mittelwert + 0.5));
+    // Every sample: v + B - r with r the block mean at its place.
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(bild.at(r, c), 1000 + be->BildInOutInt[0] - be->StufenBild->data[r * 4 + c]);
+}
+
+TEST_F(StufenBildTest, WhiteReferenceOfARegion)
+{
+    Image w = testsupport::Ramp(8, 8, 2000, 20, 5);
+    CI2Matrix vw = w.view();
+    ASSERT_EQ(be->SetzeWeissBild(&vw, false, 0), 0);
+    be->BildInOutInt[6] = 2;
+    be->BildInOutInt[7] = 2;
+    const int teil[2] = {4, 4};
+    for (int ganzesBild : {0, 1}) {
+        SCOPED_TRACE(ganzesBild);
+        // int 9 set: from the region alone; else the whole image's
+        // reference, cut to the region.
+        be->BildKorrekturInt[9] = ganzesBild;
+        be->WeissReferenzBereit = false;
+        ASSERT_EQ(be->BereiteBildVor(teil), 0);
+        ASSERT_TRUE(be->WeissReferenzBereit);
+        EXPECT_EQ(be->WeissReferenz->rows, 4);
+        EXPECT_EQ(be->WeissReferenz->columns, 4);
+        EXPECT_EQ(be->WeissReferenzBeschreibung.Int[6], 2);
+        // Unchanged: nothing to do.
+        const int vorher = Versagen::anzahl;
+        ASSERT_EQ(be->BereiteBildVor(teil), 0);
+        EXPECT_EQ(Versagen::anzahl, vorher);
+    }
+    // A binned read-out converts the white image first.
+    be->BildInOutInt[8] = 7;
+    be->BildTyp[0] = 2;
+    for (int k = 1; k <= 7; ++k)
+        be->BildTyp[k] = 0;
+    be->BildInOutInt[6] = be->BildInOutInt[7] = 0;
+    ASSERT_EQ(be->BereiteBildVor(teil), 0);
+    EXPECT_TRUE(be->WeissReferenzBereit);
+    EXPECT_EQ(be->WeissReferenzBeschreibung.Int[8], 7);
+    // 8-bit white shading with that reference.
+    std::vector<uint8_t> pixel(16, 100);
+    CI1Matrix v8{4, 4, pixel.data()};
+    be->BmI1Ein = &v8;
+    be->BildInOutInt[0] = 0;
+    be->BildInOutInt[2] = 255;
+    EXPECT_EQ(be->BMI1WhiteShading(0), 0);
+    EXPECT_EQ(be->BildInOutInt[5], 2);
+}
