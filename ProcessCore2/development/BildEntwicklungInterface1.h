@@ -777,6 +777,9 @@ protected:
     // groesse differs from the image's size, or the region offset from d's.
     bool BereichAnders(const CI2Matrix& bild, const BildBeschreibung& d, const int* groesse) const;
     int BinningFaktor5001();
+    // BildTypUmwandeln into a work image; 6 also when the type converts
+    // nothing.
+    int Umgewandelt(int typ, const CI2Matrix* ein, CI2Matrix* aus);
     int StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren);
 
     // Helpers of the shading, white-balance and LLIDA stages.

@@ -70,6 +70,8 @@ void BildEntwicklungInterface1::Beschreibung6003Setzen(const BildBeschreibung& d
 int BildEntwicklungInterface1::BereichAusschneiden(const CI2Matrix* quelle, CI2Matrix* ziel)
 {
     const int pos[2] = {std::max(0, BildInOutInt[6]), std::max(0, BildInOutInt[7])};
+    // The copy is clipped at the source's edges; what it leaves reads 0.
+    BildAlgorithmen->BildKonstantSetzen(0, ziel, 0);
     return BildAlgorithmen->BereichKopieren16(pos, quelle, ziel);
 }
 
@@ -237,7 +239,7 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
                                    arbeit.get());
         }
         if (e == 0)
-            e = BildTypUmwandeln(typ, arbeit.get(), umgewandelt.get(), 0);
+            e = Umgewandelt(typ, arbeit.get(), umgewandelt.get());
         if (e == 0) {
             arbeit.Freigeben();
             e = BildAnlegen(arbeit.get(), groesse[0], groesse[1]);
@@ -380,7 +382,7 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
         int e = BildTypVorbereiten(typ, BildStufe1Beschreibung.Int, BildStufe1Beschreibung.Double, &BildStufe1.bild,
                                    arbeit.get());
         if (e == 0)
-            e = BildTypUmwandeln(typ, arbeit.get(), umgewandelt.get(), 0);
+            e = Umgewandelt(typ, arbeit.get(), umgewandelt.get());
         if (e == 0)
             e = BildAnlegen(StufenBild.get(), groesse[0], groesse[1]);
         if (e != 0)
@@ -590,6 +592,8 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     const int phase = BildInOut2Int[3];
     CBereich_Offset ganz;
     ganz.InitMitOffset(0, 0, c - 1, r - 1, phase);
+    // A factor without a kernel of its type leaves a defined (black) image.
+    ba.BildKonstantSetzen(0, aus, 0);
     if (kopie) {
         ba.BildCopy(ein, aus);
     } else {
@@ -640,6 +644,13 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     }
     BildInOut2Int[0] = schwarz;
     BildAlgorithmen->SetGwMax(gwMax);
+    return 0;
+}
+
+int BildEntwicklungInterface1::Umgewandelt(int typ, const CI2Matrix* ein, CI2Matrix* aus)
+{
+    if (BildTypUmwandeln(typ, ein, aus, 0) != 0 || !aus || !HatPixel(*aus))
+        return 6;
     return 0;
 }
 

@@ -74,7 +74,7 @@ int BildEntwicklungInterface1::DefektListeAnpassen(const int* groesse, int, int)
             return 6;
         BildAlgorithmen->BildKonstantSetzen(0, maske.get(), 0);
         DefektVorlage->DefekteMarkieren(*maske, 1024, 1024, 1024, 1024, 0);
-        if (BildTypUmwandeln(typ, maske.get(), umgewandelt.get(), 0) != 0 || !HatPixel(*umgewandelt))
+        if (Umgewandelt(typ, maske.get(), umgewandelt.get()) != 0)
             return 6;
         maske.Freigeben();
         if (BildAnlegen(bereich.get(), groesse[0], groesse[1]) != 0)
@@ -228,13 +228,13 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
         e = BildTypVorbereiten(typ, BildStufe2Beschreibung.Int, BildStufe2Beschreibung.Double, &BildStufe2.bild,
                                vor2.get());
         if (e == 0)
-            e = BildTypUmwandeln(typ, vor2.get(), um2.get(), 0);
+            e = Umgewandelt(typ, vor2.get(), um2.get());
         vor2.Freigeben();
         if (e == 0)
             e = BildTypVorbereiten(typ, BildStufe3Beschreibung.Int, BildStufe3Beschreibung.Double, &BildStufe3.bild,
                                    vor3.get());
         if (e == 0)
-            e = BildTypUmwandeln(typ, vor3.get(), um3.get(), 0);
+            e = Umgewandelt(typ, vor3.get(), um3.get());
         vor3.Freigeben();
         if (e == 0)
             e = BildAnlegen(a.get(), groesse[0], groesse[1]);

@@ -327,3 +327,32 @@ TEST_F(StufenBildTest, WhiteReferenceOfARegion)
     EXPECT_EQ(be->BMI1WhiteShading(0), 0);
     EXPECT_EQ(be->BildInOutInt[5], 2);
 }
+
+TEST_F(StufenBildTest, TypeWithoutConversionPreparesNothing)
+{
+    Image b = Flat(8, 8, 300);
+    CI2Matrix v = b.view();
+    be->SetzeBildStufe2(&v, false, 0);
+    be->SetzeBildStufe3(&v, false, 0);
+    CBlemishPixel2 vorlage(100);
+    vorlage.rows = vorlage.columns = 8;
+    be->SetzeDefektVorlage(&vorlage);
+    be->BildInOutInt[8] = 13;
+    const int groesse[2] = {8, 8};
+    EXPECT_EQ(be->MischBildVorbereiten(groesse, 0, 0), 6);
+    EXPECT_FALSE(be->StufenBildBereit);
+    EXPECT_EQ(be->DefektListeAnpassen(groesse, 0, 0), 6);
+    EXPECT_FALSE(be->DefektListeBereit);
+    // A binning factor without a kernel of its type gives a black image of
+    // the binned size, not undefined samples.
+    for (int k = 1; k <= 7; ++k)
+        be->BildTyp[k] = 0;
+    be->BildTyp[0] = 4;
+    be->BildTyp[6] = 1;
+    CI2Matrix aus{};
+    ASSERT_EQ(be->BildTypUmwandeln(10, &v, &aus, 0), 0);
+    ASSERT_EQ(aus.rows, 2);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(aus.data[i], 0);
+    std::free(aus.data);
+}
