@@ -736,6 +736,8 @@ public:
 
     // LLIDA: the frame size and description at the last initialisation.
     int32_t LlidaGroesse[2] = {};
+    // Bands the history was started in (1: whole frame in set 0; 0: none).
+    int32_t LlidaBaender = 0;
     BildBeschreibung LlidaBeschreibung;
 
     // ---- colour calibration entries and the automatic steps ----

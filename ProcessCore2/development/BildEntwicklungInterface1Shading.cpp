@@ -340,7 +340,10 @@ int BildEntwicklungInterface1::BMLlidaProcessing(int a)
 {
     if (!BmI2Ein || !BmI2Ein->data)
         return 4;
-    if (LlidaWeiterzaehlen()) {
+    // A history kept in bands by the worker sets is no history of the whole
+    // frame in set 0.
+    if (LlidaWeiterzaehlen() || LlidaBaender != 1) {
+        LlidaBaender = 1;
         LlidaInitialisieren(0, BmI2Ein, LlidaNeuBeginnen(), a);
     } else {
         ++LlidaSchritte;
@@ -357,7 +360,8 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
     if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBM, 0) < 2)
         return BMLlidaProcessing(a);
     const int32_t nummer = LlidaBildNummer;
-    const bool neu = LlidaWeiterzaehlen();
+    // Each set keeps the history of its band; another split starts anew.
+    const bool neu = LlidaWeiterzaehlen() || LlidaBaender != AnzahlBaender;
     if (BaenderAufteilenBMEin(0) != 0) {
         // The serial form counts the frame itself.
         LlidaBildNummer = nummer;
@@ -374,6 +378,7 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
         return 0;
     }
     const int bits = LlidaNeuBeginnen();
+    LlidaBaender = AnzahlBaender;
     BaenderAusfuehren([&](int i) {
         LlidaInitialisieren(i, &SetBilder[kSichtBmEin][i], bits, a);
         AlgorithmenProtokollAnhaengen(i);

@@ -40,4 +40,5 @@ void BildEntwicklungInterface1::BildZustandFreigeben()
     StufenBildBereit = false;
     WeissReferenzBereit = false;
     LlidaGroesse[0] = LlidaGroesse[1] = 0;
+    LlidaBaender = 0;
 }

@@ -319,4 +319,19 @@ TEST(Llida, BandFormEqualsSerialOverAFrameSequence)
         EXPECT_EQ(k > 0, a.samples != ein.samples);
     }
     EXPECT_EQ(parallel.be->LlidaSchritte, 3);
+
+    // Another split of the frame, or the whole frame in set 0, starts the
+    // history anew.
+    Image c = testsupport::Noisy(48, 16, 1500, 300, 20);
+    CI2Matrix vc;
+    parallel.Mosaik(c, vc);
+    parallel.be->BildZaehler = 4;
+    ASSERT_EQ(parallel.be->BMLlidaProcessing(-1), 0);
+    EXPECT_EQ(parallel.be->LlidaSchritte, 0);
+    parallel.be->BildZaehler = 5;
+    ASSERT_EQ(parallel.be->BMLlidaProcessingParallel(-1), 0);
+    EXPECT_EQ(parallel.be->LlidaSchritte, 0);
+    parallel.be->BildZaehler = 6;
+    ASSERT_EQ(parallel.be->BMLlidaProcessingParallel(-1), 0);
+    EXPECT_EQ(parallel.be->LlidaSchritte, 1);
 }
