@@ -785,7 +785,6 @@ protected:
     int StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren);
 
     // Helpers of the shading, white-balance and LLIDA stages.
-    void AlgorithmenProtokollAnhaengen(int set);
     // 1 at or above the ISO threshold (block 4000 int 15, when not
     // negative), else the list argument.
     int ShadingVariante(int a) const;

@@ -2,6 +2,7 @@
 // of the raw mosaic, serial and in bands.
 
 #include "BildEntwicklungInterface1.h"
+#include "BildEntwicklungStufen.h"
 #include "BildEntwicklungStufenIntern.h"
 
 #include "BildAlgorithmenInterface1.h"
@@ -30,12 +31,6 @@ int BitsFuer(int w)
 }
 
 } // namespace
-
-void BildEntwicklungInterface1::AlgorithmenProtokollAnhaengen(int set)
-{
-    if (CTimeTable* t = SetBildAlgorithmen[set]->GetTimeTable())
-        Zeitprotokoll->AddTable(*t);
-}
 
 int BildEntwicklungInterface1::ShadingVariante(int a) const
 {
@@ -72,7 +67,7 @@ int BildEntwicklungInterface1::BlackShadingForm(int a, bool parallel)
         ergebnis = r != 0 ? 1 : 0;
     }
     BildInOutInt[5] = 1;
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return ergebnis;
 }
 
@@ -160,7 +155,7 @@ int BildEntwicklungInterface1::ShadingForm(bool achtBit, bool schwarz, bool weis
         ergebnis = r != 0 ? 1 : 0;
     }
     BildInOutInt[5] = zustand;
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return ergebnis;
 }
 
@@ -217,7 +212,7 @@ int BildEntwicklungInterface1::BMWhiteCorrection(int a)
         BildAlgorithmen->WeissAbgleich(W, BildKorrekturDouble, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
                                        a);
     WeissKorrekturBeschreiben();
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
 }
 
@@ -233,7 +228,7 @@ int BildEntwicklungInterface1::BMWhiteCorrectionParallel(int a)
     if (W > 0) {
         BaenderAusfuehren([&](int i) {
             SetBildAlgorithmen[i]->WeissAbgleich(W, gains, typ, B, &SetBilder[kSichtBmEin][i], a);
-            AlgorithmenProtokollAnhaengen(i);
+            stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
         });
     }
@@ -256,7 +251,7 @@ int BildEntwicklungInterface1::BMWhiteCorrectionTint(int a)
         BildInOutDouble[k] = anwenden ? 1.0 : gains[k];
     BildInOutDouble[4] = BildKorrekturDouble[4];
     BildInOutDouble[5] = BildKorrekturDouble[5];
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
 }
 
@@ -272,7 +267,7 @@ int BildEntwicklungInterface1::BMWhiteCorrectionRGB(int a)
     BildInOutDouble[5] = tint;
     for (int k = 0; k < 3; ++k)
         BildInOutDouble[k] = 1.0;
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
 }
 
@@ -349,7 +344,7 @@ int BildEntwicklungInterface1::BMLlidaProcessing(int a)
         ++LlidaSchritte;
         BildAlgorithmen->RekursiverTiefpassStep(BmI2Ein, a);
     }
-    AlgorithmenProtokollAnhaengen(0);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
 }
 
@@ -372,7 +367,7 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
         ++LlidaSchritte;
         BaenderAusfuehren([&](int i) {
             SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a);
-            AlgorithmenProtokollAnhaengen(i);
+            stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
         });
         return 0;
@@ -381,7 +376,7 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
     LlidaBaender = AnzahlBaender;
     BaenderAusfuehren([&](int i) {
         LlidaInitialisieren(i, &SetBilder[kSichtBmEin][i], bits, a);
-        AlgorithmenProtokollAnhaengen(i);
+        stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
         return 0;
     });
     return 0;
