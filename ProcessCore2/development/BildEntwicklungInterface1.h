@@ -452,6 +452,13 @@ public:
     virtual int BMI1WhiteShading(int a);
     virtual int BMI1BlackWhiteShading(int a);
     virtual int BMI1ShadingNachTyp(int a);
+    // Tone mapping (78) and line noise (106) of the 8-bit mosaic; zoom of
+    // the 8-bit mosaic (103): 4 without a zoom target, 3 when refused.
+    virtual int I1HdriTransformation(int a);
+    virtual int BMLncTransformationI1(int a);
+    virtual int I1ZoomTransformation(int a);
+    // Black level of BmI2Ein in place (44).
+    virtual int BMOffsetKorrektur(int a);
     virtual int BMBlackShading(int a);
     virtual int BMWhiteShading(int a);
     virtual int BMBlackWhiteShading(int a);
@@ -461,10 +468,46 @@ public:
     virtual int BMWhiteCorrectionRGB(int a);
     virtual int BMWhiteCorrectionTint(int a);
     virtual int BMLlidaProcessing(int a);
+    // Corrections of BmI2Ein in place: blinking pixels (5; 6 without its
+    // scratch), the raw-mosaic table (43; a table rebuild's failure is
+    // returned).
+    virtual int BMBlinkerKorrektur(int a);
+    virtual int BMLutTransformation(int a);
     // Tone tables: the raw-mosaic table, then the output and gamut tables;
     // 0, 2 for a table size below 1 or above 65535, 6 without memory.
     virtual int ErzeugeLut2();
     virtual int BaueLutKette();
+    // Tone mapping (75 Bayer, 76 grey) and line noise (107) of the 16-bit
+    // mosaic, its zoom (100, 101), sharpening (81) and the two outlier
+    // medians (105 grey, 104 Bayer). Filters that fail return 4 and keep
+    // their input as the result.
+    virtual int BMHdriTransformation(int a);
+    virtual int I2HdriTransformation(int a);
+    virtual int BMLncTransformationI2(int a);
+    virtual int BMZoomTransformation(int a);
+    virtual int I2ZoomTransformation(int a);
+    virtual int BMSharpFilter(int a);
+    virtual int I2ImxMedianFilter(int a);
+    virtual int BMImxMedianFilter(int a);
+    // Scan assembly (32 to 35) through ScanKalibrierung: 0, 1 when the scan
+    // facade refused (a frame) or the grid is empty.
+    virtual int ProcessingBMV_RGGB_ScanAssemble(int a);
+    virtual int ProcessingRGGB_ScanComplete(int a);
+    virtual int ProcessingRGGB_ScanBalance(int a);
+    virtual int ProcessingRGGB_RGB_ScanOut(int a);
+    // Black level of the RGB planes: dynamics adaptation (8), subtraction
+    // (17), range stretch (42).
+    virtual int RGBOffsetKorrektur(int a);
+    virtual int RGBOffsetKorrektur2(int a);
+    virtual int RGBOffsetKorrektur3(int a);
+    // The output table and its inverse (14, 45), the gamut table (109) and
+    // the gamut headroom (110 up, 111 down); a table rebuild's failure is
+    // returned before any pixel changes.
+    virtual int RGBLutTransformation(int a);
+    virtual int RGBLutTransformationInvers(int a);
+    virtual int RGBLutTransformationColorGamut(int a);
+    virtual int RGBAddColorGamut(int a);
+    virtual int RGBSubColorGamut(int a);
     virtual int ErzeugeLut();
     virtual int ErzeugeLut3();
     virtual int ErzeugeLut4();
@@ -485,6 +528,25 @@ public:
     virtual int BMShadingNachTypParallel(int a);
     virtual int BMLlidaProcessingParallel(int a);
     virtual int BMWhiteCorrectionParallel(int a);
+    // Noise (6, 84), sharpening (7, 79) and tone mapping (74) of the RGB
+    // planes, their zoom (99); tone mapping (77) and zoom (102) of the 8-bit
+    // RGB image. Filters that fail return 4 and keep their input.
+    virtual int RGBNoiseFilter(int a);
+    virtual int RGBSharpFilter(int a);
+    virtual int RGBHdriTransformation(int a);
+    virtual int RGBZoomTransformation(int a);
+    virtual int RGBC1HdriTransformation(int a);
+    virtual int RGBC1ZoomTransformation(int a);
+    // Band forms (32-row margins for the filters); the serial form runs when
+    // fewer than two bands fit or the scratch cannot be made. A filter form
+    // returns 4 per failed band and then keeps its input.
+    virtual int BMSharpFilterParallel(int a);
+    virtual int RGBNoiseFilterParallel(int a);
+    virtual int RGBSharpFilterParallel(int a);
+    virtual int RGBOffsetKorrektur2Parallel(int a);
+    virtual int RGBOffsetKorrektur3Parallel(int a);
+    virtual int RGBLutTransformationParallel(int a);
+    virtual int RGBLutTransformationInversParallel(int a);
     // Band tests for AnzahlBaender bands with a margin of r rows: 0 when the
     // split fits the image they name, 1 when refused (or the image is
     // missing).
@@ -659,6 +721,9 @@ public:
     C3I1Matrix* AusgangRgbCI1 = nullptr;
     CI2Matrix* ScanBilder = nullptr;
     int32_t ScanAnzahl = 0;
+    // The red, green and blue scan planes: views of RgbI2Ein's planes that
+    // the scan entry point sets (the second green is ScanHilfsbild).
+    CI2Matrix ScanEbene0, ScanEbene1, ScanEbene2;
     // Working pointers per kind: input, partner, zoom target. A stage that
     // writes the partner swaps the two, so the input names the newest result.
     CI1Matrix* BmI1Ein = nullptr;

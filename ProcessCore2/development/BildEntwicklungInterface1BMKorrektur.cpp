@@ -1,0 +1,105 @@
+// Corrections of the working 16-bit mosaic in place: black level, blinking
+// pixels, defects, the raw-mosaic table and the two outlier medians. Each is
+// one call of a worker of set 0; none runs in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungStufen.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <cstring>
+
+namespace {
+
+using BE = BildEntwicklungInterface1;
+
+// Block 503 of the interpolation object: ints 0 and 1 are the row and
+// column offset of the image in the sensor, where defect positions apply.
+void DefektOffsetSetzen(BE& be, int zeile, int spalte)
+{
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    be.Interpolation->HolePrmWerte(503, iw, dw);
+    iw[0] = zeile;
+    iw[1] = spalte;
+    be.Interpolation->SetzePrmWerte(503, iw, dw);
+}
+
+// A negative threshold switches a correction off; otherwise it runs from
+// that ISO value up.
+bool IsoErreicht(const BE& be, int schwelle)
+{
+    return schwelle >= 0 && be.BildInOutInt[4] >= schwelle;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::BMOffsetKorrektur(int /*a*/)
+{
+    const int B = BildInOutInt[0];
+    if (BmI2Ein)
+        BildAlgorithmen->GrauwertAdditionGrau(-B, BmI2Ein);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    BildInOutInt[0] = 0;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BMBlinkerKorrektur(int a)
+{
+    if (!IsoErreicht(*this, BildKorrekturInt[15])) {
+        Zeitprotokoll->AddEntry(2, "BlinkerDummy");
+        return 0;
+    }
+    DefektOffsetSetzen(*this, 0, 0);
+    if (BmI2Ein && BmI2Ein->Pixels() > 0) {
+        // The correction reads one image and writes another: it writes the
+        // scratch, which replaces the mosaic only when the correction worked.
+        if (HilfsBm3.Bereitstellen(BmI2Ein->rows, BmI2Ein->columns))
+            return 6;
+        if (Interpolation->BlinkerSucheUndKorrektur(a, BmI2Ein, &HilfsBm3.bild) == 0)
+            std::memcpy(BmI2Ein->data, HilfsBm3.bild.data, BmI2Ein->Pixels() * sizeof(uint16_t));
+    }
+    stufen::InterpolationsLogs(*this, *Interpolation, a, true);
+    return 0;
+}
+
+int BildEntwicklungInterface1::BMLutTransformation(int a)
+{
+    if (const int r = BaueLutKette())
+        return r;
+    const int S = Luts.Lut2Groesse;
+    const uint16_t* tabelle = Luts.BmLut.get();
+    if (BmI2Ein && tabelle && S >= 1)
+        BildAlgorithmen->LookUpTransformation2(S, tabelle, BmI2Ein, a);
+    if (BildKorrekturInt[11] != 0 && tabelle && S >= 1) {
+        stufen::TabellenZustand(*this);
+        BildInOutInt[2] = tabelle[S];
+    }
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    return 0;
+}
+
+int BildEntwicklungInterface1::I2ImxMedianFilter(int a)
+{
+    if (!IsoErreicht(*this, BildKorrekturInt[24])) {
+        Zeitprotokoll->AddEntry(2, "IMXMedian");
+        return 0;
+    }
+    if (BmI2Ein)
+        BildAlgorithmen->AusreisserKorrekturZeilen(BmI2Ein, a);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    return 0;
+}
+
+int BildEntwicklungInterface1::BMImxMedianFilter(int a)
+{
+    if (!IsoErreicht(*this, BildKorrekturInt[24])) {
+        Zeitprotokoll->AddEntry(2, "BM IMXMedian");
+        return 0;
+    }
+    if (BmI2Ein)
+        BildAlgorithmen->AusreisserKorrekturBM(BmI2Ein, a);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    return 0;
+}

@@ -1,0 +1,236 @@
+// Neighbourhood filters of the interpolation facade on the working images:
+// tone mapping of every image kind, line-noise compensation of the raw
+// mosaics, sharpening of the mosaic and of the RGB planes, noise filtering
+// of the RGB planes. Filters with a partner write it and then swap, so that
+// the partner becomes the next stage's input; the three with a 32-row reach
+// also run in overlapping bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildEntwicklungStufen.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <utility>
+
+namespace {
+
+using BE = BildEntwicklungInterface1;
+
+// The rows a sharpening or noise filter reads above and below an output row.
+constexpr int kFilterRand = 32;
+
+CBereich_Offset Ganz(int rows, int columns, int phase)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(0, 0, columns - 1, rows - 1, phase);
+    return b;
+}
+
+// A filter that failed has left the partner half written: the input stays
+// the result and the stage reports it.
+template <class Bild>
+int Tauschen(int ergebnis, Bild*& ein, Bild*& aus)
+{
+    if (ergebnis != 0)
+        return 4;
+    std::swap(ein, aus);
+    return 0;
+}
+
+enum class RgbArt { Rauschen, Schaerfe, Ton };
+
+int RgbFilter(RalixInterpolationsInterface1& ip, RgbArt art, int a, CBereich_Offset* b, CI2Matrix* e, CI2Matrix* o)
+{
+    switch (art) {
+    case RgbArt::Rauschen: return ip.RauschFilterRGBBereich(a, b, &e[0], &e[1], &e[2], &o[0], &o[1], &o[2]);
+    case RgbArt::Schaerfe: return ip.SchaerfeFilterRGBBereich(a, b, &e[0], &e[1], &e[2], &o[0], &o[1], &o[2]);
+    case RgbArt::Ton: return ip.ToneMappingRGBBereich(a, b, &e[0], &e[1], &e[2], &o[0], &o[1], &o[2]);
+    }
+    return 4;
+}
+
+int RgbSeriell(BE& be, RgbArt art, int a)
+{
+    if (!be.RgbI2Ein || !be.RgbI2Aus)
+        return 4;
+    CBereich_Offset b = Ganz(be.RgbI2Ein->rows, be.RgbI2Ein->columns, be.BildInOutInt[3]);
+    CI2Matrix e[3], o[3];
+    for (int k = 0; k < 3; ++k) {
+        e[k] = stufen::Ebene(*be.RgbI2Ein, k);
+        o[k] = stufen::Ebene(*be.RgbI2Aus, k);
+    }
+    const int r = RgbFilter(*be.Interpolation, art, a, &b, e, o);
+    stufen::InterpolationsLogs(be, *be.Interpolation, a);
+    return Tauschen(r, be.RgbI2Ein, be.RgbI2Aus);
+}
+
+int RgbParallel(BE& be, RgbArt art, int a)
+{
+    if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, kFilterRand) < 2 || be.BaenderAufteilenRGBKopie(kFilterRand) != 0)
+        return RgbSeriell(be, art, a);
+    const int fehler = be.BaenderAusfuehren([&](int i) {
+        CI2Matrix e[3], o[3];
+        for (int k = 0; k < 3; ++k) {
+            e[k] = be.SetBilder[BE::kSichtRgbEin + k][i];
+            o[k] = be.SetBilder[BE::kSichtRgbAus + k][i];
+        }
+        const int r = RgbFilter(*be.SetInterpolation[i], art, a, &be.BandBereiche[i], e, o);
+        stufen::InterpolationsLogs(be, *be.SetInterpolation[i], a);
+        return r != 0 ? 4 : 0;
+    });
+    if (fehler != 0)
+        return fehler;
+    be.CopyParallelisierungsBildRGB();
+    std::swap(be.RgbI2Ein, be.RgbI2Aus);
+    return 0;
+}
+
+int BmSchaerfeSeriell(BE& be, int a)
+{
+    if (!be.BmI2Ein || !be.BmI2Aus)
+        return 4;
+    CBereich_Offset b = Ganz(be.BmI2Ein->rows, be.BmI2Ein->columns, be.BildInOutInt[3]);
+    const int r = be.Interpolation->SchaerfeFilterEbeneBereich(a, &b, be.BmI2Ein, be.BmI2Aus);
+    stufen::InterpolationsLogs(be, *be.Interpolation, a);
+    return Tauschen(r, be.BmI2Ein, be.BmI2Aus);
+}
+
+int BmTon(BE& be, int a, int phase)
+{
+    if (!be.BmI2Ein || !be.BmI2Aus)
+        return 4;
+    CBereich_Offset b = Ganz(be.BmI2Ein->rows, be.BmI2Ein->columns, be.BildInOutInt[3]);
+    const int r = be.Interpolation->ToneMappingEbeneBereich(a, &b, be.BmI2Ein, be.BmI2Aus, phase);
+    stufen::InterpolationsLogs(be, *be.Interpolation, a);
+    return Tauschen(r, be.BmI2Ein, be.BmI2Aus);
+}
+
+// The bit count of a maximum: the smallest k >= 0 with 2^k >= W.
+int Bits(int W)
+{
+    int k = 0;
+    while (k < 31 && (1LL << k) < W)
+        ++k;
+    return k;
+}
+
+// A strength override other than 0 replaces the double of block 23001, and
+// only when it differs, so that the block's changed mark stays as it is.
+void LncStaerkeUebernehmen(BE& be)
+{
+    const double s = be.BildKorrekturDouble[15];
+    if (s == 0.0)
+        return;
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxInt] = {};
+    be.Interpolation->HolePrmWerte(23001, iw, dw);
+    if (dw[0] != s) {
+        dw[0] = s;
+        be.Interpolation->SetzePrmWerte(23001, iw, dw);
+    }
+}
+
+template <class Bild, class Lauf>
+int Lnc(BE& be, Bild* bild, int a, Lauf&& lauf)
+{
+    LncStaerkeUebernehmen(be);
+    int r = be.BildInOutInt[0];
+    if (bild)
+        lauf(bild, &r, Bits(be.BildInOutInt[2]), be.BildInOutDouble[6]);
+    be.BildInOutInt[0] = r;
+    stufen::InterpolationsLogs(be, *be.Interpolation, a);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::I1HdriTransformation(int a)
+{
+    if (!BmI1Ein || !BmI1Aus)
+        return 4;
+    CBereich_Offset b = Ganz(BmI1Ein->rows, BmI1Ein->columns, BildInOutInt[3]);
+    const int r = Interpolation->ToneMappingEbene8BitBereich(a, &b, BmI1Ein, BmI1Aus, -1);
+    stufen::InterpolationsLogs(*this, *Interpolation, a);
+    return Tauschen(r, BmI1Ein, BmI1Aus);
+}
+
+int BildEntwicklungInterface1::BMLncTransformationI1(int a)
+{
+    return Lnc(*this, BmI1Ein, a, [&](CI1Matrix* bild, int* r, int bits, double f) {
+        Interpolation->LNCFilter8Bit(a, bild, r, bits, f);
+    });
+}
+
+int BildEntwicklungInterface1::BMHdriTransformation(int a)
+{
+    return BmTon(*this, a, BildInOutInt[3]);
+}
+
+int BildEntwicklungInterface1::I2HdriTransformation(int a)
+{
+    return BmTon(*this, a, -1);
+}
+
+int BildEntwicklungInterface1::BMLncTransformationI2(int a)
+{
+    return Lnc(*this, BmI2Ein, a, [&](CI2Matrix* bild, int* r, int bits, double f) {
+        Interpolation->LNCFilter16Bit(a, bild, r, bits, f);
+    });
+}
+
+int BildEntwicklungInterface1::BMSharpFilter(int a)
+{
+    return BmSchaerfeSeriell(*this, a);
+}
+
+int BildEntwicklungInterface1::RGBNoiseFilter(int a)
+{
+    return RgbSeriell(*this, RgbArt::Rauschen, a);
+}
+
+int BildEntwicklungInterface1::RGBSharpFilter(int a)
+{
+    return RgbSeriell(*this, RgbArt::Schaerfe, a);
+}
+
+int BildEntwicklungInterface1::RGBHdriTransformation(int a)
+{
+    return RgbSeriell(*this, RgbArt::Ton, a);
+}
+
+int BildEntwicklungInterface1::RGBC1HdriTransformation(int a)
+{
+    if (!RgbCI1Ein || !RgbCI1Aus)
+        return 4;
+    CBereich_Offset b = Ganz(RgbCI1Ein->rows, RgbCI1Ein->columns, BildInOutInt[3]);
+    const int r = Interpolation->ToneMappingRGB888Bereich(a, &b, RgbCI1Ein, RgbCI1Aus);
+    stufen::InterpolationsLogs(*this, *Interpolation, a);
+    return Tauschen(r, RgbCI1Ein, RgbCI1Aus);
+}
+
+int BildEntwicklungInterface1::BMSharpFilterParallel(int a)
+{
+    if (BaenderWaehlen(&BE::BaenderPruefenBM, kFilterRand) < 2 || BaenderAufteilenBMKopie(kFilterRand) != 0)
+        return BmSchaerfeSeriell(*this, a);
+    const int fehler = BaenderAusfuehren([&](int i) {
+        const int r = SetInterpolation[i]->SchaerfeFilterEbeneBereich(a, &BandBereiche[i], &SetBilder[kSichtBmEin][i],
+                                                                      &SetBilder[kSichtBmAus][i]);
+        stufen::InterpolationsLogs(*this, *SetInterpolation[i], a);
+        return r != 0 ? 4 : 0;
+    });
+    if (fehler != 0)
+        return fehler;
+    CopyParallelisierungsBildBM();
+    std::swap(BmI2Ein, BmI2Aus);
+    return 0;
+}
+
+int BildEntwicklungInterface1::RGBNoiseFilterParallel(int a)
+{
+    return RgbParallel(*this, RgbArt::Rauschen, a);
+}
+
+int BildEntwicklungInterface1::RGBSharpFilterParallel(int a)
+{
+    return RgbParallel(*this, RgbArt::Schaerfe, a);
+}
