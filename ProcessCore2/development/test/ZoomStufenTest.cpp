@@ -1,0 +1,114 @@
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungInterface1.h"
+#include "StufenTestHilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using stufentest::Facade;
+using BE = BildEntwicklungInterface1;
+
+// The factors come from the columns in lowest terms: the methods below take
+// only exactly these pairs (100: 2/1, 200: 2/3, 300: 1/w), and method 0's
+// output equals a direct zoom by u / w.
+TEST(ZoomStufen, FactorsAreTheColumnRatioInLowestTerms)
+{
+    const struct {
+        int rows, cols, zielRows, zielCols, methode, u, w;
+    } faelle[] = {
+        {2, 1000, 3, 1500, 0, 3, 2},  // g = 500
+        {4, 10, 4, 10, 300, 1, 1},    // equal widths
+        {2, 1000, 4, 2000, 100, 2, 1},
+        {3, 1500, 2, 1000, 200, 2, 3},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(std::to_string(f.cols) + " to " + std::to_string(f.zielCols));
+        BE& be = Facade(1);
+        testsupport::Image ein = testsupport::Ramp(f.rows, f.cols, 100, 7, 3), ziel(f.zielRows, f.zielCols),
+                           direkt(f.zielRows, f.zielCols);
+        const std::vector<uint16_t> vorher = ein.samples;
+        CI2Matrix me = ein.view(), mz = ziel.view(), md = direkt.view();
+        be.BmI2Ein = &me;
+        be.BmI2Ziel = &mz;
+        ASSERT_EQ(0, be.BMZoomTransformation(f.methode));
+        EXPECT_EQ(&mz, be.BmI2Ein);
+        EXPECT_EQ(vorher, ein.samples);
+        BildAlgorithmenInterface1 alg;
+        ASSERT_EQ(0, alg.Skalieren16Bit(f.u, f.w, &me, &md, f.methode));
+        EXPECT_EQ(direkt.samples, ziel.samples);
+    }
+}
+
+TEST(ZoomStufen, MissingTargetGivesFourAndRefusedZoomThreeWithTheInputKept)
+{
+    BE& be = Facade(1);
+    testsupport::Image ein = testsupport::Ramp(4, 8, 10, 1, 1), falsch(7, 16);
+    const std::vector<uint16_t> vorher = ein.samples;
+    CI2Matrix me = ein.view(), mf = falsch.view();
+    be.BmI2Ein = &me;
+    EXPECT_EQ(4, be.I2ZoomTransformation(-1));
+    EXPECT_EQ(&me, be.BmI2Ein);
+    EXPECT_EQ(vorher, ein.samples);
+    EXPECT_EQ(4, be.RGBZoomTransformation(-1));
+    EXPECT_EQ(4, be.I1ZoomTransformation(-1));
+    EXPECT_EQ(4, be.RGBC1ZoomTransformation(-1));
+    // Twice the columns, but rows that do not fit the ratio.
+    be.BmI2Ziel = &mf;
+    EXPECT_EQ(3, be.BMZoomTransformation(100));
+    EXPECT_EQ(&me, be.BmI2Ein);
+
+    stufentest::Planes rgb(4, 8, 50), rgbFalsch(7, 16);
+    be.RgbI2Ein = &rgb.bild;
+    be.RgbI2Ziel = &rgbFalsch.bild;
+    EXPECT_EQ(3, be.RGBZoomTransformation(100));
+    EXPECT_EQ(&rgb.bild, be.RgbI2Ein);
+}
+
+// Every kind: the target becomes the input, whose next stage reads it; the
+// zoom runs with as many threads as the facade has worker sets.
+TEST(ZoomStufen, EveryKindZoomsIntoItsTargetWhichBecomesTheInput)
+{
+    BE& be = Facade(4);
+    stufentest::Planes rgb(4, 6), rgbZiel(8, 12);
+    for (int k = 0; k < 3; ++k)
+        rgb.Setzen(k, testsupport::Ramp(4, 6, 100 * (k + 1), 5, 2));
+    be.RgbI2Ein = &rgb.bild;
+    be.RgbI2Ziel = &rgbZiel.bild;
+    ASSERT_EQ(0, be.RGBZoomTransformation(100));
+    EXPECT_EQ(&rgbZiel.bild, be.RgbI2Ein);
+    BildAlgorithmenInterface1 alg;
+    for (int k = 0; k < 3; ++k) {
+        testsupport::Image d(8, 12);
+        CI2Matrix q{4, 6, rgb.p[k].data()}, md = d.view();
+        alg.Skalieren16Bit(2, 1, &q, &md, 100);
+        EXPECT_EQ(d.samples, rgbZiel.p[k]) << k;
+    }
+    int threads = 0;
+    be.BildAlgorithmen->GetAnzahlThreads(&threads);
+    EXPECT_EQ(4, threads);
+
+    std::vector<uint8_t> p8(24), z8(96);
+    for (int i = 0; i < 24; ++i)
+        p8[std::size_t(i)] = uint8_t(10 * i);
+    CI1Matrix e8{4, 6, p8.data()}, ziel8{8, 12, z8.data()};
+    be.BmI1Ein = &e8;
+    be.BmI1Ziel = &ziel8;
+    ASSERT_EQ(0, be.I1ZoomTransformation(-1));
+    EXPECT_EQ(&ziel8, be.BmI1Ein);
+    EXPECT_NE(std::vector<uint8_t>(96), z8);
+
+    std::vector<uint8_t> pc(4 * 6 * 3, 77), zc(8 * 12 * 3);
+    C3I1Matrix ec, zielc;
+    ec.rows = 4, ec.columns = 6, ec.data = pc.data();
+    zielc.rows = 8, zielc.columns = 12, zielc.data = zc.data();
+    be.RgbCI1Ein = &ec;
+    be.RgbCI1Ziel = &zielc;
+    ASSERT_EQ(0, be.RGBC1ZoomTransformation(-1));
+    EXPECT_EQ(&zielc, be.RgbCI1Ein);
+    EXPECT_EQ(std::vector<uint8_t>(zc.size(), 77), zc);
+}
+
+}  // namespace
