@@ -53,12 +53,15 @@ int BildEntwicklungInterface1::BMBlinkerKorrektur(int a)
     }
     DefektOffsetSetzen(*this, 0, 0);
     if (BmI2Ein && BmI2Ein->Pixels() > 0) {
-        // The correction reads one image and writes another: it writes the
-        // scratch, which replaces the mosaic only when the correction worked.
+        // The correction reads one image and writes the pixels it corrects
+        // into another, and never the three rows and columns at the edges:
+        // it writes into a copy of the mosaic, which then replaces it.
         if (HilfsBm3.Bereitstellen(BmI2Ein->rows, BmI2Ein->columns))
             return 6;
-        if (Interpolation->BlinkerSucheUndKorrektur(a, BmI2Ein, &HilfsBm3.bild) == 0)
-            std::memcpy(BmI2Ein->data, HilfsBm3.bild.data, BmI2Ein->Pixels() * sizeof(uint16_t));
+        const std::size_t bytes = BmI2Ein->Pixels() * sizeof(uint16_t);
+        std::memcpy(HilfsBm3.bild.data, BmI2Ein->data, bytes);
+        Interpolation->BlinkerSucheUndKorrektur(a, BmI2Ein, &HilfsBm3.bild);
+        std::memcpy(BmI2Ein->data, HilfsBm3.bild.data, bytes);
     }
     stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     return 0;
