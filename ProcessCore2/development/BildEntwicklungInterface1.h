@@ -469,9 +469,11 @@ public:
     virtual int BMWhiteCorrectionTint(int a);
     virtual int BMLlidaProcessing(int a);
     // Corrections of BmI2Ein in place: blinking pixels (5; 6 without its
-    // scratch), the raw-mosaic table (43; a table rebuild's failure is
-    // returned).
+    // scratch), defects of the adapted list (4; 4 when the correction fails,
+    // 6 when the list cannot be adapted), the raw-mosaic table (43; a table
+    // rebuild's failure is returned).
     virtual int BMBlinkerKorrektur(int a);
+    virtual int BMBlemishKorrektur(int a);
     virtual int BMLutTransformation(int a);
     // Tone tables: the raw-mosaic table, then the output and gamut tables;
     // 0, 2 for a table size below 1 or above 65535, 6 without memory.

@@ -67,6 +67,22 @@ int BildEntwicklungInterface1::BMBlinkerKorrektur(int a)
     return 0;
 }
 
+int BildEntwicklungInterface1::BMBlemishKorrektur(int a)
+{
+    if (!BmI2Ein)
+        return 0;
+    const int groesse[2] = {BmI2Ein->rows, BmI2Ein->columns};
+    if (const int r = DefektListeAnpassen(groesse, 0, 0))
+        return r;
+    if (!DefektListeBereit)
+        return 0;
+    DefektOffsetSetzen(*this, BildKorrekturInt[5], BildKorrekturInt[6]);
+    // A failed correction may have left the mosaic partly corrected: say so.
+    const int r = Interpolation->BlemishKorrigieren(a, BmI2Ein, &BlemishPixel);
+    stufen::InterpolationsLogs(*this, *Interpolation, a, true);
+    return r != 0 ? 4 : 0;
+}
+
 int BildEntwicklungInterface1::BMLutTransformation(int a)
 {
     if (const int r = BaueLutKette())

@@ -177,3 +177,71 @@ TEST(BMKorrekturStufen, IsoThresholdsSwitchBlinkingPixelAndMedianCorrections)
 }
 
 }  // namespace
+
+namespace {
+
+// A 64 x 64 raw frame with one hot pixel, and a facade whose defect list
+// names it.
+struct DefektFall {
+    std::unique_ptr<BE> be{ErzeugeBildEntwicklungInterface1(0)};
+    CBlemishPixel2 vorlage{100};
+    testsupport::Image bild = testsupport::Noisy(64, 64, 800, 10, 4);
+    CI2Matrix sicht;
+
+    DefektFall()
+    {
+        be->BildInOutInt[8] = 1;
+        be->BildInOutInt[2] = 16383;
+        vorlage.rows = vorlage.columns = 64;
+        vorlage.points.Anhaengen(Punktdefekt{30, 30});
+        vorlage.pointCount = 1;
+        bild.at(30, 30) = 9000;
+        sicht = bild.view();
+        be->BmI2Ein = &sicht;
+        Block503Setzen(*be, 7, 9);
+    }
+};
+
+struct Versagend : RalixInterpolationsInterface1 {
+    int BlemishKorrigieren(int, CI2Matrix*, CBlemishPixel2*) override { return 2; }
+};
+
+}  // namespace
+
+// The adapted list is corrected at the region's offset (block 503); without
+// a list nothing happens.
+TEST(BMKorrekturStufen, DefectsOfTheAdaptedListAreCorrectedAtTheRegionOffset)
+{
+    DefektFall ohne;
+    const std::vector<uint16_t> vorher = ohne.bild.samples;
+    EXPECT_EQ(0, ohne.be->BMBlemishKorrektur(-1));
+    EXPECT_EQ(vorher, ohne.bild.samples);
+    EXPECT_EQ((std::vector<int>{7, 9}), Block503(*ohne.be));
+
+    DefektFall mit;
+    ASSERT_EQ(0, mit.be->SetzeDefektVorlage(&mit.vorlage));
+    mit.be->BildInOutInt[6] = 0;
+    mit.be->BildInOutInt[7] = 0;
+    EXPECT_EQ(0, mit.be->BMBlemishKorrektur(-1));
+    EXPECT_TRUE(mit.be->DefektListeBereit);
+    EXPECT_EQ((std::vector<int>{0, 0}), Block503(*mit.be));
+    EXPECT_LT(mit.bild.at(30, 30), 1000);
+    EXPECT_EQ(vorher[10], mit.bild.samples[10]);
+    EXPECT_EQ(1, stufentest::Anzahl(*mit.be->Zeitprotokoll, "Start"));
+
+    DefektFall versetzt;
+    ASSERT_EQ(0, versetzt.be->SetzeDefektVorlage(&versetzt.vorlage));
+    versetzt.be->BildInOutInt[6] = 3;
+    versetzt.be->BildInOutInt[7] = 4;
+    EXPECT_EQ(0, versetzt.be->BMBlemishKorrektur(-1));
+    EXPECT_EQ((std::vector<int>{3, 4}), Block503(*versetzt.be));
+}
+
+TEST(BMKorrekturStufen, FailedDefectCorrectionReportsFour)
+{
+    DefektFall f;
+    ASSERT_EQ(0, f.be->SetzeDefektVorlage(&f.vorlage));
+    f.be->Interpolation.reset(new Versagend);
+    f.be->SetInterpolation[0] = f.be->Interpolation.get();
+    EXPECT_EQ(4, f.be->BMBlemishKorrektur(-1));
+}
