@@ -213,3 +213,48 @@ TEST(FilterStufen, LineNoiseOverrideReplacesTheBlockStrength)
 }
 
 }  // namespace
+
+namespace {
+
+// Tone mapping of the mosaic passes the image's Bayer phase, that of a grey
+// plane and of the 8-bit mosaic passes -1; each result is the partner, now
+// the input, as a direct call makes it.
+TEST(FilterStufen, ToneMappingPassesThePhaseOfItsImageKind)
+{
+    const struct {
+        Stufe stufe;
+        int phase;
+    } faelle[] = {{&BE::BMHdriTransformation, 2}, {&BE::I2HdriTransformation, -1}};
+    for (const auto& f : faelle) {
+        BE& be = Facade(1);
+        be.BildInOutInt[3] = 2;
+        testsupport::Image a = Bild(20, 24, 8), b(20, 24), d(20, 24);
+        CI2Matrix ma = a.view(), mb = b.view(), md = d.view();
+        be.BmI2Ein = &ma;
+        be.BmI2Aus = &mb;
+        ASSERT_EQ(0, (be.*f.stufe)(-1));
+        EXPECT_EQ(&mb, be.BmI2Ein);
+        std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
+        CBereich_Offset g;
+        g.InitMitOffset(0, 0, 23, 19, 2);
+        ASSERT_EQ(0, ip->ToneMappingEbeneBereich(-1, &g, &ma, &md, f.phase));
+        EXPECT_EQ(d.samples, b.samples) << f.phase;
+    }
+
+    BE& be = Facade(1);
+    std::vector<uint8_t> p8(20 * 24), q8(p8.size()), d8(p8.size());
+    for (std::size_t i = 0; i < p8.size(); ++i)
+        p8[i] = uint8_t(i * 37 % 251);
+    CI1Matrix a8{20, 24, p8.data()}, b8{20, 24, q8.data()}, e8{20, 24, d8.data()};
+    be.BmI1Ein = &a8;
+    be.BmI1Aus = &b8;
+    ASSERT_EQ(0, be.I1HdriTransformation(-1));
+    EXPECT_EQ(&b8, be.BmI1Ein);
+    std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
+    CBereich_Offset g;
+    g.InitMitOffset(0, 0, 23, 19, 0);
+    ASSERT_EQ(0, ip->ToneMappingEbene8BitBereich(-1, &g, &a8, &e8, -1));
+    EXPECT_EQ(d8, q8);
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The development facade's band forms of the filters with a 32-row reach:
+// the SUSAN noise filter of the RGB planes (function 6) on three 16-MPix planes and
+// the sharpening of the mosaic (function 81) on a 16-MPix mosaic, with one
+// worker set (serial) and eight (eight bands, parallel mode on). The
+// argument is the set count, which is also the thread count; before timing,
+// the bytes of the run are compared with the serial run's.
+
+#include "BenchmarkFrame.h"
+#include "BildEntwicklungInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+
+#include <omp.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kSide = BenchmarkSide(4096);
+// The SUSAN filter: its reach stays within the bands' 32-row margins, which
+// the facade's default noise filter (LM003, 6009) does not keep.
+constexpr int kRauschfilter = 6003;
+
+struct Threads {
+    int saved = omp_get_max_threads();
+    explicit Threads(int n) { omp_set_num_threads(n); }
+    ~Threads() { omp_set_num_threads(saved); }
+};
+
+std::unique_ptr<BildEntwicklungInterface1> Fassade(int sets)
+{
+    std::unique_ptr<BildEntwicklungInterface1> be(ErzeugeBildEntwicklungInterface1(0));
+    const int werte[3] = {1, sets, 0};
+    be->SetzePrmWerte(7000, werte, nullptr);
+    be->BildInOutInt[2] = 0x3fff;
+    be->BildInOutInt[3] = be->BildKorrekturInt[3];
+    return be;
+}
+
+struct Ebenen {
+    std::vector<uint16_t> p[3];
+    C3I2Matrizen bild;
+    explicit Ebenen(uint32_t saat)
+    {
+        for (int k = 0; k < 3; ++k)
+            p[k] = fixtures::Random(kSide, kSide, saat + uint32_t(k));
+        bild.Init(kSide, kSide, p[0].data(), p[1].data(), p[2].data());
+    }
+};
+
+// One run of function 6 from fixed input planes; the result is in aus.
+int Rauschen(BildEntwicklungInterface1& be, Ebenen& ein, Ebenen& aus)
+{
+    be.RgbI2Ein = &ein.bild;
+    be.RgbI2Aus = &aus.bild;
+    return be.RGBNoiseFilterParallel(kRauschfilter);
+}
+
+void Schaerfe(BildEntwicklungInterface1& be, CI2Matrix& ein, CI2Matrix& aus)
+{
+    be.BmI2Ein = &ein;
+    be.BmI2Aus = &aus;
+    be.BMSharpFilterParallel(-1);
+}
+
+void Rate(benchmark::State& state, int planes)
+{
+    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Funktion6(benchmark::State& state)
+{
+    const int sets = int(state.range(0));
+    Threads threads(sets);
+    Ebenen ein(1u), aus(11u);
+    auto be = Fassade(sets);
+    if (sets > 1) {
+        Ebenen seriell(21u);
+        auto eins = Fassade(1);
+        const int r1 = Rauschen(*eins, ein, seriell);
+        const int r8 = Rauschen(*be, ein, aus);
+        if (r1 != 0 || r8 != 0) {
+            state.SkipWithError("the noise filter failed");
+            return;
+        }
+        for (int k = 0; k < 3; ++k)
+            if (seriell.p[k] != aus.p[k]) {
+                state.SkipWithError("bands differ from the serial run");
+                return;
+            }
+    }
+    for (auto _ : state) {
+        Rauschen(*be, ein, aus);
+        benchmark::ClobberMemory();
+    }
+    Rate(state, 3);
+}
+
+void Funktion81(benchmark::State& state)
+{
+    const int sets = int(state.range(0));
+    Threads threads(sets);
+    std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 7u), ergebnis(mosaik.size());
+    CI2Matrix ein{kSide, kSide, mosaik.data()}, aus{kSide, kSide, ergebnis.data()};
+    auto be = Fassade(sets);
+    if (sets > 1) {
+        std::vector<uint16_t> s(mosaik.size());
+        CI2Matrix seriell{kSide, kSide, s.data()};
+        auto eins = Fassade(1);
+        Schaerfe(*eins, ein, seriell);
+        Schaerfe(*be, ein, aus);
+        if (s != ergebnis) {
+            state.SkipWithError("bands differ from the serial run");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        Schaerfe(*be, ein, aus);
+        benchmark::ClobberMemory();
+    }
+    Rate(state, 1);
+}
+
+} // namespace
+
+BENCHMARK(Funktion6)->Name("Development RGBNoiseFilterParallel (6)/sets")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Funktion81)->Name("Development BMSharpFilterParallel (81)/sets")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
