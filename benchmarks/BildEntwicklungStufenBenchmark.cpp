@@ -2,7 +2,7 @@
 // the SUSAN noise filter of the RGB planes (function 6) on three 16-MPix planes and
 // the sharpening of the mosaic (function 81) on a 16-MPix mosaic, with one
 // worker set (serial) and eight (eight bands, parallel mode on). The
-// argument is the set count, which is also the thread count; before timing,
+// argument is the thread count, which is also the set count; before timing,
 // the bytes of the run are compared with the serial run's.
 
 #include "BenchmarkFrame.h"
@@ -127,5 +127,5 @@ void Funktion81(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(Funktion6)->Name("Development RGBNoiseFilterParallel (6)/sets")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Funktion81)->Name("Development BMSharpFilterParallel (81)/sets")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Funktion6)->Name("Development RGBNoiseFilterParallel (6)")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Funktion81)->Name("Development BMSharpFilterParallel (81)")->ArgName("threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -103,12 +103,15 @@ TEST(FilterStufen, FailedBandsReportFourEachAndKeepTheInput)
 // bands over 32 sets, 100 rows run serially.
 TEST(FilterStufen, BandFiltersMatchTheSerialRun)
 {
+    // The SUSAN noise filter (6003): the default noise filter's reach is not
+    // bounded, so no margin makes its bands equal the serial run.
     const struct {
         Stufe seriell, band;
         bool rgb;
-    } stufen[] = {{&BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true},
-                  {&BE::RGBSharpFilter, &BE::RGBSharpFilterParallel, true},
-                  {&BE::BMSharpFilter, &BE::BMSharpFilterParallel, false}};
+        int argument;
+    } stufen[] = {{&BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true, 6003},
+                  {&BE::RGBSharpFilter, &BE::RGBSharpFilterParallel, true, -1},
+                  {&BE::BMSharpFilter, &BE::BMSharpFilterParallel, false, -1}};
     const struct {
         int sets, rows, baender;
     } formen[] = {{4, 301, 4}, {32, 1000, 16}, {32, 100, 1}};
@@ -134,7 +137,7 @@ TEST(FilterStufen, BandFiltersMatchTheSerialRun)
                     be.RgbI2Aus = &aus.bild;
                     be.BmI2Ein = &mm;
                     be.BmI2Aus = &ma;
-                    ASSERT_EQ(0, (be.*(lauf == 0 ? s.seriell : s.band))(-1));
+                    ASSERT_EQ(0, (be.*(lauf == 0 ? s.seriell : s.band))(s.argument));
                     if (lauf == 1) {
                         EXPECT_EQ(f.baender, be.AnzahlBaender);
                     }
