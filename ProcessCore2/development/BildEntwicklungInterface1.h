@@ -438,6 +438,52 @@ public:
     // types, size checks, band frame, dispatcher, list runners and the
     // stages) go here, in their fixed order.
 
+    // ---- stages (each int stage(argument); 0 unless stated), at their places ----
+    // Bit depths of the raw mosaic: BmI1Ein into BmI2Ein (56 shift, 93 white
+    // table, 55 and 92 with the colour matrix on the way) and back (73);
+    // 6 when the white table cannot be made.
+    virtual int BMI1I2Convertierung(int a);
+    virtual int BMI1I2ConvertierungMitWLut(int a);
+    virtual int BMI1I2FarbtransformationMitWeissOffset(int a);
+    virtual int BMI1I2FarbtransformationMitWLutWeissOffset(int a);
+    // The 256-entry white table for that raw maximum; 6 without memory.
+    virtual int ErzeugeI1I2Lut(int maximum);
+    virtual int BMI2I1Convertierung(int a);
+    // Colour matrices on the raw mosaic in place (54/116, 112, 85, 114, 117,
+    // 53); a table refresh's failure is returned.
+    virtual int BMFarbtransformationMitWeissOffset(int a);
+    virtual int BMFarbtransformationMitWeissOffsetGamutLut(int a);
+    virtual int BMFarbtransformationRGMitWeissOffset(int a);
+    virtual int BMFarbtransformationBGMitWeissOffset(int a);
+    virtual int BMFarbtransformationRBMitWeissOffset(int a);
+    virtual int BMFarbtransformationMitWeissOffsetLut(int a);
+    // Demosaicing of BmI2Ein into RgbI2Aus (function 0): 3 when the image is
+    // too small for the algorithm's border, 4 when the algorithm fails.
+    virtual int ProcessingBM_RGB_I2_Interpolation(int a);
+    // Subsampling (16, 27) and binning (19) into the reduced planes; 4 when
+    // the interpolation facade fails.
+    virtual int BMRGBAbtastungI2(int a);
+    virtual int BMRGBAbtastung2I2(int a);
+    virtual int BMRGBBinning(int a);
+    // RivaVerez demosaicing of function f into planes or 8-bit RGB: 3 too
+    // small for the border, 4 failed or not a RivaVerez function.
+    virtual int ProcessingBM_RGB_I2_Rivaverez(int f, int a);
+    virtual int ProcessingBM_RGB_I2_RivaverezFast2(int f, int a);
+    // One-pass pipelines 21002 + a (36, 98 into planes; 37, 97 into 8-bit
+    // RGB): 3 too small (37, 97), 4 the pipeline failed, 6 no work images.
+    virtual int ProcessingBM_RGB_I2_InterpolationFast(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRand(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRand(int a);
+    // Colour matrices on RgbI2Ein in place (10/115, 11, 12, 13; 18, 38, 40).
+    virtual int RGBFarbtransformation(int a);
+    virtual int RGBFarbtransformationRG(int a);
+    virtual int RGBFarbtransformationBG(int a);
+    virtual int RGBFarbtransformationRB(int a);
+    virtual int RGBFarbtransformationMitWeiss(int a);
+    virtual int RGBFarbtransformationMitWeissUndOffset(int a);
+    virtual int RGBFarbtransformationMitWeissOffsetLut(int a);
+
     // ---- band frame and tone tables, each at its place in that order ----
     // The area a demosaicing function f processes in an input of R × C for an
     // output of r × c (Bayer phase p); the forms CI1 and RGB take the working
@@ -524,12 +570,6 @@ public:
     virtual int SensorKalibrierungNeuBerechnen();
     virtual int SensorKalibrierungAnwenden();
     virtual int NaechsteSensorKalibrierung(int* eintrag);
-    // Band forms of black shading (threads inside the image-algorithm
-    // facade), shading by type, LLIDA and white correction.
-    virtual int BMBlackShadingParallel(int a);
-    virtual int BMShadingNachTypParallel(int a);
-    virtual int BMLlidaProcessingParallel(int a);
-    virtual int BMWhiteCorrectionParallel(int a);
     // Noise (6, 84), sharpening (7, 79) and tone mapping (74) of the RGB
     // planes, their zoom (99); tone mapping (77) and zoom (102) of the 8-bit
     // RGB image. Filters that fail return 4 and keep their input.
@@ -537,18 +577,67 @@ public:
     virtual int RGBSharpFilter(int a);
     virtual int RGBHdriTransformation(int a);
     virtual int RGBZoomTransformation(int a);
+    // RgbI2Ein into the 8-bit output BildRgbCI1 (52 shift, 57 table, 50 and
+    // 51 through a colour matrix and the table); a table refresh's failure
+    // is returned before any pixel is written.
+    virtual int RGB3Shift(int a);
+    virtual int RGB3Lut(int a);
+    virtual int RGB3FarbtransformationMitWeissOffsetLut(int a);
+    virtual int RGB3Farbtransformation2MitWeissOffsetLut(int a);
+    // Tone mapping and zoom of the 8-bit RGB image.
     virtual int RGBC1HdriTransformation(int a);
     virtual int RGBC1ZoomTransformation(int a);
-    // Band forms (32-row margins for the filters); the serial form runs when
-    // fewer than two bands fit or the scratch cannot be made. A filter form
-    // returns 4 per failed band and then keeps its input.
+    // Band forms of the 8-to-16-bit conversions (the serial form runs when
+    // fewer than two bands fit), and further down of the colour, demosaicing
+    // and 8-bit output stages, whose demosaicing forms return 4 (or 3) per
+    // failed band.
+    virtual int BMI1I2ConvertierungParallel(int a);
+    virtual int BMI1I2ConvertierungMitWLutParallel(int a);
+    virtual int BMI1I2FarbtransformationMitWeissOffsetParallel(int a);
+    virtual int BMI1I2FarbtransformationMitWLutWeissOffsetParallel(int a);
+    // Band forms of black shading (threads inside the image-algorithm
+    // facade), shading by type, LLIDA and white correction.
+    virtual int BMBlackShadingParallel(int a);
+    virtual int BMShadingNachTypParallel(int a);
+    virtual int BMLlidaProcessingParallel(int a);
+    virtual int BMWhiteCorrectionParallel(int a);
+    // Band forms of the colour, demosaicing and 8-bit output stages, and
+    // (32-row margins) of the filters: the serial form runs when fewer than
+    // two bands fit or the scratch cannot be made; a filter form returns 4
+    // per failed band and then keeps its input.
+    virtual int BMFarbtransformationMitWeissOffsetParallel(int a);
+    virtual int BMFarbtransformationMitWeissOffsetGamutLutParallel(int a);
+    virtual int BMFarbtransformationRGMitWeissOffsetParallel(int a);
+    virtual int BMFarbtransformationBGMitWeissOffsetParallel(int a);
+    virtual int BMFarbtransformationRBMitWeissOffsetParallel(int a);
+    virtual int BMFarbtransformationMitWeissOffsetLutParallel(int a);
     virtual int BMSharpFilterParallel(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationParallel(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFastParallel(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2Parallel(int a);
+    virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(int a);
+    virtual int ProcessingBM_RGB_I2_RivaverezParallel(int f, int a);
+    virtual int ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a);
+    virtual int BMRGBAbtastungI2Parallel(int a);
+    virtual int BMRGBAbtastung2I2Parallel(int a);
     virtual int RGBNoiseFilterParallel(int a);
     virtual int RGBSharpFilterParallel(int a);
     virtual int RGBOffsetKorrektur2Parallel(int a);
     virtual int RGBOffsetKorrektur3Parallel(int a);
+    virtual int RGBFarbtransformationParallel(int a);
+    virtual int RGBFarbtransformationRGParallel(int a);
+    virtual int RGBFarbtransformationBGParallel(int a);
+    virtual int RGBFarbtransformationRBParallel(int a);
+    virtual int RGBFarbtransformationMitWeissParallel(int a);
+    virtual int RGBFarbtransformationMitWeissUndOffsetParallel(int a);
+    virtual int RGBFarbtransformationMitWeissOffsetLutParallel(int a);
     virtual int RGBLutTransformationParallel(int a);
     virtual int RGBLutTransformationInversParallel(int a);
+    virtual int RGB3ShiftParallel(int a);
+    virtual int RGB3LutParallel(int a);
+    virtual int RGB3FarbtransformationMitWeissOffsetLutParallel(int a);
+    virtual int RGB3Farbtransformation2MitWeissOffsetLutParallel(int a);
     // Band tests for AnzahlBaender bands with a margin of r rows: 0 when the
     // split fits the image they name, 1 when refused (or the image is
     // missing).
@@ -595,6 +684,13 @@ public:
     virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
     virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
     // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
+    // Work images of the one-pass pipelines (HilfsBm1 the size of
+    // EingangBmI2, HilfsRgb1 that of BildRgbI2 or BildRgbCI1); 0 or 6.
+    virtual int PruefeInterpolationsPuffer16();
+    virtual int PruefeInterpolationsPuffer8();
+    // Fills block 21001's black level, maximum, phase, white gains, colour
+    // matrix and pointers (work images, 16- and 8-bit output tables).
+    virtual int HoleInterpolationsFarbPrm(int* ints, double* doubles, uint64_t* zeiger);
     // Whole milliseconds from the first to the last entry of Zeitprotokoll.
     virtual int HoleLaufzeit();
 

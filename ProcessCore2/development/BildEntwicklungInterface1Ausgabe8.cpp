@@ -1,0 +1,154 @@
+// The last stage of an 8-bit RGB pipeline: the RGB planes into the
+// interleaved 8-bit output by shift, by the 8-bit output table, or through a
+// colour matrix and that table; serially on worker set 0 or in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungStufen.h"
+#include "RalixFarbtransformationsInterface1.h"
+
+#include <cstring>
+
+namespace {
+
+enum class Art { Shift, Lut, FarbeWeiss, Farbe };
+
+struct Werte {
+    int maximum, grenze, schwarz, shift, argument;
+    double gains[3];
+    const uint16_t* tabelle;
+};
+
+// The shift that brings the maximum into 8 bits: b - 8 for the smallest b
+// with 2^b >= maximum, 0 below 8 bits.
+int Shift(int maximum)
+{
+    int b = 0;
+    while (b < 31 && (1LL << b) < maximum)
+        ++b;
+    return b < 8 ? 0 : b - 8;
+}
+
+Werte Lesen(const BildEntwicklungInterface1& be, int a)
+{
+    Werte w{};
+    w.maximum = be.BildInOutInt[2];
+    w.grenze = stufen::TabellenGrenze(be, w.maximum);
+    w.schwarz = be.BildInOutInt[0];
+    w.shift = Shift(w.maximum);
+    w.argument = a;
+    std::memcpy(w.gains, be.BildKorrekturDouble, sizeof w.gains);
+    w.tabelle = be.Luts.AusgabeLut8.get();
+    return w;
+}
+
+void Lauf(BildEntwicklungInterface1& be, int i, Art art, const C3I2Matrizen* ein, C3I1Matrix* aus, const Werte& w)
+{
+    switch (art) {
+    case Art::Shift:
+        be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888(ein, aus, w.shift);
+        stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
+        break;
+    case Art::Lut:
+        be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888Lut(ein, aus, w.tabelle, w.grenze);
+        stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
+        break;
+    case Art::FarbeWeiss:
+        be.SetFarbtransformation[i]->TransformiereTabelleMitWeissabgleich(ein, aus, 0, 0, w.grenze, w.gains, w.schwarz,
+                                                                          w.tabelle, w.argument);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        break;
+    case Art::Farbe:
+        be.SetFarbtransformation[i]->TransformiereTabelle(ein, aus, 0, 0, w.grenze, w.gains, w.schwarz, w.tabelle,
+                                                          w.argument);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        break;
+    }
+}
+
+// The same description whether the stage ran serially or in bands: 8-bit
+// values, the black level shifted along with them or taken off.
+void Beschreiben(BildEntwicklungInterface1& be, Art art, const Werte& w)
+{
+    be.BildInOutInt[2] = 255;
+    if (art == Art::Shift) {
+        be.BildInOutInt[0] >>= w.shift;
+    } else {
+        be.BildInOutInt[0] = 0;
+        stufen::TabellenZustand(be);
+        if (art != Art::Lut)
+            stufen::FarbeAngewendet(be);
+    }
+    be.RgbCI1Ein = be.BildRgbCI1;
+}
+
+int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+{
+    if (const int e = be.UpdateLuts())
+        return e;
+    const Werte w = Lesen(be, a);
+    Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
+    Beschreiben(be, art, w);
+    return 0;
+}
+
+int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+{
+    using BE = BildEntwicklungInterface1;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenRGBEin, 0) < 2)
+        return Seriell(be, art, a);
+    if (const int e = be.UpdateLuts())
+        return e;
+    const Werte w = Lesen(be, a);
+    if (be.BaenderAufteilenRGBundCI1(0) != 0)
+        return Seriell(be, art, a);
+    be.BaenderAusfuehren([&](int i) {
+        Lauf(be, i, art, &be.SetRGB16a[i], &be.SetRGB8[i], w);
+        return 0;
+    });
+    Beschreiben(be, art, w);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::RGB3Shift(int a)
+{
+    return Seriell(*this, Art::Shift, a);
+}
+
+int BildEntwicklungInterface1::RGB3Lut(int a)
+{
+    return Seriell(*this, Art::Lut, a);
+}
+
+int BildEntwicklungInterface1::RGB3FarbtransformationMitWeissOffsetLut(int a)
+{
+    return Seriell(*this, Art::FarbeWeiss, a);
+}
+
+int BildEntwicklungInterface1::RGB3Farbtransformation2MitWeissOffsetLut(int a)
+{
+    return Seriell(*this, Art::Farbe, a);
+}
+
+int BildEntwicklungInterface1::RGB3ShiftParallel(int a)
+{
+    return Parallel(*this, Art::Shift, a);
+}
+
+int BildEntwicklungInterface1::RGB3LutParallel(int a)
+{
+    return Parallel(*this, Art::Lut, a);
+}
+
+int BildEntwicklungInterface1::RGB3FarbtransformationMitWeissOffsetLutParallel(int a)
+{
+    return Parallel(*this, Art::FarbeWeiss, a);
+}
+
+int BildEntwicklungInterface1::RGB3Farbtransformation2MitWeissOffsetLutParallel(int a)
+{
+    return Parallel(*this, Art::Farbe, a);
+}

@@ -1,0 +1,180 @@
+// Colour transformations of the raw mosaic in place: the full matrix, with
+// the colour-gamut or the output table, and the three pair matrices, each
+// with white balance and black offset; serially on worker set 0 or in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildEntwicklungStufen.h"
+#include "RalixFarbtransformationsInterface1.h"
+
+#include <cstring>
+
+namespace {
+
+enum class Art { Voll, Gamut, RG, BG, RB, Tabelle };
+
+struct Werte {
+    int phase, maximum, schwarz, gamutOffset, argument;
+    double gains[3];
+    const uint16_t* tabelle;
+};
+
+Werte Lesen(BildEntwicklungInterface1& be, Art art, int a)
+{
+    Werte w{};
+    w.phase = be.BildInOutInt[3];
+    w.maximum = be.BildInOutInt[2];
+    w.schwarz = be.BildInOutInt[0];
+    w.gamutOffset = be.BildKorrekturInt[26];
+    w.argument = a;
+    std::memcpy(w.gains, be.BildKorrekturDouble, sizeof w.gains);
+    w.tabelle = art == Art::Gamut ? be.Luts.Lut4.get() : art == Art::Tabelle ? be.Luts.AusgabeLut.get() : nullptr;
+    if (art == Art::Tabelle)
+        w.maximum = stufen::TabellenGrenze(be, w.maximum);
+    return w;
+}
+
+void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const Werte& w)
+{
+    switch (art) {
+    case Art::Voll:
+        ft.TransformiereBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        break;
+    case Art::Gamut:
+        ft.TransformiereBayerGamutLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.gamutOffset, w.tabelle, w.argument);
+        break;
+    case Art::RG:
+        ft.TransformiereRGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        break;
+    case Art::BG:
+        ft.TransformiereBGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        break;
+    case Art::RB:
+        ft.TransformiereRBBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        break;
+    case Art::Tabelle:
+        ft.TransformiereBayerLutMitGrenzen(m, w.phase, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
+        break;
+    }
+}
+
+// The same description whether the stage ran serially or in bands: the
+// black level is taken off, only the table form applies the output table.
+void Beschreiben(BildEntwicklungInterface1& be, Art art)
+{
+    be.BildInOutInt[0] = 0;
+    stufen::FarbeAngewendet(be);
+    if (art == Art::Tabelle) {
+        stufen::TabellenZustand(be);
+        be.BildInOutInt[2] = stufen::AusgabeLutEnde(be);
+    }
+}
+
+// Table refreshes ahead of the pixels; also tells the gamut form to leave
+// everything as it is when no gamut offset is set (-1).
+int Vorbereiten(BildEntwicklungInterface1& be, Art art)
+{
+    if (art == Art::Gamut) {
+        if (be.BildKorrekturInt[26] <= 0)
+            return -1;
+        return be.UpdateLutCG();
+    }
+    return 0;
+}
+
+int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+{
+    if (const int e = Vorbereiten(be, art))
+        return e < 0 ? 0 : e;
+    if (art == Art::Tabelle)
+        if (const int e = be.UpdateLuts())
+            return e;
+    Lauf(*be.Farbtransformation, art, be.BmI2Ein, Lesen(be, art, a));
+    Beschreiben(be, art);
+    stufen::FarbLog(be, *be.Farbtransformation);
+    return 0;
+}
+
+int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+{
+    using BE = BildEntwicklungInterface1;
+    if (const int e = Vorbereiten(be, art))
+        return e < 0 ? 0 : e;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenBM, 0) < 2)
+        return Seriell(be, art, a);
+    if (art == Art::Tabelle)
+        if (const int e = be.UpdateLuts())
+            return e;
+    const Werte w = Lesen(be, art, a);
+    if (be.BaenderAufteilenBMEin(0) != 0)
+        return Seriell(be, art, a);
+    be.BaenderAusfuehren([&](int i) {
+        Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtBmEin][i], w);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        return 0;
+    });
+    Beschreiben(be, art);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffset(int a)
+{
+    return Seriell(*this, Art::Voll, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffsetGamutLut(int a)
+{
+    return Seriell(*this, Art::Gamut, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationRGMitWeissOffset(int a)
+{
+    return Seriell(*this, Art::RG, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationBGMitWeissOffset(int a)
+{
+    return Seriell(*this, Art::BG, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationRBMitWeissOffset(int a)
+{
+    return Seriell(*this, Art::RB, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffsetLut(int a)
+{
+    return Seriell(*this, Art::Tabelle, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::Voll, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffsetGamutLutParallel(int a)
+{
+    return Parallel(*this, Art::Gamut, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationRGMitWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::RG, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationBGMitWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::BG, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationRBMitWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::RB, a);
+}
+
+int BildEntwicklungInterface1::BMFarbtransformationMitWeissOffsetLutParallel(int a)
+{
+    return Parallel(*this, Art::Tabelle, a);
+}

@@ -1,0 +1,513 @@
+// Demosaicing stages of the development facade: the general demosaicing, the
+// one-pass pipelines of the interpolation facade, the RivaVerez variants,
+// binning and subsampling; each serially on worker set 0 or in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BandSplit.h"
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungStufen.h"
+#include "DMatrix.h"
+#include "RalixFarbtransformationsInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr int kPipelineBasis = 21002;
+constexpr int kBlock = 21001;
+
+// Pipelines whose band kernels take block 21001's ints 4 and 5 as rows above
+// and below that they read but leave unwritten. Every other pipeline writes
+// its whole input, so its bands need the scratch and copy-back of the forms
+// with border.
+bool LaesstRandStehen(int x)
+{
+    return (x >= 21410 && x <= 21413) || (x >= 21510 && x <= 21513);
+}
+
+uint64_t Zeiger(const void* p)
+{
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+struct Transfer {
+    int ints[6] = {};
+    double doubles[12] = {};
+    uint64_t zeiger[4] = {};
+};
+
+// Block 21001 as the interpolation facade holds it, filled by the facade.
+Transfer TransferLesen(BildEntwicklungInterface1& be)
+{
+    Transfer t;
+    be.Interpolation->HolePrmWerte(kBlock, t.ints, t.doubles);
+    be.Interpolation->HoleEinstellung(kBlock, t.zeiger);
+    be.HoleInterpolationsFarbPrm(t.ints, t.doubles, t.zeiger);
+    return t;
+}
+
+void TransferSchreiben(RalixInterpolationsInterface1& ip, const int* ints, const double* doubles,
+                       const uint64_t* zeiger)
+{
+    ip.SetzePrmWerte(kBlock, ints, doubles);
+    ip.SetzeEinstellung(kBlock, zeiger);
+}
+
+// The description of a one-pass result: white balance, colour matrix and
+// output table are applied.
+void FastBeschreiben(BildEntwicklungInterface1& be, bool achtBit)
+{
+    stufen::FarbeAngewendet(be);
+    stufen::TabellenZustand(be);
+    if (achtBit) {
+        be.BildInOutInt[2] = 255;
+        be.BildInOutInt[0] = 0;
+        be.RgbCI1Ein = be.BildRgbCI1;
+    } else {
+        be.BildInOutInt[2] = stufen::AusgabeLutEnde(be);
+    }
+}
+
+void Nullen(C3I1Matrix& b)
+{
+    if (b.data && b.rows > 0 && b.columns > 0)
+        std::memset(b.data, 0, std::size_t(b.rows) * std::size_t(b.columns) * std::size_t(BytesProPixel(b)));
+}
+
+// Border test of the demosaicing forms: 2r + 2 below both sizes.
+bool Passt(int r, int zeilen, int spalten)
+{
+    return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
+}
+
+bool Passt(int r, const CBereich_Offset& b)
+{
+    return Passt(r, b.bottom - b.top, b.right - b.left);
+}
+
+// The serial one-pass forms (36, 98, 37, 97).
+int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+{
+    const int x = kPipelineBasis + a;
+    CI2Matrix* ein = be.EingangBmI2;
+    if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
+        return 4;
+    if (achtBit && !Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
+        be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
+        Nullen(*be.BildRgbCI1);
+        be.RgbCI1Ein = be.BildRgbCI1;
+        return 3;
+    }
+    // The pipelines read the output tables through block 21001.
+    if (const int e = stufen::AusgabeLutsBereit(be))
+        return e;
+    if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0)
+        return 6;
+    Transfer t = TransferLesen(be);
+    if (ohneRand)
+        t.ints[4] = t.ints[5] = 0;
+    TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
+    const int e = achtBit ? be.Interpolation->BildEntwicklungRGB8(x, ein, be.BildRgbCI1)
+                          : be.Interpolation->BildEntwicklungRGB16(x, ein, be.BildRgbI2);
+    stufen::InterpolationsLogs(be, *be.Interpolation, x);
+    FastBeschreiben(be, achtBit);
+    return e != 0 ? 4 : 0;
+}
+
+// The band forms of the one-pass pipelines.
+int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+{
+    using BE = BildEntwicklungInterface1;
+    const int x = kPipelineBasis + a;
+    const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
+    const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
+    const int r = be.Interpolation->BildEntwicklungRand(x);
+    if (be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
+        return seriell();
+    if (const int e = stufen::AusgabeLutsBereit(be))
+        return e;
+    const int aufteilen = achtBit ? (eigeneZeilen ? be.BaenderAufteilenBMCI1FastOhneRand(r) : be.BaenderAufteilenBMCI1Fast(r))
+                                  : (eigeneZeilen ? be.BaenderAufteilenBMRGBFastOhneRand(r) : be.BaenderAufteilenBMRGBFast(r));
+    if (aufteilen != 0)
+        return seriell();
+
+    const Transfer t = TransferLesen(be);
+    const int n = be.AnzahlBaender;
+    const int zeilen = achtBit ? be.BildRgbCI1->rows : be.RgbI2Aus->rows;
+    const BandSplit s = BandSplit::Make(zeilen, n, r);
+    int rand[BE::kMaxSets][2] = {};
+    uint64_t zeiger[BE::kMaxSets][4] = {};
+    for (int i = 0; i < n; ++i) {
+        if (eigeneZeilen) {
+            // The rows of the band's view that belong to its neighbours.
+            const BandSplit::Range v = s.View(i, BandSplit::Last::OpenEnd);
+            const BandSplit::Range o = s.Own(i, BandSplit::Last::OpenEnd);
+            rand[i][0] = o.first - v.first;
+            rand[i][1] = v.end() - o.end();
+        } else if (ohneRand) {
+            rand[i][0] = rand[i][1] = 0;
+        } else {
+            rand[i][0] = t.ints[4];
+            rand[i][1] = t.ints[5];
+        }
+        zeiger[i][0] = Zeiger(&be.SetBilder[BE::kSichtBmArbeit][i]);
+        zeiger[i][1] = Zeiger(&be.SetRGB16a[i]);
+        zeiger[i][2] = t.zeiger[2];
+        zeiger[i][3] = t.zeiger[3];
+    }
+    const int summe = be.BaenderAusfuehren([&](int i) {
+        RalixInterpolationsInterface1& ip = *be.SetInterpolation[i];
+        int ints[6];
+        std::memcpy(ints, t.ints, sizeof ints);
+        ints[4] = rand[i][0];
+        ints[5] = rand[i][1];
+        TransferSchreiben(ip, ints, t.doubles, zeiger[i]);
+        CI2Matrix* mosaik = &be.SetBilder[BE::kSichtBmEin][i];
+        const int e = achtBit ? ip.BildEntwicklungRGB8(x, mosaik, &be.SetRGB8[i])
+                              : ip.BildEntwicklungRGB16(x, mosaik, &be.SetRGB16b[i]);
+        stufen::InterpolationsLogs(be, ip, x);
+        return e != 0 ? 4 : 0;
+    });
+    if (!eigeneZeilen) {
+        if (achtBit)
+            be.CopyParallelisierungsBildRGBFast();
+        else
+            be.CopyParallelisierungsBildRGB();
+    }
+    FastBeschreiben(be, achtBit);
+    return summe;
+}
+
+int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
+                    CI2Matrix* e1, CI2Matrix* e2)
+{
+    switch (f) {
+    case 20: return ip.HFInterpolationA8(a, b, m, e0, e1, e2);
+    case 21: return ip.HFInterpolationB8(a, b, m, e0, e1, e2);
+    case 23: return ip.HFInterpolationA4(a, b, m, e0, e1, e2);
+    case 24: return ip.HFInterpolationB4(a, b, m, e0, e1, e2);
+    case 25: return ip.HFInterpolationA16(a, b, m, e0, e1, e2);
+    case 26: return ip.HFInterpolationB16(a, b, m, e0, e1, e2);
+    case 90: return ip.HFInterpolationA12(a, b, m, e0, e1, e2);
+    case 91: return ip.HFInterpolationB12(a, b, m, e0, e1, e2);
+    default: return -1;
+    }
+}
+
+int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb)
+{
+    switch (f) {
+    case 58: return ip.HFInterpolationE4(a, b, m, rgb);
+    case 59: return ip.HFInterpolationF4(a, b, m, rgb);
+    default: return -1;
+    }
+}
+
+void RivaverezAchtBeschreiben(BildEntwicklungInterface1& be)
+{
+    stufen::TabellenZustand(be);
+    be.BildInOutInt[2] = 255;
+    be.BildInOutInt[0] = 0;
+    be.RgbCI1Ein = be.BildRgbCI1;
+}
+
+}  // namespace
+
+// ---- general demosaicing (function 0) ----
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
+{
+    if (!BmI2Ein || !RgbI2Aus)
+        return 4;
+    CBereich_Offset bereich;
+    bereich.InitMitOffset(0, 0, BmI2Ein->columns - 1, BmI2Ein->rows - 1, BildInOutInt[3]);
+    CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
+    const int r = Interpolation->AlgorithmusRand(a);
+    int ergebnis;
+    if (2LL * r + 2 < BmI2Ein->columns - 1 && 2LL * r + 2 < BmI2Ein->rows - 1) {
+        ergebnis = Interpolation->FarbinterpolationBereich(a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
+        stufen::InterpolationsLogs(*this, *Interpolation, a);
+    } else {
+        // Too small for the algorithm's border: the raw values stand in for
+        // every colour.
+        for (CI2Matrix& ebene : e)
+            BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
+        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Interpolation ");
+        ergebnis = 3;
+    }
+    std::swap(RgbI2Ein, RgbI2Aus);
+    return ergebnis;
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
+{
+    const int r = Interpolation->AlgorithmusRand(a);
+    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 || BaenderAufteilenBMRGB(r) != 0)
+        return ProcessingBM_RGB_I2_Interpolation(a);
+    const int summe = BaenderAusfuehren([&](int i) {
+        RalixInterpolationsInterface1& ip = *SetInterpolation[i];
+        const int e = ip.FarbinterpolationBereich(a, &BandBereiche[i], &SetBilder[kSichtBmEin][i],
+                                                  &SetBilder[kSichtRgbAus][i], &SetBilder[kSichtRgbAus + 1][i],
+                                                  &SetBilder[kSichtRgbAus + 2][i]);
+        stufen::InterpolationsLogs(*this, ip, a);
+        return e != 0 ? 4 : 0;
+    });
+    CopyParallelisierungsBildRGB();
+    std::swap(RgbI2Ein, RgbI2Aus);
+    return summe;
+}
+
+// ---- one-pass pipelines (functions 36, 98, 37, 97) ----
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast(int a)
+{
+    return FastSeriell(*this, a, false, false);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFastOhneRand(int a)
+{
+    return FastSeriell(*this, a, false, true);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2(int a)
+{
+    return FastSeriell(*this, a, true, false);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2OhneRand(int a)
+{
+    return FastSeriell(*this, a, true, true);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFastParallel(int a)
+{
+    return FastParallel(*this, a, false, false);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel(int a)
+{
+    return FastParallel(*this, a, false, true);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2Parallel(int a)
+{
+    return FastParallel(*this, a, true, false);
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(int a)
+{
+    return FastParallel(*this, a, true, true);
+}
+
+int BildEntwicklungInterface1::PruefeInterpolationsPuffer16()
+{
+    if (!EingangBmI2 || !BildRgbI2)
+        return 6;
+    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+        return 6;
+    return HilfsRgb1.Bereitstellen(BildRgbI2->rows, BildRgbI2->columns) != 0 ? 6 : 0;
+}
+
+int BildEntwicklungInterface1::PruefeInterpolationsPuffer8()
+{
+    if (!EingangBmI2 || !BildRgbCI1)
+        return 6;
+    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+        return 6;
+    return HilfsRgb1.Bereitstellen(BildRgbCI1->rows, BildRgbCI1->columns) != 0 ? 6 : 0;
+}
+
+int BildEntwicklungInterface1::HoleInterpolationsFarbPrm(int* ints, double* doubles, uint64_t* zeiger)
+{
+    if (ints) {
+        ints[0] = BildInOutInt[0];
+        ints[1] = BildInOutInt[2];
+        ints[2] = BildInOutInt[3];
+    }
+    if (doubles) {
+        for (int k = 0; k < 3; ++k)
+            doubles[k] = BildKorrekturDouble[k];
+        DMatrix m(3, 3);
+        Farbtransformation->HolePCSMatrixWirksam(&m);
+        for (int z = 0; z < 3; ++z)
+            for (int s = 0; s < 3; ++s)
+                doubles[3 + 3 * z + s] = m.rows == 3 && m.columns == 3 ? m.at(z, s) : (z == s ? 1.0 : 0.0);
+    }
+    if (zeiger) {
+        zeiger[0] = Zeiger(&HilfsBm1.bild);
+        zeiger[1] = Zeiger(&HilfsRgb1.bild);
+        zeiger[2] = Zeiger(Luts.AusgabeLut.get());
+        zeiger[3] = Zeiger(Luts.AusgabeLut8.get());
+    }
+    return 0;
+}
+
+// ---- RivaVerez (functions 20, 21, 23 to 26, 90, 91; 58, 59) ----
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
+{
+    if (!BmI2Ein || !RgbI2Aus)
+        return 4;
+    CBereich_Offset bereich;
+    BandBereichSetzenRGB(&bereich, f, BildInOutInt[3]);
+    CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
+    int ergebnis;
+    if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
+        stufen::InterpolationsLogs(*this, *Interpolation, a, true);
+    } else {
+        for (CI2Matrix& ebene : e)
+            BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
+        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+        ergebnis = 3;
+    }
+    std::swap(RgbI2Ein, RgbI2Aus);
+    return ergebnis;
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
+{
+    if (!BmI2Ein || !BildRgbCI1)
+        return 4;
+    CBereich_Offset bereich;
+    BandBereichSetzenCI1(&bereich, f, BildInOutInt[3], BildRgbCI1);
+    if (const int e = stufen::AusgabeLutsBereit(*this))
+        return e;
+    const Transfer t = TransferLesen(*this);
+    TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
+    int ergebnis;
+    if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        ergebnis = RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
+        stufen::InterpolationsLogs(*this, *Interpolation, a, true);
+    } else {
+        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+        ergebnis = 3;
+    }
+    RivaverezAchtBeschreiben(*this);
+    return ergebnis;
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int a)
+{
+    const int r = Interpolation->AlgorithmusRand(a);
+    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2 ||
+        BaenderAufteilenBMRGBRivaverez(f, r) != 0)
+        return ProcessingBM_RGB_I2_Rivaverez(f, a);
+    const int summe = BaenderAusfuehren([&](int i) {
+        RalixInterpolationsInterface1& ip = *SetInterpolation[i];
+        CI2Matrix* mosaik = &SetBilder[kSichtBmEin][i];
+        CI2Matrix* e[3] = {&SetBilder[kSichtRgbAus][i], &SetBilder[kSichtRgbAus + 1][i],
+                           &SetBilder[kSichtRgbAus + 2][i]};
+        int ergebnis;
+        if (Passt(r, BandBereiche[i])) {
+            ergebnis = RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
+        } else {
+            for (CI2Matrix* ebene : e)
+                SetBildAlgorithmen[i]->BildCopy(mosaik, ebene);
+            Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+            ergebnis = 3;
+        }
+        stufen::InterpolationsLogs(*this, ip, a);
+        return ergebnis;
+    });
+    CopyParallelisierungsBildRGBHF(f);
+    std::swap(RgbI2Ein, RgbI2Aus);
+    return summe;
+}
+
+int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a)
+{
+    const int r = Interpolation->AlgorithmusRand(a);
+    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2)
+        return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
+    if (const int e = stufen::AusgabeLutsBereit(*this))
+        return e;
+    if (BaenderAufteilenBMCI1Rivaverez(f, r) != 0)
+        return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
+    const Transfer t = TransferLesen(*this);
+    // The variants need only the 8-bit output table.
+    const uint64_t zeiger[4] = {0, 0, 0, t.zeiger[3]};
+    const int summe = BaenderAusfuehren([&](int i) {
+        RalixInterpolationsInterface1& ip = *SetInterpolation[i];
+        TransferSchreiben(ip, t.ints, t.doubles, zeiger);
+        int ergebnis;
+        if (Passt(r, BandBereiche[i])) {
+            ergebnis = RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
+        } else {
+            Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+            ergebnis = 3;
+        }
+        stufen::InterpolationsLogs(*this, ip, a);
+        return ergebnis;
+    });
+    CopyParallelisierungsBildRGBHF8(f);
+    RivaverezAchtBeschreiben(*this);
+    return summe;
+}
+
+// ---- binning and subsampling (functions 19, 16, 27) ----
+
+namespace {
+
+using Reduktion = int (RalixInterpolationsInterface1::*)(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+
+int ReduktionSeriell(BildEntwicklungInterface1& be, int a, Reduktion op)
+{
+    if (!be.BmI2Ein || !be.RgbI2Aus)
+        return 4;
+    CI2Matrix e[3] = {stufen::Ebene(*be.RgbI2Aus, 0), stufen::Ebene(*be.RgbI2Aus, 1), stufen::Ebene(*be.RgbI2Aus, 2)};
+    const int r = (be.Interpolation.get()->*op)(a, be.BildInOutInt[3], be.BmI2Ein, &e[0], &e[1], &e[2]);
+    stufen::InterpolationsLogs(be, *be.Interpolation, a, true);
+    std::swap(be.RgbI2Ein, be.RgbI2Aus);
+    return r != 0 ? 4 : 0;
+}
+
+int ReduktionParallel(BildEntwicklungInterface1& be, int a, Reduktion op, int rand, bool viertel)
+{
+    using BE = BildEntwicklungInterface1;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenBMRGB, rand) < 2 ||
+        (viertel ? be.BaenderAufteilenBMRGBViertel(rand) : be.BaenderAufteilenBMRGBHalb(rand)) != 0)
+        return ReduktionSeriell(be, a, op);
+    const int summe = be.BaenderAusfuehren([&](int i) {
+        RalixInterpolationsInterface1& ip = *be.SetInterpolation[i];
+        const int e = (ip.*op)(a, be.BandBereiche[i].phase, &be.SetBilder[BE::kSichtBmEin][i],
+                               &be.SetBilder[BE::kSichtRgbAus][i], &be.SetBilder[BE::kSichtRgbAus + 1][i],
+                               &be.SetBilder[BE::kSichtRgbAus + 2][i]);
+        stufen::InterpolationsLogs(be, ip, a);
+        return e != 0 ? 4 : 0;
+    });
+    be.CopyParallelisierungsBildRGB();
+    std::swap(be.RgbI2Ein, be.RgbI2Aus);
+    return summe;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::BMRGBAbtastungI2(int a)
+{
+    return ReduktionSeriell(*this, a, &RalixInterpolationsInterface1::RGBAbtastung);
+}
+
+int BildEntwicklungInterface1::BMRGBAbtastung2I2(int a)
+{
+    return ReduktionSeriell(*this, a, &RalixInterpolationsInterface1::RGBAbtastung2);
+}
+
+int BildEntwicklungInterface1::BMRGBBinning(int a)
+{
+    return ReduktionSeriell(*this, a, &RalixInterpolationsInterface1::BinningFarbe);
+}
+
+int BildEntwicklungInterface1::BMRGBAbtastungI2Parallel(int a)
+{
+    return ReduktionParallel(*this, a, &RalixInterpolationsInterface1::RGBAbtastung, 4, false);
+}
+
+int BildEntwicklungInterface1::BMRGBAbtastung2I2Parallel(int a)
+{
+    return ReduktionParallel(*this, a, &RalixInterpolationsInterface1::RGBAbtastung2, 8, true);
+}

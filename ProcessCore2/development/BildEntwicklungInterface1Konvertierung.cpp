@@ -1,0 +1,187 @@
+// Bit-depth conversions of the raw mosaic: 8 into 16 bits by shift, by the
+// white table or with the colour matrix on the way, and 16 back into 8 bits;
+// serially on worker set 0 or in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungStufen.h"
+#include "RalixFarbtransformationsInterface1.h"
+
+#include <cstring>
+
+namespace {
+
+enum class Art { Shift, Tabelle, Farbe, FarbeTabelle };
+
+// The white table for the raw maximum M, built when the one at hand was made
+// for another maximum.
+int WeissTabelle(BildEntwicklungInterface1& be, int m)
+{
+    if (be.Luts.I1Lut && be.Luts.I1LutMaximum == m)
+        return 0;
+    return be.ErzeugeI1I2Lut(m);
+}
+
+// One conversion of an 8-bit input into a 16-bit output by worker set i.
+void Lauf(BildEntwicklungInterface1& be, int i, Art art, const CI1Matrix* ein, CI2Matrix* aus, int a, int m,
+          int s, const uint16_t* tabelle, int phase, const double* gains, int schwarz)
+{
+    switch (art) {
+    case Art::Shift:
+        be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16(ein, aus, s);
+        stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
+        break;
+    case Art::Tabelle:
+        be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16Lut(ein, aus, tabelle);
+        stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
+        break;
+    case Art::Farbe:
+        be.SetFarbtransformation[i]->TransformiereBayer8MitGrenzen(ein, aus, phase, m, gains, schwarz, a);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        break;
+    case Art::FarbeTabelle:
+        be.SetFarbtransformation[i]->TransformiereBayer8LutMitGrenzen(ein, aus, phase, m, tabelle, gains, schwarz, a);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        break;
+    }
+}
+
+void Beschreiben(BildEntwicklungInterface1& be, Art art, int m, int s)
+{
+    be.BildInOutInt[2] = m;
+    switch (art) {
+    case Art::Shift:
+        be.BildInOutInt[0] *= 1 << s;
+        break;
+    case Art::Tabelle:
+        break;
+    case Art::Farbe:
+    case Art::FarbeTabelle:
+        be.BildInOutInt[0] = 0;
+        stufen::FarbeAngewendet(be);
+        break;
+    }
+}
+
+bool MitTabelle(Art art)
+{
+    return art == Art::Tabelle || art == Art::FarbeTabelle;
+}
+
+int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+{
+    const int m = be.BildKorrekturInt[2];
+    const int s = stufen::AchtBitShift(m);
+    if (MitTabelle(art))
+        if (const int e = WeissTabelle(be, m))
+            return e;
+    Lauf(be, 0, art, be.BmI1Ein, be.BmI2Ein, a, m, s, be.Luts.I1Lut.get(), be.BildKorrekturInt[3],
+         be.BildKorrekturDouble, be.BildInOutInt[0]);
+    Beschreiben(be, art, m, s);
+    return 0;
+}
+
+int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+{
+    using BE = BildEntwicklungInterface1;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenBM, 0) < 2)
+        return Seriell(be, art, a);
+    const int m = be.BildKorrekturInt[2];
+    const int s = stufen::AchtBitShift(m);
+    const int schwarz = be.BildInOutInt[0];
+    const int phase = be.BildKorrekturInt[3];
+    double gains[3];
+    std::memcpy(gains, be.BildKorrekturDouble, sizeof gains);
+    if (MitTabelle(art))
+        if (const int e = WeissTabelle(be, m))
+            return e;
+    if (be.BaenderAufteilenBMEin(0) != 0 || be.BaenderAufteilenBM(0) != 0)
+        return Seriell(be, art, a);
+    const int n = be.AnzahlBaender;
+    // The table conversion's bands each read a copy of their own.
+    GrossPuffer<uint16_t> kopien;
+    if (art == Art::Tabelle) {
+        kopien = EntwicklungPuffer<uint16_t>(std::size_t(n) * 256);
+        if (!kopien)
+            return 6;
+        for (int i = 0; i < n; ++i)
+            std::memcpy(kopien.get() + std::size_t(i) * 256, be.Luts.I1Lut.get(), 256 * sizeof(uint16_t));
+    }
+    const uint16_t* tabelle = be.Luts.I1Lut.get();
+    be.BaenderAusfuehren([&](int i) {
+        const uint16_t* t = kopien ? kopien.get() + std::size_t(i) * 256 : tabelle;
+        Lauf(be, i, art, &be.SetBilderI1[i], &be.SetBilder[BE::kSichtBmAus][i], a, m, s, t, phase, gains, schwarz);
+        return 0;
+    });
+    Beschreiben(be, art, m, s);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::BMI1I2Convertierung(int a)
+{
+    return Seriell(*this, Art::Shift, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2ConvertierungMitWLut(int a)
+{
+    return Seriell(*this, Art::Tabelle, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2FarbtransformationMitWeissOffset(int a)
+{
+    return Seriell(*this, Art::Farbe, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2FarbtransformationMitWLutWeissOffset(int a)
+{
+    return Seriell(*this, Art::FarbeTabelle, a);
+}
+
+int BildEntwicklungInterface1::ErzeugeI1I2Lut(int maximum)
+{
+    // Built aside first: without memory the old table and the maximum it was
+    // made for stay, so the next call tries again.
+    GrossPuffer<uint16_t> t = EntwicklungPuffer<uint16_t>(256);
+    if (!t)
+        return 6;
+    const int n = stufen::AchtBitShift(maximum);
+    for (int i = 0; i < 256; ++i)
+        t[i] = static_cast<uint16_t>(i << n);
+    Luts.I1Lut = std::move(t);
+    Luts.I1LutMaximum = maximum;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BMI2I1Convertierung(int a)
+{
+    (void)a;
+    const int s = stufen::AchtBitShift(BildKorrekturInt[2]);
+    BildAlgorithmen->KonvertiereGrau16NachGrau8(BmI2Ein, BmI1Ein, s);
+    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+    BildInOutInt[2] = 255;
+    BildInOutInt[0] >>= s;
+    return 0;
+}
+
+int BildEntwicklungInterface1::BMI1I2ConvertierungParallel(int a)
+{
+    return Parallel(*this, Art::Shift, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2ConvertierungMitWLutParallel(int a)
+{
+    return Parallel(*this, Art::Tabelle, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2FarbtransformationMitWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::Farbe, a);
+}
+
+int BildEntwicklungInterface1::BMI1I2FarbtransformationMitWLutWeissOffsetParallel(int a)
+{
+    return Parallel(*this, Art::FarbeTabelle, a);
+}

@@ -1,0 +1,180 @@
+// Colour transformations of the RGB planes in place: the full and the pair
+// matrices, and the full matrix with white balance, black offset and the
+// output table; serially on worker set 0 or in bands.
+
+#include "BildEntwicklungInterface1.h"
+
+#include "BildEntwicklungStufen.h"
+#include "RalixFarbtransformationsInterface1.h"
+
+#include <cstring>
+
+namespace {
+
+enum class Art { Voll, RG, BG, RB, Weiss, WeissOffset, WeissOffsetLut };
+
+struct Werte {
+    int maximum, schwarz, argument;
+    double gains[3];
+    const uint16_t* tabelle;
+};
+
+bool MitWeiss(Art art)
+{
+    return art == Art::Weiss || art == Art::WeissOffset || art == Art::WeissOffsetLut;
+}
+
+Werte Lesen(const BildEntwicklungInterface1& be, Art art, int a)
+{
+    Werte w{};
+    w.maximum = be.BildInOutInt[2];
+    w.schwarz = be.BildInOutInt[0];
+    w.argument = a;
+    std::memcpy(w.gains, be.BildKorrekturDouble, sizeof w.gains);
+    w.tabelle = art == Art::WeissOffsetLut ? be.Luts.AusgabeLut.get() : nullptr;
+    if (art == Art::WeissOffsetLut)
+        w.maximum = stufen::TabellenGrenze(be, w.maximum);
+    return w;
+}
+
+void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, const Werte& w)
+{
+    switch (art) {
+    case Art::Voll: ft.Transformiere(r, g, b, w.maximum, w.argument); break;
+    case Art::RG: ft.TransformiereRG(r, g, b, w.maximum, w.argument); break;
+    case Art::BG: ft.TransformiereBG(r, g, b, w.maximum, w.argument); break;
+    case Art::RB: ft.TransformiereRB(r, g, b, w.maximum, w.argument); break;
+    case Art::Weiss:
+        // The range above the black level, which stays in the values.
+        ft.TransformiereMitWeissabgleich(r, g, b, w.maximum - w.schwarz, w.gains, w.argument);
+        break;
+    case Art::WeissOffset: ft.TransformiereMitOffset(r, g, b, w.maximum, w.gains, w.schwarz, w.argument); break;
+    case Art::WeissOffsetLut:
+        ft.TransformiereMitOffsetLut(r, g, b, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
+        break;
+    }
+}
+
+// The same description whether the stage ran serially or in bands.
+void Beschreiben(BildEntwicklungInterface1& be, Art art)
+{
+    if (!MitWeiss(art)) {
+        stufen::FarbSpaltenSetzen(be);
+        return;
+    }
+    stufen::FarbeAngewendet(be);
+    if (art == Art::WeissOffset || art == Art::WeissOffsetLut)
+        be.BildInOutInt[0] = 0;
+    if (art == Art::WeissOffsetLut) {
+        stufen::TabellenZustand(be);
+        be.BildInOutInt[2] = stufen::AusgabeLutEnde(be);
+    }
+}
+
+int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+{
+    if (art == Art::WeissOffsetLut)
+        if (const int e = be.UpdateLuts())
+            return e;
+    if (be.RgbI2Ein) {
+        CI2Matrix e[3] = {stufen::Ebene(*be.RgbI2Ein, 0), stufen::Ebene(*be.RgbI2Ein, 1),
+                          stufen::Ebene(*be.RgbI2Ein, 2)};
+        Lauf(*be.Farbtransformation, art, &e[0], &e[1], &e[2], Lesen(be, art, a));
+    }
+    Beschreiben(be, art);
+    stufen::FarbLog(be, *be.Farbtransformation);
+    return 0;
+}
+
+int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+{
+    using BE = BildEntwicklungInterface1;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, 0) < 2)
+        return Seriell(be, art, a);
+    if (art == Art::WeissOffsetLut)
+        if (const int e = be.UpdateLuts())
+            return e;
+    const Werte w = Lesen(be, art, a);
+    if (be.BaenderAufteilenRGB(0) != 0)
+        return Seriell(be, art, a);
+    be.BaenderAusfuehren([&](int i) {
+        Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtRgbEin][i],
+             &be.SetBilder[BE::kSichtRgbEin + 1][i], &be.SetBilder[BE::kSichtRgbEin + 2][i], w);
+        stufen::FarbLog(be, *be.SetFarbtransformation[i]);
+        return 0;
+    });
+    Beschreiben(be, art);
+    return 0;
+}
+
+}  // namespace
+
+int BildEntwicklungInterface1::RGBFarbtransformation(int a)
+{
+    return Seriell(*this, Art::Voll, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationRG(int a)
+{
+    return Seriell(*this, Art::RG, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationBG(int a)
+{
+    return Seriell(*this, Art::BG, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationRB(int a)
+{
+    return Seriell(*this, Art::RB, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeiss(int a)
+{
+    return Seriell(*this, Art::Weiss, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeissUndOffset(int a)
+{
+    return Seriell(*this, Art::WeissOffset, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeissOffsetLut(int a)
+{
+    return Seriell(*this, Art::WeissOffsetLut, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationParallel(int a)
+{
+    return Parallel(*this, Art::Voll, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationRGParallel(int a)
+{
+    return Parallel(*this, Art::RG, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationBGParallel(int a)
+{
+    return Parallel(*this, Art::BG, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationRBParallel(int a)
+{
+    return Parallel(*this, Art::RB, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeissParallel(int a)
+{
+    return Parallel(*this, Art::Weiss, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeissUndOffsetParallel(int a)
+{
+    return Parallel(*this, Art::WeissOffset, a);
+}
+
+int BildEntwicklungInterface1::RGBFarbtransformationMitWeissOffsetLutParallel(int a)
+{
+    return Parallel(*this, Art::WeissOffsetLut, a);
+}
