@@ -7,11 +7,18 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 enum class Art { Voll, Gamut, RG, BG, RB, Tabelle };
+
+// The colour facade's block of default methods, and the entry of the full
+// transformation of the mosaic.
+constexpr int kVerarbeitungsBlock = 12000;
+constexpr int kVerarbeitungsIndex = 24;
 
 struct Werte {
     int phase, maximum, schwarz, gamutOffset, argument;
@@ -95,12 +102,34 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     return 0;
 }
 
+// Whether the full transformation runs its 4 x 4 form, which mixes the
+// greens over blocks of two cell rows: blocks must not be cut by bands, so it
+// runs whole. A negative argument takes the colour facade's default.
+bool VierMalVier(BildEntwicklungInterface1& be, Art art, int a)
+{
+    if (art != Art::Voll)
+        return false;
+    if (a < 0) {
+        int nI = 0, nD = 0;
+        be.Farbtransformation->PrmGroesse(kVerarbeitungsBlock, &nI, &nD);
+        std::vector<int> ints(std::size_t(std::max(nI, kVerarbeitungsIndex + 1)), -1);
+        std::vector<double> doubles(std::size_t(std::max(nD, 1)));
+        be.Farbtransformation->HolePrmWerte(kVerarbeitungsBlock, ints.data(), doubles.data());
+        a = ints[kVerarbeitungsIndex];
+    }
+    return a == 1;
+}
+
 int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
     if (const int e = Vorbereiten(be, art))
         return e < 0 ? 0 : e;
-    if (be.BaenderWaehlen(&BE::BaenderPruefenBM, 0) < 2)
+    if (VierMalVier(be, art, a))
+        return Seriell(be, art, a);
+    // The kernels leave a mosaic of odd rows as it is; bands of even rows
+    // would transform all but the last, so such a mosaic runs whole.
+    if (be.BaenderWaehlen(&BE::BaenderPruefenBMGerade, 0) < 2)
         return Seriell(be, art, a);
     if (art == Art::Tabelle)
         if (const int e = be.UpdateLuts())

@@ -21,12 +21,17 @@ constexpr int kPipelineBasis = 21002;
 constexpr int kBlock = 21001;
 
 // Pipelines whose band kernels take block 21001's ints 4 and 5 as rows above
-// and below that they read but leave unwritten. Every other pipeline writes
-// its whole input, so its bands need the scratch and copy-back of the forms
-// with border.
+// and below that they read and need not compute. Their kernels still write
+// the first rows of the upper margin, so their bands too go through the
+// scratch and copy-back of the forms with border, which keep only each
+// band's own rows; every other pipeline computes its whole input anyway.
+//
+// The alternative runs of the same pipelines (21510 to 21513) write the
+// second colour of a band's first row from the band above, so a band of them
+// cannot stand alone: they compute their whole view like the others.
 bool LaesstRandStehen(int x)
 {
-    return (x >= 21410 && x <= 21413) || (x >= 21510 && x <= 21513);
+    return x >= 21410 && x <= 21413;
 }
 
 uint64_t Zeiger(const void* p)
@@ -130,8 +135,7 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         return seriell();
     if (const int e = stufen::AusgabeLutsBereit(be))
         return e;
-    const int aufteilen = achtBit ? (eigeneZeilen ? be.BaenderAufteilenBMCI1FastOhneRand(r) : be.BaenderAufteilenBMCI1Fast(r))
-                                  : (eigeneZeilen ? be.BaenderAufteilenBMRGBFastOhneRand(r) : be.BaenderAufteilenBMRGBFast(r));
+    const int aufteilen = achtBit ? be.BaenderAufteilenBMCI1Fast(r) : be.BaenderAufteilenBMRGBFast(r);
     if (aufteilen != 0)
         return seriell();
 
@@ -139,13 +143,14 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     const int n = be.AnzahlBaender;
     const int zeilen = achtBit ? be.BildRgbCI1->rows : be.RgbI2Aus->rows;
     const BandSplit s = BandSplit::Make(zeilen, n, r);
+    const BandSplit::Last form = s.TailForm(BandSplit::Last::Tail) ? BandSplit::Last::Tail : BandSplit::Last::OpenEnd;
     int rand[BE::kMaxSets][2] = {};
     uint64_t zeiger[BE::kMaxSets][4] = {};
     for (int i = 0; i < n; ++i) {
         if (eigeneZeilen) {
             // The rows of the band's view that belong to its neighbours.
-            const BandSplit::Range v = s.View(i, BandSplit::Last::OpenEnd);
-            const BandSplit::Range o = s.Own(i, BandSplit::Last::OpenEnd);
+            const BandSplit::Range v = s.View(i, form);
+            const BandSplit::Range o = s.Own(i, form);
             rand[i][0] = o.first - v.first;
             rand[i][1] = v.end() - o.end();
         } else if (ohneRand) {
@@ -172,12 +177,14 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         stufen::InterpolationsLogs(be, ip, x);
         return e != 0 ? 4 : 0;
     });
-    if (!eigeneZeilen) {
-        if (achtBit)
-            be.CopyParallelisierungsBildRGBFast();
-        else
-            be.CopyParallelisierungsBildRGB();
-    }
+    // Band 0 ran on set 0, whose block the serial forms read: its band rows
+    // must not stay behind for the next run.
+    if (eigeneZeilen)
+        TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
+    if (achtBit)
+        be.CopyParallelisierungsBildRGBFast();
+    else
+        be.CopyParallelisierungsBildRGB();
     FastBeschreiben(be, achtBit);
     return summe;
 }

@@ -85,7 +85,10 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
-    if (be.BaenderWaehlen(&BE::BaenderPruefenBM, 0) < 2)
+    // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
+    // it is; bands of even rows would convert all but the last.
+    const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
+    if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);

@@ -217,7 +217,25 @@ int RalixInterpolationsInterface1::BildEntwicklungRGB16(int nummer, CI2Matrix* m
 
 int RalixInterpolationsInterface1::BildEntwicklungRand(int nummer)
 {
-    return nummer == 21008 ? 8 : 4;
+    // Rows beyond its own that a band of the pipeline reads before its own
+    // rows come out as in the whole frame, in whole row pairs so that bands
+    // keep the Bayer phase. The demosaicing of most pipelines reaches three
+    // rows; the C pipelines' own demosaicing four, and C008 and C009 sharpen
+    // its result, one row further. The D pipelines' demosaicing classes look
+    // nine rows far. E008 to E011 with band rows (ints 4 and 5 of 21001)
+    // derive green and colour differences of their own rows from the rows
+    // around them, which reaches seven rows; their alternative runs take no
+    // band rows from the development. A007 keeps the eight it always had.
+    const auto in = [nummer](int erste, int letzte) { return nummer >= erste && nummer <= letzte; };
+    if (nummer == 21008)
+        return 8;
+    if (in(21210, 21211))
+        return 6;
+    if (in(21303, 21311))
+        return 10;
+    if (in(21410, 21413))
+        return 8;
+    return 4;
 }
 
 int RalixInterpolationsInterface1::BildEntwicklungBeschreibung(int nummer, int groesse, int* laenge, char* puffer)

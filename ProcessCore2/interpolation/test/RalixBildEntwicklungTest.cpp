@@ -221,8 +221,90 @@ TEST(RalixBildEntwicklung, LogsBorderWordAndFlags)
     ASSERT_EQ(f->BildEntwicklungRGB8(21211, &u.mosaikV, &aus.m), 0);
     EXPECT_NE(f->wurzelLuts.wurzel, nullptr);
     EXPECT_NE(f->daempfungsLut.tabelle, nullptr);
-    for (int nummer : {21008, 21007, 21510, -1})
-        EXPECT_EQ(f->BildEntwicklungRand(nummer), nummer == 21008 ? 8 : 4);
+}
+
+// A band that reads the answered number of rows beyond its own gives its own
+// rows as the whole frame does: a window of the colour scene cut out with
+// that margin, in every Bayer phase, on the 8-bit path (and the 16-bit path
+// where the pipeline has one). With band rows (E008 to E011) the pipeline
+// writes only the window's own rows. The alternative runs (21510 ...) write
+// the second colour of a band's first row from the band above, which a lone
+// window cannot show; the development facade's band tests cover them.
+TEST(RalixBildEntwicklung, BandsOfTheAnsweredReachReproduceTheWholeFrame)
+{
+    struct Fall {
+        int nummer;
+        bool sechzehn;
+        bool bandZeilen;
+    };
+    const Fall faelle[] = {{21002, true, false},  {21008, true, false},  {21103, false, false},
+                           {21203, false, false}, {21210, false, false}, {21211, false, false},
+                           {21303, false, false}, {21311, false, false}, {21405, true, false},
+                           {21410, true, true},   {21413, true, true}};
+    const int R = 64, C = 40;
+    std::vector<uint16_t> lut16(0x4000), lut8(0x4000);
+    for (int v = 0; v < 0x4000; ++v) {
+        lut16[std::size_t(v)] = uint16_t(v);
+        lut8[std::size_t(v)] = uint16_t(v >> 6);
+    }
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    // The rows [first, first + rows) of the frame developed by one facade,
+    // rand rows above and below left to the pipeline when it takes band rows.
+    const auto entwickeln = [&](int nummer, bool acht, int phase, const std::vector<uint16_t>& mosaik, int first,
+                                int rows, int oben, int unten) {
+        auto f = Neu();
+        int ints[6] = {64, 0x3fff, phase, 0, oben, unten};
+        double doubles[12] = {1.3, 1.0, 1.7, 1.2, -0.1, -0.1, -0.05, 1.1, -0.05, -0.1, -0.2, 1.3};
+        f->SetzePrmWerte(21001, ints, doubles);
+        Image arbeit(rows, C), ebene[3] = {Image(rows, C), Image(rows, C), Image(rows, C)};
+        CI2Matrix arbeitV = arbeit.view();
+        C3I2Matrizen ebenen;
+        ebenen.Init(rows, C, ebene[0].samples.data(), ebene[1].samples.data(), ebene[2].samples.data());
+        const uint64_t w[4] = {uint64_t(reinterpret_cast<uintptr_t>(&arbeitV)),
+                               uint64_t(reinterpret_cast<uintptr_t>(&ebenen)),
+                               uint64_t(reinterpret_cast<uintptr_t>(lut16.data())),
+                               uint64_t(reinterpret_cast<uintptr_t>(lut8.data()))};
+        f->SetzeEinstellung(21001, w);
+        CI2Matrix m{rows, C, const_cast<uint16_t*>(mosaik.data()) + std::size_t(first) * C};
+        std::vector<uint8_t> bytes(std::size_t(rows) * C * 6);
+        if (acht) {
+            C3I1Matrix aus;
+            aus.rows = rows;
+            aus.columns = C;
+            aus.data = bytes.data();
+            EXPECT_EQ(f->BildEntwicklungRGB8(nummer, &m, &aus), 0);
+        } else {
+            Image a[3] = {Image(rows, C), Image(rows, C), Image(rows, C)};
+            C3I2Matrizen aus;
+            aus.Init(rows, C, a[0].samples.data(), a[1].samples.data(), a[2].samples.data());
+            EXPECT_EQ(f->BildEntwicklungRGB16(nummer, &m, &aus), 0);
+            for (std::size_t i = 0; i < std::size_t(rows) * C; ++i)
+                for (int k = 0; k < 3; ++k)
+                    std::memcpy(&bytes[(i * 3 + std::size_t(k)) * 2], &a[k].samples[i], 2);
+        }
+        return bytes;
+    };
+    for (const Fall& fall : faelle)
+        for (bool acht : {true, false}) {
+            if (!acht && !fall.sechzehn)
+                continue;
+            const int rand = Neu()->BildEntwicklungRand(fall.nummer);
+            ASSERT_EQ(rand % 2, 0);
+            for (int phase = 0; phase < 4; ++phase) {
+                SCOPED_TRACE(testing::Message() << fall.nummer << (acht ? " 8" : " 16") << " bit, phase " << phase);
+                const std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, phase);
+                const std::vector<uint8_t> ganz = entwickeln(fall.nummer, acht, phase, mosaik, 0, R, 0, 0);
+                // Own rows 24 .. 39, cut out with the margin.
+                const int own = 24, n = 16, first = own - rand, rows = n + 2 * rand;
+                const std::vector<uint8_t> band = entwickeln(fall.nummer, acht, phase, mosaik, first, rows,
+                                                             fall.bandZeilen ? rand : 0, fall.bandZeilen ? rand : 0);
+                const std::size_t zeile = std::size_t(C) * (acht ? 3 : 6);
+                for (int y = 0; y < n; ++y)
+                    EXPECT_EQ(0, std::memcmp(&band[std::size_t(rand + y) * zeile], &ganz[std::size_t(own + y) * zeile],
+                                             zeile))
+                        << "row " << own + y;
+            }
+        }
 }
 
 TEST(RalixBildEntwicklung, MissingImagesAndRefusedRunsAreReported)

@@ -1,0 +1,351 @@
+// Demosaicing stages of the development facade: general demosaicing, the
+// one-pass pipelines, RivaVerez, binning and subsampling.
+
+#include "Stufen1TestHilfe.h"
+
+#include "BandSplit.h"
+#include "EntwicklungsSpeicher.h"
+#include "RalixInterpolationsInterface1.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace stufen1test;
+using BE = BildEntwicklungInterface1;
+
+// An interpolation facade whose runs fail with a code of their own.
+struct Versager : RalixInterpolationsInterface1 {
+    int BildEntwicklungRGB8(int, CI2Matrix*, C3I1Matrix*) override { return 5; }
+    int BildEntwicklungRGB16(int, CI2Matrix*, C3I2Matrizen*) override { return 5; }
+    int RGBAbtastung(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*) override { return 5; }
+    int BinningFarbe(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*) override { return 2; }
+};
+
+// Puts a failing interpolation object in place of worker set i's for the
+// life of the guard.
+struct SetVersagt {
+    BE& be;
+    int i;
+    Versager v;
+    RalixInterpolationsInterface1* alt;
+    SetVersagt(BE& b, int set) : be(b), i(set), alt(b.SetInterpolation[set])
+    {
+        be.SetInterpolation[i] = &v;
+        if (i == 0)
+            be.Interpolation.release(), be.Interpolation.reset(&v);
+    }
+    ~SetVersagt()
+    {
+        if (i == 0)
+            be.Interpolation.release(), be.Interpolation.reset(alt);
+        be.SetInterpolation[i] = alt;
+    }
+};
+
+using Lauf = std::function<int(BE&)>;
+
+// A band form against the serial form on the same frame, for every set
+// count, mode and thread count: every image and the description agree.
+void BaenderWieSeriell(int R, int C, int ausR, int ausC, const Lauf& seriell, const Lauf& parallel, int phase = 0,
+                       bool mindestensZwei = true)
+{
+    Welt w0(R, C, ausR, ausC, phase);
+    BE& s = Fassade(1, 0);
+    w0.Einsetzen(s, phase);
+    const Ergebnis ref = Festhalten(s, w0, seriell(s));
+    for (const Rahmen& r : AlleRahmen()) {
+        SCOPED_TRACE(testing::Message() << r.sets << " sets, mode " << r.modus << ", " << r.threads << " threads");
+        Threads t(r.threads);
+        Welt w(R, C, ausR, ausC, phase);
+        BE& be = Fassade(r.sets, r.modus);
+        w.Einsetzen(be, phase);
+        Gleich(ref, Festhalten(be, w, parallel(be)));
+        if (mindestensZwei) {
+            EXPECT_GE(be.AnzahlBaender, 2);
+        }
+    }
+}
+
+// ---- general demosaicing (function 0) ----
+
+TEST(StufenDemosaik, GeneralDemosaicingInBandsEqualsTheWholeImage)
+{
+    const int a = 2015;
+    ASSERT_LT(Fassade(1, 0).Interpolation->AlgorithmusRand(a), 20);
+    for (int phase : {0, 3}) {
+        SCOPED_TRACE(phase);
+        BaenderWieSeriell(
+            96, 40, -1, -1, [&](BE& be) { return be.ProcessingBM_RGB_I2_Interpolation(a); },
+            [&](BE& be) { return be.ProcessingBM_RGB_I2_InterpolationParallel(a); }, phase, false);
+    }
+}
+
+TEST(StufenDemosaik, ImageTooSmallForTheBorderGetsTheMosaicInEveryPlane)
+{
+    BE& be = Fassade(1, 0);
+    const int a = 12345;  // unknown to the interpolation facade: border 60
+    ASSERT_EQ(be.Interpolation->AlgorithmusRand(a), 60);
+    Welt w(122, 200);
+    w.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_Interpolation(a), 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(w.aus.p[k], w.mosaik);
+    EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+    const auto labels = testsupport::Labels(*be.Zeitprotokoll);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Copy ProcessingBM_RGB_I2_Interpolation "), labels.end());
+}
+
+// ---- one-pass pipelines (functions 36, 98, 37, 97) ----
+
+struct Pipeline {
+    int nummer;
+    bool sechzehn;  // has a 16-bit run
+};
+
+const Pipeline kPipelines[] = {{21002, true},  {21008, true},  {21103, false}, {21210, false}, {21211, false},
+                               {21303, false}, {21307, false}, {21311, false}, {21410, true},  {21510, true}};
+
+TEST(StufenDemosaik, OnePassPipelinesInBandsEqualTheWholeImage)
+{
+    using Op = int (BE::*)(int);
+    const struct {
+        const char* name;
+        Op seriell, parallel;
+        bool acht;
+    } formen[] = {
+        {"37", &BE::ProcessingBM_RGB_I2_InterpolationFast2, &BE::ProcessingBM_RGB_I2_InterpolationFast2Parallel, true},
+        {"97", &BE::ProcessingBM_RGB_I2_InterpolationFast2OhneRand,
+         &BE::ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel, true},
+        {"36", &BE::ProcessingBM_RGB_I2_InterpolationFast, &BE::ProcessingBM_RGB_I2_InterpolationFastParallel, false},
+        {"98", &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRand,
+         &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel, false},
+    };
+    for (const auto& form : formen)
+        for (const Pipeline& p : kPipelines) {
+            if (!form.acht && !p.sechzehn)
+                continue;
+            SCOPED_TRACE(testing::Message() << form.name << " with " << p.nummer);
+            const int a = p.nummer - 21002;
+            BaenderWieSeriell(
+                98, 46, -1, -1,
+                [&](BE& be) {
+                    const int e = (be.*form.seriell)(a);
+                    EXPECT_EQ(e, 0);
+                    return e;
+                },
+                [&](BE& be) { return (be.*form.parallel)(a); }, 0, false);
+        }
+}
+
+TEST(StufenDemosaik, OnePassDescription)
+{
+    BE& be = Fassade(1, 0);
+    Welt w(40, 40);
+    w.Einsetzen(be);
+    ASSERT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast(0), 0);
+    EXPECT_EQ(be.BildInOutInt[2], be.Luts.AusgabeLut[be.Luts.LutGroesse]);
+    EXPECT_EQ(be.BildInOutInt[0], 64);
+    EXPECT_EQ(be.BildInOutDouble[0], 1.0);
+    EXPECT_EQ(be.RgbCI1Ein, nullptr);
+
+    w.Einsetzen(be);
+    ASSERT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(0), 0);
+    EXPECT_EQ(be.BildInOutInt[2], 255);
+    EXPECT_EQ(be.BildInOutInt[0], 0);
+    EXPECT_EQ(be.RgbCI1Ein, &w.rgb8.m);
+}
+
+TEST(StufenDemosaik, OnePassTooSmallForTheBorderGivesAZeroImage)
+{
+    BE& be = Fassade(1, 0);
+    ASSERT_EQ(be.Interpolation->BildEntwicklungRand(21008), 8);
+    Welt w(40, 18);
+    w.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(6), 3);
+    EXPECT_TRUE(std::all_of(w.rgb8.bytes.begin(), w.rgb8.bytes.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(be.RgbCI1Ein, &w.rgb8.m);
+    const auto labels = testsupport::Labels(*be.Zeitprotokoll);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 "), labels.end());
+    // Two columns more (a whole cell) and the pipeline runs.
+    Welt w20(40, 20);
+    w20.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(6), 0);
+}
+
+TEST(StufenDemosaik, OnePassWithoutWorkImagesGives6AndChangesNothing)
+{
+    BE& be = Fassade(1, 0);
+    Welt w(40, 40);
+    w.Einsetzen(be);
+    ASSERT_EQ(be.UpdateLuts(), 0);
+    be.HilfsBm1.Freigeben();
+    be.HilfsRgb1.Freigeben();
+    int vorher[6];
+    double dv[12];
+    be.Interpolation->HolePrmWerte(21001, vorher, dv);
+    const Ergebnis alt = Festhalten(be, w, 6);
+    const auto allok = SetzeEntwicklungAllokierer([](std::size_t) -> void* { return nullptr; });
+    const int e = be.ProcessingBM_RGB_I2_InterpolationFast2(0);
+    SetzeEntwicklungAllokierer(allok);
+    Gleich(alt, Festhalten(be, w, e));
+    EXPECT_EQ(be.RgbCI1Ein, nullptr);
+    int nachher[6];
+    be.Interpolation->HolePrmWerte(21001, nachher, dv);
+    EXPECT_TRUE(std::equal(vorher, vorher + 6, nachher));
+    // The next call makes them.
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(0), 0);
+}
+
+TEST(StufenDemosaik, BandsWithoutBorderHandlingGetTheirMarginRows)
+{
+    BE& be = Fassade(3, 1);
+    Welt w(96, 40);
+    w.Einsetzen(be);
+    const int x = 21410;
+    const int m = BandSplit::Margin(be.Interpolation->BildEntwicklungRand(x));
+    ASSERT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(x - 21002), 0);
+    ASSERT_EQ(be.AnzahlBaender, 3);
+    // Band 0 ran on set 0, which gets back the rows it held (none).
+    const int erwartet[3][2] = {{0, 0}, {m, m}, {m, 0}};
+    for (int i = 0; i < 3; ++i) {
+        int ints[6];
+        double d[12];
+        be.SetInterpolation[i]->HolePrmWerte(21001, ints, d);
+        EXPECT_EQ(ints[4], erwartet[i][0]) << i;
+        EXPECT_EQ(ints[5], erwartet[i][1]) << i;
+    }
+}
+
+TEST(StufenDemosaik, EveryFailedBandCountsFour)
+{
+    BE& be = Fassade(4, 1);
+    Welt w(120, 40);
+    w.Einsetzen(be);
+    {
+        SetVersagt a(be, 1), b(be, 3);
+        EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(0), 8);
+        EXPECT_EQ(be.AnzahlBaender, 4);
+    }
+    {
+        SetVersagt a(be, 2);
+        Welt halb(120, 40, 60, 20);
+        halb.Einsetzen(be);
+        EXPECT_EQ(be.BMRGBAbtastungI2Parallel(-1), 4);
+    }
+}
+
+// ---- RivaVerez ----
+
+TEST(StufenRivaverez, BandsEqualTheWholeImageAtSingleAndDoubleSize)
+{
+    // Output columns: a quarter of the mosaic's for 20, about half for 21
+    // and 23, as many for 24 and 59.
+    const struct {
+        int f, a, faktor, spalten;
+        bool acht;
+    } faelle[] = {{20, 3009, 1, 16, false}, {23, 3002, 1, 32, false}, {21, 3009, 2, 30, false},
+                  {24, 3008, 2, 64, false}, {58, 3002, 1, 32, true},  {59, 3008, 2, 64, true}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.f);
+        const int R = 96, C = 64;
+        BaenderWieSeriell(
+            R, C, R * f.faktor, f.spalten,
+            [&](BE& be) {
+                const int e = f.acht ? be.ProcessingBM_RGB_I2_RivaverezFast2(f.f, f.a)
+                                     : be.ProcessingBM_RGB_I2_Rivaverez(f.f, f.a);
+                EXPECT_EQ(e, 0);
+                return e;
+            },
+            [&](BE& be) {
+                return f.acht ? be.ProcessingBM_RGB_I2_RivaverezFast2Parallel(f.f, f.a)
+                              : be.ProcessingBM_RGB_I2_RivaverezParallel(f.f, f.a);
+            },
+            0, false);
+    }
+}
+
+TEST(StufenRivaverez, OddMosaicRowsRunSerially)
+{
+    BE& be = Fassade(4, 1);
+    Welt w(97, 64, 97, 16);
+    w.Einsetzen(be);
+    be.ProcessingBM_RGB_I2_RivaverezParallel(20, 3009);
+    EXPECT_EQ(be.AnzahlBaender, 1);
+    Welt gerade(96, 64, 96, 16);
+    gerade.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_RivaverezParallel(20, 3009), 0);
+    EXPECT_EQ(be.AnzahlBaender, 4);
+}
+
+TEST(StufenRivaverez, TooSmallForTheBorderGives3)
+{
+    for (int sets : {1, 4}) {
+        BE& be = Fassade(sets, 1);
+        Welt w(8, 8);
+        w.Einsetzen(be);
+        EXPECT_EQ(be.ProcessingBM_RGB_I2_RivaverezParallel(20, 3002), 3);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(w.aus.p[k], w.mosaik);
+        w.Einsetzen(be);
+        const std::vector<uint8_t> vorher = w.rgb8.bytes;
+        EXPECT_EQ(be.ProcessingBM_RGB_I2_RivaverezFast2Parallel(58, 3002), 3);
+        EXPECT_EQ(w.rgb8.bytes, vorher);
+        EXPECT_EQ(be.BildInOutInt[2], 255);
+        EXPECT_EQ(be.RgbCI1Ein, &w.rgb8.m);
+    }
+}
+
+TEST(StufenRivaverez, AFunctionThatIsNoRivaVerezFails)
+{
+    BE& be = Fassade(1, 0);
+    Welt w(64, 64, 64, 16);
+    w.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_Rivaverez(22, 3002), 4);
+    w.Einsetzen(be);
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_RivaverezFast2(20, 3002), 4);
+}
+
+// ---- binning and subsampling ----
+
+TEST(StufenReduktion, SubsamplingInBandsEqualsTheWholeImage)
+{
+    for (int phase : {0, 1, 2, 3}) {
+        SCOPED_TRACE(phase);
+        BaenderWieSeriell(
+            96, 40, 48, 20, [](BE& be) { return be.BMRGBAbtastungI2(-1); },
+            [](BE& be) { return be.BMRGBAbtastungI2Parallel(-1); }, phase, false);
+        BaenderWieSeriell(
+            192, 40, 48, 10, [](BE& be) { return be.BMRGBAbtastung2I2(-1); },
+            [](BE& be) { return be.BMRGBAbtastung2I2Parallel(-1); }, phase, false);
+    }
+}
+
+TEST(StufenReduktion, FortyRowPlanesWithMarginEightSplitOnlyInTwo)
+{
+    BE& be = Fassade(4, 1);
+    Welt w(160, 40, 40, 10);
+    w.Einsetzen(be);
+    EXPECT_EQ(be.BMRGBAbtastung2I2Parallel(-1), 0);
+    EXPECT_EQ(be.AnzahlBaender, 2);
+    EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+}
+
+TEST(StufenReduktion, SerialFormsReportAFailingInterpolation)
+{
+    BE& be = Fassade(1, 0);
+    Welt w(16, 16, 8, 8);
+    SetVersagt v(be, 0);
+    for (int (BE::*s)(int) : {&BE::BMRGBAbtastungI2, &BE::BMRGBBinning}) {
+        w.Einsetzen(be);
+        EXPECT_EQ((be.*s)(-1), 4);
+        EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+    }
+}
+
+}  // namespace

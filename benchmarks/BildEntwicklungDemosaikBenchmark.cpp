@@ -1,0 +1,143 @@
+// Development stages through the facade on a 4096 x 4096 mosaic of the
+// synthetic colour scene: function 0 (demosaicing 2133 into 16-bit planes)
+// and function 37 (one-pass pipeline 21210 into 8-bit RGB), on 1 and on 8
+// worker sets with the band mode on and 8 threads. MPix/s counts 10^6 mosaic
+// samples per second of wall time; "same" is 1 when the output equals the
+// one-set output byte for byte (checked before the timing). The efficiency of
+// a band form is its 8-set rate over 8 times its 1-set rate.
+
+#include "BenchmarkFrame.h"
+#include "BildEntwicklungInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kSide = BenchmarkSide(4096);
+
+struct Welt {
+    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
+    std::vector<uint16_t> mosaik = fixtures::BayerMosaic(scene, 0);
+    CI2Matrix bm{kSide, kSide, mosaik.data()};
+    std::vector<uint16_t> ebene[2][3];
+    C3I2Matrizen ebenen[2];
+    std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(kSide) * kSide * 3);
+    C3I1Matrix rgb8;
+    Welt()
+    {
+        for (int j = 0; j < 2; ++j) {
+            for (auto& e : ebene[j])
+                e.assign(mosaik.size(), 0);
+            ebenen[j].Init(kSide, kSide, ebene[j][0].data(), ebene[j][1].data(), ebene[j][2].data());
+        }
+        rgb8.rows = rgb8.columns = kSide;
+        rgb8.data = rgb.data();
+    }
+    uint64_t Hash(bool acht) const
+    {
+        uint64_t h = 1469598103934665603ULL;
+        const auto mischen = [&](const auto& v) {
+            for (auto b : v)
+                h = (h ^ uint64_t(b)) * 1099511628211ULL;
+        };
+        if (acht) {
+            mischen(rgb);
+        } else {
+            for (int j = 0; j < 2; ++j)
+                for (const auto& e : ebene[j])
+                    mischen(e);
+        }
+        return h;
+    }
+};
+
+Welt& DieWelt()
+{
+    static Welt w;
+    return w;
+}
+
+BildEntwicklungInterface1& Fassade(int sets)
+{
+    static std::map<int, std::unique_ptr<BildEntwicklungInterface1>> fassaden;
+    auto& be = fassaden[sets];
+    if (!be) {
+        be.reset(ErzeugeBildEntwicklungInterface1(0));
+        const int werte[3] = {1, sets, 0};
+        be->SetzePrmWerte(7000, werte, nullptr);
+    }
+    return *be;
+}
+
+// The working images of one call: the mosaic in, the planes or the 8-bit
+// output out, the description of a 14-bit frame.
+void Einsetzen(BildEntwicklungInterface1& be, Welt& w)
+{
+    be.EingangBmI2 = be.BmI2Ein = &w.bm;
+    be.RgbI2Ein = &w.ebenen[0];
+    be.RgbI2Aus = be.BildRgbI2 = &w.ebenen[1];
+    be.BildRgbCI1 = &w.rgb8;
+    be.BildInOutInt[0] = 64;
+    be.BildInOutInt[2] = 16383;
+    be.BildInOutInt[3] = 0;
+    be.Zeitprotokoll->Reset();
+}
+
+using Stufe = int (*)(BildEntwicklungInterface1&);
+
+void Messen(benchmark::State& state, Stufe stufe, bool acht)
+{
+    Welt& w = DieWelt();
+    omp_set_num_threads(8);
+    BildEntwicklungInterface1& eins = Fassade(1);
+    Einsetzen(eins, w);
+    if (stufe(eins) != 0)
+        state.SkipWithError("the stage refused the frame");
+    const uint64_t referenz = w.Hash(acht);
+    BildEntwicklungInterface1& be = Fassade(int(state.range(0)));
+    Einsetzen(be, w);
+    stufe(be);
+    state.counters["same"] = w.Hash(acht) == referenz ? 1 : 0;
+    for (auto _ : state) {
+        Einsetzen(be, w);
+        if (stufe(be) != 0)
+            state.SkipWithError("the stage refused the frame");
+    }
+    state.counters["MPix/s"] =
+        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["bands"] = be.AnzahlBaender;
+}
+
+int Funktion0(BildEntwicklungInterface1& be)
+{
+    return be.AnzahlSets > 1 ? be.ProcessingBM_RGB_I2_InterpolationParallel(2133)
+                             : be.ProcessingBM_RGB_I2_Interpolation(2133);
+}
+
+int Funktion37(BildEntwicklungInterface1& be)
+{
+    return be.AnzahlSets > 1 ? be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(208)
+                             : be.ProcessingBM_RGB_I2_InterpolationFast2(208);
+}
+
+void BM_EntwicklungFunktion0(benchmark::State& state)
+{
+    Messen(state, Funktion0, false);
+}
+
+void BM_EntwicklungFunktion37(benchmark::State& state)
+{
+    Messen(state, Funktion37, true);
+}
+
+BENCHMARK(BM_EntwicklungFunktion0)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntwicklungFunktion37)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
