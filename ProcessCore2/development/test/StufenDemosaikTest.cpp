@@ -37,13 +37,18 @@ struct SetVersagt {
     SetVersagt(BE& b, int set) : be(b), i(set), alt(b.SetInterpolation[set])
     {
         be.SetInterpolation[i] = &v;
-        if (i == 0)
-            be.Interpolation.release(), be.Interpolation.reset(&v);
+        // Set 0's object is the facade's own, owned by it.
+        if (i == 0) {
+            (void)be.Interpolation.release();
+            be.Interpolation.reset(&v);
+        }
     }
     ~SetVersagt()
     {
-        if (i == 0)
-            be.Interpolation.release(), be.Interpolation.reset(alt);
+        if (i == 0) {
+            (void)be.Interpolation.release();
+            be.Interpolation.reset(alt);
+        }
         be.SetInterpolation[i] = alt;
     }
 };

@@ -77,32 +77,33 @@ TEST(StufenFarbe, BandFormsEqualSerialFormsIncludingTheDescription)
          -1, Nichts},
     };
     const int C = 22;
-    for (const int R : {38, 37})
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(testing::Message() << f.name << ", " << R << " rows");
-        Welt w0(R, C);
-        BE& seriell = Fassade(1, 0);
-        w0.Einsetzen(seriell);
-        f.vorher(seriell);
-        const Ergebnis ref = Festhalten(seriell, w0, (seriell.*f.seriell)(f.argument));
-        EXPECT_EQ(ref.wert, 0);
-        // The band form with one set is the serial form.
-        {
-            Welt w(R, C);
-            w.Einsetzen(seriell);
+    for (const int R : {38, 37}) {
+        for (const Fall& f : faelle) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << R << " rows");
+            Welt w0(R, C);
+            BE& seriell = Fassade(1, 0);
+            w0.Einsetzen(seriell);
             f.vorher(seriell);
-            Gleich(ref, Festhalten(seriell, w, (seriell.*f.parallel)(f.argument)));
-        }
-        for (const Rahmen& r : AlleRahmen()) {
-            SCOPED_TRACE(testing::Message() << r.sets << " sets, mode " << r.modus << ", " << r.threads << " threads");
-            Threads t(r.threads);
-            Welt w(R, C);
-            BE& be = Fassade(r.sets, r.modus);
-            w.Einsetzen(be);
-            f.vorher(be);
-            Gleich(ref, Festhalten(be, w, (be.*f.parallel)(f.argument)));
-            if (R % 2 == 0) {
-                EXPECT_GE(be.AnzahlBaender, 2);
+            const Ergebnis ref = Festhalten(seriell, w0, (seriell.*f.seriell)(f.argument));
+            EXPECT_EQ(ref.wert, 0);
+            // The band form with one set is the serial form.
+            {
+                Welt w(R, C);
+                w.Einsetzen(seriell);
+                f.vorher(seriell);
+                Gleich(ref, Festhalten(seriell, w, (seriell.*f.parallel)(f.argument)));
+            }
+            for (const Rahmen& r : AlleRahmen()) {
+                SCOPED_TRACE(testing::Message() << r.sets << " sets, mode " << r.modus << ", " << r.threads << " threads");
+                Threads t(r.threads);
+                Welt w(R, C);
+                BE& be = Fassade(r.sets, r.modus);
+                w.Einsetzen(be);
+                f.vorher(be);
+                Gleich(ref, Festhalten(be, w, (be.*f.parallel)(f.argument)));
+                if (R % 2 == 0) {
+                    EXPECT_GE(be.AnzahlBaender, 2);
+                }
             }
         }
     }
