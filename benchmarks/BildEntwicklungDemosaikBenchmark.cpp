@@ -2,9 +2,9 @@
 // synthetic colour scene: function 0 (demosaicing 2133 into 16-bit planes)
 // and function 37 (one-pass pipeline 21210 into 8-bit RGB), on 1 and on 8
 // worker sets with the band mode on and 8 threads. MPix/s counts 10^6 mosaic
-// samples per second of wall time; "same" is 1 when the output equals the
-// one-set output byte for byte (checked before the timing). The efficiency of
-// a band form is its 8-set rate over 8 times its 1-set rate.
+// samples per second of wall time. Each is timed only when its output equals
+// the one-set output byte for byte. The efficiency of a band form is its
+// 8-set rate over 8 times its 1-set rate.
 
 #include "BenchmarkFrame.h"
 #include "BildEntwicklungInterface1.h"
@@ -104,7 +104,10 @@ void Messen(benchmark::State& state, Stufe stufe, bool acht)
     BildEntwicklungInterface1& be = Fassade(int(state.range(0)));
     Einsetzen(be, w);
     stufe(be);
-    state.counters["same"] = w.Hash(acht) == referenz ? 1 : 0;
+    if (w.Hash(acht) != referenz) {
+        state.SkipWithError("the bands leave other bytes than one set");
+        return;
+    }
     for (auto _ : state) {
         Einsetzen(be, w);
         if (stufe(be) != 0)
