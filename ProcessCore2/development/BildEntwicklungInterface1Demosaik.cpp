@@ -68,6 +68,9 @@ void FastBeschreiben(BildEntwicklungInterface1& be, bool achtBit)
 {
     stufen::FarbeAngewendet(be);
     stufen::TabellenZustand(be);
+    // The white balance applied is the one of the current white point.
+    be.BildInOutDouble[4] = be.WeisspunktFarbtemperatur[0];
+    be.BildInOutDouble[5] = be.WeisspunktFarbtemperatur[1];
     if (achtBit) {
         be.BildInOutInt[2] = 255;
         be.BildInOutInt[0] = 0;

@@ -153,7 +153,11 @@ TEST(StufenDemosaik, OnePassDescription)
     BE& be = Fassade(1, 0);
     Welt w(40, 40);
     w.Einsetzen(be);
+    be.WeisspunktFarbtemperatur[0] = 6500.0;
+    be.WeisspunktFarbtemperatur[1] = 0.25;
     ASSERT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast(0), 0);
+    EXPECT_EQ(be.BildInOutDouble[4], 6500.0);
+    EXPECT_EQ(be.BildInOutDouble[5], 0.25);
     EXPECT_EQ(be.BildInOutInt[2], be.Luts.AusgabeLut[be.Luts.LutGroesse]);
     EXPECT_EQ(be.BildInOutInt[0], 64);
     EXPECT_EQ(be.BildInOutDouble[0], 1.0);
@@ -164,6 +168,7 @@ TEST(StufenDemosaik, OnePassDescription)
     EXPECT_EQ(be.BildInOutInt[2], 255);
     EXPECT_EQ(be.BildInOutInt[0], 0);
     EXPECT_EQ(be.RgbCI1Ein, &w.rgb8.m);
+    be.WeisspunktFarbtemperatur[0] = be.WeisspunktFarbtemperatur[1] = 0.0;
 }
 
 TEST(StufenDemosaik, OnePassTooSmallForTheBorderGivesAZeroImage)
