@@ -140,7 +140,7 @@ void BM_EntwicklungFunktion37(benchmark::State& state)
     Messen(state, Funktion37, true);
 }
 
-BENCHMARK(BM_EntwicklungFunktion0)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntwicklungFunktion37)->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntwicklungFunktion0)->ArgName("sets")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntwicklungFunktion37)->ArgName("sets")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
