@@ -1,0 +1,154 @@
+#include "BildAlgorithmenInterface1.h"
+
+#include "BMFlip.h"
+#include "BMRotation.h"
+#include "BildKonvertierung.h"
+#include "GrauwertArithmetik.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// ------------------------------------------------------ rotation and flips
+
+namespace {
+
+std::size_t Pixel(const CI2Matrix* m)
+{
+    return m->Pixels();
+}
+
+CBereich Ganz(const CI2Matrix& m)
+{
+    CBereich r;
+    r.Init(0, 0, m.columns - 1, m.rows - 1);
+    return r;
+}
+
+void Loeschen(CI2Matrix* m)
+{
+    if (BildGueltig(m))
+        std::fill(m->data, m->data + Pixel(m), uint16_t(0));
+}
+
+} // namespace
+
+int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
+{
+    if (typ == 0) {
+        BildCopy(src, dst, extra);
+        return 0;
+    }
+    if (typ != 1 && typ != 2) {
+        Loeschen(dst);
+        return 0;
+    }
+    if (src && dst) {
+        BMRotation rot;
+        if (typ == 1)
+            rot.BereichDrehen(Ganz(*src), *src, *dst);
+        else
+            rot.BereichTransponieren(Ganz(*src), *src, *dst);
+    }
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BildSpiegelnRGB888(int typ, const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    switch (typ) {
+    case 0:
+        Rahmen("BildCopy", [&] {
+            if (src && dst)
+                Kopieren(*src, *dst);
+            return 0;
+        });
+        return 0;
+    case 1:
+        return SpiegelnHorizontalRGB888(src, dst);
+    case 2:
+        return SpiegelnVertikalRGB888(src, dst);
+    case 3:
+        return Drehen180RGB888(src, dst);
+    default:
+        return 1;
+    }
+}
+
+int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
+{
+    if (typ == 0) {
+        BildCopy(src, dst, extra);
+        return 0;
+    }
+    if (typ < 1 || typ > 3) {
+        Loeschen(dst);
+        return 0;
+    }
+    if (!src || !dst)
+        return 0;
+    BMFlip flip;
+    if (typ == 1)
+        flip.BereichSpaltenUmkehren(Ganz(*src), *src, *dst);
+    else if (typ == 2)
+        flip.BereichZeilenUmkehren(Ganz(*src), *src, *dst);
+    else
+        flip.BereichDrehen180(Ganz(*src), *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BereichDrehen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMRotation().BereichDrehen(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::BereichTransponieren(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMRotation().BereichTransponieren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpiegelnHorizontalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return SpaltenUmkehren(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichSpiegelnHorizontal(const CBereich* bereich, const CI2Matrix* src,
+                                                         CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichSpaltenUmkehren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::SpiegelnVertikalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return ZeilenUmkehren(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichSpiegelnVertikal(const CBereich* bereich, const CI2Matrix* src,
+                                                       CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichZeilenUmkehren(*bereich, *src, *dst);
+    return 0;
+}
+
+int BildAlgorithmenInterface1::Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix* dst)
+{
+    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
+        return 1;
+    return Drehen180(*src, *dst);
+}
+
+int BildAlgorithmenInterface1::BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
+{
+    if (bereich && src && dst)
+        BMFlip().BereichDrehen180(*bereich, *src, *dst);
+    return 0;
+}
