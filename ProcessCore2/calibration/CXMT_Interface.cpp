@@ -26,6 +26,47 @@ int Umschreiben(RalixInterpolationsInterface1* facade, int id, F&& aendern)
     return 0;
 }
 
+// An adapter's reader: A and B first (which fails without a facade), then
+// block id into fresh work arrays that the reader takes apart.
+template <class F>
+int Abholen(bool allgemein, RalixInterpolationsInterface1* facade, int id, F&& lesen)
+{
+    int iw[kI] = {};
+    double dw[kD] = {};
+    if (!allgemein)
+        return -1;
+    facade->HolePrmWerte(id, iw, dw);
+    lesen(iw, dw);
+    return 0;
+}
+
+// An adapter's writer: its own block, then the general block 1999.
+template <class F>
+int Zurueckschreiben(CXMT_Interface& adapter, int id, F&& aendern)
+{
+    if (Umschreiben(adapter.facade, id, aendern) != 0)
+        return -1;
+    adapter.CXMT_Interface::SetPrm();
+    return 0;
+}
+
+int Groesse(RalixInterpolationsInterface1* facade, int id, int* n, int* m)
+{
+    if (!facade)
+        return -1;
+    facade->PrmGroesse(id, n, m);
+    return 0;
+}
+
+// The writer first, so that the facade sizes the border from current values.
+int Rand(CXMT_Interface& adapter, int algorithmus)
+{
+    if (!adapter.facade)
+        return -1;
+    adapter.SetPrm();
+    return adapter.facade->AlgorithmusRand(algorithmus);
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ base
@@ -134,26 +175,17 @@ int CXMT_Interface::HoleWerte(int nInt, int nDouble, int* iWerte, double*)
 
 int CXMT_Interface::PrmGroesse(int* n, int* m)
 {
-    if (!facade)
-        return -1;
-    facade->PrmGroesse(1999, n, m);
-    return 0;
+    return Groesse(facade, 1999, n, m);
 }
 
 int CXMT_Interface::Rand2133()
 {
-    if (!facade)
-        return -1;
-    SetPrm();
-    return facade->AlgorithmusRand(2133);
+    return Rand(*this, 2133);
 }
 
 int CXMT_Interface::Rand2018()
 {
-    if (!facade)
-        return -1;
-    SetPrm();
-    return facade->AlgorithmusRand(2018);
+    return Rand(*this, 2018);
 }
 
 // ---------------------------------------------------------------- defects
@@ -165,15 +197,12 @@ CXMT_Blemishes::CXMT_Blemishes(RalixInterpolationsInterface1* f, bool o) : CXMT_
 
 int CXMT_Blemishes::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(251, iw, dw))
-        return -1;
-    std::copy(iw + 9, iw + 15, suche);
-    std::copy(iw + 18, iw + 21, suche + 6);
-    Lesen(501, iw, dw);
-    std::copy(iw, iw + 2, korrektur);
-    return 0;
+    return Abholen(Allgemein(), facade, 251, [this](int* iw, double* dw) {
+        std::copy(iw + 9, iw + 15, suche);
+        std::copy(iw + 18, iw + 21, suche + 6);
+        Lesen(501, iw, dw);
+        std::copy(iw, iw + 2, korrektur);
+    });
 }
 
 int CXMT_Blemishes::SetPrm()
@@ -196,12 +225,9 @@ CXMT_Binning::CXMT_Binning(RalixInterpolationsInterface1* f, bool o) : CXMT_Inte
 
 int CXMT_Binning::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(5001, iw, dw))
-        return -1;
-    std::copy(iw, iw + 6, binning);
-    return 0;
+    return Abholen(Allgemein(), facade, 5001, [this](int* iw, double*) {
+        std::copy(iw, iw + 6, binning);
+    });
 }
 
 int CXMT_Binning::SetPrm()
@@ -267,37 +293,26 @@ int CXMT_Noise::HoleWerteSkaliert(int nInt, int nDouble, int* iWerte, double* d,
 
 int CXMT_Noise::PrmGroesse(int* n, int* m)
 {
-    if (!facade)
-        return -1;
-    facade->PrmGroesse(6001, n, m);
-    return 0;
+    return Groesse(facade, 6001, n, m);
 }
 
 int CXMT_Noise::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(6001, iw, dw))
-        return -1;
-    CXMT_Noise::SetzeWerte(kInts, kDoubles, iw, dw);
-    return 0;
+    return Abholen(Allgemein(), facade, 6001, [this](int* iw, double* dw) {
+        CXMT_Noise::SetzeWerte(kInts, kDoubles, iw, dw);
+    });
 }
 
 int CXMT_Noise::SetPrm()
 {
-    if (Umschreiben(facade, 6001, [this](int* iw, double* dw) { CXMT_Noise::HoleWerte(kInts, kDoubles, iw, dw); }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 6001,
+                            [this](int* iw, double* dw) { CXMT_Noise::HoleWerte(kInts, kDoubles, iw, dw); });
 }
 
 int CXMT_Noise::SetPrmSkaliert(double x, double y, double z)
 {
-    if (Umschreiben(facade, 6001, [&](int* iw, double* dw) { HoleWerteSkaliert(kInts, kDoubles, iw, dw, x, y, z); }) !=
-        0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 6001,
+                            [&](int* iw, double* dw) { HoleWerteSkaliert(kInts, kDoubles, iw, dw, x, y, z); });
 }
 
 int CXMT_Noise::EinKanalVorbereiten(int spalten, int zeilen, uint16_t* e, const CBereich_Offset* b, uint16_t* a)
@@ -361,20 +376,14 @@ CXMT_Sharpness::CXMT_Sharpness(RalixInterpolationsInterface1* f, bool o) : CXMT_
 
 int CXMT_Sharpness::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(11001, iw, dw))
-        return -1;
-    std::copy(iw, iw + 10, schaerfe);
-    return 0;
+    return Abholen(Allgemein(), facade, 11001, [this](int* iw, double*) {
+        std::copy(iw, iw + 10, schaerfe);
+    });
 }
 
 int CXMT_Sharpness::SetPrm()
 {
-    if (Umschreiben(facade, 11001, [this](int* iw, double*) { std::copy(schaerfe, schaerfe + 10, iw); }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 11001, [this](int* iw, double*) { std::copy(schaerfe, schaerfe + 10, iw); });
 }
 
 // ----------------------------------------------------------- desaturation
@@ -386,30 +395,24 @@ CXMT_Desaturation::CXMT_Desaturation(RalixInterpolationsInterface1* f, bool o) :
 
 int CXMT_Desaturation::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(12001, iw, dw))
-        return -1;
-    d0 = dw[0];
-    d1 = dw[1];
-    d2 = dw[2];
-    d4 = dw[4];
-    verhaeltnis8 = d4 > 0.0 ? dw[8] / d4 : 1.0;
-    return 0;
+    return Abholen(Allgemein(), facade, 12001, [this](int*, double* dw) {
+        d0 = dw[0];
+        d1 = dw[1];
+        d2 = dw[2];
+        d4 = dw[4];
+        verhaeltnis8 = d4 > 0.0 ? dw[8] / d4 : 1.0;
+    });
 }
 
 int CXMT_Desaturation::SetPrm()
 {
-    if (Umschreiben(facade, 12001, [this](int*, double* dw) {
-            dw[0] = d0;
-            dw[1] = d1;
-            dw[2] = d2;
-            dw[4] = d4;
-            dw[8] = d4 * verhaeltnis8;
-        }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 12001, [this](int*, double* dw) {
+        dw[0] = d0;
+        dw[1] = d1;
+        dw[2] = d2;
+        dw[4] = d4;
+        dw[8] = d4 * verhaeltnis8;
+    });
 }
 
 // ---------------------------------------------------------------- desmear
@@ -421,24 +424,18 @@ CXMT_Desmear::CXMT_Desmear(RalixInterpolationsInterface1* f, bool o) : CXMT_Inte
 
 int CXMT_Desmear::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(13001, iw, dw))
-        return -1;
-    modus = iw[0];
-    std::copy(dw, dw + 3, werte);
-    return 0;
+    return Abholen(Allgemein(), facade, 13001, [this](int* iw, double* dw) {
+        modus = iw[0];
+        std::copy(dw, dw + 3, werte);
+    });
 }
 
 int CXMT_Desmear::SetPrm()
 {
-    if (Umschreiben(facade, 13001, [this](int* iw, double* dw) {
-            iw[0] = modus;
-            std::copy(werte, werte + 3, dw);
-        }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 13001, [this](int* iw, double* dw) {
+        iw[0] = modus;
+        std::copy(werte, werte + 3, dw);
+    });
 }
 
 // ----------------------------------------------------------- RGB dynamics
@@ -450,20 +447,14 @@ CXMT_RGBDynamics::CXMT_RGBDynamics(RalixInterpolationsInterface1* f, bool o) : C
 
 int CXMT_RGBDynamics::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(14001, iw, dw))
-        return -1;
-    std::copy(dw, dw + 5, werte);
-    return 0;
+    return Abholen(Allgemein(), facade, 14001, [this](int*, double* dw) {
+        std::copy(dw, dw + 5, werte);
+    });
 }
 
 int CXMT_RGBDynamics::SetPrm()
 {
-    if (Umschreiben(facade, 14001, [this](int*, double* dw) { std::copy(werte, werte + 5, dw); }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 14001, [this](int*, double* dw) { std::copy(werte, werte + 5, dw); });
 }
 
 // ------------------------------------------------------------- dual output
@@ -475,24 +466,18 @@ CXMT_DualOutput::CXMT_DualOutput(RalixInterpolationsInterface1* f, bool o) : CXM
 
 int CXMT_DualOutput::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(16001, iw, dw))
-        return -1;
-    std::copy(iw, iw + 3, werte);
-    d0 = dw[0];
-    return 0;
+    return Abholen(Allgemein(), facade, 16001, [this](int* iw, double* dw) {
+        std::copy(iw, iw + 3, werte);
+        d0 = dw[0];
+    });
 }
 
 int CXMT_DualOutput::SetPrm()
 {
-    if (Umschreiben(facade, 16001, [this](int* iw, double* dw) {
-            std::copy(werte, werte + 3, iw);
-            dw[0] = d0;
-        }) != 0)
-        return -1;
-    CXMT_Interface::SetPrm();
-    return 0;
+    return Zurueckschreiben(*this, 16001, [this](int* iw, double* dw) {
+        std::copy(werte, werte + 3, iw);
+        dw[0] = d0;
+    });
 }
 
 // ----------------------------------------------------------- interpolation
@@ -504,20 +489,17 @@ CXMT_Interpolation::CXMT_Interpolation(RalixInterpolationsInterface1* f, bool o)
 
 int CXMT_Interpolation::GetPrm()
 {
-    int iw[kI] = {};
-    double dw[kD] = {};
-    if (!Allgemein() || !Lesen(2000, iw, dw))
-        return -1;
-    interpolation[0] = iw[0];
-    interpolation[1] = iw[1];
-    std::copy(iw + 4, iw + 9, interpolation + 2);
-    Lesen(4001, iw, dw);
-    for (int k = 0; k < 4; ++k) {
-        const int lo = iw[2 * k], hi = iw[2 * k + 1];
-        zentrum[k] = (lo + hi) / 2;
-        breite[k] = hi - lo;
-    }
-    return 0;
+    return Abholen(Allgemein(), facade, 2000, [this](int* iw, double* dw) {
+        interpolation[0] = iw[0];
+        interpolation[1] = iw[1];
+        std::copy(iw + 4, iw + 9, interpolation + 2);
+        Lesen(4001, iw, dw);
+        for (int k = 0; k < 4; ++k) {
+            const int lo = iw[2 * k], hi = iw[2 * k + 1];
+            zentrum[k] = (lo + hi) / 2;
+            breite[k] = hi - lo;
+        }
+    });
 }
 
 int CXMT_Interpolation::SetPrm()
