@@ -73,6 +73,26 @@ void Tauschen(CI2Matrix* m)
     std::swap(m->rows, m->columns);
 }
 
+using Tiefpassfunktion = void (*)(int type, int size, CI2Matrix* in, CI2Matrix* out);
+
+// The chain both weightings start from: in through the first low pass into
+// scratch, that through the second into out, and the absolute difference of
+// the two through the second again into the detail map W. The low passes
+// are logged under `namen`.
+void Detailkarte(RauschfilterLM000& filter, Tiefpassfunktion tiefpass, void (*differenz)(CI2Matrix*, CI2Matrix*),
+                 const char* const (&namen)[3], CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch,
+                 int typeA, int sizeA, int typeB, int sizeB)
+{
+    tiefpass(typeA, sizeA, in, scratch);
+    filter.LogSchritt(namen[0], typeA, sizeA);
+    tiefpass(typeB, sizeB, scratch, out);
+    filter.LogSchritt(namen[1], typeB, sizeB);
+    differenz(out, scratch);
+    filter.LogSchritt("BildDifferenzAbsolut", 0, 0);
+    tiefpass(typeB, sizeB, scratch, W);
+    filter.LogSchritt(namen[2], typeB, sizeB);
+}
+
 } // namespace
 
 int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out)
@@ -104,14 +124,8 @@ bool RauschfilterLM001::GleicheEbenen(int count) const
 int RauschfilterLM001::FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold,
                                 int type1, int size1, int type2, int size2)
 {
-    Tiefpass(type1, size1, in, scratch);
-    LogSchritt("TP1", type1, size1);
-    Tiefpass(type2, size2, scratch, out);
-    LogSchritt("TP2", type2, size2);
-    DifferenzBetrag(out, scratch);
-    LogSchritt("BildDifferenzAbsolut", 0, 0);
-    Tiefpass(type2, size2, scratch, W);
-    LogSchritt("TP2W", type2, size2);
+    Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP1", "TP2", "TP2W"}, in, out, W, scratch, type1, size1, type2,
+                size2);
     WichtungsFilterA(in, out, W, threshold);
     ersteDetailKarte = W;
     LogSchritt("WichtungsFilterA", threshold, 0);
@@ -121,14 +135,8 @@ int RauschfilterLM001::FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 int RauschfilterLM001::FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
                                 int thresholdB, int type3, int size3, int type4, int size4)
 {
-    Tiefpass(type3, size3, in, scratch);
-    LogSchritt("TP3", type3, size3);
-    Tiefpass(type4, size4, scratch, out);
-    LogSchritt("TP4", type4, size4);
-    DifferenzBetrag(out, scratch);
-    LogSchritt("BildDifferenzAbsolut", 0, 0);
-    Tiefpass(type4, size4, scratch, W);
-    LogSchritt("TP4W", type4, size4);
+    Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP3", "TP4", "TP4W"}, in, out, W, scratch, type3, size3, type4,
+                size4);
     WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB);
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
@@ -137,24 +145,17 @@ int RauschfilterLM001::FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 int RauschfilterLM001::Filterung(CI2Matrix* in, CI2Matrix* out)
 {
     SetzeBilder(in, out);
-    if (!GleicheEbenen(2))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
         FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
-        FreigabeSpeicher();
     });
 }
 
 int RauschfilterLM001::FilterungBM(CI2Matrix* in, CI2Matrix* out)
 {
     SetzeBilder(in, out);
-    if (!GleicheEbenen(2))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(2, [&] {
         const int r = in->rows / 2, c = in->columns / 2;
         for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit2, &arbeit3})
             m->Allokieren(r, c);
@@ -165,7 +166,6 @@ int RauschfilterLM001::FilterungBM(CI2Matrix* in, CI2Matrix* out)
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
-        FreigabeSpeicher();
     });
 }
 
@@ -173,10 +173,7 @@ int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
                                     CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
     SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
-    if (!GleicheEbenen(6))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(6, [&] {
         CBereich_Offset bereich;
         bereich.Kopieren(arbeitsbereich);
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
@@ -196,7 +193,6 @@ int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
 
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
-        FreigabeSpeicher();
     });
 }
 
@@ -275,14 +271,8 @@ int RauschfilterLM002::SpiegelungHin()
 int RauschfilterLM002::FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold,
                                  int type1, int size1, int type2, int size2)
 {
-    ZeilenTiefpass(type1, size1, in, scratch);
-    LogSchritt("TP1", type1, size1);
-    ZeilenTiefpass(type2, size2, scratch, out);
-    LogSchritt("TP2", type2, size2);
-    DifferenzBetrag(out, scratch);
-    LogSchritt("BildDifferenzAbsolut", 0, 0);
-    ZeilenTiefpass(type2, size2, scratch, W);
-    LogSchritt("TP2W", type2, size2);
+    Detailkarte(*this, &ZeilenTiefpass, &DifferenzBetrag, {"TP1", "TP2", "TP2W"}, in, out, W, scratch, type1, size1,
+                type2, size2);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", threshold, 0);
     WichtungsFilterA(in, scratch, W, threshold);
@@ -295,14 +285,8 @@ int RauschfilterLM002::FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
 int RauschfilterLM002::FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
                                  int thresholdB, int type3, int size3, int type4, int size4)
 {
-    ZeilenTiefpass(type3, size3, in, scratch);
-    LogSchritt("TP3", type3, size3);
-    ZeilenTiefpass(type4, size4, scratch, out);
-    LogSchritt("TP4", type4, size4);
-    DifferenzBetrag(out, scratch);
-    LogSchritt("BildDifferenzAbsolut", 0, 0);
-    ZeilenTiefpass(type4, size4, scratch, W);
-    LogSchritt("TP4W", type4, size4);
+    Detailkarte(*this, &ZeilenTiefpass, &DifferenzBetrag, {"TP3", "TP4", "TP4W"}, in, out, W, scratch, type3, size3,
+                type4, size4);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", 0, 0);
     WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB);
@@ -315,26 +299,19 @@ int RauschfilterLM002::FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
 int RauschfilterLM002::Filterung(CI2Matrix* in, CI2Matrix* out)
 {
     SetzeBilder(in, out);
-    if (!GleicheEbenen(2))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
         FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
         SpiegelungHin();
         FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
-        FreigabeSpeicher();
     });
 }
 
 int RauschfilterLM002::FilterungBM(CI2Matrix* in, CI2Matrix* out)
 {
     SetzeBilder(in, out);
-    if (!GleicheEbenen(2))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(2, [&] {
         const int r = in->rows / 2, c = in->columns / 2;
         for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit2, &arbeit3})
             m->Allokieren(r, c);
@@ -354,7 +331,6 @@ int RauschfilterLM002::FilterungBM(CI2Matrix* in, CI2Matrix* out)
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
-        FreigabeSpeicher();
     });
 }
 
@@ -362,10 +338,7 @@ int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
                                     CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
     SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
-    if (!GleicheEbenen(6))
-        return 8;
-    return Geschuetzt([&] {
-        LaufBeginn();
+    return GeschuetzterLauf(6, [&] {
         CBereich_Offset bereich;
         bereich.Kopieren(arbeitsbereich);
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
@@ -384,7 +357,6 @@ int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         }
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
-        FreigabeSpeicher();
     });
 }
 

@@ -34,6 +34,19 @@ protected:
     // Every run first checks that its planes agree in size (8, nothing
     // written otherwise).
     bool GleicheEbenen(int count) const;
+    // The frame of every run over the planes already set: their sizes
+    // checked, the run started, the steps, the work planes freed.
+    template <class Steps>
+    int GeschuetzterLauf(int count, Steps&& steps)
+    {
+        if (!GleicheEbenen(count))
+            return 8;
+        return Geschuetzt([&] {
+            LaufBeginn();
+            steps();
+            FreigabeSpeicher();
+        });
+    }
 
     OwnedI2Matrix arbeit4;
 };
