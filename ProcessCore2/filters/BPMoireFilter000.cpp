@@ -433,7 +433,8 @@ int BPMoireFilter001::DifferenzBetragRef(CI2Matrix* Q, CI2Matrix* X, CI2Matrix* 
     return 1;
 }
 
-int BPMoireFilter001::BandpassFilter()
+template <class Gruenschritt, class Farbschritt>
+void BPMoireFilter001::Baender(Gruenschritt gruen, Farbschritt farbe)
 {
     const int L1 = GaussLen, L2 = KastenLen;
     Ebenen e(5, arbeitsZeilen, arbeitsSpalten);
@@ -441,54 +442,43 @@ int BPMoireFilter001::BandpassFilter()
     Bin(L1, Gruen(), G1);
     Box(L1, G1, G2);
     Box(L2, G1, G3);
+    gruen(G2, G3);
     for (int k = 0; k < 2; ++k) {
         CI2Matrix* c = k == 0 ? Rot() : Blau();
         CI2Matrix* W = k == 0 ? A.get() : B.get();
         Bin(L1, c, P);
         Box(L1, P, C2);
         Box(L2, P, W);
-        BandKorrektur(Gruen(), G2, G3, c, C2, W);
+        farbe(G2, G3, c, C2, W);
     }
+}
+
+int BPMoireFilter001::BandpassFilter()
+{
+    Baender([](CI2Matrix*, CI2Matrix*) {},
+            [this](CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2, CI2Matrix* W) {
+                BandKorrektur(Gruen(), G2, G3, c, C2, W);
+            });
     return 1;
 }
 
 int BPMoireFilter001::BandpassGewichte()
 {
-    const int L1 = GaussLen, L2 = KastenLen;
-    Ebenen e(5, arbeitsZeilen, arbeitsSpalten);
-    CI2Matrix *G1 = e[0], *G2 = e[1], *G3 = e[2], *P = e[3], *C2 = e[4];
-    Bin(L1, Gruen(), G1);
-    Box(L1, G1, G2);
-    Box(L2, G1, G3);
-    for (int k = 0; k < 2; ++k) {
-        CI2Matrix* c = k == 0 ? Rot() : Blau();
-        CI2Matrix* W = k == 0 ? A.get() : B.get();
-        Bin(L1, c, P);
-        Box(L1, P, C2);
-        Box(L2, P, W);
-        BandGewicht(Gruen(), G2, G3, c, C2, W);
-    }
+    Baender([](CI2Matrix*, CI2Matrix*) {},
+            [this](CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2, CI2Matrix* W) {
+                BandGewicht(Gruen(), G2, G3, c, C2, W);
+            });
     return 1;
 }
 
 int BPMoireFilter001::BandEnergie()
 {
-    const int L1 = GaussLen, L2 = KastenLen;
-    Ebenen e(5, arbeitsZeilen, arbeitsSpalten);
-    CI2Matrix *G1 = e[0], *G2 = e[1], *G3 = e[2], *P = e[3], *C2 = e[4];
-    Bin(L1, Gruen(), G1);
-    Box(L1, G1, G2);
-    Box(L2, G1, G3);
-    DifferenzBetragRef(G2, G2, G3);
-    Kopie(G3, Gruen());
-    for (int k = 0; k < 2; ++k) {
-        CI2Matrix* c = k == 0 ? Rot() : Blau();
-        CI2Matrix* W = k == 0 ? A.get() : B.get();
-        Bin(L1, c, P);
-        Box(L1, P, C2);
-        Box(L2, P, W);
-        DifferenzBetragRef(C2, C2, W);
-    }
+    Baender(
+        [this](CI2Matrix* G2, CI2Matrix* G3) {
+            DifferenzBetragRef(G2, G2, G3);
+            Kopie(G3, Gruen());
+        },
+        [this](CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix* C2, CI2Matrix* W) { DifferenzBetragRef(C2, C2, W); });
     return 1;
 }
 

@@ -126,6 +126,13 @@ protected:
     CI2Matrix* Rot() { return bild[3]; }
     CI2Matrix* Gruen() { return bild[4]; }
     CI2Matrix* Blau() { return bild[5]; }
+
+private:
+    // Green and each colour plane smoothed with the binomial and boxed at
+    // both lengths; `gruen` takes green's two boxes, `farbe` each colour with
+    // its boxes and its weight plane (A for red, B for blue).
+    template <class Gruenschritt, class Farbschritt>
+    void Baender(Gruenschritt gruen, Farbschritt farbe);
 };
 
 // Removes the band between GaussLen and KastenLenMitte where red and blue
