@@ -43,6 +43,29 @@ int Vier(const uint16_t* s, std::ptrdiff_t w)
     return (s[-w] + s[w] + s[-1] + s[1]) >> 2;
 }
 
+// Red and blue of one cell of the two-row-per-input-row grid: s at the cell's
+// red, b at its blue, o, u and v the three output rows it writes, e the green
+// column and h the cell width; `weiter` when a cell follows to the right.
+template <class Ausgabe>
+inline void RotBlauZelle(const Ausgabe& aus, const uint16_t* s, const uint16_t* b, uint8_t* o, uint8_t* u,
+                         uint8_t* v, std::ptrdiff_t w, int e, int h, bool weiter)
+{
+    const int rl = (s[0] + s[2 * w]) >> 1;
+    o[0] = aus(s[0]);
+    o[3] = aus((s[e - 1] + s[e + 1]) >> 1);
+    u[0] = aus(rl);
+    u[3] = aus((rl + ((s[h] + s[h + 2 * w]) >> 1)) >> 1);
+    const int bl = (b[0] + b[2 * w]) >> 1;
+    u[5] = aus(b[0]);
+    v[5] = aus(bl);
+    // The last cell's blue towards the next cell would lie past the area and
+    // read past the mosaic's edge; it is left out.
+    if (weiter) {
+        u[8] = aus((s[w + h - 1] + s[w + h + 1]) >> 1);
+        v[8] = aus((bl + ((b[h] + b[h + 2 * w]) >> 1)) >> 1);
+    }
+}
+
 } // namespace
 
 HFFarbinterpolationE000::HFFarbinterpolationE000() = default;
@@ -132,6 +155,14 @@ int HFFarbinterpolationE000::Algorithmenbeschreibung(int bufferSize, int* length
     return zeilen.Erstellen(bufferSize, length, text);
 }
 
+bool HFFarbinterpolationE000::Bereit(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab)
+{
+    if (!Uebernehmen(region, bild, rgb, tab))
+        return false;
+    Einrichten();
+    return !unbrauchbar;
+}
+
 bool HFFarbinterpolationE000::Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                           const uint16_t* tab)
 {
@@ -157,10 +188,7 @@ int HFFarbinterpolationE001::Einrichten()
 int HFFarbinterpolationE001::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                                const uint16_t* tab)
 {
-    if (!Uebernehmen(region, bild, rgb, tab))
-        return 0;
-    Einrichten();
-    if (unbrauchbar)
+    if (!Bereit(region, bild, rgb, tab))
         return 0;
     NaechsterDurchlauf();
     const std::ptrdiff_t w = bildSpalten;
@@ -251,6 +279,7 @@ void HFFarbinterpolationF001::GruenDurchlauf(bool virtuell)
 
 void HFFarbinterpolationF001::RotBlauDurchlauf()
 {
+    const auto aus = [this](int x) { return Aus(x); };
     const std::ptrdiff_t w = bildSpalten;
     const std::ptrdiff_t zeile3 = std::ptrdiff_t(ausSpalten) * 3;
     const int e = gruenSpalte, h = zellenSchritt, n = Zellen();
@@ -260,21 +289,7 @@ void HFFarbinterpolationF001::RotBlauDurchlauf()
         for (int i = 0; i < n; ++i, s += h, o += 6) {
             uint8_t* u = o + 2 * zeile3;
             uint8_t* v = o + 4 * zeile3;
-            const int rl = (s[0] + s[2 * w]) >> 1;
-            o[0] = Aus(s[0]);
-            o[3] = Aus((s[e - 1] + s[e + 1]) >> 1);
-            u[0] = Aus(rl);
-            u[3] = Aus((rl + ((s[h] + s[h + 2 * w]) >> 1)) >> 1);
-            const uint16_t* b = s + w + e;
-            const int bl = (b[0] + b[2 * w]) >> 1;
-            u[5] = Aus(b[0]);
-            v[5] = Aus(bl);
-            // The last cell's blue towards the next cell would lie past the
-            // area and read past the mosaic's edge; it is left out.
-            if (i + 1 < n) {
-                u[8] = Aus((s[w + h - 1] + s[w + h + 1]) >> 1);
-                v[8] = Aus((bl + ((b[h] + b[h + 2 * w]) >> 1)) >> 1);
-            }
+            RotBlauZelle(aus, s, s + w + e, o, u, v, w, e, h, i + 1 < n);
         }
     }
 }
@@ -295,6 +310,7 @@ void HFFarbinterpolationF001::ZwischenzeilenRGB(bool bisZeilenende)
 
 void HFFarbinterpolationF001::EinDurchlauf(bool glaetten)
 {
+    const auto aus = [this](int x) { return Aus(x); };
     const std::ptrdiff_t w = bildSpalten;
     const std::ptrdiff_t zeile3 = std::ptrdiff_t(ausSpalten) * 3;
     const int e = gruenSpalte, h = zellenSchritt, n = Zellen();
@@ -316,20 +332,7 @@ void HFFarbinterpolationF001::EinDurchlauf(bool glaetten)
             }
             u[4] = Aus(Vier(b, w));
             o[1] = Aus(Vier(s, w));
-
-            const int rl = (s[0] + s[2 * w]) >> 1;
-            o[0] = Aus(s[0]);
-            o[3] = Aus((s[e - 1] + s[e + 1]) >> 1);
-            u[0] = Aus(rl);
-            u[3] = Aus((rl + ((s[h] + s[h + 2 * w]) >> 1)) >> 1);
-
-            const int bl = (b[0] + b[2 * w]) >> 1;
-            u[5] = Aus(b[0]);
-            v[5] = Aus(bl);
-            if (i + 1 < n) {
-                u[8] = Aus((s[w + h - 1] + s[w + h + 1]) >> 1);
-                v[8] = Aus((bl + ((b[h] + b[h + 2 * w]) >> 1)) >> 1);
-            }
+            RotBlauZelle(aus, s, b, o, u, v, w, e, h, i + 1 < n);
         }
     }
 }
@@ -337,10 +340,7 @@ void HFFarbinterpolationF001::EinDurchlauf(bool glaetten)
 int HFFarbinterpolationF001::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                                const uint16_t* tab)
 {
-    if (!Uebernehmen(region, bild, rgb, tab))
-        return 0;
-    Einrichten();
-    if (unbrauchbar)
+    if (!Bereit(region, bild, rgb, tab))
         return 0;
     NaechsterDurchlauf();
     GruenDurchlauf(true);
@@ -354,10 +354,7 @@ int HFFarbinterpolationF001::Farbinterpolation(CBereich_Offset* region, CI2Matri
 int HFFarbinterpolationF003::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                                const uint16_t* tab)
 {
-    if (!Uebernehmen(region, bild, rgb, tab))
-        return 0;
-    Einrichten();
-    if (unbrauchbar)
+    if (!Bereit(region, bild, rgb, tab))
         return 0;
     NaechsterDurchlauf();
     GruenDurchlauf(false);
@@ -370,10 +367,7 @@ int HFFarbinterpolationF003::Farbinterpolation(CBereich_Offset* region, CI2Matri
 int HFFarbinterpolationF004::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                                const uint16_t* tab)
 {
-    if (!Uebernehmen(region, bild, rgb, tab))
-        return 0;
-    Einrichten();
-    if (unbrauchbar)
+    if (!Bereit(region, bild, rgb, tab))
         return 0;
     EinDurchlauf(false);
     ZwischenzeilenRGB(true);
@@ -383,10 +377,7 @@ int HFFarbinterpolationF004::Farbinterpolation(CBereich_Offset* region, CI2Matri
 int HFFarbinterpolationF005::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb,
                                                const uint16_t* tab)
 {
-    if (!Uebernehmen(region, bild, rgb, tab))
-        return 0;
-    Einrichten();
-    if (unbrauchbar)
+    if (!Bereit(region, bild, rgb, tab))
         return 0;
     EinDurchlauf(true);
     ZwischenzeilenRGB(true);

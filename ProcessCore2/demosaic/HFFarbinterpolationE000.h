@@ -60,6 +60,9 @@ protected:
     void EinrichtenRaster(int zeilenFaktor, int einJe);
     // Stores a run's arguments; false when something needed is missing.
     bool Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
+    // Takes the arguments and sets the grid up; false when the run has
+    // nothing to do.
+    bool Bereit(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
 
     uint8_t Aus(int v) const { return static_cast<uint8_t>(tabelle[v > tabellenMax ? tabellenMax : v]); }
     uint8_t* AusPixel(int zeile, int spalte) const
