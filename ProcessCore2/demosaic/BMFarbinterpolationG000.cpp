@@ -385,34 +385,34 @@ bool ArbeitsbilderHolen(const CI2Matrix& bayer, std::unique_ptr<Arbeitsbild>& w1
     return false;
 }
 
-} // namespace
-
-int BMFarbinterpolationG003::RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
-                                                   const CI2Matrix* detail, int m)
+// Red and blue back from their differences to green (offset by m), clamped
+// to 0 .. m, and green capped at m. `schrumpfer(i)` gives the adjustment of
+// sample i's differences, made once for both colours.
+template <class Schrumpfer>
+void RotBlauAusDifferenzen(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int m, Schrumpfer schrumpfer)
 {
-    if (!GleichGross(green, red, blue, detail))
-        return 0;
     const std::size_t cols = std::size_t(green->columns);
     Baender(*green, [&](int first, int end) {
         const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
         uint16_t* R = red->data;
         uint16_t* G = green->data;
         uint16_t* B = blue->data;
-        const uint16_t* T = detail->data;
         for (std::size_t i = a; i < e; ++i) {
-            const int t = T[i], gv = G[i];
-            auto schrumpfen = [&](int v) { return v > m ? std::max(v - t, m) : std::min(v + t, m); };
+            const auto schrumpfen = schrumpfer(i);
+            const int gv = G[i];
             R[i] = static_cast<uint16_t>(std::clamp(gv + schrumpfen(R[i]) - m, 0, std::max(m, 0)));
             B[i] = static_cast<uint16_t>(std::clamp(gv + schrumpfen(B[i]) - m, 0, std::max(m, 0)));
             if (gv > m)
                 G[i] = static_cast<uint16_t>(m);
         }
     });
-    return 0;
 }
 
-int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
-                                               CI2Matrix* blue)
+} // namespace
+
+template <class Farbschritte>
+int BMFarbinterpolationG003::LaufMitArbeitsbildern(int phase, const CI2Matrix* bayer, CI2Matrix* red,
+                                                   CI2Matrix* green, CI2Matrix* blue, Farbschritte farbe)
 {
     if (!GleichGross(bayer, red, green, blue))
         return 1;
@@ -422,25 +422,44 @@ int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer
     std::unique_ptr<Arbeitsbild> w1, w2;
     if (!ArbeitsbilderHolen(*bayer, w1, w2))
         return 2;
-    {
-        SchrittProtokoll("Create");
-        if (ueberwachung)
-            ueberwachung->SetTeiler(1);
-        GruenSchachbrett003(g, *bayer, *green);
-        Fortschritt();
-        SchrittProtokoll("SchachbrettFilter003...");
-        GruenDifferenzInBaendern(g, GwMax, *bayer, *green, **w1);
+    SchrittProtokoll("Create");
+    if (ueberwachung)
+        ueberwachung->SetTeiler(1);
+    GruenSchachbrett003(g, *bayer, *green);
+    Fortschritt();
+    SchrittProtokoll("SchachbrettFilter003...");
+    farbe(phase, g, **w1, **w2);
+    return 0;
+}
+
+int BMFarbinterpolationG003::RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                                                   const CI2Matrix* detail, int m)
+{
+    if (!GleichGross(green, red, blue, detail))
+        return 0;
+    const uint16_t* T = detail->data;
+    RotBlauAusDifferenzen(red, green, blue, m, [T, m](std::size_t i) {
+        const int t = T[i];
+        return [t, m](int v) { return v > m ? std::max(v - t, m) : std::min(v + t, m); };
+    });
+    return 0;
+}
+
+int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+                                               CI2Matrix* blue)
+{
+    return LaufMitArbeitsbildern(phase, bayer, red, green, blue, [&](int ph, int g, CI2Matrix& W1, CI2Matrix& W2) {
+        GruenDifferenzInBaendern(g, GwMax, *bayer, *green, W1);
         SchrittProtokoll("BM-Gruen-Differenzen");
         SchachbrettFilter004 farbe;
-        farbe.Filterung(phase, &**w1, red);
-        farbe.Filterung(3 - phase, &**w1, blue);
+        farbe.Filterung(ph, &W1, red);
+        farbe.Filterung(3 - ph, &W1, blue);
         SchrittProtokoll("RB-Gruen-Mittelungen");
-        SchachbrettFilter00(**w1, **w2, g);
+        SchachbrettFilter00(W1, W2, g);
         SchrittProtokoll("G-Gruen-Mittelungen");
-        RotBlauRekonstruktion(red, green, blue, &**w2, GwMax);
+        RotBlauRekonstruktion(red, green, blue, &W2, GwMax);
         SchrittProtokoll("RotBlauRekonstruktion");
-    }
-    return 0;
+    });
 }
 
 int BMFarbinterpolationG003::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
@@ -463,67 +482,39 @@ int BMFarbinterpolationG004::RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Mat
 {
     if (!GleichGross(green, red, blue, blue))
         return 0;
-    const std::size_t cols = std::size_t(green->columns);
-    Baender(*green, [&](int first, int end) {
-        const std::size_t a = std::size_t(first) * cols, e = std::size_t(end) * cols;
-        uint16_t* R = red->data;
-        uint16_t* G = green->data;
-        uint16_t* B = blue->data;
-        for (std::size_t i = a; i < e; ++i) {
-            const int gv = G[i];
-            R[i] = static_cast<uint16_t>(std::clamp(gv + int(R[i]) - m, 0, std::max(m, 0)));
-            B[i] = static_cast<uint16_t>(std::clamp(gv + int(B[i]) - m, 0, std::max(m, 0)));
-            if (gv > m)
-                G[i] = static_cast<uint16_t>(m);
-        }
-    });
+    RotBlauAusDifferenzen(red, green, blue, m, [](std::size_t) { return [](int v) { return v; }; });
     return 0;
 }
 
 int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                                CI2Matrix* blue)
 {
-    if (!GleichGross(bayer, red, green, blue))
-        return 1;
-    phase &= 3;
-    const int g = GruenFlag(phase);
-    LaufBeginn(*bayer);
-    std::unique_ptr<Arbeitsbild> w1, w2;
-    if (!ArbeitsbilderHolen(*bayer, w1, w2))
-        return 2;
-    {
-        SchrittProtokoll("Create");
-        if (ueberwachung)
-            ueberwachung->SetTeiler(1);
-        GruenSchachbrett003(g, *bayer, *green);
-        Fortschritt();
-        SchrittProtokoll("SchachbrettFilter003...");
+    return LaufMitArbeitsbildern(phase, bayer, red, green, blue, [&](int ph, int g, CI2Matrix& W1, CI2Matrix& W2) {
         GruenDifferenzInBaendern(g, GwMax, *bayer, *green, *red);
         SchrittProtokoll("BM-Gruen-Differenzen");
-        SchachbrettFilter00(*red, **w2, g);
+        SchachbrettFilter00(*red, W2, g);
         SchrittProtokoll("G-Gruen-Mittelungen");
         // The desaturation writes the colour sites only; the green sites of
         // W1 are cleared first, in the same band, so nothing of an earlier
         // use of the memory reaches the filters that follow.
         Baender(*bayer, [&](int first, int end) {
-            const CI2Matrix a = Zeilen(*red, first, end), b = Zeilen(**w2, first, end);
-            CI2Matrix o = Zeilen(**w1, first, end);
+            const CI2Matrix a = Zeilen(*red, first, end), b = Zeilen(W2, first, end);
+            CI2Matrix o = Zeilen(W1, first, end);
             std::fill(o.data, o.data + o.Pixels(), uint16_t(0));
             BMGruenDifferenz1(g, GwMax, &a, &b, &o);
         });
         SchrittProtokoll("BM-Gruen-Differenzen1");
         // Replacements feed later sites of the scan, so the peak filter
         // stays one pass in order.
-        SchachbrettPikfilter(**w1, 1 - g, GwMax / 4);
+        SchachbrettPikfilter(W1, 1 - g, GwMax / 4);
         SchrittProtokoll("BM-Gruen-SchachbrettPikfilter00");
         SchachbrettFilter004 farbe;
-        farbe.Filterung(phase, &**w1, red);
-        farbe.Filterung(3 - phase, &**w1, blue);
+        farbe.Filterung(ph, &W1, red);
+        farbe.Filterung(3 - ph, &W1, blue);
         SchrittProtokoll("RB-Gruen-Mittelungen");
         RotBlauRekonstruktionEinfach(red, green, blue, GwMax);
         SchrittProtokoll("RotBlauRekonstruktion");
-    }
-    return 0;
+    });
 }
 
 int BMFarbinterpolationG004::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)

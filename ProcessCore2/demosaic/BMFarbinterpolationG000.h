@@ -98,6 +98,14 @@ public:
     // shrinks toward zero by the detail without crossing it.
     virtual int RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, const CI2Matrix* detail,
                                       int maximum);
+
+protected:
+    // The run both table-driven variants share up to their colour steps:
+    // planes checked, two work images had, green filtered; then
+    // `farbe(phase, g, w1, w2)` with the phase reduced to 0 .. 3.
+    template <class Farbschritte>
+    int LaufMitArbeitsbildern(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+                              Farbschritte farbe);
 };
 
 class BMFarbinterpolationG004 : public BMFarbinterpolationG003 {
