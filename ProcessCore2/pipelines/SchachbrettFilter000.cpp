@@ -54,6 +54,44 @@ void Baender(const CI2Matrix* in, CI2Matrix* out, int halo, ZeileF zeile)
     });
 }
 
+// The filters' run: refused (1) below the kernel's reach or when the
+// preparation refuses, otherwise every row in bands.
+template <class VorbereitungF, class ZeileF>
+int Lauf(const CI2Matrix* input, CI2Matrix* output, int mindest, int halo, VorbereitungF vorbereitung,
+         const CI2Matrix*& eingabe, CI2Matrix*& ausgabe, ZeileF zeile)
+{
+    if (!Gueltig(input, output, mindest) || vorbereitung() != 0)
+        return 1;
+    eingabe = input;
+    ausgabe = output;
+    Baender(input, output, halo, zeile);
+    return 0;
+}
+
+// One row of the images a run was given; 1 without them, outside them, or
+// when the row is not one the caller filters.
+template <class ZeileF>
+int EineZeile(const CI2Matrix* eingabe, CI2Matrix* ausgabe, int rows, int columns, int r, bool passend,
+              ZeileF zeile)
+{
+    if (!eingabe || !ausgabe || r < 0 || r >= rows || !passend)
+        return 1;
+    const std::size_t C = std::size_t(columns);
+    zeile(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C, r);
+    return 0;
+}
+
+// The preparations' size check: 1 without a plane or with other widths, 2
+// with other heights.
+int Groessen(const CI2Matrix* input, const CI2Matrix* output)
+{
+    if (!input || !output || input->columns != output->columns)
+        return 1;
+    if (input->rows != output->rows)
+        return 2;
+    return 0;
+}
+
 inline uint16_t NichtNegativ(int v)
 {
     return uint16_t(v <= 0 ? 0 : v);
@@ -241,10 +279,8 @@ int SchachbrettFilter000::SetFilterTyp(int typ)
 
 int SchachbrettFilter000::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
 {
-    if (!input || !output || input->columns != output->columns)
-        return 1;
-    if (input->rows != output->rows)
-        return 2;
+    if (const int k = Groessen(input, output); k != 0)
+        return k;
     rows = input->rows;
     columns = input->columns;
     paritaet = phase & 1;
@@ -339,21 +375,14 @@ void SchachbrettFilter000::Zeile(const uint16_t* p, uint16_t* out, int zeile) co
 
 int SchachbrettFilter000::ZeilenFilterung(int zeile)
 {
-    if (!eingabe || !ausgabe || zeile < 0 || zeile >= rows)
-        return 1;
-    const std::size_t C = std::size_t(columns);
-    Zeile(eingabe->data + std::size_t(zeile) * C, ausgabe->data + std::size_t(zeile) * C, zeile);
-    return 0;
+    return EineZeile(eingabe, ausgabe, rows, columns, zeile, true,
+                     [this](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
 }
 
 int SchachbrettFilter000::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
 {
-    if (!Gueltig(input, output, 6) || Vorbereitung(phase, input, output) != 0)
-        return 1;
-    eingabe = input;
-    ausgabe = output;
-    Baender(input, output, 2, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
-    return 0;
+    return Lauf(input, output, 6, 2, [&] { return Vorbereitung(phase, input, output); }, eingabe, ausgabe,
+                [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
 }
 
 // ---- SchachbrettFilter003 ----
@@ -431,10 +460,8 @@ int SchachbrettFilter001::SetKoeffizienten(int art)
 
 int SchachbrettFilter001::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
 {
-    if (!input || !output || input->columns != output->columns)
-        return 1;
-    if (input->rows != output->rows)
-        return 2;
+    if (const int k = Groessen(input, output); k != 0)
+        return k;
     rows = input->rows;
     columns = input->columns;
     paritaet = phase & 1;
@@ -534,21 +561,14 @@ void SchachbrettFilter001::Zeile(const uint16_t* p, uint16_t* out, int zeile) co
 
 int SchachbrettFilter001::ZeilenFilterung(int zeile)
 {
-    if (!eingabe || !ausgabe || zeile < 0 || zeile >= rows)
-        return 1;
-    const std::size_t C = std::size_t(columns);
-    Zeile(eingabe->data + std::size_t(zeile) * C, ausgabe->data + std::size_t(zeile) * C, zeile);
-    return 0;
+    return EineZeile(eingabe, ausgabe, rows, columns, zeile, true,
+                     [this](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
 }
 
 int SchachbrettFilter001::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
 {
-    if (!Gueltig(input, output, 6) || Vorbereitung(phase, input, output) != 0)
-        return 1;
-    eingabe = input;
-    ausgabe = output;
-    Baender(input, output, 2, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
-    return 0;
+    return Lauf(input, output, 6, 2, [&] { return Vorbereitung(phase, input, output); }, eingabe, ausgabe,
+                [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
 }
 
 // ---- SchachbrettFilter002 ----
@@ -621,10 +641,8 @@ int SchachbrettFilter002::SetFilterTyp(int typ)
 
 int SchachbrettFilter002::Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output)
 {
-    if (!input || !output || input->columns != output->columns)
-        return 1;
-    if (input->rows != output->rows)
-        return 2;
+    if (const int k = Groessen(input, output); k != 0)
+        return k;
     rows = input->rows;
     columns = input->columns;
     referenzZeile = (phase >> 1) & 1;
@@ -810,30 +828,20 @@ void SchachbrettFilter002::Innen(const uint16_t* p, uint16_t* out, int k0, int k
 
 int SchachbrettFilter002::ZeilenFilterungEigen(int r)
 {
-    if (!eingabe || !ausgabe || r < 0 || r >= rows || (r & 1) != referenzZeile)
-        return 1;
-    const std::size_t C = std::size_t(columns);
-    Zeile(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C, r);
-    return 0;
+    return EineZeile(eingabe, ausgabe, rows, columns, r, (r & 1) == referenzZeile,
+                     [this](const uint16_t* p, uint16_t* o, int z) { Zeile(p, o, z); });
 }
 
 int SchachbrettFilter002::ZeilenFilterungDiagonal(int r)
 {
-    if (!eingabe || !ausgabe || r < 0 || r >= rows || (r & 1) == referenzZeile)
-        return 1;
-    const std::size_t C = std::size_t(columns);
-    Zeile(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C, r);
-    return 0;
+    return EineZeile(eingabe, ausgabe, rows, columns, r, (r & 1) != referenzZeile,
+                     [this](const uint16_t* p, uint16_t* o, int z) { Zeile(p, o, z); });
 }
 
 int SchachbrettFilter002::Filterung(int phase, const CI2Matrix* input, CI2Matrix* output)
 {
-    if (!Gueltig(input, output, 8) || Vorbereitung(phase, input, output) != 0)
-        return 1;
-    eingabe = input;
-    ausgabe = output;
-    Baender(input, output, 3, [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
-    return 0;
+    return Lauf(input, output, 8, 3, [&] { return Vorbereitung(phase, input, output); }, eingabe, ausgabe,
+                [&](const uint16_t* p, uint16_t* o, int r) { Zeile(p, o, r); });
 }
 
 // ---- SchachbrettFilter004 ----
