@@ -13,21 +13,18 @@ namespace {
 constexpr const char* kUnbekannt = "ID_UNBEKANNT_PRM";
 constexpr int kBloecke[] = {1000, 2000};
 
+struct StandardName {
+    int id;
+    const char* name;
+};
+constexpr StandardName kNamen[] = {{1000, "ID_RGB_YUV_PRM"}, {2000, "ID_YUV_RGB_PRM"}};
+
 const char* StandardNameVon(int id)
 {
-    switch (id) {
-    case 1000: return "ID_RGB_YUV_PRM";
-    case 2000: return "ID_YUV_RGB_PRM";
-    default: return nullptr;
-    }
-}
-
-void Kopiere(char* ziel, const char* quelle)
-{
-    std::size_t n = 0;
-    for (; n + 1 < std::size_t(RalixFarbraumtransformationsInterface1::kNameLaenge) && quelle[n] != '\0'; ++n)
-        ziel[n] = quelle[n];
-    ziel[n] = '\0';
+    for (const auto& n : kNamen)
+        if (n.id == id)
+            return n.name;
+    return nullptr;
 }
 
 bool Ist3x3(const DMatrix& m)
@@ -59,7 +56,7 @@ RalixFarbraumtransformationsInterface1::RalixFarbraumtransformationsInterface1()
     std::copy(std::begin(kRgbYuv), std::end(kRgbYuv), rgbYuv.data.begin());
     std::copy(std::begin(kYuvRgb), std::end(kYuvRgb), yuvRgb.data.begin());
     for (int id : kBloecke)
-        Kopiere(NamePuffer(id), StandardNameVon(id));
+        paramblocks::CopyName(NamePuffer(id), StandardNameVon(id));
 }
 
 int RalixFarbraumtransformationsInterface1::Version(int* a, int* b, int* c)
@@ -131,19 +128,17 @@ int RalixFarbraumtransformationsInterface1::PrmGroesse(int id, int* nInts, int* 
 
 int RalixFarbraumtransformationsInterface1::PrmName(int id, char* out)
 {
-    if (out != nullptr) {
-        const char* n = NamePuffer(id);
-        Kopiere(out, n != nullptr ? n : kUnbekannt);
-    }
+    const char* n = NamePuffer(id);
+    if (out != nullptr)
+        paramblocks::CopyName(out, n != nullptr ? n : kUnbekannt);
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::PrmStandardName(int id, char* out)
 {
-    if (out != nullptr) {
-        const char* n = StandardNameVon(id);
-        Kopiere(out, n != nullptr ? n : kUnbekannt);
-    }
+    const char* n = StandardNameVon(id);
+    if (out != nullptr)
+        paramblocks::CopyName(out, n != nullptr ? n : kUnbekannt);
     return 0;
 }
 
@@ -151,20 +146,14 @@ int RalixFarbraumtransformationsInterface1::SetzePrmName(int id, const char* nam
 {
     char* puffer = NamePuffer(id);
     if (puffer != nullptr)
-        Kopiere(puffer, name != nullptr ? name : StandardNameVon(id));
+        paramblocks::CopyName(puffer, name != nullptr ? name : StandardNameVon(id));
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::PrmNameZuId(int* id, const char* name)
 {
-    if (id == nullptr)
-        return 0;
-    *id = -1;
-    if (name == nullptr)
-        return 0;
-    for (int k : kBloecke)
-        if (std::strcmp(StandardNameVon(k), name) == 0)
-            *id = k;
+    if (id != nullptr)
+        *id = paramblocks::IdOfName(kNamen, &StandardName::name, name);
     return 0;
 }
 

@@ -35,15 +35,6 @@ const char* StandardNameVon(int id)
     return nullptr;
 }
 
-void Kopiere(char* ziel, const char* quelle)
-{
-    // Cut to 255 characters; ziel may be quelle itself.
-    std::size_t n = 0;
-    for (; n + 1 < std::size_t(RalixFarbtransformationsInterface1::kNameLaenge) && quelle[n] != '\0'; ++n)
-        ziel[n] = quelle[n];
-    ziel[n] = '\0';
-}
-
 void KopiereMatrix(const DMatrix& quelle, DMatrix* ziel)
 {
     if (ziel != nullptr)
@@ -109,7 +100,7 @@ RalixFarbtransformationsInterface1::RalixFarbtransformationsInterface1()
     SetzeLichtXYZ(CIE_XYZ(0.9638, 1.0, 0.8246));
     std::fill(std::begin(verarbeitung), std::end(verarbeitung), -1);
     for (const auto& n : kNamen)
-        Kopiere(NamePuffer(n.id), n.name);
+        paramblocks::CopyName(NamePuffer(n.id), n.name);
     timeTable = std::make_unique<CTimeTable>();
 }
 
@@ -326,19 +317,17 @@ int RalixFarbtransformationsInterface1::PrmGroesse(int id, int* nInts, int* nDou
 
 int RalixFarbtransformationsInterface1::PrmStandardName(int id, char* out)
 {
-    if (out != nullptr) {
-        const char* n = StandardNameVon(id);
-        Kopiere(out, n != nullptr ? n : kUnbekannt);
-    }
+    const char* n = StandardNameVon(id);
+    if (out != nullptr)
+        paramblocks::CopyName(out, n != nullptr ? n : kUnbekannt);
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::PrmName(int id, char* out)
 {
-    if (out != nullptr) {
-        const char* n = NamePuffer(id);
-        Kopiere(out, n != nullptr ? n : kUnbekannt);
-    }
+    const char* n = NamePuffer(id);
+    if (out != nullptr)
+        paramblocks::CopyName(out, n != nullptr ? n : kUnbekannt);
     return 0;
 }
 
@@ -346,20 +335,14 @@ int RalixFarbtransformationsInterface1::SetzePrmName(int id, const char* name)
 {
     char* puffer = NamePuffer(id);
     if (puffer != nullptr)
-        Kopiere(puffer, name != nullptr ? name : StandardNameVon(id));
+        paramblocks::CopyName(puffer, name != nullptr ? name : StandardNameVon(id));
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::PrmNameZuId(int* id, const char* name)
 {
-    if (id == nullptr)
-        return 0;
-    *id = -1;
-    if (name == nullptr)
-        return 0;
-    for (const auto& n : kNamen)
-        if (std::strcmp(n.name, name) == 0)
-            *id = n.id;
+    if (id != nullptr)
+        *id = paramblocks::IdOfName(kNamen, &StandardName::name, name);
     return 0;
 }
 
@@ -377,7 +360,7 @@ int RalixFarbtransformationsInterface1::UebernehmePrmBloecke(RalixFarbtransforma
         char name[kNameLaenge];
         quelle->PrmName(id, name);
         if (NamePuffer(id) != nullptr)
-            Kopiere(NamePuffer(id), name);
+            paramblocks::CopyName(NamePuffer(id), name);
     }
     return 0;
 }
