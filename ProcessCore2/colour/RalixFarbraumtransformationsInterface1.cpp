@@ -1,5 +1,6 @@
 #include "RalixFarbraumtransformationsInterface1.h"
 
+#include "FarbPrmBloecke.h"
 #include "FarbraumKernel.h"
 #include "ParamBlocks.h"
 #include "ProzessPrm.h"
@@ -210,25 +211,13 @@ int RalixFarbraumtransformationsInterface1::LoeschePrmBlock(int id, int index, P
 int RalixFarbraumtransformationsInterface1::PrmBloeckeInListe(int id, int capacity, int* count, int* indices,
                                                               ProzessPrmListe* liste)
 {
-    const int n = liste != nullptr && indices != nullptr ? paramblocks::Variants(*liste, kModulCode, id, capacity, indices) : 0;
-    if (count != nullptr)
-        *count = n;
+    farbprm::Varianten(liste, kModulCode, id, capacity, count, indices);
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::PrmIdListe(int capacity, int* count, int* ids)
 {
-    int n = 0;
-    for (int id : kBloecke) {
-        if (n >= capacity)
-            break;
-        if (ids != nullptr)
-            ids[n] = id;
-        ++n;
-    }
-    if (count != nullptr)
-        *count = n;
-    return n >= capacity ? 1 : 0;
+    return farbprm::IdListe(kBloecke, capacity, count, ids);
 }
 
 int RalixFarbraumtransformationsInterface1::SetzeRGBYUVMatrix(const DMatrix& m)

@@ -1,6 +1,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 
 #include "Farbmathematik.h"
+#include "FarbPrmBloecke.h"
 #include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
@@ -453,25 +454,13 @@ int RalixFarbtransformationsInterface1::LoeschePrmBlock(int id, int index, Proze
 int RalixFarbtransformationsInterface1::PrmBloeckeInListe(int id, int capacity, int* count, int* indices,
                                                           ProzessPrmListe* liste)
 {
-    const int n = liste != nullptr && indices != nullptr ? paramblocks::Variants(*liste, kModulCode, id, capacity, indices) : 0;
-    if (count != nullptr)
-        *count = n;
+    farbprm::Varianten(liste, kModulCode, id, capacity, count, indices);
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::PrmIdListe(int capacity, int* count, int* ids)
 {
-    int n = 0;
-    for (int id : kBloecke) {
-        if (n >= capacity)
-            break;
-        if (ids != nullptr)
-            ids[n] = id;
-        ++n;
-    }
-    if (count != nullptr)
-        *count = n;
-    return n >= capacity ? 1 : 0;
+    return farbprm::IdListe(kBloecke, capacity, count, ids);
 }
 
 // ---- matrix setters and getters ----
