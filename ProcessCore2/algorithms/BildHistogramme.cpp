@@ -19,13 +19,27 @@ bool Gueltig(const C3I2Matrizen& m)
     return m.rows > 0 && m.columns > 0 && m.planes[0] && m.planes[1] && m.planes[2];
 }
 
+// Samples are 16-bit: bins above the largest sample value stay empty, so
+// a table never needs more than this many.
+constexpr int kGroessterWert = 65535;
+
+// The bins of a histogram for levels up to top, the values above counted in
+// the last: no more than the samples can fill.
+std::size_t Bins(int top)
+{
+    return std::size_t(std::min(top, kGroessterWert)) + 1;
+}
+
 // Walks down from the top bin, dropping each bin's samples, while more than
 // t samples remain; the level reached is the largest whose samples at or
-// below it number at most t.
+// below it number at most t. Levels above the last bin hold no samples, so
+// the walk starts there unless t covers every sample, which gives top.
 int VonOben(const std::vector<int64_t>& h, int top, int64_t total, double percent)
 {
     const int64_t t = rundung::Trunc(double(total) * percent * 0.01);
-    int i = top;
+    if (t >= total)
+        return top;
+    int i = int(h.size()) - 1;
     int64_t c = total;
     while (i > 0 && t < c) {
         c -= h[std::size_t(i)];
@@ -76,11 +90,12 @@ int BildPerzentil(const CI2Matrix& image, int top, double percent, int* result)
         *result = 0;
         return 0;
     }
-    std::vector<int64_t> h(std::size_t(top) + 1);
+    std::vector<int64_t> h(Bins(top));
+    const std::size_t last = h.size() - 1;
     const uint16_t* p = image.data;
     const std::size_t n = image.Pixels();
     for (std::size_t i = 0; i < n; ++i)
-        ++h[std::min<std::size_t>(p[i], std::size_t(top))];
+        ++h[std::min<std::size_t>(p[i], last)];
     *result = VonOben(h, top, int64_t(n), percent);
     return 0;
 }
@@ -95,10 +110,11 @@ int BayerPerzentile(const CI2Matrix& image, int top, double percent, int result[
     }
     std::vector<int64_t> h[4];
     for (auto& v : h)
-        v.assign(std::size_t(top) + 1, 0);
+        v.assign(Bins(top), 0);
     const std::size_t w = std::size_t(image.columns);
     const int cellRows = image.rows / 2, cellCols = image.columns / 2;
-    const auto bin = [&](uint16_t v) { return std::min<std::size_t>(v, std::size_t(top)); };
+    const std::size_t last = h[0].size() - 1;
+    const auto bin = [&](uint16_t v) { return std::min<std::size_t>(v, last); };
     for (int r = 0; r < cellRows; ++r) {
         const uint16_t* even = image.data + std::size_t(2 * r) * w;
         const uint16_t* odd = even + w;

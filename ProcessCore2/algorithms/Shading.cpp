@@ -198,9 +198,12 @@ int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4]
     for (int k = 0; k < 4; ++k) {
         const int* h = hist.data() + std::size_t(k) * bins;
         int64_t c = n;
-        int stufe = max;
+        // Levels above the last bin hold no samples: the walk down from max
+        // passes them without a change, unless the limit covers every
+        // sample and it stops at max at once.
+        int stufe = grenze < c ? std::min(max, hmax) : max;
         while (stufe > 0 && grenze < c) {
-            c -= stufe <= hmax ? h[stufe] : 0;
+            c -= h[stufe];
             --stufe;
         }
         stufen[k] = stufe;
