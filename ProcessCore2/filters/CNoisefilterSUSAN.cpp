@@ -65,7 +65,8 @@ CNoisefilterSUSAN::CNoisefilterSUSAN()
 int CNoisefilterSUSAN::TabelleBauen()
 {
     helligkeit = std::vector<float>();
-    if (GwMax < 1 || !(t > 0))
+    // Samples are 16-bit: a larger GwMax sizes a table no difference reaches.
+    if (GwMax < 1 || GwMax > 65535 || !(t > 0))
         return 1;
     try {
         helligkeit.resize(2 * std::size_t(GwMax) + 1);
@@ -83,7 +84,7 @@ int CNoisefilterSUSAN::MaskenBauen()
 {
     bayerMaske = std::vector<float>();
     ebenenMaske = std::vector<float>();
-    if (r < 1 || r > 0x3fff)
+    if (r < 1 || r > kMaxRadius)
         return 1;
     const int w = 2 * r + 1;
     try {

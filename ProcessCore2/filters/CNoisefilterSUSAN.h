@@ -31,8 +31,16 @@ public:
     // writing on a refusal, else 0.
     int FilterungEbene(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
     // 0, or how many of the two rebuilds (brightness table; masks) failed: the
-    // table needs gwMax >= 1 and t > 0, the masks r >= 1.
+    // table needs 1 <= gwMax <= 65535 and t > 0, the masks 1 <= r <=
+    // kMaxRadius.
     int SetParameter(int gwMax, int mode, double t, int r);
+
+    // The spatial weight at the window's rim never falls below exp(-9/4),
+    // since sigma grows with the radius: a larger window is a plain blur
+    // over more than a quarter of a megapixel per sample, which no frame
+    // needs, and its masks and padded copies would cost megabytes even for
+    // a tiny region.
+    static constexpr int kMaxRadius = 255;
 
     int GwMax = 0x3fff;
     int modus = 1;

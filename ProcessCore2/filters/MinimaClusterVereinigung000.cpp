@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int kMaxLabels = 0x10000;
+
 int Groessenbits(const CI2Matrix& a, const CI2Matrix& b, int columnBit, int rowBit)
 {
     return (a.columns != b.columns ? columnBit : 0) | (a.rows != b.rows ? rowBit : 0);
@@ -226,8 +228,10 @@ int MinimaClusterVereinigung000::Vereinigung(int labelCount, CI2Matrix* intensit
     columns = labels->columns;
     rows = labels->rows;
     // Every label in the image needs its table entries, whatever count the
-    // caller believed.
-    labelAnzahl = std::max(labelCount, LabelAnzahl());
+    // caller believed; a 16-bit label image holds no more than 65536
+    // labels, so a larger count would only size tables for labels that
+    // cannot occur.
+    labelAnzahl = std::max(std::min(labelCount, kMaxLabels), LabelAnzahl());
     if (labelAnzahl < 2)
         return 16;
     const bool ok = MinimaBestimmen() == 0 && VerknuepfungenBestimmen() == 0 && WurzelnBestimmen() == 0 &&

@@ -23,7 +23,7 @@ public:
     // intensity) for sizes that differ, 16 for fewer than two labels, 2 when
     // a table cannot be had; in each case out is left alone. A positive
     // labelCount is taken as a floor: labels above it still get their
-    // table entries.
+    // table entries. Counts above 65536 count as 65536.
     int Vereinigung(int labelCount, CI2Matrix* intensity, CI2Matrix* labels, int* resultCount, CI2Matrix* out);
 
     int LabelAnzahl();

@@ -4,6 +4,12 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+constexpr int kMaxLabels = 0x10000;
+
+} // namespace
+
 PixelClusterung000::PixelClusterung000()
 {
     InitTabellen(1000);
@@ -16,6 +22,10 @@ int PixelClusterung000::InitTabellen(int n)
     kapazitaet = 0;
     if (n < 0)
         return 0;
+    // Labels live in the 16-bit output during the scan, so entries beyond
+    // 65536 would be allocated and cleared on every run without ever being
+    // used.
+    n = std::min(n, kMaxLabels);
     try {
         labelTabelle.assign(std::size_t(n), 0);
         nummerTabelle.assign(std::size_t(n), 0);
@@ -40,7 +50,7 @@ namespace {
 // cannot hand out more of them.
 int Nutzbar(int kapazitaet)
 {
-    return std::min(kapazitaet, 0x10000);
+    return std::min(kapazitaet, kMaxLabels);
 }
 
 } // namespace

@@ -70,7 +70,9 @@ void ZusammenhangsMittelFilter::SetParameter(int gwMax, double x, int window, bo
 void ZusammenhangsMittelFilter::GewichteBauen()
 {
     gewichte = std::vector<double>();
-    if (GwMax < 1)
+    // Samples are 16-bit: a larger GwMax would size a table no sample
+    // reaches, and runs refuse without it.
+    if (GwMax < 1 || GwMax > 65535)
         return;
     try {
         gewichte.assign(std::size_t(GwMax) + 1, 0.0);

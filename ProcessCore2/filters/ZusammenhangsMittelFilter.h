@@ -18,7 +18,7 @@ public:
 
     void SetParameter(int gwMax, double x, int window, bool ramp, double d);
     // One plane; out has the region's size and output (i, j) belongs to input
-    // (top + i, left + j). Nothing is written when GwMax is below 1, the
+    // (top + i, left + j). Nothing is written when GwMax is outside 1 .. 65535, the
     // sizes differ or a buffer cannot be had. Windows other than 3, 5 and 7
     // pass the input through.
     void Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
