@@ -18,8 +18,12 @@ void schaerfe::Mittelung(int kind, int len, CI2Matrix* in, CI2Matrix* out)
 
 const uint16_t* schaerfe::DaempfungAktualisieren(DaempfungsLut000& lut, int groesse)
 {
-    if (lut.groesster != groesse || !lut.tabelle)
-        lut.Init(groesse);
+    // A size the table refuses (beyond any detail, or no memory) leaves the
+    // run without a table, so it refuses too rather than damp with the
+    // table of an earlier size; a negative size damps nothing and needs
+    // none.
+    if ((lut.groesster != groesse || !lut.tabelle) && lut.Init(groesse) != 0 && groesse >= 0)
+        return nullptr;
     return lut.tabelle.get();
 }
 

@@ -76,7 +76,8 @@ struct Wurzeldaempfung {
     }
 };
 
-// Rebuilds an attached table whose size differs and answers its values.
+// Rebuilds an attached table whose size differs and answers its values;
+// null when the table refuses a size of 0 or more.
 const uint16_t* DaempfungAktualisieren(DaempfungsLut000& lut, int groesse);
 // The same for the square-root tables and their settings.
 void WurzelAktualisieren(WurzelLuts000& luts, int referenz, int wShift, int iShift, int gwMax, const uint16_t*& W,

@@ -2,6 +2,8 @@
 
 #include "HistogrammKurven.h"
 
+#include <new>
+
 int DaempfungsLut000::Update(int largest)
 {
     if (largest != groesster || !tabelle)
@@ -11,9 +13,13 @@ int DaempfungsLut000::Update(int largest)
 
 int DaempfungsLut000::Init(int largest)
 {
-    if (largest < 0)
+    // The table is indexed by the magnitude of a detail of 16-bit samples:
+    // entries beyond 65536 would never be read.
+    if (largest < 0 || largest > kGroessteTabelle)
         return -1;
-    std::unique_ptr<uint16_t[]> t(new uint16_t[std::size_t(largest) + 1]);
+    std::unique_ptr<uint16_t[]> t(new (std::nothrow) uint16_t[std::size_t(largest) + 1]);
+    if (!t)
+        return -1;
     if (largest > 16) {
         const int knick = largest / 8;
         BezierLut(0, largest / 32, 0.0f, 0.5f, knick + 1, t.get());

@@ -12,8 +12,11 @@ public:
     virtual ~DaempfungsLut000() = default;
 
     virtual int Update(int largest);
-    // Refuses (-1, table kept) a negative largest value.
+    // Refuses (-1, table kept) a largest value outside 0 .. kGroessteTabelle
+    // and a table that cannot be had.
     virtual int Init(int largest);
+
+    static constexpr int kGroessteTabelle = 65536;
 
     int groesster = 0;
     std::unique_ptr<uint16_t[]> tabelle;

@@ -1,6 +1,7 @@
 #include "WurzelLuts000.h"
 
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -21,11 +22,15 @@ int WurzelLuts000::Update(int k, int rootShift, int inverseShift, int largest)
 
 int WurzelLuts000::Init(int k, int rootShift, int inverseShift, int largest)
 {
-    if (k < 1 || largest < 0)
+    // Indexed by 16-bit grey levels: a larger table would never be read
+    // beyond its first 65536 entries.
+    if (k < 1 || largest < 0 || largest > 65535)
         return -1;
     const std::size_t n = std::size_t(largest) + 1;
-    std::unique_ptr<uint16_t[]> w(new uint16_t[n]);
-    std::unique_ptr<uint16_t[]> inv(new uint16_t[n]);
+    std::unique_ptr<uint16_t[]> w(new (std::nothrow) uint16_t[n]);
+    std::unique_ptr<uint16_t[]> inv(new (std::nothrow) uint16_t[n]);
+    if (!w || !inv)
+        return -1;
     const double s = std::ldexp(1.0, inverseShift & 31);
     const double r = std::ldexp(1.0, rootShift) / std::sqrt(double(k));
     const double sk = std::sqrt(double(k)) * s;

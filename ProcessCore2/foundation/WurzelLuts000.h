@@ -12,7 +12,8 @@ public:
     virtual ~WurzelLuts000() = default;
 
     virtual int Update(int knee, int rootShift, int inverseShift, int largest);
-    // Refuses (-1, tables kept) a knee below 1 or a negative largest index.
+    // Refuses (-1, tables kept) a knee below 1, a largest index outside
+    // 0 .. 65535 or tables that cannot be had.
     virtual int Init(int knee, int rootShift, int inverseShift, int largest);
 
     int knee = 0;
