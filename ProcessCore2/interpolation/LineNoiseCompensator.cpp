@@ -117,6 +117,18 @@ int LineNoiseCompensatorBase::Setup(bool haveSamples, uint32_t w, uint32_t h, ui
     return 0;
 }
 
+int LineNoiseCompensatorBase::ChunkCount() const
+{
+    if (executionMode != 2 || chunkCount < 1)
+        return 1;
+    // A thread done with its own chunk's run takes the pieces left in all
+    // others, so a chunk beyond the team's threads finds none left: it
+    // would only cost a workspace. What a piece computes depends on the
+    // piece alone, so the count never changes the bytes.
+    const int threads = omp_get_max_threads();
+    return chunkCount < threads ? chunkCount : threads;
+}
+
 template <class Body>
 int LineNoiseCompensatorBase::Chunks(int count, uint32_t pieces, const Body& body)
 {

@@ -109,7 +109,9 @@ protected:
     // on the calling thread.
     template <class Body>
     int Chunks(int count, uint32_t pieces, const Body& body);
-    int ChunkCount() const { return executionMode == 2 ? (chunkCount < 1 ? 1 : chunkCount) : 1; }
+    // The chunks a run uses: chunkCount in parallel mode, at least 1 and no
+    // more than the threads that can work them off.
+    int ChunkCount() const;
 
     uint32_t BlockStart(uint32_t j) const { return j * blockWidth; }
     uint32_t BlockLength(uint32_t j) const
