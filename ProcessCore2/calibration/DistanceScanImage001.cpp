@@ -84,7 +84,7 @@ int DistanceScanImage001::Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2,
 
 int DistanceScanImage001::GradientenSchwelle(int* squaredMagnitude)
 {
-    std::vector<int> h(std::size_t(std::max(bins, 1)), 0);
+    std::vector<int> h(distanzscan::HistogrammBins(bins), 0);
     const int R = A.rows, K = A.columns;
     int top = 0;
     for (int y = 1; y < R - 1; ++y)

@@ -113,7 +113,7 @@ void DistanceScanImage002::SchwellenKalibrierung()
 {
     std::vector<int> h;
     try {
-        h.assign(std::size_t(std::max(bins, 1)), 0);
+        h.assign(distanzscan::HistogrammBins(bins), 0);
     } catch (const std::bad_alloc&) {
         throw 2;
     }

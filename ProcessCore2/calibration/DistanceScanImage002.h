@@ -5,6 +5,7 @@
 #include "CI2Matrix.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +23,16 @@ namespace distanzscan {
 struct Gradient {
     int gx, gy, g2, m;
 };
+// Largest magnitude GradientBei can give on 16-bit samples: half
+// differences of at most 32767 on both axes.
+constexpr int kGroessterGradient = 46341;
+// Bins of a threshold histogram of 'bins' bins: magnitudes above the last
+// are counted in it, so bins beyond the largest magnitude stay empty and
+// are not held.
+inline std::size_t HistogrammBins(int bins)
+{
+    return std::size_t(bins < 1 ? 1 : bins > kGroessterGradient + 1 ? kGroessterGradient + 1 : bins);
+}
 inline Gradient GradientBei(const uint16_t* p, int stride)
 {
     const int l = p[-1], r = p[1], u = p[-stride], d = p[stride];

@@ -10,8 +10,8 @@ int DistanceScanImageAchsen::AchsenSchwellenKalibrierung()
 {
     std::vector<int> hx, hy;
     try {
-        hx.assign(std::size_t(std::max(bins, 1)), 0);
-        hy.assign(std::size_t(std::max(bins, 1)), 0);
+        hx.assign(distanzscan::HistogrammBins(bins), 0);
+        hy.assign(distanzscan::HistogrammBins(bins), 0);
     } catch (const std::bad_alloc&) {
         throw 2;
     }

@@ -241,9 +241,13 @@ void SiemensSternAnalyse00::PolarbildGroesse(double schritt, double winkelSchrit
 {
     const double z = 1.0 + kZweiPi / winkelSchritt, s = aussenRadius / schritt + 1.0;
     // Sizes the image cannot have are reported as 0, which no allocation
-    // takes.
-    *zeilen = z >= 1.0 && z < 1e8 ? GeradeAufgerundet(int(z)) : 0;
-    *spalten = s >= 1.0 && s < 1e8 ? GeradeAufgerundet(int(s)) : 0;
+    // takes. A row is one direction's contrast profile and a column one
+    // radius of the circle profiles: beyond the profile capacity in either
+    // the sweep would measure finer than the profiles it is made of, at a
+    // cost that grows with the product.
+    const double grenze = double(profilKapazitaet);
+    *zeilen = z >= 1.0 && z <= grenze ? GeradeAufgerundet(int(z)) : 0;
+    *spalten = s >= 1.0 && s <= grenze ? GeradeAufgerundet(int(s)) : 0;
 }
 
 int SiemensSternAnalyse00::PolarbildFuellen(double schritt, double winkelSchritt, const CI2Matrix* bild,
@@ -339,11 +343,11 @@ int SiemensSternAnalyse00::AufloesungsgrenzeBestimmen(double schritt, double win
 {
     const double theta0 = analyseWinkel;
     const int status = MitPuffern([&] {
-        bildAlgorithmen->BildCopy(ein, aus, 0);
         int zeilen = 0, spalten = 0;
         PolarbildGroesse(schritt, winkelSchritt, &zeilen, &spalten);
         if (zeilen <= 0 || spalten <= 0)
             throw std::bad_alloc();
+        bildAlgorithmen->BildCopy(ein, aus, 0);
         OwnedI2Matrix polar(zeilen, spalten);
         PolarbildFuellen(schritt, winkelSchritt, ein, polar.get(), methode);
 

@@ -64,7 +64,9 @@ public:
     // given, receives {mean, N / pi, standard deviation, mean / (N / pi)}.
     int AufloesungsgrenzeBestimmen(double schritt, double winkelSchritt, const CI2Matrix* ein, CI2Matrix* aus,
                                    int methode, double* statistik);
-    // The size of the polar image the two operations above build.
+    // The size of the polar image the two operations above build; 0 rows or
+    // columns (the operations then return 2 before any work) beyond the
+    // profile capacity.
     void PolarbildGroesse(double schritt, double winkelSchritt, int* zeilen, int* spalten) const;
 
     // Centre searches on the edge image within the region. The last two
