@@ -103,6 +103,22 @@ struct Tageslicht {
 
 // Sums spektrum(lambda) * cmf over von .. bis. A step that does not advance
 // would never end the walk, so it sums nothing.
+// Samples of a wavelength grid at most: far beyond any colour-matching
+// table (a nanometre grid over the visible range has a few hundred), so a
+// larger grid is a caller's mistake whose walk would cost memory and time.
+constexpr double kMaxGitterWerte = 100000.0;
+
+// Whether the grid von, von + schritt, ... up to bis can be walked: an
+// empty grid (a step that is not positive, or bis below von) can, one of
+// more than kMaxGitterWerte samples or with a bound that is not a number
+// cannot.
+bool GitterPasst(double von, double bis, double schritt)
+{
+    if (!(schritt > 0.0) || bis < von)
+        return true;
+    return (bis - von) / schritt + 1.0 <= kMaxGitterWerte;
+}
+
 template <class F>
 void Integriere(F spektrum, double von, double bis, double schritt, const FarbTripelVektor& cmf, FarbTripel& out)
 {
@@ -286,12 +302,16 @@ double WinkelCosinus(const FarbTripel& p, const CIE_XYZ& q, const FarbTripel& r)
 
 int PlanckXYZ(double T, double von, double bis, double schritt, const FarbTripelVektor& cmf, FarbTripel& out)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     Integriere([T](double l) { return Planck(l, T); }, von, bis, schritt, cmf, out);
     return 0;
 }
 
 int PlanckSpektrum(double T, double von, double bis, double schritt, DVektor& out)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     Tabelliere([T](double l) { return Planck(l, T); }, von, bis, schritt, out);
     return 0;
 }
@@ -300,6 +320,8 @@ int TageslichtXYZ(double T, double von, double bis, double schritt, const FarbTr
 {
     if (T > kTageslichtMax)
         return -2;
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     Integriere(Tageslicht(T), von, bis, schritt, cmf, out);
     return 0;
 }
@@ -310,6 +332,8 @@ int TageslichtSpektrum(double T, double von, double bis, double schritt, DVektor
         return -1;
     if (T > kTageslichtMax)
         return -2;
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     Tabelliere(Tageslicht(T), von, bis, schritt, out);
     return 0;
 }
@@ -317,6 +341,8 @@ int TageslichtSpektrum(double T, double von, double bis, double schritt, DVektor
 int FarbtemperaturPlanckX(double& T, double von, double bis, double schritt, const FarbTripelVektor& cmf,
                           const FarbTripel& farbe)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     T = SucheX(Lokus{false, von, bis, schritt, cmf}, farbe);
     return 0;
 }
@@ -324,6 +350,8 @@ int FarbtemperaturPlanckX(double& T, double von, double bis, double schritt, con
 int FarbtemperaturPlanckWinkel(double& T, double von, double bis, double schritt, const FarbTripelVektor& cmf,
                                const CIE_XYZ& farbe)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     T = SucheWinkel(Lokus{false, von, bis, schritt, cmf}, farbe);
     return 0;
 }
@@ -331,6 +359,8 @@ int FarbtemperaturPlanckWinkel(double& T, double von, double bis, double schritt
 int FarbtemperaturTageslichtX(double& T, double von, double bis, double schritt, const FarbTripelVektor& cmf,
                               const FarbTripel& farbe)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     T = SucheX(Lokus{true, von, bis, schritt, cmf}, farbe);
     return 0;
 }
@@ -338,6 +368,8 @@ int FarbtemperaturTageslichtX(double& T, double von, double bis, double schritt,
 int FarbtemperaturTageslichtWinkel(double& T, double von, double bis, double schritt, const FarbTripelVektor& cmf,
                                    const CIE_XYZ& farbe)
 {
+    if (!GitterPasst(von, bis, schritt))
+        return -1;
     T = SucheWinkel(Lokus{true, von, bis, schritt, cmf}, farbe);
     return 0;
 }

@@ -14,6 +14,10 @@ class FarbTripelVektor;
 // plain dot product when a direction has length 0).
 double WinkelCosinus(const FarbTripel& p, const CIE_XYZ& q, const FarbTripel& r);
 
+// Grids of more than 100000 samples, or with bounds that are not numbers,
+// are refused with -1 and out left unchanged (the temperature searches too:
+// T unchanged).
+
 // Planckian radiator: XYZ integral (0, 0, 0 when bis < von) and spectrum.
 int PlanckXYZ(double T, double von, double bis, double schritt, const FarbTripelVektor& cmf, FarbTripel& out);
 int PlanckSpektrum(double T, double von, double bis, double schritt, DVektor& out);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -86,7 +87,13 @@ int RalixFarbmanagementInterface1::ErzeugeTageslichtSpektrum(double T, int start
 {
     if (GitterAnzahl(start, ende, schritt) == 0)
         return -1;
-    return TageslichtSpektrum(T, start, ende, schritt, out);
+    // The spectrum's grid is bounded, but memory can still run out; the
+    // refusal is the one every other bad grid gets.
+    try {
+        return TageslichtSpektrum(T, start, ende, schritt, out);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }
 
 int RalixFarbmanagementInterface1::TageslichtAlsLicht(double T, int start, int ende, int schritt)
@@ -106,7 +113,13 @@ int RalixFarbmanagementInterface1::ErzeugePlanckSpektrum(double T, int start, in
 {
     if (GitterAnzahl(start, ende, schritt) == 0)
         return -1;
-    return PlanckSpektrum(T, start, ende, schritt, out);
+    // The spectrum's grid is bounded, but memory can still run out; the
+    // refusal is the one every other bad grid gets.
+    try {
+        return PlanckSpektrum(T, start, ende, schritt, out);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
 }
 
 int RalixFarbmanagementInterface1::PlanckAlsLicht(double T, int start, int ende, int schritt)
