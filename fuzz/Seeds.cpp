@@ -185,6 +185,25 @@ std::vector<Bytes> ColourParameterTexts()
     return out;
 }
 
+std::vector<Bytes> NumberSteps()
+{
+    // Image seeds and masks, then one step: facade, operation and numbers
+    // given as indices into the target's table of edge values (65536,
+    // 2^24, -65536, 2 * 10^9, 1, 4, 7, 4095, ...), doubles likewise.
+    const Bytes bilder = {1, 0, 2, 0, 3, 0, 4, 0, 5, 0};
+    const Bytes zahlen = {28, 31, 34, 37, 1, 5, 7, 20, 13, 4, 9, 10, 2, 0, 3, 11};
+    std::vector<Bytes> out;
+    for (uint8_t fassade = 0; fassade < 6; ++fassade)
+        for (uint8_t operation = 0; operation < 32; ++operation) {
+            Bytes input = bilder;
+            input.push_back(fassade);
+            input.push_back(operation);
+            input.insert(input.end(), zahlen.begin(), zahlen.end());
+            out.push_back(input);
+        }
+    return out;
+}
+
 std::vector<std::pair<std::string, std::vector<Bytes>>> All()
 {
     return {{"parameter_text", ParameterTexts()},
@@ -193,7 +212,8 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"defect_log", DefectLogs()},
             {"processcore", ProcessCoreInputs()},
             {"icc_profile", IccProfiles()},
-            {"colour_parameters", ColourParameterTexts()}};
+            {"colour_parameters", ColourParameterTexts()},
+            {"numbers", NumberSteps()}};
 }
 
 } // namespace seeds

@@ -27,5 +27,8 @@ std::vector<Bytes> ProcessCoreInputs();
 std::vector<Bytes> IccProfiles();
 // Parameter texts of the colour facades' blocks.
 std::vector<Bytes> ColourParameterTexts();
+// Steps through the facades' settings and numbered operations: per facade
+// and operation one input with a spread of edge values.
+std::vector<Bytes> NumberSteps();
 
 } // namespace seeds
