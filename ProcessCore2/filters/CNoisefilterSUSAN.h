@@ -35,11 +35,11 @@ public:
     // kMaxRadius.
     int SetParameter(int gwMax, int mode, double t, int r);
 
-    // The spatial weight at the window's rim never falls below exp(-9/4),
-    // since sigma grows with the radius: a larger window is a plain blur
-    // over more than a quarter of a megapixel per sample, which no frame
-    // needs, and its masks and padded copies would cost megabytes even for
-    // a tiny region.
+    // Sigma grows with the radius, so the spatial weights at the window's
+    // rim stay the same for every radius: a larger window is only a wider
+    // blur, of more than a quarter of a megapixel per sample, which no
+    // frame needs, and its masks and padded copy would cost megabytes even
+    // for a tiny region.
     static constexpr int kMaxRadius = 255;
 
     int GwMax = 0x3fff;
