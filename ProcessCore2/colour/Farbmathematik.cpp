@@ -104,9 +104,11 @@ struct Tageslicht {
 // Sums spektrum(lambda) * cmf over von .. bis. A step that does not advance
 // would never end the walk, so it sums nothing.
 // Samples of a wavelength grid at most: far beyond any colour-matching
-// table (a nanometre grid over the visible range has a few hundred), so a
-// larger grid is a caller's mistake whose walk would cost memory and time.
-constexpr double kMaxGitterWerte = 100000.0;
+// table (a nanometre grid over the visible range has a few hundred, a
+// tenth of a nanometre a few thousand), so a larger grid is a caller's
+// mistake. The temperature searches integrate over the grid a few hundred
+// times, which bounds it this far below what one spectrum could hold.
+constexpr double kMaxGitterWerte = 10000.0;
 
 // Whether the grid von, von + schritt, ... up to bis can be walked: an
 // empty grid (a step that is not positive, or bis below von) can, one of
@@ -139,7 +141,8 @@ void Integriere(F spektrum, double von, double bis, double schritt, const FarbTr
 template <class F>
 void Tabelliere(F spektrum, double von, double bis, double schritt, DVektor& out)
 {
-    const int n = schritt > 0.0 ? static_cast<int>((bis - von) / schritt + 1.0) : 0;
+    // An empty grid has no length to convert (bis - von may be -inf).
+    const int n = schritt > 0.0 && bis >= von ? static_cast<int>((bis - von) / schritt + 1.0) : 0;
     out.Resize(n > 0 ? n : 0);
     for (int k = 0; k < n; ++k) {
         const double lambda = von + k * schritt;

@@ -14,7 +14,7 @@ class FarbTripelVektor;
 // plain dot product when a direction has length 0).
 double WinkelCosinus(const FarbTripel& p, const CIE_XYZ& q, const FarbTripel& r);
 
-// Grids of more than 100000 samples, or with bounds that are not numbers,
+// Grids of more than 10000 samples, or with bounds that are not numbers,
 // are refused with -1 and out left unchanged (the temperature searches too:
 // T unchanged).
 

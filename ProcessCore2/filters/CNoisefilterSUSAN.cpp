@@ -121,7 +121,9 @@ int CNoisefilterSUSAN::SetParameter(int gwMax, int mode, double tValue, int radi
     case 2: sigma = 1.32; break;
     case 3: sigma = 1.99; break;
     case 4: sigma = 2.65; break;
-    default: sigma = (r - 1) * 0.6666666666666666; break;
+    // In double: r - 1 overflows int for the smallest radius, which the
+    // masks then refuse.
+    default: sigma = (double(r) - 1.0) * 0.6666666666666666; break;
     }
     return TabelleBauen() + MaskenBauen();
 }

@@ -47,6 +47,15 @@ void ZeileKlemmen(const uint16_t* src, int n, int first, uint16_t* dst, int coun
         dst[j] = src[Klemmen(first + j, n)];
 }
 
+// The margin a run pads its input with: the window's half width plus the
+// classification's three rows. Other windows pass the input through and
+// read no neighbours, so a window size from a caller never sizes the
+// buffers.
+int Rand(int fenster)
+{
+    return fenster == 3 || fenster == 5 || fenster == 7 ? fenster / 2 + 3 : 0;
+}
+
 } // namespace
 
 ZusammenhangsMittelFilter::ZusammenhangsMittelFilter()
@@ -96,7 +105,7 @@ bool ZusammenhangsMittelFilter::Bereit(const CBereich_Offset* region, const CI2M
 
 bool ZusammenhangsMittelFilter::Puffer(int rows, int columns)
 {
-    const int c = fenster / 2 + 3;
+    const int c = Rand(fenster);
     const long long R = rows + 2LL * c, C = columns + 2LL * c;
     if (R > 0x7fffffff || C > 0x7fffffff)
         return false;
@@ -261,7 +270,7 @@ void ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const C
 {
     if (!Bereit(region, in, out) || !Puffer(out->rows, out->columns))
         return;
-    const int c = fenster / 2 + 3;
+    const int c = Rand(fenster);
     BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* src =
@@ -284,7 +293,7 @@ void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const
 {
     if (!Bereit(region, in, out))
         return;
-    const int c = fenster / 2 + 3;
+    const int c = Rand(fenster);
     for (int ebene = 1; ebene <= 4; ++ebene) {
         const int rho = ebene >= 3 ? 1 : 0, gamma = (ebene == 2 || ebene == 4) ? 1 : 0;
         const int Rp = (out->rows - rho + 1) / 2, Cp = (out->columns - gamma + 1) / 2;

@@ -26,6 +26,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -220,6 +221,20 @@ int ZusammenhangGwMaxFall(int gwMax)
     return aus.at(3, 3) == 7 ? 0 : 1;
 }
 
+// A window size the filter does not know passes the input through; it
+// pads nothing for it.
+int ZusammenhangFensterFall(int fenster)
+{
+    ZusammenhangsMittelFilter z;
+    z.SetParameter(0x3fff, 0.01, fenster, true, 0.05);
+    Image ein = testsupport::Noisy(8, 8, 1000, 50), aus(8, 8, 7);
+    CI2Matrix vi = ein.view(), va = aus.view();
+    CBereich_Offset bereich;
+    bereich.Init(0, 0, 7, 7);
+    z.Filterung(&bereich, &vi, &va);
+    return aus.samples == ein.samples ? 0 : 1;
+}
+
 // The sharpening settings' damping table size through the facade's
 // one-plane run; the facade's table stays as the last good run left it.
 int DaempfungFall(int groesse)
@@ -323,6 +338,15 @@ int PlanckSpektrumFall(int proSchritt)
     return code;
 }
 
+// A grid that ends below its start is empty, even when its end is not finite.
+int LeeresGitterFall(int)
+{
+    DVektor out(3);
+    const int code = PlanckSpektrum(5000, 0, -std::numeric_limits<double>::infinity(), 1.0, out);
+    EXPECT_EQ(out.length, 0);
+    return code;
+}
+
 int TageslichtSpektrumFall(int bis)
 {
     DVektor out(3);
@@ -375,8 +399,11 @@ const std::vector<Fall>& Faelle()
         {"RauschFilterEbeneBereich 6003", "block 6001 int 3 (radius)", 5000, 0, SusanRadiusFall},
         {"CNoisefilterSUSAN::SetParameter", "radius", 5000, 1, SusanDirektFall},
         {"CNoisefilterSUSAN::SetParameter", "radius", 16383, 1, SusanDirektFall},
+        {"CNoisefilterSUSAN::SetParameter", "radius", INT_MIN, 1, SusanDirektFall},
         {"CNoisefilterSUSAN::SetParameter", "GwMax", INT_MAX, 1, SusanGwMaxFall},
         {"ZusammenhangsMittelFilter::Filterung", "GwMax", INT_MAX, 0, ZusammenhangGwMaxFall},
+        {"ZusammenhangsMittelFilter::Filterung", "window", INT_MAX, 0, ZusammenhangFensterFall},
+        {"ZusammenhangsMittelFilter::Filterung", "window", INT_MIN, 0, ZusammenhangFensterFall},
         {"SchaerfeFilterEbeneKopie 11013", "block 11001 int 10", 100000000, 7, DaempfungFall},
         {"SchaerfeFilterEbeneKopie 11013", "block 11001 int 10", INT_MAX, 7, DaempfungFall},
         {"DaempfungsLut000::Init", "largest", INT_MAX, -1, DaempfungsLutFall},
@@ -388,9 +415,16 @@ const std::vector<Fall>& Faelle()
         {"AufloesungsgrenzeBestimmen", "radius step 1 / value", 1000000, 2, SternRadiusFall},
         {"PlanckSpektrum", "steps per nm", 1000000, -1, PlanckSpektrumFall},
         {"TageslichtSpektrum", "end (nm)", 700000000, -1, TageslichtSpektrumFall},
+        {"PlanckSpektrum", "end (nm) = -inf", 0, 0, LeeresGitterFall},
         {"PlanckXYZ", "end (10^4 nm)", 1000000, -1, [](int v) { return XYZFall(v, false); }},
         {"TageslichtXYZ", "end (10^4 nm)", 1000000, -1, [](int v) { return XYZFall(v, true); }},
         {"FarbtemperaturPlanckX", "end (10^4 nm)", 1000000, -1, FarbtemperaturFall},
+        {"FarbtemperaturPlanckWinkel", "end (nm)", 50000, -1,
+         [](int bis) {
+             FarbTripelVektor cmf(3);
+             double T = 1234;
+             return FarbtemperaturPlanckWinkel(T, 0, bis, 1.0, cmf, CIE_XYZ(1, 0, 0));
+         }},
         {"ErzeugeTageslichtSpektrum", "end (nm)", 700000000, -1, FassadeSpektrumFall},
     };
     return faelle;
