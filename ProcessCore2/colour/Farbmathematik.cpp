@@ -127,7 +127,11 @@ void Integriere(F spektrum, double von, double bis, double schritt, const FarbTr
     out = FarbTripel(0.0, 0.0, 0.0);
     if (bis < von || !(schritt > 0.0))
         return;
-    for (int k = 0;; ++k) {
+    // The walk ends where a sample passes bis; where the step is lost in the
+    // start's magnitude none ever does, so it also ends one sample after
+    // the grid's length (the callers have bounded that length).
+    const int ende = static_cast<int>((bis - von) / schritt) + 2;
+    for (int k = 0; k < ende; ++k) {
         const double lambda = von + k * schritt;
         if (lambda > bis)
             break;

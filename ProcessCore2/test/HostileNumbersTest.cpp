@@ -426,6 +426,13 @@ const std::vector<Fall>& Faelle()
              return FarbtemperaturPlanckWinkel(T, 0, bis, 1.0, cmf, CIE_XYZ(1, 0, 0));
          }},
         {"ErzeugeTageslichtSpektrum", "end (nm)", 700000000, -1, FassadeSpektrumFall},
+        {"PlanckXYZ", "start (nm) = 10^300, step 1", 1, 0,
+         [](int schritt) {
+             // The step is lost in the start: the walk must still end.
+             FarbTripelVektor cmf(3);
+             FarbTripel out;
+             return PlanckXYZ(5000, 1e300, 1e300, schritt, cmf, out);
+         }},
     };
     return faelle;
 }
