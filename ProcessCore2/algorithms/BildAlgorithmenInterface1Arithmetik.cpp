@@ -100,11 +100,14 @@ int Schwelle(const std::vector<int>& t, int noise, int g, int s, int level)
     return (noise * t[std::size_t(idx)]) >> 2;
 }
 
+// Entries for the levels 0 .. n; 16-bit samples read none beyond 65535, so
+// the table ends there whatever n is (its values still follow n).
 std::vector<int> WurzelTabelle(int n)
 {
-    std::vector<int> t(std::size_t(n) + 1);
+    const int letzter = std::min(n, 65535);
+    std::vector<int> t(std::size_t(letzter) + 1);
     t[0] = int(std::sqrt(double(n)) * 256 + 0.5);
-    for (int k = 1; k <= n; ++k)
+    for (int k = 1; k <= letzter; ++k)
         t[std::size_t(k)] = int(std::sqrt(double(n) / double(k)) * 256 + 0.5);
     return t;
 }

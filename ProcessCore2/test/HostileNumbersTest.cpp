@@ -152,6 +152,17 @@ int ShadingFall(int max)
     return code;
 }
 
+// Operation 121's table has an entry per level up to n; the samples read
+// only their own.
+int WurzelNormierungFall(int n)
+{
+    Image a = Stufen(), b(4, 4, 1);
+    CI2Matrix va = a.view(), vb = b.view();
+    const int code = Bildfassade()->WurzelNormierung(n, 0, &va, &vb);
+    EXPECT_EQ(b.at(3, 3), int(std::sqrt(double(n) / 1500.0) * 256 + 0.5) >> 8);
+    return code;
+}
+
 // Two clusters of a 10 x 10 label image, the right one shallow.
 int VereinigungFall(int n)
 {
@@ -393,6 +404,7 @@ const std::vector<Fall>& Faelle()
         {"381 Perzentil", "n", INT_MAX, 0, PerzentilFall},
         {"382 BayerPerzentil", "n", INT_MAX, 0, BayerPerzentilFall},
         {"346 ShadingVerstaerkungsbildBerechnen", "max", INT_MAX, 1, ShadingFall},
+        {"121 WurzelNormierung", "n", INT_MAX, 0, WurzelNormierungFall},
         {"MinimaClusterVereinigungBild", "label count", 5000000, 0, VereinigungFall},
         {"MinimaClusterVereinigungBild", "label count", INT_MAX, 0, VereinigungFall},
         {"ClusterungNachMethode", "block 1200 int 0", INT_MAX, 0, ClusterungFall},
