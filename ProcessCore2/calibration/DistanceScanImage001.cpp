@@ -127,7 +127,7 @@ void DistanceScanImage001::Vektoren(bool promille, F&& f) const
             const distanzscan::Gradient g = distanzscan::GradientBei(A.data + i, K);
             if (g.g2 <= minSquaredGradient)
                 continue;
-            if (!distanzscan::Linear(A.data + i, K, promille ? g.m * linearity / 1000 : linearity))
+            if (!distanzscan::Linear(A.data + i, K, promille ? distanzscan::LinearToleranz(g.m, linearity) : linearity))
                 continue;
             const int d = int(B.data[i]) - int(A.data[i]);
             if (d <= minDifference)

@@ -124,7 +124,7 @@ void DistanceScanImage002::SchwellenKalibrierung()
         for (int x = 1; x < C - 1; ++x) {
             const uint16_t* p = img.data + std::size_t(y) * std::size_t(C) + std::size_t(x);
             const distanzscan::Gradient g = distanzscan::GradientBei(p, C);
-            if (!distanzscan::Linear(p, C, g.m * linearity / 1000))
+            if (!distanzscan::Linear(p, C, distanzscan::LinearToleranz(g.m, linearity)))
                 continue;
             const int b = std::min(g.m, bins - 1);
             ++h[std::size_t(b)];
@@ -167,7 +167,7 @@ int DistanceScanImage002::MarkiereRichtungen()
         for (int x = 1; x < C - 1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(C) + std::size_t(x);
             const distanzscan::Gradient g = distanzscan::GradientBei(A.data + i, C);
-            if (g.g2 <= gradientThreshold || !distanzscan::Linear(A.data + i, C, g.m * linearity / 1000))
+            if (g.g2 <= gradientThreshold || !distanzscan::Linear(A.data + i, C, distanzscan::LinearToleranz(g.m, linearity)))
                 continue;
             const double cx = double(g.gx) / g.m, cy = double(g.gy) / g.m;
             int code;

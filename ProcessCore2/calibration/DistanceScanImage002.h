@@ -4,6 +4,7 @@
 #include "CBereich.h"
 #include "CI2Matrix.h"
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,13 @@ inline Gradient GradientBei(const uint16_t* p, int stride)
     g.g2 = g.gx * g.gx + g.gy * g.gy;
     g.m = int(std::sqrt(double(g.g2)));
     return g;
+}
+// The linearity tolerance of a gradient magnitude: m x linearity / 1000,
+// held in int for any linearity a setting gives.
+inline int LinearToleranz(int m, int linearity)
+{
+    const long long t = (long long)m * linearity / 1000;
+    return int(t > INT_MAX ? INT_MAX : t < INT_MIN ? INT_MIN : t);
 }
 // Second differences against a tolerance; a flat pixel (tol 0) never passes.
 inline bool Linear(const uint16_t* p, int stride, int tol)

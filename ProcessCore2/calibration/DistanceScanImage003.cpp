@@ -348,7 +348,7 @@ int DistanceScanImage003::BildAbstandDirekt(double* outX, double* outY)
         for (int x = 1; x < C - 1; ++x) {
             const std::size_t i = std::size_t(y) * std::size_t(C) + std::size_t(x);
             const distanzscan::Gradient g = distanzscan::GradientBei(A.data + i, C);
-            if (g.g2 <= gradientThreshold || !distanzscan::Linear(A.data + i, C, g.m * linearity / 1000))
+            if (g.g2 <= gradientThreshold || !distanzscan::Linear(A.data + i, C, distanzscan::LinearToleranz(g.m, linearity)))
                 continue;
             const int d = int(B.data[i] * k) - int(A.data[i]);
             if (d <= minDifference)

@@ -22,7 +22,7 @@ int DistanceScanImageAchsen::AchsenSchwellenKalibrierung()
         for (int x = 1; x < C - 1; ++x) {
             const uint16_t* p = img.data + std::size_t(y) * std::size_t(C) + std::size_t(x);
             const distanzscan::Gradient g = distanzscan::GradientBei(p, C);
-            if (!distanzscan::Linear(p, C, g.m * linearity / 1000))
+            if (!distanzscan::Linear(p, C, distanzscan::LinearToleranz(g.m, linearity)))
                 continue;
             const int ax = std::abs(g.gx), ay = std::abs(g.gy);
             if (ax < ay) {
@@ -68,7 +68,7 @@ int DistanceScanImageAchsen::MarkiereAchsen()
             const int ax = std::abs(g.gx), ay = std::abs(g.gy);
             const bool yDominant = ax < ay;
             if ((yDominant ? ay <= thresholdY : ax <= thresholdX) ||
-                !distanzscan::Linear(A.data + i, C, g.m * linearity / 1000))
+                !distanzscan::Linear(A.data + i, C, distanzscan::LinearToleranz(g.m, linearity)))
                 continue;
             B.data[i] = uint16_t(yDominant ? bins / 2 : bins);
             ++count;
@@ -94,7 +94,7 @@ int DistanceScanImageAchsen::AchsenVerschiebungMitSchwellen()
             const bool yDominant = ax < ay;
             if (yDominant ? ay <= thresholdY : ax <= thresholdX)
                 continue;
-            const int tol = int(std::sqrt(double(ax * ax + ay * ay))) * linearity / 1000;
+            const int tol = distanzscan::LinearToleranz(int(std::sqrt(double(ax * ax + ay * ay))), linearity);
             if (!distanzscan::Linear(p, C, tol))
                 continue;
             const double d = B.data[i] * k - A.data[i];

@@ -118,7 +118,9 @@ bool GitterPasst(double von, double bis, double schritt)
 {
     if (!(schritt > 0.0) || bis < von)
         return true;
-    return (bis - von) / schritt + 1.0 <= kMaxGitterWerte;
+    // An infinite step would put its first sample at von + 0 * inf.
+    return std::isfinite(von) && std::isfinite(bis) && std::isfinite(schritt) &&
+           (bis - von) / schritt + 1.0 <= kMaxGitterWerte;
 }
 
 template <class F>

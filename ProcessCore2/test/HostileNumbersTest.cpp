@@ -309,6 +309,19 @@ int ScanHistogrammFall(int bins)
     return 0;
 }
 
+// The scans' linearity setting scales each gradient's tolerance.
+int ScanLinearitaetFall(int linearitaet)
+{
+    std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> f(ErzeugeRalixPiezoScanKalibrierungsInterface1(0));
+    Image a = testsupport::Ramp(12, 14, 1000, 0, 10), b(12, 14, 7);
+    CI2Matrix va = a.view(), vb = b.view();
+    f->zweites->linearity = linearitaet;
+    f->zweites->edgeCount = 20;
+    f->zweites->SetzeArbeitsbilder(&va, &vb);
+    f->zweites->SchwellenKalibrierung();
+    return 0;
+}
+
 // Angle segments of the star chart's circle segmentation: its polar image
 // would have a row per segment.
 int SternSegmenteFall(int segmente)
@@ -423,11 +436,17 @@ const std::vector<Fall>& Faelle()
         {"LNCFilter16Bit", "block 1999 int 2", INT_MAX, 0, ZeilenrauschenFall},
         {"SchwellenKalibrierung", "block 1999 int 0", 100000000, 0, ScanHistogrammFall},
         {"SchwellenKalibrierung", "block 1999 int 0", 2000000000, 0, ScanHistogrammFall},
+        {"SchwellenKalibrierung", "linearity", INT_MAX, 0, ScanLinearitaetFall},
         {"KontrastProfil mode 1", "block 1100 double 2 (segments)", 10000000, 2, SternSegmenteFall},
         {"AufloesungsgrenzeBestimmen", "radius step 1 / value", 1000000, 2, SternRadiusFall},
         {"PlanckSpektrum", "steps per nm", 1000000, -1, PlanckSpektrumFall},
         {"TageslichtSpektrum", "end (nm)", 700000000, -1, TageslichtSpektrumFall},
         {"PlanckSpektrum", "end (nm) = -inf", 0, 0, LeeresGitterFall},
+        {"PlanckSpektrum", "step (nm) = inf", 0, -1,
+         [](int) {
+             DVektor out(3);
+             return PlanckSpektrum(5000, 380, 780, std::numeric_limits<double>::infinity(), out);
+         }},
         {"PlanckXYZ", "end (10^4 nm)", 1000000, -1, [](int v) { return XYZFall(v, false); }},
         {"TageslichtXYZ", "end (10^4 nm)", 1000000, -1, [](int v) { return XYZFall(v, true); }},
         {"FarbtemperaturPlanckX", "end (10^4 nm)", 1000000, -1, FarbtemperaturFall},
