@@ -98,6 +98,23 @@ struct Plan {
     int fkt = 0;
 };
 
+// A plan that splits the rows of b with margin r; tail: odd bands write to
+// scratch and the last band of an even count to an image of its own.
+template <class Bild>
+Plan Schnitt(const Bild& b, int r, Plan::Phase phase, bool tail = false)
+{
+    Plan p;
+    p.zeilen = b.rows;
+    p.spalten = b.columns;
+    p.reach = r;
+    p.phase = phase;
+    if (tail) {
+        p.form = Last::Tail;
+        p.scratch = true;
+    }
+    return p;
+}
+
 }  // namespace
 
 // ---- band tests ----
@@ -345,12 +362,8 @@ int BildEntwicklungInterface1::BaenderAufteilenBMEin(int r)
 {
     if (!BmI2Ein)
         return 4;
-    Plan p;
-    p.zeilen = BmI2Ein->rows;
-    p.spalten = BmI2Ein->columns;
-    p.reach = r;
+    Plan p = Schnitt(*BmI2Ein, r, Plan::Phase::Roh);
     p.bmEin = BmI2Ein;
-    p.phase = Plan::Phase::Roh;
     // In place: the stage writes through the input views.
     const int e = Einrichten(*this, p);
     for (int i = 0; i < AnzahlBaender && e == 0; ++i)
@@ -362,16 +375,10 @@ int BildEntwicklungInterface1::BaenderAufteilenBMKopie(int r)
 {
     if (!BmI2Ein || !BmI2Aus)
         return 4;
-    Plan p;
-    p.zeilen = BmI2Ein->rows;
-    p.spalten = BmI2Ein->columns;
-    p.reach = r;
-    p.form = Last::Tail;
-    p.scratch = true;
+    Plan p = Schnitt(*BmI2Ein, r, Plan::Phase::Roh, true);
     p.bmEin = BmI2Ein;
     p.bmKopie = true;
     p.bmAus = BmI2Aus;
-    p.phase = Plan::Phase::Roh;
     return Einrichten(*this, p);
 }
 
@@ -379,16 +386,10 @@ int BildEntwicklungInterface1::BaenderAufteilenRGBKopie(int r)
 {
     if (!RgbI2Ein || !RgbI2Aus)
         return 4;
-    Plan p;
-    p.zeilen = RgbI2Aus->rows;
-    p.spalten = RgbI2Aus->columns;
-    p.reach = r;
-    p.form = Last::Tail;
-    p.scratch = true;
+    Plan p = Schnitt(*RgbI2Aus, r, Plan::Phase::Roh, true);
     p.rgbEin = RgbI2Ein;
     p.rgbKopie = true;
     p.rgbAus = RgbI2Aus;
-    p.phase = Plan::Phase::Roh;
     return Einrichten(*this, p);
 }
 
@@ -400,18 +401,12 @@ int DemosaikPlan(BildEntwicklungInterface1& be, int r, int k, Plan::Phase phase)
 {
     if (!be.BmI2Ein || !be.RgbI2Aus)
         return 4;
-    Plan p;
-    p.zeilen = be.RgbI2Aus->rows;
-    p.spalten = be.RgbI2Aus->columns;
     // The margin counts in output rows: rounded up, so that k output rows of
     // margin cover a reach of r input rows that k does not divide.
-    p.reach = (r + k - 1) / k;
-    p.form = Last::Tail;
-    p.scratch = true;
+    Plan p = Schnitt(*be.RgbI2Aus, (r + k - 1) / k, phase, true);
     p.ein = k;
     p.bmEin = be.BmI2Ein;
     p.rgbAus = be.RgbI2Aus;
-    p.phase = phase;
     return Einrichten(be, p);
 }
 
@@ -421,14 +416,10 @@ int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
 {
     if (!be.EingangBmI2 || (ci1 ? !be.BildRgbCI1 : !be.RgbI2Aus))
         return 4;
-    Plan p;
-    p.zeilen = ci1 ? be.BildRgbCI1->rows : be.RgbI2Aus->rows;
-    p.spalten = ci1 ? be.BildRgbCI1->columns : be.RgbI2Aus->columns;
-    p.reach = r;
     // Without border handling every band writes only its own rows straight
     // into the output, so the last band keeps to its own rows too.
-    p.form = ohneRand ? Last::OpenEnd : Last::Tail;
-    p.scratch = !ohneRand;
+    Plan p = ci1 ? Schnitt(*be.BildRgbCI1, r, Plan::Phase::Keine, !ohneRand)
+                 : Schnitt(*be.RgbI2Aus, r, Plan::Phase::Keine, !ohneRand);
     p.bmEin = be.EingangBmI2;
     if (ci1)
         p.ci1Aus = be.BildRgbCI1;
@@ -438,7 +429,6 @@ int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
     p.bmArbeit[1] = &be.HilfsBm2;
     p.rgbArbeit[0] = &be.HilfsRgb1;
     p.rgbArbeit[1] = ci1 ? &be.HilfsRgb2 : &be.HilfsRgb3;
-    p.phase = Plan::Phase::Keine;
     return Einrichten(be, p);
 }
 
@@ -446,19 +436,13 @@ int RivaverezPlan(BildEntwicklungInterface1& be, int f, int r, bool ci1)
 {
     if (!be.BmI2Ein || (ci1 ? !be.BildRgbCI1 : !be.RgbI2Aus))
         return 4;
-    Plan p;
-    p.zeilen = be.BmI2Ein->rows;
-    p.spalten = be.BmI2Ein->columns;
-    p.reach = r;
-    p.form = Last::Tail;
-    p.scratch = true;
+    Plan p = Schnitt(*be.BmI2Ein, r, Plan::Phase::Demosaik, true);
     p.aus = BandSplit::Vergroesserungsfaktor(f);
     p.bmEin = be.BmI2Ein;
     if (ci1)
         p.ci1Aus = be.BildRgbCI1;
     else
         p.rgbAus = be.RgbI2Aus;
-    p.phase = Plan::Phase::Demosaik;
     p.fkt = f;
     return Einrichten(be, p);
 }
@@ -532,12 +516,8 @@ int BildEntwicklungInterface1::BaenderAufteilenRGB(int r)
 {
     if (!RgbI2Ein)
         return 4;
-    Plan p;
-    p.zeilen = RgbI2Ein->rows;
-    p.spalten = RgbI2Ein->columns;
-    p.reach = r;
+    Plan p = Schnitt(*RgbI2Ein, r, Plan::Phase::Roh);
     p.rgbEin = RgbI2Ein;
-    p.phase = Plan::Phase::Roh;
     return Einrichten(*this, p);
 }
 
@@ -545,13 +525,9 @@ int BildEntwicklungInterface1::BaenderAufteilenRGBundCI1(int r)
 {
     if (!RgbI2Ein || !BildRgbCI1)
         return 4;
-    Plan p;
-    p.zeilen = RgbI2Ein->rows;
-    p.spalten = RgbI2Ein->columns;
-    p.reach = r;
+    Plan p = Schnitt(*RgbI2Ein, r, Plan::Phase::Roh);
     p.rgbEin = RgbI2Ein;
     p.ci1Aus = BildRgbCI1;
-    p.phase = Plan::Phase::Roh;
     return Einrichten(*this, p);
 }
 

@@ -5,6 +5,7 @@
 #include "BildEntwicklungInterface1.h"
 
 #include "BildAlgorithmenInterface1.h"
+#include "BildEntwicklungIntern.h"
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
@@ -142,53 +143,45 @@ int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int
     return 0;
 }
 
+// One colour through the current tables into whichever outputs are given;
+// aus reads the output table at an index.
+template <class T, class Aus>
+int RGBWert(BildEntwicklungInterface1& be, double r, double g, double b, T* rAus, T* gAus, T* bAus, Aus aus)
+{
+    be.ProcessingStart("Processing Start");
+    if (const int f = be.UpdateLuts())
+        return f;
+    int index[3];
+    if (const int f = FarbIndizes(be, r, g, b, be.Luts.LutGroesse, index))
+        return f;
+    T* ziel[3] = {rAus, gAus, bAus};
+    for (int k = 0; k < 3; ++k)
+        if (ziel[k])
+            *ziel[k] = aus(index[k]);
+    be.Zeitprotokoll->AddEntry(1, "Processing End");
+    return 0;
+}
+
 }  // namespace
 
 int BildEntwicklungInterface1::ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus,
                                                    uint8_t* bAus)
 {
-    ProcessingStart("Processing Start");
-    if (const int f = UpdateLuts())
-        return f;
-    int index[3];
-    if (const int f = FarbIndizes(*this, r, g, b, Luts.LutGroesse, index))
-        return f;
-    uint8_t* aus[3] = {rAus, gAus, bAus};
-    for (int k = 0; k < 3; ++k)
-        if (aus[k])
-            *aus[k] = static_cast<uint8_t>(Luts.AusgabeLut8[index[k]] & 0xff);
-    Zeitprotokoll->AddEntry(1, "Processing End");
-    return 0;
+    return RGBWert(*this, r, g, b, rAus, gAus, bAus,
+                   [&](int i) { return static_cast<uint8_t>(Luts.AusgabeLut8[i] & 0xff); });
 }
 
 int BildEntwicklungInterface1::ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
                                                    uint16_t* bAus)
 {
-    ProcessingStart("Processing Start");
-    if (const int f = UpdateLuts())
-        return f;
-    int index[3];
-    if (const int f = FarbIndizes(*this, r, g, b, Luts.LutGroesse, index))
-        return f;
-    uint16_t* aus[3] = {rAus, gAus, bAus};
-    for (int k = 0; k < 3; ++k)
-        if (aus[k])
-            *aus[k] = Luts.AusgabeLut[index[k]];
-    Zeitprotokoll->AddEntry(1, "Processing End");
-    return 0;
+    return RGBWert(*this, r, g, b, rAus, gAus, bAus, [&](int i) { return Luts.AusgabeLut[i]; });
 }
 
 int BildEntwicklungInterface1::HilfsbilderFreigeben()
 {
     // The band frame's own scratch for the last band goes too: it is remade
     // by the next band set-up that needs it.
-    for (HilfsBildI2* b : {&HilfsBm0, &HilfsBm1, &HilfsBm2, &HilfsBm3, &ScanHilfsbild, &BandEndeBmEin, &BandEndeBmAus})
-        b->Freigeben();
-    for (HilfsBildRGB* b : {&HilfsRgb1, &HilfsRgb2, &HilfsRgb3, &HilfsRgbCI1Quelle, &HilfsRgbZoom, &BandEndeRgbEin,
-                            &BandEndeRgbAus})
-        b->Freigeben();
-    for (HilfsBildCI1* b : {&HilfsRgbCI1, &HilfsRgbCI1Zoom, &BandEndeCI1Aus})
-        b->Freigeben();
+    bildentwicklung::HilfsbilderLoesen(*this);
     // A frame number no run can follow on: the next LLIDA run starts anew.
     LlidaBildNummer = -2;
     LlidaSchritte = -1;

@@ -85,37 +85,59 @@ struct Gruppe {
     std::initializer_list<int> ergebnis;
 };
 
+// Runs f on the table of a function the P operations accept; any other
+// function has none and is passed over.
+template <class F>
+int MitTabelle(ISOundEntwStaerkeToFktPrm* tabellen, int fkt, F f)
+{
+    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
+    if (k >= 0)
+        f(tabellen[k]);
+    return 0;
+}
+
+// Runs f with the variant a function's table names for an ISO and column:
+// 0 also for a function without a table, 2 when the cell names none.
+template <class F>
+int MitIsoVariante(BildEntwicklungInterface1& be, int fkt, int spalte, int iso, F f)
+{
+    if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
+        return 0;
+    int v = -1;
+    be.HoleFktStaerkeWert(fkt, spalte, iso, &v);
+    if (v < 0)
+        return 2;
+    f(v);
+    return 0;
+}
+
 } // namespace
 
 int BildEntwicklungInterface1::SchreibeFktStaerkeTabelle(int fkt, int index)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0 && PrmListe)
-        FktStaerkeTabellen[k].SchreibeInListe(PrmListe, index);
+    if (PrmListe)
+        MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SchreibeInListe(PrmListe, index); });
     return 0;
 }
 
 int BildEntwicklungInterface1::LeseFktStaerkeTabelle(int fkt, int index)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0 && PrmListe)
-        FktStaerkeTabellen[k].LeseAusListe(PrmListe, index);
+    if (PrmListe)
+        MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.LeseAusListe(PrmListe, index); });
     return 0;
 }
 
 int BildEntwicklungInterface1::LoescheFktStaerkeTabelle(int fkt, int index)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0 && PrmListe)
-        FktStaerkeTabellen[k].LoescheInListe(PrmListe, index);
+    if (PrmListe)
+        MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.LoescheInListe(PrmListe, index); });
     return 0;
 }
 
 int BildEntwicklungInterface1::FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0 && PrmListe)
-        FktStaerkeTabellen[k].VariantenInListe(max, anzahl, indices, PrmListe);
+    if (PrmListe)
+        MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.VariantenInListe(max, anzahl, indices, PrmListe); });
     return 0;
 }
 
@@ -142,18 +164,12 @@ int BildEntwicklungInterface1::HoleFktStaerkeAuswahl(int fkt, int* wert)
 
 int BildEntwicklungInterface1::FktStaerkeTabellenMaximum(int fkt, int* max)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0)
-        FktStaerkeTabellen[k].Maximum(max);
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.Maximum(max); });
 }
 
 int BildEntwicklungInterface1::FktStaerkeAnfuegen(int fkt)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0)
-        FktStaerkeTabellen[k].StaerkeAnfuegen();
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.StaerkeAnfuegen(); });
 }
 
 int BildEntwicklungInterface1::FktGruppe(int fkt, int max, int* anzahl, int* fkts)
@@ -239,51 +255,28 @@ int BildEntwicklungInterface1::HoleFktStaerkeAuswahlAB(int fkt, int* variante, i
 
 int BildEntwicklungInterface1::SetzeFktStaerkeTabelle(int fkt, const int* serie)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0)
-        FktStaerkeTabellen[k].SetzeSerie(serie);
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SetzeSerie(serie); });
 }
 
 int BildEntwicklungInterface1::HoleFktStaerkeTabelle(int fkt, int* serie)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0)
-        FktStaerkeTabellen[k].HoleSerie(serie);
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.HoleSerie(serie); });
 }
 
 int BildEntwicklungInterface1::FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0)
-        FktStaerkeTabellen[k].SerienGroesse(nI, nD);
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SerienGroesse(nI, nD); });
 }
 
 int BildEntwicklungInterface1::SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte,
                                                        const double* dWerte)
 {
-    if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
-        return 0;
-    int v = -1;
-    HoleFktStaerkeWert(fkt, spalte, iso, &v);
-    if (v < 0)
-        return 2;
-    SetzeFktPrmWerte(fkt, v, iWerte, dWerte);
-    return 0;
+    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { SetzeFktPrmWerte(fkt, v, iWerte, dWerte); });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte)
 {
-    if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
-        return 0;
-    int v = -1;
-    HoleFktStaerkeWert(fkt, spalte, iso, &v);
-    if (v < 0)
-        return 2;
-    HoleFktPrmWerte(fkt, v, iWerte, dWerte);
-    return 0;
+    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { HoleFktPrmWerte(fkt, v, iWerte, dWerte); });
 }
 
 int BildEntwicklungInterface1::SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert)
@@ -313,26 +306,12 @@ int BildEntwicklungInterface1::HoleFktStaerkeWert(int fkt, int spalte, int iso, 
 
 int BildEntwicklungInterface1::SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name)
 {
-    if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
-        return 0;
-    int v = -1;
-    HoleFktStaerkeWert(fkt, spalte, iso, &v);
-    if (v < 0)
-        return 2;
-    SetzeFktPrmName(fkt, v, name);
-    return 0;
+    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { SetzeFktPrmName(fkt, v, name); });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name)
 {
-    if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
-        return 0;
-    int v = -1;
-    HoleFktStaerkeWert(fkt, spalte, iso, &v);
-    if (v < 0)
-        return 2;
-    HoleFktPrmName(fkt, v, name);
-    return 0;
+    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { HoleFktPrmName(fkt, v, name); });
 }
 
 int BildEntwicklungInterface1::FktStaerkenAnwenden()
@@ -353,22 +332,12 @@ int BildEntwicklungInterface1::FktStaerkenAnwenden()
 
 int BildEntwicklungInterface1::SetzeFktStaerke(int fkt, int spalte, int aus)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0) {
-        ISOundEntwStaerkeToFktPrm& t = FktStaerkeTabellen[k];
-        t.SetzeAuswahl(Spalte(t, spalte), aus);
-    }
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SetzeAuswahl(Spalte(t, spalte), aus); });
 }
 
 int BildEntwicklungInterface1::FktStaerkeEntfernen(int fkt, int spalte)
 {
-    const int k = StaerkeTabelleVon(fkt, Zugriff::P);
-    if (k >= 0) {
-        ISOundEntwStaerkeToFktPrm& t = FktStaerkeTabellen[k];
-        t.StaerkeEntfernen(Spalte(t, spalte));
-    }
-    return 0;
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.StaerkeEntfernen(Spalte(t, spalte)); });
 }
 
 int BildEntwicklungInterface1::KopiereFktVariante(int fkt, int iso, int spalteVon, int spalteNach)

@@ -4,6 +4,20 @@
 
 #include "BildEntwicklungInterface1.h"
 
+#include "BildEntwicklungIntern.h"
+
+void bildentwicklung::HilfsbilderLoesen(BildEntwicklungInterface1& be)
+{
+    for (HilfsBildI2* b : {&be.HilfsBm0, &be.HilfsBm1, &be.HilfsBm2, &be.HilfsBm3, &be.ScanHilfsbild,
+                           &be.BandEndeBmEin, &be.BandEndeBmAus})
+        b->Freigeben();
+    for (HilfsBildRGB* b : {&be.HilfsRgb1, &be.HilfsRgb2, &be.HilfsRgb3, &be.HilfsRgbCI1Quelle, &be.HilfsRgbZoom,
+                            &be.BandEndeRgbEin, &be.BandEndeRgbAus})
+        b->Freigeben();
+    for (HilfsBildCI1* b : {&be.HilfsRgbCI1, &be.HilfsRgbCI1Zoom, &be.BandEndeCI1Aus})
+        b->Freigeben();
+}
+
 void BildEntwicklungInterface1::BildZustandFreigeben()
 {
     // Working images and band frame: the pointers name caller images or the
@@ -16,13 +30,7 @@ void BildEntwicklungInterface1::BildZustandFreigeben()
     BandBmScratch = nullptr;
     BandRgbScratch = nullptr;
     BandEndeEigen = false;
-    for (HilfsBildI2* b : {&HilfsBm0, &HilfsBm1, &HilfsBm2, &HilfsBm3, &ScanHilfsbild, &BandEndeBmEin, &BandEndeBmAus})
-        b->Freigeben();
-    for (HilfsBildRGB* b : {&HilfsRgb1, &HilfsRgb2, &HilfsRgb3, &HilfsRgbCI1Quelle, &HilfsRgbZoom, &BandEndeRgbEin,
-                            &BandEndeRgbAus})
-        b->Freigeben();
-    for (HilfsBildCI1* b : {&HilfsRgbCI1, &HilfsRgbCI1Zoom, &BandEndeCI1Aus})
-        b->Freigeben();
+    bildentwicklung::HilfsbilderLoesen(*this);
 
     // Stage images, white image and the products prepared from them.
     for (GehaltenesBild* b : {&BildStufe1, &BildStufe2, &BildStufe3, &WeissBild})

@@ -3,6 +3,8 @@
 // Tables the development facade's source files share (not part of its
 // interface).
 
+class BildEntwicklungInterface1;
+
 namespace bildentwicklung {
 
 // The sub-facade that names a strength table's block.
@@ -27,5 +29,8 @@ int StaerkeTabelleVon(int fkt, Zugriff zugriff);
 
 // Position of a pipeline block in block 5000 and PipelineVariante, or -1.
 int ListenPosition(int id);
+
+// Releases every scratch image of the facade, the band frame's included.
+void HilfsbilderLoesen(BildEntwicklungInterface1& be);
 
 } // namespace bildentwicklung

@@ -13,6 +13,23 @@ std::size_t Pixel(int rows, int columns, std::size_t elem)
     return BildBytes(rows, columns, elem) / elem;
 }
 
+// The buffer of a one-buffer image, proPixel elements a pixel, and the
+// record's size and data.
+template <class T, class Bild>
+int Anlegen(GrossPuffer<T>& speicher, Bild& bild, int rows, int columns, std::size_t proPixel)
+{
+    const std::size_t n = Pixel(rows, columns, proPixel * sizeof(T));
+    if (n == 0)
+        return 6;
+    speicher = EntwicklungPuffer<T>(n * proPixel);
+    if (!speicher)
+        return 6;
+    bild.rows = rows;
+    bild.columns = columns;
+    bild.data = speicher.get();
+    return 0;
+}
+
 }  // namespace
 
 int HilfsBildI2::Bereitstellen(int rows, int columns)
@@ -20,16 +37,7 @@ int HilfsBildI2::Bereitstellen(int rows, int columns)
     if (Passt(rows, columns))
         return 0;
     Freigeben();
-    const std::size_t n = Pixel(rows, columns, sizeof(uint16_t));
-    if (n == 0)
-        return 6;
-    speicher = EntwicklungPuffer<uint16_t>(n);
-    if (!speicher)
-        return 6;
-    bild.rows = rows;
-    bild.columns = columns;
-    bild.data = speicher.get();
-    return 0;
+    return Anlegen(speicher, bild, rows, columns, 1);
 }
 
 void HilfsBildI2::Freigeben()
@@ -71,17 +79,10 @@ int HilfsBildCI1::Bereitstellen(int rows, int columns, int alpha)
         return 0;
     }
     Freigeben();
-    const std::size_t n = Pixel(rows, columns, alpha > 0 ? 4 : 3);
-    if (n == 0)
-        return 6;
-    speicher = EntwicklungPuffer<uint8_t>(n * (alpha > 0 ? 4 : 3));
-    if (!speicher)
-        return 6;
-    bild.rows = rows;
-    bild.columns = columns;
-    bild.alphaZustand = alpha;
-    bild.data = speicher.get();
-    return 0;
+    const int f = Anlegen(speicher, bild, rows, columns, alpha > 0 ? 4 : 3);
+    if (f == 0)
+        bild.alphaZustand = alpha;
+    return f;
 }
 
 void HilfsBildCI1::Freigeben()
