@@ -147,46 +147,32 @@ BandSplit::Area BandSplit::DemosaikBereich(int f, int p, int R, int C, int r, in
     // Whole cells of the variant's column step that the input still holds,
     // as an even count.
     auto full = [&](int cell) { return Even(w / cell); };
-    switch (f) {
-    case 20:
-        a.rows = std::min(r2, t);
-        a.columns = 4 * std::min(c2, full(4));
-        break;
-    case 21:
-        a.rows = std::min(t, r2 / 2);
-        a.columns = c2 < 2 * full(4) ? 2 * c2 : 4 * full(4);
-        break;
-    case 23:
-    case 58:
-        a.rows = std::min(r2, t);
-        a.columns = 2 * std::min(c2, full(2));
-        break;
-    case 24:
-    case 59:
-        a.rows = std::min(t, r2 / 2);
-        a.columns = std::min(c2, 2 * full(2));
-        break;
-    case 25:
-        a.rows = std::min(r2, t);
-        a.columns = 8 * std::min(c2, full(8));
-        break;
-    case 26:
-        a.rows = std::min(t, r2 / 2);
-        a.columns = c2 < 2 * full(8) ? 4 * c2 : 8 * full(8);
-        break;
-    case 90:
-        a.rows = std::min(r2, t);
-        a.columns = 6 * std::min(c2, full(6));
-        break;
-    case 91:
-        a.rows = std::min(t, r2 / 2);
-        a.columns = c2 < 2 * full(6) ? 2 * c2 : 6 * full(6);
-        break;
-    default:
-        a.rows = R - pr < 0 ? 0 : R - pr;
-        a.columns = w;
-        break;
+    // Variants that step by whole cells of `zelle` columns; `halb`, for the
+    // half-row ones, the output columns per input column within the cells.
+    struct Variante {
+        int fkt;
+        int zelle;
+        int halb;  // 0: every row
+    };
+    static constexpr Variante kVarianten[] = {
+        {20, 4, 0}, {21, 4, 2}, {23, 2, 0}, {58, 2, 0}, {24, 2, 1},
+        {59, 2, 1}, {25, 8, 0}, {26, 8, 4}, {90, 6, 0}, {91, 6, 2},
+    };
+    for (const Variante& v : kVarianten) {
+        if (v.fkt != f)
+            continue;
+        const int n = full(v.zelle);
+        if (v.halb) {
+            a.rows = std::min(t, r2 / 2);
+            a.columns = c2 < 2 * n ? v.halb * c2 : v.zelle * n;
+        } else {
+            a.rows = std::min(r2, t);
+            a.columns = v.zelle * std::min(c2, n);
+        }
+        return a;
     }
+    a.rows = R - pr < 0 ? 0 : R - pr;
+    a.columns = w;
     return a;
 }
 

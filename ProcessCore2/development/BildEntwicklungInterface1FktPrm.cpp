@@ -86,6 +86,14 @@ const Gruppe* GruppeVon(int fkt, Art art)
     return nullptr;
 }
 
+// The group whose block holds a function's list records; none without a
+// parameter list.
+const Gruppe* ListenGruppe(const BildEntwicklungInterface1& be, int fkt)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
+    return be.PrmListe ? g : nullptr;
+}
+
 // Calls f on the owner of the group's block in every worker set (or in set
 // 0 only); the scan-assembly and the facade's own block have one owner.
 template <class F>
@@ -261,17 +269,15 @@ std::vector<int> Standard(int fkt)
 
 int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
-    if (!PrmListe || !g)
-        return 0;
-    Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
+    if (const Gruppe* g = ListenGruppe(*this, fkt))
+        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
     return 0;
 }
 
 int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
-    if (!PrmListe || !g)
+    const Gruppe* g = ListenGruppe(*this, fkt);
+    if (!g)
         return 0;
     FktVariante[fkt] = index;
     FktNeuLaden[fkt] = 0;
@@ -306,17 +312,15 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
 
 int BildEntwicklungInterface1::LoescheFktPrmBlock(int fkt, int index)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
-    if (!PrmListe || !g)
-        return 0;
-    Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
+    if (const Gruppe* g = ListenGruppe(*this, fkt))
+        Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
     return 0;
 }
 
 int BildEntwicklungInterface1::FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::ListenOperation);
-    if (!PrmListe || !g)
+    const Gruppe* g = ListenGruppe(*this, fkt);
+    if (!g)
         return 0;
     if (g->besitzer == Besitzer::Keiner) {
         if (anzahl)
