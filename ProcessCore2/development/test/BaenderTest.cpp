@@ -1,5 +1,6 @@
 #include "BandSplit.h"
 #include "BildEntwicklungInterface1.h"
+#include "StufenTestHilfe.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -13,27 +14,17 @@
 
 namespace {
 
-// A facade with n worker sets in the given mode. Building 32 worker sets is
-// the slow part of these tests, so each set count is built once.
+// A facade with n worker sets in the given mode, from a cache of this
+// file's own: the band tests leave the working pointers as they find them.
 BildEntwicklungInterface1& Facade(int sets, int modus)
 {
-    static std::map<int, std::unique_ptr<BildEntwicklungInterface1>> fassaden;
-    std::unique_ptr<BildEntwicklungInterface1>& be = fassaden[sets];
-    if (!be)
-        be.reset(ErzeugeBildEntwicklungInterface1(0));
-    const int werte[3] = {modus, sets, 0};
-    be->SetzePrmWerte(7000, werte, nullptr);
-    EXPECT_EQ(be->AnzahlSets, sets);
-    EXPECT_EQ(be->ParallelModus, modus);
-    be->Zeitprotokoll->Reset();
-    return *be;
+    static stufentest::Fassaden fassaden;
+    BildEntwicklungInterface1& be = stufentest::AusCache(fassaden, sets, modus, [](BildEntwicklungInterface1&) {});
+    EXPECT_EQ(be.ParallelModus, modus);
+    return be;
 }
 
-struct Threads {
-    explicit Threads(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-    int saved;
-};
+using stufentest::Threads;
 
 // The test's band operation: a vertical filter of reach R from one plane into
 // another (scale output rows per input row), clamped at the edges of what it

@@ -1,7 +1,7 @@
 // Demosaicing stages of the development facade: general demosaicing, the
 // one-pass pipelines, RivaVerez, binning and subsampling.
 
-#include "Stufen1TestHilfe.h"
+#include "StufenTestHilfe.h"
 
 #include "BandSplit.h"
 #include "EntwicklungsSpeicher.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace stufen1test;
+using namespace stufentest;
 using BE = BildEntwicklungInterface1;
 
 // An interpolation facade whose runs fail with a code of their own.
@@ -101,7 +101,7 @@ TEST(StufenDemosaik, ImageTooSmallForTheBorderGetsTheMosaicInEveryPlane)
     EXPECT_EQ(be.ProcessingBM_RGB_I2_Interpolation(a), 3);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(w.aus.p[k], w.mosaik);
-    EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+    EXPECT_EQ(be.RgbI2Ein, &w.aus.bild);
     const auto labels = testsupport::Labels(*be.Zeitprotokoll);
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Copy ProcessingBM_RGB_I2_Interpolation "), labels.end());
 }
@@ -343,7 +343,7 @@ TEST(StufenReduktion, FortyRowPlanesWithMarginEightSplitOnlyInTwo)
     w.Einsetzen(be);
     EXPECT_EQ(be.BMRGBAbtastung2I2Parallel(-1), 0);
     EXPECT_EQ(be.AnzahlBaender, 2);
-    EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+    EXPECT_EQ(be.RgbI2Ein, &w.aus.bild);
 }
 
 TEST(StufenReduktion, SerialFormsReportAFailingInterpolation)
@@ -354,7 +354,7 @@ TEST(StufenReduktion, SerialFormsReportAFailingInterpolation)
     for (int (BE::*s)(int) : {&BE::BMRGBAbtastungI2, &BE::BMRGBBinning}) {
         w.Einsetzen(be);
         EXPECT_EQ((be.*s)(-1), 4);
-        EXPECT_EQ(be.RgbI2Ein, &w.aus.m);
+        EXPECT_EQ(be.RgbI2Ein, &w.aus.bild);
     }
 }
 

@@ -1,7 +1,7 @@
 // Bit-depth conversions, colour transformations of the mosaic and the RGB
 // planes, and the 8-bit RGB output of the development facade.
 
-#include "Stufen1TestHilfe.h"
+#include "StufenTestHilfe.h"
 
 #include "BildEntwicklungStufen.h"
 #include "EntwicklungsSpeicher.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace stufen1test;
+using namespace stufentest;
 using BE = BildEntwicklungInterface1;
 using Stufe = int (BE::*)(int);
 
@@ -292,12 +292,12 @@ TEST(StufenRGBFarbe, WhiteBalanceFormGetsTheRangeAboveTheBlackLevel)
     for (auto& p : w.ein.p)
         for (auto& v : p)
             v >>= 2;
-    Ebenen erwartet(10, 8);
+    Planes erwartet(10, 8);
     for (int k = 0; k < 3; ++k)
         std::copy(w.ein.p[k].begin(), w.ein.p[k].end(), erwartet.p[k].begin());
     auto ft = std::unique_ptr<RalixFarbtransformationsInterface1>(new RalixFarbtransformationsInterface1);
     MatrixSetzen(*ft);
-    CI2Matrix e[3] = {stufen::Ebene(erwartet.m, 0), stufen::Ebene(erwartet.m, 1), stufen::Ebene(erwartet.m, 2)};
+    CI2Matrix e[3] = {stufen::Ebene(erwartet.bild, 0), stufen::Ebene(erwartet.bild, 1), stufen::Ebene(erwartet.bild, 2)};
     ft->TransformiereMitWeissabgleich(&e[0], &e[1], &e[2], 4031, be.BildKorrekturDouble, 0);
 
     ASSERT_EQ(be.RGBFarbtransformationMitWeiss(0), 0);
