@@ -265,6 +265,50 @@ std::vector<int> Standard(int fkt)
     return {};
 }
 
+// The value and name accessors of a function's variant. Every one makes
+// the variant current for the function and its group; setting writes to all
+// sets and then into the list, getting reads the list into all sets and
+// then from set 0.
+template <class Op>
+int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    be.FktVariante[fkt] = index;
+    be.FktNeuLaden[fkt] = 0;
+    Besitzern(be, *g, false, [&](auto& o) { op(o, g->block); });
+    if (be.PrmListe)
+        Besitzern(be, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, be.PrmListe); });
+    for (int f : g->fkts)
+        be.FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
+        FarbraumVerwerfen(be.FktVariante);
+    return 0;
+}
+
+// holen false: only the list is read into the sets.
+template <class Op>
+int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen, Op op)
+{
+    const Gruppe* g = GruppeVon(fkt, Art::Werte);
+    if (!g)
+        return 0;
+    be.FktVariante[fkt] = index;
+    be.FktNeuLaden[fkt] = 0;
+    if (be.PrmListe)
+        Besitzern(be, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, be.PrmListe); });
+    if (holen)
+        Besitzern(be, *g, true, [&](auto& o) { op(o, g->block); });
+    for (int f : g->fkts)
+        be.FktVariante[f] = index;
+    if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
+        Verwerfen(be.FktVariante, {10, 11, 12, 13, 115});
+        be.SetFarbtransformation[0]->HolePrmWerte(11000, be.MonitorInt, be.MonitorKennwerte);
+    }
+    return 0;
+}
+
 } // namespace
 
 int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
@@ -374,75 +418,22 @@ int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithm
 
 int BildEntwicklungInterface1::SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::Werte);
-    if (!g)
-        return 0;
-    FktVariante[fkt] = index;
-    FktNeuLaden[fkt] = 0;
-    Besitzern(*this, *g, false, [&](auto& o) { o.SetzePrmWerte(g->block, iWerte, dWerte); });
-    if (PrmListe)
-        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
-    for (int f : g->fkts)
-        FktVariante[f] = index;
-    if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
-        FarbraumVerwerfen(FktVariante);
-    return 0;
+    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmWerte(block, iWerte, dWerte); });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::Werte);
-    if (!g)
-        return 0;
-    FktVariante[fkt] = index;
-    FktNeuLaden[fkt] = 0;
-    if (PrmListe)
-        Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
-    Besitzern(*this, *g, true, [&](auto& o) { o.HolePrmWerte(g->block, iWerte, dWerte); });
-    for (int f : g->fkts)
-        FktVariante[f] = index;
-    if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
-        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
-        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
-    }
-    return 0;
+    return VarianteHolen(*this, fkt, index, true, [&](auto& o, int block) { o.HolePrmWerte(block, iWerte, dWerte); });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmName(int fkt, int index, char* name)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::Werte);
-    if (!g)
-        return 0;
-    FktVariante[fkt] = index;
-    FktNeuLaden[fkt] = 0;
-    if (PrmListe)
-        Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
-    if (name)
-        Besitzern(*this, *g, true, [&](auto& o) { o.PrmName(g->block, name); });
-    for (int f : g->fkts)
-        FktVariante[f] = index;
-    if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
-        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
-        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
-    }
-    return 0;
+    return VarianteHolen(*this, fkt, index, name != nullptr, [&](auto& o, int block) { o.PrmName(block, name); });
 }
 
 int BildEntwicklungInterface1::SetzeFktPrmName(int fkt, int index, const char* name)
 {
-    const Gruppe* g = GruppeVon(fkt, Art::Werte);
-    if (!g)
-        return 0;
-    FktVariante[fkt] = index;
-    FktNeuLaden[fkt] = 0;
-    Besitzern(*this, *g, false, [&](auto& o) { o.SetzePrmName(g->block, name); });
-    if (PrmListe)
-        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
-    for (int f : g->fkts)
-        FktVariante[f] = index;
-    if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
-        FarbraumVerwerfen(FktVariante);
-    return 0;
+    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmName(block, name); });
 }
 
 int BildEntwicklungInterface1::FktPrmGroesse(int fkt, int* nI, int* nD)
