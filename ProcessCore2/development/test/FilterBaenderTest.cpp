@@ -1,0 +1,93 @@
+#include "BildEntwicklungInterface1.h"
+#include "RalixInterpolationsInterface1.h"
+#include "StufenTestHilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using stufentest::Facade;
+using stufentest::Planes;
+using BE = BildEntwicklungInterface1;
+using Stufe = int (BE::*)(int);
+
+testsupport::Image Bild(int rows, int cols, uint32_t seed)
+{
+    return testsupport::Noisy(rows, cols, 1800, 1200, seed);
+}
+
+struct Lauf {
+    std::vector<std::vector<uint16_t>> bytes;
+    int baender = 0;
+};
+
+// One stage on fresh planes and a fresh mosaic of the given size.
+Lauf Laufen(BE& be, Stufe stufe, bool rgb, int argument, int rows, int cols)
+{
+    be.BildInOutInt[3] = 0;
+    be.BildKorrekturInt[3] = 0;
+    be.AnzahlBaender = 0;
+    Planes ein(rows, cols), aus(rows, cols);
+    for (int k = 0; k < 3; ++k)
+        ein.Setzen(k, Bild(rows, cols, 10 + k));
+    testsupport::Image m = Bild(rows, cols, 20), mAus(rows, cols);
+    CI2Matrix mm = m.view(), ma = mAus.view();
+    be.RgbI2Ein = &ein.bild;
+    be.RgbI2Aus = &aus.bild;
+    be.BmI2Ein = &mm;
+    be.BmI2Aus = &ma;
+    Lauf l;
+    EXPECT_EQ(0, (be.*stufe)(argument));
+    l.baender = be.AnzahlBaender;
+    if (rgb)
+        l.bytes = {aus.p[0], aus.p[1], aus.p[2]};
+    else
+        l.bytes = {mAus.samples};
+    return l;
+}
+
+struct Fall {
+    const char* name;
+    Stufe seriell, band;
+    bool rgb;
+    int argument;
+};
+
+const Fall kFaelle[] = {
+    {"default noise filter", &BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true, -1},
+    {"default RGB sharpening", &BE::RGBSharpFilter, &BE::RGBSharpFilterParallel, true, -1},
+    {"default mosaic sharpening", &BE::BMSharpFilter, &BE::BMSharpFilterParallel, false, -1},
+};
+
+// The default filters reach less than the bands' margins: their band forms
+// run in bands and give the serial bytes for every set count, mode and
+// thread count.
+TEST(FilterBaender, DefaultFiltersGiveTheSerialBytes)
+{
+    for (const Fall& c : kFaelle)
+        for (int cols : {12, 64})
+            for (int sets : {1, 2, 3, 8})
+                for (int modus : {0, 1})
+                    for (int threads : {1, 4}) {
+                        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(cols) + " columns, " +
+                                     std::to_string(sets) + " sets, mode " + std::to_string(modus) + ", " +
+                                     std::to_string(threads) + " threads");
+                        stufentest::Threads t(threads);
+                        for (int rows : {301, 1000}) {
+                            const Lauf seriell =
+                                Laufen(Facade(1, modus), c.seriell, c.rgb, c.argument, rows, cols);
+                            const Lauf band = Laufen(Facade(sets, modus), c.band, c.rgb, c.argument, rows, cols);
+                            EXPECT_TRUE(seriell.bytes == band.bytes) << rows << " rows";
+                            // The equality must come from bands, not from a
+                            // fall-back to the serial run.
+                            if (sets > 1) {
+                                EXPECT_GT(band.baender, 1) << rows << " rows";
+                            }
+                        }
+                    }
+}
+
+}  // namespace

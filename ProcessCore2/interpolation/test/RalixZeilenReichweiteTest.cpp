@@ -1,0 +1,154 @@
+#include "RalixInterpolationsInterface1.h"
+
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using testsupport::Image;
+
+namespace {
+
+constexpr int kRand = 32;
+
+std::unique_ptr<RalixInterpolationsInterface1> Neu()
+{
+    return std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+}
+
+CBereich_Offset Region(int top, int bottom, int spalten)
+{
+    CBereich_Offset b;
+    b.InitMitOffset(0, top, spalten - 1, bottom, 0);
+    return b;
+}
+
+enum class Art { Rauschen, Schaerfe };
+
+// Rows top..bottom of the three planes cut out, as a band stage hands them
+// over, and filtered whole.
+std::vector<Image> Lauf(Art art, int nummer, const std::vector<Image>& bild, int top, int bottom,
+                        RalixInterpolationsInterface1& f)
+{
+    const int zeilen = bottom - top + 1, spalten = bild[0].columns;
+    std::vector<Image> ein(3, Image(zeilen, spalten)), aus(3, Image(zeilen, spalten, 7));
+    CI2Matrix e[3], a[3];
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < zeilen; ++i)
+            for (int j = 0; j < spalten; ++j)
+                ein[k].at(i, j) = bild[k].at(top + i, j);
+        e[k] = ein[k].view();
+        a[k] = aus[k].view();
+    }
+    CBereich_Offset r = Region(0, zeilen - 1, spalten);
+    const int s = art == Art::Rauschen
+                      ? f.RauschFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2])
+                      : f.SchaerfeFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2]);
+    EXPECT_EQ(s, 0) << nummer;
+    return aus;
+}
+
+std::vector<Image> Bild(int zeilen, int spalten)
+{
+    std::vector<Image> bild;
+    for (int k = 0; k < 3; ++k) {
+        Image b(zeilen, spalten);
+        const std::vector<uint16_t> leise = fixtures::Noisy(zeilen, spalten, 30, 30, 11 + k, 0x3fff);
+        const std::vector<uint16_t> laut = fixtures::Noisy(zeilen, spalten, 900, 900, 21 + k, 0x3fff);
+        // Level and noise change from stripe to stripe, and the lower half is
+        // much noisier: statistics of the whole image see what a row-local
+        // filter does not.
+        for (int i = 0; i < zeilen; ++i)
+            for (int j = 0; j < spalten; ++j) {
+                const std::size_t n = std::size_t(i) * spalten + j;
+                const int pegel = 800 + 300 * k + 97 * ((i / 7) % 13) + 11 * j;
+                const int rauschen = i > zeilen / 2 ? laut[n] - 900 : leise[n] - 30;
+                b.at(i, j) = uint16_t(std::clamp(pegel + rauschen, 0, 0x3fff));
+            }
+        bild.push_back(b);
+    }
+    return bild;
+}
+
+// Whether bands with the margin give the whole run's bytes on their own
+// rows: one at the top edge, one at the bottom edge, one far inside at an
+// odd row, for an even and an odd image height.
+bool BandGleich(Art art, int nummer, RalixInterpolationsInterface1& f, int rand, int spalten = 40)
+{
+    for (int zeilen : {300, 251}) {
+        const std::vector<Image> bild = Bild(zeilen, spalten);
+        const std::vector<Image> ganz = Lauf(art, nummer, bild, 0, zeilen - 1, f);
+        const int eigene[3][2] = {{0, 49}, {zeilen - 50, zeilen - 1}, {201, 240}};
+        for (const auto& e : eigene) {
+            const int oben = e[0], unten = e[1];
+            const int top = std::max(0, oben - rand), bottom = std::min(zeilen - 1, unten + rand);
+            const std::vector<Image> band = Lauf(art, nummer, bild, top, bottom, f);
+            for (int k = 0; k < 3; ++k)
+                for (int i = oben; i <= unten; ++i)
+                    for (int j = 0; j < spalten; ++j)
+                        if (ganz[k].at(i, j) != band[k].at(i - top, j))
+                            return false;
+        }
+    }
+    return true;
+}
+
+void SetzeInt(RalixInterpolationsInterface1& f, int id, int k, int v)
+{
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxInt] = {};
+    f.HolePrmWerte(id, iw, dw);
+    iw[k] = v;
+    ASSERT_EQ(f.SetzePrmWerte(id, iw, dw), 0);
+}
+
+struct Fall {
+    Art art;
+    int nummer;
+    int block, index, wert;  // one setting changed from the defaults; block 0 keeps them
+    bool imRand;             // whether 32 rows of margin give the whole run's bytes
+};
+
+// Every noise and sharpening number with its defaults, and the settings that
+// widen a filter's window. The SUSAN radius is the one setting measured to
+// reach beyond the bands' margins.
+std::vector<Fall> Faelle()
+{
+    std::vector<Fall> v;
+    for (int n = 6002; n <= 6022; ++n)
+        v.push_back({Art::Rauschen, n, 0, 0, 0, true});
+    v.push_back({Art::Rauschen, 6002, 6001, 0, 31, true});
+    v.push_back({Art::Rauschen, 6004, 6001, 3, 12, true});
+    v.push_back({Art::Rauschen, 6004, 6001, 3, 32, true});
+    v.push_back({Art::Rauschen, 6004, 6001, 3, 34, false});
+    v.push_back({Art::Rauschen, 6006, 6001, 20, 4, true});
+    for (int n = 11002; n <= 11015; ++n)
+        v.push_back({Art::Schaerfe, n, 0, 0, 0, true});
+    v.push_back({Art::Schaerfe, 11102, 0, 0, 0, true});
+    return v;
+}
+
+// A filter run on a band cut out with 32 rows of margin gives the whole
+// image's bytes on the band's own rows, at the edges and inside, unless its
+// window is wider than the margin; the default numbers are such filters.
+TEST(RalixZeilenReichweite, BandsWithTheMarginGiveTheWholeRunsBytes)
+{
+    for (const Fall& c : Faelle()) {
+        SCOPED_TRACE(std::to_string(c.nummer) + ", block " + std::to_string(c.block) + " int " +
+                     std::to_string(c.index) + " = " + std::to_string(c.wert));
+        auto f = Neu();
+        if (c.block)
+            SetzeInt(*f, c.block, c.index, c.wert);
+        EXPECT_EQ(c.imRand, BandGleich(c.art, c.nummer, *f, kRand));
+    }
+    auto f = Neu();
+    EXPECT_TRUE(BandGleich(Art::Rauschen, -1, *f, kRand));
+    EXPECT_TRUE(BandGleich(Art::Schaerfe, -1, *f, kRand));
+}
+
+}  // namespace
