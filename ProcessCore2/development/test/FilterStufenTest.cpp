@@ -103,8 +103,8 @@ TEST(FilterStufen, FailedBandsReportFourEachAndKeepTheInput)
 // bands over 32 sets, 100 rows run serially.
 TEST(FilterStufen, BandFiltersMatchTheSerialRun)
 {
-    // The SUSAN noise filter (6003): the default noise filter's reach is not
-    // bounded, so no margin makes its bands equal the serial run.
+    // The SUSAN noise filter (6003) here; the default filters' bands are held
+    // to the serial run in FilterBaenderTest.
     const struct {
         Stufe seriell, band;
         bool rgb;
