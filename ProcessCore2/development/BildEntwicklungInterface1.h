@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class BildAlgorithmenInterface1;
 class RalixInterpolationsInterface1;
@@ -171,7 +172,9 @@ public:
     virtual int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) = 0;
     virtual int BenenneSensorKalibrierung(int eintrag, const char* name) = 0;
 
-    // DemosaikZielGroesse goes here.
+    // Output size of the single demosaicing step for an input of ein's rows
+    // and columns (Bayer phase p); out keeps ein's size otherwise.
+    virtual int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) = 0;
 
     // Services beside the entry points. The assembled scan's {rows, columns}
     // for frames of groesse (block 11000); 2 when it does not fit an int.
@@ -190,7 +193,26 @@ public:
     virtual int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) = 0;
     virtual int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
                                     uint16_t* bAus) = 0;
-    // ProcessingRGB_I2_RGB_CI1 ... ProcessingScan go here.
+    // Development entry points: run the configured lists from the caller's
+    // image into the caller's output. 0, 1 a needed list has no active
+    // entry, 2 a setting refused or no unique demosaicing list, 3 sizes,
+    // 6 no memory for a scratch image; otherwise the sum of the lists.
+    virtual int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingRGB_I2(C3I2Matrizen* bild) = 0;
+    virtual int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
+    virtual int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) = 0;
+    virtual int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) = 0;
+    virtual int ProcessingBM_I2(CI2Matrix* bild) = 0;
+    virtual int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) = 0;
+    virtual int ProcessingBM_I1(CI1Matrix* bild) = 0;
+    virtual int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
+    // n frames of a scan into RGB planes; a flag whose low byte is not 0
+    // runs every stage on one worker set.
+    virtual int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) = 0;
     // Frees every scratch image and restarts the frame counters and LLIDA.
     virtual int HilfsbilderFreigeben() = 0;
     // ProcessingZoomRGB_CI1 ... ProcessingZoomBM_I1 go here.
@@ -200,7 +222,16 @@ public:
     // images.
     virtual int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) = 0;
     virtual int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) = 0;
-    // ProcessingA_RGB_CI1 ... ProcessingPrmA go here.
+    // One list from the caller's input into the caller's output, without
+    // scratch images; a list that swaps two or more times overwrites the
+    // input with an intermediate image.
+    virtual int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
+    virtual int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
+    virtual int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
+    // Bring changed blocks into the facade and the worker sets.
+    virtual int ProcessingPrm() = 0;
+    virtual int ProcessingPrmA() = 0;
 
     // The last operation of the interface: the facade's timing log, still
     // owned by the facade.
@@ -383,6 +414,27 @@ public:
     int HilfsbilderFreigeben() override;
     int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) override;
     int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) override;
+    int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) override;
+    int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) override;
+    int ProcessingRGB_I2(C3I2Matrizen* bild) override;
+    int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) override;
+    int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) override;
+    int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) override;
+    int ProcessingBM_I2(CI2Matrix* bild) override;
+    int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) override;
+    int ProcessingBM_I1(CI1Matrix* bild) override;
+    int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) override;
+    int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) override;
+    int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
+    int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
+    int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
+    int ProcessingPrm() override;
+    int ProcessingPrmA() override;
     CTimeTable* HoleZeitprotokoll() override;
 
     // ---- implementation only, after the interface's operations ----
@@ -683,6 +735,54 @@ public:
     virtual int ListenLaenge(int* anzahl, FunktionsListe* liste);
     virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
     virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
+    // ---- size and setting checks, dispatcher and list runners ----
+    // Sizes are {rows, columns}. Output size of function f (variant v) for
+    // an input of ein at Bayer phase p.
+    virtual int ZielGroesse(int f, int v, const int* ein, int* aus, int p);
+    // 0 accepted, 3 size refused, 2 setting refused; the ones that log write
+    // one run-log record with their check code.
+    virtual int PruefeGroesseGerade(const int* groesse);
+    virtual int PruefeZielGroesseI2(int f, int v, const int* ein, const int* aus);
+    virtual int PruefeGroessen(const int* ein, const int* aus);
+    virtual int PruefeGeradeRGB(const C3I2Matrizen* bild);
+    virtual int PruefeGeradeBM(const int* groesse);
+    virtual int PruefeZielGroesseCI1(int f, int v, const int* ein, const C3I1Matrix* aus);
+    virtual int PruefeGroessenCI1(const int* ein, const C3I1Matrix* aus);
+    virtual int PruefeGleicheGroesse(const int* ein, const C3I1Matrix* aus);
+    virtual int PruefeZielGroesseRGB(int f, int v, const int* ein, const C3I2Matrizen* aus);
+    virtual int PruefeGroessenRGB(const int* ein, const C3I2Matrizen* aus);
+    virtual int PruefeRGBTabellen();
+    virtual int PruefeBMTabellen(int a, int b);
+    virtual int PruefeFarbPrm();
+    virtual int PruefeBildKorrekturPrm();
+    virtual int PruefePrm();
+    // Writes {code, 0, 0, 0, wert, elapsed ms} into the run log.
+    virtual int ErgebnisEintragen(int code, int wert);
+    // Reduces ein into aus as function f would (sizes of aus set here).
+    virtual int VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus);
+    // List runners: the sum of the results of the entries they run; the
+    // parameter runners only load each entry's variant and return 0.
+    virtual int BM_I1_PipelineAusfuehren();
+    virtual int BM_I1_I2_PipelineAusfuehren();
+    virtual int BM_I2_PipelineAusfuehren();
+    virtual int BM_I2_I1_PipelineAusfuehren();
+    virtual int BM_RGB_PipelineAusfuehren(int art);
+    virtual int RGB_I2_PipelineAusfuehren();
+    virtual int RGB_RGB_CI1_PipelineAusfuehren();
+    virtual int RGB_CI1_PipelineAusfuehren();
+    virtual int SCAN_I2_PipelineAusfuehren();
+    virtual int BM_I2_PipelinePrm();
+    virtual int BM_I1_PipelinePrm();
+    virtual int BM_RGB_PipelinePrm(int art);
+    virtual int RGB_I2_PipelinePrm();
+    // Runs one list entry and logs it: the stage's result, -1 for numbers
+    // without a stage (and outside the catalogue).
+    virtual int FunktionAusfuehren(int f, int v, int a);
+    virtual int FunktionsPrmSetzen(int f, int v);
+    // Demosaicing kind 0, 1 or 2 by the one chosen list; 2 and -1 when not
+    // exactly one is chosen.
+    virtual int BmRgbArt(int* art);
+
     // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
     // Work images of the one-pass pipelines (HilfsBm1 the size of
     // EingangBmI2, HilfsRgb1 that of BildRgbI2 or BildRgbCI1); 0 or 6.
@@ -841,6 +941,11 @@ public:
     HilfsBildI2 HilfsBm0, HilfsBm1, HilfsBm2, HilfsBm3, ScanHilfsbild;
     HilfsBildRGB HilfsRgb1, HilfsRgb2, HilfsRgb3, HilfsRgbCI1Quelle, HilfsRgbZoom;
     HilfsBildCI1 HilfsRgbCI1, HilfsRgbCI1Zoom;
+    // Partners of the 8-bit images when their lists swap.
+    HilfsBildCI1 HilfsRgbCI1Partner;
+    std::vector<uint8_t> HilfsBmI1Speicher;
+    CI1Matrix HilfsBmI1;
+
 
     // Roles of the single-plane band views in SetBilder: the 16-bit mosaic
     // read and written, the work mosaic of the fast demosaicing, and the

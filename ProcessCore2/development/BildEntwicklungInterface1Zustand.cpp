@@ -14,8 +14,10 @@ void bildentwicklung::HilfsbilderLoesen(BildEntwicklungInterface1& be)
     for (HilfsBildRGB* b : {&be.HilfsRgb1, &be.HilfsRgb2, &be.HilfsRgb3, &be.HilfsRgbCI1Quelle, &be.HilfsRgbZoom,
                             &be.BandEndeRgbEin, &be.BandEndeRgbAus})
         b->Freigeben();
-    for (HilfsBildCI1* b : {&be.HilfsRgbCI1, &be.HilfsRgbCI1Zoom, &be.BandEndeCI1Aus})
+    for (HilfsBildCI1* b : {&be.HilfsRgbCI1, &be.HilfsRgbCI1Zoom, &be.BandEndeCI1Aus, &be.HilfsRgbCI1Partner})
         b->Freigeben();
+    std::vector<uint8_t>().swap(be.HilfsBmI1Speicher);
+    be.HilfsBmI1 = CI1Matrix{};
 }
 
 void BildEntwicklungInterface1::BildZustandFreigeben()
