@@ -1,0 +1,296 @@
+// The processing entry points of the development facade: checks before a
+// run, results that end in the caller's image whatever the lists swap, the
+// frame counters, the scan's black level, and whole developments.
+
+#include "BildEntwicklungInterface1.h"
+#include "EntwicklungsSpeicher.h"
+#include "RalixInterpolationsInterface1.h"
+#include "SyntheticFrames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Fassade {
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+
+    explicit Fassade(int sets = 1)
+    {
+        be->SetzePrmListe(&liste, 0, 0);
+        Sets(sets);
+        // A 14-bit frame, black level 0.
+        int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+        be->SetzePrmWerte(6000, inOut, nullptr);
+    }
+
+    void Sets(int n)
+    {
+        const int werte[3] = {1, n, 0};
+        be->SetzePrmWerte(7000, werte, nullptr);
+    }
+
+    void Liste(int id, std::vector<std::array<int, 4>> eintraege)
+    {
+        std::vector<int> iw{int(eintraege.size())};
+        for (const auto& e : eintraege)
+            iw.insert(iw.end(), e.begin(), e.end());
+        be->SetzePrmWerte(id, iw.data(), nullptr);
+    }
+
+    // Block 5000 with -1 at the given positions, 0 elsewhere.
+    void Auswahl(std::initializer_list<int> aus)
+    {
+        std::vector<int> wahl(14, 0);
+        for (int p : aus)
+            wahl[std::size_t(p)] = -1;
+        be->SetzePrmWerte(5000, wahl.data(), nullptr);
+    }
+
+    std::array<int, 5> Letzter() const
+    {
+        const int k = be->ErgebnisAnzahl - 1;
+        return {be->ErgebnisListe[k][0], be->ErgebnisListe[k][1], be->ErgebnisListe[k][2], be->ErgebnisListe[k][3],
+                be->ErgebnisListe[k][4]};
+    }
+};
+
+CI2Matrix Sicht(testsupport::Image& b)
+{
+    return CI2Matrix{b.rows, b.columns, b.samples.data()};
+}
+
+void* KeinSpeicher(std::size_t)
+{
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Processing, OddSizesAreRefusedBeforeAnythingRuns)
+{
+    Fassade f;
+    f.Liste(1000, {{81, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Noisy(63, 64, 2000, 500);
+    const std::vector<uint16_t> vorher = bild.samples;
+    CI2Matrix m = Sicht(bild);
+    EXPECT_EQ(f.be->ProcessingBM_I2(&m), 3);
+    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{41, 0, 0, 0, 3}));
+    EXPECT_EQ(bild.samples, vorher);
+}
+
+TEST(Processing, AResetFacadeHasNoUniqueDemosaicingList)
+{
+    Fassade f;
+    testsupport::Image bild = testsupport::Noisy(64, 64, 2000, 500);
+    CI2Matrix m = Sicht(bild);
+    C3I1Matrix aus;
+    std::vector<uint8_t> pixel(64 * 64 * 3);
+    aus.rows = aus.columns = 64;
+    aus.data = pixel.data();
+    EXPECT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus), 2);
+    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{94, 0, 0, 0, 2}));
+    C3I2Matrizen rgb;
+    ASSERT_EQ(rgb.Allokieren(64, 64), 0);
+    EXPECT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &rgb), 2);
+    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{94, 0, 0, 0, 2}));
+    // Kind 2 has no RGB planes to give.
+    f.Auswahl({2, 6});
+    EXPECT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &rgb), 2);
+    rgb.Freigeben();
+}
+
+TEST(Processing, FrameCountersWrapAfter999999)
+{
+    Fassade f;
+    f.Liste(1000, {{9, 0, 0, 0}});
+    f.Liste(1002, {{9, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Flat(4, 4, 100);
+    CI2Matrix m = Sicht(bild);
+    f.be->BildZaehler = 999998;
+    EXPECT_EQ(f.be->ProcessingBM_I2(&m), 0);
+    EXPECT_EQ(f.be->BildZaehler, 999999);
+    EXPECT_EQ(f.be->ProcessingBM_I2(&m), 0);
+    EXPECT_EQ(f.be->BildZaehler, 0);
+
+    f.be->BildZaehlerA = 999999;
+    testsupport::Image aus = testsupport::Flat(4, 4, 0);
+    CI2Matrix a = Sicht(aus);
+    f.Auswahl({2, 6});
+    EXPECT_EQ(f.be->ProcessingA_BM_I2(&m, &a), 0);
+    EXPECT_EQ(f.be->BildZaehlerA, 0);
+    EXPECT_EQ(f.be->BildZaehler, 0);
+    EXPECT_EQ(aus.samples, bild.samples);
+}
+
+TEST(Processing, ASwappingFunctionLeavesItsResultInTheCallersImage)
+{
+    const testsupport::Image quelle = testsupport::Noisy(96, 80, 3000, 900, 7);
+    std::vector<uint16_t> erwartet;
+    for (int sets : {1, 4}) {
+        Fassade f(sets);
+        f.Liste(1000, {{81, 0, 0, 0}});
+        testsupport::Image bild = quelle;
+        CI2Matrix m = Sicht(bild);
+        EXPECT_EQ(f.be->ProcessingBM_I2(&m), 0);
+        EXPECT_NE(bild.samples, quelle.samples);
+        if (erwartet.empty())
+            erwartet = bild.samples;
+        EXPECT_EQ(bild.samples, erwartet) << sets << " sets";
+
+        // The same list from an input into an output: one swap, so the
+        // output is the partner and the input stays as it was.
+        testsupport::Image ein = quelle;
+        testsupport::Image aus(96, 80);
+        CI2Matrix e = Sicht(ein), a = Sicht(aus);
+        f.Auswahl({2, 6});
+        EXPECT_EQ(f.be->ProcessingA_BM_I2(&e, &a), 0);
+        EXPECT_EQ(aus.samples, erwartet);
+        EXPECT_EQ(ein.samples, quelle.samples);
+
+        // Two swaps: the output holds the second pass, the input the first.
+        f.Liste(1000, {{81, 0, 0, 0}, {81, 0, 0, 0}});
+        ein = quelle;
+        e = Sicht(ein);
+        EXPECT_EQ(f.be->ProcessingA_BM_I2(&e, &a), 0);
+        EXPECT_EQ(ein.samples, erwartet);
+        testsupport::Image zweimal = testsupport::Image(96, 80);
+        zweimal.samples = erwartet;
+        CI2Matrix z = Sicht(zweimal);
+        f.Liste(1000, {{81, 0, 0, 0}});
+        EXPECT_EQ(f.be->ProcessingBM_I2(&z), 0);
+        EXPECT_EQ(aus.samples, zweimal.samples);
+    }
+}
+
+TEST(Processing, NoMemoryForThePartnerGivesSixAndLeavesTheImage)
+{
+    Fassade f;
+    f.Liste(1000, {{81, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Noisy(64, 64, 3000, 900, 3);
+    const std::vector<uint16_t> vorher = bild.samples;
+    CI2Matrix m = Sicht(bild);
+    // The tone tables are built already; only the partner is missing.
+    ASSERT_EQ(f.be->PruefePrm(), 0);
+    const EntwicklungAllokierer alt = SetzeEntwicklungAllokierer(&KeinSpeicher);
+    const int e = f.be->ProcessingBM_I2(&m);
+    SetzeEntwicklungAllokierer(alt);
+    EXPECT_EQ(e, 6);
+    EXPECT_EQ(bild.samples, vorher);
+}
+
+namespace {
+
+// Lists whose runs leave chosen black levels, so the scan's bookkeeping
+// shows without any stage.
+class ScanFassade : public BildEntwicklungInterface1 {
+public:
+    std::vector<int> schwarz;
+    std::vector<int> gesehen;
+    int scans = 0;
+    int sets = 0;
+
+    int BM_I2_PipelineAusfuehren() override
+    {
+        gesehen.push_back(BildInOutInt[0]);
+        BildInOutInt[0] = schwarz[gesehen.size() - 1];
+        return 1;
+    }
+    int SCAN_I2_PipelineAusfuehren() override
+    {
+        ++scans;
+        sets = AnzahlSets;
+        return 10;
+    }
+};
+
+} // namespace
+
+TEST(Processing, ScanEndsAtTheRoundedMeanBlackLevel)
+{
+    ScanFassade s;
+    const int werte[3] = {1, 3, 0};
+    s.SetzePrmWerte(7000, werte, nullptr);
+    s.SetzePrmWerte(1000, std::array<int, 5>{1, 9, 0, 0, 0}.data(), nullptr);
+    s.SetzePrmWerte(10000, std::array<int, 5>{1, 32, 0, 0, 0}.data(), nullptr);
+    s.BildInOutInt[0] = 7;
+    std::vector<testsupport::Image> bilder(3, testsupport::Flat(8, 8, 50));
+    CI2Matrix frames[3];
+    for (int i = 0; i < 3; ++i)
+        frames[i] = Sicht(bilder[std::size_t(i)]);
+    C3I2Matrizen aus;
+    ASSERT_EQ(aus.Allokieren(8, 8), 0);
+
+    s.schwarz = {10, 11, 12};
+    EXPECT_EQ(s.ProcessingScan(3, frames, &aus, 1), 13);
+    EXPECT_EQ(s.gesehen, (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(s.BildInOutInt[0], 11);
+    EXPECT_EQ(s.sets, 1);
+    EXPECT_EQ(s.AnzahlSets, 3);
+
+    s.schwarz = {10, 12};
+    s.gesehen.clear();
+    EXPECT_EQ(s.ProcessingScan(2, frames, &aus, 0), 12);
+    EXPECT_EQ(s.BildInOutInt[0], 11); // (22 + 1) / 2
+    EXPECT_EQ(s.sets, 3);
+
+    // No frames: no mean of nothing, the black level stays.
+    s.gesehen.clear();
+    EXPECT_EQ(s.ProcessingScan(0, frames, &aus, 0), 10);
+    EXPECT_TRUE(s.gesehen.empty());
+    EXPECT_EQ(s.BildInOutInt[0], 11);
+
+    // A swapping function in the mosaic list: nothing runs.
+    s.SetzePrmWerte(1000, std::array<int, 5>{1, 81, 0, 0, 0}.data(), nullptr);
+    const int vorher = s.scans;
+    EXPECT_EQ(s.ProcessingScan(3, frames, &aus, 0), 1);
+    EXPECT_EQ(s.scans, vorher);
+    aus.Freigeben();
+}
+
+TEST(Processing, PrmHandsMaximumBlackLevelAndSetCountToTheInterpolation)
+{
+    Fassade f(2);
+    f.be->BildKorrekturInt[0] = 64;
+    f.be->BildKorrekturInt[2] = 4095;
+    f.be->BildKorrekturDouble[1] = 1.5;
+    f.be->BildInOutInt[0] = 5;
+    f.be->BildInOutInt[2] = 1023;
+    EXPECT_EQ(f.be->ProcessingPrm(), 0);
+    for (int i = 0; i < 2; ++i) {
+        int iw[16] = {};
+        double dw[16] = {};
+        f.be->SetInterpolation[i]->HolePrmWerte(1999, iw, dw);
+        EXPECT_EQ(iw[0], 4095);
+        EXPECT_EQ(iw[1], 64);
+        EXPECT_EQ(iw[2], 2);
+        EXPECT_EQ(dw[1], 1.5);
+    }
+    EXPECT_EQ(f.be->ProcessingPrmA(), 0);
+    int iw[16] = {};
+    double dw[16] = {};
+    f.be->SetInterpolation[1]->HolePrmWerte(1999, iw, dw);
+    EXPECT_EQ(iw[0], 1023);
+    EXPECT_EQ(iw[1], 5);
+}
+
+TEST(Processing, PrmLoadsAChosenVariantOnceAndKeepsDirectValuesOtherwise)
+{
+    Fassade f;
+    f.Liste(2000, {{9, 0, 0, 0}});
+    f.be->SchreibePrmBlockInPrmListe(2000, 4);
+    f.Liste(2000, {{86, 0, 0, 0}, {87, 0, 0, 0}});
+    // Variant 0 is not stored: the list set directly stays.
+    f.be->ProcessingPrm();
+    EXPECT_EQ(f.be->PipelineRgbI2.Anzahl, 2);
+    f.be->PipelineAuswahl[1] = 4;
+    f.be->ProcessingPrm();
+    EXPECT_EQ(f.be->PipelineRgbI2.Anzahl, 1);
+    EXPECT_EQ(f.be->PipelineVariante[1], 4);
+}
