@@ -25,9 +25,7 @@ struct Fassade {
     {
         be->SetzePrmListe(&liste, 0, 0);
         Sets(sets);
-        // A 14-bit frame, black level 0.
-        int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
-        be->SetzePrmWerte(6000, inOut, nullptr);
+        Bild();
     }
 
     void Sets(int n)
@@ -45,6 +43,14 @@ struct Fassade {
     }
 
     // Block 5000 with -1 at the given positions, 0 elsewhere.
+    // Block 6000 describes each frame: development rewrites it to describe
+    // the result.
+    void Bild(int schwarz = 0, int maximum = 16383)
+    {
+        int inOut[11] = {schwarz, 0, maximum, 0, 0, 0, 0, 0, 0, 0, 0};
+        be->SetzePrmWerte(6000, inOut, nullptr);
+    }
+
     void Auswahl(std::initializer_list<int> aus)
     {
         std::vector<int> wahl(14, 0);
@@ -293,4 +299,124 @@ TEST(Processing, PrmLoadsAChosenVariantOnceAndKeepsDirectValuesOtherwise)
     f.be->ProcessingPrm();
     EXPECT_EQ(f.be->PipelineRgbI2.Anzahl, 1);
     EXPECT_EQ(f.be->PipelineVariante[1], 4);
+}
+
+namespace {
+
+// The standard development: the one-pass demosaicing into 8-bit RGB.
+struct Standard : Fassade {
+    explicit Standard(int sets = 1, int modus = 1) : Fassade(sets)
+    {
+        const int werte[3] = {modus, sets, 0};
+        be->SetzePrmWerte(7000, werte, nullptr);
+        Auswahl({2, 6});
+        Liste(13000, {{37, 0, 208, 0}});
+        Liste(1001, {{56, 0, 0, 0}});
+    }
+};
+
+struct Rgb8 {
+    std::vector<uint8_t> pixel;
+    C3I1Matrix bild;
+    Rgb8(int rows, int columns) : pixel(std::size_t(rows) * std::size_t(columns) * 3)
+    {
+        bild.rows = rows;
+        bild.columns = columns;
+        bild.data = pixel.data();
+    }
+    const uint8_t* At(int r, int c) const { return &pixel[(std::size_t(r) * std::size_t(bild.columns) + std::size_t(c)) * 3]; }
+};
+
+} // namespace
+
+TEST(Development, AFlatMosaicDevelopsToTheOutputTable)
+{
+    constexpr int R = 64, C = 96, rand = 8;
+    for (const uint16_t v : {uint16_t(0), uint16_t(1000), uint16_t(9000), uint16_t(16383)}) {
+        Standard f;
+        testsupport::Image bild = testsupport::Flat(R, C, v);
+        CI2Matrix m = Sicht(bild);
+        Rgb8 voll(R, C), schnell(R, C);
+        ASSERT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &voll.bild), 0) << v;
+        f.Bild();
+        ASSERT_EQ(f.be->ProcessingFast(&m, &schnell.bild), 0) << v;
+        ASSERT_TRUE(f.be->Luts.AusgabeLut8);
+        const int erwartet = f.be->Luts.AusgabeLut8[v];
+        for (int r = rand; r < R - rand; ++r)
+            for (int c = rand; c < C - rand; ++c)
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_EQ(voll.At(r, c)[k], erwartet) << v << " at " << r << "," << c;
+                    ASSERT_EQ(schnell.At(r, c)[k], erwartet) << v << " at " << r << "," << c;
+                }
+        EXPECT_EQ(bild.samples, testsupport::Flat(R, C, v).samples);
+    }
+}
+
+TEST(Development, AnEightBitMosaicDevelopsThroughTheConversion)
+{
+    constexpr int R = 48, C = 64, rand = 8;
+    Standard f;
+    std::vector<uint8_t> acht(std::size_t(R) * C, 77);
+    CI1Matrix m{R, C, acht.data()};
+    testsupport::Image sechzehn(R, C);
+    CI2Matrix s = Sicht(sechzehn);
+    ASSERT_EQ(f.be->ProcessingBM_I1_BM_I2(&m, &s), 0);
+    const uint16_t v = sechzehn.samples[std::size_t(R / 2) * C + C / 2];
+    f.Bild();
+
+    Rgb8 aus(R, C);
+    ASSERT_EQ(f.be->ProcessingBM_I1_RGB_CI1(&m, &aus.bild), 0);
+    const int erwartet = f.be->Luts.AusgabeLut8[v];
+    for (int r = rand; r < R - rand; ++r)
+        for (int c = rand; c < C - rand; ++c)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(aus.At(r, c)[k], erwartet) << r << "," << c;
+    EXPECT_EQ(acht, std::vector<uint8_t>(std::size_t(R) * C, 77));
+}
+
+TEST(Development, ColoursKeepTheirChannels)
+{
+    constexpr int R = 32, C = 32;
+    // Red sites at phase 0: (even, even); blue at (odd, odd).
+    for (int kanal : {0, 1, 2}) {
+        const int hoch = 12000, tief = 500;
+        int werte[4] = {tief, tief, tief, tief};
+        if (kanal == 0)
+            werte[0] = hoch;
+        else if (kanal == 2)
+            werte[3] = hoch;
+        else
+            werte[1] = werte[2] = hoch;
+        testsupport::Image bild = testsupport::Mosaic(R, C, werte, 0);
+        Standard f;
+        CI2Matrix m = Sicht(bild);
+        Rgb8 aus(R, C);
+        ASSERT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0);
+        const uint8_t* p = aus.At(R / 2, C / 2);
+        for (int k = 0; k < 3; ++k) {
+            if (k != kanal)
+                EXPECT_GT(p[kanal], p[k]) << "channel " << kanal;
+        }
+    }
+}
+
+TEST(Development, BytesEqualForAnySetCountAndMode)
+{
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(200, 136);
+    std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, 0);
+    std::vector<uint8_t> erwartet;
+    for (int modus : {1, 0})
+        for (int sets : {1, 2, 3, 8, 32}) {
+            Standard f(sets, modus);
+            CI2Matrix m{szene.rows, szene.columns, mosaik.data()};
+            Rgb8 aus(szene.rows, szene.columns);
+            ASSERT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0) << sets;
+            if (erwartet.empty())
+                erwartet = aus.pixel;
+            std::size_t k = 0;
+            while (k < erwartet.size() && aus.pixel[k] == erwartet[k])
+                ++k;
+            EXPECT_EQ(k, erwartet.size()) << sets << " sets, mode " << modus << ": first difference in row "
+                                          << k / 3 / std::size_t(szene.columns);
+        }
 }
