@@ -394,8 +394,9 @@ TEST(Development, ColoursKeepTheirChannels)
         ASSERT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0);
         const uint8_t* p = aus.At(R / 2, C / 2);
         for (int k = 0; k < 3; ++k) {
-            if (k != kanal)
+            if (k != kanal) {
                 EXPECT_GT(p[kanal], p[k]) << "channel " << kanal;
+            }
         }
     }
 }
