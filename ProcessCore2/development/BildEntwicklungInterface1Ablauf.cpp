@@ -96,6 +96,7 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     case 1: e = parallel ? BMBlackShadingParallel(a) : BMBlackShading(a); break;
     case 2: e = BMWhiteShading(a); break;
     case 3: e = BMBlackWhiteShading(a); break;
+    case 4: e = BMBlemishKorrektur(a); break;
     case 5: e = BMBlinkerKorrektur(a); break;
     case 6:
     case 84: e = parallel ? RGBNoiseFilterParallel(a) : RGBNoiseFilter(a); break;
@@ -214,8 +215,7 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
         e = parallel ? BMFarbtransformationRBMitWeissOffsetParallel(a) : BMFarbtransformationRBMitWeissOffset(a);
         break;
     // Check codes, the gaps, 108 (its table is loaded above, it has no
-    // stage), 4 (no defect-correction stage in this kit) and every number
-    // outside the catalogue: nothing runs.
+    // stage) and every number outside the catalogue: nothing runs.
     default: e = -1; break;
     }
 
