@@ -421,3 +421,80 @@ TEST(Development, BytesEqualForAnySetCountAndMode)
                                           << k / 3 / std::size_t(szene.columns);
         }
 }
+
+namespace {
+
+struct Ebenen {
+    std::vector<uint16_t> p[3];
+    C3I2Matrizen bild;
+    Ebenen(int rows, int columns)
+    {
+        for (auto& v : p)
+            v.assign(std::size_t(rows) * std::size_t(columns), 0);
+        bild.Init(rows, columns, p[0].data(), p[1].data(), p[2].data());
+    }
+    Ebenen(const Ebenen& o) : Ebenen(o.bild.rows, o.bild.columns) { *this = o; }
+    Ebenen& operator=(const Ebenen& o)
+    {
+        for (int k = 0; k < 3; ++k)
+            p[k] = o.p[k];
+        bild.Init(o.bild.rows, o.bild.columns, p[0].data(), p[1].data(), p[2].data());
+        return *this;
+    }
+    bool operator==(const Ebenen& o) const { return p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2]; }
+};
+
+} // namespace
+
+TEST(Development, RgbResultsEndInTheCallersPlanesWhateverTheListsSwap)
+{
+    constexpr int R = 64, C = 64;
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, 0);
+    // Kind 0 swaps in the demosaicing stage; the one-pass kind 1 writes the
+    // planes straight.
+    struct Art {
+        int liste;
+        std::array<int, 4> eintrag;
+        std::initializer_list<int> aus;
+    } const arten[] = {{3000, {0, 0, 2015, 0}, {6, 7}}, {12000, {36, 0, 0, 0}, {2, 7}}};
+    for (const Art& art : arten) {
+        Fassade f;
+        f.Auswahl(art.aus);
+        f.Liste(art.liste, {art.eintrag});
+        CI2Matrix m{R, C, mosaik.data()};
+        Ebenen nurDemosaik(R, C);
+        ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &nurDemosaik.bild), 0);
+        std::vector<int> beschreibung(11);
+        f.be->HolePrmWerte(6000, beschreibung.data(), std::vector<double>(7).data());
+
+        // The sharpening filter swaps: one, two and three times.
+        Ebenen erwartet = nurDemosaik;
+        for (int n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(testing::Message() << art.liste << ", " << n << " swaps");
+            std::vector<std::array<int, 4>> liste(std::size_t(n), std::array<int, 4>{7, 0, 0, 0});
+            f.Liste(2000, {{7, 0, 0, 0}});
+            Ebenen einmal = erwartet;
+            f.be->SetzePrmWerte(6000, beschreibung.data(), nullptr);
+            if (n == 1) {
+                // In place, and from an input into an output, alike.
+                Ebenen aus(R, C);
+                Ebenen ein = erwartet;
+                ASSERT_EQ(f.be->ProcessingA_RGB_I2(&ein.bild, &aus.bild), 0);
+                f.be->SetzePrmWerte(6000, beschreibung.data(), nullptr);
+                ASSERT_EQ(f.be->ProcessingRGB_I2(&einmal.bild), 0);
+                EXPECT_TRUE(einmal == aus);
+            } else {
+                ASSERT_EQ(f.be->ProcessingRGB_I2(&einmal.bild), 0);
+            }
+            EXPECT_FALSE(einmal == erwartet);
+            erwartet = einmal;
+
+            f.Liste(2000, liste);
+            f.Bild();
+            Ebenen ganz(R, C);
+            ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &ganz.bild), 0);
+            EXPECT_TRUE(ganz == erwartet);
+        }
+    }
+}
