@@ -498,3 +498,23 @@ TEST(Development, RgbResultsEndInTheCallersPlanesWhateverTheListsSwap)
         }
     }
 }
+
+TEST(Development, AZoomAtTheEndWritesTheCallersLargerImage)
+{
+    constexpr int R = 48, C = 64, rand = 16;
+    const uint16_t v = 5000;
+    Standard f;
+    f.Liste(2001, {{102, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Flat(R, C, v);
+    CI2Matrix m = Sicht(bild);
+    Rgb8 aus(2 * R, 2 * C);
+    ASSERT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0);
+    const int erwartet = f.be->Luts.AusgabeLut8[v];
+    for (int r = rand; r < 2 * R - rand; ++r)
+        for (int c = rand; c < 2 * C - rand; ++c)
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(aus.At(r, c)[k], erwartet) << r << "," << c;
+    // The development ran at the mosaic's size.
+    EXPECT_EQ(f.be->HilfsRgbCI1Zoom.bild.rows, R);
+    EXPECT_EQ(f.be->HilfsRgbCI1Zoom.bild.columns, C);
+}
