@@ -518,3 +518,33 @@ TEST(Development, AZoomAtTheEndWritesTheCallersLargerImage)
     EXPECT_EQ(f.be->HilfsRgbCI1Zoom.bild.rows, R);
     EXPECT_EQ(f.be->HilfsRgbCI1Zoom.bild.columns, C);
 }
+
+TEST(Development, TheOnePassDemosaicingReadsTheNewestMosaic)
+{
+    constexpr int R = 64, C = 80;
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    const std::vector<uint16_t> quelle = fixtures::BayerMosaic(szene, 0);
+
+    // Sharpened first, then developed without a mosaic list ...
+    Standard f;
+    f.Liste(1000, {{81, 0, 0, 0}});
+    std::vector<uint16_t> geschaerft = quelle;
+    CI2Matrix g{R, C, geschaerft.data()};
+    ASSERT_EQ(f.be->ProcessingBM_I2(&g), 0);
+    ASSERT_NE(geschaerft, quelle);
+    f.Liste(1000, {});
+    f.Bild();
+    Rgb8 erwartet(R, C);
+    ASSERT_EQ(f.be->ProcessingFast(&g, &erwartet.bild), 0);
+
+    // ... equals one run whose mosaic list swaps once into the partner.
+    f.Liste(1000, {{81, 0, 0, 0}});
+    for (bool schnell : {true, false}) {
+        std::vector<uint16_t> mosaik = quelle;
+        CI2Matrix m{R, C, mosaik.data()};
+        Rgb8 aus(R, C);
+        f.Bild();
+        ASSERT_EQ(schnell ? f.be->ProcessingFast(&m, &aus.bild) : f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0);
+        EXPECT_EQ(aus.pixel, erwartet.pixel) << schnell;
+    }
+}
