@@ -299,3 +299,29 @@ TEST(Checks, BmRgbArtNeedsExactlyOneChosenList)
         EXPECT_EQ(art, c.art);
     }
 }
+
+TEST(Checks, VerkleinerungReducesByTheSubsamplingFactorAndGuardsTheOutput)
+{
+    Fassade f;
+    std::vector<uint16_t> ein(16 * 24, 700), aus(16 * 24, 0);
+    CI2Matrix e{16, 24, ein.data()};
+    for (const auto& [fkt, r, c] : {std::array<int, 3>{16, 8, 12}, std::array<int, 3>{27, 4, 6}}) {
+        std::fill(aus.begin(), aus.end(), 0);
+        CI2Matrix a{16, 24, aus.data()};
+        EXPECT_EQ(f.be->VerkleinerungAusfuehren(fkt, 0, &e, &a), 0);
+        EXPECT_EQ(a.rows, r);
+        EXPECT_EQ(a.columns, c);
+        for (int k = 0; k < r * c; ++k)
+            ASSERT_EQ(aus[std::size_t(k)], 700) << fkt;
+    }
+    // An output too small for the result is left alone.
+    std::vector<uint16_t> klein(4, 0);
+    CI2Matrix k{2, 2, klein.data()};
+    EXPECT_EQ(f.be->VerkleinerungAusfuehren(16, 0, &e, &k), 0);
+    EXPECT_EQ(k.rows, 2);
+    EXPECT_EQ(klein, std::vector<uint16_t>(4, 0));
+    // Other functions copy between equal sizes.
+    CI2Matrix a{16, 24, aus.data()};
+    EXPECT_EQ(f.be->VerkleinerungAusfuehren(37, 0, &e, &a), 0);
+    EXPECT_EQ(aus, ein);
+}
