@@ -548,3 +548,25 @@ TEST(Development, TheOnePassDemosaicingReadsTheNewestMosaic)
         EXPECT_EQ(aus.pixel, erwartet.pixel) << schnell;
     }
 }
+
+TEST(Development, RgbPlanesThroughTheOutputList)
+{
+    constexpr int R = 16, C = 24;
+    const uint16_t v = 3000;
+    Fassade f;
+    f.Liste(14000, {{57, 0, 0, 0}});
+    Ebenen ein(R, C);
+    for (auto& p : ein.p)
+        std::fill(p.begin(), p.end(), v);
+    Rgb8 aus(R, C);
+    ASSERT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild), 0);
+    const int erwartet = f.be->Luts.AusgabeLut8[v];
+    for (uint8_t b : aus.pixel)
+        ASSERT_EQ(b, erwartet);
+    // The output must have the planes' size.
+    Rgb8 klein(R, C - 2);
+    EXPECT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &klein.bild), 3);
+    // Without an active entry nothing runs.
+    f.Liste(14000, {{57, 0, 0, 1}});
+    EXPECT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild), 1);
+}
