@@ -82,7 +82,8 @@ struct SetsHalten {
 
 namespace bildentwicklung {
 
-// What the entry points share; friends of nothing, members are public.
+// The steps the entry points share: the common start, the partners of the
+// working images and the copies that bring a result home.
 struct Ablauf {
     BE& be;
 
