@@ -570,3 +570,43 @@ TEST(Development, RgbPlanesThroughTheOutputList)
     f.Liste(14000, {{57, 0, 0, 1}});
     EXPECT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild), 1);
 }
+
+TEST(Processing, EightBitMosaicsKeepTheirResultAndConvertBothWays)
+{
+    constexpr int R = 48, C = 64;
+    Fassade f;
+    f.Auswahl({2, 6});
+    std::vector<uint8_t> quelle(std::size_t(R) * C);
+    for (std::size_t k = 0; k < quelle.size(); ++k)
+        quelle[k] = uint8_t((k * 37 + k / C * 11) % 200 + 20);
+
+    // One swapping stage of the 8-bit list, in place and from input to output.
+    f.Liste(1002, {{78, 0, 0, 0}});
+    std::vector<uint8_t> bild = quelle, ein = quelle, aus(quelle.size());
+    CI1Matrix b{R, C, bild.data()}, e{R, C, ein.data()}, a{R, C, aus.data()};
+    f.Bild(0, 255);
+    ASSERT_EQ(f.be->ProcessingBM_I1(&b), 0);
+    f.Bild(0, 255);
+    ASSERT_EQ(f.be->ProcessingA_BM_I1(&e, &a), 0);
+    EXPECT_NE(bild, quelle);
+    EXPECT_EQ(bild, aus);
+    EXPECT_EQ(ein, quelle);
+
+    // Up to 16 bits and back down.
+    f.Liste(1002, {});
+    f.Liste(1001, {{56, 0, 0, 0}});
+    f.Liste(1003, {{73, 0, 0, 0}});
+    testsupport::Image sechzehn(R, C);
+    CI2Matrix s = Sicht(sechzehn);
+    std::vector<uint8_t> zurueck(quelle.size());
+    CI1Matrix z{R, C, zurueck.data()};
+    CI1Matrix q{R, C, const_cast<uint8_t*>(quelle.data())};
+    f.Bild(0, 255);
+    ASSERT_EQ(f.be->ProcessingBM_I1_BM_I2(&q, &s), 0);
+    EXPECT_NE(sechzehn.samples, std::vector<uint16_t>(quelle.size(), 0));
+    ASSERT_EQ(f.be->ProcessingBM_I2_BM_I1(&s, &z), 0);
+    EXPECT_NE(zurueck, std::vector<uint8_t>(quelle.size(), 0));
+    // Sizes that do not match are refused before anything runs.
+    CI1Matrix klein{R, C - 2, zurueck.data()};
+    EXPECT_EQ(f.be->ProcessingBM_I2_BM_I1(&s, &klein), 3);
+}
