@@ -342,12 +342,15 @@ int PrmLaden(BE& be, bool a)
     for (int k = 0; k < 3; ++k)
         dw[k] = be.BildKorrekturDouble[k];
     be.Interpolation->SetzePrmWerte(1999, iw, dw);
-    be.BildAlgorithmen->SetGwMax(maximum);
+    // The algorithm objects keep the correction block's maximum in both
+    // forms.
+    const int gwMax = be.BildKorrekturInt[2];
+    be.BildAlgorithmen->SetGwMax(gwMax);
     if (!a)
         be.BildAlgorithmen->SetAnzahlThreads(be.ParallelPrc[1]);
     for (int i = 1; i < be.AnzahlSets; ++i) {
         if (be.SetBildAlgorithmen[i]) {
-            be.SetBildAlgorithmen[i]->SetGwMax(maximum);
+            be.SetBildAlgorithmen[i]->SetGwMax(gwMax);
             if (!a)
                 be.SetBildAlgorithmen[i]->SetAnzahlThreads(be.ParallelPrc[1]);
         }
