@@ -179,7 +179,13 @@ public:
     // Services beside the entry points. The assembled scan's {rows, columns}
     // for frames of groesse (block 11000); 2 when it does not fit an int.
     virtual int ScanBildGroesse(const int* groesse, int* scanGroesse) = 0;
-    // BildTypKonvertierung and HoleLLIDABildGroesse go here.
+    // The mosaic ein converted into aus as the selected demosaicing list
+    // expects it (blocks 5000, 4000, 3000 and 13000 at their chosen
+    // variants); the conversion's result.
+    virtual int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) = 0;
+    // {rows, columns} of the image the last LLIDA initialisation saw; 4
+    // without an output.
+    virtual int HoleLLIDABildGroesse(int32_t* groesse) = 0;
     // The recursive low-pass's reference and result images of the facade's
     // own image-algorithm object.
     virtual int GetRekursivenTiefpassReferenz(CI2Matrix* bild) = 0;
@@ -215,7 +221,13 @@ public:
     virtual int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) = 0;
     // Frees every scratch image and restarts the frame counters and LLIDA.
     virtual int HilfsbilderFreigeben() = 0;
-    // ProcessingZoomRGB_CI1 ... ProcessingZoomBM_I1 go here.
+    // Zoom of the caller's image into the caller's output, to the output's
+    // size, by the kind's zoom stage with its default method: 4 without an
+    // input or output, 3 when the zoom refuses the sizes.
+    virtual int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
+    virtual int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
+    virtual int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
+    virtual int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
     // Cut the output's size out of the input, or shrink the planes in place
     // to groesse {rows, columns}, at position {row, column}, centred on even
     // offsets without one: 3 when the area leaves the input, 4 without
@@ -405,6 +417,8 @@ public:
     int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) override;
     int BenenneSensorKalibrierung(int eintrag, const char* name) override;
     int ScanBildGroesse(const int* groesse, int* scanGroesse) override;
+    int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) override;
+    int HoleLLIDABildGroesse(int32_t* groesse) override;
     int GetRekursivenTiefpassReferenz(CI2Matrix* bild) override;
     int GetRekursivenTiefpassTPBild(CI2Matrix* bild) override;
     int ProcessingWertI1(double wert, uint8_t* aus) override;
@@ -412,6 +426,10 @@ public:
     int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) override;
     int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus, uint16_t* bAus) override;
     int HilfsbilderFreigeben() override;
+    int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
+    int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
+    int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
+    int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
     int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) override;
     int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) override;
     int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) override;

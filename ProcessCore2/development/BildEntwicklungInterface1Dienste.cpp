@@ -1,6 +1,7 @@
 // Services of the development facade beside its entry points: single values
-// through the tone tables, cut and shrink of RGB planes, the scan size, the
-// recursive low-pass images and the release of the scratch images.
+// through the tone tables, zoom, cut and shrink without a list, the scan
+// size, the image-type conversion, the LLIDA size, the recursive low-pass
+// images and the release of the scratch images.
 
 #include "BildEntwicklungInterface1.h"
 
@@ -69,6 +70,36 @@ int BildEntwicklungInterface1::ScanBildGroesse(const int* groesse, int* scanGroe
     return 0;
 }
 
+int BildEntwicklungInterface1::BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus)
+{
+    // Only the blocks that decide the image type: the selection, the
+    // correction block and the two demosaicing lists.
+    const auto laden = [this](int id, int gewaehlt, int32_t& geladen) {
+        if (gewaehlt != geladen) {
+            LesePrmBlock(id, gewaehlt, PrmListe);
+            geladen = gewaehlt;
+        }
+    };
+    laden(5000, PipelineAuswahl2[0], AuswahlVariante[0]);
+    laden(4000, PipelineAuswahl2[3], AuswahlVariante[3]);
+    for (int id : {3000, 13000}) {
+        const int pos = bildentwicklung::ListenPosition(id);
+        laden(id, PipelineAuswahl[pos], PipelineVariante[pos]);
+    }
+    int typ = 1;
+    BildTypErmitteln(&typ);
+    return BildTypUmwandeln(typ, ein, aus, 0);
+}
+
+int BildEntwicklungInterface1::HoleLLIDABildGroesse(int32_t* groesse)
+{
+    if (!groesse)
+        return 4;
+    groesse[0] = LlidaGroesse[0];
+    groesse[1] = LlidaGroesse[1];
+    return 0;
+}
+
 int BildEntwicklungInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* bild)
 {
     return BildAlgorithmen->GetRekursivenTiefpassReferenz(bild);
@@ -85,6 +116,8 @@ namespace {
 int MosaikWert(BildEntwicklungInterface1& be, double wert, uint16_t* v)
 {
     be.ProcessingStart("Processing Start");
+    // The table follows the blocks the caller chose, as a run would.
+    be.ProcessingPrm();
     if (const int r = be.BaueLutKette())
         return r;
     // A value outside the table reads its nearer end rather than memory
@@ -149,6 +182,7 @@ template <class T, class Aus>
 int RGBWert(BildEntwicklungInterface1& be, double r, double g, double b, T* rAus, T* gAus, T* bAus, Aus aus)
 {
     be.ProcessingStart("Processing Start");
+    be.ProcessingPrm();
     if (const int f = be.UpdateLuts())
         return f;
     int index[3];
@@ -188,6 +222,41 @@ int BildEntwicklungInterface1::HilfsbilderFreigeben()
     BildZaehler = 0;
     BildZaehlerA = 0;
     return 0;
+}
+
+// The zoom entry points set the caller's images as the kind's input and zoom
+// target and leave the rest to the zoom stage.
+
+int BildEntwicklungInterface1::ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus)
+{
+    ProcessingStart("Processing Start");
+    BildRgbCI1 = RgbCI1Ein = ein;
+    AusgangRgbCI1 = RgbCI1Ziel = aus;
+    return RGBC1ZoomTransformation(-1);
+}
+
+int BildEntwicklungInterface1::ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus)
+{
+    ProcessingStart("Processing Start");
+    BildRgbI2 = RgbI2Ein = ein;
+    AusgangRgbI2 = RgbI2Ziel = aus;
+    return RGBZoomTransformation(-1);
+}
+
+int BildEntwicklungInterface1::ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus)
+{
+    ProcessingStart("Processing Start");
+    EingangBmI2 = BmI2Ein = ein;
+    AusgangBmI2 = BmI2Ziel = aus;
+    return I2ZoomTransformation(-1);
+}
+
+int BildEntwicklungInterface1::ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus)
+{
+    ProcessingStart("Processing Start");
+    EingangBmI1 = BmI1Ein = ein;
+    AusgangBmI1 = BmI1Ziel = aus;
+    return I1ZoomTransformation(-1);
 }
 
 namespace {

@@ -93,7 +93,8 @@ TEST(BildEntwicklungDienste, GreyValueThroughTheMosaicTable)
         ASSERT_EQ(0, be->ProcessingWertI2(f.wert, &i2));
         EXPECT_EQ(f.i1, i1) << f.maximum << ", " << f.wert;
         EXPECT_EQ(f.i2, i2) << f.maximum << ", " << f.wert;
-        EXPECT_EQ((std::vector<std::string>{"Processing Start", "Processing End"}),
+        // The chosen blocks are brought in before the table is read.
+        EXPECT_EQ((std::vector<std::string>{"Processing Start", "ProcessingPrm", "Processing End"}),
                   testsupport::Labels(*be->HoleZeitprotokoll()));
         EXPECT_EQ(2, be->BildZaehler);
     }
