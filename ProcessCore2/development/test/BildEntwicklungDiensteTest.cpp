@@ -260,6 +260,97 @@ TEST(BildEntwicklungDienste, ReleasingTheScratchRestartsCountersAndLlida)
     EXPECT_NE(nullptr, be->HilfsBm1.bild.data);
 }
 
+TEST(BildEntwicklungDienste, ReleasedScratchIsMadeAgainByTheNextRun)
+{
+    ProzessPrmListe2 liste;
+    auto be = Fassade();
+    be->SetzePrmListe(&liste, 0, 0);
+    const int sets[3] = {1, 1, 0};
+    be->SetzePrmWerte(7000, sets, nullptr);
+    int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+    be->SetzePrmWerte(6000, inOut, nullptr);
+    // One sharpening step, which writes into the mosaic's partner.
+    const int mosaikListe[5] = {1, 81, 0, 0, 0};
+    be->SetzePrmWerte(1000, mosaikListe, nullptr);
+    Image bild = testsupport::Noisy(32, 32, 3000, 900, 5);
+    CI2Matrix m = bild.view();
+    ASSERT_EQ(0, be->ProcessingBM_I2(&m));
+    ASSERT_TRUE(be->HilfsBm1.speicher);
+    be->LlidaBildNummer = 5;
+    be->LlidaSchritte = 4;
+
+    ASSERT_EQ(0, be->HilfsbilderFreigeben());
+    EXPECT_FALSE(be->HilfsBm1.speicher);
+    EXPECT_EQ(0, be->BildZaehler);
+    EXPECT_EQ(0, be->BildZaehlerA);
+    EXPECT_EQ(-2, be->LlidaBildNummer);
+    EXPECT_EQ(-1, be->LlidaSchritte);
+
+    ASSERT_EQ(0, be->ProcessingBM_I2(&m));
+    EXPECT_TRUE(be->HilfsBm1.speicher);
+    EXPECT_EQ(32, be->HilfsBm1.bild.rows);
+    EXPECT_EQ(32, be->HilfsBm1.bild.columns);
+    EXPECT_EQ(1, be->BildZaehler);
+}
+
+TEST(BildEntwicklungDienste, ZoomWithoutAnImageIsRefused)
+{
+    auto be = Fassade();
+    Image quelle = testsupport::Positions(8, 8);
+    CI2Matrix e = quelle.view();
+    HilfsBildRGB rgb;
+    Fuellen(rgb, 8, 8);
+    C3I1Matrix ci1;
+    ASSERT_EQ(0, ci1.Allokieren(8, 8, false));
+    CI1Matrix i1{};
+    std::vector<uint8_t> i1Pixel(64, 9);
+    i1.rows = i1.columns = 8;
+    i1.data = i1Pixel.data();
+    EXPECT_EQ(4, be->ProcessingZoomBM_I2(&e, nullptr));
+    EXPECT_EQ(4, be->ProcessingZoomBM_I2(nullptr, &e));
+    EXPECT_EQ(4, be->ProcessingZoomRGB_I2(&rgb.bild, nullptr));
+    EXPECT_EQ(4, be->ProcessingZoomRGB_CI1(&ci1, nullptr));
+    EXPECT_EQ(4, be->ProcessingZoomBM_I1(&i1, nullptr));
+    // Each call is a frame of its own.
+    EXPECT_EQ(5, be->BildZaehler);
+    ci1.Freigeben();
+}
+
+TEST(BildEntwicklungDienste, ZoomScalesIntoTheCallersOutput)
+{
+    auto be = Fassade();
+    Image quelle = testsupport::Positions(8, 10);
+    CI2Matrix e = quelle.view();
+    Image aus(16, 20), erwartet(16, 20);
+    CI2Matrix a = aus.view(), x = erwartet.view();
+    ASSERT_EQ(0, be->ProcessingZoomBM_I2(&e, &a));
+    ASSERT_EQ(0, be->BildAlgorithmen->Skalieren16Bit(2, 1, &e, &x, -1));
+    EXPECT_EQ(erwartet.samples, aus.samples);
+    EXPECT_EQ(&a, be->BmI2Ein);
+    EXPECT_EQ(&e, be->EingangBmI2);
+    EXPECT_EQ(&a, be->AusgangBmI2);
+}
+
+TEST(BildEntwicklungDienste, ImageTypeConversionAndLlidaSize)
+{
+    auto be = Fassade();
+    // Without a demosaicing list the mosaic keeps its type: a plain copy.
+    Image quelle = testsupport::Positions(8, 10);
+    CI2Matrix e = quelle.view();
+    Image aus(8, 10);
+    CI2Matrix a = aus.view();
+    ASSERT_EQ(0, be->BildTypKonvertierung(&e, &a));
+    EXPECT_EQ(quelle.samples, aus.samples);
+
+    be->LlidaGroesse[0] = 480;
+    be->LlidaGroesse[1] = 640;
+    int32_t groesse[2] = {};
+    ASSERT_EQ(0, be->HoleLLIDABildGroesse(groesse));
+    EXPECT_EQ(480, groesse[0]);
+    EXPECT_EQ(640, groesse[1]);
+    EXPECT_EQ(4, be->HoleLLIDABildGroesse(nullptr));
+}
+
 TEST(BildEntwicklungDienste, LowPassImagesComeFromTheOwnImageAlgorithms)
 {
     auto be = Fassade();
