@@ -74,17 +74,12 @@ int BildEntwicklungInterface1::BildTypKonvertierung(const CI2Matrix* ein, CI2Mat
 {
     // Only the blocks that decide the image type: the selection, the
     // correction block and the two demosaicing lists.
-    const auto laden = [this](int id, int gewaehlt, int32_t& geladen) {
-        if (gewaehlt != geladen) {
-            LesePrmBlock(id, gewaehlt, PrmListe);
-            geladen = gewaehlt;
-        }
-    };
-    laden(5000, PipelineAuswahl2[0], AuswahlVariante[0]);
-    laden(4000, PipelineAuswahl2[3], AuswahlVariante[3]);
+    using bildentwicklung::BlockLaden;
+    BlockLaden(*this, 5000, PipelineAuswahl2[0], AuswahlVariante[0]);
+    BlockLaden(*this, 4000, PipelineAuswahl2[3], AuswahlVariante[3]);
     for (int id : {3000, 13000}) {
         const int pos = bildentwicklung::ListenPosition(id);
-        laden(id, PipelineAuswahl[pos], PipelineVariante[pos]);
+        BlockLaden(*this, id, PipelineAuswahl[pos], PipelineVariante[pos]);
     }
     int typ = 1;
     BildTypErmitteln(&typ);

@@ -304,15 +304,17 @@ using bildentwicklung::Ablauf;
 
 // ---- parameters ----
 
-namespace {
-
-void BlockLaden(BE& be, int id, int gewaehlt, int32_t& geladen)
+void bildentwicklung::BlockLaden(BE& be, int id, int gewaehlt, int32_t& geladen)
 {
     if (gewaehlt != geladen) {
         be.LesePrmBlock(id, gewaehlt, be.PrmListe);
         geladen = gewaehlt;
     }
 }
+
+namespace {
+
+using bildentwicklung::BlockLaden;
 
 int PrmLaden(BE& be, bool a)
 {

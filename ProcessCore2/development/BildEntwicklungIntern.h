@@ -3,6 +3,8 @@
 // Tables the development facade's source files share (not part of its
 // interface).
 
+#include <cstdint>
+
 class BildEntwicklungInterface1;
 
 namespace bildentwicklung {
@@ -29,6 +31,10 @@ int StaerkeTabelleVon(int fkt, Zugriff zugriff);
 
 // Position of a pipeline block in block 5000 and PipelineVariante, or -1.
 int ListenPosition(int id);
+
+// Loads a block's chosen variant from the attached list unless it is the
+// one loaded already, and records it as loaded.
+void BlockLaden(BildEntwicklungInterface1& be, int id, int gewaehlt, int32_t& geladen);
 
 // Releases every scratch image of the facade, the band frame's included.
 void HilfsbilderLoesen(BildEntwicklungInterface1& be);
