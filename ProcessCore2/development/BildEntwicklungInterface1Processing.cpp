@@ -59,6 +59,22 @@ bool Gleich(const Groesse& a, const Groesse& b)
     return a.g[0] == b.g[0] && a.g[1] == b.g[1];
 }
 
+// The checks the mosaic entry points share, in this order: even sizes, the
+// output's size where the run writes the input's size into it, the
+// settings, and at least one active entry in the run's list.
+int MosaikPruefen(BE& be, const Groesse& g, const Groesse* ziel, FunktionsListe& liste)
+{
+    if (const int e = be.PruefeGroesseGerade(g.g))
+        return e;
+    if (ziel && !Gleich(g, *ziel)) {
+        be.ErgebnisEintragen(41, 3);
+        return 3;
+    }
+    if (const int e = be.PruefePrm())
+        return e;
+    return Aktive(be, liste) < 1 ? 1 : 0;
+}
+
 // The worker-set count a scan holds at 1 for its duration.
 struct SetsHalten {
     int32_t& sets;
@@ -561,17 +577,9 @@ int BildEntwicklungInterface1::ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* 
     x.Start("Processing Start", false);
     if (!ein || !aus)
         return 3;
-    const Groesse g = Von(*ein);
-    if (const int e = PruefeGroesseGerade(g.g))
+    const Groesse ziel = Von(*aus);
+    if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI2I1))
         return e;
-    if (!Gleich(g, Von(*aus))) {
-        ErgebnisEintragen(41, 3);
-        return 3;
-    }
-    if (const int e = PruefePrm())
-        return e;
-    if (Aktive(*this, PipelineBmI2I1) < 1)
-        return 1;
     EingangBmI1 = BmI1Ein = BmI1Aus = aus;
     EingangBmI2 = ein;
     if (const int e = x.BmPartner(ein))
@@ -589,13 +597,8 @@ int BildEntwicklungInterface1::ProcessingBM_I2(CI2Matrix* bild)
     x.Start("Processing Start", false);
     if (!bild)
         return 3;
-    const Groesse g = Von(*bild);
-    if (const int e = PruefeGroesseGerade(g.g))
+    if (const int e = MosaikPruefen(*this, Von(*bild), nullptr, PipelineBmI2))
         return e;
-    if (const int e = PruefePrm())
-        return e;
-    if (Aktive(*this, PipelineBmI2) < 1)
-        return 1;
     EingangBmI2 = bild;
     if (const int e = x.BmPartner(bild))
         return e;
@@ -611,18 +614,9 @@ int BildEntwicklungInterface1::ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* 
     x.Start("Processing Start", false);
     if (!ein || !aus)
         return 3;
-    const Groesse g = Von(*ein);
-    if (const int e = PruefeGroesseGerade(g.g))
+    const Groesse ziel = Von(*aus);
+    if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI1I2))
         return e;
-    // The conversion writes the whole input's size into the output.
-    if (!Gleich(g, Von(*aus))) {
-        ErgebnisEintragen(41, 3);
-        return 3;
-    }
-    if (const int e = PruefePrm())
-        return e;
-    if (Aktive(*this, PipelineBmI1I2) < 1)
-        return 1;
     EingangBmI1 = ein;
     EingangBmI2 = aus;
     if (const int e = x.BmI1Partner(ein))
