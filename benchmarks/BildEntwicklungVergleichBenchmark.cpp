@@ -12,9 +12,9 @@
 //
 // Peers, where they were found at build time: LibRaw (bilinear, VNG, PPG,
 // AHD), timed from open_bayer to dcraw_make_mem_image, with raw colour,
-// white gains 1, gamma 1 and no automatic brightening, so that its 8-bit
-// output is the mosaic's linear scale as the kit's is; and OpenCV's
-// cvtColor of the 16-bit mosaic (bilinear and edge-aware) followed by the
+// white gains 1, gamma 1, saturation 16383 and no automatic brightening,
+// so that its 8-bit output is the mosaic's linear scale as the kit's is; and
+// OpenCV's cvtColor of the 16-bit mosaic (bilinear and edge-aware) followed by the
 // conversion to 8 bits. Each peer at 1 and 8 threads.
 //
 // Every row reports MPix/s (10^6 mosaic samples per second of wall time)
@@ -242,12 +242,15 @@ int LibRawLauf(LibRaw& raw, int qual, std::vector<uint8_t>* rgb)
         p.user_qual = qual;
         p.output_bps = 8;
         p.no_auto_bright = 1;
-        // Linear output in raw colour with white gains 1, and the frame's
-        // own maximum kept even where the data do not reach it.
+        // Linear output in raw colour with white gains 1. The unused bits
+        // alone leave the white point at 65535 (a quarter of the brightness
+        // and PSNR near 10 dB): the frame's maximum is given as the
+        // saturation, and kept even where the data do not reach it.
         p.gamm[0] = p.gamm[1] = 1.0;
         p.output_color = 0;
         for (float& m : p.user_mul)
             m = 1.0f;
+        p.user_sat = kMaximum;
         p.adjust_maximum_thr = 0.0f;
         e = raw.unpack();
     }
@@ -445,7 +448,7 @@ int main(int argc, char** argv)
 #ifdef PC2_LIBRAW_PEER
     benchmark::AddCustomContext("LibRaw", std::string(LibRaw::version()) +
                                               ", open_bayer .. dcraw_make_mem_image, output_bps 8, "
-                                              "no_auto_bright, gamma 1, raw colour");
+                                              "no_auto_bright, gamma 1, user_sat 16383, raw colour");
 #endif
 #ifdef PC2_OPENCV_PEER
     benchmark::AddCustomContext("OpenCV", std::string(CV_VERSION) +
