@@ -18,43 +18,49 @@ int BMFlip::GroessenSetzen(const CBereich& region, const int* quelleGroesse, con
     return 0;
 }
 
+namespace {
+
+// The prepared block of a flip: the destination's row k takes the region's
+// row k, or row ausdehnung1 - 1 - k with `oben` (upside down), each row
+// copied as it is or, with `seitlich`, left to right reversed.
+template <bool oben, bool seitlich>
+void UmkehrBlock(const BMFlip& f, const CI2Matrix& src, CI2Matrix& dst)
+{
+    const std::size_t sc = std::size_t(src.columns);
+    const int n = f.ausdehnung2;
+    for (int k = 0; k < f.ausdehnung1; ++k) {
+        uint16_t* out = dst.data + std::size_t(k) * std::size_t(dst.columns);
+        const int zeile = oben ? f.top + f.ausdehnung1 - 1 - k : f.top + k;
+        const uint16_t* in = src.data + std::size_t(zeile) * sc + std::size_t(f.left);
+        if constexpr (seitlich) {
+            for (int j = 0; j < n; ++j)
+                out[j] = in[n - 1 - j];
+        } else {
+            std::memmove(out, in, std::size_t(n) * sizeof(uint16_t));
+        }
+    }
+}
+
+} // namespace
+
 int BMFlip::BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!BereichVorbereiten(*this, region, src, dst, false))
-        return 0;
-    const std::size_t sc = std::size_t(src.columns);
-    for (int k = 0; k < ausdehnung1; ++k) {
-        uint16_t* out = dst.data + std::size_t(k) * std::size_t(dst.columns);
-        const uint16_t* in = src.data + std::size_t(top + ausdehnung1 - 1 - k) * sc + std::size_t(left);
-        for (int j = 0; j < ausdehnung2; ++j)
-            out[j] = in[ausdehnung2 - 1 - j];
-    }
+    if (BereichVorbereiten(*this, region, src, dst, false))
+        UmkehrBlock<true, true>(*this, src, dst);
     return 0;
 }
 
 int BMFlip::BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!BereichVorbereiten(*this, region, src, dst, false))
-        return 0;
-    const std::size_t sc = std::size_t(src.columns);
-    for (int k = 0; k < ausdehnung1; ++k)
-        std::memmove(dst.data + std::size_t(k) * std::size_t(dst.columns),
-                     src.data + std::size_t(top + ausdehnung1 - 1 - k) * sc + std::size_t(left),
-                     std::size_t(ausdehnung2) * sizeof(uint16_t));
+    if (BereichVorbereiten(*this, region, src, dst, false))
+        UmkehrBlock<true, false>(*this, src, dst);
     return 0;
 }
 
 int BMFlip::BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst)
 {
-    if (!BereichVorbereiten(*this, region, src, dst, false))
-        return 0;
-    const std::size_t sc = std::size_t(src.columns);
-    for (int k = 0; k < ausdehnung1; ++k) {
-        uint16_t* out = dst.data + std::size_t(k) * std::size_t(dst.columns);
-        const uint16_t* in = src.data + std::size_t(top + k) * sc + std::size_t(left);
-        for (int j = 0; j < ausdehnung2; ++j)
-            out[j] = in[ausdehnung2 - 1 - j];
-    }
+    if (BereichVorbereiten(*this, region, src, dst, false))
+        UmkehrBlock<false, true>(*this, src, dst);
     return 0;
 }
 
@@ -100,38 +106,39 @@ void ZeileUmkehren(const uint8_t* in, uint8_t* out, int cols, int pixelBytes)
     }
 }
 
+// Row y of the source goes to row y, or rows - 1 - y with `oben`, as it is
+// or, with `seitlich`, reversed.
+template <bool oben, bool seitlich>
+int FarbUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+{
+    int pb = 0;
+    if (!Passend(src, dst, pb))
+        return 1;
+    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
+    for (int y = 0; y < src.rows; ++y) {
+        const uint8_t* in = src.data + std::size_t(y) * zeile;
+        uint8_t* out = dst.data + std::size_t(oben ? src.rows - 1 - y : y) * zeile;
+        if constexpr (seitlich)
+            ZeileUmkehren(in, out, src.columns, pb);
+        else
+            std::memcpy(out, in, zeile);
+    }
+    return 0;
+}
+
 } // namespace
 
 int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 {
-    int pb = 0;
-    if (!Passend(src, dst, pb))
-        return 1;
-    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
-    for (int y = 0; y < src.rows; ++y)
-        ZeileUmkehren(src.data + std::size_t(y) * zeile, dst.data + std::size_t(y) * zeile, src.columns, pb);
-    return 0;
+    return FarbUmkehren<false, true>(src, dst);
 }
 
 int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 {
-    int pb = 0;
-    if (!Passend(src, dst, pb))
-        return 1;
-    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
-    for (int y = 0; y < src.rows; ++y)
-        std::memcpy(dst.data + std::size_t(src.rows - 1 - y) * zeile, src.data + std::size_t(y) * zeile, zeile);
-    return 0;
+    return FarbUmkehren<true, false>(src, dst);
 }
 
 int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst)
 {
-    int pb = 0;
-    if (!Passend(src, dst, pb))
-        return 1;
-    const std::size_t zeile = std::size_t(src.columns) * std::size_t(pb);
-    for (int y = 0; y < src.rows; ++y)
-        ZeileUmkehren(src.data + std::size_t(y) * zeile, dst.data + std::size_t(src.rows - 1 - y) * zeile,
-                      src.columns, pb);
-    return 0;
+    return FarbUmkehren<true, true>(src, dst);
 }

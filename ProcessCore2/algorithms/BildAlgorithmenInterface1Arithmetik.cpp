@@ -100,6 +100,27 @@ int Schwelle(const std::vector<int>& t, int noise, int g, int s, int level)
     return (noise * t[std::size_t(idx)]) >> 2;
 }
 
+// What both detail operations do to a detail: cut it by the noise threshold
+// at a level, and scale what is left by gain / 2^gs within +-limit. The
+// two differ only in which image holds the detail and the level.
+class DetailKern {
+public:
+    DetailKern(int max, int s, int rauschen, int limit, int gs, int gain)
+        : t(SchwellenTabelle(max, s, g)), s(s), rauschen(rauschen), limit(limit), gain(gain),
+          shift(std::min(std::max(gs, 0), 31))
+    {
+    }
+    // The parameters every detail operation refuses, leaving the image as it is.
+    static bool Gueltig(int max, int s) { return max >= 0 && s >= 0 && s <= 30; }
+    int Gekernt(int detail, int level) const { return Kern(detail, Schwelle(t, rauschen, g, s, level)); }
+    int Verstaerkt(int d) const { return std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit); }
+
+private:
+    int g = 0;
+    std::vector<int> t;
+    int s, rauschen, limit, gain, shift;
+};
+
 // Entries for the levels 0 .. n; 16-bit samples read none beyond 65535, so
 // the table ends there whatever n is (its values still follow n).
 std::vector<int> WurzelTabelle(int n)
@@ -509,15 +530,12 @@ int BildAlgorithmenInterface1::BildDifferenzGroesserNull2_L(int max, CI2Matrix* 
 int BildAlgorithmenInterface1::DetailVerstaerkung(int max, int s, int rauschen, int limit, int gs, int gain,
                                                   CI2Matrix* a, const CI2Matrix* b)
 {
-    if (max < 0 || s < 0 || s > 30 || !GleicheBilder(a, b))
+    if (!DetailKern::Gueltig(max, s) || !GleicheBilder(a, b))
         return 0;
-    int g = 0;
-    const std::vector<int> t = SchwellenTabelle(max, s, g);
-    const int shift = std::min(std::max(gs, 0), 31);
+    const DetailKern k(max, s, rauschen, limit, gs, gain);
     ZweiBilder(a, b, a, [&](int va, int vb) {
-        const int d = Kern(va - vb, Schwelle(t, rauschen, g, s, vb));
-        const int r = std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit);
-        return int(Begrenzt64(int64_t(vb) + d + r, 0, max));
+        const int d = k.Gekernt(va - vb, vb);
+        return int(Begrenzt64(int64_t(vb) + d + k.Verstaerkt(d), 0, max));
     });
     return 0;
 }
@@ -525,16 +543,13 @@ int BildAlgorithmenInterface1::DetailVerstaerkung(int max, int s, int rauschen, 
 int BildAlgorithmenInterface1::DetailAddition(int max, int s, int rauschen, int limit, int gs, int gain,
                                               CI2Matrix* a, const CI2Matrix* b)
 {
-    if (max < 0 || s < 0 || s > 30 || !GleicheBilder(a, b))
+    if (!DetailKern::Gueltig(max, s) || !GleicheBilder(a, b))
         return 0;
-    int g = 0;
-    const std::vector<int> t = SchwellenTabelle(max, s, g);
-    const int shift = std::min(std::max(gs, 0), 31);
+    const DetailKern k(max, s, rauschen, limit, gs, gain);
     const int mitte = max >> 1;
     ZweiBilder(a, b, a, [&](int va, int vb) {
-        const int d = Kern(vb - mitte, Schwelle(t, rauschen, g, s, va));
-        const int r = std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit);
-        return int(Begrenzt64(int64_t(va) + r, 0, max));
+        const int d = k.Gekernt(vb - mitte, va);
+        return int(Begrenzt64(int64_t(va) + k.Verstaerkt(d), 0, max));
     });
     return 0;
 }

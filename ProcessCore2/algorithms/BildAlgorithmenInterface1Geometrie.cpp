@@ -30,6 +30,13 @@ void Loeschen(CI2Matrix* m)
         std::fill(m->data, m->data + Pixel(m), uint16_t(0));
 }
 
+// The interleaved 8-bit flips take three-byte pixels (format 0) and
+// chroma-luma pairs (format 11); the other formats are refused with 1.
+bool FlipRGB888Moeglich(const C3I1Matrix* src, const C3I1Matrix* dst)
+{
+    return src && dst && (src->farbFormat == 0 || src->farbFormat == 11);
+}
+
 } // namespace
 
 int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
@@ -111,9 +118,7 @@ int BildAlgorithmenInterface1::BereichTransponieren(const CBereich* bereich, con
 
 int BildAlgorithmenInterface1::SpiegelnHorizontalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
 {
-    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
-        return 1;
-    return SpaltenUmkehren(*src, *dst);
+    return FlipRGB888Moeglich(src, dst) ? SpaltenUmkehren(*src, *dst) : 1;
 }
 
 int BildAlgorithmenInterface1::BereichSpiegelnHorizontal(const CBereich* bereich, const CI2Matrix* src,
@@ -126,9 +131,7 @@ int BildAlgorithmenInterface1::BereichSpiegelnHorizontal(const CBereich* bereich
 
 int BildAlgorithmenInterface1::SpiegelnVertikalRGB888(const C3I1Matrix* src, C3I1Matrix* dst)
 {
-    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
-        return 1;
-    return ZeilenUmkehren(*src, *dst);
+    return FlipRGB888Moeglich(src, dst) ? ZeilenUmkehren(*src, *dst) : 1;
 }
 
 int BildAlgorithmenInterface1::BereichSpiegelnVertikal(const CBereich* bereich, const CI2Matrix* src,
@@ -141,9 +144,7 @@ int BildAlgorithmenInterface1::BereichSpiegelnVertikal(const CBereich* bereich, 
 
 int BildAlgorithmenInterface1::Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix* dst)
 {
-    if (!src || !dst || (src->farbFormat != 0 && src->farbFormat != 11))
-        return 1;
-    return Drehen180(*src, *dst);
+    return FlipRGB888Moeglich(src, dst) ? Drehen180(*src, *dst) : 1;
 }
 
 int BildAlgorithmenInterface1::BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)

@@ -114,11 +114,8 @@ int BlemishBlinkerSuche001::Initialisieren()
     CBereich_Offset ausschnitt;
     ausschnitt.Kopieren(*bereich);
     ausschnitt.BereichKopieren(*bild, *bereichsKopie);
-    if (liste) {
-        punkte = &liste->points;
-        punkte->count = 0;
-        liste->pointCount = 0;
-    }
+    if (liste)
+        punkte = blinkernachbarn::PunkteLeeren(*liste);
     return 1;
 }
 
@@ -392,11 +389,8 @@ int BlemishBlinkerSuche1::Initialisieren()
     spalten = bild->columns;
     arbeitsBild.Allokieren(zeilen, spalten);
     markierung = Markierungspuffer(zeilen, spalten);
-    if (liste) {
-        punkte = &liste->points;
-        punkte->count = 0;
-        liste->pointCount = 0;
-    }
+    if (liste)
+        punkte = blinkernachbarn::PunkteLeeren(*liste);
     return 1;
 }
 

@@ -140,11 +140,8 @@ int BlemishBlinkerSucheA001::Initialisieren()
     bildZeilen = bild->rows;
     bildSpalten = bild->columns;
     Vorbereiten(*bereich, *bild, hoehe, breite, kontrastBild, bereichsKopie, eingabe);
-    if (liste) {
-        punkte = &liste->points;
-        punkte->count = 0;
-        liste->pointCount = 0;
-    }
+    if (liste)
+        punkte = blinkernachbarn::PunkteLeeren(*liste);
     return 1;
 }
 
@@ -270,9 +267,7 @@ int BlemishBlinkerSucheB001::Initialisieren(const int* expectedSize)
     Vorbereiten(*bereich, *bild, hoehe, breite, kontrastBild, bereichsKopie, eingabe);
     kastenBild.Allokieren(hoehe, breite);
     if (liste) {
-        punkte = &liste->points;
-        punkte->count = 0;
-        liste->pointCount = 0;
+        punkte = blinkernachbarn::PunkteLeeren(*liste);
         liste->rows = hoehe;
         liste->columns = breite;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CBereich.h"
+#include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
 
 #include <cstddef>
@@ -22,6 +23,14 @@ int DirekteNachbarn(const T* img, std::size_t i, int w)
     for (int k = 0; k < 8; ++k)
         n += img[std::ptrdiff_t(i) + std::ptrdiff_t(kDr1[k]) * w + kDc1[k]] != 0 ? 1 : 0;
     return n;
+}
+
+// The list's points, emptied for a new search; the searches append to them.
+inline DefektListe<Punktdefekt>* PunkteLeeren(CBlemishPixel2& liste)
+{
+    liste.points.count = 0;
+    liste.pointCount = 0;
+    return &liste.points;
 }
 
 // A search region must be ordered and lie inside an image that has samples.

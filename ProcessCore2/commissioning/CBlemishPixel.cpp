@@ -187,26 +187,39 @@ int CBlemishPixel::Sortieren()
     return 1;
 }
 
-int CBlemishPixel::LogSchreiben(const std::string& name, const std::string& folder)
+int CBlemishPixel::LogSchreibenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+                                   const defektlog::Ziel& z)
 {
     logName = name;
     logFolder = folder;
-    defektlog::Ziel z;
-    CBlemishPixel::LogZiel(z);
-    return defektlog::Schreiben(folder + name, defektlog::Form::Basis, z);
+    return defektlog::Schreiben(folder + name, form, z);
 }
 
-int CBlemishPixel::LogLesen(const std::string& name, const std::string& folder)
+int CBlemishPixel::LogLesenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+                               const defektlog::Ziel& z, void (*leeren)(CBlemishPixel&))
 {
     logName = name;
     logFolder = folder;
     defektlog::Datei file(folder + name, "rb");
     if (!file)
         return -1;
-    CBlemishPixel::Leeren();
+    leeren(*this);
+    return defektlog::Lesen(file, form, z);
+}
+
+int CBlemishPixel::LogSchreiben(const std::string& name, const std::string& folder)
+{
     defektlog::Ziel z;
     CBlemishPixel::LogZiel(z);
-    return defektlog::Lesen(file, defektlog::Form::Basis, z);
+    return LogSchreibenAls(name, folder, defektlog::Form::Basis, z);
+}
+
+int CBlemishPixel::LogLesen(const std::string& name, const std::string& folder)
+{
+    defektlog::Ziel z;
+    CBlemishPixel::LogZiel(z);
+    return LogLesenAls(name, folder, defektlog::Form::Basis, z,
+                       [](CBlemishPixel& l) { l.CBlemishPixel::Leeren(); });
 }
 
 int CBlemishPixel::Entpacken(int length, const uint16_t* table)
@@ -222,13 +235,12 @@ int CBlemishPixel::Entpacken(int length, const uint16_t* table)
         return -2;
     const Leser t(table, length, false);
     Zaehler z;
-    z.P = t[4];
-    z.S = t[5];
-    z.Z = t[6];
+    int newRows = 0, newColumns = 0, length8 = 0;
+    KopfLesen(t, 0, z, newRows, newColumns, length8);
     if (length < z.Laenge())
         return -2;
-    rows = t[7];
-    columns = t[8];
+    rows = newRows;
+    columns = newColumns;
     Listen l;
     CBlemishPixel::TabellenListen(l);
     KoerperLesen(t, z, l);
@@ -241,22 +253,13 @@ int CBlemishPixel::Packen(int capacity, uint16_t* table)
     using namespace defekttabelle;
     Listen l;
     CBlemishPixel::TabellenListen(l);
-    const Zaehler z = Zaehlen(l);
-    const int64_t n = z.Laenge();
-    if (!Passt(l, z, rows, columns))
-        return 0;
-    if (!table || capacity < n)
-        return -int(n);
-    table[0] = 1;
-    table[1] = 0;
-    ZeitSchreiben(table);
-    table[4] = uint16_t(z.P);
-    table[5] = uint16_t(z.S);
-    table[6] = uint16_t(z.Z);
-    table[7] = uint16_t(rows);
-    table[8] = uint16_t(columns);
-    KoerperSchreiben(table, l);
-    return int(n);
+    return TabelleSchreiben(capacity, table, l, rows, columns, 0, [this](uint16_t* t, const Zaehler& z) {
+        t[4] = uint16_t(z.P);
+        t[5] = uint16_t(z.S);
+        t[6] = uint16_t(z.Z);
+        t[7] = uint16_t(rows);
+        t[8] = uint16_t(columns);
+    });
 }
 
 void CBlemishPixel::LogZiel(defektlog::Ziel& z)

@@ -8,6 +8,7 @@
 
 namespace defektlog {
 struct Ziel;
+enum class Form;
 }
 namespace defekttabelle {
 struct Listen;
@@ -82,4 +83,11 @@ protected:
     void TabellenListen(defekttabelle::Listen& l);
     // The counts set to the records held, after a table was read.
     void ZaehlerAbgleichen();
+    // The text log of a level in its form, with the records z points at.
+    // Reading returns -1 and leaves the list alone when the file cannot be
+    // opened; else `leeren` empties the level before the log is read.
+    int LogSchreibenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+                        const defektlog::Ziel& z);
+    int LogLesenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+                    const defektlog::Ziel& z, void (*leeren)(CBlemishPixel&));
 };

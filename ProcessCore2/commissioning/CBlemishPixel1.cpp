@@ -110,24 +110,17 @@ int CBlemishPixel1::Leeren()
 
 int CBlemishPixel1::LogSchreiben(const std::string& name, const std::string& folder)
 {
-    logName = name;
-    logFolder = folder;
     defektlog::Ziel z;
     CBlemishPixel1::LogZiel(z);
-    return defektlog::Schreiben(folder + name, defektlog::Form::MitClustern, z);
+    return LogSchreibenAls(name, folder, defektlog::Form::MitClustern, z);
 }
 
 int CBlemishPixel1::LogLesen(const std::string& name, const std::string& folder)
 {
-    logName = name;
-    logFolder = folder;
-    defektlog::Datei file(folder + name, "rb");
-    if (!file)
-        return -1;
-    CBlemishPixel1::Leeren();
     defektlog::Ziel z;
     CBlemishPixel1::LogZiel(z);
-    return defektlog::Lesen(file, defektlog::Form::MitClustern, z);
+    return LogLesenAls(name, folder, defektlog::Form::MitClustern, z,
+                       [](CBlemishPixel& l) { static_cast<CBlemishPixel1&>(l).CBlemishPixel1::Leeren(); });
 }
 
 int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
@@ -142,19 +135,13 @@ int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
     if (length < KopfWorte)
         return -2;
     const Leser t(table, length, false);
-    const bool withClusters = t[1] == 1;
     Zaehler z;
-    z.P = t[4];
-    z.S = t[5];
-    z.Z = t[6];
-    if (withClusters) {
-        z.K = t[7];
-        z.M = t[8];
-    }
+    int newRows = 0, newColumns = 0, length8 = 0;
+    KopfLesen(t, t[1], z, newRows, newColumns, length8);
     if (length < z.Laenge())
         return -2;
-    rows = withClusters ? t[9] : t[7];
-    columns = withClusters ? t[10] : t[8];
+    rows = newRows;
+    columns = newColumns;
     Listen l;
     CBlemishPixel1::TabellenListen(l);
     const int result = KoerperLesen(t, z, l);
@@ -167,24 +154,15 @@ int CBlemishPixel1::Packen(int capacity, uint16_t* table)
     using namespace defekttabelle;
     Listen l;
     CBlemishPixel1::TabellenListen(l);
-    const Zaehler z = Zaehlen(l);
-    const int64_t n = z.Laenge();
-    if (!Passt(l, z, rows, columns))
-        return 0;
-    if (!table || capacity < n)
-        return -int(n);
-    table[0] = 1;
-    table[1] = 1;
-    ZeitSchreiben(table);
-    table[4] = uint16_t(z.P);
-    table[5] = uint16_t(z.S);
-    table[6] = uint16_t(z.Z);
-    table[7] = uint16_t(z.K);
-    table[8] = uint16_t(z.M);
-    table[9] = uint16_t(rows);
-    table[10] = uint16_t(columns);
-    KoerperSchreiben(table, l);
-    return int(n);
+    return TabelleSchreiben(capacity, table, l, rows, columns, 1, [this](uint16_t* t, const Zaehler& z) {
+        t[4] = uint16_t(z.P);
+        t[5] = uint16_t(z.S);
+        t[6] = uint16_t(z.Z);
+        t[7] = uint16_t(z.K);
+        t[8] = uint16_t(z.M);
+        t[9] = uint16_t(rows);
+        t[10] = uint16_t(columns);
+    });
 }
 
 void CBlemishPixel1::LogZiel(defektlog::Ziel& z)

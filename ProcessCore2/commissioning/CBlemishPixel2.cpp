@@ -220,24 +220,17 @@ int CBlemishPixel2::SpaltenUebernehmen(CBlemishPixel2* target)
 
 int CBlemishPixel2::LogSchreiben(const std::string& name, const std::string& folder)
 {
-    logName = name;
-    logFolder = folder;
     defektlog::Ziel z;
     CBlemishPixel2::LogZiel(z);
-    return defektlog::Schreiben(folder + name, defektlog::Form::Voll, z);
+    return LogSchreibenAls(name, folder, defektlog::Form::Voll, z);
 }
 
 int CBlemishPixel2::LogLesen(const std::string& name, const std::string& folder)
 {
-    logName = name;
-    logFolder = folder;
-    defektlog::Datei file(folder + name, "rb");
-    if (!file)
-        return -1;
-    CBlemishPixel2::Leeren();
     defektlog::Ziel z;
     CBlemishPixel2::LogZiel(z);
-    return defektlog::Lesen(file, defektlog::Form::Voll, z);
+    return LogLesenAls(name, folder, defektlog::Form::Voll, z,
+                       [](CBlemishPixel& l) { static_cast<CBlemishPixel2&>(l).CBlemishPixel2::Leeren(); });
 }
 
 int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
@@ -261,31 +254,8 @@ int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
     int newRows = rows, newColumns = columns, length8 = 8;
     // A table of major version 0 carries no counts and no sensor size that
     // this reader trusts; it is read as holding no records.
-    if (major == 1) {
-        z.P = t[4];
-        z.S = t[5];
-        if (minor == 0) {
-            z.Z = t[6];
-            newRows = t[7];
-            newColumns = t[8];
-        } else if (minor == 1) {
-            z.Z = t[6];
-            z.K = t[7];
-            z.M = t[8];
-            newRows = t[9];
-            newColumns = t[10];
-        } else {
-            z.D = t[6];
-            z.Z = t[7];
-            z.K = t[8];
-            z.M = t[9];
-            newRows = t[10];
-            newColumns = t[11];
-            const int low = t[12] & 0xff, high = t[12] >> 8;
-            if (minor == 3 || low + high == 255)
-                length8 = low;
-        }
-    }
+    if (major == 1)
+        KopfLesen(t, minor, z, newRows, newColumns, length8);
     if (length < z.Laenge())
         return -2;
 
@@ -305,29 +275,20 @@ int CBlemishPixel2::Packen(int capacity, uint16_t* table)
     using namespace defekttabelle;
     Listen l;
     CBlemishPixel2::TabellenListen(l);
-    const Zaehler z = Zaehlen(l);
-    const int64_t n = z.Laenge();
-    if (!Passt(l, z, rows, columns))
-        return 0;
-    if (!table || capacity < n)
-        return -int(n);
-    table[0] = 1;
-    table[1] = 2;
-    ZeitSchreiben(table);
-    table[4] = uint16_t(z.P);
-    table[5] = uint16_t(z.S);
-    table[6] = uint16_t(z.D);
-    table[7] = uint16_t(z.Z);
-    table[8] = uint16_t(z.K);
-    table[9] = uint16_t(z.M);
-    table[10] = uint16_t(rows);
-    table[11] = uint16_t(columns);
-    // Low byte the length, high byte its complement to 255 as a check;
-    // lengths beyond a byte are written as 255.
-    const int L = std::clamp(correlationLength, 0, 256);
-    table[12] = L >= 256 ? uint16_t(0x00ff) : uint16_t(L | ((255 - L) << 8));
-    KoerperSchreiben(table, l);
-    return int(n);
+    return TabelleSchreiben(capacity, table, l, rows, columns, 2, [this](uint16_t* t, const Zaehler& z) {
+        t[4] = uint16_t(z.P);
+        t[5] = uint16_t(z.S);
+        t[6] = uint16_t(z.D);
+        t[7] = uint16_t(z.Z);
+        t[8] = uint16_t(z.K);
+        t[9] = uint16_t(z.M);
+        t[10] = uint16_t(rows);
+        t[11] = uint16_t(columns);
+        // Low byte the length, high byte its complement to 255 as a check;
+        // lengths beyond a byte are written as 255.
+        const int L = std::clamp(correlationLength, 0, 256);
+        t[12] = L >= 256 ? uint16_t(0x00ff) : uint16_t(L | ((255 - L) << 8));
+    });
 }
 
 namespace {

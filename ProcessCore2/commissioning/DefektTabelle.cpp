@@ -192,4 +192,31 @@ void ZeitSchreiben(uint16_t* t)
     t[3] = uint16_t(now >> 16);
 }
 
+void KopfLesen(const Leser& t, int minor, Zaehler& z, int& rows, int& columns, int& length8)
+{
+    z.P = t[4];
+    z.S = t[5];
+    if (minor == 0) {
+        z.Z = t[6];
+        rows = t[7];
+        columns = t[8];
+    } else if (minor == 1) {
+        z.Z = t[6];
+        z.K = t[7];
+        z.M = t[8];
+        rows = t[9];
+        columns = t[10];
+    } else {
+        z.D = t[6];
+        z.Z = t[7];
+        z.K = t[8];
+        z.M = t[9];
+        rows = t[10];
+        columns = t[11];
+        const int low = t[12] & 0xff, high = t[12] >> 8;
+        if (minor == 3 || low + high == 255)
+            length8 = low;
+    }
+}
+
 } // namespace defekttabelle

@@ -73,4 +73,32 @@ int KoerperLesen(const Leser& table, const Zaehler& counts, const Listen& lists)
 // since 1970, low word first.
 void ZeitSchreiben(uint16_t* table);
 
+// What a header of version 1.minor (minor 0 to 3) announces: the counts and
+// the sensor size, and from 1.2 on the correlation length, which a 1.2
+// header carries only when its check byte agrees (else `length8` is left
+// alone). The caller has checked that the header lies within the table.
+void KopfLesen(const Leser& t, int minor, Zaehler& z, int& rows, int& columns, int& length8);
+
+// A whole table of version 1.minor: the version, the time, the header words
+// from 4 on that `kopf(table, counts)` writes, and the sections. Returns the
+// words written, minus the words needed when the capacity is short, and 0
+// when the lists do not fit the words (nothing is written then).
+template <class Kopf>
+int TabelleSchreiben(int capacity, uint16_t* table, const Listen& lists, int rows, int columns, uint16_t minor,
+                     Kopf kopf)
+{
+    const Zaehler z = Zaehlen(lists);
+    const int64_t n = z.Laenge();
+    if (!Passt(lists, z, rows, columns))
+        return 0;
+    if (!table || capacity < n)
+        return -int(n);
+    table[0] = 1;
+    table[1] = minor;
+    ZeitSchreiben(table);
+    kopf(table, z);
+    KoerperSchreiben(table, lists);
+    return int(n);
+}
+
 } // namespace defekttabelle

@@ -99,15 +99,72 @@ void RGBBlemishKorrektur000::Uebertragen(std::size_t k, int d)
     pC[k] = uint16_t(Begrenzen(FarbwertAusVerhaeltnis(pB + k, pC + k, d)));
 }
 
-int RGBBlemishKorrektur000::PunktKorrigieren(int i)
+bool RGBBlemishKorrektur000::PunktStelle(int i, int& r, int& c) const
 {
     if (!Gebunden() || i < 0 || i >= punktAnzahl)
+        return false;
+    r = punkte[i].row - zeilenOffset;
+    c = punkte[i].column - spaltenOffset;
+    return !(r < zeilenRand || r >= rows - 4 || c < spaltenRand || c >= columns - 4);
+}
+
+bool RGBBlemishKorrektur000::ZeilenLauf(int i, int& r, int& von, int& bis) const
+{
+    if (!Gebunden() || i < 0 || i >= zeilenAnzahl)
+        return false;
+    r = zeilen[i].row - zeilenOffset;
+    if (r < zeilenRand || r >= rows - 4)
+        return false;
+    von = std::max(zeilen[i].firstColumn - spaltenOffset, spaltenRand);
+    bis = std::min(zeilen[i].lastColumn - spaltenOffset, columns - 4);
+    return true;
+}
+
+bool RGBBlemishKorrektur000::SpaltenLauf(int i, int& c, int& von, int& bis) const
+{
+    if (!Gebunden() || i < 0 || i >= spaltenAnzahl)
+        return false;
+    c = spalten[i].column - spaltenOffset;
+    if (c < spaltenRand || c >= columns - 4)
+        return false;
+    von = std::max(spalten[i].firstRow - zeilenOffset, zeilenRand);
+    bis = std::min(spalten[i].lastRow - zeilenOffset, rows - 4);
+    return true;
+}
+
+RGBBlemishKorrektur000::DreiSchaetzungen RGBBlemishKorrektur000::DreiSchaetzen(const uint16_t* p, int s0, int s1,
+                                                                               int s2)
+{
+    DreiSchaetzungen d{{s0, s1, s2}, {}, {}};
+    for (int j = 0; j < 3; ++j)
+        d.e[j] = Schaetzen(p, d.stride[j], &d.cost[j]);
+    return d;
+}
+
+int RGBBlemishKorrektur000::DreiSchaetzungen::Guenstigste() const
+{
+    int j = 0;
+    if (cost[1] < cost[j])
+        j = 1;
+    if (cost[2] < cost[j])
+        j = 2;
+    return j;
+}
+
+template <class T>
+T RGBBlemishKorrektur000::DreiSchaetzungen::Gewichtet() const
+{
+    const T e1 = e[0], e2 = e[1], e3 = e[2];
+    const T k1 = cost[0], k2 = cost[1], k3 = cost[2];
+    return (e1 * k2 * k3 + e2 * k1 * k3 + e3 * k1 * k2) / (k2 * k3 + k1 * k3 + k1 * k2);
+}
+
+int RGBBlemishKorrektur000::PunktKorrigieren(int i)
+{
+    int r = 0, c = 0;
+    if (!PunktStelle(i, r, c))
         return 0;
-    const int r = punkte[i].row - zeilenOffset;
-    const int c = punkte[i].column - spaltenOffset;
-    if (r < zeilenRand || r >= rows - 4 || c < spaltenRand || c >= columns - 4)
-        return 0;
-    const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
+    const std::size_t k = Stelle(r, c);
     int cH = 0, cV = 0;
     const int64_t eH = Schaetzen(pB + k, 1, &cH);
     const int64_t eV = Schaetzen(pB + k, columns, &cV);
@@ -118,61 +175,36 @@ int RGBBlemishKorrektur000::PunktKorrigieren(int i)
 
 int RGBBlemishKorrektur000::ZeileKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= zeilenAnzahl)
+    int r = 0, von = 0, bis = -1;
+    if (!ZeilenLauf(i, r, von, bis))
         return 0;
-    const int r = zeilen[i].row - zeilenOffset;
-    if (r < zeilenRand || r >= rows - 4)
-        return 0;
-    const int von = std::max(zeilen[i].firstColumn - spaltenOffset, spaltenRand);
-    const int bis = std::min(zeilen[i].lastColumn - spaltenOffset, columns - 4);
     for (int c = von; c <= bis; ++c) {
-        const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
-        int c1 = 0, c2 = 0, c3 = 0;
-        const int64_t e1 = Schaetzen(pB + k, columns, &c1);
-        const int64_t e2 = Schaetzen(pB + k, columns - 1, &c2);
-        const int64_t e3 = Schaetzen(pB + k, columns + 1, &c3);
-        const int64_t k1 = c1, k2 = c2, k3 = c3;
-        pB[k] = uint16_t(Begrenzen((e1 * k2 * k3 + e2 * k1 * k3 + e3 * k1 * k2) / (k2 * k3 + k1 * k3 + k1 * k2)));
-        int d = columns, best = c1;
-        if (c2 < best) {
-            d = columns - 1;
-            best = c2;
-        }
-        if (c3 < best)
-            d = columns + 1;
-        Uebertragen(k, d);
+        const std::size_t k = Stelle(r, c);
+        const DreiSchaetzungen d = DreiSchaetzen(pB + k, columns, columns - 1, columns + 1);
+        pB[k] = uint16_t(Begrenzen(d.Gewichtet<int64_t>()));
+        Uebertragen(k, d.stride[d.Guenstigste()]);
+    }
+    return 1;
+}
+
+int RGBBlemishKorrektur000::SpalteAusDreiRichtungen(int i, bool mitteln)
+{
+    int c = 0, von = 0, bis = -1;
+    if (!SpaltenLauf(i, c, von, bis))
+        return 0;
+    for (int r = von; r <= bis; ++r) {
+        const std::size_t k = Stelle(r, c);
+        const DreiSchaetzungen d = DreiSchaetzen(pB + k, 1, columns - 1, columns + 1);
+        const int j = d.Guenstigste();
+        pB[k] = uint16_t(Begrenzen(mitteln ? int64_t(d.Gewichtet<double>()) : d.e[j]));
+        Uebertragen(k, d.stride[j]);
     }
     return 1;
 }
 
 int RGBBlemishKorrektur000::SpalteKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= spaltenAnzahl)
-        return 0;
-    const int c = spalten[i].column - spaltenOffset;
-    if (c < spaltenRand || c >= columns - 4)
-        return 0;
-    const int von = std::max(spalten[i].firstRow - zeilenOffset, zeilenRand);
-    const int bis = std::min(spalten[i].lastRow - zeilenOffset, rows - 4);
-    for (int r = von; r <= bis; ++r) {
-        const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
-        int c1 = 0, c2 = 0, c3 = 0;
-        const double e1 = Schaetzen(pB + k, 1, &c1);
-        const double e2 = Schaetzen(pB + k, columns - 1, &c2);
-        const double e3 = Schaetzen(pB + k, columns + 1, &c3);
-        const double k1 = c1, k2 = c2, k3 = c3;
-        const double b = (e1 * k2 * k3 + e2 * k1 * k3 + e3 * k1 * k2) / (k2 * k3 + k1 * k3 + k1 * k2);
-        pB[k] = uint16_t(Begrenzen(int64_t(b)));
-        int d = 1, best = c1;
-        if (c2 < best) {
-            d = columns - 1;
-            best = c2;
-        }
-        if (c3 < best)
-            d = columns + 1;
-        Uebertragen(k, d);
-    }
-    return 1;
+    return SpalteAusDreiRichtungen(i, true);
 }
 
 int RGBBlemishKorrektur000::SetOffset(int rowOffset, int columnOffset)
@@ -193,31 +225,7 @@ int RGBBlemishKorrektur000::GetOffset(int* offsets)
 
 int RGBBlemishKorrektur001::SpalteKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= spaltenAnzahl)
-        return 0;
-    const int c = spalten[i].column - spaltenOffset;
-    if (c < spaltenRand || c >= columns - 4)
-        return 0;
-    const int von = std::max(spalten[i].firstRow - zeilenOffset, zeilenRand);
-    const int bis = std::min(spalten[i].lastRow - zeilenOffset, rows - 4);
-    for (int r = von; r <= bis; ++r) {
-        const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
-        int c1 = 0, c2 = 0, c3 = 0;
-        const int e1 = Schaetzen(pB + k, 1, &c1);
-        const int e2 = Schaetzen(pB + k, columns - 1, &c2);
-        const int e3 = Schaetzen(pB + k, columns + 1, &c3);
-        int e = e1, d = 1;
-        if (c3 < std::min(c1, c2)) {
-            e = e3;
-            d = columns + 1;
-        } else if (c2 < c1) {
-            e = e2;
-            d = columns - 1;
-        }
-        pB[k] = uint16_t(Begrenzen(e));
-        Uebertragen(k, d);
-    }
-    return 1;
+    return SpalteAusDreiRichtungen(i, false);
 }
 
 int RGBBlemishKorrektur002::Farbe(int r, int c) const
@@ -308,13 +316,10 @@ int RGBBlemishKorrektur002::SpaltenblockKorrigieren(const uint16_t* g, uint16_t*
 
 int RGBBlemishKorrektur002::PunktKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= punktAnzahl)
+    int r = 0, c = 0;
+    if (!PunktStelle(i, r, c))
         return 0;
-    const int r = punkte[i].row - zeilenOffset;
-    const int c = punkte[i].column - spaltenOffset;
-    if (r < zeilenRand || r >= rows - 4 || c < spaltenRand || c >= columns - 4)
-        return 0;
-    const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
+    const std::size_t k = Stelle(r, c);
     const uint16_t* g = nullptr;
     uint16_t* x = nullptr;
     switch (Farbe(r, c)) {
@@ -337,17 +342,13 @@ int RGBBlemishKorrektur002::PunktKorrigieren(int i)
 
 int RGBBlemishKorrektur002::ZeileKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= zeilenAnzahl)
-        return 0;
-    const int r = zeilen[i].row - zeilenOffset;
-    if (r < zeilenRand || r >= rows - 4)
+    int r = 0, von = 0, bis = -1;
+    if (!ZeilenLauf(i, r, von, bis))
         return 0;
     // Rows of A's colour take C as guide, the others A.
     const uint16_t* g = (r & 1) == ((bayerPhase >> 1) & 1) ? pC : pA;
-    const int von = std::max(zeilen[i].firstColumn - spaltenOffset, spaltenRand);
-    const int bis = std::min(zeilen[i].lastColumn - spaltenOffset, columns - 4);
     for (int c = von; c <= bis; ++c) {
-        const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
+        const std::size_t k = Stelle(r, c);
         ZeilenblockKorrigieren(g + k, Ebene(Farbe(r, c)) + k);
     }
     return 0;
@@ -355,16 +356,12 @@ int RGBBlemishKorrektur002::ZeileKorrigieren(int i)
 
 int RGBBlemishKorrektur002::SpalteKorrigieren(int i)
 {
-    if (!Gebunden() || i < 0 || i >= spaltenAnzahl)
-        return 0;
-    const int c = spalten[i].column - spaltenOffset;
-    if (c < spaltenRand || c >= columns - 4)
+    int c = 0, von = 0, bis = -1;
+    if (!SpaltenLauf(i, c, von, bis))
         return 0;
     const uint16_t* g = (c & 1) == (bayerPhase & 1) ? pC : pA;
-    const int von = std::max(spalten[i].firstRow - zeilenOffset, zeilenRand);
-    const int bis = std::min(spalten[i].lastRow - zeilenOffset, rows - 4);
     for (int r = von; r <= bis; ++r) {
-        const std::size_t k = std::size_t(r) * std::size_t(columns) + std::size_t(c);
+        const std::size_t k = Stelle(r, c);
         SpaltenblockKorrigieren(g + k, Ebene(Farbe(r, c)) + k);
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "CI2Matrix.h"
 #include "DefektListe.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class CBlemishPixel2;
@@ -74,6 +75,32 @@ protected:
     void Uebertragen(std::size_t k, int stride);
     // False when the bound planes cannot be corrected together.
     bool Gebunden() const { return pB != nullptr; }
+
+    // Where list entry i lies in the bound planes after the offsets: a point,
+    // or a run's line and its ends cut to the border. False for an i outside
+    // the list or a point or line inside the border.
+    bool PunktStelle(int i, int& r, int& c) const;
+    bool ZeilenLauf(int i, int& r, int& von, int& bis) const;
+    bool SpaltenLauf(int i, int& c, int& von, int& bis) const;
+    std::size_t Stelle(int r, int c) const { return std::size_t(r) * std::size_t(columns) + std::size_t(c); }
+
+    // B's estimates at p along three strides with their costs.
+    struct DreiSchaetzungen {
+        int stride[3];
+        int e[3];
+        int cost[3];
+        // The first of the lowest cost.
+        int Guenstigste() const;
+        // The estimates weighted each by the product of the other two costs,
+        // computed in T.
+        template <class T>
+        T Gewichtet() const;
+    };
+    DreiSchaetzungen DreiSchaetzen(const uint16_t* p, int s0, int s1, int s2);
+    // Column run i from the estimates along the column and both diagonals:
+    // their weighted mean, or the single estimate of the lowest cost; A and
+    // C follow along the direction of the lowest cost.
+    int SpalteAusDreiRichtungen(int i, bool mitteln);
 };
 
 // Column correction from the single best direction instead of the mean.
