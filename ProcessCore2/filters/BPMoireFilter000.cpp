@@ -521,6 +521,15 @@ void BPMoireFilter009::Skalen(CI2Matrix* P, CI2Matrix* c, CI2Matrix* S1, CI2Matr
     Box(KastenLen, P, S3);
 }
 
+void BPMoireFilter009::Grundmerkmale(CI2Matrix* P, CI2Matrix* R1, CI2Matrix* R2, CI2Matrix* R3, CI2Matrix* B1,
+                                     CI2Matrix* B2, CI2Matrix* B3, CI2Matrix* X, CI2Matrix* Y)
+{
+    Skalen(P, Rot(), R1, R2, R3);
+    Skalen(P, Blau(), B1, B2, B3);
+    GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X);
+    GrobBandEnergie(R2, R3, B2, B3, Y);
+}
+
 int BPMoireFilter009::GegenlaeufigeAbweichung(CI2Matrix* b, CI2Matrix* B1, CI2Matrix* r, CI2Matrix* R1,
                                               CI2Matrix* out)
 {
@@ -573,10 +582,7 @@ int BPMoireFilter009::BandpassFilter()
     Ebenen e(10, arbeitsZeilen, arbeitsSpalten);
     CI2Matrix *P = e[0], *R1 = e[1], *R2 = e[2], *R3 = e[3], *B1 = e[4], *B2 = e[5], *B3 = e[6], *X = e[7],
               *Y = e[8], *Ma = e[9];
-    Skalen(P, Rot(), R1, R2, R3);
-    Skalen(P, Blau(), B1, B2, B3);
-    GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X);
-    GrobBandEnergie(R2, R3, B2, B3, Y);
+    Grundmerkmale(P, R1, R2, R3, B1, B2, B3, X, Y);
     CI2Matrix* Mb = P;
     Dehnen(DehnungBand, Y, Mb, 10);
     Dehnen(DehnungAbweichung, X, Ma, 10);
@@ -590,10 +596,7 @@ int BPMoireFilter009::BandpassGewichte()
     Ebenen e(9, arbeitsZeilen, arbeitsSpalten);
     CI2Matrix *P = e[0], *R1 = e[1], *R2 = e[2], *R3 = e[3], *B1 = e[4], *B2 = e[5], *B3 = e[6], *X = e[7],
               *Y = e[8];
-    Skalen(P, Rot(), R1, R2, R3);
-    Skalen(P, Blau(), B1, B2, B3);
-    GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X);
-    GrobBandEnergie(R2, R3, B2, B3, Y);
+    Grundmerkmale(P, R1, R2, R3, B1, B2, B3, X, Y);
     Dehnen(DehnungBand, Y, A.get(), 1000);
     Dehnen(DehnungAbweichung, X, B.get(), 1000);
     return 1;
@@ -604,12 +607,9 @@ int BPMoireFilter009::FarbMerkmale()
     Ebenen e(10, arbeitsZeilen, arbeitsSpalten);
     CI2Matrix *P = e[0], *R1 = e[1], *R2 = e[2], *R3 = e[3], *B1 = e[4], *B2 = e[5], *B3 = e[6], *X = e[7],
               *Xm = e[8], *Y = e[9];
-    Skalen(P, Rot(), R1, R2, R3);
-    Skalen(P, Blau(), B1, B2, B3);
-    GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X);
+    Grundmerkmale(P, R1, R2, R3, B1, B2, B3, X, Y);
     // The same rule between the middle and the fine scale.
     GegenlaeufigeAbweichung(B1, B2, R1, R2, Xm);
-    GrobBandEnergie(R2, R3, B2, B3, Y);
     Kopie(Y, A.get());
     Kopie(Xm, Gruen());
     Kopie(X, B.get());

@@ -168,6 +168,10 @@ protected:
     int GroessteHalbweite() const override;
     // Red and blue at the three scales (L1, Lm, L2).
     void Skalen(CI2Matrix* P, CI2Matrix* c, CI2Matrix* S1, CI2Matrix* S2, CI2Matrix* S3);
+    // Both colours' scales, their opposite deviation at the fine scale into
+    // X and the coarse band energy into Y; P is work space.
+    void Grundmerkmale(CI2Matrix* P, CI2Matrix* R1, CI2Matrix* R2, CI2Matrix* R3, CI2Matrix* B1, CI2Matrix* B2,
+                       CI2Matrix* B3, CI2Matrix* X, CI2Matrix* Y);
 };
 
 // Removes the band where green's difference from its local mean marks fine

@@ -102,6 +102,40 @@ int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
     return 1;
 }
 
+// The checks and sizes every spread filter's Init starts with: 1, or the
+// refusal.
+int Geometrie(KastenRahmen& f)
+{
+    const int k = Pruefen(f.eingabe, f.ausgabe, f.radius);
+    if (k != 1)
+        return k;
+    f.rows = f.eingabe->rows;
+    f.columns = f.eingabe->columns;
+    f.breite = 2 * f.radius + 1;
+    return 1;
+}
+
+// A spread filter's run: Init's refusal, or 0 after the phases, or a thrown
+// code; the work rings are released on every path.
+template <class Filter, class Run>
+int StreuungsLauf(Filter& f, int r, CI2Matrix* input, CI2Matrix* output, Run&& run)
+{
+    f.radius = r;
+    f.eingabe = input;
+    f.ausgabe = output;
+    try {
+        const int k = f.Init();
+        if (k != 1)
+            return k;
+        run();
+        f.FreigabeSpeicher();
+        return 0;
+    } catch (int code) {
+        f.FreigabeSpeicher();
+        return code;
+    }
+}
+
 // Float row sums of f(x) with h(0) = 2 (f(x0) + ... + f(xr)) - f(x0) and
 // each step adding the float of the exact difference of the entering and
 // leaving terms.
@@ -127,6 +161,8 @@ inline int32_t Quotient(const FesterTeiler& teiler, int32_t n, int32_t d)
 }
 
 } // namespace
+
+KastenRahmen::~KastenRahmen() = default;
 
 // ---- KastenFilter000 and the integer variants ----
 
@@ -455,12 +491,8 @@ void KastenFilter005::AusgabeZeile(int y, const int32_t* sums)
 
 int KastenFilter002::Init()
 {
-    const int k = Pruefen(eingabe, ausgabe, radius);
-    if (k != 1)
+    if (const int k = Geometrie(*this); k != 1)
         return k;
-    rows = eingabe->rows;
-    columns = eingabe->columns;
-    breite = 2 * radius + 1;
     flaeche = breite * breite - 1;
     FreigabeSpeicher();
     quadrate.Allokieren(columns, breite + 1);
@@ -475,13 +507,7 @@ int KastenFilter002::FreigabeSpeicher()
 
 int KastenFilter002::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
 {
-    radius = r;
-    eingabe = input;
-    ausgabe = output;
-    try {
-        const int k = Init();
-        if (k != 1)
-            return k;
+    return StreuungsLauf(*this, r, input, output, [&] {
         // Squares in 64 bits: samples above 46340 would overflow 32.
         auto quadrat = [](int v) { return int64_t(v) * v; };
         Phasen(
@@ -500,24 +526,15 @@ int KastenFilter002::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
                     o[c] = uint16_t(std::min(q, 16383.0f));
                 }
             });
-        FreigabeSpeicher();
-        return 0;
-    } catch (int code) {
-        FreigabeSpeicher();
-        return code;
-    }
+    });
 }
 
 // ---- KastenFilter006 ----
 
 int KastenFilter006::Init()
 {
-    const int k = Pruefen(eingabe, ausgabe, radius);
-    if (k != 1)
+    if (const int k = Geometrie(*this); k != 1)
         return k;
-    rows = eingabe->rows;
-    columns = eingabe->columns;
-    breite = 2 * radius + 1;
     flaeche = breite * breite;
     FreigabeSpeicher();
     quadrate.Allokieren(columns, breite + 1);
@@ -534,13 +551,7 @@ int KastenFilter006::FreigabeSpeicher()
 
 int KastenFilter006::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
 {
-    radius = r;
-    eingabe = input;
-    ausgabe = output;
-    try {
-        const int k = Init();
-        if (k != 1)
-            return k;
+    return StreuungsLauf(*this, r, input, output, [&] {
         auto quadrat = [](int v) { return int64_t(v) * v; };
         auto wert = [](int v) { return int64_t(v); };
         const float n = float(flaeche);
@@ -564,10 +575,5 @@ int KastenFilter006::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
                     o[c] = uint16_t(uint32_t(sd));
                 }
             });
-        FreigabeSpeicher();
-        return 0;
-    } catch (int code) {
-        FreigabeSpeicher();
-        return code;
-    }
+    });
 }

@@ -78,19 +78,37 @@ inline int KastenSpiegel(int i, int n)
     return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i);
 }
 
+// What every box filter of this family holds: its planes, settings and
+// sizes.
+class KastenRahmen {
+public:
+    KastenRahmen() = default;
+    // Out of line, so that the class's type information exists once: the
+    // tests' dynamic type checks then recognise it across the library.
+    virtual ~KastenRahmen();
+    KastenRahmen(const KastenRahmen&) = delete;
+    KastenRahmen& operator=(const KastenRahmen&) = delete;
+
+    CI2Matrix* eingabe = nullptr;
+    CI2Matrix* ausgabe = nullptr;
+    int rows = 0;
+    int columns = 0;
+    // Progress: one report of `columns` units per output row after the
+    // first; the owner attaches it and keeps it.
+    AblaufUeberwachung* ueberwachung = nullptr;
+    int radius = 0;
+    int breite = 0;
+    int flaeche = 0;
+};
+
 // The box mean: window sum / w^2. The column sums handed to the row
 // writers are kept modulo 2^32 and read as signed 32-bit values, which is
 // exact while w^2 x the largest sample stays below 2^31 (r <= 90 for full
 // 16-bit samples). Wider windows also keep their column sums in 64 bits,
 // from which the mean is taken; the 32-bit sums stay for the variants that
 // want the sum itself.
-class KastenFilter000 {
+class KastenFilter000 : public KastenRahmen {
 public:
-    KastenFilter000() = default;
-    virtual ~KastenFilter000() = default;
-    KastenFilter000(const KastenFilter000&) = delete;
-    KastenFilter000& operator=(const KastenFilter000&) = delete;
-
     // 0, or the caught code: 8 sizes differ, 7 radius below 1, window
     // wider than the image less two or than kMaxBreite, 2 no memory, or the
     // monitor's abort code (the rows written until then stay).
@@ -106,17 +124,6 @@ public:
     // The widest window whose area fits an int and whose row sums of 16-bit
     // samples fit the 32-bit ring.
     static constexpr int kMaxBreite = 46340;
-
-    CI2Matrix* eingabe = nullptr;
-    CI2Matrix* ausgabe = nullptr;
-    int rows = 0;
-    int columns = 0;
-    // Progress: one report of `columns` units per output row after the
-    // first; the owner attaches it and keeps it.
-    AblaufUeberwachung* ueberwachung = nullptr;
-    int radius = 0;
-    int breite = 0;
-    int flaeche = 0;
 
 protected:
     // Writes output row y from the window sums of every column.
@@ -187,25 +194,11 @@ protected:
 // Spread from the window's sum of squares: min(10 sqrt(S) / (w^2 - 1),
 // 16383). Refusals are results, not thrown: -1 sizes differ, -2 r < 1, -3
 // window wider than the columns less two, -4 taller than the rows less two.
-class KastenFilter002 {
+class KastenFilter002 : public KastenRahmen {
 public:
-    KastenFilter002() = default;
-    virtual ~KastenFilter002() = default;
-    KastenFilter002(const KastenFilter002&) = delete;
-    KastenFilter002& operator=(const KastenFilter002&) = delete;
-
     virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
     virtual int FreigabeSpeicher();
-
-    CI2Matrix* eingabe = nullptr;
-    CI2Matrix* ausgabe = nullptr;
-    int rows = 0;
-    int columns = 0;
-    AblaufUeberwachung* ueberwachung = nullptr;
-    int radius = 0;
-    int breite = 0;
-    int flaeche = 0;
 
 protected:
     KastenRing<float> quadrate;
@@ -213,25 +206,11 @@ protected:
 
 // The window's sample standard deviation, from float sums of squares and of
 // samples. Refusals as KastenFilter002.
-class KastenFilter006 {
+class KastenFilter006 : public KastenRahmen {
 public:
-    KastenFilter006() = default;
-    virtual ~KastenFilter006() = default;
-    KastenFilter006(const KastenFilter006&) = delete;
-    KastenFilter006& operator=(const KastenFilter006&) = delete;
-
     virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
     virtual int FreigabeSpeicher();
-
-    CI2Matrix* eingabe = nullptr;
-    CI2Matrix* ausgabe = nullptr;
-    int rows = 0;
-    int columns = 0;
-    AblaufUeberwachung* ueberwachung = nullptr;
-    int radius = 0;
-    int breite = 0;
-    int flaeche = 0;
 
 protected:
     KastenRing<float> quadrate;

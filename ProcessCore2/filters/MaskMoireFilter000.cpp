@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace {
 
-// Three values a pixel, read and written by row and column.
-struct Ebenen16 {
-    CI2Matrix *i1, *i2, *i3, *o1, *o2, *o3;
+// Three planes of one sample type, read and written by row and column.
+template <class Matrix>
+struct Ebenen {
+    using Wert = std::remove_pointer_t<decltype(Matrix::data)>;
+    Matrix *i1, *i2, *i3, *o1, *o2, *o3;
     int grenze;
     std::size_t C;
     void Lesen(int y, int x, int& a, int& g, int& b) const
@@ -27,46 +30,18 @@ struct Ebenen16 {
     void Schreiben(int y, int x, int a, int b) const
     {
         const std::size_t i = std::size_t(y) * C + std::size_t(x);
-        o1->data[i] = uint16_t(a);
-        o3->data[i] = uint16_t(b);
+        o1->data[i] = Wert(a);
+        o3->data[i] = Wert(b);
     }
-    static void Kopie(const CI2Matrix* a, CI2Matrix* b)
+    static void Kopie(const Matrix* a, Matrix* b)
     {
-        if (a->data != b->data)
+        if (a->data == b->data)
+            return;
+        if constexpr (sizeof(Wert) == sizeof(uint16_t))
             PixelBaender(*a, [&](std::size_t s, std::size_t e) {
                 std::memcpy(b->data + s, a->data + s, (e - s) * sizeof(uint16_t));
             });
-    }
-    void GruenKopieren() const { Kopie(i2, o2); }
-    void AllesKopieren() const
-    {
-        Kopie(i1, o1);
-        Kopie(i2, o2);
-        Kopie(i3, o3);
-    }
-};
-
-struct Ebenen8 {
-    CI1Matrix *i1, *i2, *i3, *o1, *o2, *o3;
-    int grenze;
-    std::size_t C;
-    void Lesen(int y, int x, int& a, int& g, int& b) const
-    {
-        const std::size_t i = std::size_t(y) * C + std::size_t(x);
-        a = i1->data[i];
-        g = i2->data[i];
-        b = i3->data[i];
-    }
-    int Gruen(int y, int x) const { return i2->data[std::size_t(y) * C + std::size_t(x)]; }
-    void Schreiben(int y, int x, int a, int b) const
-    {
-        const std::size_t i = std::size_t(y) * C + std::size_t(x);
-        o1->data[i] = uint8_t(a);
-        o3->data[i] = uint8_t(b);
-    }
-    static void Kopie(const CI1Matrix* a, CI1Matrix* b)
-    {
-        if (a->data != b->data)
+        else
             std::memcpy(b->data, a->data, std::size_t(a->rows) * std::size_t(a->columns));
     }
     void GruenKopieren() const { Kopie(i2, o2); }
@@ -317,14 +292,29 @@ void Pruefen(int k)
 
 } // namespace
 
-int MaskMoireFilter000::Ganz(Form& form)
+template <class Steps>
+int MaskMoireFilter000::Lauf(const Form& form, const char* startText, Steps&& steps)
 {
     try {
         schrittZaehler = 0;
         timeTable->Reset();
-        LogText("Start Mask");
+        LogText(startText);
         Init(form.zeilen, form.spalten);
-        const long long flaeche = 1LL * rows * columns;
+        steps(1LL * rows * columns);
+        Freigabe();
+        return 0;
+    } catch (int code) {
+        Freigabe();
+        return code;
+    } catch (const std::bad_alloc&) {
+        Freigabe();
+        return 2;
+    }
+}
+
+int MaskMoireFilter000::Ganz(Form& form)
+{
+    return Lauf(form, "Start Mask", [&](long long flaeche) {
         form.Anteile(*this, *C, *D, nullptr);
         Eintrag("Farb_TonKomplett  ColMax = %d ", ColMax);
         Fortschritt(flaeche);
@@ -338,15 +328,7 @@ int MaskMoireFilter000::Ganz(Form& form)
         form.Rueck(*this, nullptr);
         Eintrag("Farb_TonKomplettInvers  ColMax = %d ", ColMax);
         Fortschritt(flaeche);
-        Freigabe();
-        return 0;
-    } catch (int code) {
-        Freigabe();
-        return code;
-    } catch (const std::bad_alloc&) {
-        Freigabe();
-        return 2;
-    }
+    });
 }
 
 int MaskMoireFilter000::Maskiert(Form& form, const uint8_t* m8, const uint16_t* m16, int stride,
@@ -356,12 +338,7 @@ int MaskMoireFilter000::Maskiert(Form& form, const uint8_t* m8, const uint16_t* 
     m.m8 = m8;
     m.m16 = m16;
     m.stride = std::size_t(stride);
-    try {
-        schrittZaehler = 0;
-        timeTable->Reset();
-        LogText("Start Sigma");
-        Init(form.zeilen, form.spalten);
-        const long long flaeche = 1LL * rows * columns;
+    return Lauf(form, "Start Sigma", [&](long long flaeche) {
         // The mask read straight into its marks: 1 above the threshold.
         const int schwelle = MarkierSwl;
         const std::size_t Cc = std::size_t(columns);
@@ -391,15 +368,7 @@ int MaskMoireFilter000::Maskiert(Form& form, const uint8_t* m8, const uint16_t* 
         form.Rueck(*this, &m);
         Eintrag("Farb_TonReduziertInver  ColMax = %d ", ColMax);
         Fortschritt(flaeche);
-        Freigabe();
-        return 0;
-    } catch (int code) {
-        Freigabe();
-        return code;
-    } catch (const std::bad_alloc&) {
-        Freigabe();
-        return 2;
-    }
+    });
 }
 
 namespace {
@@ -427,6 +396,21 @@ bool Leer(const void* mask, const void* data)
     return mask == nullptr || data == nullptr;
 }
 
+FormVon<RGB24> Form24(int width, CI1Matrix* in, CI1Matrix* out, int gwMax)
+{
+    FormVon<RGB24> form(RGB24{in, out, std::min(gwMax, 255)}, in->rows, width);
+    form.kopieText = "Korrektur CopyRGBinRGBout";
+    return form;
+}
+
+// Three planes, each sample at most `grenze`.
+template <class M>
+FormVon<Ebenen<M>> DreiEbenen(M* in1, M* in2, M* in3, M* out1, M* out2, M* out3, int grenze)
+{
+    return FormVon<Ebenen<M>>(Ebenen<M>{in1, in2, in3, out1, out2, out3, grenze, std::size_t(in1->columns)},
+                              in1->rows, in1->columns);
+}
+
 } // namespace
 
 int MaskMoireFilter000::FilterungRGB24(int width, CI1Matrix* in, CI1Matrix* out)
@@ -434,8 +418,7 @@ int MaskMoireFilter000::FilterungRGB24(int width, CI1Matrix* in, CI1Matrix* out)
     if (!Gueltig(in) || !Gueltig(out) || width < 1 || in->rows != out->rows || 3LL * width > in->columns ||
         3LL * width > out->columns)
         return 8;
-    FormVon<RGB24> form(RGB24{in, out, std::min(GwMax, 255)}, in->rows, width);
-    form.kopieText = "Korrektur CopyRGBinRGBout";
+    FormVon<RGB24> form = Form24(width, in, out, GwMax);
     return Ganz(form);
 }
 
@@ -446,8 +429,7 @@ int MaskMoireFilter000::FilterungRGB24Maske(int width, CI1Matrix* mask, CI1Matri
     if (!Gueltig(in) || !Gueltig(out) || width < 1 || in->rows != out->rows || 3LL * width > in->columns ||
         3LL * width > out->columns || mask->rows != in->rows || mask->columns < width)
         return 8;
-    FormVon<RGB24> form(RGB24{in, out, std::min(GwMax, 255)}, in->rows, width);
-    form.kopieText = "Korrektur CopyRGBinRGBout";
+    FormVon<RGB24> form = Form24(width, in, out, GwMax);
     return Maskiert(form, mask->data, nullptr, mask->columns, "Convert");
 }
 
@@ -456,8 +438,7 @@ int MaskMoireFilter000::FilterungRGB8(CI1Matrix* in1, CI1Matrix* in2, CI1Matrix*
 {
     if (!SechsGleich(in1, in2, in3, out1, out2, out3))
         return 8;
-    FormVon<Ebenen8> form(Ebenen8{in1, in2, in3, out1, out2, out3, std::min(GwMax, 255), std::size_t(in1->columns)},
-                          in1->rows, in1->columns);
+    auto form = DreiEbenen(in1, in2, in3, out1, out2, out3, std::min(GwMax, 255));
     return Ganz(form);
 }
 
@@ -468,8 +449,7 @@ int MaskMoireFilter000::FilterungRGB8Maske(CI1Matrix* mask, CI1Matrix* in1, CI1M
         return FilterungRGB8(in1, in2, in3, out1, out2, out3);
     if (!SechsGleich(in1, in2, in3, out1, out2, out3) || !Gleich(mask, in1))
         return 8;
-    FormVon<Ebenen8> form(Ebenen8{in1, in2, in3, out1, out2, out3, std::min(GwMax, 255), std::size_t(in1->columns)},
-                          in1->rows, in1->columns);
+    auto form = DreiEbenen(in1, in2, in3, out1, out2, out3, std::min(GwMax, 255));
     return Maskiert(form, mask->data, nullptr, mask->columns, "Convert");
 }
 
@@ -478,9 +458,7 @@ int MaskMoireFilter000::FilterungRGB16(CI2Matrix* in1, CI2Matrix* in2, CI2Matrix
 {
     if (!SechsGleich(in1, in2, in3, out1, out2, out3))
         return 8;
-    FormVon<Ebenen16> form(
-        Ebenen16{in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff), std::size_t(in1->columns)},
-        in1->rows, in1->columns);
+    auto form = DreiEbenen(in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff));
     return Ganz(form);
 }
 
@@ -492,9 +470,7 @@ int MaskMoireFilter000::FilterungRGB16Maske8(CI1Matrix* mask, CI2Matrix* in1, CI
     if (!SechsGleich(in1, in2, in3, out1, out2, out3) || !Gueltig(mask) || mask->rows != in1->rows ||
         mask->columns != in1->columns)
         return 8;
-    FormVon<Ebenen16> form(
-        Ebenen16{in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff), std::size_t(in1->columns)},
-        in1->rows, in1->columns);
+    auto form = DreiEbenen(in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff));
     return Maskiert(form, mask->data, nullptr, mask->columns, "Convert");
 }
 
@@ -505,9 +481,7 @@ int MaskMoireFilter000::FilterungRGB16Maske16(CI2Matrix* mask, CI2Matrix* in1, C
         return FilterungRGB16(in1, in2, in3, out1, out2, out3);
     if (!SechsGleich(in1, in2, in3, out1, out2, out3) || !Gleich(mask, in1))
         return 8;
-    FormVon<Ebenen16> form(
-        Ebenen16{in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff), std::size_t(in1->columns)},
-        in1->rows, in1->columns);
+    auto form = DreiEbenen(in1, in2, in3, out1, out2, out3, std::clamp(GwMax, 0, 0xffff));
     return Maskiert(form, nullptr, mask->data, mask->columns, "SchnelleBildCopy ");
 }
 

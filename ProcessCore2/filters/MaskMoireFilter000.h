@@ -71,6 +71,10 @@ public:
     OwnedI2Matrix A, B, C, D;
 
 private:
+    // A run's frame: start entry, work images, steps(pixel count), and the
+    // work images released on every path.
+    template <class Steps>
+    int Lauf(const Form& form, const char* startText, Steps&& steps);
     int Ganz(Form& form);
     int Maskiert(Form& form, const uint8_t* m8, const uint16_t* m16, int stride, const char* maskenText);
     // Geometry, the filter length shortened to what the image allows, and

@@ -128,8 +128,7 @@ void SchaerfeFilter000::Kern(F&& f)
     uint16_t* rOut = bild[3]->data;
     uint16_t* gOut = bild[4]->data;
     uint16_t* bOut = bild[5]->data;
-    const schaerfe::Terme T(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
-                            gwMax);
+    const schaerfe::Terme T = SchaerfeTerme();
     const int grau = gwMax + 1;
     PixelBaender(*bild[1], [&](std::size_t a, std::size_t e) {
         for (std::size_t i = a; i < e; ++i) {
@@ -149,19 +148,40 @@ int SchaerfeFilter000::SchaerfungPlusEntsaettigung()
     return 0;
 }
 
-int SchaerfeFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
-                                    CI2Matrix* outGreen, CI2Matrix* outBlue)
+template <class Vorfilter>
+int SchaerfeFilter000::LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                               CI2Matrix* outGreen, CI2Matrix* outBlue, int art, Vorfilter&& vorfilter)
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
     return Lauf("Start Schaerfung", [&] {
         FarbDifferenzen();
-        MittelungGeloggt(0, FilterLen, inGreen, outGreen);
+        vorfilter();
+        MittelungGeloggt(art, FilterLen, inGreen, outGreen);
         if (const int k = SchaerfungPlusEntsaettigung(); k != 0)
             throw k;
         LogSchaerfung("SchaerfungPlusEntsaettigung");
         FarbSummen();
     });
+}
+
+template <class Steps>
+int SchaerfeFilter000::LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps)
+{
+    SetzeBilder(in, out);
+    if (!GleicheGroesse(in, out))
+        return 8;
+    return Geschuetzt([&] {
+        Start("Start Schaerfung");
+        ArbeitsbereichAus(in);
+        steps();
+    });
+}
+
+int SchaerfeFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+                                    CI2Matrix* outGreen, CI2Matrix* outBlue)
+{
+    return LaufRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue, 0, [] {});
 }
 
 int SchaerfeFilter000::SetParameter(const SchaerfeFilterPrm* p)
@@ -203,16 +223,7 @@ int SchaerfeFilter000::Beschreibung(int bufferSize, int* length, char* buffer)
 int SchaerfeFilter001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                                     CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
-    if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
-        return 8;
-    return Lauf("Start Schaerfung", [&] {
-        FarbDifferenzen();
-        MittelungGeloggt(1, FilterLen, inGreen, outGreen);
-        if (const int k = SchaerfungPlusEntsaettigung(); k != 0)
-            throw k;
-        LogSchaerfung("SchaerfungPlusEntsaettigung");
-        FarbSummen();
-    });
+    return LaufRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue, 1, [] {});
 }
 
 int SchaerfeFilter001::Beschreibung(int bufferSize, int* length, char* buffer)
@@ -228,19 +239,11 @@ int SchaerfeFilter001::Beschreibung(int bufferSize, int* length, char* buffer)
 int SchaerfeFilter002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                                     CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
-    if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
-        return 8;
-    return Lauf("Start Schaerfung", [&] {
-        FarbDifferenzen();
+    return LaufRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue, mittelungsArt, [&] {
         // Only a prefilter that ran has a result worth copying back.
         if (VorfilterGeloggt(vorfilterArtGruen, FilterLenGruen, inGreen, outGreen))
             Kopie(outGreen, inGreen);
         LogSchritt("SchnelleBildCopy Gruen");
-        MittelungGeloggt(mittelungsArt, FilterLen, inGreen, outGreen);
-        if (const int k = SchaerfungPlusEntsaettigung(); k != 0)
-            throw k;
-        LogSchaerfung("SchaerfungPlusEntsaettigung");
-        FarbSummen();
     });
 }
 
@@ -288,10 +291,7 @@ int SchaerfeFilter003::AnzahlSchritte()
 int SchaerfeFilter003::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                                     CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
-    if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
-        return 8;
-    return Lauf("Start Schaerfung", [&] {
-        FarbDifferenzen();
+    return LaufRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue, mittelungsArt, [&] {
         bool gruen = false, rot = false, blau = false;
         if (FilterLenGruen > 0)
             gruen = VorfilterGeloggt(vorfilterArtGruen, FilterLenGruen, inGreen, outGreen);
@@ -307,11 +307,6 @@ int SchaerfeFilter003::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
             Kopie(outGreen, inGreen);
         if (FilterLenGruen > 0 || FilterLenRotBlau > 0)
             LogSchritt("SchnelleBildCopy ");
-        MittelungGeloggt(mittelungsArt, FilterLen, inGreen, outGreen);
-        if (const int k = SchaerfungPlusEntsaettigung(); k != 0)
-            throw k;
-        LogSchaerfung("SchaerfungPlusEntsaettigung");
-        FarbSummen();
     });
 }
 
@@ -420,22 +415,24 @@ bool SchaerfeFilter005::TabellenDa() const
            lutWurzelInvers != nullptr;
 }
 
+schaerfe::Wurzeldaempfung SchaerfeFilter005::Wurzeldaempfung() const
+{
+    return {lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
+            wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
+}
 
 int SchaerfeFilter005::DaempfeDifferenz(int d, int m)
 {
     if (!TabellenDa())
         return d;
-    return schaerfe::Wurzeldaempfung{lutDaempfung,     lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
-                           wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift}(d, m);
+    return Wurzeldaempfung()(d, m);
 }
 
 int SchaerfeFilter005::SchaerfungPlusEntsaettigung()
 {
     if (!TabellenDa())
         return 7;
-    const schaerfe::Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
-                            wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
-    Kern(f);
+    Kern(Wurzeldaempfung());
     return 0;
 }
 
@@ -443,10 +440,8 @@ int SchaerfeFilter005::SchaerfungPlus()
 {
     if (!TabellenDa())
         return 7;
-    const schaerfe::Wurzeldaempfung f{lutDaempfung,          lutWurzel,      lutWurzelInvers,     DaempfungsGrenze(),
-                            wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
-    const schaerfe::Terme T(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
-                            gwMax);
+    const schaerfe::Wurzeldaempfung f = Wurzeldaempfung();
+    const schaerfe::Terme T = SchaerfeTerme();
     const uint16_t* in = bild[0]->data;
     uint16_t* out = bild[1]->data;
     PixelBaender(*bild[0], [&](std::size_t a, std::size_t e) {
@@ -460,12 +455,7 @@ int SchaerfeFilter005::SchaerfungPlus()
 
 int SchaerfeFilter005::Filterung(CI2Matrix* in, CI2Matrix* out)
 {
-    SetzeBilder(in, out);
-    if (!GleicheGroesse(in, out))
-        return 8;
-    return Geschuetzt([&] {
-        Start("Start Schaerfung");
-        ArbeitsbereichAus(in);
+    return LaufEben(in, out, [&] {
         if (FilterLenGruen > 0) {
             if (VorfilterGeloggt(vorfilterArtGruen, FilterLenGruen, in, out))
                 Kopie(out, in);
@@ -541,8 +531,7 @@ int SchaerfeFilter006::SchaerfungPlusEntsaettigung()
     uint16_t* rOut = bild[3]->data;
     uint16_t* gOut = bild[4]->data;
     uint16_t* bOut = bild[5]->data;
-    const schaerfe::Terme T(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
-                            gwMax);
+    const schaerfe::Terme T = SchaerfeTerme();
     const int64_t gw = gwMax;
     PixelBaender(*bild[1], [&](std::size_t a, std::size_t e) {
         for (std::size_t i = a; i < e; ++i) {
@@ -572,8 +561,7 @@ int SchaerfeFilter006::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
 
 int SchaerfeFilter006::Schaerfung()
 {
-    const schaerfe::Terme T(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
-                            gwMax);
+    const schaerfe::Terme T = SchaerfeTerme();
     const uint16_t* in = bild[0]->data;
     uint16_t* out = bild[1]->data;
     PixelBaender(*bild[0], [&](std::size_t a, std::size_t e) {
@@ -585,12 +573,7 @@ int SchaerfeFilter006::Schaerfung()
 
 int SchaerfeFilter006::Filterung(CI2Matrix* in, CI2Matrix* out)
 {
-    SetzeBilder(in, out);
-    if (!GleicheGroesse(in, out))
-        return 8;
-    return Geschuetzt([&] {
-        Start("Start Schaerfung");
-        ArbeitsbereichAus(in);
+    return LaufEben(in, out, [&] {
         MittelungGeloggt(KastenErzwingen ? 0 : mittelungsArt, FilterLen, in, out);
         Schaerfung();
         LogSchaerfung("SchaerfungPlusEntsaettigung");

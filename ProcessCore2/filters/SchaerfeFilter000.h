@@ -135,9 +135,22 @@ protected:
     // True when it ran.
     bool VorfilterGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
     void LogSchaerfung(const char* name);
+    schaerfe::Terme SchaerfeTerme() const
+    {
+        return schaerfe::Terme(Verstaerkung_Zaehler, Verstaerkung_Shift, Entsaettigung_Zaehler, Entsaettigung_Shift,
+                               gwMax);
+    }
     // The shared kernel with a detail transform f(d, M).
     template <class F>
     void Kern(F&& f);
+    // The three-plane run: checks, differences, vorfilter(), the mean of
+    // kind `art` on green, sharpening and the sums.
+    template <class Vorfilter>
+    int LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+                CI2Matrix* outBlue, int art, Vorfilter&& vorfilter);
+    // The one-plane run: checks, start entry, region of `in`, the steps.
+    template <class Steps>
+    int LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps);
 };
 
 class SchaerfeFilter001 : public SchaerfeFilter000 {
@@ -220,6 +233,8 @@ public:
 
 protected:
     bool TabellenDa() const;
+    // Only with TabellenDa().
+    schaerfe::Wurzeldaempfung Wurzeldaempfung() const;
 };
 
 // Works on the colours directly; optionally always the box mean.

@@ -95,15 +95,20 @@ void SigmaMoireFilter000::Summe(CI2Matrix* sum, const CI2Matrix* add)
     });
 }
 
-int SigmaMoireFilter000::Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
+void SigmaMoireFilter000::LokalesSigma(int n, CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
 {
-    const int n = FilterLen;
     Kasten(n, X, B);
     Schritt("Klassifizierung Kasten0 Len = %d ", n);
     Differenz(X, B);
     Schritt("Klassifizierung BildDifferenzAbsolut");
     Sigma(n, B, A);
     Schritt("Klassifizierung Kasten2 Len = %d ", n);
+}
+
+int SigmaMoireFilter000::Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
+{
+    const int n = FilterLen;
+    LokalesSigma(n, X, A, B);
     Kasten(n, A, B);
     Schritt("Klassifizierung Kasten0 Len = %d ", n);
     Differenz(A, B);
@@ -125,32 +130,28 @@ void Kontrast(int d, CI2Matrix* A, CI2Matrix* B, Mass mass)
 
 } // namespace
 
-int SigmaMoireFilter003::Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
+template <class Mass>
+int SigmaMoireFilter000::SigmaKontrast(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B, Mass mass, const char* text)
 {
     const int n = FilterLen;
-    Kasten(n, X, B);
-    Schritt("Klassifizierung Kasten0 Len = %d ", n);
-    Differenz(X, B);
-    Schritt("Klassifizierung BildDifferenzAbsolut");
-    Sigma(n, B, A);
-    Schritt("Klassifizierung Kasten2 Len = %d ", n);
-    Kontrast(2 * n, A, B, [](int d, const CI2Matrix& a, CI2Matrix& b) { return KontrastMassRelativ(d, a, b); });
-    Schritt("Klassifizierung ParallelerGradientenBetragRelativ Len = %d ", 2 * n);
+    LokalesSigma(n, X, A, B);
+    Kontrast(2 * n, A, B, mass);
+    Schritt(text, 2 * n);
     return 1;
+}
+
+int SigmaMoireFilter003::Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
+{
+    return SigmaKontrast(
+        X, A, B, [](int d, const CI2Matrix& a, CI2Matrix& b) { return KontrastMassRelativ(d, a, b); },
+        "Klassifizierung ParallelerGradientenBetragRelativ Len = %d ");
 }
 
 int SigmaMoireFilter004::Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B)
 {
-    const int n = FilterLen;
-    Kasten(n, X, B);
-    Schritt("Klassifizierung Kasten0 Len = %d ", n);
-    Differenz(X, B);
-    Schritt("Klassifizierung BildDifferenzAbsolut");
-    Sigma(n, B, A);
-    Schritt("Klassifizierung Kasten2 Len = %d ", n);
-    Kontrast(2 * n, A, B, [](int d, const CI2Matrix& a, CI2Matrix& b) { return KontrastMass(d, a, b); });
-    Schritt("Klassifizierung ParallelerGradientenBetragRelativ1 Len = %d ", 2 * n);
-    return 1;
+    return SigmaKontrast(
+        X, A, B, [](int d, const CI2Matrix& a, CI2Matrix& b) { return KontrastMass(d, a, b); },
+        "Klassifizierung ParallelerGradientenBetragRelativ1 Len = %d ");
 }
 
 int SigmaMoireFilter000::Korrektur(CI2Matrix* X, CI2Matrix* A, CI2Matrix* C)
@@ -192,8 +193,10 @@ int SigmaMoireFilter000::FreigabeSpeicher()
     return 1;
 }
 
-int SigmaMoireFilter000::PlanesPruefen(int count) const
+int SigmaMoireFilter000::PlanesPruefen(std::initializer_list<CI2Matrix*> planes)
 {
+    const int count = int(planes.size());
+    std::copy(planes.begin(), planes.end(), bild);
     for (int i = 0; i < count; ++i)
         if (!bild[i] || !bild[i]->data || bild[i]->rows != bild[0]->rows || bild[i]->columns != bild[0]->columns)
             return 8;
@@ -238,13 +241,7 @@ int SigmaMoireFilter000::Lauf(Steps&& steps)
 int SigmaMoireFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                                       CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
-    bild[0] = inRed;
-    bild[1] = inGreen;
-    bild[2] = inBlue;
-    bild[3] = outRed;
-    bild[4] = outGreen;
-    bild[5] = outBlue;
-    if (const int k = PlanesPruefen(6); k != 0)
+    if (const int k = PlanesPruefen({inRed, inGreen, inBlue, outRed, outGreen, outBlue}); k != 0)
         return k;
     return Lauf([&] {
         Klassifizierung(inRed, W1.get(), W2.get());
@@ -270,11 +267,7 @@ int SigmaMoireFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2M
 int SigmaMoireFilter000::KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                                               CI2Matrix* out)
 {
-    bild[0] = inRed;
-    bild[1] = inGreen;
-    bild[2] = inBlue;
-    bild[3] = out;
-    if (const int k = PlanesPruefen(4); k != 0)
+    if (const int k = PlanesPruefen({inRed, inGreen, inBlue, out}); k != 0)
         return k;
     return Lauf([&] {
         Klassifizierung(inRed, W1.get(), W2.get());
@@ -288,13 +281,7 @@ int SigmaMoireFilter000::KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGre
 int SigmaMoireFilter000::KlassifizierungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                                             CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
-    bild[0] = inRed;
-    bild[1] = inGreen;
-    bild[2] = inBlue;
-    bild[3] = outRed;
-    bild[4] = outGreen;
-    bild[5] = outBlue;
-    if (const int k = PlanesPruefen(6); k != 0)
+    if (const int k = PlanesPruefen({inRed, inGreen, inBlue, outRed, outGreen, outBlue}); k != 0)
         return k;
     return Lauf([&] {
         Klassifizierung(inRed, W1.get(), outRed);

@@ -4,6 +4,7 @@
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 
+#include <initializer_list>
 #include <memory>
 
 // Colour moire removal by smoothing the red and blue chromaticity where a
@@ -68,10 +69,18 @@ protected:
     void Sigma(int n, CI2Matrix* in, CI2Matrix* out);
     // b = |a - b|.
     static void Differenz(const CI2Matrix* a, CI2Matrix* b);
+    // The classification's first steps: the local sigma of X into A, B as
+    // work space.
+    void LokalesSigma(int n, CI2Matrix* X, CI2Matrix* A, CI2Matrix* B);
+    // The local sigma, then its contrast measure at distance 2 FilterLen into
+    // B, logged with `text`. 1.
+    template <class Mass>
+    int SigmaKontrast(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B, Mass mass, const char* text);
     // sum = min(GwMax, sum + add) when GwMax is at least 2.
     void Summe(CI2Matrix* sum, const CI2Matrix* add);
-    // Planes of one size, large enough for the windows: 0, or 8 or 7.
-    int PlanesPruefen(int count) const;
+    // Takes the planes in order into bild; of one size, large enough for the
+    // windows: 0, or 8 or 7.
+    int PlanesPruefen(std::initializer_list<CI2Matrix*> planes);
     // Start entry, monitor divisor, work planes.
     void LaufBeginn();
     template <class Steps>
