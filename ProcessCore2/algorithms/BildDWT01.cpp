@@ -78,6 +78,13 @@ void Pruefe(int status)
 // image is walked in memory order and never down a single column.
 constexpr int kSpaltenBlock = 8;
 
+// Runs of a block lie this far apart: one cache line more than the column,
+// so the runs of a power-of-two length do not all fall into one cache set.
+std::size_t Lauflaenge(int R)
+{
+    return std::size_t(R) + 8;
+}
+
 BandRunner Zeilenbaender(int R)
 {
     return BandRunner{R, BandRunner::HeightFor(R, 64, 8), 0};
@@ -159,6 +166,7 @@ double Spalten(std::vector<BildDWT01::Arbeitsplatz>& plaetze, double* a, int R, 
                Nach&& nach)
 {
     const BandRunner baender = Spaltenbaender(C);
+    const std::size_t L = Lauflaenge(R);
     std::vector<double> maxima(std::size_t(baender.Bands()), 0.0);
     Pruefe(baender.Run([&](int c0, int c1) {
         BildDWT01::Arbeitsplatz& w = Platz(plaetze);
@@ -171,11 +179,11 @@ double Spalten(std::vector<BildDWT01::Arbeitsplatz>& plaetze, double* a, int R, 
             for (int r = 0; r < R; ++r) {
                 const double* p = a + std::size_t(r) * C + b0;
                 for (int j = 0; j < n; ++j)
-                    ein[std::size_t(j) * R + r] = p[j];
+                    ein[std::size_t(j) * L + r] = p[j];
             }
             for (int j = 0; j < n; ++j) {
-                double* k = aus + std::size_t(j) * R;
-                schritt(*w.t, R, ein + std::size_t(j) * R, k);
+                double* k = aus + std::size_t(j) * L;
+                schritt(*w.t, R, ein + std::size_t(j) * L, k);
                 nach(R, k);
                 double lo, hi;
                 MinMaxDouble(R, k, &lo, &hi);
@@ -186,7 +194,7 @@ double Spalten(std::vector<BildDWT01::Arbeitsplatz>& plaetze, double* a, int R, 
             for (int r = 0; r < R; ++r) {
                 double* p = a + std::size_t(r) * C + b0;
                 for (int j = 0; j < n; ++j)
-                    p[j] = aus[std::size_t(j) * R + r];
+                    p[j] = aus[std::size_t(j) * L + r];
             }
         }
         maxima[std::size_t(c0 / baender.band)] = groesstes;
@@ -273,7 +281,7 @@ int BildDWT01::SetParameter(const int* werte)
 void BildDWT01::Vorbereiten(int R, int C)
 {
     feld.resize(std::size_t(R) * std::size_t(C));
-    const std::size_t platz = std::max(std::size_t(kSpaltenBlock) * std::size_t(R), std::size_t(C));
+    const std::size_t platz = std::max(std::size_t(kSpaltenBlock) * Lauflaenge(R), std::size_t(C));
     const std::size_t threads = std::size_t(std::max(1, omp_get_max_threads()));
     if (plaetze.size() < threads)
         plaetze.resize(threads);
