@@ -1,8 +1,11 @@
 // Fourier and wavelet pictures of a 2048 x 2048 frame through the facade:
 // the magnitude spectrum (one engine, one thread), the cross-correlation on
-// the main engine and in eight bands, and the 2-D wavelet picture.
+// the main engine and in eight bands, and the 2-D wavelet picture; the
+// wavelet picture also on a 4096 x 4096 frame, its bytes checked against
+// one thread before it is timed.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -60,9 +63,22 @@ void Wavelet2D(benchmark::State& state)
     Lauf(state, [](BildAlgorithmenInterface1& f, Bild& b) { return f.WaveletTransformation2D(&b.A, &b.O, 0); });
 }
 
+void Wavelet2DGleicheBytes(benchmark::State& state)
+{
+    static const int seite = BenchmarkSide(4096);
+    static const std::vector<uint16_t> quelle = fixtures::Random(seite, seite, 19, 0x3fff);
+    std::vector<uint16_t> aus(quelle.size());
+    CI2Matrix q{seite, seite, const_cast<uint16_t*>(quelle.data())}, o{seite, seite, aus.data()};
+    std::unique_ptr<BildAlgorithmenInterface1> f(ErzeugeBildAlgorithmenInterface1(16383));
+    TimeSameBytes(
+        state, double(seite) * seite, [&] { return f->WaveletTransformation2D(&q, &o, 0); },
+        [&] { return BenchmarkHash().Add(aus).Value(); });
+}
+
 } // namespace
 
 BENCHMARK(BetragsSpektrum)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KreuzKorrelation)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(KreuzKorrelationAchtBaender)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Wavelet2D)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Wavelet2DGleicheBytes)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -2,9 +2,12 @@
 // values, at 1 and 8 threads, against a plain copy of the frame as the
 // memory-bound yardstick. MPix/s counts 10^6 pixels per second of wall time.
 // Each iteration restores the frame first (a copy, also timed by the
-// yardstick), so the corrections always see the same input.
+// yardstick), so the corrections always see the same input. Before the
+// timing, each correction's bytes on the benchmark's thread count are
+// checked against one thread.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CI2Matrix.h"
 #include "SyntheticFrames.h"
 
@@ -27,9 +30,22 @@ const std::vector<uint16_t>& Frame()
 template <class Run>
 void Correction(benchmark::State& state, Run run)
 {
-    omp_set_num_threads(int(state.range(0)));
     std::vector<uint16_t> work(Frame().size());
     CI2Matrix m{kSide, kSide, work.data()};
+    uint64_t one = 0;
+    for (int threads : {1, int(state.range(0))}) {
+        BenchmarkThreads t(threads);
+        work = Frame();
+        run(m);
+        const uint64_t bytes = BenchmarkHash().Add(work).Value();
+        if (threads == 1)
+            one = bytes;
+        else if (bytes != one) {
+            state.SkipWithError("other bytes than on one thread");
+            return;
+        }
+    }
+    omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
         std::memcpy(work.data(), Frame().data(), work.size() * sizeof(uint16_t));
         run(m);

@@ -4,6 +4,7 @@
 #include "DWT00.h"
 
 #include <memory>
+#include <vector>
 
 // Wavelet pictures of 16-bit images: coefficients of rows, or of rows and
 // columns, post-processed by the coefficient mode and scaled to 16383; or a
@@ -38,6 +39,21 @@ public:
     int modus = 0;
     std::unique_ptr<DWT00> transformation;
     ModusFunktion modusFunktion;
+
+    // One thread's scratch for the 2-D passes.
+    struct Arbeitsplatz {
+        std::unique_ptr<DWT00> t;
+        int wavelet = 0;
+        std::vector<double> ein, aus;
+    };
+
+private:
+    // Kept from call to call: a fresh image-sized buffer costs more in
+    // first-touch page faults than the transform itself. The 2-D passes keep
+    // one double per pixel of the largest image seen.
+    void Vorbereiten(int rows, int columns);
+    std::vector<double> feld;
+    std::vector<Arbeitsplatz> plaetze;
 };
 
 // d[i] = v[i] - offset.

@@ -112,16 +112,28 @@ DWT01::DWT01()
 
 int DWT01::Zerlegung(int n, const double* x, double* low, double* high)
 {
-    for (int k = 0; k < n / 2; ++k) {
+    const int half = n / 2;
+    if (half < 1)
+        return 0;
+    // The sums start from 0.0 and add the taps in order, so every pair gives
+    // the same bits whichever way its four samples are fetched.
+    const auto paar = [&](int k, double v0, double v1, double v2, double v3) {
         double lo = 0.0, hi = 0.0;
-        for (int j = 0; j < 4; ++j) {
-            const double v = x[(2 * k + j) % n];
-            lo += h[j] * v;
-            hi += g[j] * v;
-        }
+        lo += h[0] * v0;
+        hi += g[0] * v0;
+        lo += h[1] * v1;
+        hi += g[1] * v1;
+        lo += h[2] * v2;
+        hi += g[2] * v2;
+        lo += h[3] * v3;
+        hi += g[3] * v3;
         low[k] = lo;
         high[k] = hi;
-    }
+    };
+    for (int k = 0; k + 1 < half; ++k)
+        paar(k, x[2 * k], x[2 * k + 1], x[2 * k + 2], x[2 * k + 3]);
+    // Only the last pair reaches past the end: it wraps to the start.
+    paar(half - 1, x[n - 2], x[n - 1], x[0], x[1]);
     return 0;
 }
 

@@ -59,6 +59,87 @@ void Spaltenstreifen(const CI2Matrix& m, Body&& body)
         });
 }
 
+// The row kernels of the sum corrections. Integer and IEEE double arithmetic
+// only (no contraction), so the same rows compiled for wider vector lanes
+// give the same bytes; where the processor has them, the lanes are twice as
+// wide and the pass stays near the speed of memory.
+template <int Variante>
+inline void Summen(const uint16_t* p, std::size_t zeilen, std::size_t C, uint32_t* t)
+{
+    for (std::size_t r = 0; r < zeilen; ++r, p += C)
+        for (std::size_t j = 0; j < C; ++j)
+            t[j] += p[j];
+}
+
+template <int Variante>
+inline void Gain(uint16_t* p, std::size_t zeilen, std::size_t C, double g, const double* abzug, int hi)
+{
+    for (std::size_t r = 0; r < zeilen; ++r, p += C)
+        for (std::size_t j = 0; j < C; ++j)
+            p[j] = Abgeschnitten(double(p[j]) * g - abzug[j], hi);
+}
+
+template <int Variante>
+inline void Offset(uint16_t* p, std::size_t zeilen, std::size_t C, const int32_t* o, int hi)
+{
+    for (std::size_t r = 0; r < zeilen; ++r, p += C)
+        for (std::size_t j = 0; j < C; ++j)
+            p[j] = uint16_t(std::clamp(int32_t(p[j]) - o[j], int32_t(0), int32_t(hi)));
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define SPALTEN_AVX2 1
+// Asked once when the library loads, before any pass can run.
+const bool kMitAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+__attribute__((target("avx2"))) void SummenAvx2(const uint16_t* p, std::size_t zeilen, std::size_t C, uint32_t* t)
+{
+    Summen<1>(p, zeilen, C, t);
+}
+
+__attribute__((target("avx2"))) void GainAvx2(uint16_t* p, std::size_t zeilen, std::size_t C, double g,
+                                              const double* abzug, int hi)
+{
+    Gain<1>(p, zeilen, C, g, abzug, hi);
+}
+
+__attribute__((target("avx2"))) void OffsetAvx2(uint16_t* p, std::size_t zeilen, std::size_t C, const int32_t* o,
+                                                int hi)
+{
+    Offset<1>(p, zeilen, C, o, hi);
+}
+#endif
+
+void Summieren(const uint16_t* p, std::size_t zeilen, std::size_t C, uint32_t* t)
+{
+#ifdef SPALTEN_AVX2
+    if (kMitAvx2)
+        return SummenAvx2(p, zeilen, C, t);
+#endif
+    Summen<0>(p, zeilen, C, t);
+}
+
+void MitGain(uint16_t* p, std::size_t zeilen, std::size_t C, double g, const double* abzug, int hi)
+{
+#ifdef SPALTEN_AVX2
+    if (kMitAvx2)
+        return GainAvx2(p, zeilen, C, g, abzug, hi);
+#endif
+    Gain<0>(p, zeilen, C, g, abzug, hi);
+}
+
+void OhneGain(uint16_t* p, std::size_t zeilen, std::size_t C, const int32_t* o, int hi)
+{
+#ifdef SPALTEN_AVX2
+    if (kMitAvx2)
+        return OffsetAvx2(p, zeilen, C, o, hi);
+#endif
+    Offset<0>(p, zeilen, C, o, hi);
+}
+
 // x = trunc(x * g - trunc(S * k)), clamped, with S the column sum. Both
 // passes walk whole rows in memory order, in bands of rows: the sums as
 // exact integer partial sums per band, added in band order afterwards.
@@ -81,12 +162,8 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         return 0;
     }
     zeilen.Run([&](int r0, int r1) {
-        uint32_t* t = teilsummen.data() + std::size_t(r0 / hoehe) * C;
-        for (int r = r0; r < r1; ++r) {
-            const uint16_t* p = m.data + std::size_t(r) * C;
-            for (std::size_t j = 0; j < C; ++j)
-                t[j] += p[j];
-        }
+        Summieren(m.data + std::size_t(r0) * C, std::size_t(r1 - r0), C,
+                  teilsummen.data() + std::size_t(r0 / hoehe) * C);
         return 0;
     });
     for (std::size_t j = 0; j < C; ++j) {
@@ -101,17 +178,12 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
     }
     const int hi = Hoechstwert(maximum);
     zeilen.Run([&](int r0, int r1) {
-        for (int r = r0; r < r1; ++r) {
-            uint16_t* p = m.data + std::size_t(r) * C;
-            if (g != 1.0) {
-                for (std::size_t j = 0; j < C; ++j)
-                    p[j] = Abgeschnitten(double(p[j]) * g - abzug[j], hi);
-            } else {
-                const int32_t* o = abzugGanz.data();
-                for (std::size_t j = 0; j < C; ++j)
-                    p[j] = uint16_t(std::clamp(int32_t(p[j]) - o[j], int32_t(0), int32_t(hi)));
-            }
-        }
+        uint16_t* p = m.data + std::size_t(r0) * C;
+        const std::size_t n = std::size_t(r1 - r0);
+        if (g != 1.0)
+            MitGain(p, n, C, g, abzug.data(), hi);
+        else
+            OhneGain(p, n, C, abzugGanz.data(), hi);
         return 0;
     });
     return 0;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -357,6 +358,93 @@ TEST(BildDWT01, WaveletPicturesScalePerRowOrOverTheImage)
     for (std::size_t i = 0; i < bild.samples.size(); ++i)
         ASSERT_NEAR(aus.samples[i], bild.samples[i], 1);
     EXPECT_EQ(f->WaveletEinrichten(-17), -17);
+}
+
+// The 2-D picture worked out one column at a time down the image, the plain
+// way: rows less the image mean, then columns, then the mode, scaled by the
+// largest coefficient. Bytes must match whatever order the pass walks in.
+std::vector<uint16_t> Wavelet2DEinfach(const Image& bild, int wavelet, int modus, int zielSpalten)
+{
+    const int R = bild.rows, C = bild.columns;
+    std::unique_ptr<DWT00> t;
+    if (wavelet == 1)
+        t = std::make_unique<DWT02>();
+    else
+        t = std::make_unique<DWT01>();
+    double summe = 0;
+    for (uint16_t v : bild.samples)
+        summe += v;
+    const double mittel = summe / double(R * C);
+    std::vector<double> a(std::size_t(R) * C), x(std::max(R, C)), c(std::max(R, C));
+    for (int r = 0; r < R; ++r) {
+        for (int j = 0; j < C; ++j)
+            x[j] = double(bild.at(r, j)) - mittel;
+        t->Transformation(C, x.data(), &a[std::size_t(r) * C]);
+    }
+    for (int j = 0; j < C; ++j) {
+        for (int r = 0; r < R; ++r)
+            x[r] = a[std::size_t(r) * C + j];
+        t->Transformation(R, x.data(), c.data());
+        for (int r = 0; r < R; ++r)
+            a[std::size_t(r) * C + j] = c[r];
+    }
+    for (double& v : a)
+        v = modus == 1 ? (v < 0 ? 0.0 : v) : modus == 2 ? (v < 0 ? -v : 0.0) : std::fabs(v);
+    const double m = *std::max_element(a.begin(), a.end());
+    std::vector<uint16_t> aus(std::size_t(R) * zielSpalten, 77);
+    for (int r = 0; r < R; ++r)
+        SkalierenUndRunden(C, m, 16383.0, &a[std::size_t(r) * C], &aus[std::size_t(r) * zielSpalten]);
+    return aus;
+}
+
+TEST(BildDWT01, WaveletPictureMatchesColumnByColumnTransform)
+{
+    struct Fall {
+        int rows, columns, zielSpalten, wavelet, modus;
+    } faelle[] = {
+        {64, 64, 64, 0, 0},
+        // Widths that leave part-filled column blocks, lengths that are no
+        // power of two, and a target wider than the source.
+        {37, 70, 75, 0, 1},
+        {129, 13, 13, 1, 2},
+        {5, 203, 210, 1, 0},
+        {300, 90, 90, 0, 2},
+    };
+    for (const Fall& f : faelle) {
+        const Image bild = Zufall(f.rows, f.columns, 40u + uint32_t(f.rows), 0x3fff);
+        BildDWT01 w;
+        const int prm[2] = {f.wavelet, f.modus};
+        w.SetParameter(prm);
+        Image aus(f.rows, f.zielSpalten, 77);
+        CI2Matrix q{f.rows, f.columns, const_cast<uint16_t*>(bild.samples.data())}, z = aus.view();
+        ASSERT_EQ(w.Transformation2D(&q, &z), 0);
+        EXPECT_EQ(aus.samples, Wavelet2DEinfach(bild, f.wavelet, f.modus, f.zielSpalten))
+            << f.rows << "x" << f.columns << " wavelet " << f.wavelet << " mode " << f.modus;
+    }
+}
+
+TEST(BildDWT01, WaveletPicturesSameBytesOnOneAndFourThreads)
+{
+    Image bild = Zufall(517, 333, 23, 0x3fff);
+    CI2Matrix b = bild.view();
+    for (int wavelet : {0, 1})
+        for (int op = 0; op < 2; ++op) {
+            std::vector<uint16_t> ergebnis[2];
+            const int threads[2] = {1, 4};
+            for (int t = 0; t < 2; ++t) {
+                omp_set_num_threads(threads[t]);
+                auto f = Fassade();
+                const int prm[2] = {wavelet, 0};
+                f->SetzePrmWerte(1000, prm, nullptr);
+                Image aus(517, 333, 77);
+                CI2Matrix o = aus.view();
+                ASSERT_EQ(op == 0 ? f->WaveletTransformation2D(&b, &o, 0) : f->WaveletHinUndRueck2D(&b, &o, 0), 0);
+                ergebnis[t] = aus.samples;
+            }
+            omp_set_num_threads(omp_get_num_procs());
+            EXPECT_EQ(ergebnis[0], ergebnis[1]) << "wavelet " << wavelet << " op " << op;
+            EXPECT_NE(ergebnis[0], std::vector<uint16_t>(ergebnis[0].size(), 77));
+        }
 }
 
 TEST(BildDWT01, ModesAndUnknownWavelets)

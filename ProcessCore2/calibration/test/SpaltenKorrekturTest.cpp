@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -145,6 +146,43 @@ TEST(SpaltenKorrektur, SameBytesOnOneAndFourThreads)
         omp_set_num_threads(omp_get_num_procs());
         EXPECT_EQ(ergebnis[0], ergebnis[1]) << name;
         EXPECT_NE(ergebnis[0], frame) << name;
+    }
+}
+
+// Each pixel by the formula, column sums first: x * g - trunc(S * k),
+// truncated and clamped. Widths that are no multiple of the vector lanes
+// leave tails for the row loops to get right.
+TEST(SpaltenKorrektur, GainOffsetFollowsThePixelFormula)
+{
+    struct GainCase {
+        double a, b;
+        int maximum, rows, columns;
+    } const cases[] = {
+        {50, 1, 16383, 37, 1037},
+        {3, 0.7, 4000, 5, 19},
+        {100, 197.5, 0x3fff, 64, 33},  // negative gain: all but the clamp at 0 vanish
+        {2, -1, 65535, 9, 70},
+        {1, 0, 16383, 11, 45},  // gain 1: the integer path
+    };
+    for (const GainCase& c : cases) {
+        const std::vector<uint16_t> frame = fixtures::Random(c.rows, c.columns, 7, 0x3fff);
+        std::vector<uint16_t> image = frame;
+        CI2Matrix m{c.rows, c.columns, image.data()};
+        m.SpaltenGainOffsetKorrektur(c.a, c.b, c.maximum);
+        const double g = c.a / (c.a - c.b);
+        const double k = (g * c.b) / (c.rows * c.b + (c.a - c.b));
+        for (int j = 0; j < c.columns; ++j) {
+            long long summe = 0;
+            for (int r = 0; r < c.rows; ++r)
+                summe += frame[std::size_t(r) * c.columns + j];
+            const double abzug = std::trunc(double(summe) * k);
+            for (int r = 0; r < c.rows; ++r) {
+                const std::size_t i = std::size_t(r) * c.columns + j;
+                const double y = double(frame[i]) * g - abzug;
+                const uint16_t want = uint16_t(y <= 0 ? 0 : y >= c.maximum ? c.maximum : int(y));
+                ASSERT_EQ(image[i], want) << c.a << " " << c.b << " at " << r << "," << j;
+            }
+        }
     }
 }
 
