@@ -600,7 +600,9 @@ int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, c
             Sammeln(liste, bereiche, be.BandEndeEigen, passt ? Bytes(scratch->planes[k]) : nullptr,
                     passt ? scratch->rows : 0, endePasst ? Bytes(e.planes[k]) : nullptr, endePasst ? e.rows : 0,
                     Bytes(ziel->planes[k]), ziel->rows, zeile);
-        Ausfuehren(liste, false);
+        // Whole bands of three planes: serial, the copy would hold the
+        // other cores idle for a fair part of a band pass.
+        Ausfuehren(liste, be.ParallelModus != 0);
     }
     be.Zeitprotokoll->AddEntry(2, ende);
     return 0;

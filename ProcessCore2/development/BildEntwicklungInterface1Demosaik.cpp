@@ -260,6 +260,16 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
         return ProcessingBM_RGB_I2_Interpolation(a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
+        // The rows a band's inner borders would compute lie in its margin and
+        // come from the neighbour band: strips there would only add work, up
+        // to half a band's own rows at the algorithms' reach.
+        // Set 0 also runs the serial form on whole images: the borders come
+        // back on every path.
+        struct Ganz {
+            RalixInterpolationsInterface1& ip;
+            ~Ganz() { ip.BandRaenderAuslassen(false, false); }
+        } ganz{ip};
+        ip.BandRaenderAuslassen(i > 0, i < AnzahlBaender - 1);
         const int e = ip.FarbinterpolationBereich(a, &BandBereiche[i], &SetBilder[kSichtBmEin][i],
                                                   &SetBilder[kSichtRgbAus][i], &SetBilder[kSichtRgbAus + 1][i],
                                                   &SetBilder[kSichtRgbAus + 2][i]);

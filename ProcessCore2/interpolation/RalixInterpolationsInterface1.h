@@ -401,6 +401,12 @@ public:
                                     CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3) override;
     int FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                  CI2Matrix* e1, CI2Matrix* e2) override;
+    // For a band of a frame split into row bands: the region's top and
+    // bottom borders that lie inside the band's margin, whose rows a
+    // neighbour band delivers. Runs with borders leave their strips and
+    // mirroring out; everything else runs as for a whole image. Holds until
+    // set again; false, false for a region that is the whole image.
+    void BandRaenderAuslassen(bool oben, bool unten);
     int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen) override;
@@ -835,6 +841,9 @@ public:
     // (left, right, top, bottom) and the other borders mirrored. 1 until the
     // block is set.
     int randModus = 1;
+    // Border bits (8 top, 16 bottom) that BandRaenderAuslassen takes out of
+    // the border mode's strips and mirroring.
+    int bandRaender = 0;
 
 private:
     struct PrmBlock {

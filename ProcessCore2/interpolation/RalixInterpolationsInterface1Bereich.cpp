@@ -305,7 +305,7 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         return 0;
     }
     kern();
-    const int auswahl = randModus == 1 ? kAlleRaender : (randModus & kAlleRaender);
+    const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
     int id = 2;
     for (const Rand& r : kRaender) {
         if (!(auswahl & r.bit))
@@ -314,13 +314,18 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
             return status;
         eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
     }
-    if (auswahl != kAlleRaender) {
-        const int spiegeln = ~auswahl & kAlleRaender;
+    // A band's inner borders are neither computed nor mirrored.
+    if (const int spiegeln = ~auswahl & ~bandRaender & kAlleRaender; spiegeln != 0) {
         for (CI2Matrix* e : {e0, e1, e2})
             innen.RandSpiegeln(*e, spiegeln);
         eintrag(id, "Randspiegelung", streifenGroesse[0], streifenGroesse[1]);
     }
     return 0;
+}
+
+void RalixInterpolationsInterface1::BandRaenderAuslassen(bool oben, bool unten)
+{
+    bandRaender = (oben ? 8 : 0) | (unten ? 16 : 0);
 }
 
 int RalixInterpolationsInterface1::FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,

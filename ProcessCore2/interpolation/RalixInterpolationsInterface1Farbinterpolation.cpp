@@ -485,7 +485,9 @@ int RalixInterpolationsInterface1::AnzahlSchritteMitRand(int nummer, CBereich_Of
     const long long top = bereich->top, left = bereich->left, bottom = bereich->bottom, right = bereich->right;
     const int sL = streifen(top - d, left - d, bottom + d, left + m - 1 + d);
     const int sT = streifen(top - d, left - d, top + m - 1 + d, right + d);
-    return s0 + 2 * sL + 2 * sT;
+    // A band's inner top and bottom borders run no strip.
+    const int oben = 2 - ((bandRaender & 8) != 0) - ((bandRaender & 16) != 0);
+    return s0 + 2 * sL + oben * sT;
 }
 
 // ---------------------------------------------------------------- runs

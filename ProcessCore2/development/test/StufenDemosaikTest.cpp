@@ -81,13 +81,23 @@ void BaenderWieSeriell(int R, int C, int ausR, int ausC, const Lauf& seriell, co
 
 TEST(StufenDemosaik, GeneralDemosaicingInBandsEqualsTheWholeImage)
 {
-    const int a = 2015;
-    ASSERT_LT(Fassade(1, 0).Interpolation->AlgorithmusRand(a), 20);
-    for (int phase : {0, 3}) {
-        SCOPED_TRACE(phase);
-        BaenderWieSeriell(
-            96, 40, -1, -1, [&](BE& be) { return be.ProcessingBM_RGB_I2_Interpolation(a); },
-            [&](BE& be) { return be.ProcessingBM_RGB_I2_InterpolationParallel(a); }, phase, false);
+    // A short reach, and the difference method whose reach is long enough
+    // that the border strips of a band's inner edges, which the bands leave
+    // out, would cover its margin and more.
+    const struct {
+        int a;
+        int zeilen, spalten;
+    } faelle[] = {{2015, 96, 40}, {2133, 256, 72}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.a);
+        const int rand = Fassade(1, 0).Interpolation->AlgorithmusRand(f.a);
+        ASSERT_LT(2 * rand + 2, f.spalten - 1);
+        for (int phase : {0, 3}) {
+            SCOPED_TRACE(phase);
+            BaenderWieSeriell(
+                f.zeilen, f.spalten, -1, -1, [&](BE& be) { return be.ProcessingBM_RGB_I2_Interpolation(f.a); },
+                [&](BE& be) { return be.ProcessingBM_RGB_I2_InterpolationParallel(f.a); }, phase, false);
+        }
     }
 }
 
