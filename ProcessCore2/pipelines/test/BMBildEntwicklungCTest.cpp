@@ -117,6 +117,31 @@ TEST(BMBildEntwicklungC, DevelopsTheSceneAndAWrongPhaseDoesNot)
     }
 }
 
+TEST(BMBildEntwicklungC, RedAndBlueAreDevelopedAlike)
+{
+    // A mosaic read with the diagonal phase has red and blue exchanged and
+    // the same greens: every variant must give the same bytes with the two
+    // channels swapped. A colour read one row or column off, or a kernel
+    // tied to one of the two colours, breaks this on the scene's edges.
+    const auto scene = fixtures::MakeColourScene(64, 80);
+    for (const auto& v : Varianten())
+        for (int phase = 0; phase < 4; ++phase) {
+            Image m(64, 80);
+            m.samples = fixtures::BayerMosaic(scene, phase);
+            Umgebung so(m), getauscht(m);
+            so.ints[2] = phase;
+            getauscht.ints[2] = phase ^ 3;
+            auto a = v.make(), b = v.make();
+            ASSERT_EQ(so.Lauf(*a), 0) << v.name;
+            ASSERT_EQ(getauscht.Lauf(*b), 0) << v.name;
+            std::size_t anders = 0;
+            for (std::size_t i = 0; i < so.bytes.size(); i += 3)
+                anders += so.bytes[i] != getauscht.bytes[i + 2] || so.bytes[i + 1] != getauscht.bytes[i + 1] ||
+                          so.bytes[i + 2] != getauscht.bytes[i];
+            EXPECT_EQ(anders, 0u) << v.name << " phase " << phase;
+        }
+}
+
 TEST(BMBildEntwicklungC, ThresholdOfZeroShrinksLikeThePlainAssembly)
 {
     Image m(40, 44);
