@@ -27,3 +27,5 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} -G ${GENERATOR}
 run(${CMAKE_COMMAND} --build ${build} ${config_args} -j 2)
 run(${build}/shared_consumer)
 run(${build}/static_consumer)
+# The prefix holds a copy of both libraries; it stays only when a step fails.
+file(REMOVE_RECURSE ${WORK_DIR})
