@@ -3,8 +3,12 @@
 add_compile_options(-Wall -Wextra -ffp-contract=off)
 
 if(KIT_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # Kept in variables: a program built elsewhere against this build's
+  # libraries needs the same sanitizer runtime.
+  set(KIT_SANITIZE_COMPILE_OPTIONS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  set(KIT_SANITIZE_LINK_OPTIONS -fsanitize=address,undefined)
+  add_compile_options(${KIT_SANITIZE_COMPILE_OPTIONS})
+  add_link_options(${KIT_SANITIZE_LINK_OPTIONS})
 endif()
 
 if(WIN32)

@@ -15,7 +15,8 @@ set(KIT_UNITY_CHECK ${CMAKE_CURRENT_LIST_DIR}/KitUnityCheck.py)
 # target attributes (the script finds them) and those with compile options,
 # definitions or include directories of their own are compiled alone anyway.
 # The include directories a target compiles with: its own and those the
-# targets it links bring (generator expressions left out).
+# targets it links bring (generator expressions left out, but for the build
+# tree's side of BUILD_INTERFACE).
 function(_kit_include_dirs target out)
   set(dirs)
   set(pending ${target})
@@ -31,6 +32,8 @@ function(_kit_include_dirs target out)
       if(NOT values)
         continue()
       endif()
+      # What the build tree sees of a target that is also installed.
+      list(TRANSFORM values REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1")
       if(property MATCHES "LINK")
         list(APPEND pending ${values})
       else()
