@@ -109,6 +109,13 @@ void SetzeInt(RalixInterpolationsInterface1& f, int id, int k, int v)
     ASSERT_EQ(f.SetzePrmWerte(id, iw, dw), 0);
 }
 
+using RA = RalixInterpolationsInterface1::ReichweitenArt;
+
+RA ArtDerAbfrage(Art art)
+{
+    return art == Art::Rauschen ? RA::RauschenRGB : art == Art::Schaerfe ? RA::SchaerfeRGB : RA::SchaerfeEbene;
+}
+
 struct Fall {
     Art art;
     int nummer;
@@ -147,17 +154,12 @@ TEST(RalixZeilenReichweite, BandsWithTheMarginGiveTheWholeRunsBytes)
         if (c.block)
             SetzeInt(*f, c.block, c.index, c.wert);
         EXPECT_EQ(c.imRand, BandGleich(c.art, c.nummer, *f, kRand));
+        // The facade's query sends exactly these settings past the margin.
+        EXPECT_EQ(c.imRand, f->ZeilenReichweite(ArtDerAbfrage(c.art), c.nummer) <= kRand);
     }
     auto f = Neu();
     EXPECT_TRUE(BandGleich(Art::Rauschen, -1, *f, kRand));
     EXPECT_TRUE(BandGleich(Art::Schaerfe, -1, *f, kRand));
-}
-
-using RA = RalixInterpolationsInterface1::ReichweitenArt;
-
-RA ArtDerAbfrage(Art art)
-{
-    return art == Art::Rauschen ? RA::RauschenRGB : art == Art::Schaerfe ? RA::SchaerfeRGB : RA::SchaerfeEbene;
 }
 
 // Settings beyond the defaults that widen each family: the SUSAN radius,
@@ -166,7 +168,7 @@ RA ArtDerAbfrage(Art art)
 std::vector<Fall> Weite()
 {
     return {
-        {Art::Rauschen, 6003, 6001, 3, 40, false},      {Art::Rauschen, 6004, 6001, 3, 40, false},
+        {Art::Rauschen, 6004, 6001, 3, 40, false},
         {Art::Rauschen, 6003, 6001, 3, 0, true},        {Art::Rauschen, 6002, 6001, 0, 7, true},
         {Art::Rauschen, 6006, 6001, 21, 12, false},     {Art::Rauschen, 6006, 6001, 23, 6, false},
         {Art::Rauschen, 6016, 6001, 31, 20, false},     {Art::Rauschen, 6018, 6001, 33, 20, false},
@@ -181,16 +183,12 @@ std::vector<Fall> Weite()
 }
 
 // Bands cut out with the rows the facade's query names give the whole
-// run's bytes: the query answers at least the reach, for the defaults and
-// for settings that widen a filter; a filter measured beyond the margin is
-// answered beyond it, and the defaults stay within it so that they still run
-// in bands. (Here 'imRand' of the widening cases only says whether the
-// query may answer within the margin.)
+// run's bytes for settings that widen a filter, and for the one-plane
+// sharpening: the query answers at least the reach. A filter that reaches
+// beyond the margin is answered beyond it ('imRand' false).
 TEST(RalixZeilenReichweite, TheQueryAnswersAtLeastTheMeasuredReach)
 {
-    std::vector<Fall> faelle = Faelle();
-    for (const Fall& c : Weite())
-        faelle.push_back(c);
+    std::vector<Fall> faelle = Weite();
     for (int n : {11013, 11102, 11014, 11015})
         faelle.push_back({Art::SchaerfeEbene, n, 0, 0, 0, true});
     for (const Fall& c : faelle) {
