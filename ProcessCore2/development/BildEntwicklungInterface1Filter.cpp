@@ -2,8 +2,9 @@
 // tone mapping of every image kind, line-noise compensation of the raw
 // mosaics, sharpening of the mosaic and of the RGB planes, noise filtering
 // of the RGB planes. Filters with a partner write it and then swap, so that
-// the partner becomes the next stage's input; the three with a 32-row reach
-// also run in overlapping bands.
+// the partner becomes the next stage's input; sharpening and noise
+// filtering also run in overlapping bands, as long as the filter's settings
+// keep its reach within the bands' margin.
 
 #include "BildEntwicklungInterface1.h"
 
@@ -16,8 +17,18 @@ namespace {
 
 using BE = BildEntwicklungInterface1;
 
-// The rows a sharpening or noise filter reads above and below an output row.
+// The rows of margin the bands of a sharpening or noise filter get.
 constexpr int kFilterRand = 32;
+
+using Reichweite = RalixInterpolationsInterface1::ReichweitenArt;
+
+// Settings can widen a filter beyond the bands' margin (a large SUSAN radius,
+// long means, many iterations); such a filter runs whole, since a band would
+// read its own view's edge where the whole run reads the neighbours' rows.
+bool ReichtUeberRand(BE& be, Reichweite art, int a)
+{
+    return be.Interpolation->ZeilenReichweite(art, a) > kFilterRand;
+}
 
 CBereich_Offset Ganz(int rows, int columns, int phase)
 {
@@ -66,6 +77,8 @@ int RgbSeriell(BE& be, RgbArt art, int a)
 
 int RgbParallel(BE& be, RgbArt art, int a)
 {
+    if (ReichtUeberRand(be, art == RgbArt::Rauschen ? Reichweite::RauschenRGB : Reichweite::SchaerfeRGB, a))
+        return RgbSeriell(be, art, a);
     if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, kFilterRand) < 2 || be.BaenderAufteilenRGBKopie(kFilterRand) != 0)
         return RgbSeriell(be, art, a);
     const int fehler = be.BaenderAusfuehren([&](int i) {
@@ -210,6 +223,8 @@ int BildEntwicklungInterface1::RGBC1HdriTransformation(int a)
 
 int BildEntwicklungInterface1::BMSharpFilterParallel(int a)
 {
+    if (ReichtUeberRand(*this, Reichweite::SchaerfeEbene, a))
+        return BmSchaerfeSeriell(*this, a);
     if (BaenderWaehlen(&BE::BaenderPruefenBM, kFilterRand) < 2 || BaenderAufteilenBMKopie(kFilterRand) != 0)
         return BmSchaerfeSeriell(*this, a);
     const int fehler = BaenderAusfuehren([&](int i) {

@@ -9,6 +9,8 @@
 #include "ADProcessing001.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -393,4 +395,69 @@ int RalixInterpolationsInterface1::RauschFilterEbene(int nummer, CI2Matrix* bild
 {
     CI2Matrix* b[1] = {bild};
     return RauschGanz(Standard(nummer, 1), 1, b);
+}
+
+namespace {
+
+// Bounds of the rows a filter reads, in 64 bits so that no setting
+// overflows; answered clamped to int.
+int64_t Mind(int64_t v, int64_t m)
+{
+    return v < m ? m : v;
+}
+
+int Gekappt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, 0, INT_MAX));
+}
+
+// Three planes of the noise filter of the number with block 6001's ints.
+int64_t RauschReichweite(int nummer, const int* w)
+{
+    switch (FamilieVon(nummer, false, 3)) {
+    case Familie::Mittel:
+        // The window's half width and the flatness classification's three
+        // rows; other windows pass the input through.
+        return w[0] == 3 || w[0] == 5 || w[0] == 7 ? w[0] / 2 + 3 : 0;
+    case Familie::Susan:
+    case Familie::SusanDifferenz:
+        // A radius the masks refuse leaves the output unwritten, which no
+        // band run can give back.
+        return w[3] >= 1 && w[3] <= CNoisefilterSUSAN::kMaxRadius ? w[3] : INT_MAX;
+    case Familie::Diffusion:
+        // Every iteration steps once to the wide neighbours (distance + 1)
+        // and once to the diagonal ones.
+        return Mind(w[21], 0) * (Mind(w[23], 0) + 2);
+    case Familie::KrmGlt:
+        // Each pass reads one row beyond its own; the colour passes follow
+        // green's result, and a setting below 1 still runs one pass.
+        return 2 * (Mind(w[31], 1) + Mind(w[32], 1) + Mind(w[33], 1)) + 2;
+    case Familie::Lm:
+        break;
+    }
+    // The LM filters chain up to five low-passes of the longest setting's
+    // length (and a gradient) in a pass, turn the planes and run it again,
+    // and repeat the green and the colour passes by their iteration counts;
+    // the colours read green's detail.
+    int64_t laenge = 0;
+    for (int k = 4; k < 16; ++k)
+        laenge = std::max<int64_t>(laenge, w[k]);
+    return (Mind(w[19], 1) + Mind(w[20], 1)) * 2 * (5 * laenge + 2);
+}
+
+// Block 11001's filters: a prefilter of green or of the colours, then up to
+// three chained means of the filter length, and a few rows of gradient or
+// edge measure.
+int64_t SchaerfeReichweite(const int* w)
+{
+    return 3 * (Mind(w[0], 1) + Mind(w[5], 0) + Mind(w[6], 0)) + 4;
+}
+
+} // namespace
+
+int RalixInterpolationsInterface1::ZeilenReichweite(ReichweitenArt art, int nummer)
+{
+    if (art == ReichweitenArt::RauschenRGB)
+        return Gekappt(RauschReichweite(Standard(nummer, 1), bloecke[BlockIndex(6001)].i));
+    return Gekappt(SchaerfeReichweite(bloecke[BlockIndex(11001)].i));
 }

@@ -90,4 +90,75 @@ TEST(FilterBaender, DefaultFiltersGiveTheSerialBytes)
                     }
 }
 
+// One int of a block in every worker set (set 0 is the facade's own
+// interpolation object); the facades are shared between tests, so the
+// old value comes back at the end of the scope.
+class Einstellung {
+public:
+    Einstellung(BE& be, int id, int k, int wert) : be(be), id(id), k(k)
+    {
+        int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+        double dw[RalixInterpolationsInterface1::kMaxInt] = {};
+        be.Interpolation->HolePrmWerte(id, iw, dw);
+        alt = iw[k];
+        Setzen(wert);
+    }
+    ~Einstellung() { Setzen(alt); }
+
+private:
+    BE& be;
+    int id, k, alt = 0;
+
+    void Setzen(int wert)
+    {
+        for (int i = 0; i < be.AnzahlSets; ++i) {
+            int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+            double dw[RalixInterpolationsInterface1::kMaxInt] = {};
+            be.SetInterpolation[i]->HolePrmWerte(id, iw, dw);
+            iw[k] = wert;
+            EXPECT_EQ(0, be.SetInterpolation[i]->SetzePrmWerte(id, iw, dw));
+        }
+    }
+};
+
+struct WeitFall {
+    const char* name;
+    Stufe seriell, band;
+    bool rgb;
+    int argument;
+    int block, index, wert;
+    bool baender;  // whether the band form still runs in bands
+};
+
+// SUSAN's radius and the sharpening's mean length are the settings that
+// widen the filters; a radius of 32 is still covered by the margin.
+const WeitFall kWeit[] = {
+    {"SUSAN radius 40", &BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true, 6003, 6001, 3, 40, false},
+    {"SUSAN difference radius 40", &BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true, 6004, 6001, 3, 40, false},
+    {"SUSAN radius 32", &BE::RGBNoiseFilter, &BE::RGBNoiseFilterParallel, true, 6003, 6001, 3, 32, true},
+    {"RGB sharpening, mean length 36", &BE::RGBSharpFilter, &BE::RGBSharpFilterParallel, true, 11005, 11001, 0, 36,
+     false},
+    {"mosaic sharpening, mean length 36", &BE::BMSharpFilter, &BE::BMSharpFilterParallel, false, 11013, 11001, 0, 36,
+     false},
+};
+
+// A filter whose settings reach beyond the bands' margin still gives the
+// serial bytes from the band form. 200 rows make two or three bands; 40
+// columns leave room for a binomial mean of length 36.
+TEST(FilterBaender, FiltersWidenedBySettingsGiveTheSerialBytes)
+{
+    for (const WeitFall& c : kWeit)
+        for (int sets : {2, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(sets) + " sets");
+            BE& serielleFassade = Facade(1, 1);
+            Einstellung s(serielleFassade, c.block, c.index, c.wert);
+            const Lauf seriell = Laufen(serielleFassade, c.seriell, c.rgb, c.argument, 200, 40);
+            BE& bandFassade = Facade(sets, 1);
+            Einstellung b(bandFassade, c.block, c.index, c.wert);
+            const Lauf band = Laufen(bandFassade, c.band, c.rgb, c.argument, 200, 40);
+            EXPECT_TRUE(seriell.bytes == band.bytes);
+            EXPECT_EQ(c.baender, band.baender > 1);
+        }
+}
+
 }  // namespace

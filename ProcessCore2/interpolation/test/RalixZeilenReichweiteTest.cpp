@@ -28,7 +28,7 @@ CBereich_Offset Region(int top, int bottom, int spalten)
     return b;
 }
 
-enum class Art { Rauschen, Schaerfe };
+enum class Art { Rauschen, Schaerfe, SchaerfeEbene };
 
 // Rows top..bottom of the three planes cut out, as a band stage hands them
 // over, and filtered whole.
@@ -46,9 +46,11 @@ std::vector<Image> Lauf(Art art, int nummer, const std::vector<Image>& bild, int
         a[k] = aus[k].view();
     }
     CBereich_Offset r = Region(0, zeilen - 1, spalten);
+    // One plane: the first alone, the others stay as they were given.
     const int s = art == Art::Rauschen
                       ? f.RauschFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2])
-                      : f.SchaerfeFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2]);
+                  : art == Art::Schaerfe ? f.SchaerfeFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2])
+                                         : f.SchaerfeFilterEbeneBereich(nummer, &r, &e[0], &a[0]);
     EXPECT_EQ(s, 0) << nummer;
     return aus;
 }
@@ -107,6 +109,13 @@ void SetzeInt(RalixInterpolationsInterface1& f, int id, int k, int v)
     ASSERT_EQ(f.SetzePrmWerte(id, iw, dw), 0);
 }
 
+using RA = RalixInterpolationsInterface1::ReichweitenArt;
+
+RA ArtDerAbfrage(Art art)
+{
+    return art == Art::Rauschen ? RA::RauschenRGB : art == Art::Schaerfe ? RA::SchaerfeRGB : RA::SchaerfeEbene;
+}
+
 struct Fall {
     Art art;
     int nummer;
@@ -145,10 +154,59 @@ TEST(RalixZeilenReichweite, BandsWithTheMarginGiveTheWholeRunsBytes)
         if (c.block)
             SetzeInt(*f, c.block, c.index, c.wert);
         EXPECT_EQ(c.imRand, BandGleich(c.art, c.nummer, *f, kRand));
+        // The facade's query sends exactly these settings past the margin.
+        EXPECT_EQ(c.imRand, f->ZeilenReichweite(ArtDerAbfrage(c.art), c.nummer) <= kRand);
     }
     auto f = Neu();
     EXPECT_TRUE(BandGleich(Art::Rauschen, -1, *f, kRand));
     EXPECT_TRUE(BandGleich(Art::Schaerfe, -1, *f, kRand));
+}
+
+// Settings beyond the defaults that widen each family: the SUSAN radius,
+// the diffusion's iterations and distance, the curvature passes, the LM
+// lengths and iterations, the sharpening's mean and prefilter lengths.
+std::vector<Fall> Weite()
+{
+    return {
+        {Art::Rauschen, 6004, 6001, 3, 40, false},
+        {Art::Rauschen, 6003, 6001, 3, 0, true},        {Art::Rauschen, 6002, 6001, 0, 7, true},
+        {Art::Rauschen, 6006, 6001, 21, 12, false},     {Art::Rauschen, 6006, 6001, 23, 6, false},
+        {Art::Rauschen, 6016, 6001, 31, 20, false},     {Art::Rauschen, 6018, 6001, 33, 20, false},
+        {Art::Rauschen, 6005, 6001, 5, 6, false},       {Art::Rauschen, 6009, 6001, 7, 6, false},
+        {Art::Rauschen, 6020, 6001, 19, 4, false},      {Art::Rauschen, 6022, 6001, 20, 4, false},
+        {Art::Schaerfe, 11002, 11001, 0, 12, false},    {Art::Schaerfe, 11005, 11001, 5, 12, false},
+        {Art::Schaerfe, 11013, 11001, 6, 12, false},    {Art::Schaerfe, 11102, 11001, 0, 12, false},
+        {Art::Schaerfe, 11006, 11001, 0, 12, false},    {Art::Schaerfe, 11011, 11001, 0, 12, false},
+        {Art::SchaerfeEbene, 11013, 11001, 0, 12, false}, {Art::SchaerfeEbene, 11102, 11001, 0, 12, false},
+        {Art::SchaerfeEbene, 11014, 11001, 0, 36, false},
+    };
+}
+
+// Bands cut out with the rows the facade's query names give the whole
+// run's bytes for settings that widen a filter, and for the one-plane
+// sharpening: the query answers at least the reach. A filter that reaches
+// beyond the margin is answered beyond it ('imRand' false).
+TEST(RalixZeilenReichweite, TheQueryAnswersAtLeastTheMeasuredReach)
+{
+    std::vector<Fall> faelle = Weite();
+    for (int n : {11013, 11102, 11014, 11015})
+        faelle.push_back({Art::SchaerfeEbene, n, 0, 0, 0, true});
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(std::to_string(c.nummer) + ", block " + std::to_string(c.block) + " int " +
+                     std::to_string(c.index) + " = " + std::to_string(c.wert));
+        auto f = Neu();
+        if (c.block)
+            SetzeInt(*f, c.block, c.index, c.wert);
+        const int q = f->ZeilenReichweite(ArtDerAbfrage(c.art), c.nummer);
+        // Beyond the test image's rows every band is the whole image.
+        EXPECT_TRUE(BandGleich(c.art, c.nummer, *f, std::min(q, 400), 44)) << q;
+        if (!c.imRand) {
+            EXPECT_GT(q, kRand);
+        }
+        if (c.block == 0) {
+            EXPECT_LE(q, kRand);
+        }
+    }
 }
 
 }  // namespace
