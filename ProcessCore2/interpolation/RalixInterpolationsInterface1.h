@@ -249,14 +249,6 @@ public:
     virtual int SchaerfeFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) = 0;
     virtual int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) = 0;
     virtual int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) = 0;
-    // Rows above and below an output row that the noise or sharpening filter
-    // of the number (negative: block 18001's) reads with the current
-    // settings, on three planes or on one: a band cut out with this many
-    // rows of margin gives the whole image's bytes on its own rows. A bound,
-    // not the exact reach; INT_MAX where a band could not give those bytes
-    // at any margin (settings the filter refuses and so writes nothing).
-    enum class ReichweitenArt { RauschenRGB, SchaerfeRGB, SchaerfeEbene };
-    virtual int ZeilenReichweite(ReichweitenArt art, int nummer) = 0;
 
     // Tone mapping by number (20003 local, any other global; negative: block
     // 18001's int 10) with block 20001's radius, colour exponent and key,
@@ -415,6 +407,14 @@ public:
     // mirroring out; everything else runs as for a whole image. Holds until
     // set again; false, false for a region that is the whole image.
     void BandRaenderAuslassen(bool oben, bool unten);
+    // Rows above and below an output row that the noise or sharpening filter
+    // of the number (negative: block 18001's) reads with the current
+    // settings, on three planes or on one: a band cut out with this many
+    // rows of margin gives the whole image's bytes on its own rows. A bound,
+    // not the exact reach; INT_MAX where a band could not give those bytes
+    // at any margin (settings the filter refuses and so writes nothing).
+    enum class ReichweitenArt { RauschenRGB, SchaerfeRGB, SchaerfeEbene };
+    int ZeilenReichweite(ReichweitenArt art, int nummer);
     int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     int GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen) override;
@@ -446,7 +446,6 @@ public:
     int SchaerfeFilterBeschreibung(int nummer, int groesse, int* laenge, char* puffer) override;
     int SchaerfeFilterEbene(int nummer, CI2Matrix* bild) override;
     int SchaerfeFilterEbeneBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* ein, CI2Matrix* aus) override;
-    int ZeilenReichweite(ReichweitenArt art, int nummer) override;
     int ToneMappingRGB888(int nummer, C3I1Matrix* bild) override;
     int ToneMappingRGB888Bereich(int nummer, CBereich_Offset* bereich, C3I1Matrix* ein, C3I1Matrix* aus) override;
     int ToneMappingRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2) override;
