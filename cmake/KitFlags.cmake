@@ -5,6 +5,11 @@ add_compile_options(-Wall -Wextra -ffp-contract=off)
 if(KIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # A sanitizer's report and a backtrace need file and line of each frame,
+  # which the line tables give; full debug information (types, variables)
+  # makes the debug build's objects compile a third slower and link slower.
+  # GCC takes the last -g it is given, so this outranks the configuration's.
+  add_compile_options($<$<CONFIG:Debug>:-g1>)
 endif()
 
 if(WIN32)
