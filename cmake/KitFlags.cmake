@@ -7,7 +7,7 @@ if(KIT_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   # A sanitizer's report and a backtrace need file and line of each frame,
   # which the line tables give; full debug information (types, variables)
-  # makes the debug build's objects compile a third slower and link slower.
+  # only makes the objects larger and every test program's link longer.
   # GCC takes the last -g it is given, so this outranks the configuration's.
   add_compile_options($<$<CONFIG:Debug>:-g1>)
 endif()
