@@ -9,6 +9,11 @@ if(KIT_SANITIZE)
   set(KIT_SANITIZE_LINK_OPTIONS -fsanitize=address,undefined)
   add_compile_options(${KIT_SANITIZE_COMPILE_OPTIONS})
   add_link_options(${KIT_SANITIZE_LINK_OPTIONS})
+  # A sanitizer's report and a backtrace need file and line of each frame,
+  # which the line tables give; full debug information (types, variables)
+  # only makes the objects larger and every test program's link longer.
+  # GCC takes the last -g it is given, so this outranks the configuration's.
+  add_compile_options($<$<CONFIG:Debug>:-g1>)
 endif()
 
 if(WIN32)
