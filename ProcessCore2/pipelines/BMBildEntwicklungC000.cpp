@@ -53,46 +53,40 @@ inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift,
 // Work planes a finished pipeline leaves for the next one. Hosts make a
 // pipeline per frame, and six fresh planes of a 16-MPix frame cost the
 // kernel some 200 MB of page mapping and clearing every frame. One set is
-// kept, the most recent planes taken first; every stage writes each sample
-// of a plane before it reads it, so what a plane held before does not
-// matter.
+// kept per thread, the most recent planes taken first: a frame developed in
+// row bands runs one pipeline per band on each of the pool's threads, and a
+// single shared set would hand each band the planes of another band's size
+// and free the rest. Every stage writes each sample of a plane before it
+// reads it, so what a plane held before does not matter.
 struct Arbeitsbildvorrat {
     static constexpr std::size_t kPlaetze = 6;
     std::vector<OwnedI2Matrix> ebenen;
 
-    // Pipelines on several threads share the store: every access is one
-    // critical section (the kit's threads are OpenMP's).
     bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel)
     {
-        bool gefunden = false;
-#pragma omp critical(Arbeitsbildvorrat)
         for (auto it = ebenen.rbegin(); it != ebenen.rend(); ++it)
             if ((*it)->rows == rows && (*it)->columns == columns) {
                 ziel = std::move(*it);
                 ebenen.erase(std::next(it).base());
-                gefunden = true;
-                break;
+                return true;
             }
-        return gefunden;
+        return false;
     }
     void Ablegen(OwnedI2Matrix& ebene)
     {
         if (!ebene->data)
             return;
-#pragma omp critical(Arbeitsbildvorrat)
-        {
-            if (ebenen.size() == kPlaetze)
-                ebenen.erase(ebenen.begin());
-            // The store's room is reserved up front, so this cannot throw.
-            ebenen.push_back(std::move(ebene));
-        }
+        if (ebenen.size() == kPlaetze)
+            ebenen.erase(ebenen.begin());
+        // The store's room is reserved up front, so this cannot throw.
+        ebenen.push_back(std::move(ebene));
     }
     Arbeitsbildvorrat() { ebenen.reserve(kPlaetze); }
 };
 
 Arbeitsbildvorrat& Vorrat()
 {
-    static Arbeitsbildvorrat v;
+    thread_local Arbeitsbildvorrat v;
     return v;
 }
 
