@@ -566,6 +566,8 @@ void Sammeln(std::vector<Kopie>& liste, const std::vector<Range>& bereiche, bool
     }
 }
 
+// Whole bands of rows, which do not overlap: copied on one core they would
+// hold the other cores idle for a fair part of a band pass.
 void Ausfuehren(const std::vector<Kopie>& liste, bool parallel)
 {
     BandSplit::Run(static_cast<int>(liste.size()), parallel, [&](int j) {
@@ -600,8 +602,6 @@ int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, c
             Sammeln(liste, bereiche, be.BandEndeEigen, passt ? Bytes(scratch->planes[k]) : nullptr,
                     passt ? scratch->rows : 0, endePasst ? Bytes(e.planes[k]) : nullptr, endePasst ? e.rows : 0,
                     Bytes(ziel->planes[k]), ziel->rows, zeile);
-        // Whole bands of three planes: serial, the copy would hold the
-        // other cores idle for a fair part of a band pass.
         Ausfuehren(liste, be.ParallelModus != 0);
     }
     be.Zeitprotokoll->AddEntry(2, ende);
@@ -649,7 +649,7 @@ int BildEntwicklungInterface1::CopyParallelisierungsBildBM()
         std::vector<Kopie> liste;
         Sammeln(liste, bereiche, BandEndeEigen, passt ? Bytes(scratch->data) : nullptr, passt ? scratch->rows : 0,
                 endePasst ? Bytes(e.data) : nullptr, endePasst ? e.rows : 0, Bytes(ziel->data), ziel->rows, zeile);
-        Ausfuehren(liste, false);
+        Ausfuehren(liste, ParallelModus != 0);
     }
     Zeitprotokoll->AddEntry(2, "CopyParallelisierungsBildBM Ende");
     return 0;
