@@ -1,10 +1,11 @@
 // Development stages through the facade on a 4096 x 4096 mosaic of the
 // synthetic colour scene: function 0 (demosaicing 2133 into 16-bit planes)
-// and function 37 (one-pass pipeline 21210 into 8-bit RGB), on 1 and on 8
-// worker sets with the band mode on and 8 threads. MPix/s counts 10^6 mosaic
-// samples per second of wall time. Each is timed only when its output equals
-// the one-set output byte for byte. The efficiency of a band form is its
-// 8-set rate over 8 times its 1-set rate.
+// and function 37 (one-pass pipeline 21210 into 8-bit RGB): one set on one
+// thread, one set on 8 threads (the one-pass pipeline runs its own passes in
+// bands then) and 8 worker sets with the band mode on, on 8 threads. MPix/s
+// counts 10^6 mosaic samples per second of wall time. Each is timed only when
+// its output equals the one-set output byte for byte. The efficiency of a
+// form on 8 threads is its rate over 8 times the one-thread rate.
 
 #include "BenchmarkFrame.h"
 #include "BildEntwicklungInterface1.h"
@@ -108,6 +109,7 @@ void Messen(benchmark::State& state, Stufe stufe, bool acht)
         state.SkipWithError("the bands leave other bytes than one set");
         return;
     }
+    omp_set_num_threads(int(state.range(1)));
     for (auto _ : state) {
         Einsetzen(be, w);
         if (stufe(be) != 0)
@@ -140,7 +142,10 @@ void BM_EntwicklungFunktion37(benchmark::State& state)
     Messen(state, Funktion37, true);
 }
 
-BENCHMARK(BM_EntwicklungFunktion0)->ArgName("sets")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EntwicklungFunktion37)->ArgName("sets")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+#define ENTWICKLUNG_BENCHMARK(f)                                                                                 \
+    BENCHMARK(f)->ArgNames({"sets", "threads"})->Args({1, 1})->Args({1, 8})->Args({8, 8})->UseRealTime()->Unit(   \
+        benchmark::kMillisecond)
+ENTWICKLUNG_BENCHMARK(BM_EntwicklungFunktion0);
+ENTWICKLUNG_BENCHMARK(BM_EntwicklungFunktion37);
 
 }  // namespace
