@@ -1,3 +1,4 @@
+#include "BildAlgorithmenInterface1.h"
 #include "HoughTransformation000.h"
 #include "ZeilenFilter000.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using testsupport::Image;
@@ -108,6 +110,15 @@ std::vector<uint16_t> Fenster(const Image& in, int art, int n, bool spalten, boo
     return out.samples;
 }
 
+std::vector<uint16_t> Verdopplung(const Image& in, int typ)
+{
+    std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
+    Image src = in, out(2 * in.rows, 2 * in.columns, 9);
+    CI2Matrix vs = src.view(), vo = out.view();
+    EXPECT_EQ(f->PixelVerdopplung(16383, &vs, &vo, typ), 0);
+    return out.samples;
+}
+
 struct Fall {
     const char* name;
     bool klein; // only on the two small sizes
@@ -137,6 +148,8 @@ TEST(ParallelePaesse, SameBytesOnOneAndFourThreadsAsDrivenSampleBySample)
         {"window sum columns", true, [](const Image& b, bool s) { return Fenster(b, 1, 1, true, s); }, true},
         {"weighted rows", true, [](const Image& b, bool s) { return Fenster(b, 2, 3, false, s); }, true},
         {"weighted columns", true, [](const Image& b, bool s) { return Fenster(b, 2, 3, true, s); }, true},
+        {"doubling", true, [](const Image& b, bool) { return Verdopplung(b, 1); }, false},
+        {"doubling sharpened", true, [](const Image& b, bool) { return Verdopplung(b, 2); }, false},
     };
     for (const Groesse& g : kGroessen) {
         const Image bild = Noisy(g.rows, g.columns, 30000, 30000, 5);
