@@ -1,8 +1,10 @@
 // Throughput of the shared image kernels on a 16-MPix random 14-bit frame.
-// The kernels are serial (their callers run them per band or per plane), so
-// the figures are for one thread.
+// Most kernels are serial (their callers run them per band or per plane), so
+// their figures are for one thread; the box mean's passes run on all cores
+// and are timed on 1 and 8 threads.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "GradientKernel.h"
 #include "SchachbrettKernel.h"
 #include "SyntheticFrames.h"
@@ -52,18 +54,21 @@ void Gradient(benchmark::State& state)
     Rate(state);
 }
 
-// The separable box mean: a row pass and a column pass.
+// The separable box mean: a row pass and a column pass. Arguments: the
+// threads, then the half window n.
 void ZeilenUndSpalten(benchmark::State& state)
 {
     Frame f;
-    const int n = int(state.range(0));
+    const int n = int(state.range(1));
     ZeilenFilter000 filter;
-    for (auto _ : state) {
-        filter.FilterungZeilen(n, &f.vin, &f.vtmp);
-        filter.FilterungSpalten(n, &f.vtmp, &f.vout);
-        benchmark::ClobberMemory();
-    }
-    Rate(state);
+    TimeSameBytes(
+        state, double(kSide) * kSide,
+        [&] {
+            filter.FilterungZeilen(n, &f.vin, &f.vtmp);
+            filter.FilterungSpalten(n, &f.vtmp, &f.vout);
+            return 0;
+        },
+        [&] { return BenchmarkHash().Add(f.out).Value(); });
 }
 
 } // namespace
@@ -71,4 +76,9 @@ void ZeilenUndSpalten(benchmark::State& state)
 BENCHMARK(Schachbrett<SchachbrettFilter3x3>)->Name("SchachbrettFilter3x3")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Schachbrett<SchachbrettFilter7x7>)->Name("SchachbrettFilter7x7")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Gradient)->Name("GradientenBetrag")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ZeilenUndSpalten)->Name("ZeilenFilter000/rows+columns")->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ZeilenUndSpalten)
+    ->Name("ZeilenFilter000/rows+columns")
+    ->ArgsProduct({{1, 8}, {1, 8, 64}})
+    ->ArgNames({"threads", "n"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -1,9 +1,13 @@
 #include "HoughTransformation000.h"
 
+#include "BandRunner.h"
+#include "PixelBaender.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -15,6 +19,42 @@ bool Bild(const CI2Matrix* m)
 void Loeschen(CI2Matrix* m)
 {
     std::memset(m->data, 0, m->Pixels() * sizeof(uint16_t));
+}
+
+// The vote of fixed-point distance G (S fractional bits) into a row of D
+// bins whose bin 0 lies at distance -versatz: the whole weight into its bin.
+template <class Add>
+inline void Einzeln(long long G, int S, int versatz, int D, long long gewicht, Add add)
+{
+    const long long bin = (G >> S) + versatz;
+    if (bin >= 0 && bin < D)
+        add(std::size_t(bin), gewicht);
+}
+
+// The same, the weight split by the fraction between the bin and the
+// nearer neighbour; a vote exactly on the half goes to its bin only.
+template <class Add>
+inline void Verteilt(long long G, int S, int versatz, int D, long long gewicht, Add add)
+{
+    const long long eins = 1LL << S, halb = eins / 2;
+    // Division by 2^S, truncating toward zero: a shift for the non-negative
+    // parts every vote has (a division costs more than the rest of the vote).
+    auto teile = [S, eins](long long x) { return x >= 0 ? x >> S : x / eins; };
+    const long long f = G - ((G >> S) << S);
+    const long long bin = (G >> S) + versatz;
+    if (bin >= 0 && bin < D)
+        add(std::size_t(bin), teile(gewicht * f));
+    const long long rest = teile((eins - f) * gewicht);
+    const long long nachbar = f < halb ? bin - 1 : f > halb ? bin + 1 : -1;
+    if (f != halb && nachbar >= 0 && nachbar < D)
+        add(std::size_t(nachbar), rest);
+}
+
+// Angles per band of the vote: every voter is read once per band, and the
+// band's accumulator rows stay in the second level cache meanwhile.
+int WinkelBand(int A)
+{
+    return BandRunner::HeightFor(A, 32, 1);
 }
 
 } // namespace
@@ -117,11 +157,8 @@ int HoughTransformation000::Stimme(int x, int y)
 {
     const int D = akku->columns;
     for (int i = 0; i < anzahlWinkel; ++i) {
-        const long long bin = (Distanz(x, y, i) >> shift) + versatz;
-        if (bin >= 0 && bin < D) {
-            uint16_t& z = akku->data[std::size_t(i) * D + std::size_t(bin)];
-            z = uint16_t(z + 1);
-        }
+        uint16_t* zeile = akku->data + std::size_t(i) * D;
+        Einzeln(Distanz(x, y, i), shift, versatz, D, 1, [&](std::size_t b, long long) { ++zeile[b]; });
     }
     return 0;
 }
@@ -139,9 +176,9 @@ int HoughTransformation000::StimmeGewichtet(int x, int y, int gewicht)
 {
     const int D = akku->columns;
     for (int i = 0; i < anzahlWinkel; ++i) {
-        const long long bin = (Distanz(x, y, i) >> shift) + versatz;
-        if (bin >= 0 && bin < D)
-            Addieren(std::size_t(i) * D + std::size_t(bin), gewicht);
+        const std::size_t zeile = std::size_t(i) * D;
+        Einzeln(Distanz(x, y, i), shift, versatz, D, gewicht,
+                [&](std::size_t b, long long w) { Addieren(zeile + b, w); });
     }
     return 0;
 }
@@ -149,34 +186,93 @@ int HoughTransformation000::StimmeGewichtet(int x, int y, int gewicht)
 int HoughTransformation000::StimmeVerteilt(int x, int y, int gewicht)
 {
     const int D = akku->columns;
-    const long long eins = 1LL << shift, halb = eins / 2;
     for (int i = 0; i < anzahlWinkel; ++i) {
-        const long long G = Distanz(x, y, i);
-        const long long f = G - ((G >> shift) << shift);
-        const long long bin = (G >> shift) + versatz;
         const std::size_t zeile = std::size_t(i) * D;
-        if (bin >= 0 && bin < D)
-            Addieren(zeile + std::size_t(bin), gewicht * f / eins);
-        const long long rest = (eins - f) * gewicht / eins;
-        const long long nachbar = f < halb ? bin - 1 : f > halb ? bin + 1 : -1;
-        if (f != halb && nachbar >= 0 && nachbar < D)
-            Addieren(zeile + std::size_t(nachbar), rest);
+        Verteilt(Distanz(x, y, i), shift, versatz, D, gewicht,
+                 [&](std::size_t b, long long w) { Addieren(zeile + b, w); });
     }
     return 0;
 }
 
 int HoughTransformation000::Zusammenfassen()
 {
-    if (!akku || hochwort.size() != akku->Pixels())
+    if (!akku || hochwort.size() != akku->Pixels() || hochwort.empty())
         return 0;
-    const uint16_t H = hochwort.empty() ? 0 : *std::max_element(hochwort.begin(), hochwort.end());
+    // Rows of the accumulator in bands: the largest high word from the
+    // bands' maxima, then the fold, which is sample by sample.
+    const BandRunner baender{akku->rows, BandHoehe(akku->rows, akku->columns)};
+    const std::size_t D = std::size_t(akku->columns);
+    std::vector<uint16_t> maxima(std::size_t(baender.Bands()), 0);
+    baender.Run([&](int first, int end) {
+        maxima[std::size_t(first / baender.band)] =
+            *std::max_element(hochwort.begin() + std::ptrdiff_t(first * D), hochwort.begin() + std::ptrdiff_t(end * D));
+        return 0;
+    });
+    const uint16_t H = *std::max_element(maxima.begin(), maxima.end());
     if (H == 0)
         return 0;
     int k = 0;
     while ((1 << k) <= H)
         ++k;
-    for (std::size_t i = 0; i < hochwort.size(); ++i)
-        akku->data[i] = uint16_t((unsigned(hochwort[i]) << (16 - k)) + (unsigned(akku->data[i]) >> k));
+    baender.Run([&](int first, int end) {
+        for (std::size_t i = first * D; i < end * D; ++i)
+            akku->data[i] = uint16_t((unsigned(hochwort[i]) << (16 - k)) + (unsigned(akku->data[i]) >> k));
+        return 0;
+    });
+    return 0;
+}
+
+template <class Wahl, class Abgabe>
+int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe abgabe)
+{
+    struct Waehler {
+        int x;
+        int y;
+        int gewicht;
+    };
+    const int C = bild.columns;
+    // The voters are gathered a slice of rows at a time, so that their lists
+    // stay small however many samples vote. Within a slice the rows are
+    // scanned in bands and then the angles split over the cores: each
+    // accumulator row belongs to one band of angles and takes its votes in
+    // image order, exactly as on one thread.
+    const int scheibe = std::max(1, (1 << 20) / C);
+    const BandRunner winkel{anzahlWinkel, WinkelBand(anzahlWinkel)};
+    std::vector<std::vector<Waehler>> listen;
+    try {
+        for (int y0 = 0; y0 < bild.rows; y0 += scheibe) {
+            const int y1 = std::min(bild.rows, y0 + scheibe);
+            const BandRunner zeilen{y1 - y0, BandHoehe(y1 - y0, C)};
+            if (listen.size() < std::size_t(zeilen.Bands()))
+                listen.resize(std::size_t(zeilen.Bands()));
+            for (auto& l : listen)
+                l.clear();
+            int k = zeilen.Run([&](int first, int end) {
+                std::vector<Waehler>& l = listen[std::size_t(first / zeilen.band)];
+                for (int y = y0 + first; y < y0 + end; ++y) {
+                    const uint16_t* z = bild.data + std::size_t(y) * std::size_t(C);
+                    for (int x = 0; x < C; ++x) {
+                        int g = 0;
+                        if (wahl(int(z[x]), g))
+                            l.push_back({x, y, g});
+                    }
+                }
+                return 0;
+            });
+            if (k == 0)
+                k = winkel.Run([&](int i0, int i1) {
+                    for (const auto& l : listen)
+                        for (const Waehler& w : l)
+                            for (int i = i0; i < i1; ++i)
+                                abgabe(Distanz(w.x, w.y, i), i, w.gewicht);
+                    return 0;
+                });
+            if (k != 0)
+                return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        return 1;
+    }
     return 0;
 }
 
@@ -185,13 +281,17 @@ int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2M
     if (!Bild(bild) || AkkumulatorSetzen(akkumulator) != 0)
         return 1;
     Zentrum(bild);
-    for (int y = 0; y < bild->rows; ++y)
-        for (int x = 0; x < bild->columns; ++x) {
-            const int v = bild->data[std::size_t(y) * bild->columns + x];
-            if (v != 0 && (label < 0 || v == label))
-                Stimme(x, y);
-        }
-    return 0;
+    const int D = akku->columns;
+    return Abstimmen(
+        *bild,
+        [label](int v, int& g) {
+            g = 1;
+            return v != 0 && (label < 0 || v == label);
+        },
+        [&](long long G, int i, int) {
+            uint16_t* zeile = akku->data + std::size_t(i) * D;
+            Einzeln(G, shift, versatz, D, 1, [&](std::size_t b, long long) { ++zeile[b]; });
+        });
 }
 
 template <class Abgabe>
@@ -200,21 +300,32 @@ int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* 
     if (!Bild(bild) || AkkumulatorSetzenMitUeberlauf(akkumulator) != 0)
         return 1;
     Zentrum(bild);
-    for (int y = 0; y < bild->rows; ++y)
-        for (int x = 0; x < bild->columns; ++x) {
-            const int v = bild->data[std::size_t(y) * bild->columns + x];
-            if (v > schwelle)
-                stimme(x, y, v - schwelle);
-        }
+    const int k = Abstimmen(
+        *bild,
+        [schwelle](int v, int& g) {
+            if (v <= schwelle)
+                return false;
+            g = v - schwelle;
+            return true;
+        },
+        stimme);
+    if (k != 0)
+        return k;
     return Zusammenfassen();
 }
 
 int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    return Gewichtet(schwelle, bild, akkumulator, [this](int x, int y, int w) { StimmeGewichtet(x, y, w); });
+    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, int w) {
+        const std::size_t zeile = std::size_t(i) * std::size_t(akku->columns);
+        Einzeln(G, shift, versatz, akku->columns, w, [&](std::size_t b, long long v) { Addieren(zeile + b, v); });
+    });
 }
 
 int HoughTransformation000::TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    return Gewichtet(schwelle, bild, akkumulator, [this](int x, int y, int w) { StimmeVerteilt(x, y, w); });
+    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, int w) {
+        const std::size_t zeile = std::size_t(i) * std::size_t(akku->columns);
+        Verteilt(G, shift, versatz, akku->columns, w, [&](std::size_t b, long long v) { Addieren(zeile + b, v); });
+    });
 }

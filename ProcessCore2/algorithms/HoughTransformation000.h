@@ -52,6 +52,10 @@ private:
     // through stimme, then the carries are folded.
     template <class Abgabe>
     int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
+    // Every sample v for which wahl(v, gewicht) holds votes at every angle i
+    // through abgabe(distance, i, gewicht); 1 when its lists cannot be had.
+    template <class Wahl, class Abgabe>
+    int Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe abgabe);
 
     CI2Matrix* akku = nullptr;
     std::vector<uint16_t> hochwort;

@@ -475,22 +475,32 @@ int GaussSchaerfung(const CI2Matrix& in, CI2Matrix& out, int max)
         return 1;
     const int rows = in.rows, cols = in.columns;
     const std::ptrdiff_t st = cols;
-    for (int i = 0; i < rows; ++i) {
-        const uint16_t* p = in.data + std::size_t(i) * std::size_t(cols);
-        uint16_t* o = out.data + std::size_t(i) * std::size_t(cols);
-        if (i == 0 || i == rows - 1 || cols < 3) {
-            if (o != p)
-                std::memmove(o, p, std::size_t(cols) * sizeof(uint16_t));
-            continue;
+    auto zeilen = [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const uint16_t* p = in.data + std::size_t(i) * std::size_t(cols);
+            uint16_t* o = out.data + std::size_t(i) * std::size_t(cols);
+            if (i == 0 || i == rows - 1 || cols < 3) {
+                if (o != p)
+                    std::memmove(o, p, std::size_t(cols) * sizeof(uint16_t));
+                continue;
+            }
+            o[0] = p[0];
+            o[cols - 1] = p[cols - 1];
+            for (int j = 1; j < cols - 1; ++j) {
+                const int c = p[j];
+                const int v = 2 * c - ((4 * c + p[j - st] + p[j + st] + p[j - 1] + p[j + 1]) >> 3);
+                o[j] = static_cast<uint16_t>(std::clamp(v, 0, std::max(max, 0)));
+            }
         }
-        o[0] = p[0];
-        o[cols - 1] = p[cols - 1];
-        for (int j = 1; j < cols - 1; ++j) {
-            const int c = p[j];
-            const int v = 2 * c - ((4 * c + p[j - st] + p[j + st] + p[j - 1] + p[j + 1]) >> 3);
-            o[j] = static_cast<uint16_t>(std::clamp(v, 0, std::max(max, 0)));
-        }
-    }
+        return 0;
+    };
+    // Sharpened in place, a row reads the row above already sharpened: that
+    // order only one thread keeps. Into another buffer the rows are
+    // independent and run in bands.
+    if (in.data == out.data)
+        zeilen(0, rows);
+    else
+        BandRunner{rows, BandRunner::HeightFor(rows), 1}.Run(zeilen);
     return 0;
 }
 

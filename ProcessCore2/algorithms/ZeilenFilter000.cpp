@@ -1,5 +1,8 @@
 #include "ZeilenFilter000.h"
 
+#include "BandRunner.h"
+#include "PixelBaender.h"
+
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -87,20 +90,21 @@ void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff
     }
 }
 
-// All columns at once, walking the rows in memory order: one running sum
-// per column, each output row from one entering and one leaving row.
+// Columns c0 .. c1 at once, walking the rows in memory order: one running
+// sum per column, each output row from one entering and one leaving row.
 template <Form A>
-void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint16_t* dv, int n, const Division& div)
+void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint16_t* dv, int n, const Division& div,
+             int c0, int c1)
 {
     using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
-    const int L = in.rows, cols = in.columns;
+    const int L = in.rows, cols = c1 - c0;
     std::vector<Summe> s;
     try {
         s.assign(std::size_t(cols), Summe(0));
     } catch (const std::bad_alloc&) {
         throw 2;
     }
-    auto zeile = [&](int r) { return std::size_t(r) * std::size_t(cols); };
+    auto zeile = [&](int r) { return std::size_t(r) * std::size_t(in.columns) + std::size_t(c0); };
     auto addiere = [&](int r, int faktor) {
         const uint16_t* x = in.data + zeile(r);
         if constexpr (A == kGewichtet) {
@@ -201,31 +205,62 @@ int ZeilenFilter000::Spalte()
 
 void ZeilenFilter000::AlleZeilen()
 {
-    for (int r = 0; r < rows; ++r) {
-        zeileEin = eingabe->data + std::size_t(r) * std::size_t(columns);
-        zeileAus = ausgabe->data + std::size_t(r) * std::size_t(columns);
-        Zeile();
-    }
+    // Rows are independent, so they run in bands; each band keeps its own
+    // cursors instead of moving the shared ones.
+    const Art art = Ergebnis();
+    const Division div{uint32_t(fenster)};
+    const std::size_t C = std::size_t(columns);
+    BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            const uint16_t* ein = eingabe->data + std::size_t(r) * C;
+            uint16_t* aus = ausgabe->data + std::size_t(r) * C;
+            switch (art) {
+            case Art::Mittel:
+                Lauf<kMittel, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
+                break;
+            case Art::Summe:
+                Lauf<kSumme, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
+                break;
+            case Art::Gewichtet:
+                Lauf<kGewichtet, true>(ein, Gewicht(ein), Teiler(ein), 1, aus, columns, halbeLaenge, Division(1));
+                break;
+            }
+        }
+        return 0;
+    });
+    // The cursors end on the last row, as after driving Zeile row by row.
+    zeileEin = eingabe->data + std::size_t(rows - 1) * C;
+    zeileAus = ausgabe->data + std::size_t(rows - 1) * C;
 }
 
 void ZeilenFilter000::AlleSpalten()
 {
     // The same result as Spalte for every column, but walking memory row by
-    // row instead of striding down each column.
+    // row instead of striding down each column; blocks of columns run on all
+    // cores, each block wide enough that a row's piece spans whole cache
+    // lines and the prefetcher keeps up with the walk down the rows.
     const Division div{uint32_t(fenster)};
     const CI2Matrix& in = *eingabe;
     CI2Matrix& out = *ausgabe;
-    switch (Ergebnis()) {
-    case Art::Mittel:
-        Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div);
-        break;
-    case Art::Summe:
-        Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div);
-        break;
-    case Art::Gewichtet:
-        Spalten<kGewichtet>(in, out, Gewicht(in.data), Teiler(in.data), halbeLaenge, div);
-        break;
-    }
+    const Art art = Ergebnis();
+    const uint16_t* w = art == Art::Gewichtet ? Gewicht(in.data) : nullptr;
+    const uint16_t* dv = art == Art::Gewichtet ? Teiler(in.data) : nullptr;
+    const int k = BandRunner{columns, BandRunner::HeightFor(columns, 16, 256)}.Run([&](int c0, int c1) {
+        switch (art) {
+        case Art::Mittel:
+            Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            break;
+        case Art::Summe:
+            Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            break;
+        case Art::Gewichtet:
+            Spalten<kGewichtet>(in, out, w, dv, halbeLaenge, div, c0, c1);
+            break;
+        }
+        return 0;
+    });
+    if (k != 0)
+        throw k;
     spalteEin = in.data + columns;
     spalteAus = out.data + columns;
 }

@@ -1,10 +1,41 @@
 #include "BildVerdopplung000.h"
 
+#include "BandRunner.h"
 #include "GaussFilter000.h"
+#include "PixelBaender.h"
 #include "SchachbrettKernel.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// The light smoothing along the rows or down the columns in row bands: the
+// whole image is checked once first (the filter's result, 1 or its refusal),
+// then each band filters its rows, the column filter warming up on the rows
+// above the band, so every band gets the whole-image bytes.
+int Geglaettet(CI2Matrix* in, CI2Matrix* out, bool spalten)
+{
+    auto lauf = [&](GaussZeilenFilter000& f, int first, int end) {
+        return spalten ? f.RunRowsSpalten(1, in, out, first, end) : f.RunRowsZeilen(1, in, out, first, end);
+    };
+    {
+        GaussZeilenFilter000 probe;
+        const int k = lauf(probe, 0, 0);
+        if (k != 1)
+            return k;
+    }
+    const int k = BandRunner{in->rows, BandHoehe(in->rows, in->columns), spalten ? 1 : 0}.Run([&](int first, int end) {
+        GaussZeilenFilter000 f;
+        const int r = lauf(f, first, end);
+        return r == 1 ? 0 : r;
+    });
+    if (k == 2)
+        throw 2;
+    return k == 0 ? 1 : k;
+}
+
+} // namespace
 
 bool BildVerdopplung000::GroesseStimmt() const
 {
@@ -73,39 +104,44 @@ int BildVerdopplung000::Interpolation(int maximum)
     // Any gain is taken; the products run in 64 bits so that none overflows.
     const long long g = G;
 
-    for (int r = 0; r < R; ++r) {
-        const uint16_t* i0 = I + std::size_t(r) * is;
-        uint16_t* o0 = out + std::size_t(2 * r) * os;
-        uint16_t* o1 = o0 + os;
-        if (r == R - 1) {
-            for (int c = 0; c < C; ++c) {
-                const uint16_t a = i0[c];
-                const uint16_t b = c + 1 < C ? static_cast<uint16_t>((i0[c] + i0[c + 1]) >> 1) : a;
-                o0[2 * c] = o1[2 * c] = a;
-                o0[2 * c + 1] = o1[2 * c + 1] = b;
+    // Source row r writes output rows 2r and 2r + 1 only and reads rows r
+    // and r + 1, so the rows run in bands.
+    BandRunner{R, BandHoehe(R, 4 * C)}.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            const uint16_t* i0 = I + std::size_t(r) * is;
+            uint16_t* o0 = out + std::size_t(2 * r) * os;
+            uint16_t* o1 = o0 + os;
+            if (r == R - 1) {
+                for (int c = 0; c < C; ++c) {
+                    const uint16_t a = i0[c];
+                    const uint16_t b = c + 1 < C ? static_cast<uint16_t>((i0[c] + i0[c + 1]) >> 1) : a;
+                    o0[2 * c] = o1[2 * c] = a;
+                    o0[2 * c + 1] = o1[2 * c + 1] = b;
+                }
+                continue;
             }
-            continue;
+            const uint16_t* i1 = i0 + is;
+            const uint16_t* h0 = H + std::size_t(r) * is;
+            const uint16_t* h1 = h0 + is;
+            const uint16_t* v0 = V + std::size_t(r) * is;
+            const uint16_t* v1 = v0 + is;
+            for (int c = 0; c + 1 < C; ++c) {
+                const int h = (i0[c] + i0[c + 1]) >> 1;
+                const int v = (i0[c] + i1[c]) >> 1;
+                const int T = i0[c] + i0[c + 1] + i1[c] + i1[c + 1];
+                const int TH = h0[c] + h0[c + 1] + h1[c] + h1[c + 1];
+                const int TV = v0[c] + v0[c + 1] + v1[c] + v1[c + 1];
+                o0[2 * c] = i0[c];
+                o0[2 * c + 1] = clamp(h + ((g * (h - ((h0[c] + h0[c + 1]) >> 1))) >> S));
+                o1[2 * c] = clamp(v + ((g * (v - ((v0[c] + v1[c]) >> 1))) >> S));
+                o1[2 * c + 1] = clamp(((2 * T) >> 3) + ((g * ((2 * T - TH - TV) >> 2)) >> S));
+            }
+            const int c = C - 1;
+            o0[2 * c] = o0[2 * c + 1] = i0[c];
+            o1[2 * c] = o1[2 * c + 1] = static_cast<uint16_t>((i0[c] + i1[c]) >> 1);
         }
-        const uint16_t* i1 = i0 + is;
-        const uint16_t* h0 = H + std::size_t(r) * is;
-        const uint16_t* h1 = h0 + is;
-        const uint16_t* v0 = V + std::size_t(r) * is;
-        const uint16_t* v1 = v0 + is;
-        for (int c = 0; c + 1 < C; ++c) {
-            const int h = (i0[c] + i0[c + 1]) >> 1;
-            const int v = (i0[c] + i1[c]) >> 1;
-            const int T = i0[c] + i0[c + 1] + i1[c] + i1[c + 1];
-            const int TH = h0[c] + h0[c + 1] + h1[c] + h1[c + 1];
-            const int TV = v0[c] + v0[c + 1] + v1[c] + v1[c + 1];
-            o0[2 * c] = i0[c];
-            o0[2 * c + 1] = clamp(h + ((g * (h - ((h0[c] + h0[c + 1]) >> 1))) >> S));
-            o1[2 * c] = clamp(v + ((g * (v - ((v0[c] + v1[c]) >> 1))) >> S));
-            o1[2 * c + 1] = clamp(((2 * T) >> 3) + ((g * ((2 * T - TH - TV) >> 2)) >> S));
-        }
-        const int c = C - 1;
-        o0[2 * c] = o0[2 * c + 1] = i0[c];
-        o1[2 * c] = o1[2 * c + 1] = static_cast<uint16_t>((i0[c] + i1[c]) >> 1);
-    }
+        return 0;
+    });
     return 0;
 }
 
@@ -116,12 +152,11 @@ int BildVerdopplung000::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* ou
     const int k = Vorbereitung();
     if (k != 0)
         return k;
-    GaussZeilenFilter000 filter;
     // The smoothing needs 3 samples along a line; a shorter source gets no
     // detail term (smoothed = source) rather than a refusal.
-    if (filter.FilterungZeilen(1, eingabe, zeilenGeglaettet.get()) != 1)
+    if (Geglaettet(eingabe, zeilenGeglaettet.get(), false) != 1)
         std::memcpy(zeilenGeglaettet->data, eingabe->data, eingabe->Pixels() * sizeof(uint16_t));
-    if (filter.FilterungSpalten(1, eingabe, spaltenGeglaettet.get()) != 1)
+    if (Geglaettet(eingabe, spaltenGeglaettet.get(), true) != 1)
         std::memcpy(spaltenGeglaettet->data, eingabe->data, eingabe->Pixels() * sizeof(uint16_t));
     const int r = Interpolation(maximum);
     Freigabe();
@@ -134,8 +169,7 @@ int BildVerdopplung001::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* ou
     if (k != 0)
         return k;
     OwnedI2Matrix geglaettet(output->rows, output->columns);
-    GaussFilter000 gauss;
-    if (gauss.Filterung(1, output, geglaettet.get()) == 1)
+    if (GaussFilter000::FilterungInBaendern(1, output, geglaettet.get()) == 1)
         GaussSchaerfung(*geglaettet, *output, maximum);
     return 0;
 }
