@@ -1,10 +1,10 @@
 // Sharpening, deconvolution, edge smoothing and the base noise filter on
 // three 4096 x 4096 noisy 14-bit planes, whole frames whose passes run in
 // row bands inside, at 1 and 8 threads: MPix/s counts 10^6 pixels of one
-// plane per second of wall time. The runs write into their inputs, so the
-// inputs are restored outside the timed part before every run.
+// plane per second of wall time.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "Entfaltung000.h"
 #include "KantenGlaettung000.h"
 #include "RauschfilterLM000.h"
@@ -12,7 +12,6 @@
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <cstring>
@@ -49,20 +48,22 @@ Planes& Frame()
     return p;
 }
 
+// Before the timing, the bytes of all six planes on the benchmark's thread
+// count are checked against one thread, each run from restored inputs; the
+// timed runs then go on in place.
 template <class Run>
 void Timed(benchmark::State& state, Run&& run)
 {
-    omp_set_num_threads(int(state.range(0)));
     Planes& p = Frame();
-    for (auto _ : state) {
-        state.PauseTiming();
-        p.Restore();
-        state.ResumeTiming();
-        if (run(p) != 0)
-            state.SkipWithError("the run refused");
-    }
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    TimeSameBytes(
+        state, double(kSide) * double(kSide), [&] { return run(p); },
+        [&] {
+            BenchmarkHash h;
+            for (const auto& d : p.data)
+                h.Add(d);
+            return h.Value();
+        },
+        [&] { p.Restore(); });
 }
 
 int RGB(auto& f, Planes& p)

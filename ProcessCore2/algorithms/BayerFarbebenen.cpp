@@ -1,14 +1,31 @@
 #include "BayerFarbebenen.h"
 
+#include "PixelBaender.h"
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
 bool Valid(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
+}
+
+// Rows of the bands a copy between the plane and the mosaic runs in: one
+// band when the two share memory, whose rows are then rewritten in the
+// order one thread would.
+int KopierBand(const CI2Matrix& plane, const CI2Matrix& mosaic, int rows, int columns)
+{
+    const auto ende = [](const CI2Matrix& m) {
+        return reinterpret_cast<std::uintptr_t>(m.data + std::size_t(m.rows) * std::size_t(m.columns));
+    };
+    const bool getrennt = ende(plane) <= reinterpret_cast<std::uintptr_t>(mosaic.data) ||
+                          ende(mosaic) <= reinterpret_cast<std::uintptr_t>(plane.data);
+    return getrennt ? BandHoehe(rows, columns) : std::max(rows, 1);
 }
 
 } // namespace
@@ -23,12 +40,16 @@ int ExtractFarbebeneAusBayermatrix(int phase, const CI2Matrix& mosaic, CI2Matrix
         return -1;
     const int r0 = phase / 2;
     const int c0 = phase % 2;
-    for (int i = 0; i < nr; ++i) {
-        const uint16_t* src = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
-        uint16_t* dst = plane.data + std::size_t(i) * std::size_t(plane.columns);
-        for (int j = 0; j < nc; ++j)
-            dst[j] = src[2 * j];
-    }
+    // Row i of the plane comes from one mosaic row: row bands on all cores.
+    BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const uint16_t* src = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
+            uint16_t* dst = plane.data + std::size_t(i) * std::size_t(plane.columns);
+            for (int j = 0; j < nc; ++j)
+                dst[j] = src[2 * j];
+        }
+        return 0;
+    });
     return 0;
 }
 
@@ -45,12 +66,15 @@ int InsertFarbebeneInBayermatrix(int phase, const CI2Matrix& plane, CI2Matrix& m
         return -1;
     const int r0 = phase / 2;
     const int c0 = phase % 2;
-    for (int i = 0; i < nr; ++i) {
-        const uint16_t* src = plane.data + std::size_t(i) * std::size_t(plane.columns);
-        uint16_t* dst = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
-        for (int j = 0; j < nc; ++j)
-            dst[2 * j] = src[j];
-    }
+    BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const uint16_t* src = plane.data + std::size_t(i) * std::size_t(plane.columns);
+            uint16_t* dst = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
+            for (int j = 0; j < nc; ++j)
+                dst[2 * j] = src[j];
+        }
+        return 0;
+    });
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CBereich.h"
 #include "CI2Matrix.h"
+#include "PixelBaender.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -32,15 +33,21 @@ int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
     // starts outside the image keeps its size from the image's edge on.
     const int height = std::min(b.bottom - b.top + 1, p.rows - top);
     const int width = std::min(b.right - b.left + 1, p.columns - left);
-    for (int y = top; y < top + height; ++y) {
-        const std::size_t o = std::size_t(y) * std::size_t(p.columns) + std::size_t(left);
-        uint16_t* pp = p.data + o;
-        // A reference plane handed in as const is only read.
-        std::conditional_t<std::is_const_v<Q2>, const uint16_t*, uint16_t*> qq = q.data + o;
-        uint16_t* rr = r.data + o;
-        for (int x = 0; x < width; ++x)
-            f(pp[x], qq[x], rr[x]);
-    }
+    if (height <= 0 || width <= 0)
+        return 1;
+    // Pixel by pixel: row bands on all cores give the bytes of one thread.
+    BandRunner{height, BandHoehe(height, width)}.Run([&](int first, int end) {
+        for (int y = top + first; y < top + end; ++y) {
+            const std::size_t o = std::size_t(y) * std::size_t(p.columns) + std::size_t(left);
+            uint16_t* pp = p.data + o;
+            // A reference plane handed in as const is only read.
+            std::conditional_t<std::is_const_v<Q2>, const uint16_t*, uint16_t*> qq = q.data + o;
+            uint16_t* rr = r.data + o;
+            for (int x = 0; x < width; ++x)
+                f(pp[x], qq[x], rr[x]);
+        }
+        return 0;
+    });
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "GradientKernel.h"
 
+#include "PixelBaender.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -74,6 +76,31 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
+    if (s.data != t.data && s.Pixels() > 0) {
+        // Each row reads the source only, so row bands on all cores give the
+        // bytes of one thread; border rows and columns as below.
+        const std::size_t C = std::size_t(s.columns);
+        BandRunner{s.rows, BandHoehe(s.rows, s.columns), d}.Run([&](int first, int end) {
+            for (int r = first; r < end; ++r) {
+                uint16_t* o = Zeile(t, r);
+                if (r < d || r >= s.rows - d) {
+                    std::fill(o, o + C, uint16_t(0));
+                    continue;
+                }
+                const uint16_t* up = Zeile(s, r - d);
+                const uint16_t* p = Zeile(s, r);
+                const uint16_t* dn = Zeile(s, r + d);
+                for (int c = d; c < s.columns - d; ++c)
+                    o[c] = static_cast<uint16_t>((std::abs(dn[c] - up[c]) >> 1) + std::abs(p[c + d] - p[c - d]));
+                std::fill(o, o + std::min(d, s.columns), uint16_t(0));
+                std::fill(o + std::max(s.columns - d, 0), o + C, uint16_t(0));
+            }
+            return 0;
+        });
+        return 0;
+    }
+    // In place, a row reads source rows that the rows above it have already
+    // rewritten: that order holds on one thread only.
     for (int r = d; r < s.rows - d; ++r) {
         const uint16_t* up = Zeile(s, r - d);
         const uint16_t* p = Zeile(s, r);

@@ -43,20 +43,48 @@ bool Leer(const CI2Matrix& m)
     return m.data == nullptr || m.rows <= 0 || m.columns <= 0;
 }
 
-// Wide enough that each row of a stripe is a few cache lines in a row.
-int Streifenbreite(int columns)
+// Columns a row starts past a 64-byte cache line, when every row starts
+// alike; else 0.
+int Vorlauf(const CI2Matrix& m)
 {
-    return BandRunner::HeightFor(columns, 16, 256);
+    const auto a = reinterpret_cast<std::uintptr_t>(m.data);
+    if (a % 2 != 0 || (std::size_t(m.columns) * sizeof(uint16_t)) % 64 != 0)
+        return 0;
+    return int(a % 64 / sizeof(uint16_t));
 }
 
+// Wide enough that each row of a stripe is a few cache lines in a row; whole
+// cache lines, so that stripes side by side never write the same line.
+int Streifenbreite(int columns)
+{
+    return (BandRunner::HeightFor(columns, 16, 256) + 31) / 32 * 32;
+}
+
+// Stripes of columns, their edges on cache lines where the rows allow: the
+// stripes of a row are written on different cores at about the same time,
+// and a line two of them shared would pass between those cores on every
+// row. The columns are independent, so where the edges lie does not change
+// the bytes.
 template <class Body>
 void Spaltenstreifen(const CI2Matrix& m, Body&& body)
 {
-    BandRunner{m.columns, Streifenbreite(m.columns), 0}.Run(
-        [&](int first, int end) {
-            body(first, end);
-            return 0;
-        });
+    const int vorlauf = Vorlauf(m);
+    BandRunner{m.columns + vorlauf, Streifenbreite(m.columns), 0}.Run([&](int first, int end) {
+        body(std::max(first - vorlauf, 0), end - vorlauf);
+        return 0;
+    });
+}
+
+// The per-column state of a recursive form: pointer p with p[j] the state
+// of column j, laid out so that the stripes' edges fall on cache lines here
+// too (the state is written on every row, like the pixels).
+template <class T>
+T* Spaltenzustand(std::vector<T>& v, const CI2Matrix& m)
+{
+    v.resize(std::size_t(m.columns) + 32 + 64 / sizeof(T));
+    const auto a = reinterpret_cast<std::uintptr_t>(v.data());
+    T* linie = v.data() + (64 - a % 64) % 64 / sizeof(T);
+    return linie + Vorlauf(m);
 }
 
 // The row kernels of the sum corrections. Integer and IEEE double arithmetic
@@ -224,10 +252,11 @@ int CI2Matrix::SpaltenRekursivKorrektur1(double a, double b, int maximum)
         return 0;
     const double q = b / a;
     const float f = float(1.0 - q), f2 = float(q - 1.0);
-    std::vector<float> y, p;
+    std::vector<float> yv, pv;
+    float *y = nullptr, *p = nullptr;
     try {
-        y.resize(std::size_t(columns));
-        p.resize(std::size_t(columns));
+        y = Spaltenzustand(yv, *this);
+        p = Spaltenzustand(pv, *this);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -285,9 +314,10 @@ int CI2Matrix::SpaltenRekursivKorrektur2(double a, double b, double c, int n, in
         return 0;
     const double h = 1.0 / nenner;
     const double l = h * a, mfaktor = ((double(n) - 1.0) * c + b) * h;
-    std::vector<double> A;
+    std::vector<double> Av;
+    double* A = nullptr;
     try {
-        A.resize(std::size_t(columns));
+        A = Spaltenzustand(Av, *this);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -317,11 +347,13 @@ int CI2Matrix::SpaltenRekursivKorrektur3(double a, double b, int maximum)
     if (Leer(*this) || a == 0.0)
         return 0;
     const float f = float(1.0 - b / a);
-    std::vector<float> y;
-    std::vector<uint16_t> p;
+    std::vector<float> yv;
+    std::vector<uint16_t> pv;
+    float* y = nullptr;
+    uint16_t* p = nullptr;
     try {
-        y.resize(std::size_t(columns));
-        p.resize(std::size_t(columns));
+        y = Spaltenzustand(yv, *this);
+        p = Spaltenzustand(pv, *this);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -351,9 +383,10 @@ int CI2Matrix::SpaltenRekursivKorrektur4(double a, double b, int maximum)
     if (Leer(*this) || a == 0.0)
         return 0;
     const double q = b / a;
-    std::vector<double> A;
+    std::vector<double> Av;
+    double* A = nullptr;
     try {
-        A.resize(std::size_t(columns));
+        A = Spaltenzustand(Av, *this);
     } catch (const std::bad_alloc&) {
         return 0;
     }

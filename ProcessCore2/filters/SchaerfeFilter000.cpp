@@ -41,8 +41,11 @@ namespace {
 
 void Kopie(const CI2Matrix* from, CI2Matrix* to)
 {
-    if (GleicheGroesse(from, to) && from->data != to->data)
-        std::memcpy(to->data, from->data, from->Pixels() * sizeof(uint16_t));
+    if (!GleicheGroesse(from, to) || from->data == to->data)
+        return;
+    const uint16_t* a = from->data;
+    uint16_t* b = to->data;
+    PixelBaender(*from, [&](std::size_t s, std::size_t e) { std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t)); });
 }
 
 const char* const kFormelSchaerfung =

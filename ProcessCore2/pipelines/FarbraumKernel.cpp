@@ -252,18 +252,30 @@ int FarbTransformationInt_RGB_YUV422(const double* matrix, C3I1Matrix& bild)
         return 1;
     int64_t a[9];
     Koeffizienten(matrix, a);
-    // The packed pairs overwrite the buffer from its start, behind the
-    // pixels still to be read; that only holds in storage order, so this
-    // pass stays on one thread.
-    const std::size_t n = PixelAnzahl(bild.rows, bild.columns);
     uint8_t* d = bild.data;
-    for (std::size_t k = 0; k < n; ++k) {
-        const int64_t r = d[3 * k], g = d[3 * k + 1], b = d[3 * k + 2];
-        const int64_t* zeile = (k & 1) ? a : a + 6;
-        const uint8_t chroma = Byte(zeile[0] * r + zeile[1] * g + zeile[2] * b + 128 * 1024);
-        const uint8_t luma = Byte(a[3] * r + a[4] * g + a[5] * b);
-        d[2 * k] = chroma;
-        d[2 * k + 1] = luma;
+    auto paare = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const int64_t r = d[3 * k], g = d[3 * k + 1], b = d[3 * k + 2];
+            const int64_t* zeile = (k & 1) ? a : a + 6;
+            const uint8_t chroma = Byte(zeile[0] * r + zeile[1] * g + zeile[2] * b + 128 * 1024);
+            const uint8_t luma = Byte(a[3] * r + a[4] * g + a[5] * b);
+            d[2 * k] = chroma;
+            d[2 * k + 1] = luma;
+        }
+    };
+    // The packed pairs overwrite the buffer from its start. Pixel k writes
+    // bytes 2k and 2k + 1, input of pixels up to (2k + 1) / 3 only; so the
+    // pixels from g to g + g/2 overwrite nothing but input of pixels below
+    // g, all read in earlier steps, and each such step runs on all cores.
+    // The first pixels, whose steps would be too short to share, go in
+    // storage order as one thread would.
+    const std::size_t n = PixelAnzahl(bild.rows, bild.columns);
+    std::size_t gelesen = std::min<std::size_t>(n, std::size_t(1) << 14);
+    paare(0, gelesen);
+    while (gelesen < n) {
+        const std::size_t bis = std::min(n, gelesen + gelesen / 2);
+        PixelStuecke(bis - gelesen, [&](std::size_t begin, std::size_t end) { paare(gelesen + begin, gelesen + end); });
+        gelesen = bis;
     }
     bild.farbFormat = 11;
     return 0;

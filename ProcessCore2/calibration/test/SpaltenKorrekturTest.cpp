@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -133,19 +134,43 @@ std::vector<std::pair<const char*, Correction>> AllSeven()
 
 TEST(SpaltenKorrektur, SameBytesOnOneAndFourThreads)
 {
-    const std::vector<uint16_t> frame = fixtures::Random(301, 1037, 11, 0x3fff);
-    for (const auto& [name, run] : AllSeven()) {
-        std::vector<uint16_t> ergebnis[2];
-        const int threads[2] = {1, 4};
-        for (int t = 0; t < 2; ++t) {
-            ergebnis[t] = frame;
-            CI2Matrix m{301, 1037, ergebnis[t].data()};
-            omp_set_num_threads(threads[t]);
-            run(m);
+    // An odd width, and a width of whole cache lines whose rows start a few
+    // samples past one, so that the column stripes are cut to the lines.
+    struct Bild {
+        int rows, columns, vorlauf;
+    };
+    for (const Bild b : {Bild{301, 1037, 0}, Bild{97, 1024, 5}}) {
+        std::vector<uint16_t> frame = fixtures::Random(b.rows, b.columns, 11, 0x3fff);
+        frame.insert(frame.begin(), std::size_t(b.vorlauf), uint16_t(7));
+        for (const auto& [name, run] : AllSeven()) {
+            std::vector<uint16_t> ergebnis[2];
+            const int threads[2] = {1, 4};
+            for (int t = 0; t < 2; ++t) {
+                ergebnis[t] = frame;
+                CI2Matrix m{b.rows, b.columns, ergebnis[t].data() + b.vorlauf};
+                omp_set_num_threads(threads[t]);
+                run(m);
+            }
+            EXPECT_EQ(ergebnis[0], ergebnis[1]) << name << " " << b.columns;
+            EXPECT_NE(ergebnis[0], frame) << name << " " << b.columns;
+            EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + b.vorlauf, ergebnis[1].begin())) << name;
+            // Every column is corrected on its own: each alone as a
+            // one-column image gives the same samples, so no column is
+            // skipped or corrected twice at a stripe's edge.
+            omp_set_num_threads(1);
+            for (int c = 0; c < b.columns; ++c) {
+                std::vector<uint16_t> spalte(std::size_t(b.rows));
+                for (int r = 0; r < b.rows; ++r)
+                    spalte[std::size_t(r)] = frame[std::size_t(b.vorlauf) + std::size_t(r) * std::size_t(b.columns) + std::size_t(c)];
+                CI2Matrix m{b.rows, 1, spalte.data()};
+                run(m);
+                for (int r = 0; r < b.rows; ++r)
+                    ASSERT_EQ(ergebnis[1][std::size_t(b.vorlauf) + std::size_t(r) * std::size_t(b.columns) + std::size_t(c)],
+                              spalte[std::size_t(r)])
+                        << name << " column " << c << " row " << r;
+            }
+            omp_set_num_threads(omp_get_num_procs());
         }
-        omp_set_num_threads(omp_get_num_procs());
-        EXPECT_EQ(ergebnis[0], ergebnis[1]) << name;
-        EXPECT_NE(ergebnis[0], frame) << name;
     }
 }
 

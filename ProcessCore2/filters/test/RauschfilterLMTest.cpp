@@ -286,7 +286,7 @@ TEST(RauschfilterLM, DescriptionsHaveTheirLengthAndHeading)
 
 TEST(RauschfilterLM, SameBytesOnOneAndFourThreads)
 {
-    std::vector<uint16_t> results[2][3];
+    std::vector<uint16_t> results[2][3], mosaik[2];
     const int threads[2] = {1, 4};
     const int saved = omp_get_max_threads();
     for (int k = 0; k < 2; ++k) {
@@ -298,8 +298,14 @@ TEST(RauschfilterLM, SameBytesOnOneAndFourThreads)
         ASSERT_EQ(rgb.Run(f), 0);
         for (int c = 0; c < 3; ++c)
             results[k][c] = rgb.out[c].samples;
+        // Colour planes of several row bands each, odd last row and column.
+        Image in = testsupport::Noisy(603, 315, 5000, 2000, 9), out(603, 315, 0xabcd);
+        CI2Matrix vi = in.view(), vo = out.view();
+        ASSERT_EQ(f.FilterungBM(&vi, &vo), 0);
+        mosaik[k] = out.samples;
     }
     omp_set_num_threads(saved);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(results[0][c], results[1][c]) << c;
+    EXPECT_EQ(mosaik[0], mosaik[1]);
 }

@@ -154,3 +154,46 @@ TEST(FarbraumKernel, SameResultOnOneAndFourThreads)
     };
     EXPECT_TRUE(lauf(1) == lauf(4));
 }
+
+TEST(FarbraumKernel, PackedYuvInPlaceMatchesASeparateOutputOnAnyThreadCount)
+{
+    // Sizes below, at and well past the pixels packed on one thread, so the
+    // in-place steps that run on all cores are several and split in chunks.
+    struct Fall {
+        int rows, columns;
+    };
+    const Fall faelle[] = {{1, 1}, {1, 7}, {3, 5}, {128, 128}, {97, 300}, {300, 401}};
+    for (const Fall& f : faelle) {
+        const std::size_t n = std::size_t(f.rows) * std::size_t(f.columns);
+        std::vector<uint8_t> rgb(3 * n);
+        for (std::size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = uint8_t((i * 2654435761u) >> 13);
+        // The plain form: every pixel read from an untouched copy.
+        std::vector<uint8_t> erwartet(2 * n);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double* zeile = (k & 1) ? kYuv : kYuv + 6;
+            auto byte = [](double c0, double c1, double c2, const uint8_t* p, int64_t plus) {
+                const int64_t v = int64_t(c0 * 1024.0) * p[0] + int64_t(c1 * 1024.0) * p[1] +
+                                  int64_t(c2 * 1024.0) * p[2] + plus;
+                return uint8_t(std::clamp<int64_t>(v, 0, 255 * 1024) >> 10);
+            };
+            erwartet[2 * k] = byte(zeile[0], zeile[1], zeile[2], &rgb[3 * k], 128 * 1024);
+            erwartet[2 * k + 1] = byte(kYuv[3], kYuv[4], kYuv[5], &rgb[3 * k], 0);
+        }
+        for (int threads : {1, 4}) {
+            std::vector<uint8_t> px = rgb;
+            C3I1Matrix bild;
+            bild.rows = f.rows;
+            bild.columns = f.columns;
+            bild.data = px.data();
+            const int vorher = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            ASSERT_EQ(FarbTransformationInt_RGB_YUV422(kYuv, bild), 0);
+            omp_set_num_threads(vorher);
+            EXPECT_TRUE(std::equal(erwartet.begin(), erwartet.end(), px.begin()))
+                << f.rows << " x " << f.columns << " on " << threads << " threads";
+            // Behind the packed pairs the last third keeps its RGB bytes.
+            EXPECT_TRUE(std::equal(px.begin() + std::ptrdiff_t(2 * n), px.end(), rgb.begin() + std::ptrdiff_t(2 * n)));
+        }
+    }
+}
