@@ -1,7 +1,8 @@
-// Histograms and percentiles run in row bands: the same bytes on one and on
-// four threads, and where a plain serial loop is short, the same bytes as
-// that loop.
+// Histograms, percentiles and the in-place Bayer colour shift run in row
+// bands: the same bytes on one and on four threads, and where a plain serial
+// loop is short, the same bytes as that loop.
 
+#include "BayerReduktion.h"
 #include "BildHistogramme.h"
 
 #include "TestSupport.h"
@@ -136,6 +137,30 @@ Bytes LogChroma(Szene& s)
     return Roh(h);
 }
 
+// Changes the scene's first plane in place, so each run gets a fresh copy.
+Bytes Verschiebung(Szene& s)
+{
+    Image b = s.p[0];
+    CI2Matrix m = b.view();
+    BayerFarbVerschiebung(3, m);
+    return Roh(b.samples);
+}
+
+// Cell by cell in row order, each cell pulled towards the cells right of and
+// below it before those change.
+Bytes VerschiebungSeriell(Szene& s)
+{
+    Image b = s.p[0];
+    auto ziehe = [](uint16_t& eigen, int naechster) { eigen = uint16_t((5 * naechster + eigen) / 6); };
+    for (int y = 0; y + 3 < b.rows; y += 2)
+        for (int x = 0; x + 3 < b.columns; x += 2) {
+            ziehe(b.at(y, x + 1), b.at(y, x + 3));
+            ziehe(b.at(y + 1, x), b.at(y + 3, x));
+            ziehe(b.at(y + 1, x + 1), b.at(y + 3, x + 3));
+        }
+    return Roh(b.samples);
+}
+
 struct Fall {
     const char* name;
     std::function<Bytes(Szene&)> lauf;
@@ -151,6 +176,7 @@ TEST(ZaehlBaender, SameBytesOnOneAndFourThreadsAsASerialLoop)
         {"Perzentile", Perzentile, {}},
         {"FarbPaare", FarbPaare, FarbPaareSeriell},
         {"LogChroma", LogChroma, {}},
+        {"Verschiebung", Verschiebung, VerschiebungSeriell},
     };
     Szene s;
     for (const Fall& f : faelle) {
