@@ -71,9 +71,11 @@ void Zaehlen(uint16_t& counter)
 
 // Counts over the rows of an image, in row bands on all cores: each band
 // counts into a table of its own, and the tables are added bin by bin.
-// Integer counts reach the same totals in any order, and a counter that
-// saturates ends where the saturated total does, so the totals are the
-// serial ones on any thread count.
+// Integer counts reach the same totals in any order, so the totals are the
+// serial ones on any thread count. Counters that saturate may saturate in
+// each band's table as well: a band that fills one fills the total, and
+// saturating stops the stores into a crowded bin, which would otherwise
+// queue one behind the other.
 class BandZaehler {
 public:
     // A pass over rows of perRow samples each into bins counters.
@@ -98,22 +100,22 @@ public:
     bool Gebaendert() const { return baender >= 2; }
 
     // Runs zaehle(first, end, table) for each band, table holding bins
-    // cleared counters, and returns the totals per bin (valid until this
-    // thread counts again).
-    template <class Zaehle>
+    // cleared counters of type T, and returns the totals per bin (valid
+    // until this thread counts again).
+    template <class T, class Zaehle>
     const uint64_t* Zaehlen(Zaehle&& zaehle)
     {
-        std::vector<uint32_t>& tafeln = Speicher().tafeln;
+        std::vector<T>& tafeln = Speicher().template Von<T>();
         std::vector<uint64_t>& summen = Speicher().summen;
         if (tafeln.size() < std::size_t(baender) * bins)
             tafeln.resize(std::size_t(baender) * bins);
         if (summen.size() < bins)
             summen.resize(bins);
-        uint32_t* t = tafeln.data();
+        T* t = tafeln.data();
         uint64_t* s = summen.data();
         BandRunner{zeilen, hoehe}.Run([&](int first, int end) {
-            uint32_t* eigen = t + std::size_t(first / hoehe) * bins;
-            std::fill(eigen, eigen + bins, 0u);
+            T* eigen = t + std::size_t(first / hoehe) * bins;
+            std::fill(eigen, eigen + bins, T(0));
             zaehle(first, end, eigen);
             return 0;
         });
@@ -123,7 +125,7 @@ public:
             const std::size_t a = std::size_t(first) * kStueck, e = std::min(bins, std::size_t(end) * kStueck);
             std::fill(s + a, s + e, uint64_t(0));
             for (int b = 0; b < baender; ++b) {
-                const uint32_t* q = t + std::size_t(b) * bins;
+                const T* q = t + std::size_t(b) * bins;
                 for (std::size_t i = a; i < e; ++i)
                     s[i] += q[i];
             }
@@ -134,8 +136,17 @@ public:
 
 private:
     struct Tafeln {
-        std::vector<uint32_t> tafeln;
+        std::vector<uint32_t> tafeln32;
+        std::vector<uint16_t> tafeln16;
         std::vector<uint64_t> summen;
+        template <class T>
+        std::vector<T>& Von()
+        {
+            if constexpr (sizeof(T) == 2)
+                return tafeln16;
+            else
+                return tafeln32;
+        }
     };
     // One store per calling thread for every kind of count, kept between
     // calls: fresh tables on every call would cost more in page clearing
@@ -183,7 +194,7 @@ int BildHistogramm(const CI2Matrix& image, int maxValue, int bins, int* histogra
         zaehle(0, image.rows, histogram);
         return 0;
     }
-    const uint64_t* summe = z.Zaehlen(zaehle);
+    const uint64_t* summe = z.Zaehlen<uint32_t>(zaehle);
     for (std::size_t i = 0; i < belegt; ++i)
         histogram[i] = int(summe[i]);
     return 0;
@@ -208,7 +219,7 @@ int BildPerzentil(const CI2Matrix& image, int top, double percent, int* result)
     BandZaehler z(image.rows, C, bins);
     const int64_t n = int64_t(image.Pixels());
     if (z.Gebaendert()) {
-        *result = VonOben(z.Zaehlen(zaehle), bins, top, n, percent);
+        *result = VonOben(z.Zaehlen<uint32_t>(zaehle), bins, top, n, percent);
     } else {
         std::vector<uint64_t> h(bins);
         zaehle(0, image.rows, h.data());
@@ -252,7 +263,7 @@ int BayerPerzentile(const CI2Matrix& image, int top, double percent, int result[
     std::vector<uint64_t> eigen;
     const uint64_t* h = nullptr;
     if (z.Gebaendert()) {
-        h = z.Zaehlen(zaehle);
+        h = z.Zaehlen<uint32_t>(zaehle);
     } else {
         eigen.assign(4 * bins, 0);
         zaehle(0, cellRows, eigen.data());
@@ -278,23 +289,20 @@ int LogChromatizitaetsHistogramm(int limit, int offset, const C3I2Matrizen& in, 
     const int s = Shift(g, limit);
     const std::size_t C = std::size_t(in.columns);
     // plus(bin) counts a pixel in bin row * columns + column of the output.
-    const auto zaehle = [&](int first, int end, auto&& plus) {
+    const auto zaehle = [limit, offset, s, g, C, zeilen = out.rows, spalten = out.columns, p0 = in.planes[0],
+                         p1 = in.planes[1], p2 = in.planes[2], tafel = l.data()](int first, int end, auto&& plus) {
+        // A negative offset can shift a sample past the table's end.
+        const auto gilt = [&](int64_t v, int64_t k) { return v < limit && k > 0 && k < g; };
         for (std::size_t i = std::size_t(first) * C, e = std::size_t(end) * C; i < e; ++i) {
-            int64_t k[3];
-            bool ok = true;
-            for (int c = 0; c < 3 && ok; ++c) {
-                const int64_t v = in.planes[c][i];
-                k[c] = (v - offset) >> s;
-                // A negative offset can shift a sample past the table's end.
-                ok = v < limit && k[c] > 0 && k[c] < g;
-            }
-            if (!ok)
+            const int64_t v0 = p0[i], v1 = p1[i], v2 = p2[i];
+            const int64_t k0 = (v0 - offset) >> s, k1 = (v1 - offset) >> s, k2 = (v2 - offset) >> s;
+            if (!(gilt(v0, k0) && gilt(v1, k1) && gilt(v2, k2)))
                 continue;
-            const int64_t t = l[std::size_t(k[1])];
-            const int64_t row = l[std::size_t(k[2])] + g - t;
-            const int64_t col = l[std::size_t(k[0])] + g - t;
-            if (row >= 0 && row < out.rows && col >= 0 && col < out.columns)
-                plus(std::size_t(row) * std::size_t(out.columns) + std::size_t(col));
+            const int64_t t = tafel[std::size_t(k1)];
+            const int64_t row = tafel[std::size_t(k2)] + g - t;
+            const int64_t col = tafel[std::size_t(k0)] + g - t;
+            if (row >= 0 && row < zeilen && col >= 0 && col < spalten)
+                plus(std::size_t(row) * std::size_t(spalten) + std::size_t(col));
         }
     };
     BandZaehler z(in.rows, C, size);
@@ -303,7 +311,9 @@ int LogChromatizitaetsHistogramm(int limit, int offset, const C3I2Matrizen& in, 
         return 0;
     }
     const uint64_t* summe =
-        z.Zaehlen([&](int first, int end, uint32_t* h) { zaehle(first, end, [h](std::size_t i) { ++h[i]; }); });
+        z.Zaehlen<uint16_t>([&](int first, int end, uint16_t* h) {
+            zaehle(first, end, [h](std::size_t i) { Zaehlen(h[i]); });
+        });
     for (std::size_t i = 0; i < size; ++i)
         out.data[i] = uint16_t(std::min<uint64_t>(summe[i], kVoll));
     return 0;
@@ -322,13 +332,14 @@ int FarbPaarHistogramme(int limit, const C3I2Matrizen& in, C3I2Matrizen& out)
     const int s = Shift(out.columns, limit);
     const std::size_t C = std::size_t(in.columns);
     // plus(k, bin) counts a pixel in bin row * columns + column of plane k.
-    const auto zaehle = [&](int first, int end, auto&& plus) {
+    const auto zaehle = [limit, s, C, w, zeilen = unsigned(out.rows), spalten = unsigned(out.columns),
+                         p0 = in.planes[0], p1 = in.planes[1], p2 = in.planes[2]](int first, int end, auto&& plus) {
         const auto count = [&](int k, unsigned row, unsigned col) {
-            if (row < unsigned(out.rows) && col < unsigned(out.columns))
+            if (row < zeilen && col < spalten)
                 plus(k, std::size_t(row) * w + col);
         };
         for (std::size_t i = std::size_t(first) * C, e = std::size_t(end) * C; i < e; ++i) {
-            const int v0 = in.planes[0][i], v1 = in.planes[1][i], v2 = in.planes[2][i];
+            const int v0 = p0[i], v1 = p1[i], v2 = p2[i];
             if (v0 >= limit || v1 >= limit || v2 >= limit)
                 continue;
             const unsigned a = unsigned(v0) >> s, b = unsigned(v1) >> s, c = unsigned(v2) >> s;
@@ -342,8 +353,8 @@ int FarbPaarHistogramme(int limit, const C3I2Matrizen& in, C3I2Matrizen& out)
         zaehle(0, in.rows, [&](int k, std::size_t i) { Zaehlen(out.planes[k][i]); });
         return 0;
     }
-    const uint64_t* summe = z.Zaehlen([&](int first, int end, uint32_t* h) {
-        zaehle(first, end, [h, size](int k, std::size_t i) { ++h[std::size_t(k) * size + i]; });
+    const uint64_t* summe = z.Zaehlen<uint16_t>([&](int first, int end, uint16_t* h) {
+        zaehle(first, end, [h, size](int k, std::size_t i) { Zaehlen(h[std::size_t(k) * size + i]); });
     });
     for (int k = 0; k < 3; ++k)
         for (std::size_t i = 0; i < size; ++i)
