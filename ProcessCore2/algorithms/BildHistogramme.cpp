@@ -182,8 +182,8 @@ int BildHistogramm(const CI2Matrix& image, int maxValue, int bins, int* histogra
         return 0;
     const unsigned last = unsigned(n - 1);
     const std::size_t C = std::size_t(image.columns);
-    const auto zaehle = [&](int first, int end, auto* h) {
-        const uint16_t* p = image.data;
+    // By value: a counter could alias what the loop reads by reference.
+    const auto zaehle = [p = image.data, C, last](int first, int end, auto* h) {
         for (std::size_t i = std::size_t(first) * C, e = std::size_t(end) * C; i < e; ++i)
             ++h[std::min<unsigned>(p[i], last)];
     };
@@ -211,8 +211,7 @@ int BildPerzentil(const CI2Matrix& image, int top, double percent, int* result)
     const std::size_t bins = Bins(top);
     const std::size_t last = bins - 1;
     const std::size_t C = std::size_t(image.columns);
-    const auto zaehle = [&](int first, int end, auto* h) {
-        const uint16_t* p = image.data;
+    const auto zaehle = [p = image.data, C, last](int first, int end, auto* h) {
         for (std::size_t i = std::size_t(first) * C, e = std::size_t(end) * C; i < e; ++i)
             ++h[std::min<std::size_t>(p[i], last)];
     };
@@ -241,13 +240,13 @@ int BayerPerzentile(const CI2Matrix& image, int top, double percent, int result[
     const int cellRows = image.rows / 2, cellCols = image.columns / 2;
     const std::size_t last = bins - 1;
     // The four sites' histograms lie one after the other in one table.
-    const auto zaehle = [&](int first, int end, auto* h) {
-        const auto bin = [&](uint16_t v) { return std::min<std::size_t>(v, last); };
+    const auto zaehle = [p = image.data, w, bins, last, cellCols](int first, int end, auto* h) {
+        const auto bin = [last](uint16_t v) { return std::min<std::size_t>(v, last); };
         auto* h1 = h + bins;
         auto* h2 = h1 + bins;
         auto* h3 = h2 + bins;
         for (int r = first; r < end; ++r) {
-            const uint16_t* even = image.data + std::size_t(2 * r) * w;
+            const uint16_t* even = p + std::size_t(2 * r) * w;
             const uint16_t* odd = even + w;
             // Cells pair columns within the row, so an odd last column is
             // never paired with the next row's first sample.
