@@ -160,7 +160,8 @@ private:
     // About two bands per core of the machines the kit runs on, so that a
     // late band leaves few cores waiting.
     static constexpr std::size_t kBaender = 16;
-    // At most this many counters in all bands' tables together (64 MB).
+    // At most this many counters in all bands' tables together (64 MB of
+    // 32-bit ones).
     static constexpr std::size_t kEintraege = std::size_t(1) << 24;
     static constexpr std::size_t kStueck = 4096;
 
