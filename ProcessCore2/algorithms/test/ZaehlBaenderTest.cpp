@@ -6,6 +6,7 @@
 #include "BildHistogramme.h"
 
 #include "TestSupport.h"
+#include "Tonkurven.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -85,6 +86,35 @@ Bytes Perzentile(Szene& s)
     return Roh(r);
 }
 
+// From sorted samples, cut at the top: below the (t + 1)-th smallest sample
+// lie at most t of them, t the given percentage of all.
+int VonSortierten(std::vector<int> v, double prozent)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t t = std::size_t(double(v.size()) * prozent * 0.01);
+    return t >= v.size() ? 4095 : std::max(v[t] - 1, 0);
+}
+
+Bytes PerzentileSeriell(Szene& s)
+{
+    const Image& b = s.p[1];
+    std::vector<int> r;
+    for (double prozent : {0.0, 5.0, 20.0, 99.5}) {
+        std::vector<int> alle, zelle[4];
+        for (int y = 0; y < b.rows; ++y)
+            for (int x = 0; x < b.columns; ++x) {
+                const int v = std::min<int>(b.at(y, x), 4095);
+                alle.push_back(v);
+                if (y < b.rows / 2 * 2 && x < b.columns / 2 * 2)
+                    zelle[(y % 2) * 2 + x % 2].push_back(v);
+            }
+        r.push_back(VonSortierten(alle, prozent));
+        for (const auto& z : zelle)
+            r.push_back(VonSortierten(z, prozent));
+    }
+    return Roh(r);
+}
+
 // Three 16 x 16 planes: with the limit 16384, a bin is 1024 levels wide.
 struct Paare {
     std::vector<uint16_t> h[3];
@@ -137,6 +167,32 @@ Bytes LogChroma(Szene& s)
     return Roh(h);
 }
 
+// With 64 columns the log table has 32 entries and the limit 16384 shifts
+// samples by 9; the narrow noise lands in the centre bin.
+Bytes LogChromaSeriell(Szene& s)
+{
+    std::vector<uint16_t> h(64 * 64, 0);
+    uint16_t l[32];
+    LogKurveErzeugen(31, l);
+    for (std::size_t i = 0; i < s.p[0].samples.size(); ++i) {
+        int k[3];
+        bool ok = true;
+        for (int c = 0; c < 3; ++c) {
+            const int v = s.p[c].samples[i];
+            k[c] = (v - 100) >> 9;
+            ok = ok && v < 16384 && k[c] > 0 && k[c] < 32;
+        }
+        if (!ok)
+            continue;
+        const int row = l[k[2]] + 32 - l[k[1]], col = l[k[0]] + 32 - l[k[1]];
+        if (row >= 0 && row < 64 && col >= 0 && col < 64) {
+            uint16_t& z = h[std::size_t(row) * 64 + std::size_t(col)];
+            z = uint16_t(std::min(z + 1, 0xfffe));
+        }
+    }
+    return Roh(h);
+}
+
 // Changes the scene's first plane in place, so each run gets a fresh copy.
 Bytes Verschiebung(Szene& s)
 {
@@ -173,9 +229,9 @@ TEST(ZaehlBaender, SameBytesOnOneAndFourThreadsAsASerialLoop)
 {
     const Fall faelle[] = {
         {"Histogramm", Histogramm, HistogrammSeriell},
-        {"Perzentile", Perzentile, {}},
+        {"Perzentile", Perzentile, PerzentileSeriell},
         {"FarbPaare", FarbPaare, FarbPaareSeriell},
-        {"LogChroma", LogChroma, {}},
+        {"LogChroma", LogChroma, LogChromaSeriell},
         {"Verschiebung", Verschiebung, VerschiebungSeriell},
     };
     Szene s;
