@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -414,17 +415,38 @@ int BayerFarbVerschiebung(int n, CI2Matrix& bild)
         return 0;
     const int64_t zwei = 2 * int64_t(n);
     const std::size_t zs = std::size_t(bild.columns);
-    auto p = [&](int y, int x) -> uint16_t& { return bild.data[std::size_t(y) * zs + std::size_t(x)]; };
+    auto zeile = [&](int y) { return bild.data + std::size_t(y) * zs; };
     auto ziehe = [&](uint16_t& eigen, int naechster) {
         eigen = uint16_t(((zwei - 1) * naechster + eigen) / zwei);
     };
-    // Each cell reads the cells right of and below it before they change,
-    // so the walk stays in this order on one thread.
-    for (int y = 0; y + 3 < bild.rows; y += 2)
-        for (int x = 0; x + 3 < bild.columns; x += 2) {
-            ziehe(p(y, x + 1), p(y, x + 3));
-            ziehe(p(y + 1, x), p(y + 3, x));
-            ziehe(p(y + 1, x + 1), p(y + 3, x + 3));
+    // A cell changes only its own samples and reads those of the cells right
+    // of and below it, which change after it in row order: every cell sees
+    // the samples as they came in. Row y + 3 of a band's last cell row is
+    // the next band's first odd row, which that band may change first, so
+    // each band reads it from a copy taken before the bands start.
+    const int zellZeilen = bild.rows < 4 ? 0 : (bild.rows - 2) / 2;
+    if (zellZeilen == 0 || bild.columns < 4)
+        return 0;
+    const BandRunner laeufer{zellZeilen, BandRunner::HeightFor(zellZeilen)};
+    const int baender = laeufer.Bands();
+    std::vector<uint16_t> grenzen(std::size_t(baender - 1) * zs);
+    for (int b = 1; b < baender; ++b)
+        std::copy_n(zeile(2 * b * laeufer.band + 1), zs, grenzen.data() + std::size_t(b - 1) * zs);
+    laeufer.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const int y = 2 * i;
+            uint16_t* oben = zeile(y);
+            uint16_t* mitte = zeile(y + 1);
+            const uint16_t* unten = i + 1 == end && end < zellZeilen
+                                        ? grenzen.data() + std::size_t(end / laeufer.band - 1) * zs
+                                        : zeile(y + 3);
+            for (int x = 0; x + 3 < bild.columns; x += 2) {
+                ziehe(oben[x + 1], oben[x + 3]);
+                ziehe(mitte[x], unten[x]);
+                ziehe(mitte[x + 1], unten[x + 3]);
+            }
         }
+        return 0;
+    });
     return 0;
 }

@@ -4,8 +4,10 @@
 
 // Whole-image measurements: a histogram, percentiles from the top of the
 // histogram (of an image and of each Bayer colour), two-dimensional colour
-// histograms and the geometric mean colour of three planes. Temporary tables
-// live for the call. All return 0.
+// histograms and the geometric mean colour of three planes. The histograms
+// and percentiles of larger images count in row bands on all cores, into
+// tables the calling thread keeps for its next call; the counts are the
+// same on any number of threads. All return 0.
 
 // min(bins, maxValue + 1) counters, cleared; sample v counts in counter
 // min(v, counters - 1). Nothing without counters.
