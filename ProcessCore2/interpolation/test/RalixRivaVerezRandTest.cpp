@@ -421,7 +421,9 @@ TEST(RalixRivaVerezRand, RgbKindsWithoutTableWriteNothing)
 
 // Plane region runs in bands give the samples of one class run over the
 // whole region, on one thread or four, whatever the region's first row and
-// phase, also where it reaches beyond the image.
+// phase, also where it reaches beyond the image, into planes with rows to
+// spare, of the frame's own height (the class drops the last pairs) or of
+// about half of it.
 TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
 {
     const int R = 400, C = 120;
@@ -489,21 +491,25 @@ TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
     const int before = omp_get_max_threads();
     for (const auto& fall : faelle)
         for (const auto& g : regionen) {
-            SCOPED_TRACE(std::string(fall.name) + " top " + std::to_string(g[0]));
-            auto f = Fassade();
-            f->hfA002.K = f->hfB001.K = fall.K;
-            f->rvGeometrie[0] = fall.K;
-            const int planes = std::string(fall.name) == "Bayer" ? 1 : 3;
-            Ausgabe ganz(2 * R + 20, C, planes, false);
-            CBereich_Offset r0 = Bereich(g[0], g[1], g[2], g[3], g[4]);
-            ASSERT_EQ(fall.direkt(&r0, &m, ganz), 1);
-            for (int threads : {1, 4}) {
-                omp_set_num_threads(threads);
-                Ausgabe band(2 * R + 20, C, planes, false);
-                CBereich_Offset r = Bereich(g[0], g[1], g[2], g[3], g[4]);
-                EXPECT_EQ(fall.lauf(*f, &r, &m, band), 0);
-                for (int k = 0; k < planes; ++k)
-                    ASSERT_EQ(band.ebene[k], ganz.ebene[k]) << threads << " plane " << k;
+            const int faktor = fall.name[0] == 'A' ? 1 : 2;
+            for (const int P : {2 * R + 20, faktor * R, faktor * R / 2 + 6}) {
+                SCOPED_TRACE(std::string(fall.name) + " top " + std::to_string(g[0]) + " plane rows " +
+                             std::to_string(P));
+                auto f = Fassade();
+                f->hfA002.K = f->hfB001.K = fall.K;
+                f->rvGeometrie[0] = fall.K;
+                const int planes = std::string(fall.name) == "Bayer" ? 1 : 3;
+                Ausgabe ganz(P, C, planes, false);
+                CBereich_Offset r0 = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                ASSERT_EQ(fall.direkt(&r0, &m, ganz), 1);
+                for (int threads : {1, 4}) {
+                    omp_set_num_threads(threads);
+                    Ausgabe band(P, C, planes, false);
+                    CBereich_Offset r = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                    EXPECT_EQ(fall.lauf(*f, &r, &m, band), 0);
+                    for (int k = 0; k < planes; ++k)
+                        ASSERT_EQ(band.ebene[k], ganz.ebene[k]) << threads << " plane " << k;
+                }
             }
         }
     omp_set_num_threads(before);
