@@ -136,7 +136,9 @@ int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* co
         const ll o1 = letztes ? P : versatz + zeilenFaktor * e;
         const ll eigen0 = erstes ? 0 : versatz + zeilenFaktor * ll(first);
         const ll eigen1 = letztes ? P : versatz + zeilenFaktor * ll(end);
-        std::vector<uint16_t> puffer[3];
+        // Kept per thread between runs: fresh band copies would cost more in
+        // page faults than the band's demosaicing. Each run fills them anew.
+        thread_local std::vector<uint16_t> puffer[3];
         CI2Matrix ansicht[3];
         CI2Matrix* v[3] = {};
         for (int k = 0; k < anzahl; ++k) {
