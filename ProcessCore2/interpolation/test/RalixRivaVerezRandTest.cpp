@@ -514,3 +514,52 @@ TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
         }
     omp_set_num_threads(before);
 }
+
+// Set-and-run operations with their border strips leave the same planes on
+// one thread and on four: the core in bands, the strips' copies of the
+// frame's edges in bands, and the strips' own runs.
+TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads)
+{
+    const int R = 300, C = 240;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 41u, 0x3fff);
+    CI2Matrix m = bild.view();
+    using Lauf = std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
+    const struct {
+        const char* name;
+        int rows, columns;
+        Lauf lauf;
+    } faelle[] = {
+        {"A12", R, C / 6,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationA12(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B12", 2 * R, C / 3,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationB12(3008, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"D10", 2 * R, C / 10 * 4,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationD10(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+    };
+    const int before = omp_get_max_threads();
+    for (const auto& fall : faelle)
+        for (int modus : {1, 6}) {
+            SCOPED_TRACE(std::string(fall.name) + " border mode " + std::to_string(modus));
+            std::vector<std::vector<uint16_t>> ergebnis;
+            for (int threads : {1, 4}) {
+                omp_set_num_threads(threads);
+                auto f = Fassade();
+                Randmodus(*f, modus);
+                Ausgabe a(fall.rows, fall.columns, 3, false);
+                CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 0);
+                EXPECT_EQ(fall.lauf(*f, &b, &m, a), 0);
+                for (int k = 0; k < 3; ++k)
+                    ergebnis.push_back(a.ebene[k]);
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(ergebnis[k], ergebnis[3 + k]) << "plane " << k;
+        }
+    omp_set_num_threads(before);
+}
