@@ -4,12 +4,13 @@
 // second of wall time; the strips add about 3 % of the area.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "RalixInterpolationsInterface1.h"
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,17 +40,19 @@ template <bool mitRand>
 void Farbinterpolation2018(benchmark::State& state)
 {
     static Lauf lauf;
-    omp_set_num_threads(int(state.range(0)));
-    for (auto _ : state) {
-        const int status = mitRand ? lauf.f->FarbinterpolationBereich(2018, &lauf.b, &lauf.m, &lauf.e[0], &lauf.e[1],
-                                                                      &lauf.e[2])
-                                   : lauf.f->FarbinterpolationKernbereich(2018, &lauf.b, &lauf.m, &lauf.e[0],
-                                                                          &lauf.e[1], &lauf.e[2]);
-        if (status != 0)
-            state.SkipWithError("the run failed");
-    }
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    TimeSameBytes(
+        state, double(kSide) * double(kSide),
+        [&] {
+            return mitRand ? lauf.f->FarbinterpolationBereich(2018, &lauf.b, &lauf.m, &lauf.e[0], &lauf.e[1],
+                                                              &lauf.e[2])
+                           : lauf.f->FarbinterpolationKernbereich(2018, &lauf.b, &lauf.m, &lauf.e[0], &lauf.e[1],
+                                                                  &lauf.e[2]);
+        },
+        [&] { return BenchmarkHash().Add(lauf.p[0]).Add(lauf.p[1]).Add(lauf.p[2]).Value(); },
+        [&] {
+            for (std::vector<uint16_t>& v : lauf.p)
+                std::fill(v.begin(), v.end(), uint16_t(0));
+        });
 }
 
 } // namespace

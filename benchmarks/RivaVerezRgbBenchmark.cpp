@@ -6,6 +6,7 @@
 // samples per second of wall time.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "HFFarbinterpolationC000.h"
 #include "RalixInterpolationsInterface1.h"
 #include "SyntheticFrames.h"
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -114,19 +116,22 @@ void Ebenen(benchmark::State& state, int art)
     }
     CBereich_Offset r;
     r.InitMitOffset(0, 0, art == 2 ? kSide / 10 * 10 - 1 : kSide - 1, kSide - 1, 0);
-    omp_set_num_threads(int(state.range(0)));
     RalixInterpolationsInterface1& f = *d.fassade;
-    for (auto _ : state) {
-        const int s = art == 0   ? f.HFBereichA(3002, &r, &d.m, &e[0], &e[1], &e[2])
-                      : art == 1 ? f.HFBereichB(3008, &r, &d.m, &e[0], &e[1], &e[2])
-                      : art == 2 ? f.HFBereichD(3002, &r, &d.m, &e[0], &e[1], &e[2])
-                                 : f.HFInterpolationA12(3002, &r, &d.m, &e[0], &e[1], &e[2]);
-        if (s != 0)
-            state.SkipWithError("the run refused the frame");
-        benchmark::DoNotOptimize(p[0].data());
-    }
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * kSide * double(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    TimeSameBytes(
+        state, double(kSide) * kSide,
+        [&] {
+            return art == 0   ? f.HFBereichA(3002, &r, &d.m, &e[0], &e[1], &e[2])
+                   : art == 1 ? f.HFBereichB(3008, &r, &d.m, &e[0], &e[1], &e[2])
+                   : art == 2 ? f.HFBereichD(3002, &r, &d.m, &e[0], &e[1], &e[2])
+                              : f.HFInterpolationA12(3002, &r, &d.m, &e[0], &e[1], &e[2]);
+        },
+        [&] { return BenchmarkHash().Add(p[0]).Add(p[1]).Add(p[2]).Value(); },
+        [&] {
+            // The border strips and the mirroring write only some samples:
+            // each checking run starts from the same planes.
+            for (std::vector<uint16_t>& v : p)
+                std::fill(v.begin(), v.end(), uint16_t(0));
+        });
 }
 
 } // namespace

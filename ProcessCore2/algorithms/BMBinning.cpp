@@ -1,5 +1,7 @@
 #include "BMBinning.h"
 
+#include "BandRunner.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -157,21 +159,39 @@ void BMBinning::TabelleFuer(int mode, int cells)
     }
 }
 
+namespace {
+
+// Rows (or row pairs) of a binning pass per band: a few hundred kilobytes
+// of source each, so that a band's rows stay in the cache.
+int ZeilenProBand(int rows, int sourceColumns)
+{
+    const int proBand = (1 << 15) / std::max(sourceColumns, 1);
+    return BandRunner::HeightFor(rows, 64, std::max(proBand, 4));
+}
+
+} // namespace
+
 // Calls fn(i, j, x) for output row pair i and cell j whose input cell
 // starts at column x; cells stop where their two columns leave the source.
+// Row pairs are independent (the table is only read), so they run in bands.
 template <class CellFn>
 void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTabelle, int abstand, CellFn&& fn) const
 {
     rowPairs = std::min(rowPairs, in.rows / 2);
-    for (int i = 0; i < rowPairs; ++i) {
-        long long x = 0;
-        for (int j = 0; j < cells; ++j) {
-            if (x < 0 || x + 1 >= in.columns)
-                break;
-            fn(i, j, static_cast<int>(x));
-            x += mitTabelle ? tabelle[std::size_t(j) + 1] : abstand;
+    if (rowPairs <= 0)
+        return;
+    BandRunner{rowPairs, ZeilenProBand(rowPairs, 2 * in.columns)}.Run([&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            long long x = 0;
+            for (int j = 0; j < cells; ++j) {
+                if (x < 0 || x + 1 >= in.columns)
+                    break;
+                fn(i, j, static_cast<int>(x));
+                x += mitTabelle ? tabelle[std::size_t(j) + 1] : abstand;
+            }
         }
-    }
+        return 0;
+    });
 }
 
 namespace {
@@ -311,21 +331,27 @@ void Pixel(const CI2Matrix& in, CI2Matrix& bE, CI2Matrix& gE, CI2Matrix& cE, int
 {
     const Rollen ro = RollenAus(phase);
     const int rows = std::min(bE.rows - 1, in.rows - 1);
-    for (int i = 0; i < rows; ++i) {
-        long long x = 0;
-        for (int j = 0; j < columns; ++j) {
-            if (x < 0 || x + 1 >= in.columns)
-                break;
-            const int xi = static_cast<int>(x);
-            const Rollen hier{ro.cr ^ (i & 1), ro.cc ^ (xi & 1)};
-            const Werte w = Lesen(in, i, xi, xi + 1, hier);
-            const BMBinning::Farben f = BMBinning::FarbBinningZelle(w.a, w.b, w.c, w.d, step, maximum);
-            *Px(bE, i, j) = uint16_t(f.b);
-            *Px(gE, i, j) = uint16_t(f.gruen);
-            *Px(cE, i, j) = uint16_t(f.c);
-            x = next(j, x);
-        }
-    }
+    // Each output row reads its source row and the one below and writes
+    // only itself: rows run in bands, the last row's copy after the join.
+    if (rows > 0)
+        BandRunner{rows, ZeilenProBand(rows, in.columns)}.Run([&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                long long x = 0;
+                for (int j = 0; j < columns; ++j) {
+                    if (x < 0 || x + 1 >= in.columns)
+                        break;
+                    const int xi = static_cast<int>(x);
+                    const Rollen hier{ro.cr ^ (i & 1), ro.cc ^ (xi & 1)};
+                    const Werte w = Lesen(in, i, xi, xi + 1, hier);
+                    const BMBinning::Farben f = BMBinning::FarbBinningZelle(w.a, w.b, w.c, w.d, step, maximum);
+                    *Px(bE, i, j) = uint16_t(f.b);
+                    *Px(gE, i, j) = uint16_t(f.gruen);
+                    *Px(cE, i, j) = uint16_t(f.c);
+                    x = next(j, x);
+                }
+            }
+            return 0;
+        });
     if (bE.rows >= 2 && rows == bE.rows - 1)
         for (CI2Matrix* p : {&bE, &gE, &cE})
             std::copy(Px(*p, rows - 1, 0), Px(*p, rows - 1, 0) + p->columns, Px(*p, rows, 0));

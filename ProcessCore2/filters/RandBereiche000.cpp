@@ -1,5 +1,7 @@
 #include "RandBereiche000.h"
 
+#include "PixelBaender.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -130,15 +132,20 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
     std::vector<int> columnMap(static_cast<std::size_t>(w));
     for (int c = 0; c < w; ++c)
         columnMap[static_cast<std::size_t>(c)] = Reflect(source->left + c, columns);
-    for (int r = 0; r < h; ++r) {
-        const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
-        uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
-        if (overLeft == 0 && overRight == 0)
-            std::memcpy(out, in + source->left, static_cast<std::size_t>(w) * sizeof(uint16_t));
-        else
-            for (int c = 0; c < w; ++c)
-                out[c] = in[columnMap[static_cast<std::size_t>(c)]];
-    }
+    // Each work row comes from one image row: the side strips of a frame
+    // (its full height) copy in row bands on all cores.
+    BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
+        for (int r = first; r < end; ++r) {
+            const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
+            uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
+            if (overLeft == 0 && overRight == 0)
+                std::memcpy(out, in + source->left, static_cast<std::size_t>(w) * sizeof(uint16_t));
+            else
+                for (int c = 0; c < w; ++c)
+                    out[c] = in[columnMap[static_cast<std::size_t>(c)]];
+        }
+        return 0;
+    });
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "BandRunner.h"
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
 #include "BMFarbinterpolation000_QVR01.h"
@@ -20,8 +21,12 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <omp.h>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -512,6 +517,98 @@ int RalixInterpolationsInterface1::GanzbildLauf(Klasse& o, CBereich_Offset* bere
     return o.Farbinterpolation(phase, &arbeitsEbene[1], e0, e1, e2);
 }
 
+namespace {
+
+// The one-sweep class over a region into planes of the region's size, in
+// row bands on all cores. A band runs a fresh object of the class on its
+// rows widened by a margin, into band copies of the planes, and keeps only
+// its own rows: a cell reads the mosaic two rows around it and the greens
+// of the row pair above, and the class drops and mirrors a few rows at the
+// edges of its area, so a margin of the class's border plus two rows gives
+// every own row the samples of one run over the whole region. The first
+// and the last band reach to the region's edges and mirror them as that
+// run does. The facade's object then counts the run's progress, its
+// callbacks and a stop request included, as the one run would have; the
+// bands themselves report nothing. -1: the region does not suit bands (it
+// runs as one), else the run's result.
+int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
+{
+    // Bands inside bands (the development facade's) run as one.
+    if (omp_in_parallel() || typeid(o) != typeid(BMFarbinterpolation017))
+        return -1;
+    if (!bereich || bereich->flag || !mosaik || !mosaik->data || !e0 || !e1 || !e2)
+        return -1;
+    const long long H = static_cast<long long>(bereich->bottom) - bereich->top + 1;
+    const long long W = static_cast<long long>(bereich->right) - bereich->left + 1;
+    if (bereich->top < 0 || bereich->left < 0 || bereich->bottom >= mosaik->rows || bereich->right >= mosaik->columns ||
+        H <= 0 || W <= 0)
+        return -1;
+    // Planes larger than the region take mirrored samples beyond it, which
+    // bands of the region's rows would not write.
+    for (const CI2Matrix* e : {e0, e1, e2})
+        if (!e->data || e->rows != H || e->columns != W)
+            return -1;
+    const int rand = (std::max(o.GesamtRand(), 0) + 1) / 2 * 2 + 2;
+    int band = BandRunner::HeightFor(int(H), 32, 8 * rand);
+    band += band % 2;
+    if (H < 2LL * band)
+        return -1;
+
+    // The whole run's geometry on the facade's object: a region it refuses
+    // is refused here before anything is written.
+    o.bereich = bereich;
+    o.bild = mosaik;
+    o.ausgabe[0] = e0;
+    o.ausgabe[1] = e1;
+    o.ausgabe[2] = e2;
+    if (const int rc = o.GeometrieInit(); rc != 0)
+        return rc;
+
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    o.HoleParameter(iw, dw);
+    CI2Matrix* aus[3] = {e0, e1, e2};
+    const std::size_t C = std::size_t(W);
+    const int status = BandRunner{int(H), band, rand}.Run([&](int first, int end) {
+        const int a = std::max(first - rand, 0), b = std::min<int>(end + rand, int(H));
+        BMFarbinterpolation017 k;
+        k.SetzeParameter(iw, dw);
+        k.GwMin = o.GwMin;
+        k.GwMax = o.GwMax;
+        // Kept per thread between runs: fresh band planes would cost more in
+        // page clearing than the band's demosaicing. Every sample a band
+        // keeps is written by its run.
+        thread_local std::vector<uint16_t> puffer[3];
+        CI2Matrix ansicht[3];
+        for (int i = 0; i < 3; ++i) {
+            if (puffer[i].size() < std::size_t(b - a) * C)
+                puffer[i].resize(std::size_t(b - a) * C);
+            ansicht[i] = CI2Matrix{b - a, int(W), puffer[i].data()};
+        }
+        CBereich_Offset teil = *bereich;
+        teil.top = bereich->top + a;
+        teil.bottom = bereich->top + b - 1;
+        if (const int rc = k.Farbinterpolation(&teil, mosaik, &ansicht[0], &ansicht[1], &ansicht[2]); rc != 0)
+            return rc;
+        for (int i = 0; i < 3; ++i)
+            std::memcpy(aus[i]->data + std::size_t(first) * C, puffer[i].data() + std::size_t(first - a) * C,
+                        std::size_t(end - first) * C * sizeof(uint16_t));
+        return 0;
+    });
+    if (status != 0)
+        return status;
+    // The walk's row pairs, counted as the one run counts them.
+    o.durchlauf = 0;
+    o.NaechsterDurchlauf();
+    for (int zeile = 0; zeile < o.arbeitsHoehe; zeile += 2)
+        o.FortschrittMelden();
+    o.PufferFreigeben();
+    return 0;
+}
+
+} // namespace
+
 int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
@@ -542,6 +639,9 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
         }
         // Numbers outside the families run class 017.
         BMFarbinterpolation000* o = Familie000(Ist000(nummer) ? nummer : 2018, false);
+        if (auto* einSchwung = dynamic_cast<BMFarbinterpolation017*>(o))
+            if (const int status = Farbinterpolation017Baender(*einSchwung, bereich, mosaik, e0, e1, e2); status >= 0)
+                return status;
         return o->Farbinterpolation(bereich, mosaik, e0, e1, e2);
     } catch (int code) {
         return code;

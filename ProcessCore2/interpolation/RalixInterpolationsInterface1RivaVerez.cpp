@@ -96,9 +96,10 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
 // the whole region on any number of threads. 'lauf' runs the class and
 // returns 0, or 8 when it refuses.
 template <class Lauf>
-int EbenenBaender(CBereich_Offset* bereich, CI2Matrix* const* aus, int anzahl, int zeilenFaktor, const Lauf& lauf)
+int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* const* aus, int anzahl,
+                  int zeilenFaktor, const Lauf& lauf)
 {
-    if (!bereich || !aus[0] || !aus[0]->data)
+    if (!bereich || !bild || !aus[0] || !aus[0]->data)
         return lauf(bereich, aus);
     constexpr int kHalo = 12;
     const ll top = bereich->top;
@@ -114,11 +115,18 @@ int EbenenBaender(CBereich_Offset* bereich, CI2Matrix* const* aus, int anzahl, i
         if (!aus[k] || aus[k]->rows != P || aus[k]->columns != Q)
             return lauf(bereich, aus);
     const ll versatz = (sz - top) * zeilenFaktor;
-    int band = BandRunner::HeightFor(int(std::min<ll>(zeilen, 0x40000000)), 32, 96);
+    // A region that reaches past the mosaic's last rows but two, or past
+    // the planes, is cut by the class to whole row pairs that fit: a full
+    // frame into planes of its own height loses its last pair or two. The
+    // bands cover only the rows the class computes, so that no band reads
+    // or writes beyond the planes and the last band mirrors the same rows
+    // outward as the whole run.
+    const auto paare = [](ll n) { return n - n % 2; };
+    zeilen = std::min({zeilen, paare(ll(bild->rows) - 2 - sz), paare((P - versatz) / zeilenFaktor)});
+    int band = BandRunner::HeightFor(int(std::clamp<ll>(zeilen, 0, 0x40000000)), 32, 96);
     band += (4 - band % 4) % 4;
-    // Small regions, and regions whose rows the planes do not hold, run as
-    // one: the class sorts out what fits.
-    if (zeilen < 2 * ll(band) || zeilen > 0x40000000 || versatz < 0 || versatz + zeilenFaktor * zeilen > P)
+    // Small regions run as one: the class sorts out what fits.
+    if (zeilen < 2 * ll(band) || zeilen > 0x40000000)
         return lauf(bereich, aus);
     return BandRunner{int(zeilen), band, 0}.Run([&](int first, int end) {
         const bool erstes = first == 0, letztes = end == zeilen;
@@ -128,7 +136,9 @@ int EbenenBaender(CBereich_Offset* bereich, CI2Matrix* const* aus, int anzahl, i
         const ll o1 = letztes ? P : versatz + zeilenFaktor * e;
         const ll eigen0 = erstes ? 0 : versatz + zeilenFaktor * ll(first);
         const ll eigen1 = letztes ? P : versatz + zeilenFaktor * ll(end);
-        std::vector<uint16_t> puffer[3];
+        // Kept per thread between runs: fresh band copies would cost more in
+        // page faults than the band's demosaicing. Each run fills them anew.
+        thread_local std::vector<uint16_t> puffer[3];
         CI2Matrix ansicht[3];
         CI2Matrix* v[3] = {};
         for (int k = 0; k < anzahl; ++k) {
@@ -355,7 +365,7 @@ int Ebenen(Klasse& o, int gwMax, CBereich_Offset* bereich, CI2Matrix* bild, CI2M
     // The two-rows classes write two output rows per input row.
     constexpr int zeilenFaktor =
         std::is_base_of_v<HFZweizeilenLauf, Klasse> || std::is_base_of_v<HFFarbinterpolationD001, Klasse> ? 2 : 1;
-    return EbenenBaender(bereich, aus, 3, zeilenFaktor, [&](CBereich_Offset* b, CI2Matrix* const* e) {
+    return EbenenBaender(bereich, bild, aus, 3, zeilenFaktor, [&](CBereich_Offset* b, CI2Matrix* const* e) {
         Klasse k(o);
         return k.Farbinterpolation(b, bild, e[0], e[1], e[2]) == 1 ? 0 : 8;
     });
@@ -397,7 +407,7 @@ int RalixInterpolationsInterface1::RivaVerezLauf(int art, int nummer, CBereich_O
         return Ebenen(hfD002, gw, bereich, bild, aus);
     default:
         hfB001.GwMax = gw;
-        return EbenenBaender(bereich, aus, 1, 2, [&](CBereich_Offset* b, CI2Matrix* const* e) {
+        return EbenenBaender(bereich, bild, aus, 1, 2, [&](CBereich_Offset* b, CI2Matrix* const* e) {
             HFFarbinterpolationB001 k(hfB001);
             return k.BayerbildZeilenInterpolation(b, bild, e[0]) == 1 ? 0 : 8;
         });

@@ -4,8 +4,11 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 using testsupport::Image;
@@ -172,4 +175,62 @@ TEST(RalixBinning, DefectColumnsAreRepairedWithTheShiftedOffsetWhichIsRestored)
     EXPECT_EQ(f->BinningDefektspalten(nullptr), 0);
     EXPECT_FALSE(f->spaltenDefekteAn);
     EXPECT_EQ(f->binningDefekte->columnDefectCount, 2);
+}
+
+// The colour binnings run their rows in bands: one thread and four leave the
+// same planes, with and without the table of defect columns, and the
+// half-size binning gives the cell formula at every pixel.
+TEST(RalixBinning, ColourBinningsGiveTheSameBytesOnOneAndFourThreads)
+{
+    const int R = 97, C = 300, S = C / 3;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 31u, 0x3fff);
+    const struct {
+        int nummer;
+        bool gefiltert, tabelle;
+    } faelle[] = {{5002, false, false}, {5003, false, false}, {5002, false, true},
+                  {5003, false, true},  {5002, true, false}};
+    const int before = omp_get_max_threads();
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(std::to_string(fall.nummer) + (fall.gefiltert ? " filtered" : "") +
+                     (fall.tabelle ? " table" : ""));
+        std::vector<Ebenen> ergebnis;
+        for (int threads : {1, 4}) {
+            omp_set_num_threads(threads);
+            auto f = Fassade();
+            CBlemishPixel2 liste(10);
+            liste.rows = R;
+            liste.columns = C;
+            liste.columnDefects.Anhaengen({40, 0, R - 1});
+            liste.columnDefects.Anhaengen({131, 0, R - 1});
+            liste.columnDefectCount = 2;
+            if (fall.tabelle) {
+                ASSERT_EQ(f->BinningDefektspalten(&liste), 0);
+            }
+            Image kopie = bild;
+            CI2Matrix m = kopie.view();
+            Ebenen& aus = ergebnis.emplace_back(R, S);
+            const int status = fall.gefiltert
+                                   ? f->BinningFarbeGefiltert(fall.nummer, 1, &m, &aus.m[0], &aus.m[1], &aus.m[2])
+                                   : f->BinningFarbe(fall.nummer, 1, &m, &aus.m[0], &aus.m[1], &aus.m[2]);
+            ASSERT_EQ(status, 0);
+        }
+        EXPECT_TRUE(ergebnis[0] == ergebnis[1]);
+        if (fall.nummer == 5002 && !fall.gefiltert && !fall.tabelle) {
+            // Pixel (i, j) from the 2 x 2 window at (i, 3 j); c on the
+            // phase's colour, the last row a copy of the one above.
+            for (int i = 0; i < R; ++i)
+                for (int j = 0; j < S && 3 * j + 1 < C; ++j) {
+                    const int y = std::min(i, R - 2), x = 3 * j;
+                    const int phase = 1, cr = ((phase >> 1) & 1) ^ (y & 1), cc = (phase & 1) ^ (x & 1);
+                    auto at = [&](int dr, int dc) { return int(bild.at(y + dr, x + dc)); };
+                    const BMBinning::Farben w = BMBinning::FarbBinningZelle(
+                        at(1 - cr, cc), at(1 - cr, 1 - cc), at(cr, cc), at(cr, 1 - cc), 3, 0x3fff);
+                    ASSERT_EQ(ergebnis[1].p[2].at(i, j), w.b) << i << " " << j;
+                    ASSERT_EQ(ergebnis[1].p[1].at(i, j), w.gruen) << i << " " << j;
+                    ASSERT_EQ(ergebnis[1].p[0].at(i, j), w.c) << i << " " << j;
+                }
+        }
+    }
+    omp_set_num_threads(before);
 }

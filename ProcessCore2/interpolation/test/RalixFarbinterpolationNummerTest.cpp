@@ -13,10 +13,13 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <array>
+#include <utility>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using testsupport::Image;
@@ -42,6 +45,15 @@ int Antwort(int, int, int)
 int Antwort2(int, int)
 {
     return 0;
+}
+
+// Records the class's progress calls; asks to stop at call stopBei.
+std::vector<int> gemeldet;
+int stopBei = -1;
+int Mitschrift(int schritt, int, int)
+{
+    gemeldet.push_back(schritt);
+    return int(gemeldet.size()) == stopBei ? 1 : 0;
 }
 
 } // namespace
@@ -732,4 +744,113 @@ TEST(RalixFarbinterpolation, FlagByteMovesTheWholeResultToTheRegion)
     Drei klein(40, 48, 7);
     EXPECT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &klein.vr, &klein.vg, &klein.vb), 8);
     EXPECT_EQ(klein.g.samples, std::vector<uint16_t>(40 * 48, 7));
+}
+
+// The one-sweep demosaicing runs its region in row bands: the core run
+// gives the planes of one class run over the whole region, and the run with
+// borders those of the facade's one-piece run (a facade inside a parallel
+// region runs in one piece), on one thread and on four, with the same
+// progress counts and log.
+TEST(RalixFarbinterpolation, OneSweepRunsInBandsGiveTheWholeRegionsPlanes)
+{
+    const int R = 300, C = 97;
+    Image mosaik(R, C);
+    mosaik.samples = fixtures::Random(R, C, 23u, 0x3fff);
+    CI2Matrix m = mosaik.view();
+    const int regionen[][5] = {
+        {0, 0, R - 1, C - 1, 0}, {3, 5, 288, 90, 3}, {1, 2, R - 1, C - 1, 1}, {10, 0, 140, C - 1, 2}, {7, 4, 40, 60, 0}};
+    auto log = [](const CTimeTable& t) {
+        std::vector<std::string> v;
+        for (int k = 0; k < t.Size(); ++k)
+            v.push_back(t.label[k]);
+        return v;
+    };
+    const int before = omp_get_max_threads();
+    for (const auto& g : regionen) {
+        SCOPED_TRACE("region " + std::to_string(g[0]) + " " + std::to_string(g[1]) + " " + std::to_string(g[2]));
+        const int H = g[2] - g[0] + 1, W = g[3] - g[1] + 1;
+        for (bool mitRand : {false, true}) {
+            SCOPED_TRACE(mitRand ? "with borders" : "core");
+            Drei ref(H, W, 7);
+            std::vector<std::string> refLog;
+            int refRest = -1, refPosition = -1;
+            if (!mitRand) {
+                BMFarbinterpolation017 o;
+                CBereich_Offset b = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                ASSERT_EQ(o.Farbinterpolation(&b, &m, &ref.vr, &ref.vg, &ref.vb), 0);
+                refRest = o.fortschrittRest;
+                refPosition = o.schrittZahl;
+            } else {
+                auto f = Neu();
+                int status = -1;
+#pragma omp parallel num_threads(2)
+                if (omp_get_thread_num() == 0) {
+                    CBereich_Offset b = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                    status = f->FarbinterpolationBereich(2018, &b, &m, &ref.vr, &ref.vg, &ref.vb);
+                }
+                ASSERT_EQ(status, 0);
+                refLog = log(*f->schrittTabelle);
+                f->HoleFortschritt(2018, &refRest, nullptr, &refPosition);
+            }
+            for (int threads : {1, 4}) {
+                omp_set_num_threads(threads);
+                auto f = Neu();
+                Drei e(H, W, 9);
+                CBereich_Offset b = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                const int status = mitRand ? f->FarbinterpolationBereich(2018, &b, &m, &e.vr, &e.vg, &e.vb)
+                                           : f->FarbinterpolationKernbereich(2018, &b, &m, &e.vr, &e.vg, &e.vb);
+                ASSERT_EQ(status, 0);
+                EXPECT_EQ(e.r.samples, ref.r.samples) << threads;
+                EXPECT_EQ(e.g.samples, ref.g.samples) << threads;
+                EXPECT_EQ(e.b.samples, ref.b.samples) << threads;
+                int rest = -2, position = -2;
+                f->HoleFortschritt(2018, &rest, nullptr, &position);
+                EXPECT_EQ(rest, refRest);
+                EXPECT_EQ(position, refPosition);
+                if (mitRand) {
+                    EXPECT_EQ(log(*f->schrittTabelle), refLog);
+                }
+            }
+        }
+    }
+    omp_set_num_threads(before);
+}
+
+// The banded one-sweep run reports the one run's progress steps to the
+// class's callback, and a stop request ends it with the same code.
+TEST(RalixFarbinterpolation, OneSweepBandsReportTheWholeRunsProgress)
+{
+    const int R = 300, C = 97;
+    Image mosaik(R, C);
+    mosaik.samples = fixtures::Random(R, C, 29u, 0x3fff);
+    CI2Matrix m = mosaik.view();
+    for (int stop : {-1, 1}) {
+        SCOPED_TRACE(stop);
+        auto lauf = [&](bool einStueck) {
+            gemeldet.clear();
+            stopBei = stop;
+            auto f = Neu();
+            f->ueberwachung.callback2 = Mitschrift;
+            f->ueberwachung.meldeIntervall = 1;
+            Drei e(R, C);
+            int status = -1;
+            auto rufen = [&] {
+                CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 1);
+                status = f->FarbinterpolationKernbereich(2018, &b, &m, &e.vr, &e.vg, &e.vb);
+            };
+            if (einStueck) {
+#pragma omp parallel num_threads(2)
+                if (omp_get_thread_num() == 0)
+                    rufen();
+            } else {
+                rufen();
+            }
+            return std::make_pair(status, gemeldet);
+        };
+        const auto ref = lauf(true);
+        EXPECT_EQ(ref.first, stop < 0 ? 0 : 3);
+        EXPECT_FALSE(ref.second.empty());
+        EXPECT_EQ(lauf(false), ref);
+    }
+    stopBei = -1;
 }

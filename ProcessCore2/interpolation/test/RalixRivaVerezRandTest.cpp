@@ -421,7 +421,9 @@ TEST(RalixRivaVerezRand, RgbKindsWithoutTableWriteNothing)
 
 // Plane region runs in bands give the samples of one class run over the
 // whole region, on one thread or four, whatever the region's first row and
-// phase, also where it reaches beyond the image.
+// phase, also where it reaches beyond the image, into planes with rows to
+// spare, of the frame's own height (the class drops the last pairs) or of
+// about half of it.
 TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
 {
     const int R = 400, C = 120;
@@ -489,22 +491,75 @@ TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
     const int before = omp_get_max_threads();
     for (const auto& fall : faelle)
         for (const auto& g : regionen) {
-            SCOPED_TRACE(std::string(fall.name) + " top " + std::to_string(g[0]));
-            auto f = Fassade();
-            f->hfA002.K = f->hfB001.K = fall.K;
-            f->rvGeometrie[0] = fall.K;
-            const int planes = std::string(fall.name) == "Bayer" ? 1 : 3;
-            Ausgabe ganz(2 * R + 20, C, planes, false);
-            CBereich_Offset r0 = Bereich(g[0], g[1], g[2], g[3], g[4]);
-            ASSERT_EQ(fall.direkt(&r0, &m, ganz), 1);
+            const int faktor = fall.name[0] == 'A' ? 1 : 2;
+            for (const int P : {2 * R + 20, faktor * R, faktor * R / 2 + 6}) {
+                SCOPED_TRACE(std::string(fall.name) + " top " + std::to_string(g[0]) + " plane rows " +
+                             std::to_string(P));
+                auto f = Fassade();
+                f->hfA002.K = f->hfB001.K = fall.K;
+                f->rvGeometrie[0] = fall.K;
+                const int planes = std::string(fall.name) == "Bayer" ? 1 : 3;
+                Ausgabe ganz(P, C, planes, false);
+                CBereich_Offset r0 = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                ASSERT_EQ(fall.direkt(&r0, &m, ganz), 1);
+                for (int threads : {1, 4}) {
+                    omp_set_num_threads(threads);
+                    Ausgabe band(P, C, planes, false);
+                    CBereich_Offset r = Bereich(g[0], g[1], g[2], g[3], g[4]);
+                    EXPECT_EQ(fall.lauf(*f, &r, &m, band), 0);
+                    for (int k = 0; k < planes; ++k)
+                        ASSERT_EQ(band.ebene[k], ganz.ebene[k]) << threads << " plane " << k;
+                }
+            }
+        }
+    omp_set_num_threads(before);
+}
+
+// Set-and-run operations with their border strips leave the same planes on
+// one thread and on four: the core in bands, the strips' copies of the
+// frame's edges in bands, and the strips' own runs.
+TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads)
+{
+    const int R = 300, C = 240;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 41u, 0x3fff);
+    CI2Matrix m = bild.view();
+    using Lauf = std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
+    const struct {
+        const char* name;
+        int rows, columns;
+        Lauf lauf;
+    } faelle[] = {
+        {"A12", R, C / 6,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationA12(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"B12", 2 * R, C / 3,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationB12(3008, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+        {"D10", 2 * R, C / 10 * 4,
+         [](Facade& f, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+             return f.HFInterpolationD10(3002, b, m, &a.e[0], &a.e[1], &a.e[2]);
+         }},
+    };
+    const int before = omp_get_max_threads();
+    for (const auto& fall : faelle)
+        for (int modus : {1, 6}) {
+            SCOPED_TRACE(std::string(fall.name) + " border mode " + std::to_string(modus));
+            std::vector<std::vector<uint16_t>> ergebnis;
             for (int threads : {1, 4}) {
                 omp_set_num_threads(threads);
-                Ausgabe band(2 * R + 20, C, planes, false);
-                CBereich_Offset r = Bereich(g[0], g[1], g[2], g[3], g[4]);
-                EXPECT_EQ(fall.lauf(*f, &r, &m, band), 0);
-                for (int k = 0; k < planes; ++k)
-                    ASSERT_EQ(band.ebene[k], ganz.ebene[k]) << threads << " plane " << k;
+                auto f = Fassade();
+                Randmodus(*f, modus);
+                Ausgabe a(fall.rows, fall.columns, 3, false);
+                CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 0);
+                EXPECT_EQ(fall.lauf(*f, &b, &m, a), 0);
+                for (int k = 0; k < 3; ++k)
+                    ergebnis.push_back(a.ebene[k]);
             }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(ergebnis[k], ergebnis[3 + k]) << "plane " << k;
         }
     omp_set_num_threads(before);
 }
