@@ -4,7 +4,10 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using testsupport::Image;
@@ -213,4 +216,90 @@ TEST(HFCreate, WidthHalvingAveragesSameColourColumns)
     EXPECT_EQ(h7.Erzeugung(&bereich, &b, &a7, 0), 0);
     EXPECT_EQ(aus7.at(0, 0), (2 + 10 + 8 + 16) / 4);
     EXPECT_EQ(aus7.at(1, 0), (13 + 21 + 17 + 25) / 4);
+}
+
+namespace {
+
+struct Ergebnis {
+    std::vector<uint16_t> bytes; // all the pass wrote, and its result
+    // The pass changed its input (a case that changes nothing could not tell
+    // a race from none) and, where a plain serial reference is cheap,
+    // matched it.
+    bool ok = false;
+};
+
+struct BandFall {
+    const char* name;
+    std::function<Ergebnis()> lauf;
+};
+
+// Three planes through a barrel model with its centre off the pixel grid;
+// imPlatz corrects the planes in place.
+BandFall Verzeichnung(const char* name, bool bilinear, bool imPlatz)
+{
+    return {name, [=] {
+                constexpr int R = 401, C = 300;
+                std::vector<uint16_t> e[3], a[3];
+                for (int p = 0; p < 3; ++p) {
+                    e[p] = testsupport::Noisy(R, C, 3000, 2000, uint32_t(p + 1)).samples;
+                    a[p].assign(e[p].size(), 0);
+                }
+                std::vector<uint16_t>* ziel = imPlatz ? e : a;
+                C3I2Matrizen ein, aus;
+                ein.Init(R, C, e[0].data(), e[1].data(), e[2].data());
+                aus.Init(R, C, ziel[0].data(), ziel[1].data(), ziel[2].data());
+                const double K[9] = {0.7 * C + 1, 0, C / 2.0 + 0.3, 0, 0.7 * R + 1, R / 2.0 - 0.2, 0, 0, 1};
+                const double k[5] = {0.3, 0.01, 0.001, -0.002, 0.05};
+                CKameraVerzeichnungskorrektur000 v;
+                v.SetKameraParameter(K, 1, k, C, R);
+                v.TabellenBerechnen();
+                const int r = bilinear ? v.KorrekturBilinear(ein, aus) : v.KorrekturNaechsterNachbar(ein, aus);
+                std::vector<uint16_t> alle;
+                for (int p = 0; p < 3; ++p)
+                    alle.insert(alle.end(), ziel[p].begin(), ziel[p].end());
+                alle.push_back(uint16_t(r));
+                // The plain serial gather, samples written earlier read back
+                // in place.
+                bool wieSeriell = true;
+                if (!bilinear) {
+                    std::vector<uint16_t> q[3];
+                    for (int p = 0; p < 3; ++p)
+                        q[p] = testsupport::Noisy(R, C, 3000, 2000, uint32_t(p + 1)).samples;
+                    std::vector<uint16_t> o[3] = {q[0], q[1], q[2]};
+                    std::vector<uint16_t>* von = imPlatz ? o : q;
+                    for (std::size_t i = 0; i < std::size_t(R) * C; ++i) {
+                        const std::size_t s =
+                            std::size_t(v.quellZeile.data[i]) * C + std::size_t(v.quellSpalte.data[i]);
+                        for (int p = 0; p < 3; ++p)
+                            o[p][i] = von[p][s];
+                    }
+                    for (int p = 0; p < 3; ++p)
+                        wieSeriell = wieSeriell && o[p] == ziel[p];
+                }
+                return Ergebnis{alle, r == 0 && wieSeriell};
+            }};
+}
+
+} // namespace
+
+// Each pass on one and on four threads, on frames of several bands.
+TEST(RohdatenBaender, OneAndFourThreadsLeaveTheSameBytes)
+{
+    const BandFall faelle[] = {
+        Verzeichnung("distortion, nearest", false, false),
+        Verzeichnung("distortion, bilinear", true, false),
+        Verzeichnung("distortion, nearest in place", false, true),
+        Verzeichnung("distortion, bilinear in place", true, true),
+    };
+    const int saved = omp_get_max_threads();
+    for (const BandFall& f : faelle) {
+        omp_set_num_threads(1);
+        const Ergebnis eins = f.lauf();
+        omp_set_num_threads(4);
+        const Ergebnis vier = f.lauf();
+        EXPECT_TRUE(eins.ok) << f.name;
+        EXPECT_TRUE(vier.ok) << f.name;
+        EXPECT_EQ(eins.bytes, vier.bytes) << f.name;
+    }
+    omp_set_num_threads(saved);
 }
