@@ -233,6 +233,21 @@ struct BandFall {
     std::function<Ergebnis()> lauf;
 };
 
+BandFall Naht(const char* name, void (*pass)(int, int, uint16_t*, int, float))
+{
+    return {name, [=] {
+                // An odd last row, and a step at the seam in the middle of each row.
+                constexpr int L = 128, Z = 601;
+                std::vector<uint16_t> s = testsupport::Noisy(Z, L, 3000, 40, 77).samples;
+                for (int r = 0; r < Z; ++r)
+                    for (int x = L / 2; x < L; ++x)
+                        s[std::size_t(r) * L + std::size_t(x)] += 25;
+                const std::vector<uint16_t> vorher = s;
+                pass(L, Z, s.data(), 40, 2.6f);
+                return Ergebnis{s, s != vorher};
+            }};
+}
+
 // Three planes through a barrel model with its centre off the pixel grid;
 // imPlatz corrects the planes in place.
 BandFall Verzeichnung(const char* name, bool bilinear, bool imPlatz)
@@ -286,6 +301,8 @@ BandFall Verzeichnung(const char* name, bool bilinear, bool imPlatz)
 TEST(RohdatenBaender, OneAndFourThreadsLeaveTheSameBytes)
 {
     const BandFall faelle[] = {
+        Naht("seam matching", DualOutputNahtAngleichung),
+        Naht("seam matching, flat density", DualOutputNahtAngleichungQuer),
         Verzeichnung("distortion, nearest", false, false),
         Verzeichnung("distortion, bilinear", true, false),
         Verzeichnung("distortion, nearest in place", false, true),
