@@ -1,6 +1,7 @@
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "DualOutputNahtAngleichung.h"
 #include "HFCreate000.h"
+#include "TRGGBBitmap.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,23 @@ TEST(HFCreate, WidthHalvingAveragesSameColourColumns)
 
 namespace {
 
+// A noisy frame whose six readout sections (three side by side, two above
+// each other) stand at different levels, so every seam carries a step and
+// the destitching walks far from it.
+std::vector<uint16_t> Abschnittsstufen(int rows, int cols, int level, int noise, double mitte, double rechts,
+                                       double unten)
+{
+    std::vector<uint16_t> f = testsupport::Noisy(rows, cols, level, noise, 7).samples;
+    const int c = (cols + 48) / 3, x1 = c - 24, x2 = 2 * c - 24, e = (rows / 2) & ~1;
+    for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < cols; ++x) {
+            const double g = (x < x1 ? 1.0 : x < x2 ? mitte : rechts) * (r < e ? 1.0 : unten);
+            uint16_t& v = f[std::size_t(r) * std::size_t(cols) + std::size_t(x)];
+            v = uint16_t(std::min(65535.0, v * g));
+        }
+    return f;
+}
+
 struct Ergebnis {
     std::vector<uint16_t> bytes; // all the pass wrote, and its result
     // The pass changed its input (a case that changes nothing could not tell
@@ -232,6 +250,22 @@ struct BandFall {
     const char* name;
     std::function<Ergebnis()> lauf;
 };
+
+BandFall Destitch(const char* name, uint8_t auswahl, int level, int noise, double mitte, double rechts, double unten)
+{
+    return {name, [=] {
+                constexpr int R = 401, C = 600;
+                const std::vector<uint16_t> vorher = Abschnittsstufen(R, C, level, noise, mitte, rechts, unten);
+                std::vector<uint16_t> f = vorher;
+                TRGGBBitmapDestitchHV d(f.data(), C, R);
+                d.auswahl = auswahl;
+                const int M = d.Destitch();
+                const bool geaendert = f != vorher;
+                f.push_back(uint16_t(M));
+                f.push_back(uint16_t(M >> 16));
+                return Ergebnis{f, geaendert};
+            }};
+}
 
 BandFall Naht(const char* name, void (*pass)(int, int, uint16_t*, int, float))
 {
@@ -301,6 +335,9 @@ BandFall Verzeichnung(const char* name, bool bilinear, bool imPlatz)
 TEST(RohdatenBaender, OneAndFourThreadsLeaveTheSameBytes)
 {
     const BandFall faelle[] = {
+        Destitch("destitch both seams", 3, 3000, 30, 1.06, 0.95, 1.04),
+        Destitch("destitch row seam, strong steps", 2, 20000, 5, 0.92, 1.09, 1.08),
+        Destitch("destitch past 16 bits, rescaled", 1, 64500, 900, 1.015, 1.015, 1.0),
         Naht("seam matching", DualOutputNahtAngleichung),
         Naht("seam matching, flat density", DualOutputNahtAngleichungQuer),
         Verzeichnung("distortion, nearest", false, false),
@@ -319,4 +356,35 @@ TEST(RohdatenBaender, OneAndFourThreadsLeaveTheSameBytes)
         EXPECT_EQ(eins.bytes, vier.bytes) << f.name;
     }
     omp_set_num_threads(saved);
+}
+
+TEST(TRGGBBitmap, ChannelExtremesOfAFrameOfManyBands)
+{
+    constexpr int R = 401, C = 301;
+    std::vector<uint16_t> f = testsupport::Noisy(R, C, 30000, 20000, 3).samples;
+    // Each channel's extremes apart from the others', in different bands.
+    for (int k = 0; k < 4; ++k) {
+        const int r = 90 * k + (k >> 1), c = 70 * k + (k & 1);
+        f[std::size_t(r) * C + std::size_t(c)] = uint16_t(61000 + 1000 * k);
+        f[std::size_t(r + 20) * C + std::size_t(c + 2)] = uint16_t(100 + 1000 * k);
+    }
+    uint16_t hoch[4] = {0, 0, 0, 0}, tief[4] = {0xffff, 0xffff, 0xffff, 0xffff};
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            const int k = (r & 1) * 2 + (c & 1);
+            hoch[k] = std::max(hoch[k], f[std::size_t(r) * C + std::size_t(c)]);
+            tief[k] = std::min(tief[k], f[std::size_t(r) * C + std::size_t(c)]);
+        }
+    TRGGBBitmap b;
+    b.width = C;
+    b.height = R;
+    b.daten = f.data();
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    EXPECT_EQ(b.KanalStatistik(), 0);
+    omp_set_num_threads(saved);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(b.maximum[k], hoch[k]) << k;
+        EXPECT_EQ(b.minimum[k], tief[k]) << k;
+    }
 }
