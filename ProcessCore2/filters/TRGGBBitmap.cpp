@@ -17,13 +17,28 @@ int TRGGBBitmap::KanalStatistik()
     std::vector<Extreme> teil(static_cast<std::size_t>(baender.Bands()));
     baender.Run([&](int erste, int ende) {
         Extreme& e = teil[static_cast<std::size_t>(erste / baender.band)];
-        for (uint32_t r = uint32_t(erste); r < uint32_t(ende); ++r)
-            for (uint32_t c = 0; c < width; ++c) {
-                const int k = int(((r & 1) << 1) | (c & 1));
-                const uint16_t v = daten[std::size_t(r) * width + c];
-                e.hoch[k] = std::max(e.hoch[k], v);
-                e.tief[k] = std::min(e.tief[k], v);
+        for (uint32_t r = uint32_t(erste); r < uint32_t(ende); ++r) {
+            // Even and odd columns in plain locals, which the compiler keeps
+            // in vector registers; an index by channel would stop it.
+            const uint16_t* z = daten + std::size_t(r) * width;
+            uint16_t hoch0 = 0, hoch1 = 0, tief0 = 0xffff, tief1 = 0xffff;
+            uint32_t c = 0;
+            for (; c + 1 < width; c += 2) {
+                hoch0 = std::max(hoch0, z[c]);
+                tief0 = std::min(tief0, z[c]);
+                hoch1 = std::max(hoch1, z[c + 1]);
+                tief1 = std::min(tief1, z[c + 1]);
             }
+            if (c < width) {
+                hoch0 = std::max(hoch0, z[c]);
+                tief0 = std::min(tief0, z[c]);
+            }
+            const int k = int((r & 1) << 1);
+            e.hoch[k] = std::max(e.hoch[k], hoch0);
+            e.tief[k] = std::min(e.tief[k], tief0);
+            e.hoch[k + 1] = std::max(e.hoch[k + 1], hoch1);
+            e.tief[k + 1] = std::min(e.tief[k + 1], tief1);
+        }
         return 0;
     });
     Extreme gesamt;
