@@ -362,11 +362,12 @@ TEST(TRGGBBitmap, ChannelExtremesOfAFrameOfManyBands)
 {
     constexpr int R = 401, C = 301;
     std::vector<uint16_t> f = testsupport::Noisy(R, C, 30000, 20000, 3).samples;
-    // Each channel's extremes apart from the others', in different bands.
+    // Each channel's extremes apart from the others', in different bands;
+    // the first channel's maximum in the last column, which has no partner.
     for (int k = 0; k < 4; ++k) {
-        const int r = 90 * k + (k >> 1), c = 70 * k + (k & 1);
+        const int r = 90 * k + (k >> 1), c = k == 0 ? C - 1 : 70 * k + (k & 1);
         f[std::size_t(r) * C + std::size_t(c)] = uint16_t(61000 + 1000 * k);
-        f[std::size_t(r + 20) * C + std::size_t(c + 2)] = uint16_t(100 + 1000 * k);
+        f[std::size_t(r + 20) * C + std::size_t(c - 2)] = uint16_t(100 + 1000 * k);
     }
     uint16_t hoch[4] = {0, 0, 0, 0}, tief[4] = {0xffff, 0xffff, 0xffff, 0xffff};
     for (int r = 0; r < R; ++r)
