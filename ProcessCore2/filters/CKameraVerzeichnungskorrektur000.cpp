@@ -1,6 +1,9 @@
 #include "CKameraVerzeichnungskorrektur000.h"
 
+#include "PixelBaender.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -97,16 +100,54 @@ bool CKameraVerzeichnungskorrektur000::Passt(const C3I2Matrizen& ein, const C3I2
     return true;
 }
 
+namespace {
+
+// body(firstPixel, endPixel) over the output of H x W pixels, in row bands
+// on all cores.
+template <class Body>
+void Baender(int H, int W, const C3I2Matrizen& ein, const C3I2Matrizen& aus, Body&& body)
+{
+    // Every output pixel gathers from the input planes alone, so bands of
+    // output rows may run in any order. An output plane that overlaps an
+    // input plane (a correction in place) reads samples that earlier pixels
+    // already wrote: that stays one pass in pixel order. So does an output
+    // plane that partly overlaps another, whose pixels would write into
+    // another band's rows.
+    const std::size_t n = std::size_t(H) * W;
+    auto ueberlappt = [n](const uint16_t* a, const uint16_t* b) {
+        const std::uintptr_t x = reinterpret_cast<std::uintptr_t>(a), y = reinterpret_cast<std::uintptr_t>(b);
+        return x < y + n * sizeof(uint16_t) && y < x + n * sizeof(uint16_t);
+    };
+    bool seriell = false;
+    for (int p = 0; p < 3; ++p)
+        for (int q = 0; q < 3; ++q) {
+            seriell = seriell || ueberlappt(aus.planes[p], ein.planes[q]);
+            seriell = seriell || (p != q && aus.planes[p] != aus.planes[q] && ueberlappt(aus.planes[p], aus.planes[q]));
+        }
+    if (seriell) {
+        body(std::size_t(0), n);
+        return;
+    }
+    const std::size_t C = std::size_t(W);
+    BandRunner{H, BandHoehe(H, W)}.Run([&](int erste, int ende) {
+        body(std::size_t(erste) * C, std::size_t(ende) * C);
+        return 0;
+    });
+}
+
+} // namespace
+
 int CKameraVerzeichnungskorrektur000::KorrekturNaechsterNachbar(const C3I2Matrizen& ein, C3I2Matrizen& aus) const
 {
     if (!Passt(ein, aus))
         return -1;
-    const std::size_t n = std::size_t(H) * W;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t s = std::size_t(quellZeile.data[i]) * W + std::size_t(quellSpalte.data[i]);
-        for (int p = 0; p < 3; ++p)
-            aus.planes[p][i] = ein.planes[p][s];
-    }
+    Baender(H, W, ein, aus, [&](std::size_t erster, std::size_t ende) {
+        for (std::size_t i = erster; i < ende; ++i) {
+            const std::size_t s = std::size_t(quellZeile.data[i]) * W + std::size_t(quellSpalte.data[i]);
+            for (int p = 0; p < 3; ++p)
+                aus.planes[p][i] = ein.planes[p][s];
+        }
+    });
     return 0;
 }
 
@@ -114,36 +155,37 @@ int CKameraVerzeichnungskorrektur000::KorrekturBilinear(const C3I2Matrizen& ein,
 {
     if (!Passt(ein, aus))
         return -1;
-    const std::size_t n = std::size_t(H) * W;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int m = quellSpalte.data[i], zr = quellZeile.data[i];
-        const unsigned fx = uint16_t(spaltenAnteil.data[i]), fy = uint16_t(zeilenAnteil.data[i]);
-        const std::size_t s = std::size_t(zr) * W + std::size_t(m);
-        long long w, G;
-        std::ptrdiff_t hn = 0, vn = 0; // neighbour offsets; 0 stands for the sample itself
-        if (fx > 256) {
-            w = 512 - fx;
-            if (m < W - 1)
-                hn = 1;
-        } else {
-            w = fx;
-            if (m > 0)
-                hn = -1;
+    Baender(H, W, ein, aus, [&](std::size_t erster, std::size_t ende) {
+        for (std::size_t i = erster; i < ende; ++i) {
+            const int m = quellSpalte.data[i], zr = quellZeile.data[i];
+            const unsigned fx = uint16_t(spaltenAnteil.data[i]), fy = uint16_t(zeilenAnteil.data[i]);
+            const std::size_t s = std::size_t(zr) * W + std::size_t(m);
+            long long w, G;
+            std::ptrdiff_t hn = 0, vn = 0; // neighbour offsets; 0 stands for the sample itself
+            if (fx > 256) {
+                w = 512 - fx;
+                if (m < W - 1)
+                    hn = 1;
+            } else {
+                w = fx;
+                if (m > 0)
+                    hn = -1;
+            }
+            if (fy > 256) {
+                G = 512 - fy;
+                if (zr < H - 1)
+                    vn = W;
+            } else {
+                G = fy;
+                if (zr > 0)
+                    vn = -std::ptrdiff_t(W);
+            }
+            for (int p = 0; p < 3; ++p) {
+                const uint16_t* q = ein.planes[p];
+                const long long c = q[s], h = q[std::ptrdiff_t(s) + hn], v = q[std::ptrdiff_t(s) + vn];
+                aus.planes[p][i] = uint16_t((((c * G + (256 - G) * v) >> 8) + (((256 - w) * h + c * w) >> 8)) >> 1);
+            }
         }
-        if (fy > 256) {
-            G = 512 - fy;
-            if (zr < H - 1)
-                vn = W;
-        } else {
-            G = fy;
-            if (zr > 0)
-                vn = -std::ptrdiff_t(W);
-        }
-        for (int p = 0; p < 3; ++p) {
-            const uint16_t* q = ein.planes[p];
-            const long long c = q[s], h = q[std::ptrdiff_t(s) + hn], v = q[std::ptrdiff_t(s) + vn];
-            aus.planes[p][i] = uint16_t((((c * G + (256 - G) * v) >> 8) + (((256 - w) * h + c * w) >> 8)) >> 1);
-        }
-    }
+    });
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "DualOutputNahtAngleichung.h"
 
+#include "PixelBaender.h"
+
 #include <vector>
 
 namespace {
@@ -14,70 +16,79 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
         return;
     const int n = L / 2, u = (L - c) / 2, k = c / 2, m = n / 8;
     const int q1 = n >> 2, q2 = n >> 1, q3 = 3 * q1;
-    std::vector<int> links(static_cast<std::size_t>(m)), rechts(static_cast<std::size_t>(m));
+    // Each pair of rows is matched from its own samples alone, so bands of
+    // pairs may run in any order. With an odd half row the walks reach one
+    // sample past either end of the row, into the neighbouring rows: then
+    // each pair depends on the one before and all run in order.
+    const int paare = zeilen / 2;
+    BandRunner{paare, n % 2 == 0 ? BandHoehe(paare, 2 * L) : paare}.Run([&](int erstesPaar, int endePaar) {
+        std::vector<int> links(static_cast<std::size_t>(m)), rechts(static_cast<std::size_t>(m));
 
-    for (int p = 0; p + 1 < zeilen; p += 2) {
-        uint16_t* paar[2] = {daten + std::size_t(p) * L, daten + std::size_t(p + 1) * L};
-        long long mittel[2][2];
-        long long grenze[2][2];
-        for (int r = 0; r < 2; ++r)
-            for (int w = 0; w < 2; ++w) {
-                long long summe = 0;
-                for (int j = 0; j < k; ++j)
-                    summe += paar[r][u + w + 2 * j];
-                mittel[r][w] = summe / k;
-                grenze[r][w] = (long long)(float(mittel[r][w]) * s * s);
-            }
-        for (int r = 0; r < 2; ++r) {
-            uint16_t* z = paar[r];
-            const Schwellen& t = schwellen[r];
-            for (int w = 0; w < 2; ++w) {
-                const long long mu = mittel[r][w], lim = grenze[r][w];
-                auto imBand = [&](int x) { return (x - mu) * (x - mu) <= lim; };
-                int inL = 0, inR = 0;
-                for (int h = 0; h < m; ++h) {
-                    links[std::size_t(h)] = z[n + w - 2 - 2 * h];
-                    rechts[std::size_t(h)] = z[n + w + 2 * h];
-                    inL += imBand(links[std::size_t(h)]);
-                    inR += imBand(rechts[std::size_t(h)]);
+        for (int p = 2 * erstesPaar; p < 2 * endePaar; p += 2) {
+            uint16_t* paar[2] = {daten + std::size_t(p) * L, daten + std::size_t(p + 1) * L};
+            long long mittel[2][2];
+            long long grenze[2][2];
+            for (int r = 0; r < 2; ++r)
+                for (int w = 0; w < 2; ++w) {
+                    long long summe = 0;
+                    for (int j = 0; j < k; ++j)
+                        summe += paar[r][u + w + 2 * j];
+                    mittel[r][w] = summe / k;
+                    grenze[r][w] = (long long)(float(mittel[r][w]) * s * s);
                 }
-                if (inL < 2 || inR < 2)
-                    continue;
-                // Right walk with donors from the left, then the left walk
-                // with donors from the right.
-                for (int seite = 0; seite < 2; ++seite) {
-                    const std::vector<int>& spender = seite == 0 ? links : rechts;
-                    auto spalte = [&](int d) { return seite == 0 ? n + w + d : n + w - 2 - d; };
-                    int index = 0;
-                    bool ersetzt = false;
-                    int d = 0;
-                    for (;;) {
-                        int cin = 0;
-                        bool halt = false;
-                        for (; d < n; d += 2) {
-                            if (!imBand(z[spalte(d)]))
-                                continue;
-                            ++cin;
-                            if ((cin == 1 && !ersetzt) || (cin == 2 && d < q1) || (cin == t.t1 && d >= q1 && d < q2) ||
-                                (cin == t.t2 && d >= q2 && d < q3) || (cin == t.t3 && d >= q3)) {
-                                halt = true;
-                                break;
+            for (int r = 0; r < 2; ++r) {
+                uint16_t* z = paar[r];
+                const Schwellen& t = schwellen[r];
+                for (int w = 0; w < 2; ++w) {
+                    const long long mu = mittel[r][w], lim = grenze[r][w];
+                    auto imBand = [&](int x) { return (x - mu) * (x - mu) <= lim; };
+                    int inL = 0, inR = 0;
+                    for (int h = 0; h < m; ++h) {
+                        links[std::size_t(h)] = z[n + w - 2 - 2 * h];
+                        rechts[std::size_t(h)] = z[n + w + 2 * h];
+                        inL += imBand(links[std::size_t(h)]);
+                        inR += imBand(rechts[std::size_t(h)]);
+                    }
+                    if (inL < 2 || inR < 2)
+                        continue;
+                    // Right walk with donors from the left, then the left walk
+                    // with donors from the right.
+                    for (int seite = 0; seite < 2; ++seite) {
+                        const std::vector<int>& spender = seite == 0 ? links : rechts;
+                        auto spalte = [&](int d) { return seite == 0 ? n + w + d : n + w - 2 - d; };
+                        int index = 0;
+                        bool ersetzt = false;
+                        int d = 0;
+                        for (;;) {
+                            int cin = 0;
+                            bool halt = false;
+                            for (; d < n; d += 2) {
+                                if (!imBand(z[spalte(d)]))
+                                    continue;
+                                ++cin;
+                                if ((cin == 1 && !ersetzt) || (cin == 2 && d < q1) ||
+                                    (cin == t.t1 && d >= q1 && d < q2) || (cin == t.t2 && d >= q2 && d < q3) ||
+                                    (cin == t.t3 && d >= q3)) {
+                                    halt = true;
+                                    break;
+                                }
                             }
-                        }
-                        if (!halt)
-                            break;
-                        // At least two donors are in the band, so this ends.
-                        while (!imBand(spender[std::size_t(index)]))
+                            if (!halt)
+                                break;
+                            // At least two donors are in the band, so this ends.
+                            while (!imBand(spender[std::size_t(index)]))
+                                index = (index + 1) % m;
+                            z[spalte(d)] = uint16_t(spender[std::size_t(index)]);
                             index = (index + 1) % m;
-                        z[spalte(d)] = uint16_t(spender[std::size_t(index)]);
-                        index = (index + 1) % m;
-                        d += 2;
-                        ersetzt = true;
+                            d += 2;
+                            ersetzt = true;
+                        }
                     }
                 }
             }
         }
-    }
+        return 0;
+    });
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "TRGGBBitmap.h"
 
+#include "PixelBaender.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -7,17 +9,48 @@ int TRGGBBitmap::KanalStatistik()
 {
     if (!statistikVeraltet)
         return 1;
-    for (int k = 0; k < 4; ++k) {
-        maximum[k] = 0;
-        minimum[k] = 0xffff;
-    }
-    for (uint32_t r = 0; r < height; ++r)
-        for (uint32_t c = 0; c < width; ++c) {
-            const int k = int(((r & 1) << 1) | (c & 1));
-            const uint16_t v = daten[std::size_t(r) * width + c];
-            maximum[k] = std::max(maximum[k], v);
-            minimum[k] = std::min(minimum[k], v);
+    struct Extreme {
+        uint16_t hoch[4] = {0, 0, 0, 0};
+        uint16_t tief[4] = {0xffff, 0xffff, 0xffff, 0xffff};
+    };
+    const BandRunner baender{int(height), BandHoehe(int(height), int(width))};
+    std::vector<Extreme> teil(static_cast<std::size_t>(baender.Bands()));
+    baender.Run([&](int erste, int ende) {
+        Extreme& e = teil[static_cast<std::size_t>(erste / baender.band)];
+        for (uint32_t r = uint32_t(erste); r < uint32_t(ende); ++r) {
+            // Even and odd columns in plain locals, which the compiler keeps
+            // in vector registers; an index by channel would stop it.
+            const uint16_t* z = daten + std::size_t(r) * width;
+            uint16_t hoch0 = 0, hoch1 = 0, tief0 = 0xffff, tief1 = 0xffff;
+            uint32_t c = 0;
+            for (; c + 1 < width; c += 2) {
+                hoch0 = std::max(hoch0, z[c]);
+                tief0 = std::min(tief0, z[c]);
+                hoch1 = std::max(hoch1, z[c + 1]);
+                tief1 = std::min(tief1, z[c + 1]);
+            }
+            if (c < width) {
+                hoch0 = std::max(hoch0, z[c]);
+                tief0 = std::min(tief0, z[c]);
+            }
+            const int k = int((r & 1) << 1);
+            e.hoch[k] = std::max(e.hoch[k], hoch0);
+            e.tief[k] = std::min(e.tief[k], tief0);
+            e.hoch[k + 1] = std::max(e.hoch[k + 1], hoch1);
+            e.tief[k + 1] = std::min(e.tief[k + 1], tief1);
         }
+        return 0;
+    });
+    Extreme gesamt;
+    for (const Extreme& e : teil)
+        for (int k = 0; k < 4; ++k) {
+            gesamt.hoch[k] = std::max(gesamt.hoch[k], e.hoch[k]);
+            gesamt.tief[k] = std::min(gesamt.tief[k], e.tief[k]);
+        }
+    for (int k = 0; k < 4; ++k) {
+        maximum[k] = gesamt.hoch[k];
+        minimum[k] = gesamt.tief[k];
+    }
     statistikVeraltet = 0;
     return 0;
 }
@@ -132,16 +165,22 @@ NahtOffset TRGGBBitmapDestitchHV::NahtStatistik(bool spalten, int p, int q, int 
     return f;
 }
 
+void TRGGBBitmapDestitchHV::ZelleAusgleichen(uint16_t* zelle, const NahtOffset& f, bool richtungB,
+                                            long long& maximum)
+{
+    for (int k = 0; k < 4; ++k) {
+        uint16_t& v = zelle[KanalOffset(k)];
+        const long long w = richtungB ? (long long)v * f.f[k] / 0x8000 : (long long)v * 0x8000 / f.f[k];
+        maximum = std::max(maximum, w);
+        v = uint16_t(w);
+    }
+}
+
 void TRGGBBitmapDestitchHV::NahtAusgleich(uint16_t* zelle, std::ptrdiff_t schritt, int schritte, NahtOffset f,
                                          bool richtungB, long long& maximum)
 {
     for (int n = 0; n < schritte && f.IstAktiv(); ++n, zelle += schritt) {
-        for (int k = 0; k < 4; ++k) {
-            uint16_t& v = zelle[KanalOffset(k)];
-            const long long w = richtungB ? (long long)v * f.f[k] / 0x8000 : (long long)v * 0x8000 / f.f[k];
-            maximum = std::max(maximum, w);
-            v = uint16_t(w);
-        }
+        ZelleAusgleichen(zelle, f, richtungB, maximum);
         f.SchrittZurMitte();
     }
 }
@@ -187,22 +226,77 @@ void TRGGBBitmapDestitchHV::NahtKorrektur(const Abschnitt& ab, bool spalten, boo
     const int schritte = richtungB ? erste / 2 + 1 : (quer - erste) / 2;
     const std::ptrdiff_t schritt = (richtungB ? -2 : 2) * (spalten ? std::ptrdiff_t(1) : std::ptrdiff_t(width));
     auto zelle = [&](int entlangPos) { return spalten ? Adresse(entlangPos, erste) : Adresse(erste, entlangPos); };
+
+    // The factors of the cells along the seam depend on the segments' factors
+    // only, not on the samples: laid out first, they let the cells' walks
+    // run in bands along the seam.
+    std::vector<int> lage;
+    std::vector<NahtOffset> faktor;
     NahtOffset aktuell = f[0];
     for (int k = 0; k < n - 1; ++k) {
         const int m = (r[std::size_t(k + 1)] - r[std::size_t(k)]) / 2;
         for (int j = 0; j < m; ++j) {
-            NahtAusgleich(zelle(r[std::size_t(k)] + 2 * j), schritt, schritte, aktuell, richtungB, maximum);
+            lage.push_back(r[std::size_t(k)] + 2 * j);
+            faktor.push_back(aktuell);
             for (int c = 0; c < 4; ++c)
                 aktuell.f[c] += (f[std::size_t(k + 1)].f[c] - aktuell.f[c]) / (m - j);
         }
     }
-    NahtAusgleich(zelle(r[std::size_t(n - 1)]), schritt, schritte, f[std::size_t(n - 1)], richtungB, maximum);
+    lage.push_back(r[std::size_t(n - 1)]);
+    faktor.push_back(f[std::size_t(n - 1)]);
+
+    // Cells at least two apart share no sample. Only the layout of a tiny
+    // section puts them closer; then one band keeps their order.
+    const int N = int(lage.size());
+    bool getrennt = true;
+    for (int i = 1; i < N; ++i)
+        getrennt = getrennt && lage[std::size_t(i)] >= lage[std::size_t(i - 1)] + 2;
+    const BandRunner baender{N, getrennt ? BandRunner::HeightFor(N, 64, 16) : N};
+    std::vector<long long> bandMaximum(static_cast<std::size_t>(baender.Bands()), maximum);
+    baender.Run([&](int a, int e) {
+        long long& mx = bandMaximum[static_cast<std::size_t>(a / baender.band)];
+        if (spalten) {
+            for (int i = a; i < e; ++i)
+                NahtAusgleich(zelle(lage[std::size_t(i)]), schritt, schritte, faktor[std::size_t(i)], richtungB, mx);
+            return 0;
+        }
+        // Across a row seam every cell walks down its column: the band's
+        // cells step together, row by row, in memory order. Each sample is
+        // still met by the same cells in the same order. The band's factors
+        // are its own to step.
+        bool aktiv = true;
+        for (int schrittNr = 0; schrittNr < schritte && aktiv; ++schrittNr) {
+            aktiv = false;
+            for (int i = a; i < e; ++i) {
+                NahtOffset& o = faktor[std::size_t(i)];
+                if (!o.IstAktiv())
+                    continue;
+                ZelleAusgleichen(zelle(lage[std::size_t(i)]) + schrittNr * schritt, o, richtungB, mx);
+                o.SchrittZurMitte();
+                aktiv = true;
+            }
+        }
+        return 0;
+    });
+    for (long long m : bandMaximum)
+        maximum = std::max(maximum, m);
 }
 
 int TRGGBBitmapDestitchHV::Destitch()
 {
     const std::size_t n = std::size_t(width) * height;
-    std::vector<uint16_t> kopie(daten, daten + n);
+    const CI2Matrix bild{int(height), int(width), daten};
+    // The copy is read only when a frame must be rescaled, yet taken on
+    // every call: kept per calling thread, it needs no fresh pages each
+    // time. Bands reach it through the pointer, since the name inside a band
+    // would mean the band thread's own buffer.
+    thread_local std::vector<uint16_t> puffer;
+    if (puffer.size() < n)
+        puffer.resize(n);
+    uint16_t* const kopie = puffer.data();
+    PixelBaender(bild, [&](std::size_t erster, std::size_t ende) {
+        std::copy(daten + erster, daten + ende, kopie + erster);
+    });
     Abschnitt a[6];
     Abschnitte(a);
     long long M = 0;
@@ -226,8 +320,10 @@ int TRGGBBitmapDestitchHV::Destitch()
         if (M < 0x10000)
             break;
         const long long F = 0x3ffc000LL / M;
-        for (std::size_t i = 0; i < n; ++i)
-            daten[i] = uint16_t((long long)kopie[i] * F / 1024);
+        PixelBaender(bild, [&](std::size_t erster, std::size_t ende) {
+            for (std::size_t i = erster; i < ende; ++i)
+                daten[i] = uint16_t((long long)kopie[i] * F / 1024);
+        });
     }
     statistikVeraltet = 1;
     return int(M);

@@ -63,4 +63,6 @@ private:
     NahtOffset NahtStatistik(bool spalten, int p, int q, int von, int bis) const;
     void NahtAusgleich(uint16_t* zelle, std::ptrdiff_t schritt, int schritte, NahtOffset f, bool richtungB,
                        long long& maximum);
+    // One 2 x 2 cell by the factors f.
+    void ZelleAusgleichen(uint16_t* zelle, const NahtOffset& f, bool richtungB, long long& maximum);
 };

@@ -1,10 +1,14 @@
 #include "CKameraVerzeichnungskorrektur000.h"
 #include "DualOutputNahtAngleichung.h"
 #include "HFCreate000.h"
+#include "TRGGBBitmap.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using testsupport::Image;
@@ -213,4 +217,175 @@ TEST(HFCreate, WidthHalvingAveragesSameColourColumns)
     EXPECT_EQ(h7.Erzeugung(&bereich, &b, &a7, 0), 0);
     EXPECT_EQ(aus7.at(0, 0), (2 + 10 + 8 + 16) / 4);
     EXPECT_EQ(aus7.at(1, 0), (13 + 21 + 17 + 25) / 4);
+}
+
+namespace {
+
+// A noisy frame whose six readout sections (three side by side, two above
+// each other) stand at different levels, so every seam carries a step and
+// the destitching walks far from it.
+std::vector<uint16_t> Abschnittsstufen(int rows, int cols, int level, int noise, double mitte, double rechts,
+                                       double unten)
+{
+    std::vector<uint16_t> f = testsupport::Noisy(rows, cols, level, noise, 7).samples;
+    const int c = (cols + 48) / 3, x1 = c - 24, x2 = 2 * c - 24, e = (rows / 2) & ~1;
+    for (int r = 0; r < rows; ++r)
+        for (int x = 0; x < cols; ++x) {
+            const double g = (x < x1 ? 1.0 : x < x2 ? mitte : rechts) * (r < e ? 1.0 : unten);
+            uint16_t& v = f[std::size_t(r) * std::size_t(cols) + std::size_t(x)];
+            v = uint16_t(std::min(65535.0, v * g));
+        }
+    return f;
+}
+
+struct Ergebnis {
+    std::vector<uint16_t> bytes; // all the pass wrote, and its result
+    // The pass changed its input (a case that changes nothing could not tell
+    // a race from none) and, where a plain serial reference is cheap,
+    // matched it.
+    bool ok = false;
+};
+
+struct BandFall {
+    const char* name;
+    std::function<Ergebnis()> lauf;
+};
+
+BandFall Destitch(const char* name, uint8_t auswahl, int level, int noise, double mitte, double rechts, double unten)
+{
+    return {name, [=] {
+                constexpr int R = 401, C = 600;
+                const std::vector<uint16_t> vorher = Abschnittsstufen(R, C, level, noise, mitte, rechts, unten);
+                std::vector<uint16_t> f = vorher;
+                TRGGBBitmapDestitchHV d(f.data(), C, R);
+                d.auswahl = auswahl;
+                const int M = d.Destitch();
+                const bool geaendert = f != vorher;
+                f.push_back(uint16_t(M));
+                f.push_back(uint16_t(M >> 16));
+                return Ergebnis{f, geaendert};
+            }};
+}
+
+BandFall Naht(const char* name, void (*pass)(int, int, uint16_t*, int, float))
+{
+    return {name, [=] {
+                // An odd last row, and a step at the seam in the middle of each row.
+                constexpr int L = 128, Z = 601;
+                std::vector<uint16_t> s = testsupport::Noisy(Z, L, 3000, 40, 77).samples;
+                for (int r = 0; r < Z; ++r)
+                    for (int x = L / 2; x < L; ++x)
+                        s[std::size_t(r) * L + std::size_t(x)] += 25;
+                const std::vector<uint16_t> vorher = s;
+                pass(L, Z, s.data(), 40, 2.6f);
+                return Ergebnis{s, s != vorher};
+            }};
+}
+
+// Three planes through a barrel model with its centre off the pixel grid;
+// imPlatz corrects the planes in place.
+BandFall Verzeichnung(const char* name, bool bilinear, bool imPlatz)
+{
+    return {name, [=] {
+                constexpr int R = 401, C = 300;
+                std::vector<uint16_t> e[3], a[3];
+                for (int p = 0; p < 3; ++p) {
+                    e[p] = testsupport::Noisy(R, C, 3000, 2000, uint32_t(p + 1)).samples;
+                    a[p].assign(e[p].size(), 0);
+                }
+                std::vector<uint16_t>* ziel = imPlatz ? e : a;
+                C3I2Matrizen ein, aus;
+                ein.Init(R, C, e[0].data(), e[1].data(), e[2].data());
+                aus.Init(R, C, ziel[0].data(), ziel[1].data(), ziel[2].data());
+                const double K[9] = {0.7 * C + 1, 0, C / 2.0 + 0.3, 0, 0.7 * R + 1, R / 2.0 - 0.2, 0, 0, 1};
+                const double k[5] = {0.3, 0.01, 0.001, -0.002, 0.05};
+                CKameraVerzeichnungskorrektur000 v;
+                v.SetKameraParameter(K, 1, k, C, R);
+                v.TabellenBerechnen();
+                const int r = bilinear ? v.KorrekturBilinear(ein, aus) : v.KorrekturNaechsterNachbar(ein, aus);
+                std::vector<uint16_t> alle;
+                for (int p = 0; p < 3; ++p)
+                    alle.insert(alle.end(), ziel[p].begin(), ziel[p].end());
+                alle.push_back(uint16_t(r));
+                // The plain serial gather, samples written earlier read back
+                // in place.
+                bool wieSeriell = true;
+                if (!bilinear) {
+                    std::vector<uint16_t> q[3];
+                    for (int p = 0; p < 3; ++p)
+                        q[p] = testsupport::Noisy(R, C, 3000, 2000, uint32_t(p + 1)).samples;
+                    std::vector<uint16_t> o[3] = {q[0], q[1], q[2]};
+                    std::vector<uint16_t>* von = imPlatz ? o : q;
+                    for (std::size_t i = 0; i < std::size_t(R) * C; ++i) {
+                        const std::size_t s =
+                            std::size_t(v.quellZeile.data[i]) * C + std::size_t(v.quellSpalte.data[i]);
+                        for (int p = 0; p < 3; ++p)
+                            o[p][i] = von[p][s];
+                    }
+                    for (int p = 0; p < 3; ++p)
+                        wieSeriell = wieSeriell && o[p] == ziel[p];
+                }
+                return Ergebnis{alle, r == 0 && wieSeriell};
+            }};
+}
+
+} // namespace
+
+// Each pass on one and on four threads, on frames of several bands.
+TEST(RohdatenBaender, OneAndFourThreadsLeaveTheSameBytes)
+{
+    const BandFall faelle[] = {
+        Destitch("destitch both seams", 3, 3000, 30, 1.06, 0.95, 1.04),
+        Destitch("destitch row seam, strong steps", 2, 20000, 5, 0.92, 1.09, 1.08),
+        Destitch("destitch past 16 bits, rescaled", 1, 64500, 900, 1.015, 1.015, 1.0),
+        Naht("seam matching", DualOutputNahtAngleichung),
+        Naht("seam matching, flat density", DualOutputNahtAngleichungQuer),
+        Verzeichnung("distortion, nearest", false, false),
+        Verzeichnung("distortion, bilinear", true, false),
+        Verzeichnung("distortion, nearest in place", false, true),
+        Verzeichnung("distortion, bilinear in place", true, true),
+    };
+    const int saved = omp_get_max_threads();
+    for (const BandFall& f : faelle) {
+        omp_set_num_threads(1);
+        const Ergebnis eins = f.lauf();
+        omp_set_num_threads(4);
+        const Ergebnis vier = f.lauf();
+        EXPECT_TRUE(eins.ok) << f.name;
+        EXPECT_TRUE(vier.ok) << f.name;
+        EXPECT_EQ(eins.bytes, vier.bytes) << f.name;
+    }
+    omp_set_num_threads(saved);
+}
+
+TEST(TRGGBBitmap, ChannelExtremesOfAFrameOfManyBands)
+{
+    constexpr int R = 401, C = 301;
+    std::vector<uint16_t> f = testsupport::Noisy(R, C, 30000, 20000, 3).samples;
+    // Each channel's extremes apart from the others', in different bands;
+    // the first channel's maximum in the last column, which has no partner.
+    for (int k = 0; k < 4; ++k) {
+        const int r = 90 * k + (k >> 1), c = k == 0 ? C - 1 : 70 * k + (k & 1);
+        f[std::size_t(r) * C + std::size_t(c)] = uint16_t(61000 + 1000 * k);
+        f[std::size_t(r + 20) * C + std::size_t(c - 2)] = uint16_t(100 + 1000 * k);
+    }
+    uint16_t hoch[4] = {0, 0, 0, 0}, tief[4] = {0xffff, 0xffff, 0xffff, 0xffff};
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < C; ++c) {
+            const int k = (r & 1) * 2 + (c & 1);
+            hoch[k] = std::max(hoch[k], f[std::size_t(r) * C + std::size_t(c)]);
+            tief[k] = std::min(tief[k], f[std::size_t(r) * C + std::size_t(c)]);
+        }
+    TRGGBBitmap b;
+    b.width = C;
+    b.height = R;
+    b.daten = f.data();
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    EXPECT_EQ(b.KanalStatistik(), 0);
+    omp_set_num_threads(saved);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(b.maximum[k], hoch[k]) << k;
+        EXPECT_EQ(b.minimum[k], tief[k]) << k;
+    }
 }
