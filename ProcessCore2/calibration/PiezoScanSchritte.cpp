@@ -393,8 +393,6 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
     if (!MusterGueltig(*this, n))
         return 1;
     const int Pw = top, Ph = left;
-    long long anzahl[40] = {};
-    double summe[4][40] = {};
     const CI2Matrix* bild[4] = {A, B, C, D};
     const int t = std::max(region.top, 0), l = std::max(region.left, 0);
     int u = region.bottom, r = region.right;
@@ -402,25 +400,46 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
         u = std::min(u, m->rows - 1);
         r = std::min(r, m->columns - 1);
     }
-    for (int y = t; y <= u; ++y)
-        for (int x = l; x <= r; ++x) {
-            int v[4];
-            bool drin = true;
-            for (int k = 0; k < 4; ++k) {
-                v[k] = Px(bild[k], y, x);
-                drin = drin && v[k] >= low && v[k] <= high;
+    // Sums of 16-bit samples are whole numbers, exact in a double up to
+    // 2^53 as well as in 64 bits: per-band integer sums added up give the
+    // very sums, and means, of one sweep.
+    struct Teil {
+        long long anzahl[40];
+        uint64_t summe[4][40];
+    };
+    const BandRunner lauf{u - t + 1, BandHoehe(u - t + 1, r - l + 1)};
+    std::vector<Teil> teile(std::size_t(lauf.Bands()), Teil{});
+    lauf.Run([&](int first, int end) {
+        Teil& p = teile[std::size_t(first / lauf.band)];
+        for (int y = t + first; y < t + end; ++y)
+            for (int x = l; x <= r; ++x) {
+                int v[4];
+                bool drin = true;
+                for (int k = 0; k < 4; ++k) {
+                    v[k] = Px(bild[k], y, x);
+                    drin = drin && v[k] >= low && v[k] <= high;
+                }
+                if (!drin)
+                    continue;
+                const int i = (y % Ph) * Pw + (x % Pw);
+                ++p.anzahl[i];
+                for (int k = 0; k < 4; ++k)
+                    p.summe[k][i] += uint64_t(v[k]);
             }
-            if (!drin)
-                continue;
-            const int i = (y % Ph) * Pw + (x % Pw);
-            ++anzahl[i];
+        return 0;
+    });
+    long long anzahl[40] = {};
+    uint64_t summe[4][40] = {};
+    for (const Teil& p : teile)
+        for (int i = 0; i < Pw * Ph; ++i) {
+            anzahl[i] += p.anzahl[i];
             for (int k = 0; k < 4; ++k)
-                summe[k][i] += v[k];
+                summe[k][i] += p.summe[k][i];
         }
     double* mittel[4] = {m0, m1, m2, m3};
     for (int i = 0; i < Pw * Ph; ++i)
         for (int k = 0; k < 4; ++k)
-            mittel[k][i] = anzahl[i] ? summe[k][i] / double(anzahl[i]) : 0.0;
+            mittel[k][i] = anzahl[i] ? double(summe[k][i]) / double(anzahl[i]) : 0.0;
     return 0;
 }
 

@@ -132,6 +132,23 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
         {"chain difference", [&] { return Kette(2, Ganz()); }},
         {"chain weighted", [&] { return Kette(3, Ganz()); }},
         {"chain smoothing, inner region", [&] { return Kette(4, innen); }},
+        {"pattern means",
+         [&] {
+             Image p[4] = {Zufall(17), Zufall(18), Zufall(19), Zufall(20)};
+             CI2Matrix v[4] = {p[0].view(), p[1].view(), p[2].view(), p[3].view()};
+             CBereich_Offset muster;
+             muster.top = 3;
+             muster.left = 2;
+             CBereich region;
+             region.Init(1, 2, kSpalten - 1, kZeilen + 5);
+             double m[4][6];
+             EXPECT_EQ(muster.MusterMittelwerte(region, &v[0], &v[1], &v[2], &v[3], 300, 3800, 6, m[0], m[1],
+                                                m[2], m[3]),
+                       0);
+             std::vector<uint16_t> bytes(sizeof m / sizeof(uint16_t));
+             std::memcpy(bytes.data(), m, sizeof m);
+             return bytes;
+         }},
     };
     for (const Fall& f : faelle) {
         omp_set_num_threads(1);
