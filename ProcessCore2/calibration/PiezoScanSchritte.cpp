@@ -538,36 +538,56 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
         --zellenZeilen;
     while (zellenSpalten > 0 && s.x0 + (long long)(zellenSpalten - 1) * s.sx + fernSpalte >= os)
         --zellenSpalten;
-    auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
-        if (!P || row < 0 || row >= oz || col < 0 || col >= os)
-            return;
-        uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
-        z = add ? uint16_t(z + v) : uint16_t(v);
+    auto zeile = [&](int k, int dr) {
+        const int ay = s.y0 + k * s.sy;
+        return rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
     };
-    for (int k = 0; k < zellenZeilen; ++k)
-        for (int j = 0; j < zellenSpalten; ++j) {
-            const int ay = s.y0 + k * s.sy, ax = s.x0 + j * s.sx;
-            for (int dr = 0; dr < 2; ++dr)
-                for (int dc = 0; dc < 2; ++dc) {
-                    const int v = Px(S, 2 * k + dr, 2 * j + dc);
-                    if (count && v >= threshold)
-                        ++Px(count, 2 * k + dr, 2 * j + dc);
-                    const int row = rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
-                    const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
-                    const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
-                    const bool gruenZeile = dr == rr && !rot;
-                    if (rot)
-                        ziel(R, row, col, v, false);
-                    else if (blau)
-                        ziel(B, row, col, v, false);
-                    else if (gruen == Gruen::Getrennt)
-                        ziel(gruenZeile ? G : Gs, row, col, v, true);
-                    else if (gruen == Gruen::Beide)
-                        ziel(G, row, col, v, addieren);
-                    else if ((gruen == Gruen::Zeile) == gruenZeile)
-                        ziel(G, row, col, v, false);
-                }
+    // Bands of the planes' rows: each band places the samples that land in
+    // its rows, in the order of one sweep over the cells, so a sample that
+    // several cells reach gets its writes and sums in the same order.
+    BandRunner{oz, BandHoehe(oz, os)}.Run([&](int first, int end) {
+        auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
+            if (!P || row < first || row >= end || col < 0 || col >= os)
+                return;
+            uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
+            z = add ? uint16_t(z + v) : uint16_t(v);
+        };
+        for (int k = 0; k < zellenZeilen; ++k) {
+            const int z0 = zeile(k, 0), z1 = zeile(k, 1);
+            if ((z0 < first || z0 >= end) && (z1 < first || z1 >= end))
+                continue;
+            for (int j = 0; j < zellenSpalten; ++j) {
+                const int ax = s.x0 + j * s.sx;
+                for (int dr = 0; dr < 2; ++dr)
+                    for (int dc = 0; dc < 2; ++dc) {
+                        const int v = Px(S, 2 * k + dr, 2 * j + dc);
+                        const int row = zeile(k, dr);
+                        const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
+                        const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
+                        const bool gruenZeile = dr == rr && !rot;
+                        if (rot)
+                            ziel(R, row, col, v, false);
+                        else if (blau)
+                            ziel(B, row, col, v, false);
+                        else if (gruen == Gruen::Getrennt)
+                            ziel(gruenZeile ? G : Gs, row, col, v, true);
+                        else if (gruen == Gruen::Beide)
+                            ziel(G, row, col, v, addieren);
+                        else if ((gruen == Gruen::Zeile) == gruenZeile)
+                            ziel(G, row, col, v, false);
+                    }
+            }
         }
+        return 0;
+    });
+    if (count)
+        BandRunner{zellenZeilen, BandHoehe(zellenZeilen, 2 * zellenSpalten)}.Run([&](int first, int end) {
+            for (int y = 2 * first; y < 2 * end; ++y)
+                for (int x = 0; x < 2 * zellenSpalten; ++x)
+                    if (Px(S, y, x) >= threshold)
+                        ++Px(count, y, x);
+            return 0;
+        });
     return 0;
 }
 

@@ -67,6 +67,28 @@ std::vector<uint16_t> Kette(int art, const CBereich_Offset& r)
     return Alle({&b, &o1, &o, &o2});
 }
 
+// Assembly of one frame into planes twice its size plus a margin, through
+// a raster whose spacing 1 makes the two samples of a cell's column land on
+// one row, so later cells overwrite and add into what earlier ones placed.
+std::vector<uint16_t> Einsetzen(int art, const ScanRaster& raster)
+{
+    Image s = Zufall(5);
+    const int oz = 2 * kZeilen + 3, os = 2 * kSpalten + 1;
+    Image p[4] = {Zufall(6, oz, os), Zufall(7, oz, os), Zufall(8, oz, os), Zufall(9, oz, os)};
+    Image zaehler = Zufall(10);
+    CI2Matrix vs = s.view(), v[4] = {p[0].view(), p[1].view(), p[2].view(), p[3].view()}, vz = zaehler.view();
+    for (int phase = 0; phase < 4; ++phase)
+        switch (art) {
+        case 0: ScanEinsetzenDreiEbenen(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        case 1: ScanEinsetzenVierEbenen(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3]); break;
+        case 2: ScanEinsetzenVierEbenenMitZaehler(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3], 2000, &vz); break;
+        case 3: ScanEinsetzenGruenBeide(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        case 4: ScanEinsetzenGruenZeile(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        default: ScanEinsetzenGruenSpalte(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        }
+    return Alle({&p[0], &p[1], &p[2], &p[3], &zaehler});
+}
+
 // Merge of A with B in place, written as the one raster sweep it is.
 void KruemmungsMischungSeriell(Image& a, const Image& b, int t, int l, int u, int r)
 {
@@ -108,6 +130,14 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
 {
     ThreadsZurueck zurueck;
     const CBereich_Offset innen = Region(3, 2, kZeilen - 2, kSpalten - 4);
+    ScanRaster eng;
+    eng.x0 = 1;
+    eng.y0 = -1;
+    eng.sx = 3;
+    eng.sy = 1;
+    ScanRaster weit;
+    weit.sx = 4;
+    weit.sy = 4;
     struct Fall {
         const char* name;
         std::function<std::vector<uint16_t>()> lauf;
@@ -149,6 +179,12 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
              std::memcpy(bytes.data(), m, sizeof m);
              return bytes;
          }},
+        {"assembly, three planes", [&] { return Einsetzen(0, eng); }},
+        {"assembly, four planes", [&] { return Einsetzen(1, eng); }},
+        {"assembly, four planes and count", [&] { return Einsetzen(2, eng); }},
+        {"assembly, both greens", [&] { return Einsetzen(3, eng); }},
+        {"assembly, row green", [&] { return Einsetzen(4, weit); }},
+        {"assembly, column green", [&] { return Einsetzen(5, weit); }},
     };
     for (const Fall& f : faelle) {
         omp_set_num_threads(1);
