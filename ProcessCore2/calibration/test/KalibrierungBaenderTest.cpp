@@ -2,6 +2,7 @@
 // and on 4 threads over frames of several bands: the bytes must not depend on
 // the thread count, and the in-place passes must match one raster sweep.
 
+#include "CDualOutputCorrectionRR00.h"
 #include "PiezoScanSchritte.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
@@ -185,6 +186,24 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
         {"assembly, both greens", [&] { return Einsetzen(3, eng); }},
         {"assembly, row green", [&] { return Einsetzen(4, weit); }},
         {"assembly, column green", [&] { return Einsetzen(5, weit); }},
+        {"seams, all three",
+         [&] {
+             Image bild = Zufall(21, 1200, 700);
+             CI2Matrix v = bild.view();
+             CDualOutputCorrectionRR00 k;
+             k.bandBreite = 40;
+             k.Korrektur(v);
+             return bild.samples;
+         }},
+        {"seam, transverse",
+         [&] {
+             Image bild = Zufall(22, 90, 700);
+             CI2Matrix v = bild.view();
+             CDualOutputCorrectionRR01 k;
+             k.bandBreite = 40;
+             k.Korrektur(v);
+             return bild.samples;
+         }},
     };
     for (const Fall& f : faelle) {
         omp_set_num_threads(1);
