@@ -1,6 +1,8 @@
 #include "CDualOutputCorrectionRR00.h"
 
+#include "BandRunner.h"
 #include "DualOutputNahtAngleichung.h"
+#include "PixelBaender.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,13 +29,20 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
             // left alone rather than read or written past the row.
             if (links < 0 || links + B > C)
                 continue;
-            for (int r = 0; r < R; ++r)
-                std::memcpy(&band[std::size_t(r) * B], image.data + std::size_t(r) * C + links,
-                            std::size_t(B) * sizeof(uint16_t));
+            const BandRunner zeilen{R, BandHoehe(R, B)};
+            zeilen.Run([&](int first, int end) {
+                for (int r = first; r < end; ++r)
+                    std::memcpy(&band[std::size_t(r) * B], image.data + std::size_t(r) * C + links,
+                                std::size_t(B) * sizeof(uint16_t));
+                return 0;
+            });
             DualOutputNahtAngleichung(B, R, band.data(), streifenBreite, float(staerke));
-            for (int r = 0; r < R; ++r)
-                std::memcpy(image.data + std::size_t(r) * C + links, &band[std::size_t(r) * B],
-                            std::size_t(B) * sizeof(uint16_t));
+            zeilen.Run([&](int first, int end) {
+                for (int r = first; r < end; ++r)
+                    std::memcpy(image.data + std::size_t(r) * C + links, &band[std::size_t(r) * B],
+                                std::size_t(B) * sizeof(uint16_t));
+                return 0;
+            });
         }
     }
     if (modus & 2)
@@ -54,20 +63,29 @@ void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer) con
     } catch (const std::bad_alloc&) {
         return;
     }
-    for (int i = 0; i < B; ++i) {
-        const uint16_t* zeile = image.data + std::size_t(oben + i) * C;
-        for (int j = 0; j < C; ++j)
-            transponiert[std::size_t(j) * B + i] = zeile[j];
-    }
+    // Both ways in bands of the image's columns, the transposed band's
+    // lines: each band writes its own lines there and its own columns back.
+    const BandRunner spalten{C, BandRunner::HeightFor(C, 64, 64)};
+    spalten.Run([&](int first, int end) {
+        for (int i = 0; i < B; ++i) {
+            const uint16_t* zeile = image.data + std::size_t(oben + i) * C;
+            for (int j = first; j < end; ++j)
+                transponiert[std::size_t(j) * B + i] = zeile[j];
+        }
+        return 0;
+    });
     if (quer)
         DualOutputNahtAngleichungQuer(B, C, transponiert.data(), streifenBreite, float(staerke));
     else
         DualOutputNahtAngleichung(B, C, transponiert.data(), streifenBreite, float(staerke));
-    for (int i = 0; i < B; ++i) {
-        uint16_t* zeile = image.data + std::size_t(oben + i) * C;
-        for (int j = 0; j < C; ++j)
-            zeile[j] = transponiert[std::size_t(j) * B + i];
-    }
+    spalten.Run([&](int first, int end) {
+        for (int i = 0; i < B; ++i) {
+            uint16_t* zeile = image.data + std::size_t(oben + i) * C;
+            for (int j = first; j < end; ++j)
+                zeile[j] = transponiert[std::size_t(j) * B + i];
+        }
+        return 0;
+    });
 }
 
 int CDualOutputCorrectionRR00::SetParameter(const int* ints, const double* strength)

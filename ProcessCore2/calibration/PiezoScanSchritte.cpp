@@ -3,12 +3,15 @@
 #include "BandRunner.h"
 #include "CKrmGltFilter000.h"
 #include "GaussFilter000.h"
+#include "PixelBaender.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -36,6 +39,33 @@ struct Arbeitsbild {
 
 enum class Gewicht { Fuehrung, Differenz };
 
+// For passes that work in place in raster order and read the four
+// neighbours up to two samples away: those above and left already new,
+// those below and right still old. Tiles of the area run as a wavefront
+// along the anti-diagonals, so a tile starts after the tiles above and left
+// of it and before those below and right of it; every sample thus sees the
+// neighbours one raster sweep gives it. Tiles are far wider and higher than
+// the reach of the neighbours, and their layout depends on the area only.
+// kachel(firstRow, endRow, firstColumn, endColumn), relative to the area.
+template <class Kachel>
+void Wellenfront(int rows, int columns, Kachel&& kachel)
+{
+    if (rows <= 0 || columns <= 0)
+        return;
+    const int th = BandRunner::HeightFor(rows, 64, 16), tw = BandRunner::HeightFor(columns, 16, 64);
+    const int nI = (rows + th - 1) / th, nJ = (columns + tw - 1) / tw;
+    for (int d = 0; d < nI + nJ - 1; ++d) {
+        const int i0 = std::max(0, d - nJ + 1), i1 = std::min(d, nI - 1);
+        BandRunner{i1 - i0 + 1, 1}.Run([&](int first, int end) {
+            for (int i = i0 + first; i < i0 + end; ++i) {
+                const int j = d - i;
+                kachel(i * th, std::min(rows, (i + 1) * th), j * tw, std::min(columns, (j + 1) * tw));
+            }
+            return 0;
+        });
+    }
+}
+
 // The four guided refinements share one kernel: estimate from the guide
 // plus half the raw image's second difference in the calmer direction,
 // blended with the raw value by the curvatures.
@@ -43,42 +73,57 @@ void Verfeinern(const CBereich_Offset& b, int maximum, int shift, bool schwelle,
                 const CI2Matrix* Y, bool yImBild, CI2Matrix* Z, bool inPlace)
 {
     const int s = shift & 31;
-    if (!inPlace) {
+    const int H = b.bottom - b.top + 1, W = b.right - b.left + 1;
+    const int oy = yImBild ? 0 : b.top, ox = yImBild ? 0 : b.left;
+    // Rows r0 .. r1 - 1 and columns c0 .. c1 - 1 of X.
+    auto bereich = [&](int r0, int r1, int c0, int c1) {
+        for (int r = r0; r < r1; ++r)
+            for (int c = c0; c < c1; ++c) {
+                const long long x = Px(X, r, c), xu = Px(X, r - 2, c), xd = Px(X, r + 2, c),
+                                xl = Px(X, r, c - 2), xr = Px(X, r, c + 2);
+                const int yr_ = r - oy, yc = c - ox;
+                const long long y = Px(Y, yr_, yc), yu = Px(Y, yr_ - 2, yc), yd = Px(Y, yr_ + 2, yc),
+                                yl = Px(Y, yr_, yc - 2), yrr = Px(Y, yr_, yc + 2);
+                const long long vX = 2 * x - xd - xu, hX = 2 * x - xr - xl;
+                const long long vY = 2 * y - yd - yu, hY = 2 * y - yrr - yl;
+                long long e, k, w;
+                if (std::llabs(vX) < std::llabs(hX)) {
+                    e = y + ((xd + xu - yd - yu) >> 1);
+                    k = std::llabs(vX);
+                    w = art == Gewicht::Differenz ? std::llabs(vX - vY) : std::llabs(vY);
+                } else {
+                    e = y + ((xr + xl - yrr - yl) >> 1);
+                    k = std::llabs(hX);
+                    w = art == Gewicht::Differenz ? std::llabs(hX - hY) : std::llabs(hY);
+                }
+                long long v = x;
+                if (k + w > 0 && (!schwelle || (w << s) < k))
+                    v = std::clamp<long long>((w * x + k * e) / (w + k), 0, maximum);
+                if (inPlace)
+                    Px(const_cast<CI2Matrix*>(X), r, c) = uint16_t(v);
+                else
+                    Px(Z, r - b.top, c - b.left) = uint16_t(v);
+            }
+    };
+    if (inPlace) {
+        // Refined samples feed the samples after them.
+        Wellenfront(H - 4, W - 4, [&](int r0, int r1, int c0, int c1) {
+            bereich(b.top + 2 + r0, b.top + 2 + r1, b.left + 2 + c0, b.left + 2 + c1);
+        });
+        return;
+    }
+    // Each output row depends on the inputs alone, unless Z is one of them:
+    // then the pass reads what it wrote and stays one sweep.
+    const bool getrennt = Z->data != X->data && Z->data != Y->data;
+    BandRunner{H, getrennt ? BandHoehe(H, W) : std::max(H, 1)}.Run([&](int first, int end) {
         // The border rows and columns that are not refined keep X's values.
-        const int H = b.bottom - b.top + 1, W = b.right - b.left + 1;
-        for (int r = 0; r < H; ++r)
+        for (int r = first; r < end; ++r)
             for (int c = 0; c < W; ++c)
                 if (r < 2 || r >= H - 2 || c < 2 || c >= W - 2)
                     Px(Z, r, c) = uint16_t(Px(X, b.top + r, b.left + c));
-    }
-    const int oy = yImBild ? 0 : b.top, ox = yImBild ? 0 : b.left;
-    for (int r = b.top + 2; r <= b.bottom - 2; ++r)
-        for (int c = b.left + 2; c <= b.right - 2; ++c) {
-            const long long x = Px(X, r, c), xu = Px(X, r - 2, c), xd = Px(X, r + 2, c), xl = Px(X, r, c - 2),
-                            xr = Px(X, r, c + 2);
-            const int yr_ = r - oy, yc = c - ox;
-            const long long y = Px(Y, yr_, yc), yu = Px(Y, yr_ - 2, yc), yd = Px(Y, yr_ + 2, yc),
-                            yl = Px(Y, yr_, yc - 2), yrr = Px(Y, yr_, yc + 2);
-            const long long vX = 2 * x - xd - xu, hX = 2 * x - xr - xl;
-            const long long vY = 2 * y - yd - yu, hY = 2 * y - yrr - yl;
-            long long e, k, w;
-            if (std::llabs(vX) < std::llabs(hX)) {
-                e = y + ((xd + xu - yd - yu) >> 1);
-                k = std::llabs(vX);
-                w = art == Gewicht::Differenz ? std::llabs(vX - vY) : std::llabs(vY);
-            } else {
-                e = y + ((xr + xl - yrr - yl) >> 1);
-                k = std::llabs(hX);
-                w = art == Gewicht::Differenz ? std::llabs(hX - hY) : std::llabs(hY);
-            }
-            long long v = x;
-            if (k + w > 0 && (!schwelle || (w << s) < k))
-                v = std::clamp<long long>((w * x + k * e) / (w + k), 0, maximum);
-            if (inPlace)
-                Px(const_cast<CI2Matrix*>(X), r, c) = uint16_t(v);
-            else
-                Px(Z, r - b.top, c - b.left) = uint16_t(v);
-        }
+        bereich(b.top + std::max(first, 2), b.top + std::min(end, H - 2), b.left + 2, b.right - 1);
+        return 0;
+    });
 }
 
 CBereich Ganz(const CI2Matrix* m)
@@ -88,17 +133,46 @@ CBereich Ganz(const CI2Matrix* m)
     return g;
 }
 
+// One smoothing filter's pass over a region, in row bands with a filter
+// object per band: the rows on a band's edge read their neighbours from the
+// input as in the whole pass, so the bytes are the same. A pass that would
+// refuse, or one in place (it reads rows it has written), stays one pass.
+template <class Neu>
+void BereichInBaendern(Neu&& neu, const CBereich& g, const CI2Matrix* in, CI2Matrix* out)
+{
+    const int H = g.bottom - g.top + 1, W = g.right - g.left + 1;
+    const bool teilbar = in && out && in->data && out->data && in->data != out->data && g.top >= 0 && g.left >= 0 &&
+                         H > 0 && W > 0 && g.bottom < in->rows && g.right < in->columns && out->rows >= H &&
+                         out->columns >= W;
+    if (!teilbar) {
+        auto f = neu();
+        f.FilterungBereich(&g, in, out);
+        return;
+    }
+    BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
+        auto f = neu();
+        CBereich band;
+        band.Init(g.left, g.top + first, g.right, g.top + end - 1);
+        CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
+        f.FilterungBereich(&band, in, &ziel);
+        return 0;
+    });
+}
+
 // Smoothing along the calmer direction over the whole of the guide's area.
 void Glaetten(const CI2Matrix* guide, const CI2Matrix* P, CI2Matrix* Q, bool mitSchwelle, int smoothShift)
 {
     const CBereich g = Ganz(guide);
     if (mitSchwelle) {
-        CKrmGltFilter001 f;
-        f.shift = smoothShift;
-        f.FilterungBereich(&g, P, Q);
+        BereichInBaendern(
+            [&] {
+                CKrmGltFilter001 f;
+                f.shift = smoothShift;
+                return f;
+            },
+            g, P, Q);
     } else {
-        CKrmGltFilter000 f;
-        f.FilterungBereich(&g, P, Q);
+        BereichInBaendern([] { return CKrmGltFilter000(); }, g, P, Q);
     }
 }
 
@@ -106,8 +180,10 @@ void Mitteln(const CI2Matrix* A, CI2Matrix* B)
 {
     if (A->rows != B->rows || A->columns != B->columns)
         return;
-    for (std::size_t i = 0; i < A->Pixels(); ++i)
-        B->data[i] = uint16_t((int(A->data[i]) + int(B->data[i])) >> 1);
+    PixelBaender(*A, [&](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i)
+            B->data[i] = uint16_t((int(A->data[i]) + int(B->data[i])) >> 1);
+    });
 }
 
 void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst) { b.BereichKopieren(*src, *dst); }
@@ -159,12 +235,15 @@ int CBereich_Offset::KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const
     auto lap = [](const CI2Matrix* m, int y, int x) {
         return std::llabs(4LL * Px(m, y, x) - Px(m, y - 1, x) - Px(m, y + 1, x) - Px(m, y, x - 1) - Px(m, y, x + 1));
     };
-    for (int y = t; y <= u; ++y)
-        for (int x = l; x <= r; ++x) {
-            const long long LA = lap(A, y, x), LB = lap(B, y, x);
-            const long long a = Px(A, y, x), b = Px(B, y, x);
-            Px(A, y, x) = uint16_t(LA + LB > 0 ? (LB * a + LA * b) / (LA + LB) : (a + b) >> 1);
-        }
+    // Each merged sample feeds the curvature of the samples after it.
+    Wellenfront(u - t + 1, r - l + 1, [&](int y0, int y1, int x0, int x1) {
+        for (int y = t + y0; y < t + y1; ++y)
+            for (int x = l + x0; x < l + x1; ++x) {
+                const long long LA = lap(A, y, x), LB = lap(B, y, x);
+                const long long a = Px(A, y, x), b = Px(B, y, x);
+                Px(A, y, x) = uint16_t(LA + LB > 0 ? (LB * a + LA * b) / (LA + LB) : (a + b) >> 1);
+            }
+    });
     return 0;
 }
 
@@ -181,14 +260,16 @@ int CBereich_Offset::AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B,
             A = &ka->m;
             B = &kb->m;
         }
-        GaussFilter000().Filterung(1, const_cast<CI2Matrix*>(A), G1);
-        GaussFilter000().Filterung(1, const_cast<CI2Matrix*>(B), G2);
-        for (std::size_t i = 0; i < A->Pixels(); ++i) {
-            const long long a = A->data[i], b = B->data[i];
-            const long long da = std::llabs(a - G1->data[i]), db = std::llabs(b - G2->data[i]);
-            G1->data[i] = uint16_t(da + db > 0 ? (da * b + db * a) / (da + db) : (a + b) >> 1);
-            G2->data[i] = uint16_t((a + b) >> 1);
-        }
+        GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(A), G1);
+        GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(B), G2);
+        PixelBaender(*A, [&](std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                const long long a = A->data[i], b = B->data[i];
+                const long long da = std::llabs(a - G1->data[i]), db = std::llabs(b - G2->data[i]);
+                G1->data[i] = uint16_t(da + db > 0 ? (da * b + db * a) / (da + db) : (a + b) >> 1);
+                G2->data[i] = uint16_t((a + b) >> 1);
+            }
+        });
         return 0;
     });
 }
@@ -211,7 +292,9 @@ int CBereich_Offset::ScanKetteDirekt(int maximum, int shift, int smoothShift, CI
     for (CI2Matrix* X : {X1, X2}) {
         GefuehrteVerfeinerungDirekt(maximum, shift, X, G);
         if (M->Pixels() == X->Pixels())
-            std::copy(X->data, X->data + X->Pixels(), M->data);
+            PixelBaender(*X, [&](std::size_t first, std::size_t end) {
+                std::memcpy(M->data + first, X->data + first, (end - first) * sizeof(uint16_t));
+            });
         Glaetten(G, M, X, true, smoothShift);
     }
     return 0;
@@ -284,9 +367,10 @@ int CBereich_Offset::ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A,
                                         CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) const
 {
     Mitteln(A, B);
-    CKrmGltFilter000().FilterungBereich(this, X1, out1);
-    CKrmGltFilter000().FilterungBereich(this, B, O);
-    CKrmGltFilter000().FilterungBereich(this, X2, out2);
+    auto neu = [] { return CKrmGltFilter000(); };
+    BereichInBaendern(neu, *this, X1, out1);
+    BereichInBaendern(neu, *this, B, O);
+    BereichInBaendern(neu, *this, X2, out2);
     return 0;
 }
 
@@ -309,8 +393,6 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
     if (!MusterGueltig(*this, n))
         return 1;
     const int Pw = top, Ph = left;
-    long long anzahl[40] = {};
-    double summe[4][40] = {};
     const CI2Matrix* bild[4] = {A, B, C, D};
     const int t = std::max(region.top, 0), l = std::max(region.left, 0);
     int u = region.bottom, r = region.right;
@@ -318,25 +400,46 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
         u = std::min(u, m->rows - 1);
         r = std::min(r, m->columns - 1);
     }
-    for (int y = t; y <= u; ++y)
-        for (int x = l; x <= r; ++x) {
-            int v[4];
-            bool drin = true;
-            for (int k = 0; k < 4; ++k) {
-                v[k] = Px(bild[k], y, x);
-                drin = drin && v[k] >= low && v[k] <= high;
+    // Sums of 16-bit samples are whole numbers, exact in a double up to
+    // 2^53 as well as in 64 bits: per-band integer sums added up give the
+    // very sums, and means, of one sweep.
+    struct Teil {
+        long long anzahl[40];
+        uint64_t summe[4][40];
+    };
+    const BandRunner lauf{u - t + 1, BandHoehe(u - t + 1, r - l + 1)};
+    std::vector<Teil> teile(std::size_t(lauf.Bands()), Teil{});
+    lauf.Run([&](int first, int end) {
+        Teil& p = teile[std::size_t(first / lauf.band)];
+        for (int y = t + first; y < t + end; ++y)
+            for (int x = l; x <= r; ++x) {
+                int v[4];
+                bool drin = true;
+                for (int k = 0; k < 4; ++k) {
+                    v[k] = Px(bild[k], y, x);
+                    drin = drin && v[k] >= low && v[k] <= high;
+                }
+                if (!drin)
+                    continue;
+                const int i = (y % Ph) * Pw + (x % Pw);
+                ++p.anzahl[i];
+                for (int k = 0; k < 4; ++k)
+                    p.summe[k][i] += uint64_t(v[k]);
             }
-            if (!drin)
-                continue;
-            const int i = (y % Ph) * Pw + (x % Pw);
-            ++anzahl[i];
+        return 0;
+    });
+    long long anzahl[40] = {};
+    uint64_t summe[4][40] = {};
+    for (const Teil& p : teile)
+        for (int i = 0; i < Pw * Ph; ++i) {
+            anzahl[i] += p.anzahl[i];
             for (int k = 0; k < 4; ++k)
-                summe[k][i] += v[k];
+                summe[k][i] += p.summe[k][i];
         }
     double* mittel[4] = {m0, m1, m2, m3};
     for (int i = 0; i < Pw * Ph; ++i)
         for (int k = 0; k < 4; ++k)
-            mittel[k][i] = anzahl[i] ? summe[k][i] / double(anzahl[i]) : 0.0;
+            mittel[k][i] = anzahl[i] ? double(summe[k][i]) / double(anzahl[i]) : 0.0;
     return 0;
 }
 
@@ -435,36 +538,56 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
         --zellenZeilen;
     while (zellenSpalten > 0 && s.x0 + (long long)(zellenSpalten - 1) * s.sx + fernSpalte >= os)
         --zellenSpalten;
-    auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
-        if (!P || row < 0 || row >= oz || col < 0 || col >= os)
-            return;
-        uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
-        z = add ? uint16_t(z + v) : uint16_t(v);
+    auto zeile = [&](int k, int dr) {
+        const int ay = s.y0 + k * s.sy;
+        return rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
     };
-    for (int k = 0; k < zellenZeilen; ++k)
-        for (int j = 0; j < zellenSpalten; ++j) {
-            const int ay = s.y0 + k * s.sy, ax = s.x0 + j * s.sx;
-            for (int dr = 0; dr < 2; ++dr)
-                for (int dc = 0; dc < 2; ++dc) {
-                    const int v = Px(S, 2 * k + dr, 2 * j + dc);
-                    if (count && v >= threshold)
-                        ++Px(count, 2 * k + dr, 2 * j + dc);
-                    const int row = rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
-                    const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
-                    const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
-                    const bool gruenZeile = dr == rr && !rot;
-                    if (rot)
-                        ziel(R, row, col, v, false);
-                    else if (blau)
-                        ziel(B, row, col, v, false);
-                    else if (gruen == Gruen::Getrennt)
-                        ziel(gruenZeile ? G : Gs, row, col, v, true);
-                    else if (gruen == Gruen::Beide)
-                        ziel(G, row, col, v, addieren);
-                    else if ((gruen == Gruen::Zeile) == gruenZeile)
-                        ziel(G, row, col, v, false);
-                }
+    // Bands of the planes' rows: each band places the samples that land in
+    // its rows, in the order of one sweep over the cells, so a sample that
+    // several cells reach gets its writes and sums in the same order.
+    BandRunner{oz, BandHoehe(oz, os)}.Run([&](int first, int end) {
+        auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
+            if (!P || row < first || row >= end || col < 0 || col >= os)
+                return;
+            uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
+            z = add ? uint16_t(z + v) : uint16_t(v);
+        };
+        for (int k = 0; k < zellenZeilen; ++k) {
+            const int z0 = zeile(k, 0), z1 = zeile(k, 1);
+            if ((z0 < first || z0 >= end) && (z1 < first || z1 >= end))
+                continue;
+            for (int j = 0; j < zellenSpalten; ++j) {
+                const int ax = s.x0 + j * s.sx;
+                for (int dr = 0; dr < 2; ++dr)
+                    for (int dc = 0; dc < 2; ++dc) {
+                        const int v = Px(S, 2 * k + dr, 2 * j + dc);
+                        const int row = zeile(k, dr);
+                        const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
+                        const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
+                        const bool gruenZeile = dr == rr && !rot;
+                        if (rot)
+                            ziel(R, row, col, v, false);
+                        else if (blau)
+                            ziel(B, row, col, v, false);
+                        else if (gruen == Gruen::Getrennt)
+                            ziel(gruenZeile ? G : Gs, row, col, v, true);
+                        else if (gruen == Gruen::Beide)
+                            ziel(G, row, col, v, addieren);
+                        else if ((gruen == Gruen::Zeile) == gruenZeile)
+                            ziel(G, row, col, v, false);
+                    }
+            }
         }
+        return 0;
+    });
+    if (count)
+        BandRunner{zellenZeilen, BandHoehe(zellenZeilen, 2 * zellenSpalten)}.Run([&](int first, int end) {
+            for (int y = 2 * first; y < 2 * end; ++y)
+                for (int x = 0; x < 2 * zellenSpalten; ++x)
+                    if (Px(S, y, x) >= threshold)
+                        ++Px(count, y, x);
+            return 0;
+        });
     return 0;
 }
 
