@@ -3,6 +3,7 @@
 #include "AblaufUeberwachung.h"
 #include "Algorithmenbeschreibung.h"
 #include "BMFarbinterpolationG000.h"
+#include "GrossePuffer.h"
 #include "KastenBinomialKernel.h"
 #include "SchachbrettKernel.h"
 
@@ -12,10 +13,61 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 using namespace schachbrettlauf;
+
+// The work planes of a run, each of the mosaic's size, over buffers that
+// grow with the largest frame seen and are otherwise reused as they are. On
+// frames of at least the checkerboard filters' support every pass writes
+// each sample of its plane before a later pass reads it, so old contents do
+// not matter. Below that a filter refuses and leaves its output alone, and
+// later passes read it: those planes start at zero on every run, as freshly
+// cleared small ones did.
+struct BMFarbinterpolationH000::Arbeitsplaene {
+    static constexpr int kAnzahl = 9;
+    CI2Matrix gruen, bmg, x, y, gerade, ungerade, bmneu, abw, abwGlatt;
+    GrossPuffer<uint16_t> puffer[kAnzahl];
+    std::size_t platz[kAnzahl] = {};
+
+    // false when one cannot be had; then none is kept.
+    bool Holen(int rows, int cols, bool korrektur)
+    {
+        CI2Matrix* ebenen[kAnzahl] = {&gruen, &bmg, &x, &y, &gerade, &ungerade, &bmneu, &abw, &abwGlatt};
+        const std::size_t bytes = BildBytes(rows, cols, sizeof(uint16_t));
+        const bool klein = rows < kKleinstesBild || cols < kKleinstesBild;
+        const int anzahl = korrektur ? kAnzahl : kAnzahl - 2;
+        if (!bytes) {
+            Freigeben();
+            return false;
+        }
+        for (int k = 0; k < anzahl; ++k) {
+            if (platz[k] < bytes) {
+                // The old buffer goes first, so that growing never holds both.
+                puffer[k].reset();
+                platz[k] = 0;
+                puffer[k].reset(static_cast<uint16_t*>(GrossAllokieren(bytes)));
+                if (!puffer[k]) {
+                    Freigeben();
+                    return false;
+                }
+                platz[k] = bytes;
+            }
+            if (klein)
+                std::memset(puffer[k].get(), 0, bytes);
+            *ebenen[k] = CI2Matrix{rows, cols, puffer[k].get()};
+        }
+        return true;
+    }
+
+    void Freigeben()
+    {
+        for (int k = 0; k < kAnzahl; ++k) {
+            puffer[k].reset();
+            platz[k] = 0;
+        }
+    }
+};
 
 namespace {
 
@@ -43,28 +95,7 @@ void Fuellen(CI2Matrix& m, uint16_t v)
     Punktweise(m, [&](std::size_t a, std::size_t e) { std::fill(m.data + a, m.data + e, v); });
 }
 
-// The work images of a run, each of the mosaic's size.
-struct Arbeit {
-    std::unique_ptr<Arbeitsbild> gruen, bmg, x, y, gerade, ungerade, bmneu, abw, abwGlatt;
-
-    // false when one cannot be had; then none is kept.
-    bool Holen(int rows, int cols, bool korrektur)
-    {
-        try {
-            for (auto* p : {&gruen, &bmg, &x, &y, &gerade, &ungerade, &bmneu})
-                *p = std::make_unique<Arbeitsbild>(rows, cols);
-            if (korrektur) {
-                abw = std::make_unique<Arbeitsbild>(rows, cols);
-                abwGlatt = std::make_unique<Arbeitsbild>(rows, cols);
-            }
-            return true;
-        } catch (int) {
-        } catch (const std::bad_alloc&) {
-        }
-        *this = Arbeit{};
-        return false;
-    }
-};
+using Arbeit = BMFarbinterpolationH000::Arbeitsplaene;
 
 // The difference of the greens of the two row kinds. The kernel reads one
 // row above and below and gives its first and last rows the offset; a band
@@ -85,7 +116,12 @@ void DifferenzFilter(const CI2Matrix& in, CI2Matrix& out, int parity, int offset
         std::fill(out.data + std::size_t(rows) * sc, out.data + std::size_t(in.rows) * sc, U16(offset));
     Baender(CI2Matrix{rows, cols, in.data}, [&](int first, int end) {
         const int a = std::max(first - 2, 0), b = std::min(end + 2, rows);
-        std::vector<uint16_t> puffer(std::size_t(b - a) * sc);
+        // One buffer per thread, kept between passes: a fresh one per band
+        // costs page faults and clearing that do not scale. The kernel
+        // writes every sample of its view, so old contents do not matter.
+        thread_local std::vector<uint16_t> puffer;
+        if (puffer.size() < std::size_t(b - a) * sc)
+            puffer.resize(std::size_t(b - a) * sc);
         const CI2Matrix vin = Zeilen(in, a, b);
         CI2Matrix vout{b - a, cols, puffer.data()};
         if (begrenzt)
@@ -107,14 +143,14 @@ struct Rekonstruktion {
     // 'mittel' w.gruen ends as the mean of the two planes, else as the base.
     void Lauf(const CI2Matrix& S, int pBasis, int pDiff, bool korrektur, bool begrenzt, bool mittel)
     {
-        CI2Matrix& G = **w.gruen;
-        CI2Matrix& bmg = **w.bmg;
-        CI2Matrix& X = **w.x;
-        CI2Matrix& Y = **w.y;
+        CI2Matrix& G = w.gruen;
+        CI2Matrix& bmg = w.bmg;
+        CI2Matrix& X = w.x;
+        CI2Matrix& Y = w.y;
         const int m = M;
         // Shifted difference to the base, with its magnitude when the
         // colour differences are corrected by it.
-        uint16_t* abw = korrektur ? (**w.abw).data : nullptr;
+        uint16_t* abw = korrektur ? w.abw.data : nullptr;
         Punktweise(S, [&](std::size_t a, std::size_t e) {
             for (std::size_t i = a; i < e; ++i) {
                 const int d = int(S.data[i]) - int(G.data[i]);
@@ -124,14 +160,14 @@ struct Rekonstruktion {
             }
         });
         if (korrektur)
-            SchachbrettFilter00(**w.abw, **w.abwGlatt, pBasis);
+            SchachbrettFilter00(w.abw, w.abwGlatt, pBasis);
         DifferenzFilter(bmg, Y, pDiff, m, begrenzt);
         SchachbrettFilter00(Y, X, pBasis);
         SchachbrettFilter00(bmg, Y, pDiff);
 
-        const uint16_t* K = korrektur ? (**w.abwGlatt).data : nullptr;
-        uint16_t* GE = (**w.gerade).data;
-        uint16_t* UN = (**w.ungerade).data;
+        const uint16_t* K = korrektur ? w.abwGlatt.data : nullptr;
+        uint16_t* GE = w.gerade.data;
+        uint16_t* UN = w.ungerade.data;
         const int m2 = 2 * m;
         // Doubling, the two colour estimates, the correction, the sum with
         // the doubled base and the halving in one pass; every intermediate
@@ -168,11 +204,11 @@ void Rekonstruieren(Arbeit& w, int M, const CI2Matrix& S, int g, bool zweiStufen
     const int c = 1 - g;
     Rekonstruktion r{w, M};
     if (zweiStufen) {
-        SchachbrettFilter00(S, **w.gruen, c);
+        SchachbrettFilter00(S, w.gruen, c);
         r.Lauf(S, c, g, false, begrenzt, true);
         nachGruen();
     } else {
-        SchachbrettFilter00(S, **w.gruen, g);
+        SchachbrettFilter00(S, w.gruen, g);
     }
     r.Lauf(S, g, c, korrektur, begrenzt, false);
 }
@@ -189,6 +225,8 @@ void Kopieren(const CI2Matrix& von, CI2Matrix& nach)
 // ---------------------------------------------------------------- H000
 
 BMFarbinterpolationH000::BMFarbinterpolationH000() = default;
+
+BMFarbinterpolationH000::~BMFarbinterpolationH000() = default;
 
 int BMFarbinterpolationH000::SchrittProtokoll(const char* label)
 {
@@ -258,7 +296,9 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     SchrittProtokoll("Start");
     if (ueberwachung)
         ueberwachung->SetTeiler(1);
-    auto w = std::make_unique<Arbeit>();
+    if (!plaene)
+        plaene = std::make_unique<Arbeitsplaene>();
+    Arbeitsplaene* w = plaene.get();
     if (!w->Holen(rows, cols, v.korrektur))
         return 2;
     auto fortschritt = [&] {
@@ -267,21 +307,21 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     };
     // Red sits in the even rows for phases 0 and 1.
     const bool rotGerade = phase < 2;
-    CI2Matrix& rotQuelle = rotGerade ? **w->gerade : **w->ungerade;
-    CI2Matrix& blauQuelle = rotGerade ? **w->ungerade : **w->gerade;
+    CI2Matrix& rotQuelle = rotGerade ? w->gerade : w->ungerade;
+    CI2Matrix& blauQuelle = rotGerade ? w->ungerade : w->gerade;
 
     Rekonstruieren(*w, M, *bayer, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] {
-        Kopieren(**w->gruen, *green);
+        Kopieren(w->gruen, *green);
         fortschritt();
     });
     if (!v.zweiStufen)
-        Kopieren(**w->gruen, *green);
+        Kopieren(w->gruen, *green);
     Kopieren(rotQuelle, *red);
     Kopieren(blauQuelle, *blue);
     if (!v.zweiStufen)
         fortschritt();
 
-    CI2Matrix& delta = **w->bmneu;
+    CI2Matrix& delta = w->bmneu;
     const std::size_t sc = std::size_t(cols);
     for (int k = 0; k < n; ++k) {
         // The mosaic the current planes give, and in place what the input
@@ -313,14 +353,13 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
                     plane.data[i] = U16(std::min<int>(U16(std::max(0, int(plane.data[i]) + d.data[i] - M)), hi));
             });
         };
-        Rekonstruieren(*w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] { addieren(*green, **w->gruen); });
+        Rekonstruieren(*w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] { addieren(*green, w->gruen); });
         if (!v.zweiStufen)
-            addieren(*green, **w->gruen);
+            addieren(*green, w->gruen);
         addieren(*red, rotQuelle);
         addieren(*blue, blauQuelle);
         fortschritt();
     }
-    w.reset();
     fortschritt();
     SchrittProtokoll("InterpolateGruen...");
     return 0;

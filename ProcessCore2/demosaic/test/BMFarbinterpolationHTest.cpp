@@ -285,6 +285,33 @@ TEST(BMFarbinterpolationH, SameBytesOnOneAndFourThreads)
     }
 }
 
+TEST(BMFarbinterpolationH, ReusedObjectGivesTheBytesOfFreshOnes)
+{
+    // One object through frames of changing content and size: growing,
+    // shrinking, and down to frames the checkerboard filters refuse, whose
+    // planes must not show what a larger frame left in them.
+    const struct {
+        int rows, cols, phase;
+        uint32_t seed;
+    } laeufe[] = {
+        {40, 36, 0, 1u}, {40, 36, 1, 2u}, {2, 9, 2, 3u}, {67, 90, 3, 4u},
+        {5, 30, 0, 5u},  {1, 1, 2, 6u},   {9, 2, 3, 7u}, {71, 45, 1, 8u},
+    };
+    for (int variante = 1; variante <= 4; ++variante) {
+        auto wieder = ErzeugeH(variante);
+        for (const auto& l : laeufe) {
+            SCOPED_TRACE(::testing::Message() << "H00" << variante << " " << l.rows << " x " << l.cols);
+            Image bayer(l.rows, l.cols);
+            bayer.samples = fixtures::Random(l.rows, l.cols, l.seed);
+            Ebenen neu(l.rows, l.cols), alt(l.rows, l.cols, 7);
+            auto frisch = ErzeugeH(variante);
+            ASSERT_EQ(neu.Lauf(*frisch, l.phase, bayer), 0);
+            ASSERT_EQ(alt.Lauf(*wieder, l.phase, bayer), 0);
+            EXPECT_EQ(alt.Alle(), neu.Alle());
+        }
+    }
+}
+
 TEST(BMFarbinterpolationH, SceneQualityAboveFloorAndWrongPhaseBelow)
 {
     constexpr int kSeite = 192;
