@@ -137,28 +137,41 @@ struct Rekonstruktion {
     Arbeit& w;
     int M;
 
-    // With the base estimate in w.gruen: the two planes of the other
-    // lattice pair of S into w.gerade (even rows) and w.ungerade (odd rows).
-    // pBasis is the parity of the base's sites, pDiff the other one. With
-    // 'mittel' w.gruen ends as the mean of the two planes, else as the base.
-    void Lauf(const CI2Matrix& S, int pBasis, int pDiff, bool korrektur, bool begrenzt, bool mittel)
+    // Rows first .. end - 1 of the difference of S to the base estimate in
+    // w.gruen, shifted, into w.bmg; with its magnitude into w.abw when the
+    // colour differences are corrected by it.
+    void Abweichung(const CI2Matrix& S, bool korrektur, int first, int end)
+    {
+        const std::size_t sc = std::size_t(S.columns);
+        const uint16_t* G = w.gruen.data;
+        uint16_t* bmg = w.bmg.data;
+        uint16_t* abw = korrektur ? w.abw.data : nullptr;
+        const int m = M;
+        for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i) {
+            const int d = int(S.data[i]) - int(G[i]);
+            bmg[i] = U16(std::clamp(d + m, 0, 65535));
+            if (abw)
+                abw[i] = U16(std::abs(d));
+        }
+    }
+
+    // With the base estimate in w.gruen and its difference to the source in
+    // w.bmg (and w.abw): the two planes of the other lattice pair of the
+    // source into w.gerade (even rows) and w.ungerade (odd rows). pBasis is
+    // the parity of the base's sites, pDiff the other one. With 'mittel'
+    // w.gruen ends as the mean of the two planes, else as the base. The last
+    // pass hands each band's finished rows to danach(first, end): every
+    // pass of a run uses the same bands, so work that reads only its own
+    // samples of these results shares the band body instead of a pass of
+    // its own.
+    template <class Danach>
+    void Farben(int pBasis, int pDiff, bool korrektur, bool begrenzt, bool mittel, Danach danach)
     {
         CI2Matrix& G = w.gruen;
         CI2Matrix& bmg = w.bmg;
         CI2Matrix& X = w.x;
         CI2Matrix& Y = w.y;
         const int m = M;
-        // Shifted difference to the base, with its magnitude when the
-        // colour differences are corrected by it.
-        uint16_t* abw = korrektur ? w.abw.data : nullptr;
-        Punktweise(S, [&](std::size_t a, std::size_t e) {
-            for (std::size_t i = a; i < e; ++i) {
-                const int d = int(S.data[i]) - int(G.data[i]);
-                bmg.data[i] = U16(std::clamp(d + m, 0, 65535));
-                if (abw)
-                    abw[i] = U16(std::abs(d));
-            }
-        });
         if (korrektur)
             SchachbrettFilter00(w.abw, w.abwGlatt, pBasis);
         DifferenzFilter(bmg, Y, pDiff, m, begrenzt);
@@ -169,11 +182,12 @@ struct Rekonstruktion {
         uint16_t* GE = w.gerade.data;
         uint16_t* UN = w.ungerade.data;
         const int m2 = 2 * m;
+        const std::size_t sc = std::size_t(G.columns);
         // Doubling, the two colour estimates, the correction, the sum with
         // the doubled base and the halving in one pass; every intermediate
         // keeps 16 bits as it would stored in a plane.
-        Punktweise(S, [&](std::size_t a, std::size_t e) {
-            for (std::size_t i = a; i < e; ++i) {
+        Baender(G, [&](int first, int end) {
+            for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i) {
                 const int x = X.data[i];
                 const int y2 = U16(int(Y.data[i]) << 1);
                 int un = std::clamp(y2 - x + m, 0, 65535);
@@ -190,34 +204,44 @@ struct Rekonstruktion {
                 UN[i] = U16(un);
                 G.data[i] = mittel ? U16(U16(un + ge) >> 1) : U16(g2 >> 1);
             }
+            danach(first, end);
         });
     }
 };
 
 // Reconstruction of a source mosaic: green in w.gruen, the colours of the
-// even and odd rows in w.gerade and w.ungerade. 'nachGruen' runs between
-// the green and the colour stage of the two-stage form.
-template <class F>
+// even and odd rows in w.gerade and w.ungerade. In the two-stage form
+// nachGruen(first, end) gets the green estimate's rows as they are final
+// and gruenFertig() runs once it is complete, before the colour stage;
+// danach(first, end) gets the rows of the finished colours.
+template <class NachGruen, class GruenFertig, class Danach>
 void Rekonstruieren(Arbeit& w, int M, const CI2Matrix& S, int g, bool zweiStufen, bool korrektur, bool begrenzt,
-                    F nachGruen)
+                    NachGruen nachGruen, GruenFertig gruenFertig, Danach danach)
 {
     const int c = 1 - g;
     Rekonstruktion r{w, M};
     if (zweiStufen) {
         SchachbrettFilter00(S, w.gruen, c);
-        r.Lauf(S, c, g, false, begrenzt, true);
-        nachGruen();
+        Baender(S, [&](int first, int end) { r.Abweichung(S, false, first, end); });
+        // The colour stage's difference to the new green estimate is
+        // pointwise, so it shares the band body that finishes the estimate.
+        r.Farben(c, g, false, begrenzt, true, [&](int first, int end) {
+            nachGruen(first, end);
+            r.Abweichung(S, korrektur, first, end);
+        });
+        gruenFertig();
     } else {
         SchachbrettFilter00(S, w.gruen, g);
+        Baender(S, [&](int first, int end) { r.Abweichung(S, korrektur, first, end); });
     }
-    r.Lauf(S, g, c, korrektur, begrenzt, false);
+    r.Farben(g, c, korrektur, begrenzt, false, danach);
 }
 
-void Kopieren(const CI2Matrix& von, CI2Matrix& nach)
+void KopierenZeilen(const CI2Matrix& von, CI2Matrix& nach, int first, int end)
 {
-    Punktweise(von, [&](std::size_t a, std::size_t e) {
-        std::memcpy(nach.data + a, von.data + a, (e - a) * sizeof(uint16_t));
-    });
+    const std::size_t sc = std::size_t(von.columns);
+    std::memcpy(nach.data + std::size_t(first) * sc, von.data + std::size_t(first) * sc,
+                std::size_t(end - first) * sc * sizeof(uint16_t));
 }
 
 } // namespace
@@ -310,54 +334,65 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     CI2Matrix& rotQuelle = rotGerade ? w->gerade : w->ungerade;
     CI2Matrix& blauQuelle = rotGerade ? w->ungerade : w->gerade;
 
-    Rekonstruieren(*w, M, *bayer, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] {
-        Kopieren(w->gruen, *green);
-        fortschritt();
-    });
-    if (!v.zweiStufen)
-        Kopieren(w->gruen, *green);
-    Kopieren(rotQuelle, *red);
-    Kopieren(blauQuelle, *blue);
+    CI2Matrix& delta = w->bmneu;
+    const std::size_t sc = std::size_t(cols);
+    // The mosaic the current planes give, and in place what the input has
+    // beyond it, for rows first .. end - 1 of a band. Whole 2 x 2 cells
+    // only are extracted; an odd last row or column takes the input's
+    // samples, so it adds nothing. Pointwise, so it shares the band body
+    // that finishes the planes before a feedback pass.
+    auto extrahieren = [&](int first, int end) {
+        const CI2Matrix vr = Zeilen(*red, first, end), vg = Zeilen(*green, first, end),
+                        vb = Zeilen(*blue, first, end);
+        CI2Matrix vd = Zeilen(delta, first, end);
+        ExtractBayermaskeAusRGB(phase, vr, vg, vb, vd);
+        for (int y = first; y < end; ++y) {
+            const uint16_t* s = bayer->data + std::size_t(y) * sc;
+            uint16_t* d = delta.data + std::size_t(y) * sc;
+            if ((rows & 1) && y == rows - 1)
+                std::memcpy(d, s, sc * sizeof(uint16_t));
+            else if (cols & 1)
+                d[cols - 1] = s[cols - 1];
+            for (int x = 0; x < cols; ++x)
+                d[x] = U16(std::clamp(int(s[x]) - int(d[x]) + M, 0, 65535));
+        }
+    };
+    // Each plane gains its reconstructed difference and is held to the
+    // maximum; green as soon as it is known, since the colour stage of the
+    // two-stage form goes on to reuse the green estimate's image.
+    const int hi = GwMax;
+    auto addieren = [&](CI2Matrix& plane, const CI2Matrix& d, int first, int end) {
+        for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i)
+            plane.data[i] = U16(std::min<int>(U16(std::max(0, int(plane.data[i]) + d.data[i] - M)), hi));
+    };
+
+    Rekonstruieren(
+        *w, M, *bayer, g, v.zweiStufen, v.korrektur, v.begrenzt,
+        [&](int first, int end) { KopierenZeilen(w->gruen, *green, first, end); }, fortschritt,
+        [&](int first, int end) {
+            if (!v.zweiStufen)
+                KopierenZeilen(w->gruen, *green, first, end);
+            KopierenZeilen(rotQuelle, *red, first, end);
+            KopierenZeilen(blauQuelle, *blue, first, end);
+            if (n > 0)
+                extrahieren(first, end);
+        });
     if (!v.zweiStufen)
         fortschritt();
 
-    CI2Matrix& delta = w->bmneu;
-    const std::size_t sc = std::size_t(cols);
     for (int k = 0; k < n; ++k) {
-        // The mosaic the current planes give, and in place what the input
-        // has beyond it. Whole 2 x 2 cells only are extracted; an odd last
-        // row or column takes the input's samples, so it adds nothing.
-        Baender(*bayer, [&](int first, int end) {
-            const CI2Matrix vr = Zeilen(*red, first, end), vg = Zeilen(*green, first, end),
-                            vb = Zeilen(*blue, first, end);
-            CI2Matrix vd = Zeilen(delta, first, end);
-            ExtractBayermaskeAusRGB(phase, vr, vg, vb, vd);
-            for (int y = first; y < end; ++y) {
-                const uint16_t* s = bayer->data + std::size_t(y) * sc;
-                uint16_t* d = delta.data + std::size_t(y) * sc;
-                if ((rows & 1) && y == rows - 1)
-                    std::memcpy(d, s, sc * sizeof(uint16_t));
-                else if (cols & 1)
-                    d[cols - 1] = s[cols - 1];
-                for (int x = 0; x < cols; ++x)
-                    d[x] = U16(std::clamp(int(s[x]) - int(d[x]) + M, 0, 65535));
-            }
-        });
-        // Each plane gains its reconstructed difference and is held to the
-        // maximum; green as soon as it is known, since the colour stage of
-        // the two-stage form goes on to reuse the green estimate's image.
-        const int hi = GwMax;
-        auto addieren = [&](CI2Matrix& plane, const CI2Matrix& d) {
-            Punktweise(plane, [&](std::size_t a, std::size_t e) {
-                for (std::size_t i = a; i < e; ++i)
-                    plane.data[i] = U16(std::min<int>(U16(std::max(0, int(plane.data[i]) + d.data[i] - M)), hi));
+        const bool weiter = k + 1 < n;
+        Rekonstruieren(
+            *w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt,
+            [&](int first, int end) { addieren(*green, w->gruen, first, end); }, [] {},
+            [&](int first, int end) {
+                if (!v.zweiStufen)
+                    addieren(*green, w->gruen, first, end);
+                addieren(*red, rotQuelle, first, end);
+                addieren(*blue, blauQuelle, first, end);
+                if (weiter)
+                    extrahieren(first, end);
             });
-        };
-        Rekonstruieren(*w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] { addieren(*green, w->gruen); });
-        if (!v.zweiStufen)
-            addieren(*green, w->gruen);
-        addieren(*red, rotQuelle);
-        addieren(*blue, blauQuelle);
         fortschritt();
     }
     fortschritt();
