@@ -25,15 +25,15 @@ using namespace schachbrettlauf;
 // later passes read it: those planes start at zero on every run, as freshly
 // cleared small ones did.
 struct BMFarbinterpolationH000::Arbeitsplaene {
-    static constexpr int kAnzahl = 9;
-    CI2Matrix gruen, bmg, x, y, gerade, ungerade, bmneu, abw, abwGlatt;
+    static constexpr int kAnzahl = 10;
+    CI2Matrix gruen, bmg, x, y, y2, gerade, ungerade, bmneu, abw, abwGlatt;
     GrossPuffer<uint16_t> puffer[kAnzahl];
     std::size_t platz[kAnzahl] = {};
 
     // false when one cannot be had; then none is kept.
     bool Holen(int rows, int cols, bool korrektur)
     {
-        CI2Matrix* ebenen[kAnzahl] = {&gruen, &bmg, &x, &y, &gerade, &ungerade, &bmneu, &abw, &abwGlatt};
+        CI2Matrix* ebenen[kAnzahl] = {&gruen, &bmg, &x, &y, &y2, &gerade, &ungerade, &bmneu, &abw, &abwGlatt};
         const std::size_t bytes = BildBytes(rows, cols, sizeof(uint16_t));
         const bool klein = rows < kKleinstesBild || cols < kKleinstesBild;
         const int anzahl = korrektur ? kAnzahl : kAnzahl - 2;
@@ -90,32 +90,23 @@ void Punktweise(const CI2Matrix& bild, F f)
     Baender(bild, [&](int first, int end) { f(std::size_t(first) * cols, std::size_t(end) * cols); });
 }
 
-void Fuellen(CI2Matrix& m, uint16_t v)
-{
-    Punktweise(m, [&](std::size_t a, std::size_t e) { std::fill(m.data + a, m.data + e, v); });
-}
-
 using Arbeit = BMFarbinterpolationH000::Arbeitsplaene;
 
-// The difference of the greens of the two row kinds. The kernel reads one
-// row above and below and gives its first and last rows the offset; a band
-// runs it on its rows plus two on either side (so the view starts on an even
-// row and keeps the kernel's row parity) into its own buffer and keeps its
-// own rows. An odd last row, which pairs with no row below it, and an image
-// the kernel cannot take carry the offset: no measured difference.
-void DifferenzFilter(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, bool begrenzt)
+// Rows first .. end - 1 of the difference of the greens of the two row
+// kinds. The kernel reads one row above and below and gives its first and
+// last rows the offset; a band runs it on its rows plus two on either side
+// (so the view starts on an even row and keeps the kernel's row parity)
+// into a buffer of its own and keeps its own rows. An odd last row, which
+// pairs with no row below it, and an image the kernel cannot take carry the
+// offset: no measured difference.
+void DifferenzZeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, bool begrenzt, int first, int end)
 {
     const int rows = in.rows - (in.rows & 1);
     const int cols = in.columns;
-    if (rows < 4 || cols < 3) {
-        Fuellen(out, U16(offset));
-        return;
-    }
     const std::size_t sc = std::size_t(cols);
-    if (rows < in.rows)
-        std::fill(out.data + std::size_t(rows) * sc, out.data + std::size_t(in.rows) * sc, U16(offset));
-    Baender(CI2Matrix{rows, cols, in.data}, [&](int first, int end) {
-        const int a = std::max(first - 2, 0), b = std::min(end + 2, rows);
+    const int gemessen = (rows < 4 || cols < 3) ? first : std::min(end, rows);
+    if (gemessen > first) {
+        const int a = std::max(first - 2, 0), b = std::min(gemessen + 2, rows);
         // One buffer per thread, kept between passes: a fresh one per band
         // costs page faults and clearing that do not scale. The kernel
         // writes every sample of its view, so old contents do not matter.
@@ -129,8 +120,16 @@ void DifferenzFilter(const CI2Matrix& in, CI2Matrix& out, int parity, int offset
         else
             SchachbrettDifferenzFilterBM(vin, vout, parity, offset, cols);
         std::memcpy(out.data + std::size_t(first) * sc, puffer.data() + std::size_t(first - a) * sc,
-                    std::size_t(end - first) * sc * sizeof(uint16_t));
-    });
+                    std::size_t(gemessen - first) * sc * sizeof(uint16_t));
+    }
+    std::fill(out.data + std::size_t(gemessen) * sc, out.data + std::size_t(end) * sc, U16(offset));
+}
+
+void KopierenZeilen(const CI2Matrix& von, CI2Matrix& nach, int first, int end)
+{
+    const std::size_t sc = std::size_t(von.columns);
+    std::memcpy(nach.data + std::size_t(first) * sc, von.data + std::size_t(first) * sc,
+                std::size_t(end - first) * sc * sizeof(uint16_t));
 }
 
 struct Rekonstruktion {
@@ -171,25 +170,35 @@ struct Rekonstruktion {
         CI2Matrix& bmg = w.bmg;
         CI2Matrix& X = w.x;
         CI2Matrix& Y = w.y;
+        CI2Matrix& Y2 = w.y2;
         const int m = M;
-        if (korrektur)
-            SchachbrettFilter00(w.abw, w.abwGlatt, pBasis);
-        DifferenzFilter(bmg, Y, pDiff, m, begrenzt);
-        SchachbrettFilter00(Y, X, pBasis);
-        SchachbrettFilter00(bmg, Y, pDiff);
+        // What reads only the difference to the base, in one pass: its
+        // smoothed magnitude, the difference of the greens of the two row
+        // kinds (Y) and the filtered difference (Y2).
+        Baender(G, [&](int first, int end) {
+            if (korrektur)
+                SchachbrettFilter3x3Zeilen(w.abw, w.abwGlatt, pBasis, first, end);
+            DifferenzZeilen(bmg, Y, pDiff, m, begrenzt, first, end);
+            // Below the filter's support the estimates take the difference
+            // of the greens in place of the filtered difference.
+            if (SchachbrettFilter3x3Zeilen(bmg, Y2, pDiff, first, end) != 0)
+                KopierenZeilen(Y, Y2, first, end);
+        });
 
         const uint16_t* K = korrektur ? w.abwGlatt.data : nullptr;
         uint16_t* GE = w.gerade.data;
         uint16_t* UN = w.ungerade.data;
         const int m2 = 2 * m;
         const std::size_t sc = std::size_t(G.columns);
-        // Doubling, the two colour estimates, the correction, the sum with
-        // the doubled base and the halving in one pass; every intermediate
-        // keeps 16 bits as it would stored in a plane.
+        // The filtered difference of the greens, then pointwise the
+        // doubling, the two colour estimates, the correction, the sum with
+        // the doubled base and the halving; every intermediate keeps 16 bits
+        // as it would stored in a plane.
         Baender(G, [&](int first, int end) {
+            SchachbrettFilter3x3Zeilen(Y, X, pBasis, first, end);
             for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i) {
                 const int x = X.data[i];
-                const int y2 = U16(int(Y.data[i]) << 1);
+                const int y2 = U16(int(Y2.data[i]) << 1);
                 int un = std::clamp(y2 - x + m, 0, 65535);
                 int ge = U16(std::max(0, y2 + x - m));
                 const int g2 = U16(int(G.data[i]) << 1);
@@ -220,9 +229,15 @@ void Rekonstruieren(Arbeit& w, int M, const CI2Matrix& S, int g, bool zweiStufen
 {
     const int c = 1 - g;
     Rekonstruktion r{w, M};
+    // The base estimate and, pointwise, the source's difference to it.
+    auto basis = [&](int parity, bool korr) {
+        Baender(S, [&](int first, int end) {
+            SchachbrettFilter3x3Zeilen(S, w.gruen, parity, first, end);
+            r.Abweichung(S, korr, first, end);
+        });
+    };
     if (zweiStufen) {
-        SchachbrettFilter00(S, w.gruen, c);
-        Baender(S, [&](int first, int end) { r.Abweichung(S, false, first, end); });
+        basis(c, false);
         // The colour stage's difference to the new green estimate is
         // pointwise, so it shares the band body that finishes the estimate.
         r.Farben(c, g, false, begrenzt, true, [&](int first, int end) {
@@ -231,17 +246,9 @@ void Rekonstruieren(Arbeit& w, int M, const CI2Matrix& S, int g, bool zweiStufen
         });
         gruenFertig();
     } else {
-        SchachbrettFilter00(S, w.gruen, g);
-        Baender(S, [&](int first, int end) { r.Abweichung(S, korrektur, first, end); });
+        basis(g, korrektur);
     }
     r.Farben(g, c, korrektur, begrenzt, false, danach);
-}
-
-void KopierenZeilen(const CI2Matrix& von, CI2Matrix& nach, int first, int end)
-{
-    const std::size_t sc = std::size_t(von.columns);
-    std::memcpy(nach.data + std::size_t(first) * sc, von.data + std::size_t(first) * sc,
-                std::size_t(end - first) * sc * sizeof(uint16_t));
 }
 
 } // namespace
