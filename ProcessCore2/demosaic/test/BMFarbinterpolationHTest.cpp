@@ -268,20 +268,27 @@ TEST(BMFarbinterpolationH, RefusalsAndMissingWorkImagesLeaveThePlanesAlone)
 
 TEST(BMFarbinterpolationH, SameBytesOnOneAndFourThreads)
 {
+    // Several bands, an odd last row; the four-thread object has run a
+    // frame of another size and content before, on its own bands.
     const int rows = 301, cols = 213;
-    Image bayer(rows, cols);
+    Image bayer(rows, cols), vorher(150, 300);
     bayer.samples = fixtures::Random(rows, cols, 71u);
+    vorher.samples = fixtures::Random(150, 300, 72u);
     for (int variante = 1; variante <= 4; ++variante) {
-        auto lauf = [&](int threads) {
-            const int vorher = omp_get_max_threads();
+        auto lauf = [&](int threads, bool gebraucht) {
+            const int alt = omp_get_max_threads();
             omp_set_num_threads(threads);
             Ebenen e(rows, cols);
             auto o = ErzeugeH(variante, 2);
+            if (gebraucht) {
+                Ebenen v(150, 300);
+                EXPECT_EQ(v.Lauf(*o, 0, vorher), 0);
+            }
             EXPECT_EQ(e.Lauf(*o, 3, bayer), 0);
-            omp_set_num_threads(vorher);
+            omp_set_num_threads(alt);
             return e.Alle();
         };
-        EXPECT_EQ(lauf(1), lauf(4)) << variante;
+        EXPECT_EQ(lauf(1, false), lauf(4, true)) << variante;
     }
 }
 
