@@ -2,16 +2,16 @@
 // feedback demosaicing H001 and H003 (one feedback pass) on a 4096 x 4096
 // Bayer mosaic of the synthetic colour scene (14-bit values), at 1 and 8
 // threads. MPix/s counts 10^6 mosaic samples per second of wall time; PSNR
-// compares the planes with the scene away from the edges; "same" is 1 when
-// the output equals the one-thread output byte for byte.
+// compares the planes with the scene away from the edges. A pass is timed
+// only when it leaves the bytes of its one-thread run.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BMFarbinterpolationG000.h"
 #include "BMFarbinterpolationH000.h"
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <array>
 #include <cstdint>
@@ -58,29 +58,19 @@ struct Planes {
 };
 
 template <class Klasse>
-int Run(Planes& out)
-{
-    Klasse o;
-    return o.Farbinterpolation(kPhase, &TheScene().m, &out.v[0], &out.v[1], &out.v[2]);
-}
-
-template <class Klasse>
 void Measure(benchmark::State& state)
 {
     TheScene();
     Planes out;
-    omp_set_num_threads(1);
-    Run<Klasse>(out);
-    const uint64_t reference = out.Hash();
-    omp_set_num_threads(int(state.range(0)));
-    for (auto _ : state)
-        if (Run<Klasse>(out) != 0)
-            state.SkipWithError("the run refused the frame");
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["same"] = out.Hash() == reference ? 1 : 0;
+    // One object for every run, as a host keeps its demosaicing object from
+    // frame to frame.
+    Klasse o;
+    TimeSameBytes(
+        state, double(kSide) * double(kSide),
+        [&] { return o.Farbinterpolation(kPhase, &TheScene().m, &out.v[0], &out.v[1], &out.v[2]); },
+        [&] { return out.Hash(); });
     const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
-    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, Klasse{}.Randbreite() + 8);
+    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, o.Randbreite() + 8);
 }
 
 } // namespace

@@ -328,6 +328,15 @@ int SchachbrettFilter3x3(const CI2Matrix& in, CI2Matrix& out, int parity)
     return Filter(in, out, parity, 3);
 }
 
+int SchachbrettFilter3x3Zeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int firstRow, int endRow)
+{
+    if (!Gleich(in, out) || !Traegt(in, 3) || !out.data || in.data == out.data || firstRow < 0 || endRow > in.rows)
+        return 1;
+    for (int i = firstRow; i < endRow; ++i)
+        FilterZeile(in, out, parity, i, 3);
+    return 0;
+}
+
 int SchachbrettFilter5x5(const CI2Matrix& in, CI2Matrix& out, int parity)
 {
     return Filter(in, out, parity, 5);

@@ -29,6 +29,11 @@ int SchachbrettFilter00(const CI2Matrix& in, CI2Matrix& out, int parity);
 int SchachbrettFilter3x3(const CI2Matrix& in, CI2Matrix& out, int parity);
 int SchachbrettFilter5x5(const CI2Matrix& in, CI2Matrix& out, int parity);
 int SchachbrettFilter7x7(const CI2Matrix& in, CI2Matrix& out, int parity);
+// Rows firstRow .. endRow - 1 of the 3 x 3 filter's result, for a caller
+// that runs its own row bands and does more in them. 1, writing nothing,
+// where the whole-image filter refuses, for rows outside the image and for
+// an output that is the input.
+int SchachbrettFilter3x3Zeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int firstRow, int endRow);
 
 // low = 3 x 3 checkerboard low-pass of in; diff = clamp(in + offset - low,
 // 0, 65535). 1 unless the three sizes agree and fit the support.

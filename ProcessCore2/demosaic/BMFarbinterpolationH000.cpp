@@ -3,6 +3,7 @@
 #include "AblaufUeberwachung.h"
 #include "Algorithmenbeschreibung.h"
 #include "BMFarbinterpolationG000.h"
+#include "GrossePuffer.h"
 #include "KastenBinomialKernel.h"
 #include "SchachbrettKernel.h"
 
@@ -12,10 +13,61 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <vector>
 
 using namespace schachbrettlauf;
+
+// The work planes of a run, each of the mosaic's size, over buffers that
+// grow with the largest frame seen and are otherwise reused as they are. On
+// frames of at least the checkerboard filters' support every pass writes
+// each sample of its plane before a later pass reads it, so old contents do
+// not matter. Below that a filter refuses and leaves its output alone, and
+// later passes read it: those planes start at zero on every run, as freshly
+// cleared small ones did.
+struct BMFarbinterpolationH000::Arbeitsplaene {
+    static constexpr int kAnzahl = 10;
+    CI2Matrix gruen, bmg, x, y, y2, gerade, ungerade, bmneu, abw, abwGlatt;
+    GrossPuffer<uint16_t> puffer[kAnzahl];
+    std::size_t platz[kAnzahl] = {};
+
+    // false when one cannot be had; then none is kept.
+    bool Holen(int rows, int cols, bool korrektur)
+    {
+        CI2Matrix* ebenen[kAnzahl] = {&gruen, &bmg, &x, &y, &y2, &gerade, &ungerade, &bmneu, &abw, &abwGlatt};
+        const std::size_t bytes = BildBytes(rows, cols, sizeof(uint16_t));
+        const bool klein = rows < kKleinstesBild || cols < kKleinstesBild;
+        const int anzahl = korrektur ? kAnzahl : kAnzahl - 2;
+        if (!bytes) {
+            Freigeben();
+            return false;
+        }
+        for (int k = 0; k < anzahl; ++k) {
+            if (platz[k] < bytes) {
+                // The old buffer goes first, so that growing never holds both.
+                puffer[k].reset();
+                platz[k] = 0;
+                puffer[k].reset(static_cast<uint16_t*>(GrossAllokieren(bytes)));
+                if (!puffer[k]) {
+                    Freigeben();
+                    return false;
+                }
+                platz[k] = bytes;
+            }
+            if (klein)
+                std::memset(puffer[k].get(), 0, bytes);
+            *ebenen[k] = CI2Matrix{rows, cols, puffer[k].get()};
+        }
+        return true;
+    }
+
+    void Freigeben()
+    {
+        for (int k = 0; k < kAnzahl; ++k) {
+            puffer[k].reset();
+            platz[k] = 0;
+        }
+    }
+};
 
 namespace {
 
@@ -38,54 +90,29 @@ void Punktweise(const CI2Matrix& bild, F f)
     Baender(bild, [&](int first, int end) { f(std::size_t(first) * cols, std::size_t(end) * cols); });
 }
 
-void Fuellen(CI2Matrix& m, uint16_t v)
-{
-    Punktweise(m, [&](std::size_t a, std::size_t e) { std::fill(m.data + a, m.data + e, v); });
-}
+using Arbeit = BMFarbinterpolationH000::Arbeitsplaene;
 
-// The work images of a run, each of the mosaic's size.
-struct Arbeit {
-    std::unique_ptr<Arbeitsbild> gruen, bmg, x, y, gerade, ungerade, bmneu, abw, abwGlatt;
-
-    // false when one cannot be had; then none is kept.
-    bool Holen(int rows, int cols, bool korrektur)
-    {
-        try {
-            for (auto* p : {&gruen, &bmg, &x, &y, &gerade, &ungerade, &bmneu})
-                *p = std::make_unique<Arbeitsbild>(rows, cols);
-            if (korrektur) {
-                abw = std::make_unique<Arbeitsbild>(rows, cols);
-                abwGlatt = std::make_unique<Arbeitsbild>(rows, cols);
-            }
-            return true;
-        } catch (int) {
-        } catch (const std::bad_alloc&) {
-        }
-        *this = Arbeit{};
-        return false;
-    }
-};
-
-// The difference of the greens of the two row kinds. The kernel reads one
-// row above and below and gives its first and last rows the offset; a band
-// runs it on its rows plus two on either side (so the view starts on an even
-// row and keeps the kernel's row parity) into its own buffer and keeps its
-// own rows. An odd last row, which pairs with no row below it, and an image
-// the kernel cannot take carry the offset: no measured difference.
-void DifferenzFilter(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, bool begrenzt)
+// Rows first .. end - 1 of the difference of the greens of the two row
+// kinds. The kernel reads one row above and below and gives its first and
+// last rows the offset; a band runs it on its rows plus two on either side
+// (so the view starts on an even row and keeps the kernel's row parity)
+// into a buffer of its own and keeps its own rows. An odd last row, which
+// pairs with no row below it, and an image the kernel cannot take carry the
+// offset: no measured difference.
+void DifferenzZeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, bool begrenzt, int first, int end)
 {
     const int rows = in.rows - (in.rows & 1);
     const int cols = in.columns;
-    if (rows < 4 || cols < 3) {
-        Fuellen(out, U16(offset));
-        return;
-    }
     const std::size_t sc = std::size_t(cols);
-    if (rows < in.rows)
-        std::fill(out.data + std::size_t(rows) * sc, out.data + std::size_t(in.rows) * sc, U16(offset));
-    Baender(CI2Matrix{rows, cols, in.data}, [&](int first, int end) {
-        const int a = std::max(first - 2, 0), b = std::min(end + 2, rows);
-        std::vector<uint16_t> puffer(std::size_t(b - a) * sc);
+    const int gemessen = (rows < 4 || cols < 3) ? first : std::min(end, rows);
+    if (gemessen > first) {
+        const int a = std::max(first - 2, 0), b = std::min(gemessen + 2, rows);
+        // One buffer per thread, kept between passes: a fresh one per band
+        // costs page faults and clearing that do not scale. The kernel
+        // writes every sample of its view, so old contents do not matter.
+        thread_local std::vector<uint16_t> puffer;
+        if (puffer.size() < std::size_t(b - a) * sc)
+            puffer.resize(std::size_t(b - a) * sc);
         const CI2Matrix vin = Zeilen(in, a, b);
         CI2Matrix vout{b - a, cols, puffer.data()};
         if (begrenzt)
@@ -93,53 +120,85 @@ void DifferenzFilter(const CI2Matrix& in, CI2Matrix& out, int parity, int offset
         else
             SchachbrettDifferenzFilterBM(vin, vout, parity, offset, cols);
         std::memcpy(out.data + std::size_t(first) * sc, puffer.data() + std::size_t(first - a) * sc,
-                    std::size_t(end - first) * sc * sizeof(uint16_t));
-    });
+                    std::size_t(gemessen - first) * sc * sizeof(uint16_t));
+    }
+    std::fill(out.data + std::size_t(gemessen) * sc, out.data + std::size_t(end) * sc, U16(offset));
+}
+
+void KopierenZeilen(const CI2Matrix& von, CI2Matrix& nach, int first, int end)
+{
+    const std::size_t sc = std::size_t(von.columns);
+    std::memcpy(nach.data + std::size_t(first) * sc, von.data + std::size_t(first) * sc,
+                std::size_t(end - first) * sc * sizeof(uint16_t));
 }
 
 struct Rekonstruktion {
     Arbeit& w;
     int M;
 
-    // With the base estimate in w.gruen: the two planes of the other
-    // lattice pair of S into w.gerade (even rows) and w.ungerade (odd rows).
-    // pBasis is the parity of the base's sites, pDiff the other one. With
-    // 'mittel' w.gruen ends as the mean of the two planes, else as the base.
-    void Lauf(const CI2Matrix& S, int pBasis, int pDiff, bool korrektur, bool begrenzt, bool mittel)
+    // Rows first .. end - 1 of the difference of S to the base estimate in
+    // w.gruen, shifted, into w.bmg; with its magnitude into w.abw when the
+    // colour differences are corrected by it.
+    void Abweichung(const CI2Matrix& S, bool korrektur, int first, int end)
     {
-        CI2Matrix& G = **w.gruen;
-        CI2Matrix& bmg = **w.bmg;
-        CI2Matrix& X = **w.x;
-        CI2Matrix& Y = **w.y;
+        const std::size_t sc = std::size_t(S.columns);
+        const uint16_t* G = w.gruen.data;
+        uint16_t* bmg = w.bmg.data;
+        uint16_t* abw = korrektur ? w.abw.data : nullptr;
         const int m = M;
-        // Shifted difference to the base, with its magnitude when the
-        // colour differences are corrected by it.
-        uint16_t* abw = korrektur ? (**w.abw).data : nullptr;
-        Punktweise(S, [&](std::size_t a, std::size_t e) {
-            for (std::size_t i = a; i < e; ++i) {
-                const int d = int(S.data[i]) - int(G.data[i]);
-                bmg.data[i] = U16(std::clamp(d + m, 0, 65535));
-                if (abw)
-                    abw[i] = U16(std::abs(d));
-            }
-        });
-        if (korrektur)
-            SchachbrettFilter00(**w.abw, **w.abwGlatt, pBasis);
-        DifferenzFilter(bmg, Y, pDiff, m, begrenzt);
-        SchachbrettFilter00(Y, X, pBasis);
-        SchachbrettFilter00(bmg, Y, pDiff);
+        for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i) {
+            const int d = int(S.data[i]) - int(G[i]);
+            bmg[i] = U16(std::clamp(d + m, 0, 65535));
+            if (abw)
+                abw[i] = U16(std::abs(d));
+        }
+    }
 
-        const uint16_t* K = korrektur ? (**w.abwGlatt).data : nullptr;
-        uint16_t* GE = (**w.gerade).data;
-        uint16_t* UN = (**w.ungerade).data;
+    // With the base estimate in w.gruen and its difference to the source in
+    // w.bmg (and w.abw): the two planes of the other lattice pair of the
+    // source into w.gerade (even rows) and w.ungerade (odd rows). pBasis is
+    // the parity of the base's sites, pDiff the other one. With 'mittel'
+    // w.gruen ends as the mean of the two planes, else as the base. The last
+    // pass hands each band's finished rows to danach(first, end): every
+    // pass of a run uses the same bands, so work that reads only its own
+    // samples of these results shares the band body instead of a pass of
+    // its own.
+    template <class Danach>
+    void Farben(int pBasis, int pDiff, bool korrektur, bool begrenzt, bool mittel, Danach danach)
+    {
+        CI2Matrix& G = w.gruen;
+        CI2Matrix& bmg = w.bmg;
+        CI2Matrix& X = w.x;
+        CI2Matrix& Y = w.y;
+        CI2Matrix& Y2 = w.y2;
+        const int m = M;
+        // What reads only the difference to the base, in one pass: its
+        // smoothed magnitude, the difference of the greens of the two row
+        // kinds (Y) and the filtered difference (Y2).
+        Baender(G, [&](int first, int end) {
+            if (korrektur)
+                SchachbrettFilter3x3Zeilen(w.abw, w.abwGlatt, pBasis, first, end);
+            DifferenzZeilen(bmg, Y, pDiff, m, begrenzt, first, end);
+            // Below the filter's support the estimates take the difference
+            // of the greens in place of the filtered difference.
+            if (SchachbrettFilter3x3Zeilen(bmg, Y2, pDiff, first, end) != 0)
+                KopierenZeilen(Y, Y2, first, end);
+        });
+
+        const uint16_t* K = korrektur ? w.abwGlatt.data : nullptr;
+        uint16_t* GE = w.gerade.data;
+        uint16_t* UN = w.ungerade.data;
         const int m2 = 2 * m;
-        // Doubling, the two colour estimates, the correction, the sum with
-        // the doubled base and the halving in one pass; every intermediate
-        // keeps 16 bits as it would stored in a plane.
-        Punktweise(S, [&](std::size_t a, std::size_t e) {
-            for (std::size_t i = a; i < e; ++i) {
+        const std::size_t sc = std::size_t(G.columns);
+        // The filtered difference of the greens, then pointwise the
+        // doubling, the two colour estimates, the correction, the sum with
+        // the doubled base and the halving; every intermediate keeps 16 bits
+        // as it would stored in a plane.
+        Baender(G, [&](int first, int end) {
+            SchachbrettFilter3x3Zeilen(Y, X, pBasis, first, end);
+            for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i) {
                 const int x = X.data[i];
-                const int y2 = U16(int(Y.data[i]) << 1);
+                const int y2 = U16(int(Y2.data[i]) << 1);
                 int un = std::clamp(y2 - x + m, 0, 65535);
                 int ge = U16(std::max(0, y2 + x - m));
                 const int g2 = U16(int(G.data[i]) << 1);
@@ -154,34 +213,42 @@ struct Rekonstruktion {
                 UN[i] = U16(un);
                 G.data[i] = mittel ? U16(U16(un + ge) >> 1) : U16(g2 >> 1);
             }
+            danach(first, end);
         });
     }
 };
 
 // Reconstruction of a source mosaic: green in w.gruen, the colours of the
-// even and odd rows in w.gerade and w.ungerade. 'nachGruen' runs between
-// the green and the colour stage of the two-stage form.
-template <class F>
+// even and odd rows in w.gerade and w.ungerade. In the two-stage form
+// nachGruen(first, end) gets the green estimate's rows as they are final
+// and gruenFertig() runs once it is complete, before the colour stage;
+// danach(first, end) gets the rows of the finished colours.
+template <class NachGruen, class GruenFertig, class Danach>
 void Rekonstruieren(Arbeit& w, int M, const CI2Matrix& S, int g, bool zweiStufen, bool korrektur, bool begrenzt,
-                    F nachGruen)
+                    NachGruen nachGruen, GruenFertig gruenFertig, Danach danach)
 {
     const int c = 1 - g;
     Rekonstruktion r{w, M};
+    // The base estimate and, pointwise, the source's difference to it.
+    auto basis = [&](int parity, bool korr) {
+        Baender(S, [&](int first, int end) {
+            SchachbrettFilter3x3Zeilen(S, w.gruen, parity, first, end);
+            r.Abweichung(S, korr, first, end);
+        });
+    };
     if (zweiStufen) {
-        SchachbrettFilter00(S, **w.gruen, c);
-        r.Lauf(S, c, g, false, begrenzt, true);
-        nachGruen();
+        basis(c, false);
+        // The colour stage's difference to the new green estimate is
+        // pointwise, so it shares the band body that finishes the estimate.
+        r.Farben(c, g, false, begrenzt, true, [&](int first, int end) {
+            nachGruen(first, end);
+            r.Abweichung(S, korrektur, first, end);
+        });
+        gruenFertig();
     } else {
-        SchachbrettFilter00(S, **w.gruen, g);
+        basis(g, korrektur);
     }
-    r.Lauf(S, g, c, korrektur, begrenzt, false);
-}
-
-void Kopieren(const CI2Matrix& von, CI2Matrix& nach)
-{
-    Punktweise(von, [&](std::size_t a, std::size_t e) {
-        std::memcpy(nach.data + a, von.data + a, (e - a) * sizeof(uint16_t));
-    });
+    r.Farben(g, c, korrektur, begrenzt, false, danach);
 }
 
 } // namespace
@@ -189,6 +256,8 @@ void Kopieren(const CI2Matrix& von, CI2Matrix& nach)
 // ---------------------------------------------------------------- H000
 
 BMFarbinterpolationH000::BMFarbinterpolationH000() = default;
+
+BMFarbinterpolationH000::~BMFarbinterpolationH000() = default;
 
 int BMFarbinterpolationH000::SchrittProtokoll(const char* label)
 {
@@ -258,7 +327,9 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     SchrittProtokoll("Start");
     if (ueberwachung)
         ueberwachung->SetTeiler(1);
-    auto w = std::make_unique<Arbeit>();
+    if (!plaene)
+        plaene = std::make_unique<Arbeitsplaene>();
+    Arbeitsplaene* w = plaene.get();
     if (!w->Holen(rows, cols, v.korrektur))
         return 2;
     auto fortschritt = [&] {
@@ -267,60 +338,70 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     };
     // Red sits in the even rows for phases 0 and 1.
     const bool rotGerade = phase < 2;
-    CI2Matrix& rotQuelle = rotGerade ? **w->gerade : **w->ungerade;
-    CI2Matrix& blauQuelle = rotGerade ? **w->ungerade : **w->gerade;
+    CI2Matrix& rotQuelle = rotGerade ? w->gerade : w->ungerade;
+    CI2Matrix& blauQuelle = rotGerade ? w->ungerade : w->gerade;
 
-    Rekonstruieren(*w, M, *bayer, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] {
-        Kopieren(**w->gruen, *green);
-        fortschritt();
-    });
-    if (!v.zweiStufen)
-        Kopieren(**w->gruen, *green);
-    Kopieren(rotQuelle, *red);
-    Kopieren(blauQuelle, *blue);
-    if (!v.zweiStufen)
-        fortschritt();
-
-    CI2Matrix& delta = **w->bmneu;
+    CI2Matrix& delta = w->bmneu;
     const std::size_t sc = std::size_t(cols);
-    for (int k = 0; k < n; ++k) {
-        // The mosaic the current planes give, and in place what the input
-        // has beyond it. Whole 2 x 2 cells only are extracted; an odd last
-        // row or column takes the input's samples, so it adds nothing.
-        Baender(*bayer, [&](int first, int end) {
-            const CI2Matrix vr = Zeilen(*red, first, end), vg = Zeilen(*green, first, end),
-                            vb = Zeilen(*blue, first, end);
-            CI2Matrix vd = Zeilen(delta, first, end);
-            ExtractBayermaskeAusRGB(phase, vr, vg, vb, vd);
-            for (int y = first; y < end; ++y) {
-                const uint16_t* s = bayer->data + std::size_t(y) * sc;
-                uint16_t* d = delta.data + std::size_t(y) * sc;
-                if ((rows & 1) && y == rows - 1)
-                    std::memcpy(d, s, sc * sizeof(uint16_t));
-                else if (cols & 1)
-                    d[cols - 1] = s[cols - 1];
-                for (int x = 0; x < cols; ++x)
-                    d[x] = U16(std::clamp(int(s[x]) - int(d[x]) + M, 0, 65535));
-            }
+    // The mosaic the current planes give, and in place what the input has
+    // beyond it, for rows first .. end - 1 of a band. Whole 2 x 2 cells
+    // only are extracted; an odd last row or column takes the input's
+    // samples, so it adds nothing. Pointwise, so it shares the band body
+    // that finishes the planes before a feedback pass.
+    auto extrahieren = [&](int first, int end) {
+        const CI2Matrix vr = Zeilen(*red, first, end), vg = Zeilen(*green, first, end),
+                        vb = Zeilen(*blue, first, end);
+        CI2Matrix vd = Zeilen(delta, first, end);
+        ExtractBayermaskeAusRGB(phase, vr, vg, vb, vd);
+        for (int y = first; y < end; ++y) {
+            const uint16_t* s = bayer->data + std::size_t(y) * sc;
+            uint16_t* d = delta.data + std::size_t(y) * sc;
+            if ((rows & 1) && y == rows - 1)
+                std::memcpy(d, s, sc * sizeof(uint16_t));
+            else if (cols & 1)
+                d[cols - 1] = s[cols - 1];
+            for (int x = 0; x < cols; ++x)
+                d[x] = U16(std::clamp(int(s[x]) - int(d[x]) + M, 0, 65535));
+        }
+    };
+    // Each plane gains its reconstructed difference and is held to the
+    // maximum; green as soon as it is known, since the colour stage of the
+    // two-stage form goes on to reuse the green estimate's image.
+    const int hi = GwMax;
+    auto addieren = [&](CI2Matrix& plane, const CI2Matrix& d, int first, int end) {
+        for (std::size_t i = std::size_t(first) * sc, e = std::size_t(end) * sc; i < e; ++i)
+            plane.data[i] = U16(std::min<int>(U16(std::max(0, int(plane.data[i]) + d.data[i] - M)), hi));
+    };
+
+    Rekonstruieren(
+        *w, M, *bayer, g, v.zweiStufen, v.korrektur, v.begrenzt,
+        [&](int first, int end) { KopierenZeilen(w->gruen, *green, first, end); }, fortschritt,
+        [&](int first, int end) {
+            if (!v.zweiStufen)
+                KopierenZeilen(w->gruen, *green, first, end);
+            KopierenZeilen(rotQuelle, *red, first, end);
+            KopierenZeilen(blauQuelle, *blue, first, end);
+            if (n > 0)
+                extrahieren(first, end);
         });
-        // Each plane gains its reconstructed difference and is held to the
-        // maximum; green as soon as it is known, since the colour stage of
-        // the two-stage form goes on to reuse the green estimate's image.
-        const int hi = GwMax;
-        auto addieren = [&](CI2Matrix& plane, const CI2Matrix& d) {
-            Punktweise(plane, [&](std::size_t a, std::size_t e) {
-                for (std::size_t i = a; i < e; ++i)
-                    plane.data[i] = U16(std::min<int>(U16(std::max(0, int(plane.data[i]) + d.data[i] - M)), hi));
+    if (!v.zweiStufen)
+        fortschritt();
+
+    for (int k = 0; k < n; ++k) {
+        const bool weiter = k + 1 < n;
+        Rekonstruieren(
+            *w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt,
+            [&](int first, int end) { addieren(*green, w->gruen, first, end); }, [] {},
+            [&](int first, int end) {
+                if (!v.zweiStufen)
+                    addieren(*green, w->gruen, first, end);
+                addieren(*red, rotQuelle, first, end);
+                addieren(*blue, blauQuelle, first, end);
+                if (weiter)
+                    extrahieren(first, end);
             });
-        };
-        Rekonstruieren(*w, M, delta, g, v.zweiStufen, v.korrektur, v.begrenzt, [&] { addieren(*green, **w->gruen); });
-        if (!v.zweiStufen)
-            addieren(*green, **w->gruen);
-        addieren(*red, rotQuelle);
-        addieren(*blue, blauQuelle);
         fortschritt();
     }
-    w.reset();
     fortschritt();
     SchrittProtokoll("InterpolateGruen...");
     return 0;

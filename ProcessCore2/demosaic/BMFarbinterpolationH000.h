@@ -4,6 +4,8 @@
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 
+#include <memory>
+
 class AblaufUeberwachung;
 
 // Iterative demosaicing: a direct reconstruction (green from a checkerboard
@@ -20,7 +22,7 @@ class AblaufUeberwachung;
 class BMFarbinterpolationH000 {
 public:
     BMFarbinterpolationH000();
-    virtual ~BMFarbinterpolationH000() = default;
+    virtual ~BMFarbinterpolationH000();
     BMFarbinterpolationH000(const BMFarbinterpolationH000&) = delete;
     BMFarbinterpolationH000& operator=(const BMFarbinterpolationH000&) = delete;
 
@@ -45,6 +47,8 @@ public:
     int iterationen = 1;
     int protokollZaehler = 0;
 
+    struct Arbeitsplaene;
+
 protected:
     struct Variante {
         bool zweiStufen = false; // green through a reconstruction of its own
@@ -57,6 +61,12 @@ protected:
     int RandMitIterationen() const;
 
     CTimeTable zeiten;
+
+private:
+    // Kept from run to run: the first touch of a fresh set of frame-sized
+    // planes is page faulting and clearing, which does not scale with the
+    // threads and costs more than several of the passes.
+    std::unique_ptr<Arbeitsplaene> plaene;
 };
 
 class BMFarbinterpolationH001 : public BMFarbinterpolationH000 {

@@ -168,6 +168,41 @@ TEST(SchachbrettKernel, RefusalsLeaveOutputsUntouched)
     EXPECT_EQ(sq.samples, Image(4, 4, 9).samples);
 }
 
+TEST(SchachbrettKernel, RowRangesOfTheThreeByThreeFilterPieceTogetherTheWholeImage)
+{
+    // Ranges that start and end on the image's borders, on odd rows and on
+    // single rows must each give the whole-image rows, edges included.
+    const int rows = 23, cols = 17;
+    Image in = Noisy(rows, cols, 3000, 900);
+    CI2Matrix vi = in.view();
+    for (int parity : {0, 1}) {
+        Image ganz(rows, cols, 0), stueck(rows, cols, 77);
+        CI2Matrix vg = ganz.view(), vs = stueck.view();
+        ASSERT_EQ(SchachbrettFilter3x3(vi, vg, parity), 0);
+        for (const auto& r : {std::array<int, 2>{0, 1}, {1, 6}, {6, 7}, {7, 22}, {22, 23}})
+            ASSERT_EQ(SchachbrettFilter3x3Zeilen(vi, vs, parity, r[0], r[1]), 0) << r[0];
+        EXPECT_EQ(stueck.samples, ganz.samples) << parity;
+    }
+    const struct {
+        const char* name;
+        int rows, cols, first, end;
+        bool inPlace;
+    } refusals[] = {
+        {"too few rows", 2, 9, 0, 2, false},   {"too few columns", 9, 2, 0, 9, false},
+        {"rows before the image", 9, 9, -1, 3, false}, {"rows past the image", 9, 9, 5, 10, false},
+        {"in place", 9, 9, 0, 9, true},
+    };
+    for (const auto& c : refusals) {
+        Image a = Noisy(c.rows, c.cols, 500, 100), out(c.rows, c.cols, 77);
+        CI2Matrix va = a.view(), vo = out.view();
+        EXPECT_EQ(SchachbrettFilter3x3Zeilen(va, c.inPlace ? va : vo, 0, c.first, c.end), 1) << c.name;
+        EXPECT_EQ(out.samples, Image(c.rows, c.cols, 77).samples) << c.name;
+        if (c.inPlace) {
+            EXPECT_EQ(a.samples, Noisy(c.rows, c.cols, 500, 100).samples) << c.name;
+        }
+    }
+}
+
 TEST(SchachbrettKernel, LowPassDifferenceAndScaledAddition)
 {
     Image in = Flat(6, 7, 900), low(6, 7, 1), diff(6, 7, 1);

@@ -268,20 +268,54 @@ TEST(BMFarbinterpolationH, RefusalsAndMissingWorkImagesLeaveThePlanesAlone)
 
 TEST(BMFarbinterpolationH, SameBytesOnOneAndFourThreads)
 {
+    // Several bands, an odd last row; the four-thread object has run a
+    // frame of another size and content before, on its own bands.
     const int rows = 301, cols = 213;
-    Image bayer(rows, cols);
+    Image bayer(rows, cols), vorher(150, 300);
     bayer.samples = fixtures::Random(rows, cols, 71u);
+    vorher.samples = fixtures::Random(150, 300, 72u);
     for (int variante = 1; variante <= 4; ++variante) {
-        auto lauf = [&](int threads) {
-            const int vorher = omp_get_max_threads();
+        auto lauf = [&](int threads, bool gebraucht) {
+            const int alt = omp_get_max_threads();
             omp_set_num_threads(threads);
             Ebenen e(rows, cols);
             auto o = ErzeugeH(variante, 2);
+            if (gebraucht) {
+                Ebenen v(150, 300);
+                EXPECT_EQ(v.Lauf(*o, 0, vorher), 0);
+            }
             EXPECT_EQ(e.Lauf(*o, 3, bayer), 0);
-            omp_set_num_threads(vorher);
+            omp_set_num_threads(alt);
             return e.Alle();
         };
-        EXPECT_EQ(lauf(1), lauf(4)) << variante;
+        EXPECT_EQ(lauf(1, false), lauf(4, true)) << variante;
+    }
+}
+
+TEST(BMFarbinterpolationH, ReusedObjectGivesTheBytesOfFreshOnes)
+{
+    // One object through frames of changing content and size: growing,
+    // shrinking, and down to frames the checkerboard filters refuse, whose
+    // planes must not show what a larger frame left in them.
+    const struct {
+        int rows, cols, phase;
+        uint32_t seed;
+    } laeufe[] = {
+        {40, 36, 0, 1u}, {40, 36, 1, 2u}, {2, 9, 2, 3u}, {67, 90, 3, 4u},
+        {5, 30, 0, 5u},  {1, 1, 2, 6u},   {9, 2, 3, 7u}, {71, 45, 1, 8u},
+    };
+    for (int variante = 1; variante <= 4; ++variante) {
+        auto wieder = ErzeugeH(variante);
+        for (const auto& l : laeufe) {
+            SCOPED_TRACE(::testing::Message() << "H00" << variante << " " << l.rows << " x " << l.cols);
+            Image bayer(l.rows, l.cols);
+            bayer.samples = fixtures::Random(l.rows, l.cols, l.seed);
+            Ebenen neu(l.rows, l.cols), alt(l.rows, l.cols, 7);
+            auto frisch = ErzeugeH(variante);
+            ASSERT_EQ(neu.Lauf(*frisch, l.phase, bayer), 0);
+            ASSERT_EQ(alt.Lauf(*wieder, l.phase, bayer), 0);
+            EXPECT_EQ(alt.Alle(), neu.Alle());
+        }
     }
 }
 
