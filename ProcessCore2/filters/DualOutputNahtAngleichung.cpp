@@ -2,6 +2,7 @@
 
 #include "PixelBaender.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,12 +17,10 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
         return;
     const int n = L / 2, u = (L - c) / 2, k = c / 2, m = n / 8;
     const int q1 = n >> 2, q2 = n >> 1, q3 = 3 * q1;
-    // Each pair of rows is matched from its own samples alone, so bands of
-    // pairs may run in any order. With an odd half row the walks reach one
-    // sample past either end of the row, into the neighbouring rows: then
-    // each pair depends on the one before and all run in order.
+    // Each pair of rows is matched from its own samples alone (the walks end
+    // at the row's ends, see below), so bands of pairs may run in any order.
     const int paare = zeilen / 2;
-    BandRunner{paare, n % 2 == 0 ? BandHoehe(paare, 2 * L) : paare}.Run([&](int erstesPaar, int endePaar) {
+    BandRunner{paare, BandHoehe(paare, 2 * L)}.Run([&](int erstesPaar, int endePaar) {
         std::vector<int> links(static_cast<std::size_t>(m)), rechts(static_cast<std::size_t>(m));
 
         for (int p = 2 * erstesPaar; p < 2 * endePaar; p += 2) {
@@ -56,13 +55,18 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
                     for (int seite = 0; seite < 2; ++seite) {
                         const std::vector<int>& spender = seite == 0 ? links : rechts;
                         auto spalte = [&](int d) { return seite == 0 ? n + w + d : n + w - 2 - d; };
+                        // With an odd half row, a walk of n steps would pass
+                        // the row's first or last sample by one and change
+                        // the neighbouring row (or memory before or after
+                        // the strip); it ends at the row's end instead.
+                        const int dEnde = std::min(n, seite == 0 ? L - n - w : n + w - 1);
                         int index = 0;
                         bool ersetzt = false;
                         int d = 0;
                         for (;;) {
                             int cin = 0;
                             bool halt = false;
-                            for (; d < n; d += 2) {
+                            for (; d < dEnde; d += 2) {
                                 if (!imBand(z[spalte(d)]))
                                     continue;
                                 ++cin;

@@ -62,6 +62,25 @@ TEST(DualOutputNahtAngleichung, HotPixelsAreNeitherReplacedNorCopiedAndBadWindow
     }
 }
 
+TEST(DualOutputNahtAngleichung, WalksOfAnOddHalfRowStayInTheirRow)
+{
+    // Rows of 34 (half row 17) and 35 samples, flat but for guard samples
+    // around the strip that lie within the band: a walk past a row's end
+    // would write the strip's level into a guard or into the other pair.
+    for (int L : {34, 35})
+        for (bool quer : {false, true}) {
+            const int zeilen = 4;
+            std::vector<uint16_t> puffer(std::size_t(L) * zeilen + 2, 1001);
+            uint16_t* strip = puffer.data() + 1;
+            for (int r = 0; r < zeilen; ++r)
+                for (int c = 0; c < L; ++c)
+                    strip[r * L + c] = uint16_t(r < 2 ? 1000 : 1002);
+            const std::vector<uint16_t> vorher = puffer;
+            (quer ? DualOutputNahtAngleichungQuer : DualOutputNahtAngleichung)(L, zeilen, strip, 8, 3.0f);
+            EXPECT_EQ(puffer, vorher) << L << " " << quer;
+        }
+}
+
 namespace {
 
 struct Ebenen {
