@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -56,17 +57,37 @@ inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift,
 // kept per thread, the most recent planes taken first: a frame developed in
 // row bands runs one pipeline per band on each of the pool's threads, and a
 // single shared set would hand each band the planes of another band's size
-// and free the rest. Every stage writes each sample of a plane before it
-// reads it, so what a plane held before does not matter.
+// and free the rest. The bands of one frame differ by their margins (the
+// first and last have one), and the pool hands a thread another band from
+// frame to frame, so a plane holding at least the samples asked for is
+// taken and shaped to the size asked for; the store remembers what each
+// plane it handed out can hold, so it grows back when it returns. Every
+// stage writes each sample of a plane before it reads it, so what a plane
+// held before does not matter.
 struct Arbeitsbildvorrat {
     static constexpr std::size_t kPlaetze = 6;
-    std::vector<OwnedI2Matrix> ebenen;
+    // Planes a little larger than asked for are taken, much larger ones not:
+    // a thread would otherwise keep a whole frame's planes for a band.
+    static constexpr std::size_t kUebermass = 8;
+    struct Platz {
+        OwnedI2Matrix ebene;
+        std::size_t kapazitaet = 0;
+    };
+    std::vector<Platz> ebenen;
+    // What the planes handed out hold, by sample pointer.
+    std::vector<std::pair<const uint16_t*, std::size_t>> ausgegeben;
 
     bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel)
     {
+        const std::size_t n = std::size_t(rows) * std::size_t(columns);
         for (auto it = ebenen.rbegin(); it != ebenen.rend(); ++it)
-            if ((*it)->rows == rows && (*it)->columns == columns) {
-                ziel = std::move(*it);
+            if (it->kapazitaet >= n && it->kapazitaet - n <= n / kUebermass) {
+                ziel = std::move(it->ebene);
+                ziel->rows = rows;
+                ziel->columns = columns;
+                if (ausgegeben.size() == 2 * kPlaetze)
+                    ausgegeben.erase(ausgegeben.begin());
+                ausgegeben.emplace_back(ziel->data, it->kapazitaet);
                 ebenen.erase(std::next(it).base());
                 return true;
             }
@@ -76,12 +97,25 @@ struct Arbeitsbildvorrat {
     {
         if (!ebene->data)
             return;
+        // A plane handed out by another thread's store counts with its
+        // present size only.
+        std::size_t kapazitaet = ebene->Pixels();
+        for (auto it = ausgegeben.begin(); it != ausgegeben.end(); ++it)
+            if (it->first == ebene->data) {
+                kapazitaet = std::max(kapazitaet, it->second);
+                ausgegeben.erase(it);
+                break;
+            }
         if (ebenen.size() == kPlaetze)
             ebenen.erase(ebenen.begin());
         // The store's room is reserved up front, so this cannot throw.
-        ebenen.push_back(std::move(ebene));
+        ebenen.push_back(Platz{std::move(ebene), kapazitaet});
     }
-    Arbeitsbildvorrat() { ebenen.reserve(kPlaetze); }
+    Arbeitsbildvorrat()
+    {
+        ebenen.reserve(kPlaetze);
+        ausgegeben.reserve(2 * kPlaetze);
+    }
 };
 
 Arbeitsbildvorrat& Vorrat()

@@ -360,11 +360,13 @@ TEST(BMBildEntwicklungC, SameBytesOnOneAndFourThreads)
 
 TEST(BMBildEntwicklungC, PlanesLeftByAnEarlierPipelineLeaveNoTrace)
 {
-    // A pipeline takes the work planes the last one of its size left; what
-    // they held must not show in the next frame.
-    Image m(50, 62), laut(50, 62), flach(50, 62, 0x3fff);
+    // A pipeline takes the work planes the last one of its size, or of a
+    // slightly larger one (a band with margins), left; what they held must
+    // not show in the next frame.
+    Image m(50, 62), laut(50, 62), flach(50, 62, 0x3fff), groesser(52, 64);
     m.samples = fixtures::BayerMosaic(fixtures::MakeColourScene(50, 62), 0);
     laut.samples = fixtures::Random(50, 62, 5, 0xffff);
+    groesser.samples = fixtures::Random(52, 64, 6, 0xffff);
     for (const auto& v : Varianten()) {
         auto nach = [&](const Image& vorher) {
             Umgebung alt(vorher);
@@ -373,6 +375,9 @@ TEST(BMBildEntwicklungC, PlanesLeftByAnEarlierPipelineLeaveNoTrace)
             EXPECT_EQ(u.Lauf(*v.make()), 0) << v.name;
             return u.bytes;
         };
-        EXPECT_EQ(nach(laut), nach(flach)) << v.name;
+        const std::vector<uint8_t> soll = nach(flach);
+        EXPECT_EQ(nach(laut), soll) << v.name;
+        EXPECT_EQ(nach(groesser), soll) << v.name;
+        EXPECT_EQ(nach(laut), soll) << v.name << " after the larger frame";
     }
 }
