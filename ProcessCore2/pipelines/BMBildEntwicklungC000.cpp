@@ -60,12 +60,12 @@ inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift,
 // and free the rest. The bands of one frame differ by their margins (the
 // first and last have one), and the pool hands a thread another band from
 // frame to frame, so a plane holding at least the samples asked for is
-// taken and shaped to the size asked for; the store remembers what each
-// plane it handed out can hold, so it grows back when it returns. Every
-// stage writes each sample of a plane before it reads it, so what a plane
-// held before does not matter.
+// taken and shaped to the size asked for; its holder keeps what it can hold
+// and hands that back with it. Every stage writes each sample of a plane
+// before it reads it, so what a plane held before does not matter. The
+// store never allocates: it is reached from destructors.
 struct Arbeitsbildvorrat {
-    static constexpr std::size_t kPlaetze = 6;
+    static constexpr int kPlaetze = 6;
     // Planes a little larger than asked for are taken, much larger ones not:
     // a thread would otherwise keep a whole frame's planes for a band.
     static constexpr std::size_t kUebermass = 8;
@@ -73,48 +73,40 @@ struct Arbeitsbildvorrat {
         OwnedI2Matrix ebene;
         std::size_t kapazitaet = 0;
     };
-    std::vector<Platz> ebenen;
-    // What the planes handed out hold, by sample pointer.
-    std::vector<std::pair<const uint16_t*, std::size_t>> ausgegeben;
+    Platz ebenen[kPlaetze];
+    int anzahl = 0;
 
-    bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel)
+    // Drops place i, moving the newer ones down.
+    void Entfernen(int i)
+    {
+        for (; i + 1 < anzahl; ++i)
+            ebenen[i] = std::move(ebenen[i + 1]);
+        ebenen[--anzahl] = Platz{};
+    }
+    bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel, std::size_t& kapazitaet)
     {
         const std::size_t n = std::size_t(rows) * std::size_t(columns);
-        for (auto it = ebenen.rbegin(); it != ebenen.rend(); ++it)
-            if (it->kapazitaet >= n && it->kapazitaet - n <= n / kUebermass) {
-                ziel = std::move(it->ebene);
-                ziel->rows = rows;
-                ziel->columns = columns;
-                if (ausgegeben.size() == 2 * kPlaetze)
-                    ausgegeben.erase(ausgegeben.begin());
-                ausgegeben.emplace_back(ziel->data, it->kapazitaet);
-                ebenen.erase(std::next(it).base());
-                return true;
-            }
+        for (int i = anzahl - 1; i >= 0; --i) {
+            Platz& p = ebenen[i];
+            if (p.kapazitaet < n || p.kapazitaet - n > n / kUebermass)
+                continue;
+            ziel = std::move(p.ebene);
+            ziel->rows = rows;
+            ziel->columns = columns;
+            kapazitaet = p.kapazitaet;
+            Entfernen(i);
+            return true;
+        }
         return false;
     }
-    void Ablegen(OwnedI2Matrix& ebene)
+    void Ablegen(OwnedI2Matrix& ebene, std::size_t kapazitaet)
     {
         if (!ebene->data)
             return;
-        // A plane handed out by another thread's store counts with its
-        // present size only.
-        std::size_t kapazitaet = ebene->Pixels();
-        for (auto it = ausgegeben.begin(); it != ausgegeben.end(); ++it)
-            if (it->first == ebene->data) {
-                kapazitaet = std::max(kapazitaet, it->second);
-                ausgegeben.erase(it);
-                break;
-            }
-        if (ebenen.size() == kPlaetze)
-            ebenen.erase(ebenen.begin());
-        // The store's room is reserved up front, so this cannot throw.
-        ebenen.push_back(Platz{std::move(ebene), kapazitaet});
-    }
-    Arbeitsbildvorrat()
-    {
-        ebenen.reserve(kPlaetze);
-        ausgegeben.reserve(2 * kPlaetze);
+        const std::size_t haelt = std::max(kapazitaet, ebene->Pixels());
+        if (anzahl == kPlaetze)
+            Entfernen(0);
+        ebenen[anzahl++] = Platz{std::move(ebene), haelt};
     }
 };
 
@@ -165,8 +157,9 @@ BMBildEntwicklungC001::BMBildEntwicklungC001()
 
 BMBildEntwicklungC001::~BMBildEntwicklungC001()
 {
-    for (OwnedI2Matrix* p : {&kopie, &gruen, &differenz, &rot, &detail, &blau})
-        Vorrat().Ablegen(*p);
+    OwnedI2Matrix* ebenen[] = {&kopie, &gruen, &differenz, &rot, &detail, &blau};
+    for (int k = 0; k < 6; ++k)
+        Vorrat().Ablegen(*ebenen[k], kapazitaet[k]);
 }
 
 int BMBildEntwicklungC001::SetBilder(BildEntwicklungBilder* bilder)
@@ -209,13 +202,21 @@ int BMBildEntwicklungC001::Lut8Berechnung()
 int BMBildEntwicklungC001::ArbeitsbilderAllokieren(int rows, int columns)
 {
     int fehler = 0;
-    for (OwnedI2Matrix* p : {&kopie, &gruen, &differenz, &rot, &detail, &blau}) {
-        if ((*p)->data && (*p)->rows == rows && (*p)->columns == columns)
+    OwnedI2Matrix* ebenen[] = {&kopie, &gruen, &differenz, &rot, &detail, &blau};
+    for (int k = 0; k < 6; ++k) {
+        OwnedI2Matrix& p = *ebenen[k];
+        if (p->data && p->rows == rows && p->columns == columns)
             continue;
-        if (rows > 0 && columns > 0 && Vorrat().Nehmen(rows, columns, *p))
+        // A plane of another size goes back to the store (another pipeline,
+        // or this one, may take it) before one is taken for this size.
+        Vorrat().Ablegen(p, kapazitaet[k]);
+        p.Freigeben();
+        kapazitaet[k] = 0;
+        if (rows > 0 && columns > 0 && Vorrat().Nehmen(rows, columns, p, kapazitaet[k]))
             continue;
         try {
-            p->Allokieren(rows, columns);
+            p.Allokieren(rows, columns);
+            kapazitaet[k] = p->Pixels();
         } catch (int) {
             ++fehler;
         }

@@ -68,6 +68,9 @@ public:
     std::vector<uint16_t> lut8;
     // Mosaic copy, green, difference, red, detail, blue.
     OwnedI2Matrix kopie, gruen, differenz, rot, detail, blau;
+    // Samples each plane can hold: a plane from the work-plane store may be
+    // larger than its present shape.
+    std::size_t kapazitaet[6] = {};
 
 protected:
     enum class Gruen { Filter000, Filter003, Mittel };
