@@ -3,6 +3,8 @@
 #include "PixelBaender.h"
 
 #include <algorithm>
+#include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -20,8 +22,18 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
     // Each pair of rows is matched from its own samples alone (the walks end
     // at the row's ends, see below), so bands of pairs may run in any order.
     const int paare = zeilen / 2;
-    BandRunner{paare, BandHoehe(paare, 2 * L)}.Run([&](int erstesPaar, int endePaar) {
-        std::vector<int> links(static_cast<std::size_t>(m)), rechts(static_cast<std::size_t>(m));
+    const BandRunner lauf{paare, BandHoehe(paare, 2 * L)};
+    // Every band's donor lists up front: a band that could not make its own
+    // would leave its rows unmatched while the others go on.
+    std::vector<int> listen;
+    try {
+        listen.resize(std::size_t(lauf.Bands()) * 2 * std::size_t(m));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    lauf.Run([&](int erstesPaar, int endePaar) {
+        const auto eigene = listen.begin() + std::ptrdiff_t(erstesPaar / lauf.band) * 2 * m;
+        std::span<int> links(eigene, std::size_t(m)), rechts(eigene + m, std::size_t(m));
 
         for (int p = 2 * erstesPaar; p < 2 * endePaar; p += 2) {
             uint16_t* paar[2] = {daten + std::size_t(p) * L, daten + std::size_t(p + 1) * L};
@@ -53,7 +65,7 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
                     // Right walk with donors from the left, then the left walk
                     // with donors from the right.
                     for (int seite = 0; seite < 2; ++seite) {
-                        const std::vector<int>& spender = seite == 0 ? links : rechts;
+                        const std::span<int> spender = seite == 0 ? links : rechts;
                         auto spalte = [&](int d) { return seite == 0 ? n + w + d : n + w - 2 - d; };
                         // With an odd half row, a walk of n steps would pass
                         // the row's first or last sample by one and change
