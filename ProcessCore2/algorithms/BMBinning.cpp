@@ -1,6 +1,7 @@
 #include "BMBinning.h"
 
 #include "BandRunner.h"
+#include "PixelBaender.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -159,18 +160,6 @@ void BMBinning::TabelleFuer(int mode, int cells)
     }
 }
 
-namespace {
-
-// Rows (or row pairs) of a binning pass per band: a few hundred kilobytes
-// of source each, so that a band's rows stay in the cache.
-int ZeilenProBand(int rows, int sourceColumns)
-{
-    const int proBand = (1 << 15) / std::max(sourceColumns, 1);
-    return BandRunner::HeightFor(rows, 64, std::max(proBand, 4));
-}
-
-} // namespace
-
 // Calls fn(i, j, x) for output row pair i and cell j whose input cell
 // starts at column x; cells stop where their two columns leave the source.
 // Row pairs are independent (the table is only read), so they run in bands.
@@ -180,7 +169,7 @@ void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTab
     rowPairs = std::min(rowPairs, in.rows / 2);
     if (rowPairs <= 0)
         return;
-    BandRunner{rowPairs, ZeilenProBand(rowPairs, 2 * in.columns)}.Run([&](int first, int end) {
+    BandRunner{rowPairs, BandHoehe(rowPairs, 2 * in.columns)}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             long long x = 0;
             for (int j = 0; j < cells; ++j) {
@@ -334,7 +323,7 @@ void Pixel(const CI2Matrix& in, CI2Matrix& bE, CI2Matrix& gE, CI2Matrix& cE, int
     // Each output row reads its source row and the one below and writes
     // only itself: rows run in bands, the last row's copy after the join.
     if (rows > 0)
-        BandRunner{rows, ZeilenProBand(rows, in.columns)}.Run([&](int first, int end) {
+        BandRunner{rows, BandHoehe(rows, in.columns)}.Run([&](int first, int end) {
             for (int i = first; i < end; ++i) {
                 long long x = 0;
                 for (int j = 0; j < columns; ++j) {

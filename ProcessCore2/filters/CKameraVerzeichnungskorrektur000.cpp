@@ -128,11 +128,7 @@ void Baender(int H, int W, const C3I2Matrizen& ein, const C3I2Matrizen& aus, Bod
         body(std::size_t(0), n);
         return;
     }
-    const std::size_t C = std::size_t(W);
-    BandRunner{H, BandHoehe(H, W)}.Run([&](int erste, int ende) {
-        body(std::size_t(erste) * C, std::size_t(ende) * C);
-        return 0;
-    });
+    PixelBaender(CI2Matrix{H, W, aus.planes[0]}, body);
 }
 
 } // namespace
