@@ -185,12 +185,24 @@ int ZeilenFilter000::Reserviert()
 
 int ZeilenFilter000::Zeile()
 {
-    const Division div{uint32_t(fenster)};
-    if (Ergebnis() == Art::Summe)
-        Lauf<kSumme, true>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
-    else
-        Lauf<kMittel, true>(zeileEin, nullptr, nullptr, 1, zeileAus, columns, halbeLaenge, div);
+    ZeileVon(zeileEin, zeileAus);
     return 1;
+}
+
+void ZeilenFilter000::ZeileVon(const uint16_t* ein, uint16_t* aus) const
+{
+    const Division div{uint32_t(fenster)};
+    switch (Ergebnis()) {
+    case Art::Mittel:
+        Lauf<kMittel, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
+        break;
+    case Art::Summe:
+        Lauf<kSumme, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
+        break;
+    case Art::Gewichtet:
+        Lauf<kGewichtet, true>(ein, Gewicht(ein), Teiler(ein), 1, aus, columns, halbeLaenge, Division(1));
+        break;
+    }
 }
 
 int ZeilenFilter000::Spalte()
@@ -207,25 +219,10 @@ void ZeilenFilter000::AlleZeilen()
 {
     // Rows are independent, so they run in bands; each band keeps its own
     // cursors instead of moving the shared ones.
-    const Art art = Ergebnis();
-    const Division div{uint32_t(fenster)};
     const std::size_t C = std::size_t(columns);
     BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
-        for (int r = first; r < end; ++r) {
-            const uint16_t* ein = eingabe->data + std::size_t(r) * C;
-            uint16_t* aus = ausgabe->data + std::size_t(r) * C;
-            switch (art) {
-            case Art::Mittel:
-                Lauf<kMittel, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
-                break;
-            case Art::Summe:
-                Lauf<kSumme, true>(ein, nullptr, nullptr, 1, aus, columns, halbeLaenge, div);
-                break;
-            case Art::Gewichtet:
-                Lauf<kGewichtet, true>(ein, Gewicht(ein), Teiler(ein), 1, aus, columns, halbeLaenge, Division(1));
-                break;
-            }
-        }
+        for (int r = first; r < end; ++r)
+            ZeileVon(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C);
         return 0;
     });
     // The cursors end on the last row, as after driving Zeile row by row.
@@ -303,8 +300,7 @@ const uint16_t* ZeilenFilter005::Teiler(const uint16_t* p) const
 
 int ZeilenFilter005::ZeileGewichtet()
 {
-    Lauf<kGewichtet, true>(zeileEin, Gewicht(zeileEin), Teiler(zeileEin), 1, zeileAus, columns, halbeLaenge,
-                           Division(1));
+    ZeileVon(zeileEin, zeileAus);
     return 1;
 }
 

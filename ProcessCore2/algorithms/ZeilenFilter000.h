@@ -50,6 +50,8 @@ protected:
     // Every row, or every column, of the image at once.
     void AlleZeilen();
     void AlleSpalten();
+    // One row from ein into aus, by this filter's kind.
+    void ZeileVon(const uint16_t* ein, uint16_t* aus) const;
     // Weight and divisor samples at the same place as the cursors (weighted form).
     virtual const uint16_t* Gewicht(const uint16_t*) const { return nullptr; }
     virtual const uint16_t* Teiler(const uint16_t*) const { return nullptr; }
