@@ -235,6 +235,7 @@ TEST(ZaehlBaender, SameBytesOnOneAndFourThreadsAsASerialLoop)
         {"Verschiebung", Verschiebung, VerschiebungSeriell},
     };
     Szene s;
+    const int vorher = omp_get_max_threads();
     for (const Fall& f : faelle) {
         SCOPED_TRACE(f.name);
         omp_set_num_threads(1);
@@ -246,5 +247,5 @@ TEST(ZaehlBaender, SameBytesOnOneAndFourThreadsAsASerialLoop)
             EXPECT_EQ(f.seriell(s), vier);
         }
     }
-    omp_set_num_threads(omp_get_num_procs());
+    omp_set_num_threads(vorher);
 }
