@@ -292,9 +292,7 @@ int CBereich_Offset::ScanKetteDirekt(int maximum, int shift, int smoothShift, CI
     for (CI2Matrix* X : {X1, X2}) {
         GefuehrteVerfeinerungDirekt(maximum, shift, X, G);
         if (M->Pixels() == X->Pixels())
-            PixelBaender(*X, [&](std::size_t first, std::size_t end) {
-                std::memcpy(M->data + first, X->data + first, (end - first) * sizeof(uint16_t));
-            });
+            EbeneKopieren(*X, M->data);
         Glaetten(G, M, X, true, smoothShift);
     }
     return 0;

@@ -89,13 +89,8 @@ void KantenGlaettung000::Mittel(CI2Matrix* in, CI2Matrix* out)
 
 void KantenGlaettung000::GruenKopie(const char* text)
 {
-    if (bild[1]->data != bild[4]->data) {
-        const uint16_t* a = bild[1]->data;
-        uint16_t* b = bild[4]->data;
-        PixelBaender(*bild[1], [&](std::size_t s, std::size_t e) {
-            std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t));
-        });
-    }
+    if (bild[1]->data != bild[4]->data)
+        EbeneKopieren(*bild[1], bild[4]->data);
     LogSchritt(text);
 }
 

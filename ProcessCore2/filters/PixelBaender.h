@@ -30,6 +30,13 @@ void PixelBaender(const CI2Matrix& m, Body&& body)
     });
 }
 
+// Copies plane von (its size) into nach in row bands on all cores.
+inline void EbeneKopieren(const CI2Matrix& von, uint16_t* nach)
+{
+    const uint16_t* a = von.data;
+    PixelBaender(von, [&](std::size_t s, std::size_t e) { std::memcpy(nach + s, a + s, (e - s) * sizeof(uint16_t)); });
+}
+
 // A pass that reads up to `halo` rows around each output row and treats
 // the image's edges specially (mirrored windows, neighbours counted only
 // inside the image), in row bands: each band runs pass(inView, outView) on

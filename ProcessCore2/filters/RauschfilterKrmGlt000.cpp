@@ -67,13 +67,8 @@ void RauschfilterKrmGlt000::Wiederholt(int count, const CBereich* region, CI2Mat
         GlaettungBereich(region, P, Q);
         LogSchritt(pass, 0, 0);
     } else {
-        if (GleicheGroesse(P, Q) && P->data != Q->data) {
-            const uint16_t* a = P->data;
-            uint16_t* b = Q->data;
-            PixelBaender(*P, [&](std::size_t s, std::size_t e) {
-                std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t));
-            });
-        }
+        if (GleicheGroesse(P, Q) && P->data != Q->data)
+            EbeneKopieren(*P, Q->data);
         LogSchritt(copy, 0, 0);
     }
 }

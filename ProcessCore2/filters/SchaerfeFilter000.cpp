@@ -43,9 +43,7 @@ void Kopie(const CI2Matrix* from, CI2Matrix* to)
 {
     if (!GleicheGroesse(from, to) || from->data == to->data)
         return;
-    const uint16_t* a = from->data;
-    uint16_t* b = to->data;
-    PixelBaender(*from, [&](std::size_t s, std::size_t e) { std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t)); });
+    EbeneKopieren(*from, to->data);
 }
 
 const char* const kFormelSchaerfung =

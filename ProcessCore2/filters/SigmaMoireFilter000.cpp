@@ -23,9 +23,7 @@ void Kopie(const CI2Matrix* from, CI2Matrix* to)
 {
     if (from->data == to->data)
         return;
-    const uint16_t* a = from->data;
-    uint16_t* b = to->data;
-    PixelBaender(*from, [&](std::size_t s, std::size_t e) { std::memcpy(b + s, a + s, (e - s) * sizeof(uint16_t)); });
+    EbeneKopieren(*from, to->data);
 }
 
 } // namespace

@@ -294,9 +294,7 @@ int TRGGBBitmapDestitchHV::Destitch()
     if (puffer.size() < n)
         puffer.resize(n);
     uint16_t* const kopie = puffer.data();
-    PixelBaender(bild, [&](std::size_t erster, std::size_t ende) {
-        std::copy(daten + erster, daten + ende, kopie + erster);
-    });
+    EbeneKopieren(bild, kopie);
     Abschnitt a[6];
     Abschnitte(a);
     long long M = 0;
