@@ -119,10 +119,10 @@ struct EinThread {
 // a colour comes out as it went in.
 class Entwickler {
 public:
-    Entwickler()
+    explicit Entwickler(int sets = 1)
     {
         be->SetzePrmListe(&liste, 0, 0);
-        const int parallel[3] = {1, 1, 0};
+        const int parallel[3] = {1, sets, 0};
         be->SetzePrmWerte(7000, parallel, nullptr);
         int kor[30] = {};
         double korD[16] = {};
@@ -324,6 +324,35 @@ TEST(VolleBittiefe, FlatColourFieldsDevelopToThemselves)
                                            << ", largest difference " << groesste;
                 }
             }
+        }
+    }
+}
+
+TEST(VolleBittiefe, SixteenBitPipelinesGiveTheSameBytesInBands)
+{
+    // The pipelines that develop 16-bit frames from halved samples, each band
+    // from its own halved rows.
+    const struct {
+        int f, a;
+    } faelle[] = {{37, 208}, {37, 401}, {37, 410}, {36, 405}, {98, 509}, {97, 511}};
+    const int R = 128, C = 96;
+    const std::vector<uint16_t> m14 = fixtures::BayerMosaic(fixtures::MakeColourScene(R, C), 1);
+    std::vector<uint16_t> m = m14;
+    for (uint16_t& v : m)
+        v = uint16_t(4 * v);
+    Entwickler seriell, baender(4);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(Name(fall.f, fall.a));
+        for (bool acht : {true, false}) {
+            if (!acht && AchtBit(fall.f))
+                continue;
+            Bild a, b;
+            ASSERT_EQ(seriell.Entwickeln(fall.f, fall.a, m, R, C, 65535, 1, acht, a), 0);
+            ASSERT_EQ(baender.Entwickeln(fall.f, fall.a, m, R, C, 65535, 1, acht, b), 0);
+            EXPECT_GE(baender.be->AnzahlBaender, 2);
+            EXPECT_EQ(a.rgb, b.rgb);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(a.p[k], b.p[k]);
         }
     }
 }
