@@ -327,7 +327,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer16()
 {
     if (!EingangBmI2 || !BildRgbI2)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbI2->rows, BildRgbI2->columns) != 0 ? 6 : 0;
 }
@@ -336,7 +336,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer8()
 {
     if (!EingangBmI2 || !BildRgbCI1)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbCI1->rows, BildRgbCI1->columns) != 0 ? 6 : 0;
 }
@@ -358,7 +358,7 @@ int BildEntwicklungInterface1::HoleInterpolationsFarbPrm(int* ints, double* doub
                 doubles[3 + 3 * z + s] = m.rows == 3 && m.columns == 3 ? m.at(z, s) : (z == s ? 1.0 : 0.0);
     }
     if (zeiger) {
-        zeiger[0] = Zeiger(&HilfsBm1.bild);
+        zeiger[0] = Zeiger(&stufen::ArbeitsMosaik(*this).bild);
         zeiger[1] = Zeiger(&HilfsRgb1.bild);
         zeiger[2] = Zeiger(Luts.AusgabeLut.get());
         zeiger[3] = Zeiger(Luts.AusgabeLut8.get());

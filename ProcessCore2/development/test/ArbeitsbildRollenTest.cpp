@@ -1,0 +1,201 @@
+// Which image each stage of a whole development reads and writes: the
+// one-pass demosaicing after a mosaic list that swaps, RGB lists that swap
+// after it, and 8-bit outputs with room for an alpha byte. Every output is
+// filled with a canary before the run, and every worker-set count from 1 to
+// 32 in both parallel modes must give the bytes a development in two steps
+// gives on one set.
+
+#include "BildEntwicklungInterface1.h"
+#include "SyntheticFrames.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kR = 96, kC = 64;
+constexpr uint16_t kCanary16 = 0xbeef;
+constexpr uint8_t kCanary8 = 0xa5;
+
+using Eintraege = std::vector<std::array<int, 4>>;
+
+Eintraege Mal(int n, int fkt)
+{
+    return Eintraege(std::size_t(n), std::array<int, 4>{fkt, 0, 0, 0});
+}
+
+struct Entwicklung {
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+
+    // Demosaicing kind 1 (list 12000, RGB planes) or 2 (list 13000, 8-bit).
+    explicit Entwicklung(int art)
+    {
+        be->SetzePrmListe(&liste, 0, 0);
+        std::vector<int> wahl(14, 0);
+        // Positions of the lists 3000, 12000 and 13000 in block 5000.
+        for (int p : {2, 6, 7})
+            wahl[std::size_t(p)] = -1;
+        wahl[art == 1 ? 6 : 7] = 0;
+        be->SetzePrmWerte(5000, wahl.data(), nullptr);
+        Sets(1, 1);
+    }
+
+    void Sets(int n, int modus)
+    {
+        const int werte[3] = {modus, n, 0};
+        be->SetzePrmWerte(7000, werte, nullptr);
+    }
+
+    void Liste(int id, const Eintraege& eintraege)
+    {
+        std::vector<int> iw{int(eintraege.size())};
+        for (const auto& e : eintraege)
+            iw.insert(iw.end(), e.begin(), e.end());
+        be->SetzePrmWerte(id, iw.data(), nullptr);
+    }
+
+    // A development rewrites block 6000 to describe its result: each frame
+    // starts from the camera's description.
+    void Bild()
+    {
+        const int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+        be->SetzePrmWerte(6000, inOut, nullptr);
+    }
+};
+
+struct Ebenen {
+    std::vector<uint16_t> p[3];
+    C3I2Matrizen bild;
+
+    explicit Ebenen(uint16_t wert = kCanary16)
+    {
+        for (auto& v : p)
+            v.assign(std::size_t(kR) * kC, wert);
+        bild.Init(kR, kC, p[0].data(), p[1].data(), p[2].data());
+    }
+    Ebenen(const Ebenen& o) : Ebenen() { *this = o; }
+    Ebenen& operator=(const Ebenen& o)
+    {
+        for (int k = 0; k < 3; ++k)
+            p[k] = o.p[k];
+        bild.Init(kR, kC, p[0].data(), p[1].data(), p[2].data());
+        return *this;
+    }
+    bool operator==(const Ebenen& o) const { return p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2]; }
+};
+
+// An 8-bit output with room for four bytes a pixel, in the given alpha state.
+struct Rgb8 {
+    std::vector<uint8_t> pixel;
+    C3I1Matrix bild;
+
+    explicit Rgb8(int alpha = 0) : pixel(std::size_t(kR) * kC * 4, kCanary8)
+    {
+        bild.rows = kR;
+        bild.columns = kC;
+        bild.alphaZustand = alpha;
+        bild.data = pixel.data();
+    }
+    void Canary() { std::fill(pixel.begin(), pixel.end(), kCanary8); }
+    // The three-byte pixels as they lie in the buffer.
+    std::vector<uint8_t> Packed() const { return {pixel.begin(), pixel.begin() + std::ptrdiff_t(kR) * kC * 3}; }
+};
+
+std::vector<uint16_t> Szene()
+{
+    return fixtures::BayerMosaic(fixtures::MakeColourScene(kR, kC), 0);
+}
+
+// Rows from the first sample that differs, or -1.
+template <class V>
+int ErsteZeile(const V& a, const V& b, std::size_t proZeile)
+{
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+        if (a[k] != b[k])
+            return int(k / proZeile);
+    return a.size() == b.size() ? -1 : 0;
+}
+
+int ErsteZeile(const Ebenen& a, const Ebenen& b)
+{
+    for (int k = 0; k < 3; ++k)
+        if (const int z = ErsteZeile(a.p[k], b.p[k], kC); z >= 0)
+            return z;
+    return -1;
+}
+
+// The runs of a table whose code or bytes differ from the expected ones:
+// "sets/mode: code c, row r" for each.
+struct Abweichungen {
+    std::string text;
+    void Pruefen(int sets, int modus, int code, int zeile)
+    {
+        if (code != 0 || zeile >= 0)
+            text += std::to_string(sets) + "/" + std::to_string(modus) + ": code " + std::to_string(code) +
+                    ", row " + std::to_string(zeile) + "; ";
+    }
+};
+
+} // namespace
+
+// The mosaic list's partner is the one-pass demosaicing's work mosaic: after
+// an odd number of swaps the development must still read the sharpened
+// mosaic, not the one it is working on.
+TEST(WorkImageRoles, OnePassDemosaicingReadsTheNewestMosaicAfterAnySwapCount)
+{
+    struct Fall {
+        int art, fkt, argument;
+        bool schnell;  // through the short entry point of the kind
+    } const faelle[] = {{1, 36, 208, false}, {1, 98, 0, true}, {2, 37, 0, false}, {2, 37, 6, true}, {2, 97, 0, false}};
+    const std::vector<uint16_t> quelle = Szene();
+    for (const Fall& fall : faelle) {
+        Entwicklung f(fall.art);
+        f.Liste(fall.art == 1 ? 12000 : 13000, {{fall.fkt, 0, fall.argument, 0}});
+        const auto entwickeln = [&](std::vector<uint16_t>& mosaik, Ebenen& ebenen, Rgb8& rgb) {
+            CI2Matrix m{kR, kC, mosaik.data()};
+            f.Bild();
+            if (fall.art == 1)
+                return fall.schnell ? f.be->ProcessingFastBM_I2_RGB_CI2(&m, &ebenen.bild)
+                                    : f.be->ProcessingBM_I2_RGB_I2(&m, &ebenen.bild);
+            return fall.schnell ? f.be->ProcessingFast(&m, &rgb.bild) : f.be->ProcessingBM_I2_RGB_CI1(&m, &rgb.bild);
+        };
+        for (int tausch = 1; tausch <= 3; ++tausch) {
+            SCOPED_TRACE(testing::Message() << "function " << fall.fkt << " (" << fall.argument << ") after " << tausch
+                                            << " swaps");
+            // Sharpened on its own, then developed without a mosaic list.
+            f.Sets(1, 1);
+            f.Liste(1000, Mal(tausch, 81));
+            std::vector<uint16_t> geschaerft = quelle;
+            CI2Matrix g{kR, kC, geschaerft.data()};
+            f.Bild();
+            ASSERT_EQ(f.be->ProcessingBM_I2(&g), 0);
+            ASSERT_NE(geschaerft, quelle);
+            f.Liste(1000, {});
+            Ebenen ebenen;
+            Rgb8 rgb;
+            ASSERT_EQ(entwickeln(geschaerft, ebenen, rgb), 0);
+            const Ebenen erwartet = ebenen;
+            const std::vector<uint8_t> erwartet8 = rgb.Packed();
+
+            f.Liste(1000, Mal(tausch, 81));
+            Abweichungen abw;
+            for (int modus : {0, 1})
+                for (int sets = 1; sets <= 32; ++sets) {
+                    f.Sets(sets, modus);
+                    std::vector<uint16_t> mosaik = quelle;
+                    Ebenen aus;
+                    Rgb8 aus8;
+                    const int e = entwickeln(mosaik, aus, aus8);
+                    abw.Pruefen(sets, modus, e, fall.art == 1 ? ErsteZeile(aus, erwartet)
+                                                              : ErsteZeile(aus8.Packed(), erwartet8, 3 * kC));
+                }
+            EXPECT_EQ(abw.text, "");
+        }
+    }
+}
