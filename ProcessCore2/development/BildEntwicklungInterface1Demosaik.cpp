@@ -127,7 +127,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 }
 
 // The band forms of the one-pass pipelines.
-int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
     const int x = kPipelineBasis + a;
@@ -190,6 +190,21 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         be.CopyParallelisierungsBildRGB();
     FastBeschreiben(be, achtBit);
     return summe;
+}
+
+int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+{
+    if (achtBit)
+        return FastBaender(be, a, achtBit, ohneRand);
+    // The one-pass forms swap nothing: in bands too they write the planes the
+    // serial form writes, not the partner that the swapping RGB stages after
+    // them take turns with. The band frame cuts and copies back into RgbI2Aus,
+    // so for this run that names the planes.
+    C3I2Matrizen* const partner = be.RgbI2Aus;
+    be.RgbI2Aus = be.BildRgbI2;
+    const int e = FastBaender(be, a, achtBit, ohneRand);
+    be.RgbI2Aus = partner;
+    return e;
 }
 
 int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,8 @@ constexpr uint16_t kCanary16 = 0xbeef;
 constexpr uint8_t kCanary8 = 0xa5;
 
 using Eintraege = std::vector<std::array<int, 4>>;
+
+void Vergiften(BildEntwicklungInterface1& be);
 
 Eintraege Mal(int n, int fkt)
 {
@@ -64,6 +67,7 @@ struct Entwicklung {
     // starts from the camera's description.
     void Bild()
     {
+        Vergiften(*be);
         const int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
         be->SetzePrmWerte(6000, inOut, nullptr);
     }
@@ -110,6 +114,22 @@ struct Rgb8 {
 std::vector<uint16_t> Szene()
 {
     return fixtures::BayerMosaic(fixtures::MakeColourScene(kR, kC), 0);
+}
+
+// The facade's scratch images get the canary too: a stage that writes the
+// wrong image must not pass on what an earlier run left in the right one.
+void Vergiften(BildEntwicklungInterface1& be)
+{
+    for (HilfsBildI2* h : {&be.HilfsBm0, &be.HilfsBm1, &be.HilfsBm2, &be.HilfsBm3})
+        if (h->bild.data)
+            std::fill_n(h->bild.data, h->bild.Pixels(), kCanary16);
+    for (HilfsBildRGB* h : {&be.HilfsRgb1, &be.HilfsRgb2, &be.HilfsRgb3, &be.HilfsRgbCI1Quelle, &be.HilfsRgbZoom})
+        for (uint16_t* p : h->bild.planes)
+            if (p)
+                std::fill_n(p, std::size_t(h->bild.rows) * std::size_t(h->bild.columns), kCanary16);
+    for (HilfsBildCI1* h : {&be.HilfsRgbCI1, &be.HilfsRgbCI1Zoom, &be.HilfsRgbCI1Partner})
+        if (h->bild.data)
+            std::fill_n(h->bild.data, std::size_t(h->bild.rows) * std::size_t(h->bild.columns) * 3, kCanary8);
 }
 
 // Rows from the first sample that differs, or -1.
@@ -198,4 +218,59 @@ TEST(WorkImageRoles, OnePassDemosaicingReadsTheNewestMosaicAfterAnySwapCount)
             EXPECT_EQ(abw.text, "");
         }
     }
+}
+
+// The one-pass demosaicing into RGB planes swaps nothing itself: with an odd
+// number of swapping RGB stages after it the planes the next stage reads are
+// the output's, on one set and in bands alike.
+TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
+{
+    const Eintraege listen[] = {Mal(1, 7), Mal(1, 6), Mal(3, 7), Mal(1, 74), Mal(1, 79), Mal(1, 84), Mal(2, 7)};
+    const std::vector<uint16_t> quelle = Szene();
+    for (const std::array<int, 4> demosaik : {std::array<int, 4>{36, 0, 208, 0}, std::array<int, 4>{98, 0, 0, 0}})
+        for (const Eintraege& rgbListe : listen)
+            for (const bool acht : {false, true}) {
+                // Into 8 bits the planes take the same way; the sharpening
+                // stands for every swapping stage there.
+                if (acht && rgbListe[0][0] != 7)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "function " << demosaik[0] << ", " << rgbListe.size() << " x "
+                                                << rgbListe[0][0] << (acht ? " into 8 bits" : " into planes"));
+                Entwicklung f(1);
+                f.Liste(12000, {demosaik});
+                f.Liste(14000, {{57, 0, 0, 0}});
+                std::vector<uint16_t> mosaik = quelle;
+                CI2Matrix m{kR, kC, mosaik.data()};
+                const auto entwickeln = [&](Ebenen& ebenen, Rgb8& rgb) {
+                    mosaik = quelle;
+                    f.Bild();
+                    return acht ? f.be->ProcessingBM_I2_RGB_CI1(&m, &rgb.bild)
+                                : f.be->ProcessingBM_I2_RGB_I2(&m, &ebenen.bild);
+                };
+
+                // Demosaiced, then the RGB list on its own, then into 8 bits.
+                Ebenen erwartet;
+                Rgb8 erwartet8;
+                f.Bild();
+                ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &erwartet.bild), 0);
+                const Ebenen demosaikiert = erwartet;
+                f.Liste(2000, rgbListe);
+                ASSERT_EQ(f.be->ProcessingRGB_I2(&erwartet.bild), 0);
+                ASSERT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&erwartet.bild, &erwartet8.bild), 0);
+                if (rgbListe[0][0] == 7) {
+                    ASSERT_FALSE(erwartet == demosaikiert);
+                }
+
+                Abweichungen abw;
+                for (int modus : {0, 1})
+                    for (int sets = 1; sets <= 32; ++sets) {
+                        f.Sets(sets, modus);
+                        Ebenen aus;
+                        Rgb8 aus8;
+                        const int e = entwickeln(aus, aus8);
+                        abw.Pruefen(sets, modus, e, acht ? ErsteZeile(aus8.Packed(), erwartet8.Packed(), 3 * kC)
+                                                         : ErsteZeile(aus, erwartet));
+                    }
+                EXPECT_EQ(abw.text, "");
+            }
 }
