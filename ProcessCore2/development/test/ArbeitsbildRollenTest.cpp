@@ -274,3 +274,78 @@ TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
                 EXPECT_EQ(abw.text, "");
             }
 }
+
+// The stages write three bytes a pixel. An output whose record declares
+// four-byte pixels (alpha state 2) gets them, with the alpha byte 255, on
+// every set count; a state-1 record (room for four, three held) keeps three
+// unless the entry point makes its alpha channel, which turns it into state
+// 2 — the state the record then comes back with for the next frame.
+TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCountAndFrame)
+{
+    enum class Weg { Entwicklung, Schnell, Ebenen, Zoom };
+    struct Fall {
+        const char* name;
+        int art;
+        std::array<int, 4> demosaik;
+        Weg weg;
+        bool alphaKanal;  // the entry point makes the alpha channel
+    } const faelle[] = {
+        {"one-pass into 8 bits", 2, {37, 0, 208, 0}, Weg::Entwicklung, true},
+        {"short path", 2, {37, 0, 208, 0}, Weg::Schnell, false},
+        {"planes and output table", 1, {36, 0, 208, 0}, Weg::Entwicklung, true},
+        {"planes in", 1, {36, 0, 208, 0}, Weg::Ebenen, false},
+        {"zoom at the end", 2, {37, 0, 208, 0}, Weg::Zoom, true},
+    };
+    const std::vector<uint16_t> quelle = Szene();
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(kR, kC);
+    const std::vector<uint16_t> halb = fixtures::BayerMosaic(fixtures::MakeColourScene(kR / 2, kC / 2), 0);
+    for (const Fall& fall : faelle) {
+        Entwicklung f(fall.art);
+        f.Liste(fall.art == 1 ? 12000 : 13000, {fall.demosaik});
+        f.Liste(14000, {{57, 0, 0, 0}});
+        const bool zoom = fall.weg == Weg::Zoom;
+        if (zoom)
+            f.Liste(2001, {{102, 0, 0, 0}});
+        const auto entwickeln = [&](Rgb8& aus) {
+            std::vector<uint16_t> mosaik = zoom ? halb : quelle;
+            CI2Matrix m{zoom ? kR / 2 : kR, zoom ? kC / 2 : kC, mosaik.data()};
+            Ebenen ein;
+            for (int k = 0; k < 3; ++k)
+                std::copy(szene.planes[k].begin(), szene.planes[k].end(), ein.p[k].begin());
+            f.Bild();
+            switch (fall.weg) {
+            case Weg::Entwicklung:
+            case Weg::Zoom: return f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild);
+            case Weg::Schnell: return f.be->ProcessingFast(&m, &aus.bild);
+            case Weg::Ebenen: return f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild);
+            }
+            return -1;
+        };
+        Rgb8 ref;
+        f.Sets(1, 1);
+        ASSERT_EQ(entwickeln(ref), 0) << fall.name;
+        const std::vector<uint8_t> drei = ref.Packed();
+        std::vector<uint8_t> vier;
+        for (std::size_t k = 0; k < drei.size(); k += 3)
+            vier.insert(vier.end(), {drei[k], drei[k + 1], drei[k + 2], 255});
+
+        for (int alpha : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << fall.name << ", alpha state " << alpha);
+            // One record through a sequence of frames, as a camera hands it in.
+            Rgb8 aus(alpha);
+            const int zustand = alpha == 1 && fall.alphaKanal ? 2 : alpha;
+            const std::vector<uint8_t>& erwartet = zustand == 2 ? vier : drei;
+            Abweichungen abw;
+            for (int modus : {0, 1})
+                for (int sets = 1; sets <= 32; ++sets) {
+                    f.Sets(sets, modus);
+                    aus.Canary();
+                    const int e = entwickeln(aus);
+                    const std::vector<uint8_t> bytes(aus.pixel.begin(), aus.pixel.begin() + std::ptrdiff_t(erwartet.size()));
+                    abw.Pruefen(sets, modus, e, aus.bild.alphaZustand != zustand ? kR
+                                                 : ErsteZeile(bytes, erwartet, erwartet.size() / kR));
+                }
+            EXPECT_EQ(abw.text, "");
+        }
+    }
+}
