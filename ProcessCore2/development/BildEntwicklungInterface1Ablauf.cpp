@@ -589,8 +589,12 @@ int BildEntwicklungInterface1::PruefePrm()
 
 int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus)
 {
+    // Whatever is not written is refused, so that 0 always means a reduced
+    // frame in aus: 4 without images, 3 for an output that cannot take the
+    // result, 2 for the RivaVerez functions, whose reductions exist only
+    // inside their demosaicing runs.
     if (!ein || !aus || !ein->data || !aus->data)
-        return 0;
+        return 4;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
     const int R = ein->rows, C = ein->columns;
@@ -604,7 +608,7 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
         const int k = f == 16 ? 2 : 4;
         const int r = Gerade(R / k), c = Gerade(C / k);
         if (!passt(r, c))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = c;
         BildAlgorithmen->BinningMittelBayer(k, 0, 0, &quelle, aus);
@@ -614,15 +618,18 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
         const int k = std::max(1, BinningFaktor5001());
         const int r = (R / k / 2) * 2;
         if (!passt(r, C))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = C;
         Interpolation->BinningBayer(k, BildInOutInt[3], &quelle, aus);
         return 0;
     }
+    case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91:
+        return 2;
     default:
-        if (aus->rows == R && aus->columns == C)
-            BildAlgorithmen->BildCopy(&quelle, aus);
+        if (aus->rows != R || aus->columns != C)
+            return 3;
+        BildAlgorithmen->BildCopy(&quelle, aus);
         return 0;
     }
 }
