@@ -2,8 +2,8 @@
 // one-pass demosaicing after a mosaic list that swaps, RGB lists that swap
 // after it, and 8-bit outputs with room for an alpha byte. Every output is
 // filled with a canary before the run, and every worker-set count from 1 to
-// 32 in both parallel modes must give the bytes a development in two steps
-// gives on one set.
+// 32 in both parallel modes must give the bytes of a reference made on one
+// set.
 
 #include "BildEntwicklungInterface1.h"
 #include "SyntheticFrames.h"
@@ -99,7 +99,7 @@ struct Rgb8 {
     std::vector<uint8_t> pixel;
     C3I1Matrix bild;
 
-    explicit Rgb8(int alpha = 0) : pixel(std::size_t(kR) * kC * 4, kCanary8)
+    explicit Rgb8(int alpha = 0, uint8_t canary = kCanary8) : pixel(std::size_t(kR) * kC * 4, canary)
     {
         bild.rows = kR;
         bild.columns = kC;
@@ -197,9 +197,16 @@ TEST(WorkImageRoles, OnePassDemosaicingReadsTheNewestMosaicAfterAnySwapCount)
             ASSERT_EQ(f.be->ProcessingBM_I2(&g), 0);
             ASSERT_NE(geschaerft, quelle);
             f.Liste(1000, {});
-            Ebenen ebenen;
-            Rgb8 rgb;
+            Ebenen ebenen, ohneCanary(0);
+            Rgb8 rgb, ohneCanary8(0, 0);
             ASSERT_EQ(entwickeln(geschaerft, ebenen, rgb), 0);
+            ASSERT_EQ(entwickeln(geschaerft, ohneCanary, ohneCanary8), 0);
+            // Written everywhere: the canary made no difference.
+            if (fall.art == 1) {
+                ASSERT_TRUE(ebenen == ohneCanary);
+            } else {
+                ASSERT_EQ(rgb.Packed(), ohneCanary8.Packed());
+            }
             const Ebenen erwartet = ebenen;
             const std::vector<uint8_t> erwartet8 = rgb.Packed();
 
@@ -254,6 +261,10 @@ TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
                 f.Bild();
                 ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &erwartet.bild), 0);
                 const Ebenen demosaikiert = erwartet;
+                Ebenen ohneCanary(0);
+                f.Bild();
+                ASSERT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &ohneCanary.bild), 0);
+                ASSERT_TRUE(ohneCanary == demosaikiert);
                 f.Liste(2000, rgbListe);
                 ASSERT_EQ(f.be->ProcessingRGB_I2(&erwartet.bild), 0);
                 ASSERT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&erwartet.bild, &erwartet8.bild), 0);
@@ -321,9 +332,11 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
             }
             return -1;
         };
-        Rgb8 ref;
+        Rgb8 ref, ohneCanary(0, 0);
         f.Sets(1, 1);
         ASSERT_EQ(entwickeln(ref), 0) << fall.name;
+        ASSERT_EQ(entwickeln(ohneCanary), 0) << fall.name;
+        ASSERT_EQ(ref.Packed(), ohneCanary.Packed()) << fall.name;
         const std::vector<uint8_t> drei = ref.Packed();
         std::vector<uint8_t> vier;
         for (std::size_t k = 0; k < drei.size(); k += 3)
@@ -341,9 +354,13 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
                     f.Sets(sets, modus);
                     aus.Canary();
                     const int e = entwickeln(aus);
-                    const std::vector<uint8_t> bytes(aus.pixel.begin(), aus.pixel.begin() + std::ptrdiff_t(erwartet.size()));
-                    abw.Pruefen(sets, modus, e, aus.bild.alphaZustand != zustand ? kR
-                                                 : ErsteZeile(bytes, erwartet, erwartet.size() / kR));
+                    const std::vector<uint8_t> bytes(aus.pixel.begin(),
+                                                     aus.pixel.begin() + std::ptrdiff_t(erwartet.size()));
+                    // A record left in another state counts as wrong from
+                    // the row after the last on.
+                    abw.Pruefen(sets, modus, e,
+                                aus.bild.alphaZustand != zustand ? kR
+                                                                 : ErsteZeile(bytes, erwartet, erwartet.size() / kR));
                 }
             EXPECT_EQ(abw.text, "");
         }
