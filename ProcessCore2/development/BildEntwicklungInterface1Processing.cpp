@@ -108,18 +108,33 @@ public:
     }
     DreiByteAusgabe(const DreiByteAusgabe&) = delete;
     DreiByteAusgabe& operator=(const DreiByteAusgabe&) = delete;
-    ~DreiByteAusgabe()
+    ~DreiByteAusgabe() { Fertig(false); }
+
+    // Before the lists: four-byte pixels are narrowed to the three-byte image
+    // the stages write, so that whatever a failing stage leaves unwritten
+    // comes back with its colours.
+    void Packen()
     {
-        if (bild && !fertig)
-            bild->alphaZustand = zustand;
+        if (!bild || gepackt)
+            return;
+        gepackt = true;
+        if (zustand == 2) {
+            bild->alphaZustand = 2;
+            be.BildAlgorithmen->BildResetAlfaKanal(bild, 1);
+            bild->alphaZustand = 0;
+        }
     }
 
     void Fertig(bool alphaKanal)
     {
-        if (!bild)
+        if (!bild || fertig)
             return;
         fertig = true;
-        // State 2 holds three-byte pixels now, in room for four: state 1.
+        if (zustand == 2 && !gepackt) {
+            bild->alphaZustand = 2;
+            return;
+        }
+        // Three-byte pixels in room for four: state 1.
         bild->alphaZustand = zustand == 2 ? 1 : zustand;
         if (alphaKanal || zustand == 2)
             be.BildAlgorithmen->BildInitAlfaKanal(bild, 1);
@@ -129,6 +144,7 @@ private:
     BE& be;
     C3I1Matrix* bild;
     int zustand;
+    bool gepackt = false;
     bool fertig = false;
 };
 
@@ -468,6 +484,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
         return 1;
     BildRgbI2 = RgbI2Ein = RgbI2Aus = ein;
     BildRgbCI1 = RgbCI1Ein = RgbCI1Aus = aus;
+    ausgabe.Packen();
     const int summe = RGB_RGB_CI1_PipelineAusfuehren();
     ausgabe.Fertig(false);
     x.Ende("Processing End");
@@ -584,6 +601,7 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
         be.BildRgbI2 = P;
     }
     int summe = 0;
+    ausgabe.Packen();
     if (const int e = x.Entwickeln(art, P, Q, ein8 != nullptr, ein8, &summe))
         return summe + e;
     if (!zoom)
@@ -733,6 +751,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
         return 2;
     }
     int summe = 0;
+    ausgabe.Packen();
     if (ci1) {
         be.BildRgbCI1 = be.RgbCI1Ein = be.RgbCI1Aus = ci1;
     } else {

@@ -366,3 +366,27 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
         }
     }
 }
+
+// A run that writes nothing leaves a four-byte output its colours: refused by
+// the checks, the record stays as it came; refused by the stage (an output in
+// a luma-chroma format), the pixels come back with an opaque alpha byte.
+TEST(WorkImageRoles, AnUnwrittenFourByteOutputKeepsItsPixels)
+{
+    Entwicklung f(1);
+    Ebenen ein(3000);
+    for (const bool aktiv : {false, true}) {
+        f.Liste(14000, {{57, 0, 0, aktiv ? 0 : 1}});
+        Rgb8 aus(2);
+        aus.bild.farbFormat = 10;
+        for (std::size_t k = 0; k < aus.pixel.size(); ++k)
+            aus.pixel[k] = uint8_t(k * 7 + k / 5);
+        std::vector<uint8_t> erwartet = aus.pixel;
+        if (aktiv)
+            for (std::size_t k = 3; k < erwartet.size(); k += 4)
+                erwartet[k] = 255;
+        f.Bild();
+        EXPECT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild), aktiv ? 3 : 1);
+        EXPECT_EQ(aus.bild.alphaZustand, 2);
+        EXPECT_EQ(ErsteZeile(aus.pixel, erwartet, 4 * kC), -1) << aktiv;
+    }
+}
