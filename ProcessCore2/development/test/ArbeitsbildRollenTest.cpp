@@ -212,8 +212,8 @@ TEST(WorkImageRoles, OnePassDemosaicingReadsTheNewestMosaicAfterAnySwapCount)
 
             f.Liste(1000, Mal(tausch, 81));
             Abweichungen abw;
-            for (int modus : {0, 1})
-                for (int sets = 1; sets <= 32; ++sets) {
+            for (int sets = 1; sets <= 32; ++sets)
+                for (int modus : {0, 1}) {
                     f.Sets(sets, modus);
                     std::vector<uint16_t> mosaik = quelle;
                     Ebenen aus;
@@ -273,8 +273,8 @@ TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
                 }
 
                 Abweichungen abw;
-                for (int modus : {0, 1})
-                    for (int sets = 1; sets <= 32; ++sets) {
+                for (int sets = 1; sets <= 32; ++sets)
+                    for (int modus : {0, 1}) {
                         f.Sets(sets, modus);
                         Ebenen aus;
                         Rgb8 aus8;
@@ -349,8 +349,8 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
             const int zustand = alpha == 1 && fall.alphaKanal ? 2 : alpha;
             const std::vector<uint8_t>& erwartet = zustand == 2 ? vier : drei;
             Abweichungen abw;
-            for (int modus : {0, 1})
-                for (int sets = 1; sets <= 32; ++sets) {
+            for (int sets = 1; sets <= 32; ++sets)
+                for (int modus : {0, 1}) {
                     f.Sets(sets, modus);
                     aus.Canary();
                     const int e = entwickeln(aus);
