@@ -127,7 +127,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 }
 
 // The band forms of the one-pass pipelines.
-int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
     const int x = kPipelineBasis + a;
@@ -190,6 +190,21 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         be.CopyParallelisierungsBildRGB();
     FastBeschreiben(be, achtBit);
     return summe;
+}
+
+int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+{
+    if (achtBit)
+        return FastBaender(be, a, achtBit, ohneRand);
+    // The one-pass forms swap nothing: in bands too they write the planes the
+    // serial form writes, not the partner that the swapping RGB stages after
+    // them take turns with. The band frame cuts and copies back into RgbI2Aus,
+    // so for this run that names the planes.
+    C3I2Matrizen* const partner = be.RgbI2Aus;
+    be.RgbI2Aus = be.BildRgbI2;
+    const int e = FastBaender(be, a, achtBit, ohneRand);
+    be.RgbI2Aus = partner;
+    return e;
 }
 
 int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
@@ -327,7 +342,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer16()
 {
     if (!EingangBmI2 || !BildRgbI2)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbI2->rows, BildRgbI2->columns) != 0 ? 6 : 0;
 }
@@ -336,7 +351,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer8()
 {
     if (!EingangBmI2 || !BildRgbCI1)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbCI1->rows, BildRgbCI1->columns) != 0 ? 6 : 0;
 }
@@ -358,7 +373,7 @@ int BildEntwicklungInterface1::HoleInterpolationsFarbPrm(int* ints, double* doub
                 doubles[3 + 3 * z + s] = m.rows == 3 && m.columns == 3 ? m.at(z, s) : (z == s ? 1.0 : 0.0);
     }
     if (zeiger) {
-        zeiger[0] = Zeiger(&HilfsBm1.bild);
+        zeiger[0] = Zeiger(&stufen::ArbeitsMosaik(*this).bild);
         zeiger[1] = Zeiger(&HilfsRgb1.bild);
         zeiger[2] = Zeiger(Luts.AusgabeLut.get());
         zeiger[3] = Zeiger(Luts.AusgabeLut8.get());
