@@ -536,6 +536,15 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     EntwicklungsProtokoll log(*zeitTabelle);
     if (!Passt(mosaik, ausgabe))
         return 1;
+    // Lent tables that cannot be had for the settings refuse the run before
+    // any output, rather than develop unsharpened or with an older table.
+    // Without lent objects the image is assembled unsharpened as before.
+    if (daempfungsObjekt || wurzelObjekt) {
+        DaempfungsLutAktualisieren();
+        WurzelLutsAktualisieren();
+        if (!TabellenBereit())
+            return 7;
+    }
     const int r = Stufen(log, Gruen::Filter003, Farben::MethodeC, mosaik);
     if (r != 0)
         return r;
@@ -624,8 +633,13 @@ int BMBildEntwicklungC009::DaempfungsLutAktualisieren()
 {
     if (!daempfungsObjekt)
         return 1;
-    if (daempfungsObjekt->groesster != daempfungsGroesse || !daempfungsObjekt->tabelle)
-        daempfungsObjekt->Init(daempfungsGroesse);
+    // A size the table refuses leaves no table rather than the one of an
+    // earlier size; a negative size damps nothing.
+    if ((daempfungsObjekt->groesster != daempfungsGroesse || !daempfungsObjekt->tabelle) &&
+        daempfungsObjekt->Init(daempfungsGroesse) != 0 && daempfungsGroesse >= 0) {
+        daempfung = nullptr;
+        return 1;
+    }
     daempfung = daempfungsObjekt->tabelle.get();
     return 0;
 }
