@@ -389,7 +389,8 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
             return 6;
         BereichAusschneiden(umgewandelt.get(), StufenBild.get());
     }
-    WertebereichAnpassen(typ);
+    if (const int e = WertebereichAnpassen(typ))
+        return e;
     CBereich ganz;
     ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
     BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
@@ -404,17 +405,25 @@ int BildEntwicklungInterface1::WertebereichAnpassen(int typ)
 {
     int stufen = 0;
     BildTypBinningStufen(typ, &stufen);
-    const long long c = (long long)BildInOut2Int[2] >> stufen;
+    const long long c = (long long)BildInOut2Int[2] >> std::clamp(stufen, 0, 31);
     const long long m = BildInOutInt[2];
+    // A negative maximum has no range to scale into (and the search for k
+    // below would never end): the stage image is not made. A maximum of 0
+    // still scales (everything to 0 or 1), as the shading stages expect.
+    if (m < 0 || c < 0) {
+        StufenBildBereit = false;
+        return 2;
+    }
+    // Both lie in 0 .. 2^31 - 1, so k stays below 32.
     if (m < c) {
         int k = 1;
-        while ((m + 1) << k < c + 1)
+        while (((m + 1) << k) < c + 1)
             ++k;
         BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (k - 1), int(c), StufenBild.get(), 0);
         BildAlgorithmen->GrauwertShiftRechts(k, StufenBild.get(), 0);
     } else if (m > c) {
         int k = 1;
-        while ((c + 1) << k < m + 1)
+        while (((c + 1) << k) < m + 1)
             ++k;
         BildAlgorithmen->GrauwertShiftLinksBegrenzt(k, int(m), StufenBild.get());
     }
