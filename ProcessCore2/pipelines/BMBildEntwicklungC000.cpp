@@ -377,7 +377,10 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
     if (!ausgabe || !ausgabe->data || !gruen->data || ausgabe->rows != rows || ausgabe->columns != cols ||
         lut8.size() != std::size_t(max) + 1)
         return 0;
-    const double s = max - schwarz > 0 ? 1024.0 * max / double(max - schwarz) : 1024.0;
+    // The range above the black level in 64 bits: a black level near the
+    // smallest int would wrap the difference.
+    const long long spanne = static_cast<long long>(max) - schwarz;
+    const double s = spanne > 0 ? 1024.0 * max / double(spanne) : 1024.0;
     int64_t c[9];
     for (int i = 0; i < 9; ++i)
         c[i] = static_cast<int64_t>(s * prm.m.data[std::size_t(i)]);
@@ -397,7 +400,9 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
         BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
             const int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4], c5 = c[5], c6 = c[6], c7 = c[7],
                           c8 = c[8];
-            const int mx = max, sw = schwarz, sch = schwelle, C = cols, n = bytes;
+            // The black level enters the sums in 64 bits, like the coefficients.
+            const int mx = max, sch = schwelle, C = cols, n = bytes;
+            const int64_t sw = schwarz;
             const uint16_t* __restrict Gz = Gp;
             const uint16_t* __restrict Dz = Dp;
             const uint16_t* __restrict Rz = Rp;
