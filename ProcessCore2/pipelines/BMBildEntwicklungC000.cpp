@@ -132,6 +132,18 @@ constexpr const char* kDetailBetrag = "BMGruen - Gruen  : SchachbrettFilter00 (B
 constexpr const char* kFarbe1 = "Farbe     1      : Farbdifferenz  + Gruen (- G_GM)";
 constexpr const char* kFarbe2 = "Farbe     2      : Transformation + LUT ";
 
+// A fixed-point colour coefficient (x 2^10). Coefficients beyond +-2^30,
+// which no sound colour matrix gives, are held there so that their
+// products with the samples and the black level stay inside 64 bits; an
+// undefined one counts as 0.
+int64_t Koeffizient(double v)
+{
+    constexpr double kGrenze = double(1 << 30);
+    if (!(v == v))
+        return 0;
+    return static_cast<int64_t>(std::clamp(v, -kGrenze, kGrenze));
+}
+
 } // namespace
 
 BMBildEntwicklungC000::BMBildEntwicklungC000() : zeitTabelle(std::make_unique<CTimeTable>()) {}
@@ -383,7 +395,7 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
     const double s = spanne > 0 ? 1024.0 * max / double(spanne) : 1024.0;
     int64_t c[9];
     for (int i = 0; i < 9; ++i)
-        c[i] = static_cast<int64_t>(s * prm.m.data[std::size_t(i)]);
+        c[i] = Koeffizient(s * prm.m.data[std::size_t(i)]);
     const uint16_t* L = lut8.data();
     const int bytes = art == 1 ? 2 : 3;
     // The planes are read through local pointers: the byte stores may alias

@@ -212,8 +212,8 @@ TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPa
 
 // Extreme settings reaching the stages directly (the entry points' checks
 // refuse them first) do no undefined arithmetic: a gain beyond float leaves
-// the mosaic as it was, and a black level near the smallest int gives the
-// sharpening-free C pipeline a range of its own instead of a wrapped one.
+// the mosaic as it was, and a black level near the smallest int or a colour
+// balance of 1e300 run through the C pipeline without wrapping.
 TEST(StufenDemosaik, ExtremeGainsAndBlackLevelsDoNoOverflowingArithmetic)
 {
     for (int k = 0; k < 3; ++k) {
@@ -235,6 +235,14 @@ TEST(StufenDemosaik, ExtremeGainsAndBlackLevelsDoNoOverflowingArithmetic)
     w.Einsetzen(be);
     be.BildInOutInt[0] = -2147483647;
     EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(201), 0);
+    // A colour balance of 1e300 makes a colour matrix no fixed point holds.
+    w.Einsetzen(be);
+    const double vorher = be.BildKorrekturDouble[6];
+    be.BildKorrekturDouble[6] = 1e300;
+    be.Farbabgleich();
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(201), 0);
+    be.BildKorrekturDouble[6] = vorher;
+    be.Farbabgleich();
     be.BildInOutInt[0] = 0;
 }
 
