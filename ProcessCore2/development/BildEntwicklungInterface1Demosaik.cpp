@@ -11,6 +11,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -97,9 +98,27 @@ bool Passt(int r, const CBereich_Offset& b)
     return Passt(r, b.bottom - b.top, b.right - b.left);
 }
 
+// The pipelines index the output tables with samples up to the frame's
+// maximum: tables built for a smaller maximum (block 4000 int 2) would be
+// read past their end, so that mismatch is refused with 2 before any pixel.
+int TabellenFuerRahmen(BildEntwicklungInterface1& be)
+{
+    if (const int e = stufen::AusgabeLutsBereit(be))
+        return e;
+    return be.BildInOutInt[2] > be.Luts.LutGroesse ? 2 : 0;
+}
+
 // The serial one-pass forms (36, 98, 37, 97).
+// An argument whose pipeline number would pass the largest int.
+bool ArgumentZuGross(int a)
+{
+    return a > INT_MAX - kPipelineBasis;
+}
+
 int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
+    if (ArgumentZuGross(a))
+        return 2;
     const int x = kPipelineBasis + a;
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
@@ -111,7 +130,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
         return 3;
     }
     // The pipelines read the output tables through block 21001.
-    if (const int e = stufen::AusgabeLutsBereit(be))
+    if (const int e = TabellenFuerRahmen(be))
         return e;
     if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0)
         return 6;
@@ -130,13 +149,15 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
+    if (ArgumentZuGross(a))
+        return 2;
     const int x = kPipelineBasis + a;
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
     if (be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
-    if (const int e = stufen::AusgabeLutsBereit(be))
+    if (const int e = TabellenFuerRahmen(be))
         return e;
     const int aufteilen = achtBit ? be.BaenderAufteilenBMCI1Fast(r) : be.BaenderAufteilenBMRGBFast(r);
     if (aufteilen != 0)
