@@ -155,14 +155,17 @@ public:
         const int inOut[11] = {0, 0, maximum, phase, 0, 0, 0, 0, 0, 0, 0};
         be->SetzePrmWerte(6000, inOut, nullptr);
 
-        const bool ebenen = !AchtBit(f);
+        // The demosaicing list the function belongs to, chosen alone in
+        // block 5000 (its position there is the list's index).
+        int typ = -1;
+        be->FktListenTyp(f, &typ);
+        const int position = be->ListenTypZuIndex(typ);
         std::vector<int> wahl(14, 0);
-        wahl[2] = ebenen ? 0 : -1;
-        wahl[6] = -1;
-        wahl[7] = ebenen ? -1 : 0;
+        for (int p : {2, 6, 7})
+            wahl[std::size_t(p)] = p == position ? 0 : -1;
         be->SetzePrmWerte(5000, wahl.data(), nullptr);
         const int demosaik[5] = {1, f, 0, a, 0};
-        be->SetzePrmWerte(ebenen ? 3000 : 13000, demosaik, nullptr);
+        be->SetzePrmWerte(position == 2 ? 3000 : position == 6 ? 12000 : 13000, demosaik, nullptr);
         const int tabelle[5] = {1, 57, 0, 0, 0};
         be->SetzePrmWerte(14000, tabelle, nullptr);
 
