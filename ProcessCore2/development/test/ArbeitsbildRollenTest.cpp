@@ -1,9 +1,11 @@
 // Which image each stage of a whole development reads and writes: the
 // one-pass demosaicing after a mosaic list that swaps, RGB lists that swap
 // after it, and 8-bit outputs with room for an alpha byte. Every output is
-// filled with a canary before the run, and every worker-set count from 1 to
-// 32 in both parallel modes must give the bytes of a reference made on one
-// set.
+// filled with a canary before the run, and worker-set counts from 1 to 32
+// in both parallel modes must give the bytes of a reference made on one set.
+// The counts are the small ones, odd ones and the largest, which keeps the
+// table quick under the sanitizers; the drawn differential check of the
+// facade reaches every count.
 
 #include "BildEntwicklungInterface1.h"
 #include "SyntheticFrames.h"
@@ -22,6 +24,7 @@ namespace {
 constexpr int kR = 96, kC = 64;
 constexpr uint16_t kCanary16 = 0xbeef;
 constexpr uint8_t kCanary8 = 0xa5;
+constexpr int kSetzahlen[] = {1, 2, 3, 4, 5, 7, 8, 11, 13, 16, 24, 32};
 
 using Eintraege = std::vector<std::array<int, 4>>;
 
@@ -212,7 +215,7 @@ TEST(WorkImageRoles, OnePassDemosaicingReadsTheNewestMosaicAfterAnySwapCount)
 
             f.Liste(1000, Mal(tausch, 81));
             Abweichungen abw;
-            for (int sets = 1; sets <= 32; ++sets)
+            for (int sets : kSetzahlen)
                 for (int modus : {0, 1}) {
                     f.Sets(sets, modus);
                     std::vector<uint16_t> mosaik = quelle;
@@ -273,7 +276,7 @@ TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
                 }
 
                 Abweichungen abw;
-                for (int sets = 1; sets <= 32; ++sets)
+                for (int sets : kSetzahlen)
                     for (int modus : {0, 1}) {
                         f.Sets(sets, modus);
                         Ebenen aus;
@@ -349,7 +352,7 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
             const int zustand = alpha == 1 && fall.alphaKanal ? 2 : alpha;
             const std::vector<uint8_t>& erwartet = zustand == 2 ? vier : drei;
             Abweichungen abw;
-            for (int sets = 1; sets <= 32; ++sets)
+            for (int sets : kSetzahlen)
                 for (int modus : {0, 1}) {
                     f.Sets(sets, modus);
                     aus.Canary();
