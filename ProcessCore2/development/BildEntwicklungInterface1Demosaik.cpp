@@ -12,6 +12,7 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -192,6 +193,17 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     return summe;
 }
 
+// The variants write whole cells of their column step from the first red
+// row and column on; the output columns and rows beyond the last whole cell
+// (and, in a phase other than 0, those the shifted start leaves) would keep
+// what the caller had there, or a scratch image's old bytes in a band. They
+// are black instead, the same for every set count.
+void Nullen(CI2Matrix& b)
+{
+    if (b.data && b.rows > 0 && b.columns > 0)
+        std::memset(b.data, 0, b.Pixels() * sizeof(uint16_t));
+}
+
 int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
                     CI2Matrix* e1, CI2Matrix* e2)
 {
@@ -215,6 +227,31 @@ int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offs
     case 59: return ip.HFInterpolationF4(a, b, m, rgb);
     default: return -1;
     }
+}
+
+// The band count of a RivaVerez band run, its views set up: the largest
+// count whose split the band test accepts and whose every band region holds
+// the variant's border. The band test alone lets the last band of an odd
+// count, which keeps the open end of the mosaic, shrink to a row pair beyond
+// its margin; such a band could only answer 3 where the whole image succeeds.
+// 1: the serial form runs.
+int RivaverezBaender(BildEntwicklungInterface1& be, int f, int r, bool achtBit)
+{
+    using BE = BildEntwicklungInterface1;
+    for (int n = std::min<int>(be.AnzahlSets, BE::kMaxSets); n >= 2; --n) {
+        be.AnzahlBaender = n;
+        if (be.BaenderPruefenBMGerade(r) != 0)
+            continue;
+        if ((achtBit ? be.BaenderAufteilenBMCI1Rivaverez(f, r) : be.BaenderAufteilenBMRGBRivaverez(f, r)) != 0)
+            break;
+        bool alle = true;
+        for (int i = 0; i < n && alle; ++i)
+            alle = Passt(r, be.BandBereiche[i]);
+        if (alle)
+            return n;
+    }
+    be.AnzahlBaender = 1;
+    return 1;
 }
 
 void RivaverezAchtBeschreiben(BildEntwicklungInterface1& be)
@@ -377,6 +414,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     int ergebnis;
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        for (CI2Matrix& ebene : e)
+            Nullen(ebene);
         ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
@@ -401,6 +440,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
     TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
     int ergebnis;
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        Nullen(*BildRgbCI1);
         ergebnis = RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
@@ -414,8 +454,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2 ||
-        BaenderAufteilenBMRGBRivaverez(f, r) != 0)
+    if (RivaverezBaender(*this, f, r, false) < 2)
         return ProcessingBM_RGB_I2_Rivaverez(f, a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -424,6 +463,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
                            &SetBilder[kSichtRgbAus + 2][i]};
         int ergebnis;
         if (Passt(r, BandBereiche[i])) {
+            for (CI2Matrix* ebene : e)
+                Nullen(*ebene);
             ergebnis = RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
         } else {
             for (CI2Matrix* ebene : e)
@@ -446,7 +487,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     if (const int e = stufen::AusgabeLutsBereit(*this))
         return e;
-    if (BaenderAufteilenBMCI1Rivaverez(f, r) != 0)
+    if (RivaverezBaender(*this, f, r, true) < 2)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     const Transfer t = TransferLesen(*this);
     // The variants need only the 8-bit output table.
@@ -456,6 +497,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         TransferSchreiben(ip, t.ints, t.doubles, zeiger);
         int ergebnis;
         if (Passt(r, BandBereiche[i])) {
+            Nullen(SetRGB8[i]);
             ergebnis = RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
         } else {
             Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
