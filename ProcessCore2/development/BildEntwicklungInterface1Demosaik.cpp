@@ -87,10 +87,22 @@ void Nullen(C3I1Matrix& b)
         std::memset(b.data, 0, std::size_t(b.rows) * std::size_t(b.columns) * std::size_t(BytesProPixel(b)));
 }
 
+void Nullen(CI2Matrix& b)
+{
+    if (b.data && b.rows > 0 && b.columns > 0)
+        std::memset(b.data, 0, b.Pixels() * sizeof(uint16_t));
+}
+
 // Border test of the demosaicing forms: 2r + 2 below both sizes.
 bool Passt(int r, int zeilen, int spalten)
 {
     return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
+}
+
+// Border test of the general demosaicing on the whole mosaic.
+bool HaeltRand(int r, const CI2Matrix& mosaik)
+{
+    return 2LL * r + 2 < mosaik.columns - 1 && 2LL * r + 2 < mosaik.rows - 1;
 }
 
 bool Passt(int r, const CBereich_Offset& b)
@@ -105,10 +117,21 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
         return 4;
-    if (achtBit && !Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
-        be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
-        Nullen(*be.BildRgbCI1);
-        be.RgbCI1Ein = be.BildRgbCI1;
+    // A frame below the pipeline's border gets a black output and 3, into
+    // planes as into 8-bit RGB: the pipelines would read past such a frame's
+    // rows into whatever they held from an earlier run.
+    if (!Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
+        if (achtBit) {
+            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
+            Nullen(*be.BildRgbCI1);
+            be.RgbCI1Ein = be.BildRgbCI1;
+        } else {
+            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
+            for (int k = 0; k < 3; ++k) {
+                CI2Matrix ebene = stufen::Ebene(*be.BildRgbI2, k);
+                Nullen(ebene);
+            }
+        }
         return 3;
     }
     // The pipelines read the output tables through block 21001.
@@ -135,7 +158,10 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
-    if (be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
+    // Below the border in either direction the answer is the serial form's;
+    // bands of a frame too narrow would each develop their rows.
+    if (!be.EingangBmI2 || !Passt(r, be.EingangBmI2->rows, be.EingangBmI2->columns) ||
+        be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
     if (const int e = stufen::AusgabeLutsBereit(be))
         return e;
@@ -191,17 +217,6 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         be.CopyParallelisierungsBildRGB();
     FastBeschreiben(be, achtBit);
     return summe;
-}
-
-// The variants write whole cells of their column step from the first red
-// row and column on; the output columns and rows beyond the last whole cell
-// (and, in a phase other than 0, those the shifted start leaves) would keep
-// what the caller had there, or a scratch image's old bytes in a band. They
-// are black instead, the same for every set count.
-void Nullen(CI2Matrix& b)
-{
-    if (b.data && b.rows > 0 && b.columns > 0)
-        std::memset(b.data, 0, b.Pixels() * sizeof(uint16_t));
 }
 
 int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
@@ -275,7 +290,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     const int r = Interpolation->AlgorithmusRand(a);
     int ergebnis;
-    if (2LL * r + 2 < BmI2Ein->columns - 1 && 2LL * r + 2 < BmI2Ein->rows - 1) {
+    if (HaeltRand(r, *BmI2Ein)) {
         ergebnis = Interpolation->FarbinterpolationBereich(a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a);
     } else {
@@ -293,7 +308,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 || BaenderAufteilenBMRGB(r) != 0)
+    // A mosaic too small for the border gets the serial form's stand-in
+    // planes and answer; bands of it would each fail in the interpolation.
+    if (!BmI2Ein || !HaeltRand(r, *BmI2Ein) || BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 ||
+        BaenderAufteilenBMRGB(r) != 0)
         return ProcessingBM_RGB_I2_Interpolation(a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -414,6 +432,11 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     int ergebnis;
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        // The variants write whole cells of their column step from the first
+        // red row and column on; the output samples beyond the last whole
+        // cell, and those a phase other than 0 leaves, would keep the
+        // caller's values (or, in a band, a scratch image's old bytes). They
+        // are black instead, the same for every set count.
         for (CI2Matrix& ebene : e)
             Nullen(ebene);
         ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;

@@ -87,8 +87,9 @@ void WieEinSet(const Frame& f, bool achtBit, const std::function<int(BE&)>& stuf
             ASSERT_EQ(l.wert, ref.wert);
             for (int k = 0; k < 3; ++k)
                 ASSERT_TRUE(l.planes[k] == ref.planes[k]) << "plane " << k << ", " << Kanarien(l) << " canaries";
-            if (achtBit)
+            if (achtBit) {
                 ASSERT_TRUE(l.rgb8 == ref.rgb8) << "8-bit output";
+            }
         }
     }
 }
@@ -167,6 +168,73 @@ TEST(DemosaikBaender, RivaVerezWritesEveryOutputSampleInEveryPhase)
     for (const Riva& v : {kRiva[4], kRiva[6]}) {
         SCOPED_TRACE(testing::Message() << "function " << v.f << ", 8 more columns");
         RivaWieEinSet(v, 64, v.spalten + 8, 0);
+    }
+}
+
+// A mosaic too narrow for the general demosaicing's border: the serial form
+// answers 3 with the mosaic in every plane; the bands each failed in the
+// interpolation, 4 apiece, and left their scratch rows in the planes.
+TEST(DemosaikBaender, GeneralDemosaicingTooNarrowAnswersAsTheSerialForm)
+{
+    const int a = 2133;
+    const int r = Fassade(1, 0).Interpolation->AlgorithmusRand(a);
+    const struct {
+        int R, C, wert;
+    } faelle[] = {{128, 40, 3}, {128, 48, 3}, {4, 200, 3}, {128, 2 * r + 4, 0}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.R << " x " << f.C << ", border " << r);
+        const Frame frame{f.R, f.C, f.R, f.C, 0};
+        WieEinSet(
+            frame, false,
+            [&](BE& be) {
+                return be.AnzahlSets < 2 ? be.ProcessingBM_RGB_I2_Interpolation(a)
+                                         : be.ProcessingBM_RGB_I2_InterpolationParallel(a);
+            },
+            [&](int sets) { return BandSplit::Count(f.R, sets, r); });
+        Welt w(f.R, f.C);
+        BE& be = Fassade(1, 0);
+        w.Einsetzen(be);
+        EXPECT_EQ(be.ProcessingBM_RGB_I2_Interpolation(a), f.wert);
+    }
+}
+
+// The one-pass pipelines into 16-bit planes developed frames below their
+// border and answered 0 with whatever the pipeline made of them; the 8-bit
+// ones answer 3 with a black output, and so do they now. The band forms of
+// all four developed a frame too narrow band by band.
+TEST(DemosaikBaender, OnePassBelowTheBorderAnswers3WithABlackOutput)
+{
+    for (int arg : {0, 6}) {
+        const int x = 21002 + arg;
+        const int r = Fassade(1, 0).Interpolation->BildEntwicklungRand(x);
+        for (int f : {36, 98, 37, 97}) {
+            const bool achtBit = f == 37 || f == 97;
+            const auto stufe = [&](BE& be) {
+                const bool seriell = be.AnzahlSets < 2;
+                switch (f) {
+                case 36: return seriell ? be.ProcessingBM_RGB_I2_InterpolationFast(arg)
+                                        : be.ProcessingBM_RGB_I2_InterpolationFastParallel(arg);
+                case 98: return seriell ? be.ProcessingBM_RGB_I2_InterpolationFastOhneRand(arg)
+                                        : be.ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel(arg);
+                case 37: return seriell ? be.ProcessingBM_RGB_I2_InterpolationFast2(arg)
+                                        : be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(arg);
+                default: return seriell ? be.ProcessingBM_RGB_I2_InterpolationFast2OhneRand(arg)
+                                        : be.ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(arg);
+                }
+            };
+            for (auto [R, C] : {std::pair{2, 2}, std::pair{2 * r + 2, 64}, std::pair{64, 2 * r + 2}}) {
+                SCOPED_TRACE(testing::Message() << "function " << f << ", pipeline " << x << ", " << R << " x " << C);
+                WieEinSet({R, C, R, C, 0}, achtBit, stufe, [&](int sets) { return BandSplit::Count(R, sets, r); });
+                const Lauf l = Entwickeln(1, 0, R, C, R, C, 0, 0x5A, stufe);
+                EXPECT_EQ(l.wert, 3);
+                if (achtBit) {
+                    EXPECT_EQ(std::count(l.rgb8.begin(), l.rgb8.end(), 0), std::ptrdiff_t(l.rgb8.size()));
+                } else {
+                    for (const auto& p : l.planes)
+                        EXPECT_EQ(std::count(p.begin(), p.end(), 0), std::ptrdiff_t(p.size()));
+                }
+            }
+        }
     }
 }
 
