@@ -2,6 +2,7 @@
 // run, results that end in the caller's image whatever the lists swap, the
 // frame counters, the scan's black level, and whole developments.
 
+#include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungInterface1.h"
 #include "EntwicklungsSpeicher.h"
 #include "RalixInterpolationsInterface1.h"
@@ -609,4 +610,33 @@ TEST(Processing, EightBitMosaicsKeepTheirResultAndConvertBothWays)
     // Sizes that do not match are refused before anything runs.
     CI1Matrix klein{R, C - 2, zurueck.data()};
     EXPECT_EQ(f.be->ProcessingBM_I2_BM_I1(&s, &klein), 3);
+}
+
+// A scan run serially loads the variants its lists name while one set is in
+// use; every worker set must hold them afterwards, as the facade records,
+// or the next band run would develop its bands with other parameters.
+TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
+{
+    Fassade f(4);
+    // The list's variant (the one the ISO choice keeps) and another one the
+    // sets hold before the scan.
+    const int geladen[8] = {3, 5, 7, 9, 11, 13, 15, 17};
+    const int anders[8] = {2, 4, 6, 8, 10, 12, 14, 16};
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(22, 0, geladen, nullptr), 0);
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(22, 4, anders, nullptr), 0);
+    // In the scan list, which no preparation loads before the run.
+    f.Liste(10000, {{32, 0, 0, 0}, {22, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Flat(16, 16, 300);
+    CI2Matrix frames[1] = {Sicht(bild)};
+    C3I2Matrizen aus;
+    ASSERT_EQ(aus.Allokieren(16, 16), 0);
+    f.be->ProcessingScan(1, frames, &aus, 1);
+    aus.Freigeben();
+    ASSERT_EQ(f.be->AnzahlSets, 4);
+    ASSERT_EQ(f.be->FktVariante[22], 0);
+    for (int i = 0; i < 4; ++i) {
+        int werte[8] = {};
+        f.be->SetBildAlgorithmen[i]->HolePrmWerte(1100, werte, nullptr);
+        EXPECT_EQ(std::vector<int>(werte, werte + 8), std::vector<int>(geladen, geladen + 8)) << "set " << i;
+    }
 }
