@@ -72,7 +72,7 @@ void WieEinSet(const Frame& f, bool achtBit, const std::function<int(BE&)>& stuf
     const Lauf ref = Entwickeln(1, 0, f.R, f.C, f.ausR, f.ausC, f.phase, 0x00, stufe);
     if (ref.wert == 0) {
         if (achtBit)
-            EXPECT_EQ(ref.rgb8, Entwickeln(1, 0, f.R, f.C, f.ausR, f.ausC, f.phase, 0xFF, stufe).rgb8)
+            EXPECT_TRUE(ref.rgb8 == Entwickeln(1, 0, f.R, f.C, f.ausR, f.ausC, f.phase, 0xFF, stufe).rgb8)
                 << "serial 8-bit output not written everywhere";
         else
             EXPECT_EQ(Kanarien(ref), 0) << "serial output samples not written";
