@@ -5,6 +5,7 @@
 #include "StufenTestHilfe.h"
 
 #include "BandSplit.h"
+#include "RalixInterpolationsInterface1.h"
 
 #include <gtest/gtest.h>
 
