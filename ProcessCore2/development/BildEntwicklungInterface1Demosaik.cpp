@@ -11,8 +11,8 @@
 #include "RalixFarbtransformationsInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 

@@ -618,14 +618,20 @@ TEST(Processing, EightBitMosaicsKeepTheirResultAndConvertBothWays)
 TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
 {
     Fassade f(4);
-    // The list's variant (the one the ISO choice keeps) and another one the
-    // sets hold before the scan.
-    const int geladen[8] = {3, 5, 7, 9, 11, 13, 15, 17};
-    const int anders[8] = {2, 4, 6, 8, 10, 12, 14, 16};
-    ASSERT_EQ(f.be->SetzeFktPrmWerte(22, 0, geladen, nullptr), 0);
-    ASSERT_EQ(f.be->SetzeFktPrmWerte(22, 4, anders, nullptr), 0);
-    // In the scan list, which no preparation loads before the run.
-    f.Liste(10000, {{32, 0, 0, 0}, {22, 0, 0, 0}});
+    // A table function (parameters only, so it may stand in the scan list,
+    // which no preparation loads before the run): the list's variant, the
+    // one the ISO choice keeps, and another one the sets hold before.
+    const int fkt = 72;
+    const int geladenI[2] = {3, 5};
+    const int andersI[2] = {2, 4};
+    double geladenD[40], andersD[40];
+    for (int k = 0; k < 40; ++k) {
+        geladenD[k] = 0.5 * k;
+        andersD[k] = 0.25 * k;
+    }
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(fkt, 0, geladenI, geladenD), 0);
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(fkt, 4, andersI, andersD), 0);
+    f.Liste(10000, {{32, 0, 0, 0}, {fkt, 0, 0, 0}});
     testsupport::Image bild = testsupport::Flat(16, 16, 300);
     CI2Matrix frames[1] = {Sicht(bild)};
     C3I2Matrizen aus;
@@ -633,10 +639,13 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
     f.be->ProcessingScan(1, frames, &aus, 1);
     aus.Freigeben();
     ASSERT_EQ(f.be->AnzahlSets, 4);
-    ASSERT_EQ(f.be->FktVariante[22], 0);
+    ASSERT_EQ(f.be->FktVariante[fkt], 0);
     for (int i = 0; i < 4; ++i) {
-        int werte[8] = {};
-        f.be->SetBildAlgorithmen[i]->HolePrmWerte(1100, werte, nullptr);
-        EXPECT_EQ(std::vector<int>(werte, werte + 8), std::vector<int>(geladen, geladen + 8)) << "set " << i;
+        int ints[2] = {};
+        double doubles[40] = {};
+        f.be->SetBildAlgorithmen[i]->HolePrmWerte(1402, ints, doubles);
+        EXPECT_EQ(std::vector<int>(ints, ints + 2), std::vector<int>(geladenI, geladenI + 2)) << "set " << i;
+        EXPECT_EQ(std::vector<double>(doubles, doubles + 40), std::vector<double>(geladenD, geladenD + 40))
+            << "set " << i;
     }
 }
