@@ -11,6 +11,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -87,10 +88,22 @@ void Nullen(C3I1Matrix& b)
         std::memset(b.data, 0, std::size_t(b.rows) * std::size_t(b.columns) * std::size_t(BytesProPixel(b)));
 }
 
+void Nullen(CI2Matrix& b)
+{
+    if (b.data && b.rows > 0 && b.columns > 0)
+        std::memset(b.data, 0, b.Pixels() * sizeof(uint16_t));
+}
+
 // Border test of the demosaicing forms: 2r + 2 below both sizes.
 bool Passt(int r, int zeilen, int spalten)
 {
     return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
+}
+
+// Border test of the general demosaicing on the whole mosaic.
+bool HaeltRand(int r, const CI2Matrix& mosaik)
+{
+    return 2LL * r + 2 < mosaik.columns - 1 && 2LL * r + 2 < mosaik.rows - 1;
 }
 
 bool Passt(int r, const CBereich_Offset& b)
@@ -123,10 +136,21 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
         return 4;
-    if (achtBit && !Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
-        be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
-        Nullen(*be.BildRgbCI1);
-        be.RgbCI1Ein = be.BildRgbCI1;
+    // A frame below the pipeline's border gets a black output and 3, into
+    // planes as into 8-bit RGB: the pipelines would read past such a frame's
+    // rows into whatever they held from an earlier run.
+    if (!Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
+        if (achtBit) {
+            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
+            Nullen(*be.BildRgbCI1);
+            be.RgbCI1Ein = be.BildRgbCI1;
+        } else {
+            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
+            for (int k = 0; k < 3; ++k) {
+                CI2Matrix ebene = stufen::Ebene(*be.BildRgbI2, k);
+                Nullen(ebene);
+            }
+        }
         return 3;
     }
     // The pipelines read the output tables through block 21001.
@@ -155,7 +179,10 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
-    if (be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
+    // Below the border in either direction the answer is the serial form's;
+    // bands of a frame too narrow would each develop their rows.
+    if (!be.EingangBmI2 || !Passt(r, be.EingangBmI2->rows, be.EingangBmI2->columns) ||
+        be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
     if (const int e = TabellenFuerRahmen(be))
         return e;
@@ -253,6 +280,31 @@ int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offs
     }
 }
 
+// The band count of a RivaVerez band run, its views set up: the largest
+// count whose split the band test accepts and whose every band region holds
+// the variant's border. The band test alone lets the last band of an odd
+// count, which keeps the open end of the mosaic, shrink to a row pair beyond
+// its margin; such a band could only answer 3 where the whole image succeeds.
+// 1: the serial form runs.
+int RivaverezBaender(BildEntwicklungInterface1& be, int f, int r, bool achtBit)
+{
+    using BE = BildEntwicklungInterface1;
+    for (int n = std::min<int>(be.AnzahlSets, BE::kMaxSets); n >= 2; --n) {
+        be.AnzahlBaender = n;
+        if (be.BaenderPruefenBMGerade(r) != 0)
+            continue;
+        if ((achtBit ? be.BaenderAufteilenBMCI1Rivaverez(f, r) : be.BaenderAufteilenBMRGBRivaverez(f, r)) != 0)
+            break;
+        bool alle = true;
+        for (int i = 0; i < n && alle; ++i)
+            alle = Passt(r, be.BandBereiche[i]);
+        if (alle)
+            return n;
+    }
+    be.AnzahlBaender = 1;
+    return 1;
+}
+
 void RivaverezAchtBeschreiben(BildEntwicklungInterface1& be)
 {
     stufen::TabellenZustand(be);
@@ -274,7 +326,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     const int r = Interpolation->AlgorithmusRand(a);
     int ergebnis;
-    if (2LL * r + 2 < BmI2Ein->columns - 1 && 2LL * r + 2 < BmI2Ein->rows - 1) {
+    if (HaeltRand(r, *BmI2Ein)) {
         ergebnis = Interpolation->FarbinterpolationBereich(a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a);
     } else {
@@ -292,7 +344,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 || BaenderAufteilenBMRGB(r) != 0)
+    // A mosaic too small for the border gets the serial form's stand-in
+    // planes and answer; bands of it would each fail in the interpolation.
+    if (!BmI2Ein || !HaeltRand(r, *BmI2Ein) || BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 ||
+        BaenderAufteilenBMRGB(r) != 0)
         return ProcessingBM_RGB_I2_Interpolation(a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -413,6 +468,13 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     int ergebnis;
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        // The variants write whole cells of their column step from the first
+        // red row and column on; the output samples beyond the last whole
+        // cell, and those a phase other than 0 leaves, would keep the
+        // caller's values (or, in a band, a scratch image's old bytes). They
+        // are black instead, the same for every set count.
+        for (CI2Matrix& ebene : e)
+            Nullen(ebene);
         ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
@@ -437,6 +499,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
     TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
     int ergebnis;
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        Nullen(*BildRgbCI1);
         ergebnis = RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
@@ -450,8 +513,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2 ||
-        BaenderAufteilenBMRGBRivaverez(f, r) != 0)
+    if (RivaverezBaender(*this, f, r, false) < 2)
         return ProcessingBM_RGB_I2_Rivaverez(f, a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -460,6 +522,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
                            &SetBilder[kSichtRgbAus + 2][i]};
         int ergebnis;
         if (Passt(r, BandBereiche[i])) {
+            for (CI2Matrix* ebene : e)
+                Nullen(*ebene);
             ergebnis = RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
         } else {
             for (CI2Matrix* ebene : e)
@@ -482,7 +546,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     if (const int e = stufen::AusgabeLutsBereit(*this))
         return e;
-    if (BaenderAufteilenBMCI1Rivaverez(f, r) != 0)
+    if (RivaverezBaender(*this, f, r, true) < 2)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     const Transfer t = TransferLesen(*this);
     // The variants need only the 8-bit output table.
@@ -492,6 +556,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         TransferSchreiben(ip, t.ints, t.doubles, zeiger);
         int ergebnis;
         if (Passt(r, BandBereiche[i])) {
+            Nullen(SetRGB8[i]);
             ergebnis = RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
         } else {
             Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");

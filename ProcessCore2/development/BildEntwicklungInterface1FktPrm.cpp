@@ -97,10 +97,13 @@ const Gruppe* ListenGruppe(const BildEntwicklungInterface1& be, int fkt)
 
 // Calls f on the owner of the group's block in every worker set (or in set
 // 0 only); the scan-assembly and the facade's own block have one owner.
+// Every set built counts, not only those in use: a serial scan holds the
+// count at 1 while the sets beyond stay built and are recorded as holding
+// what it loads.
 template <class F>
 void Besitzern(BildEntwicklungInterface1& be, const Gruppe& g, bool nurSet0, F&& f)
 {
-    const int n = nurSet0 ? 1 : be.AnzahlSets;
+    const int n = nurSet0 ? 1 : BildEntwicklungInterface1::kMaxSets;
     switch (g.besitzer) {
     case Besitzer::Interpolation:
         for (int i = 0; i < n; ++i)

@@ -37,6 +37,13 @@ bool ErsterGanzerTeil(long long x, int a, int q, long long* gefunden, long long*
     return false;
 }
 
+// The input band height of n bands over H rows and its even output
+// counterpart.
+bool Bandhoehe(int H, int n, int a, int q, long long* h, long long* m)
+{
+    return ErsterGanzerTeil(BandSplit::Height(H, n), a, q, h, m) && *m % 2 == 0;
+}
+
 CI2Matrix Sicht(const CI2Matrix& bild, BandSplit::Range r)
 {
     CI2Matrix v;
@@ -146,15 +153,21 @@ int BildParallelisierungsInterface1::BaenderAufteilenSkaliert(int a, int q, cons
     int n = AnzahlSollBaender;
 
     long long h = 0, m = 0;
-    if (!ErsterGanzerTeil(BandSplit::Height(H, n), a, q, &h, &m) || m % 2 != 0)
+    if (!Bandhoehe(H, n, a, q, &h, &m))
         return 3;
     long long M = 0, t = 0;
     if (!ErsterGanzerTeil(BandSplit::Margin(Rand), a, q, &M, &t) || t % 2 != 0)
         return 3;
     if (M >= h)
         return 4;
-    while (n >= 1 && H < M + h * (n - 1))
+    // Fewer bands need higher ones: with the height of the count asked, the
+    // own rows of the bands left would end short of the image, and the rows
+    // between them and the last band's would belong to no band.
+    while (n >= 1 && H < M + h * (n - 1)) {
         --n;
+        while (n >= 1 && !Bandhoehe(H, n, a, q, &h, &m))
+            --n;
+    }
     if (n < 1)
         return 5;
     constexpr long long kInt = std::numeric_limits<int>::max();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +147,59 @@ TEST(BildParallelisierung, HalfHeightOutputInFiveBands)
     ASSERT_EQ(0, s.p->EinfuegenRechtsInLinks(&o, &h));
     for (int r = 0; r < 500; ++r)
         ASSERT_EQ(in.at(2 * r, 1), out.at(r, 1)) << r;
+}
+
+// A filter whose result depends on its neighbours within the margin: every
+// output row sums the input rows within `reach` of its input row, cut at the
+// view's edges. Margin rows near a view's edge are therefore wrong, and only
+// a split that gives every row to a band's own rows reproduces the result of
+// one band over the whole image.
+void Nachbarsumme(const CI2Matrix& ein, CI2Matrix& aus, int a, int q, int reach)
+{
+    for (int r = 0; r < aus.rows; ++r) {
+        const int mitte = static_cast<int>(static_cast<long long>(r) * q / a);
+        for (int c = 0; c < aus.columns; ++c) {
+            unsigned summe = 0;
+            for (int z = std::max(0, mitte - reach); z <= std::min(ein.rows - 1, mitte + reach); ++z)
+                summe += ein.data[z * ein.columns + c];
+            aus.data[r * aus.columns + c] = static_cast<uint16_t>(summe);
+        }
+    }
+}
+
+// Also when the count is lowered because the last band would keep fewer own
+// rows than the margin: 104 rows, margin 8 and 11 bands asked.
+TEST(BildParallelisierung, ScaledSplitGivesEveryRowToABand)
+{
+    struct Fall {
+        int a, q, rows, rand, baender;
+    } faelle[] = {
+        {1, 1, 104, 8, 11}, {1, 1, 104, 8, 10}, {1, 1, 100, 8, 11}, {1, 1, 1000, 32, 24}, {1, 1, 66, 2, 32},
+        {1, 1, 98, 8, 12},  {1, 2, 1000, 4, 5}, {1, 2, 196, 8, 13}, {1, 1, 300, 10, 23},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(::testing::Message() << f.a << "/" << f.q << ", " << f.rows << " rows, margin " << f.rand << ", "
+                                          << f.baender << " bands");
+        const int ausRows = f.rows * f.a / f.q;
+        Image in = testsupport::Noisy(f.rows, 3, 300, 200, static_cast<uint32_t>(f.rows));
+        Image soll(ausRows, 3, 0);
+        CI2Matrix i = in.view(), sv = soll.view();
+        Nachbarsumme(i, sv, f.a, f.q, f.rand);
+
+        Split s;
+        Image out(ausRows, 3, 0xBEEF), hilf(ausRows, 3, 0xBEEF);
+        CI2Matrix o = out.view(), h = hilf.view();
+        ASSERT_EQ(0, s.p->SetzeBandParameter(f.rand, f.baender));
+        EXPECT_EQ(0, s.p->BaenderAufteilenSkaliert(f.a, f.q, &i, &o, &h));
+        s.Holen();
+        for (int k = 0; k < s.anzahl; ++k)
+            Nachbarsumme(s.ein[k], s.aus[k], f.a, f.q, f.rand);
+        ASSERT_EQ(0, s.p->EinfuegenRechtsInLinks(&o, &h));
+        int r = 0;
+        while (r < ausRows && soll.at(r, 1) == out.at(r, 1))
+            ++r;
+        EXPECT_EQ(ausRows, r) << "first wrong row of " << s.anzahl << " bands";
+    }
 }
 
 TEST(BildParallelisierung, RefusedSplitsLeaveTheBandArrays)

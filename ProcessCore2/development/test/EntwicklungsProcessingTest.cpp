@@ -2,6 +2,7 @@
 // run, results that end in the caller's image whatever the lists swap, the
 // frame counters, the scan's black level, and whole developments.
 
+#include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungInterface1.h"
 #include "EntwicklungsSpeicher.h"
 #include "RalixInterpolationsInterface1.h"
@@ -609,4 +610,42 @@ TEST(Processing, EightBitMosaicsKeepTheirResultAndConvertBothWays)
     // Sizes that do not match are refused before anything runs.
     CI1Matrix klein{R, C - 2, zurueck.data()};
     EXPECT_EQ(f.be->ProcessingBM_I2_BM_I1(&s, &klein), 3);
+}
+
+// A scan run serially loads the variants its lists name while one set is in
+// use; every worker set must hold them afterwards, as the facade records,
+// or the next band run would develop its bands with other parameters.
+TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
+{
+    Fassade f(4);
+    // A table function (parameters only, so it may stand in the scan list,
+    // which no preparation loads before the run): the list's variant, the
+    // one the ISO choice keeps, and another one the sets hold before.
+    const int fkt = 72;
+    const int geladenI[2] = {3, 5};
+    const int andersI[2] = {2, 4};
+    double geladenD[40], andersD[40];
+    for (int k = 0; k < 40; ++k) {
+        geladenD[k] = 0.5 * k;
+        andersD[k] = 0.25 * k;
+    }
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(fkt, 0, geladenI, geladenD), 0);
+    ASSERT_EQ(f.be->SetzeFktPrmWerte(fkt, 4, andersI, andersD), 0);
+    f.Liste(10000, {{32, 0, 0, 0}, {fkt, 0, 0, 0}});
+    testsupport::Image bild = testsupport::Flat(16, 16, 300);
+    CI2Matrix frames[1] = {Sicht(bild)};
+    C3I2Matrizen aus;
+    ASSERT_EQ(aus.Allokieren(16, 16), 0);
+    f.be->ProcessingScan(1, frames, &aus, 1);
+    aus.Freigeben();
+    ASSERT_EQ(f.be->AnzahlSets, 4);
+    ASSERT_EQ(f.be->FktVariante[fkt], 0);
+    for (int i = 0; i < 4; ++i) {
+        int ints[2] = {};
+        double doubles[40] = {};
+        f.be->SetBildAlgorithmen[i]->HolePrmWerte(1402, ints, doubles);
+        EXPECT_EQ(std::vector<int>(ints, ints + 2), std::vector<int>(geladenI, geladenI + 2)) << "set " << i;
+        EXPECT_EQ(std::vector<double>(doubles, doubles + 40), std::vector<double>(geladenD, geladenD + 40))
+            << "set " << i;
+    }
 }
