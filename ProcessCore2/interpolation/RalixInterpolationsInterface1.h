@@ -503,6 +503,19 @@ public:
     // thrown by a step is returned.
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
+    // Frames beyond 15 bits for the classes whose sums, colour differences
+    // and thresholds are made for 14-bit samples: 'lauf' runs on the mosaic
+    // at 14 bits (a quarter, with the objects' GwMax a quarter), and the
+    // samples it wrote go back to the frame's range (the region at its
+    // place with the flag byte set, else the whole planes). 2 without
+    // memory for the reduced mosaic, else the run's status.
+    template <class Lauf>
+    int Tiefe14(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                   CI2Matrix* e2, Lauf&& lauf);
+    int KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                        CI2Matrix* e2);
+    int NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                       CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3);
     // Core run, then the borders by the border mode; the first failing
     // step's status. With the region's flag byte set the planes take the
     // result at the region's place, the same for every number as the flag-

@@ -609,9 +609,120 @@ int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bere
 
 } // namespace
 
+namespace {
+
+// The numbers whose classes hold full 16-bit samples in all their sums and
+// differences; the others run 16-bit frames at half depth.
+constexpr int kVolleTiefe[] = {2015, 2018, 2042, 2043};
+
+bool VolleTiefe(int nummer)
+{
+    return std::find(std::begin(kVolleTiefe), std::end(kVolleTiefe), nummer) != std::end(kVolleTiefe);
+}
+
+// 0 .. 0x3fff back onto 0 .. 0xffff, the maximum onto the maximum.
+inline uint16_t Vervierfacht(uint16_t v)
+{
+    return uint16_t(std::min((v << 2) | (v >> 12), 0xffff));
+}
+
+} // namespace
+
+template <class Lauf>
+int RalixInterpolationsInterface1::Tiefe14(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                              CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf)
+{
+    if (!bereich || !mosaik || !mosaik->data || mosaik->rows <= 0 || mosaik->columns <= 0 || !e0 || !e1 || !e2)
+        return lauf(mosaik);
+    const std::size_t n = std::size_t(mosaik->rows) * std::size_t(mosaik->columns);
+    std::vector<uint16_t> reduziert;
+    try {
+        reduziert.resize(n);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    const uint16_t* quelle = mosaik->data;
+    uint16_t* ziel = reduziert.data();
+    const int status = BandRunner{mosaik->rows, 64, 0}.Run([&](int first, int end) {
+        for (std::size_t i = std::size_t(first) * std::size_t(mosaik->columns),
+                         e = std::size_t(end) * std::size_t(mosaik->columns);
+             i < e; ++i)
+            ziel[i] = uint16_t(quelle[i] >> 2);
+        return 0;
+    });
+    if (status != 0)
+        return status;
+    CI2Matrix mosaik14{mosaik->rows, mosaik->columns, reduziert.data()};
+
+    // The objects take GwMax from block 1999 when it is marked changed: the
+    // run sees a quarter of it, and the objects get the whole value back
+    // after.
+    PrmBlock& b1999 = bloecke[BlockIndex(1999)];
+    const int voll = b1999.i[0];
+    const bool geaendert = b1999.geaendert;
+    b1999.i[0] = voll >> 2;
+    b1999.geaendert = true;
+    int rc = 0;
+    try {
+        rc = lauf(&mosaik14);
+    } catch (...) {
+        b1999.i[0] = voll;
+        b1999.geaendert = true;
+        throw;
+    }
+    b1999.i[0] = voll;
+    b1999.geaendert = geaendert;
+    if (familie000)
+        familie000->GwMax = voll;
+    if (familieD)
+        familieD->GwMax = voll;
+    if (familieG)
+        familieG->GwMax = voll;
+    if (familieH)
+        familieH->GwMax = voll;
+    if (rc != 0)
+        return rc;
+
+    CBereich flaeche;
+    if (bereich->flag) {
+        flaeche.top = std::max(bereich->top, 0);
+        flaeche.left = std::max(bereich->left, 0);
+        flaeche.bottom = bereich->bottom;
+        flaeche.right = bereich->right;
+    }
+    for (CI2Matrix* e : {e0, e1, e2}) {
+        if (!e->data)
+            continue;
+        const int top = bereich->flag ? flaeche.top : 0, left = bereich->flag ? flaeche.left : 0;
+        const int bottom = std::min(bereich->flag ? flaeche.bottom : e->rows - 1, e->rows - 1);
+        const int right = std::min(bereich->flag ? flaeche.right : e->columns - 1, e->columns - 1);
+        if (bottom < top || right < left)
+            continue;
+        BandRunner{bottom - top + 1, 64, 0}.Run([&](int first, int end) {
+            for (int r = top + first; r < top + end; ++r) {
+                uint16_t* z = e->data + std::size_t(r) * std::size_t(e->columns);
+                for (int c = left; c <= right; ++c)
+                    z[c] = Vervierfacht(z[c]);
+            }
+            return 0;
+        });
+    }
+    return 0;
+}
+
 int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
+{
+    if (GwMax() > 0x7fff && !VolleTiefe(nummer))
+        return Tiefe14(nummer, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+            return KernbereichLauf(nummer, bereich, m, e0, e1, e2);
+        });
+    return KernbereichLauf(nummer, bereich, mosaik, e0, e1, e2);
+}
+
+int RalixInterpolationsInterface1::KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                   CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
     try {
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
@@ -651,6 +762,19 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
 int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich,
                                                                CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3)
+{
+    // Numbers outside the families run class 014 here.
+    const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
+    if (GwMax() > 0x7fff && !VolleTiefe(familie ? nummer : 2015))
+        return Tiefe14(nummer, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+            return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
+        });
+    return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
+}
+
+int RalixInterpolationsInterface1::NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                  CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1,
+                                                  CI2Matrix* z2, int* z3)
 {
     if (nummer == 1015) {
         farbinterpolation14.GwMax = GwMax();

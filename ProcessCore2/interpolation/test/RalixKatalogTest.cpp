@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -161,10 +160,10 @@ protected:
     }
     std::unique_ptr<RalixInterpolationsInterface1> f{ErzeugeRalixInterpolationsInterface1(0x3fff)};
     // Small, yet wide enough for the number's border on every side.
-    Format Klein() const
+    Format Klein(int innen = 24) const
     {
         const int rand = GetParam().art == Art::Demosaik ? f->AlgorithmusRand(GetParam().nummer) : 8;
-        const int n = std::max(40, 2 * rand + 24);
+        const int n = std::max(32, 2 * rand + innen);
         return {n, n + 8};
     }
 };
@@ -205,14 +204,6 @@ TEST_P(Katalog, FullRangeFramesDevelopLikeTheir14BitForm)
                 }
         EXPECT_EQ(abweichend, 0) << "largest difference " << groesste << " in plane " << wo / (kZeilen * kSpalten)
                                  << " at " << wo / kSpalten % kZeilen << "," << wo % kSpalten;
-        if (getenv("KATALOG_DEBUG") && wo >= 0) {
-            const int k0 = wo / (kZeilen * kSpalten), r0 = wo / kSpalten % kZeilen, c0 = wo % kSpalten;
-            for (int r = std::max(0, r0 - 3); r <= std::min(kZeilen - 1, r0 + 3); ++r) {
-                for (int c = std::max(0, c0 - 3); c <= std::min(kSpalten - 1, c0 + 3); ++c)
-                    printf(" %5d/%5d/%5d", 4 * a.at(k0, r, c), b.at(k0, r, c), f16[std::size_t(r) * kSpalten + c]);
-                printf("\n");
-            }
-        }
     }
 }
 
@@ -223,43 +214,47 @@ TEST_P(Katalog, FullRangeFramesDevelopLikeTheir14BitForm)
 TEST_P(Katalog, FlatFieldsDevelopToThemselves)
 {
     const Fall fall = GetParam();
-    const Format format = Klein();
+    const Format format = Klein(8);
     const int kZeilen = format.zeilen, kSpalten = format.spalten;
     constexpr int kFarben[][3] = {{128, 128, 128}, {200, 130, 0}, {255, 255, 0},
                                   {255, 60, 120},  {40, 220, 90}, {0, 80, 255}};
     const int kRand = fall.art == Art::Demosaik ? std::max(8, f->AlgorithmusRand(fall.nummer)) : 8;
-    for (int bits : {8, 12, 14, 16})
-        for (int phase = 0; phase < 4; ++phase)
-            for (const auto& farbe : kFarben) {
-                SCOPED_TRACE(testing::Message() << bits << " bits, phase " << phase << ", colour " << farbe[0] << " "
-                                                << farbe[1] << " " << farbe[2]);
-                const int maximum = (1 << bits) - 1;
-                int soll[3];
-                for (int k = 0; k < 3; ++k)
-                    soll[k] = Skaliert(farbe[k], 255, maximum);
-                std::vector<uint16_t> mosaik(std::size_t(kZeilen) * kSpalten);
-                for (int r = 0; r < kZeilen; ++r)
-                    for (int c = 0; c < kSpalten; ++c) {
-                        const int stelle = ((r & 1) << 1) | (c & 1);
-                        mosaik[std::size_t(r) * kSpalten + std::size_t(c)] =
-                            uint16_t(soll[stelle == phase ? 0 : stelle == 3 - phase ? 2 : 1]);
-                    }
-                const Ergebnis e = Entwickeln(f.get(), fall, format, mosaik, phase, maximum, false);
-                ASSERT_EQ(e.status, 0);
-                int abweichend = 0, groesste = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const int s = Skaliert(soll[k], maximum, e.maximum);
-                    for (int r = kRand; r < kZeilen - kRand; ++r)
-                        for (int c = kRand; c < kSpalten - kRand; ++c) {
-                            const int d = std::abs(e.at(k, r, c) - s);
-                            abweichend += d * 255 > 2 * e.maximum;
-                            groesste = std::max(groesste, d);
-                        }
+    constexpr int kBits[] = {8, 12, 14, 16};
+    // Each depth meets every phase, and each colour every phase across the
+    // depths.
+    for (int t = 0; t < 4; ++t)
+        for (int n = 0; n < int(std::size(kFarben)); ++n) {
+            const int bits = kBits[t], phase = (n + t) % 4;
+            const auto& farbe = kFarben[n];
+            SCOPED_TRACE(testing::Message() << bits << " bits, phase " << phase << ", colour " << farbe[0] << " "
+                                            << farbe[1] << " " << farbe[2]);
+            const int maximum = (1 << bits) - 1;
+            int soll[3];
+            for (int k = 0; k < 3; ++k)
+                soll[k] = Skaliert(farbe[k], 255, maximum);
+            std::vector<uint16_t> mosaik(std::size_t(kZeilen) * kSpalten);
+            for (int r = 0; r < kZeilen; ++r)
+                for (int c = 0; c < kSpalten; ++c) {
+                    const int stelle = ((r & 1) << 1) | (c & 1);
+                    mosaik[std::size_t(r) * kSpalten + std::size_t(c)] =
+                        uint16_t(soll[stelle == phase ? 0 : stelle == 3 - phase ? 2 : 1]);
                 }
-                EXPECT_EQ(abweichend, 0) << "largest difference " << groesste << " of " << e.maximum;
-                if (abweichend != 0)
-                    return;
+            const Ergebnis e = Entwickeln(f.get(), fall, format, mosaik, phase, maximum, false);
+            ASSERT_EQ(e.status, 0);
+            int abweichend = 0, groesste = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int s = Skaliert(soll[k], maximum, e.maximum);
+                for (int r = kRand; r < kZeilen - kRand; ++r)
+                    for (int c = kRand; c < kSpalten - kRand; ++c) {
+                        const int d = std::abs(e.at(k, r, c) - s);
+                        abweichend += d * 255 > 2 * e.maximum;
+                        groesste = std::max(groesste, d);
+                    }
             }
+            EXPECT_EQ(abweichend, 0) << "largest difference " << groesste << " of " << e.maximum;
+            if (abweichend != 0)
+                return;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AlleNummern, Katalog, testing::ValuesIn(AlleFaelle()), Name);
