@@ -503,15 +503,15 @@ public:
     // thrown by a step is returned.
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
-    // Frames beyond 15 bits for the classes whose sums, colour differences
-    // and thresholds are made for 14-bit samples: 'lauf' runs on the mosaic
-    // at 14 bits (a quarter, with the objects' GwMax a quarter), and the
-    // samples it wrote go back to the frame's range (the region at its
-    // place with the flag byte set, else the whole planes). 2 without
-    // memory for the reduced mosaic, else the run's status.
+    // Frames of a depth a class's sums, colour differences and thresholds
+    // are not made for: 'lauf' runs on the mosaic shifted by 'stufen' bits
+    // towards 14 (down when positive), with the objects' GwMax shifted
+    // alike, and the samples it wrote go back to the frame's range (the
+    // region at its place with the flag byte set, else the whole planes).
+    // 2 without memory for the shifted mosaic, else the run's status.
     template <class Lauf>
-    int Tiefe14(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
-                   CI2Matrix* e2, Lauf&& lauf);
+    int Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                CI2Matrix* e2, Lauf&& lauf);
     int KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                         CI2Matrix* e2);
     int NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,

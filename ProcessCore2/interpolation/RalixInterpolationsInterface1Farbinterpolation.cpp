@@ -620,17 +620,35 @@ bool VolleTiefe(int nummer)
     return std::find(std::begin(kVolleTiefe), std::end(kVolleTiefe), nummer) != std::end(kVolleTiefe);
 }
 
-// 0 .. 0x3fff back onto 0 .. 0xffff, the maximum onto the maximum.
-inline uint16_t Vervierfacht(uint16_t v)
+// Samples of a run at another depth back onto the frame's range: up by
+// 'stufen' bits with the top bits repeated below (0x3fff onto 0xffff), or
+// down, rounded; never above the frame's maximum.
+inline uint16_t Zurueck(uint16_t v, int stufen, int maximum)
 {
-    return uint16_t(std::min((v << 2) | (v >> 12), 0xffff));
+    const int w = stufen > 0 ? (v << stufen) | (v >> (14 - stufen)) : (v + (1 << (-stufen - 1))) >> -stufen;
+    return uint16_t(std::min(w, maximum));
+}
+
+// The shift that brings a frame's samples to the 14 bits the classes are
+// made for: 2 down beyond 15 bits for all but the full-depth numbers; up,
+// for the colour-tone classes, below 12 bits, where their tone fractions in
+// steps of 1/0x7fff round whole levels away. 0: the frame runs as it is.
+int Stufen(int nummer, int gwMax)
+{
+    if (gwMax > 0x7fff)
+        return VolleTiefe(nummer) ? 0 : 2;
+    int k = 0;
+    if (IstD(nummer) && gwMax > 0 && gwMax < 0x1000)
+        while ((gwMax << (k + 1)) <= 0x3fff)
+            ++k;
+    return -k;
 }
 
 } // namespace
 
 template <class Lauf>
-int RalixInterpolationsInterface1::Tiefe14(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
-                                              CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf)
+int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                           CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf)
 {
     if (!bereich || !mosaik || !mosaik->data || mosaik->rows <= 0 || mosaik->columns <= 0 || !e0 || !e1 || !e2)
         return lauf(mosaik);
@@ -647,7 +665,7 @@ int RalixInterpolationsInterface1::Tiefe14(int nummer, CBereich_Offset* bereich,
         for (std::size_t i = std::size_t(first) * std::size_t(mosaik->columns),
                          e = std::size_t(end) * std::size_t(mosaik->columns);
              i < e; ++i)
-            ziel[i] = uint16_t(quelle[i] >> 2);
+            ziel[i] = uint16_t(stufen > 0 ? quelle[i] >> stufen : quelle[i] << -stufen);
         return 0;
     });
     if (status != 0)
@@ -655,12 +673,12 @@ int RalixInterpolationsInterface1::Tiefe14(int nummer, CBereich_Offset* bereich,
     CI2Matrix mosaik14{mosaik->rows, mosaik->columns, reduziert.data()};
 
     // The objects take GwMax from block 1999 when it is marked changed: the
-    // run sees a quarter of it, and the objects get the whole value back
+    // run sees it at 14 bits, and the objects get the frame's value back
     // after.
     PrmBlock& b1999 = bloecke[BlockIndex(1999)];
     const int voll = b1999.i[0];
     const bool geaendert = b1999.geaendert;
-    b1999.i[0] = voll >> 2;
+    b1999.i[0] = stufen > 0 ? voll >> stufen : voll << -stufen;
     b1999.geaendert = true;
     int rc = 0;
     try {
@@ -702,7 +720,7 @@ int RalixInterpolationsInterface1::Tiefe14(int nummer, CBereich_Offset* bereich,
             for (int r = top + first; r < top + end; ++r) {
                 uint16_t* z = e->data + std::size_t(r) * std::size_t(e->columns);
                 for (int c = left; c <= right; ++c)
-                    z[c] = Vervierfacht(z[c]);
+                    z[c] = Zurueck(z[c], stufen, voll);
             }
             return 0;
         });
@@ -714,8 +732,8 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
 {
-    if (GwMax() > 0x7fff && !VolleTiefe(nummer))
-        return Tiefe14(nummer, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+    if (const int stufen = Stufen(nummer, GwMax()); stufen != 0)
+        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
             return KernbereichLauf(nummer, bereich, m, e0, e1, e2);
         });
     return KernbereichLauf(nummer, bereich, mosaik, e0, e1, e2);
@@ -765,8 +783,8 @@ int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBere
 {
     // Numbers outside the families run class 014 here.
     const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
-    if (GwMax() > 0x7fff && !VolleTiefe(familie ? nummer : 2015))
-        return Tiefe14(nummer, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+    if (const int stufen = Stufen(familie ? nummer : 2015, GwMax()); stufen != 0)
+        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
             return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
         });
     return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
