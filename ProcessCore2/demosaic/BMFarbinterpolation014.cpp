@@ -280,18 +280,6 @@ double BMFarbinterpolation014::GruenVerhaeltnis(const uint16_t* p, int schritt)
     return C != 0 ? double(uint32_t(G0 + G1) / uint32_t(2 * C)) : 1.0;
 }
 
-bool BMFarbinterpolation014::VerhaeltnisLeer(const uint16_t* p, int schritt)
-{
-    const std::ptrdiff_t s = schritt;
-    return p[0] == 0 || p[-s] + p[s] == 0;
-}
-
-int BMFarbinterpolation014::DifferenzSchaetzung(const uint16_t* p, int schritt)
-{
-    const std::ptrdiff_t s = schritt;
-    return (2 * (p[-s] + p[s]) + 2 * p[0] - p[-2 * s] - p[2 * s]) / 4;
-}
-
 int BMFarbinterpolation014::GruenRichtungsSchaetzung(const uint16_t* p, int schritt)
 {
     const std::ptrdiff_t s = schritt;

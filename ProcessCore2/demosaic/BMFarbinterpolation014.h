@@ -3,6 +3,7 @@
 #include "BMFarbinterpolation000.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 // A 16-bit plane keeps what it can of an estimate: the estimates run up to
@@ -108,10 +109,18 @@ protected:
     int Skala() const { return GwMax > 0x7fff ? 4 : 1; }
     // Whether the ratio estimate at a red or blue site carries nothing: its
     // own sample or both greens along the direction are 0.
-    static bool VerhaeltnisLeer(const uint16_t* p, int schritt);
+    static bool VerhaeltnisLeer(const uint16_t* p, int schritt)
+    {
+        const std::ptrdiff_t s = schritt;
+        return p[0] == 0 || p[-s] + p[s] == 0;
+    }
     // Green along a direction from the colour difference: the greens' mean
     // plus a quarter of the colour's second difference.
-    static int DifferenzSchaetzung(const uint16_t* p, int schritt);
+    static int DifferenzSchaetzung(const uint16_t* p, int schritt)
+    {
+        const std::ptrdiff_t s = schritt;
+        return (2 * (p[-s] + p[s]) + 2 * p[0] - p[-2 * s] - p[2 * s]) / 4;
+    }
     // The ratio g of green to colour along a direction that the
     // directional estimate C x g rests on.
     static double GruenVerhaeltnis(const uint16_t* p, int schritt);

@@ -204,7 +204,9 @@ TEST_P(Katalog, FullRangeFramesDevelopLikeTheir14BitForm)
         for (int k = 0; k < 3; ++k)
             for (int r = 0; r < kZeilen; ++r)
                 for (int c = 0; c < kSpalten; ++c) {
-                    const int v = a.at(k, r, c), w = b.at(k, r, c);
+                    // A 14-bit sample above its maximum is as saturated as
+                    // the 16-bit maximum.
+                    const int v = std::min(a.at(k, r, c), a.maximum), w = b.at(k, r, c);
                     const int d = b.maximum == 255 ? std::abs(w - v)
                                                    : std::min(std::abs(w - 4 * v), std::abs(w - Skaliert(v, 0x3fff, 0xffff)));
                     abweichend += d > toleranz;
