@@ -26,6 +26,7 @@ int BMFarbinterpolation014::GeometrieInit()
     }
     hBild = ausgabe[0];
     vBild = ausgabe[2];
+    richtungsShift = GwMax > 0x7fff ? 1 : 0;
     kruemmungHBild = kruemmungH.get();
     kruemmungVBild = kruemmungV.get();
     spitzenSchwelle = 2000;
@@ -142,9 +143,11 @@ int BMFarbinterpolation014::GruenKopieren()
     const std::ptrdiff_t pc = ebeneSpalten;
     const uint16_t tr = uint16_t(std::max<int>(m[1], GwMin));
     const uint16_t bl = uint16_t(std::max<int>(m[bildSpalten], GwMin));
-    for (uint16_t* e : ebenePixel) {
-        e[1] = tr;
-        e[pc] = bl;
+    ebenePixel[1][1] = tr;
+    ebenePixel[1][pc] = bl;
+    for (uint16_t* e : {ebenePixel[0], ebenePixel[2]}) {
+        e[1] = Richtungswert(tr);
+        e[pc] = Richtungswert(bl);
     }
     return 1;
 }
@@ -160,15 +163,15 @@ int BMFarbinterpolation014::RichtungsschaetzungBR()
 {
     const uint16_t* p = quellePixel + bildSpalten + 1;
     const std::ptrdiff_t o = ebeneSpalten + 1;
-    ebenePixel[0][o] = Saettigen16(GruenRichtungsSchaetzung(p, 1));
-    ebenePixel[2][o] = Saettigen16(GruenRichtungsSchaetzung(p, bildSpalten));
+    ebenePixel[0][o] = Richtungswert(GruenRichtungsSchaetzung(p, 1));
+    ebenePixel[2][o] = Richtungswert(GruenRichtungsSchaetzung(p, bildSpalten));
     return 1;
 }
 
 int BMFarbinterpolation014::RichtungsschaetzungTL()
 {
-    ebenePixel[0][0] = Saettigen16(GruenRichtungsSchaetzung(quellePixel, 1));
-    ebenePixel[2][0] = Saettigen16(GruenRichtungsSchaetzung(quellePixel, bildSpalten));
+    ebenePixel[0][0] = Richtungswert(GruenRichtungsSchaetzung(quellePixel, 1));
+    ebenePixel[2][0] = Richtungswert(GruenRichtungsSchaetzung(quellePixel, bildSpalten));
     return 1;
 }
 
@@ -203,7 +206,7 @@ int BMFarbinterpolation014::RichtungswichtungTLBR()
         const uint64_t ch = kruemmungPixel[0][o], cv = kruemmungPixel[1][o];
         const uint64_t h = ebenePixel[0][o], v = ebenePixel[2][o];
         // 64-bit: curvature times estimate passes 32 bits for 16-bit samples.
-        const uint64_t g = ch + cv == 0 ? (v + h) >> 1 : (ch * v + cv * h) / (ch + cv);
+        const uint64_t g = (ch + cv == 0 ? (v + h) >> 1 : (ch * v + cv * h) / (ch + cv)) << richtungsShift;
         ebenePixel[1][o] = uint16_t(Kappen(int(std::min<uint64_t>(g, 0x7fffffff))));
     }
     return 1;
@@ -280,8 +283,17 @@ double BMFarbinterpolation014::GruenVerhaeltnis(const uint16_t* p, int schritt)
 int BMFarbinterpolation014::GruenRichtungsSchaetzung(const uint16_t* p, int schritt)
 {
     const std::ptrdiff_t s = schritt;
+    const double G0 = p[-s], G1 = p[s];
+    // C x g is 0 wherever the site's own sample is, and carries nothing
+    // where both greens are: dark areas after black subtraction would turn
+    // green there. The colour difference holds in both cases.
+    if (VerhaeltnisLeer(p, schritt)) {
+        letzteSchaetzung = DifferenzSchaetzung(p, schritt);
+        letzterFehler = int(std::abs(G0 + G1 - 2.0 * letzteSchaetzung) + std::abs(G1 - G0));
+        return letzteSchaetzung;
+    }
     const double g = GruenVerhaeltnis(p, schritt);
-    const double C = p[0], G0 = p[-s], G1 = p[s];
+    const double C = p[0];
     letzteSchaetzung = int(C * g);
     letzterFehler = int(std::abs(G0 + G1 - 2.0 * C * g) + std::abs(G1 - G0));
     return letzteSchaetzung;
@@ -311,7 +323,7 @@ int BMFarbinterpolation014::FarbeAusDifferenz(const uint16_t* q, const uint16_t*
     const bool sB = q[-a] >= GwMax || p[-b] >= GwMax;
     const bool sF = q[a] >= GwMax || p[b] >= GwMax;
     const int d = sB == sF ? (dB + dF) / 2 : (sB ? dF : dB);
-    return std::clamp(q[0] + d, 0, 0x3fff);
+    return std::clamp(q[0] + d, 0, Obergrenze());
 }
 
 int BMFarbinterpolation014::ZweiteDifferenzBetrag(const uint16_t* p, int schritt)
@@ -332,10 +344,11 @@ int BMFarbinterpolation014::PikKorrektur(const uint16_t* p, uint16_t* q)
     const std::ptrdiff_t mc = bildSpalten, pc = ebeneSpalten;
     const int d0 = p[0] - q[0];
     const int dN[4] = {p[-2 * mc] - q[-2 * pc], p[-2] - q[-2], p[2 * mc] - q[2 * pc], p[2] - q[2]};
+    const int schwelle = spitzenSchwelle * Skala();
     bool darueber = true, darunter = true;
     for (int d : dN) {
-        darueber = darueber && d0 - d > spitzenSchwelle;
-        darunter = darunter && d0 - d < -spitzenSchwelle;
+        darueber = darueber && d0 - d > schwelle;
+        darunter = darunter && d0 - d < -schwelle;
     }
     if (darueber || darunter)
         q[0] = uint16_t(Kappen(p[0] - (dN[0] + dN[1] + dN[2] + dN[3]) / 4));

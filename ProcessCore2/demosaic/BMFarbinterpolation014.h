@@ -2,7 +2,16 @@
 
 #include "BMFarbinterpolation000.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+
+// A 16-bit plane keeps what it can of an estimate: the estimates run up to
+// half again the largest sample.
+inline uint16_t Saettigen16(long long v)
+{
+    return uint16_t(v < 0 ? 0 : (v > 0xffff ? 0xffff : v));
+}
 
 // Curvature-weighted demosaicing: two directional green estimates at the
 // red and blue sites, blended by the curvature each direction shows around
@@ -82,9 +91,36 @@ public:
     uint16_t* kruemmungPixel[2] = {nullptr, nullptr};
     int letzteSchaetzung = 0, letzterFehler = 0;
     int spitzenSchwelle = 2000;
+    // The direction images H and V hold estimates up to half again the
+    // largest sample, and their curvature up to twice it: beyond 15 bits
+    // they hold halved values (the greens they copy included), which the
+    // weighting doubles back.
+    int richtungsShift = 0;
+    uint16_t Richtungswert(long long v) const { return Saettigen16(v >> richtungsShift); }
 
 protected:
     int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+    // Colours from differences end at the frame's largest sample, and never
+    // below 0x3fff, where frames up to 14 bits have always ended them.
+    int Obergrenze() const { return std::max(GwMax, 0x3fff); }
+    // Thresholds in sample units were set for 14-bit samples; a frame of
+    // more than 15 bits meets them four times as large. Frames up to 15 bits
+    // keep them as set.
+    int Skala() const { return GwMax > 0x7fff ? 4 : 1; }
+    // Whether the ratio estimate at a red or blue site carries nothing: its
+    // own sample or both greens along the direction are 0.
+    static bool VerhaeltnisLeer(const uint16_t* p, int schritt)
+    {
+        const std::ptrdiff_t s = schritt;
+        return p[0] == 0 || p[-s] + p[s] == 0;
+    }
+    // Green along a direction from the colour difference: the greens' mean
+    // plus a quarter of the colour's second difference.
+    static int DifferenzSchaetzung(const uint16_t* p, int schritt)
+    {
+        const std::ptrdiff_t s = schritt;
+        return (2 * (p[-s] + p[s]) + 2 * p[0] - p[-2 * s] - p[2 * s]) / 4;
+    }
     // The ratio g of green to colour along a direction that the
     // directional estimate C x g rests on.
     static double GruenVerhaeltnis(const uint16_t* p, int schritt);
@@ -99,9 +135,3 @@ protected:
     virtual void RotBlauAusDifferenzen();
 };
 
-// A 16-bit plane keeps what it can of an estimate: the estimates run up to
-// half again the largest sample.
-inline uint16_t Saettigen16(long long v)
-{
-    return uint16_t(v < 0 ? 0 : (v > 0xffff ? 0xffff : v));
-}

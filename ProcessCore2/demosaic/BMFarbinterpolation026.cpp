@@ -757,10 +757,10 @@ void BMFarbinterpolation033::RichtungenFlach(const uint16_t* p, std::ptrdiff_t o
     const int sh = p[-1] + p[1];
     if (std::abs(sh - sv) < aenderungsSchwelle) {
         // Both directions agree: the plain mean of the four greens.
-        ebenePixel[0][o] = ebenePixel[2][o] = uint16_t((sh + sv) >> 2);
+        ebenePixel[0][o] = ebenePixel[2][o] = Richtungswert((sh + sv) >> 2);
     } else {
-        ebenePixel[0][o] = Saettigen16(GruenRichtungsSchaetzung(p, 1));
-        ebenePixel[2][o] = Saettigen16(GruenRichtungsSchaetzung(p, bildSpalten));
+        ebenePixel[0][o] = Richtungswert(GruenRichtungsSchaetzung(p, 1));
+        ebenePixel[2][o] = Richtungswert(GruenRichtungsSchaetzung(p, bildSpalten));
     }
 }
 

@@ -80,6 +80,8 @@ int BMFarbinterpolation031::KruemmungMinimum()
 int BMFarbinterpolation031::GruenRichtungsSchaetzung(const uint16_t* p, int schritt)
 {
     const std::ptrdiff_t s = schritt;
+    if (VerhaeltnisLeer(p, schritt))
+        return BMFarbinterpolation014::GruenRichtungsSchaetzung(p, schritt);
     const double g = GruenVerhaeltnis(p, schritt);
     const double C = p[0], C0 = p[-2 * s], C2 = p[2 * s], G0 = p[-s], G1 = p[s];
     letzteSchaetzung = int(C * g);

@@ -503,6 +503,19 @@ public:
     // thrown by a step is returned.
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
+    // Frames of a depth a class's sums, colour differences and thresholds
+    // are not made for: 'lauf' runs on the mosaic shifted by 'stufen' bits
+    // towards 14 (down when positive), with the objects' GwMax shifted
+    // alike, and the samples it wrote go back to the frame's range (the
+    // region at its place with the flag byte set, else the whole planes).
+    // 2 without memory for the shifted mosaic, else the run's status.
+    template <class Lauf>
+    int Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                CI2Matrix* e2, Lauf&& lauf);
+    int KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                        CI2Matrix* e2);
+    int NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
+                       CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3);
     // Core run, then the borders by the border mode; the first failing
     // step's status. With the region's flag byte set the planes take the
     // result at the region's place, the same for every number as the flag-

@@ -609,9 +609,138 @@ int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bere
 
 } // namespace
 
+namespace {
+
+// The numbers whose classes hold full 16-bit samples in all their sums and
+// differences; the others run 16-bit frames at half depth.
+constexpr int kVolleTiefe[] = {2015, 2018, 2042, 2043};
+
+bool VolleTiefe(int nummer)
+{
+    return std::find(std::begin(kVolleTiefe), std::end(kVolleTiefe), nummer) != std::end(kVolleTiefe);
+}
+
+// Samples of a run at another depth back onto the frame's range: up by
+// 'stufen' bits with the top bits repeated below (0x3fff onto 0xffff), or
+// down, rounded; never above the frame's maximum.
+inline uint16_t Zurueck(uint16_t v, int stufen, int maximum)
+{
+    const int w = stufen > 0 ? (v << stufen) | (v >> (14 - stufen)) : (v + (1 << (-stufen - 1))) >> -stufen;
+    return uint16_t(std::min(w, maximum));
+}
+
+// The shift that brings a frame's samples to the 14 bits the classes are
+// made for: 2 down beyond 15 bits for all but the full-depth numbers; up,
+// for the colour-tone classes, below 12 bits, where their tone fractions in
+// steps of 1/0x7fff round whole levels away. 0: the frame runs as it is.
+int Stufen(int nummer, int gwMax)
+{
+    if (gwMax > 0x7fff)
+        return VolleTiefe(nummer) ? 0 : 2;
+    int k = 0;
+    if (IstD(nummer) && gwMax > 0 && gwMax < 0x1000)
+        while ((gwMax << (k + 1)) <= 0x3fff)
+            ++k;
+    return -k;
+}
+
+} // namespace
+
+template <class Lauf>
+int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
+                                           CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf)
+{
+    if (!bereich || !mosaik || !mosaik->data || mosaik->rows <= 0 || mosaik->columns <= 0 || !e0 || !e1 || !e2)
+        return lauf(mosaik);
+    const std::size_t n = std::size_t(mosaik->rows) * std::size_t(mosaik->columns);
+    std::vector<uint16_t> reduziert;
+    try {
+        reduziert.resize(n);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    const uint16_t* quelle = mosaik->data;
+    uint16_t* ziel = reduziert.data();
+    const int status = BandRunner{mosaik->rows, 64, 0}.Run([&](int first, int end) {
+        for (std::size_t i = std::size_t(first) * std::size_t(mosaik->columns),
+                         e = std::size_t(end) * std::size_t(mosaik->columns);
+             i < e; ++i)
+            ziel[i] = uint16_t(stufen > 0 ? quelle[i] >> stufen : quelle[i] << -stufen);
+        return 0;
+    });
+    if (status != 0)
+        return status;
+    CI2Matrix mosaik14{mosaik->rows, mosaik->columns, reduziert.data()};
+
+    // The objects take GwMax from block 1999 when it is marked changed: the
+    // run sees it at 14 bits, and the objects get the frame's value back
+    // after.
+    PrmBlock& b1999 = bloecke[BlockIndex(1999)];
+    const int voll = b1999.i[0];
+    const bool geaendert = b1999.geaendert;
+    b1999.i[0] = stufen > 0 ? voll >> stufen : voll << -stufen;
+    b1999.geaendert = true;
+    int rc = 0;
+    try {
+        rc = lauf(&mosaik14);
+    } catch (...) {
+        b1999.i[0] = voll;
+        b1999.geaendert = true;
+        throw;
+    }
+    b1999.i[0] = voll;
+    b1999.geaendert = geaendert;
+    if (familie000)
+        familie000->GwMax = voll;
+    if (familieD)
+        familieD->GwMax = voll;
+    if (familieG)
+        familieG->GwMax = voll;
+    if (familieH)
+        familieH->GwMax = voll;
+    if (rc != 0)
+        return rc;
+
+    CBereich flaeche;
+    if (bereich->flag) {
+        flaeche.top = std::max(bereich->top, 0);
+        flaeche.left = std::max(bereich->left, 0);
+        flaeche.bottom = bereich->bottom;
+        flaeche.right = bereich->right;
+    }
+    for (CI2Matrix* e : {e0, e1, e2}) {
+        if (!e->data)
+            continue;
+        const int top = bereich->flag ? flaeche.top : 0, left = bereich->flag ? flaeche.left : 0;
+        const int bottom = std::min(bereich->flag ? flaeche.bottom : e->rows - 1, e->rows - 1);
+        const int right = std::min(bereich->flag ? flaeche.right : e->columns - 1, e->columns - 1);
+        if (bottom < top || right < left)
+            continue;
+        BandRunner{bottom - top + 1, 64, 0}.Run([&](int first, int end) {
+            for (int r = top + first; r < top + end; ++r) {
+                uint16_t* z = e->data + std::size_t(r) * std::size_t(e->columns);
+                for (int c = left; c <= right; ++c)
+                    z[c] = Zurueck(z[c], stufen, voll);
+            }
+            return 0;
+        });
+    }
+    return 0;
+}
+
 int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
+{
+    if (const int stufen = Stufen(nummer, GwMax()); stufen != 0)
+        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+            return KernbereichLauf(nummer, bereich, m, e0, e1, e2);
+        });
+    return KernbereichLauf(nummer, bereich, mosaik, e0, e1, e2);
+}
+
+int RalixInterpolationsInterface1::KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                   CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
     try {
         if (BMFarbinterpolationD000* o = FamilieD(nummer))
@@ -651,6 +780,19 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
 int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBereich_Offset* bereich,
                                                                CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3)
+{
+    // Numbers outside the families run class 014 here.
+    const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
+    if (const int stufen = Stufen(familie ? nummer : 2015, GwMax()); stufen != 0)
+        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+            return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
+        });
+    return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
+}
+
+int RalixInterpolationsInterface1::NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                  CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2, CI2Matrix* z1,
+                                                  CI2Matrix* z2, int* z3)
 {
     if (nummer == 1015) {
         farbinterpolation14.GwMax = GwMax();
