@@ -110,6 +110,7 @@ struct Ablauf {
             be.Zeitprotokoll->Reset();
             be.Zeitprotokoll->AddEntry(0, text);
         }
+        be.LaufA = a;
         int32_t& zaehler = a ? be.BildZaehlerA : be.BildZaehler;
         zaehler = zaehler >= 999999 || zaehler < 0 ? 0 : zaehler + 1;
         if (a)
@@ -804,8 +805,12 @@ int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, 
         return e;
     if (const int e = be.PruefePrm())
         return e;
-    if (const int e = be.PruefeGroessen(g.g, z.g))
-        return e;
+    // One list from an image into one of its own kind: the demosaicing
+    // list's size rule has nothing to say here.
+    if (!Gleich(g, z)) {
+        be.ErgebnisEintragen(41, 3);
+        return 3;
+    }
     if (Aktive(be, liste) < 1)
         return 1;
     if (Tausche(be, liste) % 2 == 1) {
