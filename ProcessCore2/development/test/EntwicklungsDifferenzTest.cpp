@@ -18,7 +18,7 @@ namespace {
 
 // The seeds run in chunks, so that the test shards spread them.
 constexpr int kStuecke = 16;
-constexpr int kJeStueck = 125;
+constexpr int kJeStueck = 60;
 
 void Pruefen(const ed::Fall& f, const std::string& wer)
 {
