@@ -55,6 +55,50 @@ Eintraege Auspacken(BildEntwicklungInterface1& be, FunktionsListe& liste)
     return e;
 }
 
+// Functions whose whole work is loading their parameter variant: they touch
+// no image, so they may stand in any list.
+bool NurParameter(int f)
+{
+    switch (f) {
+    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
+    case 86: case 87: case 89: case 95: case 96: case 113:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The list whose images a function works on: the list of its kind, the
+// scan list for the scan pieces that have no list of their own. Null for
+// the functions that touch no image (parameters only, checks, gaps).
+const FunktionsListe* Heimatliste(BildEntwicklungInterface1& be, int f)
+{
+    if (NurParameter(f))
+        return nullptr;
+    int typ = -1;
+    be.FktListenTyp(f, &typ);
+    if (typ == 4 || typ == 5)
+        typ = 3;
+    const int index = be.ListenTypZuIndex(typ);
+    return index < 0 ? nullptr : be.ListenIndexZuListe(index);
+}
+
+// A list entry refused without running: logged like a run with result 2.
+int Verweigern(BildEntwicklungInterface1& be, int f, int v, int a)
+{
+    const int letzter = std::clamp(int(be.ErgebnisKapazitaet), 0, BildEntwicklungInterface1::kErgebnisRaum - 1);
+    const int k = std::clamp(int(be.ErgebnisAnzahl), 0, letzter);
+    int32_t* r = be.ErgebnisListe[k];
+    r[0] = f;
+    r[1] = v;
+    r[2] = a;
+    r[3] = 0;
+    r[4] = 2;
+    r[5] = be.HoleLaufzeit();
+    be.ErgebnisAnzahl = k < letzter ? k + 1 : letzter;
+    return 2;
+}
+
 } // namespace
 
 // ---- run log ----
@@ -103,9 +147,6 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     case 7:
     case 79: e = parallel ? RGBSharpFilterParallel(a) : RGBSharpFilter(a); break;
     case 8: e = RGBOffsetKorrektur(a); break;
-    // Parameter-only functions: loading their variant above is their work.
-    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
-    case 86: case 87: case 89: case 95: case 96: case 113: e = 0; break;
     case 10:
     case 115: e = parallel ? RGBFarbtransformationParallel(a) : RGBFarbtransformation(a); break;
     case 11: e = parallel ? RGBFarbtransformationRGParallel(a) : RGBFarbtransformationRG(a); break;
@@ -214,9 +255,10 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     case 117:
         e = parallel ? BMFarbtransformationRBMitWeissOffsetParallel(a) : BMFarbtransformationRBMitWeissOffset(a);
         break;
+    // Parameter-only functions: loading their variant above is their work.
     // Check codes, the gaps, 108 (its table is loaded above, it has no
     // stage) and every number outside the catalogue: nothing runs.
-    default: e = -1; break;
+    default: e = NurParameter(f) ? 0 : -1; break;
     }
 
     // A stage may have rebuilt nothing of the log, but the index is ours:
@@ -261,7 +303,14 @@ int Ausfuehren(BildEntwicklungInterface1& be, FunktionsListe& liste, bool iso)
         int v = e.var[i];
         if (iso)
             be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v);
-        summe += be.FunktionAusfuehren(f, v, e.arg[i]);
+        // The entry points set up the images of the lists they run, and
+        // only those; a function of another list would work on images that
+        // are not this run's, or on none.
+        const FunktionsListe* heimat = Heimatliste(be, f);
+        if (heimat && heimat != &liste)
+            summe += Verweigern(be, f, v, e.arg[i]);
+        else
+            summe += be.FunktionAusfuehren(f, v, e.arg[i]);
     }
     return summe;
 }
@@ -589,8 +638,12 @@ int BildEntwicklungInterface1::PruefePrm()
 
 int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus)
 {
+    // Whatever is not written is refused, so that 0 always means a reduced
+    // frame in aus: 4 without images, 3 for an output that cannot take the
+    // result, 2 for the RivaVerez functions, whose reductions exist only
+    // inside their demosaicing runs.
     if (!ein || !aus || !ein->data || !aus->data)
-        return 0;
+        return 4;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
     const int R = ein->rows, C = ein->columns;
@@ -604,7 +657,7 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
         const int k = f == 16 ? 2 : 4;
         const int r = Gerade(R / k), c = Gerade(C / k);
         if (!passt(r, c))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = c;
         BildAlgorithmen->BinningMittelBayer(k, 0, 0, &quelle, aus);
@@ -614,15 +667,18 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
         const int k = std::max(1, BinningFaktor5001());
         const int r = (R / k / 2) * 2;
         if (!passt(r, C))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = C;
         Interpolation->BinningBayer(k, BildInOutInt[3], &quelle, aus);
         return 0;
     }
+    case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91:
+        return 2;
     default:
-        if (aus->rows == R && aus->columns == C)
-            BildAlgorithmen->BildCopy(&quelle, aus);
+        if (aus->rows != R || aus->columns != C)
+            return 3;
+        BildAlgorithmen->BildCopy(&quelle, aus);
         return 0;
     }
 }

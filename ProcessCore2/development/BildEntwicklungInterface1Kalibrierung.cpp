@@ -222,6 +222,9 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
     HoleFarbmanagementPrmListe(&fmListe);
     if (!fmListe)
         return 4;
+    // The selections remembered below decide which stored tables the new
+    // entry is written into: they must be the chosen ones, not the loaded.
+    ProcessingPrm();
 
     int variante[6] = {}, auswahl[6] = {}, groesste[6] = {};
     bool erweitert[6] = {};
@@ -312,6 +315,7 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
 {
     char kurz[kNameGroesse];
     NameKuerzen(kurz, name);
+    ProcessingPrm();
     int variante[6] = {}, auswahl[6] = {}, naechste[6] = {};
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];

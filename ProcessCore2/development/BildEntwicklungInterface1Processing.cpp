@@ -127,6 +127,7 @@ namespace bildentwicklung {
 // working images and the copies that bring a result home.
 struct Ablauf {
     BE& be;
+    CallImages bilder{be};
 
     void Start(const char* text, bool a)
     {

@@ -16,6 +16,9 @@ int BildEntwicklungInterface1::SetzeDefektVorlage(CBlemishPixel2* liste)
     BildTypBinningCode(1, &DefektBinning);
     DefektVorlage = liste;
     DefektListeBereit = false;
+    // A template of the list's size is merged only when the list was made
+    // for another type; a handed-over one must be merged in any case.
+    DefektBeschreibungVerwerfen();
     return 0;
 }
 

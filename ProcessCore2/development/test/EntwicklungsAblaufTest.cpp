@@ -314,10 +314,10 @@ TEST(Checks, VerkleinerungReducesByTheSubsamplingFactorAndGuardsTheOutput)
         for (int k = 0; k < r * c; ++k)
             ASSERT_EQ(aus[std::size_t(k)], 700) << fkt;
     }
-    // An output too small for the result is left alone.
+    // An output too small for the result is refused and left alone.
     std::vector<uint16_t> klein(4, 0);
     CI2Matrix k{2, 2, klein.data()};
-    EXPECT_EQ(f.be->VerkleinerungAusfuehren(16, 0, &e, &k), 0);
+    EXPECT_EQ(f.be->VerkleinerungAusfuehren(16, 0, &e, &k), 3);
     EXPECT_EQ(k.rows, 2);
     EXPECT_EQ(klein, std::vector<uint16_t>(4, 0));
     // Other functions copy between equal sizes.
