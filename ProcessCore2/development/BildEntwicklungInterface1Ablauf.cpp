@@ -7,6 +7,8 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -17,14 +19,32 @@ constexpr int kPruefInOut = 67;
 constexpr int kPruefKorrektur = 68;
 
 // x with its lowest bit dropped toward zero.
-int Gerade(int x)
+// The value with its lowest bit dropped toward zero; in 64 bits, so that
+// the smallest int has a negation.
+long long Gerade(long long x)
 {
-    return x >= 0 ? (x & ~1) : -((-x) & ~1);
+    return x >= 0 ? (x & ~1LL) : -((-x) & ~1LL);
 }
 
+// Black levels further below 0 than the largest 16-bit sample mean
+// nothing, and their distance to the maximum would not fit an int.
+bool SchwarzwertDenkbar(int b)
+{
+    return b >= -65535;
+}
+
+// White gains and colour-balance values: finite and of a size whose
+// fixed-point factor (value x 2^10 and more) still fits.
+bool FaktorDenkbar(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1e6;
+}
+
+// A size the entry points refuse: odd, or negative (the smallest int is
+// even and would pass the parity and equality tests).
 bool Ungerade(int x)
 {
-    return (x & 1) != 0;
+    return x < 0 || (x & 1) != 0;
 }
 
 bool Schalter(int x)
@@ -375,11 +395,16 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
 {
     if (!ein || !aus)
         return 0;
+    // A Bayer phase names one of four cells; any other would shift the
+    // sizes by half a frame.
+    if (p < 0 || p > 3)
+        return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
-    const int R = ein[0], C = ein[1];
+    // In 64 bits: the doubling rules would wrap near the largest int.
+    const long long R = ein[0], C = ein[1];
     const int pr = p / 2, pc = p % 2;
-    int r = R, c = C;
+    long long r = R, c = C;
     switch (f) {
     case 16: r = Gerade(R / 2); c = Gerade(C / 2); break;
     case 27: r = Gerade(R / 4); c = Gerade(C / 4); break;
@@ -401,8 +426,10 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
     case 91: r = 2 * (R - pr); c = 2 * ((C - pc) / 6); break;
     default: break;
     }
-    aus[0] = r;
-    aus[1] = c;
+    if (r < INT_MIN || r > INT_MAX || c < INT_MIN || c > INT_MAX)
+        return 3;
+    aus[0] = int(r);
+    aus[1] = int(c);
     return 0;
 }
 
@@ -573,18 +600,19 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
         AuswahlVariante[3] = PipelineAuswahl2[3];
     }
     DemosaikBloeckeLaden(*this, {2, 7});
-    aus->rows = ein->rows;
-    aus->columns = ein->columns;
-    if (PipelineAuswahl[2] < 0 && PipelineAuswahl[7] < 0)
-        return 0;
-    const FunktionsListe& liste = PipelineAuswahl[2] >= 0 ? PipelineBmRgbI2 : PipelineBmRgbCI1;
-    if (liste.Anzahl == 1 && liste.Eintraege[0].Aus == 0) {
-        const int in[2] = {ein->rows, ein->columns};
-        int out[2] = {ein->rows, ein->columns};
-        ZielGroesse(liste.Eintraege[0].Funktion, liste.Eintraege[0].PrmVariante, in, out, p);
-        aus->rows = out[0];
-        aus->columns = out[1];
+    int out[2] = {ein->rows, ein->columns};
+    if (PipelineAuswahl[2] >= 0 || PipelineAuswahl[7] >= 0) {
+        const FunktionsListe& liste = PipelineAuswahl[2] >= 0 ? PipelineBmRgbI2 : PipelineBmRgbCI1;
+        if (liste.Anzahl == 1 && liste.Eintraege[0].Aus == 0) {
+            const int in[2] = {ein->rows, ein->columns};
+            // A size that does not fit, or a phase that is none, leaves the
+            // caller's record as it was.
+            if (const int e = ZielGroesse(liste.Eintraege[0].Funktion, liste.Eintraege[0].PrmVariante, in, out, p))
+                return e;
+        }
     }
+    aus->rows = out[0];
+    aus->columns = out[1];
     return 0;
 }
 
@@ -607,7 +635,8 @@ int BildEntwicklungInterface1::PruefeBMTabellen(int, int)
 int BildEntwicklungInterface1::PruefeFarbPrm()
 {
     const int32_t* b = BildInOutInt;
-    const bool gut = b[2] >= 0 && b[0] <= b[2] && Im(b[3], 0, 3) && Im(b[5], 0, 3) && Im(b[8], 0, 12);
+    const bool gut = b[2] >= 0 && b[0] <= b[2] && SchwarzwertDenkbar(b[0]) && Im(b[3], 0, 3) && Im(b[5], 0, 3) &&
+                     Im(b[8], 0, 12);
     const int e = gut ? 0 : 2;
     ErgebnisEintragen(kPruefInOut, e);
     return e;
@@ -616,9 +645,12 @@ int BildEntwicklungInterface1::PruefeFarbPrm()
 int BildEntwicklungInterface1::PruefeBildKorrekturPrm()
 {
     const int32_t* b = BildKorrekturInt;
-    bool gut = b[2] >= 0 && b[2] >= b[0] && Im(b[3], 0, 3) && Im(b[7], 0, 3);
+    bool gut = b[2] >= 0 && b[2] >= b[0] && SchwarzwertDenkbar(b[0]) && Im(b[3], 0, 3) && Im(b[7], 0, 3);
     for (int k : {1, 8, 9, 10, 11, 12, 13, 18})
         gut = gut && Schalter(b[k]);
+    // White gains and colour-balance values become fixed-point factors.
+    for (int k : {0, 1, 2, 6, 7, 8, 9})
+        gut = gut && FaktorDenkbar(BildKorrekturDouble[k]);
     const int e = gut ? 0 : 2;
     ErgebnisEintragen(kPruefKorrektur, e);
     return e;
@@ -655,7 +687,7 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
     case 16:
     case 27: {
         const int k = f == 16 ? 2 : 4;
-        const int r = Gerade(R / k), c = Gerade(C / k);
+        const int r = int(Gerade(R / k)), c = int(Gerade(C / k));
         if (!passt(r, c))
             return 3;
         aus->rows = r;
