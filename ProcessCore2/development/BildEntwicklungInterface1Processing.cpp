@@ -26,26 +26,13 @@ int Aktive(BE& be, FunktionsListe& l)
     return n;
 }
 
-// Functions whose run is loading their parameter variant: a list of them
-// alone writes no image.
-bool NurParameter(int f)
-{
-    switch (f) {
-    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
-    case 86: case 87: case 89: case 95: case 96: case 113:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Active entries that write an image: what a list that must fill the
 // caller's output needs at least one of.
 int Schreibende(const FunktionsListe& l)
 {
     int n = 0;
     for (int i = 0; i < std::clamp(int(l.Anzahl), 0, int(FunktionsListe::kMaxRaum)); ++i)
-        n += l.Eintraege[i].Aus == 0 && !NurParameter(l.Eintraege[i].Funktion);
+        n += l.Eintraege[i].Aus == 0 && !bildentwicklung::NurParameter(l.Eintraege[i].Funktion);
     return n;
 }
 
