@@ -894,6 +894,9 @@ public:
     int32_t ErgebnisKapazitaet = 64;
     int32_t BildZaehler = 0;
     int32_t BildZaehlerA = 0;
+    // The running (or last) entry point is a ProcessingA one: the frame
+    // counter a frame sequence such as LLIDA's follows is then BildZaehlerA.
+    bool LaufA = false;
     // Values 1 and 2 of block 9001: the LLIDA frame number and step count
     int32_t LlidaBildNummer = -2;
     int32_t LlidaSchritte = 0;
