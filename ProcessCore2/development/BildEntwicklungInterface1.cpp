@@ -45,6 +45,7 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
     SetBildAlgorithmen[0] = BildAlgorithmen.get();
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
+    ScanKalibrierung->HolePrmWerte(15001, scanStandard, nullptr);
     PipelineBmI1.Raum = 59;
     for (FunktionsListe* l : {&PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1, &PipelineRgbRgbCI1})
         l->Raum = 15;
@@ -136,17 +137,18 @@ int BildEntwicklungInterface1::SetsAktualisieren()
     return 0;
 }
 
-// The objects keep more than their blocks show (state taken from a block
-// when it is set, filter objects made for a run), so writing default blocks
-// into them would not give a new facade's results: they are built anew. The
-// extra sets go with them, as block 7000's default asks for one set; the
-// next list's block 7000 builds them again.
+// The worker sets' objects keep more than their blocks show (state taken
+// from a block when it is set, filter objects made for a run), so writing
+// default blocks into them would not give a new facade's results: set 0's
+// are built anew and the other sets go, as block 7000's default asks for
+// one set; the next list's block 7000 builds them again. The scan holder
+// takes only block 15001 from the lists, plain values, which go back to
+// what it started with.
 int BildEntwicklungInterface1::ObjekteErneuern()
 {
     std::unique_ptr<BildAlgorithmenInterface1> algorithmen;
     std::unique_ptr<RalixInterpolationsInterface1> interpolation;
     std::unique_ptr<RalixFarbtransformationsInterface1> farbtransformation;
-    std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> scan;
     const auto pruefen = [this](int objekt) {
         if (SetBauPruefung)
             SetBauPruefung(0, objekt);
@@ -158,8 +160,6 @@ int BildEntwicklungInterface1::ObjekteErneuern()
         interpolation.reset(ErzeugeRalixInterpolationsInterface1(0x3fff));
         pruefen(2);
         farbtransformation = NeueFarbtransformation();
-        pruefen(3);
-        scan.reset(ErzeugeRalixPiezoScanKalibrierungsInterface1(0));
     } catch (const std::bad_alloc&) {
         return kKeinSpeicher;
     }
@@ -170,11 +170,12 @@ int BildEntwicklungInterface1::ObjekteErneuern()
     BildAlgorithmen = std::move(algorithmen);
     Interpolation = std::move(interpolation);
     Farbtransformation = std::move(farbtransformation);
-    ScanKalibrierung = std::move(scan);
     SetBildAlgorithmen[0] = BildAlgorithmen.get();
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
     Luts.TabellenVerwerfen();
+    ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr);
+    ScanKalibrierung->SetzePrmName(15001, nullptr);
     return 0;
 }
 

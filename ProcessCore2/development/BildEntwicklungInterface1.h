@@ -1041,9 +1041,9 @@ public:
     double LichtDouble[7] = {};
 
     // Test hook: called before each object of a new worker set is built
-    // (set index, object 0 algorithms, 1 interpolation, 2 colour, and for
-    // the reset's set 0 also 3 scan holder); a hook that throws
-    // std::bad_alloc stands for an allocation that fails.
+    // (set index, object 0 algorithms, 1 interpolation, 2 colour; the reset
+    // builds set 0 with it too); a hook that throws std::bad_alloc stands
+    // for an allocation that fails.
     void (*SetBauPruefung)(int set, int objekt) = nullptr;
 
 protected:
@@ -1105,10 +1105,12 @@ private:
 
     // Destroys the objects of worker set i and clears its entries.
     void SetZerstoeren(int i);
-    // Set 0 and the scan holder built anew, the other sets gone: blocks a
-    // new list lacks must not keep the previous list's values. 0, or
-    // kKeinSpeicher with nothing changed.
+    // Set 0 built anew, the other sets gone, the scan holder's block at its
+    // start values: blocks a new list lacks must not keep the previous
+    // list's values. 0, or kKeinSpeicher with nothing changed.
     int ObjekteErneuern();
+    // The scan holder's block 15001 as it was built.
+    int scanStandard[2] = {};
     // The values part of Grundeinstellung.
     void Grundwerte();
 };

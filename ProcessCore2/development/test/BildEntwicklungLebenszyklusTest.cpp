@@ -143,11 +143,11 @@ TEST(BildEntwicklungLebenszyklus, ASetThatCannotBeBuiltLeavesTheSetsAsTheyWere)
     }
 }
 
-// The reset builds set 0 and the scan holder anew; when one of them cannot
-// be built, attaching a new list changes nothing and says so.
+// The reset builds set 0 anew; when one of its objects cannot be built,
+// attaching a new list changes nothing and says so.
 TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNothing)
 {
-    for (int objekt = 0; objekt < 4; ++objekt) {
+    for (int objekt = 0; objekt < 3; ++objekt) {
         SCOPED_TRACE(objekt);
         ProzessPrmListe2 alte, neue;
         auto be = Neu();
@@ -156,7 +156,6 @@ TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNot
         const int liste[5] = {1, 6, 0, 6021, 0};
         be->SetzePrmWerte(2000, liste, nullptr);
         RalixInterpolationsInterface1* set0 = be->SetInterpolation[0];
-        auto* scan = be->ScanKalibrierung.get();
 
         static int fehlObjekt;
         fehlObjekt = objekt;
@@ -171,7 +170,6 @@ TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNot
         EXPECT_EQ(3, be->AnzahlSets);
         EXPECT_EQ(set0, be->SetInterpolation[0]);
         EXPECT_EQ(set0, be->Interpolation.get());
-        EXPECT_EQ(scan, be->ScanKalibrierung.get());
         EXPECT_EQ(1, be->PipelineRgbI2.Anzahl);
 
         be->SetBauPruefung = nullptr;
