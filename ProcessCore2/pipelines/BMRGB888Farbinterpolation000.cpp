@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- geometry
 
@@ -188,75 +190,6 @@ int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* l
 
 // ---------------------------------------------------------------- 017 family
 
-namespace {
-
-// The green buffer a finished interpolation leaves for the next one. Hosts
-// and pipelines make a fresh object per frame, and a fresh buffer of a
-// 16-MPix frame is 32 MB the kernel maps and clears on its first touch, on
-// one core at a time. The cells zero every entry they read before writing
-// it, so what the buffer held before does not matter.
-struct Gruenvorrat {
-    GrossPuffer<uint16_t> puffer;
-    int zeilen = 0, spalten = 0;
-
-    // Objects on several threads share the store (the kit's threads are
-    // OpenMP's).
-    GrossPuffer<uint16_t> Nehmen(int z, int s)
-    {
-        GrossPuffer<uint16_t> p;
-#pragma omp critical(Gruenvorrat)
-        if (puffer && zeilen == z && spalten == s)
-            p = std::move(puffer);
-        return p;
-    }
-    void Ablegen(GrossPuffer<uint16_t>& p, int z, int s)
-    {
-        if (!p)
-            return;
-#pragma omp critical(Gruenvorrat)
-        {
-            puffer = std::move(p);
-            zeilen = z;
-            spalten = s;
-        }
-    }
-};
-
-Gruenvorrat& Vorrat()
-{
-    static Gruenvorrat v;
-    return v;
-}
-
-} // namespace
-
-int BMRGB888Farbinterpolation017::GeometrieInit()
-{
-    const int r = BMRGB888Farbinterpolation000::GeometrieInit();
-    if (r != 0)
-        return r;
-    PufferFreigeben();
-    if (BrauchtGruenpuffer()) {
-        gruenpuffer = Vorrat().Nehmen(zeilen, spalten);
-        if (!gruenpuffer)
-            gruenpuffer.reset(
-                static_cast<uint16_t*>(GrossAllokieren(std::size_t(zeilen) * std::size_t(spalten) * 2)));
-        if (!gruenpuffer)
-            return 2;
-        pufferZeilen = zeilen;
-        pufferSpalten = spalten;
-    }
-    return 0;
-}
-
-int BMRGB888Farbinterpolation017::PufferFreigeben()
-{
-    Vorrat().Ablegen(gruenpuffer, pufferZeilen, pufferSpalten);
-    gruenpuffer.reset();
-    pufferZeilen = pufferSpalten = 0;
-    return 0;
-}
-
 int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, const CI2Matrix* m, C3I1Matrix* o,
                                                     const uint16_t* l)
 {
@@ -265,15 +198,12 @@ int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, co
     ausgabe = o;
     lut = l;
     const int r = GeometrieInit();
-    if (r != 0) {
-        PufferFreigeben();
+    if (r != 0)
         return r;
-    }
     NaechsterDurchlaufZeiger();
     const int z = Zellen();
     if (z == 0 && randFuellen)
         RandAuffuellen(4, 4, 4, 4);
-    PufferFreigeben();
     return z;
 }
 
@@ -282,40 +212,62 @@ int BMRGB888Farbinterpolation017::Zellen()
     const int paare = hoehe / 2;
     if (paare <= 0 || breite <= 0)
         return 0;
-    if (uint16_t* p = gruenpuffer.get()) {
-        // The first cells read the two rows above and the two columns left
-        // of the cell area, which no cell writes: they read zero. What they
-        // give lands only in the frame the fill rewrites. Every other entry
-        // a cell reads was written by the first sweep.
-        for (int y = ersteZeile - 2; y < ersteZeile; ++y)
-            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, std::size_t(breite + 2) * 2);
-        for (int y = ersteZeile; y < ersteZeile + hoehe; ++y)
-            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, 4);
-    }
     const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
-    int r = runner.Run([&](int p0, int p1) {
-        for (int p = p0; p < p1; ++p)
-            Eigene(ersteZeile + 2 * p);
-        return 0;
-    });
-    if (r == 0)
-        r = runner.Run([&](int p0, int p1) {
+    if (FarbenLiestAusgabe()) {
+        // The second step reads output bytes of the pairs below and above,
+        // which another band's first step writes: all first steps first.
+        int r = runner.Run([&](int p0, int p1) {
             for (int p = p0; p < p1; ++p)
-                Farben(ersteZeile + 2 * p);
+                Eigene(ersteZeile + 2 * p, nullptr, true);
             return 0;
         });
-    return r;
+        if (r == 0)
+            r = runner.Run([&](int p0, int p1) {
+                for (int p = p0; p < p1; ++p)
+                    Farben(ersteZeile + 2 * p, nullptr);
+                return 0;
+            });
+        return r;
+    }
+    const bool mitGruen = BrauchtGruen();
+    return runner.Run([&](int p0, int p1) {
+        // A band's ring of greens, kept by its thread: 4 rows of the mosaic's
+        // width, made anew per band and never per cell.
+        thread_local std::vector<uint16_t> ring;
+        uint16_t* gruen = nullptr;
+        if (mitGruen) {
+            try {
+                ring.assign(std::size_t(4) * std::size_t(spalten), 0);
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+            gruen = ring.data();
+            // The first pair of the area reads greens of the two rows above
+            // and of the two columns left of it, which no cell makes: zero,
+            // as the ring starts. What they give lands only in the frame the
+            // fill rewrites. A later band's first pair reads the greens of
+            // the pair above, made here once more without its output.
+            if (p0 > 0)
+                Eigene(ersteZeile + 2 * (p0 - 1), gruen, false);
+        }
+        for (int p = p0; p < p1; ++p) {
+            Eigene(ersteZeile + 2 * p, gruen, true);
+            Farben(ersteZeile + 2 * p, gruen);
+        }
+        return 0;
+    });
 }
 
 // A cell's top-left sample (y, x) is red, (y, x + 1) and (y + 1, x) green,
 // (y + 1, x + 1) blue. The same arithmetic serves the blue site with the
 // roles of the samples mirrored.
 template <BMRGB888Farbinterpolation017::Art A>
-void BMRGB888Farbinterpolation017::EigeneT(int y)
+void BMRGB888Farbinterpolation017::EigeneT(int y, uint16_t* gruen, bool ausgeben)
 {
     constexpr bool glatt = A == Art::k022 || A == Art::k023;
     const int x1 = ersteSpalte + breite;
-    uint16_t* puffer = gruenpuffer.get();
+    uint16_t* g0Zeile = gruen ? gruen + std::size_t(y & 3) * std::size_t(spalten) : nullptr;
+    uint16_t* g1Zeile = gruen ? gruen + std::size_t((y + 1) & 3) * std::size_t(spalten) : nullptr;
     auto richtung = [&](int yy, int xx) {
         // Green difference across the site; ties take the vertical pair.
         const int gh = S(yy, xx - 1) + S(yy, xx + 1), gv = S(yy - 1, xx) + S(yy + 1, xx);
@@ -331,19 +283,6 @@ void BMRGB888Farbinterpolation017::EigeneT(int y)
     };
     auto vier = [&](int yy, int xx) { return (S(yy, xx - 1) + S(yy, xx + 1) + S(yy - 1, xx) + S(yy + 1, xx)) >> 2; };
     for (int x = ersteSpalte; x < x1; x += 2) {
-        uint8_t* o00 = Aus(y, x);
-        uint8_t* o01 = o00 + 3;
-        uint8_t* o10 = Aus(y + 1, x);
-        uint8_t* o11 = o10 + 3;
-        o00[0] = L(S(y, x));
-        o11[2] = L(S(y + 1, x + 1));
-        if constexpr (glatt) {
-            o01[1] = L((4 * S(y, x + 1) + S(y - 1, x) + S(y - 1, x + 2) + S(y + 1, x) + S(y + 1, x + 2)) >> 3);
-            o10[1] = L((4 * S(y + 1, x) + S(y, x - 1) + S(y, x + 1) + S(y + 2, x - 1) + S(y + 2, x + 1)) >> 3);
-        } else {
-            o01[1] = L(S(y, x + 1));
-            o10[1] = L(S(y + 1, x));
-        }
         int g0, g1;
         if constexpr (A == Art::k017) {
             g0 = kruemmung(y, x);
@@ -364,9 +303,24 @@ void BMRGB888Farbinterpolation017::EigeneT(int y)
             g0 = vier(y, x);
             g1 = vier(y + 1, x + 1);
         }
-        if (puffer) {
-            puffer[std::size_t(y) * spalten + x] = uint16_t(g0);
-            puffer[std::size_t(y + 1) * spalten + x + 1] = uint16_t(g1);
+        if (gruen) {
+            g0Zeile[x] = uint16_t(g0);
+            g1Zeile[x + 1] = uint16_t(g1);
+        }
+        if (!ausgeben)
+            continue;
+        uint8_t* o00 = Aus(y, x);
+        uint8_t* o01 = o00 + 3;
+        uint8_t* o10 = Aus(y + 1, x);
+        uint8_t* o11 = o10 + 3;
+        o00[0] = L(S(y, x));
+        o11[2] = L(S(y + 1, x + 1));
+        if constexpr (glatt) {
+            o01[1] = L((4 * S(y, x + 1) + S(y - 1, x) + S(y - 1, x + 2) + S(y + 1, x) + S(y + 1, x + 2)) >> 3);
+            o10[1] = L((4 * S(y + 1, x) + S(y, x - 1) + S(y, x + 1) + S(y + 2, x - 1) + S(y + 2, x + 1)) >> 3);
+        } else {
+            o01[1] = L(S(y, x + 1));
+            o10[1] = L(S(y + 1, x));
         }
         o00[1] = L(g0);
         o11[1] = L(g1);
@@ -374,11 +328,10 @@ void BMRGB888Farbinterpolation017::EigeneT(int y)
 }
 
 template <BMRGB888Farbinterpolation017::Art A>
-void BMRGB888Farbinterpolation017::FarbenT(int y)
+void BMRGB888Farbinterpolation017::FarbenT(int y, const uint16_t* gruen)
 {
     const int x1 = ersteSpalte + breite;
-    const uint16_t* puffer = gruenpuffer.get();
-    auto gp = [&](int yy, int xx) { return int(puffer[std::size_t(yy) * spalten + xx]); };
+    auto gp = [&](int yy, int xx) { return int(gruen[std::size_t(yy & 3) * std::size_t(spalten) + std::size_t(xx)]); };
     auto klemme8 = [&](int v) -> uint8_t {
         if constexpr (A == Art::k023f)
             return klemmtabelle[v + 512];
@@ -430,21 +383,21 @@ void BMRGB888Farbinterpolation017::FarbenT(int y)
     }
 }
 
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k017>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k018>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k019>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k020>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k021>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k022>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k023>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k017>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k018>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k019>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k020>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k021>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k022>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023f>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k017>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k018>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k019>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k020>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k021>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k022>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k023>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k017>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k018>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k019>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k020>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k021>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k022>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023f>(int, const uint16_t*);
 
 BMRGB888Farbinterpolation023f::BMRGB888Farbinterpolation023f()
 {
