@@ -108,6 +108,8 @@ protected:
     virtual bool FarbenLiestAusgabe() const { return false; }
     int Zellen();
 
+    struct Zugriff;
+    Zugriff Zugriffe() const;
     template <Art A>
     void EigeneT(int y, uint16_t* gruen, bool ausgeben);
     template <Art A>
