@@ -405,6 +405,15 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
     const long long wr = static_cast<long long>(a) * src->rows, wc = static_cast<long long>(a) * src->columns;
     if (wr > (1 << 24) || wc > (1 << 24))
         return 1;
+    // The repeated image has a^2 times the samples of the source; a ratio
+    // whose repeated image outgrows both frames by more than this factor
+    // (the smaller of a and b above 8) is refused rather than let a
+    // nearby target width ask for gigabytes.
+    constexpr long long kArbeitsFaktor = 64;
+    const long long groessere = std::max(static_cast<long long>(src->rows) * src->columns,
+                                         static_cast<long long>(std::max(dst->rows, 0)) * std::max(dst->columns, 0));
+    if (wr * wc > kArbeitsFaktor * groessere)
+        return 1;
     OwnedI2Matrix w, glatt;
     try {
         w.Allokieren(int(wr), int(wc));

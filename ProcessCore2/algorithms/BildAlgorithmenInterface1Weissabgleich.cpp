@@ -15,6 +15,14 @@ bool Gleich(const M* bild, const CI2Matrix* other)
     return bild && other && bild->rows == other->rows && bild->columns == other->columns;
 }
 
+void BlackShading16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, int modus)
+{
+    if (modus == 1)
+        BlackShadingBild16Saettigung(max, offset, bild, dunkel);
+    else
+        BlackShadingBild16(max, offset, bild, dunkel);
+}
+
 } // namespace
 
 int BildAlgorithmenInterface1::WeissAbgleichRGB(int max, const double* weiss, int offset, CI2Matrix* p,
@@ -65,10 +73,7 @@ int BildAlgorithmenInterface1::BlackShading(int max, int offset, CI2Matrix* bild
     if (!Gleich(bild, dunkel))
         return 1;
     return Rahmen("BlackShading", [&] {
-        if (modus == 1)
-            BlackShadingBild16Saettigung(max, offset, *bild, *dunkel);
-        else
-            BlackShadingBild16(max, offset, *bild, *dunkel);
+        BlackShading16(max, offset, *bild, *dunkel, modus);
         return 0;
     });
 }
@@ -82,8 +87,12 @@ int BildAlgorithmenInterface1::BlackShadingParallel(int max, int offset, CI2Matr
     // The dark image's stripes go into the source views, the image's into
     // the target views; equal sizes give equal stripes.
     Streifen16Bit(1, dunkel, bild, &n);
-    StreifenLauf(n, [&](int k) { BlackShading(max, offset, &ziel16[k], &quelle16[k], modus); });
-    return 0;
+    // The facade has one timing log: the stripes leave it alone and it is
+    // written once around them, as for a single pass.
+    return Rahmen("BlackShading", [&] {
+        StreifenLauf(n, [&](int k) { BlackShading16(max, offset, ziel16[k], quelle16[k], modus); });
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::WhiteShading8Bit(int max, int offset, CI1Matrix* bild, const CI2Matrix* gain)

@@ -19,9 +19,11 @@ inline int Halb(int v)
     return v >> 1;
 }
 
+// A colour made of a sample and a difference can leave the sample range at
+// either end; above it, a full-range sample would wrap to a dark value.
 inline uint16_t Positiv(int v)
 {
-    return static_cast<uint16_t>(std::max(v, 0));
+    return static_cast<uint16_t>(std::clamp(v, 0, 65535));
 }
 
 struct Bild {

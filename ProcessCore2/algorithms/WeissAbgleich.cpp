@@ -3,6 +3,7 @@
 #include "BandRunner.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +11,17 @@
 
 namespace {
 
+// Gains are worked in float: each must be a positive float, or the ratios
+// below become infinite or undefined and their fixed-point factors
+// meaningless.
 bool Gueltig(const double w[3])
 {
-    return w && w[0] > 0 && w[1] > 0 && w[2] > 0;
+    if (!w)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (!(w[k] > 0 && w[k] <= double(FLT_MAX) && float(w[k]) > 0.0f))
+            return false;
+    return true;
 }
 
 bool HatPixel(const CI2Matrix& m)

@@ -181,6 +181,9 @@ int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
         }
         FktStaerkeTabellen[k].Init(t.prmId, name, &iso100);
         FktStaerkeTabellen[k].Modul = t.modul;
+        // A table switched off or a column chosen under the previous list
+        // would otherwise go on choosing the variants of the next one.
+        FktStaerkeTabellen[k].SetzeAuswahl(0, 0);
     }
 
     ErgebnisAnzahl = 0;

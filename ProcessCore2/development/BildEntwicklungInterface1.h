@@ -802,7 +802,7 @@ public:
     virtual int BmRgbArt(int* art);
 
     // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
-    // Work images of the one-pass pipelines (HilfsBm1 the size of
+    // Work images of the one-pass pipelines (the work mosaic the size of
     // EingangBmI2, HilfsRgb1 that of BildRgbI2 or BildRgbCI1); 0 or 6.
     virtual int PruefeInterpolationsPuffer16();
     virtual int PruefeInterpolationsPuffer8();

@@ -7,6 +7,8 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -17,14 +19,32 @@ constexpr int kPruefInOut = 67;
 constexpr int kPruefKorrektur = 68;
 
 // x with its lowest bit dropped toward zero.
-int Gerade(int x)
+// The value with its lowest bit dropped toward zero; in 64 bits, so that
+// the smallest int has a negation.
+long long Gerade(long long x)
 {
-    return x >= 0 ? (x & ~1) : -((-x) & ~1);
+    return x >= 0 ? (x & ~1LL) : -((-x) & ~1LL);
 }
 
+// Black levels further below 0 than the largest 16-bit sample mean
+// nothing, and their distance to the maximum would not fit an int.
+bool SchwarzwertDenkbar(int b)
+{
+    return b >= -65535;
+}
+
+// White gains and colour-balance values: finite and of a size whose
+// fixed-point factor (value x 2^10 and more) still fits.
+bool FaktorDenkbar(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1e6;
+}
+
+// A size the entry points refuse: odd, or negative (the smallest int is
+// even and would pass the parity and equality tests).
 bool Ungerade(int x)
 {
-    return (x & 1) != 0;
+    return x < 0 || (x & 1) != 0;
 }
 
 bool Schalter(int x)
@@ -53,6 +73,50 @@ Eintraege Auspacken(BildEntwicklungInterface1& be, FunktionsListe& liste)
     be.ListeAuspacken(&liste, &e.n, e.fkt, e.var, e.arg, e.aus);
     e.n = std::clamp(e.n, 0, int(FunktionsListe::kMaxRaum));
     return e;
+}
+
+// Functions whose whole work is loading their parameter variant: they touch
+// no image, so they may stand in any list.
+bool NurParameter(int f)
+{
+    switch (f) {
+    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
+    case 86: case 87: case 89: case 95: case 96: case 113:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The list whose images a function works on: the list of its kind, the
+// scan list for the scan pieces that have no list of their own. Null for
+// the functions that touch no image (parameters only, checks, gaps).
+const FunktionsListe* Heimatliste(BildEntwicklungInterface1& be, int f)
+{
+    if (NurParameter(f))
+        return nullptr;
+    int typ = -1;
+    be.FktListenTyp(f, &typ);
+    if (typ == 4 || typ == 5)
+        typ = 3;
+    const int index = be.ListenTypZuIndex(typ);
+    return index < 0 ? nullptr : be.ListenIndexZuListe(index);
+}
+
+// A list entry refused without running: logged like a run with result 2.
+int Verweigern(BildEntwicklungInterface1& be, int f, int v, int a)
+{
+    const int letzter = std::clamp(int(be.ErgebnisKapazitaet), 0, BildEntwicklungInterface1::kErgebnisRaum - 1);
+    const int k = std::clamp(int(be.ErgebnisAnzahl), 0, letzter);
+    int32_t* r = be.ErgebnisListe[k];
+    r[0] = f;
+    r[1] = v;
+    r[2] = a;
+    r[3] = 0;
+    r[4] = 2;
+    r[5] = be.HoleLaufzeit();
+    be.ErgebnisAnzahl = k < letzter ? k + 1 : letzter;
+    return 2;
 }
 
 } // namespace
@@ -103,9 +167,6 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     case 7:
     case 79: e = parallel ? RGBSharpFilterParallel(a) : RGBSharpFilter(a); break;
     case 8: e = RGBOffsetKorrektur(a); break;
-    // Parameter-only functions: loading their variant above is their work.
-    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
-    case 86: case 87: case 89: case 95: case 96: case 113: e = 0; break;
     case 10:
     case 115: e = parallel ? RGBFarbtransformationParallel(a) : RGBFarbtransformation(a); break;
     case 11: e = parallel ? RGBFarbtransformationRGParallel(a) : RGBFarbtransformationRG(a); break;
@@ -214,9 +275,10 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     case 117:
         e = parallel ? BMFarbtransformationRBMitWeissOffsetParallel(a) : BMFarbtransformationRBMitWeissOffset(a);
         break;
+    // Parameter-only functions: loading their variant above is their work.
     // Check codes, the gaps, 108 (its table is loaded above, it has no
     // stage) and every number outside the catalogue: nothing runs.
-    default: e = -1; break;
+    default: e = NurParameter(f) ? 0 : -1; break;
     }
 
     // A stage may have rebuilt nothing of the log, but the index is ours:
@@ -261,7 +323,14 @@ int Ausfuehren(BildEntwicklungInterface1& be, FunktionsListe& liste, bool iso)
         int v = e.var[i];
         if (iso)
             be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v);
-        summe += be.FunktionAusfuehren(f, v, e.arg[i]);
+        // The entry points set up the images of the lists they run, and
+        // only those; a function of another list would work on images that
+        // are not this run's, or on none.
+        const FunktionsListe* heimat = Heimatliste(be, f);
+        if (heimat && heimat != &liste)
+            summe += Verweigern(be, f, v, e.arg[i]);
+        else
+            summe += be.FunktionAusfuehren(f, v, e.arg[i]);
     }
     return summe;
 }
@@ -326,11 +395,16 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
 {
     if (!ein || !aus)
         return 0;
+    // A Bayer phase names one of four cells; any other would shift the
+    // sizes by half a frame.
+    if (p < 0 || p > 3)
+        return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
-    const int R = ein[0], C = ein[1];
+    // In 64 bits: the doubling rules would wrap near the largest int.
+    const long long R = ein[0], C = ein[1];
     const int pr = p / 2, pc = p % 2;
-    int r = R, c = C;
+    long long r = R, c = C;
     switch (f) {
     case 16: r = Gerade(R / 2); c = Gerade(C / 2); break;
     case 27: r = Gerade(R / 4); c = Gerade(C / 4); break;
@@ -352,8 +426,10 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
     case 91: r = 2 * (R - pr); c = 2 * ((C - pc) / 6); break;
     default: break;
     }
-    aus[0] = r;
-    aus[1] = c;
+    if (r < INT_MIN || r > INT_MAX || c < INT_MIN || c > INT_MAX)
+        return 3;
+    aus[0] = int(r);
+    aus[1] = int(c);
     return 0;
 }
 
@@ -524,18 +600,19 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
         AuswahlVariante[3] = PipelineAuswahl2[3];
     }
     DemosaikBloeckeLaden(*this, {2, 7});
-    aus->rows = ein->rows;
-    aus->columns = ein->columns;
-    if (PipelineAuswahl[2] < 0 && PipelineAuswahl[7] < 0)
-        return 0;
-    const FunktionsListe& liste = PipelineAuswahl[2] >= 0 ? PipelineBmRgbI2 : PipelineBmRgbCI1;
-    if (liste.Anzahl == 1 && liste.Eintraege[0].Aus == 0) {
-        const int in[2] = {ein->rows, ein->columns};
-        int out[2] = {ein->rows, ein->columns};
-        ZielGroesse(liste.Eintraege[0].Funktion, liste.Eintraege[0].PrmVariante, in, out, p);
-        aus->rows = out[0];
-        aus->columns = out[1];
+    int out[2] = {ein->rows, ein->columns};
+    if (PipelineAuswahl[2] >= 0 || PipelineAuswahl[7] >= 0) {
+        const FunktionsListe& liste = PipelineAuswahl[2] >= 0 ? PipelineBmRgbI2 : PipelineBmRgbCI1;
+        if (liste.Anzahl == 1 && liste.Eintraege[0].Aus == 0) {
+            const int in[2] = {ein->rows, ein->columns};
+            // A size that does not fit, or a phase that is none, leaves the
+            // caller's record as it was.
+            if (const int e = ZielGroesse(liste.Eintraege[0].Funktion, liste.Eintraege[0].PrmVariante, in, out, p))
+                return e;
+        }
     }
+    aus->rows = out[0];
+    aus->columns = out[1];
     return 0;
 }
 
@@ -558,7 +635,8 @@ int BildEntwicklungInterface1::PruefeBMTabellen(int, int)
 int BildEntwicklungInterface1::PruefeFarbPrm()
 {
     const int32_t* b = BildInOutInt;
-    const bool gut = b[2] >= 0 && b[0] <= b[2] && Im(b[3], 0, 3) && Im(b[5], 0, 3) && Im(b[8], 0, 12);
+    const bool gut = b[2] >= 0 && b[0] <= b[2] && SchwarzwertDenkbar(b[0]) && Im(b[3], 0, 3) && Im(b[5], 0, 3) &&
+                     Im(b[8], 0, 12);
     const int e = gut ? 0 : 2;
     ErgebnisEintragen(kPruefInOut, e);
     return e;
@@ -567,9 +645,12 @@ int BildEntwicklungInterface1::PruefeFarbPrm()
 int BildEntwicklungInterface1::PruefeBildKorrekturPrm()
 {
     const int32_t* b = BildKorrekturInt;
-    bool gut = b[2] >= 0 && b[2] >= b[0] && Im(b[3], 0, 3) && Im(b[7], 0, 3);
+    bool gut = b[2] >= 0 && b[2] >= b[0] && SchwarzwertDenkbar(b[0]) && Im(b[3], 0, 3) && Im(b[7], 0, 3);
     for (int k : {1, 8, 9, 10, 11, 12, 13, 18})
         gut = gut && Schalter(b[k]);
+    // White gains and colour-balance values become fixed-point factors.
+    for (int k : {0, 1, 2, 6, 7, 8, 9})
+        gut = gut && FaktorDenkbar(BildKorrekturDouble[k]);
     const int e = gut ? 0 : 2;
     ErgebnisEintragen(kPruefKorrektur, e);
     return e;
@@ -589,8 +670,12 @@ int BildEntwicklungInterface1::PruefePrm()
 
 int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus)
 {
+    // Whatever is not written is refused, so that 0 always means a reduced
+    // frame in aus: 4 without images, 3 for an output that cannot take the
+    // result, 2 for the RivaVerez functions, whose reductions exist only
+    // inside their demosaicing runs.
     if (!ein || !aus || !ein->data || !aus->data)
-        return 0;
+        return 4;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
     const int R = ein->rows, C = ein->columns;
@@ -602,9 +687,9 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
     case 16:
     case 27: {
         const int k = f == 16 ? 2 : 4;
-        const int r = Gerade(R / k), c = Gerade(C / k);
+        const int r = int(Gerade(R / k)), c = int(Gerade(C / k));
         if (!passt(r, c))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = c;
         BildAlgorithmen->BinningMittelBayer(k, 0, 0, &quelle, aus);
@@ -614,15 +699,18 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
         const int k = std::max(1, BinningFaktor5001());
         const int r = (R / k / 2) * 2;
         if (!passt(r, C))
-            return 0;
+            return 3;
         aus->rows = r;
         aus->columns = C;
         Interpolation->BinningBayer(k, BildInOutInt[3], &quelle, aus);
         return 0;
     }
+    case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91:
+        return 2;
     default:
-        if (aus->rows == R && aus->columns == C)
-            BildAlgorithmen->BildCopy(&quelle, aus);
+        if (aus->rows != R || aus->columns != C)
+            return 3;
+        BildAlgorithmen->BildCopy(&quelle, aus);
         return 0;
     }
 }

@@ -83,8 +83,21 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art, const Werte& w)
     be.RgbCI1Ein = be.BildRgbCI1;
 }
 
+// The workers write interleaved RGB in plane or reverse order only; an
+// output in a luma-chroma format (10, 11) would stay as it was, so it is
+// refused before anything changes: 4 without images, 3 for the format.
+int Ausgabe(const BildEntwicklungInterface1& be)
+{
+    const C3I1Matrix* aus = be.BildRgbCI1;
+    if (!aus || !be.RgbI2Ein)
+        return 4;
+    return aus->farbFormat == 0 || aus->farbFormat == 1 ? 0 : 3;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
+    if (const int e = Ausgabe(be))
+        return e;
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
@@ -96,6 +109,8 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
+    if (const int e = Ausgabe(be))
+        return e;
     if (be.BaenderWaehlen(&BE::BaenderPruefenRGBEin, 0) < 2)
         return Seriell(be, art, a);
     if (const int e = be.UpdateLuts())

@@ -5,6 +5,7 @@
 #include "BildEntwicklungInterface1.h"
 
 #include "BandSplit.h"
+#include "BildEntwicklungStufen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -425,7 +426,7 @@ int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
         p.ci1Aus = be.BildRgbCI1;
     else
         p.rgbAus = be.RgbI2Aus;
-    p.bmArbeit[0] = &be.HilfsBm1;
+    p.bmArbeit[0] = &stufen::ArbeitsMosaik(be);
     p.bmArbeit[1] = &be.HilfsBm2;
     p.rgbArbeit[0] = &be.HilfsRgb1;
     p.rgbArbeit[1] = ci1 ? &be.HilfsRgb2 : &be.HilfsRgb3;

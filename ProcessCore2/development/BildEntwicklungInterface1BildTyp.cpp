@@ -10,6 +10,7 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -389,7 +390,8 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
             return 6;
         BereichAusschneiden(umgewandelt.get(), StufenBild.get());
     }
-    WertebereichAnpassen(typ);
+    if (const int e = WertebereichAnpassen(typ))
+        return e;
     CBereich ganz;
     ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
     BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
@@ -404,17 +406,25 @@ int BildEntwicklungInterface1::WertebereichAnpassen(int typ)
 {
     int stufen = 0;
     BildTypBinningStufen(typ, &stufen);
-    const long long c = (long long)BildInOut2Int[2] >> stufen;
+    const long long c = (long long)BildInOut2Int[2] >> std::clamp(stufen, 0, 31);
     const long long m = BildInOutInt[2];
+    // A negative maximum has no range to scale into (and the search for k
+    // below would never end): the stage image is not made. A maximum of 0
+    // still scales (everything to 0 or 1), as the shading stages expect.
+    if (m < 0 || c < 0) {
+        StufenBildBereit = false;
+        return 2;
+    }
+    // Both lie in 0 .. 2^31 - 1, so k stays below 32.
     if (m < c) {
         int k = 1;
-        while ((m + 1) << k < c + 1)
+        while (((m + 1) << k) < c + 1)
             ++k;
         BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (k - 1), int(c), StufenBild.get(), 0);
         BildAlgorithmen->GrauwertShiftRechts(k, StufenBild.get(), 0);
     } else if (m > c) {
         int k = 1;
-        while ((c + 1) << k < m + 1)
+        while (((c + 1) << k) < m + 1)
             ++k;
         BildAlgorithmen->GrauwertShiftLinksBegrenzt(k, int(m), StufenBild.get());
     }
@@ -465,15 +475,6 @@ int BildEntwicklungInterface1::BildTypErmitteln(int* typ)
 
 // ---- sizes and conversions of the types ----
 
-namespace {
-
-// ⌈x / k⌉ rounded up to even.
-int ZeilenAnteil(int x, int k)
-{
-    return GeradeAuf((x + k - 1) / k);
-}
-
-} // namespace
 
 int BildEntwicklungInterface1::BinningFaktor5001()
 {
@@ -487,43 +488,48 @@ int BildEntwicklungInterface1::BildTypAusgabeGroesse(int typ, const int* ein, in
 {
     if (!ein || !aus)
         return 0;
-    const int r = ein[0], c = ein[1];
-    const int F = BildTyp[0], G = BildTyp[6];
-    const int m2 = BildTyp[2], m3 = BildTyp[3], m4 = BildTyp[4], m5 = BildTyp[5];
+    // In 64 bits: rounding up and the margins would wrap near the largest
+    // int; a size that does not fit an int is refused, the record kept.
+    const long long r = ein[0], c = ein[1];
+    const long long F = BildTyp[0], G = BildTyp[6];
+    const long long m2 = BildTyp[2], m3 = BildTyp[3], m4 = BildTyp[4], m5 = BildTyp[5];
+    const auto auf = [](long long v) { return v % 2 != 0 ? v + 1 : v; };
+    const auto ab = [](long long v) { return v > 0 && v % 2 != 0 ? v - 1 : v; };
+    // ⌈x / k⌉ rounded up to even.
+    const auto anteil = [&](long long x, long long k) { return auf((x + k - 1) / k); };
+    long long ar = r, ac = c;
     switch (typ) {
-    case 1: aus[0] = r; aus[1] = c; break;
-    case 2: aus[0] = ZeilenAnteil(r, 4); aus[1] = c; break;
-    case 3: aus[0] = ZeilenAnteil(r, 2); aus[1] = c; break;
-    case 4: aus[0] = ZeilenAnteil(r, 8); aus[1] = c; break;
-    case 8: aus[0] = ZeilenAnteil(r, 6); aus[1] = c; break;
+    case 1: break;
+    case 2: ar = anteil(r, 4); break;
+    case 3: ar = anteil(r, 2); break;
+    case 4: ar = anteil(r, 8); break;
+    case 8: ar = anteil(r, 6); break;
     case 5: {
         const int b = BinningFaktor5001();
-        aus[0] = b >= 1 ? r / b : r;
-        aus[1] = b >= 1 ? c / b : c;
+        ar = b >= 1 ? r / b : r;
+        ac = b >= 1 ? c / b : c;
         break;
     }
     case 6:
-        if (F < 2) {
-            aus[0] = r;
-            aus[1] = c;
-        } else {
-            const int f = GeradeAb(F);
-            aus[0] = GeradeAuf((r - m5 - m3) / f);
-            aus[1] = GeradeAuf((c - m4 - m2) / f);
+        if (F >= 2) {
+            const long long f = ab(F);
+            ar = auf((r - m5 - m3) / f);
+            ac = auf((c - m4 - m2) / f);
         }
         break;
     case 9:
-        if (F * G < 2) {
-            aus[0] = r;
-            aus[1] = c;
-        } else {
-            const int f = std::max(1, GeradeAb(F)), g = std::max(1, GeradeAb(G));
-            aus[0] = GeradeAuf((r - m5 - m3) / g);
-            aus[1] = GeradeAuf((c - m4 - m2) / f);
+        if (F * G >= 2) {
+            const long long f = std::max(1LL, ab(F)), g = std::max(1LL, ab(G));
+            ar = auf((r - m5 - m3) / g);
+            ac = auf((c - m4 - m2) / f);
         }
         break;
-    default: break;
+    default: return 0;
     }
+    if (ar < INT_MIN || ar > INT_MAX || ac < INT_MIN || ac > INT_MAX)
+        return 3;
+    aus[0] = int(ar);
+    aus[1] = int(ac);
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -97,9 +98,27 @@ bool Passt(int r, const CBereich_Offset& b)
     return Passt(r, b.bottom - b.top, b.right - b.left);
 }
 
+// The pipelines index the output tables with samples up to the frame's
+// maximum: tables built for a smaller maximum (block 4000 int 2) would be
+// read past their end, so that mismatch is refused with 2 before any pixel.
+int TabellenFuerRahmen(BildEntwicklungInterface1& be)
+{
+    if (const int e = stufen::AusgabeLutsBereit(be))
+        return e;
+    return be.BildInOutInt[2] > be.Luts.LutGroesse ? 2 : 0;
+}
+
 // The serial one-pass forms (36, 98, 37, 97).
+// An argument whose pipeline number would pass the largest int.
+bool ArgumentZuGross(int a)
+{
+    return a > INT_MAX - kPipelineBasis;
+}
+
 int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
+    if (ArgumentZuGross(a))
+        return 2;
     const int x = kPipelineBasis + a;
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
@@ -111,7 +130,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
         return 3;
     }
     // The pipelines read the output tables through block 21001.
-    if (const int e = stufen::AusgabeLutsBereit(be))
+    if (const int e = TabellenFuerRahmen(be))
         return e;
     if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0)
         return 6;
@@ -127,16 +146,18 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 }
 
 // The band forms of the one-pass pipelines.
-int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
+    if (ArgumentZuGross(a))
+        return 2;
     const int x = kPipelineBasis + a;
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
     if (be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
-    if (const int e = stufen::AusgabeLutsBereit(be))
+    if (const int e = TabellenFuerRahmen(be))
         return e;
     const int aufteilen = achtBit ? be.BaenderAufteilenBMCI1Fast(r) : be.BaenderAufteilenBMRGBFast(r);
     if (aufteilen != 0)
@@ -190,6 +211,21 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
         be.CopyParallelisierungsBildRGB();
     FastBeschreiben(be, achtBit);
     return summe;
+}
+
+int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+{
+    if (achtBit)
+        return FastBaender(be, a, achtBit, ohneRand);
+    // The one-pass forms swap nothing: in bands too they write the planes the
+    // serial form writes, not the partner that the swapping RGB stages after
+    // them take turns with. The band frame cuts and copies back into RgbI2Aus,
+    // so for this run that names the planes.
+    C3I2Matrizen* const partner = be.RgbI2Aus;
+    be.RgbI2Aus = be.BildRgbI2;
+    const int e = FastBaender(be, a, achtBit, ohneRand);
+    be.RgbI2Aus = partner;
+    return e;
 }
 
 int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
@@ -327,7 +363,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer16()
 {
     if (!EingangBmI2 || !BildRgbI2)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbI2->rows, BildRgbI2->columns) != 0 ? 6 : 0;
 }
@@ -336,7 +372,7 @@ int BildEntwicklungInterface1::PruefeInterpolationsPuffer8()
 {
     if (!EingangBmI2 || !BildRgbCI1)
         return 6;
-    if (HilfsBm1.Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
+    if (stufen::ArbeitsMosaik(*this).Bereitstellen(EingangBmI2->rows, EingangBmI2->columns) != 0)
         return 6;
     return HilfsRgb1.Bereitstellen(BildRgbCI1->rows, BildRgbCI1->columns) != 0 ? 6 : 0;
 }
@@ -358,7 +394,7 @@ int BildEntwicklungInterface1::HoleInterpolationsFarbPrm(int* ints, double* doub
                 doubles[3 + 3 * z + s] = m.rows == 3 && m.columns == 3 ? m.at(z, s) : (z == s ? 1.0 : 0.0);
     }
     if (zeiger) {
-        zeiger[0] = Zeiger(&HilfsBm1.bild);
+        zeiger[0] = Zeiger(&stufen::ArbeitsMosaik(*this).bild);
         zeiger[1] = Zeiger(&HilfsRgb1.bild);
         zeiger[2] = Zeiger(Luts.AusgabeLut.get());
         zeiger[3] = Zeiger(Luts.AusgabeLut8.get());

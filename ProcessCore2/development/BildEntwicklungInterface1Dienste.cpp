@@ -225,6 +225,7 @@ int BildEntwicklungInterface1::HilfsbilderFreigeben()
 int BildEntwicklungInterface1::ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus)
 {
     ProcessingStart("Processing Start");
+    const bildentwicklung::CallImages bilder(*this);
     BildRgbCI1 = RgbCI1Ein = ein;
     AusgangRgbCI1 = RgbCI1Ziel = aus;
     return RGBC1ZoomTransformation(-1);
@@ -233,6 +234,7 @@ int BildEntwicklungInterface1::ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix
 int BildEntwicklungInterface1::ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus)
 {
     ProcessingStart("Processing Start");
+    const bildentwicklung::CallImages bilder(*this);
     BildRgbI2 = RgbI2Ein = ein;
     AusgangRgbI2 = RgbI2Ziel = aus;
     return RGBZoomTransformation(-1);
@@ -241,6 +243,7 @@ int BildEntwicklungInterface1::ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matri
 int BildEntwicklungInterface1::ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus)
 {
     ProcessingStart("Processing Start");
+    const bildentwicklung::CallImages bilder(*this);
     EingangBmI2 = BmI2Ein = ein;
     AusgangBmI2 = BmI2Ziel = aus;
     return I2ZoomTransformation(-1);
@@ -249,6 +252,7 @@ int BildEntwicklungInterface1::ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* au
 int BildEntwicklungInterface1::ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus)
 {
     ProcessingStart("Processing Start");
+    const bildentwicklung::CallImages bilder(*this);
     EingangBmI1 = BmI1Ein = ein;
     AusgangBmI1 = BmI1Ziel = aus;
     return I1ZoomTransformation(-1);

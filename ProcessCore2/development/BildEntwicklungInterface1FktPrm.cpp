@@ -10,6 +10,7 @@
 #include "RalixPiezoScanKalibrierungsInterface1.h"
 
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 #include <vector>
 
@@ -412,7 +413,10 @@ int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithm
     else if (Enthaelt({7, 79, 81, 95, 96}, fkt))
         Interpolation->SchaerfeFilterBeschreibung(algorithmus, groesse, laenge, text);
     else if (Enthaelt({36, 37, 97, 98}, fkt))
-        Interpolation->BildEntwicklungBeschreibung(algorithmus + 21002, groesse, laenge, text);
+        // An argument past the last pipeline number describes the fallback
+        // pipeline, as any unknown number does, rather than wrap.
+        Interpolation->BildEntwicklungBeschreibung(algorithmus <= INT_MAX - 21002 ? algorithmus + 21002 : -1, groesse,
+                                                   laenge, text);
     return 0;
 }
 

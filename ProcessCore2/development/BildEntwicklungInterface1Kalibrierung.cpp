@@ -9,6 +9,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,11 +22,26 @@ namespace {
 constexpr int kEintragFkt[6] = {89, 10, 11, 12, 13, 115};
 constexpr int kRaumInt = 64;
 constexpr int kRaumDouble = 512;
+// The largest matrix the colour blocks hold: three rows of up to 50
+// columns (a pair block holds two of them).
+constexpr int kMatrixZeilen = 3;
+constexpr int kMatrixSpalten = 50;
 
 // "[SK%d]" with the variant number, the name of a new entry's blocks.
 void EintragName(char* name, int nummer)
 {
     std::snprintf(name, BildEntwicklungInterface1::kNameGroesse, "[SK%d]", nummer);
+}
+
+// A new entry takes the variant after each table's largest cell; a cell of
+// the largest int has none, and the entry is refused before any table
+// changes.
+bool NachfolgerFrei(const int* groesste, const bool* betroffen)
+{
+    for (int k = 0; k < 6; ++k)
+        if (betroffen[k] && groesste[k] == INT_MAX)
+            return false;
+    return true;
 }
 
 // Names longer than a block name holds are cut, not refused.
@@ -83,6 +99,8 @@ int BildEntwicklungInterface1::SensorMatrixVerrechnen(int eintrag, const DMatrix
         return 2;
     DMatrix P(Minv.rows, gesamt.columns);
     if (Minv.Mul(gesamt, P) != 0)
+        return 2;
+    if (P.rows > kMatrixZeilen || P.columns > kMatrixSpalten)
         return 2;
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
@@ -222,6 +240,9 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
     HoleFarbmanagementPrmListe(&fmListe);
     if (!fmListe)
         return 4;
+    // The selections remembered below decide which stored tables the new
+    // entry is written into: they must be the chosen ones, not the loaded.
+    ProcessingPrm();
 
     int variante[6] = {}, auswahl[6] = {}, groesste[6] = {};
     bool erweitert[6] = {};
@@ -233,9 +254,12 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
         // The light and the PCS matrix always gain the entry; the pair
         // matrices and the second PCS matrix only when they are in use.
         erweitert[k] = k < 2 || groesste[k] > 0;
-        if (erweitert[k])
-            FktStaerkeAnfuegen(f);
     }
+    if (!NachfolgerFrei(groesste, erweitert))
+        return 2;
+    for (int k = 0; k < 6; ++k)
+        if (erweitert[k])
+            FktStaerkeAnfuegen(kEintragFkt[k]);
 
     // The chart's sensor RGB values (triples), fitted by the colour
     // management.
@@ -312,14 +336,19 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
 {
     char kurz[kNameGroesse];
     NameKuerzen(kurz, name);
+    ProcessingPrm();
     int variante[6] = {}, auswahl[6] = {}, naechste[6] = {};
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];
         variante[k] = FktVariante[f];
         HoleFktStaerkeAuswahl(f, &auswahl[k]);
         FktStaerkeTabellenMaximum(f, &naechste[k]);
-        ++naechste[k];
     }
+    const bool alle[6] = {true, true, true, true, true, true};
+    if (!NachfolgerFrei(naechste, alle))
+        return 2;
+    for (int& n : naechste)
+        ++n;
     // The working entry's variants are copied; the old working column
     // becomes the stored entry, the new one points to the copies.
     for (int k = 0; k < 6; ++k) {

@@ -92,6 +92,62 @@ struct SetsHalten {
     }
 };
 
+// The stages write three bytes a pixel, and the band views of an 8-bit
+// output step by the pixel size of its alpha state: for the run the caller's
+// output is a three-byte image. Afterwards it takes the layout its record
+// declares: four-byte pixels with an opaque alpha byte for state 2, and for
+// state 1 too where the entry point makes the alpha channel, which leaves the
+// record in state 2 for the next frame. A run that ends before its lists
+// leaves the record as it came.
+class DreiByteAusgabe {
+public:
+    DreiByteAusgabe(BE& be, C3I1Matrix* bild) : be(be), bild(bild), zustand(bild ? bild->alphaZustand : 0)
+    {
+        if (bild)
+            bild->alphaZustand = 0;
+    }
+    DreiByteAusgabe(const DreiByteAusgabe&) = delete;
+    DreiByteAusgabe& operator=(const DreiByteAusgabe&) = delete;
+    ~DreiByteAusgabe() { Fertig(false); }
+
+    // Before the lists: four-byte pixels are narrowed to the three-byte image
+    // the stages write, so that whatever a failing stage leaves unwritten
+    // comes back with its colours.
+    void Packen()
+    {
+        if (!bild || gepackt)
+            return;
+        gepackt = true;
+        if (zustand == 2) {
+            bild->alphaZustand = 2;
+            be.BildAlgorithmen->BildResetAlfaKanal(bild, 1);
+            bild->alphaZustand = 0;
+        }
+    }
+
+    void Fertig(bool alphaKanal)
+    {
+        if (!bild || fertig)
+            return;
+        fertig = true;
+        if (zustand == 2 && !gepackt) {
+            bild->alphaZustand = 2;
+            return;
+        }
+        // Three-byte pixels in room for four: state 1.
+        bild->alphaZustand = zustand == 2 ? 1 : zustand;
+        if (alphaKanal || zustand == 2)
+            be.BildAlgorithmen->BildInitAlfaKanal(bild, 1);
+    }
+
+private:
+    BE& be;
+    C3I1Matrix* bild;
+    int zustand;
+    bool gepackt = false;
+    bool fertig = false;
+};
+
 } // namespace
 
 // ---- common start and arrangements ----
@@ -102,6 +158,7 @@ namespace bildentwicklung {
 // working images and the copies that bring a result home.
 struct Ablauf {
     BE& be;
+    CallImages bilder{be};
 
     void Start(const char* text, bool a)
     {
@@ -415,6 +472,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
     x.Start("Processing Start", false);
     if (!ein || !aus)
         return 3;
+    DreiByteAusgabe ausgabe(*this, aus);
     const Groesse g = Von(*ein);
     if (const int e = PruefeGeradeRGB(ein))
         return e;
@@ -426,7 +484,9 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
         return 1;
     BildRgbI2 = RgbI2Ein = RgbI2Aus = ein;
     BildRgbCI1 = RgbCI1Ein = RgbCI1Aus = aus;
+    ausgabe.Packen();
     const int summe = RGB_RGB_CI1_PipelineAusfuehren();
+    ausgabe.Fertig(false);
     x.Ende("Processing End");
     return summe;
 }
@@ -504,6 +564,7 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
     x.Start("Processing Start", false);
     if ((!ein16 && !ein8) || !aus)
         return 3;
+    DreiByteAusgabe ausgabe(be, aus);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
     const bool zoom = Zooms(be, be.PipelineRgbCI1) == 1;
     C3I1Matrix* Q = aus;
@@ -540,11 +601,12 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
         be.BildRgbI2 = P;
     }
     int summe = 0;
+    ausgabe.Packen();
     if (const int e = x.Entwickeln(art, P, Q, ein8 != nullptr, ein8, &summe))
         return summe + e;
     if (!zoom)
         x.CI1Zurueck(Q);
-    be.BildAlgorithmen->BildInitAlfaKanal(aus, 1);
+    ausgabe.Fertig(true);
     x.Ende("Processing End");
     return summe;
 }
@@ -674,6 +736,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
     x.Start(ein16 && ci1 ? "ProcessingFast Start" : "Processing Start", false);
     if ((!ein16 && !ein8) || (!ci1 && !rgb))
         return 3;
+    DreiByteAusgabe ausgabe(be, ci1);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
     const Groesse z = ci1 ? Von(*ci1) : Von(*rgb);
     if (const int e = be.PruefeGroessen(g.g, z.g))
@@ -688,6 +751,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
         return 2;
     }
     int summe = 0;
+    ausgabe.Packen();
     if (ci1) {
         be.BildRgbCI1 = be.RgbCI1Ein = be.RgbCI1Aus = ci1;
     } else {
@@ -714,6 +778,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
     summe += be.BM_RGB_PipelineAusfuehren(art);
     if (!ci1)
         x.RgbZurueck(rgb);
+    ausgabe.Fertig(false);
     x.Ende(ci1 ? "ProcessingFast End" : "Processing End");
     return summe;
 }

@@ -7,6 +7,8 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -45,8 +47,11 @@ void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matr
     case Art::BG: ft.TransformiereBG(r, g, b, w.maximum, w.argument); break;
     case Art::RB: ft.TransformiereRB(r, g, b, w.maximum, w.argument); break;
     case Art::Weiss:
-        // The range above the black level, which stays in the values.
-        ft.TransformiereMitWeissabgleich(r, g, b, w.maximum - w.schwarz, w.gains, w.argument);
+        // The range above the black level, which stays in the values (in 64
+        // bits, as a black level near the smallest int would wrap it).
+        ft.TransformiereMitWeissabgleich(
+            r, g, b, int(std::clamp<long long>((long long)w.maximum - w.schwarz, INT_MIN, INT_MAX)), w.gains,
+            w.argument);
         break;
     case Art::WeissOffset: ft.TransformiereMitOffset(r, g, b, w.maximum, w.gains, w.schwarz, w.argument); break;
     case Art::WeissOffsetLut:

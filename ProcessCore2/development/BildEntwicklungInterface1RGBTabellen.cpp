@@ -10,6 +10,8 @@
 #include "RalixFarbtransformationsInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
+#include <climits>
+
 namespace {
 
 using BE = BildEntwicklungInterface1;
@@ -99,14 +101,18 @@ int Parallel(BE& be, Art art, int a)
 }
 
 // Moves the planes by g into (g > 0) or out of (g < 0) the headroom above
-// the maximum; black level and maximum move with them.
-int Gamut(BE& be, int g)
+// the maximum; black level and maximum move with them. A maximum that would
+// leave the 16-bit samples (or a black level that would leave int) is
+// refused with 2 before any pixel moves, as the gamut table refuses it.
+int Gamut(BE& be, long long g)
 {
-    const int W = be.BildInOutInt[2];
+    const long long W = be.BildInOutInt[2] + g, B = be.BildInOutInt[0] + g;
+    if (W < 0 || W > ToneTables::kGroessteGroesse || B < INT_MIN || B > INT_MAX)
+        return 2;
     if (be.RgbI2Ein)
-        be.BildAlgorithmen->GrauwertAdditionRGBBegrenzt(g, W + g, be.RgbI2Ein);
-    be.BildInOutInt[2] = W + g;
-    be.BildInOutInt[0] += g;
+        be.BildAlgorithmen->GrauwertAdditionRGBBegrenzt(int(g), int(W), be.RgbI2Ein);
+    be.BildInOutInt[2] = int(W);
+    be.BildInOutInt[0] = int(B);
     return 0;
 }
 
@@ -170,7 +176,7 @@ int BildEntwicklungInterface1::RGBAddColorGamut(int /*a*/)
 int BildEntwicklungInterface1::RGBSubColorGamut(int /*a*/)
 {
     const int g = BildKorrekturInt[26];
-    return g <= 0 ? 0 : Gamut(*this, -g);
+    return g <= 0 ? 0 : Gamut(*this, -(long long)g);
 }
 
 int BildEntwicklungInterface1::RGBOffsetKorrektur2Parallel(int a)

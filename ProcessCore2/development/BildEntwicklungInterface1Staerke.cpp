@@ -38,15 +38,19 @@ struct Mitglied {
     int fkt;
     int tabelle;
     bool g;   // accepted by the operations marked G
+    bool iso; // its variant follows the table when a list runs
 };
 
 // The functions that share a table, besides the primary ones. 39 and 45 are
-// also accepted where only primary numbers are (P).
+// also accepted where only primary numbers are (P). 84 shares the noise
+// filter's block with 6 but keeps the variant its list entry names.
 constexpr Mitglied kMitglieder[] = {
-    {84, 0, false}, {81, 1, true},  {95, 1, true},  {96, 1, true},  {39, 3, true},  {45, 3, true},
-    {82, 5, true},  {108, 6, false}, {113, 6, false}, {18, 7, true},  {38, 7, true},  {40, 7, true},
-    {53, 7, true},  {54, 7, true},  {55, 7, true},  {92, 7, true},  {112, 7, true}, {69, 8, true},
-    {70, 8, true},  {85, 9, true},  {114, 10, true}, {117, 11, true}, {116, 12, true}, {105, 16, false},
+    {84, 0, false, false}, {81, 1, true, true},    {95, 1, true, true},   {96, 1, true, true},
+    {39, 3, true, true},   {45, 3, true, true},    {82, 5, true, true},   {108, 6, false, true},
+    {113, 6, false, true}, {18, 7, true, true},    {38, 7, true, true},   {40, 7, true, true},
+    {53, 7, true, true},   {54, 7, true, true},    {55, 7, true, true},   {92, 7, true, true},
+    {112, 7, true, true},  {69, 8, true, true},    {70, 8, true, true},   {85, 9, true, true},
+    {114, 10, true, true}, {117, 11, true, true},  {116, 12, true, true}, {105, 16, false, true},
 };
 
 } // namespace
@@ -59,7 +63,7 @@ int StaerkeTabelleVon(int fkt, Zugriff zugriff)
     for (const Mitglied& m : kMitglieder)
         if (m.fkt == fkt) {
             if (zugriff == Zugriff::Iso)
-                return m.tabelle;
+                return m.iso ? m.tabelle : -1;
             if (zugriff == Zugriff::G)
                 return m.g ? m.tabelle : -1;
             return fkt == 39 || fkt == 45 ? m.tabelle : -1;

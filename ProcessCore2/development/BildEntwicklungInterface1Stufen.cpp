@@ -16,6 +16,9 @@ int BildEntwicklungInterface1::SetzeDefektVorlage(CBlemishPixel2* liste)
     BildTypBinningCode(1, &DefektBinning);
     DefektVorlage = liste;
     DefektListeBereit = false;
+    // A template of the list's size is merged only when the list was made
+    // for another type; a handed-over one must be merged in any case.
+    DefektBeschreibungVerwerfen();
     return 0;
 }
 
@@ -222,7 +225,7 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
         // A blend that refused (sizes or maxima differ) leaves no stage image
         // to adapt, and it must not be reported ready.
         if (e == 0 && StufenBildBereit)
-            WertebereichAnpassen(typ);
+            e = WertebereichAnpassen(typ);
     } else {
         OwnedI2Matrix vor2, um2, vor3, um3;
         e = BildTypVorbereiten(typ, BildStufe2Beschreibung.Int, BildStufe2Beschreibung.Double, &BildStufe2.bild,
@@ -245,8 +248,9 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
             BereichAusschneiden(um3.get(), b.get());
             e = BildUeberblenden(a.get(), b.get());
         }
+        if (e == 0 && StufenBildBereit)
+            e = WertebereichAnpassen(typ);
         if (e == 0 && StufenBildBereit) {
-            WertebereichAnpassen(typ);
             CBereich ganz;
             ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
             BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
@@ -254,7 +258,8 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
     }
     if (e != 0) {
         StufenBildBereit = false;
-        return 6;
+        // A maximum refused by the range adaptation keeps its own code.
+        return e == 2 ? 2 : 6;
     }
     if (StufenBildBereit) {
         StufenBildBeschreibung = AktuelleBeschreibung();

@@ -19,8 +19,8 @@ struct Faktoren {
 };
 
 // u / w = b / c in lowest terms, from the columns alone; the rows must fit
-// the same ratio, which the zoom checks. A target without columns gives
-// u = 0, which the zoom refuses.
+// the same ratio. A target without columns gives u = 0, which the zoom
+// refuses.
 Faktoren Verhaeltnis(int c, int b)
 {
     const int g = std::gcd(b, c);
@@ -37,6 +37,10 @@ int Zoom(BE& be, Bild*& ein, Bild* ziel, Lauf&& lauf)
     if (!ziel || !ein)
         return 4;
     const Faktoren f = Verhaeltnis(ein->columns, ziel->columns);
+    // Rows that do not follow the columns' ratio would leave the target
+    // cut or partly unwritten; such a target is refused before any pixel.
+    if (static_cast<long long>(ein->rows) * f.u != static_cast<long long>(ziel->rows) * f.w)
+        return 3;
     be.BildAlgorithmen->SetAnzahlThreads(be.AnzahlSets);
     if (lauf(*be.BildAlgorithmen, f.u, f.w, ein, ziel) != 0)
         return 3;

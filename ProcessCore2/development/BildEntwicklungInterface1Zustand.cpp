@@ -20,15 +20,21 @@ void bildentwicklung::HilfsbilderLoesen(BildEntwicklungInterface1& be)
     be.HilfsBmI1 = CI1Matrix{};
 }
 
+void bildentwicklung::ForgetCallImages(BildEntwicklungInterface1& be)
+{
+    be.EingangBmI1 = be.AusgangBmI1 = be.BmI1Ein = be.BmI1Aus = be.BmI1Ziel = nullptr;
+    be.EingangBmI2 = be.AusgangBmI2 = be.BmI2Ein = be.BmI2Aus = be.BmI2Ziel = be.ScanBilder = nullptr;
+    be.BildRgbI2 = be.AusgangRgbI2 = be.RgbI2Ein = be.RgbI2Aus = be.RgbI2Ziel = nullptr;
+    be.BildRgbCI1 = be.AusgangRgbCI1 = be.RgbCI1Ein = be.RgbCI1Aus = be.RgbCI1Ziel = nullptr;
+    be.ScanAnzahl = 0;
+    be.ScanEbene0 = be.ScanEbene1 = be.ScanEbene2 = CI2Matrix{};
+}
+
 void BildEntwicklungInterface1::BildZustandFreigeben()
 {
     // Working images and band frame: the pointers name caller images or the
     // scratch released below, so they go first.
-    EingangBmI1 = AusgangBmI1 = BmI1Ein = BmI1Aus = BmI1Ziel = nullptr;
-    EingangBmI2 = AusgangBmI2 = BmI2Ein = BmI2Aus = BmI2Ziel = ScanBilder = nullptr;
-    BildRgbI2 = AusgangRgbI2 = RgbI2Ein = RgbI2Aus = RgbI2Ziel = nullptr;
-    BildRgbCI1 = AusgangRgbCI1 = RgbCI1Ein = RgbCI1Aus = RgbCI1Ziel = nullptr;
-    ScanAnzahl = 0;
+    bildentwicklung::ForgetCallImages(*this);
     BandBmScratch = nullptr;
     BandRgbScratch = nullptr;
     BandEndeEigen = false;

@@ -39,4 +39,18 @@ void BlockLaden(BildEntwicklungInterface1& be, int id, int gewaehlt, int32_t& ge
 // Releases every scratch image of the facade, the band frame's included.
 void HilfsbilderLoesen(BildEntwicklungInterface1& be);
 
+// Clears the caller-side and working image pointers and the scan views.
+void ForgetCallImages(BildEntwicklungInterface1& be);
+
+// Held by every entry point: what the call was given, and the working
+// pointers into it, are forgotten when it returns, so that no later call
+// (nor a list entry of another image kind in it) can reach them.
+struct CallImages {
+    BildEntwicklungInterface1& be;
+    explicit CallImages(BildEntwicklungInterface1& b) : be(b) {}
+    CallImages(const CallImages&) = delete;
+    CallImages& operator=(const CallImages&) = delete;
+    ~CallImages() { ForgetCallImages(be); }
+};
+
 } // namespace bildentwicklung

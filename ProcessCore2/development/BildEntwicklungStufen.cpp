@@ -76,6 +76,13 @@ int AusgabeLutsBereit(BildEntwicklungInterface1& be)
     return be.UpdateLuts();
 }
 
+HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be)
+{
+    const CI2Matrix* m = be.EingangBmI2;
+    const bool belegt = m && be.HilfsBm1.bild.data && m->data == be.HilfsBm1.bild.data;
+    return belegt ? be.HilfsBm3 : be.HilfsBm1;
+}
+
 int AchtBitShift(int m)
 {
     int k = 0;

@@ -40,6 +40,12 @@ int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
 // missing; its result.
 int AusgabeLutsBereit(BildEntwicklungInterface1& be);
 
+// The work mosaic of the one-pass demosaicing: HilfsBm1, unless that holds
+// the mosaic the demosaicing reads (the newest result of a mosaic list that
+// swapped an odd number of times); HilfsBm3 then, which only the bands of the
+// mosaic sharpening use, and they have ended by then.
+HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be);
+
 // The smallest k >= 0 with 256 · 2^k >= m.
 int AchtBitShift(int m);
 

@@ -82,8 +82,9 @@ int BildParallelisierungsInterface1::SetzeBandParameter(int rand, int anzahl)
 {
     // A count of 0 would divide by zero in the split, one above the arrays'
     // room would write past them; a negative margin would leave rows between
-    // neighbouring views.
-    if (anzahl < 1 || anzahl > kMaxBaender || rand < 0)
+    // neighbouring views. A view spans its band and a margin on either side:
+    // margins beyond a quarter of the int range could not be counted.
+    if (anzahl < 1 || anzahl > kMaxBaender || rand < 0 || rand > std::numeric_limits<int>::max() / 4)
         return 1;
     Rand = rand;
     AnzahlSollBaender = AnzahlBaender = anzahl;
@@ -106,6 +107,11 @@ int BildParallelisierungsInterface1::Aufteilen(int n, int h, int M, int m, int t
     // even count takes the tail of the image, and an odd count keeps the
     // open end so that the last band, which writes the output directly, never
     // reaches the rows band n - 3 writes.
+    // A view of a band and both its margins that cannot be counted in int
+    // cannot lie inside an image either.
+    constexpr long long kInt = std::numeric_limits<int>::max();
+    if (n > 1 && (h + 2LL * M > kInt || m + 2LL * t > kInt))
+        return 5;
     const BandSplit eingang{ein.rows, n, h, M};
     const BandSplit ausgang{aus.rows, n, m, t};
     BandSplit::Range e[kMaxBaender];

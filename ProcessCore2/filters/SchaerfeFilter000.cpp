@@ -155,6 +155,8 @@ int SchaerfeFilter000::LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* 
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
+    if (TabellenFehlen())
+        return 7;
     return Lauf("Start Schaerfung", [&] {
         FarbDifferenzen();
         vorfilter();
@@ -172,6 +174,8 @@ int SchaerfeFilter000::LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps)
     SetzeBilder(in, out);
     if (!GleicheGroesse(in, out))
         return 8;
+    if (TabellenFehlen())
+        return 7;
     return Geschuetzt([&] {
         Start("Start Schaerfung");
         ArbeitsbereichAus(in);
@@ -553,6 +557,8 @@ int SchaerfeFilter006::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
+    if (TabellenFehlen())
+        return 7;
     return Lauf("Start Schaerfung", [&] {
         MittelungGeloggt(KastenErzwingen ? 0 : mittelungsArt, FilterLen, inGreen, outGreen);
         SchaerfungPlusEntsaettigung();

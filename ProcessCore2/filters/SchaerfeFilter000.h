@@ -151,6 +151,9 @@ protected:
     // The one-plane run: checks, start entry, region of `in`, the steps.
     template <class Steps>
     int LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps);
+    // Tables the sharpening step needs but lacks: both runs refuse with 7
+    // before their first step writes any plane.
+    virtual bool TabellenFehlen() const { return false; }
 };
 
 class SchaerfeFilter001 : public SchaerfeFilter000 {
@@ -206,6 +209,7 @@ protected:
     // Details below this magnitude take the table value; never past the
     // table's end.
     int DaempfungsGrenze() const;
+    bool TabellenFehlen() const override { return daempfungsLut == nullptr || lutDaempfung == nullptr; }
 };
 
 // The detail is first normalised to the noise level of its grey value
@@ -233,6 +237,7 @@ public:
 
 protected:
     bool TabellenDa() const;
+    bool TabellenFehlen() const override { return !TabellenDa(); }
     // Only with TabellenDa().
     schaerfe::Wurzeldaempfung Wurzeldaempfung() const;
 };

@@ -189,15 +189,30 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
         } else {
             if (art == Familie::D || art == Familie::E)
                 block.i[3] = randModus;
-            p->SetParameter(block.i, block.d);
-            p->SetBilder(&bilder);
-            SchaerfeFilterPrm schaerfe;
-            static_assert(sizeof schaerfe == 14 * sizeof(int), "block 11001's ints are the pipelines' record");
-            std::memcpy(&schaerfe, bloecke[BlockIndex(11001)].i, sizeof schaerfe);
-            p->Zusatz(&schaerfe, &daempfungsLut, &wurzelLuts);
-            status = achtBit ? p->Lauf8(mosaik, aus8) : p->Lauf16(mosaik, aus16);
-            if (p->Log())
-                laufTabelle->AddTable(*p->Log());
+            // The colour-difference families develop frames beyond 15 bits
+            // as their halved copies (see HalbeTiefe).
+            HalbeTiefe halb;
+            int* ints = block.i;
+            if ((art == Familie::C || art == Familie::E) && HalbeTiefe::Noetig(block.i[1])) {
+                status = halb.Herstellen(*mosaik, block.i, bilder.lut16, bilder.lut8, !achtBit);
+                ints = halb.ints;
+                mosaik = &halb.mosaik;
+                bilder.lut16 = halb.lut16;
+                bilder.lut8 = halb.lut8;
+            } else {
+                status = 0;
+            }
+            if (status == 0) {
+                p->SetParameter(ints, block.d);
+                p->SetBilder(&bilder);
+                SchaerfeFilterPrm schaerfe;
+                static_assert(sizeof schaerfe == 14 * sizeof(int), "block 11001's ints are the pipelines' record");
+                std::memcpy(&schaerfe, bloecke[BlockIndex(11001)].i, sizeof schaerfe);
+                p->Zusatz(&schaerfe, &daempfungsLut, &wurzelLuts);
+                status = achtBit ? p->Lauf8(mosaik, aus8) : p->Lauf16(mosaik, aus16);
+                if (p->Log())
+                    laufTabelle->AddTable(*p->Log());
+            }
         }
     }
     Schritt(1, "Ende", zeilen, spalten, 0, 0);

@@ -132,6 +132,18 @@ constexpr const char* kDetailBetrag = "BMGruen - Gruen  : SchachbrettFilter00 (B
 constexpr const char* kFarbe1 = "Farbe     1      : Farbdifferenz  + Gruen (- G_GM)";
 constexpr const char* kFarbe2 = "Farbe     2      : Transformation + LUT ";
 
+// A fixed-point colour coefficient (x 2^10). Coefficients beyond +-2^30,
+// which no sound colour matrix gives, are held there so that their
+// products with the samples and the black level stay inside 64 bits; an
+// undefined one counts as 0.
+int64_t Koeffizient(double v)
+{
+    constexpr double kGrenze = double(1 << 30);
+    if (!(v == v))
+        return 0;
+    return static_cast<int64_t>(std::clamp(v, -kGrenze, kGrenze));
+}
+
 } // namespace
 
 BMBildEntwicklungC000::BMBildEntwicklungC000() : zeitTabelle(std::make_unique<CTimeTable>()) {}
@@ -377,10 +389,13 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
     if (!ausgabe || !ausgabe->data || !gruen->data || ausgabe->rows != rows || ausgabe->columns != cols ||
         lut8.size() != std::size_t(max) + 1)
         return 0;
-    const double s = max - schwarz > 0 ? 1024.0 * max / double(max - schwarz) : 1024.0;
+    // The range above the black level in 64 bits: a black level near the
+    // smallest int would wrap the difference.
+    const long long spanne = static_cast<long long>(max) - schwarz;
+    const double s = spanne > 0 ? 1024.0 * max / double(spanne) : 1024.0;
     int64_t c[9];
     for (int i = 0; i < 9; ++i)
-        c[i] = static_cast<int64_t>(s * prm.m.data[std::size_t(i)]);
+        c[i] = Koeffizient(s * prm.m.data[std::size_t(i)]);
     const uint16_t* L = lut8.data();
     const int bytes = art == 1 ? 2 : 3;
     // The planes are read through local pointers: the byte stores may alias
@@ -397,7 +412,9 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
         BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
             const int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4], c5 = c[5], c6 = c[6], c7 = c[7],
                           c8 = c[8];
-            const int mx = max, sw = schwarz, sch = schwelle, C = cols, n = bytes;
+            // The black level enters the sums in 64 bits, like the coefficients.
+            const int mx = max, sch = schwelle, C = cols, n = bytes;
+            const int64_t sw = schwarz;
             const uint16_t* __restrict Gz = Gp;
             const uint16_t* __restrict Dz = Dp;
             const uint16_t* __restrict Rz = Rp;
@@ -536,6 +553,15 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     EntwicklungsProtokoll log(*zeitTabelle);
     if (!Passt(mosaik, ausgabe))
         return 1;
+    // Lent tables that cannot be had for the settings refuse the run before
+    // any output, rather than develop unsharpened or with an older table.
+    // Without lent objects the image is assembled unsharpened as before.
+    if (daempfungsObjekt || wurzelObjekt) {
+        DaempfungsLutAktualisieren();
+        WurzelLutsAktualisieren();
+        if (!TabellenBereit())
+            return 7;
+    }
     const int r = Stufen(log, Gruen::Filter003, Farben::MethodeC, mosaik);
     if (r != 0)
         return r;
@@ -624,8 +650,13 @@ int BMBildEntwicklungC009::DaempfungsLutAktualisieren()
 {
     if (!daempfungsObjekt)
         return 1;
-    if (daempfungsObjekt->groesster != daempfungsGroesse || !daempfungsObjekt->tabelle)
-        daempfungsObjekt->Init(daempfungsGroesse);
+    // A size the table refuses leaves no table rather than the one of an
+    // earlier size; a negative size damps nothing.
+    if ((daempfungsObjekt->groesster != daempfungsGroesse || !daempfungsObjekt->tabelle) &&
+        daempfungsObjekt->Init(daempfungsGroesse) != 0 && daempfungsGroesse >= 0) {
+        daempfung = nullptr;
+        return 1;
+    }
     daempfung = daempfungsObjekt->tabelle.get();
     return 0;
 }

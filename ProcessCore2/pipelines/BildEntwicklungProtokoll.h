@@ -5,6 +5,7 @@
 #include "DMatrix.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // What every development pipeline family shares: the parameter and image
@@ -60,6 +61,34 @@ int AusgabeShift(int maximum);
 // / maximum. 1 without a 16-bit table; 0 and nothing changed for a maximum
 // of 0 or less; else 0.
 int Lut8Berechnen(int maximum, const uint16_t* lut16, std::vector<uint16_t>& lut8);
+
+// A frame of more than 15 bits as the pipelines that keep colour differences
+// plus the maximum in 16-bit planes can hold it: such a plane holds the
+// differences of samples up to 15 bits only. The frame is halved into a copy
+// of its own, black level and maximum with it, and the tables are resampled
+// onto the halved range so that its maximum still reads their last entry:
+// the pipeline develops the same picture at 15 bits. A 16-bit table that
+// gives a 16-bit output keeps its values, so that output has the full range;
+// one from which the pipeline derives its 8-bit table is scaled to the halved
+// maximum with its range.
+class HalbeTiefe {
+public:
+    static bool Noetig(int maximum) { return maximum > 0x7fff; }
+    // Fills the halved copy, parameters and tables from the mosaic, the six
+    // ints of the parameter record and the tables (either may be null); 2
+    // when the copy or a table cannot be allocated, else 0.
+    int Herstellen(const CI2Matrix& mosaik, const int* ints, const uint16_t* lut16, const uint16_t* lut8,
+                   bool ausgabe16);
+
+    CI2Matrix mosaik;
+    int ints[kEntwicklungInts] = {};
+    uint16_t* lut16 = nullptr;
+    uint16_t* lut8 = nullptr;
+
+private:
+    std::unique_ptr<uint16_t[]> proben;
+    std::vector<uint16_t> tabelle16, tabelle8;
+};
 
 // Step log of one run: emptied with entry 0 "Start", then one entry per
 // step with consecutive ids.

@@ -197,6 +197,29 @@ TEST(BildAlgorithmenShading, ParallelStripesEqualTheWholePass)
     }
 }
 
+// The stripes run on a team of threads, all with the one facade: its log
+// must come out as one pass's, written once around the stripes.
+TEST(BildAlgorithmenShading, ParallelStripesLeaveOnePassInTheLog)
+{
+    const Image bild = testsupport::Noisy(96, 32, 3000, 2800, 11);
+    Image d = testsupport::Noisy(96, 32, 200, 150, 12);
+    CI2Matrix dm = d.view();
+    Facade f;
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(8);
+    for (int seq : {0, 1}) {
+        int werte[3] = {16383, 8, seq};
+        f->SetzePrmWerte(2200, werte, nullptr);
+        for (int k = 0; k < 100; ++k) {
+            Image b = bild;
+            CI2Matrix bm = b.view();
+            ASSERT_EQ(0, f.base()->BlackShadingParallel(16383, 64, &bm, &dm, 0));
+            ASSERT_EQ((std::vector<std::string>{"Start", "BlackShading"}), f.Log()) << seq;
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(BildAlgorithmenShading, WhiteBalanceSameBytesOnOneAndFourThreads)
 {
     const Image bild = testsupport::Noisy(517, 130, 3000, 2900, 4);

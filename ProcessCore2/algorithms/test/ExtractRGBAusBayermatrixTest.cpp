@@ -74,6 +74,32 @@ TEST(ExtractRGBAusBayermatrix, ConstantColoursComeBackInTheirPlanes)
             }
 }
 
+TEST(ExtractRGBAusBayermatrix, FullRangeSourcesGiveTheirColoursScaled)
+{
+    // A source and green image doubled give the colours doubled, up to the
+    // rounding of the halvings (a few more steps of it at quarter
+    // resolution), with the results above the sample range held
+    // at its top instead of wrapping to dark values.
+    for (int kind = 0; kind < 4; ++kind)
+        for (int phase = 0; phase < 4; ++phase) {
+            Image s = testsupport::Noisy(12, 16, 16384, 16383, uint32_t(40 + phase));
+            Image g = testsupport::Noisy(12, 16, 16384, 16383, uint32_t(50 + phase));
+            Image s2 = s, g2 = g;
+            for (uint16_t& v : s2.samples)
+                v = uint16_t(2 * v);
+            for (uint16_t& v : g2.samples)
+                v = uint16_t(2 * v);
+            const bool quarter = kind == kViertel;
+            Ziel a(quarter ? 3 : 6, quarter ? 4 : 8), b(quarter ? 3 : 6, quarter ? 4 : 8);
+            ASSERT_EQ(Extract(Kind(kind), phase, s, g, a), 0);
+            ASSERT_EQ(Extract(Kind(kind), phase, s2, g2, b), 0);
+            for (int k = 0; k < 3; ++k)
+                for (std::size_t i = 0; i < a.p[k].size(); ++i)
+                    ASSERT_NEAR(b.p[k][i], std::min(2 * int(a.p[k][i]), 65535), quarter ? 4 : 2)
+                        << kNames[kind] << " phase " << phase << " plane " << k << " at " << i;
+        }
+}
+
 TEST(ExtractRGBAusBayermatrix, QuarterResolutionClipsToTheTarget)
 {
     const Image src = testsupport::Noisy(8, 10, 2000, 1000, 3);

@@ -326,9 +326,10 @@ TEST(BildEntwicklungDienste, ZoomScalesIntoTheCallersOutput)
     ASSERT_EQ(0, be->ProcessingZoomBM_I2(&e, &a));
     ASSERT_EQ(0, be->BildAlgorithmen->Skalieren16Bit(2, 1, &e, &x, -1));
     EXPECT_EQ(erwartet.samples, aus.samples);
-    EXPECT_EQ(&a, be->BmI2Ein);
-    EXPECT_EQ(&e, be->EingangBmI2);
-    EXPECT_EQ(&a, be->AusgangBmI2);
+    // The call's images are not kept once it returns.
+    EXPECT_EQ(nullptr, be->BmI2Ein);
+    EXPECT_EQ(nullptr, be->EingangBmI2);
+    EXPECT_EQ(nullptr, be->AusgangBmI2);
 }
 
 TEST(BildEntwicklungDienste, ImageTypeConversionAndLlidaSize)

@@ -54,7 +54,9 @@ TEST(BildParallelisierung, BandParametersOutsideTheArraysAreRefused)
 {
     Split s;
     ASSERT_EQ(0, s.p->SetzeBandParameter(5, 32));
-    for (auto [rand, anzahl] : {std::pair{3, 0}, {3, 33}, {3, -1}, {-1, 4}})
+    // Margins whose views could not be counted in int (a band and two
+    // margins) are refused too.
+    for (auto [rand, anzahl] : {std::pair{3, 0}, {3, 33}, {3, -1}, {-1, 4}, {1 << 30, 4}, {2147483647, 2}})
         EXPECT_EQ(1, s.p->SetzeBandParameter(rand, anzahl)) << rand << ", " << anzahl;
     int rand = 0, anzahl = 0;
     s.p->HoleBandParameter(&rand, &anzahl);

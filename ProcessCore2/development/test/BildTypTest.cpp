@@ -57,6 +57,38 @@ TEST(BildTyp, OutputSizesFollowTheReadOutMode)
     }
 }
 
+// The size rules in 64 bits: near the largest int the rounding no longer
+// wraps; a size that does not fit an int is refused with 3, the record kept.
+TEST(BildTyp, SizesNearTheLargestIntAreExactOrRefused)
+{
+    struct Fall {
+        int typ, F, m3, ein[2], ergebnis, aus[2];
+    };
+    const Fall faelle[] = {
+        {2, 2, 0, {2147483647, 12}, 0, {536870912, 12}},
+        {3, 2, 0, {2147483647, 12}, 0, {1073741824, 12}},
+        {4, 2, 0, {2147483647, 12}, 0, {268435456, 12}},
+        {8, 2, 0, {2147483647, 12}, 0, {357913942, 12}},
+        {1, 2, 0, {2147483647, 12}, 0, {2147483647, 12}},
+        // A negative margin adds rows: (2^31 - 1 + 2^31) / 2 does not fit.
+        {6, 2, -2147483647 - 1, {2147483647, 12}, 3, {-5, -7}},
+        {6, 2, 0, {2147483647, 12}, 0, {1073741824, 6}},
+    };
+    Facade f;
+    for (const Fall& c : faelle) {
+        SCOPED_TRACE(c.typ);
+        f.be->BildTyp[0] = c.F;
+        f.be->BildTyp[2] = f.be->BildTyp[4] = f.be->BildTyp[5] = 0;
+        f.be->BildTyp[3] = c.m3;
+        f.be->BildInOutInt[8] = c.typ;
+        int aus[2] = {-5, -7};
+        EXPECT_EQ(f.be->BildTypGroesse(c.ein, aus), c.ergebnis);
+        EXPECT_EQ(aus[0], c.aus[0]);
+        EXPECT_EQ(aus[1], c.aus[1]);
+    }
+    f.be->BildTyp[3] = 0;
+}
+
 TEST(BildTyp, BinningConversionDividesByTheFactorItself)
 {
     Facade f;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -180,6 +181,11 @@ TEST(Checks, PruefeGroessenFollowsTheChosenDemosaicingList)
         {{{21, 0, 0, 0}}, {100, 80}, {200, 40}, 0},
         {{{16, 0, 0, 0}, {9, 0, 0, 0}}, {1000, 800}, {500, 400}, 3},
         {{{16, 0, 0, 0}, {9, 0, 0, 0}}, {1000, 800}, {1000, 800}, 0},
+        // The smallest int is even and equal to itself: negative sizes are
+        // refused all the same.
+        {{}, {-2147483647 - 1, 2}, {-2147483647 - 1, 2}, 3},
+        {{}, {2, -2}, {2, -2}, 3},
+        {{{16, 0, 0, 0}, {9, 0, 0, 0}}, {-2147483647 - 1, 2}, {-2147483647 - 1, 2}, 3},
     };
     for (const GroessenFall& c : faelle) {
         Fassade f;
@@ -237,6 +243,63 @@ TEST(Checks, SettingChecksRefuseImpossibleValuesAndAllFourRun)
     }
 }
 
+// The other size checks of the entry points refuse negative sizes as well.
+TEST(Checks, NegativeSizesAreRefusedByEveryEntryCheck)
+{
+    Fassade f;
+    const int kMin = -2147483647 - 1;
+    const int neg[2] = {kMin, 2};
+    C3I2Matrizen rgb;
+    rgb.rows = kMin;
+    rgb.columns = 2;
+    C3I1Matrix rgb8;
+    rgb8.rows = kMin;
+    rgb8.columns = 2;
+    EXPECT_EQ(f.be->PruefeGroesseGerade(neg), 3);
+    EXPECT_EQ(f.be->PruefeGeradeBM(neg), 3);
+    EXPECT_EQ(f.be->PruefeGeradeRGB(&rgb), 3);
+    EXPECT_EQ(f.be->PruefeGleicheGroesse(neg, &rgb8), 3);
+    EXPECT_EQ(f.be->PruefeGroessenCI1(neg, &rgb8), 3);
+    EXPECT_EQ(f.be->PruefeGroessenRGB(neg, &rgb), 3);
+    const int gut[2] = {2, 2};
+    EXPECT_EQ(f.be->PruefeGroesseGerade(gut), 0);
+}
+
+// Settings whose arithmetic would leave int (a black level near the
+// smallest int) or whose fixed-point factors could not be formed (white
+// gains and colour-balance values of 1e300, infinite or undefined) are
+// refused by the setting checks that every entry point runs.
+TEST(Checks, SettingChecksRefuseValuesWhoseArithmeticOverflows)
+{
+    const double kNan = std::nan("");
+    enum Wo { InOutInt, KorrekturInt, KorrekturDouble };  // block 6000 int, block 4000 int, block 4000 double
+    struct {
+        Wo wo;
+        int index;
+        double wert;
+        int erwartet;
+    } const faelle[] = {
+        {InOutInt, 0, -2147483647, 2},       {InOutInt, 0, -65536, 2},           {InOutInt, 0, -65535, 0},
+        {KorrekturInt, 0, -2147483647, 2},   {KorrekturInt, 0, -65535, 0},
+        {KorrekturDouble, 0, 1e300, 2},      {KorrekturDouble, 1, -1e300, 2},    {KorrekturDouble, 2, kNan, 2},
+        {KorrekturDouble, 6, 1e300, 2},      {KorrekturDouble, 9, HUGE_VAL, 2},  {KorrekturDouble, 0, 1e6, 0},
+        {KorrekturDouble, 6, -1e6, 0},       {KorrekturDouble, 0, 1.4, 0},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.wo << " " << c.index << " " << c.wert);
+        Fassade f;
+        f.be->BildKorrekturInt[2] = 16383;
+        f.be->BildInOutInt[2] = 16383;
+        if (c.wo == InOutInt)
+            f.be->BildInOutInt[c.index] = int(c.wert);
+        else if (c.wo == KorrekturInt)
+            f.be->BildKorrekturInt[c.index] = int(c.wert);
+        else
+            f.be->BildKorrekturDouble[c.index] = c.wert;
+        EXPECT_EQ(c.wo == InOutInt ? f.be->PruefeFarbPrm() : f.be->PruefeBildKorrekturPrm(), c.erwartet);
+    }
+}
+
 TEST(Checks, ZielGroesseOfTheReducingAndRivaVerezFunctions)
 {
     struct {
@@ -282,6 +345,36 @@ TEST(Checks, DemosaikZielGroesseOnlyForASingleActiveEntry)
     }
 }
 
+// Sizes are computed in 64 bits: one that does not fit an int, or a Bayer
+// phase outside 0 to 3, is refused with 3 and the caller's record kept.
+TEST(Checks, DemosaikZielGroesseRefusesSizesOutsideIntAndPhasesOutsideTheCell)
+{
+    struct {
+        int f, rows, cols, phase, ergebnis, r, c;
+    } const faelle[] = {
+        {21, 2147483646, 1000, 0, 3, -5, -5},      // twice the rows
+        {24, 1073741824, 1000, 0, 3, -5, -5},      // 2^31 rows
+        {20, 1000, 2000, -2147483647 - 1, 3, -5, -5},
+        {20, 1000, 2000, 4, 3, -5, -5},
+        {20, 1000, 2000, -1, 3, -5, -5},
+        {21, 1073741823, 1000, 1, 0, 2147483646, 498},  // the largest that fits
+        {21, 1000, 2000, 3, 0, 1998, 998},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.f << ": " << c.rows << " x " << c.cols << ", phase " << c.phase);
+        Fassade f;
+        std::vector<int> wahl(14, 0);
+        wahl[7] = -1;
+        f.be->SetzePrmWerte(5000, wahl.data(), nullptr);
+        f.Liste(3000, {{c.f, 0, 0, 0}});
+        CI2Matrix ein{c.rows, c.cols, nullptr};
+        CI2Matrix aus{-5, -5, nullptr};
+        EXPECT_EQ(f.be->DemosaikZielGroesse(&ein, &aus, c.phase), c.ergebnis);
+        EXPECT_EQ(aus.rows, c.r);
+        EXPECT_EQ(aus.columns, c.c);
+    }
+}
+
 TEST(Checks, BmRgbArtNeedsExactlyOneChosenList)
 {
     Fassade f;
@@ -314,10 +407,10 @@ TEST(Checks, VerkleinerungReducesByTheSubsamplingFactorAndGuardsTheOutput)
         for (int k = 0; k < r * c; ++k)
             ASSERT_EQ(aus[std::size_t(k)], 700) << fkt;
     }
-    // An output too small for the result is left alone.
+    // An output too small for the result is refused and left alone.
     std::vector<uint16_t> klein(4, 0);
     CI2Matrix k{2, 2, klein.data()};
-    EXPECT_EQ(f.be->VerkleinerungAusfuehren(16, 0, &e, &k), 0);
+    EXPECT_EQ(f.be->VerkleinerungAusfuehren(16, 0, &e, &k), 3);
     EXPECT_EQ(k.rows, 2);
     EXPECT_EQ(klein, std::vector<uint16_t>(4, 0));
     // Other functions copy between equal sizes.

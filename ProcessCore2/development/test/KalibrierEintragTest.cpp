@@ -187,6 +187,79 @@ TEST(KalibrierEintrag, SensorMatrixTakesTheMonitorOutOfTheTotal)
         EXPECT_NEAR(zurueck.data[std::size_t(i)], gesamt.data[std::size_t(i)], 1e-3) << i;
 }
 
+// The colour blocks hold at most three rows of 50 columns: a wider total is
+// refused and no entry changes (it used to be copied past the work room).
+TEST(KalibrierEintrag, SensorMatrixRefusesATotalTheBlocksCannotHold)
+{
+    const struct {
+        int spalten, ergebnis;
+    } faelle[] = {{3, 0}, {50, 0}, {51, 2}, {100, 2}, {200, 2}};
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.spalten);
+        Facade f;
+        const int monitor[3] = {3, 3, 1};
+        const double einheit[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        f.be->SetzeFktPrmWerte(9, 0, monitor, einheit);
+        auto werte = [&] {
+            std::vector<double> alle;
+            for (int fkt : {10, 11, 12, 13, 115}) {
+                std::vector<int> iw(64);
+                std::vector<double> dw(512);
+                f.be->HoleFktPrmWerteFuerIso(fkt, -1, 0, iw.data(), dw.data());
+                alle.insert(alle.end(), iw.begin(), iw.end());
+                alle.insert(alle.end(), dw.begin(), dw.end());
+            }
+            return alle;
+        };
+        const std::vector<double> vorher = werte();
+        DMatrix gesamt(3, c.spalten);
+        for (std::size_t i = 0; i < gesamt.data.size(); ++i)
+            gesamt.data[i] = 0.5 + double(i % 7);
+        EXPECT_EQ(f.be->SensorMatrixVerrechnenArbeit(gesamt), c.ergebnis);
+        DMatrix zurueck;
+        f.be->HoleGesamtMatrix(&zurueck);
+        if (c.ergebnis != 0) {
+            EXPECT_EQ(werte(), vorher);
+            EXPECT_NE(zurueck.columns, c.spalten);
+        } else if (c.spalten == 3) {
+            // A wider total fits the blocks but not the type-1 matrix, which
+            // the colour objects keep at three columns.
+            ASSERT_EQ(zurueck.columns, c.spalten);
+            for (std::size_t i = 0; i < gesamt.data.size(); ++i)
+                EXPECT_NEAR(zurueck.data[i], gesamt.data[i], 1e-3) << i;
+        }
+    }
+}
+
+// A new entry takes the variant after each table's largest cell: a cell of
+// the largest int has none, so adding and saving refuse with 2 and no table
+// changes (the next number used to overflow).
+TEST(KalibrierEintrag, LargestCellWithoutSuccessorRefusesAddAndSave)
+{
+    const std::vector<double> tafel = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.8, 0.6, 0.3};
+    DVektor daten(int(tafel.size()));
+    daten.data = tafel;
+    for (int fkt : {89, 10, 12})
+        for (bool sichern : {false, true}) {
+            SCOPED_TRACE(testing::Message() << fkt << (sichern ? " save" : " add"));
+            Facade f;
+            f.Tabelle(12, {6});
+            f.Tabelle(fkt, {2147483647});
+            f.Auswahl({89, 10, 11, 12, 13, 115});
+            f.be->SetzeFarbmanagementPrmListe(&f.fmListe);
+            std::vector<int> vorher;
+            for (int g : kSechs)
+                vorher.insert(vorher.end(), {f.Spalten(g), f.Zelle(g, 0)});
+            EXPECT_EQ(sichern ? f.be->SichereSensorKalibrierung("x", 0, CIE_XYZ(0.95, 1.0, 1.09))
+                              : f.be->FuegeSensorKalibrierungHinzu(daten, 0, 0, 0, 0),
+                      2);
+            std::vector<int> nachher;
+            for (int g : kSechs)
+                nachher.insert(nachher.end(), {f.Spalten(g), f.Zelle(g, 0)});
+            EXPECT_EQ(nachher, vorher);
+        }
+}
+
 TEST(KalibrierEintrag, BalanceAndLightReachEverySetOnlyWhenChanged)
 {
     Facade f(3);

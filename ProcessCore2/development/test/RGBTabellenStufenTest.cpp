@@ -112,6 +112,49 @@ TEST(RGBTabellenStufen, GamutHeadroomIsAddedAndRemovedWithBlackLevelAndMaximum)
     be.BildKorrekturInt[26] = 0;
 }
 
+// An offset that would carry the maximum out of the 16-bit samples (or
+// below 0) is refused with 2 like the gamut table stages refuse it: no
+// sample wraps and the description stays.
+TEST(RGBTabellenStufen, GamutOffsetBeyondTheSampleRangeIsRefused)
+{
+    const struct {
+        int g, W, B;
+        bool addieren;
+        int ergebnis;
+    } faelle[] = {
+        {50000, 16383, 64, true, 2},          // 16383 + 50000 > 65535
+        {2147483647 - 100, 16383, 64, true, 2},
+        {2147483647 - 100, 16383, 64, false, 2},
+        {50000, 16383, 64, false, 2},          // below 0
+        {49152, 16383, 64, true, 0},           // exactly 65535
+        {16383, 16383, 64, false, 0},          // exactly 0
+        {100, 4095, 2147483600, true, 2},      // the black level would leave int
+    };
+    BE& be = Facade(1);
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.g << (c.addieren ? " add" : " sub"));
+        Planes p(1, 4);
+        p.p[0] = {0, 100, 16000, 16383};
+        p.bild.planes[0] = p.p[0].data();
+        be.RgbI2Ein = &p.bild;
+        be.BildInOutInt[0] = c.B;
+        be.BildInOutInt[2] = c.W;
+        be.BildKorrekturInt[26] = c.g;
+        const std::vector<uint16_t> alt = p.p[0];
+        EXPECT_EQ(c.ergebnis, c.addieren ? be.RGBAddColorGamut(-1) : be.RGBSubColorGamut(-1));
+        if (c.ergebnis != 0) {
+            EXPECT_EQ(alt, p.p[0]);
+            EXPECT_EQ(c.W, be.BildInOutInt[2]);
+            EXPECT_EQ(c.B, be.BildInOutInt[0]);
+        } else {
+            EXPECT_EQ(c.addieren ? 65535 : 0, be.BildInOutInt[2]);
+            EXPECT_EQ(c.addieren ? 65535 : 0, p.p[0][3]);
+        }
+    }
+    be.BildKorrekturInt[26] = 0;
+    be.BildInOutInt[0] = 0;
+}
+
 TEST(RGBTabellenStufen, GamutTableMapsEveryValueWithArgumentOne)
 {
     BE& be = Facade(1);

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -113,6 +116,69 @@ TEST_F(StufenBildTest, CopiedStageImageOutlivesTheCallersPixels)
     ASSERT_EQ(be->SetzeBildStufe1(&vk, true, 0), 0);
     EXPECT_EQ(be->BildStufe1.bild.rows, 2);
     EXPECT_EQ(be->BildStufe1.bild.data[7], 7);
+}
+
+// Runs f, but a call that has not returned after a minute is taken as
+// endless: the program stops rather than hang the suite.
+template <class F>
+auto Begrenzt(F f)
+{
+    auto ergebnis = std::async(std::launch::async, f);
+    if (ergebnis.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        std::fprintf(stderr, "call did not return\n");
+        std::abort();
+    }
+    return ergebnis.get();
+}
+
+// A negative maximum, of the frame or stored with the stage images, leaves
+// no range to adapt to: the stage image is not made (the search for the
+// shift used to run forever), also after the frame's maximum is sound again.
+// A maximum of 0 still adapts.
+TEST_F(StufenBildTest, NegativeMaximumIsRefusedNotSearchedForever)
+{
+    const struct {
+        int stufe1;       // block 4000 int 19: stage image 1, else the blend
+        int rahmen;       // the frame's maximum when it is used
+        int gespeichert;  // the maximum stored with the stage images
+        int ergebnis;
+    } faelle[] = {
+        {1, -1, 16383, 1}, {1, 16383, -1, 1}, {1, -2147483647 - 1, 16383, 1}, {1, 0, 16383, 0}, {1, 4095, 0, 0},
+        {0, -1, 16383, 1}, {0, 16383, -1, 1}, {0, 4095, -2147483647 - 1, 1}, {0, 0, 16383, 0}, {0, 4095, 0, 0},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.stufe1 << " " << c.rahmen << " " << c.gespeichert);
+        be.reset(ErzeugeBildEntwicklungInterface1(0));
+        be->SetzePrmListe(&liste, 0, 0);
+        be->BildInOutInt[8] = 1;
+        be->BildKorrekturInt[19] = c.stufe1;
+        be->BildInOutInt[2] = c.gespeichert;
+        Image b = Flat(8, 8, 900);
+        CI2Matrix v = b.view();
+        ASSERT_EQ(be->SetzeBildStufe1(&v, true, 0), 0);
+        ASSERT_EQ(be->SetzeBildStufe2(&v, true, 0), 0);
+        ASSERT_EQ(be->SetzeBildStufe3(&v, true, 0), 0);
+        be->BildInOutInt[2] = c.rahmen;
+        const int groesse[2] = {8, 8};
+        double mittel = -1.0;
+        EXPECT_EQ(Begrenzt([&] { return be->HoleStufenBildMittelwert(groesse, &mittel); }), c.ergebnis);
+        EXPECT_EQ(be->StufenBildBereit, c.ergebnis == 0);
+        if (c.ergebnis != 0) {
+            EXPECT_EQ(mittel, -1.0);
+        }
+        // A sound frame maximum does not help a stage image stored with an
+        // unsound one.
+        be->BildInOutInt[2] = 16383;
+        const int erwartet = c.gespeichert < 0 ? 1 : 0;
+        EXPECT_EQ(Begrenzt([&] { return be->HoleStufenBildMittelwert(groesse, &mittel); }), erwartet);
+    }
+    // The adaptation itself refuses and leaves the pixels.
+    be->BildInOut2Int[2] = 16383;
+    be->BildInOutInt[2] = -1;
+    be->StufenBild->data[0] = 1234;
+    EXPECT_EQ(Begrenzt([&] { return be->WertebereichAnpassen(1); }), 2);
+    EXPECT_EQ(be->StufenBild->data[0], 1234);
+    EXPECT_FALSE(be->StufenBildBereit);
 }
 
 TEST_F(StufenBildTest, FailedAllocationsGiveSixAndLeaveTheProductsNotReady)

@@ -158,6 +158,94 @@ TEST(StufenDemosaik, OnePassPipelinesInBandsEqualTheWholeImage)
         }
 }
 
+// Output tables built for a smaller maximum (block 4000 int 2) than the
+// frame's would be read past their end by the pipelines: every one-pass
+// form refuses that with 2 and changes nothing. So does an argument past
+// the pipeline numbers.
+TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPastTheNumbers)
+{
+    using Op = int (BE::*)(int);
+    const Op formen[] = {
+        &BE::ProcessingBM_RGB_I2_InterpolationFast2,         &BE::ProcessingBM_RGB_I2_InterpolationFast2Parallel,
+        &BE::ProcessingBM_RGB_I2_InterpolationFast2OhneRand, &BE::ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel,
+        &BE::ProcessingBM_RGB_I2_InterpolationFast,          &BE::ProcessingBM_RGB_I2_InterpolationFastParallel,
+        &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRand,  &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel,
+    };
+    for (int sets : {1, 3})
+        for (int k = 0; k < 8; ++k) {
+            // An argument whose pipeline number would pass the largest int
+            // is refused the same way.
+            {
+                BE& be = Fassade(sets, 1);
+                Welt w(98, 46);
+                w.Einsetzen(be);
+                const Ergebnis alt = Festhalten(be, w, 2);
+                const int e = (be.*formen[k])(2147483647 - 100);
+                Gleich(alt, Festhalten(be, w, e));
+            }
+            for (int a : {0, 201}) {  // 21002 and 21203
+                SCOPED_TRACE(testing::Message() << sets << " sets, form " << k << ", pipeline " << 21002 + a);
+                BE& be = Fassade(sets, 1);
+                Welt w(98, 46);
+                w.Einsetzen(be);
+                be.BildKorrekturInt[2] = 4095;
+                ASSERT_EQ(be.UpdateLuts(), 0);
+                ASSERT_EQ(be.Luts.LutGroesse, 4095);
+                const Ergebnis alt = Festhalten(be, w, 2);
+                const int e = (be.*formen[k])(a);
+                Gleich(alt, Festhalten(be, w, e));
+                // Tables of the frame's range develop.
+                be.BildKorrekturInt[2] = 16383;
+                ASSERT_EQ(be.UpdateLuts(), 0);
+                w.Einsetzen(be);
+                EXPECT_EQ((be.*formen[k])(a), 0);
+            }
+        }
+    // The description of such an argument is the fallback pipeline's.
+    BE& be = Fassade(1, 0);
+    char text[4096], fallback[4096];
+    int n = 0, m = 0;
+    ASSERT_EQ(be.FktAlgorithmusBeschreibung(36, 2147483647 - 100, 4096, &n, text), 0);
+    ASSERT_EQ(be.FktAlgorithmusBeschreibung(36, -30000, 4096, &m, fallback), 0);
+    EXPECT_EQ(std::string(text, std::size_t(n)), std::string(fallback, std::size_t(m)));
+}
+
+// Extreme settings reaching the stages directly (the entry points' checks
+// refuse them first) do no undefined arithmetic: a gain beyond float leaves
+// the mosaic as it was, and a black level near the smallest int or a colour
+// balance of 1e300 run through the C pipeline without wrapping.
+TEST(StufenDemosaik, ExtremeGainsAndBlackLevelsDoNoOverflowingArithmetic)
+{
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        BE& be = Fassade(1, 0);
+        Welt w(40, 40);
+        w.Einsetzen(be);
+        be.BildKorrekturDouble[k] = 1e300;
+        const std::vector<uint16_t> alt = w.mosaik;
+        EXPECT_EQ(be.BMWhiteCorrection(0), 0);
+        EXPECT_EQ(w.mosaik, alt);
+        w.Einsetzen(be);
+        be.BildKorrekturDouble[k] = 1e300;
+        be.ProcessingBM_RGB_I2_InterpolationFast2(201);  // C001 balances a copy of the mosaic first
+        EXPECT_EQ(w.mosaik, alt);
+    }
+    BE& be = Fassade(1, 0);
+    Welt w(40, 40);
+    w.Einsetzen(be);
+    be.BildInOutInt[0] = -2147483647;
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(201), 0);
+    // A colour balance of 1e300 makes a colour matrix no fixed point holds.
+    w.Einsetzen(be);
+    const double vorher = be.BildKorrekturDouble[6];
+    be.BildKorrekturDouble[6] = 1e300;
+    be.Farbabgleich();
+    EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(201), 0);
+    be.BildKorrekturDouble[6] = vorher;
+    be.Farbabgleich();
+    be.BildInOutInt[0] = 0;
+}
+
 TEST(StufenDemosaik, OnePassDescription)
 {
     BE& be = Fassade(1, 0);

@@ -67,6 +67,80 @@ TEST(ZoomStufen, MissingTargetGivesFourAndRefusedZoomThreeWithTheInputKept)
     EXPECT_EQ(&rgb.bild, be.RgbI2Ein);
 }
 
+// Targets whose rows do not follow the columns' ratio, and ratios whose
+// pixel-repeated work image would outgrow both frames many times (the
+// smaller factor above 8), are refused with 3 before any pixel of the
+// target is written; ratios within the bound zoom as before.
+TEST(ZoomStufen, TargetsOutOfRatioOrBoundAreRefusedUntouched)
+{
+    const struct {
+        int rows, cols, zielRows, zielCols, ergebnis;
+        bool geglaettet;  // also the smoothing methods (slow on the large work images)
+    } faelle[] = {
+        {64, 96, 48, 144, 3, true},    // rows at half the columns' ratio
+        {64, 96, 128, 144, 3, true},   // rows at twice the ratio
+        {64, 96, 64, 97, 3, false},    // u / w = 97 / 96, rows not fitting either
+        {40, 40, 41, 41, 3, true},     // 41 / 40 fits, but repeats each pixel 41 times
+        {18, 18, 20, 20, 3, true},     // 10 / 9
+        {20, 20, 18, 18, 3, true},     // 9 / 10
+        {16, 16, 18, 18, 0, true},     // 9 / 8: the largest step still zoomed
+        {18, 18, 16, 16, 0, true},     // 8 / 9
+        {64, 96, 96, 144, 0, true},    // 3 / 2
+    };
+    BE& be = Facade(1);
+    for (const auto& c : faelle)
+        for (int methode : {0, -1, 1, 2}) {
+            if (methode != 0 && !c.geglaettet)
+                continue;
+            SCOPED_TRACE(testing::Message() << c.rows << "x" << c.cols << " to " << c.zielRows << "x" << c.zielCols
+                                            << " method " << methode);
+            testsupport::Image ein = testsupport::Ramp(c.rows, c.cols, 100, 7, 3),
+                               ziel = testsupport::Flat(c.zielRows, c.zielCols, 0xBEEF);
+            CI2Matrix me = ein.view(), mz = ziel.view();
+            be.BmI2Ein = &me;
+            be.BmI2Ziel = &mz;
+            EXPECT_EQ(c.ergebnis, be.BMZoomTransformation(methode));
+            if (c.ergebnis != 0) {
+                EXPECT_EQ(&me, be.BmI2Ein);
+                EXPECT_EQ(std::vector<uint16_t>(ziel.samples.size(), 0xBEEF), ziel.samples);
+            } else {
+                EXPECT_EQ(&mz, be.BmI2Ein);
+                EXPECT_NE(std::vector<uint16_t>(ziel.samples.size(), 0xBEEF), ziel.samples);
+            }
+        }
+
+    // The other kinds, one target of each fault.
+    for (const int zielCols : {144, 41}) {
+        const int rows = zielCols == 41 ? 40 : 64, cols = zielCols == 41 ? 40 : 96, zielRows = zielCols == 41 ? 41 : 48;
+        SCOPED_TRACE(zielCols);
+        stufentest::Planes rgb(rows, cols, 50), rgbZiel(zielRows, zielCols, 0xBEEF);
+        be.RgbI2Ein = &rgb.bild;
+        be.RgbI2Ziel = &rgbZiel.bild;
+        EXPECT_EQ(3, be.RGBZoomTransformation(-1));
+        EXPECT_EQ(&rgb.bild, be.RgbI2Ein);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(std::vector<uint16_t>(rgbZiel.p[k].size(), 0xBEEF), rgbZiel.p[k]) << k;
+
+        std::vector<uint8_t> p8(std::size_t(rows) * cols, 9), z8(std::size_t(zielRows) * zielCols, 0xA5);
+        CI1Matrix e8{rows, cols, p8.data()}, ziel8{zielRows, zielCols, z8.data()};
+        be.BmI1Ein = &e8;
+        be.BmI1Ziel = &ziel8;
+        EXPECT_EQ(3, be.I1ZoomTransformation(-1));
+        EXPECT_EQ(&e8, be.BmI1Ein);
+        EXPECT_EQ(std::vector<uint8_t>(z8.size(), 0xA5), z8);
+
+        std::vector<uint8_t> pc(p8.size() * 3, 77), zc(z8.size() * 3, 0xA5);
+        C3I1Matrix ec, zielc;
+        ec.rows = rows, ec.columns = cols, ec.data = pc.data();
+        zielc.rows = zielRows, zielc.columns = zielCols, zielc.data = zc.data();
+        be.RgbCI1Ein = &ec;
+        be.RgbCI1Ziel = &zielc;
+        EXPECT_EQ(3, be.RGBC1ZoomTransformation(-1));
+        EXPECT_EQ(&ec, be.RgbCI1Ein);
+        EXPECT_EQ(std::vector<uint8_t>(zc.size(), 0xA5), zc);
+    }
+}
+
 // Every kind: the target becomes the input, whose next stage reads it; the
 // zoom runs with as many threads as the facade has worker sets.
 TEST(ZoomStufen, EveryKindZoomsIntoItsTargetWhichBecomesTheInput)

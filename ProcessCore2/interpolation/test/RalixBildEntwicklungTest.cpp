@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -228,6 +229,31 @@ TEST(RalixBildEntwicklung, LogsBorderWordAndFlags)
     ASSERT_EQ(f->BildEntwicklungRGB8(21211, &u.mosaikV, &aus.m), 0);
     EXPECT_NE(f->wurzelLuts.wurzel, nullptr);
     EXPECT_NE(f->daempfungsLut.tabelle, nullptr);
+}
+
+// The sharpening pipeline with a damping size its table refuses (block
+// 11001 int 10 above 65536) passes the refusal on and leaves the output,
+// also after an earlier run built a table of a valid size.
+TEST(RalixBildEntwicklung, SharpeningPipelineRefusesADampingSizeWithoutTable)
+{
+    Umgebung u;
+    auto f = Neu();
+    u.Einrichten(*f);
+    Rgb8 aus;
+    ASSERT_EQ(f->BildEntwicklungRGB8(21211, &u.mosaikV, &aus.m), 0);
+    int iw[40];
+    double dw[20];
+    f->HolePrmWerte(11001, iw, dw);
+    iw[10] = 70000;
+    ASSERT_EQ(f->SetzePrmWerte(11001, iw, dw), 0);
+    std::fill(aus.m.data, aus.m.data + std::size_t(kZeilen) * kSpalten * 3, uint8_t(0xA5));
+    EXPECT_NE(f->BildEntwicklungRGB8(21211, &u.mosaikV, &aus.m), 0);
+    EXPECT_EQ(aus.Bytes(), std::vector<uint8_t>(std::size_t(kZeilen) * kSpalten * 3, 0xA5));
+    // A valid size develops again.
+    iw[10] = 512;
+    ASSERT_EQ(f->SetzePrmWerte(11001, iw, dw), 0);
+    EXPECT_EQ(f->BildEntwicklungRGB8(21211, &u.mosaikV, &aus.m), 0);
+    EXPECT_EQ(f->daempfungsLut.groesster, 512);
 }
 
 // A band that reads the answered number of rows beyond its own gives its own

@@ -137,6 +137,33 @@ TEST(RalixSchaerfeFilter, TablesAreRebuiltOnlyWhenTheirSettingsOrGwMaxChange)
     EXPECT_EQ(f->daempfungsLut.groesster, 512);
 }
 
+// A damping table size beyond what the table holds (int 10 above 65536)
+// leaves the filters that damp through it without a table: they refuse with
+// 7 before any plane changes, in the whole-image and the one-plane runs,
+// also after a valid size built a table.
+TEST(RalixSchaerfeFilter, DampingSizeTheTableRefusesLeavesThePlanes)
+{
+    const struct {
+        int nummer;
+        bool ebene;
+    } faelle[] = {{11012, false}, {11013, false}, {11013, true}};
+    for (const auto& c : faelle)
+        for (bool vorher : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.nummer << (c.ebene ? " plane" : " rgb") << (vorher ? " rebuilt" : ""));
+            auto f = Neu();
+            Drei d(16, 20, 9);
+            if (vorher) {
+                ASSERT_EQ(f->SchaerfeFilterRGB(c.nummer, &d.v[0], &d.v[1], &d.v[2]), 0);
+            }
+            Setze(*f, {{0, 2}, {1, 3}, {10, 70000}});
+            const std::vector<uint16_t> alt = d.Alle();
+            EXPECT_EQ(c.ebene ? f->SchaerfeFilterEbene(c.nummer, &d.v[1])
+                              : f->SchaerfeFilterRGB(c.nummer, &d.v[0], &d.v[1], &d.v[2]),
+                      7);
+            EXPECT_EQ(d.Alle(), alt);
+        }
+}
+
 TEST(RalixSchaerfeFilter, DescriptionsByNumber)
 {
     auto text = [](auto&& f) {

@@ -1,0 +1,79 @@
+// Operations that cannot write their output refuse instead of answering
+// success: the reduction by the functions it cannot run, and the 8-bit RGB
+// output stages on outputs in a luma-chroma format.
+
+#include "StufenTestHilfe.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace stufentest;
+using BE = BildEntwicklungInterface1;
+using Stufe = int (BE::*)(int);
+
+} // namespace
+
+TEST(Verkleinerung, RefusesWhatItCannotWrite)
+{
+    std::unique_ptr<BE> be(ErzeugeBildEntwicklungInterface1(0));
+    std::vector<uint16_t> ein(128 * 96, 700);
+    CI2Matrix e{128, 96, ein.data()};
+    const struct {
+        int fkt;
+        int rows, columns; // the output the caller gives
+    } faelle[] = {
+        // The RivaVerez reductions, with an output of the rows they make.
+        {20, 32, 96}, {21, 32, 96}, {23, 64, 96}, {24, 64, 96}, {25, 16, 96},
+        {26, 16, 96}, {90, 43, 96}, {91, 43, 96}, {58, 64, 96}, {59, 64, 96},
+        // An output too small for the reduced frame, or of another size
+        // than the frame it would be a copy of.
+        {16, 2, 2}, {27, 4, 4}, {19, 2, 2}, {37, 64, 96}, {0, 128, 94},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.fkt);
+        std::vector<uint16_t> aus(std::size_t(c.rows) * std::size_t(c.columns), 0x5a5a);
+        CI2Matrix a{c.rows, c.columns, aus.data()};
+        EXPECT_NE(be->VerkleinerungAusfuehren(c.fkt, 0, &e, &a), 0);
+        EXPECT_EQ(a.rows, c.rows);
+        EXPECT_EQ(a.columns, c.columns);
+        EXPECT_EQ(aus, std::vector<uint16_t>(aus.size(), 0x5a5a));
+    }
+    std::vector<uint16_t> aus(128 * 96, 0);
+    CI2Matrix a{128, 96, aus.data()};
+    EXPECT_NE(be->VerkleinerungAusfuehren(16, 0, nullptr, &a), 0);
+    EXPECT_NE(be->VerkleinerungAusfuehren(16, 0, &e, nullptr), 0);
+}
+
+// 10 and 11 are luma-chroma formats, which none of the four stages writes.
+TEST(StufenAusgabe8, LumaChromaOutputIsRefusedAndLeftAlone)
+{
+    const struct {
+        const char* name;
+        Stufe seriell, parallel;
+    } stufen[] = {
+        {"52", &BE::RGB3Shift, &BE::RGB3ShiftParallel},
+        {"57", &BE::RGB3Lut, &BE::RGB3LutParallel},
+        {"50", &BE::RGB3FarbtransformationMitWeissOffsetLut, &BE::RGB3FarbtransformationMitWeissOffsetLutParallel},
+        {"51", &BE::RGB3Farbtransformation2MitWeissOffsetLut, &BE::RGB3Farbtransformation2MitWeissOffsetLutParallel},
+    };
+    for (const auto& s : stufen)
+        for (const int format : {10, 11})
+            for (const int sets : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << s.name << ", format " << format << ", " << sets << " sets");
+                BE& be = Fassade(sets, 1);
+                Welt w(12, 8);
+                w.Einsetzen(be);
+                w.rgb8.m.farbFormat = format;
+                const std::vector<uint8_t> vorher = w.rgb8.bytes;
+                const int32_t maximum = be.BildInOutInt[2];
+                EXPECT_NE((be.*(sets == 1 ? s.seriell : s.parallel))(-1), 0);
+                EXPECT_EQ(w.rgb8.bytes, vorher);
+                EXPECT_EQ(w.rgb8.m.farbFormat, format);
+                EXPECT_EQ(be.BildInOutInt[2], maximum);
+                EXPECT_EQ(be.RgbCI1Ein, nullptr);
+            }
+}

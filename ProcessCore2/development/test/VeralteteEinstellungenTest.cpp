@@ -1,0 +1,193 @@
+// Settings that must not outlive what replaced them: a new parameter list,
+// the strength table a function follows, the block-8000 selection a
+// calibration entry is stored under, and a new defect template.
+
+#include "BildEntwicklungInterface1.h"
+#include "ISOundEntwStaerkeToFktPrm.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using BE = BildEntwicklungInterface1;
+
+std::unique_ptr<BE> Neu(ProzessPrmListe2* liste)
+{
+    std::unique_ptr<BE> be(ErzeugeBildEntwicklungInterface1(0));
+    if (liste)
+        be->SetzePrmListe(liste, 0, 0);
+    return be;
+}
+
+// A function list or block 8000 as block values: the count, then the
+// entries' four ints.
+std::vector<int> Werte(const std::vector<std::array<int, 4>>& eintraege)
+{
+    std::vector<int> w{int(eintraege.size())};
+    for (const auto& e : eintraege)
+        w.insert(w.end(), e.begin(), e.end());
+    return w;
+}
+
+// Stores a block under a variant of the list through a facade of its own.
+void Speichern(ProzessPrmListe2& liste, int id, int variante, const std::vector<int>& werte)
+{
+    std::unique_ptr<BE> be = Neu(&liste);
+    be->SetzePrmWerte(id, werte.data(), nullptr);
+    be->SchreibePrmBlockInPrmListe(id, variante);
+}
+
+// The variant the parameter preparation gives a function's list entry.
+int Vorbereitet(BE& be, int fkt)
+{
+    be.ErgebnisAnzahl = 0;
+    be.ProcessingPrm();
+    for (int k = 0; k < be.ErgebnisAnzahl; ++k)
+        if (be.ErgebnisListe[k][0] == fkt && be.ErgebnisListe[k][2] == -2)
+            return be.ErgebnisListe[k][1];
+    ADD_FAILURE() << "function " << fkt << " not prepared";
+    return -100;
+}
+
+int Spalten(ProzessPrmListe2& liste, int prmId, int variante)
+{
+    ISOundEntwStaerkeToFktPrm t;
+    t.Modul = 6;
+    t.PrmId = prmId;
+    t.LeseAusListe(&liste, variante);
+    return t.AnzahlStaerken;
+}
+
+} // namespace
+
+// The previous list switched function 10's table off or selected a column
+// that the reset table does not have; the next list must not see either.
+TEST(NeueParameterListe, DevelopsLikeOnAFreshFacade)
+{
+    const struct {
+        const char* name;
+        std::array<int, 4> auswahl; // block-8000 entry of the previous list
+        std::vector<int32_t> tabelle; // function 10's table stored as its variant 3
+    } faelle[] = {
+        {"switched off", {10, 0, 0, 1}, {}},
+        {"column 1 selected", {10, 3, 1, 0}, {1, 2, 100, 4, 6}},
+    };
+    ProzessPrmListe2 neue;
+    Speichern(neue, 2000, 0, Werte({{10, 5, 0, 0}}));
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        ProzessPrmListe2 alte;
+        {
+            std::unique_ptr<BE> be = Neu(&alte);
+            if (!c.tabelle.empty()) {
+                be->SetzeFktStaerkeTabelle(10, c.tabelle.data());
+                be->SchreibeFktStaerkeTabelle(10, 3);
+            }
+        }
+        Speichern(alte, 8000, 0, Werte({c.auswahl}));
+
+        std::unique_ptr<BE> wieder = Neu(&alte);
+        wieder->SetzePrmListe(&neue, 0, 0);
+        std::unique_ptr<BE> frisch = Neu(&neue);
+        EXPECT_EQ(Vorbereitet(*frisch, 10), 0);
+        EXPECT_EQ(Vorbereitet(*wieder, 10), Vorbereitet(*frisch, 10));
+    }
+}
+
+// 84 shares 6's parameter block but not its strength table; 105, 108 and 113
+// follow the tables of 104 and 109.
+TEST(StaerkeTabelle, Function84KeepsItsListVariant)
+{
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BE> be = Neu(&liste);
+    const struct {
+        int tabelle;
+        int zelle;
+    } tabellen[] = {{6, 7}, {104, 8}, {109, 9}};
+    for (const auto& t : tabellen) {
+        const int32_t serie[] = {1, 1, 100, t.zelle};
+        be->SetzeFktStaerkeTabelle(t.tabelle, serie);
+    }
+    const int w2000[] = {2, 84, 3, 0, 0, 6, 3, 0, 0};
+    be->SetzePrmWerte(2000, w2000, nullptr);
+    const int w1000[] = {3, 105, 3, 0, 0, 108, 3, 0, 0, 113, 3, 0, 0};
+    be->SetzePrmWerte(1000, w1000, nullptr);
+    const struct {
+        int fkt;
+        int variante;
+    } faelle[] = {{84, 3}, {6, 7}, {105, 8}, {108, 9}, {113, 9}};
+    for (const auto& c : faelle)
+        EXPECT_EQ(Vorbereitet(*be, c.fkt), c.variante) << c.fkt;
+}
+
+// Block 5001 chooses block 8000's variant 1, which puts function 89 on its
+// table variant 7; adding or saving an entry must extend and store that
+// table, not the one of the variant loaded before.
+TEST(KalibrierEintragSpeichern, ReloadsTheSelectionFirst)
+{
+    for (const bool hinzufuegen : {false, true}) {
+        SCOPED_TRACE(hinzufuegen ? "add" : "save");
+        ProzessPrmListe2 liste, fmListe;
+        {
+            std::unique_ptr<BE> be = Neu(&liste);
+            const int32_t sieben[] = {1, 2, 100, 0, 1};
+            be->SetzeFktStaerkeTabelle(89, sieben);
+            be->SchreibeFktStaerkeTabelle(89, 7);
+            const int32_t null[] = {1, 1, 100, 0};
+            be->SetzeFktStaerkeTabelle(89, null);
+            be->SchreibeFktStaerkeTabelle(89, 0);
+        }
+        Speichern(liste, 8000, 0, Werte({{89, 0, 0, 0}}));
+        Speichern(liste, 8000, 1, Werte({{89, 7, 0, 0}}));
+
+        std::unique_ptr<BE> be = Neu(&liste);
+        const int auswahl[7] = {0, 0, 1, 0, 0, 0, 0};
+        be->SetzePrmWerte(5001, auswahl, nullptr);
+        if (hinzufuegen) {
+            be->SetzeFarbmanagementPrmListe(&fmListe);
+            const std::vector<double> tafel = {0.2, 0.3, 0.4, 0.5, 0.5, 0.5, 0.8, 0.6, 0.3};
+            DVektor daten(int(tafel.size()));
+            daten.data = tafel;
+            ASSERT_EQ(be->FuegeSensorKalibrierungHinzu(daten, 0, 0, 0, 0), 0);
+        } else {
+            ASSERT_EQ(be->SichereSensorKalibrierung("Tageslicht", 0, CIE_XYZ(0.95, 1.0, 1.09)), 0);
+        }
+        EXPECT_EQ(Spalten(liste, 10000, 7), 3);
+        EXPECT_EQ(Spalten(liste, 10000, 0), 1);
+    }
+}
+
+// Raw geometry: template B of the same sensor size as template A replaces
+// A's defects.
+TEST(DefektVorlage, ANewTemplateOfTheSameSizeIsTakenOver)
+{
+    std::unique_ptr<BE> be = Neu(nullptr);
+    be->BildInOutInt[8] = 1;
+    be->BildInOutInt[2] = 16383;
+    CBlemishPixel2 a{100}, b{100};
+    for (auto [liste, ort] : {std::pair{&a, 10}, std::pair{&b, 20}}) {
+        liste->rows = liste->columns = 64;
+        liste->points.Anhaengen(Punktdefekt{ort, ort});
+        liste->pointCount = 1;
+    }
+    testsupport::Image bild = testsupport::Noisy(64, 64, 800, 10, 4);
+    CI2Matrix sicht = bild.view();
+    be->BmI2Ein = &sicht;
+
+    ASSERT_EQ(be->SetzeDefektVorlage(&a), 0);
+    bild.at(10, 10) = 9000;
+    ASSERT_EQ(be->BMBlemishKorrektur(-1), 0);
+    EXPECT_LT(bild.at(10, 10), 1000);
+
+    ASSERT_EQ(be->SetzeDefektVorlage(&b), 0);
+    bild.at(10, 10) = 9000;
+    bild.at(20, 20) = 9000;
+    ASSERT_EQ(be->BMBlemishKorrektur(-1), 0);
+    EXPECT_LT(bild.at(20, 20), 1000);
+    EXPECT_EQ(bild.at(10, 10), 9000);
+}
