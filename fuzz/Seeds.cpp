@@ -1,6 +1,7 @@
 #include "Seeds.h"
 
 #include "CBlemishPixel2.h"
+#include "EntwicklungsDifferenz.h"
 #include "IccProfiles.h"
 #include "ProzessPrmListe2.h"
 #include "RalixFarbmanagementInterface1.h"
@@ -213,7 +214,24 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"processcore", ProcessCoreInputs()},
             {"icc_profile", IccProfiles()},
             {"colour_parameters", ColourParameterTexts()},
-            {"numbers", NumberSteps()}};
+            {"numbers", NumberSteps()},
+            {"development", DevelopmentCases()}};
+}
+
+std::vector<Bytes> DevelopmentCases()
+{
+    namespace ed = entwicklungsdifferenz;
+    std::vector<Bytes> cases;
+    for (const ed::Saatfall& s : ed::Fehlerfaelle()) {
+        const std::vector<uint8_t> b = ed::Kodieren(s.fall);
+        cases.emplace_back(b.begin(), b.end());
+    }
+    // A spread of drawn cases, one for every entry point among them.
+    for (uint64_t seed = 0; seed < 24; ++seed) {
+        const std::vector<uint8_t> b = ed::Kodieren(ed::AusSaat(seed));
+        cases.emplace_back(b.begin(), b.end());
+    }
+    return cases;
 }
 
 } // namespace seeds

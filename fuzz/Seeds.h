@@ -30,5 +30,8 @@ std::vector<Bytes> ColourParameterTexts();
 // Steps through the facades' settings and numbered operations: per facade
 // and operation one input with a spread of edge values.
 std::vector<Bytes> NumberSteps();
+// Cases of the development facade's differential check: the routes that
+// once failed and a spread of drawn cases.
+std::vector<Bytes> DevelopmentCases();
 
 } // namespace seeds

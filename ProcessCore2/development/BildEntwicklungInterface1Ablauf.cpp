@@ -3,12 +3,25 @@
 
 #include "BildEntwicklungInterface1.h"
 
+#include "BildEntwicklungIntern.h"
+
 #include "BildAlgorithmenInterface1.h"
 #include "RalixInterpolationsInterface1.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+
+bool bildentwicklung::NurParameter(int f)
+{
+    switch (f) {
+    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
+    case 86: case 87: case 89: case 95: case 96: case 113:
+        return true;
+    default:
+        return false;
+    }
+}
 
 namespace {
 
@@ -75,18 +88,7 @@ Eintraege Auspacken(BildEntwicklungInterface1& be, FunktionsListe& liste)
     return e;
 }
 
-// Functions whose whole work is loading their parameter variant: they touch
-// no image, so they may stand in any list.
-bool NurParameter(int f)
-{
-    switch (f) {
-    case 9: case 39: case 46: case 47: case 48: case 49: case 69: case 70: case 72: case 82:
-    case 86: case 87: case 89: case 95: case 96: case 113:
-        return true;
-    default:
-        return false;
-    }
-}
+using bildentwicklung::NurParameter;
 
 // The list whose images a function works on: the list of its kind, the
 // scan list for the scan pieces that have no list of their own. Null for

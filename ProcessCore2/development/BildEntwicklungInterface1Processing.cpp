@@ -26,6 +26,16 @@ int Aktive(BE& be, FunktionsListe& l)
     return n;
 }
 
+// Active entries that write an image: what a list that must fill the
+// caller's output needs at least one of.
+int Schreibende(const FunktionsListe& l)
+{
+    int n = 0;
+    for (int i = 0; i < std::clamp(int(l.Anzahl), 0, int(FunktionsListe::kMaxRaum)); ++i)
+        n += l.Eintraege[i].Aus == 0 && !bildentwicklung::NurParameter(l.Eintraege[i].Funktion);
+    return n;
+}
+
 int Tausche(BE& be, FunktionsListe& l)
 {
     int n = 0;
@@ -72,7 +82,9 @@ int MosaikPruefen(BE& be, const Groesse& g, const Groesse* ziel, FunktionsListe&
     }
     if (const int e = be.PruefePrm())
         return e;
-    return Aktive(be, liste) < 1 ? 1 : 0;
+    // A list that fills an output of another kind must hold a function
+    // that writes it.
+    return (ziel ? Schreibende(liste) : Aktive(be, liste)) < 1 ? 1 : 0;
 }
 
 // The worker-set count a scan holds at 1 for its duration.
@@ -167,6 +179,7 @@ struct Ablauf {
             be.Zeitprotokoll->Reset();
             be.Zeitprotokoll->AddEntry(0, text);
         }
+        be.LaufA = a;
         int32_t& zaehler = a ? be.BildZaehlerA : be.BildZaehler;
         zaehler = zaehler >= 999999 || zaehler < 0 ? 0 : zaehler + 1;
         if (a)
@@ -480,7 +493,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
         return e;
     if (const int e = PruefePrm())
         return e;
-    if (Aktive(*this, PipelineRgbRgbCI1) < 1)
+    if (Schreibende(PipelineRgbRgbCI1) < 1)
         return 1;
     BildRgbI2 = RgbI2Ein = RgbI2Aus = ein;
     BildRgbCI1 = RgbCI1Ein = RgbCI1Aus = aus;
@@ -542,7 +555,7 @@ int NachRgb(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
     int art = -1;
     if (const int e = x.Art(&art, true))
         return e;
-    if (ein8 && Aktive(be, be.PipelineBmI1I2) < 1)
+    if ((ein8 && Schreibende(be.PipelineBmI1I2) < 1) || Schreibende(DemosaikListe(be, art)) < 1)
         return 1;
     be.BildRgbI2 = P;
     int summe = 0;
@@ -585,9 +598,9 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
     int art = -1;
     if (const int e = x.Art(&art, false))
         return e;
-    if (ein8 && Aktive(be, be.PipelineBmI1I2) < 1)
+    if (ein8 && Schreibende(be.PipelineBmI1I2) < 1)
         return 1;
-    if (Aktive(be, DemosaikListe(be, art)) < 1 || (art != 2 && Aktive(be, be.PipelineRgbRgbCI1) < 1))
+    if (Schreibende(DemosaikListe(be, art)) < 1 || (art != 2 && Schreibende(be.PipelineRgbRgbCI1) < 1))
         return 1;
     if (ein16)
         be.EingangBmI2 = ein16;
@@ -743,10 +756,10 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
         return e;
     if (const int e = be.PruefePrm())
         return e;
-    if (ein8 && Aktive(be, be.PipelineBmI1I2) < 1)
+    if (ein8 && Schreibende(be.PipelineBmI1I2) < 1)
         return 1;
     const int art = ci1 ? 2 : 1;
-    if (Aktive(be, DemosaikListe(be, art)) < 1) {
+    if (Schreibende(DemosaikListe(be, art)) < 1) {
         be.ErgebnisEintragen(kPruefDemosaik, 2);
         return 2;
     }
@@ -869,8 +882,12 @@ int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, 
         return e;
     if (const int e = be.PruefePrm())
         return e;
-    if (const int e = be.PruefeGroessen(g.g, z.g))
-        return e;
+    // One list from an image into one of its own kind: the demosaicing
+    // list's size rule has nothing to say here.
+    if (!Gleich(g, z)) {
+        be.ErgebnisEintragen(41, 3);
+        return 3;
+    }
     if (Aktive(be, liste) < 1)
         return 1;
     if (Tausche(be, liste) % 2 == 1) {

@@ -296,7 +296,7 @@ int BildEntwicklungInterface1::LlidaGeaendert(bool* geaendert, const int* groess
     if (geaendert)
         *geaendert = !groesse || groesse[0] != LlidaGroesse[0] || groesse[1] != LlidaGroesse[1] ||
                      BildInOutInt[2] != LlidaBeschreibung.Int[2] || BildInOutInt[6] != LlidaBeschreibung.Int[6] ||
-                     BildInOutInt[7] != LlidaBeschreibung.Int[7] || BildZaehler != LlidaBildNummer;
+                     BildInOutInt[7] != LlidaBeschreibung.Int[7] || (LaufA ? BildZaehlerA : BildZaehler) != LlidaBildNummer;
     return 0;
 }
 
@@ -314,7 +314,7 @@ int BildEntwicklungInterface1::LlidaNeuBeginnen()
     LlidaBeschreibung = AktuelleBeschreibung();
     LlidaGroesse[0] = BmI2Ein->rows;
     LlidaGroesse[1] = BmI2Ein->columns;
-    LlidaBildNummer = BildZaehler;
+    LlidaBildNummer = LaufA ? BildZaehlerA : BildZaehler;
     LlidaSchritte = 0;
     return BitsFuer(BildInOutInt[2]);
 }

@@ -39,6 +39,11 @@ void BlockLaden(BildEntwicklungInterface1& be, int id, int gewaehlt, int32_t& ge
 // Releases every scratch image of the facade, the band frame's included.
 void HilfsbilderLoesen(BildEntwicklungInterface1& be);
 
+// Functions whose whole work is loading their parameter variant: they touch
+// no image, so they may stand in any list, and a list of them alone writes
+// no output.
+bool NurParameter(int f);
+
 // Clears the caller-side and working image pointers and the scan views.
 void ForgetCallImages(BildEntwicklungInterface1& be);
 

@@ -649,3 +649,50 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
             << "set " << i;
     }
 }
+
+// A list that must write the output but holds parameter functions alone
+// (they only load their variant) is refused, the output untouched, instead
+// of a success with nothing written.
+TEST(Processing, AnOutputListOfParameterFunctionsAloneIsRefused)
+{
+    constexpr int R = 32, C = 32;
+    testsupport::Image bild = testsupport::Flat(R, C, 3000);
+    CI2Matrix m = Sicht(bild);
+    {
+        Standard f;
+        f.Liste(13000, {{95, 0, 0, 0}});
+        Rgb8 aus(R, C);
+        std::fill(aus.pixel.begin(), aus.pixel.end(), uint8_t(0xa5));
+        EXPECT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 1);
+        EXPECT_EQ(f.be->ProcessingFast(&m, &aus.bild), 2);
+        EXPECT_EQ(aus.pixel, std::vector<uint8_t>(aus.pixel.size(), 0xa5));
+    }
+    {
+        Fassade f;
+        f.Auswahl({2, 7});
+        f.Liste(12000, {{96, 0, 0, 0}});
+        Ebenen aus(R, C);
+        for (auto& p : aus.p)
+            std::fill(p.begin(), p.end(), uint16_t(0xa5a5));
+        const Ebenen vorher = aus;
+        EXPECT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild), 1);
+        EXPECT_EQ(f.be->ProcessingFastBM_I2_RGB_CI2(&m, &aus.bild), 2);
+        EXPECT_TRUE(aus == vorher);
+        // In front of a demosaicing function it is a setting, as meant.
+        f.Liste(12000, {{96, 0, 0, 0}, {36, 0, 0, 0}});
+        EXPECT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild), 0);
+        EXPECT_FALSE(aus == vorher);
+    }
+    {
+        Standard f;
+        f.Liste(1001, {{70, 0, 0, 0}});
+        std::vector<uint8_t> acht(std::size_t(R) * C, 77);
+        CI1Matrix e{R, C, acht.data()};
+        testsupport::Image sechzehn = testsupport::Flat(R, C, 0xa5a5);
+        CI2Matrix s = Sicht(sechzehn);
+        EXPECT_EQ(f.be->ProcessingBM_I1_BM_I2(&e, &s), 1);
+        EXPECT_EQ(sechzehn.samples, testsupport::Flat(R, C, 0xa5a5).samples);
+        Rgb8 aus(R, C);
+        EXPECT_EQ(f.be->ProcessingBM_I1_RGB_CI1(&e, &aus.bild), 1);
+    }
+}
