@@ -36,36 +36,13 @@ bool RivaVerez(int f)
     return (f >= 20 && f <= 26 && f != 22) || f == 90 || f == 91 || f == 58 || f == 59;
 }
 
-// KNOWN OPEN: runs whose faults lie in the general demosaicing algorithms
-// themselves, not in the development route; listed here until those are
-// mended, then removed. The general families 2302 to 2305 also need frames
-// of more than 116 rows for their border.
-struct Offen {
-    int f, a;
-    bool skala;   // 14 against 16 bits
-    bool flach;   // flat fields
-};
-constexpr Offen kBekanntOffen[] = {
-    {0, 2015, true, true},  {0, 2133, true, true},   {0, 2202, true, true},   {0, 2203, true, true},
-    {0, 2204, true, true},  {0, 2205, true, true},   {0, 2302, true, true},   {0, 2303, true, true},
-    {0, 2304, true, true},  {0, 2305, true, true},
-};
-
-const Offen* BekanntOffen(int f, int a)
-{
-    for (const Offen& o : kBekanntOffen)
-        if (o.f == f && o.a == a)
-            return &o;
-    return nullptr;
-}
-
-// How far the 8-bit pictures of F at 14 bits and of 4 F at 16 bits may lie
-// apart. The rounding of the scale gives one level. C009 damps its detail in
-// noise units of the absolute sample level, so its picture depends on the
-// scale by design (15 bits give the same spread). E004 and E008 to E011 on
-// the planes route sharpen the green before their 16-bit kernels and so
-// carry a rounding step of the 14-bit run into one level more at single
-// pixels, at 15 bits as well.
+// How far the 8-bit pictures of F at 14 bits and of 4 F (saturated samples
+// at 0xffff) at 16 bits may lie apart. The rounding of the scale gives one
+// level. C009 damps its detail in noise units of the absolute sample level,
+// so its picture depends on the scale by design (15 bits give the same
+// spread). E004 and E008 to E011 on the planes route sharpen the green
+// before their 16-bit kernels and so carry a rounding step of the 14-bit run
+// into one level more at single pixels, at 15 bits as well.
 int Toleranz8(int f, int a)
 {
     if (f == 37 && a == 209)
@@ -234,9 +211,6 @@ TEST(VolleBittiefe, SixteenBitFramesDevelopLikeTheirFourteenBitForm)
     std::vector<Lauf> laeufe;
     for (int f : kFunktionen)
         for (int a : Argumente(*e.be, f)) {
-            const Offen* offen = BekanntOffen(f, a);
-            if (offen && offen->skala)
-                continue;
             int R, C;
             Groesse(*e.be, f, a, R, C);
             // The RivaVerez regions keep whole cells of the mosaic's rows and
@@ -254,9 +228,11 @@ TEST(VolleBittiefe, SixteenBitFramesDevelopLikeTheirFourteenBitForm)
         for (Lauf& l : laeufe) {
             SCOPED_TRACE(Name(l.f, l.a));
             std::vector<uint16_t> m = fixtures::BayerMosaic(fixtures::MakeColourScene(l.R, l.C), l.phase);
+            // Saturated samples stay saturated: a demosaicing reads a sample
+            // at the frame's maximum as clipped, and 4 x 0x3fff is not.
             if (tiefe == 1)
                 for (uint16_t& v : m)
-                    v = uint16_t(4 * v);
+                    v = uint16_t(v >= 0x3fff ? 0xffff : 4 * v);
             ASSERT_EQ(e.Entwickeln(l.f, l.a, m, l.R, l.C, tiefe == 0 ? 16383 : 65535, l.phase, l.acht, l.b[tiefe]), 0);
         }
     for (const Lauf& l : laeufe) {
@@ -287,11 +263,8 @@ TEST(VolleBittiefe, FlatColourFieldsDevelopToThemselves)
     Entwickler e;
     std::vector<std::pair<int, int>> faelle;
     for (int f : kFunktionen)
-        for (int a : Argumente(*e.be, f)) {
-            const Offen* offen = BekanntOffen(f, a);
-            if (!offen || !offen->flach)
-                faelle.emplace_back(f, a);
-        }
+        for (int a : Argumente(*e.be, f))
+            faelle.emplace_back(f, a);
     for (int t = 0; t < 4; ++t) {
         const int bits = tiefen[t], M = (1 << bits) - 1;
         for (const auto& [f, a] : faelle) {
