@@ -26,19 +26,10 @@
 
 #include "BenchmarkFrame.h"
 #include "BenchmarkRun.h"
-#include "BildEntwicklungInterface1.h"
-#include "ProzessPrmListe2.h"
+#include "EntwicklungKit.h"
 #include "SyntheticFrames.h"
 
 #include <benchmark/benchmark.h>
-
-#ifdef PC2_LIBRAW_PEER
-#include <libraw.h>
-#endif
-#ifdef PC2_OPENCV_PEER
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
-#endif
 
 #include <unistd.h>
 
@@ -102,66 +93,22 @@ std::string StandardText()
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void ListeSetzen(BildEntwicklungInterface1& be, int id, std::initializer_list<std::array<int, 4>> eintraege)
-{
-    std::vector<int> werte{int(eintraege.size())};
-    for (const auto& e : eintraege)
-        werte.insert(werte.end(), e.begin(), e.end());
-    be.SetzePrmWerte(id, werte.data(), nullptr);
-}
-
-// One facade set up for a list and a block 7000, with its images.
+// One facade set up for a list and a block 7000, with its images. Kind 0:
+// demosaicing 2133 into planes, the colour stage 18, the planes into 8 bits.
 struct Kit {
-    ProzessPrmListe2 prm;
-    std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
-    CI2Matrix ein{kSide, kSide, DieWelt().mosaik.data()};
+    KitEntwicklung k;
     std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(kSide) * kSide * 3);
-    C3I1Matrix aus;
-    bool bereit = false;
+    bool bereit;
 
     Kit(Liste liste, int modus, int sets)
+        : k(liste == Liste::Standard ? DemosaikWahl{} : DemosaikWahl{0, 2133},
+            liste == Liste::Standard ? StandardText() : std::string(), kMaximum, modus, sets,
+            liste == Liste::Standard ? -1 : 18),
+          bereit(k.Bereit())
     {
-        aus.rows = aus.columns = kSide;
-        aus.data = rgb.data();
-        if (liste == Liste::Standard) {
-            const std::string text = StandardText();
-            if (text.empty() || prm.ReadTextBuffer(int(text.size()), text.c_str()) != 0)
-                return;
-            be->SetzePrmListe(&prm, 0, 0);
-        } else {
-            be->SetzePrmListe(&prm, 0, 0);
-            // Block 5000: only the planes' demosaicing list (position 2)
-            // chosen, the two one-pass lists off.
-            int wahl[14] = {};
-            wahl[6] = wahl[7] = -1;
-            be->SetzePrmWerte(5000, wahl, nullptr);
-            ListeSetzen(*be, 3000, {{0, 0, 2133, 0}});
-            ListeSetzen(*be, 2000, {{18, 0, -1, 0}});
-            ListeSetzen(*be, 14000, {{57, 0, 0, 0}});
-        }
-        const int parallel[3] = {modus, sets, 0};
-        be->SetzePrmWerte(7000, parallel, nullptr);
-        // Neutral colour and a linear curve: white gains 1, the power curve
-        // with exponent 1, the frame's maximum.
-        int ki[30] = {};
-        double kd[16] = {};
-        be->HolePrmWerte(4000, ki, kd);
-        ki[1] = 0;
-        ki[2] = kMaximum;
-        kd[0] = kd[1] = kd[2] = 1.0;
-        kd[3] = 1.0;
-        be->SetzePrmWerte(4000, ki, kd);
-        bereit = true;
     }
 
-    int Lauf()
-    {
-        // Development rewrites block 6000 to describe its result: the
-        // frame's black level, maximum and phase go in before every frame.
-        const int inOut[11] = {0, 0, kMaximum, 0, 0, 0, 0, 0, 0, 0, 0};
-        be->SetzePrmWerte(6000, inOut, nullptr);
-        return be->ProcessingBM_I2_RGB_CI1(&ein, &aus);
-    }
+    int Lauf() { return k.Lauf(DieWelt().mosaik.data(), kSide, kSide, rgb.data()); }
 };
 
 // The bytes of one set on one thread, per list.
@@ -226,63 +173,19 @@ void KitMessen(benchmark::State& state, Liste liste, int modus, int sets, int th
 // ---------------------------------------------------------------- LibRaw
 
 #ifdef PC2_LIBRAW_PEER
-// user_qual 0 .. 3.
-const char* const kLibRawVerfahren[4] = {"bilinear", "VNG", "PPG", "AHD"};
-
-// From the mosaic in memory to LibRaw's 8-bit RGB image; rgb receives it
-// when given. 0 or LibRaw's error.
-int LibRawLauf(LibRaw& raw, int qual, std::vector<uint8_t>* rgb)
-{
-    auto& mosaik = DieWelt().mosaik;
-    // 14 bits in 16-bit words: two unused bits, black level 0.
-    int e = raw.open_bayer(reinterpret_cast<unsigned char*>(mosaik.data()), unsigned(mosaik.size() * 2),
-                           uint16_t(kSide), uint16_t(kSide), 0, 0, 0, 0, 0, LIBRAW_OPENBAYER_RGGB, 2, 0, 0);
-    if (e == LIBRAW_SUCCESS) {
-        auto& p = raw.imgdata.params;
-        p.user_qual = qual;
-        p.output_bps = 8;
-        p.no_auto_bright = 1;
-        // Linear output in raw colour with white gains 1. The unused bits
-        // alone leave the white point at 65535 (a quarter of the brightness
-        // and PSNR near 10 dB): the frame's maximum is given as the
-        // saturation, and kept even where the data do not reach it.
-        p.gamm[0] = p.gamm[1] = 1.0;
-        p.output_color = 0;
-        for (float& m : p.user_mul)
-            m = 1.0f;
-        p.user_sat = kMaximum;
-        p.adjust_maximum_thr = 0.0f;
-        e = raw.unpack();
-    }
-    if (e == LIBRAW_SUCCESS)
-        e = raw.dcraw_process();
-    libraw_processed_image_t* bild = nullptr;
-    if (e == LIBRAW_SUCCESS)
-        bild = raw.dcraw_make_mem_image(&e);
-    if (bild && e == LIBRAW_SUCCESS && rgb) {
-        if (bild->type != LIBRAW_IMAGE_BITMAP || bild->colors != 3 || bild->bits != 8 || bild->width != kSide ||
-            bild->height != kSide)
-            e = LIBRAW_UNSPECIFIED_ERROR;
-        else
-            rgb->assign(bild->data, bild->data + rgb->size());
-    }
-    LibRaw::dcraw_clear_mem(bild);
-    raw.recycle();
-    return e;
-}
-
 void LibRawMessen(benchmark::State& state, int qual, int threads)
 {
     BenchmarkThreads t(threads);
     auto raw = std::make_unique<LibRaw>(0);
     std::vector<uint8_t> rgb(std::size_t(kSide) * kSide * 3);
-    if (LibRawLauf(*raw, qual, &rgb) != LIBRAW_SUCCESS) {
+    auto& mosaik = DieWelt().mosaik;
+    if (LibRawEntwickeln(*raw, mosaik.data(), kSide, kSide, kMaximum, qual, rgb.data()) != LIBRAW_SUCCESS) {
         state.SkipWithError("LibRaw refused the frame");
         return;
     }
     const double psnr = Psnr(rgb);
     for (auto _ : state) {
-        LibRawLauf(*raw, qual, nullptr);
+        LibRawEntwickeln(*raw, mosaik.data(), kSide, kSide, kMaximum, qual, nullptr);
         benchmark::ClobberMemory();
     }
     Zaehler(state, psnr);
@@ -292,25 +195,14 @@ void LibRawMessen(benchmark::State& state, int qual, int threads)
 // ---------------------------------------------------------------- OpenCV
 
 #ifdef PC2_OPENCV_PEER
-// OpenCV names a Bayer pattern by the two sites that follow the top-left
-// one on the second row: red at (0, 0) is its "BG".
-constexpr int kCvBilinear = cv::COLOR_BayerBG2RGB;
-constexpr int kCvKanten = cv::COLOR_BayerBG2RGB_EA;
-
 void OpenCvMessen(benchmark::State& state, int code, int threads)
 {
     cv::setNumThreads(threads);
-    cv::Mat mosaik(kSide, kSide, CV_16UC1, DieWelt().mosaik.data());
     std::vector<uint8_t> rgb(std::size_t(kSide) * kSide * 3);
-    cv::Mat rgb16;
-    cv::Mat rgb8(kSide, kSide, CV_8UC3, rgb.data());
-    const auto lauf = [&] {
-        cv::cvtColor(mosaik, rgb16, code);
-        // 14 bits to 8: the conversion rounds v / 64 to the nearest.
-        rgb16.convertTo(rgb8, CV_8U, 1.0 / 64);
-    };
-    lauf();
-    if (rgb8.data != rgb.data()) {
+    OpenCvEntwicklung cv;
+    // 14 bits to 8 as the scene is shifted for the PSNR: v / 64 rounded.
+    const auto lauf = [&] { return cv.Lauf(DieWelt().mosaik.data(), kSide, kSide, code, 1.0 / 64, rgb.data()); };
+    if (!lauf()) {
         state.SkipWithError("OpenCV did not write into the given buffer");
         cv::setNumThreads(-1);
         return;

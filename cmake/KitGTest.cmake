@@ -23,6 +23,20 @@ else()
   set(KIT_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-g1>)
 endif()
 
+# Under Wine every test runs in the build tree's own prefix, made by the
+# first test and its server ended by the last (cmake/KitWinePrefix.cmake).
+if(CMAKE_CROSSCOMPILING)
+  set(KIT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine)
+  set(KIT_WINE_PREFIX_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KitWinePrefix.cmake)
+  add_test(NAME kit_wine_prefix_start
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${KIT_WINE_PREFIX} -DACTION=start -P ${KIT_WINE_PREFIX_SCRIPT})
+  add_test(NAME kit_wine_prefix_end
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${KIT_WINE_PREFIX} -DACTION=end -P ${KIT_WINE_PREFIX_SCRIPT})
+  set_tests_properties(kit_wine_prefix_start PROPERTIES FIXTURES_SETUP kit_wine_prefix TIMEOUT 300
+                       ENVIRONMENT_MODIFICATION DISPLAY=unset:)
+  set_tests_properties(kit_wine_prefix_end PROPERTIES FIXTURES_CLEANUP kit_wine_prefix TIMEOUT 60)
+endif()
+
 # One test executable per folder. Each start of a program costs: about half a
 # second natively under the sanitizers, seconds under Wine. Natively a
 # program runs as a few GoogleTest shards, so ctest still spreads the large
@@ -34,6 +48,7 @@ set(KIT_TEST_SHARDS 4)
 # DISPLAY: the program opens windows, so under Wine it runs on a virtual X
 # display of its own, and alone: the other Wine programs share its Wine
 # server, and a dialog waiting for its first page starves under their load.
+# The others run with no display at all, whatever the caller's session has.
 function(kit_add_test name)
   cmake_parse_arguments(KT "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${KT_SOURCES})
@@ -55,11 +70,17 @@ function(kit_add_test name)
     kit_unity_batches(${name} SIZE ${KIT_UNITY_BATCH})
   endif()
   if(CMAKE_CROSSCOMPILING AND KT_DISPLAY)
-    add_test(NAME ${name} COMMAND xvfb-run -a ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name}
+             COMMAND xvfb-run -a ${CMAKE_COMMAND} -DPREFIX=${KIT_WINE_PREFIX} -DACTION=display
+                     -P ${KIT_WINE_PREFIX_SCRIPT} -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
   elseif(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT_MODIFICATION DISPLAY=unset:)
+  endif()
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT WINEPREFIX=${KIT_WINE_PREFIX}
+                         FIXTURES_REQUIRED kit_wine_prefix)
   else()
     foreach(shard RANGE 1 ${KIT_TEST_SHARDS})
       math(EXPR index "${shard} - 1")

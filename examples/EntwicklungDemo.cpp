@@ -1,7 +1,8 @@
 // Develops a raw Bayer frame into an 8-bit colour image with the development
 // facade: a 16-bit PGM (P5, red at the top-left site) given on the command
-// line, or a generated colour scene, through the standard list of the
-// parameter text shipped beside the program, into a binary PPM (P6).
+// line, or a generated colour scene, through the recommended list of the
+// parameter text shipped beside the program (EntwicklungEmpfohlen.txt; the
+// standard list is EntwicklungStandard.txt beside it), into a binary PPM (P6).
 //
 //   processcore_entwicklung_demo [input.pgm|-] [output.ppm] [parameters.txt]
 
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
 {
     const std::string input = argc > 1 ? argv[1] : "-";
     const std::string output = argc > 2 ? argv[2] : "entwicklung.ppm";
-    const std::string parameters = argc > 3 ? argv[3] : Beside(argv[0], "EntwicklungStandard.txt");
+    const std::string parameters = argc > 3 ? argv[3] : Beside(argv[0], "EntwicklungEmpfohlen.txt");
 
     Frame frame;
     if (input == "-") {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 using bildentwicklung::kStaerkeTabellen;
 using bildentwicklung::Quelle;
@@ -44,6 +45,7 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
     SetBildAlgorithmen[0] = BildAlgorithmen.get();
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
+    ScanKalibrierung->HolePrmWerte(15001, scanStandard, nullptr);
     PipelineBmI1.Raum = 59;
     for (FunktionsListe* l : {&PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1, &PipelineRgbRgbCI1})
         l->Raum = 15;
@@ -51,7 +53,7 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
     // code; the reset gives the others theirs.
     for (int k = 0; k < kAnzahlStaerkeTabellen; ++k)
         FktStaerkeTabellen[k].Modul = kStaerkeTabellen[k].modul;
-    Grundeinstellung(0, 0, 0);
+    Grundwerte();
 }
 
 BildEntwicklungInterface1::~BildEntwicklungInterface1()
@@ -135,7 +137,57 @@ int BildEntwicklungInterface1::SetsAktualisieren()
     return 0;
 }
 
+// The worker sets' objects keep more than their blocks show (state taken
+// from a block when it is set, filter objects made for a run), so writing
+// default blocks into them would not give a new facade's results: set 0's
+// are built anew and the other sets go, as block 7000's default asks for
+// one set; the next list's block 7000 builds them again. The scan holder
+// takes only block 15001 from the lists, plain values, which go back to
+// what it started with.
+int BildEntwicklungInterface1::ObjekteErneuern()
+{
+    std::unique_ptr<BildAlgorithmenInterface1> algorithmen;
+    std::unique_ptr<RalixInterpolationsInterface1> interpolation;
+    std::unique_ptr<RalixFarbtransformationsInterface1> farbtransformation;
+    const auto pruefen = [this](int objekt) {
+        if (SetBauPruefung)
+            SetBauPruefung(0, objekt);
+    };
+    try {
+        pruefen(0);
+        algorithmen.reset(ErzeugeBildAlgorithmenInterface1(0));
+        pruefen(1);
+        interpolation.reset(ErzeugeRalixInterpolationsInterface1(0x3fff));
+        pruefen(2);
+        farbtransformation = NeueFarbtransformation();
+    } catch (const std::bad_alloc&) {
+        return kKeinSpeicher;
+    }
+    for (int i = 1; i < AnzahlSets; ++i)
+        SetZerstoeren(i);
+    AnzahlSets = 1;
+    ParallelModus = 0;
+    BildAlgorithmen = std::move(algorithmen);
+    Interpolation = std::move(interpolation);
+    Farbtransformation = std::move(farbtransformation);
+    SetBildAlgorithmen[0] = BildAlgorithmen.get();
+    SetInterpolation[0] = Interpolation.get();
+    SetFarbtransformation[0] = Farbtransformation.get();
+    Luts.TabellenVerwerfen();
+    ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr);
+    ScanKalibrierung->SetzePrmName(15001, nullptr);
+    return 0;
+}
+
 int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
+{
+    if (const int e = ObjekteErneuern())
+        return e;
+    Grundwerte();
+    return 0;
+}
+
+void BildEntwicklungInterface1::Grundwerte()
 {
     PrmListe = nullptr;
     DefektVorlage = nullptr;
@@ -162,6 +214,7 @@ int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
     std::fill(std::begin(FktVariante), std::end(FktVariante), -1);
     std::fill(std::begin(PipelineVariante), std::end(PipelineVariante), -1);
     std::fill(std::begin(AuswahlVariante), std::end(AuswahlVariante), -1);
+    BildTypVariante = -1;
     std::fill(std::begin(FktNeuLaden), std::end(FktNeuLaden), 1);
 
     // Each table takes the current name of its block from the facade that
@@ -228,12 +281,12 @@ int BildEntwicklungInterface1::Grundeinstellung(int, int, int)
     SetzePrmName(5000, nullptr);
     std::fill(std::begin(PipelineAuswahl2), std::end(PipelineAuswahl2), 0);
     std::fill(std::begin(BepfVersion), std::end(BepfVersion), 0);
-    return 0;
 }
 
 int BildEntwicklungInterface1::SetzePrmListe(ProzessPrmListe2* liste, int a, int b)
 {
-    Grundeinstellung(a, b, 0);
+    if (const int e = Grundeinstellung(a, b, 0))
+        return e;
     PrmListe = liste;
     LesePrmBlock(5001, 0, PrmListe);
     LesePrmBlock(5002, 0, PrmListe);

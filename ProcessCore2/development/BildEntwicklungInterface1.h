@@ -459,6 +459,9 @@ public:
     virtual int SetzeAktuelleVariante(int id, int index);
     virtual int SetsAktualisieren();
     virtual int FktStaerkenAnwenden();
+    // Every setting to its default, and the objects that lists load
+    // parameters into as a new facade has them; 0, or kKeinSpeicher with
+    // nothing changed when they cannot be built.
     virtual int Grundeinstellung(int a, int b, int c);
     virtual int HoleListenWert(FunktionsListe* liste, int fkt, int* wert, int feld);
     virtual int HoleFktWert(int fkt, int* wert, int feld);
@@ -1041,8 +1044,9 @@ public:
     double LichtDouble[7] = {};
 
     // Test hook: called before each object of a new worker set is built
-    // (set index, object 0 algorithms, 1 interpolation, 2 colour); a hook
-    // that throws std::bad_alloc stands for an allocation that fails.
+    // (set index, object 0 algorithms, 1 interpolation, 2 colour; the reset
+    // builds set 0 with it too); a hook that throws std::bad_alloc stands
+    // for an allocation that fails.
     void (*SetBauPruefung)(int set, int objekt) = nullptr;
 
 protected:
@@ -1104,6 +1108,14 @@ private:
 
     // Destroys the objects of worker set i and clears its entries.
     void SetZerstoeren(int i);
+    // Set 0 built anew, the other sets gone, the scan holder's block at its
+    // start values: blocks a new list lacks must not keep the previous
+    // list's values. 0, or kKeinSpeicher with nothing changed.
+    int ObjekteErneuern();
+    // The scan holder's block 15001 as it was built.
+    int scanStandard[2] = {};
+    // The values part of Grundeinstellung.
+    void Grundwerte();
 };
 
 // Builds a facade with worker set 0, the piezo-scan and colour-management

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -408,6 +409,15 @@ int ToneTables::HoleGamutLut(const LutEinstellungen& e, BildAlgorithmenInterface
         if (const int r = UpdateLutCG(e, alg, log))
             return r;
     return Kopieren(Lut4Groesse, Lut4.get(), room, anzahl, werte);
+}
+
+void ToneTables::TabellenVerwerfen()
+{
+    Tabelle weiss = std::move(I1Lut);
+    const int weissMaximum = I1LutMaximum;
+    *this = ToneTables{};
+    I1Lut = std::move(weiss);
+    I1LutMaximum = weissMaximum;
 }
 
 int ToneTables::SetzeI1Lut(int maximum, const uint16_t* werte)

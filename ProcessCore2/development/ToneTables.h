@@ -65,6 +65,11 @@ public:
     int HoleGamutLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
                      int* anzahl, int* werte);
 
+    // Forgets every table built from an image-algorithm object, for a new
+    // one: its blocks' changed marks say nothing of tables built from
+    // another. The white table stays.
+    void TabellenVerwerfen();
+
     // The 256-entry white table of the 8-to-16-bit conversions.
     int SetzeI1Lut(int maximum, const uint16_t* werte);
     int HoleI1Lut(int* maximum, uint16_t* werte) const;

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------- geometry
 
@@ -188,75 +190,6 @@ int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* l
 
 // ---------------------------------------------------------------- 017 family
 
-namespace {
-
-// The green buffer a finished interpolation leaves for the next one. Hosts
-// and pipelines make a fresh object per frame, and a fresh buffer of a
-// 16-MPix frame is 32 MB the kernel maps and clears on its first touch, on
-// one core at a time. The cells zero every entry they read before writing
-// it, so what the buffer held before does not matter.
-struct Gruenvorrat {
-    GrossPuffer<uint16_t> puffer;
-    int zeilen = 0, spalten = 0;
-
-    // Objects on several threads share the store (the kit's threads are
-    // OpenMP's).
-    GrossPuffer<uint16_t> Nehmen(int z, int s)
-    {
-        GrossPuffer<uint16_t> p;
-#pragma omp critical(Gruenvorrat)
-        if (puffer && zeilen == z && spalten == s)
-            p = std::move(puffer);
-        return p;
-    }
-    void Ablegen(GrossPuffer<uint16_t>& p, int z, int s)
-    {
-        if (!p)
-            return;
-#pragma omp critical(Gruenvorrat)
-        {
-            puffer = std::move(p);
-            zeilen = z;
-            spalten = s;
-        }
-    }
-};
-
-Gruenvorrat& Vorrat()
-{
-    static Gruenvorrat v;
-    return v;
-}
-
-} // namespace
-
-int BMRGB888Farbinterpolation017::GeometrieInit()
-{
-    const int r = BMRGB888Farbinterpolation000::GeometrieInit();
-    if (r != 0)
-        return r;
-    PufferFreigeben();
-    if (BrauchtGruenpuffer()) {
-        gruenpuffer = Vorrat().Nehmen(zeilen, spalten);
-        if (!gruenpuffer)
-            gruenpuffer.reset(
-                static_cast<uint16_t*>(GrossAllokieren(std::size_t(zeilen) * std::size_t(spalten) * 2)));
-        if (!gruenpuffer)
-            return 2;
-        pufferZeilen = zeilen;
-        pufferSpalten = spalten;
-    }
-    return 0;
-}
-
-int BMRGB888Farbinterpolation017::PufferFreigeben()
-{
-    Vorrat().Ablegen(gruenpuffer, pufferZeilen, pufferSpalten);
-    gruenpuffer.reset();
-    pufferZeilen = pufferSpalten = 0;
-    return 0;
-}
-
 int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, const CI2Matrix* m, C3I1Matrix* o,
                                                     const uint16_t* l)
 {
@@ -265,15 +198,12 @@ int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, co
     ausgabe = o;
     lut = l;
     const int r = GeometrieInit();
-    if (r != 0) {
-        PufferFreigeben();
+    if (r != 0)
         return r;
-    }
     NaechsterDurchlaufZeiger();
     const int z = Zellen();
     if (z == 0 && randFuellen)
         RandAuffuellen(4, 4, 4, 4);
-    PufferFreigeben();
     return z;
 }
 
@@ -282,40 +212,92 @@ int BMRGB888Farbinterpolation017::Zellen()
     const int paare = hoehe / 2;
     if (paare <= 0 || breite <= 0)
         return 0;
-    if (uint16_t* p = gruenpuffer.get()) {
-        // The first cells read the two rows above and the two columns left
-        // of the cell area, which no cell writes: they read zero. What they
-        // give lands only in the frame the fill rewrites. Every other entry
-        // a cell reads was written by the first sweep.
-        for (int y = ersteZeile - 2; y < ersteZeile; ++y)
-            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, std::size_t(breite + 2) * 2);
-        for (int y = ersteZeile; y < ersteZeile + hoehe; ++y)
-            std::memset(p + std::size_t(y) * spalten + ersteSpalte - 2, 0, 4);
-    }
     const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
-    int r = runner.Run([&](int p0, int p1) {
-        for (int p = p0; p < p1; ++p)
-            Eigene(ersteZeile + 2 * p);
-        return 0;
-    });
-    if (r == 0)
-        r = runner.Run([&](int p0, int p1) {
+    if (FarbenLiestAusgabe()) {
+        // The second step reads output bytes of the pairs below and above,
+        // which another band's first step writes: all first steps first.
+        int r = runner.Run([&](int p0, int p1) {
             for (int p = p0; p < p1; ++p)
-                Farben(ersteZeile + 2 * p);
+                Eigene(ersteZeile + 2 * p, nullptr, true);
             return 0;
         });
-    return r;
+        if (r == 0)
+            r = runner.Run([&](int p0, int p1) {
+                for (int p = p0; p < p1; ++p)
+                    Farben(ersteZeile + 2 * p, nullptr);
+                return 0;
+            });
+        return r;
+    }
+    const bool mitGruen = BrauchtGruen();
+    return runner.Run([&](int p0, int p1) {
+        // A band's ring of greens, kept by its thread: 4 rows of the mosaic's
+        // width, made anew per band and never per cell.
+        thread_local std::vector<uint16_t> ring;
+        uint16_t* gruen = nullptr;
+        if (mitGruen) {
+            try {
+                ring.assign(std::size_t(4) * std::size_t(spalten), 0);
+            } catch (const std::bad_alloc&) {
+                return 2;
+            }
+            gruen = ring.data();
+            // The first pair of the area reads greens of the two rows above
+            // and of the two columns left of it, which no cell makes: zero,
+            // as the ring starts. What they give lands only in the frame the
+            // fill rewrites. A later band's first pair reads the greens of
+            // the pair above, made here once more without its output.
+            if (p0 > 0)
+                Eigene(ersteZeile + 2 * (p0 - 1), gruen, false);
+        }
+        for (int p = p0; p < p1; ++p) {
+            Eigene(ersteZeile + 2 * p, gruen, true);
+            Farben(ersteZeile + 2 * p, gruen);
+        }
+        return 0;
+    });
+}
+
+// What the cell steps read, held in locals: their byte stores may alias
+// anything, and members read through 'this' would be loaded again after
+// each of them.
+struct BMRGB888Farbinterpolation017::Zugriff {
+    const uint16_t* daten;
+    std::size_t spalten;
+    const uint16_t* lut;
+    int unten, oben;
+    uint8_t* aus;
+    std::size_t ausZeilenBytes;
+    int oben0, links0; // the region's corner: output row and column 0
+
+    int S(int y, int x) const { return daten[std::size_t(y) * spalten + std::size_t(x)]; }
+    uint8_t L(int v) const { return uint8_t(lut[v < 0 ? 0 : v > oben ? oben : v]); }
+    int C(int v) const { return v < unten ? unten : (v < oben ? v : oben); }
+    uint8_t* Aus(int y, int x) const
+    {
+        return aus + std::size_t(y - oben0) * ausZeilenBytes + 3 * std::size_t(x - links0);
+    }
+};
+
+BMRGB888Farbinterpolation017::Zugriff BMRGB888Farbinterpolation017::Zugriffe() const
+{
+    return {bayer->data, std::size_t(spalten), lut, untereKlemme, obereKlemme, ausgabe->data,
+            std::size_t(ausZeilenBytes), bereich->top, bereich->left};
 }
 
 // A cell's top-left sample (y, x) is red, (y, x + 1) and (y + 1, x) green,
 // (y + 1, x + 1) blue. The same arithmetic serves the blue site with the
 // roles of the samples mirrored.
 template <BMRGB888Farbinterpolation017::Art A>
-void BMRGB888Farbinterpolation017::EigeneT(int y)
+void BMRGB888Farbinterpolation017::EigeneT(int y, uint16_t* gruen, bool ausgeben)
 {
     constexpr bool glatt = A == Art::k022 || A == Art::k023;
+    const Zugriff z = Zugriffe();
+    auto S = [&z](int yy, int xx) { return z.S(yy, xx); };
+    auto L = [&z](int v) { return z.L(v); };
     const int x1 = ersteSpalte + breite;
-    uint16_t* puffer = gruenpuffer.get();
+    uint16_t* g0Zeile = gruen ? gruen + std::size_t(y & 3) * std::size_t(spalten) : nullptr;
+    uint16_t* g1Zeile = gruen ? gruen + std::size_t((y + 1) & 3) * std::size_t(spalten) : nullptr;
     auto richtung = [&](int yy, int xx) {
         // Green difference across the site; ties take the vertical pair.
         const int gh = S(yy, xx - 1) + S(yy, xx + 1), gv = S(yy - 1, xx) + S(yy + 1, xx);
@@ -327,23 +309,10 @@ void BMRGB888Farbinterpolation017::EigeneT(int y)
         const int v = 2 * S(yy, xx) - S(yy + 2, xx) - S(yy - 2, xx);
         const int g = std::abs(h) < std::abs(v) ? (h >> 2) + ((S(yy, xx - 1) + S(yy, xx + 1)) >> 1)
                                                 : (v >> 2) + ((S(yy - 1, xx) + S(yy + 1, xx)) >> 1);
-        return C(g);
+        return z.C(g);
     };
     auto vier = [&](int yy, int xx) { return (S(yy, xx - 1) + S(yy, xx + 1) + S(yy - 1, xx) + S(yy + 1, xx)) >> 2; };
     for (int x = ersteSpalte; x < x1; x += 2) {
-        uint8_t* o00 = Aus(y, x);
-        uint8_t* o01 = o00 + 3;
-        uint8_t* o10 = Aus(y + 1, x);
-        uint8_t* o11 = o10 + 3;
-        o00[0] = L(S(y, x));
-        o11[2] = L(S(y + 1, x + 1));
-        if constexpr (glatt) {
-            o01[1] = L((4 * S(y, x + 1) + S(y - 1, x) + S(y - 1, x + 2) + S(y + 1, x) + S(y + 1, x + 2)) >> 3);
-            o10[1] = L((4 * S(y + 1, x) + S(y, x - 1) + S(y, x + 1) + S(y + 2, x - 1) + S(y + 2, x + 1)) >> 3);
-        } else {
-            o01[1] = L(S(y, x + 1));
-            o10[1] = L(S(y + 1, x));
-        }
         int g0, g1;
         if constexpr (A == Art::k017) {
             g0 = kruemmung(y, x);
@@ -364,87 +333,116 @@ void BMRGB888Farbinterpolation017::EigeneT(int y)
             g0 = vier(y, x);
             g1 = vier(y + 1, x + 1);
         }
-        if (puffer) {
-            puffer[std::size_t(y) * spalten + x] = uint16_t(g0);
-            puffer[std::size_t(y + 1) * spalten + x + 1] = uint16_t(g1);
+        if (gruen) {
+            g0Zeile[x] = uint16_t(g0);
+            g1Zeile[x + 1] = uint16_t(g1);
         }
-        o00[1] = L(g0);
-        o11[1] = L(g1);
+        if (!ausgeben)
+            continue;
+        int gr01, gr10;
+        if constexpr (glatt) {
+            gr01 = (4 * S(y, x + 1) + S(y - 1, x) + S(y - 1, x + 2) + S(y + 1, x) + S(y + 1, x + 2)) >> 3;
+            gr10 = (4 * S(y + 1, x) + S(y, x - 1) + S(y, x + 1) + S(y + 2, x - 1) + S(y + 2, x + 1)) >> 3;
+        } else {
+            gr01 = S(y, x + 1);
+            gr10 = S(y + 1, x);
+        }
+        const uint8_t rot = L(S(y, x)), blau = L(S(y + 1, x + 1)), gruen00 = L(g0), gruen11 = L(g1),
+                      gruen01 = L(gr01), gruen10 = L(gr10);
+        uint8_t* o00 = z.Aus(y, x);
+        uint8_t* o10 = z.Aus(y + 1, x);
+        o00[0] = rot;
+        o00[1] = gruen00;
+        o00[4] = gruen01;
+        o10[1] = gruen10;
+        o10[4] = gruen11;
+        o10[5] = blau;
     }
 }
 
 template <BMRGB888Farbinterpolation017::Art A>
-void BMRGB888Farbinterpolation017::FarbenT(int y)
+void BMRGB888Farbinterpolation017::FarbenT(int y, const uint16_t* gruen)
 {
+    const Zugriff z = Zugriffe();
+    auto S = [&z](int yy, int xx) { return z.S(yy, xx); };
+    auto L = [&z](int v) { return z.L(v); };
+    auto C = [&z](int v) { return z.C(v); };
     const int x1 = ersteSpalte + breite;
-    const uint16_t* puffer = gruenpuffer.get();
-    auto gp = [&](int yy, int xx) { return int(puffer[std::size_t(yy) * spalten + xx]); };
+    const std::size_t gSpalten = std::size_t(spalten);
+    auto gp = [&](int yy, int xx) { return int(gruen[std::size_t(yy & 3) * gSpalten + std::size_t(xx)]); };
+    const uint8_t* const klemme = klemmtabelle;
     auto klemme8 = [&](int v) -> uint8_t {
         if constexpr (A == Art::k023f)
-            return klemmtabelle[v + 512];
+            return klemme[v + 512];
         else
             return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
     };
     for (int x = ersteSpalte; x < x1; x += 2) {
-        uint8_t* r0 = Aus(y, x - 1);   // (y, x - 1)
-        uint8_t* r1 = Aus(y - 1, x);   // (y - 1, x)
-        uint8_t* r2 = Aus(y - 1, x - 1);
-        uint8_t* b0 = Aus(y, x + 1);   // (y, x + 1)
-        uint8_t* b1 = Aus(y + 1, x);   // (y + 1, x)
-        uint8_t* b2 = Aus(y, x);
+        // Red at (y, x - 1), (y - 1, x), (y - 1, x - 1); blue at (y, x + 1),
+        // (y + 1, x), (y, x).
+        uint8_t r0, r1, r2, b0, b1, b2;
         if constexpr (A == Art::k017 || A == Art::k018) {
             auto dR = [&](int yy, int xx) { return S(yy, xx) - gp(yy, xx); };
             const int r00 = dR(y, x), r0m = dR(y, x - 2), rm0 = dR(y - 2, x), rmm = dR(y - 2, x - 2);
             const int bpp = dR(y + 1, x + 1), bpm = dR(y + 1, x - 1), bmp = dR(y - 1, x + 1), bmm = dR(y - 1, x - 1);
-            r0[0] = L(C(S(y, x - 1) + ((r00 + r0m) >> 1)));
-            r1[0] = L(C(S(y - 1, x) + ((r00 + rm0) >> 1)));
-            r2[0] = L(C(gp(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2)));
-            b0[2] = L(C(S(y, x + 1) + ((bpp + bmp) >> 1)));
-            b1[2] = L(C(S(y + 1, x) + ((bpp + bpm) >> 1)));
-            b2[2] = L(C(gp(y, x) + ((bpp + bpm + bmp + bmm) >> 2)));
+            r0 = L(C(S(y, x - 1) + ((r00 + r0m) >> 1)));
+            r1 = L(C(S(y - 1, x) + ((r00 + rm0) >> 1)));
+            r2 = L(C(gp(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2)));
+            b0 = L(C(S(y, x + 1) + ((bpp + bmp) >> 1)));
+            b1 = L(C(S(y + 1, x) + ((bpp + bpm) >> 1)));
+            b2 = L(C(gp(y, x) + ((bpp + bpm + bmp + bmm) >> 2)));
         } else if constexpr (A == Art::k023 || A == Art::k023f) {
-            auto g8 = [&](int yy, int xx) { return int(Aus(yy, xx)[1]); };
-            auto dR = [&](int yy, int xx) { return int(Aus(yy, xx)[0]) - g8(yy, xx); };
-            auto dB = [&](int yy, int xx) { return int(Aus(yy, xx)[2]) - g8(yy, xx); };
+            auto g8 = [&](int yy, int xx) { return int(z.Aus(yy, xx)[1]); };
+            auto dR = [&](int yy, int xx) { return int(z.Aus(yy, xx)[0]) - g8(yy, xx); };
+            auto dB = [&](int yy, int xx) { return int(z.Aus(yy, xx)[2]) - g8(yy, xx); };
             const int r00 = dR(y, x), r0m = dR(y, x - 2), rm0 = dR(y - 2, x), rmm = dR(y - 2, x - 2);
             const int bpp = dB(y + 1, x + 1), bpm = dB(y + 1, x - 1), bmp = dB(y - 1, x + 1), bmm = dB(y - 1, x - 1);
-            r0[0] = klemme8(g8(y, x - 1) + ((r00 + r0m) >> 1));
-            r1[0] = klemme8(g8(y - 1, x) + ((r00 + rm0) >> 1));
-            r2[0] = klemme8(g8(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2));
-            b1[2] = klemme8(g8(y + 1, x) + ((bpp + bpm) >> 1));
-            b0[2] = klemme8(g8(y, x + 1) + ((bpp + bmp) >> 1));
-            b2[2] = klemme8(g8(y, x) + ((bpp + bpm + bmp + bmm) >> 2));
+            r0 = klemme8(g8(y, x - 1) + ((r00 + r0m) >> 1));
+            r1 = klemme8(g8(y - 1, x) + ((r00 + rm0) >> 1));
+            r2 = klemme8(g8(y - 1, x - 1) + ((r00 + r0m + rm0 + rmm) >> 2));
+            b1 = klemme8(g8(y + 1, x) + ((bpp + bpm) >> 1));
+            b0 = klemme8(g8(y, x + 1) + ((bpp + bmp) >> 1));
+            b2 = klemme8(g8(y, x) + ((bpp + bpm + bmp + bmm) >> 2));
         } else {
-            r0[0] = L((S(y, x) + S(y, x - 2)) >> 1);
-            r1[0] = L((S(y, x) + S(y - 2, x)) >> 1);
-            b0[2] = L((S(y + 1, x + 1) + S(y - 1, x + 1)) >> 1);
-            b1[2] = L((S(y + 1, x + 1) + S(y + 1, x - 1)) >> 1);
+            r0 = L((S(y, x) + S(y, x - 2)) >> 1);
+            r1 = L((S(y, x) + S(y - 2, x)) >> 1);
+            b0 = L((S(y + 1, x + 1) + S(y - 1, x + 1)) >> 1);
+            b1 = L((S(y + 1, x + 1) + S(y + 1, x - 1)) >> 1);
             if constexpr (A == Art::k019) {
-                r2[0] = L((S(y, x) + S(y, x - 2) + S(y - 2, x) + S(y - 2, x - 2)) >> 2);
-                b2[2] = L((S(y + 1, x + 1) + S(y + 1, x - 1) + S(y - 1, x + 1) + S(y - 1, x - 1)) >> 2);
+                r2 = L((S(y, x) + S(y, x - 2) + S(y - 2, x) + S(y - 2, x - 2)) >> 2);
+                b2 = L((S(y + 1, x + 1) + S(y + 1, x - 1) + S(y - 1, x + 1) + S(y - 1, x - 1)) >> 2);
             } else {
-                r2[0] = L((S(y, x) + S(y - 2, x - 2)) >> 1);
-                b2[2] = L((S(y + 1, x + 1) + S(y - 1, x - 1)) >> 1);
+                r2 = L((S(y, x) + S(y - 2, x - 2)) >> 1);
+                b2 = L((S(y + 1, x + 1) + S(y - 1, x - 1)) >> 1);
             }
         }
+        uint8_t* oben = z.Aus(y - 1, x - 1);
+        uint8_t* mitte = z.Aus(y, x - 1);
+        uint8_t* unten = z.Aus(y + 1, x);
+        oben[0] = r2;
+        oben[3] = r1;
+        mitte[0] = r0;
+        mitte[5] = b2;
+        mitte[8] = b0;
+        unten[2] = b1;
     }
 }
 
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k017>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k018>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k019>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k020>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k021>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k022>(int);
-template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k023>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k017>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k018>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k019>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k020>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k021>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k022>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023>(int);
-template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023f>(int);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k017>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k018>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k019>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k020>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k021>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k022>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::EigeneT<BMRGB888Farbinterpolation017::Art::k023>(int, uint16_t*, bool);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k017>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k018>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k019>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k020>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k021>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k022>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023>(int, const uint16_t*);
+template void BMRGB888Farbinterpolation017::FarbenT<BMRGB888Farbinterpolation017::Art::k023f>(int, const uint16_t*);
 
 BMRGB888Farbinterpolation023f::BMRGB888Farbinterpolation023f()
 {

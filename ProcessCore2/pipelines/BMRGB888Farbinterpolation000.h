@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "CBereich.h"
-#include "GrossePuffer.h"
 #include "CI2Matrix.h"
 
 // One-pass demosaicing of a 16-bit Bayer mosaic straight into 8-bit
@@ -21,12 +20,15 @@
 // the pixels two steps inward (choosing among three candidates the one
 // whose Bayer sample is closest to the pixel's own).
 //
-// Cells run in two sweeps over row pairs, both band-parallel: first every
-// value that depends on the mosaic alone (raw colours, greens, the
-// interpolated green of red and blue sites), then the red and blue values
-// that read those back. A cell's reads in the second sweep reach only the
-// cells above and to the left, so this gives the bytes a serial cell walk
-// gives, on any thread count.
+// A row pair's cells are made in two steps: first every value that depends
+// on the mosaic alone (raw colours, greens, the interpolated green of red
+// and blue sites), then the red and blue values that read those back. The
+// second step of a pair reads only the first step's greens of its own pair
+// and the pair above, so each band of row pairs runs both steps pair by pair
+// (the greens of the pair above the band made once more), with the greens
+// in a ring of four rows; variants whose second step reads the 8-bit output
+// around the cell run the steps as two band-parallel sweeps instead. Either
+// way every byte is what a serial cell walk gives, on any thread count.
 class BMRGB888Farbinterpolation000 {
 public:
     BMRGB888Farbinterpolation000() = default;
@@ -91,72 +93,75 @@ class BMRGB888Farbinterpolation017 : public BMRGB888Farbinterpolation000 {
 public:
     int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
                           const uint16_t* lut) override;
-    int GeometrieInit() override;
-    int PufferFreigeben() override;
     int GesamtRand() override { return 4; }
 
 protected:
     enum class Art { k017, k018, k019, k020, k021, k022, k023, k023f };
     // The cells of the row pair starting at Bayer row y: values of the
-    // mosaic alone, then red and blue from them.
-    virtual void Eigene(int y) { EigeneT<Art::k017>(y); }
-    virtual void Farben(int y) { FarbenT<Art::k017>(y); }
-    virtual bool BrauchtGruenpuffer() const { return true; }
+    // mosaic alone (without the output when 'ausgeben' is false: the greens
+    // of a band's halo pair), then red and blue from them. 'gruen' is a ring
+    // of four rows of the interpolated greens, row yy at (yy & 3) * spalten.
+    virtual void Eigene(int y, uint16_t* gruen, bool ausgeben) { EigeneT<Art::k017>(y, gruen, ausgeben); }
+    virtual void Farben(int y, const uint16_t* gruen) { FarbenT<Art::k017>(y, gruen); }
+    virtual bool BrauchtGruen() const { return true; }
+    // The second step reads the 8-bit output of the first around the cell.
+    virtual bool FarbenLiestAusgabe() const { return false; }
     int Zellen();
 
+    struct Zugriff;
+    Zugriff Zugriffe() const;
     template <Art A>
-    void EigeneT(int y);
+    void EigeneT(int y, uint16_t* gruen, bool ausgeben);
     template <Art A>
-    void FarbenT(int y);
+    void FarbenT(int y, const uint16_t* gruen);
 
-    GrossPuffer<uint16_t> gruenpuffer;
-    int pufferZeilen = 0, pufferSpalten = 0;
     const uint8_t* klemmtabelle = nullptr; // set by 023f: index + 512
 };
 
 class BMRGB888Farbinterpolation018 : public BMRGB888Farbinterpolation017 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k018>(y); }
-    void Farben(int y) override { FarbenT<Art::k018>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k018>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k018>(y, g); }
 };
 
 class BMRGB888Farbinterpolation019 : public BMRGB888Farbinterpolation017 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k019>(y); }
-    void Farben(int y) override { FarbenT<Art::k019>(y); }
-    bool BrauchtGruenpuffer() const override { return false; }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k019>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k019>(y, g); }
+    bool BrauchtGruen() const override { return false; }
 };
 
 class BMRGB888Farbinterpolation020 : public BMRGB888Farbinterpolation019 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k020>(y); }
-    void Farben(int y) override { FarbenT<Art::k020>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k020>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k020>(y, g); }
 };
 
 class BMRGB888Farbinterpolation021 : public BMRGB888Farbinterpolation019 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k021>(y); }
-    void Farben(int y) override { FarbenT<Art::k021>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k021>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k021>(y, g); }
 };
 
 class BMRGB888Farbinterpolation022 : public BMRGB888Farbinterpolation019 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k022>(y); }
-    void Farben(int y) override { FarbenT<Art::k022>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k022>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k022>(y, g); }
 };
 
 class BMRGB888Farbinterpolation023 : public BMRGB888Farbinterpolation019 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k023>(y); }
-    void Farben(int y) override { FarbenT<Art::k023>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k023>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k023>(y, g); }
+    bool FarbenLiestAusgabe() const override { return true; }
 };
 
 // 022's cells with 017's buffer handling; same bytes as 022.
 class BMRGB888Farbinterpolation022f : public BMRGB888Farbinterpolation017 {
 protected:
-    void Eigene(int y) override { EigeneT<Art::k022>(y); }
-    void Farben(int y) override { FarbenT<Art::k022>(y); }
-    bool BrauchtGruenpuffer() const override { return false; }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k022>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k022>(y, g); }
+    bool BrauchtGruen() const override { return false; }
 };
 
 // 023 with its byte clamps through a table; same bytes as 023.
@@ -169,6 +174,7 @@ public:
     uint8_t Klemmtabelle[1024];
 
 protected:
-    void Eigene(int y) override { EigeneT<Art::k023>(y); }
-    void Farben(int y) override { FarbenT<Art::k023f>(y); }
+    void Eigene(int y, uint16_t* g, bool a) override { EigeneT<Art::k023>(y, g, a); }
+    void Farben(int y, const uint16_t* g) override { FarbenT<Art::k023f>(y, g); }
+    bool FarbenLiestAusgabe() const override { return true; }
 };

@@ -1,6 +1,13 @@
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <string>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace testsupport {
 
@@ -111,6 +118,16 @@ std::vector<int> Ids(const CTimeTable& log)
     for (int i = 0; i < log.Size(); ++i)
         out.push_back(log.id[i]);
     return out;
+}
+
+std::filesystem::path TempFolder(const std::string& name)
+{
+#ifdef _WIN32
+    const long long id = _getpid();
+#else
+    const long long id = getpid();
+#endif
+    return std::filesystem::temp_directory_path() / (name + "_" + std::to_string(id));
 }
 
 } // namespace testsupport

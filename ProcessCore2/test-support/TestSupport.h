@@ -9,6 +9,7 @@
 #include "CTimeTable.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -72,6 +73,12 @@ struct ProgressRecorder {
 
 std::vector<std::string> Labels(const CTimeTable& log);
 std::vector<int> Ids(const CTimeTable& log);
+
+// A folder in the system's temporary folder for this test program's run:
+// the name, then the process id, so that the same test run by another
+// program at the same time (another build, another shard) has its own.
+// Not created.
+std::filesystem::path TempFolder(const std::string& name);
 
 // Builds each T (abstract ones are skipped) with the given arguments, holds
 // it through a Basis pointer and deletes it there, as the library's owners

@@ -133,7 +133,15 @@ protected:
     }
     return items;
   }
-  static void Press(HWND sheet, int button) { SendMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0); }
+  // The sheet's modal loop looks whether it has ended only when a message
+  // posted to its thread arrives; a sent one is handled inside the wait. A
+  // user's click comes posted, as input; the press here is sent, so a posted
+  // message follows it, or the sheet may wait for one until some other event
+  // of the desktop happens to come.
+  static void Press(HWND sheet, int button) {
+    SendMessageA(sheet, PSM_PRESSBUTTON, static_cast<WPARAM>(button), 0);
+    PostMessageA(sheet, WM_NULL, 0, 0);
+  }
 
   CTestHost host{"TovSdkQuilab.vin"};
 };

@@ -47,7 +47,8 @@ bool OhneEngine()
 
 struct Datei {
     std::string pfad;
-    Datei(const std::string& name, const std::vector<uint8_t>& daten) : pfad(testing::TempDir() + name)
+    Datei(const std::string& name, const std::vector<uint8_t>& daten)
+        : pfad(testsupport::TempFolder("pc2").string() + "_" + name)
     {
         std::FILE* d = std::fopen(pfad.c_str(), "wb");
         std::fwrite(daten.data(), 1, daten.size(), d);

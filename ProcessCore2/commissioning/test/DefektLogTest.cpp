@@ -1,4 +1,5 @@
 #include "CBlemishPixel2.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("defectlog_") + info->name());
+        dir = testsupport::TempFolder(std::string("defectlog_") + info->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         folder = dir.string() + char(fs::path::preferred_separator);

@@ -143,6 +143,45 @@ TEST(BildEntwicklungLebenszyklus, ASetThatCannotBeBuiltLeavesTheSetsAsTheyWere)
     }
 }
 
+// The reset builds set 0 anew; when one of its objects cannot be built,
+// attaching a new list changes nothing and says so.
+TEST(BildEntwicklungLebenszyklus, AListWhoseResetCannotBuildItsObjectsChangesNothing)
+{
+    for (int objekt = 0; objekt < 3; ++objekt) {
+        SCOPED_TRACE(objekt);
+        ProzessPrmListe2 alte, neue;
+        auto be = Neu();
+        be->SetzePrmListe(&alte, 0, 0);
+        ASSERT_EQ(0, SetzeSets(*be, 3));
+        const int liste[5] = {1, 6, 0, 6021, 0};
+        be->SetzePrmWerte(2000, liste, nullptr);
+        RalixInterpolationsInterface1* set0 = be->SetInterpolation[0];
+
+        static int fehlObjekt;
+        fehlObjekt = objekt;
+        be->SetBauPruefung = [](int set, int o) {
+            if (set == 0 && o == fehlObjekt)
+                throw std::bad_alloc();
+        };
+        EXPECT_EQ(BildEntwicklungInterface1::kKeinSpeicher, be->SetzePrmListe(&neue, 0, 0));
+        ProzessPrmListe2* angehaengt = nullptr;
+        be->HolePrmListe(&angehaengt);
+        EXPECT_EQ(&alte, angehaengt);
+        EXPECT_EQ(3, be->AnzahlSets);
+        EXPECT_EQ(set0, be->SetInterpolation[0]);
+        EXPECT_EQ(set0, be->Interpolation.get());
+        EXPECT_EQ(1, be->PipelineRgbI2.Anzahl);
+
+        be->SetBauPruefung = nullptr;
+        EXPECT_EQ(0, be->SetzePrmListe(&neue, 0, 0));
+        EXPECT_EQ(1, be->AnzahlSets);
+        EXPECT_EQ(nullptr, be->SetInterpolation[1]);
+        EXPECT_EQ(be->Interpolation.get(), be->SetInterpolation[0]);
+        EXPECT_EQ(be->BildAlgorithmen.get(), be->SetBildAlgorithmen[0]);
+        EXPECT_EQ(be->Farbtransformation.get(), be->SetFarbtransformation[0]);
+    }
+}
+
 TEST(BildEntwicklungLebenszyklus, ResetGivesTheDefaultBlocks)
 {
     auto be = Neu();

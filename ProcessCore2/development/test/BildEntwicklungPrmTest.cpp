@@ -4,6 +4,7 @@
 #include "BildEntwicklungInterface1.h"
 
 #include "PrmTestSupport.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +306,7 @@ TEST(BildEntwicklungPrm, BlocksSurviveARoundTripThroughTheParameterText)
     quelle->SchreibeAllePrmBloecke(&liste, 0);
     EXPECT_EQ(19, liste.Count());
 
-    const auto dir = std::filesystem::temp_directory_path() / "pc2_bildentwicklung_prm";
+    const auto dir = testsupport::TempFolder("pc2_bildentwicklung_prm");
     std::filesystem::create_directories(dir);
     ASSERT_EQ(0, liste.WriteFile(dir.string(), "prm.txt"));
     std::ifstream datei(dir / "prm.txt", std::ios::binary);

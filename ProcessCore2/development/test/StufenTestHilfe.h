@@ -24,11 +24,46 @@
 
 namespace stufentest {
 
-using Fassaden = std::map<int, std::unique_ptr<BildEntwicklungInterface1>>;
+// Facades by their number of worker sets, alive for one test. Building many
+// worker sets is slow, so a test builds each count once and reuses it for
+// all its calls; but tests change blocks, tables and images of their
+// facades, and a facade passed on to later tests would pass those changes
+// on with it: the facades go when the test ends, shuffled or repeated.
+class Fassaden {
+public:
+    Fassaden() { Alle().push_back(this); }
+    Fassaden(const Fassaden&) = delete;
+    Fassaden& operator=(const Fassaden&) = delete;
+    ~Fassaden() { std::erase(Alle(), this); }
 
-// The facade of a cache with n worker sets, in the given parallel mode.
-// Building many worker sets is slow, so each count is built once (neu
-// prepares it then) and shared; the log is cleared for every test.
+    std::unique_ptr<BildEntwicklungInterface1>& operator[](int sets)
+    {
+        static const bool angemeldet = [] {
+            testing::UnitTest::GetInstance()->listeners().Append(new Testende);
+            return true;
+        }();
+        (void)angemeldet;
+        return fassaden[sets];
+    }
+
+private:
+    struct Testende : testing::EmptyTestEventListener {
+        void OnTestEnd(const testing::TestInfo&) override
+        {
+            for (Fassaden* f : Alle())
+                f->fassaden.clear();
+        }
+    };
+    static std::vector<Fassaden*>& Alle()
+    {
+        static std::vector<Fassaden*> alle;
+        return alle;
+    }
+    std::map<int, std::unique_ptr<BildEntwicklungInterface1>> fassaden;
+};
+
+// The facade of a cache with n worker sets, in the given parallel mode
+// (neu prepares it when it is built); the log is cleared for every call.
 template <class Neu>
 BildEntwicklungInterface1& AusCache(Fassaden& fassaden, int sets, int modus, Neu neu)
 {

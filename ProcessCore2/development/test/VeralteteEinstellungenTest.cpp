@@ -4,12 +4,17 @@
 
 #include "BildEntwicklungInterface1.h"
 #include "ISOundEntwStaerkeToFktPrm.h"
+#include "RalixPiezoScanKalibrierungsInterface1.h"
+#include "SyntheticFrames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -97,6 +102,169 @@ TEST(NeueParameterListe, DevelopsLikeOnAFreshFacade)
         EXPECT_EQ(Vorbereitet(*frisch, 10), 0);
         EXPECT_EQ(Vorbereitet(*wieder, 10), Vorbereitet(*frisch, 10));
     }
+}
+
+namespace {
+
+constexpr int kZeilen = 48, kSpalten = 64;
+constexpr uint16_t kCanary16 = 0xbeef;
+constexpr uint8_t kCanary8 = 0xa5;
+
+// A function's parameter block, changed where its default would hide a
+// leftover.
+struct Variante {
+    std::vector<int> i;
+    std::vector<double> d;
+};
+
+// One development of the colour scene's mosaic: into RGB planes through the
+// demosaicing list 3000 and the RGB list 2000, or into 8-bit RGB through
+// the one-pass list 13000. The bytes of the output, filled with a canary
+// first, and the code.
+struct Ergebnis {
+    int code = -1;
+    std::vector<uint8_t> bytes;
+};
+
+struct Entwicklung {
+    int liste;                  // the list of the case's entry
+    std::array<int, 4> eintrag; // its one entry
+
+    bool AchtBit() const { return liste == 13000; }
+
+    void Einstellen(BE& be, int sets) const
+    {
+        // Positions of the lists 3000, 12000 and 13000 in block 5000.
+        std::vector<int> wahl(14, 0);
+        wahl[2] = AchtBit() ? -1 : 0;
+        wahl[6] = -1;
+        wahl[7] = AchtBit() ? 0 : -1;
+        be.SetzePrmWerte(5000, wahl.data(), nullptr);
+        const int parallel[3] = {0, sets, 0};
+        be.SetzePrmWerte(7000, parallel, nullptr);
+        if (!AchtBit())
+            be.SetzePrmWerte(3000, Werte({{0, 0, 2015, 0}}).data(), nullptr);
+        be.SetzePrmWerte(liste, Werte({eintrag}).data(), nullptr);
+    }
+
+    Ergebnis Entwickeln(BE& be) const
+    {
+        static const std::vector<uint16_t> szene =
+            fixtures::BayerMosaic(fixtures::MakeColourScene(kZeilen, kSpalten), 0);
+        std::vector<uint16_t> mosaik = szene;
+        CI2Matrix m{kZeilen, kSpalten, mosaik.data()};
+        const int inOut[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+        be.SetzePrmWerte(6000, inOut, nullptr);
+        const std::size_t n = std::size_t(kZeilen) * kSpalten;
+        Ergebnis e;
+        if (AchtBit()) {
+            e.bytes.assign(n * 3, kCanary8);
+            C3I1Matrix rgb;
+            rgb.rows = kZeilen;
+            rgb.columns = kSpalten;
+            rgb.data = e.bytes.data();
+            e.code = be.ProcessingBM_I2_RGB_CI1(&m, &rgb);
+        } else {
+            std::vector<uint16_t> p[3];
+            for (auto& v : p)
+                v.assign(n, kCanary16);
+            C3I2Matrizen rgb;
+            rgb.Init(kZeilen, kSpalten, p[0].data(), p[1].data(), p[2].data());
+            e.code = be.ProcessingBM_I2_RGB_I2(&m, &rgb);
+            for (const auto& v : p) {
+                const auto* b = reinterpret_cast<const uint8_t*>(v.data());
+                e.bytes.insert(e.bytes.end(), b, b + v.size() * sizeof(uint16_t));
+            }
+        }
+        return e;
+    }
+};
+
+} // namespace
+
+// List A stores a variant of a function's block that list B lacks: on a
+// facade that developed with A, B must still find every worker set's
+// objects at their defaults, as a fresh facade does.
+TEST(NeueParameterListe, WorkerSetsDevelopLikeOnAFreshFacade)
+{
+    using Aendern = std::function<void(Variante&)>;
+    const struct {
+        const char* name;
+        Entwicklung entwicklung;
+        Aendern aendern;
+    } faelle[] = {
+        {"noise 6", {2000, {6, 0, 6021, 0}}, [](Variante& v) { v.i[16] = v.i[17] = v.i[18] = 1000; }},
+        {"noise 84", {2000, {84, 0, 6009, 0}}, [](Variante& v) { v.i[16] = v.i[17] = v.i[18] = 1000; }},
+        {"sharpening 7", {2000, {7, 0, 11013, 0}}, [](Variante& v) { v.i[10] = v.i[11] = 1024; }},
+        {"sharpening 81", {1000, {81, 0, 11013, 0}}, [](Variante& v) { v.i[10] = v.i[11] = 1024; }},
+        {"colour 10", {2000, {10, 0, 0, 0}}, [](Variante& v) { v.d[0] = 1.3; v.d[1] = -0.3; }},
+        {"colour 18", {2000, {18, 0, 0, 0}}, [](Variante& v) { v.d[0] = 1.3; v.d[1] = -0.3; }},
+        {"LUT 14", {2000, {14, 0, 0, 0}}, [](Variante& v) { v.i[0] = 2; v.d[2] = 0.45; }},
+        {"demosaicing 0", {3000, {0, 0, 2015, 0}}, [](Variante& v) { v.i[8] = 0; }},
+        {"demosaicing 37", {13000, {37, 0, 305, 0}}, [](Variante& v) { v.i[8] = 0; }},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        const int fkt = c.entwicklung.eintrag[0];
+        ProzessPrmListe2 a, b;
+        {
+            std::unique_ptr<BE> be = Neu(&a);
+            int nI = 0, nD = 0;
+            be->FktPrmGroesse(fkt, &nI, &nD);
+            Variante v{std::vector<int>(std::size_t(nI) + 1), std::vector<double>(std::size_t(nD) + 1)};
+            be->HoleFktPrmWerte(fkt, 0, v.i.data(), v.d.data());
+            c.aendern(v);
+            be->SetzeFktPrmWerte(fkt, 0, v.i.data(), v.d.data());
+        }
+        std::string abweichungen;
+        for (const int sets : {1, 3, 8}) {
+            std::unique_ptr<BE> frisch = Neu(&b);
+            c.entwicklung.Einstellen(*frisch, sets);
+            const Ergebnis erwartet = c.entwicklung.Entwickeln(*frisch);
+            ASSERT_EQ(erwartet.code, 0);
+
+            std::unique_ptr<BE> wieder = Neu(&a);
+            c.entwicklung.Einstellen(*wieder, sets);
+            const Ergebnis mitA = c.entwicklung.Entwickeln(*wieder);
+            ASSERT_EQ(mitA.code, 0);
+            // Otherwise the case could not show a leftover.
+            EXPECT_TRUE(mitA.bytes != erwartet.bytes) << sets;
+
+            wieder->SetzePrmListe(&b, 0, 0);
+            c.entwicklung.Einstellen(*wieder, sets);
+            const Ergebnis mitB = c.entwicklung.Entwickeln(*wieder);
+            if (mitB.code != erwartet.code || mitB.bytes != erwartet.bytes)
+                abweichungen += std::to_string(sets) + " sets: code " + std::to_string(mitB.code) + "; ";
+        }
+        EXPECT_EQ(abweichungen, "");
+    }
+}
+
+// Two more things a list leaves behind: the variant of block 6001 that the
+// binning code of an image type names, and the scan assembly's block.
+TEST(NeueParameterListe, ForgetsTheImageTypeVariantAndTheScanBlock)
+{
+    ProzessPrmListe2 a, b;
+    {
+        std::unique_ptr<BE> be = Neu(&a);
+        be->SchreibePrmBlock(6001, 0, &a);
+        const int scan[2] = {7, 9};
+        be->SetzeFktPrmWerte(35, 0, scan, nullptr);
+    }
+    const auto zustand = [](BE& be) {
+        be.LeseFktPrmBlock(35, 0);
+        std::vector<int> z(3);
+        be.BildTypBinningCode(6, &z[0]);
+        be.ScanKalibrierung->HolePrmWerte(15001, &z[1], nullptr);
+        return z;
+    };
+    std::unique_ptr<BE> wieder = Neu(&a);
+    const std::vector<int> mitA = zustand(*wieder);
+    wieder->SetzePrmListe(&b, 0, 0);
+    std::unique_ptr<BE> frisch = Neu(&b);
+    const std::vector<int> erwartet = zustand(*frisch);
+    EXPECT_NE(mitA, erwartet);
+    EXPECT_EQ(zustand(*wieder), erwartet);
 }
 
 // 84 shares 6's parameter block but not its strength table; 105, 108 and 113

@@ -1,5 +1,6 @@
 #include "PrmTestSupport.h"
 #include "ProzessPrmListe2.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ public:
     TempDir()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = std::filesystem::temp_directory_path() / (std::string("pc2_") + info->name());
+        path = testsupport::TempFolder(std::string("pc2_") + info->name());
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }

@@ -61,9 +61,16 @@ struct Umgebung {
     }
 };
 
+// An 8-bit output filled with a canary: the alternative runs leave rows at
+// the top and bottom as they find them, and fresh memory would make their
+// results depend on what ran before.
 struct Rgb8 {
     C3I1Matrix m;
-    Rgb8() { m.Allokieren(kZeilen, kSpalten, 0); }
+    Rgb8()
+    {
+        m.Allokieren(kZeilen, kSpalten, 0);
+        std::memset(m.data, 0x5a, std::size_t(kZeilen) * kSpalten * 3);
+    }
     ~Rgb8() { m.Freigeben(); }
     std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(m.data, m.data + std::size_t(kZeilen) * kSpalten * 3); }
 };

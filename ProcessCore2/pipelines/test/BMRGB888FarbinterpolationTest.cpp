@@ -344,17 +344,6 @@ TEST(BMRGB888Farbinterpolation, RefusesRegionsItCannotServeAndWritesNothing)
         EXPECT_EQ(f.Farbinterpolation(&b, &v, &o, lut.data()), 1) << c.what;
         EXPECT_EQ(bytes, std::vector<uint8_t>(bytes.size(), 0xcd)) << c.what;
     }
-    // A green buffer beyond memory: 2, before anything is read or written.
-    CBereich_Offset b;
-    b.InitMitOffset(0, 0, 11, 11, 0);
-    CI2Matrix riesig{1 << 20, 1 << 20, m.samples.data()};
-    std::vector<uint8_t> bytes(12 * 12 * 3, 0xcd);
-    C3I1Matrix o;
-    o.rows = o.columns = 12;
-    o.data = bytes.data();
-    BMRGB888Farbinterpolation018 f;
-    EXPECT_EQ(f.Farbinterpolation(&b, &riesig, &o, lut.data()), 2);
-    EXPECT_EQ(bytes, std::vector<uint8_t>(bytes.size(), 0xcd));
 }
 
 TEST(BMRGB888Farbinterpolation, DescribesItselfAsTheFamilyBase)

@@ -85,13 +85,17 @@ TEST(FaltungKerne, InPlaceReadsTheUnfilteredInputAndThreadsAgree)
     const Image in = testsupport::Noisy(150, 90, 5000, 4000, 5);
     Image k = Kern(3, 5, {1, 2, 3, 2, 1, 2, 3, 9, 3, 2, 1, 2, 3, 2, 1});
     CI2Matrix kv = k.view();
+    const int saved = omp_get_max_threads();
     omp_set_num_threads(1);
     Image a = in, outA(150, 90);
     CI2Matrix av = a.view(), oa = outA.view();
-    ASSERT_EQ(FaltungNormiert(16383, &kv, &av, &oa), 0);
+    const int einer = FaltungNormiert(16383, &kv, &av, &oa);
     omp_set_num_threads(4);
     Image b = in;
     CI2Matrix bv = b.view();
-    ASSERT_EQ(FaltungNormiert(16383, &kv, &bv, &bv), 0);
+    const int vierer = FaltungNormiert(16383, &kv, &bv, &bv);
+    omp_set_num_threads(saved);
+    ASSERT_EQ(einer, 0);
+    ASSERT_EQ(vierer, 0);
     EXPECT_EQ(b.samples, outA.samples);
 }

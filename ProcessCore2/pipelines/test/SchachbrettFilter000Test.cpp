@@ -220,6 +220,7 @@ TEST(SchachbrettFilter, OneAndFourThreadsGiveTheSameBytes)
         [](auto i, auto o) { SchachbrettFilter002 f; return f.Filterung(3, i, o); },
         [](auto i, auto o) { SchachbrettFilter004 f; return f.Filterung(1, i, o); },
     };
+    const int saved = omp_get_max_threads();
     for (const auto& f : filter) {
         omp_set_num_threads(1);
         const Image eins = Laufen(f, in);
@@ -227,4 +228,5 @@ TEST(SchachbrettFilter, OneAndFourThreadsGiveTheSameBytes)
         const Image vier = Laufen(f, in);
         EXPECT_EQ(eins.samples, vier.samples);
     }
+    omp_set_num_threads(saved);
 }
