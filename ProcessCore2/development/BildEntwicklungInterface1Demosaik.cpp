@@ -232,6 +232,8 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     // must not stay behind for the next run.
     if (eigeneZeilen)
         TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
+    if (summe != 0)
+        return seriell();
     if (achtBit)
         be.CopyParallelisierungsBildRGBFast();
     else
@@ -367,6 +369,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
         stufen::InterpolationsLogs(*this, ip, a);
         return e != 0 ? 4 : 0;
     });
+    // A failed band answers for itself and keeps its rows: the serial form
+    // gives the one answer and output for every set count.
+    if (summe != 0)
+        return ProcessingBM_RGB_I2_Interpolation(a);
     CopyParallelisierungsBildRGB();
     std::swap(RgbI2Ein, RgbI2Aus);
     return summe;
@@ -534,6 +540,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
         stufen::InterpolationsLogs(*this, ip, a);
         return ergebnis;
     });
+    if (summe != 0)
+        return ProcessingBM_RGB_I2_Rivaverez(f, a);
     CopyParallelisierungsBildRGBHF(f);
     std::swap(RgbI2Ein, RgbI2Aus);
     return summe;
@@ -565,6 +573,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         stufen::InterpolationsLogs(*this, ip, a);
         return ergebnis;
     });
+    if (summe != 0)
+        return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     CopyParallelisierungsBildRGBHF8(f);
     RivaverezAchtBeschreiben(*this);
     return summe;
@@ -601,6 +611,8 @@ int ReduktionParallel(BildEntwicklungInterface1& be, int a, Reduktion op, int ra
         stufen::InterpolationsLogs(be, ip, a);
         return e != 0 ? 4 : 0;
     });
+    if (summe != 0)
+        return ReduktionSeriell(be, a, op);
     be.CopyParallelisierungsBildRGB();
     std::swap(be.RgbI2Ein, be.RgbI2Aus);
     return summe;

@@ -91,8 +91,11 @@ int RgbParallel(BE& be, RgbArt art, int a)
         stufen::InterpolationsLogs(be, *be.SetInterpolation[i], a);
         return r != 0 ? 4 : 0;
     });
+    // A band that fails leaves its rows as it found them, and the answer
+    // would count the failed bands: the serial form gives the one answer and
+    // planes for every set count (the input planes are only read here).
     if (fehler != 0)
-        return fehler;
+        return RgbSeriell(be, art, a);
     be.CopyParallelisierungsBildRGB();
     std::swap(be.RgbI2Ein, be.RgbI2Aus);
     return 0;

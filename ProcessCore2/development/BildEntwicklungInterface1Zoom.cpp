@@ -13,6 +13,13 @@ namespace {
 
 using BE = BildEntwicklungInterface1;
 
+// The methods of the 16-bit scaling that reduce by whole blocks (the 8-bit
+// RGB scaling has 300 and 400 of them).
+bool Bloecke16(int a)
+{
+    return a == 300 || a == 400 || a == 401 || a == 402;
+}
+
 struct Faktoren {
     int u = 0;  // up
     int w = 0;  // down
@@ -32,7 +39,7 @@ Faktoren Verhaeltnis(int c, int b)
 // Runs the zoom on worker set 0 with its threads set to the worker-set
 // count; on success the target becomes the kind's input.
 template <class Bild, class Lauf>
-int Zoom(BE& be, Bild*& ein, Bild* ziel, Lauf&& lauf)
+int Zoom(BE& be, Bild*& ein, Bild* ziel, bool bloecke, Lauf&& lauf)
 {
     if (!ziel || !ein)
         return 4;
@@ -40,6 +47,10 @@ int Zoom(BE& be, Bild*& ein, Bild* ziel, Lauf&& lauf)
     // Rows that do not follow the columns' ratio would leave the target
     // cut or partly unwritten; such a target is refused before any pixel.
     if (static_cast<long long>(ein->rows) * f.u != static_cast<long long>(ziel->rows) * f.w)
+        return 3;
+    // The block methods reduce by whole blocks; their kernels refuse a block
+    // of one pixel and the scaling still answers 0 with the target untouched.
+    if (bloecke && f.w < 2)
         return 3;
     be.BildAlgorithmen->SetAnzahlThreads(be.AnzahlSets);
     if (lauf(*be.BildAlgorithmen, f.u, f.w, ein, ziel) != 0)
@@ -51,7 +62,7 @@ int Zoom(BE& be, Bild*& ein, Bild* ziel, Lauf&& lauf)
 
 int Zoom16(BE& be, int a)
 {
-    return Zoom(be, be.BmI2Ein, be.BmI2Ziel,
+    return Zoom(be, be.BmI2Ein, be.BmI2Ziel, Bloecke16(a),
                 [a](BildAlgorithmenInterface1& alg, int u, int w, CI2Matrix* e, CI2Matrix* z) {
                     return alg.Skalieren16Bit(u, w, e, z, a);
                 });
@@ -61,7 +72,7 @@ int Zoom16(BE& be, int a)
 
 int BildEntwicklungInterface1::I1ZoomTransformation(int a)
 {
-    return Zoom(*this, BmI1Ein, BmI1Ziel, [a](BildAlgorithmenInterface1& alg, int u, int w, CI1Matrix* e, CI1Matrix* z) {
+    return Zoom(*this, BmI1Ein, BmI1Ziel, false, [a](BildAlgorithmenInterface1& alg, int u, int w, CI1Matrix* e, CI1Matrix* z) {
         return alg.Skalieren8Bit(u, w, e, z, a);
     });
 }
@@ -78,7 +89,7 @@ int BildEntwicklungInterface1::I2ZoomTransformation(int a)
 
 int BildEntwicklungInterface1::RGBZoomTransformation(int a)
 {
-    return Zoom(*this, RgbI2Ein, RgbI2Ziel,
+    return Zoom(*this, RgbI2Ein, RgbI2Ziel, Bloecke16(a),
                 [a](BildAlgorithmenInterface1& alg, int u, int w, C3I2Matrizen* e, C3I2Matrizen* z) {
                     // All three planes, even after one failed.
                     int summe = 0;
@@ -93,7 +104,7 @@ int BildEntwicklungInterface1::RGBZoomTransformation(int a)
 
 int BildEntwicklungInterface1::RGBC1ZoomTransformation(int a)
 {
-    return Zoom(*this, RgbCI1Ein, RgbCI1Ziel,
+    return Zoom(*this, RgbCI1Ein, RgbCI1Ziel, a == 300 || a == 400,
                 [a](BildAlgorithmenInterface1& alg, int u, int w, C3I1Matrix* e, C3I1Matrix* z) {
                     return alg.SkalierenRGB24(u, w, e, z, a);
                 });

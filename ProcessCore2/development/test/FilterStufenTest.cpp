@@ -87,7 +87,8 @@ TEST(FilterStufen, FailedBandsReportFourEachAndKeepTheInput)
     Planes ein(400, 16, 900), aus(400, 20);
     be.RgbI2Ein = &ein.bild;
     be.RgbI2Aus = &aus.bild;
-    EXPECT_EQ(16, be.RGBNoiseFilterParallel(-1));
+    // The RGB filters give the serial answer however many bands failed.
+    EXPECT_EQ(4, be.RGBNoiseFilterParallel(-1));
     EXPECT_EQ(4, be.AnzahlBaender);
     EXPECT_EQ(&ein.bild, be.RgbI2Ein);
 

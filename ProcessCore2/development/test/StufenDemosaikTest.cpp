@@ -330,21 +330,23 @@ TEST(StufenDemosaik, BandsWithoutBorderHandlingGetTheirMarginRows)
     }
 }
 
-TEST(StufenDemosaik, EveryFailedBandCountsFour)
+// A band that fails hands the stage to the serial form, whose answer (and
+// output) every set count then gives.
+TEST(StufenDemosaik, FailedBandsGiveTheSerialAnswer)
 {
     BE& be = Fassade(4, 1);
     Welt w(120, 40);
     w.Einsetzen(be);
     {
         SetVersagt a(be, 1), b(be, 3);
-        EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(0), 8);
+        EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(0), 0);
         EXPECT_EQ(be.AnzahlBaender, 4);
     }
     {
         SetVersagt a(be, 2);
         Welt halb(120, 40, 60, 20);
         halb.Einsetzen(be);
-        EXPECT_EQ(be.BMRGBAbtastungI2Parallel(-1), 4);
+        EXPECT_EQ(be.BMRGBAbtastungI2Parallel(-1), 0);
     }
 }
 

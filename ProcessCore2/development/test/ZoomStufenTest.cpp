@@ -13,14 +13,17 @@ using BE = BildEntwicklungInterface1;
 
 // The factors come from the columns in lowest terms: the methods below take
 // only exactly these pairs (100: 2/1, 200: 2/3, 300: 1/w), and method 0's
-// output equals a direct zoom by u / w.
+// output equals a direct zoom by u / w. A block method into a target of the
+// input's size would reduce by one-pixel blocks, which the kernels refuse
+// while the scaling answers 0 with the target untouched: the stage refuses
+// it with 3 and keeps its input.
 TEST(ZoomStufen, FactorsAreTheColumnRatioInLowestTerms)
 {
     const struct {
         int rows, cols, zielRows, zielCols, methode, u, w;
     } faelle[] = {
         {2, 1000, 3, 1500, 0, 3, 2},  // g = 500
-        {4, 10, 4, 10, 300, 1, 1},    // equal widths
+        {4, 20, 2, 10, 300, 1, 2},    // half the widths
         {2, 1000, 4, 2000, 100, 2, 1},
         {3, 1500, 2, 1000, 200, 2, 3},
     };
@@ -58,6 +61,13 @@ TEST(ZoomStufen, MissingTargetGivesFourAndRefusedZoomThreeWithTheInputKept)
     // Twice the columns, but rows that do not fit the ratio.
     be.BmI2Ziel = &mf;
     EXPECT_EQ(3, be.BMZoomTransformation(100));
+    EXPECT_EQ(&me, be.BmI2Ein);
+    // Equal sizes through the block methods.
+    testsupport::Image gleich(4, 8);
+    CI2Matrix mg = gleich.view();
+    be.BmI2Ziel = &mg;
+    for (int methode : {300, 400, 401, 402})
+        EXPECT_EQ(3, be.BMZoomTransformation(methode)) << methode;
     EXPECT_EQ(&me, be.BmI2Ein);
 
     stufentest::Planes rgb(4, 8, 50), rgbFalsch(7, 16);
