@@ -85,7 +85,9 @@ function(kit_add_test name)
     foreach(shard RANGE 1 ${KIT_TEST_SHARDS})
       math(EXPR index "${shard} - 1")
       add_test(NAME ${name}.${shard} COMMAND ${name})
-      set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 600
+      # The development table checks run minutes a shard under the
+      # sanitizers on two cores; the bound only has to catch a hang.
+      set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 1500
                            ENVIRONMENT "GTEST_TOTAL_SHARDS=${KIT_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
   endif()
