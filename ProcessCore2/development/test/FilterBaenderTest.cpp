@@ -114,8 +114,7 @@ TEST(FilterBaender, NoiseFiltersLeaveTheirInputPlanes)
             const int rows = 301;
             SCOPED_TRACE("filter " + std::to_string(c.argument) + ", " + std::to_string(c.cols) + " columns, " +
                          std::to_string(sets) + " sets");
-            const Lauf seriell =
-                Laufen(Facade(1, 1), &BE::RGBNoiseFilter, true, c.argument, rows, c.cols, c.code);
+            const Lauf seriell = Laufen(Facade(1, 1), &BE::RGBNoiseFilter, true, c.argument, rows, c.cols, c.code);
             const Lauf band =
                 Laufen(Facade(sets, 1), &BE::RGBNoiseFilterParallel, true, c.argument, rows, c.cols, c.code);
             EXPECT_TRUE(seriell.eingabeGleich);
