@@ -232,8 +232,11 @@ TEST(Processing, ScanEndsAtTheRoundedMeanBlackLevel)
     CI2Matrix frames[3];
     for (int i = 0; i < 3; ++i)
         frames[i] = Sicht(bilder[std::size_t(i)]);
+    // A grid of 2 x 2 frames assembles 8 x 8 frames into 10 x 10.
+    const int raster[3] = {2, 2, 0};
+    s.SetzePrmWerte(11000, raster, nullptr);
     C3I2Matrizen aus;
-    ASSERT_EQ(aus.Allokieren(8, 8), 0);
+    ASSERT_EQ(aus.Allokieren(10, 10), 0);
 
     s.schwarz = {10, 11, 12};
     EXPECT_EQ(s.ProcessingScan(3, frames, &aus, 1), 13);
@@ -635,8 +638,10 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
     f.Liste(10000, {{32, 0, 0, 0}, {fkt, 0, 0, 0}});
     testsupport::Image bild = testsupport::Flat(16, 16, 300);
     CI2Matrix frames[1] = {Sicht(bild)};
+    const int raster[3] = {2, 2, 0};
+    f.be->SetzePrmWerte(11000, raster, nullptr);
     C3I2Matrizen aus;
-    ASSERT_EQ(aus.Allokieren(16, 16), 0);
+    ASSERT_EQ(aus.Allokieren(18, 18), 0);
     f.be->ProcessingScan(1, frames, &aus, 1);
     aus.Freigeben();
     ASSERT_EQ(f.be->AnzahlSets, 4);
@@ -778,6 +783,55 @@ TEST(Processing, AReducingDemosaicingRefusesAnOutputOfAnotherWidth)
                 } else {
                     EXPECT_EQ(e, 3);
                     EXPECT_EQ(f.Letzter(), (std::array<int, 5>{41, 0, 0, 0, 3}));
+                }
+            }
+        }
+}
+
+// The scan writes an output of the size the frames assemble to; any other
+// output would come back partly or wholly unwritten, or filled from the
+// scratch of another size, under a success. It is refused before a stage
+// runs, with the frames' size in the log's size record.
+TEST(Processing, AScanRefusesAnOutputNotOfTheScansSize)
+{
+    constexpr int R = 16, C = 24;
+    std::vector<testsupport::Image> bilder;
+    for (int i = 0; i < 4; ++i)
+        bilder.push_back(testsupport::Noisy(R, C, 3000 + 500 * i, 400, uint32_t(i + 1)));
+    CI2Matrix frames[4];
+    for (int i = 0; i < 4; ++i)
+        frames[i] = Sicht(bilder[std::size_t(i)]);
+    constexpr uint16_t kKanarie = 0xa5a5;
+    for (int sets : {1, 4})
+        for (int flag : {0, 1}) {
+            Fassade f(sets);
+            const int raster[3] = {2, 2, 0};
+            f.be->SetzePrmWerte(11000, raster, nullptr);
+            f.Liste(10000, {{32, 0, 15002, 0}, {33, 0, 15002, 0}, {34, 0, 15002, 0}, {35, 0, 15002, 0}});
+            const int g[2] = {R, C};
+            int s[2] = {0, 0};
+            ASSERT_EQ(f.be->ScanBildGroesse(g, s), 0);
+            ASSERT_EQ(s[0], 2 * (R / 2 + 1));
+            const std::array<int, 2> groessen[] = {{s[0], s[1]}, {s[0], s[1] + 2}, {s[0] - 2, s[1]}, {R, C},
+                                                   {2 * s[0], 2 * s[1]}};
+            for (const auto& z : groessen) {
+                SCOPED_TRACE(testing::Message() << sets << " sets, flag " << flag << ", output " << z[0] << " x "
+                                                << z[1]);
+                Ebenen aus(z[0], z[1]);
+                for (auto& p : aus.p)
+                    std::fill(p.begin(), p.end(), kKanarie);
+                f.Bild();
+                const int e = f.be->ProcessingScan(4, frames, &aus.bild, flag);
+                std::size_t kanarie = 0;
+                for (const auto& p : aus.p)
+                    kanarie += std::size_t(std::count(p.begin(), p.end(), kKanarie));
+                if (z[0] == s[0] && z[1] == s[1]) {
+                    EXPECT_EQ(e, 0);
+                    EXPECT_EQ(kanarie, 0u);
+                } else {
+                    EXPECT_EQ(e, 3);
+                    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{41, 0, 0, 0, 3}));
+                    EXPECT_EQ(kanarie, 3 * std::size_t(z[0]) * std::size_t(z[1]));
                 }
             }
         }
