@@ -472,11 +472,13 @@ int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein,
         return 3;
     // Binning and RivaVerez write as many columns as the size query gives at
     // the working phase: a wider output would come back with columns no
-    // stage wrote, a narrower one has too few to write into. 58 and 59 are
-    // tested on every path that runs them, the short paths included.
+    // stage wrote, a narrower one has too few to write into. An odd count
+    // is taken one column short, since outputs are even; the variants keep
+    // to the output. 58 and 59 are tested on every path that runs them, the
+    // short paths included.
     if (Reduziert(f)) {
         int geschrieben[2] = {0, 0};
-        if (ZielGroesse(f, v, ein, geschrieben, BildInOutInt[3]) != 0 || aus[1] != geschrieben[1])
+        if (ZielGroesse(f, v, ein, geschrieben, BildInOutInt[3]) != 0 || aus[1] != Gerade(geschrieben[1]))
             return 3;
     }
     return 0;
