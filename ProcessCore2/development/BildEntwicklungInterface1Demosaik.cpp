@@ -36,6 +36,16 @@ bool LaesstRandStehen(int x)
     return x >= 21410 && x <= 21413;
 }
 
+// The alternative runs also read ints 4 and 5 when no band sets them, and
+// leave that many rows at the top and bottom of their output unwritten. The
+// forms with border develop whole frames, or band views cut back to their
+// own rows, whatever pair the interpolation facade holds: they run these
+// numbers with no such rows and give the facade its pair back afterwards.
+bool LaesstZeilenpaarStehen(int x)
+{
+    return x >= 21510 && x <= 21513;
+}
+
 uint64_t Zeiger(const void* p)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
@@ -159,11 +169,18 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0)
         return 6;
     Transfer t = TransferLesen(be);
-    if (ohneRand)
+    const int gehalten[2] = {t.ints[4], t.ints[5]};
+    const bool leihen = !ohneRand && LaesstZeilenpaarStehen(x);
+    if (ohneRand || leihen)
         t.ints[4] = t.ints[5] = 0;
     TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
     const int e = achtBit ? be.Interpolation->BildEntwicklungRGB8(x, ein, be.BildRgbCI1)
                           : be.Interpolation->BildEntwicklungRGB16(x, ein, be.BildRgbI2);
+    if (leihen) {
+        t.ints[4] = gehalten[0];
+        t.ints[5] = gehalten[1];
+        TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
+    }
     stufen::InterpolationsLogs(be, *be.Interpolation, x);
     FastBeschreiben(be, achtBit);
     return e != 0 ? 4 : 0;
@@ -178,6 +195,7 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     const int x = kPipelineBasis + a;
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
+    const bool ohneZeilenpaar = ohneRand || LaesstZeilenpaarStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
     // Below the border in either direction the answer is the serial form's;
     // bands of a frame too narrow would each develop their rows.
@@ -204,7 +222,7 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
             const BandSplit::Range o = s.Own(i, form);
             rand[i][0] = o.first - v.first;
             rand[i][1] = v.end() - o.end();
-        } else if (ohneRand) {
+        } else if (ohneZeilenpaar) {
             rand[i][0] = rand[i][1] = 0;
         } else {
             rand[i][0] = t.ints[4];
@@ -230,7 +248,7 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     });
     // Band 0 ran on set 0, whose block the serial forms read: its band rows
     // must not stay behind for the next run.
-    if (eigeneZeilen)
+    if (eigeneZeilen || (ohneZeilenpaar && !ohneRand))
         TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
     if (summe != 0)
         return seriell();

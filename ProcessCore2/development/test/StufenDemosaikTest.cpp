@@ -158,6 +158,87 @@ TEST(StufenDemosaik, OnePassPipelinesInBandsEqualTheWholeImage)
         }
 }
 
+// The alternative runs (21510 to 21513) take block 21001's ints 4 and 5 of
+// the interpolation facade as rows at the top and bottom that they leave
+// unwritten. The forms with border develop the whole frame whatever pair that
+// facade holds: every sample written, in every phase and on any set count, as
+// the forms without border (which run with no such rows) write it.
+TEST(StufenDemosaik, OnePassFormsWithBorderWriteEveryRowWhateverRowPairTheFacadeHolds)
+{
+    using Op = int (BE::*)(int);
+    const struct {
+        const char* name;
+        Op seriell, parallel, ohneRand;
+        bool acht;
+    } formen[] = {
+        {"37", &BE::ProcessingBM_RGB_I2_InterpolationFast2, &BE::ProcessingBM_RGB_I2_InterpolationFast2Parallel,
+         &BE::ProcessingBM_RGB_I2_InterpolationFast2OhneRand, true},
+        {"36", &BE::ProcessingBM_RGB_I2_InterpolationFast, &BE::ProcessingBM_RGB_I2_InterpolationFastParallel,
+         &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRand, false},
+    };
+    // A pair the family 03 kernels refuse as a band's start, an uneven one,
+    // and one beyond the forms' margin of 4 rows.
+    const int paare[][2] = {{1, 1}, {3, 1}, {6, 5}};
+    const int keine[2] = {0, 0};
+    const auto halten = [](BE& be, const int* paar) {
+        for (int i = 0; i < be.AnzahlSets; ++i) {
+            int iw[6];
+            double dw[12];
+            be.SetInterpolation[i]->HolePrmWerte(21001, iw, dw);
+            iw[4] = paar[0];
+            iw[5] = paar[1];
+            be.SetInterpolation[i]->SetzePrmWerte(21001, iw, dw);
+        }
+    };
+    for (const auto& form : formen)
+        for (int a = 508; a <= 511; ++a)
+            for (int phase = 0; phase < 4; ++phase) {
+                Welt w0(48, 40, -1, -1, phase);
+                BE& s = Fassade(1, 0);
+                w0.Einsetzen(s, phase);
+                const Ergebnis ref = Festhalten(s, w0, (s.*form.ohneRand)(a));
+                ASSERT_EQ(ref.wert, 0);
+                for (const auto& paar : paare)
+                    for (int sets : {1, 3, 8}) {
+                        SCOPED_TRACE(testing::Message() << form.name << " with " << 21002 + a << ", phase " << phase
+                                                        << ", rows " << paar[0] << "/" << paar[1] << ", " << sets
+                                                        << " sets");
+                        BE& be = Fassade(sets, 1);
+                        Welt w(48, 40, -1, -1, phase);
+                        for (auto& p : w.aus.p)
+                            std::fill(p.begin(), p.end(), uint16_t(0xBEEF));
+                        w.Einsetzen(be, phase);
+                        halten(be, paar);
+                        const int e = (be.*(sets == 1 ? form.seriell : form.parallel))(a);
+                        const Ergebnis r = Festhalten(be, w, e);
+                        EXPECT_EQ(r.wert, 0);
+                        // Samples unlike the whole frame's, and how many of
+                        // them still hold the fill.
+                        int anders = 0, fuellung = 0;
+                        const auto zaehlen = [&](const auto& ist, const auto& soll, unsigned fill) {
+                            for (std::size_t i = 0; i < soll.size(); ++i)
+                                if (ist[i] != soll[i]) {
+                                    ++anders;
+                                    fuellung += ist[i] == fill;
+                                }
+                        };
+                        if (form.acht)
+                            zaehlen(r.rgb8, ref.rgb8, 0x5a);
+                        else
+                            for (int k = 0; k < 3; ++k)
+                                zaehlen(r.aus[k], ref.aus[k], 0xBEEF);
+                        EXPECT_EQ(anders, 0) << fuellung << " of them the fill";
+                        // The pair held stays the facade's.
+                        int iw[6];
+                        double dw[12];
+                        be.Interpolation->HolePrmWerte(21001, iw, dw);
+                        EXPECT_EQ(iw[4], paar[0]);
+                        EXPECT_EQ(iw[5], paar[1]);
+                        halten(be, keine);
+                    }
+            }
+}
+
 // Output tables built for a smaller maximum (block 4000 int 2) than the
 // frame's would be read past their end by the pipelines: every one-pass
 // form refuses that with 2 and changes nothing. So does an argument past
