@@ -69,10 +69,30 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
+// A black level at or above the range the colour forms limit to leaves them
+// nothing to develop, and their worker then writes nothing: the 16-bit
+// mosaic the later stages read would keep the bytes of whatever held its
+// memory before. It is made black instead, and the stage answers 3.
+int OhneBereich(BildEntwicklungInterface1& be, Art art, int m, int s)
+{
+    if (art != Art::Farbe && art != Art::FarbeTabelle)
+        return 0;
+    // The plain colour form limits to the 8-bit range, the table form to M.
+    const int skala = art == Art::Farbe ? 255 : m;
+    if (RalixFarbtransformationsInterface1::OffsetLaesstBereich(be.BildKorrekturDouble, skala, be.BildInOutInt[0]))
+        return 0;
+    if (be.BmI2Ein && be.BmI2Ein->data)
+        std::memset(be.BmI2Ein->data, 0, be.BmI2Ein->Pixels() * sizeof(uint16_t));
+    Beschreiben(be, art, m, s);
+    return 3;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
+    if (const int e = OhneBereich(be, art, m, s))
+        return e;
     if (MitTabelle(art))
         if (const int e = WeissTabelle(be, m))
             return e;
@@ -88,6 +108,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
     // it is; bands of even rows would convert all but the last.
     const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
+    if (const int e = OhneBereich(be, art, be.BildKorrekturInt[2], stufen::AchtBitShift(be.BildKorrekturInt[2])))
+        return e;
     if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);
     const int m = be.BildKorrekturInt[2];
