@@ -149,6 +149,11 @@ public:
     RalixFarbtransformationsInterface1(const RalixFarbtransformationsInterface1&) = delete;
     RalixFarbtransformationsInterface1& operator=(const RalixFarbtransformationsInterface1&) = delete;
 
+    // Whether a black offset leaves the channels a range at this scale and
+    // these gains: the operations with offset and channel limits write
+    // nothing when it reaches the largest limit.
+    static bool OffsetLaesstBereich(const double* gains, int skala, int offset);
+
     int Version(int* a, int* b, int* c) override;
     int Reserviert() override { return 0; }
     int SetzePrmWerte(int id, const int* ints, const double* doubles) override;

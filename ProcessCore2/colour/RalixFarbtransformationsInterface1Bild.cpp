@@ -86,6 +86,15 @@ void RalixFarbtransformationsInterface1::Falten(const DMatrix& m, const double* 
     }
 }
 
+bool RalixFarbtransformationsInterface1::OffsetLaesstBereich(const double* gains, int skala, int offset)
+{
+    const DMatrix eins(3, 3);
+    double gefaltet[9];
+    int grenzen[3];
+    Falten(eins, gains, skala, gefaltet, grenzen);
+    return offset < std::max({grenzen[0], grenzen[1], grenzen[2], 1});
+}
+
 int RalixFarbtransformationsInterface1::TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                      int maximum, const double* gains, int methode)
 {

@@ -94,6 +94,24 @@ int Ausgabe(const BildEntwicklungInterface1& be)
     return aus->farbFormat == 0 || aus->farbFormat == 1 ? 0 : 3;
 }
 
+// A black level at or above the range the colour forms limit to leaves them
+// nothing to develop, and their worker then writes nothing: the output (or
+// the zoom's source, whose memory held anything before) would be answered
+// as developed. It is made black instead, three bytes a pixel as the
+// workers write, and the setting is refused.
+int OhneBereich(BildEntwicklungInterface1& be, Art art, const Werte& w)
+{
+    if (art != Art::FarbeWeiss && art != Art::Farbe)
+        return 0;
+    if (RalixFarbtransformationsInterface1::OffsetLaesstBereich(w.gains, w.grenze, w.schwarz))
+        return 0;
+    C3I1Matrix* aus = be.BildRgbCI1;
+    if (aus->data && aus->rows > 0 && aus->columns > 0)
+        std::memset(aus->data, 0, std::size_t(aus->rows) * std::size_t(aus->columns) * 3);
+    Beschreiben(be, art, w);
+    return 2;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Ausgabe(be))
@@ -101,6 +119,8 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = OhneBereich(be, art, w))
+        return e;
     Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
     Beschreiben(be, art, w);
     return 0;
@@ -116,6 +136,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = OhneBereich(be, art, w))
+        return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);
     be.BaenderAusfuehren([&](int i) {

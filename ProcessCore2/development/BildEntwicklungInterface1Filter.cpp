@@ -275,8 +275,11 @@ int BildEntwicklungInterface1::BMSharpFilterParallel(int a)
         stufen::InterpolationsLogs(*this, *SetInterpolation[i], a);
         return r != 0 ? 4 : 0;
     });
+    // Each failed band answers for itself; the bands wrote only the partner,
+    // so the serial form still finds the mosaic it would have had and gives
+    // the one answer for every set count.
     if (fehler != 0)
-        return fehler;
+        return BmSchaerfeSeriell(*this, a);
     CopyParallelisierungsBildBM();
     std::swap(BmI2Ein, BmI2Aus);
     return 0;

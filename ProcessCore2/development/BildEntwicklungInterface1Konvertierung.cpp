@@ -69,30 +69,30 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
-// The colour forms take the black level off the samples they read, which
-// lie in the 8-bit range (55) or in the white table's, up to M (92). A black
-// level at or above that range leaves nothing above black, and the colour
-// kernels take no such offset: the setting is refused. The mosaic becomes
-// what nothing above black is, black, so that the stages after it read the
-// same samples for every set count and not a scratch image's old bytes.
-int SchwarzPruefen(BildEntwicklungInterface1& be, Art art)
+// A black level at or above the range the colour forms limit to leaves them
+// nothing to develop, and their worker then writes nothing: the 16-bit
+// mosaic the later stages read would keep the bytes of whatever held its
+// memory before. It is made black instead, and the setting is refused.
+int OhneBereich(BildEntwicklungInterface1& be, Art art, int m, int s)
 {
-    const int schwarz = be.BildInOutInt[0];
-    const bool darueber = (art == Art::Farbe && schwarz >= 255) ||
-                          (art == Art::FarbeTabelle && schwarz >= be.BildKorrekturInt[2]);
-    if (!darueber)
+    if (art != Art::Farbe && art != Art::FarbeTabelle)
+        return 0;
+    // The plain colour form limits to the 8-bit range, the table form to M.
+    const int skala = art == Art::Farbe ? 255 : m;
+    if (RalixFarbtransformationsInterface1::OffsetLaesstBereich(be.BildKorrekturDouble, skala, be.BildInOutInt[0]))
         return 0;
     if (be.BmI2Ein && be.BmI2Ein->data)
         std::memset(be.BmI2Ein->data, 0, be.BmI2Ein->Pixels() * sizeof(uint16_t));
+    Beschreiben(be, art, m, s);
     return 2;
 }
 
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
-    if (const int e = SchwarzPruefen(be, art))
-        return e;
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
+    if (const int e = OhneBereich(be, art, m, s))
+        return e;
     if (MitTabelle(art))
         if (const int e = WeissTabelle(be, m))
             return e;
@@ -108,7 +108,7 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
     // it is; bands of even rows would convert all but the last.
     const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
-    if (const int e = SchwarzPruefen(be, art))
+    if (const int e = OhneBereich(be, art, be.BildKorrekturInt[2], stufen::AchtBitShift(be.BildKorrekturInt[2])))
         return e;
     if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);

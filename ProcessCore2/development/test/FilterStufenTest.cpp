@@ -81,13 +81,13 @@ TEST(FilterStufen, FailedFilterKeepsItsInputAndReportsFour)
     EXPECT_EQ(&c, be.RgbCI1Ein);
 }
 
-TEST(FilterStufen, FailedBandsReportFourEachAndKeepTheInput)
+TEST(FilterStufen, FailedBandsGiveTheSerialAnswerAndKeepTheInput)
 {
     BE& be = Facade(4);
     Planes ein(400, 16, 900), aus(400, 20);
     be.RgbI2Ein = &ein.bild;
     be.RgbI2Aus = &aus.bild;
-    // The RGB filters give the serial answer however many bands failed.
+    // The filters give the serial answer however many bands failed.
     EXPECT_EQ(4, be.RGBNoiseFilterParallel(-1));
     EXPECT_EQ(4, be.AnzahlBaender);
     EXPECT_EQ(&ein.bild, be.RgbI2Ein);
@@ -96,7 +96,7 @@ TEST(FilterStufen, FailedBandsReportFourEachAndKeepTheInput)
     CI2Matrix ma = a.view(), mb = b.view();
     be.BmI2Ein = &ma;
     be.BmI2Aus = &mb;
-    EXPECT_EQ(16, be.BMSharpFilterParallel(-1));
+    EXPECT_EQ(4, be.BMSharpFilterParallel(-1));
     EXPECT_EQ(&ma, be.BmI2Ein);
 }
 

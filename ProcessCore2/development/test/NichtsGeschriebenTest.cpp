@@ -77,3 +77,54 @@ TEST(StufenAusgabe8, LumaChromaOutputIsRefusedAndLeftAlone)
                 EXPECT_EQ(be.RgbCI1Ein, nullptr);
             }
 }
+
+// A black level at or above the range the colour forms limit to (an 8-bit
+// mosaic described with the black level of its 16-bit source, say) leaves
+// them nothing to develop. Their workers write nothing; the images they
+// would write are work images the later stages read (the 16-bit mosaic, the
+// zoom's 8-bit source) and kept the heap's bytes, answered with 0. They are
+// made black instead, the same for every set count, and the stage refuses.
+TEST(StufenFarbe, BlackLevelBeyondTheRangeGivesBlackAndARefusal)
+{
+    const struct {
+        const char* name;
+        Stufe seriell, parallel;
+        bool mosaik;   // writes the 16-bit mosaic, else the 8-bit RGB output
+        int32_t schwarz;
+    } stufen[] = {
+        // The 8-bit forms limit to the 8-bit range, the table forms to M.
+        {"55", &BE::BMI1I2FarbtransformationMitWeissOffset, &BE::BMI1I2FarbtransformationMitWeissOffsetParallel, true,
+         490},
+        {"55 at 255", &BE::BMI1I2FarbtransformationMitWeissOffset,
+         &BE::BMI1I2FarbtransformationMitWeissOffsetParallel, true, 255},
+        {"92", &BE::BMI1I2FarbtransformationMitWLutWeissOffset,
+         &BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel, true, 16383},
+        {"50", &BE::RGB3FarbtransformationMitWeissOffsetLut, &BE::RGB3FarbtransformationMitWeissOffsetLutParallel,
+         false, 16383},
+        {"51", &BE::RGB3Farbtransformation2MitWeissOffsetLut, &BE::RGB3Farbtransformation2MitWeissOffsetLutParallel,
+         false, 1101056},
+    };
+    for (const auto& s : stufen)
+        for (const int sets : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << s.name << ", " << sets << " sets");
+            BE& be = Fassade(sets, 1);
+            Welt w(24, 16);
+            w.Einsetzen(be);
+            be.BildInOutInt[0] = s.schwarz;
+            std::fill(w.mosaik.begin(), w.mosaik.end(), uint16_t(0xa5a5));
+            EXPECT_EQ((be.*(sets == 1 ? s.seriell : s.parallel))(-1), 2);
+            if (s.mosaik)
+                EXPECT_EQ(w.mosaik, std::vector<uint16_t>(w.mosaik.size(), 0));
+            else
+                EXPECT_EQ(w.rgb8.bytes, std::vector<uint8_t>(w.rgb8.bytes.size(), 0));
+            EXPECT_EQ(be.BildInOutInt[0], 0);
+        }
+    // Just inside the range the forms develop as before.
+    BE& be = Fassade(1, 1);
+    Welt w(24, 16);
+    w.Einsetzen(be);
+    be.BildInOutInt[0] = 200;
+    std::fill(w.mosaik.begin(), w.mosaik.end(), uint16_t(0xa5a5));
+    EXPECT_EQ(be.BMI1I2FarbtransformationMitWeissOffset(-1), 0);
+    EXPECT_EQ(std::count(w.mosaik.begin(), w.mosaik.end(), uint16_t(0xa5a5)), 0);
+}

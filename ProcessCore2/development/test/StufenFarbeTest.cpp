@@ -428,29 +428,31 @@ TEST(StufenKonvertierung, EveryMethodOfTheEightBitColourConversionsGivesTheDefau
 // 8-bit range for 55, the white table's maximum for 92) leaves no sample
 // above black: the colour kernels take no such offset and would write
 // nothing under a success. The setting is refused and the mosaic is black,
-// the description as it was, in the serial and the band forms alike.
+// in the serial and the band forms alike.
 TEST(StufenKonvertierung, ABlackLevelAboveTheInputRangeIsRefusedWithABlackMosaic)
 {
     struct {
-        Stufe s;
+        Stufe seriell, parallel;
         int schwarz;
     } faelle[] = {
-        {&BE::BMI1I2FarbtransformationMitWeissOffset, 255},
-        {&BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 255},
-        {&BE::BMI1I2FarbtransformationMitWeissOffset, 1802},
-        {&BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 1802},
-        {&BE::BMI1I2FarbtransformationMitWLutWeissOffset, 16383},
-        {&BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel, 16383},
+        {&BE::BMI1I2FarbtransformationMitWeissOffset, &BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 255},
+        {&BE::BMI1I2FarbtransformationMitWeissOffset, &BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 1802},
+        {&BE::BMI1I2FarbtransformationMitWLutWeissOffset, &BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel,
+         16383},
     };
-    for (const auto& f : faelle)
-        for (const int sets : {1, 4}) {
-            SCOPED_TRACE(testing::Message() << "black " << f.schwarz << ", " << sets << " sets");
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "black " << f.schwarz);
+        const auto lauf = [&](Stufe s, int sets) {
             BE& be = Fassade(sets, 1);
             Welt w(8, 6);
             w.Einsetzen(be);
             be.BildInOutInt[0] = f.schwarz;
-            Ergebnis erwartet = Festhalten(be, w, 2);
-            std::fill(erwartet.bm.begin(), erwartet.bm.end(), uint16_t(0));
-            Gleich(erwartet, Festhalten(be, w, (be.*f.s)(-1)));
-        }
+            return Festhalten(be, w, (be.*s)(-1));
+        };
+        const Ergebnis seriell = lauf(f.seriell, 1);
+        EXPECT_EQ(seriell.wert, 2);
+        EXPECT_TRUE(std::all_of(seriell.bm.begin(), seriell.bm.end(), [](uint16_t v) { return v == 0; }));
+        Gleich(seriell, lauf(f.parallel, 4));
+        Gleich(seriell, lauf(f.parallel, 1));
+    }
 }
