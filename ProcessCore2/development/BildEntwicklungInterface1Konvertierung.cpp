@@ -8,6 +8,7 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -69,8 +70,26 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
+// The colour forms scale the samples above the black level up to the range
+// their limits span: 255 for the bytes themselves, M through the white table
+// (the channel of the largest gain spans all of it; without a positive gain
+// the limits span nothing). A black level at or above that range leaves
+// nothing to scale, and the colour facade would write no sample and still
+// answer 0: refused with 2 before any sample.
+int SchwarzPruefen(const BildEntwicklungInterface1& be, Art art)
+{
+    if (art != Art::Farbe && art != Art::FarbeTabelle)
+        return 0;
+    const double* g = be.BildKorrekturDouble;
+    const bool gewinn = g[0] > 0.0 || g[1] > 0.0 || g[2] > 0.0;
+    const int bereich = !gewinn ? 1 : art == Art::Farbe ? 255 : std::max(be.BildKorrekturInt[2], 1);
+    return be.BildInOutInt[0] >= bereich ? 2 : 0;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
+    if (const int e = SchwarzPruefen(be, art))
+        return e;
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
     if (MitTabelle(art))
@@ -88,6 +107,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
     // it is; bands of even rows would convert all but the last.
     const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
+    if (const int e = SchwarzPruefen(be, art))
+        return e;
     if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);
     const int m = be.BildKorrekturInt[2];
