@@ -75,15 +75,21 @@ bool MitTabelle(Art art)
 // (the channel of the largest gain spans all of it; without a positive gain
 // the limits span nothing). A black level at or above that range leaves
 // nothing to scale, and the colour facade would write no sample and still
-// answer 0: refused with 2 before any sample.
-int SchwarzPruefen(const BildEntwicklungInterface1& be, Art art)
+// answer 0: refused with 2, and the 16-bit mosaic (often a work image the
+// stages after this one read) is black rather than its old bytes.
+int SchwarzPruefen(BildEntwicklungInterface1& be, Art art)
 {
     if (art != Art::Farbe && art != Art::FarbeTabelle)
         return 0;
     const double* g = be.BildKorrekturDouble;
     const bool gewinn = g[0] > 0.0 || g[1] > 0.0 || g[2] > 0.0;
     const int bereich = !gewinn ? 1 : art == Art::Farbe ? 255 : std::max(be.BildKorrekturInt[2], 1);
-    return be.BildInOutInt[0] >= bereich ? 2 : 0;
+    if (be.BildInOutInt[0] < bereich)
+        return 0;
+    CI2Matrix* aus = be.BmI2Ein;
+    if (aus && aus->data && aus->rows > 0 && aus->columns > 0)
+        std::memset(aus->data, 0, aus->Pixels() * sizeof(uint16_t));
+    return 2;
 }
 
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
