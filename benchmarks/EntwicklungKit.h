@@ -6,6 +6,7 @@
 #pragma once
 
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
 #include "ProzessPrmListe2.h"
 
 #ifdef PC2_LIBRAW_PEER
@@ -99,10 +100,7 @@ public:
 private:
     void ListeSetzen(int id, std::initializer_list<std::array<int, 4>> eintraege)
     {
-        std::vector<int> werte{int(eintraege.size())};
-        for (const auto& e : eintraege)
-            werte.insert(werte.end(), e.begin(), e.end());
-        be_->SetzePrmWerte(id, werte.data(), nullptr);
+        fixtures::ListeSetzen(*be_, id, eintraege);
     }
 
     ProzessPrmListe2 prm_;

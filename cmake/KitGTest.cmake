@@ -87,8 +87,12 @@ function(kit_add_test name)
       add_test(NAME ${name}.${shard} COMMAND ${name})
       # The development table checks run minutes a shard under the
       # sanitizers on two cores; the bound only has to catch a hang.
+      # OpenMP threads that wait for the next parallel region sleep instead
+      # of spinning: the tests' images are small, so a thread would spin far
+      # longer than it computes, on a core another shard needs. Which threads
+      # compute what stays the same.
       set_tests_properties(${name}.${shard} PROPERTIES TIMEOUT 1500
-                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${KIT_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+                           ENVIRONMENT "GTEST_TOTAL_SHARDS=${KIT_TEST_SHARDS};GTEST_SHARD_INDEX=${index};OMP_WAIT_POLICY=PASSIVE")
     endforeach()
   endif()
 endfunction()

@@ -143,9 +143,17 @@ int LutInvertieren(int n, const uint16_t* table, const uint16_t* values, uint16_
     uint16_t m = 0;
     for (int j = 0; j < n; ++j)
         hoechster[std::size_t(j)] = m = std::max(m, table[j]);
+    // Rising values (the identity, mostly) continue the search where the
+    // last one ended: one walk through the table.
+    std::size_t j = 0;
     for (int i = 0; i <= n; ++i) {
-        const auto it = std::lower_bound(hoechster.begin(), hoechster.end(), values[i]);
-        result[i] = static_cast<uint16_t>(it - hoechster.begin());
+        if (i > 0 && values[i] >= values[i - 1]) {
+            while (j < hoechster.size() && hoechster[j] < values[i])
+                ++j;
+        } else {
+            j = std::size_t(std::lower_bound(hoechster.begin(), hoechster.end(), values[i]) - hoechster.begin());
+        }
+        result[i] = static_cast<uint16_t>(j);
     }
     return 0;
 }

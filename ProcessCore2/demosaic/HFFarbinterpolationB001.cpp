@@ -133,9 +133,17 @@ int HFFarbinterpolationB007::GruenWert(const uint16_t* s, int rechts2) const
 
 // ---------------------------------------------------------------- B008
 
-HFFarbinterpolationB008::HFFarbinterpolationB008() : schiebeTabelle(kTabellenGroesse, 0)
+const int32_t* HFFarbinterpolationB008::GeteilteTabelle()
 {
-    SchiebeTabelleFuellen(schiebeTabelle.data());
+    // The last entry, past the table's own size, is the largest index: a
+    // column-decimating class reads it there.
+    static const std::vector<int32_t> tabelle = [] {
+        std::vector<int32_t> t(kTabellenGroesse + 1, 0);
+        SchiebeTabelleFuellen(t.data());
+        t[kTabellenGroesse] = kLetzterIndex;
+        return t;
+    }();
+    return tabelle.data();
 }
 
 void HFFarbinterpolationB008::SchiebeTabelleFuellen(int32_t* t)
@@ -168,7 +176,7 @@ int HFFarbinterpolationB008::SchiebeGruen(const uint16_t* s, std::ptrdiff_t w, i
 
 int HFFarbinterpolationB008::GruenWert(const uint16_t* s, int rechts2) const
 {
-    return SchiebeGruen(s, W, rechts2, schiebeTabelle.data());
+    return SchiebeGruen(s, W, rechts2, schiebeTabelle);
 }
 
 // ---------------------------------------------------------------- B009

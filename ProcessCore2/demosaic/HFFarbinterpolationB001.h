@@ -54,7 +54,6 @@ public:
     static constexpr int kTabellenGroesse = 65536;
     static constexpr int kLetzterIndex = 24575;
 
-    HFFarbinterpolationB008();
     int GruenWert(const uint16_t* s, int rechts2) const override;
 
     // Fills the first kLetzterIndex + 1 entries of a shift table.
@@ -63,7 +62,11 @@ public:
     // activity dominates, the four-neighbour mean on a tie.
     static int SchiebeGruen(const uint16_t* s, std::ptrdiff_t w, int rechts2, const int32_t* tabelle);
 
-    std::vector<int32_t> schiebeTabelle;
+    // The filled table, shared by every instance (each worker set holds
+    // several).
+    static const int32_t* GeteilteTabelle();
+
+    const int32_t* schiebeTabelle = GeteilteTabelle();
     int letzterIndex = kLetzterIndex;
 };
 

@@ -126,16 +126,10 @@ int HFFarbinterpolationD001::Farbinterpolation(CBereich_Offset* region, CI2Matri
     return 1;
 }
 
-HFFarbinterpolationD002::HFFarbinterpolationD002() : schiebeTabelle(HFFarbinterpolationB008::kTabellenGroesse + 1, 0)
-{
-    HFFarbinterpolationB008::SchiebeTabelleFuellen(schiebeTabelle.data());
-    schiebeTabelle[HFFarbinterpolationB008::kTabellenGroesse] = HFFarbinterpolationB008::kLetzterIndex;
-}
-
 int HFFarbinterpolationD002::GruenInterpolation(std::ptrdiff_t ein, std::ptrdiff_t aus)
 {
     // Every site's second neighbours lie inside the cell's reach.
-    const int v = HFFarbinterpolationB008::SchiebeGruen(zelle + ein, W, 2, schiebeTabelle.data());
+    const int v = HFFarbinterpolationB008::SchiebeGruen(zelle + ein, W, 2, schiebeTabelle);
     pg[aus] = static_cast<uint16_t>(v);
     return v;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HFFarbinterpolation000.h"
+#include "HFFarbinterpolationB001.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,8 +45,7 @@ protected:
 // Green by the activity-weighted blend with its shift table.
 class HFFarbinterpolationD002 : public HFFarbinterpolationD001 {
 public:
-    HFFarbinterpolationD002();
     int GruenInterpolation(std::ptrdiff_t eingabeOffset, std::ptrdiff_t ausgabeOffset) override;
 
-    std::vector<int32_t> schiebeTabelle;
+    const int32_t* schiebeTabelle = HFFarbinterpolationB008::GeteilteTabelle();
 };

@@ -54,6 +54,15 @@ bool Groesse(long long rows, long long columns, std::vector<uint16_t>& buffer)
     return true;
 }
 
+// The brightness weights of a difference range and tolerance.
+void HelligkeitFuellen(std::vector<float>& h, int gwMax, double t)
+{
+    for (int d = -gwMax; d <= gwMax; ++d) {
+        const double q = d / t;
+        h[std::size_t(d + gwMax)] = float(std::exp(-(q * q)));
+    }
+}
+
 } // namespace
 
 CNoisefilterSUSAN::CNoisefilterSUSAN()
@@ -68,15 +77,28 @@ int CNoisefilterSUSAN::TabelleBauen()
     // Samples are 16-bit: a larger GwMax sizes a table no difference reaches.
     if (GwMax < 1 || GwMax > 65535 || !(t > 0))
         return 1;
+    // Every worker set of a facade builds its filters with the same first
+    // settings: the first table made is kept, and copied for those settings.
+    struct Erste {
+        int gwMax;
+        double t;
+        std::vector<float> h;
+    };
+    static const Erste erste = [this] {
+        Erste e{GwMax, t, std::vector<float>(2 * std::size_t(GwMax) + 1)};
+        HelligkeitFuellen(e.h, GwMax, t);
+        return e;
+    }();
     try {
+        if (GwMax == erste.gwMax && t == erste.t) {
+            helligkeit = erste.h;
+            return 0;
+        }
         helligkeit.resize(2 * std::size_t(GwMax) + 1);
     } catch (const std::bad_alloc&) {
         return 1;
     }
-    for (int d = -GwMax; d <= GwMax; ++d) {
-        const double q = d / t;
-        helligkeit[std::size_t(d + GwMax)] = float(std::exp(-(q * q)));
-    }
+    HelligkeitFuellen(helligkeit, GwMax, t);
     return 0;
 }
 

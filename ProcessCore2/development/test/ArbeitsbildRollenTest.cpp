@@ -8,6 +8,7 @@
 // facade reaches every count.
 
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
 #include "SyntheticFrames.h"
 
 #include <gtest/gtest.h>
@@ -60,10 +61,7 @@ struct Entwicklung {
 
     void Liste(int id, const Eintraege& eintraege)
     {
-        std::vector<int> iw{int(eintraege.size())};
-        for (const auto& e : eintraege)
-            iw.insert(iw.end(), e.begin(), e.end());
-        be->SetzePrmWerte(id, iw.data(), nullptr);
+        fixtures::ListeSetzen(*be, id, eintraege);
     }
 
     // A development rewrites block 6000 to describe its result: each frame

@@ -3,6 +3,7 @@
 // running on whatever images some earlier call left.
 
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
 #include "StufenTestHilfe.h"
 #include "TestSupport.h"
 
@@ -30,10 +31,7 @@ struct Fassade {
 
     void Liste(int id, std::vector<std::array<int, 4>> eintraege)
     {
-        std::vector<int> iw{int(eintraege.size())};
-        for (const auto& e : eintraege)
-            iw.insert(iw.end(), e.begin(), e.end());
-        be->SetzePrmWerte(id, iw.data(), nullptr);
+        fixtures::ListeSetzen(*be, id, eintraege);
     }
 
     // The run-log record of a function's run (not of its parameter

@@ -2,6 +2,7 @@
 // checks of the development facade.
 
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,7 @@ struct Fassade {
 
     void Liste(int id, std::vector<std::array<int, 4>> eintraege)
     {
-        std::vector<int> iw{int(eintraege.size())};
-        for (const auto& e : eintraege)
-            iw.insert(iw.end(), e.begin(), e.end());
-        be->SetzePrmWerte(id, iw.data(), nullptr);
+        fixtures::ListeSetzen(*be, id, eintraege);
     }
 
     std::array<int, 6> Record(int k) const

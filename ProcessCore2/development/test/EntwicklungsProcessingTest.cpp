@@ -4,6 +4,7 @@
 
 #include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
 #include "EntwicklungsSpeicher.h"
 #include "RalixInterpolationsInterface1.h"
 #include "SyntheticFrames.h"
@@ -37,10 +38,7 @@ struct Fassade {
 
     void Liste(int id, std::vector<std::array<int, 4>> eintraege)
     {
-        std::vector<int> iw{int(eintraege.size())};
-        for (const auto& e : eintraege)
-            iw.insert(iw.end(), e.begin(), e.end());
-        be->SetzePrmWerte(id, iw.data(), nullptr);
+        fixtures::ListeSetzen(*be, id, eintraege);
     }
 
     // Block 5000 with -1 at the given positions, 0 elsewhere.
