@@ -94,6 +94,20 @@ int Ausgabe(const BildEntwicklungInterface1& be)
     return aus->farbFormat == 0 || aus->farbFormat == 1 ? 0 : 3;
 }
 
+// The colour forms with a black level at or above the range they scale
+// from: refused with 2, the output black rather than its old bytes.
+int SchwarzPruefen(BildEntwicklungInterface1& be, Art art, const Werte& w)
+{
+    if (art != Art::Farbe && art != Art::FarbeWeiss)
+        return 0;
+    if (!stufen::SchwarzUeberBereich(w.schwarz, w.gains, w.grenze))
+        return 0;
+    C3I1Matrix& aus = *be.BildRgbCI1;
+    if (aus.data && aus.rows > 0 && aus.columns > 0)
+        std::memset(aus.data, 0, std::size_t(aus.rows) * std::size_t(aus.columns) * std::size_t(BytesProPixel(aus)));
+    return 2;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Ausgabe(be))
@@ -101,6 +115,8 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = SchwarzPruefen(be, art, w))
+        return e;
     Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
     Beschreiben(be, art, w);
     return 0;
@@ -116,6 +132,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = SchwarzPruefen(be, art, w))
+        return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);
     be.BaenderAusfuehren([&](int i) {

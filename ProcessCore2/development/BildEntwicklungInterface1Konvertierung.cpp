@@ -8,7 +8,6 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -70,21 +69,16 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
-// The colour forms scale the samples above the black level up to the range
-// their limits span: 255 for the bytes themselves, M through the white table
-// (the channel of the largest gain spans all of it; without a positive gain
-// the limits span nothing). A black level at or above that range leaves
-// nothing to scale, and the colour facade would write no sample and still
-// answer 0: refused with 2, and the 16-bit mosaic (often a work image the
-// stages after this one read) is black rather than its old bytes.
+// The colour forms scale from 255 (the bytes themselves) or from M (through
+// the white table). A black level at or above that is refused with 2, and
+// the 16-bit mosaic (often a work image the stages after this one read) is
+// black rather than its old bytes.
 int SchwarzPruefen(BildEntwicklungInterface1& be, Art art)
 {
     if (art != Art::Farbe && art != Art::FarbeTabelle)
         return 0;
-    const double* g = be.BildKorrekturDouble;
-    const bool gewinn = g[0] > 0.0 || g[1] > 0.0 || g[2] > 0.0;
-    const int bereich = !gewinn ? 1 : art == Art::Farbe ? 255 : std::max(be.BildKorrekturInt[2], 1);
-    if (be.BildInOutInt[0] < bereich)
+    const int skala = art == Art::Farbe ? 255 : be.BildKorrekturInt[2];
+    if (!stufen::SchwarzUeberBereich(be.BildInOutInt[0], be.BildKorrekturDouble, skala))
         return 0;
     CI2Matrix* aus = be.BmI2Ein;
     if (aus && aus->data && aus->rows > 0 && aus->columns > 0)

@@ -36,6 +36,16 @@ int AusgabeLutEnde(const BildEntwicklungInterface1& be);
 // A maximum that indexes the output tables: values above the tables' last
 // index read the last entry instead of memory behind the table.
 int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
+
+// The colour kernels scale the samples above the black level up to the
+// range their limits span: the scale, since the channel of the largest gain
+// spans all of it, or 1 when no gain is positive. A black level at or above
+// it leaves nothing to scale, and the colour facade writes no sample.
+inline bool SchwarzUeberBereich(int schwarz, const double* gains, int skala)
+{
+    const bool gewinn = gains[0] > 0.0 || gains[1] > 0.0 || gains[2] > 0.0;
+    return schwarz >= (gewinn && skala > 1 ? skala : 1);
+}
 // Runs UpdateLuts when the output tables a stage hands on by pointer are
 // missing; its result.
 int AusgabeLutsBereit(BildEntwicklungInterface1& be);
