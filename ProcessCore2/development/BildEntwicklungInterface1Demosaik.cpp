@@ -526,9 +526,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
     const Transfer t = TransferLesen(*this);
     TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
     int ergebnis;
-    // Refused for its border, too, the output is written: black.
-    Nullen(*BildRgbCI1);
     if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+        Nullen(*BildRgbCI1);
         ergebnis = RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
