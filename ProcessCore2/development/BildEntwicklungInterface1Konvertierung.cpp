@@ -69,20 +69,21 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
-// The colour forms scale from 255 (the bytes themselves) or from M (through
-// the white table). A black level at or above that is refused with 2, and
-// the 16-bit mosaic (often a work image the stages after this one read) is
-// black rather than its old bytes.
+// The colour forms take the black level off the samples they read, which
+// lie in the 8-bit range (55) or in the white table's, up to M (92). A black
+// level at or above that range leaves nothing above black, and the colour
+// kernels take no such offset: the setting is refused. The mosaic becomes
+// what nothing above black is, black, so that the stages after it read the
+// same samples for every set count and not a scratch image's old bytes.
 int SchwarzPruefen(BildEntwicklungInterface1& be, Art art)
 {
-    if (art != Art::Farbe && art != Art::FarbeTabelle)
+    const int schwarz = be.BildInOutInt[0];
+    const bool darueber = (art == Art::Farbe && schwarz >= 255) ||
+                          (art == Art::FarbeTabelle && schwarz >= be.BildKorrekturInt[2]);
+    if (!darueber)
         return 0;
-    const int skala = art == Art::Farbe ? 255 : be.BildKorrekturInt[2];
-    if (!stufen::SchwarzUeberBereich(be.BildInOutInt[0], be.BildKorrekturDouble, skala))
-        return 0;
-    CI2Matrix* aus = be.BmI2Ein;
-    if (aus && aus->data && aus->rows > 0 && aus->columns > 0)
-        std::memset(aus->data, 0, aus->Pixels() * sizeof(uint16_t));
+    if (be.BmI2Ein && be.BmI2Ein->data)
+        std::memset(be.BmI2Ein->data, 0, be.BmI2Ein->Pixels() * sizeof(uint16_t));
     return 2;
 }
 
