@@ -502,8 +502,12 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
         ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
-        for (CI2Matrix& ebene : e)
+        // Planes of another size than the mosaic take no copy: black, not a
+        // work image's old bytes for the stages after this one.
+        for (CI2Matrix& ebene : e) {
+            Nullen(ebene);
             BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
+        }
         Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
         ergebnis = 3;
     }
@@ -610,6 +614,11 @@ int ReduktionSeriell(BildEntwicklungInterface1& be, int a, Reduktion op)
         return 4;
     CI2Matrix e[3] = {stufen::Ebene(*be.RgbI2Aus, 0), stufen::Ebene(*be.RgbI2Aus, 1), stufen::Ebene(*be.RgbI2Aus, 2)};
     const int r = (be.Interpolation.get()->*op)(a, be.BildInOutInt[3], be.BmI2Ein, &e[0], &e[1], &e[2]);
+    // A refused reduction leaves its planes unwritten; they are a work image
+    // whose old bytes the stages after it would carry on.
+    if (r != 0)
+        for (CI2Matrix& ebene : e)
+            Nullen(ebene);
     stufen::InterpolationsLogs(be, *be.Interpolation, a, true);
     std::swap(be.RgbI2Ein, be.RgbI2Aus);
     return r != 0 ? 4 : 0;

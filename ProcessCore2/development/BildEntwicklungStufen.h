@@ -36,6 +36,7 @@ int AusgabeLutEnde(const BildEntwicklungInterface1& be);
 // A maximum that indexes the output tables: values above the tables' last
 // index read the last entry instead of memory behind the table.
 int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
+
 // Runs UpdateLuts when the output tables a stage hands on by pointer are
 // missing; its result.
 int AusgabeLutsBereit(BildEntwicklungInterface1& be);
