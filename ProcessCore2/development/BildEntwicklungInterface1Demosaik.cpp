@@ -198,8 +198,11 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     const bool ohneZeilenpaar = ohneRand || LaesstZeilenpaarStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
     // Below the border in either direction the answer is the serial form's;
-    // bands of a frame too narrow would each develop their rows.
+    // bands of a frame too narrow would each develop their rows. A pipeline
+    // that reads beyond its border runs whole.
     if (!be.EingangBmI2 || !Passt(r, be.EingangBmI2->rows, be.EingangBmI2->columns) ||
+        (achtBit && be.Interpolation->ZeilenReichweite(RalixInterpolationsInterface1::ReichweitenArt::EntwicklungRGB8,
+                                                       x) > r) ||
         be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
     if (const int e = TabellenFuerRahmen(be))
@@ -366,7 +369,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
     const int r = Interpolation->AlgorithmusRand(a);
     // A mosaic too small for the border gets the serial form's stand-in
     // planes and answer; bands of it would each fail in the interpolation.
-    if (!BmI2Ein || !HaeltRand(r, *BmI2Ein) || BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 ||
+    // A number that reads beyond its border runs whole.
+    if (!BmI2Ein || !HaeltRand(r, *BmI2Ein) ||
+        Interpolation->ZeilenReichweite(RalixInterpolationsInterface1::ReichweitenArt::Farbinterpolation, a) > r ||
+        BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 ||
         BaenderAufteilenBMRGB(r) != 0)
         return ProcessingBM_RGB_I2_Interpolation(a);
     const int summe = BaenderAusfuehren([&](int i) {

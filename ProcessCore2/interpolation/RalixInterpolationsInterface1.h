@@ -409,11 +409,13 @@ public:
     void BandRaenderAuslassen(bool oben, bool unten);
     // Rows above and below an output row that the noise or sharpening filter
     // of the number (negative: block 18001's) reads with the current
-    // settings, on three planes or on one: a band cut out with this many
-    // rows of margin gives the whole image's bytes on its own rows. A bound,
-    // not the exact reach; INT_MAX where a band could not give those bytes
-    // at any margin (settings the filter refuses and so writes nothing).
-    enum class ReichweitenArt { RauschenRGB, SchaerfeRGB, SchaerfeEbene };
+    // settings, on three planes or on one, or the demosaicing or the 8-bit
+    // pipeline of the number: a band cut out with this many rows of margin
+    // gives the whole image's bytes on its own rows. A bound, not the exact
+    // reach; INT_MAX where a band could not give those bytes at any margin
+    // (settings the filter refuses and so writes nothing, a pass whose sites
+    // feed the later ones).
+    enum class ReichweitenArt { RauschenRGB, SchaerfeRGB, SchaerfeEbene, Farbinterpolation, EntwicklungRGB8 };
     int ZeilenReichweite(ReichweitenArt art, int nummer);
     int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;

@@ -457,6 +457,14 @@ int64_t SchaerfeReichweite(const int* w)
 
 int RalixInterpolationsInterface1::ZeilenReichweite(ReichweitenArt art, int nummer)
 {
+    // G004 and the C008 and C009 pipelines take the peaks out of their colour
+    // differences in scan order, each site seeing the replacements two rows
+    // above it: a chain of them carries what a band's edge changes any
+    // number of rows down.
+    if (art == ReichweitenArt::Farbinterpolation)
+        return Standard(nummer, 0) == 2205 ? INT_MAX : AlgorithmusRand(nummer);
+    if (art == ReichweitenArt::EntwicklungRGB8)
+        return nummer == 21210 || nummer == 21211 ? INT_MAX : BildEntwicklungRand(nummer);
     if (art == ReichweitenArt::RauschenRGB)
         return Gekappt(RauschReichweite(Standard(nummer, 1), bloecke[BlockIndex(6001)].i));
     return Gekappt(SchaerfeReichweite(bloecke[BlockIndex(11001)].i));

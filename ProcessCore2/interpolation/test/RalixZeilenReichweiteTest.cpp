@@ -210,3 +210,62 @@ TEST(RalixZeilenReichweite, TheQueryAnswersAtLeastTheMeasuredReach)
 }
 
 }  // namespace
+
+namespace {
+
+// The planes of a demosaicing run over rows top..bottom of the mosaic cut
+// out, as a band of the development hands them over (top even: the cut keeps
+// the mosaic's phase).
+std::vector<Image> Demosaik(int nummer, const Image& mosaik, int top, int bottom, int phase,
+                            RalixInterpolationsInterface1& f)
+{
+    const int zeilen = bottom - top + 1, spalten = mosaik.columns;
+    Image ein(zeilen, spalten);
+    for (int i = 0; i < zeilen; ++i)
+        for (int j = 0; j < spalten; ++j)
+            ein.at(i, j) = mosaik.at(top + i, j);
+    std::vector<Image> aus(3, Image(zeilen, spalten, 7));
+    CI2Matrix e = ein.view(), a[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+    CBereich_Offset r;
+    r.InitMitOffset(0, 0, spalten - 1, zeilen - 1, phase);
+    EXPECT_EQ(f.FarbinterpolationBereich(nummer, &r, &e, &a[0], &a[1], &a[2]), 0) << nummer;
+    return aus;
+}
+
+} // namespace
+
+// A band cut out with the rows the query answers for a demosaicing number
+// gives the whole mosaic's planes on its own rows. The checkerboard family's
+// desaturating variant (2205) takes out peaks in scan order, each site seeing
+// the replacements above it: no margin bounds that, so the query answers
+// beyond every frame and the development runs the number whole.
+TEST(RalixZeilenReichweite, DemosaicingBandsWithTheAnsweredReachGiveTheWholeRunsBytes)
+{
+    const int zeilen = 96, spalten = 48;
+    for (int nummer : {2202, 2203, 2204, 2205}) {
+        auto f = Neu();
+        for (uint32_t saat : {3u, 4u}) {
+            SCOPED_TRACE(std::to_string(nummer) + ", seed " + std::to_string(saat));
+            const int q = f->ZeilenReichweite(RA::Farbinterpolation, nummer);
+            EXPECT_GE(q, f->AlgorithmusRand(nummer));
+            Image mosaik(zeilen, spalten);
+            mosaik.samples = fixtures::Random(zeilen, spalten, saat, 0x3fff);
+            const int phase = int(saat % 4);
+            const std::vector<Image> ganz = Demosaik(nummer, mosaik, 0, zeilen - 1, phase, *f);
+            // Own rows at the top, inside and at the bottom, each band with
+            // an even margin of at least the answer.
+            int rand = std::min(q, zeilen);
+            rand += rand & 1;
+            int abweichend = 0;
+            for (const auto& [oben, unten] : {std::pair{0, 31}, {32, 63}, {64, 95}}) {
+                const int top = std::max(0, oben - rand), bottom = std::min(zeilen - 1, unten + rand);
+                const std::vector<Image> band = Demosaik(nummer, mosaik, top, bottom, phase, *f);
+                for (int k = 0; k < 3; ++k)
+                    for (int i = oben; i <= unten; ++i)
+                        for (int j = 0; j < spalten; ++j)
+                            abweichend += ganz[k].at(i, j) != band[k].at(i - top, j);
+            }
+            EXPECT_EQ(abweichend, 0) << "answered reach " << q;
+        }
+    }
+}
