@@ -69,8 +69,24 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
+// The colour forms take the black level off the samples they read, which
+// lie in the 8-bit range (55) or in the white table's, up to M (92). A black
+// level at or above that range leaves nothing above black, and the colour
+// kernels take no such offset: a setting refused, before any sample.
+int SchwarzPruefen(const BildEntwicklungInterface1& be, Art art)
+{
+    const int schwarz = be.BildInOutInt[0];
+    if (art == Art::Farbe)
+        return schwarz >= 255 ? 2 : 0;
+    if (art == Art::FarbeTabelle)
+        return schwarz >= be.BildKorrekturInt[2] ? 2 : 0;
+    return 0;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
+    if (const int e = SchwarzPruefen(be, art))
+        return e;
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
     if (MitTabelle(art))
@@ -88,6 +104,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
     // it is; bands of even rows would convert all but the last.
     const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
+    if (const int e = SchwarzPruefen(be, art))
+        return e;
     if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);
     const int m = be.BildKorrekturInt[2];

@@ -400,3 +400,56 @@ TEST(StufenAusgabe8, TableLooksValuesAboveTheMaximumUpAtTheMaximum)
 }
 
 }  // namespace
+
+// The colour facade takes the method of the 8-bit colour conversions and
+// has one kernel for every method: each method of the algorithm table
+// develops the default's bytes, serially and in bands.
+TEST(StufenKonvertierung, EveryMethodOfTheEightBitColourConversionsGivesTheDefaultBytes)
+{
+    for (Stufe s : {&BE::BMI1I2FarbtransformationMitWeissOffset, &BE::BMI1I2FarbtransformationMitWLutWeissOffset,
+                    &BE::BMI1I2FarbtransformationMitWeissOffsetParallel,
+                    &BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel}) {
+        BE& r = Fassade(4, 1);
+        Welt w0(8, 6);
+        w0.Einsetzen(r);
+        const Ergebnis ref = Festhalten(r, w0, (r.*s)(-1));
+        EXPECT_NE(ref.bm, Welt(8, 6).mosaik);
+        for (int m = 0; m <= 4; ++m) {
+            SCOPED_TRACE(m);
+            BE& be = Fassade(4, 1);
+            Welt w(8, 6);
+            w.Einsetzen(be);
+            Gleich(ref, Festhalten(be, w, (be.*s)(m)));
+        }
+    }
+}
+
+// A black level at or above the range the colour conversion reads (the
+// 8-bit range for 55, the white table's maximum for 92) leaves no sample
+// above black: the colour kernels take no such offset and would write
+// nothing. The setting is refused before any sample is written, in the
+// serial and the band forms alike.
+TEST(StufenKonvertierung, ABlackLevelAboveTheInputRangeIsRefusedBeforeAnySample)
+{
+    struct {
+        Stufe s;
+        int schwarz;
+    } faelle[] = {
+        {&BE::BMI1I2FarbtransformationMitWeissOffset, 255},
+        {&BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 255},
+        {&BE::BMI1I2FarbtransformationMitWeissOffset, 1802},
+        {&BE::BMI1I2FarbtransformationMitWeissOffsetParallel, 1802},
+        {&BE::BMI1I2FarbtransformationMitWLutWeissOffset, 16383},
+        {&BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel, 16383},
+    };
+    for (const auto& f : faelle)
+        for (const int sets : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "black " << f.schwarz << ", " << sets << " sets");
+            BE& be = Fassade(sets, 1);
+            Welt w(8, 6);
+            w.Einsetzen(be);
+            be.BildInOutInt[0] = f.schwarz;
+            const Ergebnis vorher = Festhalten(be, w, 2);
+            Gleich(vorher, Festhalten(be, w, (be.*f.s)(-1)));
+        }
+}
