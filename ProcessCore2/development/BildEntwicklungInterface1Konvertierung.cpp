@@ -72,15 +72,19 @@ bool MitTabelle(Art art)
 // The colour forms take the black level off the samples they read, which
 // lie in the 8-bit range (55) or in the white table's, up to M (92). A black
 // level at or above that range leaves nothing above black, and the colour
-// kernels take no such offset: a setting refused, before any sample.
-int SchwarzPruefen(const BildEntwicklungInterface1& be, Art art)
+// kernels take no such offset: the setting is refused. The mosaic becomes
+// what nothing above black is, black, so that the stages after it read the
+// same samples for every set count and not a scratch image's old bytes.
+int SchwarzPruefen(BildEntwicklungInterface1& be, Art art)
 {
     const int schwarz = be.BildInOutInt[0];
-    if (art == Art::Farbe)
-        return schwarz >= 255 ? 2 : 0;
-    if (art == Art::FarbeTabelle)
-        return schwarz >= be.BildKorrekturInt[2] ? 2 : 0;
-    return 0;
+    const bool darueber = (art == Art::Farbe && schwarz >= 255) ||
+                          (art == Art::FarbeTabelle && schwarz >= be.BildKorrekturInt[2]);
+    if (!darueber)
+        return 0;
+    if (be.BmI2Ein && be.BmI2Ein->data)
+        std::memset(be.BmI2Ein->data, 0, be.BmI2Ein->Pixels() * sizeof(uint16_t));
+    return 2;
 }
 
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)

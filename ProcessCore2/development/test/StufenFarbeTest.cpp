@@ -427,9 +427,9 @@ TEST(StufenKonvertierung, EveryMethodOfTheEightBitColourConversionsGivesTheDefau
 // A black level at or above the range the colour conversion reads (the
 // 8-bit range for 55, the white table's maximum for 92) leaves no sample
 // above black: the colour kernels take no such offset and would write
-// nothing. The setting is refused before any sample is written, in the
-// serial and the band forms alike.
-TEST(StufenKonvertierung, ABlackLevelAboveTheInputRangeIsRefusedBeforeAnySample)
+// nothing under a success. The setting is refused and the mosaic is black,
+// the description as it was, in the serial and the band forms alike.
+TEST(StufenKonvertierung, ABlackLevelAboveTheInputRangeIsRefusedWithABlackMosaic)
 {
     struct {
         Stufe s;
@@ -449,7 +449,8 @@ TEST(StufenKonvertierung, ABlackLevelAboveTheInputRangeIsRefusedBeforeAnySample)
             Welt w(8, 6);
             w.Einsetzen(be);
             be.BildInOutInt[0] = f.schwarz;
-            const Ergebnis vorher = Festhalten(be, w, 2);
-            Gleich(vorher, Festhalten(be, w, (be.*f.s)(-1)));
+            Ergebnis erwartet = Festhalten(be, w, 2);
+            std::fill(erwartet.bm.begin(), erwartet.bm.end(), uint16_t(0));
+            Gleich(erwartet, Festhalten(be, w, (be.*f.s)(-1)));
         }
 }
