@@ -8,6 +8,7 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -94,6 +95,26 @@ int Ausgabe(const BildEntwicklungInterface1& be)
     return aus->farbFormat == 0 || aus->farbFormat == 1 ? 0 : 3;
 }
 
+// The colour forms take the black level off the planes and scale what lies
+// above it up to the output table's range (the channel of the largest gain
+// spans all of it; without a positive gain the limits span nothing). A black
+// level at or above that range leaves nothing above black, and the colour
+// kernels take no such offset: they would write no byte. The setting is
+// refused with 2, and the output is what nothing above black is, black, so
+// that a zoom after it copies the same bytes for every set count.
+int SchwarzPruefen(BildEntwicklungInterface1& be, Art art, const Werte& w)
+{
+    if (art != Art::Farbe && art != Art::FarbeWeiss)
+        return 0;
+    const bool gewinn = w.gains[0] > 0.0 || w.gains[1] > 0.0 || w.gains[2] > 0.0;
+    if (w.schwarz < (gewinn ? std::max(w.grenze, 1) : 1))
+        return 0;
+    C3I1Matrix& b = *be.BildRgbCI1;
+    if (b.data && b.rows > 0 && b.columns > 0)
+        std::memset(b.data, 0, std::size_t(b.rows) * std::size_t(b.columns) * std::size_t(BytesProPixel(b)));
+    return 2;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Ausgabe(be))
@@ -101,6 +122,8 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = SchwarzPruefen(be, art, w))
+        return e;
     Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
     Beschreiben(be, art, w);
     return 0;
@@ -116,6 +139,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
+    if (const int e = SchwarzPruefen(be, art, w))
+        return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);
     be.BaenderAusfuehren([&](int i) {
