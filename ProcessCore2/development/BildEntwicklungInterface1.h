@@ -964,6 +964,9 @@ public:
     // changes (HilfsBild.h).
     HilfsBildI2 HilfsBm0, HilfsBm1, HilfsBm2, HilfsBm3, ScanHilfsbild;
     HilfsBildRGB HilfsRgb1, HilfsRgb2, HilfsRgb3, HilfsRgbCI1Quelle, HilfsRgbZoom;
+    // Input copies of the noise filters' even bands, which HilfsRgb3's odd
+    // bands overlap by their margins.
+    HilfsBildRGB HilfsRgb4;
     HilfsBildCI1 HilfsRgbCI1, HilfsRgbCI1Zoom;
     // Partners of the 8-bit images when their lists swap.
     HilfsBildCI1 HilfsRgbCI1Partner;

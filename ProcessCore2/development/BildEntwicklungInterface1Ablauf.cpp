@@ -437,19 +437,26 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
 
 namespace {
 
-// The per-function size rule; ci1 admits the 8-bit RivaVerez functions.
-bool ZielPasst(int f, const int* ein, const int* aus, bool ci1)
+// The per-function size rule on the rows (the reducing functions' columns
+// are tested against what they write, in PruefeZielGroesseI2).
+bool ZeilenPassen(int f, const int* ein, const int* aus)
 {
     const long long R = ein[0], C = ein[1], r = aus[0], c = aus[1];
     switch (f) {
     case 0: case 36: case 37: case 97: case 98: return r == R && c == C;
     case 16: return 2 * r == R && 2 * c == C;
     case 27: return 4 * r == R && 4 * c == C;
-    case 19: case 20: case 23: case 25: case 90: return r == R;
-    case 21: case 24: case 26: case 91: return r == 2 * R;
-    case 58: return !ci1 || r == R;
-    case 59: return !ci1 || r == 2 * R;
+    case 19: case 20: case 23: case 25: case 58: case 90: return r == R;
+    case 21: case 24: case 26: case 59: case 91: return r == 2 * R;
     default: return true;
+    }
+}
+
+bool Reduziert(int f)
+{
+    switch (f) {
+    case 19: case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91: return true;
+    default: return false;
     }
 }
 
@@ -461,7 +468,20 @@ int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein,
         return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
-    return ZielPasst(f, ein, aus, false) ? 0 : 3;
+    if (!ZeilenPassen(f, ein, aus))
+        return 3;
+    // Binning and RivaVerez write as many columns as the size query gives at
+    // the working phase: a wider output would come back with columns no
+    // stage wrote, a narrower one has too few to write into. An odd count
+    // is taken one column short, since outputs are even; the variants keep
+    // to the output. 58 and 59 are tested on every path that runs them, the
+    // short paths included.
+    if (Reduziert(f)) {
+        int geschrieben[2] = {0, 0};
+        if (ZielGroesse(f, v, ein, geschrieben, BildInOutInt[3]) != 0 || aus[1] != Gerade(geschrieben[1]))
+            return 3;
+    }
+    return 0;
 }
 
 int BildEntwicklungInterface1::PruefeZielGroesseRGB(int f, int v, const int* ein, const C3I2Matrizen* aus)
@@ -476,10 +496,8 @@ int BildEntwicklungInterface1::PruefeZielGroesseCI1(int f, int v, const int* ein
 {
     if (!ein || !aus)
         return 3;
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
-        LeseFktPrmBlock(f, v);
     const int a[2] = {aus->rows, aus->columns};
-    return ZielPasst(f, ein, a, true) ? 0 : 3;
+    return PruefeZielGroesseI2(f, v, ein, a);
 }
 
 int BildEntwicklungInterface1::PruefeGroesseGerade(const int* groesse)

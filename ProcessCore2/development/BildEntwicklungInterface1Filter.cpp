@@ -11,6 +11,8 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixInterpolationsInterface1.h"
 
+#include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -60,6 +62,31 @@ int RgbFilter(RalixInterpolationsInterface1& ip, RgbArt art, int a, CBereich_Off
     return 4;
 }
 
+// The noise filters of the LM and KrmGlt families use their input planes as
+// scratch (the differences to green, green's detail map). The stage's input
+// must come back as it was: it may be the caller's image, a failed filter
+// leaves it as the result, and a failed band run starts again from it. So
+// the noise filters read a copy.
+void Kopieren(CI2Matrix& sicht, uint16_t* ziel)
+{
+    if (sicht.data && ziel && sicht.rows > 0 && sicht.columns > 0)
+        std::memcpy(ziel, sicht.data, sicht.Pixels() * sizeof(uint16_t));
+    sicht.data = ziel;
+}
+
+// A band view that lies in the input planes (even bands, and the last band
+// of an odd count) reads a copy at the same rows of HilfsRgb4; the other
+// views read copies of the band set-up already.
+void BandKopie(BE& be, CI2Matrix& sicht, int k)
+{
+    const uint16_t* anfang = be.RgbI2Ein->planes[k];
+    const std::size_t n = std::size_t(be.RgbI2Ein->rows) * std::size_t(be.RgbI2Ein->columns);
+    const std::less<const uint16_t*> vor;
+    if (!sicht.data || !anfang || vor(sicht.data, anfang) || !vor(sicht.data, anfang + n))
+        return;
+    Kopieren(sicht, be.HilfsRgb4.bild.planes[k] + (sicht.data - anfang));
+}
+
 int RgbSeriell(BE& be, RgbArt art, int a)
 {
     if (!be.RgbI2Ein || !be.RgbI2Aus)
@@ -70,6 +97,13 @@ int RgbSeriell(BE& be, RgbArt art, int a)
         e[k] = stufen::Ebene(*be.RgbI2Ein, k);
         o[k] = stufen::Ebene(*be.RgbI2Aus, k);
     }
+    // HilfsRgb3 holds the odd bands' input copies of a band run only.
+    if (art == RgbArt::Rauschen) {
+        if (be.HilfsRgb3.Bereitstellen(be.RgbI2Ein->rows, be.RgbI2Ein->columns) != 0)
+            return 6;
+        for (int k = 0; k < 3; ++k)
+            Kopieren(e[k], be.HilfsRgb3.bild.planes[k]);
+    }
     const int r = RgbFilter(*be.Interpolation, art, a, &b, e, o);
     stufen::InterpolationsLogs(be, *be.Interpolation, a);
     return Tauschen(r, be.RgbI2Ein, be.RgbI2Aus);
@@ -79,13 +113,17 @@ int RgbParallel(BE& be, RgbArt art, int a)
 {
     if (ReichtUeberRand(be, art == RgbArt::Rauschen ? Reichweite::RauschenRGB : Reichweite::SchaerfeRGB, a))
         return RgbSeriell(be, art, a);
-    if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, kFilterRand) < 2 || be.BaenderAufteilenRGBKopie(kFilterRand) != 0)
+    const bool kopie = art == RgbArt::Rauschen;
+    if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, kFilterRand) < 2 || be.BaenderAufteilenRGBKopie(kFilterRand) != 0 ||
+        (kopie && be.HilfsRgb4.Bereitstellen(be.RgbI2Ein->rows, be.RgbI2Ein->columns) != 0))
         return RgbSeriell(be, art, a);
     const int fehler = be.BaenderAusfuehren([&](int i) {
         CI2Matrix e[3], o[3];
         for (int k = 0; k < 3; ++k) {
             e[k] = be.SetBilder[BE::kSichtRgbEin + k][i];
             o[k] = be.SetBilder[BE::kSichtRgbAus + k][i];
+            if (kopie)
+                BandKopie(be, e[k], k);
         }
         const int r = RgbFilter(*be.SetInterpolation[i], art, a, &be.BandBereiche[i], e, o);
         stufen::InterpolationsLogs(be, *be.SetInterpolation[i], a);
@@ -93,7 +131,8 @@ int RgbParallel(BE& be, RgbArt art, int a)
     });
     // A band that fails leaves its rows as it found them, and the answer
     // would count the failed bands: the serial form gives the one answer and
-    // planes for every set count (the input planes are only read here).
+    // planes for every set count (the input planes are only read here, the
+    // noise filters working on copies).
     if (fehler != 0)
         return RgbSeriell(be, art, a);
     be.CopyParallelisierungsBildRGB();

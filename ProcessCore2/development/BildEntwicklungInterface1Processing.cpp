@@ -819,6 +819,18 @@ int BildEntwicklungInterface1::ProcessingScan(int n, CI2Matrix* bilder, C3I2Matr
     x.Start("ProcessingScan Start", false);
     if (!aus || (n > 0 && !bilder))
         return 3;
+    // The stages assemble the frames into planes of the scan's size, which
+    // the output must have: of another size it would come back partly
+    // unwritten or filled from a scratch of other rows. Without frames
+    // there is no size to assemble to, and nothing is placed.
+    if (n > 0) {
+        const int g[2] = {bilder[0].rows, bilder[0].columns};
+        int z[2] = {0, 0};
+        if (ScanBildGroesse(g, z) != 0 || z[0] != aus->rows || z[1] != aus->columns) {
+            ErgebnisEintragen(41, 3);
+            return 3;
+        }
+    }
     BildRgbI2 = aus;
     if (Aktive(*this, PipelineScanI2) < 1 || Tausche(*this, PipelineBmI2) > 0)
         return 1;

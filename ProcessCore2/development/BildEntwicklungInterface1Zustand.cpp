@@ -11,8 +11,8 @@ void bildentwicklung::HilfsbilderLoesen(BildEntwicklungInterface1& be)
     for (HilfsBildI2* b : {&be.HilfsBm0, &be.HilfsBm1, &be.HilfsBm2, &be.HilfsBm3, &be.ScanHilfsbild,
                            &be.BandEndeBmEin, &be.BandEndeBmAus})
         b->Freigeben();
-    for (HilfsBildRGB* b : {&be.HilfsRgb1, &be.HilfsRgb2, &be.HilfsRgb3, &be.HilfsRgbCI1Quelle, &be.HilfsRgbZoom,
-                            &be.BandEndeRgbEin, &be.BandEndeRgbAus})
+    for (HilfsBildRGB* b : {&be.HilfsRgb1, &be.HilfsRgb2, &be.HilfsRgb3, &be.HilfsRgb4, &be.HilfsRgbCI1Quelle,
+                            &be.HilfsRgbZoom, &be.BandEndeRgbEin, &be.BandEndeRgbAus})
         b->Freigeben();
     for (HilfsBildCI1* b : {&be.HilfsRgbCI1, &be.HilfsRgbCI1Zoom, &be.BandEndeCI1Aus, &be.HilfsRgbCI1Partner})
         b->Freigeben();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -229,8 +230,11 @@ TEST(Processing, ScanEndsAtTheRoundedMeanBlackLevel)
     CI2Matrix frames[3];
     for (int i = 0; i < 3; ++i)
         frames[i] = Sicht(bilder[std::size_t(i)]);
+    // A grid of 2 x 2 frames assembles 8 x 8 frames into 10 x 10.
+    const int raster[3] = {2, 2, 0};
+    s.SetzePrmWerte(11000, raster, nullptr);
     C3I2Matrizen aus;
-    ASSERT_EQ(aus.Allokieren(8, 8), 0);
+    ASSERT_EQ(aus.Allokieren(10, 10), 0);
 
     s.schwarz = {10, 11, 12};
     EXPECT_EQ(s.ProcessingScan(3, frames, &aus, 1), 13);
@@ -632,8 +636,10 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
     f.Liste(10000, {{32, 0, 0, 0}, {fkt, 0, 0, 0}});
     testsupport::Image bild = testsupport::Flat(16, 16, 300);
     CI2Matrix frames[1] = {Sicht(bild)};
+    const int raster[3] = {2, 2, 0};
+    f.be->SetzePrmWerte(11000, raster, nullptr);
     C3I2Matrizen aus;
-    ASSERT_EQ(aus.Allokieren(16, 16), 0);
+    ASSERT_EQ(aus.Allokieren(18, 18), 0);
     f.be->ProcessingScan(1, frames, &aus, 1);
     aus.Freigeben();
     ASSERT_EQ(f.be->AnzahlSets, 4);
@@ -693,4 +699,138 @@ TEST(Processing, AnOutputListOfParameterFunctionsAloneIsRefused)
         Rgb8 aus(R, C);
         EXPECT_EQ(f.be->ProcessingBM_I1_RGB_CI1(&e, &aus.bild), 1);
     }
+}
+
+// The reducing demosaicing functions write fewer columns than the mosaic
+// has; an output of any other width would come back with columns the
+// function never wrote, under a success. It is refused before a sample is
+// written, by every entry point that runs the function, serially and on
+// sets; the width the facade's own size query gives develops as before.
+TEST(Processing, AReducingDemosaicingRefusesAnOutputOfAnotherWidth)
+{
+    constexpr int R = 48, C = 192;
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, 0);
+    std::vector<uint8_t> acht(mosaik.size());
+    for (std::size_t k = 0; k < mosaik.size(); ++k)
+        acht[k] = uint8_t(mosaik[k] >> 6);
+    CI2Matrix m{R, C, mosaik.data()};
+    CI1Matrix m8{R, C, acht.data()};
+    enum Weg { kPlanes, kRgb8, kFast, kFastAcht };
+    struct Fall {
+        int fkt, argument;
+        Weg weg;
+    };
+    const Fall faelle[] = {
+        {19, 5004, kPlanes}, {20, 3014, kPlanes}, {21, 3015, kPlanes}, {23, 3014, kPlanes},
+        {24, 3015, kPlanes}, {25, 3003, kPlanes}, {26, 3015, kPlanes}, {90, 3003, kPlanes},
+        {91, 3015, kPlanes}, {58, 3002, kRgb8},   {59, 3009, kRgb8},   {58, 3002, kFast},
+        {59, 3009, kFast},   {58, 3002, kFastAcht}, {59, 3009, kFastAcht},
+    };
+    constexpr uint16_t kKanarie = 0xa5a5;
+    for (const Fall& fall : faelle)
+        for (int sets : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "function " << fall.fkt << ", path " << fall.weg << ", " << sets
+                                            << " sets");
+            const bool planes = fall.weg == kPlanes;
+            Fassade f(sets);
+            f.Auswahl(planes ? std::initializer_list<int>{6, 7} : std::initializer_list<int>{2, 6});
+            f.Liste(planes ? 3000 : 13000, {{fall.fkt, 0, fall.argument, 0}});
+            f.Liste(1001, {{56, 0, 0, 0}});
+            CI2Matrix frage{0, 0, nullptr};
+            ASSERT_EQ(f.be->DemosaikZielGroesse(&m, &frage, 0), 0);
+            ASSERT_GT(frage.columns, 2);
+            // The size the function writes, two columns more, two fewer.
+            for (const int mehr : {0, 2, -2}) {
+                SCOPED_TRACE(testing::Message() << frage.columns + mehr << " columns");
+                const int rows = frage.rows, cols = frage.columns + mehr;
+                const std::size_t n = std::size_t(rows) * std::size_t(cols);
+                f.Bild();
+                int e = 0;
+                bool kanarieDa = false;
+                if (planes) {
+                    Ebenen aus(rows, cols);
+                    for (auto& p : aus.p)
+                        std::fill(p.begin(), p.end(), kKanarie);
+                    e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
+                    for (const auto& p : aus.p)
+                        kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+                    if (mehr != 0) {
+                        EXPECT_EQ(std::size_t(std::count(aus.p[0].begin(), aus.p[0].end(), kKanarie)), n);
+                    }
+                } else {
+                    // Two canaries: a sample the run left keeps either.
+                    std::vector<uint8_t> bytes[2];
+                    for (const uint8_t k : {uint8_t(0xa5), uint8_t(0x5a)}) {
+                        f.Bild();
+                        Rgb8 aus(rows, cols);
+                        std::fill(aus.pixel.begin(), aus.pixel.end(), k);
+                        e = fall.weg == kRgb8  ? f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild)
+                            : fall.weg == kFast ? f.be->ProcessingFast(&m, &aus.bild)
+                                                : f.be->ProcessingFastBM_I1(&m8, &aus.bild);
+                        if (mehr != 0) {
+                            EXPECT_EQ(aus.pixel, std::vector<uint8_t>(3 * n, k));
+                        }
+                        bytes[k == 0x5a] = aus.pixel;
+                    }
+                    kanarieDa = bytes[0] != bytes[1];
+                }
+                if (mehr == 0) {
+                    EXPECT_EQ(e, 0);
+                    EXPECT_FALSE(kanarieDa);
+                } else {
+                    EXPECT_EQ(e, 3);
+                    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{41, 0, 0, 0, 3}));
+                }
+            }
+        }
+}
+
+// The scan writes an output of the size the frames assemble to; any other
+// output would come back partly or wholly unwritten, or filled from the
+// scratch of another size, under a success. It is refused before a stage
+// runs, with the frames' size in the log's size record.
+TEST(Processing, AScanRefusesAnOutputNotOfTheScansSize)
+{
+    constexpr int R = 16, C = 24;
+    std::vector<testsupport::Image> bilder;
+    for (int i = 0; i < 4; ++i)
+        bilder.push_back(testsupport::Noisy(R, C, 3000 + 500 * i, 400, uint32_t(i + 1)));
+    CI2Matrix frames[4];
+    for (int i = 0; i < 4; ++i)
+        frames[i] = Sicht(bilder[std::size_t(i)]);
+    constexpr uint16_t kKanarie = 0xa5a5;
+    for (int sets : {1, 4})
+        for (int flag : {0, 1}) {
+            Fassade f(sets);
+            const int raster[3] = {2, 2, 0};
+            f.be->SetzePrmWerte(11000, raster, nullptr);
+            f.Liste(10000, {{32, 0, 15002, 0}, {33, 0, 15002, 0}, {34, 0, 15002, 0}, {35, 0, 15002, 0}});
+            const int g[2] = {R, C};
+            int s[2] = {0, 0};
+            ASSERT_EQ(f.be->ScanBildGroesse(g, s), 0);
+            ASSERT_EQ(s[0], 2 * (R / 2 + 1));
+            const std::array<int, 2> groessen[] = {{s[0], s[1]}, {s[0], s[1] + 2}, {s[0] - 2, s[1]}, {R, C},
+                                                   {2 * s[0], 2 * s[1]}};
+            for (const auto& z : groessen) {
+                SCOPED_TRACE(testing::Message() << sets << " sets, flag " << flag << ", output " << z[0] << " x "
+                                                << z[1]);
+                Ebenen aus(z[0], z[1]);
+                for (auto& p : aus.p)
+                    std::fill(p.begin(), p.end(), kKanarie);
+                f.Bild();
+                const int e = f.be->ProcessingScan(4, frames, &aus.bild, flag);
+                std::size_t kanarie = 0;
+                for (const auto& p : aus.p)
+                    kanarie += std::size_t(std::count(p.begin(), p.end(), kKanarie));
+                if (z[0] == s[0] && z[1] == s[1]) {
+                    EXPECT_EQ(e, 0);
+                    EXPECT_EQ(kanarie, 0u);
+                } else {
+                    EXPECT_EQ(e, 3);
+                    EXPECT_EQ(f.Letzter(), (std::array<int, 5>{41, 0, 0, 0, 3}));
+                    EXPECT_EQ(kanarie, 3 * std::size_t(z[0]) * std::size_t(z[1]));
+                }
+            }
+        }
 }

@@ -21,11 +21,14 @@ testsupport::Image Bild(int rows, int cols, uint32_t seed)
 
 struct Lauf {
     std::vector<std::vector<uint16_t>> bytes;
+    int code = 0;
     int baender = 0;
+    // Whether the stage left its input planes as it found them.
+    bool eingabeGleich = true;
 };
 
 // One stage on fresh planes and a fresh mosaic of the given size.
-Lauf Laufen(BE& be, Stufe stufe, bool rgb, int argument, int rows, int cols)
+Lauf Laufen(BE& be, Stufe stufe, bool rgb, int argument, int rows, int cols, int erwartet = 0)
 {
     be.BildInOutInt[3] = 0;
     be.BildKorrekturInt[3] = 0;
@@ -40,8 +43,11 @@ Lauf Laufen(BE& be, Stufe stufe, bool rgb, int argument, int rows, int cols)
     be.BmI2Ein = &mm;
     be.BmI2Aus = &ma;
     Lauf l;
-    EXPECT_EQ(0, (be.*stufe)(argument));
+    l.code = (be.*stufe)(argument);
+    EXPECT_EQ(erwartet, l.code);
     l.baender = be.AnzahlBaender;
+    for (int k = 0; k < 3; ++k)
+        l.eingabeGleich = l.eingabeGleich && ein.p[k] == Bild(rows, cols, 10 + k).samples;
     if (rgb)
         l.bytes = {aus.p[0], aus.p[1], aus.p[2]};
     else
@@ -88,6 +94,33 @@ TEST(FilterBaender, DefaultFiltersGiveTheSerialBytes)
                             }
                         }
                     }
+}
+
+// The noise filters of the LM and KrmGlt families use their input planes
+// as scratch. The stage must not let them: the input may be the caller's
+// image (ProcessingA_RGB_I2), a failed filter leaves it as the result, and
+// a failed band run is done again serially from it. So the input planes come
+// back unchanged from the serial form, from the band form, and from a band
+// form that fails and falls back to the serial one (two columns are too
+// narrow for the low-passes: code 4 on every path).
+TEST(FilterBaender, NoiseFiltersLeaveTheirInputPlanes)
+{
+    struct Form {
+        int argument, cols, code;
+    };
+    for (const Form& c : {Form{-1, 64, 0}, Form{6009, 64, 0}, Form{6016, 40, 0}, Form{6020, 64, 0}, Form{-1, 2, 4}})
+        for (int sets : {3, 4}) {
+            // 301 rows: three bands with the open end, four with the tail.
+            const int rows = 301;
+            SCOPED_TRACE("filter " + std::to_string(c.argument) + ", " + std::to_string(c.cols) + " columns, " +
+                         std::to_string(sets) + " sets");
+            const Lauf seriell = Laufen(Facade(1, 1), &BE::RGBNoiseFilter, true, c.argument, rows, c.cols, c.code);
+            const Lauf band =
+                Laufen(Facade(sets, 1), &BE::RGBNoiseFilterParallel, true, c.argument, rows, c.cols, c.code);
+            EXPECT_TRUE(seriell.eingabeGleich);
+            EXPECT_TRUE(band.eingabeGleich);
+            EXPECT_TRUE(seriell.bytes == band.bytes);
+        }
 }
 
 // One int of a block in every worker set (set 0 is the facade's own
