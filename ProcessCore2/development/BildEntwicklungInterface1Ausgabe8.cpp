@@ -8,6 +8,7 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
