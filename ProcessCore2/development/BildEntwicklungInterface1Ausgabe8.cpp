@@ -8,7 +8,6 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
