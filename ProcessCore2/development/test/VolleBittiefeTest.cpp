@@ -311,10 +311,11 @@ TEST(VolleBittiefe, FlatColourFieldsDevelopToThemselves)
 TEST(VolleBittiefe, SixteenBitPipelinesGiveTheSameBytesInBands)
 {
     // The pipelines that develop 16-bit frames from halved samples, each band
-    // from its own halved rows.
+    // from its own halved rows (of the C pipelines one that runs in bands:
+    // C008 and C009 develop whole).
     const struct {
         int f, a;
-    } faelle[] = {{37, 208}, {37, 401}, {37, 410}, {36, 405}, {98, 509}, {97, 511}};
+    } faelle[] = {{37, 207}, {37, 401}, {37, 410}, {36, 405}, {98, 509}, {97, 511}};
     const int R = 128, C = 96;
     const std::vector<uint16_t> m14 = fixtures::BayerMosaic(fixtures::MakeColourScene(R, C), 1);
     std::vector<uint16_t> m = m14;
