@@ -5,9 +5,11 @@
 // by the check's own list.
 
 #include "EntwicklungsDifferenz.h"
+#include "EntwicklungsSpeicher.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -30,6 +32,31 @@ void Pruefen(const ed::Fall& f, const std::string& wer)
 
 class DifferenzStueck : public testing::TestWithParam<int> {};
 
+// The facade's scratch images, each filled with bytes of its own: under the
+// sanitizers both sides of a case get equally filled blocks, so a work image
+// that a stage leaves unwritten develops the same bytes on both, and only
+// the release build's heap showed it.
+std::atomic<uint32_t> blockNummer{0};
+
+void* FremdGefuellt(std::size_t bytes)
+{
+    void* p = GrossAllokieren(bytes);
+    if (p) {
+        uint32_t x = 0x9e3779b9u * (blockNummer.fetch_add(1) + 1);
+        auto* b = static_cast<uint8_t*>(p);
+        for (std::size_t i = 0; i < bytes; ++i) {
+            x = x * 1664525u + 1013904223u;
+            b[i] = uint8_t(x >> 24);
+        }
+    }
+    return p;
+}
+
+struct FremderSpeicher {
+    EntwicklungAllokierer alt = SetzeEntwicklungAllokierer(&FremdGefuellt);
+    ~FremderSpeicher() { SetzeEntwicklungAllokierer(alt); }
+};
+
 } // namespace
 
 TEST(EntwicklungsDifferenz, EveryDrawnCaseComesBackFromItsBytes)
@@ -48,6 +75,15 @@ TEST(EntwicklungsDifferenz, EveryDrawnCaseComesBackFromItsBytes)
 // The routes that once failed, each as the case that found it.
 TEST(EntwicklungsDifferenz, RoutesThatOnceFailedDevelopAlike)
 {
+    for (const ed::Saatfall& s : ed::Fehlerfaelle())
+        Pruefen(s.fall, s.name);
+}
+
+// The same routes with every scratch image of the facade holding bytes of
+// its own from the start.
+TEST(EntwicklungsDifferenz, RoutesThatOnceFailedDevelopAlikeFromScratchOfOtherBytes)
+{
+    FremderSpeicher speicher;
     for (const ed::Saatfall& s : ed::Fehlerfaelle())
         Pruefen(s.fall, s.name);
 }
