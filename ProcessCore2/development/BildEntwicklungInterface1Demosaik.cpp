@@ -255,10 +255,15 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
         TransferSchreiben(*be.Interpolation, t.ints, t.doubles, t.zeiger);
     if (summe != 0)
         return seriell();
-    if (achtBit)
+    if (achtBit) {
         be.CopyParallelisierungsBildRGBFast();
-    else
+        // The pipelines mark the byte order they wrote on their band views
+        // only; the image takes it over as in the serial form, so that a zoom
+        // after them reads the bytes in the order they are in.
+        be.BildRgbCI1->farbFormat = be.SetRGB8[0].farbFormat;
+    } else {
         be.CopyParallelisierungsBildRGB();
+    }
     FastBeschreiben(be, achtBit);
     return summe;
 }
