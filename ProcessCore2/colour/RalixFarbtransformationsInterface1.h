@@ -149,10 +149,21 @@ public:
     RalixFarbtransformationsInterface1(const RalixFarbtransformationsInterface1&) = delete;
     RalixFarbtransformationsInterface1& operator=(const RalixFarbtransformationsInterface1&) = delete;
 
-    // Whether a black offset leaves the channels a range at this scale and
-    // these gains: the operations with offset and channel limits write
-    // nothing when it reaches the largest limit.
-    static bool OffsetLaesstBereich(const double* gains, int skala, int offset);
+    // The image operations answer 0 also when they wrote nothing: under a
+    // colour-term type above 2, a matrix in force that is not 3 x 3, or a
+    // black offset that leaves no range. Wirkt tells beforehand whether the
+    // operation of the given form would transform anything with these
+    // values (skala, gains, offset and method as the operation takes them).
+    enum class Form {
+        Matrix,   // full matrix, offset and channel limits: mosaic, 8-bit mosaic, 8-bit output
+        PaarRG,   // the Bayer pair forms
+        PaarBG,
+        PaarRB,
+        MitWeissabgleich,
+        MitOffset,
+        MitOffsetLut,
+    };
+    bool Wirkt(Form form, int skala, const double* gains, int offset, int methode) const;
 
     int Version(int* a, int* b, int* c) override;
     int Reserviert() override { return 0; }
@@ -340,6 +351,10 @@ private:
     void Eintrag(const char* label);
     // The working matrix times diag(gmax / g) and the channel limits.
     static void Falten(const DMatrix& m, const double* gains, int skala, double* gefaltet, int* grenzen);
+    // Whether a black offset leaves the channels a range at this scale and
+    // these gains: the forms with channel limits write nothing when it
+    // reaches the largest limit.
+    static bool OffsetLaesstBereich(const double* gains, int skala, int offset);
     int Kopf(int methode, int index, const CI2Matrix* erste);
     int PaarBayer(Paar& p, CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset, int methode,
                   int art);

@@ -95,6 +95,36 @@ bool RalixFarbtransformationsInterface1::OffsetLaesstBereich(const double* gains
     return offset < std::max({grenzen[0], grenzen[1], grenzen[2], 1});
 }
 
+bool RalixFarbtransformationsInterface1::Wirkt(Form form, int skala, const double* gains, int offset,
+                                               int methode) const
+{
+    if (pcsTyp > 2)
+        return false;
+    const Paar* p = form == Form::PaarRG ? &rg : form == Form::PaarBG ? &bg : form == Form::PaarRB ? &rb : nullptr;
+    if (p ? !Ist3x3(p->benutzt1) || !Ist3x3(p->benutzt2) : !Ist3x3(pcsWirksam))
+        return false;
+    switch (form) {
+    case Form::MitWeissabgleich:
+        // The black level stays in the values, so there is no offset; the
+        // integer form needs a range, the table form fits its table in
+        // 16 bits, the others and the limited form act on any range.
+        switch (Methode(methode, 17)) {
+        case 0: return skala > 0;
+        case 1: return skala >= 0 && skala <= 65535 - 10;
+        default: return true;
+        }
+    case Form::MitOffset:
+    case Form::MitOffsetLut:
+        // Method 0 limits by the maximum alone.
+        if (Methode(methode, form == Form::MitOffset ? 18 : 19) == 0)
+            return offset < skala;
+        break;
+    default:
+        break;
+    }
+    return OffsetLaesstBereich(gains, skala, offset);
+}
+
 int RalixFarbtransformationsInterface1::TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                      int maximum, const double* gains, int methode)
 {

@@ -94,16 +94,19 @@ int Ausgabe(const BildEntwicklungInterface1& be)
     return aus->farbFormat == 0 || aus->farbFormat == 1 ? 0 : 3;
 }
 
-// A black level at or above the range the colour forms limit to leaves them
-// nothing to develop, and their worker then writes nothing: the output (or
-// the zoom's source, whose memory held anything before) would be answered
-// as developed. It is made black instead, three bytes a pixel as the
-// workers write, and the setting is refused.
-int OhneBereich(BildEntwicklungInterface1& be, Art art, const Werte& w)
+// A black level at or above the range the colour forms limit to, or a
+// colour setting their worker cannot apply (a colour-term type above 2, a
+// matrix in force that is not 3 x 3), leaves them nothing to develop, and
+// the worker then writes nothing: the output (or the zoom's source, whose
+// memory held anything before) would be answered as developed. It is made
+// black instead, three bytes a pixel as the workers write, and the setting
+// is refused.
+int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
 {
     if (art != Art::FarbeWeiss && art != Art::Farbe)
         return 0;
-    if (RalixFarbtransformationsInterface1::OffsetLaesstBereich(w.gains, w.grenze, w.schwarz))
+    if (be.Farbtransformation->Wirkt(RalixFarbtransformationsInterface1::Form::Matrix, w.grenze, w.gains, w.schwarz,
+                                     w.argument))
         return 0;
     C3I1Matrix* aus = be.BildRgbCI1;
     if (aus->data && aus->rows > 0 && aus->columns > 0)
@@ -119,7 +122,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
-    if (const int e = OhneBereich(be, art, w))
+    if (const int e = Unwirksam(be, art, w))
         return e;
     Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
     Beschreiben(be, art, w);
@@ -136,7 +139,7 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     if (const int e = be.UpdateLuts())
         return e;
     const Werte w = Lesen(be, a);
-    if (const int e = OhneBereich(be, art, w))
+    if (const int e = Unwirksam(be, art, w))
         return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);

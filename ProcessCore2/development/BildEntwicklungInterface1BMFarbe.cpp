@@ -65,6 +65,24 @@ void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const W
     }
 }
 
+// Whether the worker would transform the mosaic: under a colour setting it
+// cannot apply (a colour-term type above 2, matrices in force that are not
+// 3 x 3) or a black level at or above the range it limits to it writes
+// nothing and answers 0. The stage refuses such a setting instead; the
+// mosaic stays as it was.
+bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
+{
+    using Form = RalixFarbtransformationsInterface1::Form;
+    Form form = Form::Matrix;
+    switch (art) {
+    case Art::RG: form = Form::PaarRG; break;
+    case Art::BG: form = Form::PaarBG; break;
+    case Art::RB: form = Form::PaarRB; break;
+    default: break;
+    }
+    return ft.Wirkt(form, w.maximum, w.gains, w.schwarz, w.argument);
+}
+
 // The same description whether the stage ran serially or in bands: the
 // black level is taken off, only the table form applies the output table.
 void Beschreiben(BildEntwicklungInterface1& be, Art art)
@@ -96,7 +114,10 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (art == Art::Tabelle)
         if (const int e = be.UpdateLuts())
             return e;
-    Lauf(*be.Farbtransformation, art, be.BmI2Ein, Lesen(be, art, a));
+    const Werte w = Lesen(be, art, a);
+    if (!Wirkt(*be.Farbtransformation, art, w))
+        return 2;
+    Lauf(*be.Farbtransformation, art, be.BmI2Ein, w);
     Beschreiben(be, art);
     stufen::FarbLog(be, *be.Farbtransformation);
     return 0;
@@ -135,6 +156,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         if (const int e = be.UpdateLuts())
             return e;
     const Werte w = Lesen(be, art, a);
+    if (!Wirkt(*be.Farbtransformation, art, w))
+        return 2;
     if (be.BaenderAufteilenBMEin(0) != 0)
         return Seriell(be, art, a);
     be.BaenderAusfuehren([&](int i) {

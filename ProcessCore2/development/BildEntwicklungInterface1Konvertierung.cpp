@@ -69,17 +69,20 @@ bool MitTabelle(Art art)
     return art == Art::Tabelle || art == Art::FarbeTabelle;
 }
 
-// A black level at or above the range the colour forms limit to leaves them
-// nothing to develop, and their worker then writes nothing: the 16-bit
-// mosaic the later stages read would keep the bytes of whatever held its
-// memory before. It is made black instead, and the setting is refused.
-int OhneBereich(BildEntwicklungInterface1& be, Art art, int m, int s)
+// A black level at or above the range the colour forms limit to, or a
+// colour setting their worker cannot apply (a colour-term type above 2, a
+// matrix in force that is not 3 x 3), leaves them nothing to develop, and
+// the worker then writes nothing: the 16-bit mosaic the later stages read
+// would keep the bytes of whatever held its memory before. It is made black
+// instead, and the setting is refused.
+int Unwirksam(BildEntwicklungInterface1& be, Art art, int m, int s, int a)
 {
     if (art != Art::Farbe && art != Art::FarbeTabelle)
         return 0;
     // The plain colour form limits to the 8-bit range, the table form to M.
     const int skala = art == Art::Farbe ? 255 : m;
-    if (RalixFarbtransformationsInterface1::OffsetLaesstBereich(be.BildKorrekturDouble, skala, be.BildInOutInt[0]))
+    if (be.Farbtransformation->Wirkt(RalixFarbtransformationsInterface1::Form::Matrix, skala, be.BildKorrekturDouble,
+                                     be.BildInOutInt[0], a))
         return 0;
     if (be.BmI2Ein && be.BmI2Ein->data)
         std::memset(be.BmI2Ein->data, 0, be.BmI2Ein->Pixels() * sizeof(uint16_t));
@@ -91,7 +94,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
-    if (const int e = OhneBereich(be, art, m, s))
+    if (const int e = Unwirksam(be, art, m, s, a))
         return e;
     if (MitTabelle(art))
         if (const int e = WeissTabelle(be, m))
@@ -108,7 +111,7 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as
     // it is; bands of even rows would convert all but the last.
     const bool zellen = art == Art::Farbe || art == Art::FarbeTabelle;
-    if (const int e = OhneBereich(be, art, be.BildKorrekturInt[2], stufen::AchtBitShift(be.BildKorrekturInt[2])))
+    if (const int e = Unwirksam(be, art, be.BildKorrekturInt[2], stufen::AchtBitShift(be.BildKorrekturInt[2]), a))
         return e;
     if (be.BaenderWaehlen(zellen ? &BE::BaenderPruefenBMGerade : &BE::BaenderPruefenBM, 0) < 2)
         return Seriell(be, art, a);

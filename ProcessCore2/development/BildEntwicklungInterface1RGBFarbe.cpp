@@ -39,6 +39,31 @@ Werte Lesen(const BildEntwicklungInterface1& be, Art art, int a)
     return w;
 }
 
+// The range above the black level, which stays in the values of the white
+// balance without offset (in 64 bits, as a black level near the smallest
+// int would wrap it).
+int WeissBereich(const Werte& w)
+{
+    return int(std::clamp<long long>((long long)w.maximum - w.schwarz, INT_MIN, INT_MAX));
+}
+
+// Whether the worker of a white-balance form would transform the planes:
+// under a colour setting it cannot apply (a colour-term type above 2, a
+// matrix in force that is not 3 x 3) or a black level that leaves its form
+// no range it writes nothing and answers 0. The stage refuses such a
+// setting instead; the planes stay as they were. The plain and pair forms
+// fall back to their per-pixel forms and always act.
+bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
+{
+    using Form = RalixFarbtransformationsInterface1::Form;
+    switch (art) {
+    case Art::Weiss: return ft.Wirkt(Form::MitWeissabgleich, WeissBereich(w), w.gains, 0, w.argument);
+    case Art::WeissOffset: return ft.Wirkt(Form::MitOffset, w.maximum, w.gains, w.schwarz, w.argument);
+    case Art::WeissOffsetLut: return ft.Wirkt(Form::MitOffsetLut, w.maximum, w.gains, w.schwarz, w.argument);
+    default: return true;
+    }
+}
+
 void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, const Werte& w)
 {
     switch (art) {
@@ -46,13 +71,7 @@ void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matr
     case Art::RG: ft.TransformiereRG(r, g, b, w.maximum, w.argument); break;
     case Art::BG: ft.TransformiereBG(r, g, b, w.maximum, w.argument); break;
     case Art::RB: ft.TransformiereRB(r, g, b, w.maximum, w.argument); break;
-    case Art::Weiss:
-        // The range above the black level, which stays in the values (in 64
-        // bits, as a black level near the smallest int would wrap it).
-        ft.TransformiereMitWeissabgleich(
-            r, g, b, int(std::clamp<long long>((long long)w.maximum - w.schwarz, INT_MIN, INT_MAX)), w.gains,
-            w.argument);
-        break;
+    case Art::Weiss: ft.TransformiereMitWeissabgleich(r, g, b, WeissBereich(w), w.gains, w.argument); break;
     case Art::WeissOffset: ft.TransformiereMitOffset(r, g, b, w.maximum, w.gains, w.schwarz, w.argument); break;
     case Art::WeissOffsetLut:
         ft.TransformiereMitOffsetLut(r, g, b, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
@@ -81,10 +100,13 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (art == Art::WeissOffsetLut)
         if (const int e = be.UpdateLuts())
             return e;
+    const Werte w = Lesen(be, art, a);
+    if (!Wirkt(*be.Farbtransformation, art, w))
+        return 2;
     if (be.RgbI2Ein) {
         CI2Matrix e[3] = {stufen::Ebene(*be.RgbI2Ein, 0), stufen::Ebene(*be.RgbI2Ein, 1),
                           stufen::Ebene(*be.RgbI2Ein, 2)};
-        Lauf(*be.Farbtransformation, art, &e[0], &e[1], &e[2], Lesen(be, art, a));
+        Lauf(*be.Farbtransformation, art, &e[0], &e[1], &e[2], w);
     }
     Beschreiben(be, art);
     stufen::FarbLog(be, *be.Farbtransformation);
@@ -100,6 +122,8 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         if (const int e = be.UpdateLuts())
             return e;
     const Werte w = Lesen(be, art, a);
+    if (!Wirkt(*be.Farbtransformation, art, w))
+        return 2;
     if (be.BaenderAufteilenRGB(0) != 0)
         return Seriell(be, art, a);
     be.BaenderAusfuehren([&](int i) {

@@ -713,6 +713,91 @@ TEST(RalixFarbtransformation, NonLinearPairsTakeTheirPerPixelForms)
     }
 }
 
+// The image operations answer 0 whether they wrote or not; Wirkt must say
+// beforehand which it will be, for every form, setting and method.
+TEST(RalixFarbtransformation, WirktSaysWhetherAnImageOperationWrites)
+{
+    using Form = Facade::Form;
+    const double gains[3] = {1, 1.5, 2};
+    std::vector<uint16_t> tabelle(65536);
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        tabelle[i] = uint16_t(i / 2);
+    const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
+    using Op = std::function<void(Facade&, Planes&, int skala, int offset, int methode)>;
+    const Op bayer = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereBayerLut(&p.vr, 0, s, gains, o, m); };
+    const Op bayerTabelle = [&](Facade& f, Planes& p, int s, int o, int m) {
+        f.TransformiereBayerLutMitGrenzen(&p.vr, 0, s, gains, o, tabelle.data(), m);
+    };
+    const Op paarRG = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereRGBayerLut(&p.vr, 0, s, gains, o, m); };
+    const Op paarRB = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereRBBayerLut(&p.vr, 0, s, gains, o, m); };
+    const Op weiss = [&](Facade& f, Planes& p, int s, int, int m) {
+        f.TransformiereMitWeissabgleich(&p.vr, &p.vg, &p.vb, s, gains, m);
+    };
+    const Op offset = [&](Facade& f, Planes& p, int s, int o, int m) {
+        f.TransformiereMitOffset(&p.vr, &p.vg, &p.vb, s, gains, o, m);
+    };
+    const Op offsetLut = [&](Facade& f, Planes& p, int s, int o, int m) {
+        f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, s, gains, o, tabelle.data(), m);
+    };
+    enum Einstellung { Normal, Typ3, Terme6, PaarTerme6 };
+    const struct {
+        const char* name;
+        Form form;
+        const Op& op;
+        Einstellung einstellung;
+        int skala, offset, methode;
+        bool wirkt;
+    } faelle[] = {
+        {"mosaic", Form::Matrix, bayer, Normal, 16383, 16382, -1, true},
+        {"mosaic, 4 x 4", Form::Matrix, bayer, Normal, 16383, 100, 1, true},
+        {"mosaic, type 3", Form::Matrix, bayer, Typ3, 16383, 100, -1, false},
+        {"mosaic, 3 x 6", Form::Matrix, bayer, Terme6, 16383, 100, -1, false},
+        {"mosaic, black at the limit", Form::Matrix, bayer, Normal, 16383, 16383, -1, false},
+        {"mosaic with table, black at the limit", Form::Matrix, bayerTabelle, Normal, 16383, 16383, -1, false},
+        {"mosaic with table", Form::Matrix, bayerTabelle, Normal, 16383, 0, -1, true},
+        {"pair", Form::PaarRG, paarRG, Normal, 16383, 100, -1, true},
+        {"pair, type 3", Form::PaarRG, paarRG, Typ3, 16383, 100, -1, false},
+        {"pair, 3 x 6 pairs", Form::PaarRB, paarRB, PaarTerme6, 16383, 100, -1, false},
+        {"pair, 3 x 6 full matrix", Form::PaarRG, paarRG, Terme6, 16383, 100, -1, false},
+        {"pair, black at the limit", Form::PaarRB, paarRB, Normal, 16383, 16383, -1, false},
+        {"white, limits, no range", Form::MitWeissabgleich, weiss, Normal, 0, 0, -1, true},
+        {"white, integer, no range", Form::MitWeissabgleich, weiss, Normal, 0, 0, 0, false},
+        {"white, integer, range 1", Form::MitWeissabgleich, weiss, Normal, 1, 0, 0, true},
+        {"white, table, no range", Form::MitWeissabgleich, weiss, Normal, 0, 0, 1, true},
+        {"white, table, below 0", Form::MitWeissabgleich, weiss, Normal, -1, 0, 1, false},
+        {"white, table, 65526", Form::MitWeissabgleich, weiss, Normal, 65526, 0, 1, false},
+        {"white, double, below 0", Form::MitWeissabgleich, weiss, Normal, -5, 0, 2, true},
+        {"white, type 3", Form::MitWeissabgleich, weiss, Typ3, 16383, 0, -1, false},
+        {"offset, common maximum", Form::MitOffset, offset, Normal, 16383, 16382, 0, true},
+        {"offset, common maximum reached", Form::MitOffset, offset, Normal, 16383, 16383, 0, false},
+        {"offset, limits reached", Form::MitOffset, offset, Normal, 16383, 16383, -1, false},
+        {"offset, 3 x 6", Form::MitOffset, offset, Terme6, 16383, 0, -1, false},
+        {"offset table, common maximum reached", Form::MitOffsetLut, offsetLut, Normal, 4095, 4095, 0, false},
+        {"offset table", Form::MitOffsetLut, offsetLut, Normal, 4095, 64, 0, true},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        Facade f;
+        f.SetzePCSMatrix(1, pcs);
+        switch (c.einstellung) {
+        case Normal: break;
+        case Typ3: f.SetzePCSTyp(3); break;
+        case Terme6: ASSERT_EQ(f.SetzePCSMatrix(5, Koeffizienten(6, 0.1)), 0); break;
+        case PaarTerme6:
+            ASSERT_EQ(f.SetzeRGMatrizen(5, Koeffizienten(6, 0.1), Koeffizienten(6, 0.4), 0), 0);
+            ASSERT_EQ(f.SetzeRBMatrizen(5, Koeffizienten(6, 0.1), Koeffizienten(6, 0.4), 0), 0);
+            break;
+        }
+        Planes p;
+        const Planes vorher;
+        c.op(f, p, c.skala, c.offset, c.methode);
+        const bool geschrieben =
+            p.r.samples != vorher.r.samples || p.g.samples != vorher.g.samples || p.b.samples != vorher.b.samples;
+        EXPECT_EQ(geschrieben, c.wirkt);
+        EXPECT_EQ(f.Wirkt(c.form, c.skala, gains, c.offset, c.methode), c.wirkt);
+    }
+}
+
 TEST(RalixFarbtransformation, DefaultTransformationMatchesTheIntegerKernel)
 {
     const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});

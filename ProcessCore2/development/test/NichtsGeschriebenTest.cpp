@@ -128,3 +128,116 @@ TEST(StufenFarbe, BlackLevelBeyondTheRangeGivesBlackAndARefusal)
     EXPECT_EQ(be.BMI1I2FarbtransformationMitWeissOffset(-1), 0);
     EXPECT_EQ(std::count(w.mosaik.begin(), w.mosaik.end(), uint16_t(0xa5a5)), 0);
 }
+
+// The colour workers also write nothing under a setting they cannot apply:
+// a colour-term type above 2, an effective matrix that is not 3 x 3, or a
+// black level beyond the range of the form. A stage with an image of its own
+// to write makes it black and refuses, as for the black level above; a
+// stage in place refuses and keeps its image and description. One set and
+// four give the same bytes.
+TEST(StufenFarbe, ASettingTheColourWorkersCannotApplyIsRefused)
+{
+    enum Bild { Mosaik16, Rgb8Aus, MosaikInPlace, EbenenInPlace };
+    enum Bedingung { Typ3, Matrix3x4, Schwarz };
+    const struct {
+        const char* name;
+        Stufe seriell, parallel;
+        Bild bild;
+        int argument;
+    } stufen[] = {
+        {"55", &BE::BMI1I2FarbtransformationMitWeissOffset, &BE::BMI1I2FarbtransformationMitWeissOffsetParallel,
+         Mosaik16, -1},
+        {"92", &BE::BMI1I2FarbtransformationMitWLutWeissOffset,
+         &BE::BMI1I2FarbtransformationMitWLutWeissOffsetParallel, Mosaik16, -1},
+        {"50", &BE::RGB3FarbtransformationMitWeissOffsetLut, &BE::RGB3FarbtransformationMitWeissOffsetLutParallel,
+         Rgb8Aus, -1},
+        {"51", &BE::RGB3Farbtransformation2MitWeissOffsetLut, &BE::RGB3Farbtransformation2MitWeissOffsetLutParallel,
+         Rgb8Aus, -1},
+        {"53", &BE::BMFarbtransformationMitWeissOffsetLut, &BE::BMFarbtransformationMitWeissOffsetLutParallel,
+         MosaikInPlace, -1},
+        {"54", &BE::BMFarbtransformationMitWeissOffset, &BE::BMFarbtransformationMitWeissOffsetParallel,
+         MosaikInPlace, -1},
+        {"54 4x4", &BE::BMFarbtransformationMitWeissOffset, &BE::BMFarbtransformationMitWeissOffsetParallel,
+         MosaikInPlace, 1},
+        {"112", &BE::BMFarbtransformationMitWeissOffsetGamutLut,
+         &BE::BMFarbtransformationMitWeissOffsetGamutLutParallel, MosaikInPlace, -1},
+        {"85", &BE::BMFarbtransformationRGMitWeissOffset, &BE::BMFarbtransformationRGMitWeissOffsetParallel,
+         MosaikInPlace, -1},
+        {"114", &BE::BMFarbtransformationBGMitWeissOffset, &BE::BMFarbtransformationBGMitWeissOffsetParallel,
+         MosaikInPlace, -1},
+        {"117", &BE::BMFarbtransformationRBMitWeissOffset, &BE::BMFarbtransformationRBMitWeissOffsetParallel,
+         MosaikInPlace, -1},
+        // 18 keeps the black level in the values: only its integer form
+        // has no range left when the black level reaches the maximum.
+        {"18", &BE::RGBFarbtransformationMitWeiss, &BE::RGBFarbtransformationMitWeissParallel, EbenenInPlace, 0},
+        {"38", &BE::RGBFarbtransformationMitWeissUndOffset, &BE::RGBFarbtransformationMitWeissUndOffsetParallel,
+         EbenenInPlace, 0},
+        {"38 limits", &BE::RGBFarbtransformationMitWeissUndOffset,
+         &BE::RGBFarbtransformationMitWeissUndOffsetParallel, EbenenInPlace, 4},
+        {"40", &BE::RGBFarbtransformationMitWeissOffsetLut, &BE::RGBFarbtransformationMitWeissOffsetLutParallel,
+         EbenenInPlace, 0},
+        {"40 limits", &BE::RGBFarbtransformationMitWeissOffsetLut,
+         &BE::RGBFarbtransformationMitWeissOffsetLutParallel, EbenenInPlace, 4},
+    };
+    for (const auto& s : stufen)
+        for (const Bedingung b : {Typ3, Matrix3x4, Schwarz}) {
+            // The black level of the stages with an output of their own is
+            // covered above.
+            if (b == Schwarz && (s.bild == Mosaik16 || s.bild == Rgb8Aus))
+                continue;
+            const auto lauf = [&](int sets) {
+                SCOPED_TRACE(testing::Message() << s.name << ", condition " << b << ", " << sets << " sets");
+                BE& be = Fassade(sets, 1);
+                Welt w(24, 16);
+                w.Einsetzen(be);
+                be.BildKorrekturInt[26] = 100;
+                for (int i = 0; i < be.AnzahlSets; ++i) {
+                    RalixFarbtransformationsInterface1& ft = *be.SetFarbtransformation[i];
+                    if (b == Typ3)
+                        ft.SetzePCSTyp(3);
+                    else if (b == Matrix3x4) {
+                        // The pair forms apply the pair matrices, the others the full one.
+                        const DMatrix m(3, 4);
+                        ft.InstalliereMatrixPCS(m);
+                        ft.InstalliereMatrizenRG(m, m);
+                        ft.InstalliereMatrizenBG(m, m);
+                        ft.InstalliereMatrizenRB(m, m);
+                    }
+                }
+                if (b == Schwarz)
+                    be.BildInOutInt[0] = 1 << 20;
+                if (s.bild == Mosaik16)
+                    std::fill(w.mosaik.begin(), w.mosaik.end(), uint16_t(0xa5a5));
+                const std::vector<uint16_t> mosaik = w.mosaik;
+                const std::vector<uint16_t> ebenen[3] = {w.ein.p[0], w.ein.p[1], w.ein.p[2]};
+                const std::vector<int32_t> beschreibung(be.BildInOutInt, be.BildInOutInt + 11);
+                const Ergebnis e = Festhalten(be, w, (be.*(sets == 1 ? s.seriell : s.parallel))(s.argument));
+                EXPECT_EQ(e.wert, 2);
+                switch (s.bild) {
+                case Mosaik16: EXPECT_EQ(e.bm, std::vector<uint16_t>(e.bm.size(), 0)); break;
+                case Rgb8Aus: EXPECT_EQ(e.rgb8, std::vector<uint8_t>(e.rgb8.size(), 0)); break;
+                case MosaikInPlace:
+                case EbenenInPlace:
+                    EXPECT_TRUE(e.bm == mosaik);
+                    for (int k = 0; k < 3; ++k)
+                        EXPECT_TRUE(e.ein[k] == ebenen[k]) << "plane " << k;
+                    EXPECT_EQ(e.inOutInt, beschreibung);
+                    break;
+                }
+                be.BildKorrekturInt[26] = 0;
+                DMatrix eins(3, 3);
+                eins.Einheitsmatrix(3);
+                for (int i = 0; i < be.AnzahlSets; ++i) {
+                    RalixFarbtransformationsInterface1& ft = *be.SetFarbtransformation[i];
+                    MatrixSetzen(ft);
+                    ft.InstalliereMatrizenRG(eins, eins);
+                    ft.InstalliereMatrizenBG(eins, eins);
+                    ft.InstalliereMatrizenRB(eins, eins);
+                }
+                return e;
+            };
+            const Ergebnis eins = lauf(1);
+            SCOPED_TRACE(testing::Message() << s.name << ", condition " << b << ", 1 set against 4");
+            Gleich(eins, lauf(4));
+        }
+}
