@@ -1,10 +1,17 @@
 #include "BildEntwicklungInterface1.h"
+#include "ListenWerte.h"
+#include "ProzessPrmListe2.h"
 #include "RalixInterpolationsInterface1.h"
 #include "StufenTestHilfe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -123,6 +130,98 @@ TEST(FilterBaender, NoiseFiltersLeaveTheirInputPlanes)
         }
 }
 
+// A facade with a list store, for runs through the entry points.
+struct ListenFassade {
+    ProzessPrmListe2 liste;
+    std::unique_ptr<BE> be{ErzeugeBildEntwicklungInterface1(0)};
+
+    ListenFassade(int sets, int modus)
+    {
+        be->SetzePrmListe(&liste, 0, 0);
+        const int werte[3] = {modus, sets, 0};
+        be->SetzePrmWerte(7000, werte, nullptr);
+    }
+};
+
+// The filters that read the RGB planes or a mosaic and write the partner.
+enum class Art { Rgb, Bm16, Bm8 };
+
+struct EintragFall {
+    int fkt;
+    Art art;
+};
+
+const EintragFall kEintraege[] = {{6, Art::Rgb},   {84, Art::Rgb},   {7, Art::Rgb},   {79, Art::Rgb}, {74, Art::Rgb},
+                                  {81, Art::Bm16}, {75, Art::Bm16}, {76, Art::Bm16}, {78, Art::Bm8}};
+
+int ListeVon(Art art)
+{
+    return art == Art::Rgb ? 2000 : art == Art::Bm16 ? 1000 : 1002;
+}
+
+struct AErgebnis {
+    int code = 0;
+    std::vector<std::vector<uint16_t>> aus;
+    bool eingabeGleich = true;
+    bool kanarieUebrig = false;
+    int baender = 0;
+};
+
+// One list entry from the caller's fresh input into an output filled with
+// a canary: the input is the list's input and the output its partner.
+AErgebnis AEntwickeln(BE& be, const EintragFall& e, int argument, int rows, int cols)
+{
+    for (Art a : {Art::Rgb, Art::Bm16, Art::Bm8})
+        fixtures::ListeSetzen(be, ListeVon(a),
+                              a == e.art ? std::vector<std::array<int, 4>>{{e.fkt, 0, argument, 0}}
+                                         : std::vector<std::array<int, 4>>{});
+    const int inOut[11] = {40, 0, e.art == Art::Bm8 ? 255 : 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+    be.SetzePrmWerte(6000, inOut, nullptr);
+    be.AnzahlBaender = 0;
+    constexpr uint16_t kanarie = 0xa5a5;
+    AErgebnis r;
+    if (e.art == Art::Rgb) {
+        Planes ein(rows, cols), aus(rows, cols, kanarie);
+        for (int k = 0; k < 3; ++k)
+            ein.Setzen(k, Bild(rows, cols, 10 + k));
+        const std::vector<std::vector<uint16_t>> vorher = {ein.p[0], ein.p[1], ein.p[2]};
+        r.code = be.ProcessingA_RGB_I2(&ein.bild, &aus.bild);
+        r.eingabeGleich = vorher == std::vector<std::vector<uint16_t>>{ein.p[0], ein.p[1], ein.p[2]};
+        r.aus = {aus.p[0], aus.p[1], aus.p[2]};
+    } else if (e.art == Art::Bm16) {
+        testsupport::Image ein = Bild(rows, cols, 20), aus = testsupport::Flat(rows, cols, kanarie);
+        const std::vector<uint16_t> vorher = ein.samples;
+        CI2Matrix me = ein.view(), ma = aus.view();
+        r.code = be.ProcessingA_BM_I2(&me, &ma);
+        r.eingabeGleich = vorher == ein.samples;
+        r.aus = {aus.samples};
+    } else {
+        std::vector<uint8_t> ein(std::size_t(rows) * std::size_t(cols)), aus(ein.size(), uint8_t(kanarie));
+        const testsupport::Image quelle = Bild(rows, cols, 30);
+        for (std::size_t k = 0; k < ein.size(); ++k)
+            ein[k] = uint8_t(quelle.samples[k] >> 4);
+        const std::vector<uint8_t> vorher = ein;
+        CI1Matrix me{rows, cols, ein.data()}, ma{rows, cols, aus.data()};
+        r.code = be.ProcessingA_BM_I1(&me, &ma);
+        r.eingabeGleich = vorher == ein;
+        r.aus = {std::vector<uint16_t>(aus.begin(), aus.end())};
+    }
+    // An 8-bit output has no value that a result could not take.
+    if (e.art != Art::Bm8)
+        for (const auto& p : r.aus)
+            r.kanarieUebrig = r.kanarieUebrig || std::count(p.begin(), p.end(), kanarie) > 0;
+    r.baender = be.AnzahlBaender;
+    return r;
+}
+
+std::vector<int> Algorithmen(BE& be, int fkt)
+{
+    int werte[64] = {};
+    int n = 0;
+    be.FktAlgorithmen(fkt, 64, &n, werte);
+    return std::vector<int>(werte, werte + std::clamp(n, 0, 64));
+}
+
 // One int of a block in every worker set (set 0 is the facade's own
 // interpolation object); the facades are shared between tests, so the
 // old value comes back at the end of the scope.
@@ -153,6 +252,58 @@ private:
         }
     }
 };
+
+// Through the ProcessingA entry points, one filter entry with each algorithm
+// of its table: the caller's input comes back as it was, a success has
+// written the whole output, and 1 and 4 sets in either mode give the code
+// and bytes of one set. 300 rows make four bands for the filters that have
+// a band form; on two columns they refuse (all but the curvature smoothing
+// 6017), so every band fails and the serial form runs again from the
+// stage's input.
+TEST(FilterBaender, FiltersLeaveTheCallersInputAndGiveTheOneSetBytes)
+{
+    std::map<std::pair<int, int>, std::unique_ptr<ListenFassade>> fassaden;
+    const auto fassade = [&](int sets, int modus) -> BE& {
+        auto& f = fassaden[{sets, modus}];
+        if (!f)
+            f = std::make_unique<ListenFassade>(sets, modus);
+        return *f->be;
+    };
+    const std::pair<int, int> kFassaden[] = {{1, 0}, {1, 1}, {4, 0}, {4, 1}};
+    const int rows = 300;
+    for (const EintragFall& e : kEintraege) {
+        const bool band = e.fkt == 6 || e.fkt == 84 || e.fkt == 7 || e.fkt == 79 || e.fkt == 81;
+        for (int argument : Algorithmen(fassade(1, 1), e.fkt))
+            for (int cols : {32, 2}) {
+                SCOPED_TRACE("function " + std::to_string(e.fkt) + ", algorithm " + std::to_string(argument) +
+                             ", " + std::to_string(cols) + " columns");
+                // The curvature smoothing does nothing without iterations.
+                std::vector<std::unique_ptr<Einstellung>> iterationen;
+                if (argument == 6017)
+                    for (const auto& [sets, modus] : kFassaden)
+                        for (int k : {31, 32, 33})
+                            iterationen.push_back(std::make_unique<Einstellung>(fassade(sets, modus), 6001, k, 2));
+                const AErgebnis seriell = AEntwickeln(fassade(1, 1), e, argument, rows, cols);
+                EXPECT_TRUE(seriell.eingabeGleich);
+                if (seriell.code == 0) {
+                    EXPECT_FALSE(seriell.kanarieUebrig);
+                }
+                EXPECT_EQ(cols == 2 && band && argument == -1 ? 4 : seriell.code, seriell.code);
+                for (const auto& [sets, modus] : kFassaden) {
+                    SCOPED_TRACE(std::to_string(sets) + " sets, mode " + std::to_string(modus));
+                    const AErgebnis r = AEntwickeln(fassade(sets, modus), e, argument, rows, cols);
+                    EXPECT_TRUE(r.eingabeGleich);
+                    EXPECT_EQ(seriell.code, r.code);
+                    EXPECT_TRUE(seriell.aus == r.aus);
+                    // The bytes come from bands, or from bands that failed
+                    // and the serial run after them.
+                    if (band && sets == 4) {
+                        EXPECT_GT(r.baender, 1);
+                    }
+                }
+            }
+    }
+}
 
 struct WeitFall {
     const char* name;
