@@ -1,11 +1,12 @@
 // Development stages through the facade on a 4096 x 4096 mosaic of the
-// synthetic colour scene: function 0 (demosaicing 2133 into 16-bit planes)
-// and function 37 (one-pass pipeline 21210 into 8-bit RGB): one set on one
-// thread, one set on 8 threads (the one-pass pipeline runs its own passes in
-// bands then) and 8 worker sets with the band mode on, on 8 threads. MPix/s
-// counts 10^6 mosaic samples per second of wall time. Each is timed only when
-// its output equals the one-set output byte for byte. The efficiency of a
-// form on 8 threads is its rate over 8 times the one-thread rate.
+// synthetic colour scene: function 0 (demosaicing 2133, and G004's 2205,
+// into 16-bit planes) and function 37 (one-pass pipeline 21210 into 8-bit
+// RGB): one set on one thread, one set on 8 threads (the one-pass pipeline
+// runs its own passes in bands then) and 8 worker sets with the band mode on,
+// on 8 threads. MPix/s counts 10^6 mosaic samples per second of wall time.
+// Each is timed only when its output equals the one-set output byte for byte.
+// The efficiency of a form on 8 threads is its rate over 8 times the
+// one-thread rate.
 
 #include "BenchmarkFrame.h"
 #include "BildEntwicklungInterface1.h"
@@ -88,6 +89,9 @@ void Einsetzen(BildEntwicklungInterface1& be, Welt& w)
     be.BildInOutInt[0] = 64;
     be.BildInOutInt[2] = 16383;
     be.BildInOutInt[3] = 0;
+    // A form that falls back to the serial run chooses no bands: the count
+    // reported is then the timed call's, not the one before it.
+    be.AnzahlBaender = 0;
     be.Zeitprotokoll->Reset();
 }
 
@@ -126,6 +130,14 @@ int Funktion0(BildEntwicklungInterface1& be)
                              : be.ProcessingBM_RGB_I2_Interpolation(2133);
 }
 
+// G004's peak filter carries decisions down the whole frame, so its band form
+// develops on one band; timed to show what that costs on many cores.
+int Funktion0G004(BildEntwicklungInterface1& be)
+{
+    return be.AnzahlSets > 1 ? be.ProcessingBM_RGB_I2_InterpolationParallel(2205)
+                             : be.ProcessingBM_RGB_I2_Interpolation(2205);
+}
+
 int Funktion37(BildEntwicklungInterface1& be)
 {
     return be.AnzahlSets > 1 ? be.ProcessingBM_RGB_I2_InterpolationFast2Parallel(208)
@@ -137,6 +149,11 @@ void BM_EntwicklungFunktion0(benchmark::State& state)
     Messen(state, Funktion0, false);
 }
 
+void BM_EntwicklungFunktion0G004(benchmark::State& state)
+{
+    Messen(state, Funktion0G004, false);
+}
+
 void BM_EntwicklungFunktion37(benchmark::State& state)
 {
     Messen(state, Funktion37, true);
@@ -146,6 +163,7 @@ void BM_EntwicklungFunktion37(benchmark::State& state)
     BENCHMARK(f)->ArgNames({"sets", "threads"})->Args({1, 1})->Args({1, 8})->Args({8, 8})->UseRealTime()->Unit(   \
         benchmark::kMillisecond)
 ENTWICKLUNG_BENCHMARK(BM_EntwicklungFunktion0);
+ENTWICKLUNG_BENCHMARK(BM_EntwicklungFunktion0G004);
 ENTWICKLUNG_BENCHMARK(BM_EntwicklungFunktion37);
 
 }  // namespace
