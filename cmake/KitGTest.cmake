@@ -79,8 +79,14 @@ function(kit_add_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT_MODIFICATION DISPLAY=unset:)
   endif()
   if(CMAKE_CROSSCOMPILING)
+    # Wine answers an unhandled exception by starting its debugger, which
+    # prints a backtrace and ends the program with exit code 0: a test
+    # program that crashes would count as passed. A program passes only when
+    # GoogleTest got to its summary and named no failed test.
     set_tests_properties(${name} PROPERTIES ENVIRONMENT WINEPREFIX=${KIT_WINE_PREFIX}
-                         FIXTURES_REQUIRED kit_wine_prefix)
+                         FIXTURES_REQUIRED kit_wine_prefix
+                         PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+                         FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|Unhandled exception|Unhandled page fault")
   else()
     foreach(shard RANGE 1 ${KIT_TEST_SHARDS})
       math(EXPR index "${shard} - 1")
