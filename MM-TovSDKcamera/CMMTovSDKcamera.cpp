@@ -1,6 +1,8 @@
 #include "CMMTovSDKcamera.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -17,6 +19,7 @@ using CPropertyAction = MM::Action<CMMTovSDKcamera>;
 namespace {
 
 const char* const kDeviceName = "TovSDKcamera";
+const char* const kExposure = "09-Exposure";
 
 // The device that holds the camera, null while none does. The library serves
 // one camera, camera 0, with one frame stream and one set of settings; a
@@ -282,8 +285,7 @@ int CMMTovSDKcamera::OnList(MM::PropertyBase* property, MM::ActionType action, c
     if (listCode == 0x400d) {
         // The selected camera decides the ranges of gain and exposure.
         if (MMgr::Ask(0x400b, value_, kValueSize)) SetPropertyLimits("10-Gain", 1, ParseNumber<double>(value_));
-        if (MMgr::Ask(0x400f, value_, kValueSize))
-            SetPropertyLimits("09-Exposure", 0, ParseNumber<double>(value_) * 1000);
+        ReadExposureLimits();
     }
     return DEVICE_OK;
 }
@@ -372,8 +374,25 @@ int CMMTovSDKcamera::OnBinning(MM::PropertyBase* property, MM::ActionType) {
     return DEVICE_OK;
 }
 
+void CMMTovSDKcamera::ReadExposureLimits() {
+    if (MMgr::Ask(0x400f, value_, kValueSize)) SetPropertyLimits(kExposure, 0, ParseNumber<double>(value_) * 1000);
+}
+
 void CMMTovSDKcamera::SetExposure(double exposureMs) {
     if (HoldsCamera()) {
+        // The core's call has no error return. A value beyond the camera's
+        // range takes the nearest limit of "09-Exposure", and one that is no
+        // number leaves the exposure as it is: the camera, GetExposure and
+        // the property then tell one value, and the core is told that value.
+        // The limits are read first: a camera selected a moment ago has not
+        // been read back yet.
+        ReadExposureLimits();
+        double lower = 0, upper = 0;
+        if (std::isnan(exposureMs))
+            exposureMs = GetExposure();
+        else if (GetPropertyLowerLimit(kExposure, lower) == DEVICE_OK &&
+                 GetPropertyUpperLimit(kExposure, upper) == DEVICE_OK && lower <= upper)
+            exposureMs = std::min(std::max(exposureMs, lower), upper);
         std::snprintf(value_, kValueSize, "%s", FormatReal(exposureMs * 0.001).c_str());
         MMgr::ComInfo(0x10, kValueSize, value_);
     }
@@ -387,7 +406,7 @@ double CMMTovSDKcamera::GetExposure() const {
     if (HoldsCamera() && MMgr::Ask(0x20, value_, kValueSize)) return ParseNumber<double>(value_) * 1000;
     // Without the library the last exposure read, already in milliseconds.
     double ms = 0;
-    return CDeviceBase::GetProperty("09-Exposure", ms) == DEVICE_OK ? ms : 0;
+    return CDeviceBase::GetProperty(kExposure, ms) == DEVICE_OK ? ms : 0;
 }
 
 void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) {

@@ -100,6 +100,8 @@ private:
     int OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
     int OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
     bool SendValue(unsigned code, const std::string& value);
+    // The camera's exposure range becomes the limits of "09-Exposure".
+    void ReadExposureLimits();
 
     static constexpr int kListSize = 2048;
     static constexpr int kErrCameraInUse = 10001;

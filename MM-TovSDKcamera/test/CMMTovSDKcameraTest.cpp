@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -421,6 +422,43 @@ TEST_F(Adapter, ExposureGoesToTheCameraInSecondsAndToTheCoreInMilliseconds) {
 
     device->Shutdown();
     EXPECT_DOUBLE_EQ(camera->GetExposure(), 250) << "without the library, the last exposure the core read back";
+}
+
+// The core's SetExposure has no error return: what the camera cannot take is
+// held at its limits, so that the camera, GetExposure, the property and the
+// core keep one exposure.
+TEST_F(Adapter, ExposureOutsideTheCamerasRangeIsHeldAtItsLimits) {
+    Ready();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        const char* camera;
+        double set, held;
+    } cases[] = {
+        {"TovCam HD", -10, 0},       {"TovCam HD", 1e9, 2500},  {"TovCam HD", 2500, 2500},
+        {"TovCam HD", 37.5, 37.5},   {"TovCam HD", -inf, 0},    {"TovCam HD", inf, 2500},
+        {"TovCam XS", 1500, 1000},   {"TovCam XS", 999, 999},   {"TovCam XS", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + " " + std::to_string(c.set));
+        ASSERT_EQ(device->SetProperty("02-Camera select", c.camera), DEVICE_OK);
+        core.Forget();
+        camera->SetExposure(c.set);
+        EXPECT_DOUBLE_EQ(camera->GetExposure(), c.held);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", c.held);
+        EXPECT_EQ(Get("09-Exposure"), text);
+        std::snprintf(text, sizeof text, "%.6f", c.held / 1000);
+        std::string sent;
+        Received(0x10, &sent);
+        EXPECT_EQ(sent, text) << "the camera holds seconds";
+        EXPECT_EQ(core.Exposures(), std::vector<double>{c.held});
+    }
+
+    // No number at all leaves the exposure as it was.
+    camera->SetExposure(250);
+    camera->SetExposure(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(camera->GetExposure(), 250);
+    EXPECT_EQ(Get("09-Exposure"), "250.0000");
 }
 
 TEST_F(Adapter, CameraSelectionSetsGainAndExposureRanges) {
