@@ -1,6 +1,8 @@
 #include "CMMTovSDKcamera.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -17,15 +19,20 @@ using CPropertyAction = MM::Action<CMMTovSDKcamera>;
 namespace {
 
 const char* const kDeviceName = "TovSDKcamera";
+const char* const kExposure = "09-Exposure";
 
-// Module-wide, shared by every device object: the camera library is one per
-// process.
-int g_lastFrame = -1;
+// The device that holds the camera, null while none does. The library serves
+// one camera, camera 0, with one frame stream and one set of settings; a
+// second device of it would change the first one's exposure, mode and
+// streaming behind its back, and its shutdown would unload the library under
+// it. So one device holds the camera at a time: it alone loads, commands and
+// unloads the library, and every other device is refused until it lets go.
+std::atomic<CMMTovSDKcamera*> g_holder{nullptr};
 
-// The pending property-refresh timer, INVALID_HANDLE_VALUE when none is, and
-// the number of refresh callbacks telling the core right now. The lock orders
-// the arming handlers, the timer's own thread, sequence starts and the
-// unload.
+// The pending property-refresh timer, INVALID_HANDLE_VALUE when none is, the
+// device it tells, and the number of refresh callbacks telling the core right
+// now. The lock orders the arming handlers, the timer's own thread, sequence
+// starts and the unload.
 //
 // The core reads the device's properties when it is told they changed, and
 // takes its device lock for that; the core also holds that lock around every
@@ -36,6 +43,7 @@ int g_lastFrame = -1;
 std::mutex g_timerLock;
 std::condition_variable g_refreshDone;
 HANDLE g_hRefreshTimer = INVALID_HANDLE_VALUE;
+const CMMTovSDKcamera* g_refreshCamera = nullptr;
 int g_refreshesRunning = 0;
 
 void ArmRefreshTimer(CMMTovSDKcamera* camera, DWORD dueMs) {
@@ -43,23 +51,29 @@ void ArmRefreshTimer(CMMTovSDKcamera* camera, DWORD dueMs) {
     if (g_hRefreshTimer != INVALID_HANDLE_VALUE) return;  // the pending one serves
     HANDLE timer = nullptr;
     if (CreateTimerQueueTimer(&timer, nullptr, &CMMTovSDKcamera::OnPropertiesRefreshTimer, camera, dueMs, 0,
-                              WT_EXECUTEDEFAULT))
+                              WT_EXECUTEDEFAULT)) {
         g_hRefreshTimer = timer;
+        g_refreshCamera = camera;
+    }
 }
 
-// Whoever takes the pending timer deletes it; the others find none.
-HANDLE TakeRefreshTimer() {
+// Whoever takes the pending timer deletes it; the others find none. A device
+// takes only a timer armed for itself: another device's refresh is that
+// device's to tell.
+HANDLE TakeRefreshTimer(const CMMTovSDKcamera* camera) {
     std::lock_guard<std::mutex> hold(g_timerLock);
+    if (g_refreshCamera != camera) return INVALID_HANDLE_VALUE;
     HANDLE timer = g_hRefreshTimer;
     g_hRefreshTimer = INVALID_HANDLE_VALUE;
+    g_refreshCamera = nullptr;
     return timer;
 }
 
 // Cancels a refresh that has not begun. Waiting for the timer's deletion is
 // safe: a callback that fires meanwhile finds no timer and returns at once.
 // Returns whether one was pending.
-bool CancelRefreshTimer() {
-    HANDLE timer = TakeRefreshTimer();
+bool CancelRefreshTimer(const CMMTovSDKcamera* camera) {
+    HANDLE timer = TakeRefreshTimer(camera);
     if (timer == INVALID_HANDLE_VALUE) return false;
     DeleteTimerQueueTimer(nullptr, timer, INVALID_HANDLE_VALUE);
     return true;
@@ -67,27 +81,11 @@ bool CancelRefreshTimer() {
 
 // Cancels a pending refresh and waits for one that is telling the core, so
 // that the camera object outlives it. Not under the core's device lock.
-void EndRefreshes() {
-    CancelRefreshTimer();
+void EndRefreshes(const CMMTovSDKcamera* camera) {
+    CancelRefreshTimer(camera);
     std::unique_lock<std::mutex> hold(g_timerLock);
     g_refreshDone.wait(hold, [] { return g_refreshesRunning == 0; });
 }
-
-void UnloadLibrary() {
-    CancelRefreshTimer();
-    MMgr::UnloadCameraLibrary();
-}
-
-// A library left loaded by an earlier attempt is closed first, and a failed
-// attempt leaves nothing loaded behind it.
-bool LoadLibraryAndCreateCamera() {
-    UnloadLibrary();
-    if (MMgr::LoadCameraLibrary() && MMgr::CreateCamera()) return true;
-    UnloadLibrary();
-    return false;
-}
-
-bool LibraryLoaded() { return MMgr::g_Library.pFcComInfo != nullptr; }
 
 // Numbers cross to and from the library in the "C" form whatever locale the
 // host process runs in: "%d" and "%f".
@@ -116,6 +114,9 @@ size_t DibStride(unsigned width, unsigned bits) { return (static_cast<size_t>(wi
 
 CMMTovSDKcamera::CMMTovSDKcamera() {
     InitializeDefaultErrorMessages();
+    SetErrorText(kErrCameraInUse,
+                 "The camera is in use by another TovSDKcamera device; only one device can hold it. Unload or shut "
+                 "down the other device first");
     thd_ = std::make_unique<MySequenceThread>(this);
     if (MM::Core* core = GetCoreCallback()) startTime_ = core->GetCurrentMMTime();
 }
@@ -125,15 +126,41 @@ CMMTovSDKcamera::~CMMTovSDKcamera() {
     // leave the sequence thread running on a deleted object.
     StopSequenceAcquisition();
     thd_.reset();
-    EndRefreshes();
-    UnloadLibrary();
+    EndRefreshes(this);
+    ReleaseCamera();
     section_.Release();
     initialized_ = false;
 }
 
+bool CMMTovSDKcamera::HoldsCamera() const { return g_holder.load() == this; }
+
+int CMMTovSDKcamera::TakeCamera() {
+    CMMTovSDKcamera* none = nullptr;
+    if (!g_holder.compare_exchange_strong(none, this) && none != this) return kErrCameraInUse;
+    // A library left loaded by an earlier attempt is closed first, and a
+    // failed attempt leaves nothing loaded behind it.
+    MMgr::UnloadCameraLibrary();
+    if (MMgr::LoadCameraLibrary() && MMgr::CreateCamera()) {
+        // Each load numbers its frames afresh: the first one is always new.
+        lastFrame_ = -1;
+        return DEVICE_OK;
+    }
+    ReleaseCamera();
+    return DEVICE_ERR;
+}
+
+// Only the holder unloads: a device that never held the camera, or has let
+// it go, must not take it from the one that holds it now.
+void CMMTovSDKcamera::ReleaseCamera() {
+    if (!HoldsCamera()) return;
+    CancelRefreshTimer(this);
+    MMgr::UnloadCameraLibrary();
+    g_holder.store(nullptr);
+}
+
 int CMMTovSDKcamera::Initialize() {
     if (initialized_) return DEVICE_OK;
-    if (!LoadLibraryAndCreateCamera()) return DEVICE_ERR;
+    if (const int ret = TakeCamera(); ret != DEVICE_OK) return ret;
     CreateProperties();
     SetProperty("Binning", "1");
     initialized_ = true;
@@ -178,7 +205,7 @@ void CMMTovSDKcamera::CreateProperties() {
 
 int CMMTovSDKcamera::Shutdown() {
     StopSequenceAcquisition();
-    UnloadLibrary();
+    ReleaseCamera();
     initialized_ = false;
     return DEVICE_OK;
 }
@@ -193,7 +220,7 @@ bool CMMTovSDKcamera::SendValue(unsigned code, const std::string& value) {
 }
 
 int CMMTovSDKcamera::OnExtendProperty(MM::PropertyBase* property, MM::ActionType action) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::BeforeGet) {
         property->Set(MMgr::ComInfo(0x100000, 0, nullptr) ? "Show" : "Hide");
     } else if (action == MM::AfterSet) {
@@ -206,7 +233,7 @@ int CMMTovSDKcamera::OnExtendProperty(MM::PropertyBase* property, MM::ActionType
 
 int CMMTovSDKcamera::OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
                             unsigned setCode) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::BeforeGet) {
         if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(value_);
     } else if (action == MM::AfterSet) {
@@ -227,7 +254,7 @@ int CMMTovSDKcamera::OnMinimizeGain(MM::PropertyBase* p, MM::ActionType a) {
 
 int CMMTovSDKcamera::OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
                             unsigned currentCode, unsigned setCode, char separator) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::AfterSet) {
         std::string value;
         property->Get(value);
@@ -258,8 +285,7 @@ int CMMTovSDKcamera::OnList(MM::PropertyBase* property, MM::ActionType action, c
     if (listCode == 0x400d) {
         // The selected camera decides the ranges of gain and exposure.
         if (MMgr::Ask(0x400b, value_, kValueSize)) SetPropertyLimits("10-Gain", 1, ParseNumber<double>(value_));
-        if (MMgr::Ask(0x400f, value_, kValueSize))
-            SetPropertyLimits("09-Exposure", 0, ParseNumber<double>(value_) * 1000);
+        ReadExposureLimits();
     }
     return DEVICE_OK;
 }
@@ -280,7 +306,7 @@ int CMMTovSDKcamera::OnAutomaticSetup(MM::PropertyBase* property, MM::ActionType
     } else if (action == MM::AfterSet) {
         std::string value;
         property->Get(value);
-        if (value == "On" && LibraryLoaded()) {
+        if (value == "On" && HoldsCamera()) {
             autoSetup_ = true;
             MMgr::ComInfo(0x20000, 1, nullptr);
             ArmRefreshTimer(this, 3000);
@@ -291,7 +317,7 @@ int CMMTovSDKcamera::OnAutomaticSetup(MM::PropertyBase* property, MM::ActionType
 
 int CMMTovSDKcamera::OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
                                unsigned setCode) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::BeforeGet) {
         if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(ParseNumber<long>(value_));
     } else if (action == MM::AfterSet) {
@@ -306,7 +332,7 @@ int CMMTovSDKcamera::OnInteger(MM::PropertyBase* property, MM::ActionType action
 
 int CMMTovSDKcamera::OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode,
                             unsigned setCode) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::BeforeGet) {
         if (MMgr::Ask(getCode, value_, kValueSize)) property->Set(ParseNumber<double>(value_));
     } else if (action == MM::AfterSet) {
@@ -330,7 +356,7 @@ int CMMTovSDKcamera::OnGamma(MM::PropertyBase* p, MM::ActionType a) { return OnR
 
 // The library holds seconds, µManager milliseconds.
 int CMMTovSDKcamera::OnExposure(MM::PropertyBase* property, MM::ActionType action) {
-    if (!LibraryLoaded()) return DEVICE_OK;
+    if (!HoldsCamera()) return DEVICE_OK;
     if (action == MM::BeforeGet) {
         if (MMgr::Ask(0x20, value_, kValueSize)) property->Set(ParseNumber<double>(value_) * 1000);
     } else if (action == MM::AfterSet) {
@@ -348,8 +374,25 @@ int CMMTovSDKcamera::OnBinning(MM::PropertyBase* property, MM::ActionType) {
     return DEVICE_OK;
 }
 
+void CMMTovSDKcamera::ReadExposureLimits() {
+    if (MMgr::Ask(0x400f, value_, kValueSize)) SetPropertyLimits(kExposure, 0, ParseNumber<double>(value_) * 1000);
+}
+
 void CMMTovSDKcamera::SetExposure(double exposureMs) {
-    if (LibraryLoaded()) {
+    if (HoldsCamera()) {
+        // The core's call has no error return. A value beyond the camera's
+        // range takes the nearest limit of "09-Exposure", and one that is no
+        // number leaves the exposure as it is: the camera, GetExposure and
+        // the property then tell one value, and the core is told that value.
+        // The limits are read first: a camera selected a moment ago has not
+        // been read back yet.
+        ReadExposureLimits();
+        double lower = 0, upper = 0;
+        if (std::isnan(exposureMs))
+            exposureMs = GetExposure();
+        else if (GetPropertyLowerLimit(kExposure, lower) == DEVICE_OK &&
+                 GetPropertyUpperLimit(kExposure, upper) == DEVICE_OK && lower <= upper)
+            exposureMs = std::min(std::max(exposureMs, lower), upper);
         std::snprintf(value_, kValueSize, "%s", FormatReal(exposureMs * 0.001).c_str());
         MMgr::ComInfo(0x10, kValueSize, value_);
     }
@@ -360,10 +403,10 @@ void CMMTovSDKcamera::SetExposure(double exposureMs) {
 }
 
 double CMMTovSDKcamera::GetExposure() const {
-    if (LibraryLoaded() && MMgr::Ask(0x20, value_, kValueSize)) return ParseNumber<double>(value_) * 1000;
+    if (HoldsCamera() && MMgr::Ask(0x20, value_, kValueSize)) return ParseNumber<double>(value_) * 1000;
     // Without the library the last exposure read, already in milliseconds.
     double ms = 0;
-    return CDeviceBase::GetProperty("09-Exposure", ms) == DEVICE_OK ? ms : 0;
+    return CDeviceBase::GetProperty(kExposure, ms) == DEVICE_OK ? ms : 0;
 }
 
 void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) {
@@ -373,6 +416,7 @@ void CALLBACK CMMTovSDKcamera::OnPropertiesRefreshTimer(void* context, BOOLEAN) 
         if (g_hRefreshTimer == INVALID_HANDLE_VALUE) return;  // cancelled, or told already
         timer = g_hRefreshTimer;
         g_hRefreshTimer = INVALID_HANDLE_VALUE;
+        g_refreshCamera = nullptr;
         ++g_refreshesRunning;
     }
     if (auto* camera = static_cast<CMMTovSDKcamera*>(context)) camera->ReportPropertiesChanged();
@@ -398,16 +442,16 @@ int CMMTovSDKcamera::InsertImage() {
 
 int CMMTovSDKcamera::InsertImage(bool& inserted) {
     inserted = false;
-    if (!MMgr::g_Library.pFcGetDimension) {
+    if (!HoldsCamera() || !MMgr::g_Library.pFcGetDimension) {
         MMgr::Trace(false, "MMgr::InsertImage  g_pFcGetDimension Failed\n");
         return DEVICE_ERR;
     }
     const int number = MMgr::g_Library.pFcGetPicNum();
-    if (number == g_lastFrame) {
+    if (number == lastFrame_) {
         Sleep(10);  // no new frame yet: paces a polling sequence
         return DEVICE_OK;
     }
-    g_lastFrame = number;  // a frame whose insertion fails is not fetched again
+    lastFrame_ = number;  // a frame whose insertion fails is not fetched again
 
     int width = 0, height = 0, bits = 0;
     MMgr::g_Library.pFcGetDimension(&width, &height, &bits);
@@ -511,7 +555,7 @@ int CMMTovSDKcamera::InsertImage(bool& inserted) {
 
 int CMMTovSDKcamera::SnapImage() {
     StopSequenceAcquisition();
-    if (!LibraryLoaded()) return DEVICE_ERR;
+    if (!HoldsCamera()) return DEVICE_ERR;
     // A refused shot leaves no new image; the core must not take the old one
     // for it.
     if (!MMgr::ComInfo(0x4000000, 0, nullptr)) return DEVICE_ERR;
@@ -569,7 +613,7 @@ int CMMTovSDKcamera::StartSequence(long images) {
 // new mode before the frames; it is told here, not waited for, since the
 // core holds its device lock around this call.
 int CMMTovSDKcamera::StartSequenceAcquisition(long numImages, double, bool stopOnOverflow) {
-    if (CancelRefreshTimer()) ReportPropertiesChanged();
+    if (CancelRefreshTimer(this)) ReportPropertiesChanged();
     if (!thd_->IsStopped()) return DEVICE_OK;
     stopOnOverflow_ = stopOnOverflow;
     int ret = StartSequence(numImages);
@@ -584,7 +628,7 @@ int CMMTovSDKcamera::StopSequenceAcquisition() {
     thd_->Stop();
     thd_->wait();
     stopOnOverflow_ = false;
-    if (LibraryLoaded()) MMgr::ComInfo(0x400a, 1, nullptr);
+    if (HoldsCamera()) MMgr::ComInfo(0x400a, 1, nullptr);
     return DEVICE_OK;
 }
 

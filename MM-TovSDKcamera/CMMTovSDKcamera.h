@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 
+#include "CameraLibrary.h"
 #include "DeviceBase.h"
 #include "DibSection.h"
 #include "ImgBuffer.h"
@@ -82,6 +83,15 @@ private:
 
     // As InsertImage(); `inserted` tells whether the core took a new image.
     int InsertImage(bool& inserted);
+    // Whether this device holds the camera, which one device of the process
+    // does at a time; only the holder reaches the library.
+    bool HoldsCamera() const;
+    // Loads the library and creates the camera for this device; refuses with
+    // kErrCameraInUse while another device holds it.
+    int TakeCamera();
+    void ReleaseCamera();
+    // A command to the camera, sent only while this device holds it.
+    bool Command(unsigned code, int length, char* text) { return HoldsCamera() && MMgr::ComInfo(code, length, text); }
     void CreateProperties();
     int StartSequence(long images);
     int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
@@ -90,8 +100,11 @@ private:
     int OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
     int OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
     bool SendValue(unsigned code, const std::string& value);
+    // The camera's exposure range becomes the limits of "09-Exposure".
+    void ReadExposureLimits();
 
     static constexpr int kListSize = 2048;
+    static constexpr int kErrCameraInUse = 10001;
     static constexpr int kValueSize = 64;
 
     double pixelSize_ = 3.3;
@@ -103,6 +116,7 @@ private:
     Metadata metadata_;
     ImgBuffer img_;
     bool initialized_ = false;
+    int lastFrame_ = -1;  // number of the last frame fetched from the camera
     bool coreBufferSized_ = false;  // the core's buffer has the image buffer's geometry
     bool stopOnOverflow_ = false;   // of the running sequence
     std::unique_ptr<MySequenceThread> thd_;

@@ -42,7 +42,7 @@ void MySequenceThread::Stop() {
 
 int MySequenceThread::svc() {
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Start Capturing\n");
-    MMgr::ComInfo(0x4009, 1, nullptr);
+    camera_->Command(0x4009, 1, nullptr);
     // A counted sequence ends by itself after its last image; the core and
     // applications find its end by IsCapturing. Polls that find no new
     // frame insert nothing and count nothing.
@@ -56,7 +56,7 @@ int MySequenceThread::svc() {
     // A failed insertion (a full buffer the sequence was to stop on, a buffer
     // of another geometry) is what ended the sequence: the core hears it.
     if (MM::Core* core = camera_->GetCoreCallback()) core->AcqFinished(camera_, status);
-    MMgr::ComInfo(0x400a, 1, nullptr);
+    camera_->Command(0x400a, 1, nullptr);
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Abord Capturing\n");
     return 0;
 }

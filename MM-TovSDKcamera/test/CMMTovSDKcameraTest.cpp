@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -232,7 +233,9 @@ TEST_F(Adapter, InitializeCreatesCameraPropertiesAndPrimesTheBuffers) {
     EXPECT_EQ(device->Shutdown(), DEVICE_OK);
     EXPECT_FALSE(emulator::Loaded());
     EXPECT_EQ(Get("10-Gain"), "1.0000") << "after shutdown the last value stays, without the library";
+    core.Forget();
     ASSERT_EQ(device->Initialize(), DEVICE_OK) << "initialising again reloads the library";
+    EXPECT_EQ(core.Count("InsertImage"), 1) << "the reloaded camera numbers its frames afresh; its first is new";
     EXPECT_EQ(Allowed("00-Extend property"), (std::vector<std::string>{"Show", "Hide"}));
 }
 
@@ -421,6 +424,43 @@ TEST_F(Adapter, ExposureGoesToTheCameraInSecondsAndToTheCoreInMilliseconds) {
     EXPECT_DOUBLE_EQ(camera->GetExposure(), 250) << "without the library, the last exposure the core read back";
 }
 
+// The core's SetExposure has no error return: what the camera cannot take is
+// held at its limits, so that the camera, GetExposure, the property and the
+// core keep one exposure.
+TEST_F(Adapter, ExposureOutsideTheCamerasRangeIsHeldAtItsLimits) {
+    Ready();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct {
+        const char* camera;
+        double set, held;
+    } cases[] = {
+        {"TovCam HD", -10, 0},       {"TovCam HD", 1e9, 2500},  {"TovCam HD", 2500, 2500},
+        {"TovCam HD", 37.5, 37.5},   {"TovCam HD", -inf, 0},    {"TovCam HD", inf, 2500},
+        {"TovCam XS", 1500, 1000},   {"TovCam XS", 999, 999},   {"TovCam XS", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + " " + std::to_string(c.set));
+        ASSERT_EQ(device->SetProperty("02-Camera select", c.camera), DEVICE_OK);
+        core.Forget();
+        camera->SetExposure(c.set);
+        EXPECT_DOUBLE_EQ(camera->GetExposure(), c.held);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4f", c.held);
+        EXPECT_EQ(Get("09-Exposure"), text);
+        std::snprintf(text, sizeof text, "%.6f", c.held / 1000);
+        std::string sent;
+        Received(0x10, &sent);
+        EXPECT_EQ(sent, text) << "the camera holds seconds";
+        EXPECT_EQ(core.Exposures(), std::vector<double>{c.held});
+    }
+
+    // No number at all leaves the exposure as it was.
+    camera->SetExposure(250);
+    camera->SetExposure(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(camera->GetExposure(), 250);
+    EXPECT_EQ(Get("09-Exposure"), "250.0000");
+}
+
 TEST_F(Adapter, CameraSelectionSetsGainAndExposureRanges) {
     Ready();
     EXPECT_EQ(Get("02-Camera select"), "TovCam HD");
@@ -559,6 +599,73 @@ TEST_F(Adapter, ShutdownWhileTheRefreshWaitsForTheDeviceLockDoesNotHang) {
         EXPECT_EQ(device->Shutdown(), DEVICE_OK);
     });
     WithinSeconds(10, [&] { Close(); });
+}
+
+// ---- two devices of the module ------------------------------------------
+
+// The core creates a device for every time a configuration loads the camera.
+// The library serves one camera with one frame stream and one set of
+// settings, so one device holds it at a time: a second is refused with a text
+// the core shows, and nothing it does reaches the camera or the first
+// device's acquisition. Once the first lets go, another may take the camera.
+TEST_F(Adapter, ASecondDeviceIsRefusedTheCameraAndLeavesTheFirstWorking) {
+    Ready();
+    RecordingCore otherCore;
+    MM::Camera* second = otherCore.Attach(module.CreateDevice("TovSDKcamera"), module.DeleteDevice);
+    ASSERT_NE(second, nullptr);
+    second->SetCallback(&otherCore);
+
+    const int refused = second->Initialize();
+    EXPECT_NE(refused, DEVICE_OK);
+    char text[MM::MaxStrLength] = {};
+    second->GetErrorText(refused, text);
+    EXPECT_NE(std::string(text).find("in use by another TovSDKcamera device"), std::string::npos) << text;
+    EXPECT_EQ(CreateCalls(), 1) << "the library stays as the first device loaded it";
+    EXPECT_EQ(second->GetNumberOfProperties(), 0u);
+
+    // The first's sequence and its pending refresh outlast all the second does.
+    ASSERT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    ASSERT_EQ(device->SetProperty("02-Camera select", "TovCam HD"), DEVICE_OK);
+    EXPECT_EQ(second->SnapImage(), DEVICE_ERR);
+    second->StartSequenceAcquisition(0.0);
+    EXPECT_TRUE(otherCore.WaitFor("AcqFinished", 1, 10s));
+    second->StopSequenceAcquisition();
+    second->SetExposure(5);
+    EXPECT_EQ(second->Shutdown(), DEVICE_OK);
+    otherCore.Release(second);
+    EXPECT_EQ(otherCore.Count("InsertImage"), 0);
+
+    ASSERT_TRUE(emulator::Loaded()) << "the second's shutdown and deletion left the library alone";
+    EXPECT_EQ(emulator::Export<int (*)()>("EmulatorIsStreaming")(), 1);
+    const int inserted = core.Count("InsertImage");
+    EXPECT_TRUE(core.WaitFor("InsertImage", inserted + 3, 10s)) << "the first's sequence runs on";
+    EXPECT_TRUE(core.WaitFor("OnPropertiesChanged", 1, 5s)) << "the first's refresh was not cancelled";
+    ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    EXPECT_NE(camera->GetExposure(), 5);
+    ASSERT_EQ(camera->SnapImage(), DEVICE_OK);
+    EXPECT_EQ(WrongSamples(camera->GetImageBuffer(), PicNum(), 1920, 1080, 4), 0);
+
+    // A third device takes the camera the first let go, and the first's
+    // properties keep their last values without reaching the camera.
+    ASSERT_EQ(device->Shutdown(), DEVICE_OK);
+    RecordingCore thirdCore;
+    MM::Camera* third = thirdCore.Attach(module.CreateDevice("TovSDKcamera"), module.DeleteDevice);
+    third->SetCallback(&thirdCore);
+    ASSERT_EQ(third->Initialize(), DEVICE_OK);
+    EXPECT_EQ(thirdCore.Count("InsertImage"), 1);
+    const int asked = Received(0x20);
+    Get("09-Exposure");
+    EXPECT_EQ(Received(0x20), asked);
+    EXPECT_EQ(camera->SnapImage(), DEVICE_ERR);
+    EXPECT_EQ(device->Initialize(), refused) << "the first now waits its turn";
+
+    core.Release(device);
+    device = nullptr;
+    camera = nullptr;
+    EXPECT_EQ(third->SnapImage(), DEVICE_OK);
+    EXPECT_EQ(WrongSamples(third->GetImageBuffer(), PicNum(), 1920, 1080, 4), 0);
+    thirdCore.Release(third);
 }
 
 // ---- sequences -----------------------------------------------------------
