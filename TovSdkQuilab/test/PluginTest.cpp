@@ -15,6 +15,7 @@
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
 #include "VICamParmIds.h"
+#include "Watchdog.h"
 
 using namespace Quilab::Camera;
 
@@ -324,6 +325,39 @@ TEST_F(Plugin, LiveFocusRunsUntilTheDriverIsDeactivated) {
   Sleep(50);
   EXPECT_EQ(shown->rowsWritten, rows);
   driver.Close();
+}
+
+// Leaving the driver or quitting while the focus image is live are ordinary
+// host paths: the live thread must be gone before the camera instance it
+// grabs into, and no row may reach the host's image afterwards.
+TEST_F(Plugin, ClosingOrDestroyingWhileFocusingStopsLiveModeFirst) {
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  Watchdog watchdog(30000);
+  for (const bool closeFirst : {true, false}) {
+    SCOPED_TRACE(closeFirst ? "Close, then DestroyDriver" : "DestroyDriver while open");
+    IVInput& driver = Open();
+    void* image = host.Callback().NewImage(512, 480, 8);
+    driver.CamSetParmPtr(kFocusImage, image);
+    ASSERT_EQ(driver.CamGetParmPtr(kFocusImage), image);
+    CRecordingCallback::Image* shown = host.Callback().Find(image);
+    for (int wait = 0; wait < 10000 && shown->rowsWritten < 2 * 480; ++wait)
+      Sleep(1);
+    ASSERT_GE(shown->rowsWritten, 2 * 480);
+    if (closeFirst) {
+      watchdog("Close while focusing", [&] { driver.Close(); });
+      const int rows = shown->rowsWritten;
+      Sleep(100);
+      EXPECT_EQ(shown->rowsWritten, rows) << "rows reached the focus image after Close";
+      EXPECT_TRUE(shown->closable);
+    }
+    watchdog("DestroyDriver", [&] { host.DestroyDriver(); });
+    const int rows = shown->rowsWritten;
+    Sleep(100);
+    EXPECT_EQ(shown->rowsWritten, rows) << "rows reached the focus image after DestroyDriver";
+    EXPECT_TRUE(shown->closable);
+    EXPECT_EQ(host.Callback().AssertionCount(), 0);
+  }
 }
 
 // The driver class as an MSVC-built host binds it from its decorated
