@@ -14,6 +14,7 @@
 #include "CTestHost.h"
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
+#include "ProcessFigures.h"
 #include "VICamParmIds.h"
 #include "Watchdog.h"
 
@@ -358,6 +359,36 @@ TEST_F(Plugin, ClosingOrDestroyingWhileFocusingStopsLiveModeFirst) {
     EXPECT_TRUE(shown->closable);
     EXPECT_EQ(host.Callback().AssertionCount(), 0);
   }
+}
+
+// A snap taken while focusing and read row by row, then the focus image
+// taken away and the driver closed and opened: each round closes every
+// handle it opened.
+TEST_F(Plugin, SnapsReadWhileFocusingLeaveNoHandleBehindAClose) {
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  IVInput& driver = Open();
+  void* image = host.Callback().NewImage(512, 480, 8);
+  std::vector<unsigned char> row(512);
+  Watchdog watchdog(30000);
+  auto round = [&] {
+    driver.CamSetParmPtr(kFocusImage, image);
+    Sleep(30);
+    EXPECT_EQ(driver.Snap(0), 1);
+    for (short y = 0; y < 480; ++y)
+      driver.ReadRow(0, 0, y, 512, 8, row.data());
+    driver.CamSetParmPtr(kFocusImage, nullptr);
+    driver.Close();
+    EXPECT_EQ(driver.Open(), keDriverOpen);
+  };
+  for (int i = 0; i < 10; ++i) // the first rounds load what stays loaded
+    watchdog("warm-up round", round);
+  const DWORD before = OpenHandles();
+  for (int i = 0; i < 40; ++i)
+    watchdog("round", round);
+  EXPECT_LE(OpenHandles(), before + 2) << "handles after 40 rounds, from " << before;
+  EXPECT_EQ(host.Callback().AssertionCount(), 0);
+  driver.Close();
 }
 
 // The driver class as an MSVC-built host binds it from its decorated
