@@ -112,6 +112,20 @@ TEST_F(Plugin, DestroyingTheDriverUnloadsTheCameraLibrary) {
   EXPECT_FALSE(emulator::Loaded());
 }
 
+// The host may destroy the driver and create it again in one session: the
+// camera then numbers its frames from the start, and its first frame is
+// still fetched from it, not taken for the last one of the camera before.
+TEST_F(Plugin, TheFirstSnapOfADriverCreatedAgainTakesACameraFrame) {
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    IVInput& driver = Open();
+    ASSERT_EQ(driver.Snap(0), 1);
+    EXPECT_EQ(emulator::Served(), std::vector<int>{1});
+    driver.Close();
+    host.DestroyDriver();
+  }
+}
+
 // A host that keeps nothing for the plug-in yet may fail its reads, or a
 // broken store every read: the plug-in then opens its default camera, a
 // 512 x 480 wedge of 8 bits, and a snap pulled row by row fills every byte.
