@@ -305,7 +305,7 @@ unsigned short CCameraInstance::IsBinningSupported(unsigned short h, unsigned sh
 }
 
 bool CCameraInstance::AllocateFrames(int frames, int stamps) {
-  std::lock_guard<std::recursive_mutex> hold(m_CritSect);
+  std::lock_guard<CCriticalSection> hold(m_CritSect);
   const int cx = GetFrameWidth(0), cy = GetFrameHeight(0), depth = GetFrameDepth(0);
   if (!m_FrameMemory.Allocate(frames, GetSnapFrameSize())) {
     m_cxRing = m_cyRing = m_nRingDepth = 0;
@@ -334,7 +334,7 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
   }
   ++m_dwFrameSeed;
 
-  std::lock_guard<std::recursive_mutex> hold(m_CritSect);
+  std::lock_guard<CCriticalSection> hold(m_CritSect);
   VI_ASSERT(m_FrameMemory.m_cFrames > 0);
   if (m_FrameMemory.m_cFrames <= 0)
     return 0;
@@ -373,7 +373,7 @@ unsigned char* CCameraInstance::FrameBuffer(long idFrame) {
 
 void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short count, unsigned short depth,
                               unsigned char* buffer) {
-  std::lock_guard<std::recursive_mutex> hold(m_CritSect);
+  std::lock_guard<CCriticalSection> hold(m_CritSect);
   unsigned char* frame = FrameBuffer(idFrame);
   // The first row refreshes from the camera only what shows the camera's
   // present: the live frame, or a frame nothing was stored in. A stored
@@ -630,7 +630,7 @@ unsigned short CCameraInstance::EndSequence() {
   DeviceSteps(&VInput::Callback_DevSequenceLastStep);
   if (IsStreamToDiskEnabled()) {
     CHardDiskStreamImpl::Close();
-    std::lock_guard<std::recursive_mutex> hold(m_CritSect);
+    std::lock_guard<CCriticalSection> hold(m_CritSect);
     m_FrameMemory.Free();
     m_cxRing = m_cyRing = m_nRingDepth = 0;
   }

@@ -28,6 +28,7 @@
 #include "CFrameMemory.h"
 #include "CFrameTimeStamp.h"
 #include "CRoiInfo.h"
+#include "CWinHandle.h"
 #include "EmulationBase.h"
 
 namespace Quilab {
@@ -404,7 +405,7 @@ protected:
   std::atomic<uint16_t> m_nFrameState{0};
   std::atomic<uint16_t> m_nPrevFrameState{0};
   void* m_pimSequence = nullptr;
-  std::recursive_mutex m_CritSect;
+  CCriticalSection m_CritSect;
 
   // Geometry of the ring frames as allocated: a later ROI change must not
   // make a read walk past them.

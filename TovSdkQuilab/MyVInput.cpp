@@ -19,6 +19,15 @@ void MyVInput::Activate(unsigned short active) {
     CVInputImpl::CamSetParmPtr(kVICamFocusImage, nullptr);
 }
 
+void MyVInput::Close() {
+  // The live thread grabs into the camera instance and writes into the
+  // host's focus image; both go with the last Close, so the thread must end
+  // first, as deactivation ends it.
+  if (m_cOpenRefs == 1)
+    StopFocusMode();
+  CVInputImpl::Close();
+}
+
 ICameraInstance* MyVInput::NewCameraInstance() { return new CCameraInstance(this, 0, g_hModule); }
 
 DriverOpenCode MyVInput::StartupCreateInstances() {

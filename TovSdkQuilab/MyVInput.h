@@ -23,6 +23,8 @@ public:
 
   // Deactivation stops live focus.
   void Activate(unsigned short active) override;
+  // The last Close stops live focus before the camera instance goes.
+  void Close() override;
   DriverOpenCode StartupCreateInstances() override;
   const ParmImplMapEntry* GetParmMap() override;
 

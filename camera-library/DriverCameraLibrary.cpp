@@ -51,6 +51,14 @@ void Release() {
     UnloadCameraLibrary();
     if (g_hDrawDib) DrawDibClose(g_hDrawDib);
     g_hDrawDib = nullptr;
+    // A camera created anew numbers its frames from the start again: the
+    // number of the last frame fetched from the old one must not make its
+    // frame of the same number look already fetched.
+    g_conv.section.Release();
+    g_conv.source = DibFormat{};
+    g_conv.requestedBytes = 0;
+    g_conv.cameraBytes = 0;
+    g_conv.lastFrame = -1;
 }
 
 void* FetchFrame(void* destination, int width, int height, int bits) {

@@ -14,7 +14,9 @@
 #include "CTestHost.h"
 #include "EmulatorFrame.h"
 #include "EmulatorProbe.h"
+#include "ProcessFigures.h"
 #include "VICamParmIds.h"
+#include "Watchdog.h"
 
 using namespace Quilab::Camera;
 
@@ -108,6 +110,20 @@ TEST_F(Plugin, DestroyingTheDriverUnloadsTheCameraLibrary) {
   ASSERT_NE(host.CreateDriver(), nullptr);
   destroy(nullptr); // releases the library, deletes nothing
   EXPECT_FALSE(emulator::Loaded());
+}
+
+// The host may destroy the driver and create it again in one session: the
+// camera then numbers its frames from the start, and its first frame is
+// still fetched from it, not taken for the last one of the camera before.
+TEST_F(Plugin, TheFirstSnapOfADriverCreatedAgainTakesACameraFrame) {
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    IVInput& driver = Open();
+    ASSERT_EQ(driver.Snap(0), 1);
+    EXPECT_EQ(emulator::Served(), std::vector<int>{1});
+    driver.Close();
+    host.DestroyDriver();
+  }
 }
 
 // A host that keeps nothing for the plug-in yet may fail its reads, or a
@@ -323,6 +339,69 @@ TEST_F(Plugin, LiveFocusRunsUntilTheDriverIsDeactivated) {
   const int rows = shown->rowsWritten;
   Sleep(50);
   EXPECT_EQ(shown->rowsWritten, rows);
+  driver.Close();
+}
+
+// Leaving the driver or quitting while the focus image is live are ordinary
+// host paths: the live thread must be gone before the camera instance it
+// grabs into, and no row may reach the host's image afterwards.
+TEST_F(Plugin, ClosingOrDestroyingWhileFocusingStopsLiveModeFirst) {
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  Watchdog watchdog(30000);
+  for (const bool closeFirst : {true, false}) {
+    SCOPED_TRACE(closeFirst ? "Close, then DestroyDriver" : "DestroyDriver while open");
+    IVInput& driver = Open();
+    void* image = host.Callback().NewImage(512, 480, 8);
+    driver.CamSetParmPtr(kFocusImage, image);
+    ASSERT_EQ(driver.CamGetParmPtr(kFocusImage), image);
+    CRecordingCallback::Image* shown = host.Callback().Find(image);
+    for (int wait = 0; wait < 10000 && shown->rowsWritten < 2 * 480; ++wait)
+      Sleep(1);
+    ASSERT_GE(shown->rowsWritten, 2 * 480);
+    if (closeFirst) {
+      watchdog("Close while focusing", [&] { driver.Close(); });
+      const int rows = shown->rowsWritten;
+      Sleep(100);
+      EXPECT_EQ(shown->rowsWritten, rows) << "rows reached the focus image after Close";
+      EXPECT_TRUE(shown->closable);
+    }
+    watchdog("DestroyDriver", [&] { host.DestroyDriver(); });
+    const int rows = shown->rowsWritten;
+    Sleep(100);
+    EXPECT_EQ(shown->rowsWritten, rows) << "rows reached the focus image after DestroyDriver";
+    EXPECT_TRUE(shown->closable);
+    EXPECT_EQ(host.Callback().AssertionCount(), 0);
+  }
+}
+
+// A snap taken while focusing and read row by row, then the focus image
+// taken away and the driver closed and opened: each round closes every
+// handle it opened.
+TEST_F(Plugin, SnapsReadWhileFocusingLeaveNoHandleBehindAClose) {
+  Persist("CAMERA", "STREAM", "1");
+  Persist("CAMERA", "EXPOSURE", "0");
+  IVInput& driver = Open();
+  void* image = host.Callback().NewImage(512, 480, 8);
+  std::vector<unsigned char> row(512);
+  Watchdog watchdog(30000);
+  auto round = [&] {
+    driver.CamSetParmPtr(kFocusImage, image);
+    Sleep(30);
+    EXPECT_EQ(driver.Snap(0), 1);
+    for (short y = 0; y < 480; ++y)
+      driver.ReadRow(0, 0, y, 512, 8, row.data());
+    driver.CamSetParmPtr(kFocusImage, nullptr);
+    driver.Close();
+    EXPECT_EQ(driver.Open(), keDriverOpen);
+  };
+  for (int i = 0; i < 10; ++i) // the first rounds load what stays loaded
+    watchdog("warm-up round", round);
+  const DWORD before = OpenHandles();
+  for (int i = 0; i < 40; ++i)
+    watchdog("round", round);
+  EXPECT_LE(OpenHandles(), before + 2) << "handles after 40 rounds, from " << before;
+  EXPECT_EQ(host.Callback().AssertionCount(), 0);
   driver.Close();
 }
 

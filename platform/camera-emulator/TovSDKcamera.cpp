@@ -24,13 +24,29 @@ namespace {
 
 constexpr int kFramePeriodMs = 25;  // continuous capture runs at 40 frames per second
 
+// The library is loaded and freed many times in one process. std::mutex
+// keeps the event it makes on its first contention and never closes it;
+// a critical section closes its own when the library's globals go.
+class Lock {
+public:
+    Lock() { InitializeCriticalSection(&cs_); }
+    ~Lock() { DeleteCriticalSection(&cs_); }
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
+    void lock() { EnterCriticalSection(&cs_); }
+    void unlock() { LeaveCriticalSection(&cs_); }
+
+private:
+    CRITICAL_SECTION cs_;
+};
+
 struct Received {
     int count = 0;
     std::string lastText;
 };
 
 struct Camera {
-    std::mutex lock;
+    Lock lock;
     bool created = false;
     std::array<int, 6> createArgs{};
     std::string settingsPath;
@@ -119,7 +135,7 @@ bool Reply(char* text, int length, const std::string& value) {
 }  // namespace
 
 EMU_API int Create(int, int, const char* settingsPath, int width, int height, int mode, int bits) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     ++g_cam.createCalls;
     g_cam.createArgs = {0, 0, width, height, mode, bits};
     g_cam.settingsPath = settingsPath ? settingsPath : "";
@@ -129,7 +145,7 @@ EMU_API int Create(int, int, const char* settingsPath, int width, int height, in
 }
 
 EMU_API void Delete() {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     g_cam.created = false;
     g_cam.streaming = false;
 }
@@ -143,7 +159,7 @@ EMU_API int SetTrigger(int, int) { return 1; }
 #endif
 
 EMU_API void GetDimension(int* width, int* height, int* bits) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     const auto& m = emulator::kCameras[g_cam.model];
     if (width) *width = m.width;
     if (height) *height = m.height;
@@ -151,13 +167,13 @@ EMU_API void GetDimension(int* width, int* height, int* bits) {
 }
 
 EMU_API int GetPicNum() {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     Advance(g_cam);
     return g_cam.picNum;
 }
 
 EMU_API const void* GetFrame(int number) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     if (!g_cam.created || number < 0 || number > g_cam.picNum || Failing("frame")) return nullptr;
     const auto& m = emulator::kCameras[g_cam.model];
     const int bits = g_cam.colour ? 24 : 8;
@@ -178,7 +194,7 @@ EMU_API const void* GetFrame(int number) {
 }
 
 EMU_API int ComInfo(int, void* record, unsigned code, int length, char* text) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     Camera& c = g_cam;
     if (record) std::memset(record, 0, 16);
     std::string value = text && length > 0 ? std::string(text, strnlen(text, static_cast<size_t>(length))) : "";
@@ -277,7 +293,7 @@ EMU_API int ComInfo(int, void* record, unsigned code, int length, char* text) {
 // Test access: how often a command code arrived and the text that came with
 // it the last time.
 EMU_API int EmulatorCommandCount(unsigned code, char* lastText, int size) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     auto it = g_cam.received.find(code);
     if (it == g_cam.received.end()) {
         Reply(lastText, size, "");
@@ -290,7 +306,7 @@ EMU_API int EmulatorCommandCount(unsigned code, char* lastText, int size) {
 // Test access: the arguments of the last Create (camera, 0, width, height,
 // mode, bits) and its settings-file path; returns the number of calls.
 EMU_API int EmulatorLastCreate(int* args, char* path, int size) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     if (args) std::memcpy(args, g_cam.createArgs.data(), sizeof(int) * g_cam.createArgs.size());
     Reply(path, size, g_cam.settingsPath);
     return g_cam.createCalls;
@@ -299,7 +315,7 @@ EMU_API int EmulatorLastCreate(int* args, char* path, int size) {
 // Test access: the newest frame numbers GetFrame served, up to `capacity`
 // of them oldest first; returns how many it served in all.
 EMU_API int EmulatorServedFrames(int* numbers, int capacity) {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     const int total = static_cast<int>(g_cam.served.size());
     const int n = capacity < total ? capacity : total;
     for (int i = 0; i < n; ++i) numbers[i] = g_cam.served[static_cast<size_t>(total - n + i)];
@@ -307,6 +323,6 @@ EMU_API int EmulatorServedFrames(int* numbers, int capacity) {
 }
 
 EMU_API int EmulatorIsStreaming() {
-    std::lock_guard<std::mutex> hold(g_cam.lock);
+    std::lock_guard<Lock> hold(g_cam.lock);
     return g_cam.streaming ? 1 : 0;
 }

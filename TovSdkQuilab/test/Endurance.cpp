@@ -1,0 +1,484 @@
+#include "Endurance.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CTestHost.h"
+#include "EmulatorFrame.h"
+#include "EmulatorProbe.h"
+#include "VICamParmIds.h"
+#include "Watchdog.h"
+
+namespace Quilab {
+namespace Camera {
+
+namespace {
+
+const char kPlugin[] = "TovSdkQuilab.vin";
+constexpr unsigned long kFocusImage = 0x83ccd01;
+// The camera library's first model, served as 8-bit grey frames of its own
+// size, so that every pixel read back can be checked against the picture.
+constexpr short kWidth = 1920, kHeight = 1080;
+// A circular sequence keeps this many frames; the host reads as it goes.
+constexpr int kCircularRing = 20;
+
+struct Stamp {
+  unsigned long date = 0, ms = 0;
+  bool Before(const Stamp& o) const { return date < o.date || (date == o.date && ms < o.ms); }
+};
+
+class Run {
+public:
+  Run(const EnduranceOptions& options, void (*log)(const char*))
+      : m_options(options), m_log(log), m_dog(options.watchdogMs), m_random(options.seed) {}
+
+  EnduranceFigures Go() {
+    const ULONGLONG begin = GetTickCount64();
+    m_host.Callback().settings["TovSdkQuilab|CAMERA|CameraType"] = "0";
+    m_host.Callback().settings["TovSdkQuilab|CAMERA|STREAM"] = "1";
+    m_host.Callback().settings["TovSdkQuilab|CAMERA|EXPOSURE"] = "0";
+    m_host.Callback().settings["TovSdkQuilab|BUFFER|WIDTH"] = std::to_string(kWidth);
+    m_host.Callback().settings["TovSdkQuilab|BUFFER|HEIGHT"] = std::to_string(kHeight);
+    m_host.Callback().settings["TovSdkQuilab|BUFFER|DEPTH"] = "8";
+    m_focus = m_host.Callback().NewImage(kWidth, kHeight, 8);
+    m_row.resize(kWidth);
+    if (!m_host.Loaded() || !Create())
+      return Finish(begin);
+    m_figures.start = MeasureProcess();
+
+    for (int i = 0; i < m_options.warmUpRounds && m_figures.faults.empty(); ++i)
+      Round();
+    Quiesce();
+    m_figures.afterWarmUp = MeasureProcess();
+    Log("warm-up: %d rounds, %lu handles, %llu private bytes", m_figures.rounds, m_figures.afterWarmUp.handles,
+        m_figures.afterWarmUp.privateBytes);
+
+    if (m_figures.faults.empty()) {
+      const long acquired = Sequence(m_options.sequenceFrames, -1);
+      Log("long sequence: %ld of %ld frames", acquired, m_options.sequenceFrames);
+    }
+    if (m_figures.faults.empty())
+      LongLive();
+    for (int i = m_options.warmUpRounds; i < m_options.rounds && m_figures.faults.empty(); ++i)
+      Round();
+    Quiesce();
+    m_figures.end = MeasureProcess();
+    Log("end: %d rounds, %lu handles, %llu private bytes", m_figures.rounds, m_figures.end.handles,
+        m_figures.end.privateBytes);
+    Call("Close", [&] { m_driver->Close(); });
+    Call("DestroyDriver", [&] { m_host.DestroyDriver(); });
+    m_driver = nullptr;
+    const int assertions = m_host.Callback().AssertionCount();
+    if (assertions != 0) {
+      std::string lines;
+      for (const std::string& line : m_host.Callback().debugLines)
+        if (lines.size() < 600)
+          lines += "\n  " + line;
+      Fault("the host heard %d assertions:%s", assertions, lines.c_str());
+    }
+    return Finish(begin);
+  }
+
+private:
+  EnduranceFigures Finish(ULONGLONG begin) {
+    if (!m_host.Loaded())
+      Fault("the plug-in does not load");
+    m_figures.seconds = static_cast<double>(GetTickCount64() - begin) / 1000.0;
+    return m_figures;
+  }
+
+  void Fault(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_figures.faults.push_back(text);
+    if (m_log != nullptr)
+      m_log((std::string("FAULT ") + text).c_str());
+  }
+  void Log(const char* format, ...) {
+    if (m_log == nullptr)
+      return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_log(text);
+  }
+
+  template <class F> auto Call(const char* step, F&& f) -> decltype(f()) { return m_dog(step, std::forward<F>(f)); }
+
+  int Draw(int below) { return static_cast<int>(m_random() % static_cast<unsigned>(below)); }
+
+  // CreateDriver and Open; the camera library is loaded anew.
+  bool Create() {
+    m_driver = Call("CreateDriver", [&] { return m_host.CreateDriver(); });
+    if (m_driver == nullptr) {
+      Fault("CreateDriver refused");
+      return false;
+    }
+    auto comInfo = emulator::Export<int (*)(int, void*, unsigned, int, char*)>("ComInfo");
+    unsigned char record[16] = {};
+    char grey[] = "Gray";
+    if (comInfo == nullptr || !comInfo(0, record, 0x4004, 4, grey)) {
+      Fault("the camera library does not serve grey frames");
+      return false;
+    }
+    m_lastServed = -1;
+    m_servedSeen = 0;
+    return Open();
+  }
+
+  bool Open() {
+    if (Call("Open", [&] { return m_driver->Open(); }) != keDriverOpen) {
+      Fault("Open refused");
+      return false;
+    }
+    m_live = false;
+    Call("circular mode", [&] { m_driver->CamSetParm(kVICamSequenceCircularModeEnable, 1); });
+    const int width = Call("GetFrameWidth", [&] { return m_driver->GetFrameWidth(0); });
+    m_binning = width > 0 ? kWidth / width : 0;
+    if (Call("focus image after Open", [&] { return m_driver->CamGetParmPtr(kFocusImage); }) != nullptr)
+      Fault("a new driver shows the focus image of the old one");
+    return true;
+  }
+
+  // The camera frames served since the last look, checked to come in
+  // order; `strict` is off where two threads grab at once.
+  std::vector<int> Served(bool strict, const char* what) {
+    auto served = emulator::Export<int (*)(int*, int)>("EmulatorServedFrames");
+    std::vector<int> fresh;
+    if (served == nullptr)
+      return fresh;
+    const int total = served(nullptr, 0);
+    const int count = total - m_servedSeen;
+    if (count <= 0)
+      return fresh;
+    fresh.resize(static_cast<size_t>(count));
+    const int again = served(fresh.data(), count);
+    fresh.resize(static_cast<size_t>(std::min(count, again - m_servedSeen)));
+    m_servedSeen = again;
+    for (int number : fresh) {
+      if (strict && number <= m_lastServed) {
+        Fault("%s: camera frame %d served after %d", what, number, m_lastServed);
+        strict = false; // one report per look
+      }
+      m_lastServed = std::max(m_lastServed, number);
+    }
+    return fresh;
+  }
+
+  // Pixels of frame `frame` that differ from camera picture `picture`.
+  long WrongPixels(long frame, int picture) {
+    long wrong = 0;
+    for (short y = 0; y < kHeight; ++y) {
+      std::fill(m_row.begin(), m_row.end(), static_cast<unsigned char>(0x5A));
+      m_driver->ReadRow(frame, 0, y, kWidth, 8, m_row.data());
+      for (int x = 0; x < kWidth; ++x)
+        wrong += m_row[static_cast<size_t>(x)] != emulator::Sample(picture, x, y, 0);
+    }
+    return wrong;
+  }
+
+  // A sequence of `frames`, polled to its end, or halted after `haltAfter`
+  // polls when that is not negative. Returns the frames acquired.
+  long Sequence(long frames, int haltAfter) {
+    StopLive();
+    Served(true, "before a sequence");
+    if (Call("SetupSequence", [&] { return m_driver->SetupSequence(frames); }) != 1) {
+      Fault("SetupSequence(%ld) refused", frames);
+      return 0;
+    }
+    if (Call("StartSequence", [&] { return m_driver->StartSequence(); }) != 1) {
+      Fault("StartSequence refused");
+      return 0;
+    }
+    long acquired = 0, last = 0;
+    for (int polls = 0;; ++polls) {
+      if (haltAfter >= 0 && polls == haltAfter) {
+        if (Call("HaltSequence", [&] { return m_driver->HaltSequence(); }) != 1)
+          Fault("HaltSequence refused");
+        break;
+      }
+      const unsigned short status = Call("SequenceStatus", [&] { return m_driver->SequenceStatus(acquired); });
+      if (acquired < last)
+        Fault("the frames acquired went back from %ld to %ld", last, acquired);
+      last = acquired;
+      if (status != kVISequenceStatusInProgress)
+        break;
+      Sleep(1);
+    }
+    if (haltAfter < 0 && acquired != frames)
+      Fault("a sequence of %ld frames ended with %ld", frames, acquired);
+    const std::vector<int> served = Served(true, "sequence");
+    if (haltAfter < 0 && static_cast<long>(served.size()) != frames)
+      Fault("a sequence of %ld frames took %zu camera frames", frames, served.size());
+
+    // Time stamps never go back; the newest frames read back as the
+    // camera's pictures.
+    Stamp previous;
+    for (long i = 0; i < acquired; ++i) {
+      Stamp s;
+      m_driver->GetFrameTime(i, s.date, s.ms);
+      if (s.date == 0 || s.Before(previous)) {
+        Fault("sequence frame %ld of %ld stamped %lu/%lu after %lu/%lu", i, acquired, s.date, s.ms, previous.date,
+              previous.ms);
+        break;
+      }
+      previous = s;
+    }
+    if (haltAfter < 0 && m_binning == 1 && static_cast<long>(served.size()) == frames) {
+      const long check = std::min<long>(frames, 3);
+      for (long i = frames - check; i < frames; ++i) {
+        const long wrong = Call("read a sequence frame", [&] { return WrongPixels(i, served[static_cast<size_t>(i)]); });
+        if (wrong != 0)
+          Fault("sequence frame %ld of %ld: %ld pixels differ from camera frame %d", i, frames, wrong,
+                served[static_cast<size_t>(i)]);
+      }
+    }
+    if (Call("EndSequence", [&] { return m_driver->EndSequence(); }) != 1)
+      Fault("EndSequence refused");
+    m_figures.sequenceFrames += acquired;
+    return acquired;
+  }
+
+  CRecordingCallback::Image* Focus() { return m_host.Callback().Find(m_focus); }
+
+  void StartLive() {
+    if (m_live)
+      return;
+    Served(false, "before live");
+    Call("focus image", [&] { m_driver->CamSetParmPtr(kFocusImage, m_focus); });
+    if (Call("focus image read", [&] { return m_driver->CamGetParmPtr(kFocusImage); }) != m_focus) {
+      Fault("live mode did not start");
+      return;
+    }
+    m_live = true;
+    m_liveRowsAtStart = Focus()->rowsWritten;
+  }
+
+  // Returns the camera frames the live run took since the last look.
+  std::vector<int> StopLive() {
+    if (!m_live)
+      return {};
+    Call("focus image null", [&] { m_driver->CamSetParmPtr(kFocusImage, nullptr); });
+    m_live = false;
+    std::vector<int> served = Served(!m_snappedWhileLive, "live run");
+    m_snappedWhileLive = false;
+    CountLiveFrames();
+    const int rows = Focus()->rowsWritten;
+    if (Call("focus image read", [&] { return m_driver->CamGetParmPtr(kFocusImage); }) != nullptr)
+      Fault("live mode still on after the focus image went");
+    if (!Focus()->closable)
+      Fault("the focus image stays unclosable after live mode");
+    Sleep(10);
+    if (Focus()->rowsWritten != rows)
+      Fault("rows reached the focus image after live mode stopped");
+    return served;
+  }
+
+  void CountLiveFrames() { m_figures.liveFrames += (Focus()->rowsWritten - m_liveRowsAtStart) / kHeight; }
+
+  // Waits while the live thread delivers `frames` frames; false when it
+  // stalls for the watchdog's time.
+  bool WaitLive(long frames) {
+    CRecordingCallback::Image* image = Focus();
+    const long target = image->rowsWritten + frames * kHeight;
+    long rows = image->rowsWritten;
+    ULONGLONG progress = GetTickCount64();
+    Stamp previous{image->date, image->milliseconds};
+    while (image->rowsWritten < target) {
+      Sleep(2);
+      // A snap taken while live shares the live ring and stamps its frame
+      // itself, so the stamps of such a run are not in order.
+      const Stamp s{image->date, image->milliseconds};
+      if (!m_snappedWhileLive && s.Before(previous)) {
+        Fault("the focus image was stamped %lu/%lu after %lu/%lu", s.date, s.ms, previous.date, previous.ms);
+        return false;
+      }
+      previous = s;
+      if (image->rowsWritten != rows) {
+        rows = image->rowsWritten;
+        progress = GetTickCount64();
+      } else if (GetTickCount64() - progress > m_options.watchdogMs) {
+        Fault("live mode stalled at row %ld of %ld", rows, target);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void LongLive() {
+    StartLive();
+    if (!m_live)
+      return;
+    const int rowsBefore = Focus()->rowsWritten;
+    WaitLive(m_options.liveFrames);
+    const std::vector<int> served = StopLive();
+    Log("long live run: %d frames shown, %zu camera frames", (Focus()->rowsWritten - rowsBefore) / kHeight,
+        served.size());
+    // The focus image holds one of the last pictures the camera served
+    // (at their own size, without binning).
+    if (m_binning != 1)
+      return;
+    const CRecordingCallback::Image* image = Focus();
+    bool shown = false;
+    for (size_t k = served.size() > 4 ? served.size() - 4 : 0; k < served.size() && !shown; ++k) {
+      long wrong = 0;
+      for (int y = 0; y < kHeight && wrong == 0; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          wrong += image->pixels[static_cast<size_t>(y) * image->Stride() + static_cast<size_t>(x)] !=
+                   emulator::Sample(served[k], x, y, 0);
+      shown = wrong == 0;
+    }
+    if (!shown)
+      Fault("the focus image shows none of the last camera frames");
+  }
+
+  void Snap(bool checkPixels) {
+    if (Call("Snap", [&] { return m_driver->Snap(0); }) != 1) {
+      Fault("Snap refused");
+      return;
+    }
+    ++m_figures.snaps;
+    m_snappedWhileLive = m_snappedWhileLive || m_live;
+    const std::vector<int> served = Served(!m_live, "snap");
+    if (checkPixels && m_binning == 1 && !m_live) {
+      if (served.size() != 1)
+        Fault("a snap took %zu camera frames", served.size());
+      else if (const long wrong = Call("read the snap", [&] { return WrongPixels(0, served.back()); }))
+        Fault("the snap differs from camera frame %d in %ld pixels", served.back(), wrong);
+    } else {
+      Call("read the snap", [&] {
+        for (short y = 0; y < kHeight; ++y)
+          m_driver->ReadRow(0, 0, y, kWidth, 8, m_row.data());
+      });
+    }
+  }
+
+  // Closes the driver in the middle of an acquisition, or destroys it, and
+  // opens it again.
+  void Reopen() {
+    const int what = Draw(3);
+    if (what == 0) {
+      StartLive();
+      WaitLive(1);
+    } else {
+      StopLive();
+      Served(true, "before a sequence to close");
+      if (Call("SetupSequence", [&] { return m_driver->SetupSequence(60); }) != 1 ||
+          Call("StartSequence", [&] { return m_driver->StartSequence(); }) != 1)
+        Fault("a sequence to close refused");
+      long acquired = 0;
+      for (int polls = Draw(20); polls > 0; --polls) {
+        Call("SequenceStatus", [&] { return m_driver->SequenceStatus(acquired); });
+        Sleep(1);
+      }
+      m_figures.sequenceFrames += acquired;
+    }
+    const bool wasLive = m_live;
+    const bool destroy = Draw(8) == 0;
+    if (destroy) {
+      Call("DestroyDriver during an acquisition", [&] { m_host.DestroyDriver(); });
+      m_driver = nullptr;
+    } else {
+      Call("Close during an acquisition", [&] { m_driver->Close(); });
+    }
+    if (m_live)
+      CountLiveFrames();
+    const int rows = Focus()->rowsWritten;
+    m_live = false;
+    m_snappedWhileLive = false;
+    Sleep(10);
+    if (Focus()->rowsWritten != rows)
+      Fault("rows reached the focus image after %s", destroy ? "DestroyDriver" : "Close");
+    if (wasLive && !Focus()->closable)
+      Fault("the focus image stays unclosable after %s", destroy ? "DestroyDriver" : "Close");
+    if (destroy ? Create() : Open())
+      ++m_figures.reopens;
+    Served(false, "reopen");
+  }
+
+  void Round() {
+    if (m_driver == nullptr)
+      return;
+    switch (Draw(10)) {
+    case 0: Sequence(2 + Draw(12), -1); break;
+    case 1: Sequence(40, Draw(6)); break;
+    case 2: StopLive(); Snap(true); break;
+    case 3:
+      if (m_live) {
+        StopLive();
+      } else {
+        StartLive();
+        WaitLive(1 + Draw(3));
+      }
+      break;
+    case 4:
+      StartLive();
+      Snap(false);
+      break;
+    case 5: {
+      const double ms = 1 + Draw(40);
+      Call("exposure", [&] { m_driver->CamSetParm(kVICamExposureTimeInMSec, ms); });
+      const double now = Call("exposure read", [&] { return m_driver->CamGetParm(kVICamExposureTimeInMSec); });
+      if (now != ms)
+        Fault("exposure set to %g reads %g", ms, now);
+      break;
+    }
+    case 6: {
+      const int binning = 1 + Draw(2);
+      Call("binning", [&] { m_driver->CamSetParm(kVICamBinning, binning); });
+      const int width = Call("GetFrameWidth", [&] { return m_driver->GetFrameWidth(0); });
+      if (width != kWidth / binning)
+        Fault("binning %d gives frames %d wide", binning, width);
+      m_binning = binning;
+      break;
+    }
+    default: Reopen(); break;
+    }
+    ++m_figures.rounds;
+  }
+
+  // The same state for every measurement: no live thread, no sequence,
+  // and a frame ring of one frame (a snap's), whatever came before.
+  void Quiesce() {
+    if (m_driver == nullptr)
+      return;
+    StopLive();
+    Snap(true);
+  }
+
+  const EnduranceOptions m_options;
+  void (*m_log)(const char*);
+  EnduranceFigures m_figures;
+  Watchdog m_dog;
+  std::mt19937 m_random;
+  CTestHost m_host{kPlugin};
+  IVInput* m_driver = nullptr;
+  void* m_focus = nullptr; // the one host image of every live run
+  bool m_live = false;
+  bool m_snappedWhileLive = false; // two threads grabbed at once: their frames may interleave
+  int m_liveRowsAtStart = 0;
+  int m_binning = 1;
+  int m_lastServed = -1;
+  int m_servedSeen = 0;
+  std::vector<unsigned char> m_row;
+};
+
+} // namespace
+
+EnduranceFigures RunEndurance(const EnduranceOptions& options, void (*log)(const char*)) {
+  return Run(options, log).Go();
+}
+
+} // namespace Camera
+} // namespace Quilab

@@ -1,0 +1,46 @@
+// The plug-in through a working day in the stand-in host: a long sequence, a
+// long live run, then randomly ordered rounds of sequences, halts, snaps,
+// live starts and stops, snaps while live, exposure and binning changes, and
+// closing the driver (or destroying it) in the middle of an acquisition and
+// opening it again. Every call into the plug-in runs under a watchdog. The
+// short form runs among the tests, the long form as a program by hand.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ProcessFigures.h"
+
+namespace Quilab {
+namespace Camera {
+
+struct EnduranceOptions {
+  long sequenceFrames = 300; // frames of the one long sequence
+  long liveFrames = 300;     // frames of the one long live run
+  int rounds = 100;          // randomly ordered rounds in all
+  int warmUpRounds = 15;     // rounds before the process figures are taken
+  unsigned seed = 1;
+  DWORD watchdogMs = 60000;  // the longest one call may take
+};
+
+struct EnduranceFigures {
+  long sequenceFrames = 0; // frames acquired by every sequence
+  long liveFrames = 0;     // frames the live thread delivered to the focus image
+  long snaps = 0;
+  int rounds = 0;
+  int reopens = 0;         // closes (or destroys) during an acquisition, each followed by an open
+  ProcessFigures start, afterWarmUp, end;
+  double seconds = 0.0;
+  // What went wrong, one line each: frames out of order, time stamps going
+  // back, wrong pixels, refused calls, assertions the host heard.
+  std::vector<std::string> faults;
+};
+
+// Runs in the calling process with the plug-in and the emulated camera
+// library beside the program. `log`, when given, hears each phase.
+EnduranceFigures RunEndurance(const EnduranceOptions& options, void (*log)(const char* line) = nullptr);
+
+} // namespace Camera
+} // namespace Quilab
