@@ -1,8 +1,6 @@
 #include "AdapterEndurance.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
-#include <winternl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,6 +19,7 @@
 #include "EmulatorProbe.h"
 #include "LoadedModule.h"
 #include "MMDevice.h"
+#include "ProcessFigures.h"
 #include "RecordingCore.h"
 
 using namespace std::chrono_literals;
@@ -40,70 +39,12 @@ constexpr double kPrivateSlackMB = 24;
 
 constexpr size_t kFaultsKept = 20;
 
-// Committed memory of the process's own (not mapped, not image) pages:
-// what a leak of frames or buffers grows. Wine answers no private usage
-// through the process counters, so the address space is walked instead.
-double PrivateMB() {
-    double bytes = 0;
-    MEMORY_BASIC_INFORMATION region{};
-    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;) {
-        if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) bytes += static_cast<double>(region.RegionSize);
-        const char* next = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
-        if (next <= at) break;
-        at = next;
-    }
-    return bytes / (1024.0 * 1024.0);
-}
-
-// The process's open handles, from the system's handle table (Wine answers
-// no handle count for a process); -1 when the table cannot be read.
-long OpenHandles() {
-    struct Entry {
-        ULONG process;
-        UCHAR type, flags;
-        USHORT handle;
-        void* object;
-        ACCESS_MASK access;
-    };
-    struct Table {
-        ULONG count;
-        Entry entries[1];
-    };
-    using Query = NTSTATUS(NTAPI*)(ULONG, void*, ULONG, ULONG*);
-    constexpr ULONG kSystemHandleInformation = 16;
-    constexpr NTSTATUS kLengthMismatch = static_cast<NTSTATUS>(0xC0000004L);
-    auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
-    std::vector<char> buffer(1 << 20);
-    for (int tries = 0; tries < 8; ++tries) {
-        ULONG length = 0;
-        const NTSTATUS status = query(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &length);
-        if (status == kLengthMismatch) {
-            buffer.resize(std::max<size_t>(buffer.size() * 2, length));
-            continue;
-        }
-        if (status != 0) return -1;
-        const auto* table = reinterpret_cast<const Table*>(buffer.data());
-        long own = 0;
-        for (ULONG i = 0; i < table->count; ++i) own += table->entries[i].process == GetCurrentProcessId();
-        return own;
-    }
-    return -1;
-}
-
 Usage Measure() {
+    const testutil::ProcessFigures figures = testutil::MeasureProcess();
     Usage u;
-    u.privateMB = PrivateMB();
-    u.handles = OpenHandles();
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-    if (snapshot != INVALID_HANDLE_VALUE) {
-        THREADENTRY32 entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
-            u.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
-        CloseHandle(snapshot);
-    }
+    u.privateMB = static_cast<double>(figures.privateBytes) / (1024.0 * 1024.0);
+    u.handles = static_cast<long>(figures.handles);
+    u.threads = static_cast<long>(figures.threads);
     return u;
 }
 

@@ -50,12 +50,12 @@ public:
     m_row.resize(kWidth);
     if (!m_host.Loaded() || !Create())
       return Finish(begin);
-    m_figures.start = MeasureProcess();
+    m_figures.start = testutil::MeasureProcess();
 
     for (int i = 0; i < m_options.warmUpRounds && m_figures.faults.empty(); ++i)
       Round();
     Quiesce();
-    m_figures.afterWarmUp = MeasureProcess();
+    m_figures.afterWarmUp = testutil::MeasureProcess();
     Log("warm-up: %d rounds, %lu handles, %llu private bytes", m_figures.rounds, m_figures.afterWarmUp.handles,
         m_figures.afterWarmUp.privateBytes);
 
@@ -68,7 +68,7 @@ public:
     for (int i = m_options.warmUpRounds; i < m_options.rounds && m_figures.faults.empty(); ++i)
       Round();
     Quiesce();
-    m_figures.end = MeasureProcess();
+    m_figures.end = testutil::MeasureProcess();
     Log("end: %d rounds, %lu handles, %llu private bytes", m_figures.rounds, m_figures.end.handles,
         m_figures.end.privateBytes);
     Call("Close", [&] { m_driver->Close(); });

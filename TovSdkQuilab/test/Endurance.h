@@ -16,6 +16,8 @@
 namespace Quilab {
 namespace Camera {
 
+using testutil::ProcessFigures;
+
 struct EnduranceOptions {
   long sequenceFrames = 300; // frames of the one long sequence
   long liveFrames = 300;     // frames of the one long live run

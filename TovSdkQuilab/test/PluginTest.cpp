@@ -397,10 +397,10 @@ TEST_F(Plugin, SnapsReadWhileFocusingLeaveNoHandleBehindAClose) {
   };
   for (int i = 0; i < 10; ++i) // the first rounds load what stays loaded
     watchdog("warm-up round", round);
-  const DWORD before = OpenHandles();
+  const DWORD before = testutil::OpenHandles();
   for (int i = 0; i < 40; ++i)
     watchdog("round", round);
-  EXPECT_LE(OpenHandles(), before + 2) << "handles after 40 rounds, from " << before;
+  EXPECT_LE(testutil::OpenHandles(), before + 2) << "handles after 40 rounds, from " << before;
   EXPECT_EQ(host.Callback().AssertionCount(), 0);
   driver.Close();
 }

@@ -1,18 +1,20 @@
-// Open handles and private memory of the running process, for checks that
-// nothing piles up over many rounds.
+// Open handles, private memory and threads of the running process, for the
+// endurance checks: nothing may pile up over many rounds.
 #pragma once
 
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <vector>
 
-namespace Quilab {
-namespace Camera {
+namespace testutil {
 
 struct ProcessFigures {
   DWORD handles = 0;
   unsigned long long privateBytes = 0;
+  DWORD threads = 0;
 };
 
 // Wine answers GetProcessHandleCount with 0; its list of the system's
@@ -42,7 +44,11 @@ inline DWORD OpenHandles() {
     buffer.resize(buffer.size() * 2);
   if (status != 0)
     return 0;
-  const ULONG entries = *reinterpret_cast<const ULONG*>(buffer.data());
+  // Another process may open handles between the two calls, so the table
+  // can hold more entries than the first answer asked room for: read only
+  // what fits.
+  const ULONG entries = std::min<ULONG>(*reinterpret_cast<const ULONG*>(buffer.data()),
+                                        static_cast<ULONG>((buffer.size() - sizeof(void*)) / sizeof(Entry)));
   const auto* entry = reinterpret_cast<const Entry*>(buffer.data() + sizeof(void*));
   const DWORD self = GetCurrentProcessId();
   for (ULONG i = 0; i < entries; ++i)
@@ -59,8 +65,15 @@ inline ProcessFigures MeasureProcess() {
   // the page-file usage.
   if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory))
     figures.privateBytes = memory.PrivateUsage != 0 ? memory.PrivateUsage : memory.PagefileUsage;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot != INVALID_HANDLE_VALUE) {
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+      figures.threads += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+  }
   return figures;
 }
 
-} // namespace Camera
-} // namespace Quilab
+} // namespace testutil
