@@ -33,7 +33,7 @@ enum class Art { Rauschen, Schaerfe, SchaerfeEbene };
 // Rows top..bottom of the three planes cut out, as a band stage hands them
 // over, and filtered whole.
 std::vector<Image> Lauf(Art art, int nummer, const std::vector<Image>& bild, int top, int bottom,
-                        RalixInterpolationsInterface1& f)
+                        RalixInterpolationsInterface1& f, int status = 0)
 {
     const int zeilen = bottom - top + 1, spalten = bild[0].columns;
     std::vector<Image> ein(3, Image(zeilen, spalten)), aus(3, Image(zeilen, spalten, 7));
@@ -51,7 +51,7 @@ std::vector<Image> Lauf(Art art, int nummer, const std::vector<Image>& bild, int
                       ? f.RauschFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2])
                   : art == Art::Schaerfe ? f.SchaerfeFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0], &a[1], &a[2])
                                          : f.SchaerfeFilterEbeneBereich(nummer, &r, &e[0], &a[0]);
-    EXPECT_EQ(s, 0) << nummer;
+    EXPECT_EQ(s, status) << nummer;
     return aus;
 }
 
@@ -80,16 +80,16 @@ std::vector<Image> Bild(int zeilen, int spalten)
 // Whether bands with the margin give the whole run's bytes on their own
 // rows: one at the top edge, one at the bottom edge, one far inside at an
 // odd row, for an even and an odd image height.
-bool BandGleich(Art art, int nummer, RalixInterpolationsInterface1& f, int rand, int spalten = 40)
+bool BandGleich(Art art, int nummer, RalixInterpolationsInterface1& f, int rand, int spalten = 40, int status = 0)
 {
     for (int zeilen : {300, 251}) {
         const std::vector<Image> bild = Bild(zeilen, spalten);
-        const std::vector<Image> ganz = Lauf(art, nummer, bild, 0, zeilen - 1, f);
+        const std::vector<Image> ganz = Lauf(art, nummer, bild, 0, zeilen - 1, f, status);
         const int eigene[3][2] = {{0, 49}, {zeilen - 50, zeilen - 1}, {201, 240}};
         for (const auto& e : eigene) {
             const int oben = e[0], unten = e[1];
             const int top = std::max(0, oben - rand), bottom = std::min(zeilen - 1, unten + rand);
-            const std::vector<Image> band = Lauf(art, nummer, bild, top, bottom, f);
+            const std::vector<Image> band = Lauf(art, nummer, bild, top, bottom, f, status);
             for (int k = 0; k < 3; ++k)
                 for (int i = oben; i <= unten; ++i)
                     for (int j = 0; j < spalten; ++j)
@@ -121,6 +121,7 @@ struct Fall {
     int nummer;
     int block, index, wert;  // one setting changed from the defaults; block 0 keeps them
     bool imRand;             // whether 32 rows of margin give the whole run's bytes
+    int status = 0;          // the run's answer: a SUSAN radius of 0 is refused (7)
 };
 
 // Every noise and sharpening number with its defaults, and the settings that
@@ -169,7 +170,7 @@ std::vector<Fall> Weite()
 {
     return {
         {Art::Rauschen, 6004, 6001, 3, 40, false},
-        {Art::Rauschen, 6003, 6001, 3, 0, true},        {Art::Rauschen, 6002, 6001, 0, 7, true},
+        {Art::Rauschen, 6003, 6001, 3, 0, true, 7},        {Art::Rauschen, 6002, 6001, 0, 7, true},
         {Art::Rauschen, 6006, 6001, 21, 12, false},     {Art::Rauschen, 6006, 6001, 23, 6, false},
         {Art::Rauschen, 6016, 6001, 31, 20, false},     {Art::Rauschen, 6018, 6001, 33, 20, false},
         {Art::Rauschen, 6005, 6001, 5, 6, false},       {Art::Rauschen, 6009, 6001, 7, 6, false},
@@ -199,7 +200,7 @@ TEST(RalixZeilenReichweite, TheQueryAnswersAtLeastTheMeasuredReach)
             SetzeInt(*f, c.block, c.index, c.wert);
         const int q = f->ZeilenReichweite(ArtDerAbfrage(c.art), c.nummer);
         // Beyond the test image's rows every band is the whole image.
-        EXPECT_TRUE(BandGleich(c.art, c.nummer, *f, std::min(q, 400), 44)) << q;
+        EXPECT_TRUE(BandGleich(c.art, c.nummer, *f, std::min(q, 400), 44, c.status)) << q;
         if (!c.imRand) {
             EXPECT_GT(q, kRand);
         }
