@@ -4,6 +4,7 @@
 // caller a picture of an earlier one.
 
 #include "BildEntwicklungInterface1.h"
+#include "EntwicklungsSpeicher.h"
 #include "ListenWerte.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 using BE = BildEntwicklungInterface1;
 
 constexpr uint8_t kKanarie8 = 0xa5;
+constexpr uint16_t kKanarie16 = 0xa5a5;
 
 struct Kamera {
     ProzessPrmListe2 liste;
@@ -74,6 +76,17 @@ struct Rgb8 {
     }
 };
 
+struct Ebenen {
+    std::vector<uint16_t> p[3];
+    C3I2Matrizen bild;
+    Ebenen(int rows, int columns)
+    {
+        for (auto& v : p)
+            v.assign(std::size_t(rows) * std::size_t(columns), kKanarie16);
+        bild.Init(rows, columns, p[0].data(), p[1].data(), p[2].data());
+    }
+};
+
 // A mosaic whose red sites (in the given phase) are bright and all others dim.
 std::vector<uint16_t> RotesFeld(int rows, int columns, int phase, uint16_t rot, uint16_t sonst)
 {
@@ -83,6 +96,20 @@ std::vector<uint16_t> RotesFeld(int rows, int columns, int phase, uint16_t rot, 
             m[std::size_t(y) * std::size_t(columns) + std::size_t(x)] = rot;
     return m;
 }
+
+void* KeinSpeicher(std::size_t)
+{
+    return nullptr;
+}
+
+// No scratch image can be allocated while it lives.
+struct OhneSpeicher {
+    EntwicklungAllokierer alt = SetzeEntwicklungAllokierer(&KeinSpeicher);
+    OhneSpeicher(const OhneSpeicher&) = delete;
+    OhneSpeicher& operator=(const OhneSpeicher&) = delete;
+    OhneSpeicher() = default;
+    ~OhneSpeicher() { SetzeEntwicklungAllokierer(alt); }
+};
 
 } // namespace
 
@@ -119,4 +146,83 @@ TEST(LaufendeFassade, BandDemosaicingDevelopsInTheWorkingImagesPhase)
             EXPECT_TRUE(aus.pixel == einSet);
         }
     }
+}
+
+// A frame the demosaicing refuses comes back black with the refusal, on a
+// new facade as on one that developed a frame before, whatever stages follow
+// the demosaicing: they converted the planes or the 8-bit image the refused
+// stage never wrote, which held the last frame's picture or heap bytes.
+TEST(LaufendeFassade, ARefusedFrameComesBackBlack)
+{
+    // Why the frame is refused: a maximum above the one the output tables
+    // were built for, a frame below the variant's border, or no memory for
+    // the work images of a frame of a new size.
+    enum Grund { kMaximum, kKlein, kSpeicher };
+    struct Fall {
+        const char* name;
+        int art;
+        std::array<int, 4> demosaik;
+        std::vector<std::pair<int, std::vector<std::array<int, 4>>>> listen;
+        bool ebenen;  // the output is RGB planes, else 8-bit RGB
+        int zoom;     // output size over the mosaic's
+        Grund grund;
+    };
+    const Fall faelle[] = {
+        {"planes through the output table", 1, {36, 0, 0, 0}, {{14000, {{57, 0, 0, 0}}}}, false, 1, kMaximum},
+        {"planes offset and shifted into 8 bits", 1, {98, 0, 0, 0},
+         {{2000, {{17, 0, 0, 0}}}, {14000, {{52, 0, 0, 0}}}}, false, 1, kMaximum},
+        {"planes zoomed", 1, {36, 0, 0, 0}, {{2000, {{99, 0, 0, 0}}}}, true, 2, kMaximum},
+        {"straight into 8 bits", 2, {37, 0, 0, 0}, {}, false, 1, kMaximum},
+        {"into 8 bits, zoomed", 2, {97, 0, 0, 0}, {{2001, {{102, 0, 0, 0}}}}, false, 2, kMaximum},
+        {"RivaVerez into 8 bits", 2, {58, 0, 3002, 0}, {}, false, 1, kKlein},
+        {"straight into 8 bits", 2, {37, 0, 0, 0}, {}, false, 1, kSpeicher},
+    };
+    for (const Fall& fall : faelle)
+        for (int sets : {1, 4})
+            for (const bool inGebrauch : {true, false}) {
+                // Without memory a new facade cannot build its tables: the
+                // checks refuse it before any stage, its output untouched.
+                // A new facade refuses as one in use does; only the bytes its
+                // scratch held differ, so one set shows them.
+                if (!inGebrauch && (fall.grund == kSpeicher || sets > 1))
+                    continue;
+                SCOPED_TRACE(testing::Message() << fall.name << ", refused by " << fall.grund << ", " << sets
+                                                << " sets, " << (inGebrauch ? "facade in use" : "new facade"));
+                Kamera k(sets);
+                k.Demosaik(fall.art, fall.demosaik);
+                for (const auto& [id, l] : fall.listen)
+                    k.Liste(id, l);
+                k.Korrektur(4095);
+                const auto bild = [&](int seite, int maximum, int* code) {
+                    std::vector<uint16_t> mosaik = RotesFeld(seite, seite, 0, 3000, 1500);
+                    CI2Matrix m{seite, seite, mosaik.data()};
+                    k.Bild(maximum, 0);
+                    const int ausR = seite * fall.zoom;
+                    const int ausC = fall.demosaik[0] == 58 ? seite / 2 : seite * fall.zoom;
+                    std::vector<uint8_t> bytes;
+                    if (fall.ebenen) {
+                        Ebenen aus(ausR, ausC);
+                        *code = k.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
+                        for (const auto& p : aus.p)
+                            for (uint16_t v : p)
+                                bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)});
+                    } else {
+                        Rgb8 aus(ausR, ausC);
+                        *code = k.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild);
+                        bytes = aus.pixel;
+                    }
+                    return std::count(bytes.begin(), bytes.end(), uint8_t(0)) == std::ptrdiff_t(bytes.size());
+                };
+                int code = 0;
+                if (inGebrauch) {
+                    ASSERT_FALSE(bild(fall.grund == kKlein ? 48 : 32, 4095, &code));
+                    ASSERT_EQ(code, 0);
+                }
+                std::unique_ptr<OhneSpeicher> ohne;
+                if (fall.grund == kSpeicher)
+                    ohne = std::make_unique<OhneSpeicher>();
+                EXPECT_TRUE(bild(fall.grund == kKlein ? 16 : fall.grund == kSpeicher ? 24 : 32,
+                                 fall.grund == kMaximum ? 16383 : 4095, &code));
+                EXPECT_EQ(code, fall.grund == kMaximum ? 2 : fall.grund == kKlein ? 3 : 6);
+            }
 }
