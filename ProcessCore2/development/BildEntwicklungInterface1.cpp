@@ -122,6 +122,7 @@ int BildEntwicklungInterface1::SetsAktualisieren()
             return kKeinSpeicher;
         }
         for (int i = AnzahlSets; i < n; ++i) {
+            SetGeneration[i] = 0;
             SetBildAlgorithmen[i] = setBesitz[i].algorithmen.get();
             SetInterpolation[i] = setBesitz[i].interpolation.get();
             SetFarbtransformation[i] = setBesitz[i].farbtransformation.get();
@@ -134,7 +135,46 @@ int BildEntwicklungInterface1::SetsAktualisieren()
         std::fill(std::begin(FktNeuLaden), std::end(FktNeuLaden), 1);
     }
     ParallelGeaendert = false;
+    SetsAbgleichen();
     return 0;
+}
+
+void BildEntwicklungInterface1::EinstellungMerken(int objekt, int block, int empfaenger)
+{
+    const uint64_t vorher = EinstellungsGeneration++;
+    switch (objekt) {
+    case 0: SetBildAlgorithmen[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
+    case 1: SetInterpolation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
+    default: SetFarbtransformation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
+    }
+    const auto alt = std::find_if(EinstellungsFolge.begin(), EinstellungsFolge.end(),
+                                  [&](const EinstellungsEintrag& e) { return e.objekt == objekt && e.block == block; });
+    if (alt != EinstellungsFolge.end())
+        EinstellungsFolge.erase(alt);
+    EinstellungsFolge.push_back({objekt, block, EinstellungsGeneration});
+    // A set that was behind before stays behind: it still lacks older
+    // changes.
+    for (int i = 1; i < std::min(empfaenger, int(kMaxSets)); ++i)
+        if (SetBildAlgorithmen[i] && SetGeneration[i] == vorher)
+            SetGeneration[i] = EinstellungsGeneration;
+}
+
+void BildEntwicklungInterface1::SetsAbgleichen()
+{
+    for (int i = 1; i < kMaxSets; ++i) {
+        if (!SetBildAlgorithmen[i] || SetGeneration[i] == EinstellungsGeneration)
+            continue;
+        for (const EinstellungsEintrag& e : EinstellungsFolge) {
+            if (e.generation <= SetGeneration[i])
+                continue;
+            switch (e.objekt) {
+            case 0: SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
+            case 1: SetInterpolation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
+            default: SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
+            }
+        }
+        SetGeneration[i] = EinstellungsGeneration;
+    }
 }
 
 // The worker sets' objects keep more than their blocks show (state taken
@@ -174,6 +214,10 @@ int BildEntwicklungInterface1::ObjekteErneuern()
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
     Luts.TabellenVerwerfen();
+    EinstellungsListe.Clear();
+    EinstellungsFolge.clear();
+    EinstellungsGeneration = 0;
+    std::fill(std::begin(SetGeneration), std::end(SetGeneration), 0);
     ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr);
     ScanKalibrierung->SetzePrmName(15001, nullptr);
     return 0;
@@ -194,6 +238,8 @@ void BildEntwicklungInterface1::Grundwerte()
     BlemishPixel.Leeren();
 
     BildZustandFreigeben();
+    BeschreibungEntwickelt = false;
+    BildStufe1Offen = BildStufe2Offen = BildStufe3Offen = WeissBildOffen = false;
     KalibrierZustandZuruecksetzen();
     std::fill(std::begin(BildKorrekturInt), std::end(BildKorrekturInt), 0);
     std::fill(std::begin(BildKorrekturDouble), std::end(BildKorrekturDouble), 0.0);
@@ -214,6 +260,8 @@ void BildEntwicklungInterface1::Grundwerte()
     std::fill(std::begin(FktVariante), std::end(FktVariante), -1);
     std::fill(std::begin(PipelineVariante), std::end(PipelineVariante), -1);
     std::fill(std::begin(AuswahlVariante), std::end(AuswahlVariante), -1);
+    std::fill(std::begin(PipelineDirekt), std::end(PipelineDirekt), kKeineWahl);
+    std::fill(std::begin(AuswahlDirekt), std::end(AuswahlDirekt), kKeineWahl);
     BildTypVariante = -1;
     std::fill(std::begin(FktNeuLaden), std::end(FktNeuLaden), 1);
 

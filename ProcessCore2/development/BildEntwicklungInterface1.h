@@ -275,6 +275,15 @@ struct FktStaerkeBlock {
     FktEintrag Eintraege[kRaum] = {};
 };
 
+// Who owns the settings. The facade's own blocks and lists live in its
+// members, and a block the caller sets stays as set until the caller
+// chooses a stored variant for it anew (BlockLaden); the blocks of the
+// worker sets' objects are filed, as set 0 holds them, in the settings
+// record (EinstellungsListe), and every set is brought to the record's
+// generation before it works (SetsAbgleichen), so a set built between
+// frames holds what the others hold. The kept references follow what they
+// are computed from: the white reference its shading block, and stage and
+// white images the description the caller gives its frames.
 class BildEntwicklungInterface1 : public BildEntwicklungInterface {
 public:
     static constexpr int kMaxSets = 32;
@@ -844,6 +853,28 @@ public:
     RalixFarbtransformationsInterface1* SetFarbtransformation[kMaxSets] = {};
     int32_t AnzahlSets = 1;
     int32_t AnzahlBaender = 0;
+    // The owner of what the worker sets' objects are set to: every block a
+    // call puts into them (function parameters set or loaded from the list,
+    // the text's matrices, colour balance and light) is filed here as set 0
+    // holds it, in the order of its last change, with the generation of
+    // that change; the objects keep other state derived from their blocks,
+    // so a set takes the blocks in that order. A set whose generation is
+    // behind (built later, or left out of a change) loads what it lacks
+    // before it next works (SetsAbgleichen), so every set holds what set 0
+    // holds whenever it was built.
+    struct EinstellungsEintrag {
+        int32_t objekt; // 0 algorithms, 1 interpolation, 2 colour
+        int32_t block;
+        uint64_t generation;
+    };
+    ProzessPrmListe2 EinstellungsListe;
+    std::vector<EinstellungsEintrag> EinstellungsFolge;
+    uint64_t EinstellungsGeneration = 0;
+    uint64_t SetGeneration[kMaxSets] = {};
+    // Files the block as set 0 holds it; sets 0 .. empfaenger - 1 received
+    // the change with set 0.
+    void EinstellungMerken(int objekt, int block, int empfaenger = kMaxSets);
+    void SetsAbgleichen();
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;
     // The facade's timing log; worker logs are merged into it.
@@ -892,6 +923,16 @@ public:
     int32_t PipelineVariante[kAnzahlFkt] = {};
     int32_t AuswahlVariante[kAnzahlFkt] = {};
     int32_t FktNeuLaden[kAnzahlFkt] = {};
+    // What block 5000 (per list position) or 5001 (0: block 5000, 1: block
+    // 7000, 2: block 5000 for the ProcessingA entry points) chose when the
+    // caller set the block directly; kKeineWahl when the block holds a
+    // stored variant. Such a block keeps the caller's values until another
+    // variant is chosen for it: the last call wins.
+    static constexpr int32_t kKeineWahl = INT32_MIN;
+    int32_t PipelineDirekt[kAnzahlFkt] = {};
+    int32_t AuswahlDirekt[3] = {};
+    // The choice under which the block was set directly, or kKeineWahl.
+    int DirektGewaehlt(int id) const;
     int32_t ErgebnisListe[kErgebnisRaum][6] = {};
     int32_t ErgebnisAnzahl = 0;
     int32_t ErgebnisKapazitaet = 64;
@@ -1028,6 +1069,25 @@ public:
     BildBeschreibung WeissReferenzBeschreibung;
     int32_t WeissReferenzBinning = -1;
     bool WeissReferenzBereit = false;
+    // What else the white reference was computed from: the image-algorithm
+    // facade's shading block (ints 0 to 2, double 0) and block 4000 int 9
+    // (the region alone); a change rebuilds it.
+    int32_t WeissReferenzShading[4] = {};
+    double WeissReferenzShadingD = 0.0;
+    // The stages rewrite block 6000 as a frame develops; the images handed
+    // over are kept under the description the caller gave its frames: the
+    // block as the caller last set it, or as it stood when the first
+    // development since began. An image handed over while the block names
+    // no maximum describes no frame yet: it is held open and takes the next
+    // description with a maximum the caller sets; a stage that needs an
+    // open image refuses (2) and leaves the frame as it is.
+    BildBeschreibung AufruferBeschreibung;
+    bool BeschreibungEntwickelt = false;
+    bool BildStufe1Offen = false, BildStufe2Offen = false, BildStufe3Offen = false, WeissBildOffen = false;
+    BildBeschreibung ReferenzBeschreibung() const;
+    // At the start of a development, and when the caller sets block 6000.
+    void EntwicklungBeginnt();
+    void BeschreibungGesetzt();
 
     // LLIDA: the frame size and description at the last initialisation.
     int32_t LlidaGroesse[2] = {};

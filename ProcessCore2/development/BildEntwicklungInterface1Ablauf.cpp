@@ -544,15 +544,9 @@ namespace {
 // Brings block 5000 and a demosaicing list to their chosen variants.
 void DemosaikBloeckeLaden(BildEntwicklungInterface1& be, std::initializer_list<int> positionen)
 {
-    if (be.PipelineAuswahl2[0] != be.AuswahlVariante[0]) {
-        be.LesePrmBlock(5000, be.PipelineAuswahl2[0], be.PrmListe);
-        be.AuswahlVariante[0] = be.PipelineAuswahl2[0];
-    }
+    bildentwicklung::BlockLaden(be, 5000, be.PipelineAuswahl2[0], be.AuswahlVariante[0]);
     for (int pos : positionen)
-        if (be.PipelineAuswahl[pos] != be.PipelineVariante[pos]) {
-            be.LesePrmBlock(be.ListenIndexZuPrmId(pos), be.PipelineAuswahl[pos], be.PrmListe);
-            be.PipelineVariante[pos] = be.PipelineAuswahl[pos];
-        }
+        bildentwicklung::BlockLaden(be, be.ListenIndexZuPrmId(pos), be.PipelineAuswahl[pos], be.PipelineVariante[pos]);
 }
 
 // The one active entry of a list, or null.
@@ -611,14 +605,8 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
 {
     if (!ein || !aus)
         return 0;
-    if (PipelineAuswahl2[0] != AuswahlVariante[0]) {
-        LesePrmBlock(5000, PipelineAuswahl2[0], PrmListe);
-        AuswahlVariante[0] = PipelineAuswahl2[0];
-    }
-    if (PipelineAuswahl2[3] != AuswahlVariante[3]) {
-        LesePrmBlock(4000, PipelineAuswahl2[3], PrmListe);
-        AuswahlVariante[3] = PipelineAuswahl2[3];
-    }
+    bildentwicklung::BlockLaden(*this, 5000, PipelineAuswahl2[0], AuswahlVariante[0]);
+    bildentwicklung::BlockLaden(*this, 4000, PipelineAuswahl2[3], AuswahlVariante[3]);
     DemosaikBloeckeLaden(*this, {2, 7});
     int out[2] = {ein->rows, ein->columns};
     if (PipelineAuswahl[2] >= 0 || PipelineAuswahl[7] >= 0) {

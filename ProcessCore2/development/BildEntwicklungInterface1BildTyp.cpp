@@ -121,7 +121,8 @@ int BildEntwicklungInterface1::BildHalten(GehaltenesBild& ziel, const CI2Matrix*
 
 int BildEntwicklungInterface1::SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int)
 {
-    WeissBildBeschreibung = AktuelleBeschreibung();
+    WeissBildBeschreibung = ReferenzBeschreibung();
+    WeissBildOffen = WeissBildBeschreibung.Int[2] <= 0;
     WeissBildBeschreibung.Int[8] = 1;
     BildTypBinningCode(1, &WeissBildBinning);
     if (BildHalten(WeissBild, bild, kopieren) != 0) {
@@ -187,18 +188,39 @@ int BildEntwicklungInterface1::HoleStufenBildMittelwert(const int* groesse, doub
     return 0;
 }
 
+namespace {
+
+// The settings the white reference is computed from besides the white image
+// and its description.
+void ShadingSchluessel(BildEntwicklungInterface1& be, int32_t* i, double* d)
+{
+    int iw[16] = {};
+    double dw[16] = {};
+    be.BildAlgorithmen->HolePrmWerte(1500, iw, dw);
+    std::copy(iw, iw + 3, i);
+    i[3] = be.BildKorrekturInt[9];
+    *d = dw[0];
+}
+
+} // namespace
+
 int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
 {
-    if (!HatPixel(WeissBild.bild) || !groesse) {
+    if (!HatPixel(WeissBild.bild) || !groesse || WeissBildOffen) {
         WeissReferenzBereit = false;
         return 0;
     }
     const int typ = TypAusBeschreibung();
+    int32_t shading[4] = {};
+    double shadingD = 0.0;
+    ShadingSchluessel(*this, shading, &shadingD);
     if (WeissReferenzBereit) {
         bool typNeu = false, bereichNeu = false;
         WeissReferenzTypGeaendert(&typNeu, typ);
         WeissReferenzGeaendert(&bereichNeu, groesse);
-        if (!typNeu && !bereichNeu)
+        const bool shadingNeu = !std::equal(std::begin(shading), std::end(shading), WeissReferenzShading) ||
+                                shadingD != WeissReferenzShadingD;
+        if (!typNeu && !bereichNeu && !shadingNeu)
             return 0;
     }
     Beschreibung6003Setzen(WeissBildBeschreibung);
@@ -258,6 +280,8 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
         WeissReferenzBeschreibung = AktuelleBeschreibung();
         WeissReferenzBeschreibung.Int[8] = typ;
         BildTypBinningCode(typ, &WeissReferenzBinning);
+        std::copy(std::begin(shading), std::end(shading), WeissReferenzShading);
+        WeissReferenzShadingD = shadingD;
     }
     return 0;
 }
@@ -355,7 +379,7 @@ int BildEntwicklungInterface1::BildUeberblenden(const CI2Matrix* bild2, const CI
 
 int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
 {
-    if (!HatPixel(BildStufe1.bild) || !groesse) {
+    if (!HatPixel(BildStufe1.bild) || !groesse || BildStufe1Offen) {
         StufenBildBereit = false;
         return 0;
     }

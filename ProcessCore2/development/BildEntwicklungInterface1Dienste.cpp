@@ -55,6 +55,7 @@ void BildEntwicklungInterface1::ProcessingStart(const char* label)
     Zeitprotokoll->Reset();
     Zeitprotokoll->AddEntry(0, label);
     BildZaehler = BildZaehler >= 999999 ? 0 : BildZaehler + 1;
+    EntwicklungBeginnt();
 }
 
 int BildEntwicklungInterface1::ScanBildGroesse(const int* groesse, int* scanGroesse)

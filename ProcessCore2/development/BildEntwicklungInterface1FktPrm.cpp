@@ -129,6 +129,18 @@ void Besitzern(BildEntwicklungInterface1& be, const Gruppe& g, bool nurSet0, F&&
     }
 }
 
+// Files the group's block, as set 0 now holds it, with the facade's
+// settings, so that sets built later hold it too.
+void Merken(BildEntwicklungInterface1& be, const Gruppe& g)
+{
+    switch (g.besitzer) {
+    case Besitzer::Algorithmen: be.EinstellungMerken(0, g.block); break;
+    case Besitzer::Interpolation: be.EinstellungMerken(1, g.block); break;
+    case Besitzer::Farbe: be.EinstellungMerken(2, g.block); break;
+    default: break;
+    }
+}
+
 void Verwerfen(int32_t* fktVariante, std::initializer_list<int> fkts)
 {
     for (int f : fkts)
@@ -282,6 +294,7 @@ int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
     be.FktVariante[fkt] = index;
     be.FktNeuLaden[fkt] = 0;
     Besitzern(be, *g, false, [&](auto& o) { op(o, g->block); });
+    Merken(be, *g);
     if (be.PrmListe)
         Besitzern(be, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, be.PrmListe); });
     for (int f : g->fkts)
@@ -300,8 +313,10 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
         return 0;
     be.FktVariante[fkt] = index;
     be.FktNeuLaden[fkt] = 0;
-    if (be.PrmListe)
+    if (be.PrmListe) {
         Besitzern(be, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, be.PrmListe); });
+        Merken(be, *g);
+    }
     if (holen)
         Besitzern(be, *g, true, [&](auto& o) { op(o, g->block); });
     for (int f : g->fkts)
@@ -333,6 +348,7 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
     if (monitor)
         Verwerfen(FktVariante, {10, 11, 12, 13, 115});
     Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
+    Merken(*this, *g);
 
     // Functions of one group share their block, so all of them now hold the
     // variant; the noise filters 6 and 84 keep their own records.

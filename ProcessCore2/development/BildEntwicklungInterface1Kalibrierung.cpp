@@ -413,6 +413,7 @@ int BildEntwicklungInterface1::Farbabgleich()
         return 0;
     for (int i = 0; i < AnzahlSets; ++i)
         SetFarbtransformation[i]->SetzePrmWerte(8000, ints, doubles);
+    EinstellungMerken(2, 8000, AnzahlSets);
     FktNeuLaden[71] = 0;
     return 0;
 }
@@ -449,6 +450,7 @@ int BildEntwicklungInterface1::Lichtabgleich()
             std::copy(doubles, doubles + 3, neuD + 5);
         ft.SetzePrmWerte(9000, neuInt, neuD);
     }
+    EinstellungMerken(2, 9000, AnzahlSets);
     FktNeuLaden[88] = 0;
     return 0;
 }

@@ -143,6 +143,7 @@ int BildEntwicklungInterface1::SetzePrmWerte(int id, const int* iWerte, const do
         case 6000:
             Kopiere(iWerte, BildInOutInt);
             Kopiere(dWerte, BildInOutDouble);
+            BeschreibungGesetzt();
             break;
         case 6003:
             Kopiere(iWerte, BildInOut2Int);
@@ -448,13 +449,30 @@ int BildEntwicklungInterface1::HolePrmListe(ProzessPrmListe2** liste)
 int BildEntwicklungInterface1::SetzeAktuelleVariante(int id, int index)
 {
     const int position = bildentwicklung::ListenPosition(id);
-    if (position >= 0)
+    if (position >= 0) {
         PipelineVariante[position] = index;
-    else if (id == 5000)
+        PipelineDirekt[position] = index == -1 ? PipelineAuswahl[position] : kKeineWahl;
+    } else if (id == 5000) {
         AuswahlVariante[0] = index;
-    else if (id == 7000)
+        AuswahlDirekt[0] = index == -1 ? PipelineAuswahl2[0] : kKeineWahl;
+        AuswahlDirekt[2] = index == -1 ? PipelineAuswahl2[5] : kKeineWahl;
+    } else if (id == 7000) {
         AuswahlVariante[1] = index;
-    else if (id == 6001)
+        AuswahlDirekt[1] = index == -1 ? PipelineAuswahl2[1] : kKeineWahl;
+    } else if (id == 6001) {
         BildTypVariante = index;
+    }
     return 0;
+}
+
+int BildEntwicklungInterface1::DirektGewaehlt(int id) const
+{
+    const int position = bildentwicklung::ListenPosition(id);
+    if (position >= 0)
+        return PipelineDirekt[position];
+    if (id == 5000)
+        return AuswahlDirekt[LaufA ? 2 : 0];
+    if (id == 7000)
+        return AuswahlDirekt[1];
+    return kKeineWahl;
 }

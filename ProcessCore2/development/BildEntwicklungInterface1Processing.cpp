@@ -180,6 +180,7 @@ struct Ablauf {
             be.Zeitprotokoll->AddEntry(0, text);
         }
         be.LaufA = a;
+        be.EntwicklungBeginnt();
         int32_t& zaehler = a ? be.BildZaehlerA : be.BildZaehler;
         zaehler = zaehler >= 999999 || zaehler < 0 ? 0 : zaehler + 1;
         if (a)
@@ -392,10 +393,13 @@ using bildentwicklung::Ablauf;
 
 void bildentwicklung::BlockLaden(BE& be, int id, int gewaehlt, int32_t& geladen)
 {
-    if (gewaehlt != geladen) {
-        be.LesePrmBlock(id, gewaehlt, be.PrmListe);
-        geladen = gewaehlt;
-    }
+    // The last call wins: a block the caller set directly keeps the caller's
+    // values until a variant is chosen for it anew, so that a frame between
+    // the call and the next changes nothing.
+    if (gewaehlt == geladen || (geladen == -1 && be.DirektGewaehlt(id) == gewaehlt))
+        return;
+    be.LesePrmBlock(id, gewaehlt, be.PrmListe);
+    geladen = gewaehlt;
 }
 
 namespace {
@@ -404,6 +408,7 @@ using bildentwicklung::BlockLaden;
 
 int PrmLaden(BE& be, bool a)
 {
+    be.SetsAbgleichen();
     BlockLaden(be, 5000, a ? be.PipelineAuswahl2[5] : be.PipelineAuswahl2[0], be.AuswahlVariante[0]);
     BlockLaden(be, 4000, be.PipelineAuswahl2[3], be.AuswahlVariante[3]);
     BlockLaden(be, 7000, be.PipelineAuswahl2[1], be.AuswahlVariante[1]);

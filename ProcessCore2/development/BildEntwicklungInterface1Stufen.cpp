@@ -8,6 +8,7 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include <new>
+#include <utility>
 
 using namespace bildentwicklung;
 
@@ -100,7 +101,9 @@ int BildEntwicklungInterface1::StufenBildSetzen(int stufe, const CI2Matrix* bild
     BildBeschreibung& d = stufe == 1 ? BildStufe1Beschreibung : stufe == 2 ? BildStufe2Beschreibung
                                                                           : BildStufe3Beschreibung;
     int32_t& binning = stufe == 1 ? BildStufe1Binning : stufe == 2 ? BildStufe2Binning : BildStufe3Binning;
-    d = AktuelleBeschreibung();
+    bool& offen = stufe == 1 ? BildStufe1Offen : stufe == 2 ? BildStufe2Offen : BildStufe3Offen;
+    d = ReferenzBeschreibung();
+    offen = d.Int[2] <= 0;
     d.Int[8] = 1;
     BildTypBinningCode(1, &binning);
     const int e = BildHalten(ziel, bild, kopieren);
@@ -108,6 +111,46 @@ int BildEntwicklungInterface1::StufenBildSetzen(int stufe, const CI2Matrix* bild
     if (e == 0)
         StufenBildVerwerfen();
     return e;
+}
+
+BildEntwicklungInterface1::BildBeschreibung BildEntwicklungInterface1::ReferenzBeschreibung() const
+{
+    return BeschreibungEntwickelt ? AufruferBeschreibung : AktuelleBeschreibung();
+}
+
+void BildEntwicklungInterface1::EntwicklungBeginnt()
+{
+    if (!BeschreibungEntwickelt)
+        AufruferBeschreibung = AktuelleBeschreibung();
+    BeschreibungEntwickelt = true;
+}
+
+void BildEntwicklungInterface1::BeschreibungGesetzt()
+{
+    BeschreibungEntwickelt = false;
+    if (BildInOutInt[2] <= 0)
+        return;
+    BildBeschreibung d = AktuelleBeschreibung();
+    d.Int[8] = 1;
+    bool stufen = false;
+    for (auto [offen, beschreibung] : {std::pair{&BildStufe1Offen, &BildStufe1Beschreibung},
+                                       std::pair{&BildStufe2Offen, &BildStufe2Beschreibung},
+                                       std::pair{&BildStufe3Offen, &BildStufe3Beschreibung}})
+        if (*offen) {
+            *beschreibung = d;
+            *offen = false;
+            stufen = true;
+        }
+    if (stufen) {
+        StufenBildBereit = false;
+        StufenBildVerwerfen();
+    }
+    if (WeissBildOffen) {
+        WeissBildBeschreibung = d;
+        WeissBildOffen = false;
+        WeissReferenzBereit = false;
+        WeissReferenzVerwerfen();
+    }
 }
 
 int BildEntwicklungInterface1::SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int)
@@ -192,7 +235,7 @@ int BildEntwicklungInterface1::BildStufe1Geaendert(bool* geaendert, const int* g
 
 int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int)
 {
-    if (!HatPixel(BildStufe2.bild) || !HatPixel(BildStufe3.bild) || !groesse) {
+    if (!HatPixel(BildStufe2.bild) || !HatPixel(BildStufe3.bild) || !groesse || BildStufe2Offen || BildStufe3Offen) {
         StufenBildBereit = false;
         return 0;
     }

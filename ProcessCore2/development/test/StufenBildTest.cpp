@@ -134,7 +134,9 @@ auto Begrenzt(F f)
 // A negative maximum, of the frame or stored with the stage images, leaves
 // no range to adapt to: the stage image is not made (the search for the
 // shift used to run forever), also after the frame's maximum is sound again.
-// A maximum of 0 still adapts.
+// A frame maximum of 0 still adapts; stage images handed over under a
+// maximum of 0 describe no frame and are not used until a description is
+// set.
 TEST_F(StufenBildTest, NegativeMaximumIsRefusedNotSearchedForever)
 {
     const struct {
@@ -143,8 +145,8 @@ TEST_F(StufenBildTest, NegativeMaximumIsRefusedNotSearchedForever)
         int gespeichert;  // the maximum stored with the stage images
         int ergebnis;
     } faelle[] = {
-        {1, -1, 16383, 1}, {1, 16383, -1, 1}, {1, -2147483647 - 1, 16383, 1}, {1, 0, 16383, 0}, {1, 4095, 0, 0},
-        {0, -1, 16383, 1}, {0, 16383, -1, 1}, {0, 4095, -2147483647 - 1, 1}, {0, 0, 16383, 0}, {0, 4095, 0, 0},
+        {1, -1, 16383, 1}, {1, 16383, -1, 1}, {1, -2147483647 - 1, 16383, 1}, {1, 0, 16383, 0}, {1, 4095, 0, 1},
+        {0, -1, 16383, 1}, {0, 16383, -1, 1}, {0, 4095, -2147483647 - 1, 1}, {0, 4095, 0, 1}, {0, 0, 16383, 0},
     };
     for (const auto& c : faelle) {
         SCOPED_TRACE(testing::Message() << c.stufe1 << " " << c.rahmen << " " << c.gespeichert);
@@ -169,10 +171,11 @@ TEST_F(StufenBildTest, NegativeMaximumIsRefusedNotSearchedForever)
         // A sound frame maximum does not help a stage image stored with an
         // unsound one.
         be->BildInOutInt[2] = 16383;
-        const int erwartet = c.gespeichert < 0 ? 1 : 0;
+        const int erwartet = c.gespeichert <= 0 ? 1 : 0;
         EXPECT_EQ(Begrenzt([&] { return be->HoleStufenBildMittelwert(groesse, &mittel); }), erwartet);
     }
-    // The adaptation itself refuses and leaves the pixels.
+    // The adaptation itself refuses and leaves the pixels (of the stage
+    // image the last case made).
     be->BildInOut2Int[2] = 16383;
     be->BildInOutInt[2] = -1;
     be->StufenBild->data[0] = 1234;
