@@ -215,7 +215,8 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"icc_profile", IccProfiles()},
             {"colour_parameters", ColourParameterTexts()},
             {"numbers", NumberSteps()},
-            {"development", DevelopmentCases()}};
+            {"development", DevelopmentCases()},
+            {"development_sequence", DevelopmentSequences()}};
 }
 
 std::vector<Bytes> DevelopmentCases()
@@ -232,6 +233,21 @@ std::vector<Bytes> DevelopmentCases()
         cases.emplace_back(b.begin(), b.end());
     }
     return cases;
+}
+
+std::vector<Bytes> DevelopmentSequences()
+{
+    namespace ed = entwicklungsdifferenz;
+    std::vector<Bytes> folgen;
+    for (const ed::Folgefall& s : ed::Folgefehler()) {
+        const std::vector<uint8_t> b = ed::FolgeKodieren(s.folge);
+        folgen.emplace_back(b.begin(), b.end());
+    }
+    for (uint64_t seed = 0; seed < 16; ++seed) {
+        const std::vector<uint8_t> b = ed::FolgeKodieren(ed::FolgeAusSaat(seed));
+        folgen.emplace_back(b.begin(), b.end());
+    }
+    return folgen;
 }
 
 } // namespace seeds

@@ -33,5 +33,8 @@ std::vector<Bytes> NumberSteps();
 // Cases of the development facade's differential check: the routes that
 // once failed and a spread of drawn cases.
 std::vector<Bytes> DevelopmentCases();
+// Sequences of frames on one development facade for the same check: the
+// sequences that once failed and a spread of drawn ones.
+std::vector<Bytes> DevelopmentSequences();
 
 } // namespace seeds

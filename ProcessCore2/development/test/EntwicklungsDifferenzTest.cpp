@@ -101,3 +101,57 @@ TEST_P(DifferenzStueck, DrawnCasesDevelopAlike)
 }
 
 INSTANTIATE_TEST_SUITE_P(EntwicklungsDifferenz, DifferenzStueck, testing::Range(0, kStuecke));
+
+// ---- one facade kept over sequences of frames ----
+
+namespace {
+
+constexpr int kFolgenStuecke = 4;
+constexpr int kFolgenJeStueck = 6;
+
+void FolgePruefen(const ed::Folge& s, const std::string& wer)
+{
+    const ed::Ergebnis r = ed::FolgePruefen(s);
+    if (r.uebersprungen && r.text != "no output size")
+        std::printf("%s: %s\n", wer.c_str(), r.text.c_str());
+    EXPECT_TRUE(r.gleich) << wer << ": " << ed::FolgeBeschreiben(s) << "\n  " << r.text;
+}
+
+class FolgenStueck : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST(EntwicklungsFolge, EveryDrawnSequenceComesBackFromItsBytes)
+{
+    for (uint64_t saat = 0; saat < 300; ++saat) {
+        const ed::Folge s = ed::FolgeAusSaat(saat);
+        const std::vector<uint8_t> b = ed::FolgeKodieren(s);
+        EXPECT_EQ(ed::FolgeBeschreiben(ed::FolgeZiehen(b.data(), b.size())), ed::FolgeBeschreiben(s)) << saat;
+    }
+    for (const ed::Folgefall& f : ed::Folgefehler()) {
+        const std::vector<uint8_t> b = ed::FolgeKodieren(f.folge);
+        EXPECT_EQ(ed::FolgeBeschreiben(ed::FolgeZiehen(b.data(), b.size())), ed::FolgeBeschreiben(f.folge)) << f.name;
+    }
+}
+
+// The sequences that once gave another picture on a facade in use than on a
+// new one, each as the sequence that found it.
+TEST(EntwicklungsFolge, SequencesThatOnceFailedDevelopAsOnANewFacade)
+{
+    for (const ed::Folgefall& f : ed::Folgefehler())
+        FolgePruefen(f.folge, f.name);
+}
+
+TEST_P(FolgenStueck, DrawnSequencesDevelopAsOnANewFacade)
+{
+    int n = kFolgenJeStueck, start = GetParam() * kFolgenJeStueck;
+    // A longer look from the command line: KIT_FOLGEN_START, _ANZAHL.
+    if (const char* e = std::getenv("KIT_FOLGEN_ANZAHL"))
+        n = std::atoi(e);
+    if (const char* e = std::getenv("KIT_FOLGEN_START"))
+        start += std::atoi(e);
+    for (int saat = start; saat < start + n; ++saat)
+        FolgePruefen(ed::FolgeAusSaat(uint64_t(saat)), "sequence " + std::to_string(saat));
+}
+
+INSTANTIATE_TEST_SUITE_P(EntwicklungsFolge, FolgenStueck, testing::Range(0, kFolgenStuecke));
