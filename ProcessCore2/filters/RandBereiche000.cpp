@@ -177,6 +177,20 @@ int RandBereiche000::Rueckcopy(const CBereich_Offset* target, const CI2Matrix* w
     return clipped || (short_ && y0 <= y1 && x0 <= x1) ? 1 : 0;
 }
 
+bool RandBereiche000::RueckcopyGanz(const CBereich_Offset* target, int workRows, int workColumns, int outputRows,
+                                    int outputColumns) const
+{
+    if (target->top < 0 || target->left < 0 || target->bottom >= outputRows || target->right >= outputColumns)
+        return false;
+    if (target->top > target->bottom || target->left > target->right)
+        return true;
+    int mr = 0, mc = 0;
+    RueckcopyVersatz(&mr, &mc);
+    // Rows mr .. mr + height - 1 and columns mc .. mc + width - 1 of work.
+    return mr >= 0 && mc >= 0 && static_cast<long long>(mr) + target->bottom - target->top < workRows &&
+           static_cast<long long>(mc) + target->right - target->left < workColumns;
+}
+
 int RandBereiche000::Kernbereich(CBereich* core)
 {
     const int w = randbreite;

@@ -35,6 +35,11 @@ public:
     // Copies the target's samples from work into output, clipped to the
     // output; 1 when clipping took something away.
     virtual int Rueckcopy(const CBereich_Offset* target, const CI2Matrix* work, CI2Matrix* output);
+    // Whether Rueckcopy of a work image of workRows x workColumns into an
+    // output of outputRows x outputColumns would copy the whole target,
+    // that is answer 0; the same offsets serve RueckcopyRGB888.
+    bool RueckcopyGanz(const CBereich_Offset* target, int workRows, int workColumns, int outputRows,
+                       int outputColumns) const;
     virtual int Kernbereich(CBereich* core);
 
     int Rand() const { return randFaktor * randbreite + randSummand; }

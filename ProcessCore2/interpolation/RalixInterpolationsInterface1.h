@@ -784,8 +784,10 @@ public:
                       C3I1Matrix* rgb);
     int RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,
                          C3I1Matrix* rgb);
+    // One border strip; with 'nurPruefen' only whether it would fit its
+    // target, running nothing and writing nothing.
     int RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
-                          CI2Matrix* const* aus, C3I1Matrix* rgb);
+                          CI2Matrix* const* aus, C3I1Matrix* rgb, bool nurPruefen = false);
     // Geometry and K of a set-and-run operation, then the run with borders.
     int RivaVerezSetzenUndLaufen(int art, const int* geometrie, int nummer, CBereich_Offset* bereich,
                                  CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb);
@@ -958,6 +960,9 @@ private:
         // The output's last row and column; -1: those the object derives.
         int letzteZeile = -1, letzteSpalte = -1;
         int oy = 0, ox = 0;
+        // Only the checks that need no run: 0 when the strip's result
+        // would fit its target, else as the run would refuse.
+        bool nurPruefen = false;
     };
     using StreifenLauf = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*, C3I1Matrix*)>;
     int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf);

@@ -55,6 +55,23 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     const long long oh = h * a.zeilenMal / a.zeilenDurch, ow = w * a.spaltenMal / a.spaltenDurch;
     if (h < 1 || w < 1 || h > 0x7fffffff || w > 0x7fffffff || oh > 0x7fffffff || ow > 0x7fffffff)
         return 8;
+    // A strip result that cannot fill its whole target in the output (a
+    // target beyond the output, or beyond the rows and columns the strip
+    // computes) is refused before the run: a partial copy would hand the
+    // caller work samples the class never wrote.
+    CBereich_Offset ziel;
+    ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
+    bool passt = true;
+    for (int k = 0; k < a.anzahl; ++k)
+        passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.aus[k]->rows, a.aus[k]->columns);
+    if (a.rgb)
+        passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.rgb->rows, a.rgb->columns);
+    if (!passt) {
+        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        return 8;
+    }
+    if (a.nurPruefen)
+        return 0;
     OwnedI2Matrix kopie, ergebnis[3];
     std::vector<uint8_t> rgbPuffer;
     C3I1Matrix rgbStreifen;
@@ -84,8 +101,6 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
     if (const int status = lauf(&ganz, kopie.get(), e, a.rgb ? &rgbStreifen : nullptr); status != 0)
         return status;
-    CBereich_Offset ziel;
-    ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
     bool beschnitten = false;
     for (int k = 0; k < a.anzahl; ++k)
         beschnitten |= raender.Rueckcopy(&ziel, e[k], a.aus[k]) != 0;
@@ -420,7 +435,8 @@ std::unique_ptr<RandBereiche000> RalixInterpolationsInterface1::RivaVerezRaender
 }
 
 int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich,
-                                                     CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb)
+                                                     CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb,
+                                                     bool nurPruefen)
 {
     const bool mitRgb = art == kArtE || art == kArtF;
     const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
@@ -454,6 +470,7 @@ int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int num
     auftrag.anzahl = anzahl;
     auftrag.aus = aus;
     auftrag.rgb = mitRgb ? rgb : nullptr;
+    auftrag.nurPruefen = nurPruefen;
     // The kinds with factors reach to the edge of an output of another size.
     if (art != kArtE && art != kArtA) {
         auftrag.letzteZeile = (mitRgb ? rgb->rows : aus[0]->rows) - 1;
@@ -476,11 +493,24 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
             return 8;
     std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
     CBereich_Offset arbeit = raender->bereich;
+    const int modus = RivaVerezRandModus();
+    // The strips the border mode will run; one whose result cannot fill its
+    // target (planes of another size than the geometry gives) refuses the
+    // whole run before the core writes a sample.
+    int geplant = 0;
+    if (art == kArtBayer)
+        geplant = modus != 0 ? kAlleRaender : 0;
+    else if (modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
+             (art == kArtD || AlgorithmusRand(nummer) > 0))
+        geplant = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
+    for (const Rand& r : kRaender)
+        if (geplant & r.bit)
+            if (const int s = RivaVerezStreifen(art, r.typ, nummer, bereich, bild, aus, rgb, true); s != 0)
+                return s;
     // A run that writes nothing leaves nothing to repair.
     if (const int status = RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb); status != 0)
         return status;
 
-    const int modus = RivaVerezRandModus();
     int status = 0;
     int id = 2;
     auto streifen = [&](const Rand& r) {

@@ -563,3 +563,47 @@ TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads
         }
     omp_set_num_threads(before);
 }
+
+// Planes well beyond the kind's geometry: the kinds with output factors
+// stretch their strips to the planes' edges, which their strip results
+// cannot fill, and refuse the whole run with 8 before the core writes
+// anything; the kinds without factors fill what the geometry gives. Any
+// refused run leaves every output sample as it was.
+TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
+{
+    const int R = 120, C = 240;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 23u, 0x3fff);
+    CI2Matrix m = bild.view();
+    Tabelle tabelle;
+    const struct {
+        int zeilen, spalten;
+    } mehr[] = {{0, 0}, {6, 0}, {0, 6}, {30, 30}};
+    for (const Art& art : kArten)
+        for (int wort : {1, 2 + 16})
+            for (const auto& d : mehr) {
+                SCOPED_TRACE(::testing::Message() << art.name << " word " << wort << " planes " << d.zeilen << "/"
+                                                  << d.spalten << " larger");
+                auto f = Fassade();
+                tabelle.Setzen(*f);
+                Randmodus(*f, wort);
+                CBereich_Offset b = Bereich(30, 60, 89, 179, 0);
+                const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
+                int H = 0, W = 0;
+                Kern(art, R, C, b, rand, &H, &W);
+                Ausgabe a(H + d.zeilen, W + d.spalten, art.planes, art.planes == 0);
+                const int status = art.lauf(*f, &b, &m, a);
+                if (d.zeilen == 0 && d.spalten == 0) {
+                    EXPECT_EQ(status, 0);
+                }
+                if (d.zeilen == 30) {
+                    EXPECT_EQ(status, art.raender != 1 ? 8 : 0);
+                }
+                if (status != 0) {
+                    EXPECT_EQ(status, 8);
+                    for (int r = 0; r < a.rows; ++r)
+                        for (int c = 0; c < a.columns; ++c)
+                            ASSERT_TRUE(a.Unberuehrt(r, c)) << r << "," << c;
+                }
+            }
+}
