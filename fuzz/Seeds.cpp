@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "EntwicklungsDifferenz.h"
+#include "FassadenDifferenz.h"
 #include "IccProfiles.h"
 #include "ProzessPrmListe2.h"
 #include "RalixFarbmanagementInterface1.h"
@@ -215,7 +216,8 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"icc_profile", IccProfiles()},
             {"colour_parameters", ColourParameterTexts()},
             {"numbers", NumberSteps()},
-            {"development", DevelopmentCases()}};
+            {"development", DevelopmentCases()},
+            {"facades", FacadeCases()}};
 }
 
 std::vector<Bytes> DevelopmentCases()
@@ -229,6 +231,17 @@ std::vector<Bytes> DevelopmentCases()
     // A spread of drawn cases, one for every entry point among them.
     for (uint64_t seed = 0; seed < 24; ++seed) {
         const std::vector<uint8_t> b = ed::Kodieren(ed::AusSaat(seed));
+        cases.emplace_back(b.begin(), b.end());
+    }
+    return cases;
+}
+
+std::vector<Bytes> FacadeCases()
+{
+    // A spread of drawn cases over the catalogue.
+    std::vector<Bytes> cases;
+    for (uint64_t seed = 0; seed < 48; ++seed) {
+        const std::vector<uint8_t> b = fassadendifferenz::SaatBytes(seed);
         cases.emplace_back(b.begin(), b.end());
     }
     return cases;

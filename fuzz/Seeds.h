@@ -33,5 +33,7 @@ std::vector<Bytes> NumberSteps();
 // Cases of the development facade's differential check: the routes that
 // once failed and a spread of drawn cases.
 std::vector<Bytes> DevelopmentCases();
+// Drawn cases of the image, interpolation and colour facades' check.
+std::vector<Bytes> FacadeCases();
 
 } // namespace seeds
