@@ -172,8 +172,9 @@ TEST(RalixRauschFilter, RegionOutsideTheInputOrWrongOutputSizeGivesEightAndWrite
 }
 
 // The SUSAN and connected-mean filters refuse an output not of the region's
-// size before writing; the region runs answer that as for the other
-// families, and 0 only with every output sample written (odd sides too).
+// size, or a mask radius out of range, before writing; the region runs
+// answer that as for the other families (8 for the sizes, 7 for the
+// setting), and 0 only with every output sample written (odd sides too).
 TEST(RalixRauschFilter, SusanAndConnectedMeanRefusalsGiveEightAndWriteNothing)
 {
     const Image ein = Rauschbild(16, 16, 2);
@@ -212,6 +213,12 @@ TEST(RalixRauschFilter, SusanAndConnectedMeanRefusalsGiveEightAndWriteNothing)
         for (const Image& b : a)
             EXPECT_EQ(b.samples, std::vector<uint16_t>(72, 7)) << nummer;
     }
+    // A SUSAN mask radius the filter refuses.
+    auto f = Neu();
+    SetzeInts(*f, 6001, {{3, 5000}});
+    int status = 0;
+    EXPECT_EQ(Lauf(Op::Bayer, 6003, ein, Region(2, 2, 9, 9), &status, f.get()), std::vector<uint16_t>(64, 7));
+    EXPECT_EQ(status, 7);
 }
 
 TEST(RalixRauschFilter, OnePlaneRegionRunReturnsTheFiltersStatus)
