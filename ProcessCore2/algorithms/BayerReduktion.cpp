@@ -27,18 +27,20 @@ struct Flaeche {
 
 // Calls zelle(by, bx, ziel) for every block of the area whose cell lies in
 // the target, with (by, bx) the block's source corner and ziel(a, b, v)
-// writing the cell's sample (a, b). Cell rows run in bands.
+// writing the cell's sample (a, b). Cell rows run in bands. false when no
+// block fits (nothing written): the kernels refuse that as a region too
+// small, instead of answering 0 for a target they never wrote.
 template <class Zelle>
-void Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
+bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
 {
     if (!HatPixel(src) || !HatPixel(dst) || f.blockH < 1 || f.blockB < 1 || f.y0 < 0 || f.x0 < 0)
-        return;
+        return false;
     const int zeilen = std::min(f.zeilen, src.rows - f.y0);
     const int spalten = std::min(f.spalten, src.columns - f.x0);
     const int ni = std::min(zeilen / f.blockH, dst.rows / 2);
     const int nj = std::min(spalten / f.blockB, dst.columns / 2);
     if (ni <= 0 || nj <= 0)
-        return;
+        return false;
     const std::size_t zs = std::size_t(dst.columns);
     BandRunner{ni, 16, 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
@@ -49,7 +51,11 @@ void Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
             }
         return 0;
     });
+    return true;
 }
+
+// The kernels' answer for an area in which no block fits.
+constexpr int kKeinBlock = -2;
 
 // Sample (y, x) of the source.
 struct Quelle {
@@ -72,14 +78,15 @@ Vierer VonBlock4(const Quelle& s, int by, int bx, int a, int b)
 }
 
 template <class Wert>
-void Block4(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
+int Block4(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
 {
     const Quelle s{src};
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b)
                 ziel(a, b, wert(VonBlock4(s, by, bx, a, b)));
     });
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 int Gerade(int n)
@@ -139,12 +146,12 @@ int Viertel8(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
     if (const int r = ViertelPruefen(y0, x0, src, dst))
         return r;
     const Quelle s{src};
-    Zellen(Viertel(y0, x0, dst), src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(Viertel(y0, x0, dst), src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b)
                 ziel(a, b, wert([&](int k, int l) { return s(by + Achter(a, k), bx + Achter(b, l)); }));
     });
-    return 0;
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 // Weights of the 4 x 4 same-colour samples from the corner inwards; they
@@ -179,9 +186,8 @@ Flaeche Binning(int nH, int nV, int y0, int x0, const CI2Matrix& src, const CI2M
 
 int BayerHalbierenGewichtet(const CI2Matrix& src, CI2Matrix& dst)
 {
-    Block4(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst,
-           [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
-    return 0;
+    return Block4(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst,
+                  [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
 }
 
 int BayerHalbierenGewichtetPhase(int phase, const CI2Matrix& src, CI2Matrix& dst)
@@ -189,8 +195,8 @@ int BayerHalbierenGewichtetPhase(int phase, const CI2Matrix& src, CI2Matrix& dst
     const Flaeche f = AbPhase(phase, 2, 4, src, dst);
     if (ZuKlein(f))
         return -2;
-    Block4(f, src, dst, [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
-    return 0;
+    return Block4(f, src, dst,
+                  [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
 }
 
 int BayerHalbierenZwoelftel(int phase, const CI2Matrix& src, CI2Matrix& dst)
@@ -198,8 +204,8 @@ int BayerHalbierenZwoelftel(int phase, const CI2Matrix& src, CI2Matrix& dst)
     const Flaeche f = AbPhase(phase, 2, 4, src, dst);
     if (ZuKlein(f))
         return -2;
-    Block4(f, src, dst, [](const Vierer& v) { return (6 * v.ecke + 2 * v.zeile + 3 * v.spalte + v.innen) / 12; });
-    return 0;
+    return Block4(f, src, dst,
+                  [](const Vierer& v) { return (6 * v.ecke + 2 * v.zeile + 3 * v.spalte + v.innen) / 12; });
 }
 
 int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
@@ -216,7 +222,7 @@ int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Ma
     const Quelle s{src};
     // The sample taken alone from block row 3 is the block's outer corner
     // of that colour.
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         auto p = [&](int y, int x) { return s(by + y, bx + x); };
         if (q) {
             ziel(0, 0, (p(0, 0) + p(0, 2)) / 2);
@@ -230,7 +236,7 @@ int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Ma
             ziel(1, 1, p(3, 3));
         }
     });
-    return 0;
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
@@ -239,7 +245,7 @@ int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
     if (ZuKlein(f))
         return -2;
     const Quelle s{src};
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) {
                 int summe = 0;
@@ -249,12 +255,10 @@ int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
                 ziel(a, b, summe / 9);
             }
     });
-    if (!HatPixel(dst))
-        return 0;
+    if (!geschrieben)
+        return kKeinBlock;
     const int ni = std::min(std::min(f.zeilen, src.rows - f.y0) / 6, dst.rows / 2);
     const int nj = std::min(std::min(f.spalten, src.columns - f.x0) / 6, dst.columns / 2);
-    if (ni <= 0 || nj <= 0)
-        return 0;
     const std::size_t zs = std::size_t(dst.columns);
     auto d = [&](int y, int x) -> uint16_t& { return dst.data[std::size_t(y) * zs + std::size_t(x)]; };
     for (int y = 0; y < 2 * ni; ++y)
@@ -297,10 +301,9 @@ int BayerHalbierenOffsetEinfach(int max, int* schwarz, const CI2Matrix& src, CI2
 {
     const int b = schwarz ? *schwarz : 0;
     const int m = std::clamp(max, 0, 65535);
-    Block4(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst, [&](const Vierer& v) {
+    return Block4(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst, [&](const Vierer& v) {
         return OhneSchwarz((8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 2, b, m);
     });
-    return 0;
 }
 
 int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst)
@@ -308,8 +311,8 @@ int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix&
     const int b = schwarz ? *schwarz : 0;
     const int m = std::clamp(max, 0, 65535);
     const Quelle s{src};
-    Zellen(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst,
-           [&](int by, int bx, int i, int j, int ni, int nj, auto ziel) {
+    const bool geschrieben = Zellen(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst,
+                                    [&](int by, int bx, int i, int j, int ni, int nj, auto ziel) {
                const bool rand = i == 0 || j == 0 || i == ni - 1 || j == nj - 1;
                for (int a = 0; a < 2; ++a)
                    for (int bb = 0; bb < 2; ++bb) {
@@ -332,6 +335,9 @@ int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix&
                        ziel(a, bb, OhneSchwarz(v, b, m));
                    }
            });
+    // The black level follows the samples: with nothing written it stays.
+    if (!geschrieben)
+        return kKeinBlock;
     if (schwarz)
         *schwarz = 2 * b;
     return 0;
@@ -345,12 +351,12 @@ int BayerZellenAuswahl(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& d
     if (ZuKlein(f))
         return -2;
     const Quelle s{src};
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b)
                 ziel(a, b, s(by + a, bx + b));
     });
-    return 0;
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
@@ -361,7 +367,7 @@ int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matri
     if (ZuKlein(f))
         return -2;
     const Quelle s{src};
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) {
                 int64_t summe = 0;
@@ -371,7 +377,7 @@ int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matri
                 ziel(a, b, summe / (int64_t(n) * n));
             }
     });
-    return 0;
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0, int x0, const CI2Matrix& src,
@@ -388,7 +394,7 @@ int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0,
     const int64_t summiert = int64_t(artH == 1 ? nH : 1) * (artV == 1 ? nV : 1);
     const int64_t abzug = std::max<int64_t>(int64_t(schwarz) * (summiert - 1), 0);
     const Quelle s{src};
-    Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
+    const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
         for (int a = 0; a < 2; ++a)
             for (int b = 0; b < 2; ++b) {
                 int64_t summe = 0;
@@ -399,7 +405,7 @@ int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0,
                 ziel(a, b, std::max<int64_t>(v - abzug, 0));
             }
     });
-    return 0;
+    return geschrieben ? 0 : kKeinBlock;
 }
 
 int BayerBinningArt(int nH, int nV, int artH, int artV, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)

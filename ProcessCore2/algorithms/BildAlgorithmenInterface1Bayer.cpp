@@ -13,11 +13,13 @@
 
 namespace {
 
+// The kernels refuse what they cannot reduce (negative codes) before they
+// write; the operations answer that refusal.
 template <class Kernel>
 int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
 {
     if (src && dst)
-        kernel(*src, *dst);
+        return kernel(*src, *dst);
     return 0;
 }
 
@@ -31,7 +33,7 @@ int AufGerade(int n)
 int BildAlgorithmenInterface1::DiagonalMasseBayer(int phase, const CI2Matrix* src, C3I2Matrizen* dst)
 {
     if (src && dst)
-        BayerDiagonalMasse(phase, *src, *dst);
+        return BayerDiagonalMasse(phase, *src, *dst);
     return 0;
 }
 
@@ -55,14 +57,14 @@ int BildAlgorithmenInterface1::GruenGewichtetBayer(int phase, const CI2Matrix* s
                                                    CI2Matrix* dst)
 {
     if (src && fuehrung && dst)
-        BayerGruenGewichtet(phase, *src, *fuehrung, *dst);
+        return BayerGruenGewichtet(phase, *src, *fuehrung, *dst);
     return 0;
 }
 
 int BildAlgorithmenInterface1::RichtungsAnteilBilder(int d, const CI2Matrix* src, C3I2Matrizen* dst, int typ)
 {
     if (src && dst)
-        typ == 1 ? RichtungsAnteileHalb(d, *src, *dst) : RichtungsAnteile(d, *src, *dst);
+        return typ == 1 ? RichtungsAnteileHalb(d, *src, *dst) : RichtungsAnteile(d, *src, *dst);
     return 0;
 }
 
@@ -109,7 +111,7 @@ int BildAlgorithmenInterface1::HalbierenAuswahlBayer(int phase, int y0, int x0, 
 int BildAlgorithmenInterface1::FarbVerschiebungBayer(int faktor, CI2Matrix* bild)
 {
     if (bild)
-        BayerFarbVerschiebung(faktor, *bild);
+        return BayerFarbVerschiebung(faktor, *bild);
     return 0;
 }
 
@@ -188,14 +190,20 @@ int BildAlgorithmenInterface1::HalbierenSchwarzBayer(int max, int* schwarz, cons
 int BildAlgorithmenInterface1::ViertelSchwarzBayer(int max, int* schwarz, const CI2Matrix* src, CI2Matrix* dst,
                                                    int typ)
 {
-    if (!src || !dst || src->rows < 2 || src->columns < 2)
+    if (!src || !dst)
         return 0;
+    // Both passes are tested before the first runs: a second pass refused
+    // after the first would leave the black level doubled once and the
+    // target unwritten.
+    const int wz = AufGerade(src->rows / 2), ws = AufGerade(src->columns / 2);
+    if (!src->data || !dst->data || src->rows < 4 || src->columns < 4 || wz < 4 || ws < 4 || dst->rows < 2 ||
+        dst->columns < 2)
+        return -2;
     // The half-size work image, rounded up to whole cells; what the first
     // pass leaves unwritten reads as 0 in the second.
     OwnedI2Matrix w;
-    w.Allokieren(AufGerade(src->rows / 2), AufGerade(src->columns / 2));
+    w.Allokieren(wz, ws);
     std::fill_n(w->data, w->Pixels(), uint16_t(0));
     HalbierenSchwarzBayer(max, schwarz, src, w.get(), typ);
-    HalbierenSchwarzBayer(max, schwarz, w.get(), dst, typ);
-    return 0;
+    return HalbierenSchwarzBayer(max, schwarz, w.get(), dst, typ);
 }

@@ -188,36 +188,43 @@ void Punktweise(const CI2Matrix& bild, F f)
 // y = 2x - K(x), 3x - 3K(x) + K^2(x) or 4x - 6K(x) + 4K^2(x) - K^3(x) in
 // the 16-bit steps of the kit's deconvolution (order 0: K(x) alone), x and
 // y of one size; w holds the work images the order needs (0, 1 or 2) of
-// that size. false, y as it was, when the filter refused the smoothing.
-bool Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
+// that size. 0, or the filter's code with y as it was when it refused the
+// smoothing.
+int Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
 {
     const uint16_t* X = x.data;
     uint16_t* Y = y.data;
     if (ordnung == 0)
-        return K(x, y) == 0;
+        return K(x, y);
     if (ordnung == 1) {
-        if (K(x, y) != 0)
-            return false;
+        if (const int e = K(x, y))
+            return e;
         // x doubled as a 16-bit image, without touching x.
         Punktweise(y, [&](std::size_t i) { Y[i] = Positiv(int64_t(uint16_t(X[i] << 1)) - Y[i]); });
-        return true;
+        return 0;
     }
     if (ordnung == 2) {
-        if (K(x, y) != 0 || K(y, w[0]) != 0)
-            return false;
+        if (const int e = K(x, y))
+            return e;
+        // y now holds K(x): a refusal here would leave it so, but K of an
+        // image it accepted, of the same size, is accepted too.
+        if (const int e = K(y, w[0]))
+            return e;
         const uint16_t* L2 = w[0].data;
         Punktweise(y, [&](std::size_t i) {
             const int64_t b = Mal3(Klemme(int64_t(X[i]) + a - Y[i]));
             Y[i] = Positiv(b - 3 * a + L2[i]);
         });
-        return true;
+        return 0;
     }
-    if (K(x, w[0]) != 0 || K(w[0], w[1]) != 0)
-        return false;
+    if (const int e = K(x, w[0]))
+        return e;
+    if (const int e = K(w[0], w[1]))
+        return e;
     // The last smoothing writes y only on success; K of w[1] cannot be
     // refused once K of x was accepted (same size and length).
-    if (K(w[1], y) != 0)
-        return false;
+    if (const int e = K(w[1], y))
+        return e;
     const uint16_t* L1 = w[0].data;
     const uint16_t* L2 = w[1].data;
     Punktweise(y, [&](std::size_t i) {
@@ -228,35 +235,37 @@ bool Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, C
         const int64_t f = Positiv(e - 3 * a + X[i]);
         Y[i] = Positiv(f + d2 - a);
     });
-    return true;
+    return 0;
 }
 
 // Whole image: the order's steps from in into out with work images of out's
-// size. Images of different sizes are left alone, as no step could combine
-// them. 1 for a Gauss length the image cannot take.
+// size. Images of different sizes are refused with 1, as no step could
+// combine them, and so is a Gauss length the image cannot take; a radius
+// the filter refuses gives the filter's code (7 for the box kinds). out is
+// written only when the code is 0.
 int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleichGross(in, out))
-        return 0;
+        return 1;
     if (!K.Zulaessig(in->rows, in->columns))
         return 1;
     OwnedI2Matrix w[2];
     for (int k = 0; k < ordnung - 1; ++k)
         w[k].Allokieren(out->rows, out->columns);
     CI2Matrix arbeit[2] = {*w[0], *w[1]};
-    Entfalten(ordnung, K, a, *in, *out, arbeit);
-    return 0;
+    return Entfalten(ordnung, K, a, *in, *out, arbeit);
 }
 
 // Colour planes: the plane of each phase in the mask is extracted from in
-// into a half-size plane, processed and inserted into out; a plane whose
-// smoothing the filter refused leaves out's samples as they were. in and out
-// may be one image.
+// into a half-size plane, processed and inserted into out; in and out may be
+// one image. Every plane has the same size, so the filter accepts all of
+// them or none: on its refusal out keeps every sample and the filter's code
+// is answered. Images without a whole cell are refused with 1.
 int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
                          int phasen = 0xF)
 {
     if (!GleichGross(in, out) || in->rows < 2 || in->columns < 2)
-        return 0;
+        return 1;
     const int pr = in->rows / 2, pc = in->columns / 2;
     if (!K.Zulaessig(pr, pc))
         return 1;
@@ -268,8 +277,9 @@ int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Ma
         if (!(phasen & (1 << phase)))
             continue;
         ExtractFarbebeneAusBayermatrix(phase, *in, *ebene[0]);
-        if (Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
-            InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
+        if (const int e = Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
+            return e;
+        InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
     }
     return 0;
 }
@@ -459,8 +469,7 @@ int BildAlgorithmenInterface1::KastenEntfaltungBild3(int offset, int radius, con
 int BildAlgorithmenInterface1::KastenSummeBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
 {
     KastenFilter001 k;
-    k.Filterung(radius, Veraenderbar(in), out);
-    return 0;
+    return k.Filterung(radius, Veraenderbar(in), out);
 }
 
 int BildAlgorithmenInterface1::KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out,
@@ -522,15 +531,13 @@ int BildAlgorithmenInterface1::AKastenEntfaltungBild3(int offset, int radius, co
 int BildAlgorithmenInterface1::FaltungMittelwertfreiBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
                                                          CI2Matrix* out)
 {
-    FaltungMittelwertfrei(maximum, kern, in, out);
-    return 0;
+    return FaltungMittelwertfrei(maximum, kern, in, out);
 }
 
 int BildAlgorithmenInterface1::FaltungNormiertBild(int maximum, const CI2Matrix* kern, const CI2Matrix* in,
                                                    CI2Matrix* out)
 {
-    FaltungNormiert(maximum, kern, in, out);
-    return 0;
+    return FaltungNormiert(maximum, kern, in, out);
 }
 
 int BildAlgorithmenInterface1::FilterkernEntfaltungBild(int variante, int maximum, const CI2Matrix* kern,
@@ -707,24 +714,24 @@ int BildAlgorithmenInterface1::MaximumFilterBild(int groesse, const CI2Matrix* i
     return 0;
 }
 
+// The checkerboard filters answer their kernel's refusal (1): out is then as
+// it was.
 int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2Matrix* out, int typ)
 {
     return Rahmen("SchachbrettFilter", [&] {
         if (!in || !out)
-            return 0;
+            return 1;
         switch (typ) {
         case 1:
         case 2:
         case 3: {
             SchachbrettFilter000 f;
             f.SetFilterTyp(typ - 1);
-            f.Filterung(a, in, out);
-            break;
+            return f.Filterung(a, in, out);
         }
         case 4: {
             SchachbrettFilter001 f;
-            f.Filterung(a, in, out);
-            break;
+            return f.Filterung(a, in, out);
         }
         case 5:
         case 6:
@@ -734,58 +741,50 @@ int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2
                 f.SetKoeffizienten5x5();
             else if (typ == 7)
                 f.Offsets();
-            f.Filterung((a + 1) % 2, in, out);
-            break;
+            return f.Filterung((a + 1) % 2, in, out);
         }
         case 8:
-            if (BildKopieren(*in, *out) == 0)
-                SchachbrettInterpolieren(*out, a);
-            break;
+            // The interpolation's refusals are tested before the copy, so
+            // that a refused call leaves out alone.
+            if (a < 0 || a > 3 || in->rows < 2 || in->columns < 2 || BildKopieren(*in, *out) != 0)
+                return 1;
+            return SchachbrettInterpolieren(*out, a);
         case 9: {
             SchachbrettFilter003 f;
             f.SetFilterTyp(0);
-            f.Filterung(a, in, out);
-            break;
+            return f.Filterung(a, in, out);
         }
         case 10: {
             SchachbrettFilter004 f;
-            f.Filterung(a, in, out);
-            break;
+            return f.Filterung(a, in, out);
         }
         case 11:
-            SchachbrettFilter3x3(*in, *out, a);
-            break;
+            return SchachbrettFilter3x3(*in, *out, a);
         case 12:
-            SchachbrettFilter5x5(*in, *out, a);
-            break;
+            return SchachbrettFilter5x5(*in, *out, a);
         case 13:
-            SchachbrettFilter7x7(*in, *out, a);
-            break;
+            return SchachbrettFilter7x7(*in, *out, a);
         default:
-            SchachbrettFilter00(*in, *out, a);
-            break;
+            return SchachbrettFilter00(*in, *out, a);
         }
-        return 0;
     });
 }
 
 int BildAlgorithmenInterface1::SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in,
                                                           CI2Matrix* out)
 {
+    // The kernel takes the rows in pairs: an odd row count, like another
+    // width, is refused with 1 and out keeps its samples.
     return Rahmen("SchachbrettDifferenzFilter", [&] {
-        if (in && out && in->columns == out->columns)
-            SchachbrettDifferenzFilterBM(*in, *out, paritaet, offset, in->columns);
-        return 0;
+        if (!in || !out || in->columns != out->columns)
+            return 1;
+        return SchachbrettDifferenzFilterBM(*in, *out, paritaet, offset, in->columns);
     });
 }
 
 int BildAlgorithmenInterface1::GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out)
 {
-    return Rahmen("GaussSchaerfungsFilter", [&] {
-        if (in && out)
-            GaussSchaerfung(*in, *out, maximum);
-        return 0;
-    });
+    return Rahmen("GaussSchaerfungsFilter", [&] { return in && out ? GaussSchaerfung(*in, *out, maximum) : 1; });
 }
 
 // ---- Row filters and the recursive low-pass ----

@@ -338,7 +338,10 @@ int BildAlgorithmenInterface1::SkalierenBayer(int a, int b, const CI2Matrix* src
     }
     for (int phase = 0; phase < 4; ++phase) {
         ExtractFarbebeneAusBayermatrix(phase, *src, *ebene);
-        Skalieren16Bit(a, b, ebene.get(), skaliert.get(), method);
+        // A plane the scaling refused holds nothing to insert; the sizes are
+        // those of every phase, so the first refusal leaves the target whole.
+        if (const int status = Skalieren16Bit(a, b, ebene.get(), skaliert.get(), method); status != 0)
+            return status;
         InsertFarbebeneInBayermatrix(phase, *skaliert, *dst);
     }
     return 0;
@@ -426,14 +429,24 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
     CI2Matrix* quelle = w.get();
     if (method != 0) {
         const int d = b <= a ? a - 1 : b - 2;
-        if (d > 0) {
+        // The filters mirror at the edges and need their window (box) or
+        // length (Gauss) plus two samples in both directions; a work image
+        // thinner than that is scaled by repetition alone, so that a
+        // one-pixel source repeats its value everywhere.
+        const int duenn = std::min(w->rows, w->columns) - 2;
+        const long long reichweite = method == 1 ? 2LL * d + 1 : d;
+        if (d > 0 && reichweite <= duenn) {
+            int status = 0;
             if (method == 1) {
                 KastenFilter000 kasten;
-                kasten.Filterung(d, w.get(), glatt.get());
+                status = kasten.Filterung(d, w.get(), glatt.get());
             } else {
                 GaussFilter000 gauss;
-                gauss.Filterung(d, w.get(), glatt.get());
+                const int r = gauss.Filterung(d, w.get(), glatt.get());
+                status = r == 1 ? 0 : 1;
             }
+            if (status != 0)
+                return status;
             quelle = glatt.get();
         }
     }

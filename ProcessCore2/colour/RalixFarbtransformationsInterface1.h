@@ -149,9 +149,12 @@ public:
     RalixFarbtransformationsInterface1(const RalixFarbtransformationsInterface1&) = delete;
     RalixFarbtransformationsInterface1& operator=(const RalixFarbtransformationsInterface1&) = delete;
 
-    // The image operations answer 0 also when they wrote nothing: under a
-    // colour-term type above 2, a matrix in force that is not 3 x 3, or a
-    // black offset that leaves no range. Wirkt tells beforehand whether the
+    // The image operations answer 0 also when they wrote nothing under a
+    // colour-term type above 2 or a matrix in force that is not 3 x 3, and
+    // the plane forms also under a black offset that leaves no range; the
+    // mosaic and 8-bit forms answer their kernel's refusal instead (1 for
+    // odd sides, other sizes or an output form they cannot write, -1 for an
+    // offset that leaves no range). Wirkt tells beforehand whether the
     // operation of the given form would transform anything with these
     // values (skala, gains, offset and method as the operation takes them).
     enum class Form {

@@ -358,9 +358,9 @@ int RalixFarbtransformationsInterface1::TransformiereBayerGamutLut(CI2Matrix* mo
     double matrix[9];
     int grenzen[3];
     Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    FarbTransformationBMGamutLut_3x3mO(phase, offset, grenzen, matrix, gamutNiveau, tabelle, *mosaik);
+    const int status = FarbTransformationBMGamutLut_3x3mO(phase, offset, grenzen, matrix, gamutNiveau, tabelle, *mosaik);
     Eintrag("FarbTransformationBMGamutLut_3x3mO");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala,
@@ -373,9 +373,9 @@ int RalixFarbtransformationsInterface1::TransformiereBayerLutMitGrenzen(CI2Matri
     double matrix[9];
     int grenzen[3];
     Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    FarbTransformationBMIntLut_3x3mOmG(phase, offset, grenzen, matrix, *mosaik, tabelle);
+    const int status = FarbTransformationBMIntLut_3x3mOmG(phase, offset, grenzen, matrix, *mosaik, tabelle);
     Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala,
@@ -387,14 +387,15 @@ int RalixFarbtransformationsInterface1::TransformiereBayerLut(CI2Matrix* mosaik,
     double matrix[9];
     int grenzen[3];
     Falten(pcsWirksam, gains, skala, matrix, grenzen);
+    int status;
     if (m == 1) {
-        FarbTransformationBMIntLut_3x3mO_4x4(phase, offset, grenzen, matrix, *mosaik);
+        status = FarbTransformationBMIntLut_3x3mO_4x4(phase, offset, grenzen, matrix, *mosaik);
         Eintrag("FarbTransformationBMIntLut_3x3mO_4x4");
     } else {
-        FarbTransformationBMIntLut_3x3mO(phase, offset, grenzen, matrix, *mosaik);
+        status = FarbTransformationBMIntLut_3x3mO(phase, offset, grenzen, matrix, *mosaik);
         Eintrag("FarbTransformationBMIntLut_3x3mO");
     }
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel,
@@ -411,12 +412,13 @@ int RalixFarbtransformationsInterface1::TransformiereBayer8LutMitGrenzen(const C
     double matrix[9];
     int grenzen[3];
     Falten(pcsWirksam, gains, ausgabeMaximum, matrix, grenzen);
-    if (offset != 0)
-        FarbTransformationBM8IntLut_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, tabelle, matrix, *quelle, *ziel);
-    else
-        FarbTransformationBM8IntLut_3x3mG(phase, grenzen, ausgabeMaximum, tabelle, matrix, *quelle, *ziel);
+    const int status =
+        offset != 0
+            ? FarbTransformationBM8IntLut_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, tabelle, matrix, *quelle,
+                                                  *ziel)
+            : FarbTransformationBM8IntLut_3x3mG(phase, grenzen, ausgabeMaximum, tabelle, matrix, *quelle, *ziel);
     Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel,
@@ -432,12 +434,11 @@ int RalixFarbtransformationsInterface1::TransformiereBayer8MitGrenzen(const CI1M
     int grenzen[3];
     // 8-bit inputs: the limits describe the 8-bit range.
     Falten(pcsWirksam, gains, 255, matrix, grenzen);
-    if (offset != 0)
-        FarbTransformationBM8Int_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, matrix, *quelle, *ziel);
-    else
-        FarbTransformationBM8Int_3x3mG(phase, grenzen, ausgabeMaximum, matrix, *quelle, *ziel);
+    const int status = offset != 0 ? FarbTransformationBM8Int_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, matrix,
+                                                                      *quelle, *ziel)
+                                   : FarbTransformationBM8Int_3x3mG(phase, grenzen, ausgabeMaximum, matrix, *quelle, *ziel);
     Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle,
@@ -454,9 +455,9 @@ int RalixFarbtransformationsInterface1::TransformiereTabelleMitWeissabgleich(con
     int grenzen[3];
     Falten(pcsWirksam, gains, skala, matrix, grenzen);
     const int origin[2] = {zeile, spalte};
-    FarbTransformationIntLut_3x3mOmG(offset, grenzen, matrix, origin, *quelle, *ziel, tabelle);
+    const int status = FarbTransformationIntLut_3x3mOmG(offset, grenzen, matrix, origin, *quelle, *ziel, tabelle);
     Eintrag("FarbTransformationIntLut_3x3mOmG");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel,
@@ -472,9 +473,10 @@ int RalixFarbtransformationsInterface1::TransformiereTabelle(const C3I2Matrizen*
     int grenzen[3];
     Falten(pcsWirksam, gains, skala, gefaltet, grenzen);
     const int origin[2] = {zeile, spalte};
-    FarbTransformationIntLut_3x3mOmG(offset, grenzen, pcsWirksam.data.data(), origin, *quelle, *ziel, tabelle);
+    const int status =
+        FarbTransformationIntLut_3x3mOmG(offset, grenzen, pcsWirksam.data.data(), origin, *quelle, *ziel, tabelle);
     Eintrag("FarbTransformationIntLut_3x3mOmG");
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::PaarBayer(Paar& p, CI2Matrix* mosaik, int phase, int skala,
@@ -488,21 +490,22 @@ int RalixFarbtransformationsInterface1::PaarBayer(Paar& p, CI2Matrix* mosaik, in
     int grenzen[3];
     Falten(p.benutzt1, gains, skala, m1, grenzen);
     Falten(p.benutzt2, gains, skala, m2, grenzen);
+    int status;
     switch (art) {
     case 0:
-        FarbTransformationRGBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
+        status = FarbTransformationRGBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
         Eintrag("FarbTransformationRGBMIntLut_3x3mO");
         break;
     case 1:
-        FarbTransformationBGBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
+        status = FarbTransformationBGBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
         Eintrag("FarbTransformationBGBMIntLut_3x3mO");
         break;
     default:
-        FarbTransformationRBBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
+        status = FarbTransformationRBBMIntLut_3x3mO(phase, offset, grenzen, m1, m2, *mosaik);
         Eintrag("FarbTransformationRBBMIntLut_3x3mO");
         break;
     }
-    return 0;
+    return status;
 }
 
 int RalixFarbtransformationsInterface1::TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala,

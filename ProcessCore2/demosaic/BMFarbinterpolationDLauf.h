@@ -875,6 +875,34 @@ template <class Basis> template <class K> int BMFarbinterpolationTonPaesse<Basis
     uint16_t* t1 = this->p1;
     uint16_t* t3 = this->p3;
     const uint16_t* g = this->p2;
+    // The passes reach three sites beyond the cells they write, the second
+    // one column further right: beyond the red and blue tones the step
+    // before wrote into the cells of this area, and onto green sites the
+    // first pass does not write. Those tones start at 0, so that no sample
+    // depends on what the planes held before the run.
+    {
+        constexpr int kReichweite = 4;
+        const int z0 = this->ebeneStartZeile, s0 = this->ebeneStartSpalte;
+        const int zn = this->zeilenAnzahl + this->zeilenAnzahl % 2, sn = this->spaltenAnzahl + this->spaltenAnzahl % 2;
+        const int zVon = std::max(z0 - kReichweite, 0), zBis = std::min(z0 + zn + kReichweite, this->ebeneZeilen);
+        const int sVon = std::max(s0 - kReichweite, 0), sBis = std::min(s0 + sn + kReichweite, this->ebeneSpalten);
+        const int innenVon = std::clamp(s0, sVon, sBis), innenBis = std::clamp(s0 + sn, innenVon, sBis);
+        for (int y = zVon; y < zBis; ++y)
+            for (uint16_t* t : {t1, t3}) {
+                uint16_t* zeile = t + std::ptrdiff_t(y) * es;
+                if (y < z0 || y >= z0 + zn) {
+                    std::fill(zeile + sVon, zeile + sBis, uint16_t(0));
+                    continue;
+                }
+                std::fill(zeile + sVon, zeile + innenVon, uint16_t(0));
+                std::fill(zeile + innenBis, zeile + sBis, uint16_t(0));
+                // Inside the cells only the green sites: red and blue lie
+                // where the row and column offsets have the same parity.
+                for (int x = s0 + 1 - ((y - z0) & 1); x < innenBis; x += 2)
+                    if (x >= innenVon)
+                        zeile[x] = 0;
+            }
+    }
     auto pass = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
         this->Schritt(index++);
         bool erledigt = false;

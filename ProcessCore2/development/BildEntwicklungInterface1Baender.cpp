@@ -452,7 +452,10 @@ int RivaverezPlan(BildEntwicklungInterface1& be, int f, int r, bool ci1)
 
 int BildEntwicklungInterface1::BaenderAufteilenBMRGB(int r)
 {
-    return DemosaikPlan(*this, r, 1, Plan::Phase::Roh);
+    // The mosaic under development is described by block 6000, as for the
+    // serial form; block 4000 describes the raw frame, whose phase earlier
+    // stages may have changed.
+    return DemosaikPlan(*this, r, 1, Plan::Phase::Arbeit);
 }
 
 int BildEntwicklungInterface1::BaenderAufteilenBMRGBHalb(int r)

@@ -104,6 +104,23 @@ void Nullen(CI2Matrix& b)
         std::memset(b.data, 0, b.Pixels() * sizeof(uint16_t));
 }
 
+// A refused frame leaves a black result, as one below the border does: the
+// output would otherwise keep what it held (the last frame's picture, or a
+// work image's old bytes), and the stages after this one would hand that on
+// to the caller under the refusal.
+void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
+{
+    if (achtBit) {
+        if (be.BildRgbCI1)
+            Nullen(*be.BildRgbCI1);
+    } else if (be.BildRgbI2) {
+        for (int k = 0; k < 3; ++k) {
+            CI2Matrix ebene = stufen::Ebene(*be.BildRgbI2, k);
+            Nullen(ebene);
+        }
+    }
+}
+
 // Border test of the demosaicing forms: 2r + 2 below both sizes.
 bool Passt(int r, int zeilen, int spalten)
 {
@@ -140,34 +157,34 @@ bool ArgumentZuGross(int a)
 
 int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
-    if (ArgumentZuGross(a))
-        return 2;
-    const int x = kPipelineBasis + a;
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
         return 4;
+    if (ArgumentZuGross(a)) {
+        Schwaerzen(be, achtBit);
+        return 2;
+    }
+    const int x = kPipelineBasis + a;
     // A frame below the pipeline's border gets a black output and 3, into
     // planes as into 8-bit RGB: the pipelines would read past such a frame's
     // rows into whatever they held from an earlier run.
     if (!Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
-        if (achtBit) {
-            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 ");
-            Nullen(*be.BildRgbCI1);
+        be.Zeitprotokoll->AddEntry(1, achtBit ? "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 "
+                                              : "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
+        Schwaerzen(be, achtBit);
+        if (achtBit)
             be.RgbCI1Ein = be.BildRgbCI1;
-        } else {
-            be.Zeitprotokoll->AddEntry(1, "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
-            for (int k = 0; k < 3; ++k) {
-                CI2Matrix ebene = stufen::Ebene(*be.BildRgbI2, k);
-                Nullen(ebene);
-            }
-        }
         return 3;
     }
     // The pipelines read the output tables through block 21001.
-    if (const int e = TabellenFuerRahmen(be))
+    if (const int e = TabellenFuerRahmen(be)) {
+        Schwaerzen(be, achtBit);
         return e;
-    if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0)
+    }
+    if ((achtBit ? be.PruefeInterpolationsPuffer8() : be.PruefeInterpolationsPuffer16()) != 0) {
+        Schwaerzen(be, achtBit);
         return 6;
+    }
     Transfer t = TransferLesen(be);
     const int gehalten[2] = {t.ints[4], t.ints[5]};
     const bool leihen = !ohneRand && LaesstZeilenpaarStehen(x);
@@ -190,10 +207,11 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
-    if (ArgumentZuGross(a))
-        return 2;
-    const int x = kPipelineBasis + a;
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
+    // Refusals are the serial form's, with its black output.
+    if (ArgumentZuGross(a))
+        return seriell();
+    const int x = kPipelineBasis + a;
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const bool ohneZeilenpaar = ohneRand || LaesstZeilenpaarStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);
@@ -205,8 +223,8 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
                                                        x) > r) ||
         be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
         return seriell();
-    if (const int e = TabellenFuerRahmen(be))
-        return e;
+    if (TabellenFuerRahmen(be) != 0)
+        return seriell();
     const int aufteilen = achtBit ? be.BaenderAufteilenBMCI1Fast(r) : be.BaenderAufteilenBMRGBFast(r);
     if (aufteilen != 0)
         return seriell();
@@ -532,8 +550,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
         return 4;
     CBereich_Offset bereich;
     BandBereichSetzenCI1(&bereich, f, BildInOutInt[3], BildRgbCI1);
-    if (const int e = stufen::AusgabeLutsBereit(*this))
+    if (const int e = stufen::AusgabeLutsBereit(*this)) {
+        Schwaerzen(*this, true);
         return e;
+    }
     const Transfer t = TransferLesen(*this);
     TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
     int ergebnis;
@@ -543,6 +563,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
         Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+        Schwaerzen(*this, true);
         ergebnis = 3;
     }
     RivaverezAchtBeschreiben(*this);
@@ -583,10 +604,9 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2)
+    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2 ||
+        stufen::AusgabeLutsBereit(*this) != 0)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
-    if (const int e = stufen::AusgabeLutsBereit(*this))
-        return e;
     if (RivaverezBaender(*this, f, r, true) < 2)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     const Transfer t = TransferLesen(*this);

@@ -111,15 +111,32 @@ void RauschfilterLM000::DifferenzBetrag(CI2Matrix* out, CI2Matrix* work)
     });
 }
 
-void UngeradeRaenderDurchreichen(const CI2Matrix* in, CI2Matrix* out)
+namespace {
+
+template <class M>
+void RaenderDurchreichen(const M* in, M* out)
 {
+    if (in->data == out->data)
+        return;
     const std::size_t C = std::size_t(in->columns);
     if (in->rows % 2 != 0)
         std::memcpy(out->data + (std::size_t(in->rows) - 1) * C, in->data + (std::size_t(in->rows) - 1) * C,
-                    C * sizeof(uint16_t));
+                    C * sizeof(*in->data));
     if (in->columns % 2 != 0)
         for (std::size_t y = 0; y < std::size_t(in->rows); ++y)
             out->data[y * C + C - 1] = in->data[y * C + C - 1];
+}
+
+} // namespace
+
+void UngeradeRaenderDurchreichen(const CI2Matrix* in, CI2Matrix* out)
+{
+    RaenderDurchreichen(in, out);
+}
+
+void UngeradeRaenderDurchreichen(const CI1Matrix* in, CI1Matrix* out)
+{
+    RaenderDurchreichen(in, out);
 }
 
 int RauschfilterLM000::KombinierteSchwelle(int t) const

@@ -33,6 +33,7 @@ int WichtungsFilterB(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail1, 
 // no whole 2 x 2 cell, so it is passed through rather than left as the
 // output held it.
 void UngeradeRaenderDurchreichen(const CI2Matrix* in, CI2Matrix* out);
+void UngeradeRaenderDurchreichen(const CI1Matrix* in, CI1Matrix* out);
 
 // Edge-preserving noise filter: two low-passes in cascade, their absolute
 // difference as the local detail, and a blend between input and smoothed

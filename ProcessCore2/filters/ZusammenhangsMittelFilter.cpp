@@ -266,10 +266,10 @@ void ZusammenhangsMittelFilter::Durchlauf()
     });
 }
 
-void ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
+int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!Bereit(region, in, out) || !Puffer(out->rows, out->columns))
-        return;
+        return 1;
     const int c = Rand(fenster);
     BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
@@ -287,12 +287,13 @@ void ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const C
                         out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
         return 0;
     });
+    return 0;
 }
 
-void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
+int ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!Bereit(region, in, out))
-        return;
+        return 1;
     const int c = Rand(fenster);
     for (int ebene = 1; ebene <= 4; ++ebene) {
         const int rho = ebene >= 3 ? 1 : 0, gamma = (ebene == 2 || ebene == 4) ? 1 : 0;
@@ -300,7 +301,7 @@ void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const
         if (Rp <= 0 || Cp <= 0)
             continue;
         if (!Puffer(Rp, Cp))
-            return;
+            return 1;
         for (int i = 0; i < paddedRows; ++i) {
             const int y = GleicheParitaet(region->top + rho + 2 * (i - c), in->rows);
             const uint16_t* src = in->data + std::size_t(y) * std::size_t(in->columns);
@@ -316,4 +317,5 @@ void ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const
                 o[2 * j] = e[j];
         }
     }
+    return 0;
 }

@@ -18,12 +18,13 @@ public:
 
     void SetParameter(int gwMax, double x, int window, bool ramp, double d);
     // One plane; out has the region's size and output (i, j) belongs to input
-    // (top + i, left + j). Nothing is written when GwMax is outside 1 .. 65535, the
-    // sizes differ or a buffer cannot be had. Windows other than 3, 5 and 7
-    // pass the input through.
-    void Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
-    // The four colour planes of a raw mosaic one after another.
-    void FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+    // (top + i, left + j). 0 when out was written; 1, with nothing written,
+    // when GwMax is outside 1 .. 65535, the sizes differ or a buffer cannot
+    // be had. Windows other than 3, 5 and 7 pass the input through.
+    int Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+    // The four colour planes of a raw mosaic one after another; 1 as above
+    // (a buffer refused for a later plane leaves the earlier ones written).
+    int FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
 
     int GwMax = 0x3fff;
     int rampe = 0;

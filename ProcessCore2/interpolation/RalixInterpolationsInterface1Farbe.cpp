@@ -357,16 +357,23 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
             KopieGleicherGroesse(ein[k], aus[k]);
         status = 7;
     } else {
+        // A plane the filter refuses (a length beyond it: 7; another size
+        // than its output: 8) keeps its output; the first refusal is the
+        // answer, as the planes usually share one size and refuse alike.
         try {
             for (int k = 0; k < 3; ++k) {
                 if (!ein[k] || !aus[k])
                     continue;
+                int code;
                 if (nummer == 17012) {
-                    GaussFilter000::FilterungInBaendern(laenge, ein[k], aus[k]);
+                    const int g = GaussFilter000::FilterungInBaendern(laenge, ein[k], aus[k]);
+                    code = g == 1 ? 0 : (g == -1 ? 8 : 7);
                 } else {
                     KastenFilter000 filter;
-                    filter.Filterung(laenge, ein[k], aus[k]);
+                    code = filter.Filterung(laenge, ein[k], aus[k]);
                 }
+                if (status == 0)
+                    status = code;
             }
         } catch (int code) {
             status = code;
@@ -406,6 +413,10 @@ namespace {
 constexpr const char* kDifferenz = "SchachbrettFarbDifferenzInterpolation";
 }
 
+// The colour-difference kernels refuse (1) images of other sizes, odd sides
+// and a format they cannot write before writing anything; the operations
+// answer that refusal.
+
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(int, CI2Matrix* d, CI2Matrix* g,
                                                                                C3I1Matrix* aus, int phase)
 {
@@ -413,11 +424,10 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(i
     schrittTabelle->Reset();
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
-    if (d && g && aus)
-        SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax());
+    const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()) : 1;
     Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
     beschaeftigt = false;
-    return 0;
+    return status;
 }
 
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int nummer, CI2Matrix* d, CI2Matrix* g,
@@ -429,28 +439,34 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int num
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     int id = 1;
+    int status = 1;
     if (d && g && aus) {
         if (nummer == 22003) {
-            SchachbrettFarbDifferenzInterpolationRGB16(*d, *g, *aus, phase, GwMax());
+            status = SchachbrettFarbDifferenzInterpolationRGB16(*d, *g, *aus, phase, GwMax());
         } else {
             const bool protokoll = nummer == 22002;
             CI2Matrix ebene[3];
             for (int k = 0; k < 3; ++k)
                 ebene[k] = CI2Matrix{aus->rows, aus->columns, aus->planes[k]};
-            SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
+            const int rot = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
             if (protokoll)
                 Schritt(id++, "Rot", zeilen, spalten, 0, 0);
-            SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], 3 - phase, GwMax());
+            const int blau = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], 3 - phase, GwMax());
             if (protokoll)
                 Schritt(id++, "Blau", zeilen, spalten, 0, 0);
-            KopieGleicherGroesse(g, &ebene[1]);
+            // The two colour planes share their sizes and are refused
+            // alike; green then stays as well, so that a refused call
+            // leaves all three planes as they were.
+            status = rot != 0 ? rot : blau;
+            if (status == 0)
+                KopieGleicherGroesse(g, &ebene[1]);
             if (protokoll)
                 Schritt(id++, "Gruen", zeilen, spalten, 0, 0);
         }
     }
     Schritt(id, kDifferenz, zeilen, spalten, 0, 0);
     beschaeftigt = false;
-    return 0;
+    return status;
 }
 
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationFarbebene(int, CI2Matrix* d, CI2Matrix* g,
@@ -460,9 +476,8 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationFarbeben
     schrittTabelle->Reset();
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
-    if (d && g && aus)
-        SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax());
+    const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax()) : 1;
     Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
     beschaeftigt = false;
-    return 0;
+    return status;
 }

@@ -168,18 +168,32 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             return 8;
 
     if (familie == Familie::Mittel || familie == Familie::Susan) {
-        // These filters cut the region themselves and check what they need.
+        // These filters cut the region themselves and check what they need;
+        // they refuse (1) an output not of the region's size, or settings
+        // they cannot filter with (a mask radius out of range), before
+        // writing. The run answers as for the other families, 8 for the
+        // sizes and 7 for the settings, instead of a success for an output
+        // never written.
+        int refused = 0;
         if (familie == Familie::Mittel) {
             zusammenhangsMittel.SetParameter(gwMax, block.d[0], block.i[0], block.i[1] != 0, block.d[1]);
             for (int k = 0; k < anzahl; ++k)
-                bayer ? zusammenhangsMittel.FilterungBM(bereich, ein[k], aus[k])
-                      : zusammenhangsMittel.Filterung(bereich, ein[k], aus[k]);
+                refused |= bayer ? zusammenhangsMittel.FilterungBM(bereich, ein[k], aus[k])
+                                 : zusammenhangsMittel.Filterung(bereich, ein[k], aus[k]);
         } else {
             susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
             for (int k = 0; k < anzahl; ++k)
-                bayer ? susan.Filterung(bereich, ein[k], aus[k]) : susan.FilterungEbene(bereich, ein[k], aus[k]);
+                refused |= bayer ? susan.Filterung(bereich, ein[k], aus[k])
+                                 : susan.FilterungEbene(bereich, ein[k], aus[k]);
         }
-        return 0;
+        if (!refused)
+            return 0;
+        for (int k = 0; k < anzahl; ++k)
+            if (!bereich || aus[k]->rows != int64_t(bereich->bottom) - bereich->top + 1 ||
+                aus[k]->columns != int64_t(bereich->right) - bereich->left + 1 || aus[k]->rows <= 0 ||
+                aus[k]->columns <= 0)
+                return 8;
+        return 7;
     }
 
     for (int k = 0; k < anzahl; ++k)

@@ -1,5 +1,7 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "RauschfilterLM000.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -127,8 +129,12 @@ int RalixInterpolationsInterface1::ToneMappingEbeneBereich(int nummer, CBereich_
         if (!Gueltig(ein) || !Gueltig(aus))
             return 8;
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, GwMax(), phase < 0 ? 1 : 3, phase < 0 ? 0 : phase);
+        // The mosaic mapping works on whole 2 x 2 cells; an odd last row or
+        // column keeps its input samples.
         auto abbilden = [&](const CI2Matrix& quelle) {
             lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            if (phase >= 0)
+                UngeradeRaenderDurchreichen(&quelle, aus);
         };
         if (GleicheGroesse(ein, aus)) {
             abbilden(*ein);
@@ -157,6 +163,8 @@ int RalixInterpolationsInterface1::ToneMappingEbene8BitBereich(int nummer, CBere
                                              phase < 0 ? 0 : phase);
         auto abbilden = [&](const CI1Matrix& quelle) {
             lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            if (phase >= 0)
+                UngeradeRaenderDurchreichen(&quelle, aus);
         };
         if (GleicheGroesse(ein, aus)) {
             abbilden(*ein);

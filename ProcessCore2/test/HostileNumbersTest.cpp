@@ -194,7 +194,8 @@ int ClusterungFall(int tabelle)
 }
 
 // The facade hands its noise settings to its SUSAN filter when they are
-// set; a radius the filter refuses leaves the plane run writing nothing.
+// set; a radius the filter refuses leaves the plane run writing nothing,
+// and the run answers that refusal with 7.
 int SusanRadiusFall(int radius)
 {
     auto f = Interpolation();
@@ -421,7 +422,7 @@ const std::vector<Fall>& Faelle()
         {"MinimaClusterVereinigungBild", "label count", 5000000, 0, VereinigungFall},
         {"MinimaClusterVereinigungBild", "label count", INT_MAX, 0, VereinigungFall},
         {"ClusterungNachMethode", "block 1200 int 0", INT_MAX, 0, ClusterungFall},
-        {"RauschFilterEbeneBereich 6003", "block 6001 int 3 (radius)", 5000, 0, SusanRadiusFall},
+        {"RauschFilterEbeneBereich 6003", "block 6001 int 3 (radius)", 5000, 7, SusanRadiusFall},
         {"CNoisefilterSUSAN::SetParameter", "radius", 5000, 1, SusanDirektFall},
         {"CNoisefilterSUSAN::SetParameter", "radius", 16383, 1, SusanDirektFall},
         {"CNoisefilterSUSAN::SetParameter", "radius", INT_MIN, 1, SusanDirektFall},

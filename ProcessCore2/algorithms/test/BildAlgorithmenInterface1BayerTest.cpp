@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -308,4 +310,88 @@ TEST(BildAlgorithmenBayer, SameBytesOnOneAndFourThreads)
     const auto vier = lauf(4);
     omp_set_num_threads(omp_get_num_procs());
     EXPECT_EQ(eins, vier);
+}
+
+// A reduction answers 0 only with its whole target written; a target or
+// source no block fits, or an argument the kernel refuses, is answered with
+// the kernel's code and leaves the target (and the black level) as it was.
+TEST(BildAlgorithmenBayer, RefusedReductionsAnswerTheirCodeAndKeepTheTarget)
+{
+    using Op = std::function<int(BildAlgorithmenInterface*, const CI2Matrix*, CI2Matrix*, int*)>;
+    const struct {
+        const char* name;
+        Op op;
+        int sz, ss, dz, ds; // source and target sizes
+        int code;
+    } faelle[] = {
+        {"cell selection", [](auto f, auto s, auto d, int*) { return f->ZellenAuswahlBayer(2, 0, 0, s, d); }, 16, 16, 4,
+         4, 0},
+        {"cell selection, 3 x 4", [](auto f, auto s, auto d, int*) { return f->ZellenAuswahlBayer(2, 0, 0, s, d); }, 3,
+         4, 2, 2, -2},
+        {"binning mean", [](auto f, auto s, auto d, int*) { return f->BinningMittelBayer(2, 0, 0, s, d); }, 16, 16, 4,
+         4, 0},
+        {"binning mean, 3 x 4", [](auto f, auto s, auto d, int*) { return f->BinningMittelBayer(2, 0, 0, s, d); }, 3, 4,
+         2, 2, -2},
+        {"binning mean, factor 1", [](auto f, auto s, auto d, int*) { return f->BinningMittelBayer(1, 0, 0, s, d); },
+         16, 16, 4, 4, -1},
+        {"binning", [](auto f, auto s, auto d, int*) { return f->BinningBayer(2, 0, 4, 4, 0, 0, s, d); }, 16, 16, 4, 4,
+         0},
+        {"binning, 3 x 4", [](auto f, auto s, auto d, int*) { return f->BinningBayer(2, 0, 4, 4, 0, 0, s, d); }, 3, 4,
+         2, 2, -2},
+        {"binning with black", [](auto f, auto s, auto d, int*) { return f->BinningSchwarzBayer(2, 0, 1, 1, 10, 0, 0, s, d); },
+         3, 4, 2, 2, -2},
+        {"halving selection", [](auto f, auto s, auto d, int*) { return f->HalbierenAuswahlBayer(0, 0, 0, s, d); }, 8, 8,
+         4, 4, 0},
+        {"halving selection, 3 x 4",
+         [](auto f, auto s, auto d, int*) { return f->HalbierenAuswahlBayer(0, 0, 0, s, d); }, 3, 4, 2, 2, -2},
+        {"halving twelfths", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(0, s, d, 0); }, 8, 8, 4, 4, 0},
+        {"halving twelfths, 3 x 4", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(0, s, d, 0); }, 3, 4,
+         2, 2, -2},
+        {"halving by phase, 3 x 4", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(1, s, d, 1); }, 3, 4, 2,
+         2, -2},
+        {"halving weighted", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(0, s, d, 2); }, 8, 8, 4, 4, 0},
+        {"halving weighted, 3 x 4", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(0, s, d, 2); }, 3, 4,
+         2, 2, -2},
+        {"halving weighted, one-row target", [](auto f, auto s, auto d, int*) { return f->HalbierenBayer(0, s, d, 2); },
+         8, 8, 1, 4, -2},
+        {"thirds", [](auto f, auto s, auto d, int*) { return f->DrittelBayer(0, s, d); }, 12, 12, 4, 4, 0},
+        {"thirds, 5 x 5", [](auto f, auto s, auto d, int*) { return f->DrittelBayer(0, s, d); }, 5, 5, 2, 2, -2},
+        {"quarter filtered", [](auto f, auto s, auto d, int*) { return f->ViertelBayer(0, s, d, 0); }, 16, 16, 4, 4, 0},
+        {"quarter filtered, 4 x 4", [](auto f, auto s, auto d, int*) { return f->ViertelBayer(0, s, d, 0); }, 4, 4, 2,
+         2, -1},
+        {"quarter corners, 16 x 4", [](auto f, auto s, auto d, int*) { return f->ViertelBayer(0, s, d, 2); }, 16, 4, 4,
+         2, -2},
+        {"quarter weighted, one-row target", [](auto f, auto s, auto d, int*) { return f->ViertelBayer(0, s, d, 1); },
+         16, 16, 1, 4, -2},
+        {"quarter region", [](auto f, auto s, auto d, int*) { return f->ViertelBayerBereich(0, 2, 2, s, d, 0); }, 18,
+         18, 4, 4, 0},
+        {"quarter region, past the source",
+         [](auto f, auto s, auto d, int*) { return f->ViertelBayerBereich(0, 4, 0, s, d, 0); }, 18, 18, 4, 4, -1},
+        {"halving with black", [](auto f, auto s, auto d, int* b) { return f->HalbierenSchwarzBayer(16383, b, s, d, 0); },
+         8, 8, 4, 4, 0},
+        {"halving with black, 3 x 4",
+         [](auto f, auto s, auto d, int* b) { return f->HalbierenSchwarzBayer(16383, b, s, d, 0); }, 3, 4, 2, 2, -2},
+        {"halving with black, simple, 3 x 4",
+         [](auto f, auto s, auto d, int* b) { return f->HalbierenSchwarzBayer(16383, b, s, d, 1); }, 3, 4, 2, 2, -2},
+        {"quartering with black", [](auto f, auto s, auto d, int* b) { return f->ViertelSchwarzBayer(16383, b, s, d, 0); },
+         16, 16, 4, 4, 0},
+        {"quartering with black, 4 x 8: the second pass has no block",
+         [](auto f, auto s, auto d, int* b) { return f->ViertelSchwarzBayer(16383, b, s, d, 1); }, 4, 8, 2, 2, -2},
+    };
+    constexpr uint16_t kanarie = 0xBEEF;
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        Facade f;
+        Image src = testsupport::Noisy(c.sz, c.ss, 1000, 400, 3), dst(c.dz, c.ds, kanarie);
+        CI2Matrix s = src.view(), d = dst.view();
+        int schwarz = 10;
+        EXPECT_EQ(c.op(f.impl.get(), &s, &d, &schwarz), c.code);
+        const auto kanarien = std::count(dst.samples.begin(), dst.samples.end(), kanarie);
+        if (c.code == 0) {
+            EXPECT_EQ(kanarien, 0);
+        } else {
+            EXPECT_EQ(kanarien, std::ptrdiff_t(dst.samples.size()));
+            EXPECT_EQ(schwarz, 10);
+        }
+    }
 }

@@ -231,12 +231,13 @@ TEST(BildAlgorithmenFilter, ColourPlanesCoverEveryPhaseAndKeepRefusedPlanes)
     }
     for (uint16_t v : out.samples)
         EXPECT_NE(v, 65535);
-    // A box radius the 4 x 4 planes cannot take leaves out alone.
+    // A box radius the 4 x 4 planes cannot take leaves out alone, with the
+    // box filter's code.
     int status = -1;
     EXPECT_TRUE(Konstant(
         Lauf([](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen2(10, 2, i, o, 0); }, in, 77, &status),
         77));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 7);
     // The single-plane form touches only its phase.
     Facade f;
     Image bild = in;
@@ -417,7 +418,7 @@ TEST(BildAlgorithmenFilter, LabelledFiltersLogTwoEntriesEvenWhenRefused)
     };
     for (const Fall& fall : faelle) {
         Facade f;
-        EXPECT_EQ(fall.op(f.f), 0);
+        EXPECT_EQ(fall.op(f.f), 1);
         EXPECT_EQ(f.Log(), (std::vector<std::string>{"Start", fall.label}));
     }
     EXPECT_TRUE(Konstant(out, 5));
@@ -633,4 +634,107 @@ TEST(BildAlgorithmenFilter, WorkImagesThatCannotBeHadReachTheCallerAsTwo)
     Image bild(2, 2, 5);
     CI2Matrix b = bild.view();
     EXPECT_EQ(f->RekursiverTiefpassStep(&b, 0), 1);
+}
+
+// A smoothing, deconvolution or checkerboard operation answers 0 only with
+// all of out written; when its filter refuses (a radius or length beyond
+// the frame, a kernel it cannot apply, a shape it does not take) it answers
+// the filter's code and out keeps every sample.
+TEST(BildAlgorithmenFilter, RefusedFiltersAnswerTheirCodeAndKeepOut)
+{
+    Image kern3(3, 3, 1), kernNull(3, 3, 0), kernGross(12, 3, 1), kernUngleich(1, 2, 1);
+    kernUngleich.at(0, 1) = 2; // mean 1.5: no whole mean to take off
+    CI2Matrix k3 = kern3.view(), k0 = kernNull.view(), kg = kernGross.view(), ku = kernUngleich.view();
+    const struct {
+        const char* name;
+        Op op;
+        int rows, cols;
+        int code;
+    } faelle[] = {
+        {"box mean", [](auto f, auto i, auto o) { return f->KastenFilterBild(2, i, o, 0); }, 10, 12, 0},
+        {"box mean, radius beyond the frame", [](auto f, auto i, auto o) { return f->KastenFilterBild(30, i, o, 0); },
+         10, 12, 7},
+        {"box mean, radius 0", [](auto f, auto i, auto o) { return f->KastenFilterBild(0, i, o, 0); }, 10, 12, 7},
+        {"box deconvolution 1", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild1(100, 8, i, o, 0); }, 10,
+         12, 7},
+        {"box deconvolution 2", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(100, 8, i, o, 0); }, 10,
+         12, 7},
+        {"box deconvolution 3", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild3(100, 8, i, o, 0); }, 10,
+         12, 7},
+        {"box deconvolution 3, good", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild3(100, 1, i, o, 0); },
+         10, 12, 0},
+        {"box sum", [](auto f, auto i, auto o) { return f->KastenSummeBild(1, i, o, 0); }, 10, 12, 0},
+        {"box sum, radius beyond the frame", [](auto f, auto i, auto o) { return f->KastenSummeBild(8, i, o, 0); }, 10,
+         12, 7},
+        {"other box", [](auto f, auto i, auto o) { return f->AKastenFilterBild(2, i, o, 0); }, 10, 12, 0},
+        {"other box, radius beyond the frame",
+         [](auto f, auto i, auto o) { return f->AKastenEntfaltungBild2(100, 9, i, o, 0); }, 10, 12, 7},
+        {"box by kind", [](auto f, auto i, auto o) { return f->EntfaltungNachArt(0, 3, 100, 30, i, o, 0); }, 10, 12,
+         7},
+        {"box planes", [](auto f, auto i, auto o) { return f->KastenFilterFarbebenen(1, i, o, 0); }, 10, 12, 0},
+        {"box planes, radius beyond the planes",
+         [](auto f, auto i, auto o) { return f->KastenEntfaltungFarbebenen3(100, 4, i, o, 0); }, 10, 12, 7},
+        {"box planes by kind", [](auto f, auto i, auto o) { return f->GlaettungNachArt(10, 5, i, o, 0); }, 10, 12, 7},
+        {"Gauss, length beyond the frame", [](auto f, auto i, auto o) { return f->GaussFilterBild(11, i, o, 0); }, 10,
+         12, 1},
+        {"normalised kernel", [&](auto f, auto i, auto o) { return f->FaltungNormiertBild(16383, &k3, i, o); }, 10, 12,
+         0},
+        {"normalised kernel of sum 0", [&](auto f, auto i, auto o) { return f->FaltungNormiertBild(16383, &k0, i, o); },
+         10, 12, 1},
+        {"normalised kernel beyond the frame",
+         [&](auto f, auto i, auto o) { return f->FaltungNormiertBild(16383, &kg, i, o); }, 10, 12, 1},
+        {"kernel deconvolution beyond the frame",
+         [&](auto f, auto i, auto o) { return f->FilterkernEntfaltungBild2(16383, &kg, i, o, 0); }, 10, 12, 1},
+        {"mean-free kernel", [&](auto f, auto i, auto o) { return f->FaltungMittelwertfreiBild(16383, &k3, i, o); },
+         10, 12, 0},
+        {"mean-free kernel without a whole mean",
+         [&](auto f, auto i, auto o) { return f->FaltungMittelwertfreiBild(16383, &ku, i, o); }, 10, 12, 1},
+        {"mean-free kernel beyond the frame",
+         [&](auto f, auto i, auto o) { return f->FaltungMittelwertfreiBild(16383, &kg, i, o); }, 10, 12, 1},
+        {"checkerboard difference", [](auto f, auto i, auto o) { return f->SchachbrettDifferenzFilter(0, 100, i, o); },
+         10, 12, 0},
+        {"checkerboard difference, odd rows",
+         [](auto f, auto i, auto o) { return f->SchachbrettDifferenzFilter(0, 100, i, o); }, 9, 12, 1},
+        {"checkerboard difference, two rows",
+         [](auto f, auto i, auto o) { return f->SchachbrettDifferenzFilter(1, 100, i, o); }, 2, 12, 1},
+        {"checkerboard set A", [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 1); }, 10, 12, 0},
+        {"checkerboard set A, 4 rows", [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 1); }, 4, 12,
+         1},
+        {"checkerboard 002, 6 rows", [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 5); }, 6, 12, 1},
+        {"checkerboard 7 x 7, 5 columns", [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 13); }, 10,
+         5, 1},
+        {"checkerboard interpolation", [](auto f, auto i, auto o) { return f->SchachbrettFilter(2, i, o, 8); }, 10, 12,
+         0},
+        {"checkerboard interpolation, phase 4", [](auto f, auto i, auto o) { return f->SchachbrettFilter(4, i, o, 8); },
+         10, 12, 1},
+        {"checkerboard interpolation, one row", [](auto f, auto i, auto o) { return f->SchachbrettFilter(1, i, o, 8); },
+         1, 12, 1},
+        {"Gauss sharpening", [](auto f, auto i, auto o) { return f->GaussSchaerfungsFilter(16383, i, o); }, 10, 12, 0},
+    };
+    constexpr uint16_t kanarie = 0xBEEF;
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        const Image in = testsupport::Noisy(c.rows, c.cols, 3000, 1000, 5);
+        int status = -2;
+        const Image out = Lauf(c.op, in, kanarie, &status);
+        EXPECT_EQ(status, c.code);
+        const auto kanarien = std::count(out.samples.begin(), out.samples.end(), kanarie);
+        EXPECT_EQ(kanarien, c.code == 0 ? 0 : std::ptrdiff_t(out.samples.size()));
+    }
+    // Images of different sizes: nothing is combined, nothing written.
+    const std::vector<Op> anders = {
+        [](auto f, auto i, auto o) { return f->KastenFilterBild(1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->GaussEntfaltungBild2(100, 2, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->KastenFilterFarbebenen(1, i, o, 0); },
+        [](auto f, auto i, auto o) { return f->SchachbrettDifferenzFilter(0, 100, i, o); },
+        [](auto f, auto i, auto o) { return f->GaussSchaerfungsFilter(16383, i, o); },
+        [](auto f, auto i, auto o) { return f->SchachbrettFilter(0, i, o, 11); },
+    };
+    for (std::size_t n = 0; n < anders.size(); ++n) {
+        Facade f;
+        Image src = testsupport::Noisy(10, 12, 3000, 1000, 5), out(10, 10, kanarie);
+        CI2Matrix s = src.view(), o = out.view();
+        EXPECT_EQ(anders[n](f.f, &s, &o), 1) << n;
+        EXPECT_TRUE(Konstant(out, kanarie)) << n;
+    }
 }

@@ -193,3 +193,89 @@ TEST(BildAlgorithmenSkalierung, BayerScalesPlaneByPlane)
     ASSERT_EQ(f->SkalierenBayer(1, 2, &s, &t, 300), 0);
     EXPECT_EQ(dst.samples, testsupport::Mosaic(8, 8, levels).samples);
 }
+
+// A work image too thin for the smoothing window is scaled by repetition
+// alone: target (i, j) is source (i b / a, j b / a) through every entry
+// point, whatever the target held before. The zoom of the development
+// facade scales with method -1 (Gauss).
+TEST(BildAlgorithmenSkalierung, ThinWorkImagesScaleByRepetitionAlone)
+{
+    struct Case {
+        int a, b, rows, cols;
+    } cases[] = {{8, 1, 1, 1}, {16, 1, 1, 1}, {2, 1, 1, 20}, {2, 1, 20, 1}, {5, 2, 1, 3}, {3, 1, 1, 2}};
+    for (const Case& c : cases)
+        for (int method : {1, 2, -1}) {
+            if (method == -1 && c.a == 2 && c.b == 1)
+                continue; // doubling, not repetition
+            SCOPED_TRACE(::testing::Message() << c.a << "/" << c.b << " " << c.rows << "x" << c.cols << " method "
+                                              << method);
+            const int R = c.rows * c.a / c.b, C = c.cols * c.a / c.b;
+            Image src = testsupport::Ramp(c.rows, c.cols, 1000, 40, 3);
+            auto erwartet = [&](int i, int j) { return src.at(i * c.b / c.a, j * c.b / c.a); };
+            for (uint16_t vorher : {0x0000, 0xabcd}) {
+                Facade f;
+                Image dst(R, C, vorher);
+                CI2Matrix s = src.view(), t = dst.view();
+                ASSERT_EQ(f->Skalieren16Bit(c.a, c.b, &s, &t, method), 0);
+                for (int i = 0; i < R; ++i)
+                    for (int j = 0; j < C; ++j)
+                        ASSERT_EQ(dst.at(i, j), erwartet(i, j)) << i << "," << j;
+
+                std::vector<uint8_t> in8(src.samples.size()), out8(std::size_t(R) * C, uint8_t(vorher));
+                for (std::size_t k = 0; k < in8.size(); ++k)
+                    in8[k] = uint8_t(src.samples[k] / 8);
+                CI1Matrix s8{c.rows, c.cols, in8.data()}, t8{R, C, out8.data()};
+                ASSERT_EQ(f->Skalieren8Bit(c.a, c.b, &s8, &t8, method), 0);
+                for (int i = 0; i < R; ++i)
+                    for (int j = 0; j < C; ++j)
+                        ASSERT_EQ(out8[std::size_t(i) * C + j], erwartet(i, j) / 8) << i << "," << j;
+
+                std::vector<uint8_t> inRgb(src.samples.size() * 3), outRgb(std::size_t(R) * C * 3, uint8_t(vorher));
+                for (std::size_t k = 0; k < src.samples.size(); ++k)
+                    for (int p = 0; p < 3; ++p)
+                        inRgb[3 * k + p] = uint8_t(src.samples[k] / 8 + 10 * p);
+                C3I1Matrix sr, tr;
+                sr.rows = c.rows;
+                sr.columns = c.cols;
+                sr.data = inRgb.data();
+                tr.rows = R;
+                tr.columns = C;
+                tr.data = outRgb.data();
+                ASSERT_EQ(f->SkalierenRGB24(c.a, c.b, &sr, &tr, method), 0);
+                for (int i = 0; i < R; ++i)
+                    for (int j = 0; j < C; ++j)
+                        for (int p = 0; p < 3; ++p)
+                            ASSERT_EQ(outRgb[(std::size_t(i) * C + j) * 3 + p], erwartet(i, j) / 8 + 10 * p)
+                                << i << "," << j << " channel " << p;
+            }
+        }
+}
+
+// A mosaic of one cell zoomed eight and sixteen times keeps each phase's
+// level on every sample of that phase.
+TEST(BildAlgorithmenSkalierung, BayerCellRepeatsItsLevels)
+{
+    const int levels[4] = {1000, 2000, 3000, 400};
+    for (int a : {8, 16})
+        for (int method : {1, 2, -1})
+            for (uint16_t vorher : {0x0000, 0xabcd}) {
+                SCOPED_TRACE(::testing::Message() << a << " method " << method);
+                Image src = testsupport::Mosaic(2, 2, levels), dst(2 * a, 2 * a, vorher);
+                CI2Matrix s = src.view(), t = dst.view();
+                Facade f;
+                ASSERT_EQ(f->SkalierenBayer(a, 1, &s, &t, method), 0);
+                EXPECT_EQ(dst.samples, testsupport::Mosaic(2 * a, 2 * a, levels).samples);
+            }
+}
+
+// Planes whose scaling is refused leave the Bayer target as it was.
+TEST(BildAlgorithmenSkalierung, BayerPassesAPlaneRefusalOn)
+{
+    const int levels[4] = {100, 2000, 3000, 400};
+    Image src = testsupport::Mosaic(14, 14, levels), dst(4, 4, 0xabcd);
+    CI2Matrix s = src.view(), t = dst.view();
+    Facade f;
+    // Planes of 7 x 7 do not reduce to 2 x 2 by whole blocks of 3.
+    EXPECT_EQ(f->SkalierenBayer(1, 3, &s, &t, 300), 1);
+    EXPECT_EQ(dst.samples, std::vector<uint16_t>(16, 0xabcd));
+}

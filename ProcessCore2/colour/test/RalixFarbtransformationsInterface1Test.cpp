@@ -821,3 +821,148 @@ TEST(RalixFarbtransformation, FactoryMakesAWorkingFacade)
 }
 
 } // namespace
+
+// The mosaic and 8-bit forms answer 0 only when their kernel wrote; a
+// mosaic with an odd side, an output of another size or an output form the
+// kernel cannot write is answered with the kernel's refusal, the image (or
+// the output) as it was.
+TEST(RalixFarbtransformation, MosaicAndEightBitFormsAnswerTheirKernelsRefusal)
+{
+    const double gains[3] = {1, 1.5, 2};
+    std::vector<uint16_t> tabelle(65536);
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        tabelle[i] = uint16_t(i * 200 / 65535); // 8-bit tables stay below the canary
+    static constexpr uint16_t kanarie16 = 0xBEEF;
+    static constexpr uint8_t kanarie8 = 0xEE;
+    // Code, and whether the output kept every sample or lost every canary.
+    struct Ergebnis {
+        int code;
+        bool unberuehrt;
+        bool ganz;
+    };
+    using Op = std::function<Ergebnis(Facade&, int rows, int cols)>;
+    auto mosaik = [](std::function<int(Facade&, CI2Matrix*)> op) -> Op {
+        return [op](Facade& f, int rows, int cols) {
+            testsupport::Image m = testsupport::Noisy(rows, cols, 3000, 1000, 7);
+            const testsupport::Image vorher = m;
+            CI2Matrix v = m.view();
+            const int code = op(f, &v);
+            return Ergebnis{code, m.samples == vorher.samples, m.samples != vorher.samples};
+        };
+    };
+    auto achtBit = [](std::function<int(Facade&, const CI1Matrix*, CI2Matrix*)> op) -> Op {
+        return [op](Facade& f, int rows, int cols) {
+            std::vector<uint8_t> q(std::size_t(rows) * std::size_t(cols));
+            for (std::size_t i = 0; i < q.size(); ++i)
+                q[i] = uint8_t(20 + (i * 37) % 180);
+            const CI1Matrix quelle{rows, cols, q.data()};
+            testsupport::Image ziel(rows, cols, kanarie16);
+            CI2Matrix z = ziel.view();
+            const int code = op(f, &quelle, &z);
+            const auto n = std::count(ziel.samples.begin(), ziel.samples.end(), kanarie16);
+            return Ergebnis{code, n == std::ptrdiff_t(ziel.samples.size()), n == 0};
+        };
+    };
+    // An 8-bit output of the source's size; format 2 is none the kernel writes.
+    auto tabelleAus = [](int format, std::function<int(Facade&, const C3I2Matrizen*, C3I1Matrix*)> op) -> Op {
+        return [=](Facade& f, int rows, int cols) {
+            testsupport::Image p[3] = {testsupport::Noisy(rows, cols, 3000, 1000, 1),
+                                       testsupport::Noisy(rows, cols, 5000, 1000, 2),
+                                       testsupport::Noisy(rows, cols, 7000, 1000, 3)};
+            C3I2Matrizen quelle;
+            quelle.Init(rows, cols, p[0].samples.data(), p[1].samples.data(), p[2].samples.data());
+            std::vector<uint8_t> bytes(std::size_t(rows) * std::size_t(cols) * 3, kanarie8);
+            C3I1Matrix ziel;
+            ziel.rows = rows;
+            ziel.columns = cols;
+            ziel.farbFormat = format;
+            ziel.data = bytes.data();
+            const int code = op(f, &quelle, &ziel);
+            const auto n = std::count(bytes.begin(), bytes.end(), kanarie8);
+            return Ergebnis{code, n == std::ptrdiff_t(bytes.size()), n == 0};
+        };
+    };
+    const uint16_t* t = tabelle.data();
+    const struct {
+        const char* name;
+        Op op;
+        int rows, cols;
+        int code;
+    } faelle[] = {
+        {"mosaic", mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereBayerLut(m, 0, 16383, gains, 64, -1); }),
+         4, 4, 0},
+        {"mosaic, 3 x 4",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereBayerLut(m, 0, 16383, gains, 64, -1); }), 3, 4, 1},
+        {"mosaic 4 x 4 blocks, 4 x 5",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereBayerLut(m, 1, 16383, gains, 64, 1); }), 4, 5, 1},
+        {"mosaic with limits, 5 x 4",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereBayerLutMitGrenzen(m, 2, 16383, gains, 64, t, -1); }),
+         5, 4, 1},
+        {"mosaic with headroom, 3 x 4",
+         mosaik([&](Facade& f, CI2Matrix* m) {
+             return f.TransformiereBayerGamutLut(m, 3, 16383, gains, 64, 100, t, -1);
+         }),
+         3, 4, 1},
+        {"mosaic pair", mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereRGBayerLut(m, 0, 16383, gains, 64, -1); }),
+         4, 6, 0},
+        {"mosaic pair RG, 3 x 4",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereRGBayerLut(m, 0, 16383, gains, 64, -1); }), 3, 4, 1},
+        {"mosaic pair BG, 3 x 4",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereBGBayerLut(m, 0, 16383, gains, 64, -1); }), 3, 4, 1},
+        {"mosaic pair RB, 4 x 3",
+         mosaik([&](Facade& f, CI2Matrix* m) { return f.TransformiereRBBayerLut(m, 0, 16383, gains, 64, -1); }), 4, 3, 1},
+        {"8-bit mosaic",
+         achtBit([&](Facade& f, const CI1Matrix* q, CI2Matrix* z) {
+             return f.TransformiereBayer8MitGrenzen(q, z, 0, 16383, gains, 4, -1);
+         }),
+         4, 4, 0},
+        {"8-bit mosaic, 3 x 4",
+         achtBit([&](Facade& f, const CI1Matrix* q, CI2Matrix* z) {
+             return f.TransformiereBayer8MitGrenzen(q, z, 0, 16383, gains, 4, -1);
+         }),
+         3, 4, 1},
+        {"8-bit mosaic without offset, 3 x 4",
+         achtBit([&](Facade& f, const CI1Matrix* q, CI2Matrix* z) {
+             return f.TransformiereBayer8MitGrenzen(q, z, 0, 16383, gains, 0, -1);
+         }),
+         3, 4, 1},
+        {"8-bit mosaic with table",
+         achtBit([&](Facade& f, const CI1Matrix* q, CI2Matrix* z) {
+             return f.TransformiereBayer8LutMitGrenzen(q, z, 1, 16383, t, gains, 4, -1);
+         }),
+         4, 4, 0},
+        {"8-bit mosaic with table, 4 x 7",
+         achtBit([&](Facade& f, const CI1Matrix* q, CI2Matrix* z) {
+             return f.TransformiereBayer8LutMitGrenzen(q, z, 1, 16383, t, gains, 4, -1);
+         }),
+         4, 7, 1},
+        {"8-bit output",
+         tabelleAus(0, [&](Facade& f, const C3I2Matrizen* q, C3I1Matrix* z) {
+             return f.TransformiereTabelleMitWeissabgleich(q, z, 0, 0, 16383, gains, 64, t, -1);
+         }),
+         3, 5, 0},
+        {"8-bit output of another form",
+         tabelleAus(2, [&](Facade& f, const C3I2Matrizen* q, C3I1Matrix* z) {
+             return f.TransformiereTabelleMitWeissabgleich(q, z, 0, 0, 16383, gains, 64, t, -1);
+         }),
+         3, 5, 1},
+        {"8-bit output past the source",
+         tabelleAus(0, [&](Facade& f, const C3I2Matrizen* q, C3I1Matrix* z) {
+             return f.TransformiereTabelle(q, z, 1, 0, 16383, gains, 64, t, -1);
+         }),
+         3, 5, 1},
+    };
+    const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        Facade f;
+        f.SetzePCSMatrix(1, pcs);
+        const Ergebnis e = c.op(f, c.rows, c.cols);
+        EXPECT_EQ(e.code, c.code);
+        if (c.code == 0) {
+            EXPECT_TRUE(e.ganz);
+        } else {
+            EXPECT_TRUE(e.unberuehrt);
+        }
+    }
+}

@@ -241,8 +241,8 @@ TEST(StufenDemosaik, OnePassFormsWithBorderWriteEveryRowWhateverRowPairTheFacade
 
 // Output tables built for a smaller maximum (block 4000 int 2) than the
 // frame's would be read past their end by the pipelines: every one-pass
-// form refuses that with 2 and changes nothing. So does an argument past
-// the pipeline numbers.
+// form refuses that with 2, its output black and nothing else changed. So
+// does an argument past the pipeline numbers.
 TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPastTheNumbers)
 {
     using Op = int (BE::*)(int);
@@ -252,6 +252,16 @@ TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPa
         &BE::ProcessingBM_RGB_I2_InterpolationFast,          &BE::ProcessingBM_RGB_I2_InterpolationFastParallel,
         &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRand,  &BE::ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel,
     };
+    // The refused frame's output is black, not the canary it held.
+    const auto schwarz = [](Ergebnis e, int k) {
+        if (k < 4) {
+            std::fill(e.rgb8.begin(), e.rgb8.end(), 0);
+        } else {
+            for (auto& p : e.aus)
+                std::fill(p.begin(), p.end(), 0);
+        }
+        return e;
+    };
     for (int sets : {1, 3})
         for (int k = 0; k < 8; ++k) {
             // An argument whose pipeline number would pass the largest int
@@ -260,7 +270,7 @@ TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPa
                 BE& be = Fassade(sets, 1);
                 Welt w(98, 46);
                 w.Einsetzen(be);
-                const Ergebnis alt = Festhalten(be, w, 2);
+                const Ergebnis alt = schwarz(Festhalten(be, w, 2), k);
                 const int e = (be.*formen[k])(2147483647 - 100);
                 Gleich(alt, Festhalten(be, w, e));
             }
@@ -272,7 +282,7 @@ TEST(StufenDemosaik, OnePassRefusesTablesSmallerThanTheFramesRangeAndArgumentsPa
                 be.BildKorrekturInt[2] = 4095;
                 ASSERT_EQ(be.UpdateLuts(), 0);
                 ASSERT_EQ(be.Luts.LutGroesse, 4095);
-                const Ergebnis alt = Festhalten(be, w, 2);
+                const Ergebnis alt = schwarz(Festhalten(be, w, 2), k);
                 const int e = (be.*formen[k])(a);
                 Gleich(alt, Festhalten(be, w, e));
                 // Tables of the frame's range develop.
@@ -367,7 +377,9 @@ TEST(StufenDemosaik, OnePassTooSmallForTheBorderGivesAZeroImage)
     EXPECT_EQ(be.ProcessingBM_RGB_I2_InterpolationFast2(6), 0);
 }
 
-TEST(StufenDemosaik, OnePassWithoutWorkImagesGives6AndChangesNothing)
+// Without its work images the pipeline refuses with 6: the output comes
+// back black, as on every refusal, and nothing else changes.
+TEST(StufenDemosaik, OnePassWithoutWorkImagesGives6AndABlackOutput)
 {
     BE& be = Fassade(1, 0);
     Welt w(40, 40);
@@ -378,7 +390,8 @@ TEST(StufenDemosaik, OnePassWithoutWorkImagesGives6AndChangesNothing)
     int vorher[6];
     double dv[12];
     be.Interpolation->HolePrmWerte(21001, vorher, dv);
-    const Ergebnis alt = Festhalten(be, w, 6);
+    Ergebnis alt = Festhalten(be, w, 6);
+    std::fill(alt.rgb8.begin(), alt.rgb8.end(), 0);
     const auto allok = SetzeEntwicklungAllokierer([](std::size_t) -> void* { return nullptr; });
     const int e = be.ProcessingBM_RGB_I2_InterpolationFast2(0);
     SetzeEntwicklungAllokierer(allok);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -312,13 +313,14 @@ TEST(RalixFarbe, ColourDifferencePlanesAndTheirLog)
     EXPECT_EQ(p[1].samples, g.samples);
     EXPECT_EQ(p[2].samples, blau.samples);
 
-    // A green image of another size leaves plane 1 alone.
+    // A green image of another size leaves plane 1 alone; the colour planes'
+    // kernel refuses it too.
     Image q[3] = {Image(10, 12, 5), Image(10, 12, 5), Image(10, 12, 5)};
     C3I2Matrizen aus2;
     aus2.Init(10, 12, q[0].samples.data(), q[1].samples.data(), q[2].samples.data());
     Image g2 = Zufall(10, 14, 4);
     CI2Matrix vg2 = g2.view();
-    ASSERT_EQ(f->SchachbrettFarbDifferenzInterpolation(22005, &vd, &vg2, &aus2, 1), 0);
+    ASSERT_EQ(f->SchachbrettFarbDifferenzInterpolation(22005, &vd, &vg2, &aus2, 1), 1);
     EXPECT_EQ(q[1].samples, std::vector<uint16_t>(120, 5));
     EXPECT_EQ(testsupport::Ids(*f->SchrittTimeTable(0)), (std::vector<int>{0, 1}));
 
@@ -344,6 +346,90 @@ TEST(RalixFarbe, ColourDifferencePlanesAndTheirLog)
     EXPECT_EQ(std::vector<uint8_t>(rgb.data, rgb.data + 360), std::vector<uint8_t>(rgbSoll.data, rgbSoll.data + 360));
     rgb.Freigeben();
     rgbSoll.Freigeben();
+}
+
+
+// The mean filter of three planes answers its filter's refusal when the
+// planes cannot take the length (7) and then leaves the outputs alone; it
+// answers 0 with every sample written.
+TEST(RalixFarbe, MeanFilterAnswersTheRefusalOfThinPlanes)
+{
+    const struct {
+        int nummer, laenge, zeilen, spalten;
+        int code;
+    } faelle[] = {
+        {17011, 1, 20, 24, 0}, {17012, 2, 20, 24, 0}, {17011, 1, 3, 32, 7}, {17012, 1, 3, 32, 0},
+        {17011, 1, 2, 71, 7},  {17012, 1, 2, 71, 7},  {17011, 1, 124, 2, 7}, {17012, 1, 124, 2, 7},
+        {17012, 30, 20, 24, 7},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(testing::Message() << c.nummer << " length " << c.laenge << ", " << c.zeilen << " x " << c.spalten);
+        auto f = Neu();
+        const int iw[3] = {2, c.laenge, 0};
+        ASSERT_EQ(f->SetzePrmWerte(17001, iw, nullptr), 0);
+        Drei ein(c.zeilen, c.spalten, 5);
+        Image aus[3] = {Image(c.zeilen, c.spalten, 0xBEEF), Image(c.zeilen, c.spalten, 0xBEEF),
+                        Image(c.zeilen, c.spalten, 0xBEEF)};
+        CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+        EXPECT_EQ(f->RGBTiefpass(c.nummer, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), c.code);
+        for (const Image& a : aus) {
+            const auto kanarien = std::count(a.samples.begin(), a.samples.end(), uint16_t(0xBEEF));
+            EXPECT_EQ(kanarien, c.code == 0 ? 0 : std::ptrdiff_t(a.samples.size()));
+        }
+    }
+}
+
+// The colour-difference operations answer their kernel's refusal (1) for
+// odd sides and images of other sizes, and leave every output plane (green
+// included) as it was.
+TEST(RalixFarbe, ColourDifferenceOperationsAnswerTheKernelsRefusal)
+{
+    const struct {
+        int zeilen, spalten, gZeilen;
+        int code;
+    } formen[] = {{6, 8, 6, 0}, {5, 8, 5, 1}, {6, 7, 6, 1}, {6, 8, 4, 1}};
+    for (const auto& c : formen)
+        for (int art = 0; art < 5; ++art) {
+            SCOPED_TRACE(testing::Message() << c.zeilen << " x " << c.spalten << ", green " << c.gZeilen
+                                            << " rows, operation " << art);
+            auto f = Neu();
+            Image d = Zufall(c.zeilen, c.spalten, 3, 0x3fff), g = Zufall(c.gZeilen, c.spalten, 4, 0x3fff);
+            CI2Matrix vd = d.view(), vg = g.view();
+            Image p[3] = {Image(c.zeilen, c.spalten, 0xBEEF), Image(c.zeilen, c.spalten, 0xBEEF),
+                          Image(c.zeilen, c.spalten, 0xBEEF)};
+            C3I2Matrizen drei;
+            drei.Init(c.zeilen, c.spalten, p[0].samples.data(), p[1].samples.data(), p[2].samples.data());
+            std::vector<uint8_t> bytes(std::size_t(c.zeilen) * std::size_t(c.spalten) * 3, 0xEE);
+            C3I1Matrix rgb;
+            rgb.rows = c.zeilen;
+            rgb.columns = c.spalten;
+            rgb.data = bytes.data();
+            CI2Matrix eine = p[0].view();
+            int code = -1;
+            int ebenen = 3;
+            switch (art) {
+            case 0: code = f->SchachbrettFarbDifferenzInterpolation(22002, &vd, &vg, &drei, 0); break;
+            case 1: code = f->SchachbrettFarbDifferenzInterpolation(22005, &vd, &vg, &drei, 3); break;
+            case 2: code = f->SchachbrettFarbDifferenzInterpolation(22003, &vd, &vg, &drei, 0); break;
+            case 3:
+                code = f->SchachbrettFarbDifferenzInterpolationFarbebene(0, &vd, &vg, &eine, 1);
+                ebenen = 1;
+                break;
+            default:
+                code = f->SchachbrettFarbDifferenzInterpolationRGB888(0, &vd, &vg, &rgb, 0);
+                ebenen = 0;
+                break;
+            }
+            EXPECT_EQ(code, c.code);
+            for (int k = 0; k < ebenen; ++k) {
+                const auto n = std::count(p[k].samples.begin(), p[k].samples.end(), uint16_t(0xBEEF));
+                EXPECT_EQ(n, c.code == 0 ? 0 : std::ptrdiff_t(p[k].samples.size())) << "plane " << k;
+            }
+            // Bytes of 0xEE can be developed: only the refusal is counted.
+            if (art == 4 && c.code != 0) {
+                EXPECT_EQ(std::count(bytes.begin(), bytes.end(), uint8_t(0xEE)), std::ptrdiff_t(bytes.size()));
+            }
+        }
 }
 
 } // namespace

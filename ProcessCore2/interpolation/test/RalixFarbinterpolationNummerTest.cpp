@@ -854,3 +854,51 @@ TEST(RalixFarbinterpolation, OneSweepBandsReportTheWholeRunsProgress)
     }
     stopBei = -1;
 }
+
+// The tone passes of 2119 and 2120 reach beyond the tones the steps before
+// them write: every output sample of a region run still comes from the
+// mosaic alone, whatever the planes held, on one thread or four.
+TEST(RalixFarbinterpolation, TonePassClassesWriteEverySampleFromTheMosaic)
+{
+    const struct {
+        int rows, cols;
+    } groessen[] = {{40, 43}, {43, 40}, {100, 101}};
+    const int before = omp_get_max_threads();
+    for (const auto& g : groessen) {
+        Image bild(g.rows, g.cols);
+        bild.samples = fixtures::Random(g.rows, g.cols, 19u);
+        for (int nummer : {2119, 2120})
+            for (bool mitRand : {false, true})
+                for (int phase = 0; phase < 4; ++phase) {
+                    SCOPED_TRACE(::testing::Message() << g.rows << "x" << g.cols << " number " << nummer
+                                                      << (mitRand ? " MitRand" : " Bereich") << " phase " << phase);
+                    std::vector<uint16_t> erstes[3];
+                    for (int threads : {1, 4})
+                        for (int fuellung = 0; fuellung < 3; ++fuellung) {
+                            omp_set_num_threads(threads);
+                            auto f = Neu();
+                            CI2Matrix m = bild.view();
+                            CBereich_Offset b = Bereich(0, 0, g.rows - 1, g.cols - 1, phase);
+                            Image e[3];
+                            CI2Matrix v[3];
+                            for (int k = 0; k < 3; ++k) {
+                                e[k] = Image(g.rows, g.cols, fuellung == 0 ? 0 : 0xffff);
+                                if (fuellung == 2)
+                                    e[k].samples = fixtures::Random(g.rows, g.cols, uint32_t(50 + k), 0xffff);
+                                v[k] = e[k].view();
+                            }
+                            const int status = mitRand ? f->FarbinterpolationMitRand(nummer, &b, &m, &v[0], &v[1], &v[2])
+                                                       : f->FarbinterpolationBereich(nummer, &b, &m, &v[0], &v[1], &v[2]);
+                            ASSERT_EQ(status, 0);
+                            for (int k = 0; k < 3; ++k) {
+                                if (erstes[k].empty())
+                                    erstes[k] = e[k].samples;
+                                else
+                                    ASSERT_EQ(e[k].samples, erstes[k]) << "plane " << k << " fill " << fuellung
+                                                                       << " threads " << threads;
+                            }
+                        }
+                }
+    }
+    omp_set_num_threads(before);
+}

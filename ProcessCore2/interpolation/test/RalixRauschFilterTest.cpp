@@ -171,6 +171,56 @@ TEST(RalixRauschFilter, RegionOutsideTheInputOrWrongOutputSizeGivesEightAndWrite
         }
 }
 
+// The SUSAN and connected-mean filters refuse an output not of the region's
+// size, or a mask radius out of range, before writing; the region runs
+// answer that as for the other families (8 for the sizes, 7 for the
+// setting), and 0 only with every output sample written (odd sides too).
+TEST(RalixRauschFilter, SusanAndConnectedMeanRefusalsGiveEightAndWriteNothing)
+{
+    const Image ein = Rauschbild(16, 16, 2);
+    const struct {
+        CBereich_Offset r;
+        int zeilen, spalten;
+        int code;
+    } faelle[] = {
+        {Region(2, 2, 9, 9), 8, 8, 0},
+        {Region(1, 2, 3, 5), 3, 4, 0},   // a mosaic with an odd side
+        {Region(2, 2, 9, 9), 9, 8, 8},   // output of another size
+        {Region(4, 4, 3, 9), 1, 6, 8},   // empty region
+    };
+    for (Op op : {Op::Bayer, Op::Ebene})
+        for (int nummer : {6002, 6003, 6012})
+            for (const auto& c : faelle) {
+                SCOPED_TRACE(testing::Message() << (op == Op::Bayer ? "mosaic " : "plane ") << nummer << " "
+                                                << c.zeilen << " x " << c.spalten);
+                auto f = Neu();
+                CBereich_Offset r = c.r;
+                Image e = ein, a(c.zeilen, c.spalten, 7);
+                CI2Matrix ev = e.view(), av = a.view();
+                EXPECT_EQ(op == Op::Bayer ? f->RauschFilterBayerBereich(nummer, &r, &ev, &av)
+                                          : f->RauschFilterEbeneBereich(nummer, &r, &ev, &av),
+                          c.code);
+                const auto kanarien = std::count(a.samples.begin(), a.samples.end(), uint16_t(7));
+                EXPECT_EQ(kanarien, c.code == 0 ? 0 : std::ptrdiff_t(a.samples.size()));
+            }
+    // Three planes, one call per plane: the same refusal.
+    for (int nummer : {6002, 6003}) {
+        auto f = Neu();
+        CBereich_Offset r = Region(2, 2, 9, 9);
+        Image e[3] = {ein, ein, ein}, a[3] = {Image(8, 9, 7), Image(8, 9, 7), Image(8, 9, 7)};
+        CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()}, av[3] = {a[0].view(), a[1].view(), a[2].view()};
+        EXPECT_EQ(f->RauschFilterRGBBereich(nummer, &r, &ev[0], &ev[1], &ev[2], &av[0], &av[1], &av[2]), 8) << nummer;
+        for (const Image& b : a)
+            EXPECT_EQ(b.samples, std::vector<uint16_t>(72, 7)) << nummer;
+    }
+    // A SUSAN mask radius the filter refuses.
+    auto f = Neu();
+    SetzeInts(*f, 6001, {{3, 5000}});
+    int status = 0;
+    EXPECT_EQ(Lauf(Op::Bayer, 6003, ein, Region(2, 2, 9, 9), &status, f.get()), std::vector<uint16_t>(64, 7));
+    EXPECT_EQ(status, 7);
+}
+
 TEST(RalixRauschFilter, OnePlaneRegionRunReturnsTheFiltersStatus)
 {
     // A root-table knee of 0 leaves the normalised filter without tables.

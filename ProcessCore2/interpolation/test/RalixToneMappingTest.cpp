@@ -111,6 +111,55 @@ TEST(RalixToneMapping, RegionMapsTheCutOutAndRefusesBadSizes)
     EXPECT_EQ(ein.samples, einKopie.samples);
 }
 
+// A mosaic maps by whole 2 x 2 cells: an odd last row or column keeps its
+// input samples, through the whole frame and through a region cut out of a
+// larger one, so that no sample keeps what the output held before.
+TEST(RalixToneMapping, MosaicRegionsPassAnOddRowOrColumnThrough)
+{
+    const struct {
+        int rows, cols;
+    } groessen[] = {{5, 7}, {3, 62}, {46, 13}, {1, 1}, {2, 2}, {1, 9}, {7, 1}, {4, 6}};
+    for (const auto& g : groessen)
+        for (int nummer : {20002, 20003})
+            for (int phase = 0; phase < 4; ++phase)
+                for (bool ausschnitt : {false, true}) {
+                    SCOPED_TRACE(::testing::Message() << g.rows << "x" << g.cols << " number " << nummer << " phase "
+                                                      << phase << (ausschnitt ? " cut out" : " whole frame"));
+                    // The cut out starts on an odd row and column of a frame
+                    // three samples larger each way.
+                    const int o = ausschnitt ? 1 : 0, R = g.rows + 3 * o, C = g.cols + 3 * o;
+                    const Image ein = Zufall(R, C, uint32_t(7 + phase));
+                    std::vector<uint8_t> ein8(ein.samples.size());
+                    for (std::size_t k = 0; k < ein8.size(); ++k)
+                        ein8[k] = uint8_t(ein.samples[k] >> 6);
+                    auto quelle = [&](int r, int c) { return ein.at(o + r, o + c); };
+                    std::vector<uint16_t> ergebnis16[2];
+                    std::vector<uint8_t> ergebnis8[2];
+                    for (int lauf = 0; lauf < 2; ++lauf) {
+                        auto f = Neu();
+                        Image e = ein, a(g.rows, g.cols, lauf ? 0xabcd : 0);
+                        CI2Matrix ev = e.view(), av = a.view();
+                        CBereich_Offset b;
+                        b.InitMitOffset(o, o, o + g.cols - 1, o + g.rows - 1, phase);
+                        ASSERT_EQ(f->ToneMappingEbeneBereich(nummer, &b, &ev, &av, phase), 0);
+                        ergebnis16[lauf] = a.samples;
+                        std::vector<uint8_t> e8 = ein8, a8(a.samples.size(), lauf ? 0xcd : 0);
+                        CI1Matrix ev8{R, C, e8.data()}, av8{g.rows, g.cols, a8.data()};
+                        ASSERT_EQ(f->ToneMappingEbene8BitBereich(nummer, &b, &ev8, &av8, phase), 0);
+                        ergebnis8[lauf] = a8;
+                    }
+                    EXPECT_EQ(ergebnis16[0], ergebnis16[1]);
+                    EXPECT_EQ(ergebnis8[0], ergebnis8[1]);
+                    for (int r = 0; r < g.rows; ++r)
+                        for (int c = 0; c < g.cols; ++c)
+                            if ((g.rows % 2 && r == g.rows - 1) || (g.cols % 2 && c == g.cols - 1)) {
+                                const std::size_t i = std::size_t(r) * g.cols + c;
+                                ASSERT_EQ(ergebnis16[0][i], quelle(r, c)) << r << "," << c;
+                                ASSERT_EQ(ergebnis8[0][i], quelle(r, c) >> 6) << r << "," << c;
+                            }
+                }
+}
+
 TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
 {
     auto f = Neu();
