@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "EntwicklungsDifferenz.h"
+#include "FassadenDifferenz.h"
 #include "IccProfiles.h"
 #include "ProzessPrmListe2.h"
 #include "RalixFarbmanagementInterface1.h"
@@ -216,7 +217,8 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"colour_parameters", ColourParameterTexts()},
             {"numbers", NumberSteps()},
             {"development", DevelopmentCases()},
-            {"development_sequence", DevelopmentSequences()}};
+            {"development_sequence", DevelopmentSequences()},
+            {"facades", FacadeCases()}};
 }
 
 std::vector<Bytes> DevelopmentCases()
@@ -248,6 +250,17 @@ std::vector<Bytes> DevelopmentSequences()
         folgen.emplace_back(b.begin(), b.end());
     }
     return folgen;
+}
+
+std::vector<Bytes> FacadeCases()
+{
+    // A spread of drawn cases over the catalogue.
+    std::vector<Bytes> cases;
+    for (uint64_t seed = 0; seed < 48; ++seed) {
+        const std::vector<uint8_t> b = fassadendifferenz::SaatBytes(seed);
+        cases.emplace_back(b.begin(), b.end());
+    }
+    return cases;
 }
 
 } // namespace seeds

@@ -36,5 +36,7 @@ std::vector<Bytes> DevelopmentCases();
 // Sequences of frames on one development facade for the same check: the
 // sequences that once failed and a spread of drawn ones.
 std::vector<Bytes> DevelopmentSequences();
+// Drawn cases of the image, interpolation and colour facades' check.
+std::vector<Bytes> FacadeCases();
 
 } // namespace seeds

@@ -259,7 +259,11 @@ int BildEntwicklungInterface1::HoleFktStaerkeAuswahlAB(int fkt, int* variante, i
 
 int BildEntwicklungInterface1::SetzeFktStaerkeTabelle(int fkt, const int* serie)
 {
-    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SetzeSerie(serie); });
+    // A form the table refuses (counts below 1 or beyond any real table)
+    // leaves it as it was, and the caller learns so.
+    int e = 0;
+    MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { e = t.SetzeSerie(serie) != 0 ? 2 : 0; });
+    return e;
 }
 
 int BildEntwicklungInterface1::HoleFktStaerkeTabelle(int fkt, int* serie)

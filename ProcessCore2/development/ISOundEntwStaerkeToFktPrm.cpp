@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -17,6 +18,12 @@ long long SerienLaenge(long long iso, long long staerken)
 {
     return (staerken + 1) * iso + 2;
 }
+
+// The longest serial form taken from a caller: a table of a camera's ISO
+// settings and strengths is a few hundred cells. The form carries its own
+// counts, so counts beyond any real table would size the arrays from a
+// caller's mistake.
+constexpr long long kMaxSerie = 1 << 20;
 
 } // namespace
 
@@ -75,11 +82,16 @@ int ISOundEntwStaerkeToFktPrm::SetzeSerie(const int32_t* serie, long long laenge
         return -1;
     const int32_t iso = serie[0];
     const int32_t staerken = serie[1];
-    if (iso < 1 || staerken < 1 || SerienLaenge(iso, staerken) > laenge)
+    if (iso < 1 || staerken < 1 || SerienLaenge(iso, staerken) > std::min(laenge, kMaxSerie))
         return -1;
     // Both arrays replaced whole; nothing changes when they cannot be made.
-    std::vector<int32_t> werte(serie + 2, serie + 2 + iso);
-    std::vector<int32_t> zellen(serie + 2 + iso, serie + 2 + iso + std::size_t(iso) * std::size_t(staerken));
+    std::vector<int32_t> werte, zellen;
+    try {
+        werte.assign(serie + 2, serie + 2 + iso);
+        zellen.assign(serie + 2 + iso, serie + 2 + iso + std::size_t(iso) * std::size_t(staerken));
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
     IsoWerte.swap(werte);
     Varianten.swap(zellen);
     AnzahlIso = iso;

@@ -38,7 +38,8 @@ public:
     virtual int Maximum(int* out);
 
     // SetzeSerie of a form of laenge ints: refused (-1, table unchanged)
-    // when the counts are below 1 or the form is shorter than its counts say.
+    // when the counts are below 1, the form is shorter than its counts say
+    // or longer than any real table's (2^20 ints), or there is no memory.
     int SetzeSerie(const int32_t* serie, long long laenge);
 
     void Init(int prmId, const char* name, const int32_t* iso);

@@ -41,10 +41,13 @@ bool IstQvr(int nummer)
 {
     return nummer >= 2019 && nummer <= 2021;
 }
+// Compared as they stand: a number near the smallest int, which a list may
+// hold, would overflow a subtraction.
 bool IstD(int nummer)
 {
-    switch (nummer - 2101) {
-    case 4: case 8: case 12: case 13: case 15: case 16: case 17: case 18: case 19: case 30: case 31: case 32:
+    switch (nummer) {
+    case 2105: case 2109: case 2113: case 2114: case 2116: case 2117: case 2118: case 2119: case 2120: case 2131:
+    case 2132: case 2133:
         return true;
     default:
         return false;

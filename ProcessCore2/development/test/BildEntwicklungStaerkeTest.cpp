@@ -351,3 +351,30 @@ TEST(BildEntwicklungStaerke, GroupsAndTheTablesListOperations)
     ohne->FktStaerkeTabellenInPrmListe(79, 8, &n, fkts);
     EXPECT_EQ(99, n);
 }
+
+// A form passed without its length carries counts that sized both arrays:
+// counts beyond any real table let std::bad_alloc out of the facade. They
+// are refused with 2 and the table kept; a form that fits still sets it.
+TEST(BildEntwicklungStaerke, SeriesWithCountsBeyondAnyTableAreRefused)
+{
+    Fassade f;
+    const int32_t gut[] = {2, 2, 100, 800, 3, 4, 5, 6};
+    ASSERT_EQ(f.be->SetzeFktStaerkeTabelle(9, gut), 0);
+    int n = 0, m = 0;
+    f.be->FktStaerkeTabellenGroesse(9, &n, &m);
+    ASSERT_EQ(n, 8);
+    const int32_t grosse[][4] = {
+        {2147483647, 1, 100, 0},
+        {1, 2147483647, 100, 0},
+        {1 << 29, 1 << 29, 100, 0},
+        {1 << 15, 1 << 15, 100, 0},
+        {0, 2, 100, 0},
+    };
+    for (const auto& s : grosse) {
+        SCOPED_TRACE(testing::Message() << s[0] << " x " << s[1]);
+        EXPECT_EQ(f.be->SetzeFktStaerkeTabelle(9, s), 2);
+        std::vector<int32_t> nachher(8);
+        f.be->HoleFktStaerkeTabelle(9, nachher.data());
+        EXPECT_EQ(nachher, std::vector<int32_t>(std::begin(gut), std::end(gut)));
+    }
+}

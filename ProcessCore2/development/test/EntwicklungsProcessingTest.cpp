@@ -834,3 +834,33 @@ TEST(Processing, AScanRefusesAnOutputNotOfTheScansSize)
             }
         }
 }
+
+// A list's argument goes to the worker facades as an algorithm number; one
+// near the smallest int overflowed their number tests (signed arithmetic,
+// which the sanitizers stop at). Any int is an answer, the same on sets.
+TEST(Processing, ExtremeListArgumentsAreAlgorithmNumbersLikeAnyOther)
+{
+    constexpr int R = 32, C = 32;
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    for (const int a : {-2147483647 - 1, -2147483647, 2147483647}) {
+        int code = -1;
+        std::vector<uint16_t> erwartet[3];
+        for (int sets : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "argument " << a << ", " << sets << " sets");
+            Fassade f(sets);
+            f.Liste(2000, {{8, 0, a, 0}});
+            Ebenen bild(R, C);
+            for (int k = 0; k < 3; ++k)
+                bild.p[k] = szene.planes[k];
+            const int e = f.be->ProcessingRGB_I2(&bild.bild);
+            if (sets == 1) {
+                code = e;
+                for (int k = 0; k < 3; ++k)
+                    erwartet[k] = bild.p[k];
+            }
+            EXPECT_EQ(e, code);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(bild.p[k], erwartet[k]);
+        }
+    }
+}

@@ -1,0 +1,40 @@
+// The image, interpolation and colour facades against themselves: the input
+// draws a case (operation, arguments, frame, output form, threads), which
+// runs on one thread and on the drawn threads; different codes or bytes, a
+// success that leaves canary samples, heap-pattern samples in an output or a
+// changed input stop the fuzzer. Failures known open are let pass.
+
+#include "FassadenDifferenz.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define FACADES_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FACADES_ASAN 1
+#endif
+#endif
+
+#if defined(FACADES_ASAN) && !defined(LLVMFuzzerTestOneInput)
+// The check looks for the sanitizer's fill of fresh heap blocks in outputs:
+// fill whole work images, not only their first 4 KiB.
+extern "C" const char* __asan_default_options()
+{
+    return "max_malloc_fill_size=268435456";
+}
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    namespace fd = fassadendifferenz;
+    const fd::Fall f = fd::Ziehen(data, size);
+    const fd::Ergebnis r = fd::Pruefen(f);
+    if (!r.gleich) {
+        std::fprintf(stderr, "%s\n  %s\n", fd::Beschreiben(f).c_str(), r.text.c_str());
+        std::abort();
+    }
+    return 0;
+}
