@@ -460,6 +460,16 @@ bool Reduziert(int f)
     }
 }
 
+// Output rows per mosaic row of the reducing functions, as their size rule
+// takes them.
+int ZeilenFaktor(int f)
+{
+    switch (f) {
+    case 21: case 24: case 26: case 59: case 91: return 2;
+    default: return 1;
+    }
+}
+
 } // namespace
 
 int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein, const int* aus)
@@ -615,8 +625,21 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
             const int in[2] = {ein->rows, ein->columns};
             // A size that does not fit, or a phase that is none, leaves the
             // caller's record as it was.
-            if (const int e = ZielGroesse(liste.Eintraege[0].Funktion, liste.Eintraege[0].PrmVariante, in, out, p))
+            const int f = liste.Eintraege[0].Funktion;
+            if (const int e = ZielGroesse(f, liste.Eintraege[0].PrmVariante, in, out, p))
                 return e;
+            // The caller sizes the output by this answer, so it is the size
+            // the development takes: the mosaic's rows (twice them for the
+            // "_2x" variants) whatever the phase, and the even count of the
+            // columns written, since outputs are even and an odd count is
+            // taken one column short.
+            if (Reduziert(f)) {
+                const long long zeilen = static_cast<long long>(ZeilenFaktor(f)) * in[0];
+                if (zeilen > INT_MAX)
+                    return 3;
+                out[0] = static_cast<int>(zeilen);
+                out[1] = static_cast<int>(Gerade(out[1]));
+            }
         }
     }
     aus->rows = out[0];

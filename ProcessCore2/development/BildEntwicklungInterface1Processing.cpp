@@ -104,13 +104,20 @@ struct SetsHalten {
     }
 };
 
+// An alpha state the kit does not know says nothing about the bytes of a
+// pixel: such a record is refused before anything is written.
+bool AlphaUnbekannt(const C3I1Matrix* bild)
+{
+    return bild && (bild->alphaZustand < 0 || bild->alphaZustand > 2);
+}
+
 // The stages write three bytes a pixel, and the band views of an 8-bit
 // output step by the pixel size of its alpha state: for the run the caller's
 // output is a three-byte image. Afterwards it takes the layout its record
 // declares: four-byte pixels with an opaque alpha byte for state 2, and for
-// state 1 too where the entry point makes the alpha channel, which leaves the
-// record in state 2 for the next frame. A run that ends before its lists
-// leaves the record as it came.
+// state 1 too, since every entry point into 8-bit RGB makes the alpha
+// channel, which leaves the record in state 2 for the next frame. A run that
+// ends before its lists leaves the record as it came.
 class DreiByteAusgabe {
 public:
     DreiByteAusgabe(BE& be, C3I1Matrix* bild) : be(be), bild(bild), zustand(bild ? bild->alphaZustand : 0)
@@ -488,7 +495,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
 {
     Ablauf x{*this};
     x.Start("Processing Start", false);
-    if (!ein || !aus)
+    if (!ein || !aus || AlphaUnbekannt(aus))
         return 3;
     DreiByteAusgabe ausgabe(*this, aus);
     const Groesse g = Von(*ein);
@@ -504,7 +511,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
     BildRgbCI1 = RgbCI1Ein = RgbCI1Aus = aus;
     ausgabe.Packen();
     const int summe = RGB_RGB_CI1_PipelineAusfuehren();
-    ausgabe.Fertig(false);
+    ausgabe.Fertig(true);
     x.Ende("Processing End");
     return summe;
 }
@@ -580,7 +587,7 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
-    if ((!ein16 && !ein8) || !aus)
+    if ((!ein16 && !ein8) || !aus || AlphaUnbekannt(aus))
         return 3;
     DreiByteAusgabe ausgabe(be, aus);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
@@ -752,7 +759,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
     Ablauf x{be};
     const bool platzhalter = ein16 != nullptr;
     x.Start(ein16 && ci1 ? "ProcessingFast Start" : "Processing Start", false);
-    if ((!ein16 && !ein8) || (!ci1 && !rgb))
+    if ((!ein16 && !ein8) || (!ci1 && !rgb) || AlphaUnbekannt(ci1))
         return 3;
     DreiByteAusgabe ausgabe(be, ci1);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
@@ -796,7 +803,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
     summe += be.BM_RGB_PipelineAusfuehren(art);
     if (!ci1)
         x.RgbZurueck(rgb);
-    ausgabe.Fertig(false);
+    ausgabe.Fertig(true);
     x.Ende(ci1 ? "ProcessingFast End" : "Processing End");
     return summe;
 }
@@ -920,6 +927,8 @@ int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, 
 
 int BildEntwicklungInterface1::ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus)
 {
+    if (AlphaUnbekannt(ein) || AlphaUnbekannt(aus))
+        return 3;
     return EineListe(
         *this, ein, aus, PipelineRgbCI1,
         [this](C3I1Matrix* a, C3I1Matrix* b) { BildAlgorithmen->KopierenRGB888(a, b); },

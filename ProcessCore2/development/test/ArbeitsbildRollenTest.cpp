@@ -289,9 +289,12 @@ TEST(WorkImageRoles, OnePassPlanesReachTheSwappingRgbStagesOnEverySetCount)
 
 // The stages write three bytes a pixel. An output whose record declares
 // four-byte pixels (alpha state 2) gets them, with the alpha byte 255, on
-// every set count; a state-1 record (room for four, three held) keeps three
-// unless the entry point makes its alpha channel, which turns it into state
-// 2 — the state the record then comes back with for the next frame.
+// every set count; a state-1 record (room for four, three held) gets its
+// alpha channel made by every entry point alike, which turns it into state
+// 2 — the state the record then comes back with for the next frame. The
+// short path and the planes' entry point left it in state 1 with the last
+// quarter of the record as the caller gave it. A state the kit does not
+// know is refused with the record untouched.
 TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCountAndFrame)
 {
     enum class Weg { Entwicklung, Schnell, Ebenen, Zoom };
@@ -300,13 +303,12 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
         int art;
         std::array<int, 4> demosaik;
         Weg weg;
-        bool alphaKanal;  // the entry point makes the alpha channel
     } const faelle[] = {
-        {"one-pass into 8 bits", 2, {37, 0, 208, 0}, Weg::Entwicklung, true},
-        {"short path", 2, {37, 0, 208, 0}, Weg::Schnell, false},
-        {"planes and output table", 1, {36, 0, 208, 0}, Weg::Entwicklung, true},
-        {"planes in", 1, {36, 0, 208, 0}, Weg::Ebenen, false},
-        {"zoom at the end", 2, {37, 0, 208, 0}, Weg::Zoom, true},
+        {"one-pass into 8 bits", 2, {37, 0, 208, 0}, Weg::Entwicklung},
+        {"short path", 2, {37, 0, 208, 0}, Weg::Schnell},
+        {"planes and output table", 1, {36, 0, 208, 0}, Weg::Entwicklung},
+        {"planes in", 1, {36, 0, 208, 0}, Weg::Ebenen},
+        {"zoom at the end", 2, {37, 0, 208, 0}, Weg::Zoom},
     };
     const std::vector<uint16_t> quelle = Szene();
     const fixtures::ColourScene szene = fixtures::MakeColourScene(kR, kC);
@@ -347,7 +349,7 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
             SCOPED_TRACE(testing::Message() << fall.name << ", alpha state " << alpha);
             // One record through a sequence of frames, as a camera hands it in.
             Rgb8 aus(alpha);
-            const int zustand = alpha == 1 && fall.alphaKanal ? 2 : alpha;
+            const int zustand = alpha == 1 ? 2 : alpha;
             const std::vector<uint8_t>& erwartet = zustand == 2 ? vier : drei;
             Abweichungen abw;
             for (int sets : kSetzahlen)
@@ -364,6 +366,13 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
                                                                  : ErsteZeile(bytes, erwartet, erwartet.size() / kR));
                 }
             EXPECT_EQ(abw.text, "");
+        }
+        for (int alpha : {-1, 3}) {
+            SCOPED_TRACE(testing::Message() << fall.name << ", alpha state " << alpha);
+            Rgb8 aus(alpha);
+            EXPECT_EQ(entwickeln(aus), 3);
+            EXPECT_EQ(aus.bild.alphaZustand, alpha);
+            EXPECT_EQ(aus.pixel, std::vector<uint8_t>(aus.pixel.size(), kCanary8));
         }
     }
 }

@@ -356,7 +356,10 @@ TEST(Checks, DemosaikZielGroesseRefusesSizesOutsideIntAndPhasesOutsideTheCell)
         {20, 1000, 2000, 4, 3, -5, -5},
         {20, 1000, 2000, -1, 3, -5, -5},
         {21, 1073741823, 1000, 1, 0, 2147483646, 498},  // the largest that fits
-        {21, 1000, 2000, 3, 0, 1998, 998},
+        // The size the development takes: twice the mosaic's rows in any
+        // phase, the even count of the columns written.
+        {21, 1000, 2000, 3, 0, 2000, 998},
+        {20, 1000, 2002, 3, 0, 1000, 500},
     };
     for (const auto& c : faelle) {
         SCOPED_TRACE(testing::Message() << c.f << ": " << c.rows << " x " << c.cols << ", phase " << c.phase);

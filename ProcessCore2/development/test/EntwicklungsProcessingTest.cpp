@@ -864,3 +864,42 @@ TEST(Processing, ExtremeListArgumentsAreAlgorithmNumbersLikeAnyOther)
         }
     }
 }
+
+// The size the facade names for a reducing demosaicing is one it develops,
+// in every Bayer phase: in phases 1 and 3 it named an odd column count (or
+// one the variant does not write) and in phases 2 and 3 a row short of the
+// mosaic's, both refused with 3 by the size check of the development.
+TEST(Processing, TheNamedSizeOfAReducingDemosaicingDevelopsInEveryPhase)
+{
+    constexpr int R = 64, C = 96;
+    const fixtures::ColourScene szene = fixtures::MakeColourScene(R, C);
+    constexpr uint16_t kKanarie = 0xa5a5;
+    for (const auto& [fkt, argument] : {std::pair{20, 3009}, std::pair{21, 3015}, std::pair{23, 3014},
+                                        std::pair{58, 3002}, std::pair{59, 3009}}) {
+        const bool acht = fkt == 58 || fkt == 59;
+        for (int phase = 0; phase < 4; ++phase) {
+            SCOPED_TRACE(testing::Message() << "function " << fkt << ", phase " << phase);
+            std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, phase);
+            CI2Matrix m{R, C, mosaik.data()};
+            Fassade f;
+            f.Auswahl(acht ? std::initializer_list<int>{2, 6} : std::initializer_list<int>{6, 7});
+            f.Liste(acht ? 13000 : 3000, {{fkt, 0, argument, 0}});
+            CI2Matrix frage{0, 0, nullptr};
+            ASSERT_EQ(f.be->DemosaikZielGroesse(&m, &frage, phase), 0);
+            int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
+            f.be->SetzePrmWerte(6000, inOut, nullptr);
+            if (acht) {
+                Rgb8 aus(frage.rows, frage.columns);
+                std::fill(aus.pixel.begin(), aus.pixel.end(), uint8_t(0xa5));
+                EXPECT_EQ(f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild), 0);
+            } else {
+                Ebenen aus(frage.rows, frage.columns);
+                for (auto& p : aus.p)
+                    std::fill(p.begin(), p.end(), kKanarie);
+                EXPECT_EQ(f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild), 0);
+                for (const auto& p : aus.p)
+                    EXPECT_EQ(std::count(p.begin(), p.end(), kKanarie), 0);
+            }
+        }
+    }
+}

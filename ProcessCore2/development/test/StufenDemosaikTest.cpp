@@ -497,9 +497,9 @@ TEST(StufenRivaverez, TooSmallForTheBorderGives3)
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(w.aus.p[k], w.mosaik);
         w.Einsetzen(be);
-        const std::vector<uint8_t> vorher = w.rgb8.bytes;
+        // The refused frame's 8-bit output is black, not what it held.
         EXPECT_EQ(be.ProcessingBM_RGB_I2_RivaverezFast2Parallel(58, 3002), 3);
-        EXPECT_EQ(w.rgb8.bytes, vorher);
+        EXPECT_EQ(w.rgb8.bytes, std::vector<uint8_t>(w.rgb8.bytes.size(), 0));
         EXPECT_EQ(be.BildInOutInt[2], 255);
         EXPECT_EQ(be.RgbCI1Ein, &w.rgb8.m);
     }
