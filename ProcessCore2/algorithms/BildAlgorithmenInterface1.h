@@ -15,9 +15,12 @@
 
 // General image-algorithm facade. Callers address the operations by their
 // place in the interface, so new operations go in at their position and
-// existing ones never move. The facade catches nothing: int codes thrown by
-// the objects it runs, and allocation failures, reach the caller, and the
-// timing log then keeps only what was written before the throw.
+// existing ones never move. The filter operations (smoothing, rank, row and
+// normalised box filters) and the drop clustering answer the int codes their
+// filter objects throw (2 no memory, 7 a window the image cannot hold, 8
+// images of other sizes); elsewhere int codes thrown by the objects the
+// facade runs, and allocation failures, reach the caller, and the timing log
+// then keeps only what was written before the throw.
 //
 // Images are plain records owned by the caller; positions and sizes passed
 // as int pairs are {row, column} and {rows, cols}.
@@ -389,8 +392,10 @@ public:
     virtual int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
-    // Rank, outlier and checkerboard filters; all return 0. The outlier
-    // corrections read block 2100 (threshold in thousandths of GwMax).
+    // Rank, outlier and checkerboard filters. The rank filters answer their
+    // filter's refusal (8 sizes differ, 7 a window wider than the image less
+    // two), the output then as it was; the outlier corrections return 0 and
+    // read block 2100 (threshold in thousandths of GwMax).
     virtual int MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int AusreisserKorrekturZeilen(CI2Matrix* bild, int flag) = 0;
     virtual int AusreisserKorrekturBM(CI2Matrix* bild, int flag) = 0;
@@ -400,7 +405,8 @@ public:
     virtual int SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in, CI2Matrix* out) = 0;
     virtual int GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out) = 0;
     // Row and column filters (the Gauss row pass returns 1 for a length or
-    // sizes it refuses; the box passes throw 7 and 8 as their filter does),
+    // sizes it refuses; the box passes answer 7 and 8 as their filter
+    // refuses, the output as it was),
     // and the recursive temporal low-pass over a frame sequence: initialise with
     // the first frame, then step with each further one (block 1100); the
     // reference and weight images stay in the facade between calls. Reading
@@ -928,8 +934,10 @@ public:
     int AKastenEntfaltungBild1(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int AKastenEntfaltungBild2(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int AKastenEntfaltungBild3(int offset, int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
-    // Rank, outlier and checkerboard filters; all return 0. The outlier
-    // corrections read block 2100 (threshold in thousandths of GwMax).
+    // Rank, outlier and checkerboard filters. The rank filters answer their
+    // filter's refusal (8 sizes differ, 7 a window wider than the image less
+    // two), the output then as it was; the outlier corrections return 0 and
+    // read block 2100 (threshold in thousandths of GwMax).
     int MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int AusreisserKorrekturZeilen(CI2Matrix* bild, int flag) override;
     int AusreisserKorrekturBM(CI2Matrix* bild, int flag) override;
@@ -939,7 +947,8 @@ public:
     int SchachbrettDifferenzFilter(int paritaet, int offset, const CI2Matrix* in, CI2Matrix* out) override;
     int GaussSchaerfungsFilter(int maximum, const CI2Matrix* in, CI2Matrix* out) override;
     // Row and column filters (the Gauss row pass returns 1 for a length or
-    // sizes it refuses; the box passes throw 7 and 8 as their filter does),
+    // sizes it refuses; the box passes answer 7 and 8 as their filter
+    // refuses, the output as it was),
     // and the recursive temporal low-pass over a frame sequence: initialise with
     // the first frame, then step with each further one (block 1100); the
     // reference and weight images stay in the facade between calls. Reading

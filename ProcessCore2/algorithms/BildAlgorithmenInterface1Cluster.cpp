@@ -52,8 +52,14 @@ int BildAlgorithmenInterface1::ClusterungNachMethode(int schwelle, CI2Matrix* ei
     if (!ein || !labels)
         return 0;
     if (methode == 1) {
-        TropfenClusterung000 tropfen;
-        tropfen.Clusterung(std::max(schwelle, gwMax), ein, labels);
+        // The drop clustering's minimum filter throws 7 for an image too
+        // small for its 3 x 3 window; the operation answers it.
+        try {
+            TropfenClusterung000 tropfen;
+            tropfen.Clusterung(std::max(schwelle, gwMax), ein, labels);
+        } catch (int code) {
+            return code;
+        }
         return 0;
     }
     PixelClusterung000 pixel;

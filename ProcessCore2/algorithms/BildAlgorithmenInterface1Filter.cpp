@@ -38,6 +38,20 @@ bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
     return Bild(a) && Bild(b) && a->rows == b->rows && a->columns == b->columns;
 }
 
+// The rank, row and normalised box filter classes throw their refusals (8
+// images of other sizes, 7 a window the image cannot hold, 2 no memory)
+// before they write; an operation answers the code instead of letting it
+// reach the caller. work returns the operation's code when it ran through.
+template <class Work>
+int Gefangen(Work work)
+{
+    try {
+        return work();
+    } catch (int code) {
+        return code;
+    }
+}
+
 // The smoothing K(x) of a filter kind, into y of x's size; 0 when y was
 // written, anything else when the filter refused (y untouched).
 struct Glaettung {
@@ -249,11 +263,13 @@ int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* 
         return 1;
     if (!K.Zulaessig(in->rows, in->columns))
         return 1;
-    OwnedI2Matrix w[2];
-    for (int k = 0; k < ordnung - 1; ++k)
-        w[k].Allokieren(out->rows, out->columns);
-    CI2Matrix arbeit[2] = {*w[0], *w[1]};
-    return Entfalten(ordnung, K, a, *in, *out, arbeit);
+    return Gefangen([&] {
+        OwnedI2Matrix w[2];
+        for (int k = 0; k < ordnung - 1; ++k)
+            w[k].Allokieren(out->rows, out->columns);
+        CI2Matrix arbeit[2] = {*w[0], *w[1]};
+        return Entfalten(ordnung, K, a, *in, *out, arbeit);
+    });
 }
 
 // Colour planes: the plane of each phase in the mask is extracted from in
@@ -269,19 +285,21 @@ int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Ma
     const int pr = in->rows / 2, pc = in->columns / 2;
     if (!K.Zulaessig(pr, pc))
         return 1;
-    OwnedI2Matrix ebene[4];
-    for (int k = 0; k < std::max(ordnung, 1) + 1; ++k)
-        ebene[k].Allokieren(pr, pc);
-    CI2Matrix arbeit[2] = {*ebene[2], *ebene[3]};
-    for (int phase = 0; phase < 4; ++phase) {
-        if (!(phasen & (1 << phase)))
-            continue;
-        ExtractFarbebeneAusBayermatrix(phase, *in, *ebene[0]);
-        if (const int e = Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
-            return e;
-        InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
-    }
-    return 0;
+    return Gefangen([&] {
+        OwnedI2Matrix ebene[4];
+        for (int k = 0; k < std::max(ordnung, 1) + 1; ++k)
+            ebene[k].Allokieren(pr, pc);
+        CI2Matrix arbeit[2] = {*ebene[2], *ebene[3]};
+        for (int phase = 0; phase < 4; ++phase) {
+            if (!(phasen & (1 << phase)))
+                continue;
+            ExtractFarbebeneAusBayermatrix(phase, *in, *ebene[0]);
+            if (const int e = Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
+                return e;
+            InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
+        }
+        return 0;
+    });
 }
 
 Glaettung GaussArt(int laenge, int flag)
@@ -475,22 +493,26 @@ int BildAlgorithmenInterface1::KastenSummeBild(int radius, const CI2Matrix* in, 
 int BildAlgorithmenInterface1::KastenFilterNormiertBild(int radius, const CI2Matrix* in, CI2Matrix* out,
                                                         const CI2Matrix* divisor, int flag)
 {
-    if (flag == 1) {
-        KastenFilter004 k;
-        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
-    } else {
-        KastenFilter003 k;
-        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
-    }
-    return 0;
+    return Gefangen([&] {
+        if (flag == 1) {
+            KastenFilter004 k;
+            k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+        } else {
+            KastenFilter003 k;
+            k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+        }
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::KastenFilterGewichtetBild(int radius, const CI2Matrix* in, CI2Matrix* out,
                                                          const CI2Matrix* divisor, const CI2Matrix* gewichte, int)
 {
-    KastenFilter005 k;
-    k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor), Veraenderbar(gewichte));
-    return 0;
+    return Gefangen([&] {
+        KastenFilter005 k;
+        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor), Veraenderbar(gewichte));
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::AKastenFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
@@ -667,9 +689,11 @@ int BildAlgorithmenInterface1::EntfaltungNachArt3(int art, int offset, int groes
 
 int BildAlgorithmenInterface1::MedianFilterBild(int radius, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    MedianFilter000 m;
-    m.Filterung(radius, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        MedianFilter000 m;
+        m.Filterung(radius, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 namespace {
@@ -702,16 +726,20 @@ int BildAlgorithmenInterface1::AusreisserKorrekturBM(CI2Matrix* bild, int)
 
 int BildAlgorithmenInterface1::MinimumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    MaximumFilter000 m;
-    m.MinimumFilterung(groesse, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        MaximumFilter000 m;
+        m.MinimumFilterung(groesse, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::MaximumFilterBild(int groesse, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    MaximumFilter000 m;
-    m.MaximumFilterung(groesse, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        MaximumFilter000 m;
+        m.MaximumFilterung(groesse, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 // The checkerboard filters answer their kernel's refusal (1): out is then as
@@ -798,37 +826,44 @@ int BildAlgorithmenInterface1::GaussZeilenFilterBild(int laenge, const CI2Matrix
         GaussZeilenFilter000 g;
         return g.RunRowsZeilen(laenge, Veraenderbar(in), out, first, end) == 1 ? 0 : 1;
     });
-    if (status == 2)
-        throw 2;
-    return status == 0 ? 0 : 1;
+    // 2: a band had no memory for its cascade.
+    return status == 0 || status == 2 ? status : 1;
 }
 
 int BildAlgorithmenInterface1::ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    ZeilenFilter000 z;
-    z.FilterungZeilen(laenge, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        ZeilenFilter000 z;
+        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    ZeilenFilter001 z;
-    z.FilterungZeilen(laenge, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        ZeilenFilter001 z;
+        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::SpaltenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    ZeilenFilter000 z;
-    z.FilterungSpalten(laenge, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        ZeilenFilter000 z;
+        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::SpaltenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)
 {
-    ZeilenFilter001 z;
-    z.FilterungSpalten(laenge, Veraenderbar(in), out);
-    return 0;
+    return Gefangen([&] {
+        ZeilenFilter001 z;
+        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        return 0;
+    });
 }
 
 int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* bild, int)

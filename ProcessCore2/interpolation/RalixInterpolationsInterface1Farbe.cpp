@@ -47,6 +47,20 @@ int Spanne(long long a, long long b)
     return int(std::clamp<long long>(a - b, -0x7fffffffLL, 0x7fffffffLL));
 }
 
+// What the mean filter of the three-plane low-pass answers for one plane,
+// from the filters' own checks (length n >= 1): 8 for planes of other sizes
+// or without samples, 7 for a length the plane cannot hold (the Gauss
+// cascade n <= sides - 2, the box window 2n + 1 <= sides - 2), else 0.
+int TiefpassPruefung(bool gauss, int n, const CI2Matrix* ein, const CI2Matrix* aus)
+{
+    if (!ein->data || !aus->data || !GleicheGroesse(ein, aus))
+        return 8;
+    const long long breite = gauss ? n : 2LL * n + 1;
+    if (breite > ein->columns - 2LL || breite > ein->rows - 2LL || (!gauss && breite > KastenFilter000::kMaxBreite))
+        return 7;
+    return 0;
+}
+
 } // namespace
 
 int RalixInterpolationsInterface1::FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1,
@@ -357,11 +371,15 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
             KopieGleicherGroesse(ein[k], aus[k]);
         status = 7;
     } else {
-        // A plane the filter refuses (a length beyond it: 7; another size
-        // than its output: 8) keeps its output; the first refusal is the
-        // answer, as the planes usually share one size and refuse alike.
+        // Every plane is tested before the first is filtered: a plane the
+        // filter refuses (a length beyond it: 7; another size than its
+        // output: 8) is answered with its code and leaves all three outputs
+        // as they were, also when the planes differ in size.
+        for (int k = 0; k < 3 && status == 0; ++k)
+            if (ein[k] && aus[k])
+                status = TiefpassPruefung(nummer == 17012, laenge, ein[k], aus[k]);
         try {
-            for (int k = 0; k < 3; ++k) {
+            for (int k = 0; k < 3 && status == 0; ++k) {
                 if (!ein[k] || !aus[k])
                     continue;
                 int code;
@@ -372,8 +390,7 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
                     KastenFilter000 filter;
                     code = filter.Filterung(laenge, ein[k], aus[k]);
                 }
-                if (status == 0)
-                    status = code;
+                status = code;
             }
         } catch (int code) {
             status = code;

@@ -168,12 +168,19 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             return 8;
 
     if (familie == Familie::Mittel || familie == Familie::Susan) {
-        // These filters cut the region themselves and check what they need;
-        // they refuse (1) an output not of the region's size, or settings
-        // they cannot filter with (a mask radius out of range), before
-        // writing. The run answers as for the other families, 8 for the
-        // sizes and 7 for the settings, instead of a success for an output
-        // never written.
+        // These filters cut the region themselves; they refuse (1) an
+        // output not of the region's size, or settings they cannot filter
+        // with (a mask radius out of range), before writing. The run answers
+        // as for the other families, 8 for the sizes and 7 for the settings.
+        // Every plane's shape is tested here before the first is filtered,
+        // so that planes of different sizes leave all outputs as they were;
+        // the settings are the same for every plane, refused by the first.
+        for (int k = 0; k < anzahl; ++k)
+            if (!bereich || !ein[k]->data || !aus[k]->data || ein[k]->rows <= 0 || ein[k]->columns <= 0 ||
+                aus[k]->rows != int64_t(bereich->bottom) - bereich->top + 1 ||
+                aus[k]->columns != int64_t(bereich->right) - bereich->left + 1 || aus[k]->rows <= 0 ||
+                aus[k]->columns <= 0)
+                return 8;
         int refused = 0;
         if (familie == Familie::Mittel) {
             zusammenhangsMittel.SetParameter(gwMax, block.d[0], block.i[0], block.i[1] != 0, block.d[1]);
@@ -186,14 +193,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
                 refused |= bayer ? susan.Filterung(bereich, ein[k], aus[k])
                                  : susan.FilterungEbene(bereich, ein[k], aus[k]);
         }
-        if (!refused)
-            return 0;
-        for (int k = 0; k < anzahl; ++k)
-            if (!bereich || aus[k]->rows != int64_t(bereich->bottom) - bereich->top + 1 ||
-                aus[k]->columns != int64_t(bereich->right) - bereich->left + 1 || aus[k]->rows <= 0 ||
-                aus[k]->columns <= 0)
-                return 8;
-        return 7;
+        return refused ? 7 : 0;
     }
 
     for (int k = 0; k < anzahl; ++k)
@@ -217,15 +217,21 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             RalixInterpolationsInterface1* f;
             ~Freigabe() { f->FreigabeArbeitsbilder(); }
         } freigabe{this};
+        // Settings the masks refuse are answered before any output is
+        // written, as in the one-plane run.
+        if (susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]) != 0)
+            return 7;
         if (ArbeitsebeneAllokierenBereich(bereich) != 0)
             return 2;
         CI2Matrix& gruen = arbeitsEbene[1];
-        bereich->BereichKopieren(*ein[0], *aus[0]);
         bereich->BereichKopieren(*ein[1], gruen);
+        // Green is smoothed first: the differences only read it, and a
+        // filter without buffers then leaves red and blue as they were.
+        if (susan.FilterungEbene(&arbeitsBereich, &gruen, aus[1]) != 0)
+            return 2;
+        bereich->BereichKopieren(*ein[0], *aus[0]);
         bereich->BereichKopieren(*ein[2], *aus[2]);
         arbeitsBereich.DifferenzZurReferenz(*aus[0], gruen, *aus[2], gwMax);
-        susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
-        susan.FilterungEbene(&arbeitsBereich, &gruen, aus[1]);
         arbeitsBereich.SummeMitReferenz(*aus[0], *aus[1], *aus[2], gwMax);
         return 0;
     }

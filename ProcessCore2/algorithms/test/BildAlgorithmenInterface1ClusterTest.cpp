@@ -17,6 +17,7 @@
 #include <numeric>
 #include <random>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using testsupport::Image;
@@ -215,6 +216,22 @@ TEST(BildAlgorithmenCluster, DropClusteringRaisesThresholdToMaximum)
     // the input: one above the larger of the threshold and every sample.
     EXPECT_EQ(16384, ein.at(0, 0));
     EXPECT_EQ(direkt.samples, ein.samples);
+}
+
+// The drop clustering's 3 x 3 minimum filter needs five rows and five
+// columns; a smaller image is answered with its refusal and no label.
+TEST(BildAlgorithmenCluster, DropClusteringAnswersAnImageTooSmallForItsMinimumFilter)
+{
+    for (const auto& [rows, cols] : {std::pair{4, 6}, std::pair{6, 4}}) {
+        SCOPED_TRACE(testing::Message() << rows << " x " << cols);
+        Image ein = testsupport::Noisy(rows, cols, 3000, 2000, 21), aus(rows, cols, 0xBEEF);
+        CI2Matrix e = ein.view(), a = aus.view();
+        Facade f;
+        int code = -1;
+        EXPECT_NO_THROW(code = f->ClusterungNachMethode(100, &e, &a, 1));
+        EXPECT_EQ(7, code);
+        EXPECT_EQ(std::vector<uint16_t>(aus.samples.size(), 0xBEEF), aus.samples);
+    }
 }
 
 TEST(MaximumSuche000, PlateausAndBordersReportNothing)

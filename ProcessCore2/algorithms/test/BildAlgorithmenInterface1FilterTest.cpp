@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,7 +452,89 @@ TEST(BildAlgorithmenFilter, RowFiltersRunOrRefuse)
     Facade f;
     Image src = in, out(in.rows, in.columns);
     CI2Matrix s = src.view(), o = out.view();
-    EXPECT_THROW(f->ZeilenMittelwertFilter(6, &s, &o, 0), int);
+    EXPECT_EQ(f->ZeilenMittelwertFilter(6, &s, &o, 0), 7);
+}
+
+// The rank, row and normalised box filters refuse a window the image cannot
+// hold (7) and images of other sizes (8) by throwing; their operations answer
+// that code, the output as it was, and write the whole output where the
+// filter takes the shape.
+TEST(BildAlgorithmenFilter, RankRowAndNormalisedBoxFiltersAnswerTheirRefusal)
+{
+    // The divisor and the weights of the input's size, unless 'anders'.
+    struct Hilfsbilder {
+        Image divisor, gewichte;
+        CI2Matrix d, g;
+        Hilfsbilder(int rows, int cols) : divisor(rows, cols, 9), gewichte(rows, cols, 1)
+        {
+            d = divisor.view();
+            g = gewichte.view();
+        }
+    };
+    using FilterOp = std::function<int(BildAlgorithmenInterface*, int, const CI2Matrix*, CI2Matrix*, Hilfsbilder&)>;
+    const struct {
+        const char* name;
+        FilterOp op;
+        bool andererTeiler; // the divisor one column narrower than the input
+    } operationen[] = {
+        {"median", [](auto f, int n, auto i, auto o, auto&) { return f->MedianFilterBild(n, i, o, 0); }, false},
+        {"minimum", [](auto f, int n, auto i, auto o, auto&) { return f->MinimumFilterBild(n, i, o, 0); }, false},
+        {"maximum", [](auto f, int n, auto i, auto o, auto&) { return f->MaximumFilterBild(n, i, o, 0); }, false},
+        {"row mean", [](auto f, int n, auto i, auto o, auto&) { return f->ZeilenMittelwertFilter(n, i, o, 0); }, false},
+        {"row sum", [](auto f, int n, auto i, auto o, auto&) { return f->ZeilenSummenFilter(n, i, o, 0); }, false},
+        {"column mean", [](auto f, int n, auto i, auto o, auto&) { return f->SpaltenMittelwertFilter(n, i, o, 0); },
+         false},
+        {"column sum", [](auto f, int n, auto i, auto o, auto&) { return f->SpaltenSummenFilter(n, i, o, 0); }, false},
+        {"normalised box",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterNormiertBild(n, i, o, &h.d, 0); }, false},
+        {"normalised box keeping the input",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterNormiertBild(n, i, o, &h.d, 1); }, false},
+        {"weighted box",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterGewichtetBild(n, i, o, &h.d, &h.g, 0); },
+         false},
+        {"normalised box, divisor of another size",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterNormiertBild(n, i, o, &h.d, 0); }, true},
+        {"normalised box keeping the input, divisor of another size",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterNormiertBild(n, i, o, &h.d, 1); }, true},
+        {"weighted box, divisor of another size",
+         [](auto f, int n, auto i, auto o, auto& h) { return f->KastenFilterGewichtetBild(n, i, o, &h.d, &h.g, 0); },
+         true},
+    };
+    const struct {
+        const char* name;
+        int n;
+        int rows, cols, outRows, outCols;
+        int code;
+    } formen[] = {
+        {"a 3 x 3 window", 1, 12, 13, 12, 13, 0},
+        {"a window of 13 in 12 rows", 6, 12, 40, 12, 40, 7},
+        {"a window of 13 in 12 columns", 6, 40, 12, 40, 12, 7},
+        {"size 0", 0, 12, 13, 12, 13, 7},
+        {"an output one column narrower", 1, 12, 13, 12, 12, 8},
+        {"an output one row shorter", 1, 12, 13, 11, 13, 8},
+    };
+    constexpr uint16_t kanarie = 0xBEEF;
+    for (const auto& op : operationen)
+        for (const auto& form : formen) {
+            SCOPED_TRACE(std::string(op.name) + ", " + form.name);
+            Facade f;
+            const Image in = testsupport::Noisy(form.rows, form.cols, 3000, 1000, 11);
+            Image src = in, out(form.outRows, form.outCols, kanarie);
+            CI2Matrix s = src.view(), o = out.view();
+            Hilfsbilder hilfe(form.rows, form.cols - (op.andererTeiler ? 1 : 0));
+            const int erwartet = op.andererTeiler && form.code == 0 ? 8 : form.code;
+            int code = -1;
+            try {
+                code = op.op(f.f, form.n, &s, &o, hilfe);
+            } catch (int geworfen) {
+                ADD_FAILURE() << "threw " << geworfen;
+                continue;
+            }
+            EXPECT_EQ(code, erwartet);
+            EXPECT_EQ(src.samples, in.samples);
+            const auto kanarien = std::count(out.samples.begin(), out.samples.end(), kanarie);
+            EXPECT_EQ(kanarien, erwartet == 0 ? 0 : std::ptrdiff_t(out.samples.size()));
+        }
 }
 
 TEST(BildAlgorithmenFilter, RecursiveLowPassSequence)
@@ -607,23 +690,31 @@ TEST(BildAlgorithmenFilter, BoxKindsInBandsEqualOnePassOfTheirFilter)
 TEST(BildAlgorithmenFilter, WorkImagesThatCannotBeHadReachTheCallerAsTwo)
 {
     // Records claiming a size no allocator gives: the operations stop at
-    // their work images, before any sample is read or written.
+    // their work images, before any sample is read or written. The
+    // smoothing operations answer the 2, the low-pass initialisation throws
+    // it.
     Image klein(2, 2, 5);
     CI2Matrix riesig{1 << 20, 1 << 20, klein.samples.data()};
-    const std::vector<std::function<int(BildAlgorithmenInterface*)>> faelle = {
-        [&](auto f) { return f->GaussEntfaltungBild2(0, 2, &riesig, &riesig, 0); },
-        [&](auto f) { return f->KastenEntfaltungFarbebenen3(0, 1, &riesig, &riesig, 0); },
-        [&](auto f) { return f->InitRekursivenTiefpassReferenz(&riesig, 0); },
+    const struct {
+        std::function<int(BildAlgorithmenInterface*)> op;
+        bool wirft;
+    } faelle[] = {
+        {[&](auto f) { return f->GaussEntfaltungBild2(0, 2, &riesig, &riesig, 0); }, false},
+        {[&](auto f) { return f->KastenEntfaltungFarbebenen3(0, 1, &riesig, &riesig, 0); }, false},
+        {[&](auto f) { return f->InitRekursivenTiefpassReferenz(&riesig, 0); }, true},
     };
-    for (std::size_t n = 0; n < faelle.size(); ++n) {
+    for (std::size_t n = 0; n < std::size(faelle); ++n) {
         Facade f;
         int code = 0;
+        bool geworfen = false;
         try {
-            faelle[n](f.f);
+            code = faelle[n].op(f.f);
         } catch (int c) {
             code = c;
+            geworfen = true;
         }
         EXPECT_EQ(code, 2) << n;
+        EXPECT_EQ(geworfen, faelle[n].wirft) << n;
         EXPECT_TRUE(Konstant(klein, 5)) << n;
     }
     Facade f;

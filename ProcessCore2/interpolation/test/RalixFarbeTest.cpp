@@ -377,6 +377,31 @@ TEST(RalixFarbe, MeanFilterAnswersTheRefusalOfThinPlanes)
             EXPECT_EQ(kanarien, c.code == 0 ? 0 : std::ptrdiff_t(a.samples.size()));
         }
     }
+    // Planes of different sizes: the first two (20 x 24) take the length,
+    // the third refuses it or has an output of another size; no output is
+    // written, the first two planes' included.
+    const struct {
+        int nummer, laenge, zeilen, spalten, ausZeilen, ausSpalten;
+        int code;
+    } dritte[] = {
+        {17011, 1, 3, 32, 3, 32, 7},   {17012, 1, 2, 71, 2, 71, 7},   {17011, 1, 124, 2, 124, 2, 7},
+        {17011, 1, 20, 24, 20, 23, 8}, {17012, 2, 20, 24, 19, 24, 8},
+    };
+    for (const auto& c : dritte) {
+        SCOPED_TRACE(testing::Message() << c.nummer << " length " << c.laenge << ", third plane " << c.zeilen << " x "
+                                        << c.spalten << " into " << c.ausZeilen << " x " << c.ausSpalten);
+        auto f = Neu();
+        const int iw[3] = {2, c.laenge, 0};
+        ASSERT_EQ(f->SetzePrmWerte(17001, iw, nullptr), 0);
+        Drei ein(20, 24, 5);
+        ein.p[2] = Zufall(c.zeilen, c.spalten, 9);
+        ein.v[2] = ein.p[2].view();
+        Image aus[3] = {Image(20, 24, 0xBEEF), Image(20, 24, 0xBEEF), Image(c.ausZeilen, c.ausSpalten, 0xBEEF)};
+        CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+        EXPECT_EQ(f->RGBTiefpass(c.nummer, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), c.code);
+        for (const Image& a : aus)
+            EXPECT_EQ(std::count(a.samples.begin(), a.samples.end(), uint16_t(0xBEEF)), std::ptrdiff_t(a.samples.size()));
+    }
 }
 
 // The colour-difference operations answer their kernel's refusal (1) for

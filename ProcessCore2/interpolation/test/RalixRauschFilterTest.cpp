@@ -221,6 +221,45 @@ TEST(RalixRauschFilter, SusanAndConnectedMeanRefusalsGiveEightAndWriteNothing)
     EXPECT_EQ(status, 7);
 }
 
+// Three planes are refused as a whole before the first is written: planes
+// of different sizes (8), and a SUSAN mask radius the filter cannot take
+// (7), also in the green-difference run, which writes red and blue itself.
+TEST(RalixRauschFilter, ThreePlaneRefusalsLeaveEveryOutput)
+{
+    const Image ein = Rauschbild(16, 16, 2);
+    const struct {
+        const char* name;
+        int nummer;
+        int radius;            // block 6001 int 3, the SUSAN mask radius
+        int dritteSpalten;     // columns of the third output
+        int code;
+    } faelle[] = {
+        {"connected mean", 6002, 2, 8, 0},
+        {"SUSAN", 6003, 2, 8, 0},
+        {"green-difference SUSAN", 6004, 2, 8, 0},
+        {"connected mean, third output narrower", 6002, 2, 7, 8},
+        {"SUSAN, third output narrower", 6003, 2, 7, 8},
+        {"green-difference SUSAN, third output narrower", 6004, 2, 7, 8},
+        {"SUSAN, radius 0", 6003, 0, 8, 7},
+        {"green-difference SUSAN, radius 0", 6004, 0, 8, 7},
+        {"green-difference SUSAN, radius 5000", 6004, 5000, 8, 7},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        auto f = Neu();
+        SetzeInts(*f, 6001, {{3, c.radius}});
+        CBereich_Offset r = Region(2, 2, 9, 9);
+        Image e[3] = {ein, Rauschbild(16, 16, 3), Rauschbild(16, 16, 4)};
+        Image a[3] = {Image(8, 8, 7), Image(8, 8, 7), Image(8, c.dritteSpalten, 7)};
+        CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()}, av[3] = {a[0].view(), a[1].view(), a[2].view()};
+        EXPECT_EQ(f->RauschFilterRGBBereich(c.nummer, &r, &ev[0], &ev[1], &ev[2], &av[0], &av[1], &av[2]), c.code);
+        for (const Image& b : a) {
+            const auto kanarien = std::count(b.samples.begin(), b.samples.end(), uint16_t(7));
+            EXPECT_EQ(kanarien, c.code == 0 ? 0 : std::ptrdiff_t(b.samples.size()));
+        }
+    }
+}
+
 TEST(RalixRauschFilter, OnePlaneRegionRunReturnsTheFiltersStatus)
 {
     // A root-table knee of 0 leaves the normalised filter without tables.
