@@ -1062,6 +1062,9 @@ public:
     BildBeschreibung StufenBildBeschreibung;
     int32_t StufenBildBinning = -1;
     bool StufenBildBereit = false;
+    // Which preparation made the stage image: 0 the blend of stages 2 and 3,
+    // 1 stage 1 alone (block 4000 int 19).
+    int32_t StufenBildVorbereitung = 0;
     GehaltenesBild WeissBild;
     BildBeschreibung WeissBildBeschreibung;
     int32_t WeissBildBinning = -1;

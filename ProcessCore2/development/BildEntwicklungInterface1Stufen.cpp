@@ -314,7 +314,13 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
 
 int BildEntwicklungInterface1::StufenBildAktualisieren(const int* groesse, int a, int b)
 {
-    if (BildKorrekturInt[19] != 0)
+    // Both preparations fill the one stage image, and their keep-checks see
+    // only the description: an image the other one made is made again.
+    const int32_t vorbereitung = BildKorrekturInt[19] != 0 ? 1 : 0;
+    if (vorbereitung != StufenBildVorbereitung)
+        StufenBildBereit = false;
+    StufenBildVorbereitung = vorbereitung;
+    if (vorbereitung)
         return BereiteStufenBildVor(groesse);
     return MischBildVorbereiten(groesse, a, b);
 }

@@ -425,3 +425,20 @@ TEST_F(StufenBildTest, TypeWithoutConversionPreparesNothing)
         EXPECT_EQ(aus.data[i], 0);
     std::free(aus.data);
 }
+
+TEST_F(StufenBildTest, SwitchingThePreparationMakesTheStageImageAgain)
+{
+    Image b1 = Flat(8, 8, 1000), b2 = Flat(8, 8, 3000), b3 = Flat(8, 8, 3000);
+    CI2Matrix v1 = b1.view(), v2 = b2.view(), v3 = b3.view();
+    ASSERT_EQ(be->SetzeBildStufe1(&v1, false, 0), 0);
+    ASSERT_EQ(be->SetzeBildStufe2(&v2, false, 0), 0);
+    ASSERT_EQ(be->SetzeBildStufe3(&v3, false, 0), 0);
+    const int groesse[2] = {8, 8};
+    // The description stays as it is; only the choice of preparation moves.
+    for (const auto& [vorbereitung, wert] : {std::pair{1, 1000}, std::pair{0, 3000}, std::pair{1, 1000}}) {
+        be->BildKorrekturInt[19] = vorbereitung;
+        ASSERT_EQ(be->StufenBildAktualisieren(groesse, 0, 0), 0);
+        ASSERT_TRUE(be->StufenBildBereit);
+        EXPECT_EQ(be->StufenBild->data[0], wert) << "preparation " << vorbereitung;
+    }
+}
