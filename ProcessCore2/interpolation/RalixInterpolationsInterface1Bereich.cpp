@@ -608,11 +608,28 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
     }
     schrittTabelle->Reset();
     schrittTabelle->AddEntry(0, "Start");
+    // A strip or band can refuse after the core or an earlier strip has
+    // written; a refused call hands the caller's planes back as they were.
+    const int anzahl = art == kArtE || art == kArtF ? 0 : art == kArtBayer ? 1 : 3;
+    std::vector<uint16_t> vorher[3];
     try {
-        return RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb);
-    } catch (int code) {
-        return code;
+        for (int k = 0; k < anzahl; ++k)
+            if (aus[k] && aus[k]->data && aus[k]->rows > 0 && aus[k]->columns > 0)
+                vorher[k].assign(aus[k]->data, aus[k]->data + size_t(aus[k]->rows) * size_t(aus[k]->columns));
+    } catch (const std::bad_alloc&) {
+        return 2;
     }
+    int status;
+    try {
+        status = RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb);
+    } catch (int code) {
+        status = code;
+    }
+    if (status != 0)
+        for (int k = 0; k < anzahl; ++k)
+            if (!vorher[k].empty())
+                std::copy(vorher[k].begin(), vorher[k].end(), aus[k]->data);
+    return status;
 }
 
 namespace {

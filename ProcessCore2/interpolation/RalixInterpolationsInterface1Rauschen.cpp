@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -274,6 +275,21 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         }
     } freigabe{this, !direkt};
     CI2Matrix* quelle[3] = {ein[0], anzahl > 1 ? ein[1] : nullptr, anzahl > 2 ? ein[2] : nullptr};
+    // Several of these filters keep intermediate passes in their input
+    // planes; the caller's inputs are only read, so a direct run filters
+    // from copies of them.
+    std::vector<uint16_t> kopie[3];
+    CI2Matrix kopieBild[3];
+    if (direkt) {
+        for (int k = 0; k < anzahl; ++k) {
+            const size_t n = size_t(ein[k]->rows) * size_t(ein[k]->columns);
+            kopie[k].assign(ein[k]->data, ein[k]->data + n);
+            kopieBild[k].rows = ein[k]->rows;
+            kopieBild[k].columns = ein[k]->columns;
+            kopieBild[k].data = kopie[k].data();
+            quelle[k] = &kopieBild[k];
+        }
+    }
     if (!direkt) {
         const int s = anzahl == 3 ? ArbeitsebenenAllokierenBereich(bereich) : ArbeitsebeneAllokierenBereich(bereich);
         if (s != 0)

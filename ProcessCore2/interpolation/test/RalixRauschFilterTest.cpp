@@ -141,6 +141,42 @@ TEST(RalixRauschFilter, SameSizedOutputIgnoresTheRegionRegionSizedOutputGetsIt)
     }
 }
 
+TEST(RalixRauschFilter, DirectRunLeavesItsInputsAsTheyWere)
+{
+    // Several filters keep intermediate passes in their input planes; the
+    // region operations only read theirs, also when the outputs have the
+    // inputs' size and the filter runs on the whole image.
+    for (int nummer : {6005, 6007, 6008, 6009, 6010, 6011, 6016, 6017, 6018, 6019, 6020, 6021, 6022}) {
+        for (int op = 0; op < 3; ++op) {
+            SCOPED_TRACE(::testing::Message() << nummer << " operation " << op);
+            const int ebenen = op == 2 ? 3 : 1;
+            Image ein[3] = {Rauschbild(22, 26, 31), Rauschbild(22, 26, 32), Rauschbild(22, 26, 33)};
+            Image vorher[3] = {ein[0], ein[1], ein[2]};
+            std::vector<uint16_t> erst[3];
+            auto f = Neu();
+            for (int n = 0; n < 2; ++n) {
+                Image aus[3] = {Image(22, 26, 7), Image(22, 26, 7), Image(22, 26, 7)};
+                CI2Matrix e[3] = {ein[0].view(), ein[1].view(), ein[2].view()};
+                CI2Matrix a[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+                CBereich_Offset r = Region(0, 0, 21, 25);
+                const int status = op == 0   ? f->RauschFilterBayerBereich(nummer, &r, &e[0], &a[0])
+                                   : op == 1 ? f->RauschFilterEbeneBereich(nummer, &r, &e[0], &a[0])
+                                             : f->RauschFilterRGBBereich(nummer, &r, &e[0], &e[1], &e[2], &a[0],
+                                                                         &a[1], &a[2]);
+                ASSERT_EQ(status, 0);
+                for (int k = 0; k < ebenen; ++k) {
+                    EXPECT_EQ(ein[k].samples, vorher[k].samples) << "input " << k;
+                    // The same inputs give the same outputs the second time.
+                    if (n == 0)
+                        erst[k] = aus[k].samples;
+                    else
+                        EXPECT_EQ(aus[k].samples, erst[k]) << "output " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(RalixRauschFilter, RegionOutsideTheInputOrWrongOutputSizeGivesEightAndWritesNothing)
 {
     const Image ein = Rauschbild(16, 16, 2);
