@@ -279,7 +279,9 @@ int BildEntwicklungInterface1::FktStaerkeTabellenGroesse(int fkt, int* nI, int* 
 int BildEntwicklungInterface1::SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte,
                                                        const double* dWerte)
 {
-    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { SetzeFktPrmWerte(fkt, v, iWerte, dWerte); });
+    int e = 0;
+    const int r = MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { e = SetzeFktPrmWerte(fkt, v, iWerte, dWerte); });
+    return r != 0 ? r : e;
 }
 
 int BildEntwicklungInterface1::HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte)

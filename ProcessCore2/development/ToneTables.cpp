@@ -66,6 +66,10 @@ int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterf
     Tabelle neu = EntwicklungPuffer<uint16_t>(std::size_t(groesse) + 1);
     if (!neu)
         return 6;
+    // A curve type the block builder does not know leaves the table as it
+    // finds it, and the 8-bit curves fill only their 256 entries: the
+    // composed tables must not read what the allocation left.
+    std::fill_n(neu.get(), std::size_t(groesse) + 1, uint16_t(0));
     alg.LutAusParameterBlock(groesse, neu.get(), k);
     alg.PrmGeaendertLoeschen(kLutBlock + k);
     t = std::move(neu);
@@ -139,6 +143,7 @@ int ToneTables::ErzeugeLut4(const LutEinstellungen& e, BildAlgorithmenInterface1
         dw[8] = 2.0 * ez / M;
         alg.SetzePrmWerte(kLutBlock + 3, iw.data(), dw.data());
 
+        std::fill_n(neu.get(), std::size_t(Lut4Groesse) + 1, uint16_t(0));
         alg.LutAusParameterBlock(Lut4Groesse, neu.get(), 3);
         alg.PrmGeaendertLoeschen(kLutBlock + 3);
         Lut4 = std::move(neu);

@@ -3,9 +3,13 @@
 #include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungInterface1.h"
 #include "CTimeTable.h"
+#include "ListenWerte.h"
+#include "SyntheticFrames.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +211,63 @@ TEST_F(ToneTablesTest, SizesBelowOneOrBeyondSixteenBitsAreRefused)
     // A table of size 0 copies nothing.
     EXPECT_EQ(ToneTables::Kopieren(0, nullptr, 10, &anzahl, werte.data()), 0);
     EXPECT_EQ(anzahl, 0);
+}
+
+// Fresh blocks filled with a byte of the test's choosing, so that a table
+// that reads what an allocation left differs between two fills (0x01 and
+// 0x07 give entries below the tables' last index, which no clamp hides).
+struct Fuellung {
+    static inline unsigned char byte = 0;
+    static void* Allokieren(std::size_t bytes)
+    {
+        void* p = std::malloc(bytes);
+        if (p)
+            std::memset(p, byte, bytes);
+        return p;
+    }
+};
+
+// Curve types the block builder leaves unwritten (unknown ones) or writes
+// only in part (the 8-bit curves, 256 entries of a larger table): every
+// composed and raw table must be the same whatever the memory held.
+TEST_F(ToneTablesTest, TablesOfCurvesThatWriteLittleDoNotDependOnFreshMemory)
+{
+    struct Fall {
+        int block;
+        int typ;
+    };
+    const Fall faelle[] = {{1400, INT_MAX}, {1400, INT_MIN}, {1400, -1}, {1400, 17}, {1400, 14}, {1400, 16},
+                           {1401, 17},      {1401, 16},      {1402, INT_MAX}, {1402, -1}, {1402, 13}, {1402, 14},
+                           {1402, 16},      {1403, 0}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "block " << f.block << " type " << f.typ);
+        std::vector<int> aus[2], roh[2], gamut[2];
+        for (int k = 0; k < 2; ++k) {
+            BildAlgorithmenInterface1 a;
+            for (int b = 1400; b <= 1402; ++b)
+                SetzeLutTyp(a, b, 0);
+            SetzeLutTyp(a, f.block, f.typ);
+            Fuellung::byte = k == 0 ? 0x01 : 0x07;
+            SetzeEntwicklungAllokierer(&Fuellung::Allokieren);
+            ToneTables tt;
+            LutEinstellungen e = Potenz(4095, 1.0, 0);
+            e.mitLut3 = 1;
+            e.gamutOffset = 100;
+            e.gamutParameter = 3;
+            ASSERT_EQ(tt.UpdateLuts(e, a, nullptr), 0);
+            ASSERT_EQ(tt.BaueLutKette(e, a), 0);
+            ASSERT_EQ(tt.UpdateLutCG(e, a, nullptr), 0);
+            SetzeEntwicklungAllokierer(&Zaehler::Allokieren);
+            aus[k] = Als(tt.AusgabeLut.get(), tt.LutGroesse);
+            aus[k].insert(aus[k].end(), tt.AusgabeLutInvers.get(), tt.AusgabeLutInvers.get() + tt.LutGroesse + 1);
+            roh[k] = Als(tt.BmLut.get(), tt.Lut2Groesse);
+            ASSERT_EQ(tt.Lut4Groesse, 4195);
+            gamut[k] = Als(tt.Lut4.get(), tt.Lut4Groesse);
+        }
+        EXPECT_EQ(aus[0], aus[1]);
+        EXPECT_EQ(roh[0], roh[1]);
+        EXPECT_EQ(gamut[0], gamut[1]);
+    }
 }
 
 TEST_F(ToneTablesTest, RawTableComposesCurveStretchAndThirdTable)
@@ -434,6 +495,84 @@ TEST(ToneTablesFacade, OutputTableFromTheCorrectionBlock)
     ASSERT_EQ(be->HoleI1Lut(&maximum, r.data()), 0);
     EXPECT_EQ(maximum, 1023);
     EXPECT_EQ(r, w);
+}
+
+
+// Extreme values handed to the variant of a tone-table function through its
+// strength table: a call the facade accepts leaves a facade that develops a
+// frame the same way every time, whatever fresh memory holds; a call it
+// refuses leaves the development as it was.
+TEST(ToneTablesFacade, ExtremeCurveParametersAreRefusedOrDevelopTheSameEveryTime)
+{
+    constexpr int kSeite = 16;
+    const std::vector<uint16_t> szene = fixtures::BayerMosaic(fixtures::MakeColourScene(kSeite, kSeite), 0);
+    auto entwickeln = [&](BildEntwicklungInterface1& be, int lauf, int* code) {
+        std::vector<uint16_t> mosaik = szene;
+        CI2Matrix m{kSeite, kSeite, mosaik.data()};
+        int beschreibung[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+        be.SetzePrmWerte(6000, beschreibung, nullptr);
+        std::vector<uint8_t> aus(std::size_t(kSeite) * kSeite * 3, lauf % 2 ? 0x5a : 0xa5);
+        C3I1Matrix rgb;
+        rgb.rows = kSeite;
+        rgb.columns = kSeite;
+        rgb.data = aus.data();
+        const EntwicklungAllokierer alt = SetzeEntwicklungAllokierer(&Fuellung::Allokieren);
+        *code = be.ProcessingBM_I2_RGB_CI1(&m, &rgb);
+        SetzeEntwicklungAllokierer(alt);
+        return aus;
+    };
+
+    struct Fall {
+        int fkt, spalte, iso, wert;
+        double dwert;
+        int code;
+    };
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Fall faelle[] = {
+        {82, 0, 100, INT_MAX, nan, 2},     {82, -1, INT_MAX, INT_MAX, inf, 2}, {82, 0, INT_MIN, INT_MIN, -inf, 2},
+        {82, 0, 0, -1, nan, 2},            {82, 0, 100, 17, 0.0, 2},           {82, INT_MAX, 100, 0, nan, 2},
+        {82, INT_MIN, 100, 0, inf, 2},     {82, 0, INT_MAX, 0, inf, 0},        {82, -1, 100, 0, -inf, 0},
+        {82, 0, 100, 14, nan, 0},          {82, 0, 100, 16, inf, 0},           {82, 0, 100, 13, -inf, 0},
+        {72, 0, INT_MIN, INT_MAX, nan, 2}, {72, 0, 100, 16, 0.0, 0},           {14, 0, 100, INT_MIN, nan, 2},
+        {14, 0, 100, 14, -inf, 0},         {14, -1, INT_MIN, 16, inf, 0},      {39, 0, 100, INT_MAX, inf, 2},
+        {43, 0, 100, INT_MAX, nan, 2},     {43, 0, 100, 16, nan, 0},           {109, 0, 100, 5, nan, 0},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "function " << f.fkt << " column " << f.spalte << " iso " << f.iso
+                                        << " int " << f.wert << " double " << f.dwert);
+        // Two facades given the same calls, their fresh memory filled
+        // differently: the tables are built once and then kept, so memory
+        // read unwritten shows between the facades.
+        std::vector<uint8_t> erstes;
+        for (int fuellung = 0; fuellung < 2; ++fuellung) {
+            Fuellung::byte = fuellung ? 0x07 : 0x01;
+            ProzessPrmListe2 liste;
+            std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+            be->SetzePrmListe(&liste, 0, 0);
+            fixtures::ListeSetzen(*be, 13000, std::vector<std::array<int, 4>>{{37, 0, 208, 0}});
+            std::vector<int> wahl(14, 0);
+            wahl[2] = wahl[6] = -1;
+            be->SetzePrmWerte(5000, wahl.data(), nullptr);
+            int vorherCode = -1;
+            const std::vector<uint8_t> vorher = entwickeln(*be, 0, &vorherCode);
+            ASSERT_EQ(vorherCode, 0);
+
+            std::vector<int> iw(64, f.wert);
+            std::vector<double> dw(64, f.dwert);
+            EXPECT_EQ(be->SetzeFktPrmWerteFuerIso(f.fkt, f.spalte, f.iso, iw.data(), dw.data()), f.code);
+            for (int lauf = 1; lauf <= 4; ++lauf) {
+                int code = -1;
+                const std::vector<uint8_t> aus = entwickeln(*be, lauf, &code);
+                EXPECT_EQ(code, 0) << "development " << lauf;
+                if (f.code != 0)
+                    EXPECT_EQ(aus, vorher) << "development " << lauf;
+                else if (erstes.empty())
+                    erstes = aus;
+                else
+                    EXPECT_EQ(aus, erstes) << "facade " << fuellung << ", development " << lauf;
+            }
+        }
+    }
 }
 
 }  // namespace
