@@ -286,7 +286,7 @@ TEST(BildAlgorithmenSkalierung, BayerPassesAPlaneRefusalOn)
 TEST(BildAlgorithmenSkalierung, BayerRefusesATargetItsPlanesCannotFill)
 {
     const int levels[4] = {100, 2000, 3000, 400};
-    struct Fall {
+    struct BayerZiel {
         const char* name;
         int rows, cols, a, b, targetRows, targetCols;
     } faelle[] = {
@@ -295,7 +295,7 @@ TEST(BildAlgorithmenSkalierung, BayerRefusesATargetItsPlanesCannotFill)
         {"a mosaic of one row has no plane", 1, 8, 1, 1, 1, 8},
         {"a ratio below 1", 6, 6, 0, 1, 6, 6},
     };
-    for (const Fall& c : faelle) {
+    for (const BayerZiel& c : faelle) {
         SCOPED_TRACE(c.name);
         Image src = testsupport::Mosaic(c.rows, c.cols, levels), dst(c.targetRows, c.targetCols, 0xabcd);
         CI2Matrix s = src.view(), t = dst.view();
