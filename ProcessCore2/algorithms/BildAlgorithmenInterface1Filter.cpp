@@ -9,6 +9,7 @@
 #include "KastenFilter000.h"
 #include "MaximumFilter000.h"
 #include "MedianFilter000.h"
+#include "RauschfilterLM000.h"
 #include "SchachbrettFilter000.h"
 #include "SchachbrettKernel.h"
 #include "ZeilenFilter000.h"
@@ -276,7 +277,8 @@ int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* 
 // into a half-size plane, processed and inserted into out; in and out may be
 // one image. Every plane has the same size, so the filter accepts all of
 // them or none: on its refusal out keeps every sample and the filter's code
-// is answered. Images without a whole cell are refused with 1.
+// is answered. Images without a whole cell are refused with 1; an odd last
+// row or column belongs to no plane and is passed through.
 int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
                          int phasen = 0xF)
 {
@@ -298,6 +300,7 @@ int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Ma
                 return e;
             InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
         }
+        UngeradeRaenderDurchreichen(in, out);
         return 0;
     });
 }

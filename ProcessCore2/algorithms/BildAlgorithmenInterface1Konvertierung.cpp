@@ -6,11 +6,9 @@
 template <class Src, class Dst, class Kernel>
 int BildAlgorithmenInterface1::Konvertierung(const Src* src, Dst* dst, Kernel kernel)
 {
-    return Rahmen("BildKonvertierung", [&] {
-        if (src && dst)
-            kernel(*src, *dst);
-        return 0;
-    });
+    // A conversion its kernel refuses (sizes, shift, layout) has written
+    // nothing, so the kernel's code is answered rather than 0.
+    return Rahmen("BildKonvertierung", [&] { return src && dst ? kernel(*src, *dst) : 0; });
 }
 
 // ----------------------------------------------------------- conversions
@@ -18,79 +16,79 @@ int BildAlgorithmenInterface1::Konvertierung(const Src* src, Dst* dst, Kernel ke
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888Lut(const C3I2Matrizen* src, C3I1Matrix* dst,
                                                              const uint16_t* lut, int last)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { KonvertierungRGB16NachRGB888Lut(q, z, lut, last); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return KonvertierungRGB16NachRGB888Lut(q, z, lut, last); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16Lut(const CI1Matrix* src, CI2Matrix* dst,
                                                              const uint16_t* lut)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach16BitLut(q, z, lut); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return Nach16BitLut(q, z, lut); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGBA(const C3I1Matrix* src, C3I1Matrix* dst)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGBA8888Kopie(q, z); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return NachRGBA8888Kopie(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachEbenen(const C3I2Matrix* src, C3I2Matrizen* dst)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGB48(q, z); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return EbenenAusRGB48(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachEbenen8(const C3I1Matrix* src, C3I1Matrizen* dst)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { InEbenenZerlegen(q, z); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return InEbenenZerlegen(q, z); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGBA8NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGBA8888(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return EbenenAusRGBA8888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGBA8(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGBA8888(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return NachRGBA8888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16(const C3I1Matrix* src, C3I2Matrizen* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenAusRGB888(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return EbenenAusRGB888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB16NachRGB888(const C3I2Matrizen* src, C3I1Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGB888(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return NachRGB888(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereRGB888NachRGB16Verschachtelt(const C3I1Matrix* src, C3I2Matrix* dst,
                                                                        int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { NachRGB48(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return NachRGB48(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereEbenen8NachEbenen16(const C3I1Matrizen* src, C3I2Matrizen* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { EbenenNach16Bit(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return EbenenNach16Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau32NachGrau16(const CI4Matrix* src, CI2Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Von32Bit(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return Von32Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau32(const CI2Matrix* src, CI4Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach32Bit(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return Nach32Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau16NachGrau8(const CI2Matrix* src, CI1Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach8Bit(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return Nach8Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::KonvertiereGrau8NachGrau16(const CI1Matrix* src, CI2Matrix* dst, int s)
 {
-    return Konvertierung(src, dst, [&](const auto& q, auto& z) { Nach16Bit(q, z, s); });
+    return Konvertierung(src, dst, [&](const auto& q, auto& z) { return Nach16Bit(q, z, s); });
 }
 
 int BildAlgorithmenInterface1::BildVerschiebung(C3I1Matrix* src, C3I1Matrix* dst)

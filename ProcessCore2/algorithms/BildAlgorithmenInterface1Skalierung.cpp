@@ -3,6 +3,7 @@
 #include "BildAlgorithmenInterface1.h"
 
 #include "BayerFarbebenen.h"
+#include "BildKonvertierung.h"
 #include "BildSkalierung.h"
 #include "BildVerdopplung.h"
 #include "BildVerdopplung000.h"
@@ -59,11 +60,16 @@ int BildAlgorithmenInterface1::StreifenZahl() const
     return std::clamp(anzahlStreifen, 1, kMaxStreifen);
 }
 
+// The kernels refuse a step, factor or target they cannot use before they
+// write; those operations answer the refusal, not 0.
 int BildAlgorithmenInterface1::Unterabtasten(int step, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst)
 {
-    if (src && dst)
-        BildUnterabtasten(step, y0, x0, *src, *dst);
-    return 0;
+    if (!src || !dst)
+        return 0;
+    // A start past the source's last row or column takes no sample.
+    if (step >= 1 && (y0 >= src->rows || x0 >= src->columns))
+        return 1;
+    return BildUnterabtasten(step, y0, x0, *src, *dst);
 }
 
 int BildAlgorithmenInterface1::BayerUnterabtastenRGB(int step, int flags, const CI2Matrix* src, CI2Matrix* t1,
@@ -159,7 +165,7 @@ int BildAlgorithmenInterface1::BinningMittelRGB24(int h, int w, int y0, int x0, 
 int BildAlgorithmenInterface1::BinningMittel16(int h, int w, int y0, int x0, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (src && dst)
-        BlockMittel16(h, w, y0, x0, *src, *dst);
+        return BlockMittel16(h, w, y0, x0, *src, *dst);
     return 0;
 }
 
@@ -200,7 +206,7 @@ int BildAlgorithmenInterface1::BinningSummeOffset16(int h, int w, int y0, int x0
 int BildAlgorithmenInterface1::PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (src && dst)
-        PixelWiederholen(k, *src, *dst);
+        return PixelWiederholen(k, *src, *dst);
     return 0;
 }
 
@@ -323,12 +329,19 @@ int BildAlgorithmenInterface1::Skalieren16Bit(int a, int b, const CI2Matrix* src
 
 int BildAlgorithmenInterface1::SkalierenBayer(int a, int b, const CI2Matrix* src, CI2Matrix* dst, int method)
 {
-    if (a < 1 || b < 1 || !src || !dst)
+    if (!src || !dst)
         return 0;
+    // Refused as the 16-bit scaling refuses its ratios: nothing is written.
+    if (a < 1 || b < 1)
+        return 1;
     const int pr = src->rows / 2, pc = src->columns / 2;
     const long long zr = static_cast<long long>(a) * pr / b, zc = static_cast<long long>(a) * pc / b;
     if (pr < 1 || pc < 1 || zr < 1 || zc < 1 || zr > (1 << 20) || zc > (1 << 20))
-        return 0;
+        return 1;
+    // Every whole cell of the target takes one sample of each scaled plane;
+    // planes too small for the target's cells would leave them unwritten.
+    if (zr < dst->rows / 2 || zc < dst->columns / 2)
+        return 1;
     OwnedI2Matrix ebene, skaliert;
     try {
         ebene.Allokieren(pr, pc);
@@ -355,14 +368,20 @@ int BildAlgorithmenInterface1::SkalierenRGB24UeberEbenen(int a, int b, const C3I
     EigeneEbenen q, z;
     if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
         return 1;
-    KonvertiereRGB888NachRGB16(src, &q, 6);
+    if (const int e = KonvertiereRGB888NachRGB16(src, &q, 6); e != 0)
+        return e;
+    // The scaling fills the target planes only as far as the repeated image
+    // reaches; starting them from the target's own colours lets the rest of
+    // a larger target keep them, as a 16-bit target keeps its samples.
+    if (EbenenAusRGB888(*dst, z, 6) != 0)
+        return 1;
     int r = 0;
     for (int p = 0; p < 3 && r == 0; ++p) {
         CI2Matrix x{q.rows, q.columns, q.planes[p]}, y{z.rows, z.columns, z.planes[p]};
         r = SkalierenUeberVervielfachung(a, b, &x, &y, method);
     }
     if (r == 0)
-        KonvertiereRGB16NachRGB888(&z, dst, 6);
+        r = KonvertiereRGB16NachRGB888(&z, dst, 6);
     return r;
 }
 
@@ -380,6 +399,11 @@ int BildAlgorithmenInterface1::Ueber16Bit(const CI1Matrix* src, CI1Matrix* dst, 
         const std::size_t n = q->Pixels();
         for (std::size_t i = 0; i < n; ++i)
             q->data[i] = Weiten(src->data[i]);
+        // The work may fill only part of a larger target; the rest narrows
+        // back to the target's own values.
+        const std::size_t m = z->Pixels();
+        for (std::size_t i = 0; i < m; ++i)
+            z->data[i] = Weiten(dst->data[i]);
         return 0;
     });
     const int r = work(*q, *z);
@@ -407,6 +431,9 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
         return 1;
     const long long wr = static_cast<long long>(a) * src->rows, wc = static_cast<long long>(a) * src->columns;
     if (wr > (1 << 24) || wc > (1 << 24))
+        return 1;
+    // A repeated image shorter than one step gives the target no sample.
+    if (wr < b || wc < b)
         return 1;
     // The repeated image has a^2 times the samples of the source; a ratio
     // whose repeated image outgrows both frames by more than this factor

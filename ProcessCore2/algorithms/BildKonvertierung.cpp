@@ -73,6 +73,22 @@ int AusEbenen(const C3I2Matrizen& src, C3I1Matrix& dst, int bytes, F wert)
     return 0;
 }
 
+// An 8-bit colour record holds three-byte pixels in state 0 and state 1
+// (room for four, no channel yet) and four-byte pixels in state 2. Written
+// from planes, a record with room for alpha gets four-byte pixels with an
+// opaque alpha byte and so holds the channel (state 2), the layout the
+// development facade gives its 8-bit outputs; other states are refused.
+template <class F>
+int InSatz(const C3I2Matrizen& src, C3I1Matrix& dst, F wert)
+{
+    if (dst.alphaZustand < 0 || dst.alphaZustand > 2)
+        return 1;
+    const int r = AusEbenen(src, dst, dst.alphaZustand == 0 ? 3 : 4, wert);
+    if (r == 0)
+        dst.alphaZustand = dst.alphaZustand == 0 ? 0 : 2;
+    return r;
+}
+
 int InEbenen(const C3I1Matrix& src, C3I2Matrizen& dst, int bytes, int s)
 {
     if (!Gleich(src, dst) || !Ebenen(dst) || !src.data || s < 0 || Kanal(src.farbFormat, 0) < 0)
@@ -146,12 +162,14 @@ int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s)
 
 int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
 {
-    return AusEbenen(src, dst, 3, [s](uint16_t v) { return Schmaler8(v, s); });
+    return InSatz(src, dst, [s](uint16_t v) { return Schmaler8(v, s); });
 }
 
 int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
 {
-    return InEbenen(src, dst, 3, s);
+    if (src.alphaZustand < 0 || src.alphaZustand > 2)
+        return 1;
+    return InEbenen(src, dst, src.alphaZustand == 2 ? 4 : 3, s);
 }
 
 int NachRGBA8888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
@@ -231,7 +249,7 @@ int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, co
 {
     if (!table || last < 0)
         return 1;
-    return AusEbenen(src, dst, 3, [=](uint16_t v) {
+    return InSatz(src, dst, [=](uint16_t v) {
         return static_cast<uint8_t>(table[std::min<int>(v, last)] & 0xff);
     });
 }

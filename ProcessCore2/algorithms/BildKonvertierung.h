@@ -19,8 +19,11 @@ int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst);
 int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s);              // v >> s, at most 255
 int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s);  // low 16 bits
 int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s);           // formats must agree
-int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s);        // target order 0 or 1
-int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s);   // source order 0 or 1
+// Target order 0 or 1; a target with room for alpha (state 1 or 2) gets
+// four-byte pixels, alpha 255, and state 2.
+int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s);
+// Source order 0 or 1; four-byte pixels in state 2, else three.
+int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s);
 int NachRGBA8888(const C3I2Matrizen& src, C3I1Matrix& dst, int s);      // fourth byte 255
 int EbenenAusRGBA8888(const C3I1Matrix& src, C3I2Matrizen& dst, int s);
 int Nach32Bit(const CI2Matrix& src, CI4Matrix& dst, int s);
@@ -29,7 +32,7 @@ int EbenenAusRGB48(const C3I2Matrix& src, C3I2Matrizen& dst);           // sourc
 int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst);
 int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table);  // 256 entries
 // Each value, limited to last, indexes a table of last + 1 entries; its low
-// byte is stored in the target's channel order.
+// byte is stored in the target's channel order, laid out as NachRGB888 does.
 int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, const uint16_t* table, int last);
 // Format 11 splits the 4:2:2 groups; formats 0, 1 and 10 copy byte k into plane k.
 int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst);

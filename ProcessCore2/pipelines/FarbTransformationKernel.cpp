@@ -396,11 +396,15 @@ int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double
     const int format = target.farbFormat;
     if (top < 0 || left < 0 || target.rows < 0 || target.columns < 0 ||
         int64_t(source.columns) < int64_t(target.columns) + left || int64_t(source.rows) < int64_t(target.rows) + top ||
-        (format != 0 && format != 1))
+        (format != 0 && format != 1) || target.alphaZustand < 0 || target.alphaZustand > 2)
         return 1;
     FarbtransformationsKoeffizienten000 k;
     if (k.InitMitKanalgrenzen(offset, limits, matrix) != 0)
         return -1;
+    // A target with room for alpha gets four-byte pixels with an opaque alpha
+    // byte and then holds the channel (state 2), as every 8-bit output of the
+    // kit is laid out.
+    const std::size_t px = target.alphaZustand == 0 ? 3 : 4;
     Form f = MitGrenzen(k, table);
     // Reversed byte order saturates at the threshold's own index.
     if (format == 1)
@@ -419,15 +423,20 @@ int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double
                 Pixelschleife<int32_t, true, false>(f, q[0], q[1], q[2], 0, std::size_t(columns));
             else
                 Pixelschleife<int64_t, true, false>(f, q[0], q[1], q[2], 0, std::size_t(columns));
-            uint8_t* out = target.data + std::size_t(r) * 3 * std::size_t(columns);
+            uint8_t* out = target.data + std::size_t(r) * px * std::size_t(columns);
             const int erst = format == 0 ? 0 : 2;
             for (int x = 0; x < columns; ++x) {
-                out[3 * x] = static_cast<uint8_t>(q[erst][x]);
-                out[3 * x + 1] = static_cast<uint8_t>(q[1][x]);
-                out[3 * x + 2] = static_cast<uint8_t>(q[2 - erst][x]);
+                uint8_t* p = out + px * std::size_t(x);
+                p[0] = static_cast<uint8_t>(q[erst][x]);
+                p[1] = static_cast<uint8_t>(q[1][x]);
+                p[2] = static_cast<uint8_t>(q[2 - erst][x]);
+                if (px == 4)
+                    p[3] = 255;
             }
         }
         return 0;
     });
+    if (px == 4)
+        target.alphaZustand = 2;
     return 0;
 }

@@ -69,7 +69,9 @@ int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, i
 // starts at origin {top row, left column} into an 8-bit interleaved image of
 // the target's size: format 0 writes red, green, blue (matrix rows 0, 1, 2),
 // format 1 blue, green, red. Each byte is the low 8 bits of the table entry.
-// 1 (nothing written) when the window does not fit into the source or the
-// format is neither; -1 when the offset leaves no range; else 0.
+// A target with room for alpha (state 1 or 2) gets four-byte pixels, alpha
+// 255, and state 2. 1 (nothing written) when the window does not fit into
+// the source, the format is neither or the alpha state is outside 0 to 2;
+// -1 when the offset leaves no range; else 0.
 int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
                                      const C3I2Matrizen& source, C3I1Matrix& target, const uint16_t* table);

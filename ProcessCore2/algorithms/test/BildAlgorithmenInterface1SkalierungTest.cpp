@@ -279,3 +279,28 @@ TEST(BildAlgorithmenSkalierung, BayerPassesAPlaneRefusalOn)
     EXPECT_EQ(f->SkalierenBayer(1, 3, &s, &t, 300), 1);
     EXPECT_EQ(dst.samples, std::vector<uint16_t>(16, 0xabcd));
 }
+
+// A target with more cells than the scaled planes have samples, or a ratio
+// the planes cannot take, is refused before a plane is inserted, so no
+// success leaves target cells unwritten.
+TEST(BildAlgorithmenSkalierung, BayerRefusesATargetItsPlanesCannotFill)
+{
+    const int levels[4] = {100, 2000, 3000, 400};
+    struct BayerZiel {
+        const char* name;
+        int rows, cols, a, b, targetRows, targetCols;
+    } faelle[] = {
+        {"target rows beyond twice the scaled planes", 6, 6, 1, 1, 8, 6},
+        {"target columns beyond twice the scaled planes", 6, 6, 1, 1, 6, 8},
+        {"a mosaic of one row has no plane", 1, 8, 1, 1, 1, 8},
+        {"a ratio below 1", 6, 6, 0, 1, 6, 6},
+    };
+    for (const BayerZiel& c : faelle) {
+        SCOPED_TRACE(c.name);
+        Image src = testsupport::Mosaic(c.rows, c.cols, levels), dst(c.targetRows, c.targetCols, 0xabcd);
+        CI2Matrix s = src.view(), t = dst.view();
+        Facade f;
+        EXPECT_EQ(f->SkalierenBayer(c.a, c.b, &s, &t, 0), 1);
+        EXPECT_EQ(dst.samples, std::vector<uint16_t>(std::size_t(c.targetRows) * std::size_t(c.targetCols), 0xabcd));
+    }
+}
