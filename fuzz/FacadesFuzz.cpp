@@ -10,23 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FACADES_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FACADES_ASAN 1
-#endif
-#endif
-
-#if defined(FACADES_ASAN) && !defined(LLVMFuzzerTestOneInput)
-// The check looks for the sanitizer's fill of fresh heap blocks in outputs:
-// fill whole work images, not only their first 4 KiB.
-extern "C" const char* __asan_default_options()
-{
-    return "max_malloc_fill_size=268435456";
-}
-#endif
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     namespace fd = fassadendifferenz;

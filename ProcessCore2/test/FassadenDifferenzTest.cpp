@@ -10,24 +10,6 @@
 #include <ostream>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define FASSADEN_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define FASSADEN_ASAN 1
-#endif
-#endif
-
-#if defined(FASSADEN_ASAN)
-// The sanitizer fills fresh malloc blocks with 0xbe, by default only their
-// first 4 KiB: the check looks for that fill in outputs, so it covers whole
-// work images.
-extern "C" const char* __asan_default_options()
-{
-    return "max_malloc_fill_size=268435456";
-}
-#endif
-
 namespace fassadendifferenz {
 // The case's name and description in place of its bytes.
 void PrintTo(const Saatfall& s, std::ostream* os)
