@@ -63,13 +63,16 @@ int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterf
         groesse = e.maximum;
     if (!GroesseGueltig(groesse))
         return 2;
-    Tabelle neu = EntwicklungPuffer<uint16_t>(std::size_t(groesse) + 1);
+    // The 8-bit curves write their 256 entries whatever the maximum: a
+    // smaller table gets the room, and keeps using only its own entries.
+    const std::size_t platz = std::size_t(std::max(groesse, 255)) + 1;
+    Tabelle neu = EntwicklungPuffer<uint16_t>(platz);
     if (!neu)
         return 6;
     // A curve type the block builder does not know leaves the table as it
     // finds it, and the 8-bit curves fill only their 256 entries: the
     // composed tables must not read what the allocation left.
-    std::fill_n(neu.get(), std::size_t(groesse) + 1, uint16_t(0));
+    std::fill_n(neu.get(), platz, uint16_t(0));
     alg.LutAusParameterBlock(groesse, neu.get(), k);
     alg.PrmGeaendertLoeschen(kLutBlock + k);
     t = std::move(neu);

@@ -270,6 +270,27 @@ TEST_F(ToneTablesTest, TablesOfCurvesThatWriteLittleDoNotDependOnFreshMemory)
     }
 }
 
+// The 8-bit curves write 256 entries whatever the maximum: a table built for
+// a maximum below 255 must still hold them (the sanitizer build sees a
+// shorter one).
+TEST_F(ToneTablesTest, EightBitCurvesFitTablesOfSmallMaxima)
+{
+    for (int block : {1400, 1401, 1402})
+        for (int typ : {14, 16})
+            for (int maximum : {1, 100, 254}) {
+                SCOPED_TRACE(testing::Message() << "block " << block << " type " << typ << " maximum " << maximum);
+                BildAlgorithmenInterface1 a;
+                for (int b = 1400; b <= 1402; ++b)
+                    SetzeLutTyp(a, b, 0);
+                SetzeLutTyp(a, block, typ);
+                ToneTables tt;
+                LutEinstellungen e = Potenz(maximum, 1.0, 0);
+                e.mitLut3 = 1;
+                ASSERT_EQ(tt.UpdateLuts(e, a, nullptr), 0);
+                ASSERT_EQ(tt.BaueLutKette(e, a), 0);
+            }
+}
+
 TEST_F(ToneTablesTest, RawTableComposesCurveStretchAndThirdTable)
 {
     const int n = 4095;
