@@ -88,6 +88,13 @@ std::vector<Knoten> KnotenListe(int n, int anzahl, const double* d)
     return k;
 }
 
+// The block's int 1 counts the knots after the first; any int is taken, and
+// the knot list bounds the count.
+int KnotenAnzahl(int weitere)
+{
+    return std::clamp(weitere, 0, kMaxKnoten) + 1;
+}
+
 template <class Segment>
 void KnotenKurve(int n, int anzahl, const double* d, uint16_t* lut, Segment segment)
 {
@@ -189,10 +196,10 @@ int BildAlgorithmenInterface1::LutAusParameterBlock(int n, uint16_t* lut, int bl
         BildAlgorithmenInterface1::DreiSegmentKurve(n, d + 3, lut);
         break;
     case 9:
-        BildAlgorithmenInterface1::BezierSegmentKurve(n, b.iWerte[1] + 1, d, lut);
+        BildAlgorithmenInterface1::BezierSegmentKurve(n, KnotenAnzahl(b.iWerte[1]), d, lut);
         break;
     case 10:
-        BildAlgorithmenInterface1::GeradenSegmentKurve(n, b.iWerte[1] + 1, d, lut);
+        BildAlgorithmenInterface1::GeradenSegmentKurve(n, KnotenAnzahl(b.iWerte[1]), d, lut);
         break;
     case 11:
         BildAlgorithmenInterface1::ZweiSegmentKurveMonoton(n, d + 3, lut);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -332,12 +334,13 @@ TEST(BildAlgorithmenTonwerte, KnotCountsAndIndicesFromBlocksAreBounded)
         d.push_back({9 + 3 * j, 1.0});
         d.push_back({10 + 3 * j, 1.0});
     }
-    for (int typ : {9, 10}) {
-        f.LutBlock(1400, typ, 50, d);
-        std::vector<uint16_t> t(1001, 0);
-        f->LutAusParameterBlock(1000, t.data(), 0);
-        EXPECT_EQ(t, Identitaet(1000)) << typ;
-    }
+    for (int typ : {9, 10})
+        for (int anzahl : {50, INT_MAX}) {
+            f.LutBlock(1400, typ, anzahl, d);
+            std::vector<uint16_t> t(1001, 0);
+            f->LutAusParameterBlock(1000, t.data(), 0);
+            EXPECT_EQ(t, Identitaet(1000)) << typ << " " << anzahl;
+        }
 
     // Knots outside 0 .. 1 are kept on the table.
     std::vector<double> knoten(40, 0.0);
