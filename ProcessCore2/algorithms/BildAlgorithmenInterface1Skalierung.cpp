@@ -102,13 +102,17 @@ int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix
     EigeneEbenen q, z;
     if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
         return 1;
-    KonvertiereRGB888NachRGB16(src, &q, 6);
+    if (const int e = KonvertiereRGB888NachRGB16(src, &q, 6); e != 0)
+        return e;
+    // Only whole blocks are written: the rest of the target keeps its own
+    // colours, as a 16-bit target keeps its samples.
+    if (EbenenAusRGB888(*dst, z, 6) != 0)
+        return 1;
     for (int p = 0; p < 3; ++p) {
         CI2Matrix a{q.rows, q.columns, q.planes[p]}, b{z.rows, z.columns, z.planes[p]};
         Verkleinern2DrittelBlock(y0, x0, a, b);
     }
-    KonvertiereRGB16NachRGB888(&z, dst, 6);
-    return 0;
+    return KonvertiereRGB16NachRGB888(&z, dst, 6);
 }
 
 namespace {

@@ -117,6 +117,21 @@ TEST(BildAlgorithmenSkalierung, TwoThirdsBlocksAndSubsampling)
     ASSERT_EQ(f->ZweiDrittel16Bit(0, 0, &b, &t, 0), 0);
     EXPECT_EQ(out.samples, (std::vector<uint16_t>{90, 0, 0, 0}));
 
+    // Through 16-bit planes, only whole blocks are written: the rest of a
+    // larger colour target keeps its colours, as the 16-bit target does.
+    std::vector<uint8_t> farbe(3 * 3 * 3, 16), ziel(3 * 4 * 3, 77);
+    C3I1Matrix fq, fz;
+    fq.rows = fq.columns = 3;
+    fq.data = farbe.data();
+    fz.rows = 3;
+    fz.columns = 4;
+    fz.data = ziel.data();
+    ASSERT_EQ(f->ZweiDrittelRGB24(0, 0, &fq, &fz, 0), 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(ziel[std::size_t(3 * (4 * y + x) + k)], y < 2 && x < 2 ? 16 : 77) << y << " " << x;
+
     // Step 2 from row 1 of 5 rows into 4: source rows 1 and 3 only.
     Image src = testsupport::Positions(5, 4);
     Image sub(4, 2, 7);
