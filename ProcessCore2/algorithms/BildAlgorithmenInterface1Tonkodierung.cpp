@@ -29,16 +29,16 @@ void DreiEbenen(C3I2Matrizen* bild, Kernel kernel)
 
 } // namespace
 
+// A phase outside 0..3 or a plane too small is refused before anything is
+// written: the caller gets the refusal, not a success over its own bytes.
 int BildAlgorithmenInterface1::FarbebeneAusBayer(int phase, const CI2Matrix* bayer, CI2Matrix* ebene)
 {
-    ExtractFarbebeneAusBayermatrix(phase, bayer, ebene);
-    return 0;
+    return ExtractFarbebeneAusBayermatrix(phase, bayer, ebene);
 }
 
 int BildAlgorithmenInterface1::FarbebeneInBayer(int phase, const CI2Matrix* ebene, CI2Matrix* bayer)
 {
-    InsertFarbebeneInBayermatrix(phase, ebene, bayer);
-    return 0;
+    return InsertFarbebeneInBayermatrix(phase, ebene, bayer);
 }
 
 int BildAlgorithmenInterface1::ErsteFarbebene(int phase, const CI2Matrix* bayer, CI2Matrix* ebene)
