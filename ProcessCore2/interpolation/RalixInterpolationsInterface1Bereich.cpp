@@ -113,7 +113,7 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     return 0;
 }
 
-int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                 CI2Matrix* const* aus, int anzahl, const StreifenKern& kern)
 {
     if (!bereich || !mosaik || !mosaik->data)
@@ -122,7 +122,7 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Of
         if (!aus[k])
             return 8;
     RandBereiche000 raender(mosaik->rows, mosaik->columns, *bereich);
-    raender.SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+    raender.SetRandbreite(std::max(rand, 2));
     StreifenAuftrag auftrag;
     auftrag.typ = typ;
     auftrag.raender = &raender;
@@ -148,7 +148,7 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
     auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
         return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
     };
-    return Randstreifen(typ, nummer, bereich, mosaik, aus, 3, kern);
+    return Randstreifen(typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, kern);
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
@@ -158,7 +158,11 @@ int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int n
     auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
         return GruenInterpolationKernbereich(nummer, b, m, e[0]);
     };
-    return Randstreifen(typ, nummer, bereich, mosaik, aus, 1, kern);
+    // The green core is the same class for every number, and so is the
+    // margin it leaves: a strip sized by the number's own margin would
+    // leave a gap wherever that margin is the smaller.
+    static const int gruenRand = BMFarbinterpolationD018().GesamtRand();
+    return Randstreifen(typ, gruenRand, bereich, mosaik, aus, 1, kern);
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_Offset* bereich, CI2Matrix* mosaik,
