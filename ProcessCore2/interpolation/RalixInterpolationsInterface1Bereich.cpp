@@ -61,7 +61,9 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     // caller work samples the class never wrote.
     CBereich_Offset ziel;
     ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
-    bool passt = true;
+    // An output too small to hold the strip's place leaves the border it
+    // stands for unrepaired, and samples there unwritten.
+    bool passt = streifen.top <= streifen.bottom && streifen.left <= streifen.right;
     for (int k = 0; k < a.anzahl; ++k)
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.aus[k]->rows, a.aus[k]->columns);
     if (a.rgb)
