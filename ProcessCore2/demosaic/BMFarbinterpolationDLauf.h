@@ -567,6 +567,21 @@ template <class K> int BMFarbinterpolationD012::GruenStufen()
     K& k = static_cast<K&>(*this);
     zeiten.Reset();
     SchrittProtokoll("ParameterInitUndCheck");
+    // The green passes reach a few samples into the colour planes beyond
+    // what their first steps write there: zeroed, no green depends on what
+    // the planes held before the run.
+    {
+        constexpr int kReichweite = 4;
+        const int es = ebeneSpalten;
+        const int zVon = std::max(ebeneStartZeile - kReichweite, 0);
+        const int zBis = std::min(ebeneStartZeile + zeilenAnzahl + 1 + kReichweite, ebeneZeilen);
+        const int sVon = std::max(ebeneStartSpalte - kReichweite, 0);
+        const int sBis = std::min(ebeneStartSpalte + spaltenAnzahl + 1 + kReichweite, es);
+        if (sVon < sBis)
+            for (int y = zVon; y < zBis; ++y)
+                for (uint16_t* e : {p1, p3})
+                    std::fill(e + std::ptrdiff_t(y) * es + sVon, e + std::ptrdiff_t(y) * es + sBis, uint16_t(0));
+    }
 
     Schritt(0);
     Zeilenpaare([&](std::ptrdiff_t q, std::ptrdiff_t p, int n) { GruenHypothesenZeile<K>(q, p, n); });

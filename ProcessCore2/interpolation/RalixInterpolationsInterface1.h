@@ -966,7 +966,8 @@ private:
     };
     using StreifenLauf = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*, C3I1Matrix*)>;
     int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf);
-    int Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
+    // One border strip of a core run that needs 'rand' samples of margin.
+    int Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
                      int anzahl, const StreifenKern& kern);
     // Sizes a plane to rows x columns; 0 or 2.
     int EbeneGroesse(int k, int zeilen, int spalten);

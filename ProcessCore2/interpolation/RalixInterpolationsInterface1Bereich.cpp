@@ -61,7 +61,9 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     // caller work samples the class never wrote.
     CBereich_Offset ziel;
     ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
-    bool passt = true;
+    // An output too small to hold the strip's place leaves the border it
+    // stands for unrepaired, and samples there unwritten.
+    bool passt = streifen.top <= streifen.bottom && streifen.left <= streifen.right;
     for (int k = 0; k < a.anzahl; ++k)
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.aus[k]->rows, a.aus[k]->columns);
     if (a.rgb)
@@ -113,7 +115,7 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     return 0;
 }
 
-int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                 CI2Matrix* const* aus, int anzahl, const StreifenKern& kern)
 {
     if (!bereich || !mosaik || !mosaik->data)
@@ -122,7 +124,7 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int nummer, CBereich_Of
         if (!aus[k])
             return 8;
     RandBereiche000 raender(mosaik->rows, mosaik->columns, *bereich);
-    raender.SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+    raender.SetRandbreite(std::max(rand, 2));
     StreifenAuftrag auftrag;
     auftrag.typ = typ;
     auftrag.raender = &raender;
@@ -148,7 +150,7 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
     auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
         return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
     };
-    return Randstreifen(typ, nummer, bereich, mosaik, aus, 3, kern);
+    return Randstreifen(typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, kern);
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
@@ -158,7 +160,11 @@ int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int n
     auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
         return GruenInterpolationKernbereich(nummer, b, m, e[0]);
     };
-    return Randstreifen(typ, nummer, bereich, mosaik, aus, 1, kern);
+    // The green core is the same class for every number, and so is the
+    // margin it leaves: a strip sized by the number's own margin would
+    // leave a gap wherever that margin is the smaller.
+    static const int gruenRand = BMFarbinterpolationD018().GesamtRand();
+    return Randstreifen(typ, gruenRand, bereich, mosaik, aus, 1, kern);
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_Offset* bereich, CI2Matrix* mosaik,
