@@ -66,8 +66,11 @@ int BildAlgorithmenInterface1::Unterabtasten(int step, int y0, int x0, const CI2
 {
     if (!src || !dst)
         return 0;
-    // A start past the source's last row or column takes no sample.
-    if (step >= 1 && (y0 >= src->rows || x0 >= src->columns))
+    // Only whole steps from the start are taken: a start past the source's
+    // last row or column, or a step longer than what is left of it, takes no
+    // sample.
+    if (step >= 1 && y0 >= 0 && x0 >= 0 &&
+        (static_cast<long long>(src->rows) - y0 < step || static_cast<long long>(src->columns) - x0 < step))
         return 1;
     return BildUnterabtasten(step, y0, x0, *src, *dst);
 }
