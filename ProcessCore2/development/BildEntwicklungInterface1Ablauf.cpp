@@ -4,6 +4,7 @@
 #include "BildEntwicklungInterface1.h"
 
 #include "BildEntwicklungIntern.h"
+#include "BildEntwicklungStufen.h"
 
 #include "BildAlgorithmenInterface1.h"
 #include "RalixInterpolationsInterface1.h"
@@ -437,17 +438,14 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
 
 namespace {
 
-// The per-function size rule on the rows (the reducing functions' columns
-// are tested against what they write, in PruefeZielGroesseI2).
-bool ZeilenPassen(int f, const int* ein, const int* aus)
+// The per-function size rule of the functions that do not reduce.
+bool GroessePasst(int f, const int* ein, const int* aus)
 {
     const long long R = ein[0], C = ein[1], r = aus[0], c = aus[1];
     switch (f) {
     case 0: case 36: case 37: case 97: case 98: return r == R && c == C;
     case 16: return 2 * r == R && 2 * c == C;
     case 27: return 4 * r == R && 4 * c == C;
-    case 19: case 20: case 23: case 25: case 58: case 90: return r == R;
-    case 21: case 24: case 26: case 59: case 91: return r == 2 * R;
     default: return true;
     }
 }
@@ -470,6 +468,26 @@ int ZeilenFaktor(int f)
     }
 }
 
+// The one size a reducing function develops from a mosaic of ein at Bayer
+// phase p, which the size check of a run accepts and the size service
+// names: the mosaic's rows (twice them for the "_2x" variants) whatever the
+// phase, and the even count of the columns binning and RivaVerez write at
+// that phase, since outputs are even and an odd count is taken one column
+// short. 0 and the size in aus, or 3 for a phase outside the cell or a size
+// outside int.
+int ReduzierteGroesse(BildEntwicklungInterface1& be, int f, int v, const int* ein, int p, int* aus)
+{
+    int geschrieben[2] = {0, 0};
+    if (const int e = be.ZielGroesse(f, v, ein, geschrieben, p))
+        return e;
+    const long long zeilen = static_cast<long long>(ZeilenFaktor(f)) * ein[0];
+    if (zeilen < INT_MIN || zeilen > INT_MAX)
+        return 3;
+    aus[0] = static_cast<int>(zeilen);
+    aus[1] = static_cast<int>(Gerade(geschrieben[1]));
+    return 0;
+}
+
 } // namespace
 
 int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein, const int* aus)
@@ -478,20 +496,16 @@ int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein,
         return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
         LeseFktPrmBlock(f, v);
-    if (!ZeilenPassen(f, ein, aus))
+    if (!Reduziert(f))
+        return GroessePasst(f, ein, aus) ? 0 : 3;
+    // Binning and RivaVerez write as many columns as they take at the
+    // working phase: a wider output would come back with columns no stage
+    // wrote, a narrower one has too few to write into. 58 and 59 are tested
+    // on every path that runs them, the short paths included.
+    int genommen[2] = {0, 0};
+    if (ReduzierteGroesse(*this, f, v, ein, BildInOutInt[3], genommen) != 0)
         return 3;
-    // Binning and RivaVerez write as many columns as the size query gives at
-    // the working phase: a wider output would come back with columns no
-    // stage wrote, a narrower one has too few to write into. An odd count
-    // is taken one column short, since outputs are even; the variants keep
-    // to the output. 58 and 59 are tested on every path that runs them, the
-    // short paths included.
-    if (Reduziert(f)) {
-        int geschrieben[2] = {0, 0};
-        if (ZielGroesse(f, v, ein, geschrieben, BildInOutInt[3]) != 0 || aus[1] != Gerade(geschrieben[1]))
-            return 3;
-    }
-    return 0;
+    return aus[0] == genommen[0] && aus[1] == genommen[1] ? 0 : 3;
 }
 
 int BildEntwicklungInterface1::PruefeZielGroesseRGB(int f, int v, const int* ein, const C3I2Matrizen* aus)
@@ -622,24 +636,19 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
     if (PipelineAuswahl[2] >= 0 || PipelineAuswahl[7] >= 0) {
         const FunktionsListe& liste = PipelineAuswahl[2] >= 0 ? PipelineBmRgbI2 : PipelineBmRgbCI1;
         if (liste.Anzahl == 1 && liste.Eintraege[0].Aus == 0) {
+            const FktEintrag& x = liste.Eintraege[0];
             const int in[2] = {ein->rows, ein->columns};
-            // A size that does not fit, or a phase that is none, leaves the
-            // caller's record as it was.
-            const int f = liste.Eintraege[0].Funktion;
-            if (const int e = ZielGroesse(f, liste.Eintraege[0].PrmVariante, in, out, p))
-                return e;
             // The caller sizes the output by this answer, so it is the size
-            // the development takes: the mosaic's rows (twice them for the
-            // "_2x" variants) whatever the phase, and the even count of the
-            // columns written, since outputs are even and an odd count is
-            // taken one column short.
-            if (Reduziert(f)) {
-                const long long zeilen = static_cast<long long>(ZeilenFaktor(f)) * in[0];
-                if (zeilen > INT_MAX)
-                    return 3;
-                out[0] = static_cast<int>(zeilen);
-                out[1] = static_cast<int>(Gerade(out[1]));
-            }
+            // the development takes. A mosaic it takes none of (a size
+            // outside int, a phase that is none, a RivaVerez region too
+            // small for its variant's border) is refused with 3, the
+            // caller's record left as it was.
+            if (const int e = Reduziert(x.Funktion) ? ReduzierteGroesse(*this, x.Funktion, x.PrmVariante, in, p, out)
+                                                     : ZielGroesse(x.Funktion, x.PrmVariante, in, out, p))
+                return e;
+            if (Reduziert(x.Funktion) && x.Funktion != 19 &&
+                !stufen::RivaverezLaeuft(*this, x.Funktion, x.Argument, p, in, out))
+                return 3;
         }
     }
     aus->rows = out[0];

@@ -121,21 +121,12 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
     }
 }
 
-// Border test of the demosaicing forms: 2r + 2 below both sizes.
-bool Passt(int r, int zeilen, int spalten)
-{
-    return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
-}
+using stufen::Passt;
 
 // Border test of the general demosaicing on the whole mosaic.
 bool HaeltRand(int r, const CI2Matrix& mosaik)
 {
     return 2LL * r + 2 < mosaik.columns - 1 && 2LL * r + 2 < mosaik.rows - 1;
-}
-
-bool Passt(int r, const CBereich_Offset& b)
-{
-    return Passt(r, b.bottom - b.top, b.right - b.left);
 }
 
 // The pipelines index the output tables with samples up to the frame's

@@ -91,4 +91,13 @@ int AchtBitShift(int m)
     return k;
 }
 
+bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus)
+{
+    if (!ein || !aus || !be.Interpolation)
+        return false;
+    CBereich_Offset bereich;
+    be.BandBereichSetzen(&bereich, f, p, ein[0], ein[1], aus[0], aus[1]);
+    return Passt(be.Interpolation->AlgorithmusRand(a), bereich);
+}
+
 }  // namespace stufen

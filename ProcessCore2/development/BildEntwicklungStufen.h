@@ -50,4 +50,23 @@ HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be);
 // The smallest k >= 0 with 256 · 2^k >= m.
 int AchtBitShift(int m);
 
+// The border test of the demosaicing forms: an algorithm with border r needs
+// 2r + 2 below both spans of what it reads.
+inline bool Passt(int r, int zeilen, int spalten)
+{
+    return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
+}
+
+// The same for a region, whose spans are bottom - top and right - left.
+inline bool Passt(int r, const CBereich_Offset& b)
+{
+    return Passt(r, b.bottom - b.top, b.right - b.left);
+}
+
+// Whether a RivaVerez function's variant runs on a mosaic of ein into an
+// output of aus at Bayer phase p: the region the stage gives it for these
+// sizes must hold the border of argument a. The stage refuses with 3 what
+// this refuses, so the size service names no size that it does not take.
+bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus);
+
 }  // namespace stufen

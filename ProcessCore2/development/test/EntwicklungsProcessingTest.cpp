@@ -865,6 +865,85 @@ TEST(Processing, ExtremeListArgumentsAreAlgorithmNumbersLikeAnyOther)
     }
 }
 
+// A RivaVerez variant runs only on a region of the mosaic that holds its
+// border; on a mosaic too small for it (or with an argument whose border is
+// the wide default) the stage refuses with 3 whatever output it is given.
+// The size service named a size there all the same, which the development
+// then refused. It names a size only where the development takes it, and
+// refuses the others with 3, the caller's record kept: the same for every
+// function, phase and set count.
+TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
+{
+    struct Fall {
+        int fkt, argument, R, C;
+    };
+    const Fall faelle[] = {
+        {20, -1, 60, 30},   {20, 3009, 64, 96},  {21, 3015, 24, 40}, {21, -1, 64, 96},   {23, 3014, 18, 40},
+        {23, 3014, 64, 96}, {24, 3015, 16, 28},  {24, 3015, 64, 96}, {25, 3003, 64, 192}, {25, -1, 64, 192},
+        {26, -1, 60, 30},   {26, 3015, 64, 192}, {90, 3003, 64, 144}, {90, -1, 30, 62},  {91, 3015, 40, 80},
+        {91, 3015, 64, 144}, {58, -1, 18, 44},   {58, 3002, 18, 44}, {58, 3002, 64, 96}, {59, 3009, 22, 26},
+        {59, 3009, 64, 96},
+    };
+    constexpr uint16_t kKanarie = 0xa5a5;
+    int benannt = 0, verweigert = 0;
+    for (const Fall& fall : faelle)
+        for (int phase = 0; phase < 4; ++phase)
+            for (int sets : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << "function " << fall.fkt << ", argument " << fall.argument << ", "
+                                                << fall.R << " x " << fall.C << ", phase " << phase << ", " << sets
+                                                << " sets");
+                const bool acht = fall.fkt == 58 || fall.fkt == 59;
+                const fixtures::ColourScene szene = fixtures::MakeColourScene(fall.R, fall.C);
+                std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, phase);
+                CI2Matrix m{fall.R, fall.C, mosaik.data()};
+                Fassade f(sets);
+                f.Auswahl(acht ? std::initializer_list<int>{2, 6} : std::initializer_list<int>{6, 7});
+                f.Liste(acht ? 13000 : 3000, {{fall.fkt, 0, fall.argument, 0}});
+                CI2Matrix frage{-5, -5, nullptr};
+                const int z = f.be->DemosaikZielGroesse(&m, &frage, phase);
+                ASSERT_TRUE(z == 0 || z == 3) << z;
+                // Refused: the record is kept, and the development refuses
+                // the size the function's size rule gives.
+                int rows = frage.rows, cols = frage.columns;
+                if (z != 0) {
+                    EXPECT_EQ(frage.rows, -5);
+                    EXPECT_EQ(frage.columns, -5);
+                    const int ein[2] = {fall.R, fall.C};
+                    int aus[2] = {0, 0};
+                    ASSERT_EQ(f.be->ZielGroesse(fall.fkt, 0, ein, aus, phase), 0);
+                    rows = (fall.fkt == 21 || fall.fkt == 24 || fall.fkt == 26 || fall.fkt == 59 || fall.fkt == 91 ? 2 : 1) *
+                           fall.R;
+                    cols = aus[1] & ~1;
+                }
+                ++(z == 0 ? benannt : verweigert);
+                if (rows <= 0 || cols <= 0)
+                    continue;
+                int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
+                f.be->SetzePrmWerte(6000, inOut, nullptr);
+                int e = 0;
+                bool kanarieDa = false;
+                if (acht) {
+                    Rgb8 aus(rows, cols);
+                    std::fill(aus.pixel.begin(), aus.pixel.end(), uint8_t(0xa5));
+                    e = f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild);
+                } else {
+                    Ebenen aus(rows, cols);
+                    for (auto& p : aus.p)
+                        std::fill(p.begin(), p.end(), kKanarie);
+                    e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
+                    for (const auto& p : aus.p)
+                        kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+                }
+                EXPECT_EQ(e, z == 0 ? 0 : 3);
+                if (z == 0) {
+                    EXPECT_FALSE(kanarieDa);
+                }
+            }
+    // The table holds both kinds of mosaic.
+    EXPECT_GT(benannt, 0);
+    EXPECT_GT(verweigert, 0);
+}
+
 // The size the facade names for a reducing demosaicing is one it develops,
 // in every Bayer phase: in phases 1 and 3 it named an odd column count (or
 // one the variant does not write) and in phases 2 and 3 a row short of the
