@@ -129,6 +129,25 @@ void Besitzern(BildEntwicklungInterface1& be, const Gruppe& g, bool nurSet0, F&&
     }
 }
 
+// The block now holds the variant for every function that reads it. Those
+// of the group (with the 8-bit shading functions, which read block 1500
+// too) hold it: one left at an older variant would skip its reload and run
+// with what another function set there. Another group on the same block
+// (10's and 115's colour matrix) holds nothing of its own any more and
+// loads its variant again when it next runs.
+void GruppeHaelt(int32_t* fktVariante, const Gruppe& g, int index)
+{
+    for (const Gruppe& andere : kGruppen)
+        if (&andere != &g && andere.besitzer == g.besitzer && andere.block == g.block &&
+            g.besitzer != Besitzer::Keiner)
+            for (int f : andere.fkts)
+                fktVariante[f] = -1;
+    for (int f : g.fkts)
+        fktVariante[f] = index;
+    if (&g == &Schattierung)
+        fktVariante[61] = fktVariante[62] = fktVariante[63] = index;
+}
+
 // Files the group's block, as set 0 now holds it, with the facade's
 // settings, so that sets built later hold it too.
 void Merken(BildEntwicklungInterface1& be, const Gruppe& g)
@@ -297,8 +316,7 @@ int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
     Merken(be, *g);
     if (be.PrmListe)
         Besitzern(be, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, be.PrmListe); });
-    for (int f : g->fkts)
-        be.FktVariante[f] = index;
+    GruppeHaelt(be.FktVariante, *g, index);
     if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
         FarbraumVerwerfen(be.FktVariante);
     return 0;
@@ -319,8 +337,7 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
     }
     if (holen)
         Besitzern(be, *g, true, [&](auto& o) { op(o, g->block); });
-    for (int f : g->fkts)
-        be.FktVariante[f] = index;
+    GruppeHaelt(be.FktVariante, *g, index);
     if (g->block == 1000 && g->besitzer == Besitzer::Farbe) {
         Verwerfen(be.FktVariante, {10, 11, 12, 13, 115});
         be.SetFarbtransformation[0]->HolePrmWerte(11000, be.MonitorInt, be.MonitorKennwerte);
@@ -355,18 +372,11 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
     if (g->block == 6001 && g->besitzer == Besitzer::Interpolation) {
         FktVariante[fkt] = index;
     } else {
-        for (int f : g->fkts)
-            FktVariante[f] = index;
-        if (g == &Schattierung)
-            FktVariante[61] = FktVariante[62] = FktVariante[63] = index;
+        GruppeHaelt(FktVariante, *g, index);
     }
 
     if (monitor)
         SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
-    else if (Enthaelt(g->fkts, 10))
-        Verwerfen(FktVariante, {115, 116});
-    else if (Enthaelt(g->fkts, 115))
-        Verwerfen(FktVariante, {10, 18, 38, 40, 53, 54, 55, 92, 112});
     else if (Enthaelt(g->fkts, 86))
         XyzGeaendert = true;
     else if (Enthaelt(g->fkts, 87))

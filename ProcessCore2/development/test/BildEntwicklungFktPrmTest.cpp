@@ -194,6 +194,50 @@ TEST(BildEntwicklungFktPrm, MonitorVariantsInvalidateTheColourSpaceVariants)
     EXPECT_FALSE(f.be->XyziGeaendert);
 }
 
+// Values set or read through one function count for every function that
+// shares its block: those of its own group hold the variant, those of
+// another group on the same block load theirs again when they next run.
+TEST(BildEntwicklungFktPrm, SettingOrReadingValuesMarksEveryFunctionOfTheSharedBlock)
+{
+    struct Fall {
+        int fkt;
+        std::vector<int> halten;
+        std::vector<int> verwerfen;
+    };
+    const std::vector<int> pcs{10, 18, 38, 40, 53, 54, 55, 92, 112};
+    const Fall faelle[] = {
+        {115, {115, 116}, pcs},
+        {10, pcs, {115, 116}},
+        {63, {2, 3, 28, 61, 62, 63}, {}},
+        {2, {2, 3, 28, 61, 62, 63}, {}},
+    };
+    for (const Fall& fall : faelle) {
+        for (bool setzen : {true, false}) {
+            Fassade f(2);
+            for (int k = 0; k < BildEntwicklungInterface1::kAnzahlFkt; ++k)
+                f.be->FktVariante[k] = 0;
+            int nI = 0, nD = 0;
+            f.be->FktPrmGroesse(fall.fkt, &nI, &nD);
+            std::vector<int> iw(std::size_t(std::max(nI, 1)) + 64);
+            std::vector<double> dw(std::size_t(std::max(nD, 1)) + 64);
+            f.be->HoleFktPrmWerte(fall.fkt, 0, iw.data(), dw.data());
+            for (int k = 0; k < BildEntwicklungInterface1::kAnzahlFkt; ++k)
+                f.be->FktVariante[k] = 0;
+            if (setzen)
+                f.be->SetzeFktPrmWerte(fall.fkt, 2, iw.data(), dw.data());
+            else
+                f.be->HoleFktPrmWerte(fall.fkt, 2, iw.data(), dw.data());
+            for (int k : fall.halten)
+                EXPECT_EQ(2, f.be->FktVariante[k]) << fall.fkt << (setzen ? " set" : " read") << ", function " << k;
+            for (int k : fall.verwerfen)
+                EXPECT_EQ(-1, f.be->FktVariante[k]) << fall.fkt << (setzen ? " set" : " read") << ", function " << k;
+            // Functions of other blocks keep what they hold.
+            EXPECT_EQ(0, f.be->FktVariante[11]);
+            EXPECT_EQ(0, f.be->FktVariante[1]);
+        }
+    }
+}
+
 TEST(BildEntwicklungFktPrm, WithoutAListTheListOperationsDoNothing)
 {
     auto be = std::unique_ptr<BildEntwicklungInterface1>(ErzeugeBildEntwicklungInterface1(0));
