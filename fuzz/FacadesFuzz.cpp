@@ -14,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     namespace fd = fassadendifferenz;
     const fd::Fall f = fd::Ziehen(data, size);
+    // Names the case before it runs, for a replay that hangs or that a
+    // sanitizer stops inside.
+    static const bool nennen = std::getenv("FACADES_NAME_CASE") != nullptr;
+    if (nennen)
+        std::fprintf(stderr, "%s\n", fd::Beschreiben(f).c_str());
     const fd::Ergebnis r = fd::Pruefen(f);
     if (!r.gleich) {
         std::fprintf(stderr, "%s\n  %s\n", fd::Beschreiben(f).c_str(), r.text.c_str());
