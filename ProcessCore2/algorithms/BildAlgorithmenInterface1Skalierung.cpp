@@ -255,7 +255,9 @@ int BildAlgorithmenInterface1::SkalierenRGB24(int a, int b, const C3I1Matrix* sr
             return 1;
         return ZweiDrittelRGB24(0, 0, src, dst, method - 200);
     case 300: case 400: {
-        if (a != 1 || !passt)
+        // The block kernels refuse a block of one sample and records with
+        // room for alpha, which would leave the target as it was.
+        if (a != 1 || !passt || b < 2 || src->alphaZustand != 0 || dst->alphaZustand != 0)
             return 1;
         const int n = StreifenZahl();
         int anzahl = 0;
@@ -308,7 +310,10 @@ int BildAlgorithmenInterface1::Skalieren16Bit(int a, int b, const CI2Matrix* src
             return 1;
         return ZweiDrittel16Bit(0, 0, src, dst, method - 200);
     case 300: case 400: case 401: case 402: {
-        if (a != 1 || !passt)
+        // The block kernels refuse a block of one sample, and the squared
+        // sums blocks beyond 4: refused, they would leave the target as it
+        // was.
+        if (a != 1 || !passt || b < 2 || (method == 402 && b > 4))
             return 1;
         const int n = StreifenZahl();
         int anzahl = 0;

@@ -69,9 +69,11 @@ int Kontrast(int d, const CI2Matrix& quelle, CI2Matrix& t)
                     sum += std::abs(dn[x] - v);
                     ++n;
                 }
-                // d < rows and d < columns leave at least one neighbour
-                // along each axis, so n >= 2.
-                const int m = sum / n;
+                // d < rows and d < columns still leave a pixel no
+                // neighbour along an axis shorter than 2 d; in the middle of
+                // a plane short on both axes it has none, and nothing
+                // measured around it is no contrast.
+                const int m = n > 0 ? sum / n : 0;
                 int wert = m;
                 if (art == Art::Relativ || (art == Art::Gemischt && v < 100))
                     wert = m * 100 / (v + 1);

@@ -901,21 +901,20 @@ template <class Basis> template <class K> int BMFarbinterpolationTonPaesse<Basis
         const int zn = this->zeilenAnzahl + this->zeilenAnzahl % 2, sn = this->spaltenAnzahl + this->spaltenAnzahl % 2;
         const int zVon = std::max(z0 - kReichweite, 0), zBis = std::min(z0 + zn + kReichweite, this->ebeneZeilen);
         const int sVon = std::max(s0 - kReichweite, 0), sBis = std::min(s0 + sn + kReichweite, this->ebeneSpalten);
-        const int innenVon = std::clamp(s0, sVon, sBis), innenBis = std::clamp(s0 + sn, innenVon, sBis);
+        // A narrow frame leaves the area empty or reversed: the ring is
+        // then whatever of it lies inside the planes, and may be nothing.
         for (int y = zVon; y < zBis; ++y)
             for (uint16_t* t : {t1, t3}) {
                 uint16_t* zeile = t + std::ptrdiff_t(y) * es;
-                if (y < z0 || y >= z0 + zn) {
-                    std::fill(zeile + sVon, zeile + sBis, uint16_t(0));
-                    continue;
-                }
-                std::fill(zeile + sVon, zeile + innenVon, uint16_t(0));
-                std::fill(zeile + innenBis, zeile + sBis, uint16_t(0));
-                // Inside the cells only the green sites: red and blue lie
-                // where the row and column offsets have the same parity.
-                for (int x = s0 + 1 - ((y - z0) & 1); x < innenBis; x += 2)
-                    if (x >= innenVon)
+                const bool zeileInnen = y >= z0 && y < z0 + zn;
+                for (int x = sVon; x < sBis; ++x) {
+                    // Inside the cells only the green sites: red and blue
+                    // lie where the row and column offsets have the same
+                    // parity.
+                    const bool innen = zeileInnen && x >= s0 && x < s0 + sn;
+                    if (!innen || ((x - s0 + y - z0) & 1))
                         zeile[x] = 0;
+                }
             }
     }
     auto pass = [&](std::ptrdiff_t a, std::ptrdiff_t b) {

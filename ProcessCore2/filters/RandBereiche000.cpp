@@ -112,19 +112,29 @@ int RandBereiche000::BereichBegrenzen()
     return 1;
 }
 
+bool RandBereiche000::RandcopyGeht(const CBereich_Offset& source, int rows, int columns)
+{
+    const long long h = static_cast<long long>(source.bottom) - source.top + 1;
+    const long long w = static_cast<long long>(source.right) - source.left + 1;
+    if (h < 1 || w < 1)
+        return false;
+    // One reflection must reach back into the image.
+    const long long overLeft = std::max(0LL, -static_cast<long long>(source.left));
+    const long long overRight = std::max(0LL, static_cast<long long>(source.right) - (columns - 1));
+    const long long overTop = std::max(0LL, -static_cast<long long>(source.top));
+    const long long overBottom = std::max(0LL, static_cast<long long>(source.bottom) - (rows - 1));
+    return overLeft < columns && overRight < columns && overTop < rows && overBottom < rows;
+}
+
 int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work)
 {
     const int h = source->bottom - source->top + 1;
     const int w = source->right - source->left + 1;
-    if (h < 1 || w < 1 || work->rows < h || work->columns < w)
+    if (!RandcopyGeht(*source, image->rows, image->columns) || work->rows < h || work->columns < w)
         return 1;
     const int rows = image->rows, columns = image->columns;
     const int overLeft = std::max(0, -source->left);
     const int overRight = std::max(0, source->right - (columns - 1));
-    const int overTop = std::max(0, -source->top);
-    const int overBottom = std::max(0, source->bottom - (rows - 1));
-    if (overLeft >= columns || overRight >= columns || overTop >= rows || overBottom >= rows)
-        return 1;
 
     // Every work sample is the image sample at the reflected position:
     // edges and corners alike, so corner rows never depend on work rows

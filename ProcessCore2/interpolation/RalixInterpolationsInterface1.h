@@ -963,12 +963,17 @@ private:
         // Only the checks that need no run: 0 when the strip's result
         // would fit its target, else as the run would refuse.
         bool nurPruefen = false;
+        // The checks refuse a source that the copy out of kopieQuelle
+        // cannot mirror, too; the set-and-run kinds report that copy's
+        // failure only after their other strips have run.
+        bool kopiePruefen = false;
     };
     using StreifenLauf = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*, C3I1Matrix*)>;
     int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf);
-    // One border strip of a core run that needs 'rand' samples of margin.
+    // One border strip of a core run that needs 'rand' samples of margin;
+    // nurPruefen: only the checks that need no run (kern may be empty).
     int Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
-                     int anzahl, const StreifenKern& kern);
+                     int anzahl, const StreifenKern& kern, bool nurPruefen = false);
     // Sizes a plane to rows x columns; 0 or 2.
     int EbeneGroesse(int k, int zeilen, int spalten);
     void ArbeitsBereichGanz(int zeilen, int spalten);

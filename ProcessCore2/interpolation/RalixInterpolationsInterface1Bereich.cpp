@@ -68,6 +68,8 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.aus[k]->rows, a.aus[k]->columns);
     if (a.rgb)
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.rgb->rows, a.rgb->columns);
+    if (a.kopiePruefen)
+        passt = passt && RandBereiche000::RandcopyGeht(quelle, a.kopieQuelle->rows, a.kopieQuelle->columns);
     if (!passt) {
         schrittTabelle->AddEntry(2, "Randcopy - Fehler");
         return 8;
@@ -116,7 +118,8 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
 }
 
 int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik,
-                                                CI2Matrix* const* aus, int anzahl, const StreifenKern& kern)
+                                                CI2Matrix* const* aus, int anzahl, const StreifenKern& kern,
+                                                bool nurPruefen)
 {
     if (!bereich || !mosaik || !mosaik->data)
         return 8;
@@ -131,6 +134,9 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offs
     auftrag.kopieQuelle = mosaik;
     auftrag.anzahl = anzahl;
     auftrag.aus = aus;
+    auftrag.nurPruefen = nurPruefen;
+    // Nor may the copy out of the mosaic fail once the core has written.
+    auftrag.kopiePruefen = nurPruefen;
     // With the flag byte set the planes have the mosaic's size and take the
     // strips at the region's place, where the complete run puts the core.
     if (bereich->flag) {
@@ -292,6 +298,17 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
             return FarbinterpolationMitRand(nummer, b, mosaik, t0, t1, t2);
         });
     }
+    const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
+    // A strip that would be refused refuses the run before the core writes
+    // a sample: the caller's planes stay as they were.
+    if (randModus != 0 && AlgorithmusRand(nummer) >= 1) {
+        CI2Matrix* aus[3] = {e0, e1, e2};
+        for (const Rand& r : kRaender)
+            if (auswahl & r.bit)
+                if (const int s = Randstreifen(r.typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, nullptr, true);
+                    s != 0)
+                    return s;
+    }
     if (const int status = FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2); status != 0)
         return status;
     const int H = bereich->bottom - bereich->top + 1;
@@ -326,7 +343,6 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         return 0;
     }
     kern();
-    const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
     int id = 2;
     for (const Rand& r : kRaender) {
         if (!(auswahl & r.bit))

@@ -100,6 +100,27 @@ TEST(KontrastMass, TwoByTwoNeighbourContrastUsesTwoNeighbours)
     EXPECT_EQ(15, dst.at(1, 1));
 }
 
+// A distance over half of both sides leaves the middle pixels no
+// neighbour at all: they measure no contrast, the rest as ever.
+TEST(KontrastMass, PixelWithoutNeighboursMeasuresZero)
+{
+    Image src(5, 4), dst(5, 4, 7);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 4; ++x)
+            src.at(y, x) = uint16_t(200 + 37 * y + 11 * x);
+    CI2Matrix s = src.view(), d = dst.view();
+    for (auto mass : {&KontrastMass, &KontrastMassRelativ}) {
+        ASSERT_EQ(0, mass(3, s, d));
+        EXPECT_EQ(0, dst.at(2, 1));
+        EXPECT_EQ(0, dst.at(2, 2));
+        // Only (0, 3) across and (3, 0) down.
+        const int m = (3 * 11 + 3 * 37) / 2;
+        EXPECT_EQ(mass == &KontrastMass ? m : m * 100 / 201, dst.at(0, 0));
+        // Only (2, 3) across: row 2 has no row at distance 3.
+        EXPECT_EQ(mass == &KontrastMass ? 3 * 11 : 3 * 11 * 100 / (200 + 74 + 1), dst.at(2, 0));
+    }
+}
+
 TEST(KontrastMass, SameBytesOnOneAndFourThreads)
 {
     Image src = testsupport::Noisy(300, 77, 200, 180, 5);

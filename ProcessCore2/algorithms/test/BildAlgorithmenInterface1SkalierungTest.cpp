@@ -81,6 +81,50 @@ TEST(BildAlgorithmenSkalierung, BlockMeanNeedsFittingSizes)
                                      src.at(2 * i + 1, 2 * j + 1)) / 4);
 }
 
+// Blocks the block kernels refuse (one sample; beyond 4 for the squared
+// sums) leave the target as it was, so the stripe runs answer 1.
+TEST(BildAlgorithmenSkalierung, StripeRunsRefuseBlocksTheirKernelsRefuse)
+{
+    const struct {
+        int method, b, rows, cols;
+    } faelle[] = {{300, 1, 12, 10}, {400, 1, 12, 10}, {401, 1, 12, 10}, {402, 1, 12, 10}, {402, 5, 20, 10}};
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(::testing::Message() << "method " << c.method << ", step " << c.b);
+        Facade f;
+        Image src = testsupport::Noisy(c.rows, c.cols, 1000, 900, 3), dst(c.rows / c.b, c.cols / c.b, 7);
+        CI2Matrix s = src.view(), t = dst.view();
+        EXPECT_EQ(f->Skalieren16Bit(1, c.b, &s, &t, c.method), 1);
+        EXPECT_EQ(dst.samples, std::vector<uint16_t>(dst.samples.size(), 7));
+        if (c.method == 300 || c.method == 400) {
+            std::vector<uint8_t> in(std::size_t(c.rows) * c.cols * 3, 40),
+                out(std::size_t(c.rows / c.b) * (c.cols / c.b) * 3, 77);
+            C3I1Matrix q, z;
+            q.rows = c.rows;
+            q.columns = c.cols;
+            q.data = in.data();
+            z.rows = c.rows / c.b;
+            z.columns = c.cols / c.b;
+            z.data = out.data();
+            EXPECT_EQ(f->SkalierenRGB24(1, c.b, &q, &z, c.method), 1);
+            EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 77));
+        }
+    }
+    // Nor do the colour block kernels take a record with room for alpha.
+    std::vector<uint8_t> in(8 * 8 * 4, 40), out(4 * 4 * 4, 77);
+    for (int alpha : {1, 2}) {
+        Facade f;
+        C3I1Matrix q, z;
+        q.rows = q.columns = 8;
+        q.alphaZustand = alpha;
+        q.data = in.data();
+        z.rows = z.columns = 4;
+        z.alphaZustand = alpha;
+        z.data = out.data();
+        EXPECT_EQ(f->SkalierenRGB24(1, 2, &q, &z, 300), 1) << alpha;
+        EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 77)) << alpha;
+    }
+}
+
 TEST(BildAlgorithmenSkalierung, RepetitionSubsamplingAndDoubling)
 {
     Facade f;

@@ -477,6 +477,33 @@ TEST(RalixFarbinterpolation, BordersByTheBorderMode)
             }
 }
 
+// A one-row region of a six-row mosaic: its border strips would mirror
+// further than the mosaic reaches, so the run is refused, and before the
+// core writes the planes, on any thread count.
+TEST(RalixFarbinterpolation, ARefusedBorderStripLeavesThePlanesAsTheyWere)
+{
+    Image mosaik;
+    mosaik.rows = 6;
+    mosaik.columns = 89;
+    mosaik.samples = fixtures::Random(6, 89, 23u);
+    CI2Matrix m = mosaik.view();
+    CBereich_Offset b = Bereich(5, 5, 5, 86, 0);
+    const int before = omp_get_max_threads();
+    for (int nummer : {2202, 2203, 2204})
+        for (int threads : {1, 5}) {
+            SCOPED_TRACE(::testing::Message() << "number " << nummer << ", " << threads << " threads");
+            omp_set_num_threads(threads);
+            auto f = Neu();
+            Randmodus(*f, 1);
+            Drei e(1, 82, 77);
+            EXPECT_EQ(f->FarbinterpolationBereich(nummer, &b, &m, &e.vr, &e.vg, &e.vb), 8);
+            for (const Image* p : {&e.r, &e.g, &e.b})
+                for (uint16_t v : p->samples)
+                    ASSERT_EQ(v, 77);
+        }
+    omp_set_num_threads(before);
+}
+
 TEST(RalixFarbinterpolation, RegionRunTakesTheFilterPathOnlyWhereAsked)
 {
     Image mosaik;
