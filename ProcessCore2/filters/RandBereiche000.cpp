@@ -119,12 +119,10 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
     if (h < 1 || w < 1 || work->rows < h || work->columns < w)
         return 1;
     const int rows = image->rows, columns = image->columns;
+    if (!Spiegelbar(source, rows, columns))
+        return 1;
     const int overLeft = std::max(0, -source->left);
     const int overRight = std::max(0, source->right - (columns - 1));
-    const int overTop = std::max(0, -source->top);
-    const int overBottom = std::max(0, source->bottom - (rows - 1));
-    if (overLeft >= columns || overRight >= columns || overTop >= rows || overBottom >= rows)
-        return 1;
 
     // Every work sample is the image sample at the reflected position:
     // edges and corners alike, so corner rows never depend on work rows
@@ -147,6 +145,16 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
         return 0;
     });
     return 0;
+}
+
+bool RandBereiche000::Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns)
+{
+    // In 64 bits: a margin far beyond a small image must not wrap.
+    const long long overLeft = std::max(0LL, -static_cast<long long>(source->left));
+    const long long overRight = std::max(0LL, static_cast<long long>(source->right) - (imageColumns - 1LL));
+    const long long overTop = std::max(0LL, -static_cast<long long>(source->top));
+    const long long overBottom = std::max(0LL, static_cast<long long>(source->bottom) - (imageRows - 1LL));
+    return overLeft < imageColumns && overRight < imageColumns && overTop < imageRows && overBottom < imageRows;
 }
 
 void RandBereiche000::RueckcopyVersatz(int* rows, int* columns) const
