@@ -292,30 +292,8 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     return e;
 }
 
-int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
-                    CI2Matrix* e1, CI2Matrix* e2)
-{
-    switch (f) {
-    case 20: return ip.HFInterpolationA8(a, b, m, e0, e1, e2);
-    case 21: return ip.HFInterpolationB8(a, b, m, e0, e1, e2);
-    case 23: return ip.HFInterpolationA4(a, b, m, e0, e1, e2);
-    case 24: return ip.HFInterpolationB4(a, b, m, e0, e1, e2);
-    case 25: return ip.HFInterpolationA16(a, b, m, e0, e1, e2);
-    case 26: return ip.HFInterpolationB16(a, b, m, e0, e1, e2);
-    case 90: return ip.HFInterpolationA12(a, b, m, e0, e1, e2);
-    case 91: return ip.HFInterpolationB12(a, b, m, e0, e1, e2);
-    default: return -1;
-    }
-}
-
-int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb)
-{
-    switch (f) {
-    case 58: return ip.HFInterpolationE4(a, b, m, rgb);
-    case 59: return ip.HFInterpolationF4(a, b, m, rgb);
-    default: return -1;
-    }
-}
+using stufen::RivaverezAcht;
+using stufen::RivaverezEbenen;
 
 // The band count of a RivaVerez band run, its views set up: the largest
 // count whose split the band test accepts and whose every band region holds

@@ -91,13 +91,51 @@ int AchtBitShift(int m)
     return k;
 }
 
+int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
+                    CI2Matrix* e1, CI2Matrix* e2)
+{
+    switch (f) {
+    case 20: return ip.HFInterpolationA8(a, b, m, e0, e1, e2);
+    case 21: return ip.HFInterpolationB8(a, b, m, e0, e1, e2);
+    case 23: return ip.HFInterpolationA4(a, b, m, e0, e1, e2);
+    case 24: return ip.HFInterpolationB4(a, b, m, e0, e1, e2);
+    case 25: return ip.HFInterpolationA16(a, b, m, e0, e1, e2);
+    case 26: return ip.HFInterpolationB16(a, b, m, e0, e1, e2);
+    case 90: return ip.HFInterpolationA12(a, b, m, e0, e1, e2);
+    case 91: return ip.HFInterpolationB12(a, b, m, e0, e1, e2);
+    default: return -1;
+    }
+}
+
+int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb)
+{
+    switch (f) {
+    case 58: return ip.HFInterpolationE4(a, b, m, rgb);
+    case 59: return ip.HFInterpolationF4(a, b, m, rgb);
+    default: return -1;
+    }
+}
+
 bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus)
 {
     if (!ein || !aus || !be.Interpolation)
         return false;
     CBereich_Offset bereich;
     be.BandBereichSetzen(&bereich, f, p, ein[0], ein[1], aus[0], aus[1]);
-    return Passt(be.Interpolation->AlgorithmusRand(a), bereich);
+    if (!Passt(be.Interpolation->AlgorithmusRand(a), bereich))
+        return false;
+    // The variant's own strip test on images of these sizes, which need no
+    // samples for it: the run refuses exactly what it refuses.
+    RalixInterpolationsInterface1& ip = *be.Interpolation;
+    CI2Matrix mosaik{ein[0], ein[1], nullptr};
+    CI2Matrix e[3] = {{aus[0], aus[1], nullptr}, {aus[0], aus[1], nullptr}, {aus[0], aus[1], nullptr}};
+    C3I1Matrix rgb;
+    rgb.rows = aus[0];
+    rgb.columns = aus[1];
+    return ip.RivaVerezPruefen([&] {
+        return f == 58 || f == 59 ? RivaverezAcht(ip, f, a, &bereich, &mosaik, &rgb)
+                                  : RivaverezEbenen(ip, f, a, &bereich, &mosaik, &e[0], &e[1], &e[2]);
+    }) == 0;
 }
 
 }  // namespace stufen

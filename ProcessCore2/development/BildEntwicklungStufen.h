@@ -63,10 +63,18 @@ inline bool Passt(int r, const CBereich_Offset& b)
     return Passt(r, b.bottom - b.top, b.right - b.left);
 }
 
+// The RivaVerez run of function f (20, 21, 23 to 26, 90, 91 into planes;
+// 58, 59 into 8-bit RGB) with argument a; -1 for another function.
+int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
+                    CI2Matrix* e1, CI2Matrix* e2);
+int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb);
+
 // Whether a RivaVerez function's variant runs on a mosaic of ein into an
 // output of aus at Bayer phase p: the region the stage gives it for these
-// sizes must hold the border of argument a. The stage refuses with 3 what
-// this refuses, so the size service names no size that it does not take.
+// sizes must hold the border of argument a, and the variant's border strips
+// must fit these sizes. The stage refuses what this refuses (3 for the
+// region, 4 for the strips), so the size service names no size that it
+// does not take.
 bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus);
 
 }  // namespace stufen

@@ -112,27 +112,13 @@ int RandBereiche000::BereichBegrenzen()
     return 1;
 }
 
-bool RandBereiche000::RandcopyGeht(const CBereich_Offset& source, int rows, int columns)
-{
-    const long long h = static_cast<long long>(source.bottom) - source.top + 1;
-    const long long w = static_cast<long long>(source.right) - source.left + 1;
-    if (h < 1 || w < 1)
-        return false;
-    // One reflection must reach back into the image.
-    const long long overLeft = std::max(0LL, -static_cast<long long>(source.left));
-    const long long overRight = std::max(0LL, static_cast<long long>(source.right) - (columns - 1));
-    const long long overTop = std::max(0LL, -static_cast<long long>(source.top));
-    const long long overBottom = std::max(0LL, static_cast<long long>(source.bottom) - (rows - 1));
-    return overLeft < columns && overRight < columns && overTop < rows && overBottom < rows;
-}
-
 int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work)
 {
     const int h = source->bottom - source->top + 1;
     const int w = source->right - source->left + 1;
-    if (!RandcopyGeht(*source, image->rows, image->columns) || work->rows < h || work->columns < w)
-        return 1;
     const int rows = image->rows, columns = image->columns;
+    if (!Spiegelbar(source, rows, columns) || work->rows < h || work->columns < w)
+        return 1;
     const int overLeft = std::max(0, -source->left);
     const int overRight = std::max(0, source->right - (columns - 1));
 
@@ -157,6 +143,18 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
         return 0;
     });
     return 0;
+}
+
+bool RandBereiche000::Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns)
+{
+    if (static_cast<long long>(source->bottom) < source->top || static_cast<long long>(source->right) < source->left)
+        return false;
+    // In 64 bits: a margin far beyond a small image must not wrap.
+    const long long overLeft = std::max(0LL, -static_cast<long long>(source->left));
+    const long long overRight = std::max(0LL, static_cast<long long>(source->right) - (imageColumns - 1LL));
+    const long long overTop = std::max(0LL, -static_cast<long long>(source->top));
+    const long long overBottom = std::max(0LL, static_cast<long long>(source->bottom) - (imageRows - 1LL));
+    return overLeft < imageColumns && overRight < imageColumns && overTop < imageRows && overBottom < imageRows;
 }
 
 void RandBereiche000::RueckcopyVersatz(int* rows, int* columns) const

@@ -32,9 +32,10 @@ public:
     // columns beyond the image (sample -i is sample i); 1 when the work
     // image is too small or an overhang is not smaller than the image.
     virtual int Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work);
-    // Whether Randcopy could copy the source out of an image of rows x
-    // columns into a work image of the source's size.
-    static bool RandcopyGeht(const CBereich_Offset& source, int rows, int columns);
+    // Whether Randcopy can reflect the source out of an image of
+    // imageRows x imageColumns: a source of at least one sample, every
+    // overhang smaller than the image.
+    static bool Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns);
     // Copies the target's samples from work into output, clipped to the
     // output; 1 when clipping took something away.
     virtual int Rueckcopy(const CBereich_Offset* target, const CI2Matrix* work, CI2Matrix* output);

@@ -788,6 +788,19 @@ public:
     // target, running nothing and writing nothing.
     int RivaVerezStreifen(int art, int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                           CI2Matrix* const* aus, C3I1Matrix* rgb, bool nurPruefen = false);
+    // The border strips the border mode will run for these images, checked
+    // without running: 0 when each strip's result fills its target (in a
+    // check of sizes alone, also when its source can be copied out of the
+    // image), else the strip's refusal. A run refuses here before the core
+    // writes a sample.
+    int RivaVerezStreifenPruefen(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
+                                 CI2Matrix* const* aus, C3I1Matrix* rgb);
+    // Calls of the set-and-run operations in 'laeufe' only check: each
+    // answers 0 or the refusal its border strips would give for the sizes of
+    // its images (which need no samples), running and writing nothing. The
+    // answer of 'laeufe'.
+    int RivaVerezPruefen(const std::function<int()>& laeufe);
+    bool rvNurPruefen = false;
     // Geometry and K of a set-and-run operation, then the run with borders.
     int RivaVerezSetzenUndLaufen(int art, const int* geometrie, int nummer, CBereich_Offset* bereich,
                                  CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb);

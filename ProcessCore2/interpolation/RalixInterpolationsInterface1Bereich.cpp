@@ -68,10 +68,15 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.aus[k]->rows, a.aus[k]->columns);
     if (a.rgb)
         passt = passt && raender.RueckcopyGanz(&ziel, int(oh), int(ow), a.rgb->rows, a.rgb->columns);
-    if (a.kopiePruefen)
-        passt = passt && RandBereiche000::RandcopyGeht(quelle, a.kopieQuelle->rows, a.kopieQuelle->columns);
+    // A check of sizes alone, and the runs that must not write before a
+    // refusal, also answer for the copy out of the image, which a run finds
+    // failing only after the core (and logs in its place): a source whose
+    // margin reaches a whole image beyond an edge cannot be reflected.
+    if (a.kopiePruefen || rvNurPruefen)
+        passt = passt && RandBereiche000::Spiegelbar(&quelle, a.kopieQuelle->rows, a.kopieQuelle->columns);
     if (!passt) {
-        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        if (!rvNurPruefen)
+            schrittTabelle->AddEntry(2, "Randcopy - Fehler");
         return 8;
     }
     if (a.nurPruefen)
@@ -462,12 +467,15 @@ int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int num
 {
     const bool mitRgb = art == kArtE || art == kArtF;
     const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
-    if (!bereich || !bild || !bild->data || (mitRgb && (!rgb || !rgb->data)))
+    // A check of sizes alone (RivaVerezPruefen) has images without samples
+    // and no table yet.
+    const bool groessen = rvNurPruefen;
+    if (!bereich || !bild || (!groessen && !bild->data) || (mitRgb && (!rgb || (!groessen && !rgb->data))))
         return 8;
     for (int k = 0; k < anzahl; ++k)
-        if (!aus[k] || !aus[k]->data)
+        if (!aus[k] || (!groessen && !aus[k]->data))
             return 8;
-    if (mitRgb && !Tabelle8())
+    if (mitRgb && !groessen && !Tabelle8())
         return 7;
     std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
     if (art == kArtD)
@@ -503,6 +511,37 @@ int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int num
     });
 }
 
+int RalixInterpolationsInterface1::RivaVerezStreifenPruefen(int art, int nummer, CBereich_Offset* bereich,
+                                                            CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb)
+{
+    const int modus = RivaVerezRandModus();
+    int geplant = 0;
+    if (art == kArtBayer)
+        geplant = modus != 0 ? kAlleRaender : 0;
+    else if (modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
+             (art == kArtD || AlgorithmusRand(nummer) > 0))
+        geplant = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
+    for (const Rand& r : kRaender)
+        if (geplant & r.bit)
+            if (const int s = RivaVerezStreifen(art, r.typ, nummer, bereich, bild, aus, rgb, true); s != 0)
+                return s;
+    return 0;
+}
+
+int RalixInterpolationsInterface1::RivaVerezPruefen(const std::function<int()>& laeufe)
+{
+    rvNurPruefen = true;
+    int status;
+    try {
+        status = laeufe();
+    } catch (...) {
+        rvNurPruefen = false;
+        throw;
+    }
+    rvNurPruefen = false;
+    return status;
+}
+
 int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                     CI2Matrix* const* aus, C3I1Matrix* rgb)
 {
@@ -516,19 +555,8 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
     CBereich_Offset arbeit = raender->bereich;
     const int modus = RivaVerezRandModus();
-    // The strips the border mode will run; one whose result cannot fill its
-    // target (planes of another size than the geometry gives) refuses the
-    // whole run before the core writes a sample.
-    int geplant = 0;
-    if (art == kArtBayer)
-        geplant = modus != 0 ? kAlleRaender : 0;
-    else if (modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
-             (art == kArtD || AlgorithmusRand(nummer) > 0))
-        geplant = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
-    for (const Rand& r : kRaender)
-        if (geplant & r.bit)
-            if (const int s = RivaVerezStreifen(art, r.typ, nummer, bereich, bild, aus, rgb, true); s != 0)
-                return s;
+    if (const int s = RivaVerezStreifenPruefen(art, nummer, bereich, bild, aus, rgb); s != 0)
+        return s;
     // A run that writes nothing leaves nothing to repair.
     if (const int status = RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb); status != 0)
         return status;
@@ -596,6 +624,8 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
                                                             CI2Matrix* const* aus, C3I1Matrix* rgb)
 {
     const int K = geometrie[0];
+    int vorherGeometrie[5];
+    std::copy(rvGeometrie, rvGeometrie + 5, vorherGeometrie);
     rvGeometrie[0] = K;
     rvGeometrie[1] = geometrie[1];
     rvGeometrie[2] = geometrie[2];
@@ -603,6 +633,13 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
     if (geometrie[3] > 0) {
         rvGeometrie[3] = geometrie[3];
         rvGeometrie[4] = geometrie[4];
+    }
+    // A check answers what the run's own strip test would, from the sizes
+    // alone, and leaves the facade as it found it.
+    if (rvNurPruefen) {
+        const int status = RivaVerezStreifenPruefen(art, nummer, bereich, bild, aus, rgb);
+        std::copy(vorherGeometrie, vorherGeometrie + 5, rvGeometrie);
+        return status;
     }
     switch (art) {
     case kArtE:

@@ -868,10 +868,12 @@ TEST(Processing, ExtremeListArgumentsAreAlgorithmNumbersLikeAnyOther)
 // A RivaVerez variant runs only on a region of the mosaic that holds its
 // border; on a mosaic too small for it (or with an argument whose border is
 // the wide default) the stage refuses with 3 whatever output it is given.
-// The size service named a size there all the same, which the development
-// then refused. It names a size only where the development takes it, and
-// refuses the others with 3, the caller's record kept: the same for every
-// function, phase and set count.
+// Its border strips must also fit: a strip wider than the output, or one
+// whose margin reaches a whole mosaic beyond an edge, makes the variant
+// fail (4). The size service named a size there all the same, which the
+// development then refused. It names a size only where the development
+// takes it, and refuses the others with 3, the caller's record kept: the
+// same for every function, phase and set count.
 TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
 {
     struct Fall {
@@ -883,6 +885,9 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
         {26, -1, 60, 30},   {26, 3015, 64, 192}, {90, 3003, 64, 144}, {90, -1, 30, 62},  {91, 3015, 40, 80},
         {91, 3015, 64, 144}, {58, -1, 18, 44},   {58, 3002, 18, 44}, {58, 3002, 64, 96}, {59, 3009, 22, 26},
         {59, 3009, 64, 96},
+        // Regions that hold the border but whose border strips do not fit
+        // the output the size rule gives.
+        {20, 3009, 20, 40}, {26, 3010, 60, 30}, {25, 3003, 20, 80}, {90, 3003, 20, 60}, {23, 3014, 20, 20},
     };
     constexpr uint16_t kKanarie = 0xa5a5;
     int benannt = 0, verweigert = 0;
@@ -934,9 +939,14 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
                     for (const auto& p : aus.p)
                         kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
                 }
-                EXPECT_EQ(e, z == 0 ? 0 : 3);
+                // Where the service refuses, the development refuses too: 3
+                // for a region too small for the border, 4 for border strips
+                // that do not fit.
                 if (z == 0) {
+                    EXPECT_EQ(e, 0);
                     EXPECT_FALSE(kanarieDa);
+                } else {
+                    EXPECT_TRUE(e == 3 || e == 4) << e;
                 }
             }
     // The table holds both kinds of mosaic.
