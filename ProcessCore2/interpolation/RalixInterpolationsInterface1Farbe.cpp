@@ -17,6 +17,13 @@
 
 namespace {
 
+// The phase diagonally across the cell; a phase outside 0..3 stays outside,
+// for the kernels to refuse.
+int GegenPhase(int phase)
+{
+    return phase >= 0 && phase <= 3 ? 3 - phase : -1;
+}
+
 bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
@@ -258,7 +265,7 @@ int RalixInterpolationsInterface1::RGBAbtastung(int nummer, int phase, CI2Matrix
     beschaeftigt = true;
     int status = 0;
     CI2Matrix* aus[3] = {aus0, aus1, aus2};
-    const int b = phase, g = phase ^ 1, h = phase ^ 2, l = 3 - phase;
+    const int b = phase, g = phase ^ 1, h = phase ^ 2, l = GegenPhase(phase);
     auto ebene = [&](int p, CI2Matrix* ziel) {
         if (status == 0 && ExtractFarbebeneAusBayermatrix(p, bayer, ziel) != 0)
             status = 8;
@@ -269,7 +276,11 @@ int RalixInterpolationsInterface1::RGBAbtastung(int nummer, int phase, CI2Matrix
         if (status != 0)
             return;
         try {
+            // Only the planes' share of a larger output is extracted: the
+            // rest of the helper starts as the output, whose own samples
+            // then average to themselves.
             OwnedI2Matrix hilfe(ziel->rows, ziel->columns);
+            std::copy(ziel->data, ziel->data + ziel->Pixels(), hilfe->data);
             ebene(h, hilfe.get());
             if (status == 0)
                 BildMittelungZwei(nullptr, *hilfe, *ziel);
@@ -468,7 +479,7 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int num
             const int rot = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
             if (protokoll)
                 Schritt(id++, "Rot", zeilen, spalten, 0, 0);
-            const int blau = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], 3 - phase, GwMax());
+            const int blau = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], GegenPhase(phase), GwMax());
             if (protokoll)
                 Schritt(id++, "Blau", zeilen, spalten, 0, 0);
             // The two colour planes share their sizes and are refused
