@@ -121,8 +121,6 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
     }
 }
 
-using stufen::Passt;
-
 // Border test of the general demosaicing on the whole mosaic.
 bool HaeltRand(int r, const CI2Matrix& mosaik)
 {
@@ -159,7 +157,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     // A frame below the pipeline's border gets a black output and 3, into
     // planes as into 8-bit RGB: the pipelines would read past such a frame's
     // rows into whatever they held from an earlier run.
-    if (!Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
+    if (!stufen::Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
         be.Zeitprotokoll->AddEntry(1, achtBit ? "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 "
                                               : "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
         Schwaerzen(be, achtBit);
@@ -209,7 +207,7 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     // Below the border in either direction the answer is the serial form's;
     // bands of a frame too narrow would each develop their rows. A pipeline
     // that reads beyond its border runs whole.
-    if (!be.EingangBmI2 || !Passt(r, be.EingangBmI2->rows, be.EingangBmI2->columns) ||
+    if (!be.EingangBmI2 || !stufen::Passt(r, be.EingangBmI2->rows, be.EingangBmI2->columns) ||
         (achtBit && be.Interpolation->ZeilenReichweite(RalixInterpolationsInterface1::ReichweitenArt::EntwicklungRGB8,
                                                        x) > r) ||
         be.BaenderWaehlen(achtBit ? &BE::BaenderPruefenCI1 : &BE::BaenderPruefenBMRGB, r) < 2)
@@ -292,9 +290,6 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     return e;
 }
 
-using stufen::RivaverezAcht;
-using stufen::RivaverezEbenen;
-
 // The band count of a RivaVerez band run, its views set up: the largest
 // count whose split the band test accepts and whose every band region holds
 // the variant's border. The band test alone lets the last band of an odd
@@ -312,7 +307,7 @@ int RivaverezBaender(BildEntwicklungInterface1& be, int f, int r, bool achtBit)
             break;
         bool alle = true;
         for (int i = 0; i < n && alle; ++i)
-            alle = Passt(r, be.BandBereiche[i]);
+            alle = stufen::Passt(r, be.BandBereiche[i]);
         if (alle)
             return n;
     }
@@ -489,7 +484,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
     BandBereichSetzenRGB(&bereich, f, BildInOutInt[3]);
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     int ergebnis;
-    if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+    if (stufen::Passt(Interpolation->AlgorithmusRand(a), bereich)) {
         // The variants write whole cells of their column step from the first
         // red row and column on; the output samples beyond the last whole
         // cell, and those a phase other than 0 leaves, would keep the
@@ -497,7 +492,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
         // are black instead, the same for every set count.
         for (CI2Matrix& ebene : e)
             Nullen(ebene);
-        ergebnis = RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
+        ergebnis = stufen::RivaverezEbenen(*Interpolation, f, a, &bereich, BmI2Ein, &e[0], &e[1], &e[2]) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
         // Planes of another size than the mosaic take no copy: black, not a
@@ -526,9 +521,9 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
     const Transfer t = TransferLesen(*this);
     TransferSchreiben(*Interpolation, t.ints, t.doubles, t.zeiger);
     int ergebnis;
-    if (Passt(Interpolation->AlgorithmusRand(a), bereich)) {
+    if (stufen::Passt(Interpolation->AlgorithmusRand(a), bereich)) {
         Nullen(*BildRgbCI1);
-        ergebnis = RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
+        ergebnis = stufen::RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
         Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
@@ -550,10 +545,10 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
         CI2Matrix* e[3] = {&SetBilder[kSichtRgbAus][i], &SetBilder[kSichtRgbAus + 1][i],
                            &SetBilder[kSichtRgbAus + 2][i]};
         int ergebnis;
-        if (Passt(r, BandBereiche[i])) {
+        if (stufen::Passt(r, BandBereiche[i])) {
             for (CI2Matrix* ebene : e)
                 Nullen(*ebene);
-            ergebnis = RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
+            ergebnis = stufen::RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
         } else {
             for (CI2Matrix* ebene : e)
                 SetBildAlgorithmen[i]->BildCopy(mosaik, ebene);
@@ -585,9 +580,9 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
         TransferSchreiben(ip, t.ints, t.doubles, zeiger);
         int ergebnis;
-        if (Passt(r, BandBereiche[i])) {
+        if (stufen::Passt(r, BandBereiche[i])) {
             Nullen(SetRGB8[i]);
-            ergebnis = RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
+            ergebnis = stufen::RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
         } else {
             Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
             ergebnis = 3;

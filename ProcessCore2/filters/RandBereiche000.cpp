@@ -149,6 +149,9 @@ bool RandBereiche000::Spiegelbar(const CBereich_Offset* source, int imageRows, i
 {
     if (static_cast<long long>(source->bottom) < source->top || static_cast<long long>(source->right) < source->left)
         return false;
+    // A strip entirely outside the image has nothing to reflect.
+    if (source->bottom < 0 || source->right < 0 || source->top >= imageRows || source->left >= imageColumns)
+        return false;
     // In 64 bits: a margin far beyond a small image must not wrap.
     const long long overLeft = std::max(0LL, -static_cast<long long>(source->left));
     const long long overRight = std::max(0LL, static_cast<long long>(source->right) - (imageColumns - 1LL));

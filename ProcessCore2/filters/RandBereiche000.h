@@ -33,8 +33,8 @@ public:
     // image is too small or an overhang is not smaller than the image.
     virtual int Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work);
     // Whether Randcopy can reflect the source out of an image of
-    // imageRows x imageColumns: a source of at least one sample, every
-    // overhang smaller than the image.
+    // imageRows x imageColumns: a source of at least one sample that meets
+    // the image, every overhang smaller than the image.
     static bool Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns);
     // Copies the target's samples from work into output, clipped to the
     // output; 1 when clipping took something away.

@@ -192,9 +192,10 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolatio
     EXPECT_EQ(f->zweites->work[0]->data, nullptr);
 }
 
-// A region reaching past the raw frames: the green interpolation refuses it
-// with 8 and leaves the grey images unwritten, so every scan ends with that
-// code, its work images released, instead of measuring them.
+// A region reaching far past the raw frames: the green interpolation refuses
+// it with 8 (its bottom strip would reflect more than a whole frame) and
+// leaves the grey images unwritten, so every scan ends with that code, its
+// work images released, instead of measuring them.
 TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForARegionPastTheFrames)
 {
     Image a = Textur(0, 0), b = Textur(0.3, -0.2);
@@ -202,8 +203,8 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
     std::vector<CI2Matrix> raw = {va, vb, va, vb};
     std::vector<GitterPunkt> soll(4), ist(4);
     CBereich_Offset r;
-    r.InitMitOffset(4, 4, 59, 79, 0); // rows 4 .. 79 of 64
-    Image grau(76, 56), richtung(76, 56), plot(64, 64);
+    r.InitMitOffset(4, 4, 59, 143, 0); // rows 4 .. 143 of 64
+    Image grau(140, 56), richtung(140, 56), plot(64, 64);
     CI2Matrix vg = grau.view(), vd = richtung.view(), vp = plot.view();
     double x = 99, y = 99;
 

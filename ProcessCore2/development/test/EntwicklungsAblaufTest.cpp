@@ -355,7 +355,10 @@ TEST(Checks, DemosaikZielGroesseRefusesSizesOutsideIntAndPhasesOutsideTheCell)
         {20, 1000, 2000, -2147483647 - 1, 3, -5, -5},
         {20, 1000, 2000, 4, 3, -5, -5},
         {20, 1000, 2000, -1, 3, -5, -5},
-        {21, 1073741823, 1000, 1, 0, 2147483646, 498},  // the largest that fits
+        // The largest that fits an int: the variant's border strips cannot
+        // be placed in it, and the service refuses it as the run would.
+        {21, 1073741823, 1000, 1, 3, -5, -5},
+        {21, 100000, 1000, 1, 0, 200000, 498},
         // The size the development takes: twice the mosaic's rows in any
         // phase, the even count of the columns written.
         {21, 1000, 2000, 3, 0, 2000, 998},
