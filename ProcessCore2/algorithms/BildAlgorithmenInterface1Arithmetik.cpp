@@ -140,7 +140,8 @@ int WurzelWert(const std::vector<int>& t, int a, int b)
     return c > 0xFFFFFF ? 65535 : int(c >> 8);
 }
 
-int Verhaeltnis(int z, int n, int k)
+// In 64 bits: an offset from anywhere in int moves a sample past int.
+int Verhaeltnis(int64_t z, int64_t n, int k)
 {
     if ((z > 0 && n > 0) || (z < 0 && n < 0))
         return int(int64_t(z) * k / n);
@@ -557,14 +558,14 @@ int BildAlgorithmenInterface1::DetailAddition(int max, int s, int rauschen, int 
 int BildAlgorithmenInterface1::BildVerhaeltnis(int k, int o, const CI2Matrix* a, CI2Matrix* b)
 {
     if (GleicheBilder(a, b))
-        ZweiBilder(a, b, b, [=](int va, int vb) { return Verhaeltnis(va - o, vb - o, k); });
+        ZweiBilder(a, b, b, [=](int va, int vb) { return Verhaeltnis(int64_t(va) - o, int64_t(vb) - o, k); });
     return 0;
 }
 
 int BildAlgorithmenInterface1::BildVerhaeltnisLinks(int k, int o, CI2Matrix* a, const CI2Matrix* b)
 {
     if (GleicheBilder(a, b))
-        ZweiBilder(a, b, a, [=](int va, int vb) { return Verhaeltnis(vb - o, va - o, k); });
+        ZweiBilder(a, b, a, [=](int va, int vb) { return Verhaeltnis(int64_t(vb) - o, int64_t(va) - o, k); });
     return 0;
 }
 
@@ -589,7 +590,7 @@ int BildAlgorithmenInterface1::BildProduktShift(int s, const CI2Matrix* a, CI2Ma
 int BildAlgorithmenInterface1::BildVerstaerkungMitOffset(int max, int o, CI2Matrix* a, const CI2Matrix* b)
 {
     if (GleicheBilder(a, b))
-        ZweiBilder(a, b, a, [=](int va, int vb) { return std::min(std::max(W32(o + int64_t(va) * (vb - o)), 0), max); });
+        ZweiBilder(a, b, a, [=](int va, int vb) { return std::min(std::max(W32(o + int64_t(va) * (int64_t(vb) - o)), 0), max); });
     return 0;
 }
 

@@ -216,8 +216,8 @@ void FilterZeile(const CI2Matrix& in, CI2Matrix& out, int parity, int i, int sup
     const int rand = std::min(i, in.rows - 1 - i);
     const int r = std::min(rand, support / 2);
     const std::size_t off = std::size_t(i) * std::size_t(cols);
-    const int ersterGefuellt = (i + parity) & 1;
-    const int letzterGefuellt = (i + cols - 1 + parity) & 1;
+    const int ersterGefuellt = (i + (parity & 1)) & 1;
+    const int letzterGefuellt = (i + cols - 1 + (parity & 1)) & 1;
     const uint16_t* src = in.data + off;
     uint16_t* dst = out.data + off;
     switch (r) {
@@ -276,13 +276,14 @@ int DifferenzFilterBM(const CI2Matrix& in, CI2Matrix& out, int parity, int offse
         o[0] = a16;
         o[cols - 1] = a16;
         for (int j = 1; j < cols - 1; ++j) {
-            int v;
-            if (((i + j + parity) & 1) == 0) {
+            // In 64 bits: the offset may be any int.
+            int64_t v;
+            if (((i + j + (parity & 1)) & 1) == 0) {
                 const int d = p[j - st - 1] + p[j - st + 1] + p[j + st - 1] + p[j + st + 1] - 4 * p[j];
-                v = ((sign * d) >> 2) + offset;
+                v = ((sign * d) >> 2) + int64_t(offset);
             } else {
                 const int d = p[j - st] + p[j + st] - p[j - 1] - p[j + 1];
-                v = ((sign * d) >> 1) + offset;
+                v = ((sign * d) >> 1) + int64_t(offset);
             }
             if (Begrenzt && v < 0)
                 v = 0;
