@@ -73,6 +73,16 @@ using namespace schachbrettlauf;
 
 namespace {
 
+// The smallest side each kernel of the runs takes: the 3 x 3 checkerboard
+// filter of green, and the 5 x 5 colour filter with its reflected border.
+constexpr int kSeiteGruen = 3;
+constexpr int kSeiteFarbfilter = 8;
+
+bool SeitenReichen(const CI2Matrix* bayer, int seite)
+{
+    return bayer && bayer->rows >= seite && bayer->columns >= seite;
+}
+
 // Green sits on the sites whose row + column is odd for phases 0 and 3.
 int GruenFlag(int phase)
 {
@@ -280,7 +290,9 @@ void BMFarbinterpolationG001::FarbSchritte(int phase, const CI2Matrix& bayer, CI
 int BMFarbinterpolationG001::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                                CI2Matrix* blue)
 {
-    if (!GleichGross(bayer, red, green, blue))
+    // Below the green kernel's reach it would leave green unwritten, and
+    // the colour steps would build red and blue on it.
+    if (!GleichGross(bayer, red, green, blue) || !SeitenReichen(bayer, kSeiteGruen))
         return 1;
     phase &= 3;
     LaufBeginn(*bayer);
@@ -327,7 +339,7 @@ int BMFarbinterpolationG002::SchaerfungGruen(const CI2Matrix* in, CI2Matrix* out
 int BMFarbinterpolationG002::Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                                CI2Matrix* blue)
 {
-    if (!GleichGross(bayer, red, green, blue))
+    if (!GleichGross(bayer, red, green, blue) || !SeitenReichen(bayer, kSeiteGruen))
         return 1;
     phase &= 3;
     LaufBeginn(*bayer);
@@ -414,7 +426,9 @@ template <class Farbschritte>
 int BMFarbinterpolationG003::LaufMitArbeitsbildern(int phase, const CI2Matrix* bayer, CI2Matrix* red,
                                                    CI2Matrix* green, CI2Matrix* blue, Farbschritte farbe)
 {
-    if (!GleichGross(bayer, red, green, blue))
+    // The colour filter refuses images below its reach; refused, it would
+    // leave a plane to the reconstruction unwritten.
+    if (!GleichGross(bayer, red, green, blue) || !SeitenReichen(bayer, kSeiteFarbfilter))
         return 1;
     phase &= 3;
     const int g = GruenFlag(phase);
