@@ -875,6 +875,29 @@ public:
     // the change with set 0.
     void EinstellungMerken(int objekt, int block, int empfaenger = kMaxSets);
     void SetsAbgleichen();
+    // A list run loads the variants its entries name; one the text lacks
+    // loads nothing and runs on what the block holds. Within a frame that
+    // is what the entries before it left; but a frame does not start from
+    // what an earlier frame's loads left, for a new facade given the same
+    // calls would start from the block as those calls left it. So the
+    // first load of a block for a run files the block as the calls left it
+    // (and its functions' records), and a load of a variant the text lacks
+    // in a later frame puts that back first. A call that changes the block
+    // is what later frames start from instead.
+    struct LaufVorherEintrag {
+        int32_t objekt; // as EinstellungMerken
+        int32_t block;
+        int64_t bild;   // the frame of the last load that changed the block
+        std::vector<int32_t> fkts, variante, neuLaden;
+    };
+    ProzessPrmListe2 LaufVorherListe;
+    std::vector<LaufVorherEintrag> LaufVorher;
+    int32_t LaufLaedt = 0;
+    // Frames run so far; size services before a frame count as that frame.
+    int64_t LaufBild = 0;
+    // LeseFktPrmBlock for a run or a size service.
+    void LaufFktPrmLaden(int fkt, int index);
+    void LaufVorherZurueck(const LaufVorherEintrag& e);
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;
     // The facade's timing log; worker logs are merged into it.

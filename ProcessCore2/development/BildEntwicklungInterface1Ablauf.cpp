@@ -152,7 +152,7 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     r[3] = 0;
     // Numbers outside the per-function arrays are never looked up there.
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0)) {
-        LeseFktPrmBlock(f, v);
+        LaufFktPrmLaden(f, v);
         r[3] = 1;
     }
 
@@ -302,7 +302,7 @@ int BildEntwicklungInterface1::FunktionsPrmSetzen(int f, int v)
     r[2] = -2;
     r[3] = 0;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0)) {
-        LeseFktPrmBlock(f, v);
+        LaufFktPrmLaden(f, v);
         r[3] = 1;
     }
     r[4] = 0;
@@ -403,7 +403,7 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
     if (p < 0 || p > 3)
         return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
-        LeseFktPrmBlock(f, v);
+        LaufFktPrmLaden(f, v);
     // In 64 bits: the doubling rules would wrap near the largest int.
     const long long R = ein[0], C = ein[1];
     const int pr = p / 2, pc = p % 2;
@@ -495,7 +495,7 @@ int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein,
     if (!ein || !aus)
         return 3;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
-        LeseFktPrmBlock(f, v);
+        LaufFktPrmLaden(f, v);
     if (!Reduziert(f))
         return GroessePasst(f, ein, aus) ? 0 : 3;
     // Binning and RivaVerez write as many columns as they take at the
@@ -717,7 +717,7 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
     if (!ein || !aus || !ein->data || !aus->data)
         return 4;
     if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
-        LeseFktPrmBlock(f, v);
+        LaufFktPrmLaden(f, v);
     const int R = ein->rows, C = ein->columns;
     // The caller's output must already hold the reduced frame; a smaller
     // buffer would be written past.

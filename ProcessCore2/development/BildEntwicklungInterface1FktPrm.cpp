@@ -150,6 +150,16 @@ void GruppeHaelt(int32_t* fktVariante, const Gruppe& g, int index)
 
 // Files the group's block, as set 0 now holds it, with the facade's
 // settings, so that sets built later hold it too.
+int Objekt(const Gruppe& g)
+{
+    switch (g.besitzer) {
+    case Besitzer::Algorithmen: return 0;
+    case Besitzer::Interpolation: return 1;
+    case Besitzer::Farbe: return 2;
+    default: return -1;
+    }
+}
+
 void Merken(BildEntwicklungInterface1& be, const Gruppe& g)
 {
     switch (g.besitzer) {
@@ -352,6 +362,102 @@ int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
     if (const Gruppe* g = ListenGruppe(*this, fkt))
         Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
     return 0;
+}
+
+namespace {
+
+// Whether the text holds the variant of the function's block.
+bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
+{
+    if (!be.PrmListe || g.besitzer == Besitzer::Keiner)
+        return false;
+    std::vector<int> varianten(std::size_t(std::max(be.PrmListe->Count(), 0)) + 1);
+    int n = 0;
+    Besitzern(be, g, true, [&](auto& o) {
+        o.PrmBloeckeInListe(g.block, int(varianten.size()), &n, varianten.data(), be.PrmListe);
+    });
+    return std::find(varianten.begin(), varianten.begin() + std::clamp(n, 0, int(varianten.size())), index) !=
+           varianten.begin() + std::clamp(n, 0, int(varianten.size()));
+}
+
+} // namespace
+
+void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
+{
+    const Gruppe* g = ListenGruppe(*this, fkt);
+    const int objekt = g ? Objekt(*g) : -1;
+    if (objekt >= 0) {
+        auto e = std::find_if(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
+            return x.objekt == objekt && x.block == g->block;
+        });
+        const bool gespeichert = Gespeichert(*this, *g, index);
+        if (e != LaufVorher.end() && e->bild < LaufBild && !gespeichert) {
+            // Nothing to load: the block would keep an earlier frame's load.
+            const LaufVorherEintrag alt = std::move(*e);
+            LaufVorher.erase(e);
+            ++LaufLaedt;
+            LaufVorherZurueck(alt);
+            --LaufLaedt;
+            e = LaufVorher.end();
+        }
+        if (e == LaufVorher.end() && gespeichert) {
+            LaufVorherEintrag neu{objekt, g->block, LaufBild, {}, {}, {}};
+            Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
+            // Every function whose record a load of the block changes.
+            for (const Gruppe& andere : kGruppen)
+                if (andere.besitzer == g->besitzer && andere.block == g->block)
+                    neu.fkts.insert(neu.fkts.end(), andere.fkts.begin(), andere.fkts.end());
+            if (g == &Schattierung)
+                neu.fkts.insert(neu.fkts.end(), {61, 62, 63});
+            for (int f : neu.fkts) {
+                neu.variante.push_back(FktVariante[f]);
+                neu.neuLaden.push_back(FktNeuLaden[f]);
+            }
+            LaufVorher.push_back(std::move(neu));
+        } else if (e != LaufVorher.end() && gespeichert) {
+            e->bild = LaufBild;
+        }
+    }
+    ++LaufLaedt;
+    LeseFktPrmBlock(fkt, index);
+    --LaufLaedt;
+}
+
+void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
+{
+    for (int i = 0; i < kMaxSets; ++i)
+        switch (e.objekt) {
+        case 0:
+            if (SetBildAlgorithmen[i])
+                SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+            break;
+        case 1:
+            if (SetInterpolation[i])
+                SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+            break;
+        default:
+            if (SetFarbtransformation[i])
+                SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+            break;
+        }
+    EinstellungMerken(e.objekt, e.block);
+    // A record dropped since (a change the function depends on) stays
+    // dropped; a reload asked for since stays asked for.
+    for (std::size_t k = 0; k < e.fkts.size(); ++k) {
+        const int f = e.fkts[k];
+        if (FktVariante[f] != -1)
+            FktVariante[f] = e.variante[k];
+        FktNeuLaden[f] = std::max(FktNeuLaden[f], e.neuLaden[k]);
+    }
+    // What a load of these blocks derives.
+    if (e.objekt == 2 && e.block == 1000) {
+        Verwerfen(FktVariante, {10, 11, 12, 13, 115});
+        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+    } else if (e.objekt == 2 && e.block == 6000) {
+        XyzGeaendert = true;
+    } else if (e.objekt == 2 && e.block == 7000) {
+        XyziGeaendert = true;
+    }
 }
 
 int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)

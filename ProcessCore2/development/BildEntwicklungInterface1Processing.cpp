@@ -177,6 +177,11 @@ namespace bildentwicklung {
 // working images and the copies that bring a result home.
 struct Ablauf {
     BE& be;
+    // Loads after this run belong to the next frame.
+    struct Ende {
+        BE& be;
+        ~Ende() { ++be.LaufBild; }
+    } ende{be};
     CallImages bilder{be};
 
     void Start(const char* text, bool a)
