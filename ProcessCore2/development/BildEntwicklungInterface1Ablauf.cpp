@@ -641,11 +641,14 @@ int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matr
             // The caller sizes the output by this answer, so it is the size
             // the development takes. A mosaic it takes none of (a size
             // outside int, a phase that is none, a RivaVerez region too
-            // small for its variant's border) is refused with 3, the
-            // caller's record left as it was.
+            // small for its variant's border, a subsampling whose even
+            // output is not an exact part of the mosaic) is refused with 3,
+            // the caller's record left as it was.
             if (const int e = Reduziert(x.Funktion) ? ReduzierteGroesse(*this, x.Funktion, x.PrmVariante, in, p, out)
                                                      : ZielGroesse(x.Funktion, x.PrmVariante, in, out, p))
                 return e;
+            if (!Reduziert(x.Funktion) && !GroessePasst(x.Funktion, in, out))
+                return 3;
             if (Reduziert(x.Funktion) && x.Funktion != 19 &&
                 !stufen::RivaverezLaeuft(*this, x.Funktion, x.Argument, p, in, out))
                 return 3;

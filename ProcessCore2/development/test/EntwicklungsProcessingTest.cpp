@@ -992,3 +992,69 @@ TEST(Processing, TheNamedSizeOfAReducingDemosaicingDevelopsInEveryPhase)
         }
     }
 }
+
+// A subsampling demosaicing (16 halves, 27 quarters) takes only the output
+// whose rows and columns are an exact part of the mosaic's, and the entry
+// points take only even sizes: where the mosaic's part is odd, no output
+// develops. The size service named the part with its lowest bit dropped all
+// the same, which the size check then refused with 3. It names a size only
+// where the development takes it, and refuses the others with 3, the
+// caller's record kept.
+TEST(Processing, TheSizeServiceNamesNoSizeTheSubsamplingDemosaicingRefuses)
+{
+    struct Fall {
+        int fkt, R, C;
+        bool benannt;
+    };
+    const Fall faelle[] = {
+        {16, 44, 52, true},   {16, 46, 52, false},  {16, 44, 54, false}, {16, 46, 54, false},
+        {16, 1000, 800, true}, {16, 1002, 806, false}, {16, 4, 4, true},  {16, 2, 4, false},
+        {27, 48, 64, true},   {27, 40, 72, true},   {27, 44, 64, false}, {27, 48, 66, false},
+        {27, 8, 8, true},     {27, 4, 8, false},
+    };
+    constexpr uint16_t kKanarie = 0xa5a5;
+    for (const Fall& fall : faelle)
+        for (int phase : {0, 3})
+            for (int sets : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << "function " << fall.fkt << ", " << fall.R << " x " << fall.C
+                                                << ", phase " << phase << ", " << sets << " sets");
+                const fixtures::ColourScene szene = fixtures::MakeColourScene(fall.R, fall.C);
+                std::vector<uint16_t> mosaik = fixtures::BayerMosaic(szene, phase);
+                CI2Matrix m{fall.R, fall.C, mosaik.data()};
+                Fassade f(sets);
+                f.Auswahl({6, 7});
+                f.Liste(3000, {{fall.fkt, 0, -1, 0}});
+                CI2Matrix frage{-5, -5, nullptr};
+                const int z = f.be->DemosaikZielGroesse(&m, &frage, phase);
+                EXPECT_EQ(z, fall.benannt ? 0 : 3);
+                // Refused: the record is kept, and the development refuses
+                // the size the function's size rule gives.
+                int rows = frage.rows, cols = frage.columns;
+                if (z != 0) {
+                    EXPECT_EQ(frage.rows, -5);
+                    EXPECT_EQ(frage.columns, -5);
+                    const int ein[2] = {fall.R, fall.C};
+                    int aus[2] = {0, 0};
+                    ASSERT_EQ(f.be->ZielGroesse(fall.fkt, 0, ein, aus, phase), 0);
+                    rows = aus[0];
+                    cols = aus[1];
+                }
+                if (rows <= 0 || cols <= 0)
+                    continue;
+                int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
+                f.be->SetzePrmWerte(6000, inOut, nullptr);
+                Ebenen aus(rows, cols);
+                for (auto& p : aus.p)
+                    std::fill(p.begin(), p.end(), kKanarie);
+                const int e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
+                bool kanarieDa = false;
+                for (const auto& p : aus.p)
+                    kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+                if (z == 0) {
+                    EXPECT_EQ(e, 0);
+                    EXPECT_FALSE(kanarieDa);
+                } else {
+                    EXPECT_EQ(e, 3);
+                }
+            }
+}
