@@ -16,6 +16,8 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +77,19 @@ CI2Matrix Sicht(testsupport::Image& b)
 void* KeinSpeicher(std::size_t)
 {
     return nullptr;
+}
+
+
+// A size the service refuses leaves the caller's record as it was; the
+// function's own size rule still names one, which the development refuses.
+std::pair<int, int> RegelGroesse(Fassade& f, const CI2Matrix& frage, int fkt, int R, int C, int phase)
+{
+    EXPECT_EQ(frage.rows, -5);
+    EXPECT_EQ(frage.columns, -5);
+    const int ein[2] = {R, C};
+    int aus[2] = {0, 0};
+    EXPECT_EQ(f.be->ZielGroesse(fkt, 0, ein, aus, phase), 0);
+    return {aus[0], aus[1]};
 }
 
 } // namespace
@@ -911,14 +926,10 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
                 // the size the function's size rule gives.
                 int rows = frage.rows, cols = frage.columns;
                 if (z != 0) {
-                    EXPECT_EQ(frage.rows, -5);
-                    EXPECT_EQ(frage.columns, -5);
-                    const int ein[2] = {fall.R, fall.C};
-                    int aus[2] = {0, 0};
-                    ASSERT_EQ(f.be->ZielGroesse(fall.fkt, 0, ein, aus, phase), 0);
+                    const auto regel = RegelGroesse(f, frage, fall.fkt, fall.R, fall.C, phase);
                     rows = (fall.fkt == 21 || fall.fkt == 24 || fall.fkt == 26 || fall.fkt == 59 || fall.fkt == 91 ? 2 : 1) *
                            fall.R;
-                    cols = aus[1] & ~1;
+                    cols = regel.second & ~1;
                 }
                 ++(z == 0 ? benannt : verweigert);
                 if (rows <= 0 || cols <= 0)
@@ -1030,15 +1041,8 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheSubsamplingDemosaicingRefuses)
                 // Refused: the record is kept, and the development refuses
                 // the size the function's size rule gives.
                 int rows = frage.rows, cols = frage.columns;
-                if (z != 0) {
-                    EXPECT_EQ(frage.rows, -5);
-                    EXPECT_EQ(frage.columns, -5);
-                    const int ein[2] = {fall.R, fall.C};
-                    int aus[2] = {0, 0};
-                    ASSERT_EQ(f.be->ZielGroesse(fall.fkt, 0, ein, aus, phase), 0);
-                    rows = aus[0];
-                    cols = aus[1];
-                }
+                if (z != 0)
+                    std::tie(rows, cols) = RegelGroesse(f, frage, fall.fkt, fall.R, fall.C, phase);
                 if (rows <= 0 || cols <= 0)
                     continue;
                 int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
