@@ -462,6 +462,21 @@ struct Ebenen {
     bool operator==(const Ebenen& o) const { return p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2]; }
 };
 
+// Develops the mosaic into 16-bit planes filled with a canary first: the
+// code, and whether a sample kept the canary.
+std::pair<int, bool> InEbenenMitKanarie(Fassade& f, CI2Matrix& m, int rows, int cols)
+{
+    constexpr uint16_t kKanarie = 0xa5a5;
+    Ebenen aus(rows, cols);
+    for (auto& p : aus.p)
+        std::fill(p.begin(), p.end(), kKanarie);
+    const int e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
+    bool kanarieDa = false;
+    for (const auto& p : aus.p)
+        kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+    return {e, kanarieDa};
+}
+
 } // namespace
 
 TEST(Development, RgbResultsEndInTheCallersPlanesWhateverTheListsSwap)
@@ -904,7 +919,6 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
         // the output the size rule gives.
         {20, 3009, 20, 40}, {26, 3010, 60, 30}, {25, 3003, 20, 80}, {90, 3003, 20, 60}, {23, 3014, 20, 20},
     };
-    constexpr uint16_t kKanarie = 0xa5a5;
     int benannt = 0, verweigert = 0;
     for (const Fall& fall : faelle)
         for (int phase = 0; phase < 4; ++phase)
@@ -943,12 +957,7 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
                     std::fill(aus.pixel.begin(), aus.pixel.end(), uint8_t(0xa5));
                     e = f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild);
                 } else {
-                    Ebenen aus(rows, cols);
-                    for (auto& p : aus.p)
-                        std::fill(p.begin(), p.end(), kKanarie);
-                    e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
-                    for (const auto& p : aus.p)
-                        kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+                    std::tie(e, kanarieDa) = InEbenenMitKanarie(f, m, rows, cols);
                 }
                 // Where the service refuses, the development refuses too: 3
                 // for a region too small for the border, 4 for border strips
@@ -1023,7 +1032,6 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheSubsamplingDemosaicingRefuses)
         {27, 48, 64, true},   {27, 40, 72, true},   {27, 44, 64, false}, {27, 48, 66, false},
         {27, 8, 8, true},     {27, 4, 8, false},
     };
-    constexpr uint16_t kKanarie = 0xa5a5;
     for (const Fall& fall : faelle)
         for (int phase : {0, 3})
             for (int sets : {1, 4}) {
@@ -1047,13 +1055,7 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheSubsamplingDemosaicingRefuses)
                     continue;
                 int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
                 f.be->SetzePrmWerte(6000, inOut, nullptr);
-                Ebenen aus(rows, cols);
-                for (auto& p : aus.p)
-                    std::fill(p.begin(), p.end(), kKanarie);
-                const int e = f.be->ProcessingBM_I2_RGB_I2(&m, &aus.bild);
-                bool kanarieDa = false;
-                for (const auto& p : aus.p)
-                    kanarieDa = kanarieDa || std::count(p.begin(), p.end(), kKanarie) > 0;
+                const auto [e, kanarieDa] = InEbenenMitKanarie(f, m, rows, cols);
                 if (z == 0) {
                     EXPECT_EQ(e, 0);
                     EXPECT_FALSE(kanarieDa);
