@@ -310,6 +310,20 @@ std::vector<int> Standard(int fkt)
     return {};
 }
 
+// Whether the text holds the variant of the function's block.
+bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
+{
+    if (!be.PrmListe || g.besitzer == Besitzer::Keiner)
+        return false;
+    std::vector<int> varianten(std::size_t(std::max(be.PrmListe->Count(), 0)) + 1);
+    int n = 0;
+    Besitzern(be, g, true, [&](auto& o) {
+        o.PrmBloeckeInListe(g.block, int(varianten.size()), &n, varianten.data(), be.PrmListe);
+    });
+    return std::find(varianten.begin(), varianten.begin() + std::clamp(n, 0, int(varianten.size())), index) !=
+           varianten.begin() + std::clamp(n, 0, int(varianten.size()));
+}
+
 // The value and name accessors of a function's variant. Every one makes
 // the variant current for the function and its group; setting writes to all
 // sets and then into the list, getting reads the list into all sets and
@@ -342,8 +356,10 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
     be.FktVariante[fkt] = index;
     be.FktNeuLaden[fkt] = 0;
     if (be.PrmListe) {
+        const bool gespeichert = Gespeichert(be, *g, index);
         Besitzern(be, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, be.PrmListe); });
-        Merken(be, *g);
+        if (gespeichert)
+            Merken(be, *g);
     }
     if (holen)
         Besitzern(be, *g, true, [&](auto& o) { op(o, g->block); });
@@ -363,24 +379,6 @@ int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
         Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
     return 0;
 }
-
-namespace {
-
-// Whether the text holds the variant of the function's block.
-bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
-{
-    if (!be.PrmListe || g.besitzer == Besitzer::Keiner)
-        return false;
-    std::vector<int> varianten(std::size_t(std::max(be.PrmListe->Count(), 0)) + 1);
-    int n = 0;
-    Besitzern(be, g, true, [&](auto& o) {
-        o.PrmBloeckeInListe(g.block, int(varianten.size()), &n, varianten.data(), be.PrmListe);
-    });
-    return std::find(varianten.begin(), varianten.begin() + std::clamp(n, 0, int(varianten.size())), index) !=
-           varianten.begin() + std::clamp(n, 0, int(varianten.size()));
-}
-
-} // namespace
 
 void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
 {
@@ -470,8 +468,13 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
     const bool monitor = g->block == 1000 && g->besitzer == Besitzer::Farbe;
     if (monitor)
         Verwerfen(FktVariante, {10, 11, 12, 13, 115});
+    // A variant the text lacks loads nothing; filing set 0's block then
+    // would hand sets built later what it holds, where set 0 itself may
+    // still run on the object's own first copy of the block.
+    const bool gespeichert = Gespeichert(*this, *g, index);
     Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
-    Merken(*this, *g);
+    if (gespeichert)
+        Merken(*this, *g);
 
     // Functions of one group share their block, so all of them now hold the
     // variant; the noise filters 6 and 84 keep their own records.
