@@ -63,10 +63,18 @@ void CCameraInstance::ExposureTime_GetRange(double& minimum, double& maximum, WO
 }
 
 double CCameraInstance::ExposureTime_Validate(double current, double requested) {
+  // A request that is no number keeps the exposure; one outside the range
+  // takes its nearest limit, so that what is read back is what the range
+  // promises (as the kit's µManager adapter holds its exposure).
   double value = requested;
-  if (m_Settings.m_ExposureResMode != 1)
+  if (std::isnan(requested))
+    value = current;
+  else if (m_Settings.m_ExposureResMode != 1)
     value = requested < current ? std::trunc(requested) : std::trunc(requested + 0.5);
-  return value < 0.0 ? 0.0 : value > kMaxExposure ? kMaxExposure : value;
+  double minimum = 0.0, maximum = 0.0;
+  WORD flags = 0;
+  ExposureTime_GetRange(minimum, maximum, flags);
+  return !(value >= minimum) ? minimum : value > maximum ? maximum : value;
 }
 
 void CCameraInstance::ExposureTime_Set(double value) {

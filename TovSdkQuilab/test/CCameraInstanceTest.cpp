@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,9 +240,13 @@ TEST_F(Parameters, ExposureValidationRoundsByResolution) {
     const char* resolution;
     double current, requested, accepted;
   };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Below the range or no number at all, as a careless host may send: the
+  // range's minimum, or the exposure kept.
   const Case cases[] = {{"0", 10, 10.4, 10},    {"0", 10, 9.7, 9},       {"0", 10, 10.5, 11},
-                        {"0", 10, -3, 0},       {"0", 0, 3e9, 216000000}, {"1", 10, 9.7, 9.7},
-                        {"1", 10, -1, 0}};
+                        {"0", 10, -3, 1},       {"0", 10, 0.4, 1},       {"0", 0, 3e9, 216000000},
+                        {"0", 10, nan, 10},     {"1", 10, 9.7, 9.7},     {"1", 10, -1, 1},
+                        {"1", 10, 0.5, 1},      {"1", 10, nan, 10},      {"1", 10, 3e9, 216000000}};
   for (const Case& k : cases) {
     Persist("CAMERA", "ExposureResMode", k.resolution);
     Make();
@@ -256,6 +261,10 @@ TEST_F(Parameters, ExposureValidationRoundsByResolution) {
   EXPECT_EQ(Get(kVICamExposureTimeInMSec), 143.0);
   Set(kVICamExposureTimeInMSec, 42.5); // below the current value: truncated
   EXPECT_EQ(Get(kVICamExposureTimeInMSec), 42.0);
+  Set(kVICamExposureTimeInMSec, nan);
+  EXPECT_EQ(Get(kVICamExposureTimeInMSec), 42.0);
+  Set(kVICamExposureTimeInMSec, 0);
+  EXPECT_EQ(Get(kVICamExposureTimeInMSec), 1.0);
 }
 
 TEST_F(Parameters, ReadoutTimeFollowsFrameShareAndTransferSpeed) {
