@@ -284,6 +284,15 @@ void CCameraInstance::LoadEmulationImage() {
 void CCameraInstance::GetFrameTime(long idFrame, unsigned long& date, unsigned long& milliseconds) {
   if (IsInCapture() && idFrame >= 0 && GetFrameInfo(static_cast<int>(idFrame), date, milliseconds))
     return;
+  // A held snap shows its own stamp once it is taken, whatever the live
+  // thread did to the ring's stamps and counters meanwhile.
+  if (idFrame == 0 && m_bSnapHeld) {
+    if (m_bSnapDone)
+      m_SnapStamp.GetDateTime(date, milliseconds);
+    else
+      date = milliseconds = 0;
+    return;
+  }
   // The live frame carries its grab's stamp, so the focus image shows when
   // the picture was taken.
   const int live = m_iLastLiveFrame;
@@ -317,12 +326,12 @@ bool CCameraInstance::AllocateFrames(int frames, int stamps) {
   return m_FrameTimes.SetFrameCount(static_cast<unsigned>(stamps < 0 ? 0 : stamps)) != 0;
 }
 
-int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
-  VI_ASSERT(g_cFramesAcquired < g_cFramesToAcquire);
-  if (stamp != nullptr)
-    m_FrameTimes.SetFrameTime(index, *stamp);
-  else
-    m_FrameTimes.StampFrame(index);
+bool CCameraInstance::LiveRunning() const {
+  CLiveThreadImpl* live = LiveThread();
+  return live != nullptr && live->_GetFocusMode() != keFocusModeOff;
+}
+
+void CCameraInstance::StepEmulation() {
   if (m_pImageFile != nullptr) {
     // Each grab shows the next wavelength of the set, and a new set once
     // the wavelengths went round.
@@ -333,6 +342,24 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
     LoadEmulationImage();
   }
   ++m_dwFrameSeed;
+}
+
+void CCameraInstance::Shoot(unsigned char* frame, int cx, int cy, int depth) {
+  if (MMgr::g_Library.pFcComInfo != nullptr) {
+    MMgr::ComInfo(0x400a, 1, nullptr);
+    if (MMgr::ComInfo(0x4000000, 0, nullptr))
+      MMgr::FetchFrame(frame, cx, cy, depth);
+    MMgr::ComInfo(0x4009, 1, nullptr);
+  }
+}
+
+int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
+  VI_ASSERT(g_cFramesAcquired < g_cFramesToAcquire);
+  if (stamp != nullptr)
+    m_FrameTimes.SetFrameTime(index, *stamp);
+  else
+    m_FrameTimes.StampFrame(index);
+  StepEmulation();
 
   std::lock_guard<CCriticalSection> hold(m_CritSect);
   VI_ASSERT(m_FrameMemory.m_cFrames > 0);
@@ -341,12 +368,7 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
   unsigned char* frame = m_FrameMemory.GetFrame(static_cast<unsigned>(index % m_FrameMemory.m_cFrames));
   if (frame == nullptr)
     return 0;
-  if (MMgr::g_Library.pFcComInfo != nullptr) {
-    MMgr::ComInfo(0x400a, 1, nullptr);
-    if (MMgr::ComInfo(0x4000000, 0, nullptr))
-      MMgr::FetchFrame(frame, m_cxRing, m_cyRing, m_nRingDepth);
-    MMgr::ComInfo(0x4009, 1, nullptr);
-  }
+  Shoot(frame, m_cxRing, m_cyRing, m_nRingDepth);
   if (IsStreamToDiskEnabled())
     WriteFrame(frame);
   return 1;
@@ -368,6 +390,8 @@ unsigned char* CCameraInstance::FrameBuffer(long idFrame) {
     return static_cast<unsigned char*>(GetFrameData(static_cast<int>(idFrame)));
   if (unsigned char* stored = GetSnapFrame(static_cast<int>(idFrame)))
     return stored;
+  if (m_bSnapHeld)
+    return m_SnapFrame.GetFrame(0);
   return ring <= 0 ? nullptr : m_FrameMemory.GetFrame(static_cast<unsigned>(idFrame % ring));
 }
 
@@ -397,20 +421,23 @@ void CCameraInstance::ReadRow(long idFrame, short x, short y, unsigned short cou
   if (idFrame >= 0)
     m_iLastFrameRead = static_cast<int32_t>(idFrame);
 
+  const bool snap = frame == m_SnapFrame.GetFrame(0);
+  const int cx = snap ? m_cxSnap : m_cxRing, cy = snap ? m_cySnap : m_cyRing;
+  const int frameDepth = snap ? m_nSnapDepth : m_nRingDepth;
   const size_t bytes = static_cast<size_t>(count) * depth / 8;
-  // Bounded by the ring frame's own geometry: the ROI may have changed since
-  // the ring was sized.
+  // Bounded by the frame's own geometry: the ROI may have changed since the
+  // frame was sized.
   int inside = 0;
-  if (y >= 0 && y < m_cyRing && x >= 0 && x < m_cxRing)
-    inside = count < m_cxRing - x ? count : m_cxRing - x;
+  if (y >= 0 && y < cy && x >= 0 && x < cx)
+    inside = count < cx - x ? count : cx - x;
   if (inside < count)
     std::memset(buffer, 0, bytes);
   if (inside <= 0)
     return;
   // Frames keep the bitmap's bottom-up layout; the host reads top-down.
-  unsigned char* source = frame + static_cast<size_t>(m_cyRing - 1 - y) * Stride(m_cxRing, m_nRingDepth) +
-                          static_cast<size_t>(x) * m_nRingDepth / 8;
-  VInput::TranslateDataEx(static_cast<unsigned short>(m_nRingDepth), depth, source, buffer,
+  unsigned char* source = frame + static_cast<size_t>(cy - 1 - y) * Stride(cx, frameDepth) +
+                          static_cast<size_t>(x) * frameDepth / 8;
+  VInput::TranslateDataEx(static_cast<unsigned short>(frameDepth), depth, source, buffer,
                           static_cast<unsigned short>(inside), 0, keChannelAll);
 }
 
@@ -437,12 +464,11 @@ unsigned long CCameraInstance::GetEmulatedExposure() {
 
 double CCameraInstance::GetEmulatedReadout() { return ReadoutTime_Get(); }
 
-uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
+uint16_t CCameraInstance::EmulatedState(unsigned long stamp, bool live) {
   CFrameTimeStamp clock;
   clock.SetCurrentTime();
-  unsigned long today = 0, now = 0, date = 0, stamp = 0;
+  unsigned long today = 0, now = 0;
   clock.GetDateTime(today, now);
-  m_FrameTimes.GetFrameTime(index, date, stamp);
   const unsigned long exposure = GetEmulatedExposure();
   const double readout = GetEmulatedReadout();
   const unsigned long exposureEnd = stamp + exposure;
@@ -456,6 +482,13 @@ uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
     state = now < exposureEnd ? 1 : now < readoutEnd ? 2 : 0;
   else if (exposureEnd <= now && now < readoutEnd) // the day turned over
     state = 2;
+  return state;
+}
+
+uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
+  unsigned long date = 0, stamp = 0;
+  m_FrameTimes.GetFrameTime(index, date, stamp);
+  const uint16_t state = EmulatedState(stamp, live);
   const uint16_t previous = m_nFrameState;
   if (state == 0 && (previous == 1 || previous == 2)) {
     m_cSequenceProgress = ++g_cFramesAcquired;
@@ -479,16 +512,62 @@ uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
 }
 
 unsigned short CCameraInstance::AsyncSnapStart(long) {
-  if (!AllocateFrames(1, 1))
-    return 0;
-  g_cFramesToAcquire = 1;
-  g_cFramesAcquired = 0;
-  const int grabbed = GrabFrame(0, nullptr);
-  m_nFrameState = grabbed ? 1 : 0;
-  return static_cast<unsigned short>(grabbed ? 1 : 0);
+  // A snap keeps a frame of its own, which the host reads and reads again
+  // after the snap. While live mode runs, its thread owns the ring, the
+  // ring's stamps and the frame counters, and the snap leaves all three
+  // alone; otherwise the ring goes back to one frame, freeing a sequence's.
+  const bool live = LiveRunning();
+  m_bSnapHeld = false;
+  m_bSnapDone = false;
+  m_bSnapOnOwnClock = live;
+  if (!live) {
+    if (!AllocateFrames(1, 1))
+      return 0;
+    g_cFramesToAcquire = 1;
+    g_cFramesAcquired = 0;
+  }
+  CFrameTimeStamp stamp;
+  stamp.SetCurrentTime();
+  {
+    std::lock_guard<CCriticalSection> hold(m_CritSect);
+    if (!m_SnapFrame.Allocate(1, GetSnapFrameSize())) {
+      m_cxSnap = m_cySnap = m_nSnapDepth = 0;
+      return 0;
+    }
+    m_cxSnap = GetFrameWidth(0);
+    m_cySnap = GetFrameHeight(0);
+    m_nSnapDepth = GetFrameDepth(0);
+  }
+  m_SnapStamp = stamp;
+  if (!live)
+    m_FrameTimes.SetFrameTime(0, stamp);
+  StepEmulation();
+  {
+    std::lock_guard<CCriticalSection> hold(m_CritSect);
+    unsigned char* frame = m_SnapFrame.GetFrame(0);
+    if (frame == nullptr)
+      return 0;
+    Shoot(frame, m_cxSnap, m_cySnap, m_nSnapDepth);
+    m_bSnapHeld = true;
+  }
+  if (!live)
+    m_nFrameState = 1;
+  return 1;
 }
 
-unsigned short CCameraInstance::AsyncSnapStatus(long) { return UpdateFrameState(0, false); }
+unsigned short CCameraInstance::AsyncSnapStatus(long) {
+  uint16_t state = 0;
+  if (m_bSnapOnOwnClock) {
+    unsigned long date = 0, stamp = 0;
+    m_SnapStamp.GetDateTime(date, stamp);
+    state = EmulatedState(stamp, false);
+  } else {
+    state = UpdateFrameState(0, false);
+  }
+  if (state == 0 && m_bSnapHeld)
+    m_bSnapDone = true;
+  return state;
+}
 
 unsigned short CCameraInstance::AsyncSnapHalt() { return 1; }
 
@@ -552,8 +631,11 @@ void CCameraInstance::ReleaseSequencePreview() {
 }
 
 unsigned short CCameraInstance::SetupSequence(long frames) {
-  if (!Streaming())
+  // The live thread owns the ring and the frame counters while it runs: a
+  // sequence beside it would lose its frames. The host stops live first.
+  if (!Streaming() || LiveRunning())
     return 0;
+  m_bSnapHeld = false; // frame numbers now read the sequence's frames
   g_cFramesToAcquire = static_cast<int>(frames);
   g_cFramesAcquired = 0;
   m_iLastSequenceFrame = -1;
@@ -563,7 +645,7 @@ unsigned short CCameraInstance::SetupSequence(long frames) {
 }
 
 unsigned short CCameraInstance::StartSequence() {
-  if (!Streaming())
+  if (!Streaming() || LiveRunning())
     return 0;
   DeviceSteps(&VInput::Callback_DevSequenceInitialize);
   DeviceSteps(&VInput::Callback_DevSequenceFirstStep);

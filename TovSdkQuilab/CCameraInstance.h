@@ -336,7 +336,7 @@ public:
                               unsigned long long c, unsigned long long d) override;
 
   unsigned long GetSnapFrameSize() override;
-  void* GetSnapFrameData() override { return m_FrameMemory.GetFrame(0); }
+  void* GetSnapFrameData() override { return m_bSnapHeld ? m_SnapFrame.GetFrame(0) : m_FrameMemory.GetFrame(0); }
 
   short GetMaxHorizontalBinning() override { return 8; }
   short GetMaxVerticalBinning() override { return 8; }
@@ -365,6 +365,16 @@ protected:
   void ReleaseSequencePreview();
   // The driver object's live thread, when it has one.
   CLiveThreadImpl* LiveThread() const;
+  // From the start of live mode until its thread has ended.
+  bool LiveRunning() const;
+  // The emulated side of a grab: the next sample plane and a new seed.
+  void StepEmulation();
+  // One shot of the camera converted into `frame`; the caller holds the
+  // critical section, which the library's one conversion buffer needs.
+  void Shoot(unsigned char* frame, int cx, int cy, int depth);
+  // The emulated timeline of a frame stamped at `stamp` (milliseconds of
+  // the day): 0 done, 1 exposing, 2 reading out.
+  uint16_t EmulatedState(unsigned long stamp, bool live);
   // Colour scaling from the sample image's own display range (option 201).
   void AutoScaleColors();
   // Reads the sample-file plane of the current wavelength set and
@@ -410,6 +420,17 @@ protected:
   // Geometry of the ring frames as allocated: a later ROI change must not
   // make a read walk past them.
   int m_cxRing = 0, m_cyRing = 0, m_nRingDepth = 0;
+
+  // The last snap, held apart from the ring so that live mode neither
+  // overwrites it nor loses its own frames to it; frame numbers from 0 read
+  // it until a sequence is set up. A snap taken during live mode times
+  // itself from its own stamp.
+  CFrameMemory m_SnapFrame;
+  CFrameTimeStamp m_SnapStamp;
+  int m_cxSnap = 0, m_cySnap = 0, m_nSnapDepth = 0;
+  bool m_bSnapHeld = false;
+  bool m_bSnapDone = false;
+  bool m_bSnapOnOwnClock = false;
 
 private:
   char m_szInfoText[2048] = {};

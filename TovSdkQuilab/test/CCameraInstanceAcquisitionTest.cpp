@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -179,7 +180,76 @@ TEST_F(Instance, ColourWheelExposesEachPositionInUse) {
   EXPECT_EQ(Make().GetEmulatedExposure(), 100u);
 }
 
-class Live : public Instance {};
+class Live : public Instance {
+protected:
+  // The camera's model at its own size, so that each pixel tells the
+  // picture it came from.
+  static constexpr int kW = 1022, kH = 766;
+
+  // The picture (mod 256) that every pixel of a whole frame shows; -1 when
+  // its rows come from more than one picture.
+  static int OnePicture(const unsigned char* pixels, size_t stride) {
+    const int picture = pixels[0] * 183 % 256; // 7 * 183 = 1 (mod 256)
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] != emulator::Sample(picture, x, y, 0))
+          return -1;
+    return picture;
+  }
+  static std::vector<unsigned char> ReadFrame(CCameraInstance& c, long frame) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(kW) * kH, 0x5A);
+    for (int y = 0; y < kH; ++y)
+      c.ReadRow(frame, 0, static_cast<short>(y), kW, 8, pixels.data() + static_cast<size_t>(y) * kW);
+    return pixels;
+  }
+  static std::pair<unsigned long, unsigned long> Stamp(CCameraInstance& c, long frame) {
+    unsigned long date = 0, ms = 0;
+    c.GetFrameTime(frame, date, ms);
+    return {date, ms};
+  }
+
+  // Focus mode on an upright host image; every focus frame the live thread
+  // finishes is checked to be one camera picture, stamped no earlier than
+  // the one before.
+  CCameraInstance& StartFocusing() {
+    Select("TovCam XS", false);
+    Wedge(kW, kH, 8);
+    Persist("CAMERA", "EXPOSURE", "0");
+    Persist("CAMERA", "STREAM", "1");
+    CCameraInstance& c = Make();
+    focus = host.NewImage(kW, kH, 8);
+    host.onTimestamp = [this](void* image, const CRecordingCallback::Image& shown) {
+      if (image != focus)
+        return;
+      ++focusFrames;
+      if (OnePicture(shown.pixels.data(), shown.Stride()) < 0)
+        ++focusSplit;
+      if (shown.date < lastDate || (shown.date == lastDate && shown.milliseconds < lastMs))
+        ++focusBack;
+      lastDate = shown.date;
+      lastMs = shown.milliseconds;
+    };
+    driver.SetFocusImage(focus);
+    EXPECT_TRUE(driver.IsInFocusMode());
+    WaitFocusFrames(2);
+    return c;
+  }
+  void WaitFocusFrames(int more) {
+    const int target = focusFrames + more;
+    for (int wait = 0; wait < 10000 && focusFrames < target; ++wait)
+      Sleep(1);
+    ASSERT_GE(focusFrames.load(), target) << "live mode stalled";
+  }
+  void TearDown() override {
+    driver.SetFocusImage(nullptr);
+    host.onTimestamp = nullptr;
+    Instance::TearDown();
+  }
+
+  void* focus = nullptr;
+  std::atomic<int> focusFrames{0}, focusSplit{0}, focusBack{0};
+  unsigned long lastDate = 0, lastMs = 0; // under the host's lock
+};
 
 TEST_F(Live, LiveCaptureWidensTheLiveRing) {
   Wedge(64, 48, 8);
@@ -237,6 +307,71 @@ TEST_F(Live, FocusModeFillsTheHostImageUprightUntilStopped) {
     for (int x = 0; x < 1022; ++x)
       wrong += at(x, y) != emulator::Sample(picture, x, y, 0);
   EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Live, ASnapWhileFocusingKeepsItsFrameAndStampWhileTheLiveRingRuns) {
+  CCameraInstance& c = StartFocusing();
+  std::vector<unsigned char> snapped;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(c.Snap(0), 1);
+    snapped = ReadFrame(c, 0);
+    const auto stamp = Stamp(c, 0);
+    EXPECT_GE(OnePicture(snapped.data(), kW), 0) << "snap " << i << " holds rows of two camera pictures";
+    EXPECT_NE(stamp.first, 0u) << "snap " << i;
+    Sleep(300); // the host shows or saves it meanwhile
+    EXPECT_TRUE(ReadFrame(c, 0) == snapped) << "snap " << i << " read again 300 ms later";
+    EXPECT_EQ(Stamp(c, 0), stamp) << "snap " << i;
+    EXPECT_EQ(c.RingFrames(), 10) << "the live ring keeps its frames";
+  }
+  driver.SetFocusImage(nullptr);
+  EXPECT_TRUE(ReadFrame(c, 0) == snapped) << "the last snap outlives live mode";
+  EXPECT_GT(focusFrames.load(), 8);
+  EXPECT_EQ(focusSplit.load(), 0) << "of " << focusFrames << " focus frames";
+  EXPECT_EQ(focusBack.load(), 0) << "of " << focusFrames << " focus frames";
+  EXPECT_EQ(host.AssertionCount(), 0);
+}
+
+TEST_F(Live, SnapsInATightLoopLeaveEveryFocusFrameAndSnapWholeAndInOrder) {
+  CCameraInstance& c = StartFocusing();
+  int split = 0, unstamped = 0, back = 0;
+  std::pair<unsigned long, unsigned long> previous{0, 0};
+  const int snaps = 60;
+  for (int i = 0; i < snaps; ++i) {
+    ASSERT_EQ(c.Snap(0), 1);
+    split += OnePicture(ReadFrame(c, 0).data(), kW) < 0;
+    const auto stamp = Stamp(c, 0);
+    unstamped += stamp.first == 0;
+    back += stamp < previous;
+    previous = stamp;
+  }
+  driver.SetFocusImage(nullptr);
+  EXPECT_EQ(split, 0) << "of " << snaps << " snaps hold rows of two camera pictures";
+  EXPECT_EQ(unstamped, 0) << "of " << snaps << " snaps";
+  EXPECT_EQ(back, 0) << "of " << snaps << " snaps";
+  EXPECT_EQ(focusSplit.load(), 0) << "of " << focusFrames << " focus frames";
+  EXPECT_EQ(focusBack.load(), 0) << "of " << focusFrames << " focus frames";
+  EXPECT_EQ(host.AssertionCount(), 0);
+}
+
+TEST_F(Live, ASequenceStartedWhileFocusingIsRefusedAndLiveGoesOn) {
+  CCameraInstance& c = StartFocusing();
+  EXPECT_EQ(c.SetupSequence(20), 0);
+  EXPECT_EQ(c.StartSequence(), 0);
+  EXPECT_EQ(c.RingFrames(), 10);
+  WaitFocusFrames(3);
+  driver.SetFocusImage(nullptr);
+  EXPECT_EQ(focusSplit.load(), 0);
+
+  // Once live mode is off the same sequence runs whole.
+  ASSERT_EQ(c.SetupSequence(20), 1);
+  ASSERT_EQ(c.StartSequence(), 1);
+  long acquired = -1;
+  for (int polls = 0; polls < 20000 && c.SequenceStatus(acquired) == kVISequenceStatusInProgress; ++polls)
+    Sleep(1);
+  EXPECT_EQ(acquired, 20);
+  for (long i = 0; i < 20; ++i)
+    EXPECT_GE(OnePicture(ReadFrame(c, i).data(), kW), 0) << "sequence frame " << i;
+  EXPECT_EQ(c.EndSequence(), 1);
 }
 
 } // namespace

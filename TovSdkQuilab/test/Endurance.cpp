@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <random>
@@ -47,7 +48,12 @@ public:
     m_host.Callback().settings["TovSdkQuilab|BUFFER|HEIGHT"] = std::to_string(kHeight);
     m_host.Callback().settings["TovSdkQuilab|BUFFER|DEPTH"] = "8";
     m_focus = m_host.Callback().NewImage(kWidth, kHeight, 8);
+    m_host.Callback().onTimestamp = [this](void* image, const CRecordingCallback::Image& shown) {
+      if (image == m_focus)
+        FocusFrame(shown);
+    };
     m_row.resize(kWidth);
+    m_frame.resize(static_cast<size_t>(kWidth) * kHeight);
     if (!m_host.Loaded() || !Create())
       return Finish(begin);
     m_figures.start = testutil::MeasureProcess();
@@ -65,6 +71,8 @@ public:
     }
     if (m_figures.faults.empty())
       LongLive();
+    if (m_figures.faults.empty())
+      SnapsWhileLive();
     for (int i = m_options.warmUpRounds; i < m_options.rounds && m_figures.faults.empty(); ++i)
       Round();
     Quiesce();
@@ -74,6 +82,9 @@ public:
     Call("Close", [&] { m_driver->Close(); });
     Call("DestroyDriver", [&] { m_host.DestroyDriver(); });
     m_driver = nullptr;
+    m_host.Callback().onTimestamp = nullptr;
+    if (m_focusBack != 0)
+      Fault("%d focus frames were stamped before the frame shown before them", m_focusBack.load());
     const int assertions = m_host.Callback().AssertionCount();
     if (assertions != 0) {
       std::string lines;
@@ -188,6 +199,40 @@ private:
     return wrong;
   }
 
+  // The camera picture (mod 256) that every pixel of a whole frame at the
+  // camera's size shows; -1 when its rows come from more than one picture.
+  static int OnePicture(const unsigned char* pixels, size_t stride) {
+    const int picture = pixels[0] * 183 % 256; // 7 * 183 = 1 (mod 256)
+    for (int y = 0; y < kHeight; ++y) {
+      const unsigned char* row = pixels + static_cast<size_t>(y) * stride;
+      for (int x = 0; x < kWidth; ++x)
+        if (row[x] != emulator::Sample(picture, x, y, 0))
+          return -1;
+    }
+    return picture;
+  }
+
+  // Every focus frame is stamped after its last row: while a phase checks
+  // them, each must be one camera picture and none stamped before the last.
+  void FocusFrame(const CRecordingCallback::Image& shown) {
+    const Stamp s{shown.date, shown.milliseconds};
+    if (s.Before(m_focusStamp))
+      ++m_focusBack;
+    m_focusStamp = s;
+    if (!m_checkFocus)
+      return;
+    ++m_focusChecked;
+    if (OnePicture(shown.pixels.data(), shown.Stride()) < 0)
+      ++m_focusSplit;
+  }
+
+  // Reads frame `frame` whole into m_frame.
+  void ReadFrame(long frame) {
+    std::fill(m_frame.begin(), m_frame.end(), static_cast<unsigned char>(0x5A));
+    for (short y = 0; y < kHeight; ++y)
+      m_driver->ReadRow(frame, 0, y, kWidth, 8, m_frame.data() + static_cast<size_t>(y) * kWidth);
+  }
+
   // A sequence of `frames`, polled to its end, or halted after `haltAfter`
   // polls when that is not negative. Returns the frames acquired.
   long Sequence(long frames, int haltAfter) {
@@ -265,6 +310,83 @@ private:
     m_liveRowsAtStart = Focus()->rowsWritten;
   }
 
+  // The host snaps while the user focuses: at a few snaps a second, each
+  // read again just before the next, and in a tight loop. Every snap and
+  // every focus frame meanwhile is one camera picture, stamps never go
+  // back, and a sequence started meanwhile is refused with live going on.
+  void SnapsWhileLive() {
+    StopLive();
+    Call("binning", [&] { m_driver->CamSetParm(kVICamBinning, 1); });
+    m_binning = 1;
+    StartLive();
+    if (!m_live || !WaitLive(2))
+      return;
+    m_focusChecked = m_focusSplit = 0;
+    const int backBefore = m_focusBack;
+    m_checkFocus = true;
+    // Counted rather than stopped at, so that a run gives the figures.
+    long split = 0, unstamped = 0, back = 0, changed = 0, snaps = 0;
+    Stamp previous;
+    auto snap = [&](const char* kind, int i, Stamp& s) {
+      if (Call("Snap during live", [&] { return m_driver->Snap(0); }) != 1) {
+        Fault("%s snap %d during live refused", kind, i);
+        return false;
+      }
+      ++m_figures.snaps;
+      ++snaps;
+      m_snappedWhileLive = true;
+      Call("read the snap", [&] { ReadFrame(0); });
+      m_driver->GetFrameTime(0, s.date, s.ms);
+      split += OnePicture(m_frame.data(), kWidth) < 0;
+      unstamped += s.date == 0;
+      if (s.date != 0) {
+        back += s.Before(previous);
+        previous = s;
+      }
+      return true;
+    };
+    std::vector<unsigned char> kept;
+    for (int i = 0; i < m_options.pacedSnaps; ++i) {
+      Stamp s;
+      if (!snap("paced", i, s))
+        break;
+      kept = m_frame;
+      Sleep(300);
+      Call("read the snap again", [&] { ReadFrame(0); });
+      Stamp again;
+      m_driver->GetFrameTime(0, again.date, again.ms);
+      changed += m_frame != kept || again.date != s.date || again.ms != s.ms;
+    }
+    const int focusPaced = m_focusChecked, splitPaced = m_focusSplit, backPaced = m_focusBack - backBefore;
+    for (int i = 0; i < m_options.tightSnaps; ++i) {
+      Stamp s;
+      if (!snap("tight", i, s))
+        break;
+    }
+    if (changed != 0)
+      Fault("%ld of %d snaps during live changed when read again 300 ms later", changed, m_options.pacedSnaps);
+    if (split != 0)
+      Fault("%ld of %ld snaps during live hold rows of two camera frames", split, snaps);
+    if (unstamped != 0 || back != 0)
+      Fault("of %ld snaps during live %ld are stamped 0 and %ld before the snap before them", snaps, unstamped, back);
+    const int backNow = m_focusBack - backBefore;
+    if (m_focusSplit != 0 || backNow != 0)
+      Fault("of %d focus frames while snapping (%d while paced) %d hold rows of two camera frames (%d while paced) "
+            "and %d are stamped before the one before them (%d while paced)",
+            m_focusChecked.load(), focusPaced, m_focusSplit.load(), splitPaced, backNow, backPaced);
+    m_focusBack -= backNow; // reported here
+
+    if (Call("SetupSequence during live", [&] { return m_driver->SetupSequence(20); }) != 0 ||
+        Call("StartSequence during live", [&] { return m_driver->StartSequence(); }) != 0)
+      Fault("a sequence started during live was not refused");
+    WaitLive(2);
+    m_checkFocus = false;
+    StopLive();
+    m_figures.focusFramesChecked += m_focusChecked;
+    Log("snaps during live: %d paced, %d in a tight loop; %d focus frames checked whole", m_options.pacedSnaps,
+        m_options.tightSnaps, m_focusChecked.load());
+  }
+
   // Returns the camera frames the live run took since the last look.
   std::vector<int> StopLive() {
     if (!m_live)
@@ -297,10 +419,8 @@ private:
     Stamp previous{image->date, image->milliseconds};
     while (image->rowsWritten < target) {
       Sleep(2);
-      // A snap taken while live shares the live ring and stamps its frame
-      // itself, so the stamps of such a run are not in order.
       const Stamp s{image->date, image->milliseconds};
-      if (!m_snappedWhileLive && s.Before(previous)) {
+      if (s.Before(previous)) {
         Fault("the focus image was stamped %lu/%lu after %lu/%lu", s.date, s.ms, previous.date, previous.ms);
         return false;
       }
@@ -351,11 +471,19 @@ private:
     ++m_figures.snaps;
     m_snappedWhileLive = m_snappedWhileLive || m_live;
     const std::vector<int> served = Served(!m_live, "snap");
+    Stamp s;
+    m_driver->GetFrameTime(0, s.date, s.ms);
+    if (s.date == 0)
+      Fault("a snap%s is stamped 0", m_live ? " during live" : "");
     if (checkPixels && m_binning == 1 && !m_live) {
       if (served.size() != 1)
         Fault("a snap took %zu camera frames", served.size());
       else if (const long wrong = Call("read the snap", [&] { return WrongPixels(0, served.back()); }))
         Fault("the snap differs from camera frame %d in %ld pixels", served.back(), wrong);
+    } else if (m_binning == 1) {
+      Call("read the snap", [&] { ReadFrame(0); });
+      if (OnePicture(m_frame.data(), kWidth) < 0)
+        Fault("a snap%s holds rows of two camera frames", m_live ? " during live" : "");
     } else {
       Call("read the snap", [&] {
         for (short y = 0; y < kHeight; ++y)
@@ -472,6 +600,11 @@ private:
   int m_lastServed = -1;
   int m_servedSeen = 0;
   std::vector<unsigned char> m_row;
+  std::vector<unsigned char> m_frame; // one whole frame at the camera's size
+  // Heard on the live thread, under the host's lock.
+  std::atomic<bool> m_checkFocus{false};
+  std::atomic<int> m_focusChecked{0}, m_focusSplit{0}, m_focusBack{0};
+  Stamp m_focusStamp;
 };
 
 } // namespace

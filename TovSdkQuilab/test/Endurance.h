@@ -1,5 +1,7 @@
 // The plug-in through a working day in the stand-in host: a long sequence, a
-// long live run, then randomly ordered rounds of sequences, halts, snaps,
+// long live run, snaps while live (every focus frame and snap checked to be
+// one camera frame, stamps in order, a snap read again later unchanged, a
+// sequence started meanwhile refused), then randomly ordered rounds of sequences, halts, snaps,
 // live starts and stops, snaps while live, exposure and binning changes, and
 // closing the driver (or destroying it) in the middle of an acquisition and
 // opening it again. Every call into the plug-in runs under a watchdog. The
@@ -23,6 +25,8 @@ struct EnduranceOptions {
   long liveFrames = 300;     // frames of the one long live run
   int rounds = 100;          // randomly ordered rounds in all
   int warmUpRounds = 15;     // rounds before the process figures are taken
+  int pacedSnaps = 20;       // snaps while live, 300 ms apart, each read again before the next
+  int tightSnaps = 200;      // snaps while live, one after the other
   unsigned seed = 1;
   DWORD watchdogMs = 60000;  // the longest one call may take
 };
@@ -31,6 +35,7 @@ struct EnduranceFigures {
   long sequenceFrames = 0; // frames acquired by every sequence
   long liveFrames = 0;     // frames the live thread delivered to the focus image
   long snaps = 0;
+  long focusFramesChecked = 0; // focus frames checked whole while snapping in live mode
   int rounds = 0;
   int reopens = 0;         // closes (or destroys) during an acquisition, each followed by an open
   ProcessFigures start, afterWarmUp, end;

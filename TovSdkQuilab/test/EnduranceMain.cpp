@@ -2,7 +2,8 @@
 // prefix:
 //   tovsdkquilab_endurance [frames] [rounds] [seed]
 // frames of one sequence and of one live run (2000), randomly ordered rounds
-// (200); prints the figures and exits with 1 when something went wrong.
+// (200), and 80 snaps while live 300 ms apart and 1,000 in a tight loop;
+// prints the figures and exits with 1 when something went wrong.
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   options.rounds = argc > 2 ? std::atoi(argv[2]) : 200;
   options.seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;
   options.warmUpRounds = options.rounds / 10;
+  options.pacedSnaps = 80;
+  options.tightSnaps = 1000;
   std::printf("frames %ld, rounds %d (warm-up %d), seed %u\n", options.sequenceFrames, options.rounds,
               options.warmUpRounds, options.seed);
   std::fflush(stdout);
@@ -24,8 +27,10 @@ int main(int argc, char** argv) {
     std::printf("  %s\n", line);
     std::fflush(stdout);
   });
-  std::printf("sequence frames %ld, live frames %ld, snaps %ld, rounds %d, reopens during acquisition %d\n",
-              f.sequenceFrames, f.liveFrames, f.snaps, f.rounds, f.reopens);
+  std::printf("sequence frames %ld, live frames %ld, snaps %ld (%d, %d during live), focus frames checked whole "
+              "%ld, rounds %d, reopens during acquisition %d\n",
+              f.sequenceFrames, f.liveFrames, f.snaps, options.pacedSnaps, options.tightSnaps, f.focusFramesChecked,
+              f.rounds, f.reopens);
   std::printf("handles: start %lu, after warm-up %lu, end %lu\n", f.start.handles, f.afterWarmUp.handles,
               f.end.handles);
   std::printf("private bytes: start %llu, after warm-up %llu, end %llu\n", f.start.privateBytes,

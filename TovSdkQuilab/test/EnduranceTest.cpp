@@ -18,6 +18,7 @@ TEST(Endurance, ShortDayKeepsFramesInOrderAndHandlesAndMemoryFlat) {
   EXPECT_GE(figures.sequenceFrames, options.sequenceFrames);
   EXPECT_GE(figures.liveFrames, options.liveFrames);
   EXPECT_GT(figures.reopens, 0) << "no round closed the driver during an acquisition";
+  EXPECT_GT(figures.focusFramesChecked, 0) << "no focus frame was checked while snapping";
   // Warm-up loads what stays loaded; afterwards nothing may pile up. The
   // slack covers the emulator's list of served frames and the host's records.
   EXPECT_LE(figures.end.handles, figures.afterWarmUp.handles + 2)

@@ -176,6 +176,8 @@ bool CRecordingCallback::SetTimestamp(void* image, short, unsigned long date, un
     return false;
   i->date = date;
   i->milliseconds = milliseconds;
+  if (onTimestamp)
+    onTimestamp(image, *i);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // notifications, debug output) so that tests can look at it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -104,6 +105,10 @@ public:
   std::vector<std::string> deviceSteps; // "initialize", "first", "next", "last"
   std::vector<std::pair<int, unsigned long long>> requestActions;
   std::map<int, unsigned long long> requestAnswers; // AppRequestAction by code; 0 for others
+  // Heard with the host's lock held each time an image is stamped: a live
+  // thread stamps the focus image after its last row, so the hook sees each
+  // focus frame whole. Set it before the driver's threads run.
+  std::function<void(void* image, const Image& stamped)> onTimestamp;
 
   int AssertionCount() const;
 
