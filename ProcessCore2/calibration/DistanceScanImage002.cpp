@@ -183,6 +183,8 @@ int DistanceScanImage002::MarkiereRichtungen()
 
 void DistanceScanImage002::LadeGrau(CI2Matrix* rawImage, int w)
 {
+    if (!distanzscan::BereichImBild(*region, rawImage))
+        throw 8;
     // A refused conversion leaves the grey image unwritten: nothing to measure.
     if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[w]); status != 0)
         throw status;
@@ -200,6 +202,8 @@ int DistanceScanImage002::BerechneRichtungsbild(CBereich_Offset* r, CI2Matrix* r
         SetzeArbeitsbilder(grey, direction);
         rowStartImage = imageA = 0;
         imageB = 1;
+        if (!distanzscan::BereichImBild(*region, rawImage))
+            throw 8;
         if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[0]); status != 0)
             throw status;
         SchwellenKalibrierung();
@@ -299,6 +303,10 @@ void DistanceScanImage002::ScanLauf(CBereich_Offset* r, int c, int n, CI2Matrix*
     // the link to the next row.
     if (c < 2 || n < 1)
         throw 9;
+    // Every frame is checked before the grids are touched.
+    for (long long i = 0; i < (long long)c * n; ++i)
+        if (!distanzscan::BereichImBild(*r, &rawImages[i]))
+            throw 8;
     region = r;
     cols = c;
     rows = n;

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using testsupport::Image;
 
@@ -244,6 +246,53 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
     EXPECT_TRUE(s3.counts[0].empty());
 }
 
+// A region only a little past a frame, or past only the second frame, is
+// still inside what the green interpolation will mirror: the scans check
+// it against both frames themselves and measure nothing.
+TEST(RalixPiezoScanKalibrierungsInterface1, ScansRefuseARegionPastEitherFrame)
+{
+    Image a = Textur(0, 0), b = Textur(0.3, -0.2), klein = Textur(0.3, -0.2, 48);
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        bool zweitesKlein;
+    } faelle[] = {
+        {"columns past the frame", 4, 4, 79, 59, false},
+        {"rows past the frame", 4, 4, 59, 64, false},
+        {"above the frame", 8, -2, 55, 55, false},
+        {"left of the frame", -1, 8, 55, 55, false},
+        {"past the second frame only", 8, 8, 55, 55, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        CI2Matrix va = a.view(), vb = fall.zweitesKlein ? klein.view() : b.view();
+        CBereich_Offset r;
+        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        auto f = Neu();
+        const int i[7] = {300, 500, 3, 0, 0, 1, 1};
+        const double d[4] = {-1e6, 1e6, -1e6, 1e6};
+        f->SetzePrmWerte(11001, i, d);
+        for (int nummer : {11002, 11003, 11004}) {
+            double x = 99, y = 99;
+            EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 8) << nummer;
+            EXPECT_EQ(x, 99) << nummer;
+            EXPECT_EQ(y, 99) << nummer;
+            std::vector<CI2Matrix> raw = {va, vb};
+            std::vector<GitterPunkt> soll(2), ist(2);
+            EXPECT_EQ(f->PositionsKorrekturLauf(nummer, &r, 2, 1, raw.data(), soll.data(), ist.data(), nullptr), 8)
+                << nummer;
+        }
+        DistanceScanImage001 s1;
+        double x = 99, y = 99;
+        EXPECT_EQ(s1.BildAbstand(&r, &va, &vb, &x, &y), 8);
+        EXPECT_EQ(x, 99);
+        Image plot(64, 64, 7);
+        CI2Matrix vp = plot.view();
+        EXPECT_EQ(s1.VerschiebungsDiagramm(&r, &va, &vb, &vp), 8);
+        EXPECT_EQ(plot.samples, Image(64, 64, 7).samples);
+    }
+}
+
 namespace {
 
 int gerufen[4] = {};
@@ -361,3 +410,4 @@ TEST(RalixPiezoScanKalibrierungsInterface1, FlatFieldAndAssemblyThroughTheFacade
     EXPECT_EQ(r.at(2, 2), 9);
     EXPECT_EQ(gr.at(2, 3), 9);
 }
+
