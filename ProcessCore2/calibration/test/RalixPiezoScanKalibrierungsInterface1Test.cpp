@@ -411,3 +411,182 @@ TEST(RalixPiezoScanKalibrierungsInterface1, FlatFieldAndAssemblyThroughTheFacade
     EXPECT_EQ(gr.at(2, 3), 9);
 }
 
+namespace {
+
+// A frame inside a larger buffer whose margins before and after hold a
+// canary: a run that writes past the frame changes them.
+struct Gepolstert {
+    int rows, columns;
+    std::size_t rand;
+    std::vector<uint16_t> puffer;
+    Gepolstert(int r, int c, uint32_t seed) : rows(r), columns(c), rand(std::size_t(4) * std::size_t(r * c))
+    {
+        const auto innen = fixtures::Random(r, c, seed, 4000);
+        puffer.assign(rand, 0xbeef);
+        puffer.insert(puffer.end(), innen.begin(), innen.end());
+        puffer.insert(puffer.end(), rand, 0xbeef);
+    }
+    CI2Matrix view() { return CI2Matrix{rows, columns, puffer.data() + rand}; }
+};
+
+// Frames of 16 x 16 and a region of 12 x 12 inside them, with every image
+// a refinement takes in both sizes; small ones stand for a mis-sized image.
+struct Verfeinerungsbilder {
+    Gepolstert x1{16, 16, 1}, x2{16, 16, 2}, a{16, 16, 3}, b{16, 16, 4}, g{16, 16, 5}, m{16, 16, 6};
+    Gepolstert ra{12, 12, 7}, rb{12, 12, 8}, o1{12, 12, 9}, o{12, 12, 10}, o2{12, 12, 11}, klein{8, 8, 12};
+    std::vector<Gepolstert*> alle() { return {&x1, &x2, &a, &b, &g, &m, &ra, &rb, &o1, &o, &o2, &klein}; }
+};
+
+} // namespace
+
+// A refinement touches only the frames and region-sized images the caller
+// hands it: a region past the frames, a region-sized image where a whole
+// frame is read at the region's place (or the other way round), and an
+// output of another size are refused with 8 and leave every buffer as it
+// was; the same calls with fitting images run.
+TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsRefuseImagesThatDoNotHoldTheRegion)
+{
+    using Lauf = int (*)(RalixPiezoScanKalibrierungsInterface1&, CBereich_Offset*, Verfeinerungsbilder&);
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        Lauf lauf;
+        int code;
+    } faelle[] = {
+        {"direct, fitting", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         0},
+        {"direct, region past the frames", 4, 4, 17, 15,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"direct, guide of another size", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.ra.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"in the image 15005, region past the frames", -2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungImBild(15005, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"in the image 15006, second frame small", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.klein.view();
+             return f.VerfeinerungImBild(15006, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+    };
+    const int ketten[] = {15002, 15003, 15004, 15005, 15006};
+    auto pruefe = [](RalixPiezoScanKalibrierungsInterface1& f, Verfeinerungsbilder& v, const char* name,
+                     CBereich_Offset r, int code, auto&& lauf) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<uint16_t>> vorher;
+        for (auto* p : v.alle())
+            vorher.push_back(p->puffer);
+        EXPECT_EQ(lauf(f, &r, v), code);
+        const auto alle = v.alle();
+        for (std::size_t i = 0; i < alle.size(); ++i) {
+            if (code != 0) {
+                EXPECT_EQ(alle[i]->puffer, vorher[i]) << "image " << i;
+                continue;
+            }
+            // A run that fits keeps to its buffers: the margins keep their canary.
+            const auto& p = alle[i]->puffer;
+            EXPECT_TRUE(std::all_of(p.begin(), p.begin() + std::ptrdiff_t(alle[i]->rand),
+                                    [](uint16_t w) { return w == 0xbeef; }))
+                << "image " << i;
+            EXPECT_TRUE(std::all_of(p.end() - std::ptrdiff_t(alle[i]->rand), p.end(),
+                                    [](uint16_t w) { return w == 0xbeef; }))
+                << "image " << i;
+        }
+    };
+    auto f = Neu();
+    for (const auto& fall : faelle) {
+        Verfeinerungsbilder v;
+        CBereich_Offset r;
+        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        pruefe(*f, v, fall.name, r, fall.code, fall.lauf);
+    }
+    // The chains, with and without smoothing, by number: A and B either whole
+    // frames or region-sized; X1, X2 whole frames; the outputs region-sized.
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        bool abRegion, bRegion, oGanz;
+        int code, codeGlaettung;
+    } kettenfaelle[] = {
+        {"A and B whole frames", 2, 2, 13, 13, false, false, false, 0, 0},
+        {"A and B region-sized", 2, 2, 13, 13, true, true, false, 0, 8},
+        {"region past the frames", 2, 2, 13, 16, false, false, false, 8, 8},
+        {"region left of the frames", -1, 2, 10, 13, false, false, false, 8, 8},
+        {"A region-sized, B a whole frame", 2, 2, 13, 13, true, false, false, 8, 0},
+        {"outputs whole frames", 2, 2, 13, 13, false, false, true, 8, 8},
+    };
+    for (const auto& fall : kettenfaelle)
+        for (int nummer : ketten) {
+            Verfeinerungsbilder v;
+            CBereich_Offset r;
+            r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+            Gepolstert* a = fall.abRegion ? &v.ra : &v.a;
+            Gepolstert* b = fall.abRegion && fall.bRegion ? &v.rb : &v.b;
+            Gepolstert* o[3] = {&v.o1, &v.o, &v.o2};
+            if (fall.oGanz)
+                o[0] = &v.g, o[1] = &v.m, o[2] = &v.klein;
+            // Smoothing chain and mean-and-copy read B at the region's place.
+            const bool glaettung = nummer == 15002;
+            const int code = glaettung ? fall.codeGlaettung : fall.code;
+            const std::string name = std::string(fall.name) + ", " + std::to_string(nummer);
+            pruefe(*f, v, name.c_str(), r, code, [&](auto& fa, auto* rr, auto& vv) {
+                auto x1 = vv.x1.view(), x2 = vv.x2.view(), va = a->view(), vb = b->view();
+                auto o1 = o[0]->view(), oo = o[1]->view(), o2 = o[2]->view();
+                return fa.Verfeinerung(nummer, rr, 4095, &x1, &va, &vb, &x2, &o1, &oo, &o2);
+            });
+            const int ohne = nummer == 15006 ? 15002 : nummer;
+            const int codeOhne = ohne == 15002 ? fall.codeGlaettung : fall.code;
+            const std::string nameOhne = name + " without smoothing";
+            pruefe(*f, v, nameOhne.c_str(), r, codeOhne, [&](auto& fa, auto* rr, auto& vv) {
+                auto x1 = vv.x1.view(), x2 = vv.x2.view(), va = a->view(), vb = b->view();
+                auto o1 = o[0]->view(), oo = o[1]->view(), o2 = o[2]->view();
+                return fa.VerfeinerungOhneGlaettung(ohne, rr, 4095, &x1, &va, &vb, &x2, &o1, &oo, &o2);
+            });
+        }
+}
+
+// The deviation-weighted mean needs a Gaussian over at least three rows and
+// columns; over a narrower region the chains answer the filter's refusal
+// and leave their outputs alone instead of handing back what was there.
+TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsOverANarrowRegionPassTheFiltersRefusalOn)
+{
+    const struct {
+        int rows, columns, code;
+    } faelle[] = {{12, 2, -3}, {2, 12, -4}, {1, 1, -3}};
+    auto f = Neu();
+    for (const auto& fall : faelle) {
+        Gepolstert x1(16, 16, 1), x2(16, 16, 2), a(fall.rows, fall.columns, 3), b(fall.rows, fall.columns, 4);
+        Gepolstert o1(fall.rows, fall.columns, 5), o(fall.rows, fall.columns, 6), o2(fall.rows, fall.columns, 7);
+        CBereich_Offset r;
+        r.InitMitOffset(2, 2, 2 + fall.columns - 1, 2 + fall.rows - 1, 0);
+        const auto vorher = std::vector<std::vector<uint16_t>>{o1.puffer, o.puffer, o2.puffer};
+        auto vx1 = x1.view(), vx2 = x2.view(), va = a.view(), vb = b.view();
+        auto vo1 = o1.view(), vo = o.view(), vo2 = o2.view();
+        for (int nummer : {15003, 15004, 15005, 15006}) {
+            SCOPED_TRACE(testing::Message() << fall.rows << " x " << fall.columns << ", " << nummer);
+            EXPECT_EQ(f->Verfeinerung(nummer, &r, 4095, &vx1, &va, &vb, &vx2, &vo1, &vo, &vo2), fall.code);
+            EXPECT_EQ(std::vector<std::vector<uint16_t>>({o1.puffer, o.puffer, o2.puffer}), vorher);
+            if (nummer == 15006)
+                continue;
+            EXPECT_EQ(f->VerfeinerungOhneGlaettung(nummer, &r, 4095, &vx1, &va, &vb, &vx2, &vo1, &vo, &vo2),
+                      fall.code);
+            EXPECT_EQ(std::vector<std::vector<uint16_t>>({o1.puffer, o.puffer, o2.puffer}), vorher);
+        }
+    }
+}
+
