@@ -179,7 +179,12 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
                                                               CI2Matrix* D)
 {
     return Rahmen(nummer, nullptr, 0, [&] {
-        const int n = muster->top * muster->left;
+        // A pattern of more than 40 positions is refused below; its size is
+        // taken in 64 bits so that no pair of widths wraps into that range.
+        const long long pn = (long long)muster->top * muster->left;
+        if (pn < 1 || pn > 40)
+            return 1;
+        const int n = int(pn);
         double m[4][40], g[4][40];
         CBereich ganz;
         ganz.Init(0, 0, A->columns - 1, A->rows - 1);

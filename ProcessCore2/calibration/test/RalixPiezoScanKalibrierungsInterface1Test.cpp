@@ -590,3 +590,34 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsOverANarrowRegionPassTheF
     }
 }
 
+// Products of the caller's numbers are taken in 64 bits: a pattern or grid
+// whose size does not fit an int is refused before anything runs.
+TEST(RalixPiezoScanKalibrierungsInterface1, HugePatternsAndGridsAreRefused)
+{
+    auto f = Neu();
+    Gepolstert bild[4] = {{8, 8, 1}, {8, 8, 2}, {8, 8, 3}, {8, 8, 4}};
+    CI2Matrix v[4] = {bild[0].view(), bild[1].view(), bild[2].view(), bild[3].view()};
+    const std::vector<uint16_t> vorher = bild[0].puffer;
+    const struct {
+        int pw, ph;
+    } muster[] = {{65536, 65536}, {-65536, 65536}, {1 << 30, 4}, {7, 7}};
+    for (auto mu : muster) {
+        CBereich_Offset p;
+        p.top = mu.pw;
+        p.left = mu.ph;
+        EXPECT_EQ(f->FlatFieldKorrektur(0, &p, 100, 4095, &v[0], &v[1], &v[2], &v[3]), 1) << mu.pw << " x " << mu.ph;
+        EXPECT_EQ(bild[0].puffer, vorher);
+    }
+    Image a = Textur(0, 0);
+    CI2Matrix va = a.view();
+    std::vector<CI2Matrix> raw = {va, va};
+    std::vector<GitterPunkt> soll(2), ist(2);
+    CBereich_Offset r;
+    r.InitMitOffset(8, 8, 55, 55, 0);
+    for (auto [cols, rows] : {std::pair{1 << 20, 1 << 20}, std::pair{INT_MAX, 2}, std::pair{40000, 20000}})
+        for (int nummer : {11002, 11003, 11004}) {
+            SCOPED_TRACE(testing::Message() << cols << " x " << rows << ", " << nummer);
+            EXPECT_EQ(f->PositionsKorrekturLauf(nummer, &r, cols, rows, raw.data(), soll.data(), ist.data(), nullptr),
+                      9);
+        }
+}
