@@ -50,6 +50,8 @@ int DistanceScanImage001::Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2,
     region = *r;
     raw1 = r1;
     raw2 = r2;
+    if (!distanzscan::BereichImBild(region, raw1) || (raw2 && !distanzscan::BereichImBild(region, raw2)))
+        return 8;
     if (const int s = AllokiereArbeitsbilder(); s != 0)
         return s;
     // A refused conversion leaves the grey images unwritten: nothing to measure.

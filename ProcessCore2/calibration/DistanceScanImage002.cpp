@@ -183,6 +183,8 @@ int DistanceScanImage002::MarkiereRichtungen()
 
 void DistanceScanImage002::LadeGrau(CI2Matrix* rawImage, int w)
 {
+    if (!distanzscan::BereichImBild(*region, rawImage))
+        throw 8;
     // A refused conversion leaves the grey image unwritten: nothing to measure.
     if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[w]); status != 0)
         throw status;
@@ -200,6 +202,8 @@ int DistanceScanImage002::BerechneRichtungsbild(CBereich_Offset* r, CI2Matrix* r
         SetzeArbeitsbilder(grey, direction);
         rowStartImage = imageA = 0;
         imageB = 1;
+        if (!distanzscan::BereichImBild(*region, rawImage))
+            throw 8;
         if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[0]); status != 0)
             throw status;
         SchwellenKalibrierung();
@@ -212,7 +216,12 @@ int DistanceScanImage002::BerechneRichtungsbild(CBereich_Offset* r, CI2Matrix* r
     }
 }
 
-int DistanceScanImage002::AnzahlSchritte(int c, int r) { return c * r * 3 + 2; }
+int DistanceScanImage002::AnzahlSchritte(int c, int r)
+{
+    // A grid too large to count is refused by the scan; the count saturates.
+    const long long punkte = std::clamp<long long>((long long)c * r, INT_MIN, INT_MAX);
+    return int(std::clamp<long long>(3 * punkte + 2, INT_MIN, INT_MAX));
+}
 
 void DistanceScanImage002::LogText(const char* text)
 {
@@ -297,8 +306,13 @@ void DistanceScanImage002::ScanLauf(CBereich_Offset* r, int c, int n, CI2Matrix*
 {
     // A one-point row would spend its only point on both the row step and
     // the link to the next row.
-    if (c < 2 || n < 1)
+    // The step count of a grid is 3 per point and has to fit an int.
+    if (c < 2 || n < 1 || (long long)c * n > (INT_MAX - 2) / 3)
         throw 9;
+    // Every frame is checked before the grids are touched.
+    for (long long i = 0; i < (long long)c * n; ++i)
+        if (!distanzscan::BereichImBild(*r, &rawImages[i]))
+            throw 8;
     region = r;
     cols = c;
     rows = n;

@@ -85,13 +85,21 @@ struct KreisSummen {
 // The circle of a fitted centre and the line from the plot centre to the
 // far end of the diameter; points outside the plot are skipped.
 void ZeichneKreisUndLinie(CI2Matrix& plot, double cx, double cy, bool nurLeere);
+// The scans measure only what the caller's frame holds: the green
+// interpolation mirrors a region that reaches a little past the frame, and
+// a shift measured on mirrored samples is a wrong one.
+inline bool BereichImBild(const CBereich& b, const CI2Matrix* m)
+{
+    return m && m->data && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
+           b.bottom < m->rows && b.right < m->columns;
+}
 } // namespace distanzscan
 
 // Base of the scan measurements: the scan and its grids, the grey work
 // images, the edge threshold, the gradient-direction image and the hand-over
 // to the grid calibration. Runs throw int codes: 2 for memory, 9 for too few
-// qualifying edge pixels or a singular fit, and the green interpolation's
-// code when it refuses a frame (a region past the frame: 8).
+// qualifying edge pixels or a singular fit, 8 for a region that is not
+// wholly inside a frame, and the green interpolation's code when it refuses.
 class DistanceScanImage002 {
 public:
     // Without a facade the object makes its own interpolation facade and

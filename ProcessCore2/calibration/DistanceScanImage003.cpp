@@ -384,6 +384,8 @@ int DistanceScanImage003::Lauf(F&& f)
 
 void DistanceScanImage003::Oeffnen(CBereich_Offset* r, CI2Matrix* raw1, CI2Matrix* raw2)
 {
+    if (!distanzscan::BereichImBild(*r, raw1) || !distanzscan::BereichImBild(*r, raw2))
+        throw 8;
     region = r;
     AllokiereArbeitsbilder();
     AllokiereHistogramme();

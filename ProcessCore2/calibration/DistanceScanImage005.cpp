@@ -50,6 +50,8 @@ int DistanceScanImage005::BildAbstand(CBereich_Offset* r, CI2Matrix* raw1, CI2Ma
                                       double* outY)
 {
     try {
+        if (!distanzscan::BereichImBild(*r, raw1) || !distanzscan::BereichImBild(*r, raw2))
+            throw 8;
         region = r;
         AllokiereArbeitsbilder();
         rowStartImage = 0;

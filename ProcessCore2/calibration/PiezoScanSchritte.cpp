@@ -260,8 +260,15 @@ int CBereich_Offset::AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B,
             A = &ka->m;
             B = &kb->m;
         }
-        GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(A), G1);
-        GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(B), G2);
+        // Both filters refuse alike when the two pairs have one size, so a
+        // refusal leaves G1 and G2 as they were; a region under three rows
+        // or columns has no Gaussian, and no mean without it.
+        if (B->rows != A->rows || B->columns != A->columns || G2->rows != G1->rows || G2->columns != G1->columns)
+            return -1;
+        if (const int k = GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(A), G1); k != 1)
+            return k;
+        if (const int k = GaussFilter000::FilterungInBaendern(1, const_cast<CI2Matrix*>(B), G2); k != 1)
+            return k;
         PixelBaender(*A, [&](std::size_t first, std::size_t end) {
             for (std::size_t i = first; i < end; ++i) {
                 const long long a = A->data[i], b = B->data[i];

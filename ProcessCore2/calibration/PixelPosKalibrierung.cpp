@@ -1,11 +1,23 @@
 #include "PixelPosKalibrierung.h"
 
+#include <climits>
 #include <cmath>
 
 PixelPosKalibrierung000::PixelPosKalibrierung000(double minX_, double maxX_, double minY_, double maxY_)
     : minX(minX_), maxX(maxX_), minY(minY_), maxY(maxY_)
 {
 }
+
+namespace {
+
+// A grid names cols x rows points; without a column or a row it names none,
+// and its indices would run before the arrays. The point count is an int.
+bool GitterGueltig(int cols, int rows)
+{
+    return cols > 0 && rows > 0 && (long long)cols * rows <= INT_MAX;
+}
+
+} // namespace
 
 void PixelPosKalibrierung000::Speichern(int c, int r, GitterPunkt* m, GitterPunkt* t)
 {
@@ -45,6 +57,8 @@ int PixelPosKalibrierung000::DreieckInterpolation(int t, int a, int b)
 
 int PixelPosKalibrierung000::Berechne(int c, int r, GitterPunkt* m, GitterPunkt* t)
 {
+    if (!GitterGueltig(c, r))
+        return 1;
     Speichern(c, r, m, t);
     for (int k = 1; k < cols; ++k)
         DreieckInterpolation(k, k - 1, k + cols);
@@ -97,6 +111,8 @@ int PixelPosKalibrierung000::RundenUndBegrenzen()
 
 int PixelPosKalibrierung001::Berechne(int c, int r, GitterPunkt* m, GitterPunkt* t)
 {
+    if (!GitterGueltig(c, r))
+        return 1;
     Speichern(c, r, m, t);
     const GitterPunkt* M = measured;
     GitterPunkt* T = target;
@@ -129,7 +145,7 @@ int PixelPosKalibrierung001::Berechne(int c, int r, GitterPunkt* m, GitterPunkt*
 
 int PixelPosKalibrierung002::Berechne(int c, int r, GitterPunkt* m, GitterPunkt* t)
 {
-    if (ZeilenEntlangY(t, c))
+    if (!GitterGueltig(c, r) || ZeilenEntlangY(t, c))
         return 1;
     Speichern(c, r, m, t);
     const GitterPunkt* M = measured;
@@ -185,7 +201,7 @@ struct SymModell {
 
 int PixelPosKalibrierung003::Berechne(int c, int r, GitterPunkt* m, GitterPunkt* t)
 {
-    if (ZeilenEntlangY(t, c))
+    if (!GitterGueltig(c, r) || ZeilenEntlangY(t, c))
         return 1;
     Speichern(c, r, m, t);
     const GitterPunkt* M = measured;

@@ -14,7 +14,8 @@ struct GitterPunkt {
 // the pixel positions of a target grid. The variants differ only in how
 // they interpolate between measured points; every one rounds the result
 // to whole positions and clamps it into the positioning range. The objects
-// own nothing and trust the grids to hold cols x rows points.
+// own nothing and trust the grids to hold cols x rows points; a grid
+// without a column or a row is refused with 1, nothing written.
 class PixelPosKalibrierung000 {
 public:
     PixelPosKalibrierung000(double minX, double maxX, double minY, double maxY);

@@ -179,7 +179,12 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
                                                               CI2Matrix* D)
 {
     return Rahmen(nummer, nullptr, 0, [&] {
-        const int n = muster->top * muster->left;
+        // A pattern of more than 40 positions is refused below; its size is
+        // taken in 64 bits so that no pair of widths wraps into that range.
+        const long long pn = (long long)muster->top * muster->left;
+        if (pn < 1 || pn > 40)
+            return 1;
+        const int n = int(pn);
         double m[4][40], g[4][40];
         CBereich ganz;
         ganz.Init(0, 0, A->columns - 1, A->rows - 1);
@@ -194,11 +199,66 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
     });
 }
 
+namespace {
+
+// The refinements read and write at the region's place in whole frames and
+// at region coordinates in region-sized images; they trust their sizes, so
+// the facade hands them only images that hold what they touch.
+bool Ganz(const CBereich_Offset& r, const CI2Matrix* m) { return distanzscan::BereichImBild(r, m); }
+
+bool Regionsgross(const CBereich_Offset& r, const CI2Matrix* m)
+{
+    return m && m->data && (long long)m->rows == (long long)r.bottom - r.top + 1 &&
+           (long long)m->columns == (long long)r.right - r.left + 1;
+}
+
+bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a && b && b->data && a->rows == b->rows && a->columns == b->columns;
+}
+
+// Frames of one size holding the region: the in-place refinement and the
+// curvature merge read all four at the same coordinates.
+bool DirektPasst(const CBereich_Offset& r, const CI2Matrix* X1, const CI2Matrix* G, const CI2Matrix* M,
+                 const CI2Matrix* X2)
+{
+    return Ganz(r, X1) && GleichGross(X1, G) && GleichGross(X1, M) && GleichGross(X1, X2);
+}
+
+// The deviation-weighted mean takes A and B either region-sized or as whole
+// frames it copies the region out of.
+bool MischungPasst(const CBereich_Offset& r, const CI2Matrix* A, const CI2Matrix* B)
+{
+    if (Regionsgross(r, A))
+        return Regionsgross(r, B);
+    return Ganz(r, A) && Ganz(r, B);
+}
+
+// X1 and X2 are read at the region's place, the three outputs written at
+// region coordinates. The guided chains mix A and B; smoothing and copying
+// read B (averaged with A when their sizes agree) at the region's place.
+bool KettePasst(const CBereich_Offset& r, bool mischung, const CI2Matrix* X1, const CI2Matrix* A,
+                const CI2Matrix* B, const CI2Matrix* X2, const CI2Matrix* o1, const CI2Matrix* o2,
+                const CI2Matrix* o3)
+{
+    if (!Ganz(r, X1) || !Ganz(r, X2) || !Regionsgross(r, o1) || !Regionsgross(r, o2) || !Regionsgross(r, o3))
+        return false;
+    return mischung ? MischungPasst(r, A, B) : Ganz(r, B);
+}
+
+// Refused images come back with the code of a region that does not fit.
+constexpr int kPasstNicht = 8;
+
+} // namespace
+
 int RalixPiezoScanKalibrierungsInterface1::VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum,
                                                               CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M, CI2Matrix* X2)
 {
-    return Rahmen(nummer, region, 0,
-                  [&] { return region->ScanKetteDirekt(maximum, prm15001[0], prm15001[1], X1, G, M, X2); });
+    return Rahmen(nummer, region, 0, [&] {
+        if (!DirektPasst(*region, X1, G, M, X2))
+            return kPasstNicht;
+        return region->ScanKetteDirekt(maximum, prm15001[0], prm15001[1], X1, G, M, X2);
+    });
 }
 
 int RalixPiezoScanKalibrierungsInterface1::Verfeinerung(int nummer, CBereich_Offset* region, int maximum,
@@ -206,6 +266,9 @@ int RalixPiezoScanKalibrierungsInterface1::Verfeinerung(int nummer, CBereich_Off
                                                         CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2)
 {
     return Rahmen(nummer, region, 0, [&] {
+        const bool mischung = nummer >= 15003 && nummer <= 15006;
+        if (!KettePasst(*region, mischung, X1, A, B, X2, out1, O, out2))
+            return kPasstNicht;
         switch (nummer) {
         case 15003:
             return region->ScanKetteGewichtet(maximum, X1, A, B, X2, out1, O, out2);
@@ -225,6 +288,8 @@ int RalixPiezoScanKalibrierungsInterface1::VerfeinerungImBild(int nummer, CBerei
                                                               CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M, CI2Matrix* X2)
 {
     return Rahmen(nummer, region, 0, [&] {
+        if ((nummer == 15005 || nummer == 15006) && !DirektPasst(*region, X1, G, M, X2))
+            return kPasstNicht;
         if (nummer == 15005) {
             region->KruemmungsMischung(G, M);
             region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X1, G);
@@ -246,7 +311,10 @@ int RalixPiezoScanKalibrierungsInterface1::VerfeinerungOhneGlaettung(int nummer,
                                                                      CI2Matrix* G1, CI2Matrix* G2)
 {
     return Rahmen(nummer, region, 0, [&] {
-        if (nummer < 15003 || nummer > 15005)
+        const bool mischung = nummer >= 15003 && nummer <= 15005;
+        if (!KettePasst(*region, mischung, X1, A, B, X2, Z1, G1, G2))
+            return kPasstNicht;
+        if (!mischung)
             return region->MittelUndKopie(X1, A, B, X2, Z1, G1, G2);
         if (const int s = region->AbweichungsMischung(A, B, G1, G2); s != 0)
             return s;

@@ -314,6 +314,10 @@ int SiemensSternAnalyseInterface1::AufloesungBestimmen(const CI2Matrix* bild, CI
     double schritt = 0.0, winkel = 0.0;
     if (!Schritte(&schritt, &winkel))
         return 1;
+    // The limit is drawn into a copy of the image; an output that cannot
+    // take the copy would get the outline over whatever it held.
+    if (aus && (!bild || aus->rows != bild->rows || aus->columns != bild->columns))
+        return 1;
     SiemensSternAnalyse00 analyse(bildAlgorithmen, vektorAlgorithmen);
     AnalyseEinrichten(&analyse);
     return analyse.AufloesungsgrenzeBestimmen(schritt, winkel, bild, aus, bloecke[2].i[0], statistik);

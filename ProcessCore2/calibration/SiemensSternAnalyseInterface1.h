@@ -87,6 +87,8 @@ public:
     // circle's direction alone, always with the whole-spectrum contrast.
     int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
                        int modus) override;
+    // 1, nothing written, for steps that never end the sweep or an output
+    // of another size than the image.
     int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) override;
     CTimeTable* HoleZeitprotokoll() override;
 

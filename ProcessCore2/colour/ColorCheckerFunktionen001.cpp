@@ -61,15 +61,46 @@ bool Fenster(double r0, double r1, double c0, double c1, int* ecken)
     return ecken[1] >= 0 && ecken[3] >= 0;
 }
 
+// A window starting past the image's last row or column holds none of its
+// samples (one ending before the first is no window for Fenster): it is
+// answered with the entry of an empty window, without the histograms'
+// cost.
+bool Aussen(const int* e, int rows, int columns) { return e[0] >= rows || e[2] >= columns; }
+
+// More windows than the image has samples measure no chart; the count is
+// bounded so that a grid can neither take unbounded time nor memory.
+bool ZuViele(long long fenster, long long samples) { return fenster > samples; }
+
+// The entry of a window that measures nothing.
+struct Leer {
+    FarbTripelVektor mittel{0}, streuung{0};
+    explicit Leer(Histogramme& h)
+    {
+        h.Leeren();
+        h.Anhaengen(mittel, streuung);
+    }
+    void Anhaengen(FarbTripelVektor& m, FarbTripelVektor& s) const
+    {
+        const FarbTripel& a = mittel.eintraege[0];
+        const FarbTripel& b = streuung.eintraege[0];
+        m.Add(a.v[0], a.v[1], a.v[2]);
+        s.Add(b.v[0], b.v[1], b.v[2]);
+    }
+};
+
 template <class Messe>
-int Tabelle(const ColorTableSearch_Prm& p, FarbTripelVektor& mittel, FarbTripelVektor& streuung, Messe messe)
+int Tabelle(const ColorTableSearch_Prm& p, int rows, int columns, FarbTripelVektor& mittel,
+            FarbTripelVektor& streuung, Messe messe)
 {
     mittel.Init(0);
     streuung.Init(0);
     // The grid divides by one less than its windows either way.
     if (p.Zeilen < 2 || p.Spalten < 2)
         return 1;
+    if (ZuViele((long long)p.Zeilen * p.Spalten, (long long)std::max(rows, 0) * std::max(columns, 0)))
+        return 0;
     Histogramme hist;
+    const Leer leer(hist);
     for (int i = 0; i < p.Zeilen; ++i) {
         const double fi = double(i) / (p.Zeilen - 1);
         double S[2], E[2];
@@ -80,10 +111,14 @@ int Tabelle(const ColorTableSearch_Prm& p, FarbTripelVektor& mittel, FarbTripelV
         for (int j = 0; j < p.Spalten; ++j) {
             const double fj = double(j) / (p.Spalten - 1);
             const double cr = S[0] + fj * (E[0] - S[0]), cc = S[1] + fj * (E[1] - S[1]);
-            hist.Leeren();
             int e[4];
-            if (Fenster(cr - p.HalbeHoehe, cr + p.HalbeHoehe, cc - p.HalbeBreite, cc + p.HalbeBreite, e))
-                messe(hist, e[0], e[1], e[2], e[3]);
+            if (!Fenster(cr - p.HalbeHoehe, cr + p.HalbeHoehe, cc - p.HalbeBreite, cc + p.HalbeBreite, e) ||
+                Aussen(e, rows, columns)) {
+                leer.Anhaengen(mittel, streuung);
+                continue;
+            }
+            hist.Leeren();
+            messe(hist, e[0], e[1], e[2], e[3]);
             hist.Anhaengen(mittel, streuung);
         }
     }
@@ -95,7 +130,9 @@ int Tabelle(const ColorTableSearch_Prm& p, FarbTripelVektor& mittel, FarbTripelV
 int MesseTabelleEbenen(const ColorTableSearch_Prm& prm, const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
                        FarbTripelVektor& mittel, FarbTripelVektor& streuung)
 {
-    return Tabelle(prm, mittel, streuung, [&](Histogramme& h, int r0, int r1, int c0, int c1) {
+    // A window outside the first plane may still lie in a larger one.
+    const int rows = std::max({r.rows, g.rows, b.rows}), columns = std::max({r.columns, g.columns, b.columns});
+    return Tabelle(prm, rows, columns, mittel, streuung, [&](Histogramme& h, int r0, int r1, int c0, int c1) {
         if (c0 < 0)
             return;
         const CI2Matrix* ebenen[3] = {&r, &g, &b};
@@ -107,7 +144,7 @@ int MesseTabelleEbenen(const ColorTableSearch_Prm& prm, const CI2Matrix& r, cons
 int MesseTabelleBayer(const ColorTableSearch_Prm& prm, const CI2Matrix& raw, FarbTripelVektor& mittel,
                       FarbTripelVektor& streuung)
 {
-    return Tabelle(prm, mittel, streuung, [&](Histogramme& h, int r0, int r1, int c0, int c1) {
+    return Tabelle(prm, raw.rows, raw.columns, mittel, streuung, [&](Histogramme& h, int r0, int r1, int c0, int c1) {
         h.Bayer(raw, r0, r1, c0, c1, prm.BayerFlags);
     });
 }
@@ -122,14 +159,22 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
     // below 2^31), exact enough in double for Fenster.
     const int64_t hz = int64_t(ZeileEnde) - ZeileStart, hs = int64_t(SpalteEnde) - SpalteStart;
     const int64_t zp = int64_t(ZeileNaechste) - ZeileStart, sp = int64_t(SpalteNaechste) - SpalteStart;
+    if (AnzahlSpalten > 0 && AnzahlZeilen > 0 &&
+        ZuViele((long long)AnzahlSpalten * AnzahlZeilen, (long long)std::max(raw.rows, 0) * std::max(raw.columns, 0)))
+        return 0;
     Histogramme hist;
+    const Leer leer(hist);
     for (int k = 0; k < AnzahlSpalten; ++k)
         for (int l = 0; l < AnzahlZeilen; ++l) {
             const int64_t z = ZeileStart + l * zp, s = SpalteStart + k * sp;
-            hist.Leeren();
             int e[4];
-            if (Fenster(double(z + hz / 3), double(z + 2 * hz / 3), double(s + hs / 3), double(s + 2 * hs / 3), e))
-                hist.Bayer(raw, e[0], e[1], e[2], e[3], BayerFlags);
+            if (!Fenster(double(z + hz / 3), double(z + 2 * hz / 3), double(s + hs / 3), double(s + 2 * hs / 3), e) ||
+                Aussen(e, raw.rows, raw.columns)) {
+                leer.Anhaengen(mittel, streuung);
+                continue;
+            }
+            hist.Leeren();
+            hist.Bayer(raw, e[0], e[1], e[2], e[3], BayerFlags);
             hist.Anhaengen(mittel, streuung);
         }
     return 1;

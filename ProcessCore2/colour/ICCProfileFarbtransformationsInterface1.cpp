@@ -49,9 +49,15 @@ int ICCProfileFarbtransformationsInterface1::Beginnen()
 int ICCProfileFarbtransformationsInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                int maximum)
 {
-    if (!cmm || !cmm->Begonnen() || maximum < 1 || r == nullptr || g == nullptr || b == nullptr ||
-        r->data == nullptr || g->data == nullptr || b->data == nullptr || r->rows <= 0 || r->columns <= 0 ||
-        g->rows != r->rows || g->columns != r->columns || b->rows != r->rows || b->columns != r->columns)
+    // The planes are one image: a missing or mis-sized plane could be neither
+    // read nor written whole.
+    if (r == nullptr || g == nullptr || b == nullptr || g->rows != r->rows || g->columns != r->columns ||
+        b->rows != r->rows || b->columns != r->columns)
+        return -1;
+    const bool leer = r->rows <= 0 || r->columns <= 0;
+    if (!leer && (r->data == nullptr || g->data == nullptr || b->data == nullptr))
+        return -1;
+    if (!cmm || !cmm->Begonnen() || maximum < 1 || leer)
         return 0;
     const int columns = r->columns;
     const float fmax = float(maximum);

@@ -42,7 +42,8 @@ public:
     int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) override;
     int Beginnen() override;
     // Before a chain was begun (or with a maximum below 1) the planes and
-    // outputs stay as they are.
+    // outputs stay as they are. -1, nothing written, for a missing plane or
+    // planes of unequal sizes.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) override;
     int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
 

@@ -312,6 +312,8 @@ int RalixFarbmanagementInterface1::HolePrmWerte(int id, int* I, double* D)
         break;
     case 10:
         I[0] = Maske.length;
+        // The reserved ints carry nothing, but are part of the block's size.
+        std::fill(I + 1, I + 10, 0);
         std::copy(Maske.data.begin(), Maske.data.begin() + Maske.length, I + 10);
         break;
     case 11:

@@ -180,7 +180,8 @@ public:
     int GefuehrteVerfeinerungDifferenz(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const;
     // A := curvature-weighted mixture of A and B, in place in raster order.
     int KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const;
-    // G1 := deviation-weighted mean of A and B, G2 := their plain mean.
+    // G1 := deviation-weighted mean of A and B, G2 := their plain mean; the
+    // Gaussian's refusal (under three rows or columns) comes back, neither written.
     int AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const;
     int MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* Z1,
                        CI2Matrix* G1, CI2Matrix* G2) const;

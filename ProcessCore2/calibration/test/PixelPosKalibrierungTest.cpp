@@ -139,3 +139,29 @@ TEST(PixelPosKalibrierung, SlopeVariantsFollowAUniformPixelOffset)
         }
     }
 }
+
+// A grid with no columns or rows names no points: every variant refuses it
+// before touching either array, which here are guarded by points on both
+// sides that must keep their values.
+TEST(PixelPosKalibrierung, EmptyOrNegativeGridIsRefusedUntouched)
+{
+    const struct {
+        int cols, rows;
+    } faelle[] = {{0, 2}, {-3, 2}, {3, 0}, {3, -2}, {-3, -2}, {0, 0}};
+    for (int v = 0; v < 4; ++v)
+        for (auto fall : faelle) {
+            SCOPED_TRACE(testing::Message() << "variant " << v << ", " << fall.cols << " x " << fall.rows);
+            auto m = Gitter(4, 4);
+            auto t = m;
+            for (auto& p : t)
+                p.PosX = p.PosY = 0.3;
+            const auto mVorher = m, tVorher = t;
+            // The grids start in the middle of the guarded arrays.
+            EXPECT_EQ(Variante(v)->Berechne(fall.cols, fall.rows, m.data() + 8, t.data() + 8), 1);
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                EXPECT_EQ(t[i].PosX, tVorher[i].PosX) << i;
+                EXPECT_EQ(t[i].PosY, tVorher[i].PosY) << i;
+                EXPECT_EQ(m[i].PosX, mVorher[i].PosX) << i;
+            }
+        }
+}

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using testsupport::Image;
 
@@ -244,6 +246,53 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
     EXPECT_TRUE(s3.counts[0].empty());
 }
 
+// A region only a little past a frame, or past only the second frame, is
+// still inside what the green interpolation will mirror: the scans check
+// it against both frames themselves and measure nothing.
+TEST(RalixPiezoScanKalibrierungsInterface1, ScansRefuseARegionPastEitherFrame)
+{
+    Image a = Textur(0, 0), b = Textur(0.3, -0.2), klein = Textur(0.3, -0.2, 48);
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        bool zweitesKlein;
+    } faelle[] = {
+        {"columns past the frame", 4, 4, 79, 59, false},
+        {"rows past the frame", 4, 4, 59, 64, false},
+        {"above the frame", 8, -2, 55, 55, false},
+        {"left of the frame", -1, 8, 55, 55, false},
+        {"past the second frame only", 8, 8, 55, 55, true},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        CI2Matrix va = a.view(), vb = fall.zweitesKlein ? klein.view() : b.view();
+        CBereich_Offset r;
+        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        auto f = Neu();
+        const int i[7] = {300, 500, 3, 0, 0, 1, 1};
+        const double d[4] = {-1e6, 1e6, -1e6, 1e6};
+        f->SetzePrmWerte(11001, i, d);
+        for (int nummer : {11002, 11003, 11004}) {
+            double x = 99, y = 99;
+            EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 8) << nummer;
+            EXPECT_EQ(x, 99) << nummer;
+            EXPECT_EQ(y, 99) << nummer;
+            std::vector<CI2Matrix> raw = {va, vb};
+            std::vector<GitterPunkt> soll(2), ist(2);
+            EXPECT_EQ(f->PositionsKorrekturLauf(nummer, &r, 2, 1, raw.data(), soll.data(), ist.data(), nullptr), 8)
+                << nummer;
+        }
+        DistanceScanImage001 s1;
+        double x = 99, y = 99;
+        EXPECT_EQ(s1.BildAbstand(&r, &va, &vb, &x, &y), 8);
+        EXPECT_EQ(x, 99);
+        Image plot(64, 64, 7);
+        CI2Matrix vp = plot.view();
+        EXPECT_EQ(s1.VerschiebungsDiagramm(&r, &va, &vb, &vp), 8);
+        EXPECT_EQ(plot.samples, Image(64, 64, 7).samples);
+    }
+}
+
 namespace {
 
 int gerufen[4] = {};
@@ -360,4 +409,215 @@ TEST(RalixPiezoScanKalibrierungsInterface1, FlatFieldAndAssemblyThroughTheFacade
     EXPECT_EQ(f->EinsetzenDreiEbenen(0, 0, &raster, &vs, &vr, &vg, &vbl), 0);
     EXPECT_EQ(r.at(2, 2), 9);
     EXPECT_EQ(gr.at(2, 3), 9);
+}
+
+namespace {
+
+// A frame inside a larger buffer whose margins before and after hold a
+// canary: a run that writes past the frame changes them.
+struct Gepolstert {
+    int rows, columns;
+    std::size_t rand;
+    std::vector<uint16_t> puffer;
+    Gepolstert(int r, int c, uint32_t seed) : rows(r), columns(c), rand(std::size_t(4) * std::size_t(r * c))
+    {
+        const auto innen = fixtures::Random(r, c, seed, 4000);
+        puffer.assign(rand, 0xbeef);
+        puffer.insert(puffer.end(), innen.begin(), innen.end());
+        puffer.insert(puffer.end(), rand, 0xbeef);
+    }
+    CI2Matrix view() { return CI2Matrix{rows, columns, puffer.data() + rand}; }
+};
+
+// Frames of 16 x 16 and a region of 12 x 12 inside them, with every image
+// a refinement takes in both sizes; small ones stand for a mis-sized image.
+struct Verfeinerungsbilder {
+    Gepolstert x1{16, 16, 1}, x2{16, 16, 2}, a{16, 16, 3}, b{16, 16, 4}, g{16, 16, 5}, m{16, 16, 6};
+    Gepolstert ra{12, 12, 7}, rb{12, 12, 8}, o1{12, 12, 9}, o{12, 12, 10}, o2{12, 12, 11}, klein{8, 8, 12};
+    std::vector<Gepolstert*> alle() { return {&x1, &x2, &a, &b, &g, &m, &ra, &rb, &o1, &o, &o2, &klein}; }
+};
+
+} // namespace
+
+// A refinement touches only the frames and region-sized images the caller
+// hands it: a region past the frames, a region-sized image where a whole
+// frame is read at the region's place (or the other way round), and an
+// output of another size are refused with 8 and leave every buffer as it
+// was; the same calls with fitting images run.
+TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsRefuseImagesThatDoNotHoldTheRegion)
+{
+    using Lauf = int (*)(RalixPiezoScanKalibrierungsInterface1&, CBereich_Offset*, Verfeinerungsbilder&);
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        Lauf lauf;
+        int code;
+    } faelle[] = {
+        {"direct, fitting", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         0},
+        {"direct, region past the frames", 4, 4, 17, 15,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"direct, guide of another size", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.ra.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungDirekt(0, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"in the image 15005, region past the frames", -2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.x2.view();
+             return f.VerfeinerungImBild(15005, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+        {"in the image 15006, second frame small", 2, 2, 13, 13,
+         [](auto& f, auto* r, auto& v) {
+             auto x1 = v.x1.view(), g = v.g.view(), m = v.m.view(), x2 = v.klein.view();
+             return f.VerfeinerungImBild(15006, r, 4095, &x1, &g, &m, &x2);
+         },
+         8},
+    };
+    const int ketten[] = {15002, 15003, 15004, 15005, 15006};
+    auto pruefe = [](RalixPiezoScanKalibrierungsInterface1& f, Verfeinerungsbilder& v, const char* name,
+                     CBereich_Offset r, int code, auto&& lauf) {
+        SCOPED_TRACE(name);
+        std::vector<std::vector<uint16_t>> vorher;
+        for (auto* p : v.alle())
+            vorher.push_back(p->puffer);
+        EXPECT_EQ(lauf(f, &r, v), code);
+        const auto alle = v.alle();
+        for (std::size_t i = 0; i < alle.size(); ++i) {
+            if (code != 0) {
+                EXPECT_EQ(alle[i]->puffer, vorher[i]) << "image " << i;
+                continue;
+            }
+            // A run that fits keeps to its buffers: the margins keep their canary.
+            const auto& p = alle[i]->puffer;
+            EXPECT_TRUE(std::all_of(p.begin(), p.begin() + std::ptrdiff_t(alle[i]->rand),
+                                    [](uint16_t w) { return w == 0xbeef; }))
+                << "image " << i;
+            EXPECT_TRUE(std::all_of(p.end() - std::ptrdiff_t(alle[i]->rand), p.end(),
+                                    [](uint16_t w) { return w == 0xbeef; }))
+                << "image " << i;
+        }
+    };
+    auto f = Neu();
+    for (const auto& fall : faelle) {
+        Verfeinerungsbilder v;
+        CBereich_Offset r;
+        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        pruefe(*f, v, fall.name, r, fall.code, fall.lauf);
+    }
+    // The chains, with and without smoothing, by number: A and B either whole
+    // frames or region-sized; X1, X2 whole frames; the outputs region-sized.
+    const struct {
+        const char* name;
+        int left, top, right, bottom;
+        bool abRegion, bRegion, oGanz;
+        int code, codeGlaettung;
+    } kettenfaelle[] = {
+        {"A and B whole frames", 2, 2, 13, 13, false, false, false, 0, 0},
+        {"A and B region-sized", 2, 2, 13, 13, true, true, false, 0, 8},
+        {"region past the frames", 2, 2, 13, 16, false, false, false, 8, 8},
+        {"region left of the frames", -1, 2, 10, 13, false, false, false, 8, 8},
+        {"A region-sized, B a whole frame", 2, 2, 13, 13, true, false, false, 8, 0},
+        {"outputs whole frames", 2, 2, 13, 13, false, false, true, 8, 8},
+    };
+    for (const auto& fall : kettenfaelle)
+        for (int nummer : ketten) {
+            Verfeinerungsbilder v;
+            CBereich_Offset r;
+            r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+            Gepolstert* a = fall.abRegion ? &v.ra : &v.a;
+            Gepolstert* b = fall.abRegion && fall.bRegion ? &v.rb : &v.b;
+            Gepolstert* o[3] = {&v.o1, &v.o, &v.o2};
+            if (fall.oGanz)
+                o[0] = &v.g, o[1] = &v.m, o[2] = &v.klein;
+            // Smoothing chain and mean-and-copy read B at the region's place.
+            const bool glaettung = nummer == 15002;
+            const int code = glaettung ? fall.codeGlaettung : fall.code;
+            const std::string name = std::string(fall.name) + ", " + std::to_string(nummer);
+            pruefe(*f, v, name.c_str(), r, code, [&](auto& fa, auto* rr, auto& vv) {
+                auto x1 = vv.x1.view(), x2 = vv.x2.view(), va = a->view(), vb = b->view();
+                auto o1 = o[0]->view(), oo = o[1]->view(), o2 = o[2]->view();
+                return fa.Verfeinerung(nummer, rr, 4095, &x1, &va, &vb, &x2, &o1, &oo, &o2);
+            });
+            const int ohne = nummer == 15006 ? 15002 : nummer;
+            const int codeOhne = ohne == 15002 ? fall.codeGlaettung : fall.code;
+            const std::string nameOhne = name + " without smoothing";
+            pruefe(*f, v, nameOhne.c_str(), r, codeOhne, [&](auto& fa, auto* rr, auto& vv) {
+                auto x1 = vv.x1.view(), x2 = vv.x2.view(), va = a->view(), vb = b->view();
+                auto o1 = o[0]->view(), oo = o[1]->view(), o2 = o[2]->view();
+                return fa.VerfeinerungOhneGlaettung(ohne, rr, 4095, &x1, &va, &vb, &x2, &o1, &oo, &o2);
+            });
+        }
+}
+
+// The deviation-weighted mean needs a Gaussian over at least three rows and
+// columns; over a narrower region the chains answer the filter's refusal
+// and leave their outputs alone instead of handing back what was there.
+TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsOverANarrowRegionPassTheFiltersRefusalOn)
+{
+    const struct {
+        int rows, columns, code;
+    } faelle[] = {{12, 2, -3}, {2, 12, -4}, {1, 1, -3}};
+    auto f = Neu();
+    for (const auto& fall : faelle) {
+        Gepolstert x1(16, 16, 1), x2(16, 16, 2), a(fall.rows, fall.columns, 3), b(fall.rows, fall.columns, 4);
+        Gepolstert o1(fall.rows, fall.columns, 5), o(fall.rows, fall.columns, 6), o2(fall.rows, fall.columns, 7);
+        CBereich_Offset r;
+        r.InitMitOffset(2, 2, 2 + fall.columns - 1, 2 + fall.rows - 1, 0);
+        const auto vorher = std::vector<std::vector<uint16_t>>{o1.puffer, o.puffer, o2.puffer};
+        auto vx1 = x1.view(), vx2 = x2.view(), va = a.view(), vb = b.view();
+        auto vo1 = o1.view(), vo = o.view(), vo2 = o2.view();
+        for (int nummer : {15003, 15004, 15005, 15006}) {
+            SCOPED_TRACE(testing::Message() << fall.rows << " x " << fall.columns << ", " << nummer);
+            EXPECT_EQ(f->Verfeinerung(nummer, &r, 4095, &vx1, &va, &vb, &vx2, &vo1, &vo, &vo2), fall.code);
+            EXPECT_EQ(std::vector<std::vector<uint16_t>>({o1.puffer, o.puffer, o2.puffer}), vorher);
+            if (nummer == 15006)
+                continue;
+            EXPECT_EQ(f->VerfeinerungOhneGlaettung(nummer, &r, 4095, &vx1, &va, &vb, &vx2, &vo1, &vo, &vo2),
+                      fall.code);
+            EXPECT_EQ(std::vector<std::vector<uint16_t>>({o1.puffer, o.puffer, o2.puffer}), vorher);
+        }
+    }
+}
+
+// Products of the caller's numbers are taken in 64 bits: a pattern or grid
+// whose size does not fit an int is refused before anything runs.
+TEST(RalixPiezoScanKalibrierungsInterface1, HugePatternsAndGridsAreRefused)
+{
+    auto f = Neu();
+    Gepolstert bild[4] = {{8, 8, 1}, {8, 8, 2}, {8, 8, 3}, {8, 8, 4}};
+    CI2Matrix v[4] = {bild[0].view(), bild[1].view(), bild[2].view(), bild[3].view()};
+    const std::vector<uint16_t> vorher = bild[0].puffer;
+    const struct {
+        int pw, ph;
+    } muster[] = {{65536, 65536}, {-65536, 65536}, {1 << 30, 4}, {7, 7}};
+    for (auto mu : muster) {
+        CBereich_Offset p;
+        p.top = mu.pw;
+        p.left = mu.ph;
+        EXPECT_EQ(f->FlatFieldKorrektur(0, &p, 100, 4095, &v[0], &v[1], &v[2], &v[3]), 1) << mu.pw << " x " << mu.ph;
+        EXPECT_EQ(bild[0].puffer, vorher);
+    }
+    Image a = Textur(0, 0);
+    CI2Matrix va = a.view();
+    std::vector<CI2Matrix> raw = {va, va};
+    std::vector<GitterPunkt> soll(2), ist(2);
+    CBereich_Offset r;
+    r.InitMitOffset(8, 8, 55, 55, 0);
+    for (auto [cols, rows] : {std::pair{1 << 20, 1 << 20}, std::pair{INT_MAX, 2}, std::pair{40000, 20000}})
+        for (int nummer : {11002, 11003, 11004}) {
+            SCOPED_TRACE(testing::Message() << cols << " x " << rows << ", " << nummer);
+            EXPECT_EQ(f->PositionsKorrekturLauf(nummer, &r, cols, rows, raw.data(), soll.data(), ist.data(), nullptr),
+                      9);
+        }
 }

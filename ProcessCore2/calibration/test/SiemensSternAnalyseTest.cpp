@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -514,3 +515,27 @@ TEST(SiemensSternAnalyse, PolarImageIsTheSameOnOneAndFourThreads)
 }
 
 } // namespace
+
+// The limit is drawn into a copy of the image: an output of another size
+// cannot take the copy, and is refused with nothing written anywhere.
+TEST(SiemensSternAnalyseInterface, ResolutionLimitRefusesAnOutputOfAnotherSize)
+{
+    Facade f(ErzeugeSiemensSternAnalyseInterface1());
+    Image stern = Stern(64, 64, 32, 32, 30);
+    CI2Matrix v = stern.view();
+    for (auto [rows, columns] : {std::pair{32, 32}, std::pair{64, 63}, std::pair{65, 64}}) {
+        SCOPED_TRACE(testing::Message() << rows << " x " << columns);
+        Image aus(rows, columns, 5);
+        CI2Matrix a = aus.view();
+        double statistik[4] = {-7, -7, -7, -7};
+        EXPECT_EQ(f->AufloesungBestimmen(&v, &a, statistik, 0), 1);
+        EXPECT_EQ(aus.samples, Image(rows, columns, 5).samples);
+        EXPECT_EQ(statistik[0], -7);
+    }
+    Image aus(64, 64, 5);
+    CI2Matrix a = aus.view();
+    double statistik[4] = {-7, -7, -7, -7};
+    ASSERT_EQ(f->AufloesungBestimmen(&v, &a, statistik, 0), 0);
+    EXPECT_NE(statistik[0], -7);
+    EXPECT_EQ(aus.at(0, 0), stern.at(0, 0));
+}

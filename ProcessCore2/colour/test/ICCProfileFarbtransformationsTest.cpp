@@ -288,3 +288,36 @@ TEST(ICCProfileFarbtransformation, TheChainGoesWithFreigebenAndWithTheFacade)
     f->TransformiereFarbe(0.5, 0.25, 0.75, &o[0], &o[1], &o[2]);
     f.reset();
 }
+
+// The three planes are one image: planes of unequal sizes, or one without
+// samples, are refused as a whole rather than answered with success and
+// left untransformed.
+TEST(ICCProfileFarbtransformation, PlanesOfUnequalSizesAreRefused)
+{
+    Facade f;
+    if (!OhneEngine()) {
+        Hinzu(f, Rgb(true));
+        Hinzu(f, Rgb(false));
+    }
+    f.Beginnen();
+    const struct {
+        int gRows, gColumns, bRows, bColumns;
+        bool ohneDaten;
+    } faelle[] = {{4, 5, 4, 4, false}, {3, 5, 4, 5, false}, {4, 6, 4, 5, false}, {5, 4, 4, 5, false},
+                  {4, 5, 4, 5, true}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.gRows << " x " << fall.gColumns << ", " << fall.bRows << " x "
+                                        << fall.bColumns << (fall.ohneDaten ? ", no samples" : ""));
+        auto r = testsupport::Noisy(4, 5, 8000, 5000, 1), g = testsupport::Noisy(fall.gRows, fall.gColumns, 8000, 5000, 2),
+             b = testsupport::Noisy(fall.bRows, fall.bColumns, 8000, 5000, 3);
+        const auto r0 = r.samples, g0 = g.samples, b0 = b.samples;
+        auto vr = r.view(), vg = g.view(), vb = b.view();
+        if (fall.ohneDaten)
+            vb.data = nullptr;
+        EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb, 16383), -1);
+        EXPECT_EQ(f.TransformiereBild(&vr, &vg, nullptr, 16383), -1);
+        EXPECT_EQ(r.samples, r0);
+        EXPECT_EQ(g.samples, g0);
+        EXPECT_EQ(b.samples, b0);
+    }
+}

@@ -272,3 +272,17 @@ TEST(FarbmanagementBloecke, OwnListIsReadOnAttachAndServesTheSuffixForms)
 }
 
 } // namespace
+
+// Every int the mask block's size names is written on reading: the
+// reserved ones between the count and the mask as 0, not left to whatever
+// the caller's array held (a stored block would otherwise carry it).
+TEST(FarbmanagementBloecke, MaskBlockWritesItsReservedInts)
+{
+    RalixFarbmanagementInterface1 f;
+    Fuellen(f);
+    const Werte w = Lesen(f, 10);
+    ASSERT_EQ(w.i.size(), 14u);
+    EXPECT_EQ(std::vector<int>(w.i.begin(), w.i.begin() + 13),
+              (std::vector<int>{3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(w.i[13], -7) << "nothing past the block";
+}

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -264,4 +265,77 @@ TEST(Tafelmessung, MaskFromAWeightedThreshold)
     const int erwartet[5] = {1, 0, 1, 1, 1}; // beyond the list: entry 0
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(maske.data[i], erwartet[i]) << i;
+}
+
+// Windows past the image's last row or column hold nothing: a grid whose
+// cells run far out past the image gives, for the cells inside, the entries
+// of the same grid cut to them, and the empty entry for every other. A grid
+// of more windows than the image has samples is refused with both lists
+// empty instead of taking unbounded time and memory.
+TEST(Tafelmessung, WindowsOutsideTheImageAndTooManyWindows)
+{
+    Bild b(40, 40, 0);
+    for (int r = 0; r < 40; ++r)
+        for (int c = 0; c < 40; ++c)
+            b.at(r, c) = uint16_t(100 + 7 * r + 3 * c + (r % 2) * 50);
+    ColorCheckerTafelsuche_Prm p;
+    p.ZeileStart = 0, p.ZeileEnde = 9, p.ZeileNaechste = 10;
+    p.SpalteStart = 0, p.SpalteEnde = 9, p.SpalteNaechste = 10;
+    p.AnzahlZeilen = 4, p.AnzahlSpalten = 2;
+    FarbTripelVektor innen(0), innenS(0);
+    ASSERT_EQ(p.MesseTafelBayer(b.m(), innen, innenS), 1);
+    // 400 cells down, of which the first 4 lie in the image.
+    p.AnzahlZeilen = 400;
+    FarbTripelVektor alle(0), alleS(0);
+    ASSERT_EQ(p.MesseTafelBayer(b.m(), alle, alleS), 1);
+    ASSERT_EQ(alle.anzahl, 800);
+    for (int k = 0; k < 2; ++k)
+        for (int l = 0; l < 400; ++l)
+            for (int c = 0; c < 3; ++c) {
+                const double m = alle.eintraege[k * 400 + l].v[c], s = alleS.eintraege[k * 400 + l].v[c];
+                EXPECT_EQ(m, l < 4 ? innen.eintraege[k * 4 + l].v[c] : 0.0) << k << " " << l;
+                EXPECT_EQ(s, l < 4 ? innenS.eintraege[k * 4 + l].v[c] : 0.0) << k << " " << l;
+            }
+
+    ColorTableSearch_Prm t;
+    t.P0[0] = 5, t.P0[1] = 5, t.P1[0] = 35, t.P1[1] = 5;
+    t.P2[0] = 5, t.P2[1] = 35, t.P3[0] = 35, t.P3[1] = 35;
+    t.Zeilen = t.Spalten = 2;
+    t.HalbeHoehe = t.HalbeBreite = 2.0;
+    FarbTripelVektor ecken(0), eckenS(0);
+    MesseTabelleBayer(t, b.m(), ecken, eckenS);
+    // The same first two windows either way in a grid that runs 32 times as
+    // far (steps of 1/32 are exact, so the windows are the very same).
+    t.P1[0] = t.P3[0] = 5 + 32 * 30;
+    t.P2[1] = t.P3[1] = 5 + 32 * 30;
+    t.Zeilen = t.Spalten = 33;
+    FarbTripelVektor weit(0), weitS(0);
+    ASSERT_EQ(MesseTabelleBayer(t, b.m(), weit, weitS), 1);
+    ASSERT_EQ(weit.anzahl, 33 * 33);
+    for (int i = 0; i < 33; ++i)
+        for (int j = 0; j < 33; ++j) {
+            const bool drin = i <= 1 && j <= 1;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(weit.eintraege[i * 33 + j].v[c], drin ? ecken.eintraege[i * 2 + j].v[c] : 0.0)
+                    << i << " " << j;
+                EXPECT_EQ(weitS.eintraege[i * 33 + j].v[c], drin ? eckenS.eintraege[i * 2 + j].v[c] : 0.0)
+                    << i << " " << j;
+            }
+        }
+
+    const struct {
+        int zeilen, spalten;
+    } zuViele[] = {{1601, 1}, {41, 40}, {INT_MAX, INT_MAX}};
+    for (auto fall : zuViele) {
+        SCOPED_TRACE(testing::Message() << fall.zeilen << " x " << fall.spalten);
+        p.AnzahlZeilen = fall.zeilen, p.AnzahlSpalten = fall.spalten;
+        FarbTripelVektor m(0), s(0);
+        m.Add(9, 9, 9);
+        EXPECT_EQ(p.MesseTafelBayer(b.m(), m, s), 0);
+        EXPECT_EQ(m.anzahl, 0);
+        t.Zeilen = std::max(fall.zeilen, 2), t.Spalten = std::max(fall.spalten, 2);
+        EXPECT_EQ(MesseTabelleBayer(t, b.m(), m, s), 0);
+        EXPECT_EQ(MesseTabelleEbenen(t, b.m(), b.m(), b.m(), m, s), 0);
+        EXPECT_EQ(s.anzahl, 0);
+    }
 }
