@@ -80,7 +80,11 @@ public:
 // Every run parks the interpolation facade's progress callback so that the
 // caller sees this facade's progress only, and gives back all its callback
 // settings and the active kind afterwards; an int thrown inside a run (an
-// abort through the monitor included) becomes its result.
+// abort through the monitor included) becomes its result. The refinements
+// answer 8, touching nothing, when a frame does not hold the region or an
+// image is not of the size it is read or written at (X1, X2, and G, M of
+// the in-place forms, whole frames of one size; A and B region-sized or
+// whole frames; outputs region-sized).
 class RalixPiezoScanKalibrierungsInterface1 : public RalixPiezoScanKalibrierungsInterface {
 public:
     static constexpr int kModul = 7;
