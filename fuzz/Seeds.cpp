@@ -3,6 +3,7 @@
 #include "CBlemishPixel2.h"
 #include "EntwicklungsDifferenz.h"
 #include "FassadenDifferenz.h"
+#include "KalibrierDifferenz.h"
 #include "IccProfiles.h"
 #include "ProzessPrmListe2.h"
 #include "RalixFarbmanagementInterface1.h"
@@ -218,7 +219,8 @@ std::vector<std::pair<std::string, std::vector<Bytes>>> All()
             {"numbers", NumberSteps()},
             {"development", DevelopmentCases()},
             {"development_sequence", DevelopmentSequences()},
-            {"facades", FacadeCases()}};
+            {"facades", FacadeCases()},
+            {"calibration", CalibrationCases()}};
 }
 
 std::vector<Bytes> DevelopmentCases()
@@ -258,6 +260,21 @@ std::vector<Bytes> FacadeCases()
     std::vector<Bytes> cases;
     for (uint64_t seed = 0; seed < 48; ++seed) {
         const std::vector<uint8_t> b = fassadendifferenz::SaatBytes(seed);
+        cases.emplace_back(b.begin(), b.end());
+    }
+    return cases;
+}
+
+std::vector<Bytes> CalibrationCases()
+{
+    namespace kd = kalibrierdifferenz;
+    std::vector<Bytes> cases;
+    for (const kd::Saatfall& s : kd::Fehlerfaelle()) {
+        const std::vector<uint8_t> b = kd::Kodieren(s.fall);
+        cases.emplace_back(b.begin(), b.end());
+    }
+    for (uint64_t seed = 0; seed < 48; ++seed) {
+        const std::vector<uint8_t> b = kd::SaatBytes(seed);
         cases.emplace_back(b.begin(), b.end());
     }
     return cases;

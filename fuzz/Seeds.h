@@ -38,5 +38,8 @@ std::vector<Bytes> DevelopmentCases();
 std::vector<Bytes> DevelopmentSequences();
 // Drawn cases of the image, interpolation and colour facades' check.
 std::vector<Bytes> FacadeCases();
+// Cases of the calibration and colour-management check: the ones that once
+// failed and a spread of drawn cases.
+std::vector<Bytes> CalibrationCases();
 
 } // namespace seeds

@@ -6,6 +6,7 @@
 #include "PixelBaender.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -500,7 +501,12 @@ int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix
 {
     if (phase < 0 || phase > 3)
         phase = 0;
-    const int W = I1->columns - s.sx, H = I1->rows - s.sy;
+    // A spacing far outside the frame would carry the regions' corners past
+    // int; such a raster is refused before any image is touched.
+    const long long breit = (long long)I1->columns - s.sx, hoch = (long long)I1->rows - s.sy;
+    if (breit < INT_MIN / 2 || breit > INT_MAX / 2 || hoch < INT_MIN / 2 || hoch > INT_MAX / 2)
+        return 8;
+    const int W = int(breit), H = int(hoch);
     const int dx = einPixel ? 1 : s.sx / 2, dy = einPixel ? 1 : s.sy / 2;
     // The four regions {top, left, bottom, right} in the order of phase 0;
     // the other phases swap them by the red sample's row and column.
