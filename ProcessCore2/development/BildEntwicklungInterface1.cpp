@@ -27,6 +27,23 @@ std::unique_ptr<RalixFarbtransformationsInterface1> NeueFarbtransformation()
         static_cast<RalixFarbtransformationsInterface1*>(ErzeugeRalixFarbtransformationsInterface1()));
 }
 
+// The interpolation object starts with a border mode of 1 and a binning step
+// of 3 while its blocks 2000 and 5001 read 0 and 5 until they are set. A
+// block put back, filed for sets built later or saved into a list would
+// carry the block's value, and the picture would change with it; so the
+// blocks are made to say what the object runs on before anyone reads them.
+void WieObjekt(RalixInterpolationsInterface1& o)
+{
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    o.HolePrmWerte(2000, iw, dw);
+    iw[8] = o.randModus;
+    o.SetzePrmWerte(2000, iw, dw);
+    o.HolePrmWerte(5001, iw, dw);
+    iw[0] = o.binning.schrittweite;
+    o.SetzePrmWerte(5001, iw, dw);
+}
+
 } // namespace
 
 BildEntwicklungInterface1* ErzeugeBildEntwicklungInterface1(int)
@@ -45,6 +62,7 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
     SetBildAlgorithmen[0] = BildAlgorithmen.get();
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
+    WieObjekt(*Interpolation);
     ScanKalibrierung->HolePrmWerte(15001, scanStandard, nullptr);
     PipelineBmI1.Raum = 59;
     for (FunktionsListe* l : {&PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1, &PipelineRgbRgbCI1})
@@ -112,6 +130,7 @@ int BildEntwicklungInterface1::SetsAktualisieren()
                 if (SetBauPruefung)
                     SetBauPruefung(i, 1);
                 o.interpolation.reset(ErzeugeRalixInterpolationsInterface1(0x3fff));
+                WieObjekt(*o.interpolation);
                 if (SetBauPruefung)
                     SetBauPruefung(i, 2);
                 o.farbtransformation = NeueFarbtransformation();
@@ -201,6 +220,7 @@ int BildEntwicklungInterface1::ObjekteErneuern()
         algorithmen.reset(ErzeugeBildAlgorithmenInterface1(0));
         pruefen(1);
         interpolation.reset(ErzeugeRalixInterpolationsInterface1(0x3fff));
+        WieObjekt(*interpolation);
         pruefen(2);
         farbtransformation = NeueFarbtransformation();
     } catch (const std::bad_alloc&) {

@@ -284,6 +284,24 @@ struct FktStaerkeBlock {
 // frames holds what the others hold. The kept references follow what they
 // are computed from: the white reference its shading block, and stage and
 // white images the description the caller gives its frames.
+//
+// The attached parameter list stays the caller's (HolePrmListe hands out the
+// same list). The facade reads it when it is attached, when a selection
+// chooses another variant of a block, when a function list entry names a
+// variant its function's block does not hold, and in the explicit load
+// operations; it does not watch the list. A record the caller edits through
+// the list itself is therefore taken only at the next of those reads that
+// finds it; to have such edits taken as a new facade takes them, attach the
+// list again. The facade's own writes into the list (storing a block or a
+// function's variant) choose nothing, and deleting a function's variant
+// makes the functions that held it find it missing at their next run.
+//
+// A list written with all blocks (SchreibeAllePrmBloecke) holds what
+// attaching reads; it cannot hold a block whose selection chooses another
+// variant than the one written when the block no longer equals that
+// variant (a block set directly), nor the parameters of a function whose
+// entry names a variant the list lacks once the function's block was set or
+// loaded. The save then answers kListeUnvollstaendig.
 class BildEntwicklungInterface1 : public BildEntwicklungInterface {
 public:
     static constexpr int kMaxSets = 32;
@@ -305,6 +323,9 @@ public:
     static constexpr int kErgebnisRaum = 150;
     // Code of SetsAktualisieren when a worker set cannot be built.
     static constexpr int kKeinSpeicher = 6;
+    // Code of SchreibeAllePrmBloecke when the list, attached anew, would not
+    // give the picture this facade develops (see the class comment).
+    static constexpr int kListeUnvollstaendig = 1;
 
     BildEntwicklungInterface1();
     ~BildEntwicklungInterface1() override;
@@ -956,6 +977,13 @@ public:
     int32_t AuswahlDirekt[3] = {};
     // The choice under which the block was set directly, or kKeineWahl.
     int DirektGewaehlt(int id) const;
+    // Ends the direct sets whose choice a new block 5000 or 5001 changed.
+    void WahlGeaendert();
+    // Whether a facade that attaches the list, written with all blocks as
+    // variant index, develops as this one: the blocks attaching reads and
+    // the variants the lists' entries name.
+    bool ListeHaeltZustand(ProzessPrmListe2& liste, int index);
+    bool FktVariantenGehalten(ProzessPrmListe2& liste);
     int32_t ErgebnisListe[kErgebnisRaum][6] = {};
     int32_t ErgebnisAnzahl = 0;
     int32_t ErgebnisKapazitaet = 64;

@@ -340,6 +340,10 @@ int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
     Merken(be, *g);
     if (be.PrmListe)
         Besitzern(be, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, be.PrmListe); });
+    // The facade's own block now holds the variant it was stored as; storing
+    // alone records no variant.
+    if (be.PrmListe && g->besitzer == Besitzer::Selbst)
+        be.SetzeAktuelleVariante(g->block, index);
     GruppeHaelt(be.FktVariante, *g, index);
     if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
         FarbraumVerwerfen(be.FktVariante);
@@ -495,9 +499,57 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
 
 int BildEntwicklungInterface1::LoescheFktPrmBlock(int fkt, int index)
 {
-    if (const Gruppe* g = ListenGruppe(*this, fkt))
-        Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
+    const Gruppe* g = ListenGruppe(*this, fkt);
+    if (!g)
+        return 0;
+    Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
+    // The sets still hold what the deleted variant loaded; a function that
+    // names it must find it missing at its next run, as a new facade would,
+    // and run on what the calls left in the block.
+    for (const Gruppe& andere : kGruppen)
+        if (andere.besitzer == g->besitzer && andere.block == g->block)
+            for (int f : andere.fkts)
+                if (FktVariante[f] == index)
+                    FktNeuLaden[f] = 1;
+    if (g == &Schattierung)
+        for (int f : {61, 62, 63})
+            if (FktVariante[f] == index)
+                FktNeuLaden[f] = 1;
     return 0;
+}
+
+bool BildEntwicklungInterface1::FktVariantenGehalten(ProzessPrmListe2& liste)
+{
+    // A function whose entry names a variant the list lacks runs on what its
+    // block holds; that is a new facade's block only while nothing was ever
+    // loaded into it or set there, which the filed settings tell.
+    for (int p = 0; p <= 12; ++p) {
+        const FunktionsListe* l = ListenIndexZuListe(p);
+        if (!l || PipelineAuswahl[p] < 0)
+            continue;
+        for (int k = 0; k < std::clamp(int(l->Anzahl), 0, int(l->Raum)); ++k) {
+            const FktEintrag& e = l->Eintraege[k];
+            const Gruppe* g = ListenGruppe(*this, e.Funktion);
+            const int objekt = g ? Objekt(*g) : -1;
+            if (objekt < 0)
+                continue;
+            const bool gesetzt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
+                                             [&](const EinstellungsEintrag& x) {
+                                                 return x.objekt == objekt && x.block == g->block;
+                                             });
+            if (!gesetzt)
+                continue;
+            std::vector<int> varianten(std::size_t(std::max(liste.Count(), 0)) + 1);
+            int n = 0;
+            Besitzern(*this, *g, true, [&](auto& o) {
+                o.PrmBloeckeInListe(g->block, int(varianten.size()), &n, varianten.data(), &liste);
+            });
+            const auto ende = varianten.begin() + std::clamp(n, 0, int(varianten.size()));
+            if (std::find(varianten.begin(), ende, e.PrmVariante) == ende)
+                return false;
+        }
+    }
+    return true;
 }
 
 int BildEntwicklungInterface1::FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices)

@@ -137,8 +137,14 @@ int BildEntwicklungInterface1::SetzePrmWerte(int id, const int* iWerte, const do
             Kopiere(dWerte, BildKorrekturDouble);
             break;
         case 4001: Kopiere(dWerte, MonitorKennwerte); break;
-        case 5000: Kopiere(iWerte, PipelineAuswahl); break;
-        case 5001: Kopiere(iWerte, PipelineAuswahl2); break;
+        case 5000:
+            Kopiere(iWerte, PipelineAuswahl);
+            WahlGeaendert();
+            break;
+        case 5001:
+            Kopiere(iWerte, PipelineAuswahl2);
+            WahlGeaendert();
+            break;
         case 5002: Kopiere(iWerte, BepfVersion); break;
         case 6000:
             Kopiere(iWerte, BildInOutInt);
@@ -320,8 +326,9 @@ int BildEntwicklungInterface1::SchreibePrmBlock(int id, int index, ProzessPrmLis
     HolePrmWerte(id, iw.data(), dw.data());
     char name[kNameGroesse];
     PrmName(id, name);
+    // Storing the block chooses nothing: a block the caller set directly
+    // stays set until a variant is chosen for it.
     paramblocks::Write(*liste, kModul, id, index, nI, iw.data(), nD, dw.data(), name);
-    SetzeAktuelleVariante(id, index);
     return 0;
 }
 
@@ -329,7 +336,45 @@ int BildEntwicklungInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, i
 {
     for (int id : kAlleBloecke)
         SchreibePrmBlock(id, index, liste);
-    return 0;
+    return liste && !ListeHaeltZustand(*liste, index) ? kListeUnvollstaendig : 0;
+}
+
+bool BildEntwicklungInterface1::ListeHaeltZustand(ProzessPrmListe2& liste, int index)
+{
+    // Whether attaching the list reads the block's variant as the block now
+    // is; the variant just written is.
+    const auto gehalten = [&](int id, int variante) {
+        if (variante == index)
+            return true;
+        ProzessPrm block;
+        if (!paramblocks::Find(liste, kModul, id, variante, block))
+            return false;
+        int nI = 0, nD = 0;
+        PrmGroesse(id, &nI, &nD);
+        if (const FunktionsListe* l = ListenIndexZuListe(bildentwicklung::ListenPosition(id)))
+            nI = 4 * l->Raum + 1;
+        else if (id == 8000)
+            nI = 4 * FktStaerkeBlock::kRaum + 1;
+        std::vector<int> iw(std::size_t(std::max(nI, 1)), 0);
+        std::vector<double> dw(std::size_t(std::max(nD, 1)), 0.0);
+        HolePrmWerte(id, iw.data(), dw.data());
+        std::vector<int> ir = iw;
+        std::vector<double> dr = dw;
+        paramblocks::TakeValues(block, ir.data(), nI, dr.data(), nD);
+        return ir == iw && dr == dw;
+    };
+    // Attaching reads the selections from variant 0, then what they choose.
+    if (!gehalten(5001, 0) || !gehalten(5002, 0) || !gehalten(6001, 0) || !gehalten(6002, 0))
+        return false;
+    if (!gehalten(5000, PipelineAuswahl2[0]) || !gehalten(4000, PipelineAuswahl2[3]) ||
+        !gehalten(8000, PipelineAuswahl2[2]))
+        return false;
+    // A list no variant is chosen for runs nowhere.
+    for (int p = 0; p <= 12; ++p)
+        if (const FunktionsListe* l = ListenIndexZuListe(p); l && PipelineAuswahl[p] >= 0)
+            if (const int id = ListenIndexZuPrmId(p); id > 0 && !gehalten(id, PipelineAuswahl[p]))
+                return false;
+    return FktVariantenGehalten(liste);
 }
 
 int BildEntwicklungInterface1::LesePrmBlock(int id, int index, ProzessPrmListe2* liste)
@@ -374,9 +419,7 @@ int BildEntwicklungInterface1::SchreibePrmBlockInPrmListe(int id, int index)
 
 int BildEntwicklungInterface1::SchreibeAllePrmBloeckeInPrmListe(int index)
 {
-    if (PrmListe)
-        SchreibeAllePrmBloecke(PrmListe, index);
-    return 0;
+    return PrmListe ? SchreibeAllePrmBloecke(PrmListe, index) : 0;
 }
 
 int BildEntwicklungInterface1::LesePrmBlockAusPrmListe(int id, int index)
@@ -463,6 +506,21 @@ int BildEntwicklungInterface1::SetzeAktuelleVariante(int id, int index)
         BildTypVariante = index;
     }
     return 0;
+}
+
+void BildEntwicklungInterface1::WahlGeaendert()
+{
+    // A block set directly keeps the caller's values while the choice it was
+    // set under stands. Once another variant is chosen, the direct set is
+    // over, even if the old choice comes back before a frame loads anything:
+    // otherwise whether a frame ran in between would decide the picture.
+    for (int p = 0; p < 13; ++p)
+        if (PipelineDirekt[p] != kKeineWahl && PipelineDirekt[p] != PipelineAuswahl[p])
+            PipelineDirekt[p] = kKeineWahl;
+    const int gewaehlt[3] = {PipelineAuswahl2[0], PipelineAuswahl2[1], PipelineAuswahl2[5]};
+    for (int k = 0; k < 3; ++k)
+        if (AuswahlDirekt[k] != kKeineWahl && AuswahlDirekt[k] != gewaehlt[k])
+            AuswahlDirekt[k] = kKeineWahl;
 }
 
 int BildEntwicklungInterface1::DirektGewaehlt(int id) const

@@ -164,7 +164,8 @@ TEST(BildEntwicklungPrm, WritingAVariantTwiceKeepsOneRecordAtTheHead)
     be->SetzePrmWerte(5000, auswahl, nullptr);
     be->SchreibePrmBlock(5000, 2, &liste);
     EXPECT_EQ((std::vector<Key>{{3, 5000, 2}, {3, 4000, 0}}), testsupport::Keys(liste));
-    EXPECT_EQ(2, be->AuswahlVariante[0]);
+    // Storing is not choosing: the block stays set directly.
+    EXPECT_EQ(-1, be->AuswahlVariante[0]);
     ProzessPrm block;
     liste.GetAt(0, block);
     EXPECT_EQ(14, block.IPrmLen);
@@ -196,6 +197,46 @@ TEST(BildEntwicklungPrm, StoredVariantsAreListedInAscendingOrder)
     be->LoeschePrmBlockInPrmListe(4000, 3);
     be->PrmBloeckeInPrmListe(4000, 8, &n, indices);
     EXPECT_EQ((std::vector<int>{0, 7}), std::vector<int>(indices, indices + n));
+}
+
+TEST(BildEntwicklungPrm, SavingAllBlocksTellsWhenTheListCannotGiveThePictureBack)
+{
+    auto be = Neu();
+    ProzessPrmListe2 liste;
+    be->SetzePrmListe(&liste, 0, 0);
+    const int liste13000[5] = {1, 37, 0, 208, 0};
+    be->SetzePrmWerte(13000, liste13000, nullptr);
+    EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
+
+    // Block 5000 chooses variant 1 of list 13000, which the list lacks: the
+    // list, attached anew, would not give the list set directly.
+    int auswahl[14] = {};
+    auswahl[7] = 1;
+    be->SetzePrmWerte(5000, auswahl, nullptr);
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloecke(&liste, 0));
+    be->SchreibePrmBlockInPrmListe(13000, 1);
+    EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    // Another list lacks it again.
+    ProzessPrmListe2 andere;
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloecke(&andere, 0));
+
+    // An entry naming a variant the list lacks, its block set: that block
+    // lives in no record the entry names.
+    const int mitMatrix[9] = {2, 37, 0, 208, 0, 10, 2, 0, 0};
+    be->SetzePrmWerte(13000, mitMatrix, nullptr);
+    be->SchreibePrmBlockInPrmListe(13000, 1);
+    EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    int nI = 0, nD = 0;
+    be->FktPrmGroesse(10, &nI, &nD);
+    std::vector<int> iw(std::size_t(std::max(nI, 1)) + 64);
+    std::vector<double> dw(std::size_t(std::max(nD, 1)) + 64);
+    be->HoleFktPrmWerte(10, 0, iw.data(), dw.data());
+    dw[0] *= 0.5;
+    be->SetzeFktPrmWerte(10, 0, iw.data(), dw.data());
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    be->SetzeFktPrmWerte(10, 2, iw.data(), dw.data());
+    EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
 }
 
 TEST(BildEntwicklungPrm, ReadingAMissingVariantChangesNothing)
