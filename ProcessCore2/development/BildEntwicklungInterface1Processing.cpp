@@ -566,7 +566,9 @@ int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1M
 
 int BildEntwicklungInterface1::ProcessingRGB_I2(C3I2Matrizen* bild)
 {
-    Ausgang w(bild);
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<C3I2Matrizen*>(nullptr));
     return w.Lauf([&] {
         Ablauf x{*this};
         x.Start("Processing Start", false);
@@ -746,7 +748,9 @@ int BildEntwicklungInterface1::ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* 
 
 int BildEntwicklungInterface1::ProcessingBM_I2(CI2Matrix* bild)
 {
-    Ausgang w(bild);
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<CI2Matrix*>(nullptr));
     return w.Lauf([&] {
         Ablauf x{*this};
         x.Start("Processing Start", false);
@@ -795,7 +799,9 @@ int BildEntwicklungInterface1::ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* 
 
 int BildEntwicklungInterface1::ProcessingBM_I1(CI1Matrix* bild)
 {
-    Ausgang w(bild);
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<CI1Matrix*>(nullptr));
     return w.Lauf([&] {
         Ablauf x{*this};
         x.Start("Processing Start", false);
