@@ -1,8 +1,10 @@
 // The image, interpolation and colour facades against themselves: the input
 // draws a case (operation, arguments, frame, output form, threads), which
-// runs on one thread and on the drawn threads; different codes or bytes, a
-// success that leaves canary samples, heap-pattern samples in an output or a
-// changed input stop the fuzzer. Failures known open are let pass.
+// runs on one thread and on the drawn threads, once with fills above every
+// sample maximum and once with fills inside the samples' range; different
+// codes or bytes, a success that leaves canary samples, heap-pattern samples
+// in an output, a refusal that wrote or a changed input stop the fuzzer.
+// Failures known open are let pass.
 
 #include "FassadenDifferenz.h"
 

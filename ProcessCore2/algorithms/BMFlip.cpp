@@ -66,15 +66,20 @@ int BMFlip::BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src,
 
 namespace {
 
-// Bytes of one row: three a pixel in format 0, two in format 11.
+// Bytes of a pixel: three in format 0 (four in a record with room for
+// alpha), two in format 11.
 bool Passend(const C3I1Matrix& src, const C3I1Matrix& dst, int& pixelBytes)
 {
     if (!src.data || !dst.data || src.rows <= 0 || src.columns <= 0 || src.rows != dst.rows ||
         src.columns != dst.columns || src.farbFormat != dst.farbFormat)
         return false;
-    if (src.farbFormat == 0)
-        pixelBytes = 3;
-    else if (src.farbFormat == 11)
+    if (src.farbFormat == 0) {
+        // Records with room for alpha hold four bytes a pixel; the two must
+        // agree, or the rows would not line up.
+        pixelBytes = src.alphaZustand > 0 ? 4 : 3;
+        if ((dst.alphaZustand > 0 ? 4 : 3) != pixelBytes)
+            return false;
+    } else if (src.farbFormat == 11)
         pixelBytes = 2;
     else
         return false;
@@ -86,9 +91,10 @@ bool Passend(const C3I1Matrix& src, const C3I1Matrix& dst, int& pixelBytes)
 // partner and moves to the front unchanged.
 void ZeileUmkehren(const uint8_t* in, uint8_t* out, int cols, int pixelBytes)
 {
-    if (pixelBytes == 3) {
+    if (pixelBytes == 3 || pixelBytes == 4) {
+        const std::size_t pb = std::size_t(pixelBytes);
         for (int x = 0; x < cols; ++x)
-            std::memcpy(out + 3 * std::size_t(cols - 1 - x), in + 3 * std::size_t(x), 3);
+            std::memcpy(out + pb * std::size_t(cols - 1 - x), in + pb * std::size_t(x), pb);
         return;
     }
     const int gruppen = cols / 2;

@@ -485,13 +485,12 @@ int BildAlgorithmenInterface1::BildBetragsDifferenz(const CI2Matrix* a, CI2Matri
 int BildAlgorithmenInterface1::GruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b,
                                               CI2Matrix* c, int typ)
 {
-    if (typ == 0)
-        BMGruenDifferenz(phase, offset, a, b, c);
-    else if (typ == 1)
-        BMGruenDifferenz1(phase, offset, a, b, c);
-    else if (typ == 2)
-        BMGruenDifferenz2(phase, offset, a, b, c);
-    return 0;
+    switch (typ) {
+    case 0: return BMGruenDifferenz(phase, offset, a, b, c);
+    case 1: return BMGruenDifferenz1(phase, offset, a, b, c);
+    case 2: return BMGruenDifferenz2(phase, offset, a, b, c);
+    default: return 1;
+    }
 }
 
 int BildAlgorithmenInterface1::BildAdditionLinks(int offset, CI2Matrix* a, const CI2Matrix* b, int)

@@ -56,11 +56,10 @@ int BildAlgorithmenInterface1::ClusterungNachMethode(int schwelle, CI2Matrix* ei
         // small for its 3 x 3 window; the operation answers it.
         try {
             TropfenClusterung000 tropfen;
-            tropfen.Clusterung(std::max(schwelle, gwMax), ein, labels);
+            return tropfen.Clusterung(std::max(schwelle, gwMax), ein, labels);
         } catch (int code) {
             return code;
         }
-        return 0;
     }
     PixelClusterung000 pixel;
     const int tabelle = bloecke[BlockIndex(1200)].iWerte[0];
@@ -97,12 +96,11 @@ int BildAlgorithmenInterface1::ClusterMinimaListe(const CI2Matrix* werte, const 
 int BildAlgorithmenInterface1::MinimaClusterVereinigungBild(CI2Matrix* bild, int n, CI2Matrix* labels, int* anzahl,
                                                             CI2Matrix* aus, int)
 {
-    if (bild && labels && anzahl && aus) {
-        MinimaClusterVereinigung000 vereinigung;
-        vereinigung.schwelle = bloecke[BlockIndex(1200)].iWerte[1];
-        vereinigung.Vereinigung(n, bild, labels, anzahl, aus);
-    }
-    return 0;
+    if (!bild || !labels || !anzahl || !aus)
+        return 0;
+    MinimaClusterVereinigung000 vereinigung;
+    vereinigung.schwelle = bloecke[BlockIndex(1200)].iWerte[1];
+    return vereinigung.Vereinigung(n, bild, labels, anzahl, aus);
 }
 
 int BildAlgorithmenInterface1::ExtremaRichtungen(int richtungen, int kombination, int minimum, int maximum,

@@ -230,22 +230,18 @@ int BildAlgorithmenInterface1::FarbMarkierungLoeschenBayer(int typ, CI2Matrix* b
 
 int BildAlgorithmenInterface1::KantenMass(const CI2Matrix* src, CI2Matrix* dst, int typ)
 {
-    return Bild(src, dst, [typ](const CI2Matrix& s, CI2Matrix& t) {
-        switch (typ) {
-        case 1:
-            return GradientenBetragBM(s, t);
-        case 2:
-            return KontrastMassNachbarn(s, t);
-        case 3:
-            return KontrastMassRelativ(1, s, t);
-        case 4:
-            return KontrastMass(1, s, t);
-        case 5:
-            return GradientDiagonal(s, t);
-        default:
-            return GradientenBetrag(s, t);
-        }
-    });
+    if (!src || !dst)
+        return 0;
+    // The contrast kernels refuse a frame of one row or column unwritten;
+    // the refusal is the answer.
+    switch (typ) {
+    case 1: return GradientenBetragBM(*src, *dst);
+    case 2: return KontrastMassNachbarn(*src, *dst);
+    case 3: return KontrastMassRelativ(1, *src, *dst);
+    case 4: return KontrastMass(1, *src, *dst);
+    case 5: return GradientDiagonal(*src, *dst);
+    default: return GradientenBetrag(*src, *dst);
+    }
 }
 
 int BildAlgorithmenInterface1::GradientBetragBayer(const CI2Matrix* src, CI2Matrix* dst)

@@ -82,6 +82,14 @@ int BildAlgorithmenInterface1::BayerUnterabtastenRGB(int step, int flags, const 
         return 0;
     const int s = step / 2 * 2; // the Bayer pattern repeats every two pixels
     const int zr = (flags >> 1) & 1, zc = flags & 1;
+    // A target the subsampling would leave untouched refuses the whole call
+    // before any target is written.
+    const auto leer = [&](const CI2Matrix* t, int y0, int x0) {
+        return t && (s < 1 || !src->data || !t->data || t->rows < 1 || t->columns < 1 ||
+                     static_cast<long long>(src->rows) - y0 < s || static_cast<long long>(src->columns) - x0 < s);
+    };
+    if (leer(t1, zr, zc) || leer(t2, zr, zc ^ 1) || leer(t3, zr ^ 1, zc ^ 1))
+        return 1;
     if (t1)
         BildUnterabtasten(s, zr, zc, *src, *t1);
     if (t2)
@@ -90,6 +98,18 @@ int BildAlgorithmenInterface1::BayerUnterabtastenRGB(int step, int flags, const 
         BildUnterabtasten(s, zr ^ 1, zc ^ 1, *src, *t3);
     return 0;
 }
+
+namespace {
+
+// Whether a block reduction by two thirds from this start writes anything:
+// a block takes three source rows and columns and fills a 2 x 2 target cell.
+bool ZweiDrittelBloecke(int y0, int x0, int srcRows, int srcCols, int dstRows, int dstCols)
+{
+    return y0 >= 0 && x0 >= 0 && (static_cast<long long>(srcRows) - y0) / 3 >= 1 &&
+           (static_cast<long long>(srcCols) - x0) / 3 >= 1 && dstRows >= 2 && dstCols >= 2;
+}
+
+} // namespace
 
 int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix* src, C3I1Matrix* dst, int method)
 {
@@ -100,7 +120,7 @@ int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix
                                  anzahlStreifen);
         return 0;
     }
-    if (method != 0)
+    if (method != 0 || !ZweiDrittelBloecke(y0, x0, src->rows, src->columns, dst->rows, dst->columns))
         return 1;
     EigeneEbenen q, z;
     if (q.Allokieren(src->rows, src->columns) != 0 || z.Allokieren(dst->rows, dst->columns) != 0)
@@ -141,7 +161,7 @@ int BildAlgorithmenInterface1::ZweiDrittel8Bit(int y0, int x0, const CI1Matrix* 
                                 anzahlStreifen);
         return 0;
     }
-    if (method != 0)
+    if (method != 0 || !ZweiDrittelBloecke(y0, x0, src->rows, src->columns, dst->rows, dst->columns))
         return 1;
     return Ueber16Bit(src, dst, [&](CI2Matrix& a, CI2Matrix& b) {
         Verkleinern2DrittelBlock(y0, x0, a, b);
@@ -165,7 +185,7 @@ int BildAlgorithmenInterface1::BinningMittelRGB24(int h, int w, int y0, int x0, 
                                                   C3I1Matrix* dst)
 {
     if (src && dst)
-        BlockMittelRGB24(h, w, y0, x0, *src, *dst);
+        return BlockMittelRGB24(h, w, y0, x0, *src, *dst);
     return 0;
 }
 
@@ -180,7 +200,7 @@ int BildAlgorithmenInterface1::BinningSummeRGB24(int h, int w, int y0, int x0, c
                                                  C3I1Matrix* dst)
 {
     if (src && dst)
-        BlockSummeRGB24(h, w, y0, x0, *src, *dst);
+        return BlockSummeRGB24(h, w, y0, x0, *src, *dst);
     return 0;
 }
 
@@ -190,12 +210,10 @@ int BildAlgorithmenInterface1::BinningSumme16(int h, int w, int y0, int x0, cons
     if (!src || !dst)
         return 0;
     if (typ == 1)
-        BlockSummeBegrenzt16(gwMax, h, w, y0, x0, *src, *dst);
-    else if (typ == 2)
-        BlockSummeQuadratisch16(gwMax, h, w, *src, *dst);
-    else
-        BlockSumme16(h, w, y0, x0, *src, *dst);
-    return 0;
+        return BlockSummeBegrenzt16(gwMax, h, w, y0, x0, *src, *dst);
+    if (typ == 2)
+        return BlockSummeQuadratisch16(gwMax, h, w, *src, *dst);
+    return BlockSumme16(h, w, y0, x0, *src, *dst);
 }
 
 int BildAlgorithmenInterface1::BinningSummeOffset16(int h, int w, int y0, int x0, int schwarz, const CI2Matrix* src,
@@ -204,10 +222,10 @@ int BildAlgorithmenInterface1::BinningSummeOffset16(int h, int w, int y0, int x0
     if (!src || !dst)
         return 0;
     if (typ == 1)
-        BlockSummeOffsetBegrenzt16(gwMax, h, w, y0, x0, schwarz, *src, *dst);
-    else
-        BlockSummeOffset16(h, w, y0, x0, schwarz, *src, *dst);
-    return 0;
+        return BlockSummeOffsetBegrenzt16(gwMax, h, w, y0, x0, schwarz, *src, *dst);
+    // Sums cut at 16 bits still fill every block; only a refusal is passed on.
+    const int code = BlockSummeOffset16(h, w, y0, x0, schwarz, *src, *dst);
+    return code == -4 ? 0 : code;
 }
 
 int BildAlgorithmenInterface1::PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst)

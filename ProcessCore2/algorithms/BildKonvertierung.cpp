@@ -355,9 +355,21 @@ int Kopieren(const C3I1Matrix& src, C3I1Matrix& dst)
         bytes = 2;
     else
         return 1;
-    const std::size_t n = bytes * Pixel(src.rows, src.columns);
-    if (n && src.data && dst.data && src.data != dst.data)
-        std::memcpy(dst.data, src.data, n);
+    // A record with room for alpha keeps four bytes a pixel: copying three
+    // bytes a pixel would shift every row after the first.
+    const std::size_t bs = src.farbFormat == 0 && src.alphaZustand > 0 ? 4 : bytes;
+    const std::size_t bd = src.farbFormat == 0 && dst.alphaZustand > 0 ? 4 : bytes;
+    const std::size_t pixel = Pixel(src.rows, src.columns);
+    if (!pixel || !src.data || !dst.data || src.data == dst.data)
+        return 0;
+    if (bs == bd) {
+        std::memcpy(dst.data, src.data, bs * pixel);
+        return 0;
+    }
+    // Layouts differ: the colour bytes of each pixel; an alpha byte the target
+    // has room for stays as it was.
+    for (std::size_t i = 0; i < pixel; ++i)
+        std::memcpy(dst.data + i * bd, src.data + i * bs, 3);
     return 0;
 }
 

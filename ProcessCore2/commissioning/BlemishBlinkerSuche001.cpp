@@ -78,6 +78,20 @@ void Ausgeben(const uint8_t* marks, int h, int w, uint16_t* out)
     Innen(h, w, [&](int, int, std::size_t i) { out[i] = uint16_t(marks[i] * 1000); });
 }
 
+// The same-colour low-pass works on sample pairs, so an odd last row or
+// column of the work image is never written, yet the marking step reads it
+// as a neighbour. It takes the samples themselves there, the low-pass of a
+// neighbourhood it cannot see.
+void UngeradenRandUebernehmen(const CI2Matrix& o, CI2Matrix& g)
+{
+    const std::size_t w = std::size_t(o.columns);
+    if (o.rows % 2 != 0 && o.rows > 0)
+        std::copy_n(o.data + (std::size_t(o.rows) - 1) * w, w, g.data + (std::size_t(o.rows) - 1) * w);
+    if (o.columns % 2 != 0 && o.columns > 0)
+        for (std::size_t r = 0; r < std::size_t(o.rows); ++r)
+            g.data[r * w + w - 1] = o.data[r * w + w - 1];
+}
+
 std::vector<uint8_t> Markierungspuffer(int h, int w)
 {
     try {
@@ -172,6 +186,7 @@ int BlemishBlinkerSuche001::Lauf(const CBereich* region, CI2Matrix* image, CBlem
             Eintrag(1, "Init");
         code = GaussTiefpassLen(tiefpassLaenge, *bereichsKopie, *arbeitsBild);
         if (code == 0) {
+            UngeradenRandUebernehmen(*bereichsKopie, *arbeitsBild);
             if (protokoll)
                 Eintrag(2, "Gauss Tiefpass");
             // A zero level below 1 leaves the low-pass in place; the run goes on.
@@ -439,6 +454,7 @@ int BlemishBlinkerSuche1::Lauf(CI2Matrix* image, CBlemishPixel2* list, CI2Matrix
         Initialisieren();
         code = GaussTiefpassLen(tiefpassLaenge, *bild, *arbeitsBild);
         if (code == 0) {
+            UngeradenRandUebernehmen(*bild, *arbeitsBild);
             BildDifferenz();
             BlinkerMarkierung();
             if (output)

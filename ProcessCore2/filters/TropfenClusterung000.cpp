@@ -216,6 +216,10 @@ int TropfenClusterung000::Clusterung(int threshold, CI2Matrix* input, CI2Matrix*
     if (input->Pixels() > 0 && (!input->data || !output->data))
         return 1;
     const int R = input->rows, C = input->columns;
+    // The minimum filter's 3 x 3 window refuses a side under 5 with 7; that
+    // refusal must come before the frame is drawn into the caller's image.
+    if (R < 5 || C < 5)
+        throw 7;
     int fehler = 0;
     try {
         minimumBild.Allokieren(R, C);

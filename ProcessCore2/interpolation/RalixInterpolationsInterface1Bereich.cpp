@@ -25,6 +25,15 @@ constexpr Rand kRaender[] = {
     {0, 2, "Linker Rand"}, {1, 4, "Rechter Rand"}, {3, 8, "Oberer Rand"}, {2, 16, "Unterer Rand"}};
 constexpr int kAlleRaender = 2 | 4 | 8 | 16;
 
+// The green core is the same class for every number, and so is the margin
+// it leaves: a strip sized by the number's own margin would leave a gap
+// wherever that margin is the smaller.
+int GruenRand()
+{
+    static const int rand = BMFarbinterpolationD018().GesamtRand();
+    return rand;
+}
+
 } // namespace
 
 int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const StreifenLauf& lauf)
@@ -171,11 +180,7 @@ int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int n
     auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
         return GruenInterpolationKernbereich(nummer, b, m, e[0]);
     };
-    // The green core is the same class for every number, and so is the
-    // margin it leaves: a strip sized by the number's own margin would
-    // leave a gap wherever that margin is the smaller.
-    static const int gruenRand = BMFarbinterpolationD018().GesamtRand();
-    return Randstreifen(typ, gruenRand, bereich, mosaik, aus, 1, kern);
+    return Randstreifen(typ, GruenRand(), bereich, mosaik, aus, 1, kern);
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_Offset* bereich, CI2Matrix* mosaik,
@@ -198,6 +203,12 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
 {
     if (!bereich || !gruen)
         return 8;
+    // Every border is computed: a strip that would be refused refuses the
+    // run before the core writes a sample.
+    CI2Matrix* aus[1] = {gruen};
+    for (const Rand& r : kRaender)
+        if (const int s = Randstreifen(r.typ, GruenRand(), bereich, mosaik, aus, 1, nullptr, true); s != 0)
+            return s;
     if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
         return status;
     char text[96];

@@ -21,6 +21,7 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -704,19 +705,27 @@ int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich,
     if (rc != 0)
         return rc;
 
+    // Only the samples the run wrote come back: the region's place with the
+    // flag set, else the region's size at the planes' origin. The caller's
+    // samples beyond it were never at the run's depth.
     CBereich flaeche;
     if (bereich->flag) {
         flaeche.top = std::max(bereich->top, 0);
         flaeche.left = std::max(bereich->left, 0);
         flaeche.bottom = bereich->bottom;
         flaeche.right = bereich->right;
+    } else {
+        flaeche.top = 0;
+        flaeche.left = 0;
+        flaeche.bottom = int(std::clamp<long long>(static_cast<long long>(bereich->bottom) - bereich->top, -1, INT_MAX));
+        flaeche.right = int(std::clamp<long long>(static_cast<long long>(bereich->right) - bereich->left, -1, INT_MAX));
     }
     for (CI2Matrix* e : {e0, e1, e2}) {
         if (!e->data)
             continue;
-        const int top = bereich->flag ? flaeche.top : 0, left = bereich->flag ? flaeche.left : 0;
-        const int bottom = std::min(bereich->flag ? flaeche.bottom : e->rows - 1, e->rows - 1);
-        const int right = std::min(bereich->flag ? flaeche.right : e->columns - 1, e->columns - 1);
+        const int top = flaeche.top, left = flaeche.left;
+        const int bottom = std::min(flaeche.bottom, e->rows - 1);
+        const int right = std::min(flaeche.right, e->columns - 1);
         if (bottom < top || right < left)
             continue;
         BandRunner{bottom - top + 1, 64, 0}.Run([&](int first, int end) {

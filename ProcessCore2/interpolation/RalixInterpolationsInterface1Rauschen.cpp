@@ -7,6 +7,7 @@
 #include "RauschfilterLM003B.h"
 
 #include "ADProcessing001.h"
+#include "VorbehalteneAusgaben.h"
 
 #include <algorithm>
 #include <climits>
@@ -348,7 +349,10 @@ int RalixInterpolationsInterface1::RauschBereich(int nummer, bool bayer, int anz
     }
     int status;
     try {
-        status = RauschFilterLauf(nummer, bayer, anzahl, bereich, ein, aus);
+        VorbehalteneAusgaben vorbehalt(anzahl, aus);
+        status = RauschFilterLauf(nummer, bayer, anzahl, bereich, ein, vorbehalt.Ziele());
+        if (status == 0)
+            vorbehalt.Uebernehmen();
     } catch (int code) {
         status = code;
     } catch (const std::bad_alloc&) {

@@ -1,4 +1,5 @@
 #include "RalixInterpolationsInterface1.h"
+#include "VorbehalteneAusgaben.h"
 
 #include "Entfaltung000.h"
 #include "KantenGlaettung000.h"
@@ -203,9 +204,13 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         for (int k = 0; k < anzahl; ++k)
             arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[anzahl == 3 ? k : 1]);
         Schritt(id++, "CopyMatrix", zeilen, spalten, 0, 0);
+        VorbehalteneAusgaben vorbehalt(anzahl, bilder);
+        CI2Matrix* const* ziel = vorbehalt.Ziele();
         status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2],
-                                                      bilder[0], bilder[1], bilder[2])
-                             : SchaerfeFilterEbeneKopie(nummer, &arbeitsEbene[1], bilder[0]);
+                                                      ziel[0], ziel[1], ziel[2])
+                             : SchaerfeFilterEbeneKopie(nummer, &arbeitsEbene[1], ziel[0]);
+        if (status == 0)
+            vorbehalt.Uebernehmen();
     } catch (int code) {
         ueberwachung.Abschluss();
         status = code;
@@ -245,8 +250,12 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
         }
         Schritt(1, "CopyMatrix", h, w, top, left);
         kopiert = true;
-        status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, quelle[0], quelle[1], quelle[2], aus[0], aus[1], aus[2])
-                             : SchaerfeFilterEbeneKopie(nummer, quelle[0], aus[0]);
+        VorbehalteneAusgaben vorbehalt(anzahl, aus);
+        CI2Matrix* const* ziel = vorbehalt.Ziele();
+        status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, quelle[0], quelle[1], quelle[2], ziel[0], ziel[1], ziel[2])
+                             : SchaerfeFilterEbeneKopie(nummer, quelle[0], ziel[0]);
+        if (status == 0)
+            vorbehalt.Uebernehmen();
         FreigabeArbeitsbilder();
     } catch (int code) {
         ueberwachung.Abschluss();

@@ -224,14 +224,31 @@ TEST(BildAlgorithmenCluster, DropClusteringAnswersAnImageTooSmallForItsMinimumFi
 {
     for (const auto& [rows, cols] : {std::pair{4, 6}, std::pair{6, 4}}) {
         SCOPED_TRACE(testing::Message() << rows << " x " << cols);
-        Image ein = testsupport::Noisy(rows, cols, 3000, 2000, 21), aus(rows, cols, 0xBEEF);
+        const Image basis = testsupport::Noisy(rows, cols, 3000, 2000, 21);
+        Image ein = basis, aus(rows, cols, 0xBEEF);
         CI2Matrix e = ein.view(), a = aus.view();
         Facade f;
         int code = -1;
         EXPECT_NO_THROW(code = f->ClusterungNachMethode(100, &e, &a, 1));
         EXPECT_EQ(7, code);
         EXPECT_EQ(std::vector<uint16_t>(aus.samples.size(), 0xBEEF), aus.samples);
+        EXPECT_EQ(basis.samples, ein.samples);
     }
+}
+
+// At a maximum of 65535 the wall around the input would need 17 bits: the
+// clustering refuses, and the operation says so instead of reporting
+// labels it never wrote.
+TEST(BildAlgorithmenCluster, DropClusteringAtFullSixteenBitsIsRefused)
+{
+    std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(65535)};
+    f->SetGwMax(65535);
+    const Image basis = testsupport::Noisy(12, 12, 3000, 2000, 21);
+    Image ein = basis, aus(12, 12, 0x3f);
+    CI2Matrix e = ein.view(), a = aus.view();
+    EXPECT_NE(0, f->ClusterungNachMethode(100, &e, &a, 1));
+    EXPECT_EQ(std::vector<uint16_t>(aus.samples.size(), 0x3f), aus.samples);
+    EXPECT_EQ(basis.samples, ein.samples);
 }
 
 TEST(MaximumSuche000, PlateausAndBordersReportNothing)

@@ -48,7 +48,7 @@ TEST(KontrastMass, FlatIsZeroAndBrightPixelWeighsNeighbourCounts)
     spot.at(2, 2) = 1000;
     s = spot.view();
     Facade f;
-    EXPECT_EQ(0, f->KantenMass(&s, &d, 4)); // sizes differ: op still 0, nothing written
+    EXPECT_EQ(-1, f->KantenMass(&s, &d, 4)); // sizes differ: the kernel's refusal, nothing written
     EXPECT_EQ(0, out.at(0, 0));
     Image res(5, 5);
     d = res.view();

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using testsupport::Image;
@@ -363,3 +367,157 @@ TEST(BildAlgorithmenSkalierung, BayerRefusesATargetItsPlanesCannotFill)
         EXPECT_EQ(dst.samples, std::vector<uint16_t>(std::size_t(c.targetRows) * std::size_t(c.targetCols), 0xabcd));
     }
 }
+
+namespace {
+
+// A colour record of its own memory, every byte one value.
+struct Farbe {
+    Farbe(int rows, int cols, int alpha, uint8_t v)
+    {
+        m.Allokieren(rows, cols, alpha);
+        std::fill_n(m.data, Bytes(), v);
+    }
+    ~Farbe() { m.Freigeben(); }
+    std::size_t Bytes() const { return std::size_t(m.rows) * m.columns * (m.alphaZustand <= 0 ? 3 : 4); }
+    std::vector<uint8_t> Inhalt() const { return {m.data, m.data + Bytes()}; }
+    C3I1Matrix m;
+};
+
+struct Grau8 {
+    Grau8(int rows, int cols, uint8_t v) : bytes(std::size_t(rows) * cols, v), m{rows, cols, bytes.data()} {}
+    std::vector<uint8_t> bytes;
+    CI1Matrix m;
+};
+
+// A call the operation must refuse: it answers non-zero and every output
+// keeps the value it was filled with, which lies inside the samples' range
+// so that a write of an ordinary value would show.
+struct Verweigert {
+    const char* name;
+    std::function<int(BildAlgorithmenInterface1&, uint8_t fill, std::vector<std::vector<uint8_t>>& outputs)> run;
+};
+
+std::vector<uint8_t> Bytes(const Image& img)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(img.samples.data());
+    return {p, p + img.samples.size() * 2};
+}
+
+Image Fill(int rows, int cols, uint8_t v)
+{
+    return Image(rows, cols, uint16_t(v | v << 8));
+}
+
+template <class F>
+Verweigert Sechzehn(const char* name, int srcRows, int srcCols, int dstRows, int dstCols, F call)
+{
+    return {name, [=](BildAlgorithmenInterface1& f, uint8_t fill, std::vector<std::vector<uint8_t>>& out) {
+                Image src = testsupport::Noisy(srcRows, srcCols, 300, 250, 9), dst = Fill(dstRows, dstCols, fill);
+                CI2Matrix s = src.view(), t = dst.view();
+                const int code = call(f, &s, &t);
+                out.push_back(Bytes(dst));
+                return code;
+            }};
+}
+
+template <class F>
+Verweigert Bunt(const char* name, int srcRows, int srcCols, int srcAlpha, int dstRows, int dstCols, int dstAlpha,
+                F call)
+{
+    return {name, [=](BildAlgorithmenInterface1& f, uint8_t fill, std::vector<std::vector<uint8_t>>& out) {
+                Farbe src(srcRows, srcCols, srcAlpha, 0x31), dst(dstRows, dstCols, dstAlpha, fill);
+                for (std::size_t i = 0; i < src.Bytes(); ++i)
+                    src.m.data[i] = uint8_t(i * 37);
+                const int code = call(f, &src.m, &dst.m);
+                out.push_back(dst.Inhalt());
+                return code;
+            }};
+}
+
+const Verweigert kVerweigert[] = {
+    Bunt("ColourMeanOneByOne", 8, 8, 0, 8, 8, 0,
+         [](auto& f, auto* s, auto* t) { return f.BinningMittelRGB24(1, 1, 0, 0, s, t); }),
+    Bunt("ColourMeanWithAlpha", 8, 8, 2, 4, 4, 2,
+         [](auto& f, auto* s, auto* t) { return f.BinningMittelRGB24(2, 2, 0, 0, s, t); }),
+    Bunt("ColourSumOneByOne", 8, 8, 0, 8, 8, 0,
+         [](auto& f, auto* s, auto* t) { return f.BinningSummeRGB24(1, 1, 0, 0, s, t); }),
+    Bunt("ColourSumRoomForAlpha", 8, 8, 1, 4, 4, 0,
+         [](auto& f, auto* s, auto* t) { return f.BinningSummeRGB24(2, 2, 0, 0, s, t); }),
+    Sechzehn("SumOneByOne", 8, 8, 8, 8, [](auto& f, auto* s, auto* t) { return f.BinningSumme16(1, 1, 0, 0, s, t, 0); }),
+    Sechzehn("LimitedSumBeyondFrame", 4, 4, 1, 1,
+             [](auto& f, auto* s, auto* t) { return f.BinningSumme16(5, 5, 0, 0, s, t, 1); }),
+    Sechzehn("SquareSumNotSquare", 8, 8, 4, 4, [](auto& f, auto* s, auto* t) { return f.BinningSumme16(2, 3, 0, 0, s, t, 2); }),
+    Sechzehn("SquareSumOfFive", 10, 10, 2, 2, [](auto& f, auto* s, auto* t) { return f.BinningSumme16(5, 5, 0, 0, s, t, 2); }),
+    Sechzehn("OffsetSumOneByOne", 8, 8, 8, 8,
+             [](auto& f, auto* s, auto* t) { return f.BinningSummeOffset16(1, 1, 0, 0, 64, s, t, 0); }),
+    Sechzehn("LimitedOffsetSumBeyondFrame", 4, 4, 1, 1,
+             [](auto& f, auto* s, auto* t) { return f.BinningSummeOffset16(5, 5, 0, 0, 64, s, t, 1); }),
+    Sechzehn("EdgesOfOneRow", 1, 8, 1, 8, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 2); }),
+    Sechzehn("RelativeEdgesOfOneColumn", 8, 1, 8, 1, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 3); }),
+    Sechzehn("ContrastOfOneRow", 1, 8, 1, 8, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 4); }),
+    Sechzehn("GreenDifferenceOfUnknownType", 6, 6, 6, 6, [](auto& f, auto* s, auto* t) {
+        return f.GruenDifferenz(0, 100, s, s, t, 3) != 0 && f.GruenDifferenz(0, 100, s, s, t, -1) != 0;
+    }),
+    // Starts (1, 1) leave three samples: a step of 4 takes none there, so
+    // not even the first target may be written.
+    {"BayerSubsamplingPastTheSource",
+     [](BildAlgorithmenInterface1& f, uint8_t fill, std::vector<std::vector<uint8_t>>& out) {
+         Image src = testsupport::Noisy(4, 4, 300, 250, 9);
+         Image a = Fill(1, 1, fill), b = Fill(1, 1, fill), c = Fill(1, 1, fill);
+         CI2Matrix s = src.view(), ta = a.view(), tb = b.view(), tc = c.view();
+         const int code = f.BayerUnterabtastenRGB(4, 0, &s, &ta, &tb, &tc);
+         for (const Image* i : {&a, &b, &c})
+             out.push_back(Bytes(*i));
+         return code;
+     }},
+    {"MergingFewerThanTwoClusters",
+     [](BildAlgorithmenInterface1& f, uint8_t fill, std::vector<std::vector<uint8_t>>& out) {
+         Image bild = testsupport::Noisy(8, 8, 300, 250, 9), labels(8, 8, 0), aus = Fill(8, 8, fill);
+         CI2Matrix b = bild.view(), l = labels.view(), a = aus.view();
+         int anzahl = 77;
+         const int code = f.MinimaClusterVereinigungBild(&b, 1, &l, &anzahl, &a, 0);
+         out.push_back(Bytes(aus));
+         out.push_back({uint8_t(anzahl)});
+         return code;
+     }},
+    Bunt("TwoThirdsColourFromNegativeStart", 9, 9, 0, 6, 6, 0,
+         [](auto& f, auto* s, auto* t) { return f.ZweiDrittelRGB24(-1, 0, s, t, 0); }),
+    Bunt("TwoThirdsColourPastTheSource", 9, 9, 0, 6, 6, 0,
+         [](auto& f, auto* s, auto* t) { return f.ZweiDrittelRGB24(0, 9, s, t, 0); }),
+    {"TwoThirdsEightBitOutsideTheSource",
+     [](BildAlgorithmenInterface1& f, uint8_t fill, std::vector<std::vector<uint8_t>>& out) {
+         Grau8 src(9, 9, 0x40), dst(6, 6, fill);
+         for (std::size_t i = 0; i < src.bytes.size(); ++i)
+             src.bytes[i] = uint8_t(i * 29);
+         const int code =
+             f.ZweiDrittel8Bit(0, -3, &src.m, &dst.m, 0) != 0 && f.ZweiDrittel8Bit(9, 0, &src.m, &dst.m, 0) != 0;
+         out.push_back(dst.bytes);
+         return code;
+     }},
+};
+
+class RefusedCall : public ::testing::TestWithParam<Verweigert> {};
+
+// Each refusal says so and leaves every output as it came, whichever
+// in-range value it held.
+TEST_P(RefusedCall, AnswersNonZeroAndWritesNothing)
+{
+    for (uint8_t fill : {uint8_t(0x00), uint8_t(0x3f)}) {
+        Facade f;
+        std::vector<std::vector<uint8_t>> outputs;
+        EXPECT_NE(GetParam().run(*f.f, fill, outputs), 0) << "fill " << int(fill);
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            const auto& o = outputs[k];
+            if (o.size() == 1) // a count handed back
+                EXPECT_EQ(o[0], 77);
+            else
+                EXPECT_EQ(std::count(o.begin(), o.end(), fill), std::ptrdiff_t(o.size()))
+                    << "output " << k << ", fill " << int(fill);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, RefusedCall, ::testing::ValuesIn(kVerweigert),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

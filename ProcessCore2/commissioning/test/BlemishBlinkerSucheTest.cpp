@@ -25,16 +25,36 @@ CBereich Whole(const Image& img)
     return Region(0, 0, img.rows - 1, img.columns - 1);
 }
 
+// A search whose work image starts as fresh heap would: full of one value.
+template <class Base>
+struct OnStaleHeap : Base {
+    explicit OnStaleHeap(uint16_t v) : stale(v) {}
+    int Initialisieren() override
+    {
+        Base::Initialisieren();
+        std::fill_n(this->arbeitsBild->data, this->arbeitsBild->Pixels(), stale);
+        return 1;
+    }
+    uint16_t stale;
+};
+
+template <class T>
+std::unique_ptr<BlemishBlinkerSuche001> Stale(uint16_t v)
+{
+    return std::make_unique<OnStaleHeap<T>>(v);
+}
+
 struct Kind {
     const char* name;
     std::function<std::unique_ptr<BlemishBlinkerSuche001>()> make;
+    std::function<std::unique_ptr<BlemishBlinkerSuche001>(uint16_t)> onStaleHeap;
 };
 
 const Kind kKinds[] = {
-    {"Half", [] { return std::make_unique<BlemishBlinkerSuche001>(); }},
-    {"Relative", [] { return std::make_unique<BlemishBlinkerSuche002>(); }},
-    {"Offset", [] { return std::make_unique<BlemishBlinkerSuche003>(); }},
-    {"Counting", [] { return std::make_unique<BlemishBlinkerSuche005>(); }},
+    {"Half", [] { return std::make_unique<BlemishBlinkerSuche001>(); }, Stale<BlemishBlinkerSuche001>},
+    {"Relative", [] { return std::make_unique<BlemishBlinkerSuche002>(); }, Stale<BlemishBlinkerSuche002>},
+    {"Offset", [] { return std::make_unique<BlemishBlinkerSuche003>(); }, Stale<BlemishBlinkerSuche003>},
+    {"Counting", [] { return std::make_unique<BlemishBlinkerSuche005>(); }, Stale<BlemishBlinkerSuche005>},
 };
 
 class BlinkerSearch : public ::testing::TestWithParam<Kind> {};
@@ -111,6 +131,38 @@ TEST_P(BlinkerSearch, RefusedLowPassEndsRunWithItsCode)
 
     CBereich outside = Region(10, 10, 40, 20);
     EXPECT_EQ(s->SucheListe(&outside, &v, &list), -1);
+}
+
+// The low-pass leaves an odd last row or column of the work image alone; a
+// blinker next to it is judged the same whatever the heap held there, in
+// range or above every maximum.
+TEST_P(BlinkerSearch, OddSidesDoNotDependOnStaleWorkImage)
+{
+    std::size_t reported = 0;
+    for (auto [rows, cols] : {std::pair{21, 24}, std::pair{24, 21}, std::pair{21, 23}}) {
+        Image img = testsupport::Noisy(rows, cols, 1000, 20, 5);
+        testsupport::Plant(img, {{rows - 3, 10, 3000}, {10, cols - 3, 3000}, {rows - 3, cols - 3, 0}});
+        CI2Matrix v = img.view();
+        CBereich all = Whole(img);
+        std::vector<std::vector<Point>> found;
+        std::vector<std::vector<uint16_t>> marked;
+        for (uint16_t stale : {uint16_t(0), uint16_t(0x3f), uint16_t(0x3f3f), uint16_t(0xffff)}) {
+            auto s = GetParam().onStaleHeap(stale);
+            CBlemishPixel2 list(10000);
+            EXPECT_EQ(s->SucheListe(&all, &v, &list), 0);
+            found.push_back(Points(list));
+            Image out(rows, cols, 7);
+            CI2Matrix ov = out.view();
+            EXPECT_EQ(s->SucheBild(&all, &v, &ov), 0);
+            marked.push_back(out.samples);
+        }
+        for (std::size_t k = 1; k < found.size(); ++k) {
+            EXPECT_EQ(found[k], found[0]) << rows << "x" << cols << " fill " << k;
+            EXPECT_EQ(marked[k], marked[0]) << rows << "x" << cols << " fill " << k;
+        }
+        reported += found[0].size();
+    }
+    EXPECT_GT(reported, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlinkerSearch, ::testing::ValuesIn(kKinds),

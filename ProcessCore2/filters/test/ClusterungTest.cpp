@@ -139,15 +139,22 @@ TEST(TropfenClusterung000, RefusesWithoutWriting)
     EXPECT_TRUE(std::all_of(wide.samples.begin(), wide.samples.end(), [](uint16_t v) { return v == 3; }));
     EXPECT_TRUE(std::all_of(tall.samples.begin(), tall.samples.end(), [](uint16_t v) { return v == 3; }));
 
-    Image small = testsupport::Flat(4, 10, 50), out(4, 10);
-    CI2Matrix sv = small.view(), ov = out.view();
-    int code = 0;
-    try {
-        t.Clusterung(0, &sv, &ov);
-    } catch (int thrown) {
-        code = thrown;
+    // Too small for the minimum filter: the caller's image keeps its
+    // samples, the frame included.
+    for (auto [rows, cols] : {std::pair{4, 10}, std::pair{10, 4}, std::pair{1, 1}}) {
+        const Image small = testsupport::Noisy(rows, cols, 50, 40, 3);
+        Image in2 = small, out(rows, cols, 0x3f);
+        CI2Matrix sv = in2.view(), ov = out.view();
+        int code = 0;
+        try {
+            t.Clusterung(0, &sv, &ov);
+        } catch (int thrown) {
+            code = thrown;
+        }
+        EXPECT_EQ(code, 7) << rows << "x" << cols;
+        EXPECT_EQ(in2.samples, small.samples) << rows << "x" << cols;
+        EXPECT_EQ(out.samples, std::vector<uint16_t>(out.samples.size(), 0x3f)) << rows << "x" << cols;
     }
-    EXPECT_EQ(code, 7);
 }
 
 TEST(StackBild000, HandsPixelsBackInRasterOrder)

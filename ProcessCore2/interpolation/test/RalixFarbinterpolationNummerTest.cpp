@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <functional>
@@ -502,6 +503,31 @@ TEST(RalixFarbinterpolation, ARefusedBorderStripLeavesThePlanesAsTheyWere)
                     ASSERT_EQ(v, 77);
         }
     omp_set_num_threads(before);
+
+    // The green plane of a region computes every border strip: one that
+    // cannot be had refuses the run before the core writes, whatever the
+    // number and whatever in-range value the plane held.
+    Image klein;
+    klein.rows = 30;
+    klein.columns = 30;
+    klein.samples = fixtures::Random(30, 30, 29u);
+    CI2Matrix k = klein.view();
+    const struct {
+        CI2Matrix* mosaik;
+        CBereich_Offset bereich;
+    } gruenFaelle[] = {{&m, b}, {&k, Bereich(0, 0, 29, 29, 1)}};
+    for (const auto& fall : gruenFaelle)
+        for (int nummer : {2018, 2119, 2133, 2205})
+            for (uint16_t fuell : {uint16_t(0), uint16_t(0x3f)}) {
+                SCOPED_TRACE(::testing::Message() << "green " << nummer << ", " << fall.mosaik->rows << " rows, fill "
+                                                  << fuell);
+                auto f = Neu();
+                CBereich_Offset gb = fall.bereich;
+                Image g(gb.bottom - gb.top + 1, gb.right - gb.left + 1, fuell);
+                CI2Matrix vg = g.view();
+                EXPECT_EQ(f->GruenInterpolationBereich(nummer, &gb, fall.mosaik, &vg), 8);
+                EXPECT_EQ(std::count(g.samples.begin(), g.samples.end(), fuell), std::ptrdiff_t(g.samples.size()));
+            }
 }
 
 TEST(RalixFarbinterpolation, RegionRunTakesTheFilterPathOnlyWhereAsked)
@@ -928,4 +954,53 @@ TEST(RalixFarbinterpolation, TonePassClassesWriteEverySampleFromTheMosaic)
                 }
     }
     omp_set_num_threads(before);
+}
+
+// Runs at another depth than the frame's are converted back onto its range;
+// only the samples the run wrote may be. Planes larger than the region (the
+// mosaic's size among them) keep the caller's samples wherever the run does
+// not write (the borders' zeroing and strips reach to the planes' edges),
+// and what the run gives does not depend on what the planes held before.
+TEST(RalixFarbinterpolation, DepthConversionTouchesOnlyWhatTheRunWrote)
+{
+    const struct {
+        int maximum, nummer;
+    } faelle[] = {{1023, 2133}, {1023, 2119}, {1023, 2105}, {0xffff, 2018}, {0xffff, 2119}, {0xffff, 2202}};
+    const int R = 80, C = 96, H = 40, W = 48;
+    for (const auto& fall : faelle)
+        for (int modus : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << fall.nummer << " at maximum " << fall.maximum << ", mode " << modus);
+            Image mosaik;
+            mosaik.rows = R;
+            mosaik.columns = C;
+            mosaik.samples = fixtures::Random(R, C, 31u, fall.maximum);
+            CI2Matrix m = mosaik.view();
+            CBereich_Offset b = Bereich(20, 24, 20 + H - 1, 24 + W - 1, 1);
+            std::vector<uint16_t> ref;
+            for (uint16_t fuell : {uint16_t(0), uint16_t(0x3f), uint16_t(0x3ff)}) {
+                std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(fall.maximum));
+                Randmodus(*f, modus);
+                Drei e(R, C, fuell);
+                ASSERT_EQ(f->FarbinterpolationBereich(fall.nummer, &b, &m, &e.vr, &e.vg, &e.vb), 0);
+                std::vector<uint16_t> alle;
+                for (const Image* p : {&e.r, &e.g, &e.b})
+                    alle.insert(alle.end(), p->samples.begin(), p->samples.end());
+                if (ref.empty()) {
+                    ref = alle;
+                    continue;
+                }
+                // Against the run into zeros: a sample is what that run
+                // wrote, or the caller's own where it wrote nothing.
+                int drinAnders = 0, aussenAnders = 0;
+                for (std::size_t i = 0; i < alle.size(); ++i) {
+                    const int r = int(i % (std::size_t(R) * C)) / C, c = int(i % C);
+                    if (r < H && c < W)
+                        drinAnders += alle[i] != ref[i];
+                    else
+                        aussenAnders += alle[i] != ref[i] && !(ref[i] == 0 && alle[i] == fuell);
+                }
+                EXPECT_EQ(drinAnders, 0) << "fill " << fuell;
+                EXPECT_EQ(aussenAnders, 0) << "fill " << fuell;
+            }
+        }
 }

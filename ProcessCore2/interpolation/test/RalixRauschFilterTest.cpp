@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -504,4 +505,67 @@ TEST(RalixRauschFilter, NoiseBlockReachesTheMemberFilters)
     EXPECT_EQ(f->susan.modus, 0);
     EXPECT_EQ(f->susan.r, 2);
     EXPECT_EQ(f->susan.t, 200.0);
+}
+
+// The LM filters find a low-pass they cannot run, or weights their sums
+// cannot hold, only after earlier passes have written: region runs into
+// planes of the input's size or of the region's, and the whole-image runs
+// that filter the caller's picture in place, answer the refusal with every
+// output as it was, whatever in-range values it held.
+TEST(RalixRauschFilter, RefusalsFoundPartwayLeaveEveryOutput)
+{
+    const struct {
+        const char* name;
+        std::initializer_list<std::pair<int, int>> ints;
+    } einstellungen[] = {
+        {"lengths beyond the plane", {{4, 40}, {5, 40}, {6, 40}, {7, 40}, {8, 40}, {9, 40}, {10, 40}, {11, 40},
+                                      {12, 40}, {13, 40}, {14, 40}, {15, 40}}},
+        {"second pass beyond the plane", {{6, 30}, {7, 30}, {10, 30}, {11, 30}, {14, 30}, {15, 30}}},
+        {"weights beyond 16 bits", {{16, 30000}, {17, 30000}, {18, 30000}}},
+    };
+    const int zeilen = 12, spalten = 72;
+    std::map<int, int> verweigert;
+    for (const auto& e : einstellungen)
+        for (int nummer : {6008, 6009, 6011, 6019, 6020, 6021, 6022, -1}) {
+            SCOPED_TRACE(testing::Message() << e.name << ", number " << nummer);
+            auto f = Neu();
+            SetzeInts(*f, 6001, e.ints);
+            const Image ein[3] = {Rauschbild(zeilen, spalten, 11), Rauschbild(zeilen, spalten, 12),
+                                  Rauschbild(zeilen, spalten, 13)};
+            int& refused = verweigert[nummer];
+            for (uint16_t fuell : {uint16_t(0), uint16_t(0x3f)})
+                for (bool regionsGross : {false, true}) {
+                    Image kopie[3] = {ein[0], ein[1], ein[2]};
+                    CBereich_Offset r = regionsGross ? Region(1, 2, zeilen - 2, spalten - 3)
+                                                     : Region(0, 0, zeilen - 1, spalten - 1);
+                    const int h = r.bottom - r.top + 1, w = r.right - r.left + 1;
+                    Image a[3] = {Image(h, w, fuell), Image(h, w, fuell), Image(h, w, fuell)};
+                    CI2Matrix ev[3] = {kopie[0].view(), kopie[1].view(), kopie[2].view()},
+                              av[3] = {a[0].view(), a[1].view(), a[2].view()};
+                    const int s = f->RauschFilterRGBBereich(nummer, &r, &ev[0], &ev[1], &ev[2], &av[0], &av[1], &av[2]);
+                    const int s1 = f->RauschFilterEbeneBereich(nummer, &r, &ev[1], &av[1]);
+                    refused += (s != 0) + (s1 != 0);
+                    for (int k = 0; k < 3; ++k) {
+                        if (s != 0 && (k != 1 || s1 != 0)) {
+                            EXPECT_EQ(std::count(a[k].samples.begin(), a[k].samples.end(), fuell),
+                                      std::ptrdiff_t(a[k].samples.size()))
+                                << "plane " << k << ", fill " << fuell << ", codes " << s << " " << s1;
+                        }
+                        EXPECT_EQ(kopie[k].samples, ein[k].samples);
+                    }
+                }
+            Image bild[3] = {ein[0], ein[1], ein[2]};
+            CI2Matrix bv[3] = {bild[0].view(), bild[1].view(), bild[2].view()};
+            const int s3 = f->RauschFilterRGB(nummer, &bv[0], &bv[1], &bv[2]);
+            const int s1 = f->RauschFilterEbene(nummer, &bv[1]);
+            refused += (s3 != 0) + (s1 != 0);
+            for (int k = 0; k < 3; ++k) {
+                if (s3 != 0 && (k != 1 || s1 != 0)) {
+                    EXPECT_EQ(bild[k].samples, ein[k].samples) << "in place, plane " << k;
+                }
+            }
+        }
+    // Every number met a refusal somewhere, so the checks above were reached.
+    for (auto [nummer, refused] : verweigert)
+        EXPECT_GT(refused, 0) << nummer;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,4 +270,33 @@ TEST(RalixSchaerfeFilter, RunsReturnTheFiltersStatus)
     Setze(*f, {{0, 40}});
     Drei e(16, 20, 1), a(16, 20, 2);
     EXPECT_EQ(f->SchaerfeFilterRGBKopie(11003, &e.v[0], &e.v[1], &e.v[2], &a.v[0], &a.v[1], &a.v[2]), 7);
+}
+
+// The edge smoothing finds its mean too long only after the gradients have
+// gone into the outputs; a refused run still leaves every output, and the
+// picture of a whole-image run, as it was, for in-range contents too.
+TEST(RalixSchaerfeFilter, RefusedRunsLeaveTheOutputsAsTheyWere)
+{
+    for (int nummer : {11011, 11006, 11003}) {
+        SCOPED_TRACE(nummer);
+        auto f = Neu();
+        Setze(*f, {{0, 40}});
+        const Drei e(16, 20, 5);
+        Drei ein = e;
+        for (uint16_t fuell : {uint16_t(0), uint16_t(0x3f)}) {
+            Drei a = e;
+            for (Image& p : a.p)
+                std::fill(p.samples.begin(), p.samples.end(), fuell);
+            const std::vector<uint16_t> vorher = a.Alle();
+            CBereich_Offset r;
+            r.InitMitOffset(0, 0, 19, 15, 0);
+            EXPECT_EQ(f->SchaerfeFilterRGBBereich(nummer, &r, &ein.v[0], &ein.v[1], &ein.v[2], &a.v[0], &a.v[1],
+                                                  &a.v[2]),
+                      7);
+            EXPECT_EQ(a.Alle(), vorher) << "fill " << fuell;
+        }
+        Drei bild = e;
+        EXPECT_EQ(f->SchaerfeFilterRGB(nummer, &bild.v[0], &bild.v[1], &bild.v[2]), 7);
+        EXPECT_EQ(bild.Alle(), e.Alle());
+    }
 }
