@@ -5,9 +5,11 @@
 #include "BildEntwicklungInterface1.h"
 
 #include "BildEntwicklungStufen.h"
+#include "EntwicklungsSpeicher.h"
 #include "RalixFarbtransformationsInterface1.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +41,33 @@ Werte Lesen(BildEntwicklungInterface1& be, Art art, int a)
     if (art == Art::Tabelle)
         w.maximum = stufen::TabellenGrenze(be, w.maximum);
     return w;
+}
+
+// The gamut table ends at block 4000's maximum plus the offset, while the
+// kernel indexes it up to the frame's own maximum (block 6000) plus the
+// offset. A frame brighter than the table runs on a copy stretched to its
+// range whose added entries keep the excess of the last one, as the
+// correction of the RGB planes treats a value above its table. Samples are
+// 16-bit, so a frame maximum above that range is taken at its end. 0, or 6
+// when the copy has no memory.
+int GamutReichweite(const BildEntwicklungInterface1& be, Art art, Werte& w, ToneTables::Tabelle& platz)
+{
+    if (art != Art::Gamut || !w.tabelle || w.gamutOffset <= 0)
+        return 0;
+    w.maximum = std::min(w.maximum, int(ToneTables::kGroessteGroesse));
+    const long long letzter = be.Luts.Lut4Groesse;
+    const long long oben = (long long)std::max(w.maximum, 1) + w.gamutOffset;
+    if (oben <= letzter || letzter < 0)
+        return 0;
+    platz = EntwicklungPuffer<uint16_t>(std::size_t(oben) + 1);
+    if (!platz)
+        return 6;
+    std::copy(w.tabelle, w.tabelle + letzter + 1, platz.get());
+    const long long ueber = (long long)w.tabelle[letzter] - letzter;
+    for (long long i = letzter + 1; i <= oben; ++i)
+        platz[std::size_t(i)] = uint16_t(std::clamp<long long>(i + ueber, 0, ToneTables::kGroessteGroesse));
+    w.tabelle = platz.get();
+    return 0;
 }
 
 void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const Werte& w)
@@ -114,7 +143,10 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     if (art == Art::Tabelle)
         if (const int e = be.UpdateLuts())
             return e;
-    const Werte w = Lesen(be, art, a);
+    Werte w = Lesen(be, art, a);
+    ToneTables::Tabelle gestreckt;
+    if (const int e = GamutReichweite(be, art, w, gestreckt))
+        return e;
     if (!Wirkt(*be.Farbtransformation, art, w))
         return 2;
     Lauf(*be.Farbtransformation, art, be.BmI2Ein, w);
@@ -155,7 +187,10 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
     if (art == Art::Tabelle)
         if (const int e = be.UpdateLuts())
             return e;
-    const Werte w = Lesen(be, art, a);
+    Werte w = Lesen(be, art, a);
+    ToneTables::Tabelle gestreckt;
+    if (const int e = GamutReichweite(be, art, w, gestreckt))
+        return e;
     if (!Wirkt(*be.Farbtransformation, art, w))
         return 2;
     if (be.BaenderAufteilenBMEin(0) != 0)

@@ -613,12 +613,11 @@ int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithm
 int BildEntwicklungInterface1::SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte)
 {
     // The tone tables are built from the curve type in int 0 of the LUT
-    // blocks; a type the block builder does not know would leave a table
-    // unbuilt, so it is refused before anything changes.
-    constexpr int kLetzteKurvenArt = 16;
+    // blocks; the setter refuses an unknown one before anything changes, as
+    // the tables refuse one that a parameter text brings.
     const Gruppe* g = GruppeVon(fkt, Art::Werte);
     if (g && iWerte && g->besitzer == Besitzer::Algorithmen && g->block >= 1400 && g->block <= 1402 &&
-        (iWerte[0] < 0 || iWerte[0] > kLetzteKurvenArt))
+        !ToneTables::KurvenArtBekannt(iWerte[0]))
         return 2;
     return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmWerte(block, iWerte, dWerte); });
 }

@@ -58,6 +58,13 @@ LutEinstellungen LutEinstellungen::Aus(const int* ki, const double* kd, int schw
 int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int k, Tabelle& t,
                                 int& groesse)
 {
+    int ni = 0, nd = 0;
+    alg.PrmGroesse(kLutBlock + k, &ni, &nd);
+    std::vector<int> iw(std::size_t(std::max(ni, 1)), 0);
+    std::vector<double> dw(std::size_t(std::max(nd, 1)), 0.0);
+    alg.HolePrmWerte(kLutBlock + k, iw.data(), dw.data());
+    if (!KurvenArtBekannt(iw[0]))
+        return 2;
     t.reset();
     if (e.maximum > 0)
         groesse = e.maximum;
@@ -69,9 +76,8 @@ int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterf
     Tabelle neu = EntwicklungPuffer<uint16_t>(platz);
     if (!neu)
         return 6;
-    // A curve type the block builder does not know leaves the table as it
-    // finds it, and the 8-bit curves fill only their 256 entries: the
-    // composed tables must not read what the allocation left.
+    // The 8-bit curves fill only their 256 entries: the composed tables
+    // must not read what the allocation left.
     std::fill_n(neu.get(), platz, uint16_t(0));
     alg.LutAusParameterBlock(groesse, neu.get(), k);
     alg.PrmGeaendertLoeschen(kLutBlock + k);

@@ -44,6 +44,12 @@ public:
     // also use as indices.
     static constexpr int kGroessteGroesse = 65535;
 
+    // The curve types the LUT blocks' builder knows; any other would leave
+    // a table unbuilt, so a block holding one is refused wherever its
+    // values come from (a setter or a parameter text).
+    static constexpr int kLetzteKurvenArt = 16;
+    static bool KurvenArtBekannt(int typ) { return typ >= 0 && typ <= kLetzteKurvenArt; }
+
     int ErzeugeLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
     int ErzeugeLut2(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
     int ErzeugeLut3(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);

@@ -3,14 +3,27 @@
 #include "PixelBaender.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-int CeilDiv(int a, int b)
+// In 64 bits: regions of images near the largest int would wrap their
+// steps and margins.
+long long CeilDiv(long long a, long long b)
 {
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+int Saettigen(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+bool InInt(long long v)
+{
+    return v >= INT_MIN && v <= INT_MAX;
 }
 
 // Reflection about the first and last sample without repeating them.
@@ -33,8 +46,8 @@ RandBereiche000::RandBereiche000(int imageRows, int imageColumns, const CBereich
 {
     bereich.InitMitOffset(region.left, region.top, region.right, region.bottom, region.phase);
     bereich.flag = region.flag;
-    hoehe = bereich.bottom - bereich.top + 1;
-    breite = bereich.right - bereich.left + 1;
+    hoehe = Saettigen(bereich.bottom - (long long)bereich.top + 1);
+    breite = Saettigen(bereich.right - (long long)bereich.left + 1);
 }
 
 int RandBereiche000::SetRandbreite(int n)
@@ -43,9 +56,13 @@ int RandBereiche000::SetRandbreite(int n)
     return 1;
 }
 
-void RandBereiche000::Strip(CBereich_Offset* source, CBereich* strip, int st, int sl, int sb, int sr, int t, int l,
-                            int b, int r)
+void RandBereiche000::Strip(CBereich_Offset* source, CBereich* strip, long long st, long long sl, long long sb,
+                            long long sr, long long t, long long l, long long b, long long r)
 {
+    // A strip whose coordinates leave int has no place in any image: it
+    // comes back empty, which its users refuse.
+    if (!InInt(st) || !InInt(sl) || !InInt(sb) || !InInt(sr) || !InInt(t) || !InInt(l) || !InInt(b) || !InInt(r))
+        st = sl = t = l = 0, sb = sr = b = r = -1;
     source->top = st;
     source->left = sl;
     source->bottom = sb;
@@ -59,7 +76,7 @@ void RandBereiche000::Strip(CBereich_Offset* source, CBereich* strip, int st, in
 
 int RandBereiche000::LinkerRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite;
+    const long long m = Rand(), w = randbreite;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - m, a.left - m, a.bottom + m, a.left + w - 1 + m, 0, 0, hoehe - 1, w - 1);
     return 1;
@@ -67,7 +84,7 @@ int RandBereiche000::LinkerRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche000::RechterRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite;
+    const long long m = Rand(), w = randbreite;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - m, a.right - w + 1 - m, a.bottom + m, a.right + m, 0, breite - w, hoehe - 1,
           breite - 1);
@@ -76,7 +93,7 @@ int RandBereiche000::RechterRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche000::ObererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite;
+    const long long m = Rand(), w = randbreite;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - m, a.left - m, a.top + w - 1 + m, a.right + m, 0, 0, w - 1, breite - 1);
     return 1;
@@ -84,7 +101,7 @@ int RandBereiche000::ObererRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche000::UntererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite;
+    const long long m = Rand(), w = randbreite;
     const CBereich& a = bereich;
     Strip(source, strip, a.bottom - w + 1 - m, a.left - m, a.bottom + m, a.right + m, hoehe - w, 0, hoehe - 1,
           breite - 1);
@@ -221,15 +238,16 @@ RandBereiche001::RandBereiche001(int imageRows, int imageColumns, const CBereich
 {
     SpaltenAusrichten(region);
     BereichBegrenzen();
-    hoehe = bereich.bottom - bereich.top + 1;
-    breite = bereich.right - bereich.left + 1;
+    hoehe = Saettigen(bereich.bottom - (long long)bereich.top + 1);
+    breite = Saettigen(bereich.right - (long long)bereich.left + 1);
 }
 
 void RandBereiche001::SpaltenAusrichten(const CBereich_Offset& region)
 {
     const int sx = spaltenSchritt;
-    bereich.left = (region.left & 1) == (region.phase & 1) ? region.left : region.left + 1;
-    bereich.right = bereich.left + sx * CeilDiv(region.right - region.left + 1, sx) - 1;
+    const long long links = (region.left & 1) == (region.phase & 1) ? region.left : region.left + 1LL;
+    bereich.left = Saettigen(links);
+    bereich.right = Saettigen(links + sx * CeilDiv(region.right - (long long)region.left + 1, sx) - 1);
 }
 
 int RandBereiche001::BereichBegrenzen()
@@ -240,12 +258,12 @@ int RandBereiche001::BereichBegrenzen()
         a.left = a.right = 0;
     } else {
         const int last = bildSpalten - 1;
-        auto inside = [&](int x) {
+        auto inside = [&](long long x) {
             if (x < 0)
                 x += sx * CeilDiv(-x, sx);
             if (x > last)
                 x -= sx * CeilDiv(x - last, sx);
-            return x;
+            return Saettigen(x);
         };
         a.left = inside(a.left);
         a.right = inside(a.right);
@@ -257,7 +275,7 @@ int RandBereiche001::BereichBegrenzen()
 
 int RandBereiche001::LinkerRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * m, a.left - sx * m, a.bottom + sy * m, a.left + sx * w + sx * m - 1, 0, 0,
           hoehe - 1, w - 1);
@@ -266,7 +284,7 @@ int RandBereiche001::LinkerRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche001::RechterRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * m, a.right - sx * w - sx * m + 1, a.bottom + sy * m, a.right + sx * m, 0,
           breite / sx - w, hoehe - 1, breite / sx - 1);
@@ -275,7 +293,7 @@ int RandBereiche001::RechterRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche001::ObererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * m, a.left - sx * m, a.top + sy * w + sy * m - 1, a.right + sx * m, 0, 0, w - 1,
           breite / sx - 1);
@@ -284,7 +302,7 @@ int RandBereiche001::ObererRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche001::UntererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long m = Rand(), w = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.bottom - sy * w - sy * m + 1, a.left - sx * m, a.bottom + sy * m, a.right + sx * m,
           hoehe - w, 0, hoehe - 1, breite / sx - 1);
@@ -327,8 +345,8 @@ RandBereiche002::RandBereiche002(int imageRows, int imageColumns, const CBereich
 {
     SpaltenAusrichten(region);
     BereichBegrenzen();
-    hoehe = (bereich.bottom - bereich.top + 1) * zeilenFaktor;
-    breite = (bereich.right - bereich.left + 1) / spaltenSchritt;
+    hoehe = Saettigen((bereich.bottom - (long long)bereich.top + 1) * zeilenFaktor);
+    breite = Saettigen((bereich.right - (long long)bereich.left + 1) / spaltenSchritt);
 }
 
 int RandBereiche002::LinkerRand(CBereich_Offset* source, CBereich* strip)
@@ -385,10 +403,11 @@ RandBereiche003::RandBereiche003(int imageRows, int imageColumns, const CBereich
     : RandBereiche001(imageRows, imageColumns, region, sy, sx), zeilenFaktor(fy), spaltenFaktor(fx)
 {
     SpaltenAusrichten(region);
-    bereich.bottom = bereich.top + zeilenSchritt * CeilDiv(bereich.bottom - bereich.top + 1, zeilenSchritt) - 1;
+    bereich.bottom = Saettigen(bereich.top +
+                               zeilenSchritt * CeilDiv(bereich.bottom - (long long)bereich.top + 1, zeilenSchritt) - 1);
     BereichBegrenzen();
-    hoehe = (bereich.bottom - bereich.top + 1) * zeilenFaktor / zeilenSchritt;
-    breite = (bereich.right - bereich.left + 1) * spaltenFaktor / spaltenSchritt;
+    hoehe = Saettigen((bereich.bottom - (long long)bereich.top + 1) * zeilenFaktor / zeilenSchritt);
+    breite = Saettigen((bereich.right - (long long)bereich.left + 1) * spaltenFaktor / spaltenSchritt);
 }
 
 int RandBereiche003::SetRandbreite(int n)
@@ -407,7 +426,7 @@ int RandBereiche003::SetRandbreiten(int wx, int wy)
 
 int RandBereiche003::LinkerRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * my, a.left - sx * mx, a.bottom + sy * my, a.left + sx * wx + sx * mx - 1, 0, 0,
           hoehe - 1, spaltenFaktor * wx - 1);
@@ -416,7 +435,7 @@ int RandBereiche003::LinkerRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche003::RechterRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long mx = Rand(), my = RandZeilen(), wx = randbreite, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * my, a.right - sx * wx - sx * mx + 1, a.bottom + sy * my, a.right + sx * mx, 0,
           breite - spaltenFaktor * wx, hoehe - 1, breite - 1);
@@ -425,7 +444,7 @@ int RandBereiche003::RechterRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche003::ObererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.top - sy * my, a.left - sx * mx, a.top + sy * wy + sy * my - 1, a.right + sx * mx, 0, 0,
           zeilenFaktor * wy - 1, breite - 1);
@@ -434,7 +453,7 @@ int RandBereiche003::ObererRand(CBereich_Offset* source, CBereich* strip)
 
 int RandBereiche003::UntererRand(CBereich_Offset* source, CBereich* strip)
 {
-    const int mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
+    const long long mx = Rand(), my = RandZeilen(), wy = randbreiteZeilen, sx = spaltenSchritt, sy = zeilenSchritt;
     const CBereich& a = bereich;
     Strip(source, strip, a.bottom - sy * wy - sy * my + 1, a.left - sx * mx, a.bottom + sy * my, a.right + sx * mx,
           hoehe - zeilenFaktor * wy, 0, hoehe - 1, breite - 1);

@@ -61,7 +61,8 @@ protected:
     // Where the target's first sample lies in the work image, before the
     // target's own overhang: rows and columns of margin.
     virtual void RueckcopyVersatz(int* rows, int* columns) const;
-    void Strip(CBereich_Offset* source, CBereich* strip, int st, int sl, int sb, int sr, int t, int l, int b, int r);
+    void Strip(CBereich_Offset* source, CBereich* strip, long long st, long long sl, long long sb, long long sr,
+               long long t, long long l, long long b, long long r);
 };
 
 class RandBereiche001 : public RandBereiche000 {

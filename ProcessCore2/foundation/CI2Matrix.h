@@ -39,7 +39,8 @@ struct CI2Matrix {
 
     // Called on the first of three colour planes: every pixel's three values
     // rise together by the largest excess table[v] - v among them (the table
-    // maps each occurring value to one not below it), each capped at the
+    // holds entries 0 .. maximum, each not below its index; a value above the
+    // maximum takes the excess of the last entry), each capped at the
     // maximum, so that their differences survive until one saturates. 2 for
     // a maximum above 65535; else 1, the planes unchanged for a negative
     // maximum or planes of unequal sizes.

@@ -380,7 +380,13 @@ int CI2Matrix::FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maxim
     PixelStuecke(Pixels(), [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             const int x = a[i], y = b[i], z = c[i];
-            const int d = std::max({table[x] - x, table[y] - y, table[z] - z});
+            // The table ends at the maximum; a brighter sample takes the
+            // excess of the last entry instead of reading past it.
+            const auto excess = [&](int v) {
+                const int k = std::min(v, maximum);
+                return table[k] - k;
+            };
+            const int d = std::max({excess(x), excess(y), excess(z)});
             a[i] = static_cast<uint16_t>(std::min(x + d, maximum));
             b[i] = static_cast<uint16_t>(std::min(y + d, maximum));
             c[i] = static_cast<uint16_t>(std::min(z + d, maximum));

@@ -975,6 +975,36 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheRivaVerezDemosaicingRefuses)
     EXPECT_GT(verweigert, 0);
 }
 
+// Mosaic widths near the largest int: the region and border arithmetic of
+// the RivaVerez functions wrapped (the sanitizer build stopped). The service
+// names a size only where every coordinate fits and otherwise refuses with
+// 3, the caller's record kept; it needs no samples to answer.
+TEST(Processing, TheSizeServiceRefusesMosaicWidthsNearTheLargestInt)
+{
+    const std::pair<int, int> faelle[] = {{20, 3009}, {21, 3015}, {23, 3014}, {24, 3015}, {25, 3003},
+                                          {26, 3015}, {90, 3003}, {91, 3015}, {58, 3002}, {59, 3009}};
+    for (const auto& [fkt, argument] : faelle)
+        for (const int C : {2147483647, 2147483646, 2147483600, 2147483647 - 64})
+            for (const int phase : {0, 3}) {
+                SCOPED_TRACE(testing::Message() << "function " << fkt << ", " << C << " columns, phase " << phase);
+                const bool acht = fkt == 58 || fkt == 59;
+                CI2Matrix m{64, C, nullptr};
+                Fassade f;
+                f.Auswahl(acht ? std::initializer_list<int>{2, 6} : std::initializer_list<int>{6, 7});
+                f.Liste(acht ? 13000 : 3000, {{fkt, 0, argument, 0}});
+                CI2Matrix frage{-5, -5, nullptr};
+                const int z = f.be->DemosaikZielGroesse(&m, &frage, phase);
+                EXPECT_TRUE(z == 0 || z == 3) << z;
+                if (z != 0) {
+                    EXPECT_EQ(frage.rows, -5);
+                    EXPECT_EQ(frage.columns, -5);
+                } else {
+                    EXPECT_GT(frage.rows, 0);
+                    EXPECT_GT(frage.columns, 0);
+                }
+            }
+}
+
 // The size the facade names for a reducing demosaicing is one it develops,
 // in every Bayer phase: in phases 1 and 3 it named an odd column count (or
 // one the variant does not write) and in phases 2 and 3 a row short of the

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -173,6 +174,37 @@ TEST(RGBTabellenStufen, GamutTableMapsEveryValueWithArgumentOne)
     EXPECT_EQ(lut[2000], p.p[1][1]);
     EXPECT_EQ(lut[4195], p.p[1][2]);
     EXPECT_EQ(lut[4195], p.p[1][3]);
+    be.BildKorrekturInt[26] = 0;
+}
+
+// Samples above the gamut table's last index P (a frame brighter than block
+// 4000's maximum) are lifted by the excess of entry P and end at P, as the
+// correction clamps to the table's end; they must not read past the table.
+TEST(RGBTabellenStufen, GamutCorrectionLooksValuesAboveTheTableUpAtItsEnd)
+{
+    BE& be = Facade(1);
+    be.BildKorrekturInt[2] = 4095;
+    be.BildKorrekturInt[26] = 2128;
+    be.BildInOutInt[2] = 60217;
+    Planes p(1, 4);
+    for (int k = 0; k < 3; ++k)
+        p.p[k] = {100, uint16_t(100 + k), 60217, 6300};
+    p.p[1][3] = 50;
+    for (int k = 0; k < 3; ++k)
+        p.bild.planes[k] = p.p[k].data();
+    be.RgbI2Ein = &p.bild;
+    EXPECT_EQ(0, be.RGBLutTransformationColorGamut(0));
+    std::vector<int> lut(7000);
+    int n = 0;
+    ASSERT_EQ(0, be.HoleGamutLut(7000, &n, lut.data()));
+    ASSERT_EQ(6224, n);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(6223, p.p[k][2]) << k;
+    // A pixel with one sample above the table takes the largest excess of
+    // its in-table samples and of entry P.
+    const int d = std::max(lut[50] - 50, lut[6223] - 6223);
+    EXPECT_EQ(std::min(50 + d, 6223), p.p[1][3]);
+    EXPECT_EQ(6223, p.p[0][3]);
     be.BildKorrekturInt[26] = 0;
 }
 

@@ -222,6 +222,37 @@ TEST(StufenBMFarbe, GamutFormsWithoutOffsetChangeNothing)
     }
 }
 
+// A frame whose own maximum (block 6000) lies far above block 4000's: the
+// gamut table only reaches block 4000's maximum plus the offset, so bright
+// cells index past it unless the lookup is bounded. Serial and band forms
+// must agree and keep every sample within the frame's range.
+TEST(StufenBMFarbe, GamutFormBoundsItsLookupForAFrameBrighterThanTheTable)
+{
+    Ergebnis ref;
+    for (int sets : {1, 4}) {
+        SCOPED_TRACE(testing::Message() << sets << " sets");
+        BE& be = Fassade(sets, 0);
+        Welt w(12, 8);
+        for (std::size_t i = 0; i < w.mosaik.size(); ++i)
+            w.mosaik[i] = uint16_t(20000 + (i * 4513) % 40218);
+        w.Einsetzen(be);
+        be.BildInOutInt[2] = 60217;
+        be.BildKorrekturInt[2] = 4095;
+        be.BildKorrekturInt[26] = 2128;
+        const int r = sets == 1 ? be.BMFarbtransformationMitWeissOffsetGamutLut(-1)
+                                : be.BMFarbtransformationMitWeissOffsetGamutLutParallel(-1);
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(be.Luts.Lut4Groesse, 4095 + 2128);
+        EXPECT_LE(*std::max_element(w.mosaik.begin(), w.mosaik.end()), 60217);
+        const Ergebnis e = Festhalten(be, w, r);
+        if (sets == 1)
+            ref = e;
+        else
+            Gleich(ref, e);
+        be.BildKorrekturInt[26] = 0;
+    }
+}
+
 TEST(StufenBMFarbe, DescriptionAfterTheMosaicTransformations)
 {
     struct {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
@@ -227,9 +228,10 @@ struct Fuellung {
     }
 };
 
-// Curve types the block builder leaves unwritten (unknown ones) or writes
-// only in part (the 8-bit curves, 256 entries of a larger table): every
-// composed and raw table must be the same whatever the memory held.
+// Curve types the block builder writes only in part (the 8-bit curves, 256
+// entries of a larger table): every composed and raw table must be the same
+// whatever the memory held. A type it does not know is refused by the
+// refresh that builds from its block, before any table changes.
 TEST_F(ToneTablesTest, TablesOfCurvesThatWriteLittleDoNotDependOnFreshMemory)
 {
     struct Fall {
@@ -254,6 +256,13 @@ TEST_F(ToneTablesTest, TablesOfCurvesThatWriteLittleDoNotDependOnFreshMemory)
             e.mitLut3 = 1;
             e.gamutOffset = 100;
             e.gamutParameter = 3;
+            if (f.block < 1403 && !ToneTables::KurvenArtBekannt(f.typ)) {
+                const int r = f.block == 1401 ? tt.BaueLutKette(e, a) : tt.UpdateLuts(e, a, nullptr);
+                SetzeEntwicklungAllokierer(&Zaehler::Allokieren);
+                EXPECT_EQ(r, 2);
+                EXPECT_FALSE(f.block == 1401 ? bool(tt.Lut2) : bool(tt.AusgabeLut));
+                continue;
+            }
             ASSERT_EQ(tt.UpdateLuts(e, a, nullptr), 0);
             ASSERT_EQ(tt.BaueLutKette(e, a), 0);
             ASSERT_EQ(tt.UpdateLutCG(e, a, nullptr), 0);
@@ -593,6 +602,57 @@ TEST(ToneTablesFacade, ExtremeCurveParametersAreRefusedOrDevelopTheSameEveryTime
                     EXPECT_EQ(aus, erstes) << "facade " << fuellung << ", development " << lauf;
             }
         }
+    }
+}
+
+// The same curve types brought by a parameter text instead of the setter: a
+// type the setter refuses must not develop a black frame with 0. The values
+// are filed in the text through the block directly, as a text written by
+// another program would hold them, and loaded as the function's variant.
+TEST(ToneTablesFacade, CurveTypesFromATextPassTheSettersCheck)
+{
+    constexpr int kSeite = 16;
+    const std::vector<uint16_t> szene = fixtures::BayerMosaic(fixtures::MakeColourScene(kSeite, kSeite), 0);
+    const struct {
+        int fkt, block, typ, code;
+    } faelle[] = {{14, 1400, 17, 2}, {14, 1400, -1, 2}, {82, 1402, INT_MAX, 2}, {82, 1402, INT_MIN, 2},
+                  {14, 1400, 0, 0}, {82, 1402, 0, 0}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(testing::Message() << "function " << f.fkt << " type " << f.typ);
+        ProzessPrmListe2 liste;
+        std::unique_ptr<BildEntwicklungInterface1> be{ErzeugeBildEntwicklungInterface1(0)};
+        be->SetzePrmListe(&liste, 0, 0);
+        fixtures::ListeSetzen(*be, 13000, std::vector<std::array<int, 4>>{{37, 0, 208, 0}});
+        std::vector<int> wahl(14, 0);
+        wahl[2] = wahl[6] = -1;
+        be->SetzePrmWerte(5000, wahl.data(), nullptr);
+
+        BildAlgorithmenInterface1& alg = *be->BildAlgorithmen;
+        int ni = 0, nd = 0;
+        alg.PrmGroesse(f.block, &ni, &nd);
+        std::vector<int> iw(std::size_t(ni) + 1), alt;
+        std::vector<double> dw(std::size_t(nd) + 1);
+        alg.HolePrmWerte(f.block, iw.data(), dw.data());
+        alt = iw;
+        iw[0] = f.typ;
+        alg.SetzePrmWerte(f.block, iw.data(), dw.data());
+        ASSERT_EQ(be->SchreibeFktPrmBlock(f.fkt, 3), 0);
+        alg.SetzePrmWerte(f.block, alt.data(), dw.data());
+        EXPECT_EQ(be->SetzeFktPrmWerte(f.fkt, 4, iw.data(), dw.data()), f.code);
+
+        ASSERT_EQ(be->LeseFktPrmBlock(f.fkt, 3), 0);
+        std::vector<uint16_t> mosaik = szene;
+        CI2Matrix m{kSeite, kSeite, mosaik.data()};
+        int beschreibung[11] = {0, 0, 16383, 0, 0, 0, 0, 0, 0, 0, 0};
+        be->SetzePrmWerte(6000, beschreibung, nullptr);
+        std::vector<uint8_t> aus(std::size_t(kSeite) * kSeite * 3, 0xa5);
+        C3I1Matrix rgb;
+        rgb.rows = kSeite;
+        rgb.columns = kSeite;
+        rgb.data = aus.data();
+        EXPECT_EQ(be->ProcessingBM_I2_RGB_CI1(&m, &rgb), f.code);
+        if (f.code == 0)
+            EXPECT_NE(std::count(aus.begin(), aus.end(), uint8_t(0)), std::ptrdiff_t(aus.size()));
     }
 }
 
