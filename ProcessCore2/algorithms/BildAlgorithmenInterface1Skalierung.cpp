@@ -173,11 +173,14 @@ int BildAlgorithmenInterface1::ZweiDrittel16Bit(int y0, int x0, const CI2Matrix*
 {
     if (!src || !dst)
         return 0;
-    if (method == 1 || method < 0)
+    if (method == 1 || method < 0) {
         Verkleinern2Drittel16Bit(src->data, src->columns, src->rows, dst->data, dst->columns, dst->rows,
                                  anzahlStreifen);
-    else
-        Verkleinern2DrittelBlock(y0, x0, *src, *dst);
+        return 0;
+    }
+    if (!src->data || !dst->data || !ZweiDrittelBloecke(y0, x0, src->rows, src->columns, dst->rows, dst->columns))
+        return 1;
+    Verkleinern2DrittelBlock(y0, x0, *src, *dst);
     return 0;
 }
 

@@ -26,6 +26,10 @@ int Plan(int h, int w, int y0, int x0, int srcRows, int srcCols, int dstRows, in
         return -2;
     r.blockRows = static_cast<int>(std::max(0LL, (Y - y0) / h));
     r.blockCols = static_cast<int>(std::max(0LL, (X - x0) / w));
+    // A start past the source, or a colour block wider than the frame that
+    // the byte test let through, leaves no whole block to write.
+    if (r.blockRows == 0 || r.blockCols == 0)
+        return -2;
     return 0;
 }
 

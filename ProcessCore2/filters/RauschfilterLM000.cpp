@@ -44,6 +44,20 @@ int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out)
     return kasten.Filterung(size, in, out);
 }
 
+int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out)
+{
+    if (!GleicheGroesse(in, out))
+        return 8;
+    if (size <= 0)
+        return 0;
+    // The binomial cascade needs n <= sides - 2, the box window 2n + 1 the
+    // same and no more than the widest window it sums.
+    const long long breite = type == 1 ? size : 2LL * size + 1;
+    if (breite > in->columns - 2LL || breite > in->rows - 2LL || (type != 1 && breite > KastenFilter000::kMaxBreite))
+        return 7;
+    return 0;
+}
+
 int WichtungsFilterA(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail, int threshold)
 {
     if (!GleicheGroesse(input, smoothed))

@@ -17,6 +17,9 @@ struct RauschfilterLMParameter {
 // 0, or the filter's refusal: 8 sizes differ, 7 the size does not fit the
 // image, 2 no memory.
 int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out);
+// The refusal TiefpassFilterung would give for these arguments (8 or 7),
+// found without writing; 0 when it would filter or copy.
+int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out);
 
 // Blends into `smoothed`: where the detail d is below the threshold t the
 // result is (d * input + (t - d) * smoothed) / t, elsewhere the input.

@@ -157,6 +157,12 @@ int SchaerfeFilter000::LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* 
         return 8;
     if (TabellenFehlen())
         return 7;
+    // The differences are written into the inputs before any mean runs, so
+    // a mean that would refuse is found first and the caller's planes stay.
+    if (const int k = TiefpassPruefung(art == 0 ? 0 : 1, FilterLen, inGreen, outGreen); k != 0)
+        return k;
+    if (const int k = VorfilterPruefung(); k != 0)
+        return k;
     return Lauf("Start Schaerfung", [&] {
         FarbDifferenzen();
         vorfilter();
@@ -281,7 +287,23 @@ int SchaerfeFilter002::Beschreibung(int bufferSize, int* length, char* buffer)
                 bufferSize, length, buffer);
 }
 
+int SchaerfeFilter002::VorfilterPruefung() const
+{
+    return VorfilterLaeuft(vorfilterArtGruen, FilterLenGruen) ? TiefpassPruefung(vorfilterArtGruen, FilterLenGruen, bild[1], bild[4]) : 0;
+}
+
 // ---- 003: green and colour-difference prefilters
+
+int SchaerfeFilter003::VorfilterPruefung() const
+{
+    if (const int k = SchaerfeFilter002::VorfilterPruefung(); k != 0)
+        return k;
+    if (!VorfilterLaeuft(vorfilterArtRotBlau, FilterLenRotBlau))
+        return 0;
+    if (const int k = TiefpassPruefung(vorfilterArtRotBlau, FilterLenRotBlau, bild[0], bild[3]); k != 0)
+        return k;
+    return TiefpassPruefung(vorfilterArtRotBlau, FilterLenRotBlau, bild[2], bild[5]);
+}
 
 int SchaerfeFilter003::AnzahlSchritte()
 {

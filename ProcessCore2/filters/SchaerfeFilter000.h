@@ -154,6 +154,10 @@ protected:
     // Tables the sharpening step needs but lacks: both runs refuse with 7
     // before their first step writes any plane.
     virtual bool TabellenFehlen() const { return false; }
+    // The refusal a prefilter of this run would give, found before the run
+    // writes; 0 when every prefilter that runs fits.
+    virtual int VorfilterPruefung() const { return 0; }
+    static bool VorfilterLaeuft(int kind, int len) { return len > 0 && (kind == 0 || kind == 1); }
 };
 
 class SchaerfeFilter001 : public SchaerfeFilter000 {
@@ -171,6 +175,7 @@ public:
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    int VorfilterPruefung() const override;
 
     int FilterLenGruen = 1;
     int vorfilterArtGruen = 1;
@@ -184,6 +189,7 @@ public:
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    int VorfilterPruefung() const override;
 
     int FilterLenRotBlau = 1;
     int vorfilterArtRotBlau = 1;

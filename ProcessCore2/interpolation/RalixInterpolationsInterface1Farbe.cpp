@@ -378,8 +378,8 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
     CI2Matrix* aus[3] = {aus0, aus1, aus2};
     int status = 0;
     if (laenge < 1) {
-        for (int k = 0; k < 3; ++k)
-            KopieGleicherGroesse(ein[k], aus[k]);
+        // A refusal leaves the outputs as they were: copying the inputs
+        // over them would hand the caller planes under a failure code.
         status = 7;
     } else {
         // Every plane is tested before the first is filtered: a plane the

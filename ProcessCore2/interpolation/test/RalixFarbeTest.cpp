@@ -275,11 +275,12 @@ TEST(RalixFarbe, SubsamplingAndMeanFilterByStepAndLength)
     CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
     EXPECT_EQ(f->RGBUnterabtastung(0, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), 0);
     EXPECT_EQ(aus[2].at(2, 3), ein.p[2].at(4, 6));
-    // Length 0: copied, 7.
-    Image gleich[3] = {Image(6, 8), Image(6, 8), Image(6, 8)};
+    // Length 0 is refused and leaves the outputs as they were.
+    Image gleich[3] = {Image(6, 8, 5), Image(6, 8, 5), Image(6, 8, 5)};
     CI2Matrix g[3] = {gleich[0].view(), gleich[1].view(), gleich[2].view()};
     EXPECT_EQ(f->RGBTiefpass(-1, &ein.v[0], &ein.v[1], &ein.v[2], &g[0], &g[1], &g[2]), 7);
-    EXPECT_EQ(gleich[1].samples, ein.p[1].samples);
+    for (const Image& k : gleich)
+        EXPECT_EQ(k.samples, std::vector<uint16_t>(48, 5));
     // Length 1: the box filter of radius 1 by default.
     const int iw2[3] = {2, 1, 0};
     ASSERT_EQ(f->SetzePrmWerte(17001, iw2, nullptr), 0);
