@@ -99,7 +99,7 @@ int Ausgabe(const BildEntwicklungInterface1& be)
 // matrix in force that is not 3 x 3), leaves them nothing to develop, and
 // the worker then writes nothing: the output (or the zoom's source, whose
 // memory held anything before) would be answered as developed. It is made
-// black instead, three bytes a pixel as the workers write, and the setting
+// black instead, in the record's layout, and the setting
 // is refused.
 int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
 {
@@ -108,9 +108,7 @@ int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
     if (be.Farbtransformation->Wirkt(RalixFarbtransformationsInterface1::Form::Matrix, w.grenze, w.gains, w.schwarz,
                                      w.argument))
         return 0;
-    C3I1Matrix* aus = be.BildRgbCI1;
-    if (aus->data && aus->rows > 0 && aus->columns > 0)
-        std::memset(aus->data, 0, std::size_t(aus->rows) * std::size_t(aus->columns) * 3);
+    Schwarz(*be.BildRgbCI1);
     Beschreiben(be, art, w);
     return 2;
 }

@@ -94,8 +94,7 @@ void FastBeschreiben(BildEntwicklungInterface1& be, bool achtBit)
 
 void Nullen(C3I1Matrix& b)
 {
-    if (b.data && b.rows > 0 && b.columns > 0)
-        std::memset(b.data, 0, std::size_t(b.rows) * std::size_t(b.columns) * std::size_t(BytesProPixel(b)));
+    Schwarz(b);
 }
 
 void Nullen(CI2Matrix& b)

@@ -225,38 +225,55 @@ int BildEntwicklungInterface1::HilfsbilderFreigeben()
 
 int BildEntwicklungInterface1::ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus)
 {
-    ProcessingStart("Processing Start");
-    const bildentwicklung::CallImages bilder(*this);
-    BildRgbCI1 = RgbCI1Ein = ein;
-    AusgangRgbCI1 = RgbCI1Ziel = aus;
-    return RGBC1ZoomTransformation(-1);
+    bildentwicklung::Ausgang w(aus);
+    return w.Lauf([&] {
+        ProcessingStart("Processing Start");
+        // The scaling reads and writes three-byte pixels.
+        if ((ein && !AchtBitSchreibbar(*ein)) || (aus && !AchtBitSchreibbar(*aus))) {
+            w.Schreibt();
+            return 3;
+        }
+        const bildentwicklung::CallImages bilder(*this);
+        BildRgbCI1 = RgbCI1Ein = ein;
+        AusgangRgbCI1 = RgbCI1Ziel = aus;
+        return RGBC1ZoomTransformation(-1);
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus)
 {
-    ProcessingStart("Processing Start");
-    const bildentwicklung::CallImages bilder(*this);
-    BildRgbI2 = RgbI2Ein = ein;
-    AusgangRgbI2 = RgbI2Ziel = aus;
-    return RGBZoomTransformation(-1);
+    bildentwicklung::Ausgang w(aus);
+    return w.Lauf([&] {
+        ProcessingStart("Processing Start");
+        const bildentwicklung::CallImages bilder(*this);
+        BildRgbI2 = RgbI2Ein = ein;
+        AusgangRgbI2 = RgbI2Ziel = aus;
+        return RGBZoomTransformation(-1);
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus)
 {
-    ProcessingStart("Processing Start");
-    const bildentwicklung::CallImages bilder(*this);
-    EingangBmI2 = BmI2Ein = ein;
-    AusgangBmI2 = BmI2Ziel = aus;
-    return I2ZoomTransformation(-1);
+    bildentwicklung::Ausgang w(aus);
+    return w.Lauf([&] {
+        ProcessingStart("Processing Start");
+        const bildentwicklung::CallImages bilder(*this);
+        EingangBmI2 = BmI2Ein = ein;
+        AusgangBmI2 = BmI2Ziel = aus;
+        return I2ZoomTransformation(-1);
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus)
 {
-    ProcessingStart("Processing Start");
-    const bildentwicklung::CallImages bilder(*this);
-    EingangBmI1 = BmI1Ein = ein;
-    AusgangBmI1 = BmI1Ziel = aus;
-    return I1ZoomTransformation(-1);
+    bildentwicklung::Ausgang w(aus);
+    return w.Lauf([&] {
+        ProcessingStart("Processing Start");
+        const bildentwicklung::CallImages bilder(*this);
+        EingangBmI1 = BmI1Ein = ein;
+        AusgangBmI1 = BmI1Ziel = aus;
+        return I1ZoomTransformation(-1);
+    });
 }
 
 namespace {
@@ -285,33 +302,39 @@ void Abschluss(BildEntwicklungInterface1& be)
 
 int BildEntwicklungInterface1::ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position)
 {
-    ProcessingStart("ProcessingCut Start");
-    if (!Planes(ein) || !Planes(aus))
-        return 4;
-    const int mitte[2] = {Mitte(ein->rows, aus->rows), Mitte(ein->columns, aus->columns)};
-    const int* pos = position ? position : mitte;
-    Eintrag(*this, 80);
-    if (!Innerhalb(pos, aus->rows, aus->columns, ein->rows, ein->columns))
-        return 3;
-    BildAlgorithmen->BereichKopierenRGB(pos, ein, aus);
-    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
-    Abschluss(*this);
-    return 0;
+    bildentwicklung::Ausgang w(aus);
+    return w.Lauf([&] {
+        ProcessingStart("ProcessingCut Start");
+        if (!Planes(ein) || !Planes(aus))
+            return 4;
+        const int mitte[2] = {Mitte(ein->rows, aus->rows), Mitte(ein->columns, aus->columns)};
+        const int* pos = position ? position : mitte;
+        Eintrag(*this, 80);
+        if (!Innerhalb(pos, aus->rows, aus->columns, ein->rows, ein->columns))
+            return 3;
+        BildAlgorithmen->BereichKopierenRGB(pos, ein, aus);
+        stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+        Abschluss(*this);
+        return 0;
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position)
 {
-    ProcessingStart("ProcessingShrink Start");
-    if (!Planes(bild) || !groesse)
-        return 4;
-    const int mitte[2] = {Mitte(bild->rows, groesse[0]), Mitte(bild->columns, groesse[1])};
-    const int* pos = position ? position : mitte;
-    Eintrag(*this, 83);
-    // An empty size would leave the planes as they are and report success.
-    if (groesse[0] < 1 || groesse[1] < 1 || !Innerhalb(pos, groesse[0], groesse[1], bild->rows, bild->columns))
-        return 3;
-    BildAlgorithmen->BildShrinkRGB(pos, bild, groesse);
-    stufen::AlgorithmenLog(*this, *BildAlgorithmen);
-    Abschluss(*this);
-    return 0;
+    bildentwicklung::Ausgang w(bild);
+    return w.Lauf([&] {
+        ProcessingStart("ProcessingShrink Start");
+        if (!Planes(bild) || !groesse)
+            return 4;
+        const int mitte[2] = {Mitte(bild->rows, groesse[0]), Mitte(bild->columns, groesse[1])};
+        const int* pos = position ? position : mitte;
+        Eintrag(*this, 83);
+        // An empty size would leave the planes as they are and report success.
+        if (groesse[0] < 1 || groesse[1] < 1 || !Innerhalb(pos, groesse[0], groesse[1], bild->rows, bild->columns))
+            return 3;
+        BildAlgorithmen->BildShrinkRGB(pos, bild, groesse);
+        stufen::AlgorithmenLog(*this, *BildAlgorithmen);
+        Abschluss(*this);
+        return 0;
+    });
 }

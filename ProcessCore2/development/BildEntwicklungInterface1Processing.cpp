@@ -7,9 +7,11 @@
 
 #include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungIntern.h"
+#include "HilfsBild.h"
 #include "RalixInterpolationsInterface1.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -104,11 +106,12 @@ struct SetsHalten {
     }
 };
 
-// An alpha state the kit does not know says nothing about the bytes of a
-// pixel: such a record is refused before anything is written.
-bool AlphaUnbekannt(const C3I1Matrix* bild)
+// A record the stages cannot write (packed 4:2:2, or an alpha state the kit
+// does not know) is refused before the run; the caller's guard then leaves
+// it black where its layout is known.
+bool Unschreibbar(const C3I1Matrix* bild)
 {
-    return bild && (bild->alphaZustand < 0 || bild->alphaZustand > 2);
+    return bild && !AchtBitSchreibbar(*bild);
 }
 
 // The stages write three bytes a pixel, and the band views of an 8-bit
@@ -400,6 +403,31 @@ struct Ablauf {
 } // namespace bildentwicklung
 
 using bildentwicklung::Ablauf;
+using bildentwicklung::Ausgang;
+
+namespace {
+
+template <class T>
+void Nullen(T* data, int rows, int columns)
+{
+    if (data && rows > 0 && columns > 0)
+        std::memset(data, 0, std::size_t(rows) * std::size_t(columns) * sizeof(T));
+}
+
+} // namespace
+
+void bildentwicklung::Ausgang::Schwaerzen()
+{
+    if (ci1)
+        Schwarz(*ci1);
+    if (rgb)
+        for (uint16_t* p : rgb->planes)
+            Nullen(p, rgb->rows, rgb->columns);
+    if (bm)
+        Nullen(bm->data, bm->rows, bm->columns);
+    if (bm8)
+        Nullen(bm8->data, bm8->rows, bm8->columns);
+}
 
 // ---- parameters ----
 
@@ -496,59 +524,80 @@ int BildEntwicklungInterface1::ProcessingPrmA()
 
 // ---- entry points ----
 
-int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus)
+namespace {
+
+int RgbNachCI1(BE& be, Ausgang& w, C3I2Matrizen* ein, C3I1Matrix* aus)
 {
-    Ablauf x{*this};
+    Ablauf x{be};
     x.Start("Processing Start", false);
-    if (!ein || !aus || AlphaUnbekannt(aus))
+    if (!ein || !aus)
         return 3;
-    DreiByteAusgabe ausgabe(*this, aus);
+    if (Unschreibbar(aus)) {
+        w.Schreibt();
+        return 3;
+    }
+    DreiByteAusgabe ausgabe(be, aus);
     const Groesse g = Von(*ein);
-    if (const int e = PruefeGeradeRGB(ein))
+    if (const int e = be.PruefeGeradeRGB(ein))
         return e;
-    if (const int e = PruefeGleicheGroesse(g.g, aus))
+    if (const int e = be.PruefeGleicheGroesse(g.g, aus))
         return e;
-    if (const int e = PruefePrm())
+    if (const int e = be.PruefePrm())
         return e;
-    if (Schreibende(PipelineRgbRgbCI1) < 1)
+    if (Schreibende(be.PipelineRgbRgbCI1) < 1)
         return 1;
-    BildRgbI2 = RgbI2Ein = RgbI2Aus = ein;
-    BildRgbCI1 = RgbCI1Ein = RgbCI1Aus = aus;
+    be.BildRgbI2 = be.RgbI2Ein = be.RgbI2Aus = ein;
+    be.BildRgbCI1 = be.RgbCI1Ein = be.RgbCI1Aus = aus;
+    w.Schreibt();
     ausgabe.Packen();
-    const int summe = RGB_RGB_CI1_PipelineAusfuehren();
+    const int summe = be.RGB_RGB_CI1_PipelineAusfuehren();
     ausgabe.Fertig(true);
     x.Ende("Processing End");
     return summe;
 }
 
+} // namespace
+
+int BildEntwicklungInterface1::ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus)
+{
+    Ausgang w(aus);
+    return w.Lauf([&] { return RgbNachCI1(*this, w, ein, aus); });
+}
+
 int BildEntwicklungInterface1::ProcessingRGB_I2(C3I2Matrizen* bild)
 {
-    Ablauf x{*this};
-    x.Start("Processing Start", false);
-    if (!bild)
-        return 3;
-    if (const int e = PruefeGeradeRGB(bild))
-        return e;
-    if (const int e = PruefePrm())
-        return e;
-    if (Aktive(*this, PipelineRgbI2) < 1)
-        return 1;
-    BildRgbI2 = RgbI2Ein = RgbI2Aus = bild;
-    if (Tausche(*this, PipelineRgbI2) > 0) {
-        if (HilfsRgb1.Bereitstellen(bild->rows, bild->columns) != 0)
-            return kKeinSpeicher;
-        RgbI2Aus = &HilfsRgb1.bild;
-    }
-    const int summe = RGB_I2_PipelineAusfuehren();
-    x.RgbZurueck(bild);
-    x.Ende("Processing End");
-    return summe;
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<C3I2Matrizen*>(nullptr));
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("Processing Start", false);
+        if (!bild)
+            return 3;
+        if (const int e = PruefeGeradeRGB(bild))
+            return e;
+        if (const int e = PruefePrm())
+            return e;
+        if (Aktive(*this, PipelineRgbI2) < 1)
+            return 1;
+        BildRgbI2 = RgbI2Ein = RgbI2Aus = bild;
+        if (Tausche(*this, PipelineRgbI2) > 0) {
+            if (HilfsRgb1.Bereitstellen(bild->rows, bild->columns) != 0)
+                return kKeinSpeicher;
+            RgbI2Aus = &HilfsRgb1.bild;
+        }
+        w.Schreibt();
+        const int summe = RGB_I2_PipelineAusfuehren();
+        x.RgbZurueck(bild);
+        x.Ende("Processing End");
+        return summe;
+    });
 }
 
 namespace {
 
 // The development of a 16- or 8-bit mosaic into RGB planes.
-int NachRgb(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
+int NachRgb(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
@@ -581,6 +630,7 @@ int NachRgb(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
     } else {
         be.EingangBmI2 = ein16;
     }
+    w.Schreibt();
     if (const int e = x.Entwickeln(art, P, nullptr, ein8 != nullptr, ein8, &summe))
         return summe + e;
     x.Ende("Processing End");
@@ -588,12 +638,16 @@ int NachRgb(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
 }
 
 // The development of a 16- or 8-bit mosaic into 8-bit RGB.
-int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
+int NachCI1(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
-    if ((!ein16 && !ein8) || !aus || AlphaUnbekannt(aus))
+    if ((!ein16 && !ein8) || !aus)
         return 3;
+    if (Unschreibbar(aus)) {
+        w.Schreibt();
+        return 3;
+    }
     DreiByteAusgabe ausgabe(be, aus);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
     const bool zoom = Zooms(be, be.PipelineRgbCI1) == 1;
@@ -631,6 +685,7 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
         be.BildRgbI2 = P;
     }
     int summe = 0;
+    w.Schreibt();
     ausgabe.Packen();
     if (const int e = x.Entwickeln(art, P, Q, ein8 != nullptr, ein8, &summe))
         return summe + e;
@@ -645,127 +700,155 @@ int NachCI1(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
 
 int BildEntwicklungInterface1::ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus)
 {
-    return NachRgb(*this, ein, nullptr, aus);
+    Ausgang w(aus);
+    return w.Lauf([&] { return NachRgb(*this, w, ein, nullptr, aus); });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus)
 {
-    return NachCI1(*this, ein, nullptr, aus);
+    Ausgang w(aus);
+    return w.Lauf([&] { return NachCI1(*this, w, ein, nullptr, aus); });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus)
 {
-    return NachRgb(*this, nullptr, ein, aus);
+    Ausgang w(aus);
+    return w.Lauf([&] { return NachRgb(*this, w, nullptr, ein, aus); });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus)
 {
-    return NachCI1(*this, nullptr, ein, aus);
+    Ausgang w(aus);
+    return w.Lauf([&] { return NachCI1(*this, w, nullptr, ein, aus); });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus)
 {
-    Ablauf x{*this};
-    x.Start("Processing Start", false);
-    if (!ein || !aus)
-        return 3;
-    const Groesse ziel = Von(*aus);
-    if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI2I1))
-        return e;
-    EingangBmI1 = BmI1Ein = BmI1Aus = aus;
-    EingangBmI2 = ein;
-    if (const int e = x.BmPartner(ein))
-        return e;
-    int summe = BM_I2_PipelineAusfuehren();
-    x.BmZurueck(ein);
-    summe += BM_I2_I1_PipelineAusfuehren();
-    x.Ende("Processing End");
-    return summe;
+    Ausgang w(aus);
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("Processing Start", false);
+        if (!ein || !aus)
+            return 3;
+        const Groesse ziel = Von(*aus);
+        if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI2I1))
+            return e;
+        EingangBmI1 = BmI1Ein = BmI1Aus = aus;
+        EingangBmI2 = ein;
+        if (const int e = x.BmPartner(ein))
+            return e;
+        w.Schreibt();
+        int summe = BM_I2_PipelineAusfuehren();
+        x.BmZurueck(ein);
+        summe += BM_I2_I1_PipelineAusfuehren();
+        x.Ende("Processing End");
+        return summe;
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I2(CI2Matrix* bild)
 {
-    Ablauf x{*this};
-    x.Start("Processing Start", false);
-    if (!bild)
-        return 3;
-    if (const int e = MosaikPruefen(*this, Von(*bild), nullptr, PipelineBmI2))
-        return e;
-    EingangBmI2 = bild;
-    if (const int e = x.BmPartner(bild))
-        return e;
-    const int summe = BM_I2_PipelineAusfuehren();
-    x.BmZurueck(bild);
-    x.Ende("Processing End");
-    return summe;
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<CI2Matrix*>(nullptr));
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("Processing Start", false);
+        if (!bild)
+            return 3;
+        if (const int e = MosaikPruefen(*this, Von(*bild), nullptr, PipelineBmI2))
+            return e;
+        EingangBmI2 = bild;
+        if (const int e = x.BmPartner(bild))
+            return e;
+        w.Schreibt();
+        const int summe = BM_I2_PipelineAusfuehren();
+        x.BmZurueck(bild);
+        x.Ende("Processing End");
+        return summe;
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus)
 {
-    Ablauf x{*this};
-    x.Start("Processing Start", false);
-    if (!ein || !aus)
-        return 3;
-    const Groesse ziel = Von(*aus);
-    if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI1I2))
-        return e;
-    EingangBmI1 = ein;
-    EingangBmI2 = aus;
-    if (const int e = x.BmI1Partner(ein))
-        return e;
-    if (const int e = x.BmPartner(aus))
-        return e;
-    int summe = BM_I1_PipelineAusfuehren();
-    x.BmI1Zurueck(ein);
-    summe += BM_I1_I2_PipelineAusfuehren();
-    summe += BM_I2_PipelineAusfuehren();
-    x.BmZurueck(aus);
-    x.Ende("Processing End");
-    return summe;
+    Ausgang w(aus);
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("Processing Start", false);
+        if (!ein || !aus)
+            return 3;
+        const Groesse ziel = Von(*aus);
+        if (const int e = MosaikPruefen(*this, Von(*ein), &ziel, PipelineBmI1I2))
+            return e;
+        EingangBmI1 = ein;
+        EingangBmI2 = aus;
+        if (const int e = x.BmI1Partner(ein))
+            return e;
+        if (const int e = x.BmPartner(aus))
+            return e;
+        w.Schreibt();
+        int summe = BM_I1_PipelineAusfuehren();
+        x.BmI1Zurueck(ein);
+        summe += BM_I1_I2_PipelineAusfuehren();
+        summe += BM_I2_PipelineAusfuehren();
+        x.BmZurueck(aus);
+        x.Ende("Processing End");
+        return summe;
+    });
 }
 
 int BildEntwicklungInterface1::ProcessingBM_I1(CI1Matrix* bild)
 {
-    Ablauf x{*this};
-    x.Start("Processing Start", false);
-    if (!bild)
-        return 3;
-    const Groesse g = Von(*bild);
-    if (const int e = PruefeGroesseGerade(g.g))
-        return e;
-    if (const int e = PruefePrm())
-        return e;
-    EingangBmI1 = bild;
-    if (const int e = x.BmI1Partner(bild))
-        return e;
-    int summe = BM_I1_PipelineAusfuehren();
-    x.BmI1Zurueck(bild);
-    if (Aktive(*this, PipelineBmI1I2) > 0 && Aktive(*this, PipelineBmI2I1) > 0) {
-        if (HilfsBm0.Bereitstellen(bild->rows, bild->columns) != 0)
-            return summe + kKeinSpeicher;
-        EingangBmI2 = &HilfsBm0.bild;
-        if (const int e = x.BmPartner(EingangBmI2))
-            return summe + e;
-        summe += BM_I1_I2_PipelineAusfuehren();
-        summe += BM_I2_PipelineAusfuehren();
-        x.BmZurueck(&HilfsBm0.bild);
-        BmI1Ein = BmI1Aus = bild;
-        summe += BM_I2_I1_PipelineAusfuehren();
-    }
-    x.Ende("Processing End");
-    return summe;
+    // The caller's image is its input too: a failure leaves what the
+    // lists made of it, never black.
+    Ausgang w(static_cast<CI1Matrix*>(nullptr));
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("Processing Start", false);
+        if (!bild)
+            return 3;
+        const Groesse g = Von(*bild);
+        if (const int e = PruefeGroesseGerade(g.g))
+            return e;
+        if (const int e = PruefePrm())
+            return e;
+        EingangBmI1 = bild;
+        if (const int e = x.BmI1Partner(bild))
+            return e;
+        w.Schreibt();
+        int summe = BM_I1_PipelineAusfuehren();
+        x.BmI1Zurueck(bild);
+        if (Aktive(*this, PipelineBmI1I2) > 0 && Aktive(*this, PipelineBmI2I1) > 0) {
+            if (HilfsBm0.Bereitstellen(bild->rows, bild->columns) != 0)
+                return summe + kKeinSpeicher;
+            EingangBmI2 = &HilfsBm0.bild;
+            if (const int e = x.BmPartner(EingangBmI2))
+                return summe + e;
+            summe += BM_I1_I2_PipelineAusfuehren();
+            summe += BM_I2_PipelineAusfuehren();
+            x.BmZurueck(&HilfsBm0.bild);
+            BmI1Ein = BmI1Aus = bild;
+            summe += BM_I2_I1_PipelineAusfuehren();
+        }
+        x.Ende("Processing End");
+        return summe;
+    });
 }
 
 namespace {
 
 // The short paths: a one-pass demosaicing list straight into the output.
-int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matrizen* rgb)
+int Schnell(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matrizen* rgb)
 {
     Ablauf x{be};
     const bool platzhalter = ein16 != nullptr;
     x.Start(ein16 && ci1 ? "ProcessingFast Start" : "Processing Start", false);
-    if ((!ein16 && !ein8) || (!ci1 && !rgb) || AlphaUnbekannt(ci1))
+    if ((!ein16 && !ein8) || (!ci1 && !rgb))
         return 3;
+    if (Unschreibbar(ci1)) {
+        w.Schreibt();
+        return 3;
+    }
     DreiByteAusgabe ausgabe(be, ci1);
     const Groesse g = ein16 ? Von(*ein16) : Von(*ein8);
     const Groesse z = ci1 ? Von(*ci1) : Von(*rgb);
@@ -781,6 +864,7 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
         return 2;
     }
     int summe = 0;
+    w.Schreibt();
     ausgabe.Packen();
     if (ci1) {
         be.BildRgbCI1 = be.RgbCI1Ein = be.RgbCI1Aus = ci1;
@@ -817,79 +901,86 @@ int Schnell(BE& be, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matr
 
 int BildEntwicklungInterface1::ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus)
 {
-    return Schnell(*this, nullptr, ein, aus, nullptr);
+    Ausgang w(aus);
+    return w.Lauf([&] { return Schnell(*this, w, nullptr, ein, aus, nullptr); });
 }
 
 int BildEntwicklungInterface1::ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus)
 {
-    return Schnell(*this, ein, nullptr, aus, nullptr);
+    Ausgang w(aus);
+    return w.Lauf([&] { return Schnell(*this, w, ein, nullptr, aus, nullptr); });
 }
 
 int BildEntwicklungInterface1::ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus)
 {
-    return Schnell(*this, ein, nullptr, nullptr, aus);
+    Ausgang w(aus);
+    return w.Lauf([&] { return Schnell(*this, w, ein, nullptr, nullptr, aus); });
 }
 
 int BildEntwicklungInterface1::ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag)
 {
-    Ablauf x{*this};
-    x.Start("ProcessingScan Start", false);
-    if (!aus || (n > 0 && !bilder))
-        return 3;
-    // The stages assemble the frames into planes of the scan's size, which
-    // the output must have: of another size it would come back partly
-    // unwritten or filled from a scratch of other rows. Without frames
-    // there is no size to assemble to, and nothing is placed.
-    if (n > 0) {
-        const int g[2] = {bilder[0].rows, bilder[0].columns};
-        int z[2] = {0, 0};
-        if (ScanBildGroesse(g, z) != 0 || z[0] != aus->rows || z[1] != aus->columns) {
-            ErgebnisEintragen(41, 3);
+    Ausgang w(aus);
+    return w.Lauf([&] {
+        Ablauf x{*this};
+        x.Start("ProcessingScan Start", false);
+        if (!aus || (n > 0 && !bilder))
             return 3;
+        // The stages assemble the frames into planes of the scan's size, which
+        // the output must have: of another size it would come back partly
+        // unwritten or filled from a scratch of other rows. Without frames
+        // there is no size to assemble to, and nothing is placed.
+        if (n > 0) {
+            const int g[2] = {bilder[0].rows, bilder[0].columns};
+            int z[2] = {0, 0};
+            if (ScanBildGroesse(g, z) != 0 || z[0] != aus->rows || z[1] != aus->columns) {
+                ErgebnisEintragen(41, 3);
+                return 3;
+            }
         }
-    }
-    BildRgbI2 = aus;
-    if (Aktive(*this, PipelineScanI2) < 1 || Tausche(*this, PipelineBmI2) > 0)
-        return 1;
-    ScanAnzahl = n;
-    ScanBilder = bilder;
-    // The scan stages write the RGB input and do not swap, so the partner
-    // is arranged the other way round.
-    const int s = Tausche(*this, PipelineRgbI2);
-    RgbI2Ein = RgbI2Aus = aus;
-    if (s > 0) {
-        if (HilfsRgb1.Bereitstellen(aus->rows, aus->columns) != 0)
+        BildRgbI2 = aus;
+        if (Aktive(*this, PipelineScanI2) < 1 || Tausche(*this, PipelineBmI2) > 0)
+            return 1;
+        ScanAnzahl = n;
+        ScanBilder = bilder;
+        // The scan stages write the RGB input and do not swap, so the partner
+        // is arranged the other way round.
+        const int s = Tausche(*this, PipelineRgbI2);
+        RgbI2Ein = RgbI2Aus = aus;
+        if (s > 0) {
+            if (HilfsRgb1.Bereitstellen(aus->rows, aus->columns) != 0)
+                return kKeinSpeicher;
+            if (s % 2 == 1)
+                RgbI2Ein = &HilfsRgb1.bild;
+            else
+                RgbI2Aus = &HilfsRgb1.bild;
+        }
+        ScanEbene0 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[0]};
+        ScanEbene1 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[1]};
+        ScanEbene2 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[2]};
+        ScanHilfsbild.Freigeben();
+        if (ScanHilfsbild.Bereitstellen(RgbI2Ein->rows, RgbI2Ein->columns) != 0)
             return kKeinSpeicher;
-        if (s % 2 == 1)
-            RgbI2Ein = &HilfsRgb1.bild;
-        else
-            RgbI2Aus = &HilfsRgb1.bild;
-    }
-    ScanEbene0 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[0]};
-    ScanEbene1 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[1]};
-    ScanEbene2 = CI2Matrix{RgbI2Ein->rows, RgbI2Ein->columns, RgbI2Ein->planes[2]};
-    ScanHilfsbild.Freigeben();
-    if (ScanHilfsbild.Bereitstellen(RgbI2Ein->rows, RgbI2Ein->columns) != 0)
-        return kKeinSpeicher;
 
-    const SetsHalten sets(AnzahlSets, (flag & 0xff) != 0);
-    int summe = 0;
-    if (Aktive(*this, PipelineBmI2) > 0 && n > 0) {
-        const int32_t schwarz = BildInOutInt[0];
-        long long gelassen = 0;
-        for (int i = 0; i < n; ++i) {
-            EingangBmI2 = BmI2Ein = BmI2Aus = &bilder[i];
-            BildInOutInt[0] = schwarz;
-            summe += BM_I2_PipelineAusfuehren();
-            gelassen += BildInOutInt[0];
+        w.Schreibt();
+        const SetsHalten sets(AnzahlSets, (flag & 0xff) != 0);
+        int summe = 0;
+        if (Aktive(*this, PipelineBmI2) > 0 && n > 0) {
+            const int32_t schwarz = BildInOutInt[0];
+            long long gelassen = 0;
+            for (int i = 0; i < n; ++i) {
+                EingangBmI2 = BmI2Ein = BmI2Aus = &bilder[i];
+                BildInOutInt[0] = schwarz;
+                summe += BM_I2_PipelineAusfuehren();
+                gelassen += BildInOutInt[0];
+            }
+            BildInOutInt[0] = static_cast<int32_t>((gelassen + n / 2) / n);
         }
-        BildInOutInt[0] = static_cast<int32_t>((gelassen + n / 2) / n);
-    }
-    summe += SCAN_I2_PipelineAusfuehren();
-    if (Aktive(*this, PipelineRgbI2) > 0)
-        summe += RGB_I2_PipelineAusfuehren();
-    x.Ende("ProcessingScan End");
-    return summe;
+        summe += SCAN_I2_PipelineAusfuehren();
+        if (Aktive(*this, PipelineRgbI2) > 0)
+            summe += RGB_I2_PipelineAusfuehren();
+        x.Ende("ProcessingScan End");
+        return summe;
+    });
 }
 
 namespace {
@@ -901,39 +992,46 @@ namespace {
 template <class Bild, class Kopie, class Zeiger, class Lauf>
 int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, Zeiger setzen, Lauf lauf)
 {
-    Ablauf x{be};
-    x.Start("ProcessingA Start", true);
-    if (!ein || !aus)
-        return 3;
-    const Groesse g = Von(*ein);
-    const Groesse z = Von(*aus);
-    if (const int e = be.PruefeGroesseGerade(g.g))
-        return e;
-    if (const int e = be.PruefePrm())
-        return e;
-    // One list from an image into one of its own kind: the demosaicing
-    // list's size rule has nothing to say here.
-    if (!Gleich(g, z)) {
-        be.ErgebnisEintragen(41, 3);
-        return 3;
-    }
-    if (Aktive(be, liste) < 1)
-        return 1;
-    if (Tausche(be, liste) % 2 == 1) {
-        setzen(ein, aus);
-    } else {
-        kopie(ein, aus);
-        setzen(aus, ein);
-    }
-    return lauf();
+    Ausgang w(aus);
+    return w.Lauf([&] {
+        Ablauf x{be};
+        x.Start("ProcessingA Start", true);
+        if (!ein || !aus)
+            return 3;
+        const Groesse g = Von(*ein);
+        const Groesse z = Von(*aus);
+        if (const int e = be.PruefeGroesseGerade(g.g))
+            return e;
+        if (const int e = be.PruefePrm())
+            return e;
+        // One list from an image into one of its own kind: the demosaicing
+        // list's size rule has nothing to say here.
+        if (!Gleich(g, z)) {
+            be.ErgebnisEintragen(41, 3);
+            return 3;
+        }
+        if (Aktive(be, liste) < 1)
+            return 1;
+        w.Schreibt();
+        if (Tausche(be, liste) % 2 == 1) {
+            setzen(ein, aus);
+        } else {
+            kopie(ein, aus);
+            setzen(aus, ein);
+        }
+        return lauf();
+    });
 }
 
 } // namespace
 
 int BildEntwicklungInterface1::ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus)
 {
-    if (AlphaUnbekannt(ein) || AlphaUnbekannt(aus))
-        return 3;
+    if (Unschreibbar(ein) || Unschreibbar(aus)) {
+        Ausgang w(aus);
+        w.Schreibt();
+        return w.Lauf([] { return 3; });
+    }
     return EineListe(
         *this, ein, aus, PipelineRgbCI1,
         [this](C3I1Matrix* a, C3I1Matrix* b) { BildAlgorithmen->KopierenRGB888(a, b); },

@@ -4,8 +4,14 @@
 // interface).
 
 #include <cstdint>
+#include <exception>
+#include <new>
 
 class BildEntwicklungInterface1;
+class C3I1Matrix;
+class C3I2Matrizen;
+struct CI1Matrix;
+struct CI2Matrix;
 
 namespace bildentwicklung {
 
@@ -56,6 +62,53 @@ struct CallImages {
     CallImages(const CallImages&) = delete;
     CallImages& operator=(const CallImages&) = delete;
     ~CallImages() { ForgetCallImages(be); }
+};
+
+// What an entry point leaves in the caller's images when it fails. Its
+// checks refuse before anything is written and leave them as they were;
+// once it starts writing (Schreibt), a frame that fails comes back black, so
+// that it never hands on the frame before it, a work image's old bytes or
+// half a development. No exception leaves it: a failed allocation answers 6,
+// a thrown code that code, and the images come back black too.
+class Ausgang {
+public:
+    Ausgang(C3I1Matrix* b) : ci1(b) {}
+    Ausgang(C3I2Matrizen* b) : rgb(b) {}
+    Ausgang(CI2Matrix* b) : bm(b) {}
+    Ausgang(CI1Matrix* b) : bm8(b) {}
+
+    void Schreibt() { schreibt = true; }
+
+    template <class F>
+    int Lauf(F&& f)
+    {
+        int e;
+        try {
+            e = f();
+        } catch (const std::bad_alloc&) {
+            e = kKeinSpeicher;
+            schreibt = true;
+        } catch (int code) {
+            e = code != 0 ? code : kKeinSpeicher;
+            schreibt = true;
+        } catch (...) {
+            e = kKeinSpeicher;
+            schreibt = true;
+        }
+        if (e != 0 && schreibt)
+            Schwaerzen();
+        return e;
+    }
+
+private:
+    static constexpr int kKeinSpeicher = 6;
+    void Schwaerzen();
+
+    C3I1Matrix* ci1 = nullptr;
+    C3I2Matrizen* rgb = nullptr;
+    CI2Matrix* bm = nullptr;
+    CI1Matrix* bm8 = nullptr;
+    bool schreibt = false;
 };
 
 } // namespace bildentwicklung

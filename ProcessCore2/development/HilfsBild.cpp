@@ -1,6 +1,7 @@
 #include "HilfsBild.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -90,4 +91,28 @@ void HilfsBildCI1::Freigeben()
     speicher.reset();
     bild.rows = bild.columns = bild.farbFormat = bild.alphaZustand = 0;
     bild.data = nullptr;
+}
+
+void Schwarz(C3I1Matrix& b)
+{
+    if (!b.data || b.rows <= 0 || b.columns <= 0)
+        return;
+    const std::size_t n = std::size_t(b.rows) * std::size_t(b.columns);
+    if (b.farbFormat == 11) {
+        // Chroma then luma for every pixel.
+        for (std::size_t i = 0; i < n; ++i) {
+            b.data[2 * i] = 128;
+            b.data[2 * i + 1] = 0;
+        }
+        return;
+    }
+    if (b.alphaZustand < 0 || b.alphaZustand > 2)
+        return;
+    // The kit's three-byte YUV keeps luma in the middle.
+    const uint8_t pixel[4] = {uint8_t(b.farbFormat == 10 ? 128 : 0), 0, uint8_t(b.farbFormat == 10 ? 128 : 0), 255};
+    const std::size_t breite = b.alphaZustand == 2 ? 4 : 3;
+    if (b.alphaZustand == 1)
+        std::memset(b.data + 3 * n, 0, n);
+    for (std::size_t i = 0; i < n; ++i)
+        std::memcpy(b.data + breite * i, pixel, breite);
 }

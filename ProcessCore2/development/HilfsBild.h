@@ -46,8 +46,28 @@ struct HilfsBildCI1 {
     }
 };
 
-// Bytes a pixel of an interleaved 8-bit colour image.
+// The layout of an 8-bit colour record, for every writer of one: packed
+// 4:2:2 (format 11) holds two bytes a pixel whatever its alpha state says,
+// since its caller sized it for that; the others three, or four when the
+// record has room for alpha.
 inline int BytesProPixel(const C3I1Matrix& b)
 {
+    if (b.farbFormat == 11)
+        return 2;
     return b.alphaZustand > 0 ? 4 : 3;
 }
+
+// Whether the stages can write the record: they write three-byte pixels
+// (the facade narrows an alpha record to those for the run), which neither
+// a packed 4:2:2 record nor one of an alpha state the kit does not know
+// has room or a known place for.
+inline bool AchtBitSchreibbar(const C3I1Matrix& b)
+{
+    return b.farbFormat != 11 && b.alphaZustand >= 0 && b.alphaZustand <= 2;
+}
+
+// Black in the record's own layout: no light in every colour format (the
+// chroma bytes of the YUV formats at their middle), an opaque alpha byte in
+// state 2, and the room past three-byte pixels in state 1 cleared too. A
+// record whose layout is unknown is left as it is.
+void Schwarz(C3I1Matrix& b);

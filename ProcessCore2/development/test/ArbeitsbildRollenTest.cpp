@@ -377,9 +377,10 @@ TEST(WorkImageRoles, EightBitOutputsTakeTheLayoutTheirRecordDeclaresOnEverySetCo
     }
 }
 
-// A run that writes nothing leaves a four-byte output its colours: refused by
-// the checks, the record stays as it came; refused by the stage (an output in
-// a luma-chroma format), the pixels come back with an opaque alpha byte.
+// A four-byte output of a run refused by its checks stays as it came; one
+// refused by the stage (an output in a luma-chroma format) comes back black
+// in its layout (chroma at the middle) with an opaque alpha byte, not with
+// what it held before.
 TEST(WorkImageRoles, AnUnwrittenFourByteOutputKeepsItsPixels)
 {
     Entwicklung f(1);
@@ -392,8 +393,11 @@ TEST(WorkImageRoles, AnUnwrittenFourByteOutputKeepsItsPixels)
             aus.pixel[k] = uint8_t(k * 7 + k / 5);
         std::vector<uint8_t> erwartet = aus.pixel;
         if (aktiv)
-            for (std::size_t k = 3; k < erwartet.size(); k += 4)
-                erwartet[k] = 255;
+            for (std::size_t k = 0; k + 3 < erwartet.size(); k += 4) {
+                erwartet[k] = erwartet[k + 2] = 128;
+                erwartet[k + 1] = 0;
+                erwartet[k + 3] = 255;
+            }
         f.Bild();
         EXPECT_EQ(f.be->ProcessingRGB_I2_RGB_CI1(&ein.bild, &aus.bild), aktiv ? 3 : 1);
         EXPECT_EQ(aus.bild.alphaZustand, 2);

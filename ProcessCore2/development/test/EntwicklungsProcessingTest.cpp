@@ -7,6 +7,7 @@
 #include "ListenWerte.h"
 #include "EntwicklungsSpeicher.h"
 #include "RalixInterpolationsInterface1.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
@@ -1063,4 +1064,255 @@ TEST(Processing, TheSizeServiceNamesNoSizeTheSubsamplingDemosaicingRefuses)
                     EXPECT_EQ(e, 3);
                 }
             }
+}
+
+namespace {
+
+// An 8-bit RGB record with exactly the bytes its layout takes (two a pixel
+// for packed 4:2:2, else three or four), followed in the same buffer by
+// guard bytes that no writer may reach.
+struct Aufnahme {
+    static constexpr std::size_t kWache = 96;
+    std::vector<uint8_t> puffer;
+    std::size_t bytes;
+    C3I1Matrix bild;
+
+    Aufnahme(int rows, int columns, int format, int alpha)
+        : bytes(std::size_t(rows) * std::size_t(columns) * (format == 11 ? 2 : alpha > 0 ? 4 : 3))
+    {
+        puffer.assign(bytes + kWache, 0xa5);
+        bild.rows = rows;
+        bild.columns = columns;
+        bild.farbFormat = format;
+        bild.alphaZustand = alpha;
+        bild.data = puffer.data();
+    }
+    bool WacheHeil() const
+    {
+        return std::all_of(puffer.begin() + std::ptrdiff_t(bytes), puffer.end(), [](uint8_t b) { return b == 0xa5; });
+    }
+    // Black as the record lays it out after the run.
+    bool Schwarz() const
+    {
+        const std::size_t n = std::size_t(bild.rows) * std::size_t(bild.columns);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (bild.farbFormat == 11) {
+                if (puffer[2 * i] != 128 || puffer[2 * i + 1] != 0)
+                    return false;
+                continue;
+            }
+            const std::size_t w = bild.alphaZustand == 2 ? 4 : 3;
+            const uint8_t chroma = bild.farbFormat == 10 ? 128 : 0;
+            const uint8_t* p = &puffer[w * i];
+            if (p[0] != chroma || p[1] != 0 || p[2] != chroma || (w == 4 && p[3] != 255))
+                return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// Every entry point into 8-bit RGB and every stage that writes such a record
+// keeps to the record's layout: packed 4:2:2 holds two bytes a pixel, which
+// none of the stages writes, so it is refused and comes back black in its
+// own layout; the three-byte formats develop (or, below the pipeline's
+// border, come back black) in every alpha state.
+TEST(Processing, EightBitRecordsAreWrittenInTheirOwnLayout)
+{
+    enum Weg { Voll, Schnell, Ton, Zoom, NurListe, ZoomEingang };
+    const struct {
+        const char* name;
+        Weg weg;
+        int fkt;   // the one-pass demosaicing
+        int rows, cols;
+    } faelle[] = {
+        {"37", Voll, 37, 16, 16},           {"97", Voll, 97, 16, 16},
+        {"37 below its border", Voll, 37, 6, 6}, {"fast 37", Schnell, 37, 16, 16},
+        {"tone mapping 77", Ton, 37, 16, 16}, {"zoom 102", Zoom, 37, 16, 16},
+        {"ProcessingA 77", NurListe, 37, 16, 16}, {"zoom entry point", ZoomEingang, 37, 16, 16},
+    };
+    for (const auto& c : faelle)
+        for (const int format : {0, 1, 10, 11})
+            for (const int alpha : {0, 1, 2})
+                for (const int sets : {1, 4}) {
+                    SCOPED_TRACE(testing::Message() << c.name << ", format " << format << ", alpha " << alpha << ", "
+                                                    << sets << " sets");
+                    Standard f(sets);
+                    f.Liste(13000, {{c.fkt, 0, 208, 0}});
+                    if (c.weg == Ton || c.weg == NurListe)
+                        f.Liste(2001, {{77, 0, 0, 0}});
+                    if (c.weg == Zoom)
+                        f.Liste(2001, {{102, 0, 0, 0}});
+                    testsupport::Image bild = testsupport::Noisy(c.rows, c.cols, 3000, 900, 3);
+                    CI2Matrix m = Sicht(bild);
+                    const int faktor = c.weg == Zoom || c.weg == ZoomEingang ? 2 : 1;
+                    Aufnahme aus(c.rows * faktor, c.cols * faktor, format, alpha);
+                    Aufnahme ein(c.rows, c.cols, format, alpha);
+                    std::fill(ein.puffer.begin(), ein.puffer.begin() + std::ptrdiff_t(ein.bytes), 0x40);
+                    int e = 0;
+                    switch (c.weg) {
+                    case Schnell: e = f.be->ProcessingFast(&m, &aus.bild); break;
+                    case NurListe: e = f.be->ProcessingA_RGB_CI1(&ein.bild, &aus.bild); break;
+                    case ZoomEingang: e = f.be->ProcessingZoomRGB_CI1(&ein.bild, &aus.bild); break;
+                    default: e = f.be->ProcessingBM_I2_RGB_CI1(&m, &aus.bild); break;
+                    }
+                    EXPECT_TRUE(aus.WacheHeil());
+                    EXPECT_TRUE(ein.WacheHeil());
+                    if (format == 11) {
+                        EXPECT_NE(e, 0);
+                        EXPECT_TRUE(aus.Schwarz());
+                    } else if (c.rows < 8) {
+                        EXPECT_NE(e, 0);
+                        EXPECT_TRUE(aus.Schwarz());
+                    }
+                }
+}
+
+namespace {
+
+// The entry points of whole developments, into the output kind each takes.
+enum Ziel { NachCI1_16, NachCI1_8, NachEbenen16, NachEbenen8, SchnellCI1 };
+
+struct Entwicklung {
+    Fassade f;
+    Ziel ziel;
+    Rgb8 acht;
+    Ebenen ebenen;
+    std::vector<uint8_t> mosaik8;
+    // The allocation of the entry point that fails; none when negative.
+    long fehler = -1;
+
+    // A one-pass function (36 and above) develops by the 8-bit list 13000
+    // into 8-bit RGB; the others by 3000 into planes, then by 57.
+    Entwicklung(Ziel z, int rows, int cols, std::array<int, 4> demosaik)
+        : ziel(z), acht(rows, cols), ebenen(rows, cols)
+    {
+        const bool achtBit = demosaik[0] >= 36;
+        f.Auswahl(achtBit ? std::initializer_list<int>{2, 6} : std::initializer_list<int>{6, 7});
+        f.Liste(achtBit ? 13000 : 3000, {demosaik});
+        f.Liste(14000, {{57, 0, 0, 0}});
+        f.Liste(1001, {{56, 0, 0, 0}});
+    }
+
+    int Lauf(testsupport::Image& bild, int phase)
+    {
+        int inOut[11] = {0, 0, 16383, phase, 0, 0, 0, 0, 0, 0, 0};
+        f.be->SetzePrmWerte(6000, inOut, nullptr);
+        CI2Matrix m = Sicht(bild);
+        mosaik8.resize(bild.samples.size());
+        for (std::size_t k = 0; k < mosaik8.size(); ++k)
+            mosaik8[k] = uint8_t(bild.samples[k] >> 6);
+        CI1Matrix m8{bild.rows, bild.columns, mosaik8.data()};
+        const speicherfehler::Scharf scharf(fehler);
+        switch (ziel) {
+        case NachCI1_16: return f.be->ProcessingBM_I2_RGB_CI1(&m, &acht.bild);
+        case NachCI1_8: return f.be->ProcessingBM_I1_RGB_CI1(&m8, &acht.bild);
+        case NachEbenen16: return f.be->ProcessingBM_I2_RGB_I2(&m, &ebenen.bild);
+        case NachEbenen8: return f.be->ProcessingBM_I1_RGB_I2(&m8, &ebenen.bild);
+        case SchnellCI1: return f.be->ProcessingFast(&m, &acht.bild);
+        }
+        return -1;
+    }
+
+    bool Ebenenziel() const { return ziel == NachEbenen16 || ziel == NachEbenen8; }
+
+    // Every sample of the output v (8-bit RGB bytes, or plane samples).
+    bool Alle(int v) const
+    {
+        if (Ebenenziel())
+            return std::all_of(std::begin(ebenen.p), std::end(ebenen.p), [&](const std::vector<uint16_t>& p) {
+                return std::all_of(p.begin(), p.end(), [&](uint16_t s) { return s == v; });
+            });
+        return std::all_of(acht.pixel.begin(), acht.pixel.end(), [&](uint8_t b) { return b == v; });
+    }
+    bool Schwarz() const { return Alle(0); }
+};
+
+} // namespace
+
+// A frame that a stage refuses comes back black, on the facade in use too:
+// the output would otherwise hold the frame before it. The general
+// demosaicing refuses its algorithm 2133 on this frame.
+TEST(Processing, ARefusedFrameComesBackBlackNotTheFrameBefore)
+{
+    for (const Ziel ziel : {NachCI1_16, NachCI1_8, NachEbenen16, NachEbenen8})
+        for (const int sets : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << "target " << ziel << ", " << sets << " sets");
+            Entwicklung x(ziel, 52, 82, {0, 0, 2015, 0});
+            x.f.Sets(sets);
+            testsupport::Image erst = testsupport::Noisy(52, 82, 3000, 900, 3);
+            ASSERT_EQ(x.Lauf(erst, 0), 0);
+            ASSERT_FALSE(x.Schwarz());
+            x.f.Liste(3000, {{0, 0, 2133, 0}});
+            testsupport::Image dann = testsupport::Noisy(52, 82, 9000, 900, 4);
+            EXPECT_NE(x.Lauf(dann, 1), 0);
+            EXPECT_TRUE(x.Schwarz());
+        }
+}
+
+// When one allocation fails part way through a development, the entry point
+// answers a code and leaves its output black, or, when it could go on
+// without that allocation, develops the frame as it would have.
+TEST(Processing, AFailedAllocationLeavesNoExceptionAndABlackOutput)
+{
+    const struct {
+        const char* name;
+        Ziel ziel;
+        std::array<int, 4> demosaik;
+    } faelle[] = {
+        {"16-bit into 8-bit RGB", NachCI1_16, {37, 0, 208, 0}},
+        {"8-bit into 8-bit RGB", NachCI1_8, {37, 0, 208, 0}},
+        {"fast", SchnellCI1, {37, 0, 208, 0}},
+        {"16-bit into planes", NachEbenen16, {0, 0, 2015, 0}},
+        {"8-bit into planes", NachEbenen8, {0, 0, 2015, 0}},
+    };
+    for (const auto& c : faelle)
+        for (const int sets : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << sets << " sets");
+            testsupport::Image bild = testsupport::Noisy(32, 48, 3000, 900, 3);
+            long zahl = 0;
+            std::vector<uint8_t> acht;
+            Ebenen ebenen(32, 48);
+            {
+                Entwicklung x(c.ziel, 32, 48, c.demosaik);
+                x.f.Sets(sets);
+                x.fehler = 1L << 40;
+                ASSERT_EQ(x.Lauf(bild, 0), 0);
+                zahl = speicherfehler::Gezaehlt();
+                acht = x.acht.pixel;
+                ebenen = x.ebenen;
+            }
+            ASSERT_GT(zahl, 0);
+            int schwarz = 0, geworfen = 0;
+            // Every eleventh allocation, from the first on: each pass fails
+            // at another place of the run.
+            for (long k = 0; k < zahl; k += 11) {
+                SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
+                Entwicklung x(c.ziel, 32, 48, c.demosaik);
+                x.f.Sets(sets);
+                std::fill(x.acht.pixel.begin(), x.acht.pixel.end(), uint8_t(0x77));
+                for (auto& p : x.ebenen.p)
+                    std::fill(p.begin(), p.end(), uint16_t(0x7777));
+                x.fehler = k;
+                int e = 0;
+                try {
+                    e = x.Lauf(bild, 0);
+                } catch (...) {
+                    ++geworfen;
+                    continue;
+                }
+                // A failure its checks meet leaves the output as it came.
+                if (e != 0) {
+                    ++schwarz;
+                    EXPECT_TRUE(x.Schwarz() || x.Alle(x.Ebenenziel() ? 0x7777 : 0x77)) << "code " << e;
+                } else if (x.Ebenenziel()) {
+                    EXPECT_TRUE(x.ebenen == ebenen);
+                } else {
+                    EXPECT_EQ(x.acht.pixel, acht);
+                }
+            }
+            EXPECT_EQ(geworfen, 0) << "of " << zahl << " allocations";
+            EXPECT_GT(schwarz, 0);
+        }
 }
