@@ -362,6 +362,7 @@ int BildEntwicklungInterface1::SetzePrmListe(ProzessPrmListe2* liste, int a, int
     if (const int e = Grundeinstellung(a, b, 0))
         return e;
     PrmListe = liste;
+    BlockVorLaden.clear();
     LesePrmBlock(5001, 0, PrmListe);
     LesePrmBlock(5002, 0, PrmListe);
 

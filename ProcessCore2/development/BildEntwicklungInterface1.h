@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <map>
 #include <vector>
 
 class BildAlgorithmenInterface1;
@@ -979,6 +980,21 @@ public:
     int DirektGewaehlt(int id) const;
     // Ends the direct sets whose choice a new block 5000 or 5001 changed.
     void WahlGeaendert();
+    // A chosen variant the list lacks loads nothing, and the block then runs
+    // on what it holds; but a frame must not run on what an earlier frame's
+    // loads left, for a new facade given the same calls holds the block as
+    // those calls left it. So the first load of a block after the calls
+    // files the block, and a variant the list lacks puts that back. A call
+    // that sets the block drops the filed copy.
+    struct BlockWerte {
+        std::vector<int> i;
+        std::vector<double> d;
+        int nI = 0, nD = 0;
+    };
+    std::map<int, BlockWerte> BlockVorLaden;
+    bool BlockLaedt = false;
+    // The block's values as far as its room goes (a list of its whole room).
+    BlockWerte BlockHolen(int id);
     // Whether a facade that attaches the list, written with all blocks as
     // variant index, develops as this one: the blocks attaching reads and
     // the variants the lists' entries name.

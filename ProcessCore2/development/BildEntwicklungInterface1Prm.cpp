@@ -107,6 +107,8 @@ int ListenPosition(int id)
 int BildEntwicklungInterface1::SetzePrmWerte(int id, const int* iWerte, const double* dWerte)
 {
     int ergebnis = 0;
+    if (!BlockLaedt)
+        BlockVorLaden.erase(id);
     FunktionsListe* liste = ListenIndexZuListe(bildentwicklung::ListenPosition(id));
     if (liste || id == 8000) {
         // A count outside the list's room would write past it: such values
@@ -387,20 +389,26 @@ int BildEntwicklungInterface1::LesePrmBlock(int id, int index, ProzessPrmListe2*
     // The buffers hold the block as it is now and as far as its room goes
     // (a list of its whole room): values the record lacks keep theirs, and
     // what a record holds beyond the room is not read.
+    BlockWerte w = BlockHolen(id);
+    paramblocks::TakeValues(block, w.i.data(), w.nI, w.d.data(), w.nD);
+    SetzePrmName(id, block.name);
+    SetzePrmWerte(id, w.i.data(), w.d.data());
+    SetzeAktuelleVariante(id, index);
+    return 0;
+}
+
+BildEntwicklungInterface1::BlockWerte BildEntwicklungInterface1::BlockHolen(int id)
+{
     int nI = 0, nD = 0;
     PrmGroesse(id, &nI, &nD);
     if (const FunktionsListe* l = ListenIndexZuListe(bildentwicklung::ListenPosition(id)))
         nI = 4 * l->Raum + 1;
     else if (id == 8000)
         nI = 4 * FktStaerkeBlock::kRaum + 1;
-    std::vector<int> iw(std::size_t(std::max(nI, 1)), 0);
-    std::vector<double> dw(std::size_t(std::max(nD, 1)), 0.0);
-    HolePrmWerte(id, iw.data(), dw.data());
-    paramblocks::TakeValues(block, iw.data(), nI, dw.data(), nD);
-    SetzePrmName(id, block.name);
-    SetzePrmWerte(id, iw.data(), dw.data());
-    SetzeAktuelleVariante(id, index);
-    return 0;
+    BlockWerte w{std::vector<int>(std::size_t(std::max(nI, 1)), 0), std::vector<double>(std::size_t(std::max(nD, 1)), 0.0),
+                 nI, nD};
+    HolePrmWerte(id, w.i.data(), w.d.data());
+    return w;
 }
 
 int BildEntwicklungInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int index)

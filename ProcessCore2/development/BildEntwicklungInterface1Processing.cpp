@@ -438,7 +438,13 @@ void bildentwicklung::BlockLaden(BE& be, int id, int gewaehlt, int32_t& geladen)
     // the call and the next changes nothing.
     if (gewaehlt == geladen || (geladen == -1 && be.DirektGewaehlt(id) == gewaehlt))
         return;
-    be.LesePrmBlock(id, gewaehlt, be.PrmListe);
+    auto vorher = be.BlockVorLaden.find(id);
+    if (vorher == be.BlockVorLaden.end())
+        vorher = be.BlockVorLaden.emplace(id, be.BlockHolen(id)).first;
+    be.BlockLaedt = true;
+    if (be.LesePrmBlock(id, gewaehlt, be.PrmListe) != 0)
+        be.SetzePrmWerte(id, vorher->second.i.data(), vorher->second.d.data());
+    be.BlockLaedt = false;
     geladen = gewaehlt;
 }
 
