@@ -114,6 +114,30 @@ bool Unschreibbar(const C3I1Matrix* bild)
     return bild && !AchtBitSchreibbar(*bild);
 }
 
+// The image-algorithm facade's record copy knows the plane order and packed
+// 4:2:2 alone, and copies nothing of the reversed order or the three-byte
+// YUV. Those hold three-byte pixels as well, and a list goes on from the
+// copy, so they are copied here by both records' layouts.
+void Rgb8Kopieren(BE& be, const C3I1Matrix* ein, C3I1Matrix* aus)
+{
+    be.BildAlgorithmen->KopierenRGB888(ein, aus);
+    if (!ein || !aus || (ein->farbFormat != 1 && ein->farbFormat != 10) || !ein->data || !aus->data ||
+        ein->data == aus->data || ein->rows != aus->rows || ein->columns != aus->columns || ein->rows <= 0 ||
+        ein->columns <= 0)
+        return;
+    aus->farbFormat = ein->farbFormat;
+    const std::size_t bs = std::size_t(BytesProPixel(*ein)), bd = std::size_t(BytesProPixel(*aus));
+    const std::size_t pixel = std::size_t(ein->rows) * std::size_t(ein->columns);
+    if (bs == bd) {
+        std::memcpy(aus->data, ein->data, bs * pixel);
+        return;
+    }
+    // An alpha byte the target has room for stays as it was, as in the
+    // facade's copy.
+    for (std::size_t i = 0; i < pixel; ++i)
+        std::memcpy(aus->data + i * bd, ein->data + i * bs, 3);
+}
+
 // The stages write three bytes a pixel, and the band views of an 8-bit
 // output step by the pixel size of its alpha state: for the run the caller's
 // output is a three-byte image. Afterwards it takes the layout its record
@@ -329,7 +353,7 @@ struct Ablauf {
     {
         if (be.RgbCI1Ein && be.RgbCI1Ein != bild && be.RgbCI1Ein->data && be.RgbCI1Ein->rows == bild->rows &&
             be.RgbCI1Ein->columns == bild->columns) {
-            be.BildAlgorithmen->KopierenRGB888(be.RgbCI1Ein, bild);
+            Rgb8Kopieren(be, be.RgbCI1Ein, bild);
             be.RgbCI1Aus = be.RgbCI1Ein;
             be.RgbCI1Ein = bild;
         }
@@ -1040,7 +1064,7 @@ int BildEntwicklungInterface1::ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* 
     }
     return EineListe(
         *this, ein, aus, PipelineRgbCI1,
-        [this](C3I1Matrix* a, C3I1Matrix* b) { BildAlgorithmen->KopierenRGB888(a, b); },
+        [this](C3I1Matrix* a, C3I1Matrix* b) { Rgb8Kopieren(*this, a, b); },
         [this](C3I1Matrix* e, C3I1Matrix* p) {
             BildRgbCI1 = RgbCI1Ein = e;
             RgbCI1Aus = p;
