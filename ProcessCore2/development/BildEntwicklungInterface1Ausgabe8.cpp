@@ -141,10 +141,11 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);
-    be.BaenderAusfuehren([&](int i) {
+    if (const int e = be.BaenderAusfuehren([&](int i) {
         Lauf(be, i, art, &be.SetRGB16a[i], &be.SetRGB8[i], w);
         return 0;
-    });
+    }))
+        return e;
     Beschreiben(be, art, w);
     return 0;
 }

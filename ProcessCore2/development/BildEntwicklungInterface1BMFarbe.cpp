@@ -195,11 +195,12 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         return 2;
     if (be.BaenderAufteilenBMEin(0) != 0)
         return Seriell(be, art, a);
-    be.BaenderAusfuehren([&](int i) {
+    if (const int e = be.BaenderAusfuehren([&](int i) {
         Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtBmEin][i], w);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         return 0;
-    });
+    }))
+        return e;
     Beschreiben(be, art);
     return 0;
 }

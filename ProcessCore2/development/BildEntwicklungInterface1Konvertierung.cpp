@@ -137,11 +137,12 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
             std::memcpy(kopien.get() + std::size_t(i) * 256, be.Luts.I1Lut.get(), 256 * sizeof(uint16_t));
     }
     const uint16_t* tabelle = be.Luts.I1Lut.get();
-    be.BaenderAusfuehren([&](int i) {
+    if (const int e = be.BaenderAusfuehren([&](int i) {
         const uint16_t* t = kopien ? kopien.get() + std::size_t(i) * 256 : tabelle;
         Lauf(be, i, art, &be.SetBilderI1[i], &be.SetBilder[BE::kSichtBmAus][i], a, m, s, t, phase, gains, schwarz);
         return 0;
-    });
+    }))
+        return e;
     Beschreiben(be, art, m, s);
     return 0;
 }

@@ -126,12 +126,13 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         return 2;
     if (be.BaenderAufteilenRGB(0) != 0)
         return Seriell(be, art, a);
-    be.BaenderAusfuehren([&](int i) {
+    if (const int e = be.BaenderAusfuehren([&](int i) {
         Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtRgbEin][i],
              &be.SetBilder[BE::kSichtRgbEin + 1][i], &be.SetBilder[BE::kSichtRgbEin + 2][i], w);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         return 0;
-    });
+    }))
+        return e;
     Beschreiben(be, art);
     return 0;
 }

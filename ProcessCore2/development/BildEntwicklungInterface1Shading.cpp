@@ -226,11 +226,12 @@ int BildEntwicklungInterface1::BMWhiteCorrectionParallel(int a)
         return BMWhiteCorrection(a);
     // As in the serial form, a frame without a maximum keeps its values.
     if (W > 0) {
-        BaenderAusfuehren([&](int i) {
+        if (const int e = BaenderAusfuehren([&](int i) {
             SetBildAlgorithmen[i]->WeissAbgleich(W, gains, typ, B, &SetBilder[kSichtBmEin][i], a);
             stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
-        });
+        }))
+            return e;
     }
     WeissKorrekturBeschreiben();
     return 0;
@@ -365,19 +366,21 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
     // Each worker set keeps the history of its own band from frame to frame.
     if (!neu) {
         ++LlidaSchritte;
-        BaenderAusfuehren([&](int i) {
+        if (const int e = BaenderAusfuehren([&](int i) {
             SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a);
             stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
-        });
+        }))
+            return e;
         return 0;
     }
     const int bits = LlidaNeuBeginnen();
     LlidaBaender = AnzahlBaender;
-    BaenderAusfuehren([&](int i) {
+    if (const int e = BaenderAusfuehren([&](int i) {
         LlidaInitialisieren(i, &SetBilder[kSichtBmEin][i], bits, a);
         stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
         return 0;
-    });
+    }))
+        return e;
     return 0;
 }

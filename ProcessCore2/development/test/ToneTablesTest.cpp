@@ -651,8 +651,9 @@ TEST(ToneTablesFacade, CurveTypesFromATextPassTheSettersCheck)
         rgb.columns = kSeite;
         rgb.data = aus.data();
         EXPECT_EQ(be->ProcessingBM_I2_RGB_CI1(&m, &rgb), f.code);
-        if (f.code == 0)
+        if (f.code == 0) {
             EXPECT_NE(std::count(aus.begin(), aus.end(), uint8_t(0)), std::ptrdiff_t(aus.size()));
+        }
     }
 }
 
