@@ -676,38 +676,13 @@ int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich,
         return status;
     CI2Matrix mosaik14{mosaik->rows, mosaik->columns, reduziert.data()};
 
-    // The objects take GwMax from block 1999 when it is marked changed: the
-    // run sees it at 14 bits, and the objects get the frame's value back
-    // after.
-    PrmBlock& b1999 = bloecke[BlockIndex(1999)];
-    const int voll = b1999.i[0];
-    const bool geaendert = b1999.geaendert;
-    b1999.i[0] = stufen > 0 ? voll >> stufen : voll << -stufen;
-    b1999.geaendert = true;
-    int rc = 0;
-    try {
-        rc = lauf(&mosaik14);
-    } catch (...) {
-        b1999.i[0] = voll;
-        b1999.geaendert = true;
-        throw;
-    }
-    b1999.i[0] = voll;
-    b1999.geaendert = geaendert;
-    if (familie000)
-        familie000->GwMax = voll;
-    if (familieD)
-        familieD->GwMax = voll;
-    if (familieG)
-        familieG->GwMax = voll;
-    if (familieH)
-        familieH->GwMax = voll;
-    if (rc != 0)
-        return rc;
-
-    // Only the samples the run wrote come back: the region's place with the
-    // flag set, else the region's size at the planes' origin. The caller's
-    // samples beyond it were never at the run's depth.
+    // Only the samples the run writes may come back converted: the region's
+    // place with the flag set, else the region's size at the planes' origin,
+    // and inside it only what the class reaches (a core run leaves its
+    // margins, a region below a class's margins leaves all). The rectangle
+    // is marked with a value no run at 14 bits writes and the caller's
+    // samples are kept aside, so that whatever the run leaves comes back as
+    // the caller had it, and a refusal writes nothing.
     CBereich flaeche;
     if (bereich->flag) {
         flaeche.top = std::max(bereich->top, 0);
@@ -720,24 +695,84 @@ int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich,
         flaeche.bottom = int(std::clamp<long long>(static_cast<long long>(bereich->bottom) - bereich->top, -1, INT_MAX));
         flaeche.right = int(std::clamp<long long>(static_cast<long long>(bereich->right) - bereich->left, -1, INT_MAX));
     }
+    PrmBlock& b1999 = bloecke[BlockIndex(1999)];
+    const int voll = b1999.i[0];
+    const bool geaendert = b1999.geaendert;
+    constexpr uint16_t kUnberuehrt = 0xffff;
+    struct Ebene {
+        CI2Matrix* e;
+        int top, left, bottom, right;
+        std::vector<uint16_t> vorher;
+    };
+    std::vector<Ebene> ebenen;
     for (CI2Matrix* e : {e0, e1, e2}) {
-        if (!e->data)
+        if (!e->data || e->rows <= 0 || e->columns <= 0)
             continue;
-        const int top = flaeche.top, left = flaeche.left;
+        bool doppelt = false;
+        for (const Ebene& x : ebenen)
+            doppelt = doppelt || x.e->data == e->data;
         const int bottom = std::min(flaeche.bottom, e->rows - 1);
         const int right = std::min(flaeche.right, e->columns - 1);
-        if (bottom < top || right < left)
+        if (doppelt || bottom < flaeche.top || right < flaeche.left)
             continue;
-        BandRunner{bottom - top + 1, 64, 0}.Run([&](int first, int end) {
-            for (int r = top + first; r < top + end; ++r) {
-                uint16_t* z = e->data + std::size_t(r) * std::size_t(e->columns);
-                for (int c = left; c <= right; ++c)
-                    z[c] = Zurueck(z[c], stufen, voll);
-            }
+        ebenen.push_back({e, flaeche.top, flaeche.left, bottom, right, {}});
+    }
+    // f(the rectangle's part of a row, its width, the kept samples of that
+    // row) for every row of a plane's rectangle, in bands.
+    const auto jedeZeile = [](Ebene& x, auto&& f) {
+        const int breite = x.right - x.left + 1;
+        return BandRunner{x.bottom - x.top + 1, 64, 0}.Run([&](int first, int end) {
+            for (int r = first; r < end; ++r)
+                f(x.e->data + std::size_t(x.top + r) * std::size_t(x.e->columns) + x.left, breite,
+                  x.vorher.data() + std::size_t(r) * std::size_t(breite));
             return 0;
         });
+    };
+    try {
+        for (Ebene& x : ebenen)
+            x.vorher.resize(std::size_t(x.bottom - x.top + 1) * std::size_t(x.right - x.left + 1));
+    } catch (const std::bad_alloc&) {
+        return 2;
     }
-    return 0;
+    for (Ebene& x : ebenen)
+        jedeZeile(x, [&](uint16_t* z, int n, uint16_t* v) {
+            std::memcpy(v, z, std::size_t(n) * sizeof(uint16_t));
+            std::fill(z, z + n, kUnberuehrt);
+        });
+    const auto zurueckgeben = [&](bool geschrieben) {
+        for (Ebene& x : ebenen)
+            jedeZeile(x, [&](uint16_t* z, int n, const uint16_t* v) {
+                for (int c = 0; c < n; ++c)
+                    z[c] = geschrieben && z[c] != kUnberuehrt ? Zurueck(z[c], stufen, voll) : v[c];
+            });
+    };
+
+    // The objects take GwMax from block 1999 when it is marked changed: the
+    // run sees it at 14 bits, and the objects get the frame's value back
+    // after.
+    b1999.i[0] = stufen > 0 ? voll >> stufen : voll << -stufen;
+    b1999.geaendert = true;
+    int rc = 0;
+    try {
+        rc = lauf(&mosaik14);
+    } catch (...) {
+        b1999.i[0] = voll;
+        b1999.geaendert = true;
+        zurueckgeben(false);
+        throw;
+    }
+    b1999.i[0] = voll;
+    b1999.geaendert = geaendert;
+    if (familie000)
+        familie000->GwMax = voll;
+    if (familieD)
+        familieD->GwMax = voll;
+    if (familieG)
+        familieG->GwMax = voll;
+    if (familieH)
+        familieH->GwMax = voll;
+    zurueckgeben(rc == 0);
+    return rc;
 }
 
 int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich,

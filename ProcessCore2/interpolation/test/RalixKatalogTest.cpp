@@ -205,6 +205,10 @@ TEST_P(Katalog, FullRangeFramesDevelopLikeTheir14BitForm)
         for (int k = 0; k < 3; ++k)
             for (int r = 0; r < kZeilen; ++r)
                 for (int c = 0; c < kSpalten; ++c) {
+                    // The core run leaves its margins: both depths hand the
+                    // caller's samples there back as they were.
+                    if (!mitRand && a.at(k, r, c) == 7 && b.at(k, r, c) == 7)
+                        continue;
                     // A 14-bit sample above its maximum is as saturated as
                     // the 16-bit maximum.
                     const int v = std::min(a.at(k, r, c), a.maximum), w = b.at(k, r, c);
