@@ -919,6 +919,11 @@ public:
     int64_t LaufBild = 0;
     // LeseFktPrmBlock for a run or a size service.
     void LaufFktPrmLaden(int fkt, int index);
+    // Whether a run of fkt under variant index must load first: another
+    // variant, a reload asked for, or a variant the text lacks whose block
+    // still holds an earlier frame's load (the record names the variant
+    // already, since the entry before loaded nothing).
+    bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;

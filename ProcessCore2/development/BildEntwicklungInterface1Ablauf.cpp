@@ -151,7 +151,7 @@ int BildEntwicklungInterface1::FunktionAusfuehren(int f, int v, int a)
     r[2] = a;
     r[3] = 0;
     // Numbers outside the per-function arrays are never looked up there.
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0)) {
+    if (LaufLadenNoetig(f, v)) {
         LaufFktPrmLaden(f, v);
         r[3] = 1;
     }
@@ -301,7 +301,7 @@ int BildEntwicklungInterface1::FunktionsPrmSetzen(int f, int v)
     r[1] = v;
     r[2] = -2;
     r[3] = 0;
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0)) {
+    if (LaufLadenNoetig(f, v)) {
         LaufFktPrmLaden(f, v);
         r[3] = 1;
     }
@@ -402,7 +402,7 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
     // sizes by half a frame.
     if (p < 0 || p > 3)
         return 3;
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
+    if (LaufLadenNoetig(f, v))
         LaufFktPrmLaden(f, v);
     // In 64 bits: the doubling rules would wrap near the largest int.
     const long long R = ein[0], C = ein[1];
@@ -494,7 +494,7 @@ int BildEntwicklungInterface1::PruefeZielGroesseI2(int f, int v, const int* ein,
 {
     if (!ein || !aus)
         return 3;
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
+    if (LaufLadenNoetig(f, v))
         LaufFktPrmLaden(f, v);
     if (!Reduziert(f))
         return GroessePasst(f, ein, aus) ? 0 : 3;
@@ -719,7 +719,7 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
     // inside their demosaicing runs.
     if (!ein || !aus || !ein->data || !aus->data)
         return 4;
-    if (f >= 0 && f < kAnzahlFkt && (FktVariante[f] != v || FktNeuLaden[f] != 0))
+    if (LaufLadenNoetig(f, v))
         LaufFktPrmLaden(f, v);
     const int R = ein->rows, C = ein->columns;
     // The caller's output must already hold the reduced frame; a smaller

@@ -425,6 +425,22 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
     --LaufLaedt;
 }
 
+bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
+{
+    if (fkt < 0 || fkt >= kAnzahlFkt)
+        return false;
+    if (FktVariante[fkt] != index || FktNeuLaden[fkt] != 0)
+        return true;
+    const Gruppe* g = ListenGruppe(*this, fkt);
+    const int objekt = g ? Objekt(*g) : -1;
+    if (objekt < 0)
+        return false;
+    const bool frueher = std::any_of(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
+        return x.objekt == objekt && x.block == g->block && x.bild < LaufBild;
+    });
+    return frueher && !Gespeichert(*this, *g, index);
+}
+
 void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 {
     for (int i = 0; i < kMaxSets; ++i)
