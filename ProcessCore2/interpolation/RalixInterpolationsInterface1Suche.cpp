@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <type_traits>
 
 namespace {
 
@@ -242,10 +243,14 @@ int RalixInterpolationsInterface1::Blinker(int nummer, int rows, int columns, La
     schrittTabelle->Reset();
     laufTabelle->Reset();
     Schritt(0, "Start", rows, columns, 0, 0);
-    lauf();
+    int code = 0;
+    if constexpr (std::is_same_v<decltype(lauf()), void>)
+        lauf();
+    else
+        code = lauf();
     Schritt(1, "BlinkerSuche", rows, columns, 0, 0);
     laufTabelle->AddTable(*LogVonNummer(nummer));
-    return 0;
+    return code;
 }
 
 namespace {
@@ -266,7 +271,10 @@ int RalixInterpolationsInterface1::BlinkerSucheBildBereich(int nummer, CBereich_
         return 0;
     return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
         blinkerB001.maxWert = GwMax();
-        blinkerB001.SucheBild(bereich, bild, ausgabe);
+        // A marking image the search refuses (a region outside the image,
+        // an output of another size) is left as it was: the caller must
+        // not read it as a search that found nothing.
+        return blinkerB001.SucheBild(bereich, bild, ausgabe);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -418,8 +419,14 @@ TEST(RalixBlemishSuche, BlinkingSearchNumbersReachTheirObjectsAndLogs)
     CI2Matrix va = aus.view();
     CBereich_Offset teil;
     teil.InitMitOffset(4, 8, 35, 47, 0);
-    f->BlinkerSucheBildBereich(252, &teil, &v, &va);
+    // The marking image has the frame's size, not the region's: the search
+    // refuses it, and the caller must see that rather than an empty mark.
+    EXPECT_NE(f->BlinkerSucheBildBereich(252, &teil, &v, &va), 0);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[0], "Start : 40 32 0 0");
+    EXPECT_TRUE(std::all_of(aus.samples.begin(), aus.samples.end(), [](uint16_t x) { return x == 0; }));
+    Image passend(40, 32, 0);
+    CI2Matrix vp = passend.view();
+    EXPECT_EQ(f->BlinkerSucheBildBereich(252, &teil, &v, &vp), 0);
 }
 
 TEST(RalixBlemishSuche, BlinkingCorrectionsInPlaceAndIntoAnOutput)
