@@ -188,7 +188,11 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
         double m[4][40], g[4][40];
         CBereich ganz;
         ganz.Init(0, 0, A->columns - 1, A->rows - 1);
-        int s = muster->MusterMittelwerte(ganz, A, B, C, D, 2 * black, maximum - 1, n, m[0], m[1], m[2], m[3]);
+        // The sample window in 64 bits: a black level or maximum near the
+        // ends of int would wrap; beyond them no 16-bit sample lies anyway.
+        const auto inInt = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+        int s = muster->MusterMittelwerte(ganz, A, B, C, D, inInt(2LL * black), inInt((long long)maximum - 1), n, m[0],
+                                          m[1], m[2], m[3]);
         if (s != 0)
             return s;
         const double* mm[4] = {m[0], m[1], m[2], m[3]};
