@@ -35,6 +35,16 @@ int MitPuffern(F&& f)
 
 int GeradeAufgerundet(int n) { return n + (n & 1); }
 
+// A step of the centre search that the facade refuses leaves its image as
+// it was, fresh memory here: the search must not read that as edges or
+// clusters, so it finds no centre.
+struct KeinZentrum {};
+void Pruefen(int code)
+{
+    if (code != 0)
+        throw KeinZentrum{};
+}
+
 // The region clipped to the image; empty (bottom < top) when nothing of it
 // lies inside.
 CBereich Beschnitten(const CBereich& b, const CI2Matrix& bild)
@@ -409,9 +419,13 @@ int SiemensSternAnalyse00::ZentrumAusSchwerpunkt(const CI2Matrix* bild, const CB
         if (!bild || bild->Pixels() == 0)
             return 0;
         OwnedI2Matrix kanten(bild->rows, bild->columns);
-        bildAlgorithmen->KantenMass(bild, kanten.get(), 0);
         CBildInfo2 info;
-        bildAlgorithmen->BereichBildInfo2(&bereich, kanten.get(), &info);
+        try {
+            Pruefen(bildAlgorithmen->KantenMass(bild, kanten.get(), 0));
+            Pruefen(bildAlgorithmen->BereichBildInfo2(&bereich, kanten.get(), &info));
+        } catch (KeinZentrum) {
+            return 1;
+        }
         zentrumSpalte = int(info.mittelX + 0.5);
         zentrumZeile = int(info.mittelY + 0.5);
         return 0;
@@ -425,7 +439,7 @@ OwnedI2Matrix Teilbild(BildAlgorithmenInterface1& facade, const CI2Matrix& kante
 {
     OwnedI2Matrix teil(b.bottom - b.top + 1, b.right - b.left + 1);
     const int pos[2] = {b.top, b.left};
-    facade.BereichKopieren16(pos, &kanten, teil.get());
+    Pruefen(facade.BereichKopieren16(pos, &kanten, teil.get()));
     return teil;
 }
 
@@ -464,16 +478,20 @@ int SiemensSternAnalyse00::ZentrumAusClusterSchwerpunkt(const CI2Matrix* bild, c
             zentrumZeile = bereich.top;
             return 0;
         }
-        OwnedI2Matrix kanten(bild->rows, bild->columns);
-        bildAlgorithmen->KantenMass(bild, kanten.get(), 0);
-        OwnedI2Matrix teil = Teilbild(*bildAlgorithmen, *kanten, b);
-        bildAlgorithmen->Schwellwert(32, 0, 32, teil.get(), 0);
-        OwnedI2Matrix labels(teil->rows, teil->columns);
-        bildAlgorithmen->ClusterungNachMethode(31, teil.get(), labels.get(), 0);
-        int H = 0;
-        const int label = GroessterCluster(*bildAlgorithmen, *labels, &H);
         CBildInfo2 info;
-        bildAlgorithmen->WertBildInfo2(label, labels.get(), &info);
+        try {
+            OwnedI2Matrix kanten(bild->rows, bild->columns);
+            Pruefen(bildAlgorithmen->KantenMass(bild, kanten.get(), 0));
+            OwnedI2Matrix teil = Teilbild(*bildAlgorithmen, *kanten, b);
+            Pruefen(bildAlgorithmen->Schwellwert(32, 0, 32, teil.get(), 0));
+            OwnedI2Matrix labels(teil->rows, teil->columns);
+            Pruefen(bildAlgorithmen->ClusterungNachMethode(31, teil.get(), labels.get(), 0));
+            int H = 0;
+            const int label = GroessterCluster(*bildAlgorithmen, *labels, &H);
+            Pruefen(bildAlgorithmen->WertBildInfo2(label, labels.get(), &info));
+        } catch (KeinZentrum) {
+            return 1;
+        }
         zentrumSpalte = int(b.left + info.mittelX + 0.5);
         zentrumZeile = int(b.top + info.mittelY + 0.5);
         return 0;
@@ -487,28 +505,33 @@ int SiemensSternAnalyse00::ClusterBox(const CI2Matrix* bild, const CBereich& ber
     const CBereich b = Beschnitten(bereich, *bild);
     if (b.bottom < b.top || b.right < b.left)
         return 1;
-    OwnedI2Matrix kanten(bild->rows, bild->columns);
-    bildAlgorithmen->KantenMass(bild, kanten.get(), 0);
-    CBildInfo info;
-    bildAlgorithmen->BereichBildInfo(&b, kanten.get(), &info);
-    const int t = int(info.standardabweichung * schwellFaktor + info.mittelwert + 0.5);
-    OwnedI2Matrix teil = Teilbild(*bildAlgorithmen, *kanten, b);
-    bildAlgorithmen->Schwellwert(t, 0, t, teil.get(), 0);
-    OwnedI2Matrix labels(teil->rows, teil->columns);
-    if (gefiltert) {
-        // A pixel stays when at least three of its 3x3 window are set: lone
-        // noise pixels drop out before the labelling.
-        OwnedI2Matrix summen(teil->rows, teil->columns);
-        bildAlgorithmen->KastenSummeBild(1, teil.get(), summen.get(), 0);
-        bildAlgorithmen->Schwellwert(3 * t, 0, t, summen.get(), 0);
-        bildAlgorithmen->ClusterungNachMethode(t - 1, summen.get(), labels.get(), 0);
-    } else {
-        bildAlgorithmen->ClusterungNachMethode(t - 1, teil.get(), labels.get(), 0);
-    }
     int H = 0;
-    const int label = GroessterCluster(*bildAlgorithmen, *labels, &H);
     CBereich box;
-    bildAlgorithmen->WertBereich(label, labels.get(), &box);
+    try {
+        OwnedI2Matrix kanten(bild->rows, bild->columns);
+        Pruefen(bildAlgorithmen->KantenMass(bild, kanten.get(), 0));
+        CBildInfo info;
+        Pruefen(bildAlgorithmen->BereichBildInfo(&b, kanten.get(), &info));
+        const int t = int(info.standardabweichung * schwellFaktor + info.mittelwert + 0.5);
+        OwnedI2Matrix teil = Teilbild(*bildAlgorithmen, *kanten, b);
+        Pruefen(bildAlgorithmen->Schwellwert(t, 0, t, teil.get(), 0));
+        OwnedI2Matrix labels(teil->rows, teil->columns);
+        if (gefiltert) {
+            // A pixel stays when at least three of its 3x3 window are set:
+            // lone noise pixels drop out before the labelling. The box sum
+            // refuses sums its samples' range cannot hold.
+            OwnedI2Matrix summen(teil->rows, teil->columns);
+            Pruefen(bildAlgorithmen->KastenSummeBild(1, teil.get(), summen.get(), 0));
+            Pruefen(bildAlgorithmen->Schwellwert(3 * t, 0, t, summen.get(), 0));
+            Pruefen(bildAlgorithmen->ClusterungNachMethode(t - 1, summen.get(), labels.get(), 0));
+        } else {
+            Pruefen(bildAlgorithmen->ClusterungNachMethode(t - 1, teil.get(), labels.get(), 0));
+        }
+        const int label = GroessterCluster(*bildAlgorithmen, *labels, &H);
+        Pruefen(bildAlgorithmen->WertBereich(label, labels.get(), &box));
+    } catch (KeinZentrum) {
+        return 1;
+    }
     const int breite = box.right - box.left, hoehe = box.bottom - box.top;
     // A star's edge cluster is round and dense; anything else is no star.
     if (std::abs(breite - hoehe) > quadratToleranz || double(H) < double(speichen) * breite)
