@@ -2,7 +2,20 @@
 
 #include "RalixInterpolationsInterface1.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
+
+namespace {
+
+// A sample bound computed in 64 bits, back in int: beyond int's ends no
+// 16-bit sample lies anyway.
+int InInt(long long v)
+{
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
 
 int RalixPiezoScanKalibrierungsInterface1::VorOperation(int, CBereich_Offset*, void*)
 {
@@ -170,7 +183,9 @@ int RalixPiezoScanKalibrierungsInterface1::MusterStatistik(int nummer, const CBe
                                                            double* m0, double* m1, double* m2, double* m3)
 {
     return Rahmen(nummer, nullptr, 0, [&] {
-        return muster->MusterMittelwerte(*region, A, B, C, D, low, limit - 1, n, m0, m1, m2, m3);
+        // The last sample value counted, in 64 bits: a limit at the end of
+        // int would wrap.
+        return muster->MusterMittelwerte(*region, A, B, C, D, low, InInt((long long)limit - 1), n, m0, m1, m2, m3);
     });
 }
 
@@ -190,8 +205,7 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
         ganz.Init(0, 0, A->columns - 1, A->rows - 1);
         // The sample window in 64 bits: a black level or maximum near the
         // ends of int would wrap; beyond them no 16-bit sample lies anyway.
-        const auto inInt = [](long long v) { return int(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
-        int s = muster->MusterMittelwerte(ganz, A, B, C, D, inInt(2LL * black), inInt((long long)maximum - 1), n, m[0],
+        int s = muster->MusterMittelwerte(ganz, A, B, C, D, InInt(2LL * black), InInt((long long)maximum - 1), n, m[0],
                                           m[1], m[2], m[3]);
         if (s != 0)
             return s;
