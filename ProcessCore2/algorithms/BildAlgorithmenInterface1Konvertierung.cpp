@@ -109,9 +109,9 @@ int BildAlgorithmenInterface1::BildResetAlfaKanal(C3I1Matrix* bild, int modus)
 int BildAlgorithmenInterface1::BildKonvertierungBereich(const CBereich* bereich, const CI1Matrix* src,
                                                         CI2Matrix* dst, int s)
 {
+    // As the whole-image conversions: a shift or corner the kernel refuses
+    // has written nothing, which 0 would hide.
     return Rahmen("BildKonvertierungBereich", [&] {
-        if (bereich && src && dst)
-            KonvertierungBereich8Nach16(*bereich, *src, *dst, s);
-        return 0;
+        return bereich && src && dst ? KonvertierungBereich8Nach16(*bereich, *src, *dst, s) : 0;
     });
 }

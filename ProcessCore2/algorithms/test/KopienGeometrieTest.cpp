@@ -427,15 +427,20 @@ TEST(BildKonvertierung, RegionConversionStaysInsideTheSource)
     Image dst(3, 3, 9);
     CI2Matrix d = dst.view();
     CBereich r = Region(1, 1, 0, 0);
-    fx.f->BildKonvertierungBereich(&r, &src, &d, 0);
+    EXPECT_EQ(fx.f->BildKonvertierungBereich(&r, &src, &d, 0), 0);
     EXPECT_EQ(dst.samples, (Samples{5, 6, 9, 9, 9, 9, 9, 9, 9}));
     EXPECT_EQ(fx.Log(), (std::vector<std::string>{"Start", "BildKonvertierungBereich"}));
-    CBereich outside = Region(2, 0, 0, 0);
-    dst.samples.assign(9, 9);
-    fx.f->BildKonvertierungBereich(&outside, &src, &d, 0);
-    CBereich negative = Region(0, -1, 0, 0);
-    fx.f->BildKonvertierungBereich(&negative, &src, &d, 0);
-    EXPECT_EQ(dst.samples, Samples(9, 9));
+    // Refusals write nothing and say so, as the whole-image conversions do.
+    CBereich outside = Region(2, 0, 0, 0), negative = Region(0, -1, 0, 0);
+    const struct {
+        const CBereich* region;
+        int s;
+    } refused[] = {{&outside, 0}, {&negative, 0}, {&r, -1}, {&r, -5000}};
+    for (const auto& c : refused) {
+        dst.samples.assign(9, 9);
+        EXPECT_EQ(fx.f->BildKonvertierungBereich(c.region, &src, &d, c.s), 1) << c.s;
+        EXPECT_EQ(dst.samples, Samples(9, 9)) << c.s;
+    }
 }
 
 TEST(BildKonvertierung, RecordCopiesAndPlaneSplits)
