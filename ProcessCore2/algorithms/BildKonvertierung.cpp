@@ -260,8 +260,8 @@ int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst)
         return 1;
     const std::size_t n = Pixel(src.rows, src.columns);
     if (src.farbFormat == 11) {
-        // Pixel pairs share their chroma bytes; an odd last pixel keeps the
-        // chroma it has and takes none from beyond the buffer.
+        // Pixel pairs share their chroma bytes; an odd last pixel has only
+        // its own chroma byte and takes none from beyond the buffer.
         for (std::size_t i = 0; i + 1 < n; i += 2) {
             const uint8_t* g = src.data + 2 * i;
             dst.planes[2][i] = dst.planes[2][i + 1] = g[0];
@@ -273,6 +273,10 @@ int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst)
             const uint8_t* g = src.data + 2 * (n - 1);
             dst.planes[2][n - 1] = g[0];
             dst.planes[1][n - 1] = g[1];
+            // Its plane 0 chroma is carried by the pair before it, the nearest
+            // sample of that channel; a lone pixel has none and gets the
+            // neutral chroma.
+            dst.planes[0][n - 1] = n > 1 ? g[-2] : 128;
         }
         return 0;
     }

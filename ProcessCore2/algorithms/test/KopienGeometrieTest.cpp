@@ -472,4 +472,24 @@ TEST(BildKonvertierung, RecordCopiesAndPlaneSplits)
     EXPECT_EQ(q1, (Bytes{1, 2}));
     EXPECT_EQ(q0, (Bytes{20, 20}));
     EXPECT_EQ(fx.Log(), (std::vector<std::string>{"Start", "BildKonvertierung"}));
+
+    // An odd pixel count: the last pixel has no second chroma byte and takes
+    // the one of the pair before it; a lone pixel gets the neutral chroma.
+    const struct {
+        Bytes yuv, p0, p1, p2;
+    } odd[] = {{{10, 1, 20, 2, 30, 3}, {20, 20, 20}, {1, 2, 3}, {10, 10, 30}}, {{10, 1}, {128}, {1}, {10}}};
+    for (const auto& c : odd) {
+        Bytes in = c.yuv;
+        const int n = int(in.size() / 2);
+        C3I1Matrix m = Colour(1, n, 11, 0, in);
+        Bytes z0(std::size_t(n), 7), z1(std::size_t(n), 7), z2(std::size_t(n), 7);
+        planes.columns = n;
+        planes.planes[0] = z0.data();
+        planes.planes[1] = z1.data();
+        planes.planes[2] = z2.data();
+        EXPECT_EQ(fx.f->KonvertiereRGB888NachEbenen8(&m, &planes), 0) << n;
+        EXPECT_EQ(z0, c.p0) << n;
+        EXPECT_EQ(z1, c.p1) << n;
+        EXPECT_EQ(z2, c.p2) << n;
+    }
 }
