@@ -116,8 +116,10 @@ int BildAlgorithmenInterface1::ZweiDrittelRGB24(int y0, int x0, const C3I1Matrix
     if (!src || !dst)
         return 1;
     if (method == 1 || method < 0) {
+        // A record with room for alpha holds four bytes a pixel, as its copies
+        // and mirrors read and write it.
         Verkleinern2DrittelRGB24(src->data, src->columns, src->rows, dst->data, dst->columns, dst->rows,
-                                 anzahlStreifen);
+                                 anzahlStreifen, src->alphaZustand > 0 ? 4 : 3, dst->alphaZustand > 0 ? 4 : 3);
         return 0;
     }
     if (method != 0 || !ZweiDrittelBloecke(y0, x0, src->rows, src->columns, dst->rows, dst->columns))

@@ -55,30 +55,32 @@ void InBaendern(int requested, int width, int rowMeasure, int rows, F&& rowsBody
 // The four area weights of a 3 x 3 block's corner output, summing to 1 << 14.
 constexpr int kAussen = 7282, kKante = 3641, kMitte = 1820;
 
-template <class T, int Ch>
+// Ch channels are weighted; a pixel spans In samples of the input and Out of
+// the output (a four-byte colour pixel whose alpha byte only one side holds).
+template <class T, int Ch, int In = Ch>
 inline T Gewichtet(const T* outer, const T* middle, int oc, int mc, int ch)
 {
-    const int v = kAussen * outer[oc * Ch + ch] + kKante * outer[mc * Ch + ch] + kKante * middle[oc * Ch + ch] +
-                  kMitte * middle[mc * Ch + ch];
+    const int v = kAussen * outer[oc * In + ch] + kKante * outer[mc * In + ch] + kKante * middle[oc * In + ch] +
+                  kMitte * middle[mc * In + ch];
     return static_cast<T>(v >> 14);
 }
 
 // Output columns 2k and 2k + 1 share the middle column 3k + 1 of their block.
-template <class T, int Ch>
+template <class T, int Ch, int In = Ch, int Out = Ch>
 inline void Zeilenpaar(const T* outer, const T* middle, T* out, int outW)
 {
     const int pairs = outW / 2;
     for (int k = 0; k < pairs; ++k)
         for (int ch = 0; ch < Ch; ++ch) {
-            out[(2 * k) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * k, 3 * k + 1, ch);
-            out[(2 * k + 1) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * k + 2, 3 * k + 1, ch);
+            out[(2 * k) * Out + ch] = Gewichtet<T, Ch, In>(outer, middle, 3 * k, 3 * k + 1, ch);
+            out[(2 * k + 1) * Out + ch] = Gewichtet<T, Ch, In>(outer, middle, 3 * k + 2, 3 * k + 1, ch);
         }
     if (outW & 1)
         for (int ch = 0; ch < Ch; ++ch)
-            out[(outW - 1) * Ch + ch] = Gewichtet<T, Ch>(outer, middle, 3 * pairs, 3 * pairs + 1, ch);
+            out[(outW - 1) * Out + ch] = Gewichtet<T, Ch, In>(outer, middle, 3 * pairs, 3 * pairs + 1, ch);
 }
 
-template <class T, int Ch>
+template <class T, int Ch, int In = Ch, int Out = Ch>
 void Verkleinern(const T* input, int width, int height, T* output, int outWidth, int outHeight, int threads)
 {
     if (!input || !output || width < 1 || height < 1 || outWidth < 1 || outHeight < 1)
@@ -87,13 +89,14 @@ void Verkleinern(const T* input, int width, int height, T* output, int outWidth,
     const int outH = std::min(outHeight, static_cast<int>(2LL * height / 3));
     if (outW < 1 || outH < 1)
         return;
-    const std::size_t inStride = std::size_t(width) * Ch, outStride = std::size_t(outWidth) * Ch;
+    const std::size_t inStride = std::size_t(width) * In, outStride = std::size_t(outWidth) * Out;
     InBaendern(threads, outW, 3 * outH, outH, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const int m = y >> 1;
             const int outerRow = (y & 1) ? 3 * m + 2 : 3 * m;
-            Zeilenpaar<T, Ch>(input + std::size_t(outerRow) * inStride, input + std::size_t(3 * m + 1) * inStride,
-                              output + std::size_t(y) * outStride, outW);
+            Zeilenpaar<T, Ch, In, Out>(input + std::size_t(outerRow) * inStride,
+                                       input + std::size_t(3 * m + 1) * inStride, output + std::size_t(y) * outStride,
+                                       outW);
         }
     });
 }
@@ -124,9 +127,17 @@ void Verkleinern2Drittel16Bit(const uint16_t* input, int width, int height, uint
     Verkleinern<uint16_t, 1>(input, width, height, output, outWidth, outHeight, threads);
 }
 void Verkleinern2DrittelRGB24(const uint8_t* input, int width, int height, uint8_t* output, int outWidth,
-                              int outHeight, int threads)
+                              int outHeight, int threads, int inBytes, int outBytes)
 {
-    Verkleinern<uint8_t, 3>(input, width, height, output, outWidth, outHeight, threads);
+    const bool in4 = inBytes == 4, out4 = outBytes == 4;
+    if (in4 && out4)
+        Verkleinern<uint8_t, 4>(input, width, height, output, outWidth, outHeight, threads);
+    else if (in4)
+        Verkleinern<uint8_t, 3, 4, 3>(input, width, height, output, outWidth, outHeight, threads);
+    else if (out4)
+        Verkleinern<uint8_t, 3, 3, 4>(input, width, height, output, outWidth, outHeight, threads);
+    else
+        Verkleinern<uint8_t, 3>(input, width, height, output, outWidth, outHeight, threads);
 }
 
 namespace {

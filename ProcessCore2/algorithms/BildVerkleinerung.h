@@ -21,15 +21,17 @@ int AnzahlBaender(int requested, int width, int rowMeasure);
 // Every 3 x 3 input block becomes 2 x 2 output samples with the area weights
 // 4/9, 2/9, 2/9, 1/9 in 14-bit fixed point (flat areas keep their value).
 // min(outWidth, 2 * width / 3) columns and min(outHeight, 2 * height / 3)
-// rows are written at the row stride outWidth (three bytes per column for
-// RGB24); the rest of the output is left as it is. threads sets the number
-// of bands, not of threads: the result is the same for any value.
+// rows are written at the row stride outWidth (inBytes and outBytes a column
+// for RGB24, 3 or 4: four-byte pixels on both sides have their alpha byte
+// reduced like a colour, an alpha byte on one side only is not touched);
+// the rest of the output is left as it is. threads sets the number of
+// bands, not of threads: the result is the same for any value.
 void Verkleinern2Drittel8Bit(const uint8_t* input, int width, int height, uint8_t* output, int outWidth,
                              int outHeight, int threads);
 void Verkleinern2Drittel16Bit(const uint16_t* input, int width, int height, uint16_t* output, int outWidth,
                               int outHeight, int threads);
 void Verkleinern2DrittelRGB24(const uint8_t* input, int width, int height, uint8_t* output, int outWidth,
-                              int outHeight, int threads);
+                              int outHeight, int threads, int inBytes = 3, int outBytes = 3);
 
 // One output row: out row from the outer input row and the middle one of
 // its block; outW output samples (per channel for RGB24).

@@ -53,6 +53,41 @@ TEST(Verkleinern2Drittel, FlatAreasKeepTheirValue)
     }
 }
 
+TEST(Verkleinern2Drittel, FourByteColourPixelsGiveTheColoursOfThreeBytePixels)
+{
+    // 6 x 9 pixels of distinct colours and alpha into 4 x 6 (stride 7).
+    const int w = 9, h = 6, ow = 7, oh = 4;
+    std::vector<uint8_t> drei(std::size_t(w) * h * 3), vier(std::size_t(w) * h * 4);
+    for (int i = 0; i < w * h; ++i)
+        for (int k = 0; k < 4; ++k) {
+            const uint8_t v = uint8_t(37 * i + 61 * k + (i * i) % 23);
+            if (k < 3)
+                drei[std::size_t(3 * i + k)] = v;
+            vier[std::size_t(4 * i + k)] = v;
+        }
+    std::vector<uint8_t> ref(std::size_t(ow) * oh * 3, 5);
+    Verkleinern2DrittelRGB24(drei.data(), w, h, ref.data(), ow, oh, 1);
+    // Alpha reduced as a plane of its own.
+    std::vector<uint8_t> ebene(std::size_t(w) * h), alpha(std::size_t(ow) * oh, 5);
+    for (int i = 0; i < w * h; ++i)
+        ebene[std::size_t(i)] = vier[std::size_t(4 * i + 3)];
+    Verkleinern2Drittel8Bit(ebene.data(), w, h, alpha.data(), ow, oh, 1);
+    const struct {
+        int in, out;
+        bool alphaReduced;
+    } faelle[] = {{4, 4, true}, {4, 3, false}, {3, 4, false}};
+    for (const auto& f : faelle) {
+        std::vector<uint8_t> out(std::size_t(ow) * oh * std::size_t(f.out), 5);
+        Verkleinern2DrittelRGB24(f.in == 4 ? vier.data() : drei.data(), w, h, out.data(), ow, oh, 3, f.in, f.out);
+        for (int i = 0; i < ow * oh; ++i) {
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(out[std::size_t(f.out * i + k)], ref[std::size_t(3 * i + k)]) << f.in << f.out << " " << i;
+            if (f.out == 4)
+                EXPECT_EQ(out[std::size_t(4 * i + 3)], f.alphaReduced ? alpha[std::size_t(i)] : 5) << f.in << " " << i;
+        }
+    }
+}
+
 TEST(Verkleinern2Drittel, CornerWeightsAndStride)
 {
     // 3 x 3 block: the corner sample weighs 4/9, its edge neighbours 2/9,
