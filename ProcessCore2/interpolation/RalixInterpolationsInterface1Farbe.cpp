@@ -422,11 +422,10 @@ int RalixInterpolationsInterface1::RGBUnterabtastung(int, CI2Matrix* ein0, CI2Ma
     beschaeftigt = true;
     CI2Matrix* ein[3] = {ein0, ein1, ein2};
     CI2Matrix* aus[3] = {aus0, aus1, aus2};
+    // A step of 1 is outside the step table and answered 7 like a step
+    // below it, so it writes nothing either.
     int status = 7;
-    if (schritt == 1) {
-        for (int k = 0; k < 3; ++k)
-            KopieGleicherGroesse(ein[k], aus[k]);
-    } else if (schritt > 1) {
+    if (schritt > 1) {
         status = 0;
         for (int k = 0; k < 3; ++k)
             if (Gueltig(ein[k]) && Gueltig(aus[k]))

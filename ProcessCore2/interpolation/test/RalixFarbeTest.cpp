@@ -251,11 +251,11 @@ TEST(RalixFarbe, SamplingTakesTheSitesOfTheNumber)
 
 TEST(RalixFarbe, SubsamplingAndMeanFilterByStepAndLength)
 {
+    // A step of 1 is refused like one below it: the outputs stay as they were.
     struct Fall {
         int schritt, laenge;
         int statusUnter, statusTief;
-        bool kopiert;
-    } faelle[] = {{1, 0, 7, 7, true}, {0, -1, 7, 7, false}};
+    } faelle[] = {{1, 0, 7, 7}, {0, -1, 7, 7}};
     for (const Fall& fall : faelle) {
         auto f = Neu();
         const int iw[3] = {fall.schritt, fall.laenge, 0};
@@ -265,7 +265,7 @@ TEST(RalixFarbe, SubsamplingAndMeanFilterByStepAndLength)
         CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
         EXPECT_EQ(f->RGBUnterabtastung(0, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), fall.statusUnter);
         for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(aus[k].samples, fall.kopiert ? ein.p[k].samples : std::vector<uint16_t>(36, 9));
+            EXPECT_EQ(aus[k].samples, std::vector<uint16_t>(36, 9)) << fall.schritt << " " << k;
     }
     auto f = Neu();
     const int iw[3] = {2, 0, 0};
