@@ -9,15 +9,24 @@
 #include "BildHistogramme.h"
 #include "CBildInfo.h"
 
+#include <type_traits>
+
 namespace {
 
-// Runs a measurement when the region, image and record are given.
+// Runs a measurement when the region, image and record are given. Most
+// kernels always fill the record; a kernel that refuses leaves it as the
+// caller had it, so its status is the caller's only sign of that.
 template <class R, class I, class F>
 int Messen(const R* region, const CI2Matrix* bild, I* info, F f)
 {
-    if (region && bild && info)
+    if (!region || !bild || !info)
+        return 0;
+    if constexpr (std::is_void_v<std::invoke_result_t<F, const R&, const CI2Matrix&, I*>>) {
         f(*region, *bild, info);
-    return 0;
+        return 0;
+    } else {
+        return f(*region, *bild, info);
+    }
 }
 
 } // namespace
@@ -40,14 +49,14 @@ int BildAlgorithmenInterface1::BayerGradientStatistik(const CBereich_Offset* ber
                                                       CBildInfo5* info)
 {
     return Messen(bereich, bild, info, [](const CBereich_Offset& r, const CI2Matrix& b, CBildInfo5* i) {
-        r.CBereich_Offset::GradientenStatistik(b, i);
+        return r.CBereich_Offset::GradientenStatistik(b, i);
     });
 }
 
 int BildAlgorithmenInterface1::GradientStatistik(const CBereich* bereich, const CI2Matrix* bild, CBildInfo5* info)
 {
     return Messen(bereich, bild, info, [](const CBereich& r, const CI2Matrix& b, CBildInfo5* i) {
-        r.CBereich::GradientenStatistik(b, i);
+        return r.CBereich::GradientenStatistik(b, i);
     });
 }
 
@@ -128,21 +137,21 @@ int BildAlgorithmenInterface1::LogBildInfo(const CBereich* bereich, const CI2Mat
 int BildAlgorithmenInterface1::BayerDifferenzBildInfo(const CBereich_Offset* bereich, const CI2Matrix* a,
                                                       const CI2Matrix* b, CBildInfo* info)
 {
-    if (b)
-        Messen(bereich, a, info, [b](const CBereich_Offset& r, const CI2Matrix& ba, CBildInfo* i) {
-            r.CBereich_Offset::DifferenzBildInfoBerechnen(ba, *b, i);
-        });
-    return 0;
+    if (!b)
+        return 0;
+    return Messen(bereich, a, info, [b](const CBereich_Offset& r, const CI2Matrix& ba, CBildInfo* i) {
+        return r.CBereich_Offset::DifferenzBildInfoBerechnen(ba, *b, i);
+    });
 }
 
 int BildAlgorithmenInterface1::DifferenzBildInfo(const CBereich* bereich, const CI2Matrix* a, const CI2Matrix* b,
                                                  CBildInfo* info)
 {
-    if (b)
-        Messen(bereich, a, info, [b](const CBereich& r, const CI2Matrix& ba, CBildInfo* i) {
-            r.CBereich::DifferenzBildInfoBerechnen(ba, *b, i);
-        });
-    return 0;
+    if (!b)
+        return 0;
+    return Messen(bereich, a, info, [b](const CBereich& r, const CI2Matrix& ba, CBildInfo* i) {
+        return r.CBereich::DifferenzBildInfoBerechnen(ba, *b, i);
+    });
 }
 
 int BildAlgorithmenInterface1::WertBereich(int wert, const CI2Matrix* bild, CBereich* bereich)

@@ -5,6 +5,7 @@
 #include "CI2Matrix.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -51,38 +52,42 @@ void ForPhase(const Rect& a, int phase, F&& f)
 }
 
 // A band of rows around the centre, then the caps above and below it
-// column by column; every coordinate is clamped to the image.
+// column by column; every coordinate is clamped to the image. The centre and
+// the point on the circle may lie anywhere in int range, so the sums and
+// offsets are taken in 64 bits before they are clamped.
 template <class F>
 void ForDisc(const CKreisBereich& k, const CI2Matrix& image, F&& f)
 {
     if (image.rows <= 0 || image.columns <= 0)
         return;
-    const double dy = k.edgeRow - k.centreRow;
-    const double dx = k.edgeColumn - k.centreColumn;
+    const int64_t cy = k.centreRow, cx = k.centreColumn;
+    const double dy = static_cast<double>(k.edgeRow - cy);
+    const double dx = static_cast<double>(k.edgeColumn - cx);
     const double r2 = dy * dy + dx * dx;
-    const int v = static_cast<int>(std::sqrt(r2) * 0.7071067811865476 + 0.5);
-    auto clampRow = [&](int y) { return std::clamp(y, 0, image.rows - 1); };
-    auto clampColumn = [&](int x) { return std::clamp(x, 0, image.columns - 1); };
-    auto halfChord = [&](int offset) {
-        const double rest = r2 - static_cast<double>(offset) * offset;
-        return static_cast<int>(std::sqrt(std::max(rest, 0.0)) + 0.5);
+    const int64_t v = static_cast<int64_t>(std::sqrt(r2) * 0.7071067811865476 + 0.5);
+    auto clampRow = [&](int64_t y) { return static_cast<int>(std::clamp<int64_t>(y, 0, image.rows - 1)); };
+    auto clampColumn = [&](int64_t x) { return static_cast<int>(std::clamp<int64_t>(x, 0, image.columns - 1)); };
+    auto halfChord = [&](int64_t offset) {
+        const double o = static_cast<double>(offset);
+        const double rest = r2 - o * o;
+        return static_cast<int64_t>(std::sqrt(std::max(rest, 0.0)) + 0.5);
     };
 
-    const int bandTop = clampRow(k.centreRow - v);
-    const int bandBottom = clampRow(k.centreRow + v);
+    const int bandTop = clampRow(cy - v);
+    const int bandBottom = clampRow(cy + v);
     for (int y = bandTop; y <= bandBottom; ++y) {
-        const int d = halfChord(y - k.centreRow);
-        const int x1 = clampColumn(k.centreColumn + d - 1);
-        for (int x = clampColumn(k.centreColumn - d); x <= x1 && d > 0; ++x)
+        const int64_t d = halfChord(y - cy);
+        const int x1 = clampColumn(cx + d - 1);
+        for (int x = clampColumn(cx - d); x <= x1 && d > 0; ++x)
             f(y, x);
     }
-    const int x0 = clampColumn(k.centreColumn - v);
-    const int x1 = clampColumn(k.centreColumn + v);
+    const int x0 = clampColumn(cx - v);
+    const int x1 = clampColumn(cx + v);
     for (int x = x0; x <= x1; ++x) {
-        const int e = halfChord(x - k.centreColumn);
-        for (int y = clampRow(k.centreRow - e); y < bandTop; ++y)
+        const int64_t e = halfChord(x - cx);
+        for (int y = clampRow(cy - e); y < bandTop; ++y)
             f(y, x);
-        const int last = clampRow(k.centreRow + e - 1);
+        const int last = clampRow(cy + e - 1);
         for (int y = bandBottom + 1; y <= last; ++y)
             f(y, x);
     }
@@ -214,8 +219,11 @@ double SquaredSteps(const CI2Matrix& image, int y, int x)
 }
 
 // Forward differences near the first edge, backward near the last, central
-// (halved by an arithmetic shift) in between.
-int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bottom, int right, int d)
+// (halved by an arithmetic shift) in between. Above half the area's side the
+// two edge zones overlap, and a forward partner can lie past the frame: it is
+// then taken at the frame's last row or column reached in steps of the
+// pattern (1, or 2 to keep to the pixel's Bayer colour).
+int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bottom, int right, int d, int step)
 {
     const int w = right - left + 1;
     const int h = bottom - top + 1;
@@ -223,6 +231,8 @@ int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bo
         return -3;
     if (d >= h)
         return -4;
+    const auto ahead = [d, step](int p, int last) { return p <= last - d ? p + d : p + (last - p) / step * step; };
+    const int lastRow = image.rows - 1, lastColumn = image.columns - 1;
     double sgx = 0, sgx2 = 0, sgy = 0, sgy2 = 0, sa = 0, sa2 = 0;
     int count = 0;
     for (int y = top; y <= bottom; ++y) {
@@ -232,13 +242,13 @@ int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bo
             const int v = Sample(image, y, x);
             int gx, gy;
             if (cx < d)
-                gx = Sample(image, y, x + d) - v;
+                gx = Sample(image, y, ahead(x, lastColumn)) - v;
             else if (w - 1 - cx < d)
                 gx = v - Sample(image, y, x - d);
             else
                 gx = (Sample(image, y, x + d) - Sample(image, y, x - d)) >> 1;
             if (cy < d)
-                gy = Sample(image, y + d, x) - v;
+                gy = Sample(image, ahead(y, lastRow), x) - v;
             else if (h - 1 - cy < d)
                 gy = v - Sample(image, y - d, x);
             else
@@ -322,7 +332,7 @@ int CBereich::GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) cons
     const Rect a = Clamp(*this, image);
     if (a.Empty())
         return -3;
-    return Gradient(image, info, a.top, a.left, a.bottom, a.right, d);
+    return Gradient(image, info, a.top, a.left, a.bottom, a.right, d, 1);
 }
 
 int CBereich::Histogramm(int topBin, const CI2Matrix& image, int* histogram) const
@@ -394,7 +404,10 @@ int CBereich_Offset::GradientenStatistik(const CI2Matrix& image, CBildInfo5* inf
     const Rect a = Clamp(moved, image);
     if (a.Empty())
         return -3;
-    return Gradient(image, info, a.top, a.left, a.bottom, a.right, 2 * d);
+    // Doubled, such a distance passes every width an int can give.
+    if (d > INT_MAX / 2)
+        return -3;
+    return Gradient(image, info, a.top, a.left, a.bottom, a.right, 2 * d, 2);
 }
 
 int CBereich_Offset::HistogrammBayer(int topBin, const CI2Matrix& image, int* h0, int* h1, int* h2, int* h3) const

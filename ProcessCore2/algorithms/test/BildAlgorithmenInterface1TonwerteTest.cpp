@@ -118,13 +118,34 @@ TEST(BildAlgorithmenTonwerte, PlainRegionOperationsMeasureEveryPixelWhateverTheR
     EXPECT_EQ(bayer.anzahl, 4);
     EXPECT_EQ(bayer.minimum, 101);
 
-    // A refused difference leaves the record as it was.
+    // A refused measurement leaves the record as it was and says so.
     Image other(5, 5);
     CI2Matrix o = other.view();
     CBildInfo keep;
     keep.anzahl = 77;
-    EXPECT_EQ(f->DifferenzBildInfo(&r, &v, &o, &keep), 0);
+    EXPECT_EQ(f->DifferenzBildInfo(&r, &v, &o, &keep), 1);
     EXPECT_EQ(keep.anzahl, 77);
+    EXPECT_EQ(f->BayerDifferenzBildInfo(&r, &v, &o, &keep), 1);
+    EXPECT_EQ(keep.anzahl, 77);
+
+    struct Case {
+        int distance;
+        int bottom, right;
+        bool bayer;
+        int expected;
+    } cases[] = {{0, 3, 3, false, -2},  {4, 3, 3, false, -3}, {2, 1, 3, false, -4},
+                 {-1, 3, 3, true, -2},  {2, 3, 3, true, -3},  {1, 1, 9, true, -4},
+                 {INT_MAX, 9, 9, true, -3}};
+    for (const auto& c : cases) {
+        CBereich_Offset g;
+        g.InitMitOffset(0, 0, c.right, c.bottom, 0);
+        CBildInfo5 gradient;
+        gradient.abstand = c.distance;
+        gradient.anzahl = 77;
+        const int code = c.bayer ? f->BayerGradientStatistik(&g, &v, &gradient) : f->GradientStatistik(&g, &v, &gradient);
+        EXPECT_EQ(code, c.expected) << c.distance << (c.bayer ? " Bayer" : "");
+        EXPECT_EQ(gradient.anzahl, 77);
+    }
 }
 
 TEST(BildAlgorithmenTonwerte, ValueRegionsHistogramsAndPercentiles)

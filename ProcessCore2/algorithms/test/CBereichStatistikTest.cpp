@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -129,6 +130,23 @@ TEST(BereichStatistik, DiscCoversBandAndCaps)
     k.BildInfoBerechnen(vm, &info);
     EXPECT_GT(info.anzahl, 0);
     EXPECT_EQ(info.minimum, 1);
+
+    // Clamped coordinate by coordinate, a disc at the ends of int range
+    // measures what the same disc a few thousand samples out does.
+    const int far[][2][4] = {{{INT_MIN, 10, INT_MIN, 7}, {-5000, 10, -5000, 7}},
+                             {{10, INT_MIN, 13, INT_MIN}, {10, -5000, 13, -5000}},
+                             {{INT_MAX, INT_MAX, INT_MAX, INT_MAX - 3}, {5000, 5000, 5000, 4997}},
+                             {{INT_MIN, 3, INT_MAX, 3}, {-5000, 3, 5000, 3}}};
+    for (const auto& c : far) {
+        CBildInfo near;
+        k.Init(c[1][0], c[1][1], c[1][2], c[1][3]);
+        k.BildInfoBerechnen(vm, &near);
+        k.Init(c[0][0], c[0][1], c[0][2], c[0][3]);
+        k.BildInfoBerechnen(vm, &info);
+        EXPECT_EQ(info.anzahl, near.anzahl) << c[0][0] << ", " << c[0][1];
+        EXPECT_EQ(info.mittelwert, near.mittelwert);
+        EXPECT_EQ(info.minimum, near.minimum);
+    }
 }
 
 TEST(BereichStatistik, LogPowerAndDifferenceStatistics)
@@ -204,6 +222,22 @@ TEST(BereichStatistik, GradientUsesForwardAndBackwardDifferencesNearEdges)
         EXPECT_EQ(untouched.anzahl, 0);
     }
 
+    // Above half the side the forward partner of the middle pixels lies
+    // past the area: inside the frame it is read there, past the frame the
+    // frame's last column or row stands in.
+    Image wide(5, 8);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 8; ++c)
+            wide.at(r, c) = static_cast<uint16_t>(3 * c + 10 * r);
+    info.abstand = 3;
+    ASSERT_EQ(Region(0, 0, 4, 4).GradientenStatistik(wide.view(), &info), 0);
+    EXPECT_EQ(info.anzahl, 25);
+    EXPECT_DOUBLE_EQ(info.summeGx, 25 * 9.0);
+    // Rows 0, 1, 3 and 4 differ by 30; row 2's partner is row 4, 20 away.
+    EXPECT_DOUBLE_EQ(info.summeGy, 5 * (4 * 30.0 + 20.0));
+    ASSERT_EQ(Region(0, 3, 4, 7).GradientenStatistik(wide.view(), &info), 0);
+    EXPECT_DOUBLE_EQ(info.summeGx, 5 * (4 * 9.0 + 6.0));
+
     // Bayer version: distance doubled, corner moved onto the colour.
     Image big(8, 8);
     for (int r = 0; r < 8; ++r)
@@ -214,6 +248,19 @@ TEST(BereichStatistik, GradientUsesForwardAndBackwardDifferencesNearEdges)
     EXPECT_EQ(info.anzahl, 49);
     EXPECT_DOUBLE_EQ(info.summeGx, 49 * 2.0);
     EXPECT_DOUBLE_EQ(info.summeGy, 49 * 200.0);
+
+    // Distance 4 on six columns: the partner past the frame stays on the
+    // pixel's colour, 2 columns (or rows) away.
+    info.abstand = 2;
+    ASSERT_EQ(PhaseRect(2, 2, 7, 7, 0).GradientenStatistik(big.view(), &info), 0);
+    EXPECT_EQ(info.anzahl, 36);
+    EXPECT_DOUBLE_EQ(info.summeGx, 6 * (4 * 4.0 + 2 * 2.0));
+    EXPECT_DOUBLE_EQ(info.summeGy, 6 * (4 * 400.0 + 2 * 200.0));
+    // A distance whose double passes int range is refused like a wide one.
+    CBildInfo5 untouched;
+    untouched.abstand = INT_MAX;
+    EXPECT_EQ(PhaseRect(0, 0, 7, 7, 0).GradientenStatistik(big.view(), &untouched), -3);
+    EXPECT_EQ(untouched.anzahl, 0);
 }
 
 TEST(BereichStatistik, KeyMomentsAndBoundingBox)
