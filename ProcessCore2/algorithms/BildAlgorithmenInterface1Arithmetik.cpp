@@ -73,18 +73,21 @@ int Links32(int v, int s)
 }
 
 // Threshold table of the detail operations: noise grows with the square
-// root of the level, in buckets of 2^s levels.
+// root of the level, in buckets of 2^s levels. A 16-bit level reads no
+// bucket beyond that of 65535, so the table ends there whatever max is.
 std::vector<int> SchwellenTabelle(int max, int s, int& g)
 {
     g = s > 0 ? (1 << s) / 2 : 0;
-    const int last = (max + g) >> s;
+    const int64_t last = std::min<int64_t>(int64_t(max) + g, int64_t(65535) + g) >> s;
     std::vector<int> t(std::size_t(last) + 1);
     for (int k = 0; k <= last; ++k)
         t[std::size_t(k)] = k < 2 ? 4 : int(std::sqrt(double(k)) * 4 + 2);
     return t;
 }
 
-int Kern(int d, int th)
+// Thresholds and cored details in 64 bits: any int noise times a table
+// entry leaves the int range.
+int64_t Kern(int64_t d, int64_t th)
 {
     if (d > th)
         return d - th;
@@ -93,11 +96,11 @@ int Kern(int d, int th)
     return 0;
 }
 
-int Schwelle(const std::vector<int>& t, int noise, int g, int s, int level)
+int64_t Schwelle(const std::vector<int>& t, int noise, int g, int s, int level)
 {
     // Levels above the table's largest value read its last entry.
     const int idx = std::min(std::max((g + level) >> s, 0), int(t.size()) - 1);
-    return (noise * t[std::size_t(idx)]) >> 2;
+    return (int64_t(noise) * t[std::size_t(idx)]) >> 2;
 }
 
 // What both detail operations do to a detail: cut it by the noise threshold
@@ -112,8 +115,15 @@ public:
     }
     // The parameters every detail operation refuses, leaving the image as it is.
     static bool Gueltig(int max, int s) { return max >= 0 && s >= 0 && s <= 30; }
-    int Gekernt(int detail, int level) const { return Kern(detail, Schwelle(t, rauschen, g, s, level)); }
-    int Verstaerkt(int d) const { return std::min(std::max(W32(int64_t(gain) * d) >> shift, -limit), limit); }
+    int64_t Gekernt(int detail, int level) const { return Kern(detail, Schwelle(t, rauschen, g, s, level)); }
+    // The product wraps as in a 32-bit register, which only the low 32 bits
+    // of the detail decide; the bounds are taken in 64 bits, as -INT_MIN is
+    // no int.
+    int64_t Verstaerkt(int64_t d) const
+    {
+        const int64_t r = W32(int64_t(gain) * W32(d)) >> shift;
+        return std::min<int64_t>(std::max<int64_t>(r, -int64_t(limit)), limit);
+    }
 
 private:
     int g = 0;
@@ -534,7 +544,7 @@ int BildAlgorithmenInterface1::DetailVerstaerkung(int max, int s, int rauschen, 
         return 0;
     const DetailKern k(max, s, rauschen, limit, gs, gain);
     ZweiBilder(a, b, a, [&](int va, int vb) {
-        const int d = k.Gekernt(va - vb, vb);
+        const int64_t d = k.Gekernt(va - vb, vb);
         return int(Begrenzt64(int64_t(vb) + d + k.Verstaerkt(d), 0, max));
     });
     return 0;
@@ -548,7 +558,7 @@ int BildAlgorithmenInterface1::DetailAddition(int max, int s, int rauschen, int 
     const DetailKern k(max, s, rauschen, limit, gs, gain);
     const int mitte = max >> 1;
     ZweiBilder(a, b, a, [&](int va, int vb) {
-        const int d = k.Gekernt(vb - mitte, va);
+        const int64_t d = k.Gekernt(vb - mitte, va);
         return int(Begrenzt64(int64_t(va) + k.Verstaerkt(d), 0, max));
     });
     return 0;

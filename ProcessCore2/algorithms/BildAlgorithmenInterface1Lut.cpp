@@ -167,6 +167,7 @@ int BildAlgorithmenInterface1::LutAusParameterBlock(int n, uint16_t* lut, int bl
     const double* d = b.dWerte;
     if (!lut)
         return 0;
+    int r = 0;
     switch (b.iWerte[0]) {
     case 0:
         LinearKurveErzeugen(n, lut);
@@ -184,13 +185,13 @@ int BildAlgorithmenInterface1::LutAusParameterBlock(int n, uint16_t* lut, int bl
         LogKurveErzeugen(n, lut);
         break;
     case 5:
-        BildAlgorithmenInterface1::ZweiSegmentKurveBegrenzt(n, d + 3, lut);
+        r = BildAlgorithmenInterface1::ZweiSegmentKurveBegrenzt(n, d + 3, lut);
         break;
     case 6:
         BildAlgorithmenInterface1::ZweiSegmentKurveUnterDiagonale(n, d + 3, lut);
         break;
     case 7:
-        SRGBTabelle(n, lut);
+        r = BildAlgorithmenInterface1::SRGBKurve(n, lut, 0.0);
         break;
     case 8:
         BildAlgorithmenInterface1::DreiSegmentKurve(n, d + 3, lut);
@@ -206,8 +207,8 @@ int BildAlgorithmenInterface1::LutAusParameterBlock(int n, uint16_t* lut, int bl
         break;
     case 12: {
         // The clamped two-segment curve applied to sRGB-coded values.
-        BildAlgorithmenInterface1::ZweiSegmentKurveBegrenzt(n, d + 3, lut);
-        if (n < 0 || n > kMaxLetzterIndex)
+        r = BildAlgorithmenInterface1::ZweiSegmentKurveBegrenzt(n, d + 3, lut);
+        if (r != 0 || n < 0)
             break;
         const std::vector<uint16_t> kurve(lut, lut + n + 1);
         std::vector<uint16_t> s(std::size_t(n) + 1);
@@ -233,7 +234,7 @@ int BildAlgorithmenInterface1::LutAusParameterBlock(int n, uint16_t* lut, int bl
     default:
         break;
     }
-    return 0;
+    return r;
 }
 
 int BildAlgorithmenInterface1::LutStreckung(int start, int ende, int letzter, uint16_t* lut)
@@ -311,8 +312,11 @@ int BildAlgorithmenInterface1::InverseLut(int n, const uint16_t* lut, uint16_t* 
 
 int BildAlgorithmenInterface1::ZweiSegmentKurveBegrenzt(int n, const double* knoten, uint16_t* lut)
 {
-    if (n < 0 || n > kMaxLetzterIndex || !knoten || !lut)
+    if (n < 0 || !knoten || !lut)
         return 0;
+    // As the sRGB curve: a last index past 16 bits is refused with 2.
+    if (n > kMaxLetzterIndex)
+        return 2;
     const Knoten k = Diagonal(n, knoten[0], knoten[3]);
     std::vector<uint16_t> linie(std::size_t(n) + 1);
     Segmente(n, float(knoten[2]), {k}, float(knoten[4]), linie.data(), GeradenLut);
@@ -357,15 +361,23 @@ int BildAlgorithmenInterface1::GeradenSegmentKurve(int n, int anzahl, const doub
 
 int BildAlgorithmenInterface1::SRGBKurve(int n, uint16_t* lut, double)
 {
-    if (lut)
-        SRGBTabelle(n, lut);
-    return 0;
+    if (!lut)
+        return 0;
+    // The builder refuses a last index past 16 bits (2) before writing; a
+    // negative one leaves no entry to write, as in the other builders.
+    return SRGBTabelle(n, lut) == 2 ? 2 : 0;
 }
 
 int BildAlgorithmenInterface1::ZweiSegmentKurveMonoton(int n, const double* knoten, uint16_t* lut)
 {
     if (n < 0 || !knoten || !lut)
         return 0;
+    // A one-entry table is the point (0, 0) both segments share; the Bezier
+    // filler takes no segment of a single entry.
+    if (n == 0) {
+        lut[0] = 0;
+        return 0;
+    }
     const Knoten k = Diagonal(n, knoten[0], knoten[3]);
     ZweiBezierSegmente(n, k, knoten, lut);
     LutMonotonAbIndex(n, k.index, lut);

@@ -375,11 +375,59 @@ TEST(BildAlgorithmenTonwerte, KnotCountsAndIndicesFromBlocksAreBounded)
     f->BezierSegmentKurve(100, 200, knoten.data(), t.data());
     EXPECT_EQ(t[100], 100);
 
-    // The clamped two-segment curve refuses tables past 16-bit indices.
+}
+
+TEST(BildAlgorithmenTonwerte, CurvesPastSixteenBitIndicesAreRefusedAndSaySo)
+{
+    // The sRGB curve and the clamped two-segment curve (alone, or as block
+    // types 5, 7 and 12) hold no table past 16-bit indices: they answer 2 and
+    // leave the caller's table.
+    Facade f;
     const double rekord[8] = {0.5, 1.0, 0.0, 1.0, 0.0, 0.75, 1.0, 1.0};
-    std::vector<uint16_t> gross(70001, 7);
-    f->ZweiSegmentKurveBegrenzt(70000, rekord, gross.data());
-    EXPECT_EQ(gross, std::vector<uint16_t>(70001, 7));
+    struct Fall {
+        const char* name;
+        int typ; // block curve type, or -1 for the operation itself
+        int n;
+    };
+    for (const Fall& c : {Fall{"ZweiSegmentKurveBegrenzt", -1, 65536}, Fall{"ZweiSegmentKurveBegrenzt", -1, 70000},
+                          Fall{"SRGBKurve", -1, 65536}, Fall{"SRGBKurve", -1, 70000}, Fall{"Block", 5, 65536},
+                          Fall{"Block", 7, 70000}, Fall{"Block", 12, 65536}}) {
+        std::vector<uint16_t> t(std::size_t(c.n) + 2, 7);
+        int r = 0;
+        if (c.typ >= 0) {
+            f.LutBlock(1400, c.typ);
+            r = f->LutAusParameterBlock(c.n, t.data(), 0);
+        } else if (std::string(c.name) == "SRGBKurve") {
+            r = f->SRGBKurve(c.n, t.data(), 0.0);
+        } else {
+            r = f->ZweiSegmentKurveBegrenzt(c.n, rekord, t.data());
+        }
+        EXPECT_EQ(r, 2) << c.name << " " << c.typ << " " << c.n;
+        EXPECT_EQ(t, std::vector<uint16_t>(std::size_t(c.n) + 2, 7)) << c.name << " " << c.typ << " " << c.n;
+    }
+    // The largest 16-bit table is still built.
+    std::vector<uint16_t> t(65536, 7);
+    EXPECT_EQ(f->SRGBKurve(65535, t.data(), 0.0), 0);
+    EXPECT_EQ(t[65535], 65535);
+    EXPECT_EQ(f->ZweiSegmentKurveBegrenzt(65535, rekord, t.data()), 0);
+    EXPECT_EQ(t[65535], 65535);
+}
+
+TEST(BildAlgorithmenTonwerte, MonotoneTwoSegmentCurveOfOneEntry)
+{
+    // Both segments run from (0, 0) to (0, 0): the one entry is 0, through
+    // the operation and through block type 11 alike.
+    Facade f;
+    for (double x : {0.0, 0.5, 1.0}) {
+        const double rekord[8] = {x, 1.0, 1.0, 1.0, 1.0, 0.75, 1.0, 1.0};
+        std::vector<uint16_t> t(2, 7);
+        EXPECT_EQ(f->ZweiSegmentKurveMonoton(0, rekord, t.data()), 0);
+        EXPECT_EQ(t, (std::vector<uint16_t>{0, 7})) << x;
+        f.LutBlock(1400, 11, 0, {{3, x}});
+        t = {7, 7};
+        EXPECT_EQ(f->LutAusParameterBlock(0, t.data(), 0), 0);
+        EXPECT_EQ(t, (std::vector<uint16_t>{0, 7})) << x;
+    }
 }
 
 TEST(BildAlgorithmenTonwerte, KnotCurves)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -303,4 +304,41 @@ TEST(GrauwertArithmetik, DetailOperationsCoreNoiseAndClampIndices)
     CI2Matrix vbig = big.view(), vone = one.view();
     fx.f->WurzelNormierung(4, 0, &vbig, &vone);
     EXPECT_EQ(one.samples[0], 256); // T[4] = sqrt(4 / 4) * 256
+}
+
+TEST(GrauwertArithmetik, DetailOperationsTakeArgumentsFromTheWholeIntRange)
+{
+    // The threshold is noise times a table entry, well past int for a large
+    // noise; a large maximum leaves the 16-bit levels' buckets as they were.
+    struct Fall {
+        bool addition;
+        int max, s, noise, limit, gs, gain;
+        uint16_t a, b, erwartet;
+    };
+    const Fall faelle[] = {
+        // All of the detail is noise: A becomes the smoothed B.
+        {false, 1000, 0, INT_MAX, 1000, 0, 1, 200, 100, 100},
+        // A negative threshold of -22548578304 cores nothing away and lifts
+        // the detail past the maximum.
+        {false, 1000, 0, INT_MIN, 1000, 0, 1, 200, 100, 1000},
+        // Level 100 keeps its bucket whatever the maximum: threshold 4 in
+        // bucket 0 of s = 30, 30 in bucket 50 of s = 1, 42 in bucket 100.
+        {false, INT_MAX, 30, 4, 1000, 0, 1, 200, 100, 292},
+        {false, INT_MAX, 1, 4, 1000, 0, 1, 200, 100, 240},
+        {false, INT_MAX - 1, 0, 4, 1000, 0, 1, 200, 100, 216},
+        // A limit of INT_MIN bounds the boost to [-INT_MIN, INT_MIN], i.e. to INT_MIN.
+        {false, 1000, 0, 4, INT_MIN, 0, 1, 200, 100, 0},
+        {true, 1000, 0, INT_MAX, 50, 1, 1, 500, 600, 500},
+        {true, 1000, 0, 4, INT_MIN, 1, 1, 500, 900, 0},
+    };
+    Fixture fx;
+    for (const Fall& c : faelle) {
+        Image a = Row({c.a}), b = Row({c.b});
+        CI2Matrix va = a.view(), vb = b.view();
+        const int r = c.addition ? fx.f->DetailAddition(c.max, c.s, c.noise, c.limit, c.gs, c.gain, &va, &vb)
+                                 : fx.f->DetailVerstaerkung(c.max, c.s, c.noise, c.limit, c.gs, c.gain, &va, &vb);
+        EXPECT_EQ(r, 0);
+        EXPECT_EQ(a.samples[0], c.erwartet) << c.addition << " " << c.max << " " << c.s << " " << c.noise << " "
+                                            << c.limit;
+    }
 }
