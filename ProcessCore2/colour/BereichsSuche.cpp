@@ -11,7 +11,9 @@ namespace {
 struct Suche {
     const CI2Matrix& bild;
     int typ;
-    int lo, hi, oben;
+    // The band in 64 bits: a caller's width near the int range must not
+    // wrap it round.
+    long long lo, hi, oben;
     int maxSpalten, maxZeilen;
 
     int Wert(int r, int c) const { return bild.data[std::size_t(r) * std::size_t(bild.columns) + std::size_t(c)]; }
@@ -32,7 +34,7 @@ struct Suche {
             c += dc;
             const int v = Wert(r, c);
             bool faellt = v < lo || v > hi;
-            if (typ >= 1 && v > m + oben)
+            if (typ >= 1 && v > (long long)m + oben)
                 faellt = true;
             if (typ == 3 && k >= limit)
                 faellt = true;
@@ -56,8 +58,8 @@ int Suchen(int typ, int unten, int oben, int maxSpalten, int maxZeilen, const in
         return -1;
     Suche s{bild, typ, 0, 0, oben, maxSpalten < 1 ? bild.columns : maxSpalten, maxZeilen < 1 ? bild.rows : maxZeilen};
     const int wert = s.Wert(sr, sc);
-    s.lo = wert - unten;
-    s.hi = wert + oben;
+    s.lo = (long long)wert - unten;
+    s.hi = (long long)wert + oben;
 
     int rechts = 0, links = 0;
     if (int code = s.Scan(sr, sc, 0, 1, -2, rechts))

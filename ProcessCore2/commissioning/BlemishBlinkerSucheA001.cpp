@@ -117,8 +117,13 @@ int PunkteUeberSchwelleSammeln(int threshold, const CI2Matrix* image, CBlemishPi
     list->points.count = 0;
     for (int r = 0; r < image->rows; ++r)
         for (int c = 0; c < image->columns; ++c)
-            if (image->data[std::size_t(r) * std::size_t(image->columns) + std::size_t(c)] > threshold)
-                list->points.Anhaengen({r + rowOffset, c + columnOffset});
+            if (image->data[std::size_t(r) * std::size_t(image->columns) + std::size_t(c)] > threshold) {
+                // A pixel shifted past the int range names no pixel of any
+                // sensor: it is left out rather than wrapped onto another.
+                const long long y = (long long)r + rowOffset, x = (long long)c + columnOffset;
+                if (y >= INT_MIN && y <= INT_MAX && x >= INT_MIN && x <= INT_MAX)
+                    list->points.Anhaengen({int(y), int(x)});
+            }
     list->pointCount = list->points.count;
     return 0;
 }

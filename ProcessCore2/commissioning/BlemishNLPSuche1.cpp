@@ -1,6 +1,7 @@
 #include "BlemishNLPSuche1.h"
 
 #include <cmath>
+#include <cstdlib>
 
 bool BlemishNLPSuche1::Annehmen(int n, CI2Matrix* const* images, const int* values, const CI2Matrix* result) const
 {
@@ -21,23 +22,43 @@ bool BlemishNLPSuche1::Annehmen(int n, CI2Matrix* const* images, const int* valu
 
 void BlemishNLPSuche1::Koeffizienten()
 {
-    // In 64 bits so that large abscissae cannot overflow the sums.
-    int64_t sx = 0, sxx = 0;
-    for (int i = 0; i < bildAnzahl; ++i) {
-        sx += werte[i];
-        sxx += int64_t(werte[i]) * werte[i];
+    // Abscissae within 2^26 keep every sum exact in 64 bits. Larger ones
+    // would overflow them: the determinant n * sxx - sx * sx is then taken
+    // as the sum of the squared pairwise differences, in double, which is
+    // zero exactly when all abscissae are equal.
+    bool klein = true;
+    for (int i = 0; i < bildAnzahl; ++i)
+        klein = klein && std::llabs(werte[i]) <= (1LL << 26);
+    double d = 0.0, sxD = 0.0, sxxD = 0.0;
+    if (klein) {
+        int64_t sx = 0, sxx = 0;
+        for (int i = 0; i < bildAnzahl; ++i) {
+            sx += werte[i];
+            sxx += int64_t(werte[i]) * werte[i];
+        }
+        d = double(bildAnzahl * sxx - sx * sx);
+        sxD = double(sx);
+        sxxD = double(sxx);
+    } else {
+        for (int i = 0; i < bildAnzahl; ++i) {
+            const double x = werte[i];
+            sxD += x;
+            sxxD += x * x;
+            for (int j = 0; j < i; ++j) {
+                const double u = x - double(werte[j]);
+                d += u * u;
+            }
+        }
     }
-    const int64_t det = bildAnzahl * sxx - sx * sx;
-    geradeDefiniert = det != 0;
+    geradeDefiniert = d != 0.0;
     if (!geradeDefiniert) {
         koeffizienten[0] = koeffizienten[1] = koeffizienten[2] = koeffizienten[3] = 0.0;
         return;
     }
-    const double d = double(det);
     koeffizienten[0] = bildAnzahl / d;
-    koeffizienten[1] = -double(sx) / d;
-    koeffizienten[2] = -double(sx) / d;
-    koeffizienten[3] = double(sxx) / d;
+    koeffizienten[1] = -sxD / d;
+    koeffizienten[2] = -sxD / d;
+    koeffizienten[3] = sxxD / d;
 }
 
 void BlemishNLPSuche1::Positionen()
