@@ -209,18 +209,32 @@ int HFFarbinterpolation000::Zellen(int schritt, int ausJeZelle, int reichweite) 
     return static_cast<int>(std::max<ll>(n, 0));
 }
 
-void HFFarbinterpolation000::Zwischenzeilen(CI2Matrix* ebene) const
+void HFFarbinterpolation000::Zwischenzeilen(CI2Matrix* ebene, ll von, ll bis, ll c0, ll c1) const
 {
     const ll Q = ebene->columns;
     const ll S = ausStartZeile, T = ausStartSpalte;
+    bis = std::min<ll>(bis, ll(ebene->rows) - 1);
+    c0 = std::max(c0, T);
+    c1 = std::min({c1, T + ll(ausSpaltenAnzahl), Q});
+    if (c0 >= c1)
+        return;
+    const auto geschrieben = [&](ll z) { return z >= von && z <= bis; };
     for (ll r = S + 1; r < S + ausZeilenAnzahl; r += 2) {
-        const ll unten = r + 1 < ebene->rows ? r + 1 : r - 1;
-        const uint16_t* a = ebene->data + (r - 1) * Q + T;
-        const uint16_t* b = ebene->data + unten * Q + T;
-        uint16_t* x = ebene->data + r * Q + T;
-        for (ll c = 0; c < ausSpaltenAnzahl; ++c)
+        const bool obenDa = geschrieben(r - 1), untenDa = geschrieben(r + 1);
+        if (!obenDa && !untenDa)
+            continue;
+        const uint16_t* a = ebene->data + (obenDa ? r - 1 : r + 1) * Q;
+        const uint16_t* b = ebene->data + (untenDa ? r + 1 : r - 1) * Q;
+        uint16_t* x = ebene->data + r * Q;
+        for (ll c = c0; c < c1; ++c)
             x[c] = static_cast<uint16_t>((a[c] + b[c]) >> 1);
     }
+}
+
+void HFFarbinterpolation000::Zwischenzeilen(CI2Matrix* ebene) const
+{
+    Zwischenzeilen(ebene, ausStartZeile, ll(ausStartZeile) + ausZeilenAnzahl - 2, ausStartSpalte,
+                   ll(ausStartSpalte) + ausSpaltenAnzahl);
 }
 
 HFFarbinterpolationA000::HFFarbinterpolationA000(int raster) : K(raster)

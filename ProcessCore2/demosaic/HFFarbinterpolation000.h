@@ -99,7 +99,12 @@ protected:
 
     // Row pass of the two-rows-per-input-row classes: every odd output row
     // of the working area becomes the mean of its neighbours in the plane.
-    // The row after the area stands in for itself where the plane ends.
+    // Only the even rows von .. bis and the columns c0 .. c1 - 1, which the
+    // earlier passes wrote, are read: a neighbour outside them is replaced
+    // by the other one, and an odd row with neither, or a column outside
+    // them, is left as it is, so no sample depends on what the plane held.
+    void Zwischenzeilen(CI2Matrix* ebene, long long von, long long bis, long long c0, long long c1) const;
+    // The same with every even row and column of the working area written.
     void Zwischenzeilen(CI2Matrix* ebene) const;
 
     const char* ueberschrift = "HFFarbinterpolation000";

@@ -37,10 +37,13 @@ int HFFarbinterpolationA001::Farbinterpolation(CBereich_Offset* region, CI2Matri
             pr = r->data + o;
             pg = g->data + o;
             pb = b->data + o;
-            linksRot = k > 0 || (x - K >= 0 && C - 2 >= 0);
-            obenRot = j > 0 || Y - 2 >= 0;
-            linksBlau = k > 0 || (x + d - K >= 0 && C - 1 >= 0);
-            obenBlau = j > 0 || Y - 1 >= 0;
+            // The colour differences read greens of the cells to the left
+            // and above; this run wrote them only inside its area, outside
+            // it the planes hold whatever the caller had there.
+            linksRot = k > 0;
+            obenRot = j > 0;
+            linksBlau = k > 0;
+            obenBlau = j > 0;
             blauRechts2 = x + d + 2 <= bildSpalten - 1 ? 2 : -2;
             MesswerteKopieren();
             GruenAmBlaupixel();

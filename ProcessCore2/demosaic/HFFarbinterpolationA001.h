@@ -41,9 +41,8 @@ protected:
     uint16_t* pb = nullptr;
     std::ptrdiff_t W = 0; // mosaic row stride
     std::ptrdiff_t S = 0; // plane row stride
-    // Whether the cell to the left and the row pair above lie in the mosaic
-    // and the planes, for the kernels that reach them: red needs two output
-    // columns or rows, blue one.
+    // Whether the cell to the left and the row pair above lie in the run's
+    // area, for the kernels that read their greens.
     bool linksRot = false, obenRot = false, linksBlau = false, obenBlau = false;
     // Where the horizontal neighbour two columns right of the blue sample
     // is read: +2, or -2 when that column lies beyond the mosaic.
@@ -53,9 +52,9 @@ protected:
 // Red and blue through colour differences to the interpolated green,
 // clamped to [GwMin, GwMax]. Red needs the current cell's green at its red
 // sample, so the red kernels fill the cell to the left and the row pair
-// above; where those lie outside the mosaic or the planes the values are
-// left out. Blue reads the cell to the left and the row pair above; where
-// they are missing the cell's own difference stands in for them.
+// above; where those lie outside the run's area the values are left out.
+// Blue reads the cell to the left and the row pair above; where they are
+// missing the cell's own difference stands in for them.
 class HFFarbinterpolationA002 : public HFFarbinterpolationA001 {
 public:
     int Einrichten() override;

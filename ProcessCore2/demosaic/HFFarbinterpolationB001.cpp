@@ -57,7 +57,8 @@ int HFFarbinterpolationB001::BayerbildZeilenInterpolation(CBereich_Offset* regio
             pg[2 * S + 1] = zelle[W + e];
         }
     NaechsterDurchlauf();
-    Zwischenzeilen(ausgabe);
+    const long long S0 = ausStartZeile, T0 = ausStartSpalte;
+    Zwischenzeilen(ausgabe, S0, S0 + ausZeilenAnzahl - 2, T0, T0 + 2LL * zellen);
     return 1;
 }
 
@@ -263,8 +264,12 @@ int HFFarbinterpolationB012::Farbinterpolation(CBereich_Offset* region, CI2Matri
     }
 
     NaechsterDurchlauf();
-    Zwischenzeilen(g);
-    Zwischenzeilen(b);
-    Zwischenzeilen(r);
+    // Green and red fill the even rows of every pair, blue those from the
+    // area's second on and, where the plane has it, the one after the area.
+    const long long S0 = ausStartZeile, T0 = ausStartSpalte, ende = S0 + ausZeilenAnzahl;
+    const long long c1 = T0 + 2LL * zellen;
+    Zwischenzeilen(g, S0, ende - 2, T0, c1);
+    Zwischenzeilen(b, S0 + 2, ende < ausZeilen ? ende : ende - 2, T0 + 1, c1);
+    Zwischenzeilen(r, S0, ende - 2, T0, c1);
     return 1;
 }

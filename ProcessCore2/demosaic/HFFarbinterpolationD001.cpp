@@ -78,9 +78,9 @@ int HFFarbinterpolationD001::Farbinterpolation(CBereich_Offset* region, CI2Matri
     // need the pair below.
     NaechsterDurchlauf();
     for (int j = 0; 2 * j < zeilenAnzahl - 2; ++j) {
-        // Output rows two above the pair: inside the planes, or the pair's
-        // own row stands in.
-        const bool obenDa = j > 0 || ausStartZeile >= 2;
+        // Output rows two above the pair: written by the green pass only
+        // from the second pair on; above the first, its own row stands in.
+        const bool obenDa = j > 0;
         const std::ptrdiff_t obenEin = obenDa ? -2 * W : 0, obenAus = obenDa ? -4 * S : 0;
         for (int k = 0; k < zellen; ++k) {
             zelleSetzen(j, k);
@@ -107,12 +107,16 @@ int HFFarbinterpolationD001::Farbinterpolation(CBereich_Offset* region, CI2Matri
 
     NaechsterDurchlauf();
     for (int j = 0; 2 * j < zeilenAnzahl - 2; ++j) {
-        const std::ptrdiff_t oben = j > 0 || ausStartZeile >= 2 ? -2 * S : 2 * S;
+        // Blue two rows up and red two rows down exist only where pass 2
+        // wrote them; at the first and the last pair it reached, the pair's
+        // own row stands in.
+        const std::ptrdiff_t oben = j > 0 ? -2 * S : 2 * S;
+        const std::ptrdiff_t unten = 2 * (j + 1) < zeilenAnzahl - 2 ? 4 * S : 0;
         for (int k = 0; k < zellen; ++k) {
             zelleSetzen(j, k);
             for (int c : {1, 2})
                 pr[2 * S + c] = static_cast<uint16_t>(
-                    Kappen(pg[2 * S + c] + ((pr[c] + pr[4 * S + c] - pg[c] - pg[4 * S + c]) >> 1)));
+                    Kappen(pg[2 * S + c] + ((pr[c] + pr[unten + c] - pg[c] - pg[unten + c]) >> 1)));
             for (int c : {0, 3})
                 pb[c] = static_cast<uint16_t>(
                     Kappen(pg[c] + ((pb[oben + c] + pb[2 * S + c] - pg[oben + c] - pg[2 * S + c]) >> 1)));
@@ -120,9 +124,12 @@ int HFFarbinterpolationD001::Farbinterpolation(CBereich_Offset* region, CI2Matri
     }
 
     NaechsterDurchlauf();
-    Zwischenzeilen(g);
-    Zwischenzeilen(b);
-    Zwischenzeilen(r);
+    // Red and blue lack the last row pair, which passes 2 and 3 skip.
+    const long long S0 = ausStartZeile, T0 = ausStartSpalte, unten = S0 + ausZeilenAnzahl - 2;
+    const long long c1 = T0 + 4LL * zellen;
+    Zwischenzeilen(g, S0, unten, T0, c1);
+    Zwischenzeilen(b, S0, unten - 4, T0, c1);
+    Zwischenzeilen(r, S0, unten - 4, T0, c1);
     return 1;
 }
 

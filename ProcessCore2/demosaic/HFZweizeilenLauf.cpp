@@ -57,20 +57,27 @@ int HFZweizeilenLauf::Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild
 
     NaechsterDurchlauf();
     const int ende = startSpalte + spaltenAnzahl;
+    int bloecke = 0;
     for (int j = 0; 2 * j < zeilenAnzahl - 2; ++j)
         for (int k = 0; k < zellen && startSpalte + N * k < ende - 2; ++k) {
             Zelle(j, k);
-            rechtsDa = ausSpalte + 2 < ausSpalten;
-            naechstesBlauDa = ausSpalte + 3 < ausSpalten && spalte + N + e <= letzte;
+            bloecke = std::max(bloecke, k + 1);
+            // The next cell's greens exist only where the green pass wrote
+            // them; past the last cell the plane holds the caller's samples.
+            rechtsDa = ausSpalte + 2 < ausSpalten && k + 1 < zellen;
+            naechstesBlauDa = rechtsDa && ausSpalte + 3 < ausSpalten && spalte + N + e <= letzte;
             blauRechtsDa = spalte + N + 1 <= letzte;
             RotBlock();
             BlauBlock();
         }
 
     NaechsterDurchlauf();
-    Zwischenzeilen(g);
-    Zwischenzeilen(b);
-    Zwischenzeilen(r);
+    // Red and blue lack the last row pair, blue also the area's first row
+    // and column, and both the cells the colour pass did not reach.
+    const long long S0 = ausStartZeile, T0 = ausStartSpalte, unten = S0 + ausZeilenAnzahl - 2;
+    Zwischenzeilen(g, S0, unten, T0, T0 + 2LL * zellen);
+    Zwischenzeilen(b, S0 + 2, unten - 2, T0 + 1, T0 + 2LL * bloecke);
+    Zwischenzeilen(r, S0, unten - 4, T0, T0 + 2LL * bloecke);
     return 1;
 }
 

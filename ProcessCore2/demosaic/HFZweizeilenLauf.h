@@ -15,7 +15,7 @@
 // The blue block fills the 2 x 2 block at the blue sample and so reaches
 // one output column right of its cell and into the next row pair; values
 // that would land beyond the planes are left out, and a next cell that lies
-// beyond the mosaic or the planes is replaced by the cell itself.
+// beyond the mosaic, the planes or the area is replaced by the cell itself.
 class HFZweizeilenLauf : public HFFarbinterpolationA000 {
 public:
     HFZweizeilenLauf();

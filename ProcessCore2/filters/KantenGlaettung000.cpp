@@ -3,6 +3,7 @@
 #include "CBereich.h"
 #include "GradientKernel.h"
 #include "PixelBaender.h"
+#include "RauschfilterLM000.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +48,11 @@ int KantenGlaettung000::PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matri
         if (!GleicheGroesse(bild[0], bild[i]))
             return 8;
     return 0;
+}
+
+int KantenGlaettung000::MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const
+{
+    return TiefpassPruefung(mittelungsArt == 0 ? 0 : 1, FilterLen, in, out);
 }
 
 template <class Steps>
@@ -99,6 +105,10 @@ int KantenGlaettung000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
+    // The differences go into the inputs first: a mean that would refuse
+    // must be found before, or the caller's planes come back changed.
+    if (const int k = MittelPruefung(inGreen, outGreen); k != 0)
+        return k;
     return KantenLauf([&] {
         FarbDifferenzen();
         Mittel(inRed, outRed);
@@ -224,6 +234,9 @@ int KantenGlaettung004::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
+    // A refused mean of blue would leave red's written.
+    if (const int k = MittelPruefung(inGreen, outGreen); k != 0)
+        return k;
     return KantenLauf([&] {
         Mittel(inRed, outRed);
         Mittel(inGreen, outGreen);
@@ -254,6 +267,8 @@ int KantenGlaettung005::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
 {
     if (PruefeRGB(inRed, inGreen, inBlue, outRed, outGreen, outBlue) != 0)
         return 8;
+    if (const int k = MittelPruefung(inGreen, outGreen); k != 0)
+        return k;
     return KantenLauf([&] {
         FarbDifferenzen();
         GradientenBetrag(*inGreen, *outGreen);

@@ -9,8 +9,8 @@
 // detail stays. Green passes unchanged.
 //
 // Every run returns 0, or the caught code: 8 planes of another size than the
-// red input (nothing written), 7 a mean length that does not fit the image,
-// 2 no memory, or the monitor's abort code.
+// red input or 7 a mean length that does not fit the image (for both,
+// nothing is written), 2 no memory, or the monitor's abort code.
 class KantenGlaettung000 : public FilterObjektRahmen {
 public:
     KantenGlaettung000() : FilterObjektRahmen(1) {}
@@ -38,6 +38,8 @@ protected:
     void FarbDifferenzen();
     void FarbSummen();
     void Mittel(CI2Matrix* in, CI2Matrix* out);
+    // 7 when the mean's length does not fit planes of these sizes.
+    int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
     void GruenKopie(const char* text);
 };
 

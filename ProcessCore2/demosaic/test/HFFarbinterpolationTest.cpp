@@ -551,3 +551,59 @@ TEST(HFFarbinterpolation, BandsJoinToTheWholeFrameRun)
         EXPECT_EQ(gebaendert(4), eins);
     }
 }
+
+// A region run inside larger planes: whatever the caller's planes held
+// around and inside the area, every sample the run writes comes from the
+// mosaic alone. Two fills, one above every sample and one inside their
+// range; a sample that keeps its fill in both runs was left alone.
+TEST(HFFarbinterpolation, WrittenSamplesDependOnlyOnTheMosaic)
+{
+    const Image mosaik = testsupport::Noisy(48, 100, 30000, 20000, 7);
+    const struct {
+        int top, left, bottom, right, raster;
+    } faelle[] = {
+        {6, 13, 33, 87, 12},  // margins on every side
+        {0, 0, 47, 99, 12},   // the whole mosaic
+        {5, 9, 30, 70, 4},    // the smallest grid the facade sets
+        {7, 21, 40, 98, 8},
+        {3, 2, 26, 97, 16},
+    };
+    const auto pruefen = [&](const std::string& name, int zeilenFaktor, auto&& lauf) {
+        for (const auto& f : faelle)
+            for (int phase = 0; phase < 4; ++phase) {
+                SCOPED_TRACE(testing::Message() << name << " K " << f.raster << " region " << f.top << ","
+                                                << f.left << " phase " << phase);
+                const uint16_t fuellung[2] = {0xFFFF, 0x5A5A};
+                std::vector<uint16_t> aus[2];
+                for (int n = 0; n < 2; ++n) {
+                    Ebenen e(zeilenFaktor * 48 + 6, 100, fuellung[n]);
+                    Image m = mosaik;
+                    CBereich_Offset b = Bereich(f.top, f.left, f.bottom, f.right, phase);
+                    lauf(f.raster, b, m, e);
+                    aus[n] = e.Alle();
+                }
+                int anders = 0;
+                for (std::size_t i = 0; i < aus[0].size(); ++i)
+                    if (aus[0][i] != aus[1][i] && !(aus[0][i] == fuellung[0] && aus[1][i] == fuellung[1]))
+                        ++anders;
+                EXPECT_EQ(anders, 0) << "of " << aus[0].size() << " samples";
+            }
+    };
+    for (const std::string& name : kAlle) {
+        const int zf = Neu(name).zeilenFaktor;
+        pruefen(name, zf, [&](int raster, CBereich_Offset& b, Image& m, Ebenen& e) {
+            Klasse k = Neu(name);
+            // The facade sets the grid of the A, B and D families per run;
+            // the D family takes only its period of 10.
+            if (auto* a = dynamic_cast<HFFarbinterpolationA000*>(k.o.get()); a && name[0] != 'D')
+                a->K = raster;
+            e.Lauf(k, b, m);
+        });
+    }
+    pruefen("B001 Bayer", 2, [&](int raster, CBereich_Offset& b, Image& m, Ebenen& e) {
+        HFFarbinterpolationB001 o;
+        o.K = raster;
+        CI2Matrix v = m.view();
+        o.BayerbildZeilenInterpolation(&b, &v, &e.vg);
+    });
+}

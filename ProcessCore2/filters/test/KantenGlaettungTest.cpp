@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using testsupport::Image;
@@ -164,15 +165,27 @@ TEST(KantenGlaettung, RefusalsEndTheRunWithTheirCode)
         EXPECT_EQ(rgb.Run(f), 8);
         EXPECT_EQ(rgb.in[0].samples, before.in[0].samples);
     }
-    for (int kind : {0, 1}) {
-        RGB rgb = Noisy(12, 12);
-        KantenGlaettung000 f;
-        SchaerfeFilterPrm p;
-        p.FilterLen = 40;
-        p.mittelungsArt = kind;
-        f.SetParameter(&p);
-        EXPECT_EQ(rgb.Run(f), 7) << kind;
-    }
+    // A mean too long for the planes, also on a frame two samples wide:
+    // every plane, the inputs the runs write differences into included,
+    // stays as the caller had it. 003 runs no mean.
+    for (auto& [n, make] : Klassen())
+        for (const auto& [rows, columns, len] : {std::tuple{12, 12, 40}, std::tuple{6, 2, 1}})
+            for (int kind : {0, 1}) {
+                if (n == 3)
+                    continue;
+                RGB rgb = Noisy(rows, columns);
+                const RGB before = rgb;
+                auto f = make();
+                SchaerfeFilterPrm p;
+                p.FilterLen = len;
+                p.mittelungsArt = kind;
+                f->SetParameter(&p);
+                EXPECT_EQ(rgb.Run(*f), 7) << n << " " << rows << "x" << columns << " " << kind;
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(rgb.in[k].samples, before.in[k].samples) << n << " " << columns << " " << kind << " " << k;
+                    EXPECT_EQ(rgb.out[k].samples, before.out[k].samples) << n << " " << columns << " " << kind << " " << k;
+                }
+            }
     for (int abortAt = 1; abortAt <= 3; ++abortAt) {
         RGB rgb = Noisy(12, 12);
         AblaufUeberwachung monitor;
