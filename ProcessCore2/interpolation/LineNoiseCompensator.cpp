@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -776,8 +777,17 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
             ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
         return 0;
     });
-    if (levelOffset)
-        *levelOffset += static_cast<int>(std::trunc(0.5 + lift));
+    if (levelOffset) {
+        // The offset is the caller's running level: it stops at the ends of
+        // int rather than wrapping to the other end.
+        const double summe = double(*levelOffset) + std::trunc(0.5 + lift);
+        if (summe >= 2147483647.0)
+            *levelOffset = INT_MAX;
+        else if (summe <= -2147483648.0)
+            *levelOffset = INT_MIN;
+        else if (summe == summe)
+            *levelOffset = static_cast<int>(summe);
+    }
     return 0;
 }
 
