@@ -1,5 +1,6 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "AchtBitAusgabe.h"
 #include "BMBildEntwicklungA000.h"
 #include "BMBildEntwicklungB000.h"
 #include "BMBildEntwicklungC000.h"
@@ -209,7 +210,8 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
                 static_assert(sizeof schaerfe == 14 * sizeof(int), "block 11001's ints are the pipelines' record");
                 std::memcpy(&schaerfe, bloecke[BlockIndex(11001)].i, sizeof schaerfe);
                 p->Zusatz(&schaerfe, &daempfungsLut, &wurzelLuts);
-                status = achtBit ? p->Lauf8(mosaik, aus8) : p->Lauf16(mosaik, aus16);
+                status = achtBit ? AchtBitSchreiben(aus8, [&] { return p->Lauf8(mosaik, aus8); })
+                                 : p->Lauf16(mosaik, aus16);
                 if (p->Log())
                     laufTabelle->AddTable(*p->Log());
             }

@@ -1,5 +1,6 @@
 #include "RalixInterpolationsInterface1.h"
 
+#include "AchtBitAusgabe.h"
 #include "BayerFarbebenen.h"
 #include "BildSkalierung.h"
 #include "CDualOutputCorrectionRR00.h"
@@ -451,7 +452,8 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(i
     schrittTabelle->Reset();
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
-    const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()) : 1;
+    const auto lauf = [&] { return SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()); };
+    const int status = d && g && aus ? AchtBitSchreiben(aus, lauf) : 1;
     Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
     beschaeftigt = false;
     return status;

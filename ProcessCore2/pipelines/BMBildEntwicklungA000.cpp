@@ -74,6 +74,14 @@ int Entwickeln(const Auftrag& a, EntwicklungsProtokoll& log)
         log.Schritt("WeissAbgleich01");
     }
 
+    // Planes lent larger than the frame give a view larger than half the
+    // mosaic, and the extraction fills only half the mosaic of it: the rest
+    // would carry what the caller's planes held into the output. It starts
+    // cleared instead.
+    if (a.halb.rows > quelle.rows / 2 || a.halb.columns > quelle.columns / 2)
+        for (uint16_t* e : a.halb.planes)
+            std::fill_n(e, std::size_t(a.halb.rows) * std::size_t(a.halb.columns), uint16_t(0));
+
     if (a.s.gruenfilter) {
         SchachbrettFilter00(quelle, *a.arbeitsbild, GruenParitaet(prm.phase));
         if (a.filterProtokoll)

@@ -267,30 +267,37 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
     log.Schritt("WeissAbgleich01");
 
     const int phase = prm.phase, g = GruenParitaet(phase), max = prm.maximum;
+    // A filter refuses a frame below its reach and leaves its plane as it
+    // was; the assembly would read that plane, so the run refuses instead.
+    // The white balance stays out: with unusable values it leaves the copy
+    // and the run goes on.
+    int verweigert = 0;
     switch (gruenArt) {
     case Gruen::Filter000: {
         SchachbrettFilter000 f;
         f.SetFilterTyp(0);
-        f.Filterung(g, kopie.get(), gruen.get());
+        verweigert |= f.Filterung(g, kopie.get(), gruen.get());
         break;
     }
     case Gruen::Filter003: {
         SchachbrettFilter003 f;
         f.SetFilterTyp(0);
-        f.Filterung(g, kopie.get(), gruen.get());
+        verweigert |= f.Filterung(g, kopie.get(), gruen.get());
         break;
     }
     case Gruen::Mittel:
-        SchachbrettFilter00(*kopie, *gruen, g);
+        verweigert |= SchachbrettFilter00(*kopie, *gruen, g);
         break;
     }
+    if (verweigert)
+        return 1;
     log.Schritt("Gruenfilterung");
 
     switch (farben) {
     case Farben::Filter002:
     case Farben::Filter002Detail00:
     case Farben::Filter004: {
-        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
+        verweigert |= BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
         log.Schritt("BM-Gruen-Differenzen");
         std::unique_ptr<SchachbrettFilter002> f;
         if (farben == Farben::Filter004) {
@@ -299,47 +306,47 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
             f = std::make_unique<SchachbrettFilter002>();
             f->SetKoeffizienten5x5();
         }
-        f->Filterung(phase, differenz.get(), rot.get());
-        f->Filterung(3 - phase, differenz.get(), blau.get());
+        verweigert |= f->Filterung(phase, differenz.get(), rot.get());
+        verweigert |= f->Filterung(3 - phase, differenz.get(), blau.get());
         log.Schritt("RB-Gruen-Mittelungen");
         if (farben == Farben::Filter002)
-            f->Filterung(g, differenz.get(), detail.get());
+            verweigert |= f->Filterung(g, differenz.get(), detail.get());
         else
-            SchachbrettFilter00(*differenz, *detail, g);
+            verweigert |= SchachbrettFilter00(*differenz, *detail, g);
         log.Schritt("G-Gruen-Mittelungen");
         break;
     }
     case Farben::MethodeB:
-        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
+        verweigert |= BMGruenDifferenz(g, max, kopie.get(), gruen.get(), differenz.get());
         log.Schritt("BM-Gruen-Differenzen");
-        SchachbrettFilter00(*differenz, *detail, g);
+        verweigert |= SchachbrettFilter00(*differenz, *detail, g);
         log.Schritt("G-Gruen-Mittelungen");
         // Blue on a copy, red in place, in this order.
         std::memcpy(kopie->data, differenz->data, mosaik->Pixels() * sizeof(uint16_t));
         SchachbrettInterpolieren(*kopie, 3 - phase);
-        SchachbrettFilter00(*kopie, *blau, 1 - g);
+        verweigert |= SchachbrettFilter00(*kopie, *blau, 1 - g);
         log.Schritt("B-Gruen-Mittelungen");
         SchachbrettInterpolieren(*differenz, phase);
-        SchachbrettFilter00(*differenz, *rot, 1 - g);
+        verweigert |= SchachbrettFilter00(*differenz, *rot, 1 - g);
         log.Schritt("R-Gruen-Mittelungen");
         break;
     case Farben::MethodeC: {
-        BMGruenDifferenz(g, max, kopie.get(), gruen.get(), rot.get());
+        verweigert |= BMGruenDifferenz(g, max, kopie.get(), gruen.get(), rot.get());
         log.Schritt("BM-Gruen-Differenzen");
-        SchachbrettFilter00(*rot, *detail, g);
+        verweigert |= SchachbrettFilter00(*rot, *detail, g);
         log.Schritt("G-Gruen-Mittelungen");
-        BMGruenDifferenz1(g, max, rot.get(), detail.get(), differenz.get());
+        verweigert |= BMGruenDifferenz1(g, max, rot.get(), detail.get(), differenz.get());
         log.Schritt("BM-Gruen-Differenzen1");
-        SchachbrettPikfilter(*differenz, 1 - g, max / 4);
+        verweigert |= SchachbrettPikfilter(*differenz, 1 - g, max / 4);
         log.Schritt("BM-Gruen-SchachbrettPikfilter00");
         SchachbrettFilter004 f;
-        f.Filterung(phase, differenz.get(), rot.get());
-        f.Filterung(3 - phase, differenz.get(), blau.get());
+        verweigert |= f.Filterung(phase, differenz.get(), rot.get());
+        verweigert |= f.Filterung(3 - phase, differenz.get(), blau.get());
         log.Schritt("RB-Gruen-Mittelungen");
         break;
     }
     }
-    return 0;
+    return verweigert ? 1 : 0;
 }
 
 int BMBildEntwicklungC001::Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik, C3I1Matrix* ausgabe, int schwelle)

@@ -353,3 +353,41 @@ TEST(BMBildEntwicklung000, DevelopsLikeA001OnItsOwnBuffers)
     CI2Matrix falsch{18, 24, u.mosaik.samples.data()};
     EXPECT_EQ(b.Entwicklung(&falsch, &u.ausgabe), 1);
 }
+
+TEST(BMBildEntwicklungA, PlanesLentLargerThanTheFrameLeaveNothingOfTheirsInTheOutput)
+{
+    // Planes of 12 x 20 give a view of 6 x 10 for a mosaic of 6 x 14, whose
+    // extraction fills 3 x 7 of it; the output is twice the view. Two runs
+    // whose planes held different values must give the same output.
+    const int rows = 6, cols = 14, pr = 12, pc = 20;
+    for (int n : {1, 4}) {
+        std::vector<uint8_t> bytes[2];
+        std::vector<uint16_t> planes16[2];
+        for (int lauf = 0; lauf < 2; ++lauf) {
+            Umgebung u(rows, cols, fixtures::Random(rows, cols, 3));
+            std::vector<uint16_t> e[3];
+            for (auto& v : e)
+                v.assign(std::size_t(pr) * pc, lauf == 0 ? 0x3fff : 0x0123);
+            u.ebenen.Init(pr, pc, e[0].data(), e[1].data(), e[2].data());
+            std::vector<uint16_t> a[3];
+            for (auto& v : a)
+                v.assign(std::size_t(pr) * pc, 0);
+            u.ausgabe.Init(pr, pc, a[0].data(), a[1].data(), a[2].data());
+            u.rgb.assign(std::size_t(pr) * pc * 3, 0);
+            u.rgb8.rows = pr;
+            u.rgb8.columns = pc;
+            u.rgb8.data = u.rgb.data();
+            auto p = A(n);
+            u.Einrichten(*p, true);
+            ASSERT_EQ(u.Lauf8(*p), 0) << n;
+            for (auto& v : e)
+                std::fill(v.begin(), v.end(), lauf == 0 ? 0x3fff : 0x0123);
+            ASSERT_EQ(u.Lauf16(*p), 0) << n;
+            bytes[lauf] = u.rgb;
+            planes16[lauf] = a[0];
+            planes16[lauf].insert(planes16[lauf].end(), a[2].begin(), a[2].end());
+        }
+        EXPECT_EQ(bytes[0], bytes[1]) << "A00" << n << " 8 bits";
+        EXPECT_EQ(planes16[0], planes16[1]) << "A00" << n << " 16 bits";
+    }
+}

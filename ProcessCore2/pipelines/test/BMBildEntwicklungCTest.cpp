@@ -10,6 +10,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -213,6 +214,45 @@ TEST(BMBildEntwicklungC, RefusalsAndTwoSizesOnOneObject)
     ra.data = aus.data();
     EXPECT_EQ(p.Entwicklung(&riesig, &ra), 2);
     EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
+}
+
+TEST(BMBildEntwicklungC, FramesBelowTheFiltersReachAreRefusedOrDevelopedFromTheMosaicAlone)
+{
+    // A checkerboard filter refuses a frame below its reach and leaves its
+    // plane as it was; the assembly must never read such a plane. Two
+    // objects whose planes held different values either refuse alike,
+    // leaving the output alone, or give the same bytes.
+    struct Groesse {
+        int rows, cols;
+    };
+    for (const auto& v : Varianten())
+        for (Groesse g : {Groesse{6, 6}, Groesse{6, 20}, Groesse{20, 6}, Groesse{7, 9}, Groesse{8, 8}}) {
+            Image m(g.rows, g.cols);
+            m.samples = fixtures::Random(g.rows, g.cols, 5);
+            Umgebung a(m), b(m);
+            auto pa = v.make(), pb = v.make();
+            for (auto [p, wert] : {std::pair{pa.get(), uint16_t(0xffff)}, std::pair{pb.get(), uint16_t(0x1234)}}) {
+                ASSERT_EQ(p->ArbeitsbilderAllokieren(g.rows, g.cols), 0);
+                for (CI2Matrix* e : {p->kopie.get(), p->gruen.get(), p->differenz.get(), p->rot.get(),
+                                     p->detail.get(), p->blau.get()})
+                    std::fill(e->data, e->data + e->Pixels(), wert);
+            }
+            const int ra = a.Lauf(*pa), rb = b.Lauf(*pb);
+            const std::string fall = v.name + " " + std::to_string(g.rows) + " x " + std::to_string(g.cols);
+            EXPECT_EQ(ra, rb) << fall;
+            if (ra != 0) {
+                EXPECT_EQ(ra, 1) << fall;
+                EXPECT_EQ(a.bytes, std::vector<uint8_t>(a.bytes.size(), 0xee)) << fall;
+                EXPECT_EQ(b.bytes, std::vector<uint8_t>(b.bytes.size(), 0xee)) << fall;
+            } else {
+                EXPECT_EQ(a.bytes, b.bytes) << fall;
+            }
+            // The filters of C001 to C004 and C008 reach four rows: below 8
+            // they cannot develop the frame; 8 x 8 they can.
+            const bool kurz = std::min(g.rows, g.cols) < 8;
+            if (v.name <= "C004" || v.name == "C008")
+                EXPECT_EQ(ra, kurz ? 1 : 0) << fall;
+        }
 }
 
 TEST(BMBildEntwicklungC, DescriptionsDifferOnlyInTheirLines)
