@@ -83,7 +83,12 @@ int Entwickeln(const Auftrag& a, EntwicklungsProtokoll& log)
             std::fill_n(e, std::size_t(a.halb.rows) * std::size_t(a.halb.columns), uint16_t(0));
 
     if (a.s.gruenfilter) {
-        SchachbrettFilter00(quelle, *a.arbeitsbild, GruenParitaet(prm.phase));
+        // A frame too narrow for the filter's 3 x 3 keeps its green as the
+        // mosaic has it: the extraction reads the work image whole, and what
+        // the caller's scratch held must not reach the output.
+        if (SchachbrettFilter00(quelle, *a.arbeitsbild, GruenParitaet(prm.phase)) != 0 &&
+            a.arbeitsbild->data != quelle.data)
+            std::copy_n(quelle.data, quelle.Pixels(), a.arbeitsbild->data);
         if (a.filterProtokoll)
             log.Schritt("SchachbrettFilter00");
     }

@@ -250,8 +250,9 @@ TEST(BMBildEntwicklungC, FramesBelowTheFiltersReachAreRefusedOrDevelopedFromTheM
             // The filters of C001 to C004 and C008 reach four rows: below 8
             // they cannot develop the frame; 8 x 8 they can.
             const bool kurz = std::min(g.rows, g.cols) < 8;
-            if (v.name <= "C004" || v.name == "C008")
+            if (v.name <= "C004" || v.name == "C008") {
                 EXPECT_EQ(ra, kurz ? 1 : 0) << fall;
+            }
         }
 }
 
