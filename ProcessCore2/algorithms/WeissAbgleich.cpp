@@ -206,7 +206,9 @@ int LinearSkalierungMitOffset(int max, int b, int x, int c, CI2Matrix& bild)
         return -1;
     if (!HatPixel(bild))
         return 0;
-    const float g = float(x - b) / float(c - b);
+    // The differences in 64 bits: a target or reference at one end of int
+    // and a black level at the other leave int.
+    const float g = float((long long)x - b) / float((long long)c - b);
     const float h = (1.0f - g) * float(b);
     return ZeilenWeise(bild, [&](int, uint16_t* o) {
         for (int i = 0; i < bild.columns; ++i)

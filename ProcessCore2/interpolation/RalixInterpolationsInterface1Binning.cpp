@@ -4,6 +4,7 @@
 #include "KleineBildKernel.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -82,8 +83,19 @@ int RalixInterpolationsInterface1::BinningFarbeGefiltert(int, int phase, CI2Matr
 {
     if (!rot || !gruen || !blau)
         return 0;
+    // The columns are repaired in the caller's image before the prefilter
+    // reads it; a prefilter that then refuses must leave the image as it was.
+    std::unique_ptr<uint16_t[]> vorher;
+    std::size_t n = 0;
     if (spaltenDefekteAn && bild && bild->data) {
         const int* p = bloecke[BlockIndex(5001)].i;
+        if (p[1] && bild->rows > 0 && bild->columns > 0) {
+            n = std::size_t(bild->rows) * std::size_t(bild->columns);
+            vorher.reset(new (std::nothrow) uint16_t[n]);
+            if (!vorher)
+                return 2;
+            std::copy_n(bild->data, n, vorher.get());
+        }
         int offsets[2] = {};
         korrektur2.GetOffset(offsets);
         // Restored however the repair ends.
@@ -99,9 +111,12 @@ int RalixInterpolationsInterface1::BinningFarbeGefiltert(int, int phase, CI2Matr
         korrektur2.SpaltenKorrigierenBinning(bild, l.columnDefects.begin(),
                                              std::clamp(l.columnDefectCount, 0, l.columnDefects.count), p[0]);
     }
-    return FarbBinning(bild, [&](const CI2Matrix& ein) {
+    const int status = FarbBinning(bild, [&](const CI2Matrix& ein) {
         binning.FarbBinningGefiltert(ein, *blau, *gruen, *rot, phase);
     });
+    if (status != 0 && vorher)
+        std::copy_n(vorher.get(), n, bild->data);
+    return status;
 }
 
 int RalixInterpolationsInterface1::BinningBayer(int, int phase, CI2Matrix* bild, CI2Matrix* aus)
