@@ -218,7 +218,8 @@ int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Ma
     f.blockH = f.blockB = 4;
     if (ZuKlein(f))
         return -2;
-    const bool q = ((phase + y0 + x0) % 2 + 2) % 2 == 1;
+    // Only the parity counts; a sum near the ends of int would overflow.
+    const bool q = ((int64_t(phase) + y0 + x0) % 2 + 2) % 2 == 1;
     const Quelle s{src};
     // The sample taken alone from block row 3 is the block's outer corner
     // of that colour.
@@ -338,8 +339,10 @@ int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix&
     // The black level follows the samples: with nothing written it stays.
     if (!geschrieben)
         return kKeinBlock;
+    // A black level past half of int has no double in int: it stops at the
+    // end the samples' subtraction already treats it as.
     if (schwarz)
-        *schwarz = 2 * b;
+        *schwarz = int(std::clamp<int64_t>(2 * int64_t(b), INT32_MIN, INT32_MAX));
     return 0;
 }
 
