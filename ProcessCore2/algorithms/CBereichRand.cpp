@@ -50,7 +50,7 @@ void Nullen(const CBereich& b, const Flaeche& f, int rows, int columns)
 int Spiegeln(const CBereich& b, const Flaeche& f, int flags)
 {
     const int rows = f.rows, cols = f.columns;
-    if (b.left > cols / 2 || b.top > rows / 2 || b.right < cols / 2 || b.bottom < rows / 2)
+    if (!b.EnthaeltBildmitte(rows, cols))
         return -1;
     // Containing the centre keeps every source row and column of the
     // mirror inside the image.
@@ -105,6 +105,11 @@ int CBereich::AussenbereichNullenRGB888(C3I1Matrix& image) const
 {
     Nullen(*this, Von(image), image.rows, image.columns);
     return 0;
+}
+
+bool CBereich::EnthaeltBildmitte(int rows, int columns) const
+{
+    return left <= columns / 2 && top <= rows / 2 && right >= columns / 2 && bottom >= rows / 2;
 }
 
 int CBereich::RandSpiegeln(CI2Matrix& image, int flags) const

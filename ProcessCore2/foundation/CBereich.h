@@ -81,6 +81,9 @@ public:
     int RandSpiegeln(CI2Matrix& image, int flags) const;
     int RandSpiegelnRGB888(C3I1Matrix& image, int flags) const;
     int RandSpiegelnAlleSeiten(CI2Matrix& image) const;
+    // Whether the mirror can run on an image of these sizes: a caller that
+    // must not write before a refusal asks first.
+    bool EnthaeltBildmitte(int rows, int columns) const;
 
     // Colour transforms of three planes in place over the region cut to the
     // first plane (a region left of or above the image starts at its edge

@@ -325,10 +325,25 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
                     s != 0)
                     return s;
     }
-    if (const int status = FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2); status != 0)
-        return status;
     const int H = bereich->bottom - bereich->top + 1;
     const int W = bereich->right - bereich->left + 1;
+    const int m = AlgorithmusRand(nummer);
+    // The inner area in the planes' coordinates.
+    CBereich innen;
+    innen.top = std::max(m, 2);
+    innen.left = innen.top;
+    innen.bottom = H - innen.top - 1;
+    innen.right = W - innen.left - 1;
+    // A band's inner borders are neither computed nor mirrored.
+    const int spiegeln = randModus != 0 && m >= 1 ? ~auswahl & ~bandRaender & kAlleRaender : 0;
+    // The mirror writes nothing on planes whose centre the inner area
+    // misses: the borders would come back as the caller's planes held them.
+    if (spiegeln != 0)
+        for (const CI2Matrix* e : {e0, e1, e2})
+            if (!innen.EnthaeltBildmitte(e->rows, e->columns))
+                return 8;
+    if (const int status = FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2); status != 0)
+        return status;
     char text[96];
     auto eintrag = [&](int id, const char* label, int a, int b) {
         int rest = 0, start = 0, position = 0;
@@ -341,18 +356,10 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
             laufTabelle->AddTable(*eigenes);
     };
-    int m = AlgorithmusRand(nummer);
     if (m < 1) {
         kern();
         return 0;
     }
-    m = std::max(m, 2);
-    // The inner area in the planes' coordinates.
-    CBereich innen;
-    innen.top = m;
-    innen.left = m;
-    innen.bottom = H - m - 1;
-    innen.right = W - m - 1;
     if (randModus == 0) {
         innen.AussenbereichNullen(*e0, *e1, *e2);
         kern();
@@ -367,8 +374,7 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
             return status;
         eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
     }
-    // A band's inner borders are neither computed nor mirrored.
-    if (const int spiegeln = ~auswahl & ~bandRaender & kAlleRaender; spiegeln != 0) {
+    if (spiegeln != 0) {
         for (CI2Matrix* e : {e0, e1, e2})
             innen.RandSpiegeln(*e, spiegeln);
         eintrag(id, "Randspiegelung", streifenGroesse[0], streifenGroesse[1]);
@@ -568,6 +574,29 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     const int modus = RivaVerezRandModus();
     if (const int s = RivaVerezStreifenPruefen(art, nummer, bereich, bild, aus, rgb); s != 0)
         return s;
+    bool mitRand = true;
+    if (art == kArtD) {
+        static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
+    } else {
+        const int m = AlgorithmusRand(nummer);
+        mitRand = m > 0;
+        if (mitRand)
+            raender->SetRandbreite(std::max(m, 2));
+    }
+    CBereich kern;
+    raender->Kernbereich(&kern);
+    const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
+    const bool spiegeln = art != kArtBayer && mitRand && modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
+                          auswahl != kAlleRaender;
+    // The mirror writes nothing on an output whose centre the core area
+    // misses: the borders would come back as the caller's planes held them.
+    if (spiegeln) {
+        bool passt = !mitRgb || kern.EnthaeltBildmitte(rgb->rows, rgb->columns);
+        for (int k = 0; k < anzahl; ++k)
+            passt = passt && kern.EnthaeltBildmitte(aus[k]->rows, aus[k]->columns);
+        if (!passt)
+            return 8;
+    }
     // A run that writes nothing leaves nothing to repair.
     if (const int status = RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb); status != 0)
         return status;
@@ -589,20 +618,12 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
         return status;
     }
 
-    if (art == kArtD) {
-        static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
-    } else {
-        const int m = AlgorithmusRand(nummer);
-        if (m <= 0) {
-            schrittTabelle->AddEntry(1, "Kernbereich");
-            if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-                laufTabelle->AddTable(*eigenes);
-            return 0;
-        }
-        raender->SetRandbreite(std::max(m, 2));
+    if (!mitRand) {
+        schrittTabelle->AddEntry(1, "Kernbereich");
+        if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
+            laufTabelle->AddTable(*eigenes);
+        return 0;
     }
-    CBereich kern;
-    raender->Kernbereich(&kern);
     if (modus == 0) {
         if (mitRgb)
             kern.AussenbereichNullenRGB888(*rgb);
@@ -614,17 +635,16 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     schrittTabelle->AddEntry(1, "Kernbereich");
     if (modus == 64 && (art == kArtF || art == kArtB))
         return 0;
-    const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
     for (const Rand& r : kRaender)
         if (auswahl & r.bit)
             streifen(r);
-    if (auswahl != kAlleRaender) {
-        const int spiegeln = ~modus & kAlleRaender;
+    if (spiegeln) {
+        const int seiten = ~modus & kAlleRaender;
         if (mitRgb)
-            kern.RandSpiegelnRGB888(*rgb, spiegeln);
+            kern.RandSpiegelnRGB888(*rgb, seiten);
         else
             for (int k = 0; k < 3; ++k)
-                kern.RandSpiegeln(*aus[k], spiegeln);
+                kern.RandSpiegeln(*aus[k], seiten);
         schrittTabelle->AddEntry(id, "Randspiegelung");
     }
     return status;

@@ -451,6 +451,18 @@ TEST(RalixFarbinterpolation, BordersByTheBorderMode)
         }
     }
 
+    // Mirrored borders on planes whose centre the inner area misses (planes
+    // twice the region's size) cannot be reached: refused before the core,
+    // with the planes as they were, where the borders stayed unwritten.
+    {
+        auto f = Neu();
+        Randmodus(*f, 64);
+        Drei gross(2 * H, 2 * W, 7);
+        EXPECT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &gross.vr, &gross.vg, &gross.vb), 8);
+        for (const Image* p : {&gross.r, &gross.g, &gross.b})
+            EXPECT_EQ(p->samples, std::vector<uint16_t>(4 * H * W, 7));
+    }
+
     // Strips computed on copies with real neighbours equal a core run over a
     // larger region cut to this one, corners included.
     auto f = Neu();

@@ -218,6 +218,55 @@ TEST(RalixRivaVerezRand, BorderWordsPerKind)
     }
 }
 
+// A frame a few margins wide leaves a core area that misses the output's
+// centre, and the mirror cannot fill the borders from it: a border word that
+// mirrors is refused before the run, with the output as it was, where the
+// borders had come back unwritten with 0. Words that recompute or clear the
+// borders develop the same region whole.
+TEST(RalixRivaVerezRand, MirroredBordersTheCoreCannotReachAreRefusedBeforeWriting)
+{
+    const int R = 40, C = 96;
+    Image bild(R, C);
+    bild.samples = fixtures::Random(R, C, 23u, 0x3fff);
+    CI2Matrix m = bild.view();
+    Tabelle tabelle;
+    int verweigert = 0;
+    for (const Art& art : kArten) {
+        if (art.bayer)
+            continue;
+        for (int wort : {64, 2, 1, 0}) {
+            SCOPED_TRACE(std::string(art.name) + " word " + std::to_string(wort));
+            auto f = Fassade();
+            tabelle.Setzen(*f);
+            Randmodus(*f, wort);
+            CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 1);
+            const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
+            int H = 0, W = 0;
+            const CBereich kern = Kern(art, R, C, b, rand, &H, &W);
+            Ausgabe a(H, W, art.planes, art.planes == 0);
+            const bool spiegelt = wort == 2 || (wort == 64 && !art.faktorenFest);
+            const int code = art.lauf(*f, &b, &m, a);
+            int offen = 0;
+            for (int r = 0; r < H; ++r)
+                for (int c = 0; c < W; ++c)
+                    offen += a.Unberuehrt(r, c);
+            if (spiegelt && !kern.EnthaeltBildmitte(H, W)) {
+                ++verweigert;
+                EXPECT_EQ(code, 8);
+            }
+            // A strip that cannot reach past the frame refuses too; F and B
+            // leave their borders to the core run under word 64.
+            if (code != 0) {
+                EXPECT_EQ(code, 8);
+                EXPECT_EQ(offen, H * W);
+            } else if (!(wort == 64 && art.faktorenFest)) {
+                EXPECT_EQ(offen, 0);
+            }
+        }
+    }
+    EXPECT_GT(verweigert, 0);
+}
+
 TEST(RalixRivaVerezRand, SetAndRunOperationsSetTheGeometry)
 {
     auto f = Fassade();
@@ -567,8 +616,9 @@ TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads
 // Planes well beyond the kind's geometry: the kinds with output factors
 // stretch their strips to the planes' edges, which their strip results
 // cannot fill, and refuse the whole run with 8 before the core writes
-// anything; the kinds without factors fill what the geometry gives. Any
-// refused run leaves every output sample as it was.
+// anything; the kinds without factors fill what the geometry gives, unless
+// a border is to be mirrored from a core area that misses the planes'
+// centre. Any refused run leaves every output sample as it was.
 TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
 {
     const int R = 120, C = 240;
@@ -590,14 +640,15 @@ TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
                 CBereich_Offset b = Bereich(30, 60, 89, 179, 0);
                 const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
                 int H = 0, W = 0;
-                Kern(art, R, C, b, rand, &H, &W);
+                const CBereich kern = Kern(art, R, C, b, rand, &H, &W);
                 Ausgabe a(H + d.zeilen, W + d.spalten, art.planes, art.planes == 0);
                 const int status = art.lauf(*f, &b, &m, a);
                 if (d.zeilen == 0 && d.spalten == 0) {
                     EXPECT_EQ(status, 0);
                 }
                 if (d.zeilen == 30) {
-                    EXPECT_EQ(status, art.raender != 1 ? 8 : 0);
+                    const bool spiegelbar = wort == 1 || kern.EnthaeltBildmitte(a.rows, a.columns);
+                    EXPECT_EQ(status, art.raender == 1 && spiegelbar ? 0 : 8);
                 }
                 if (status != 0) {
                     EXPECT_EQ(status, 8);
