@@ -31,18 +31,24 @@ int AKastenFilter000::Filterung(int r, const CI2Matrix* in, CI2Matrix* out)
     return 0;
 }
 
+int AKastenFilter000::Pruefung(int r, const CI2Matrix* in, const CI2Matrix* out)
+{
+    if (!in || !out || !in->data || !out->data || in->rows != out->rows || in->columns != out->columns)
+        return 8;
+    if (r <= 0)
+        return 7;
+    // The window in 64 bits: any int radius may come in.
+    if (in->columns - 2 < 2 * int64_t(r) || in->rows - 2 < 2 * int64_t(r))
+        return 7;
+    return 0;
+}
+
 void AKastenFilter000::Init()
 {
-    if (!quelle || !ziel || !quelle->data || !ziel->data || quelle->rows != ziel->rows ||
-        quelle->columns != ziel->columns)
-        throw 8;
+    if (const int k = Pruefung(radius, quelle, ziel); k != 0)
+        throw k;
     rows = quelle->rows;
     cols = quelle->columns;
-    if (radius <= 0)
-        throw 7;
-    // The window in 64 bits: any int radius may come in.
-    if (cols - 2 < 2 * int64_t(radius) || rows - 2 < 2 * int64_t(radius))
-        throw 7;
     divisor = 4 * radius * radius;
     try {
         ring.assign(std::size_t(cols) * std::size_t(2 * radius + 1), 0);

@@ -22,6 +22,10 @@ public:
     // directions), 2 memory, or the monitor's abort code. Buffers are
     // released on every path.
     virtual int Filterung(int r, const CI2Matrix* in, CI2Matrix* out);
+    // The code Filterung would refuse these images and radius with, short of
+    // memory and the monitor; 0 when it runs. For callers that must not
+    // write before a refusal.
+    static int Pruefung(int r, const CI2Matrix* in, const CI2Matrix* out);
 
     // Progress: one step of cols after each output row but the first.
     AblaufUeberwachung* ablaufUeberwachung = nullptr;

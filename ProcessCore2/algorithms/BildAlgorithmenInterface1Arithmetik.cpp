@@ -61,6 +61,13 @@ int W32(int64_t v)
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
+// A blend's 32-bit numerator over its k: the quotient in 64 bits, since
+// INT_MIN / -1 has no int.
+int64_t Geteilt(int64_t zaehler, int k)
+{
+    return int64_t(W32(zaehler)) / k;
+}
+
 int Begrenzt64(int64_t v, int lo, int hi)
 {
     return int(std::min<int64_t>(std::max<int64_t>(v, lo), hi));
@@ -408,7 +415,7 @@ int BildAlgorithmenInterface1::BildXor(const CI2Matrix* a, CI2Matrix* b)
 int BildAlgorithmenInterface1::BildGewichtetUeberlagern(int k, const CI2Matrix* a, CI2Matrix* b)
 {
     if (k != 0 && GleicheBilder(a, b))
-        ZweiBilder(a, b, b, [=](int va, int vb) { return W32(int64_t(k - va) * vb + int64_t(va) * va) / k; });
+        ZweiBilder(a, b, b, [=](int va, int vb) { return Geteilt((int64_t(k) - va) * vb + int64_t(va) * va, k); });
     return 0;
 }
 
@@ -419,7 +426,7 @@ int BildAlgorithmenInterface1::BildUeberblenden(int k, const CI2Matrix* a, CI2Ma
     const std::size_t n = Pixel(a);
     for (std::size_t i = 0; i < n; ++i) {
         const int vw = w->data[i];
-        b->data[i] = static_cast<uint16_t>(W32(int64_t(k - vw) * b->data[i] + int64_t(vw) * a->data[i]) / k);
+        b->data[i] = static_cast<uint16_t>(Geteilt((int64_t(k) - vw) * b->data[i] + int64_t(vw) * a->data[i], k));
     }
     return 0;
 }
@@ -433,7 +440,7 @@ int BildAlgorithmenInterface1::GewichtetesMittel(int wA, int wB, const CI2Matrix
 int BildAlgorithmenInterface1::BildGewichtetUeberlagernLinks(int k, CI2Matrix* a, const CI2Matrix* b)
 {
     if (k != 0 && GleicheBilder(a, b))
-        ZweiBilder(a, b, a, [=](int va, int vb) { return W32(int64_t(va) * va + int64_t(k - va) * vb) / k; });
+        ZweiBilder(a, b, a, [=](int va, int vb) { return Geteilt(int64_t(va) * va + (int64_t(k) - va) * vb, k); });
     return 0;
 }
 
@@ -444,7 +451,7 @@ int BildAlgorithmenInterface1::BildUeberblendenLinks(int k, CI2Matrix* a, const 
     const std::size_t n = Pixel(a);
     for (std::size_t i = 0; i < n; ++i) {
         const int vw = w->data[i];
-        a->data[i] = static_cast<uint16_t>(W32(int64_t(k - vw) * b->data[i] + int64_t(vw) * a->data[i]) / k);
+        a->data[i] = static_cast<uint16_t>(Geteilt((int64_t(k) - vw) * b->data[i] + int64_t(vw) * a->data[i], k));
     }
     return 0;
 }

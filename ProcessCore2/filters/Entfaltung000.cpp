@@ -4,6 +4,7 @@
 #include "Algorithmenbeschreibung.h"
 #include "CBereich.h"
 #include "PixelBaender.h"
+#include "RauschfilterLM000.h"
 
 #include <algorithm>
 #include <climits>
@@ -30,6 +31,13 @@ schaerfe::Wurzeldaempfung Entfaltung000::Daempfung() const
 {
     return {lutDaempfung,          lutWurzel,      lutWurzelInvers,     schaerfe::DaempfungsGrenze(LutDaempfungSwl, *daempfungsLut),
             wurzelLuts->groesster, LutWurzelShift, LutWurzelInversShift};
+}
+
+int Entfaltung000::MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const
+{
+    if (mittelungsArt == 2)
+        return AKastenFilter000::Pruefung(FilterLen, in, out);
+    return TiefpassPruefung(mittelungsArt == 0 ? 0 : 1, FilterLen, in, out);
 }
 
 void Entfaltung000::DreiMittel(CI2Matrix* in, CI2Matrix* m1, CI2Matrix* m2, CI2Matrix* m3)
@@ -117,6 +125,12 @@ int Entfaltung000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix*
     for (int i = 0; i < 6; ++i)
         if (i != 1 && !GleicheGroesse(bild[1], bild[i]))
             return 8;
+    // The differences are written into the inputs before the means run: a
+    // refusal found afterwards would leave the caller's planes changed.
+    if (const int k = MittelPruefung(inGreen, outGreen); k != 0)
+        return k;
+    if (!TabellenDa())
+        return 7;
     return Lauf("Start Schaerfung", [&] {
         CBereich_Offset b;
         b.Kopieren(arbeitsbereich);
@@ -141,6 +155,11 @@ int Entfaltung000::Filterung(CI2Matrix* in, CI2Matrix* out)
     SetzeBilder(in, out);
     if (!GleicheGroesse(in, out))
         return 8;
+    // The first mean writes the output: refusals are found before it.
+    if (const int k = MittelPruefung(in, out); k != 0)
+        return k;
+    if (!TabellenDa())
+        return 7;
     return Geschuetzt([&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit2.Allokieren(in->rows, in->columns);

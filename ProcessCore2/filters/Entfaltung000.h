@@ -58,6 +58,9 @@ public:
 
 private:
     bool TabellenDa() const;
+    // The code the three means would refuse with; the colour run writes its
+    // differences into the inputs first, so it asks before.
+    int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
     schaerfe::Wurzeldaempfung Daempfung() const;
     // M1, M2, M3 in cascade; a refused length ends the run.
     void DreiMittel(CI2Matrix* in, CI2Matrix* m1, CI2Matrix* m2, CI2Matrix* m3);

@@ -82,8 +82,9 @@ TEST(Verkleinern2Drittel, FourByteColourPixelsGiveTheColoursOfThreeBytePixels)
         for (int i = 0; i < ow * oh; ++i) {
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(out[std::size_t(f.out * i + k)], ref[std::size_t(3 * i + k)]) << f.in << f.out << " " << i;
-            if (f.out == 4)
+            if (f.out == 4) {
                 EXPECT_EQ(out[std::size_t(4 * i + 3)], f.alphaReduced ? alpha[std::size_t(i)] : 5) << f.in << " " << i;
+            }
         }
     }
 }
