@@ -112,8 +112,10 @@ void BMBinning::TabelleAnlegen(int base)
 
 void BMBinning::Neuaufbau()
 {
+    // A step past half of int has no double in int; its cells lie beyond
+    // any image from the second on, whatever the table holds.
     if (tabellenModus == 3 || tabellenModus == 6)
-        TabelleAnlegen(2 * schrittweite);
+        TabelleAnlegen(int(std::clamp<long long>(2LL * schrittweite, INT32_MIN, INT32_MAX)));
     else if (tabellenModus == 4)
         TabelleAnlegen(schrittweite);
 }
@@ -164,7 +166,8 @@ void BMBinning::TabelleFuer(int mode, int cells)
 // starts at column x; cells stop where their two columns leave the source.
 // Row pairs are independent (the table is only read), so they run in bands.
 template <class CellFn>
-void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTabelle, int abstand, CellFn&& fn) const
+void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTabelle, long long abstand,
+                       CellFn&& fn) const
 {
     rowPairs = std::min(rowPairs, in.rows / 2);
     if (rowPairs <= 0)
@@ -204,7 +207,7 @@ int BMBinning::BayerBinning(const CI2Matrix& in, CI2Matrix& out, int phase)
     const int cells = out.columns / 2;
     const bool odd = out.columns & 1;
     const bool mitTabelle = false;
-    const int abstand = 2 * schrittweite;
+    const long long abstand = 2LL * schrittweite;
     Zellen(in, out.rows / 2, cells + (odd ? 1 : 0), mitTabelle, abstand, [&](int i, int j, int x) {
         if (j == cells) {
             const long long s = schrittweite / 2;
@@ -249,7 +252,7 @@ int BMBinning::BayerBinningModus(const CI2Matrix& in, CI2Matrix& out, int phase)
         return -1;
     const Rollen ro = RollenAus(phase);
     const int rechts = modus == 1 ? schrittweite : 1;
-    Zellen(in, out.rows / 2, out.columns / 2, false, 2 * schrittweite, [&](int i, int j, int x) {
+    Zellen(in, out.rows / 2, out.columns / 2, false, 2LL * schrittweite, [&](int i, int j, int x) {
         if (x + rechts >= in.columns)
             return;
         const Werte w = Lesen(in, 2 * i, x, x + rechts, ro);
@@ -282,7 +285,7 @@ int BMBinning::FarbBinningVolleGroesse(const CI2Matrix& in, CI2Matrix& bE, CI2Ma
     if (!GleicheEbenen(in, bE, gE, cE))
         return -1;
     const Rollen ro = RollenAus(phase);
-    Zellen(in, bE.rows / 2, bE.columns / 2, false, 2 * schrittweite, [&](int i, int j, int x) {
+    Zellen(in, bE.rows / 2, bE.columns / 2, false, 2LL * schrittweite, [&](int i, int j, int x) {
         const Werte w = Lesen(in, 2 * i, x, x + 1, ro);
         const Farben f = FarbBinningZelle(w.a, w.b, w.c, w.d, schrittweite, maximum);
         AlleVier(bE, i, j, f.b);

@@ -86,7 +86,7 @@ private:
     void TabelleFuer(int mode, int cells);
     int ZellenX(bool mitTabelle, int j, int abstand) const;
     template <class CellFn>
-    void Zellen(const CI2Matrix& in, int rows, int cells, bool mitTabelle, int abstand, CellFn&& fn) const;
+    void Zellen(const CI2Matrix& in, int rows, int cells, bool mitTabelle, long long abstand, CellFn&& fn) const;
     int laenge = 2222;
 };
 
