@@ -158,6 +158,23 @@ struct Tabelle {
     }
 };
 
+// A frame of 14-bit noise.
+Image Zufall(int rows, int columns, uint32_t saat)
+{
+    Image bild(rows, columns);
+    bild.samples = fixtures::Random(rows, columns, saat, 0x3fff);
+    return bild;
+}
+
+// A facade with the test's output table and a border word.
+std::unique_ptr<Facade> Eingerichtet(Tabelle& tabelle, int wort)
+{
+    auto f = Fassade();
+    tabelle.Setzen(*f);
+    Randmodus(*f, wort);
+    return f;
+}
+
 } // namespace
 
 // The log of every kind under each border word, and what the word leaves
@@ -165,8 +182,7 @@ struct Tabelle {
 TEST(RalixRivaVerezRand, BorderWordsPerKind)
 {
     const int R = 120, C = 240;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 21u, 0x3fff);
+    Image bild = Zufall(R, C, 21u);
     CI2Matrix m = bild.view();
     Tabelle tabelle;
     const std::vector<std::string> alle = {"0 Start",        "1 Kernbereich",   "2 Linker Rand",
@@ -174,9 +190,7 @@ TEST(RalixRivaVerezRand, BorderWordsPerKind)
     for (const Art& art : kArten) {
         for (int wort : {1, 2 + 8, 64, 0}) {
             SCOPED_TRACE(std::string(art.name) + " word " + std::to_string(wort));
-            auto f = Fassade();
-            tabelle.Setzen(*f);
-            Randmodus(*f, wort);
+            auto f = Eingerichtet(tabelle, wort);
             CBereich_Offset b = Bereich(30, 60, 89, 179, 0);
             const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
             int H = 0, W = 0;
@@ -226,8 +240,7 @@ TEST(RalixRivaVerezRand, BorderWordsPerKind)
 TEST(RalixRivaVerezRand, MirroredBordersTheCoreCannotReachAreRefusedBeforeWriting)
 {
     const int R = 40, C = 96;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 23u, 0x3fff);
+    Image bild = Zufall(R, C, 23u);
     CI2Matrix m = bild.view();
     Tabelle tabelle;
     int verweigert = 0;
@@ -236,9 +249,7 @@ TEST(RalixRivaVerezRand, MirroredBordersTheCoreCannotReachAreRefusedBeforeWritin
             continue;
         for (int wort : {64, 2, 1, 0}) {
             SCOPED_TRACE(std::string(art.name) + " word " + std::to_string(wort));
-            auto f = Fassade();
-            tabelle.Setzen(*f);
-            Randmodus(*f, wort);
+            auto f = Eingerichtet(tabelle, wort);
             CBereich_Offset b = Bereich(0, 0, R - 1, C - 1, 1);
             const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
             int H = 0, W = 0;
@@ -297,8 +308,7 @@ TEST(RalixRivaVerezRand, SetAndRunOperationsSetTheGeometry)
 TEST(RalixRivaVerezRand, NumbersPickTheirClass)
 {
     const int R = 48, C = 96;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 4u, 0x3fff);
+    Image bild = Zufall(R, C, 4u);
     CI2Matrix m = bild.view();
     using Setzen = int (Facade::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
     using Bereichslauf = int (Facade::*)(int, CBereich_Offset*, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
@@ -362,8 +372,7 @@ TEST(RalixRivaVerezRand, NumbersPickTheirClass)
 TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
 {
     const int R = 120, C = 480;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 5u, 0x3fff);
+    Image bild = Zufall(R, C, 5u);
     CI2Matrix m = bild.view();
     auto f = Fassade();
     CBereich_Offset b = Bereich(30, 120, 69, 239, 0);
@@ -438,8 +447,7 @@ TEST(RalixRivaVerezRand, FirstFailingStripDecides)
     // 18 rows: the strips that reach 18 rows above the region cannot be
     // mirrored out of the image, the bottom strip can.
     const int R = 18, C = 320;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 6u, 0x3fff);
+    Image bild = Zufall(R, C, 6u);
     CI2Matrix m = bild.view();
     auto f = Fassade();
     CBereich_Offset b = Bereich(0, 120, 12, 199, 0);
@@ -476,8 +484,7 @@ TEST(RalixRivaVerezRand, RgbKindsWithoutTableWriteNothing)
 TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
 {
     const int R = 400, C = 120;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 12u, 0x3fff);
+    Image bild = Zufall(R, C, 12u);
     CI2Matrix m = bild.view();
     using Lauf = std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
     using Direkt = std::function<int(CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
@@ -570,8 +577,7 @@ TEST(RalixRivaVerezRand, PlaneRegionRunsInBandsMatchOneWholeRun)
 TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads)
 {
     const int R = 300, C = 240;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 41u, 0x3fff);
+    Image bild = Zufall(R, C, 41u);
     CI2Matrix m = bild.view();
     using Lauf = std::function<int(Facade&, CBereich_Offset*, CI2Matrix*, Ausgabe&)>;
     const struct {
@@ -622,8 +628,7 @@ TEST(RalixRivaVerezRand, RunsWithBorderStripsGiveTheSameBytesOnOneAndFourThreads
 TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
 {
     const int R = 120, C = 240;
-    Image bild(R, C);
-    bild.samples = fixtures::Random(R, C, 23u, 0x3fff);
+    Image bild = Zufall(R, C, 23u);
     CI2Matrix m = bild.view();
     Tabelle tabelle;
     const struct {
@@ -634,9 +639,7 @@ TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
             for (const auto& d : mehr) {
                 SCOPED_TRACE(::testing::Message() << art.name << " word " << wort << " planes " << d.zeilen << "/"
                                                   << d.spalten << " larger");
-                auto f = Fassade();
-                tabelle.Setzen(*f);
-                Randmodus(*f, wort);
+                auto f = Eingerichtet(tabelle, wort);
                 CBereich_Offset b = Bereich(30, 60, 89, 179, 0);
                 const int rand = art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2);
                 int H = 0, W = 0;
