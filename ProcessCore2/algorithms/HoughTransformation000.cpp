@@ -228,7 +228,7 @@ int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe a
     struct Waehler {
         int x;
         int y;
-        int gewicht;
+        long long gewicht;
     };
     const int C = bild.columns;
     // The voters are gathered a slice of rows at a time, so that their lists
@@ -252,7 +252,7 @@ int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe a
                 for (int y = y0 + first; y < y0 + end; ++y) {
                     const uint16_t* z = bild.data + std::size_t(y) * std::size_t(C);
                     for (int x = 0; x < C; ++x) {
-                        int g = 0;
+                        long long g = 0;
                         if (wahl(int(z[x]), g))
                             l.push_back({x, y, g});
                     }
@@ -284,11 +284,11 @@ int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2M
     const int D = akku->columns;
     return Abstimmen(
         *bild,
-        [label](int v, int& g) {
+        [label](int v, long long& g) {
             g = 1;
             return v != 0 && (label < 0 || v == label);
         },
-        [&](long long G, int i, int) {
+        [&](long long G, int i, long long) {
             uint16_t* zeile = akku->data + std::size_t(i) * D;
             Einzeln(G, shift, versatz, D, 1, [&](std::size_t b, long long) { ++zeile[b]; });
         });
@@ -302,10 +302,11 @@ int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* 
     Zentrum(bild);
     const int k = Abstimmen(
         *bild,
-        [schwelle](int v, int& g) {
+        // The weight in 64 bits: a threshold near the lowest int leaves it.
+        [schwelle](int v, long long& g) {
             if (v <= schwelle)
                 return false;
-            g = v - schwelle;
+            g = (long long)v - schwelle;
             return true;
         },
         stimme);
@@ -316,7 +317,7 @@ int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* 
 
 int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, int w) {
+    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, long long w) {
         const std::size_t zeile = std::size_t(i) * std::size_t(akku->columns);
         Einzeln(G, shift, versatz, akku->columns, w, [&](std::size_t b, long long v) { Addieren(zeile + b, v); });
     });
@@ -324,7 +325,7 @@ int HoughTransformation000::TransformationGewichtet(int schwelle, CI2Matrix* bil
 
 int HoughTransformation000::TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, int w) {
+    return Gewichtet(schwelle, bild, akkumulator, [this](long long G, int i, long long w) {
         const std::size_t zeile = std::size_t(i) * std::size_t(akku->columns);
         Verteilt(G, shift, versatz, akku->columns, w, [&](std::size_t b, long long v) { Addieren(zeile + b, v); });
     });
