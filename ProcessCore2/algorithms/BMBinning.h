@@ -84,7 +84,6 @@ private:
     // Builds (or grows) the table for `cells` cells when the mode differs
     // or the table is too short.
     void TabelleFuer(int mode, int cells);
-    int ZellenX(bool mitTabelle, int j, int abstand) const;
     template <class CellFn>
     void Zellen(const CI2Matrix& in, int rows, int cells, bool mitTabelle, long long abstand, CellFn&& fn) const;
     int laenge = 2222;

@@ -586,8 +586,8 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     CBereich kern;
     raender->Kernbereich(&kern);
     const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
-    const bool spiegeln = art != kArtBayer && mitRand && modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
-                          auswahl != kAlleRaender;
+    const bool nurKern = modus == 64 && (art == kArtF || art == kArtB);
+    const bool spiegeln = art != kArtBayer && mitRand && modus != 0 && !nurKern && auswahl != kAlleRaender;
     // The mirror writes nothing on an output whose centre the core area
     // misses: the borders would come back as the caller's planes held them.
     if (spiegeln) {
@@ -633,7 +633,7 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
         return 0;
     }
     schrittTabelle->AddEntry(1, "Kernbereich");
-    if (modus == 64 && (art == kArtF || art == kArtB))
+    if (nurKern)
         return 0;
     for (const Rand& r : kRaender)
         if (auswahl & r.bit)
