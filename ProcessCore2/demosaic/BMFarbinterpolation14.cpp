@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,18 @@ namespace {
 inline int32_t I32(long long v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long long>(v)));
+}
+
+// Index k of a line of n >= 2 samples, reflected at both ends about the end
+// samples as often as it takes. Whole-sample reflection keeps the parity, so
+// a reflected site has the colour of the one it stands for.
+inline int Gespiegelt(int k, int n)
+{
+    const int periode = 2 * (n - 1);
+    k %= periode;
+    if (k < 0)
+        k += periode;
+    return k < n ? k : periode - k;
 }
 
 } // namespace
@@ -60,10 +73,15 @@ uint16_t BMFarbinterpolation14::GruenRichtungsSchaetzung(const uint16_t* site, s
 uint16_t BMFarbinterpolation14::FarbdifferenzInterpolation(const uint16_t* g, const uint16_t* m, std::ptrdiff_t gs,
                                                            std::ptrdiff_t ms) const
 {
-    const int dm = int(m[-ms]) - int(g[-gs]);
-    const int dp = int(m[ms]) - int(g[gs]);
-    const bool satM = g[-gs] >= GwMax || m[-ms] >= GwMax;
-    const bool satP = g[gs] >= GwMax || m[ms] >= GwMax;
+    return Farbdifferenz(g[0], g[-gs], m[-ms], g[gs], m[ms]);
+}
+
+uint16_t BMFarbinterpolation14::Farbdifferenz(int g0, int gMinus, int mMinus, int gPlus, int mPlus) const
+{
+    const int dm = mMinus - gMinus;
+    const int dp = mPlus - gPlus;
+    const bool satM = gMinus >= GwMax || mMinus >= GwMax;
+    const bool satP = gPlus >= GwMax || mPlus >= GwMax;
     int e;
     if (satM && !satP)
         e = dp;
@@ -71,7 +89,7 @@ uint16_t BMFarbinterpolation14::FarbdifferenzInterpolation(const uint16_t* g, co
         e = dm;
     else
         e = (dm + dp) / 2;
-    const int v = g[0] + e;
+    const int v = g0 + e;
     // The sample range, not GwMax: a lowered GwMax must not cut colours.
     return static_cast<uint16_t>(v < 0 ? 0 : v > 0x3fff ? 0x3fff : v);
 }
@@ -165,12 +183,41 @@ int BMFarbinterpolation14::Farbinterpolation(CBereich_Offset* region, CI2Matrix*
         S3[x] = static_cast<uint16_t>(h / 4);
         S4[x] = static_cast<uint16_t>(v / 4);
     };
+    // Nothing is written outside the area, so the kernels read there through
+    // a reflection at its edge: the output must not depend on what the
+    // planes held before the run. Only the first and last cell of a row or
+    // column reach outside; the rest keep the direct reads.
+    const int R = zeilenAnzahl;
+    const int C = spaltenAnzahl;
+    auto an = [&](const uint16_t* e, int r, int c) {
+        return int(e[std::ptrdiff_t(Gespiegelt(r, R)) * P + Gespiegelt(c, C)]);
+    };
+    auto aktivitaetAmRand = [&](int r, int c) {
+        int h = 0;
+        int v = 0;
+        for (const auto& [dr, dc] : {std::pair{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
+            const int nr = r + dr;
+            const int nc = c + dc;
+            h += std::abs(an(S1, nr, nc - 1) + an(S1, nr, nc + 1) - 2 * an(S1, nr, nc));
+            v += std::abs(an(S2, nr - 1, nc) + an(S2, nr + 1, nc) - 2 * an(S2, nr, nc));
+        }
+        const std::ptrdiff_t x = std::ptrdiff_t(r) * P + c;
+        S3[x] = static_cast<uint16_t>(h / 4);
+        S4[x] = static_cast<uint16_t>(v / 4);
+    };
+    const int paare = zeilenAnzahl / 2;
     Zeilenpaare([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const std::ptrdiff_t o = 2 * i * P;
+            const bool randZeile = i == 0 || i == paare - 1;
             for (int j = 0; j < zellen; ++j) {
-                aktivitaet(o + 2 * j);
-                aktivitaet(o + 2 * j + P + 1);
+                if (randZeile || j == 0 || j == zellen - 1) {
+                    aktivitaetAmRand(2 * i, 2 * j);
+                    aktivitaetAmRand(2 * i + 1, 2 * j + 1);
+                } else {
+                    aktivitaet(o + 2 * j);
+                    aktivitaet(o + 2 * j + P + 1);
+                }
             }
         }
     });
@@ -210,11 +257,41 @@ int BMFarbinterpolation14::Farbinterpolation(CBereich_Offset* region, CI2Matrix*
     }
 
     // Pass 5: the two other colours from colour differences to green.
+    // At the edge the green and the mosaic are read at the same reflected
+    // site, so each colour difference stays one site's own.
+    auto differenzAmRand = [&](int r, int c, int dr, int dc) {
+        auto mos = [&](int rr, int cc) {
+            return int(M[std::ptrdiff_t(Gespiegelt(rr, R)) * W + Gespiegelt(cc, C)]);
+        };
+        return Farbdifferenz(an(G, r, c), an(G, r - dr, c - dc), mos(r - dr, c - dc), an(G, r + dr, c + dc),
+                             mos(r + dr, c + dc));
+    };
+    auto zelleAmRand = [&](int r, int c) {
+        const std::ptrdiff_t tl = std::ptrdiff_t(r) * P + c;
+        const std::ptrdiff_t tr = tl + 1;
+        const std::ptrdiff_t bl = tl + P;
+        const std::ptrdiff_t br = bl + 1;
+        const uint16_t* m = M + std::ptrdiff_t(r) * W + c;
+        S1[tl] = m[0];
+        S2[br] = m[W + 1];
+        S1[tr] = differenzAmRand(r, c + 1, 0, 1);
+        S1[bl] = differenzAmRand(r + 1, c, 1, 0);
+        S1[br] = static_cast<uint16_t>(
+            (differenzAmRand(r + 1, c + 1, 1, -1) + differenzAmRand(r + 1, c + 1, 1, 1)) / 2);
+        S2[tr] = differenzAmRand(r, c + 1, 1, 0);
+        S2[bl] = differenzAmRand(r + 1, c, 0, 1);
+        S2[tl] = static_cast<uint16_t>((differenzAmRand(r, c, 1, -1) + differenzAmRand(r, c, 1, 1)) / 2);
+    };
     Zeilenpaare([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* m = M + 2 * i * W;
             const std::ptrdiff_t o = 2 * i * P;
+            const bool randZeile = i == 0 || i == paare - 1;
             for (int j = 0; j < zellen; ++j, m += 2) {
+                if (randZeile || j == 0 || j == zellen - 1) {
+                    zelleAmRand(2 * i, 2 * j);
+                    continue;
+                }
                 const std::ptrdiff_t tl = o + 2 * j;
                 const std::ptrdiff_t tr = tl + 1;
                 const std::ptrdiff_t bl = tl + P;

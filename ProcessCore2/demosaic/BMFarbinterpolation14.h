@@ -34,6 +34,9 @@ public:
     // neighbours at -/+ step, leaving a saturated neighbour out.
     uint16_t FarbdifferenzInterpolation(const uint16_t* gruen, const uint16_t* mosaik, std::ptrdiff_t gruenSchritt,
                                         std::ptrdiff_t mosaikSchritt) const;
+    // The same from the samples themselves: the site's green, then green and
+    // mosaic at the neighbour before and after it.
+    uint16_t Farbdifferenz(int gruen, int gruenVor, int mosaikVor, int gruenNach, int mosaikNach) const;
     // Pass 4 at one colour site.
     void GruenKorrektur(const uint16_t* mosaikStelle, uint16_t* gruenStelle) const;
 

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -71,9 +73,10 @@ TEST(BMFarbinterpolation, FlatMosaicComesBackInAllPlanes)
                 Lauf l(40, 40);
                 CBereich_Offset b = Bereich(0, 0, 39, 39, phase, flag);
                 ASSERT_EQ(klasse == 14 ? l.Klasse14(b, mosaik.view()) : l.Klasse17(b, mosaik.view()), 1);
-                // A set flag keeps the area's outermost ring, which reads the
-                // planes outside the area; a clear flag mirrors it away.
-                const int ring = flag ? 1 : 0;
+                // Class 17 with a set flag keeps the area's outermost ring,
+                // which reads the planes outside the area; a clear flag
+                // mirrors it away. Class 14 reflects those reads into the area.
+                const int ring = flag && klasse == 17 ? 1 : 0;
                 const int r0 = l.geo[9] + ring, c0 = l.geo[10] + ring;
                 const int nr = l.geo[11] - 2 * ring, nc = l.geo[12] - 2 * ring;
                 for (int k = 0; k < 3; ++k)
@@ -105,6 +108,53 @@ TEST(BMFarbinterpolation, SetFlagLeavesThePlanesOutsideTheArea)
             EXPECT_EQ(l.e[0].at(20, 37), 7);
         }
     }
+}
+
+TEST(BMFarbinterpolation14, OutputDoesNotDependOnWhatThePlanesHeld)
+{
+    // Drawn frames, regions, phases, maxima and plane sizes, each run on
+    // planes filled above every maximum and inside the samples' range. With
+    // the flag set the planes outside the area keep their fill; everything
+    // the run writes must be the same.
+    std::mt19937 zufall(1015u);
+    auto zahl = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(zufall); };
+    const int maxima[] = {1023, 4095, 0x3fff, 0xffff};
+    int gelaufen = 0;
+    for (int fall = 0; fall < 300; ++fall) {
+        const int rows = zahl(6, 40), columns = zahl(6, 40);
+        const int maximum = maxima[zahl(0, 3)];
+        const std::vector<uint16_t> daten = fixtures::Random(rows, columns, uint32_t(fall), maximum);
+        const int top = zahl(0, rows / 2), left = zahl(0, columns / 2);
+        const int bottom = zahl(top, rows - 1), right = zahl(left, columns - 1);
+        const uint8_t flag = uint8_t(zahl(0, 1));
+        const int phase = zahl(0, 3);
+        const int eZeilen = flag ? rows : std::max(1, bottom - top + 1 + zahl(-2, 6));
+        const int eSpalten = flag ? columns : std::max(1, right - left + 1 + zahl(-2, 6));
+        SCOPED_TRACE(testing::Message() << "case " << fall << ": " << rows << "x" << columns << " region " << top << ","
+                                        << left << ".." << bottom << "," << right << " phase " << phase << " flag "
+                                        << int(flag) << " planes " << eZeilen << "x" << eSpalten);
+        CI2Matrix m{rows, columns, const_cast<uint16_t*>(daten.data())};
+        Lauf hoch(eZeilen, eSpalten, 0xffff), innen(eZeilen, eSpalten, 0x3f3f);
+        const int code = hoch.Klasse14(Bereich(top, left, bottom, right, phase, flag), m, maximum);
+        ASSERT_EQ(innen.Klasse14(Bereich(top, left, bottom, right, phase, flag), m, maximum), code);
+        if (code != 1)
+            continue;
+        ++gelaufen;
+        const int r0 = hoch.geo[9], c0 = hoch.geo[10], nr = hoch.geo[11], nc = hoch.geo[12];
+        for (int k = 0; k < 3; ++k)
+            for (int r = 0; r < eZeilen; ++r)
+                for (int c = 0; c < eSpalten; ++c) {
+                    const bool imBereich = r >= r0 && r < r0 + nr && c >= c0 && c < c0 + nc;
+                    if (flag && !imBereich) {
+                        ASSERT_EQ(hoch.e[k].at(r, c), 0xffff) << "plane " << k << " at " << r << "," << c;
+                        ASSERT_EQ(innen.e[k].at(r, c), 0x3f3f) << "plane " << k << " at " << r << "," << c;
+                    } else {
+                        ASSERT_EQ(hoch.e[k].at(r, c), innen.e[k].at(r, c)) << "plane " << k << " at " << r << "," << c;
+                    }
+                }
+    }
+    // The draw must reach runs, not only refusals.
+    EXPECT_GT(gelaufen, 100);
 }
 
 TEST(BMFarbinterpolation14, GreenOutlierCorrectedOnlyBeyondThreshold)
