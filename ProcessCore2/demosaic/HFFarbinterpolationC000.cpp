@@ -227,9 +227,11 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
         return 0;
     });
 
+    // Without the fill nothing is computed past the output columns, so no
+    // later step reads or writes there: the caller's samples stay as they were.
+    const ll breite = auffuellen ? W : ausSpalten;
     const int gruenZeilen = static_cast<int>(h);
     if (vertikalGlaetten && gruenZeilen >= 3) {
-        const ll breite = auffuellen ? W : ausSpalten;
         // The unsmoothed green rows go into red and blue rows that the colour
         // step overwrites, so every band reads the old values of its
         // neighbours whatever the other bands have done.
@@ -262,14 +264,14 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
     auto differenz = [&](uint16_t* X, ll z, ll a, ll bz) {
         const uint16_t *xa = zeile(X, a), *xb = zeile(X, bz), *ga = zeile(G, a), *gb = zeile(G, bz), *gz = zeile(G, z);
         uint16_t* x = zeile(X, z);
-        for (ll c = 0; c < S; ++c)
+        for (ll c = 0; c < breite; ++c)
             x[c] = kappen(gz[c] + (((xa[c] - ga[c]) + (xb[c] - gb[c])) >> 1));
     };
     // X[z] from colour row a alone.
     auto rand = [&](uint16_t* X, ll z, ll a) {
         const uint16_t *xa = zeile(X, a), *ga = zeile(G, a), *gz = zeile(G, z);
         uint16_t* x = zeile(X, z);
-        for (ll c = 0; c < S; ++c)
+        for (ll c = 0; c < breite; ++c)
             x[c] = kappen(xa[c] + gz[c] - ga[c]);
     };
     const ll schritt = 2 * d;
@@ -296,7 +298,7 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
                 for (uint16_t* X : {R, G, B}) {
                     const uint16_t *o = zeile(X, z - 1), *u = zeile(X, z + 1);
                     uint16_t* x = zeile(X, z);
-                    for (ll c = 0; c < S; ++c)
+                    for (ll c = 0; c < breite; ++c)
                         x[c] = static_cast<uint16_t>((o[c] + u[c]) >> 1);
                 }
             }

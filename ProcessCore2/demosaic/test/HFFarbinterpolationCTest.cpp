@@ -169,6 +169,41 @@ TEST(HFFarbinterpolationC000, VerticalSmoothingUsesUnsmoothedRows)
     EXPECT_EQ(e.p[1].at(5, 2), 200);
 }
 
+// Without the fill the planes past the computed rows and columns stay as the
+// caller had them, and nothing computed depends on them.
+TEST(HFFarbinterpolationC000, WithoutTheFillOnlyTheComputedAreaIsWritten)
+{
+    Image bild(24, 64);
+    bild.samples = fixtures::Random(24, 64, 11, 4000);
+    CI2Matrix m = bild.view();
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE(run);
+        const int aus = 0;
+        Ebenen hoch(50, 48, 0xffff), innen(50, 48, 0x1234);
+        int zeilen = 0, spalten = 0;
+        for (Ebenen* e : {&hoch, &innen}) {
+            CBereich_Offset r = Bereich(1, 2, 20, 61, 3);
+            HFFarbinterpolationC000 c;
+            c.SetAuffuellen(&aus);
+            ASSERT_EQ(Lauf(c, run, &r, &m, *e), 0);
+            zeilen = c.ausZeilen;
+            spalten = c.ausSpalten;
+        }
+        ASSERT_LT(spalten, 48);
+        ASSERT_LT(zeilen, 50);
+        for (int k = 0; k < 3; ++k)
+            for (int z = 0; z < 50; ++z)
+                for (int x = 0; x < 48; ++x) {
+                    if (z < zeilen && x < spalten) {
+                        ASSERT_EQ(hoch.p[k].at(z, x), innen.p[k].at(z, x)) << k << " " << z << "," << x;
+                    } else {
+                        ASSERT_EQ(hoch.p[k].at(z, x), 0xffff) << k << " " << z << "," << x;
+                        ASSERT_EQ(innen.p[k].at(z, x), 0x1234) << k << " " << z << "," << x;
+                    }
+                }
+    }
+}
+
 TEST(HFFarbinterpolationC000, RefusalsWriteNothing)
 {
     Image bild(20, 60, 300);
