@@ -13,6 +13,36 @@
 
 namespace {
 
+// Runs 'lauf' into zeroed planes of the outputs' sizes and copies them over
+// the outputs only when it succeeds: 0, the run's status, or 2 when the
+// planes cannot be had.
+template <class Lauf>
+int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
+{
+    // Planes the run refuses anyway are handed over as they are.
+    for (int k = 0; k < anzahl; ++k)
+        if (!aus[k] || !aus[k]->data || aus[k]->rows <= 0 || aus[k]->columns <= 0)
+            return lauf(aus);
+    OwnedI2Matrix ebenen[3];
+    CI2Matrix* e[3] = {};
+    try {
+        for (int k = 0; k < anzahl; ++k) {
+            ebenen[k].Allokieren(aus[k]->rows, aus[k]->columns);
+            e[k] = ebenen[k].get();
+            std::fill_n(e[k]->data, std::size_t(e[k]->rows) * std::size_t(e[k]->columns), uint16_t(0));
+        }
+    } catch (int) {
+        return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    if (const int status = lauf(e); status != 0)
+        return status;
+    for (int k = 0; k < anzahl; ++k)
+        std::copy_n(e[k]->data, std::size_t(e[k]->rows) * std::size_t(e[k]->columns), aus[k]->data);
+    return 0;
+}
+
 // Borders of the border mode: type of the strip run, bit of the mode word,
 // log label.
 struct Rand {
@@ -95,8 +125,13 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     C3I1Matrix rgbStreifen;
     try {
         kopie.Allokieren(int(h), int(w));
-        for (int k = 0; k < a.anzahl; ++k)
+        // Zeroed like the RGB strip: a class may leave a sample of its
+        // strip unwritten, and the copy-back must not carry the heap's
+        // contents into the caller's output.
+        for (int k = 0; k < a.anzahl; ++k) {
             ergebnis[k].Allokieren(int(oh), int(ow));
+            std::fill_n(ergebnis[k].get()->data, std::size_t(oh) * std::size_t(ow), uint16_t(0));
+        }
         if (a.rgb) {
             rgbPuffer.assign(std::size_t(oh) * std::size_t(ow) * 3, 0);
             rgbStreifen.rows = int(oh);
@@ -342,7 +377,13 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         for (const CI2Matrix* e : {e0, e1, e2})
             if (!innen.EnthaeltBildmitte(e->rows, e->columns))
                 return 8;
-    if (const int status = FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2); status != 0)
+    // As in the RivaVerez runs: where no strip follows, the core runs into
+    // zeroed planes, so that what it leaves out does not come back as the
+    // caller's samples, nor through the mirror.
+    const bool genullt = randModus != 1 && m >= 1 && auswahl != kAlleRaender && bandRaender == 0;
+    if (const int status = genullt ? KernbereichGenullt(nummer, bereich, mosaik, e0, e1, e2)
+                                   : FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2);
+        status != 0)
         return status;
     char text[96];
     auto eintrag = [&](int id, const char* label, int a, int b) {
@@ -559,6 +600,23 @@ int RalixInterpolationsInterface1::RivaVerezPruefen(const std::function<int()>& 
     return status;
 }
 
+int RalixInterpolationsInterface1::KernbereichGenullt(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
+                                                      CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
+{
+    CI2Matrix* aus[3] = {e0, e1, e2};
+    return Genullt(aus, 3, [&](CI2Matrix* const* e) {
+        return FarbinterpolationKernbereich(nummer, bereich, mosaik, e[0], e[1], e[2]);
+    });
+}
+
+int RalixInterpolationsInterface1::RivaVerezLaufGenullt(int art, int nummer, CBereich_Offset* bereich,
+                                                        CI2Matrix* bild, CI2Matrix* const* aus, int anzahl)
+{
+    return Genullt(aus, anzahl, [&](CI2Matrix* const* e) {
+        return RivaVerezLauf(art, nummer, bereich, bild, e, nullptr);
+    });
+}
+
 int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                     CI2Matrix* const* aus, C3I1Matrix* rgb)
 {
@@ -597,8 +655,17 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
         if (!passt)
             return 8;
     }
+    // Where no strip follows to cover what the class leaves out (the last
+    // partial block of a plane smaller than the geometry, a band the class
+    // cannot reach), those samples would come back as the caller's planes
+    // held them, and a mirror would spread them. The class then runs into
+    // zeroed planes, which replace the caller's only when it succeeds.
+    const bool alleStreifen = art == kArtBayer ? modus != 0 : !nurKern && auswahl == kAlleRaender;
+    const bool genullt = !mitRgb && modus != 1 && !alleStreifen && (mitRand || art == kArtBayer);
     // A run that writes nothing leaves nothing to repair.
-    if (const int status = RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb); status != 0)
+    if (const int status = genullt ? RivaVerezLaufGenullt(art, nummer, &arbeit, bild, aus, anzahl)
+                                   : RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb);
+        status != 0)
         return status;
 
     int status = 0;
