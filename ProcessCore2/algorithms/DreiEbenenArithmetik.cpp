@@ -155,7 +155,7 @@ int ChromatizitaetXYZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int a)
             z = 1;
         }
         // The y share carries the intensity; without one there is no colour.
-        const int64_t t = y == 0 ? 0 : std::min(2 * a + intensity, a * intensity / y);
+        const int64_t t = y == 0 ? 0 : std::min(2 * int64_t(a) + intensity, a * intensity / y);
         if (t <= 0) {
             x = 0;
             z = 0;
