@@ -1,6 +1,7 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "BMFarbinterpolationD018.h"
+#include "BandRunner.h"
 #include "CI2Matrix.h"
 #include "RandBereiche000.h"
 
@@ -29,17 +30,29 @@ int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
         for (int k = 0; k < anzahl; ++k) {
             ebenen[k].Allokieren(aus[k]->rows, aus[k]->columns);
             e[k] = ebenen[k].get();
-            std::fill_n(e[k]->data, std::size_t(e[k]->rows) * std::size_t(e[k]->columns), uint16_t(0));
         }
     } catch (int) {
         return 2;
     } catch (const std::bad_alloc&) {
         return 2;
     }
+    // On a full frame the fill and the copy are plane-sized passes: rows in
+    // bands on all cores.
+    auto zeilen = [&](const auto& zeile) {
+        for (int k = 0; k < anzahl; ++k) {
+            const int r = e[k]->rows;
+            const std::size_t s = std::size_t(e[k]->columns);
+            BandRunner{r, BandRunner::HeightFor(r), 0}.Run([&](int a, int b) {
+                for (int y = a; y < b; ++y)
+                    zeile(e[k]->data + std::size_t(y) * s, aus[k]->data + std::size_t(y) * s, s);
+                return 0;
+            });
+        }
+    };
+    zeilen([](uint16_t* z, uint16_t*, std::size_t s) { std::fill_n(z, s, uint16_t(0)); });
     if (const int status = lauf(e); status != 0)
         return status;
-    for (int k = 0; k < anzahl; ++k)
-        std::copy_n(e[k]->data, std::size_t(e[k]->rows) * std::size_t(e[k]->columns), aus[k]->data);
+    zeilen([](const uint16_t* z, uint16_t* ziel, std::size_t s) { std::copy_n(z, s, ziel); });
     return 0;
 }
 
