@@ -111,12 +111,14 @@ bool ZuKlein(const Flaeche& f)
     return f.zeilen < 2 || f.spalten < 2 || f.y0 < 0 || f.x0 < 0;
 }
 
-// Lowers n in steps of 2 until it is at most grenze.
-int Abgesenkt(int n, int grenze)
+// Lowers n in steps of 2 until it is at most grenze. Taken in 64 bits: a
+// start near the ends of int makes the difference a caller passes overflow,
+// and the size check refuses such a start anyway.
+int Abgesenkt(int64_t n, int64_t grenze)
 {
     if (n > grenze)
         n -= ((n - grenze) + 1) / 2 * 2;
-    return n;
+    return int(n);
 }
 
 int ViertelPruefen(int y0, int x0, const CI2Matrix& src, const CI2Matrix& dst)
@@ -213,8 +215,8 @@ int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Ma
     Flaeche f;
     f.y0 = y0;
     f.x0 = x0;
-    f.zeilen = Abgesenkt(src.rows - y0, 2 * dst.rows);
-    f.spalten = Abgesenkt(src.columns - x0, 2 * dst.columns);
+    f.zeilen = Abgesenkt(int64_t(src.rows) - y0, 2 * int64_t(dst.rows));
+    f.spalten = Abgesenkt(int64_t(src.columns) - x0, 2 * int64_t(dst.columns));
     f.blockH = f.blockB = 4;
     if (ZuKlein(f))
         return -2;
