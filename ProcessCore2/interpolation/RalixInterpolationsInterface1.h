@@ -783,10 +783,10 @@ public:
     int RivaVerezLauf(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,
                       C3I1Matrix* rgb);
     // The same, and the core run of a complete demosaicing, into zeroed
-    // planes of the outputs' sizes, copied over the outputs only on success;
-    // 2 when they cannot be had.
+    // planes or RGB bytes of the outputs' sizes, copied over the outputs
+    // only on success; 2 when they cannot be had.
     int RivaVerezLaufGenullt(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,
-                             int anzahl);
+                             C3I1Matrix* rgb, int anzahl);
     int KernbereichGenullt(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                            CI2Matrix* e2);
     int RivaVerezMitRand(int art, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus,

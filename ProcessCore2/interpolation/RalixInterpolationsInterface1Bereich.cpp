@@ -14,6 +14,23 @@
 
 namespace {
 
+// Zeroes rows of 'puffer', or copies them to 'ziel': on a full frame these
+// are plane-sized passes, so rows in bands on all cores.
+template <class T>
+void Zeilenweise(T* puffer, T* ziel, int zeilen, std::size_t breite, bool kopieren)
+{
+    BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int a, int b) {
+        for (int y = a; y < b; ++y) {
+            T* z = puffer + std::size_t(y) * breite;
+            if (kopieren)
+                std::copy_n(z, breite, ziel + std::size_t(y) * breite);
+            else
+                std::fill_n(z, breite, T(0));
+        }
+        return 0;
+    });
+}
+
 // Runs 'lauf' into zeroed planes of the outputs' sizes and copies them over
 // the outputs only when it succeeds: 0, the run's status, or 2 when the
 // planes cannot be had.
@@ -36,23 +53,42 @@ int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    // On a full frame the fill and the copy are plane-sized passes: rows in
-    // bands on all cores.
-    auto zeilen = [&](const auto& zeile) {
-        for (int k = 0; k < anzahl; ++k) {
-            const int r = e[k]->rows;
-            const std::size_t s = std::size_t(e[k]->columns);
-            BandRunner{r, BandRunner::HeightFor(r), 0}.Run([&](int a, int b) {
-                for (int y = a; y < b; ++y)
-                    zeile(e[k]->data + std::size_t(y) * s, aus[k]->data + std::size_t(y) * s, s);
-                return 0;
-            });
-        }
-    };
-    zeilen([](uint16_t* z, uint16_t*, std::size_t s) { std::fill_n(z, s, uint16_t(0)); });
+    for (int k = 0; k < anzahl; ++k)
+        Zeilenweise(e[k]->data, aus[k]->data, e[k]->rows, std::size_t(e[k]->columns), false);
     if (const int status = lauf(e); status != 0)
         return status;
-    zeilen([](const uint16_t* z, uint16_t* ziel, std::size_t s) { std::copy_n(z, s, ziel); });
+    for (int k = 0; k < anzahl; ++k)
+        Zeilenweise(e[k]->data, aus[k]->data, e[k]->rows, std::size_t(e[k]->columns), true);
+    return 0;
+}
+
+// The same for an 8-bit RGB output, in the three bytes a pixel its runs
+// write whatever the record's alpha state.
+template <class Lauf>
+int GenulltRgb(C3I1Matrix* rgb, const Lauf& lauf)
+{
+    if (!rgb || !rgb->data || rgb->rows <= 0 || rgb->columns <= 0)
+        return lauf(rgb);
+    const std::size_t breite = std::size_t(rgb->columns) * 3;
+    std::vector<uint8_t> puffer;
+    try {
+        puffer.resize(std::size_t(rgb->rows) * breite);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    C3I1Matrix v;
+    v.rows = rgb->rows;
+    v.columns = rgb->columns;
+    v.farbFormat = rgb->farbFormat;
+    v.alphaZustand = rgb->alphaZustand;
+    v.data = puffer.data();
+    Zeilenweise(puffer.data(), rgb->data, rgb->rows, breite, false);
+    const int status = lauf(&v);
+    // The view owns nothing.
+    v.data = nullptr;
+    if (status != 0)
+        return status;
+    Zeilenweise(puffer.data(), rgb->data, rgb->rows, breite, true);
     return 0;
 }
 
@@ -572,6 +608,9 @@ int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int num
     auftrag.aus = aus;
     auftrag.rgb = mitRgb ? rgb : nullptr;
     auftrag.nurPruefen = nurPruefen;
+    // The check before the core also answers for the copy out of the image,
+    // which the run would find failing only after the core has written.
+    auftrag.kopiePruefen = nurPruefen;
     // The kinds with factors reach to the edge of an output of another size.
     if (art != kArtE && art != kArtA) {
         auftrag.letzteZeile = (mitRgb ? rgb->rows : aus[0]->rows) - 1;
@@ -623,8 +662,11 @@ int RalixInterpolationsInterface1::KernbereichGenullt(int nummer, CBereich_Offse
 }
 
 int RalixInterpolationsInterface1::RivaVerezLaufGenullt(int art, int nummer, CBereich_Offset* bereich,
-                                                        CI2Matrix* bild, CI2Matrix* const* aus, int anzahl)
+                                                        CI2Matrix* bild, CI2Matrix* const* aus, C3I1Matrix* rgb,
+                                                        int anzahl)
 {
+    if (art == kArtE || art == kArtF)
+        return GenulltRgb(rgb, [&](C3I1Matrix* r) { return RivaVerezLauf(art, nummer, bereich, bild, aus, r); });
     return Genullt(aus, anzahl, [&](CI2Matrix* const* e) {
         return RivaVerezLauf(art, nummer, bereich, bild, e, nullptr);
     });
@@ -671,12 +713,18 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     // Where no strip follows to cover what the class leaves out (the last
     // partial block of a plane smaller than the geometry, a band the class
     // cannot reach), those samples would come back as the caller's planes
-    // held them, and a mirror would spread them. The class then runs into
-    // zeroed planes, which replace the caller's only when it succeeds.
+    // held them, and a mirror would spread them. So would the last row pair
+    // the class leaves to the strips, when an output smaller than the
+    // geometry pulls it up into the core area. The class then runs into
+    // zeroed outputs, which replace the caller's only when it succeeds.
     const bool alleStreifen = art == kArtBayer ? modus != 0 : !nurKern && auswahl == kAlleRaender;
-    const bool genullt = !mitRgb && modus != 1 && !alleStreifen && (mitRand || art == kArtBayer);
+    const int H = kern.top + kern.bottom + 1, W = kern.left + kern.right + 1;
+    bool kleiner = mitRgb && (rgb->rows < H || rgb->columns < W);
+    for (int k = 0; k < anzahl; ++k)
+        kleiner = kleiner || aus[k]->rows < H || aus[k]->columns < W;
+    const bool genullt = (!alleStreifen || kleiner) && (mitRand || art == kArtBayer);
     // A run that writes nothing leaves nothing to repair.
-    if (const int status = genullt ? RivaVerezLaufGenullt(art, nummer, &arbeit, bild, aus, anzahl)
+    if (const int status = genullt ? RivaVerezLaufGenullt(art, nummer, &arbeit, bild, aus, rgb, anzahl)
                                    : RivaVerezLauf(art, nummer, &arbeit, bild, aus, rgb);
         status != 0)
         return status;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,12 @@ struct Ausgabe {
             rgb.columns = c;
             rgb.data = rgbBytes.data();
         }
+    }
+    void Fuellen(uint16_t v16, uint8_t v8)
+    {
+        for (auto& p : ebene)
+            std::fill(p.begin(), p.end(), v16);
+        std::fill(rgbBytes.begin(), rgbBytes.end(), v8);
     }
     // Whether output pixel (r, c) still holds what the test put there.
     bool Unberuehrt(int r, int c) const
@@ -211,9 +218,10 @@ TEST(RalixRivaVerezRand, BorderWordsPerKind)
                 erwartet = {"0 Start", "1 Kernbereich"};
             EXPECT_EQ(Log(*f->schrittTabelle), erwartet);
 
-            // Every output pixel is written (F and B leave their borders to the
-            // core run under word 64); with word 0 the outside of the core is
-            // zero (the Bayer kind keeps its borders as computed).
+            // Every output pixel is written; with word 0 the outside of the
+            // core is zero (the Bayer kind keeps its borders as computed).
+            // Under word 64 F and B leave their borders to the core run, and
+            // what it does not reach there is zero.
             int offen = 0, nullAussen = 0, aussen = 0;
             for (int r = 0; r < H; ++r)
                 for (int c = 0; c < W; ++c) {
@@ -223,11 +231,11 @@ TEST(RalixRivaVerezRand, BorderWordsPerKind)
                         nullAussen += a.Null(r, c);
                     }
                 }
-            if (!(wort == 64 && art.faktorenFest)) {
-                EXPECT_EQ(offen, 0);
-            }
+            EXPECT_EQ(offen, 0);
             EXPECT_GT(aussen, 0);
-            EXPECT_EQ(nullAussen, wort == 0 && !art.bayer ? aussen : 0);
+            if (!(wort == 64 && art.faktorenFest)) {
+                EXPECT_EQ(nullAussen, wort == 0 && !art.bayer ? aussen : 0);
+            }
         }
     }
 }
@@ -440,8 +448,9 @@ TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
     }
 }
 
-// A strip whose copy fails is reported even when a later strip succeeds;
-// the failure is logged in its place.
+// A strip whose copy out of the frame fails is reported even when a later
+// strip would succeed, and before the core writes: the check ahead of the
+// run finds it, logs it and leaves the planes as they were.
 TEST(RalixRivaVerezRand, FirstFailingStripDecides)
 {
     // 18 rows: the strips that reach 18 rows above the region cannot be
@@ -453,10 +462,12 @@ TEST(RalixRivaVerezRand, FirstFailingStripDecides)
     CBereich_Offset b = Bereich(0, 120, 12, 199, 0);
     Ausgabe a(13, 14, 3, false);
     EXPECT_EQ(f->HFInterpolationA12(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 8);
-    const std::vector<std::string> log = Log(*f->schrittTabelle);
-    EXPECT_EQ(log.front(), "0 Start");
-    EXPECT_EQ(log.back(), "5 Unterer Rand");
-    EXPECT_NE(std::find(log.begin(), log.end(), "2 Randcopy - Fehler"), log.end());
+    EXPECT_EQ(Log(*f->schrittTabelle), (std::vector<std::string>{"0 Start", "2 Randcopy - Fehler"}));
+    EXPECT_TRUE(a.Unberuehrt(6, 7));
+    EXPECT_EQ(f->HFBereichMitRandA(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 8);
+    for (int r = 0; r < a.rows; ++r)
+        for (int c = 0; c < a.columns; ++c)
+            ASSERT_TRUE(a.Unberuehrt(r, c)) << r << "," << c;
     EXPECT_EQ(f->HFRandstreifenA(2, 3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 0);
     EXPECT_EQ(f->HFRandstreifenA(3, 3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]), 8);
 }
@@ -660,4 +671,103 @@ TEST(RalixRivaVerezRand, RefusedRunsLeaveTheOutputAsItWas)
                             ASSERT_TRUE(a.Unberuehrt(r, c)) << r << "," << c;
                 }
             }
+}
+
+// The border runs of every kind, set-and-run and on the geometry an earlier
+// call set, drawn from a seed: border words, frames, regions, phases and
+// outputs of the geometry's size, larger and smaller. Each case runs on
+// outputs filled two ways (planes above every maximum, then inside the
+// samples' range). A success leaves nothing of the fill in the geometry the
+// kind writes: samples no step computes would come back as the caller's
+// (the core's last row pair pulled into the core area of a smaller RGB
+// output, borders the F kind leaves under word 64). A refusal leaves the
+// outputs as they were: a strip whose copy out of the frame cannot be
+// reflected used to refuse only after the core had written.
+TEST(RalixRivaVerezRand, BorderRunsWriteTheWholeGeometryOrNothing)
+{
+    using Direkt = int (*)(Facade&, int, CBereich_Offset*, CI2Matrix*, Ausgabe&);
+    const Direkt direkt[] = {
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+            return f.HFBereichMitRandA(n, b, m, &a.e[0], &a.e[1], &a.e[2]);
+        },
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFBereichMitRandE(n, b, m, &a.rgb); },
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+            return f.HFBereichMitRandB(n, b, m, &a.e[0], &a.e[1], &a.e[2]);
+        },
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFBereichMitRandF(n, b, m, &a.rgb); },
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) {
+            return f.HFBereichMitRandD(n, b, m, &a.e[0], &a.e[1], &a.e[2]);
+        },
+        [](Facade& f, int n, CBereich_Offset* b, CI2Matrix* m, Ausgabe& a) { return f.HFBayerBereichMitRand(n, b, m, &a.e[0]); },
+    };
+    const int woerter[] = {0, 1, 2, 4, 8, 16, 2 + 8, 4 + 16, 2 + 4 + 8 + 16, 64, -1, 5, 15};
+    const uint16_t fuellung16[2] = {0xffff, 0x0123};
+    const uint8_t fuellung8[2] = {0xee, 0x11};
+    Tabelle tabelle;
+    std::mt19937 rng(20261216u);
+    auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    for (int fall = 0; fall < 240; ++fall) {
+        const int k = zahl(0, 5);
+        const Art& art = kArten[k];
+        const bool mitRand = zahl(0, 1) == 1;
+        const int wort = woerter[zahl(0, 12)];
+        const int R = zahl(4, 90), C = zahl(4, 120);
+        const int t = zahl(0, R - 1), l = zahl(0, C - 1);
+        CBereich_Offset b = Bereich(t, l, zahl(t, R - 1), zahl(l, C - 1), zahl(0, 3));
+        Image bild = Zufall(R, C, uint32_t(fall));
+        CI2Matrix m = bild.view();
+        int H0 = 0, W0 = 0;
+        {
+            auto f = Eingerichtet(tabelle, wort);
+            Kern(art, R, C, b, art.raender == 3 ? 2 : std::max(f->AlgorithmusRand(art.nummer), 2), &H0, &W0);
+        }
+        int H = H0, W = W0;
+        if (const int form = zahl(0, 2); form == 1) {
+            H += zahl(0, 5);
+            W += zahl(0, 5);
+        } else if (form == 2) {
+            H = std::max(1, H - zahl(0, 5));
+            W = std::max(1, W - zahl(0, 5));
+        }
+        SCOPED_TRACE(::testing::Message() << "case " << fall << ": " << art.name << (mitRand ? " border run" : "")
+                                          << ", word " << wort << ", frame " << R << " x " << C << ", region "
+                                          << b.top << "," << b.left << " to " << b.bottom << "," << b.right
+                                          << ", phase " << b.phase << ", output " << H << " x " << W
+                                          << " (geometry " << H0 << " x " << W0 << ")");
+        std::vector<Ausgabe> a;
+        int status[2];
+        for (int p = 0; p < 2; ++p) {
+            auto f = Eingerichtet(tabelle, wort);
+            a.emplace_back(H, W, art.planes, art.planes == 0);
+            if (mitRand) {
+                // The geometry comes from a set-and-run call before.
+                art.lauf(*f, &b, &m, a[p]);
+                a[p].Fuellen(fuellung16[p], fuellung8[p]);
+                status[p] = direkt[k](*f, art.nummer, &b, &m, a[p]);
+            } else {
+                a[p].Fuellen(fuellung16[p], fuellung8[p]);
+                status[p] = art.lauf(*f, &b, &m, a[p]);
+            }
+        }
+        ASSERT_EQ(status[0], status[1]);
+        if (status[0] != 0) {
+            for (int p = 0; p < 2; ++p) {
+                ASSERT_TRUE(std::all_of(a[p].rgbBytes.begin(), a[p].rgbBytes.end(),
+                                        [&](uint8_t v) { return v == fuellung8[p]; }));
+                for (const auto& e : a[p].ebene)
+                    ASSERT_TRUE(std::all_of(e.begin(), e.end(), [&](uint16_t v) { return v == fuellung16[p]; }));
+            }
+            continue;
+        }
+        int offen = 0;
+        for (int r = 0; r < std::min(H, H0); ++r)
+            for (int c = 0; c < std::min(W, W0); ++c) {
+                const std::size_t i = std::size_t(r) * W + c;
+                for (int q = 0; q < 3 && !a[0].rgbBytes.empty(); ++q)
+                    offen += a[0].rgbBytes[3 * i + q] != a[1].rgbBytes[3 * i + q];
+                for (int e = 0; e < art.planes; ++e)
+                    offen += a[0].ebene[e][i] != a[1].ebene[e][i];
+            }
+        EXPECT_EQ(offen, 0);
+    }
 }
