@@ -254,11 +254,31 @@ int HFFarbinterpolationF002::GruenAmRotpixel(const uint16_t* s) const
     return Vier(s, bildSpalten);
 }
 
+HFFarbinterpolationF001::Flaeche HFFarbinterpolationF001::Merken(int paare) const
+{
+    return {ausStartZeile, ausStartSpalte, std::max(paare, 0), Zellen()};
+}
+
+HFFarbinterpolationF001::Spanne HFFarbinterpolationF001::Geschrieben(int r, int kanal) const
+{
+    // Green and red sit in the two even rows of each pair; blue in the
+    // pair's second even row and the first of the pair below, and never in
+    // the cells' first pixel column.
+    const Flaeche& f = kanal == 1 ? gruenFlaeche : rotBlauFlaeche;
+    const int z = r - f.zeile;
+    if (f.zellen <= 0 || z < 0 || z % 2 != 0)
+        return {};
+    if (kanal == 2)
+        return z >= 2 && z <= 4 * f.paare ? Spanne{f.spalte + 1, f.spalte + 2 * f.zellen} : Spanne{};
+    return z < 4 * f.paare ? Spanne{f.spalte, f.spalte + 2 * f.zellen} : Spanne{};
+}
+
 void HFFarbinterpolationF001::GruenDurchlauf(bool virtuell)
 {
     const std::ptrdiff_t w = bildSpalten;
     const std::ptrdiff_t zeile3 = std::ptrdiff_t(ausSpalten) * 3;
     const int e = gruenSpalte, n = Zellen();
+    gruenFlaeche = Merken((zeilenAnzahl + 1) / 2);
     for (int z = 0; z < zeilenAnzahl; z += 2) {
         const uint16_t* s = bayerBild->data + (startZeile + z) * w + startSpalte;
         uint8_t* o = AusPixel(ausStartZeile + 2 * z, ausStartSpalte);
@@ -283,6 +303,7 @@ void HFFarbinterpolationF001::RotBlauDurchlauf()
     const std::ptrdiff_t w = bildSpalten;
     const std::ptrdiff_t zeile3 = std::ptrdiff_t(ausSpalten) * 3;
     const int e = gruenSpalte, h = zellenSchritt, n = Zellen();
+    rotBlauFlaeche = Merken((zeilenAnzahl - 1) / 2);
     for (int z = 0; z + 2 < zeilenAnzahl; z += 2) {
         const uint16_t* s = bayerBild->data + (startZeile + z) * w + startSpalte;
         uint8_t* o = AusPixel(ausStartZeile + 2 * z, ausStartSpalte);
@@ -296,15 +317,36 @@ void HFFarbinterpolationF001::RotBlauDurchlauf()
 
 void HFFarbinterpolationF001::ZwischenzeilenRGB(bool bisZeilenende)
 {
-    const int bytes = 3 * (bisZeilenende ? ausSpalten - ausStartSpalte : ausSpaltenAnzahl);
+    const int pixel = bisZeilenende ? ausSpalten - ausStartSpalte : ausSpaltenAnzahl;
+    const int bytes = 3 * pixel;
     for (int r = ausStartZeile + 1; r < ausStartZeile + ausZeilenAnzahl; r += 2) {
         // The row after the area stands in for itself at the image's end.
         const int unten = r + 1 < ausZeilen ? r + 1 : r - 1;
         const uint8_t* a = AusPixel(r - 1, ausStartSpalte);
         const uint8_t* b = AusPixel(unten, ausStartSpalte);
         uint8_t* x = AusPixel(r, ausStartSpalte);
-        for (int k = 0; k < bytes; ++k)
-            x[k] = static_cast<uint8_t>((a[k] + b[k]) >> 1);
+        Spanne oben[3], darunter[3];
+        bool gleich = true;
+        for (int k = 0; k < 3; ++k) {
+            oben[k] = Geschrieben(r - 1, k);
+            darunter[k] = Geschrieben(unten, k);
+            gleich = gleich && oben[k] == darunter[k];
+        }
+        if (gleich) {
+            for (int k = 0; k < bytes; ++k)
+                x[k] = static_cast<uint8_t>((a[k] + b[k]) >> 1);
+            continue;
+        }
+        // At the area's first and last pairs one neighbour of a byte may be
+        // left to the border strips and hold whatever the caller's record
+        // held; the byte the run wrote then stands in for both, as the row
+        // above does at the image's end.
+        for (int p = 0; p < pixel; ++p)
+            for (int k = 0; k < 3; ++k) {
+                const int i = 3 * p + k, s = ausStartSpalte + p;
+                const bool oa = oben[k].Enthaelt(s), ub = darunter[k].Enthaelt(s);
+                x[i] = oa == ub ? static_cast<uint8_t>((a[i] + b[i]) >> 1) : oa ? a[i] : b[i];
+            }
     }
 }
 
@@ -314,6 +356,8 @@ void HFFarbinterpolationF001::EinDurchlauf(bool glaetten)
     const std::ptrdiff_t w = bildSpalten;
     const std::ptrdiff_t zeile3 = std::ptrdiff_t(ausSpalten) * 3;
     const int e = gruenSpalte, h = zellenSchritt, n = Zellen();
+    rotBlauFlaeche = Merken((zeilenAnzahl - 1) / 2);
+    gruenFlaeche = rotBlauFlaeche;
     for (int z = 0; z + 2 < zeilenAnzahl; z += 2) {
         const uint16_t* s = bayerBild->data + (startZeile + z) * w + startSpalte;
         uint8_t* o = AusPixel(ausStartZeile + 2 * z, ausStartSpalte);

@@ -12,7 +12,10 @@
 //
 // E001 makes one output row per input row and two pixels per K columns;
 // the F classes make two output rows per input row and two pixels per K/2
-// columns, the odd rows as means of their neighbours.
+// columns, the odd rows as means of their neighbours. The F classes leave
+// the edges of their area to border strips; an odd row never means such a
+// byte with one the run wrote, so no byte the run writes depends on what the
+// caller's record held.
 //
 // The objects are single-threaded and allocate nothing. Runs write nothing
 // and return 0 when the mosaic, the RGB image, the table or a usable grid is
@@ -102,6 +105,21 @@ public:
     int gruenSpalte = 3;
 
 protected:
+    // The cells and row pairs a pass wrote: its first output row and pixel,
+    // pairs and cells.
+    struct Flaeche {
+        int zeile = 0, spalte = 0, paare = 0, zellen = 0;
+    };
+    // The output pixels [von, bis) of one byte of the cell pixels that the
+    // green or the red and blue passes wrote in output row r.
+    struct Spanne {
+        int von = 0, bis = 0;
+        bool operator==(const Spanne&) const = default;
+        bool Enthaelt(int x) const { return x >= von && x < bis; }
+    };
+    Flaeche Merken(int paare) const;
+    Spanne Geschrieben(int r, int kanal) const;
+
     int Zellen() const { return ausSpaltenAnzahl / 2; }
     void GruenDurchlauf(bool virtuell);
     void RotBlauDurchlauf();
@@ -110,6 +128,8 @@ protected:
     void ZwischenzeilenRGB(bool bisZeilenende);
     // Greens, red and blue of every row pair but the last in one pass.
     void EinDurchlauf(bool glaetten);
+
+    Flaeche gruenFlaeche, rotBlauFlaeche;
 };
 
 // Green at red and blue sites as the four-neighbour mean.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,4 +320,45 @@ TEST(HFFarbinterpolationE, SinglePassClassesMatchThePassedOnes)
     ASSERT_EQ((7 - s) % 2, 1);
     EXPECT_EQ(a.at(7, 39)[0], 0);
     EXPECT_EQ(b.at(7, 39)[0], 20);
+}
+
+// The F classes leave the blue of the area's first row, the red and blue of
+// its last row pair (F004 and F005 its green too) and the blue of each
+// cell's first column to the border strips. An odd row must never mean such
+// a byte with one the run wrote: drawn runs on records filled two ways must
+// agree on every byte, or leave it as each record held it.
+TEST(HFFarbinterpolationE, OddRowsNeverMixTheCallersBytesWithTheRuns)
+{
+    const auto tab = Tabelle();
+    const uint8_t fuellung[][2] = {{0x00, 0xff}, {0x3f, 0xc1}};
+    std::mt19937 rng(1216u);
+    auto zahl = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    for (int fall = 0; fall < 300; ++fall) {
+        const Klasse& k = Klassen()[std::size_t(zahl(1, 5))];
+        const int R = zahl(1, 70), C = zahl(1, 90);
+        const int maximum = zahl(0, 1) ? 0xffff : zahl(1, 0x3fff);
+        Image bild(R, C);
+        bild.samples = fixtures::Random(R, C, uint32_t(fall), maximum);
+        CI2Matrix m = bild.view();
+        const int t = zahl(-3, R), l = zahl(-3, C);
+        CBereich_Offset r = Bereich(t, l, zahl(t, R + 3), zahl(l, C + 3), zahl(0, 3));
+        const int K = 4 * zahl(1, 4);
+        const int zeilen = zahl(1, 2 * R + 6), spalten = zahl(1, C / 2 + 6);
+        SCOPED_TRACE(::testing::Message() << "case " << fall << ": " << k.name << ", K " << K << ", mosaic " << R
+                                          << " x " << C << ", region " << r.top << "," << r.left << " to "
+                                          << r.bottom << "," << r.right << ", phase " << r.phase << ", RGB "
+                                          << zeilen << " x " << spalten);
+        for (const auto& f : fuellung) {
+            Rgb a(zeilen, spalten, f[0]), b(zeilen, spalten, f[1]);
+            for (Rgb* x : {&a, &b}) {
+                auto o = k.neu();
+                o->spaltenPeriode = K;
+                Lauf(*o, &r, &m, &x->m, tab.data());
+            }
+            for (std::size_t i = 0; i < a.bytes.size(); ++i)
+                ASSERT_TRUE(a.bytes[i] == b.bytes[i] || (a.bytes[i] == f[0] && b.bytes[i] == f[1]))
+                    << "byte " << i << " of pixel row " << i / (3 * std::size_t(spalten)) << ": "
+                    << int(a.bytes[i]) << " and " << int(b.bytes[i]);
+        }
+    }
 }
