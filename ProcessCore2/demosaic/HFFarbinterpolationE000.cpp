@@ -262,8 +262,9 @@ HFFarbinterpolationF001::Flaeche HFFarbinterpolationF001::Merken(int paare) cons
 HFFarbinterpolationF001::Spanne HFFarbinterpolationF001::Geschrieben(int r, int kanal) const
 {
     // Green and red sit in the two even rows of each pair; blue in the
-    // pair's second even row and the first of the pair below, and never in
-    // the cells' first pixel column.
+    // pair's second even row and the first of the pair below. Each cell's
+    // blue reaches into the next cell's first pixel, so only the area's
+    // first pixel column has none.
     const Flaeche& f = kanal == 1 ? gruenFlaeche : rotBlauFlaeche;
     const int z = r - f.zeile;
     if (f.zellen <= 0 || z < 0 || z % 2 != 0)

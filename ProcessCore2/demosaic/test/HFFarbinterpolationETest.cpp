@@ -323,8 +323,8 @@ TEST(HFFarbinterpolationE, SinglePassClassesMatchThePassedOnes)
 }
 
 // The F classes leave the blue of the area's first row, the red and blue of
-// its last row pair (F004 and F005 its green too) and the blue of each
-// cell's first column to the border strips. An odd row must never mean such
+// its last row pair (F004 and F005 its green too) and the blue of the
+// area's first pixel column to the border strips. An odd row must never mean such
 // a byte with one the run wrote: drawn runs on records filled two ways must
 // agree on every byte, or leave it as each record held it.
 TEST(HFFarbinterpolationE, OddRowsNeverMixTheCallersBytesWithTheRuns)
