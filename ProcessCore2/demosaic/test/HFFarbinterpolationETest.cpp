@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -323,9 +323,9 @@ TEST(HFFarbinterpolationE, SinglePassClassesMatchThePassedOnes)
 }
 
 // The F classes leave the blue of the area's first row, the red and blue of
-// its last row pair (F004 and F005 its green too) and the blue of the
-// area's first pixel column to the border strips. An odd row must never mean such
-// a byte with one the run wrote: drawn runs on records filled two ways must
+// its last row pair (F004 and F005 its green too) and the blue of the area's
+// first pixel column to the border strips. An odd row must never mean such a
+// byte with one the run wrote: drawn runs on records filled two ways must
 // agree on every byte, or leave it as each record held it.
 TEST(HFFarbinterpolationE, OddRowsNeverMixTheCallersBytesWithTheRuns)
 {
