@@ -78,9 +78,13 @@ bool Ask(unsigned code, char* buffer, int size);
 
 // The imaging-host driver's forms: load with a drawing handle and show the
 // library's settings window after creation; release everything; convert the
-// newest frame to the requested size and depth.
+// newest frame to the requested size and depth (1, 8, 16, 24 or 48 bits;
+// 16 and 48 hold each 8-bit sample in the high byte of a 16-bit word).
+// `drawn`, when given, tells whether the destination now holds a frame the
+// camera delivered to this call: an unchanged frame number, a frame the
+// library did not deliver or a bitmap that could not be made leave it false.
 bool Create();
 void Release();
-void* FetchFrame(void* destination, int width, int height, int bits);
+void* FetchFrame(void* destination, int width, int height, int bits, bool* drawn = nullptr);
 
 }  // namespace MMgr

@@ -228,6 +228,88 @@ TEST_F(FrameFetch, UndeliveredFrameCopiesThePreviousPicture) {
     EXPECT_EQ(second, first);
 }
 
+// Every depth the driver asks for, requested in turn at the camera's size
+// (a wide depth between two narrow ones, as a user switches between snaps):
+// each copy is the picture of the shot just taken, byte for byte. 1-bit
+// pixels are the nearer of black and white; 16 and 48 bits hold each byte
+// of the picture in the high byte of a word.
+TEST_F(FrameFetch, EveryDepthInTurnHoldsTheShotsPicture) {
+    struct Case {
+        bool colour;
+        int bits;
+    };
+    const Case cases[] = {{false, 8}, {false, 48}, {false, 8}, {false, 1}, {false, 8}, {false, 16},
+                          {false, 24}, {false, 48}, {true, 48}, {true, 24}, {false, 1}, {false, 16}};
+    const int width = 1022, height = 766;
+    Select("TovCam XS");
+    for (const Case& k : cases) {
+        std::string mode = k.colour ? "Color" : "Gray";
+        ASSERT_TRUE(MMgr::ComInfo(0x4004, static_cast<int>(mode.size()), mode.data()));
+        const int n = Shot();
+        const int stride = emulator::Stride(width, k.bits);
+        std::vector<uint8_t> copy(static_cast<size_t>(stride) * height, 0xCD);
+        bool drawn = false;
+        ASSERT_NE(MMgr::FetchFrame(copy.data(), width, height, k.bits, &drawn), nullptr)
+            << k.bits << " bits after the depths before";
+        EXPECT_TRUE(drawn) << k.bits;
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* row = copy.data() + static_cast<size_t>(height - 1 - y) * stride;
+            for (int x = 0; x < width; ++x) {
+                if (k.bits == 1) {
+                    const bool white = emulator::Sample(n, x, y, 0) >= 128;
+                    wrong += ((row[x / 8] >> (7 - x % 8)) & 1) != (white ? 1 : 0);
+                    continue;
+                }
+                const int channels = k.bits == 24 || k.bits == 48 ? 3 : 1;
+                for (int c = 0; c < channels; ++c) {
+                    const uint8_t sample = emulator::Sample(n, x, y, k.colour ? c : 0);
+                    if (k.bits == 8 || k.bits == 24) {
+                        wrong += row[x * channels + c] != sample;
+                    } else {
+                        const uint8_t* word = row + 2 * (x * channels + c);
+                        wrong += word[0] != 0 || word[1] != sample;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << (k.colour ? "colour, " : "grey, ") << k.bits << " bits";
+    }
+    std::string colour = "Color";
+    MMgr::ComInfo(0x4004, static_cast<int>(colour.size()), colour.data());
+}
+
+// A bitmap that cannot be made (a request of no width) takes the old one
+// with it; the next request of the old geometry builds it again and is
+// served rather than find no bitmap.
+TEST_F(FrameFetch, AFailedRebuildLeavesTheNextRequestServed) {
+    Shot();
+    std::vector<uint8_t> copy(static_cast<size_t>(emulator::Stride(1920, 24)) * 1080, 0xCD);
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 1920, 1080, 24), nullptr);
+    bool drawn = true;
+    EXPECT_EQ(MMgr::FetchFrame(copy.data(), 0, 1080, 24, &drawn), nullptr);
+    EXPECT_FALSE(drawn);
+    const int n = Shot();
+    std::fill(copy.begin(), copy.end(), 0xCD);
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 1920, 1080, 24, &drawn), nullptr);
+    EXPECT_TRUE(drawn);
+    ExpectFrame(copy, n, 1920, 1080);
+}
+
+TEST_F(FrameFetch, WhatNoShotDeliveredIsNotDrawn) {
+    Shot();
+    std::vector<uint8_t> copy(static_cast<size_t>(emulator::Stride(640, 8)) * 480);
+    bool drawn = false;
+    ASSERT_NE(MMgr::FetchFrame(copy.data(), 640, 480, 8, &drawn), nullptr);
+    EXPECT_TRUE(drawn);
+    MMgr::FetchFrame(copy.data(), 640, 480, 8, &drawn);
+    EXPECT_FALSE(drawn) << "the frame number did not change";
+    SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "frame");
+    Shot();
+    MMgr::FetchFrame(copy.data(), 640, 480, 8, &drawn);
+    EXPECT_FALSE(drawn) << "the library delivered no frame";
+}
+
 TEST_F(FrameFetch, ZeroWidthCopiesNothing) {
     Shot();
     std::vector<uint8_t> copy(64, 0xCD);
