@@ -344,13 +344,15 @@ void CCameraInstance::StepEmulation() {
   ++m_dwFrameSeed;
 }
 
-void CCameraInstance::Shoot(unsigned char* frame, int cx, int cy, int depth) {
-  if (MMgr::g_Library.pFcComInfo != nullptr) {
-    MMgr::ComInfo(0x400a, 1, nullptr);
-    if (MMgr::ComInfo(0x4000000, 0, nullptr))
-      MMgr::FetchFrame(frame, cx, cy, depth);
-    MMgr::ComInfo(0x4009, 1, nullptr);
-  }
+bool CCameraInstance::Shoot(unsigned char* frame, int cx, int cy, int depth) {
+  if (MMgr::g_Library.pFcComInfo == nullptr)
+    return false;
+  bool drawn = false;
+  MMgr::ComInfo(0x400a, 1, nullptr);
+  if (MMgr::ComInfo(0x4000000, 0, nullptr))
+    MMgr::FetchFrame(frame, cx, cy, depth, &drawn);
+  MMgr::ComInfo(0x4009, 1, nullptr);
+  return drawn;
 }
 
 int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
@@ -368,7 +370,10 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
   unsigned char* frame = m_FrameMemory.GetFrame(static_cast<unsigned>(index % m_FrameMemory.m_cFrames));
   if (frame == nullptr)
     return 0;
-  Shoot(frame, m_cxRing, m_cyRing, m_nRingDepth);
+  // A frame that kept what it held before is no new frame: the host must
+  // not take it for one.
+  if (!Shoot(frame, m_cxRing, m_cyRing, m_nRingDepth))
+    return 0;
   if (IsStreamToDiskEnabled())
     WriteFrame(frame);
   return 1;
@@ -547,7 +552,11 @@ unsigned short CCameraInstance::AsyncSnapStart(long) {
     unsigned char* frame = m_SnapFrame.GetFrame(0);
     if (frame == nullptr)
       return 0;
-    Shoot(frame, m_cxSnap, m_cySnap, m_nSnapDepth);
+    if (!Shoot(frame, m_cxSnap, m_cySnap, m_nSnapDepth)) {
+      if (!live)
+        m_nFrameState = 0;
+      return 0;
+    }
     m_bSnapHeld = true;
   }
   if (!live)
@@ -739,17 +748,30 @@ unsigned long CCameraInstance::LiveThreadProc(FOCUS_THREAD_DATA& data) {
       const int index = ring > 0 ? (m_iLastLiveFrame + 1) % ring : 0;
       g_cFramesToAcquire = 1;
       g_cFramesAcquired = 0;
-      if (GrabFrame(index, &stamp)) {
+      const bool grabbed = GrabFrame(index, &stamp) != 0;
+      if (grabbed) {
+        // An exposure may last hours; a stop must not wait for it. The
+        // frame still exposing is dropped: the user asked for no more.
         m_nFrameState = 1;
-        while (UpdateFrameState(index, true) != 0)
+        while (UpdateFrameState(index, true) != 0 && live->IsInFocusMode())
           Sleep(1);
+        if (!live->IsInFocusMode()) {
+          m_nFrameState = 0;
+          break;
+        }
       } else {
         m_nFrameState = 0;
       }
-      m_iLastLiveFrame = index;
-      unsigned long date = 0, milliseconds = 0;
-      stamp.GetDateTime(date, milliseconds);
-      AddFrame(m_FrameMemory.GetFrame(static_cast<unsigned>(index)), date, milliseconds);
+      // A failed grab left the ring frame as it was, a picture of a round
+      // before: the focus image keeps showing the newest frame rather than
+      // replay an old one, and live capture hears of no frame.
+      if (grabbed || m_iLastLiveFrame < 0)
+        m_iLastLiveFrame = index;
+      if (grabbed) {
+        unsigned long date = 0, milliseconds = 0;
+        stamp.GetDateTime(date, milliseconds);
+        AddFrame(m_FrameMemory.GetFrame(static_cast<unsigned>(index)), date, milliseconds);
+      }
       stamp.SetCurrentTime();
     }
     live->UpdateFocusImage(data.bRepaint, 5);

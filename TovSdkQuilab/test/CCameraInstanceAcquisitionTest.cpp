@@ -374,6 +374,101 @@ TEST_F(Live, ASequenceStartedWhileFocusingIsRefusedAndLiveGoesOn) {
   EXPECT_EQ(c.EndSequence(), 1);
 }
 
+// An exposure may last hours (the offered range reaches 216,000,000 ms):
+// stopping live mode in the middle of one returns at once and drops the
+// frame still exposing; a sequence's halt and end return at once as ever.
+TEST_F(Live, StoppingDuringALongExposureReturnsAtOnceAndDropsTheFrame) {
+  Select("TovCam XS", false);
+  Wedge(kW, kH, 8);
+  Persist("CAMERA", "EXPOSURE", "1");
+  Persist("CAMERA", "STREAM", "1");
+  CCameraInstance& c = Make();
+  Set(kVICamExposureTimeInMSec, 4000.0);
+  ASSERT_EQ(c.GetEmulatedExposure(), 4000u);
+  focus = host.NewImage(kW, kH, 8);
+  driver.SetFocusImage(focus);
+  ASSERT_TRUE(driver.IsInFocusMode());
+  Sleep(300); // the first frame is exposing
+  ULONGLONG begin = GetTickCount64();
+  driver.SetFocusImage(nullptr);
+  EXPECT_LT(GetTickCount64() - begin, 500u) << "the stop waited for the exposure";
+  EXPECT_FALSE(driver.IsInFocusMode());
+  EXPECT_EQ(host.Find(focus)->rowsWritten, 0) << "the frame still exposing reached the focus image";
+  EXPECT_EQ(c.GetFramesAcquired(), 0) << "the frame still exposing reached live capture";
+  EXPECT_EQ(c.RingFrames(), 1) << "back to a snap's ring";
+
+  ASSERT_EQ(c.SetupSequence(5), 1);
+  ASSERT_EQ(c.StartSequence(), 1);
+  long acquired = -1;
+  EXPECT_EQ(c.SequenceStatus(acquired), kVISequenceStatusInProgress);
+  begin = GetTickCount64();
+  EXPECT_EQ(c.HaltSequence(), 1);
+  EXPECT_EQ(c.EndSequence(), 1);
+  EXPECT_LT(GetTickCount64() - begin, 500u);
+  EXPECT_EQ(host.AssertionCount(), 0);
+}
+
+// Every depth the bit-depth parameter offers, chosen in turn as a user does
+// between snaps (the 8-bit one again after the widest): each snap, and the
+// focus image after a short live run at that depth, hold the camera's
+// picture, read at the depth of a host image of that kind (8 bits for grey
+// frames, 24 for colour words); 1-bit pixels are the nearer of black and
+// white.
+TEST_F(Live, EveryOfferedBitDepthSnapsAndFocusesTheCamerasPicture) {
+  Select("TovCam XS", false);
+  Wedge(kW, kH, 8);
+  Persist("CAMERA", "EXPOSURE", "0");
+  Persist("CAMERA", "CameraType", "0");
+  Persist("CAMERA", "BitDepth", "1");
+  CCameraInstance& c = Make();
+  ASSERT_EQ(Access(kVICamBitDepthEnum), kVICamParmReadWrite);
+  // Pixels of a host image (rows top-down, `depth` bits) that differ from
+  // camera picture `picture`.
+  auto wrongPixels = [&](const unsigned char* pixels, size_t stride, int depth, int frameDepth, int picture) {
+    long wrong = 0;
+    const int channels = depth / 8;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const unsigned char s = emulator::Sample(picture, x, y, 0);
+        const unsigned char expected = frameDepth == 1 ? (s >= 128 ? 255 : 0) : s;
+        for (int k = 0; k < channels; ++k)
+          wrong += pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x * channels + k)] != expected;
+      }
+    return wrong;
+  };
+  const short items[] = {2, 11, 2, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2};
+  for (short item : items) {
+    Set(kVICamBitDepthEnum, item);
+    const std::string name = Text(kVICamBitDepthEnum, item);
+    const int frameDepth = c.GetFrameDepth(0);
+    const int depth = frameDepth == 24 || frameDepth == 48 ? 24 : 8;
+    ASSERT_EQ(c.Snap(0), 1) << name;
+    const int picture = emulator::Served(1).back(); // the camera runs on after the snap
+    std::vector<unsigned char> snapped(static_cast<size_t>(kW) * kH * depth / 8, 0x5A);
+    for (int y = 0; y < kH; ++y)
+      c.ReadRow(0, 0, static_cast<short>(y), kW, static_cast<unsigned short>(depth),
+                snapped.data() + static_cast<size_t>(y) * kW * depth / 8);
+    EXPECT_EQ(wrongPixels(snapped.data(), static_cast<size_t>(kW) * depth / 8, depth, frameDepth, picture), 0)
+        << "the snap at " << name;
+
+    void* image = host.NewImage(kW, kH, static_cast<short>(depth));
+    driver.SetFocusImage(image);
+    ASSERT_TRUE(driver.IsInFocusMode()) << name;
+    CRecordingCallback::Image* shown = host.Find(image);
+    for (int wait = 0; wait < 10000 && shown->rowsWritten < 2 * kH; ++wait)
+      Sleep(1);
+    driver.SetFocusImage(nullptr);
+    ASSERT_GE(shown->rowsWritten, 2 * kH) << "live mode stalled at " << name;
+    // The last focus frame shows one of the newest pictures.
+    const std::vector<int> served = emulator::Served(4);
+    bool one = false;
+    for (int k : served)
+      one = one || wrongPixels(shown->pixels.data(), shown->Stride(), depth, frameDepth, k) == 0;
+    EXPECT_TRUE(one) << "the focus image at " << name;
+  }
+  EXPECT_EQ(host.AssertionCount(), 0);
+}
+
 } // namespace
 } // namespace Camera
 } // namespace Quilab

@@ -69,7 +69,7 @@ TEST_F(Instance, GrabScalesTheCameraFrameToTheWedgeAndSendsItsCommands) {
   EXPECT_EQ(c.GetFrameSeed(0), 1u);
 }
 
-TEST_F(Instance, FailedShotKeepsTheFrameButStillRestartsTheCamera) {
+TEST_F(Instance, FailedShotKeepsTheFrameAndFailsTheGrabButStillRestartsTheCamera) {
   Wedge(64, 48, 8);
   CCameraInstance& c = Make();
   ASSERT_TRUE(c.AllocateFrames(1, 1));
@@ -78,7 +78,7 @@ TEST_F(Instance, FailedShotKeepsTheFrameButStillRestartsTheCamera) {
   std::memset(frame, 0x5a, c.GetSnapFrameSize());
   SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", "shot");
   const int restarts = emulator::Received(0x4009);
-  EXPECT_EQ(c.GrabFrame(0, nullptr), 1);
+  EXPECT_EQ(c.GrabFrame(0, nullptr), 0) << "a frame that kept its old pixels is no new frame";
   SetEnvironmentVariableA("TOVSDK_EMULATOR_FAIL", nullptr);
   EXPECT_EQ(emulator::Received(0x4009), restarts + 1);
   EXPECT_EQ(frame[0], 0x5a);
