@@ -216,6 +216,7 @@ void CMMTovSDKcamera::GetName(char* name) const { CDeviceUtils::CopyLimitedStrin
 
 bool CMMTovSDKcamera::SendValue(unsigned code, const std::string& value) {
     std::string text = value;  // the library receives a writable text
+    std::lock_guard<FrameLock> hold(frameLock_);  // a mode or model switch waits for the frame in hand
     return MMgr::ComInfo(code, static_cast<int>(text.size()), text.data());
 }
 
@@ -453,55 +454,86 @@ int CMMTovSDKcamera::InsertImage(bool& inserted) {
     }
     lastFrame_ = number;  // a frame whose insertion fails is not fetched again
 
+    // The frame's geometry and its pixels come under one lock with the
+    // commands that change them; asked in two calls without it, a switch
+    // between them made an image of one geometry from a frame of another.
     int width = 0, height = 0, bits = 0;
-    MMgr::g_Library.pFcGetDimension(&width, &height, &bits);
-    const unsigned bytesPerPixel = bits == 24 ? 4 : 1;
+    {
+        std::lock_guard<FrameLock> hold(frameLock_);
+        MMgr::g_Library.pFcGetDimension(&width, &height, &bits);
+        const unsigned bytesPerPixel = bits == 24 ? 4 : 1;
 
-    if (static_cast<unsigned>(width) != img_.Width() || static_cast<unsigned>(height) != img_.Height() ||
-        bytesPerPixel != img_.Depth() || !section_.Bits()) {
-        HDC screen = GetDC(nullptr);
-        const bool context = section_.OpenContext(screen);
-        ReleaseDC(nullptr, screen);
-        if (!context || width <= 0 || height <= 0) {
-            MMgr::Trace(false, "MMgr::InsertImage Has CreateCompatibleDC FAILED from Width=%d Height=%d Bpp=%d\n",
-                        width, height, bits);
-            return DEVICE_ERR;
-        }
-        const unsigned sectionBits = bytesPerPixel * 8;
-        const DWORD coloursUsed = bits == 8 ? 256 : 0;
-        sectionHeader_ = MMgr::GreyDibFormat(width, height, static_cast<int>(sectionBits),
-                                             static_cast<DWORD>(DibStride(width, sectionBits) * height), coloursUsed);
-        sourceHeader_ = MMgr::GreyDibFormat(width, height, bits, static_cast<DWORD>(DibStride(width, bits) * height),
-                                            coloursUsed);
+        if (static_cast<unsigned>(width) != img_.Width() || static_cast<unsigned>(height) != img_.Height() ||
+            bytesPerPixel != img_.Depth() || !section_.Bits()) {
+            HDC screen = GetDC(nullptr);
+            const bool context = section_.OpenContext(screen);
+            ReleaseDC(nullptr, screen);
+            if (!context || width <= 0 || height <= 0) {
+                MMgr::Trace(false,
+                            "MMgr::InsertImage Has CreateCompatibleDC FAILED from Width=%d Height=%d Bpp=%d\n",
+                            width, height, bits);
+                return DEVICE_ERR;
+            }
+            const unsigned sectionBits = bytesPerPixel * 8;
+            const DWORD coloursUsed = bits == 8 ? 256 : 0;
+            sectionHeader_ =
+                MMgr::GreyDibFormat(width, height, static_cast<int>(sectionBits),
+                                    static_cast<DWORD>(DibStride(width, sectionBits) * height), coloursUsed);
+            sourceHeader_ = MMgr::GreyDibFormat(width, height, bits,
+                                                static_cast<DWORD>(DibStride(width, bits) * height), coloursUsed);
 
-        if (!section_.CreateBitmap(sectionHeader_)) {
-            MMgr::Trace(false, "MMgr::InsertImage Has CreateDIBSection FAILED from Width=%d Height=%d Bpp=%d\n",
+            if (!section_.CreateBitmap(sectionHeader_)) {
+                MMgr::Trace(false, "MMgr::InsertImage Has CreateDIBSection FAILED from Width=%d Height=%d Bpp=%d\n",
+                            width, height, bits);
+                return DEVICE_ERR;
+            }
+            if (!section_.Select()) {
+                MMgr::Trace(false, "MMgr::InsertImage Has SelectObject FAILED Width=%d Height=%d Bpp=%d\n", width,
+                            height, bits);
+                return DEVICE_ERR;
+            }
+            MMgr::Trace(true,
+                        "MMgr::InsertImage DibDataResize SUCCSEED from Width=%d Height=%d Bpp=%d  <-to->  Width=%d "
+                        "Height=%d Bpp=%d/32\n",
+                        img_.Width(), img_.Height(), img_.Depth() * 8, width, height, bits);
+            try {
+                img_.Resize(width, height, bytesPerPixel);
+            } catch (const std::bad_alloc&) {
+                MMgr::Trace(false, "MMgr::InsertImage img_.Resize FAILED on Width=%d Height=%d Bpp=%d\n", width,
+                            height, bits);
+                return DEVICE_ERR;
+            }
+            coreBufferSized_ = false;
+        }
+
+        const void* pixels = MMgr::g_Library.pFcGetFrame(number);
+        if (!pixels) {
+            MMgr::Trace(false, "MMgr::InsertImage Has g_pFcGetFrame NULL HostResCange Width=%d Height=%d Bpp=%d\n",
                         width, height, bits);
-            return DEVICE_ERR;
+            return DEVICE_OK;
         }
-        if (!section_.Select()) {
-            MMgr::Trace(false, "MMgr::InsertImage Has SelectObject FAILED Width=%d Height=%d Bpp=%d\n", width,
-                        height, bits);
-            return DEVICE_ERR;
-        }
-        MMgr::Trace(true,
-                    "MMgr::InsertImage DibDataResize SUCCSEED from Width=%d Height=%d Bpp=%d  <-to->  Width=%d "
-                    "Height=%d Bpp=%d/32\n",
-                    img_.Width(), img_.Height(), img_.Depth() * 8, width, height, bits);
-        try {
-            img_.Resize(width, height, bytesPerPixel);
-        } catch (const std::bad_alloc&) {
-            MMgr::Trace(false, "MMgr::InsertImage img_.Resize FAILED on Width=%d Height=%d Bpp=%d\n", width, height,
-                        bits);
-            return DEVICE_ERR;
-        }
-        coreBufferSized_ = false;
+        SetDIBits(section_.Context(), section_.Bitmap(), 0, static_cast<UINT>(height), pixels,
+                  reinterpret_cast<BITMAPINFO*>(&sourceHeader_), DIB_RGB_COLORS);
+        GdiFlush();
+
+        // The section's rows are padded and bottom-up; µManager's are packed
+        // and top-down. Copy row by row with the section's stride.
+        const unsigned w = img_.Width(), h = img_.Height(), depth = img_.Depth();
+        const size_t stride = DibStride(w, depth * 8);
+        const size_t rowBytes = static_cast<size_t>(w) * depth;
+        unsigned char* target = img_.GetPixelsRW();
+        for (unsigned y = 0; y < h; ++y)
+            std::memcpy(target + y * rowBytes,
+                        static_cast<const unsigned char*>(section_.Bits()) + static_cast<size_t>(h - 1 - y) * stride,
+                        rowBytes);
     }
+
     // A core that refused its buffer is asked again with every frame, so
     // that no frame goes into a buffer of the old geometry.
+    const unsigned w = img_.Width(), h = img_.Height(), depth = img_.Depth();
     if (!coreBufferSized_) {
         if (MM::Core* core = GetCoreCallback()) {
-            const bool ok = core->InitializeImageBuffer(bits == 8 ? 1 : 3, 1, width, height, bytesPerPixel);
+            const bool ok = core->InitializeImageBuffer(bits == 8 ? 1 : 3, 1, w, h, depth);
             if (!ok) {
                 MMgr::Trace(false,
                             "MMgr::InsertImage Has InitializeImageBuffer FAILED(0x%x) INCRASE JAVA RING BUFFER "
@@ -512,25 +544,6 @@ int CMMTovSDKcamera::InsertImage(bool& inserted) {
             coreBufferSized_ = true;
         }
     }
-
-    const void* pixels = MMgr::g_Library.pFcGetFrame(number);
-    if (!pixels) {
-        MMgr::Trace(false, "MMgr::InsertImage Has g_pFcGetFrame NULL HostResCange Width=%d Height=%d Bpp=%d\n", width,
-                    height, bits);
-        return DEVICE_OK;
-    }
-    SetDIBits(section_.Context(), section_.Bitmap(), 0, static_cast<UINT>(height), pixels, reinterpret_cast<BITMAPINFO*>(&sourceHeader_),
-              DIB_RGB_COLORS);
-    GdiFlush();
-
-    // The section's rows are padded and bottom-up; µManager's are packed and
-    // top-down. Copy row by row with the section's stride.
-    const unsigned w = img_.Width(), h = img_.Height(), depth = img_.Depth();
-    const size_t stride = DibStride(w, depth * 8);
-    const size_t rowBytes = static_cast<size_t>(w) * depth;
-    unsigned char* target = img_.GetPixelsRW();
-    for (unsigned y = 0; y < h; ++y)
-        std::memcpy(target + y * rowBytes, static_cast<const unsigned char*>(section_.Bits()) + static_cast<size_t>(h - 1 - y) * stride, rowBytes);
 
     char startTime[64];
     std::snprintf(startTime, sizeof startTime, "%.2f", startTime_.getMsec());

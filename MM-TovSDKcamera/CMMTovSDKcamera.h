@@ -107,6 +107,25 @@ private:
     static constexpr int kErrCameraInUse = 10001;
     static constexpr int kValueSize = 64;
 
+    // Held while a frame's geometry is asked, the frame fetched and converted
+    // into img_, and while a command that changes the camera's geometry (its
+    // colour mode, its model) goes to the library: the sequence thread's
+    // frame and the core thread's switch never interleave, so every image
+    // is one frame of the geometry it is inserted as.
+    class FrameLock {
+    public:
+        FrameLock() { InitializeCriticalSection(&cs_); }
+        ~FrameLock() { DeleteCriticalSection(&cs_); }
+        FrameLock(const FrameLock&) = delete;
+        FrameLock& operator=(const FrameLock&) = delete;
+        void lock() { EnterCriticalSection(&cs_); }
+        void unlock() { LeaveCriticalSection(&cs_); }
+
+    private:
+        CRITICAL_SECTION cs_;
+    };
+    FrameLock frameLock_;
+
     double pixelSize_ = 3.3;
     std::atomic<bool> autoSetup_{false};  // cleared by the refresh timer's thread
     MMgr::DibSection section_;

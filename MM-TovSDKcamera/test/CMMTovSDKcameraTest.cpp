@@ -726,6 +726,50 @@ TEST_F(Adapter, ContinuousSequenceInsertsUntilStopped) {
     EXPECT_EQ(Received(0x400a), stopsBefore + 2) << "a stop without a sequence sends nothing";
 }
 
+// The user switches the colour mode and the camera model while a continuous
+// sequence runs (µManager's live view): every image the core takes is one
+// whole camera frame of the geometry it is inserted as, and the sequence
+// goes on through the switches.
+TEST_F(Adapter, ModeAndModelSwitchesDuringASequenceInsertOnlyWholeFrames) {
+    Ready();
+    int images = 0, wrong = 0;  // under the core's lock
+    std::string firstWrong;
+    core.onImage = [&](const RecordingCore::Image& image) {
+        const std::vector<int> served = emulator::Served(1);
+        const int frame = served.empty() ? -1 : served.back();
+        ++images;
+        bool model = false;
+        for (const emulator::CameraModel& m : emulator::kCameras)
+            model = model || (image.width == static_cast<unsigned>(m.width) &&
+                              image.height == static_cast<unsigned>(m.height));
+        const bool depth = image.bytesPerPixel == 1 || image.bytesPerPixel == 4;
+        if (model && depth &&
+            WrongSamples(image.pixels.data(), frame, image.width, image.height, image.bytesPerPixel) == 0)
+            return;
+        if (wrong++ == 0)
+            firstWrong = std::to_string(image.width) + " x " + std::to_string(image.height) + " x " +
+                         std::to_string(image.bytesPerPixel) + " of frame " + std::to_string(frame);
+    };
+    ASSERT_EQ(camera->StartSequenceAcquisition(LONG_MAX, 0, false), DEVICE_OK);
+    ASSERT_TRUE(core.WaitFor("InsertImage", 2, 10s));
+    const char* const models[] = {"TovCam XS", "TovCam HD"};
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(device->SetProperty("01-Color mode", i % 2 ? "Gray" : "Color"), DEVICE_OK);
+        if (i % 3 == 0) {
+            EXPECT_EQ(device->SetProperty("02-Camera select", models[(i / 3) % 2]), DEVICE_OK);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 7 * 5));
+    }
+    const int switched = core.Count("InsertImage");
+    EXPECT_TRUE(core.WaitFor("InsertImage", switched + 3, 10s)) << "the sequence stalled after the switches";
+    ASSERT_EQ(camera->StopSequenceAcquisition(), DEVICE_OK);
+    core.onImage = nullptr;
+    EXPECT_EQ(core.FinishedCodes(), std::vector<int>{DEVICE_OK});
+    EXPECT_EQ(core.Count("InsertImage incompatible"), 0);
+    EXPECT_GT(images, 20);
+    EXPECT_EQ(wrong, 0) << "of " << images << " images; the first: " << firstWrong;
+}
+
 TEST_F(Adapter, SnapStopsARunningSequenceFirst) {
     Ready();
     ASSERT_EQ(camera->StartSequenceAcquisition(0.0), DEVICE_OK);

@@ -92,6 +92,7 @@ int RecordingCore::InsertImage(const MM::Device*, const unsigned char* pixels, u
     last_.bytesPerPixel = bytesPerPixel;
     last_.metadata.Restore(serializedMetadata);
     last_.doProcess = doProcess;
+    if (onImage) onImage(last_);
     Record("InsertImage");
     return DEVICE_OK;
 }

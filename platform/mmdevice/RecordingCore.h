@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ public:
     void Forget();
     // Waits until `call` has come `count` times in all; false on timeout.
     bool WaitFor(const std::string& call, int count, std::chrono::milliseconds timeout) const;
+
+    // Hears every image the buffer took, on the inserting thread.
+    std::function<void(const Image&)> onImage;
 
     // The device lock, as the real core holds one per adapter library.
     std::recursive_mutex deviceLock;
