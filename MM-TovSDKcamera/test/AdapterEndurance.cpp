@@ -164,7 +164,7 @@ int NewestServed() {
 }
 
 // A core that checks every image the device inserts: it must be the frame
-// the camera just served, pixel for pixel at the corners and the middle,
+// the camera just served, every byte of it, in one of the camera's geometries,
 // later than every frame before it from the same load of the library, and
 // carry the start time of the device's last sequence start.
 class CheckingCore : public RecordingCore {
@@ -212,15 +212,31 @@ private:
             passedOver_ += frame - lastFrame_ - 1;
         lastFrame_ = std::max(lastFrame_, frame);
 
+        // One whole camera frame of one of the camera's geometries, every
+        // byte of it: an image put together from frames of two geometries
+        // (the user switched the model or the colour mode while it was
+        // fetched) differs somewhere.
+        bool geometry = bytesPerPixel == 1 || bytesPerPixel == 4;
+        bool model = false;
+        for (const emulator::CameraModel& m : emulator::kCameras)
+            model = model || (width == static_cast<unsigned>(m.width) && height == static_cast<unsigned>(m.height));
+        if (!geometry || !model) {
+            faults_.Add(Printf("%s: image of frame %d is %u x %u x %u, no geometry of the camera's", name_.c_str(),
+                               frame, width, height, bytesPerPixel));
+            return;
+        }
         const unsigned channels = bytesPerPixel == 4 ? 3 : 1;
-        const unsigned xs[] = {0, width / 2, width - 1}, ys[] = {0, height / 2, height - 1};
-        int wrong = 0;
-        for (unsigned y : ys)
-            for (unsigned x : xs)
+        long wrong = 0;
+        for (unsigned y = 0; y < height; ++y) {
+            const unsigned char* row = pixels + static_cast<size_t>(y) * width * bytesPerPixel;
+            for (unsigned x = 0; x < width; ++x)
                 for (unsigned c = 0; c < channels; ++c)
-                    wrong += pixels[(static_cast<size_t>(y) * width + x) * bytesPerPixel + c] !=
+                    wrong += row[x * bytesPerPixel + c] !=
                              emulator::Sample(frame, static_cast<int>(x), static_cast<int>(y), static_cast<int>(c));
-        if (wrong) faults_.Add(Printf("%s: image of frame %d has %d wrong samples", name_.c_str(), frame, wrong));
+        }
+        if (wrong)
+            faults_.Add(Printf("%s: image of frame %d (%u x %u x %u) has %ld wrong samples", name_.c_str(), frame,
+                               width, height, bytesPerPixel, wrong));
 
         Metadata md;
         md.Restore(serializedMetadata);
@@ -291,6 +307,7 @@ private:
     void ContinuousSequence();
     void Snap(bool running);
     void ChangeProperty(bool running);
+    void SwitchesDuringSequence();
     void ChangeExposure(bool running);
     void ShutdownDuringAcquisition();
     void DeleteDuringAcquisition();
@@ -413,6 +430,7 @@ void Driver::WarmUp() {
     ChangeExposure(false);
     if (StartContinuous(a_)) ChangeProperty(true);
     Stop(a_);
+    SwitchesDuringSequence();
     figures_.operations.clear();
 }
 
@@ -514,6 +532,31 @@ void Driver::ChangeProperty(bool running) {
     ++figures_.operations[running ? "property change during a sequence" : "property change"];
 }
 
+// The user switches the colour mode and the camera model in quick turns
+// while µManager's live view runs: the sequence goes on, and every image it
+// inserts meanwhile is checked whole by the core.
+void Driver::SwitchesDuringSequence() {
+    if (!StartContinuous(a_)) return;
+    WaitImages(a_, 1, "sequence before the switches");
+    static const char* const models[] = {"TovCam HD", "TovCam XS"};
+    static const char* const modes[] = {"Color", "Gray"};
+    const int switches = 4 + static_cast<int>(random_() % 12);
+    for (int i = 0; i < switches; ++i) {
+        const bool model = random_() % 3 == 0;
+        const char* name = model ? "02-Camera select" : "01-Color mode";
+        const char* value = model ? models[random_() % 2] : modes[random_() % 2];
+        {
+            Watchdog::Scope guard(dog_, Printf("SetProperty %s during a sequence", name));
+            if (const int ret = a_.camera->SetProperty(name, value); ret != DEVICE_OK)
+                Fault(Printf("setting %s to %s during a sequence answered %d", name, value, ret));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random_() % 40));
+    }
+    WaitImages(a_, 2, "sequence after the switches");
+    Stop(a_);
+    ++figures_.operations["colour mode and camera switched during a sequence"];
+}
+
 // Whatever the core asks, the camera, GetExposure and the property tell one
 // exposure, held within the property's limits.
 void Driver::ChangeExposure(bool running) {
@@ -594,7 +637,8 @@ void Driver::Cycle() {
     a_.core->Forget();
     const long before = retiredImages_ + a_.core->Images();
     const bool running = random_() % 2 == 0;
-    switch (random_() % 8) {
+    switch (random_() % 9) {
+    case 8: SwitchesDuringSequence(); break;
     case 0: CountedSequence(); break;
     case 1: ContinuousSequence(); break;
     case 2:

@@ -1,7 +1,8 @@
 // The adapter through a working day, driven as µManager's core drives it
 // (through the test core's MSVC-layout faces): long sequences whose every
-// image is checked for its frame, order and start time, then randomly
-// ordered cycles of starts, stops, snaps, property and exposure changes,
+// image is checked, every byte, for its frame, order and start time, then
+// randomly ordered cycles of starts, stops, snaps, property and exposure
+// changes, colour mode and camera switched in quick turns during sequences,
 // shutdowns and deletions during acquisition and a second device of the
 // module, each call under a watchdog, with the process's private memory and
 // open handles measured along the way. The Windows tests run a short form,

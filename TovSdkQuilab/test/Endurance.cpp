@@ -47,7 +47,9 @@ public:
     m_host.Callback().settings["TovSdkQuilab|BUFFER|WIDTH"] = std::to_string(kWidth);
     m_host.Callback().settings["TovSdkQuilab|BUFFER|HEIGHT"] = std::to_string(kHeight);
     m_host.Callback().settings["TovSdkQuilab|BUFFER|DEPTH"] = "8";
+    m_host.Callback().settings["TovSdkQuilab|CAMERA|BitDepth"] = std::string(1, '1'); // the depth is offered
     m_focus = m_host.Callback().NewImage(kWidth, kHeight, 8);
+    m_focusColour = m_host.Callback().NewImage(kWidth, kHeight, 24);
     m_host.Callback().onTimestamp = [this](void* image, const CRecordingCallback::Image& shown) {
       if (image == m_focus)
         FocusFrame(shown);
@@ -73,6 +75,10 @@ public:
       LongLive();
     if (m_figures.faults.empty())
       SnapsWhileLive();
+    if (m_figures.faults.empty())
+      LongExposures();
+    for (int i = 0; i < m_options.depthRounds && m_figures.faults.empty(); ++i)
+      DepthsInTurn();
     for (int i = m_options.warmUpRounds; i < m_options.rounds && m_figures.faults.empty(); ++i)
       Round();
     Quiesce();
@@ -535,6 +541,181 @@ private:
     Served(false, "reopen");
   }
 
+  // Calls that end an acquisition return within this, whatever the
+  // exposure: a user's stop never waits for the camera.
+  static constexpr DWORD kPromptMs = 500;
+
+  // Times `f`, a call that cuts a long exposure short.
+  template <class F> void Interrupt(const char* what, F&& f) {
+    const ULONGLONG begin = GetTickCount64();
+    Call(what, std::forward<F>(f));
+    const DWORD took = static_cast<DWORD>(GetTickCount64() - begin);
+    m_figures.slowestInterruptMs = std::max(m_figures.slowestInterruptMs, took);
+    ++m_figures.interruptedExposures;
+    if (took > kPromptMs)
+      Fault("%s during a %g ms exposure took %lu ms", what, m_options.longExposureMs, took);
+  }
+
+  // The emulated exposure delay on or off: the instance reads its settings
+  // when the driver opens.
+  void ExposureDelay(bool on) {
+    m_host.Callback().settings["TovSdkQuilab|CAMERA|EXPOSURE"] = std::string(1, on ? '1' : '0');
+    StopLive();
+    Call("Close", [&] { m_driver->Close(); });
+    Open();
+  }
+  void LongExposure() {
+    Call("exposure", [&] { m_driver->CamSetParm(kVICamExposureTimeInMSec, m_options.longExposureMs); });
+  }
+
+  // The user exposes for seconds and changes their mind in the middle: live
+  // mode stopped, the driver closed or destroyed, a sequence halted and
+  // ended. Each returns at once, and the frame still exposing reaches
+  // nobody.
+  void LongExposures() {
+    ExposureDelay(true);
+    LongExposure();
+    for (int i = 0; i < m_options.longExposures && m_figures.faults.empty(); ++i) {
+      const int what = i % 5;
+      if (what <= 2) {
+        StartLive();
+        if (!m_live)
+          return;
+        Sleep(100 + static_cast<DWORD>(Draw(200))); // the first frame is exposing
+        const int rows = Focus()->rowsWritten;
+        if (what == 0) {
+          Interrupt("stopping live mode", [&] { m_driver->CamSetParmPtr(kFocusImage, nullptr); });
+        } else if (what == 1) {
+          Interrupt("Close during live mode", [&] { m_driver->Close(); });
+        } else {
+          Interrupt("DestroyDriver during live mode", [&] { m_host.DestroyDriver(); });
+          m_driver = nullptr;
+        }
+        m_live = false;
+        m_snappedWhileLive = false;
+        if (Focus()->rowsWritten != rows)
+          Fault("the frame still exposing reached the focus image (%d rows)", Focus()->rowsWritten - rows);
+        if (!Focus()->closable)
+          Fault("the focus image stays unclosable after a stop during a long exposure");
+        Served(false, "long exposure");
+        if (what == 1 ? !Open() : what == 2 ? !Create() : false)
+          return;
+        if (what != 0)
+          LongExposure();
+      } else {
+        StopLive();
+        Served(true, "before a long sequence");
+        if (Call("SetupSequence", [&] { return m_driver->SetupSequence(10); }) != 1 ||
+            Call("StartSequence", [&] { return m_driver->StartSequence(); }) != 1) {
+          Fault("a sequence of long exposures refused");
+          return;
+        }
+        long acquired = 0;
+        Call("SequenceStatus", [&] { return m_driver->SequenceStatus(acquired); });
+        Sleep(100 + static_cast<DWORD>(Draw(200)));
+        if (what == 3) {
+          Interrupt("HaltSequence", [&] { return m_driver->HaltSequence(); });
+          Interrupt("EndSequence", [&] { return m_driver->EndSequence(); });
+        } else {
+          Interrupt("Close during a sequence", [&] { m_driver->Close(); });
+          if (!Open())
+            return;
+          LongExposure();
+        }
+        Served(false, "long sequence");
+      }
+    }
+    ExposureDelay(false);
+    Log("long exposures: %d calls cut a %g ms exposure short, the slowest in %lu ms",
+        m_figures.interruptedExposures, m_options.longExposureMs, m_figures.slowestInterruptMs);
+  }
+
+  // Pixels of a whole host image (rows top-down, `depth` 8 or 24) that differ
+  // from camera picture `picture` taken at frame depth `frameDepth`: grey
+  // frames' samples, in every colour of a 24-bit image; 1-bit pixels the
+  // nearer of black and white.
+  static long WrongImage(const unsigned char* pixels, size_t stride, int depth, int frameDepth, int picture) {
+    long wrong = 0;
+    const int channels = depth / 8;
+    for (int y = 0; y < kHeight; ++y) {
+      const unsigned char* row = pixels + static_cast<size_t>(y) * stride;
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned char sample = emulator::Sample(picture, x, y, 0);
+        const unsigned char expected = frameDepth == 1 ? (sample >= 128 ? 255 : 0) : sample;
+        for (int k = 0; k < channels; ++k)
+          wrong += row[x * channels + k] != expected;
+      }
+    }
+    return wrong;
+  }
+
+  // Every depth the bit-depth parameter offers, chosen in turn as a user
+  // does between snaps (8 bits again after the widest): a snap read whole,
+  // then a short live run into a focus image of that depth's kind, both
+  // the camera's picture in every pixel.
+  void DepthsInTurn() {
+    StopLive();
+    Call("binning", [&] { m_driver->CamSetParm(kVICamBinning, 1); });
+    m_binning = 1;
+    const short count = static_cast<short>(Call("depth count", [&] { return m_driver->CamGetParmValueCount(kVICamBitDepthEnum); }));
+    if (count != 11) {
+      Fault("the bit-depth parameter offers %d depths", count);
+      return;
+    }
+    std::vector<short> items;
+    for (short item = 1; item <= count; ++item)
+      items.push_back(item);
+    items.push_back(2);
+    std::vector<unsigned char> frame;
+    const int checkedBefore = m_figures.depthsChecked;
+    for (short item : items) {
+      char name[64] = {};
+      m_driver->CamGetParmText(kVICamBitDepthEnum, item, sizeof name, name);
+      Call("bit depth", [&] { m_driver->CamSetParm(kVICamBitDepthEnum, item); });
+      const int frameDepth = Call("GetFrameDepth", [&] { return m_driver->GetFrameDepth(0); });
+      const int depth = frameDepth == 24 || frameDepth == 48 ? 24 : 8;
+      Served(true, "before a snap of a depth");
+      if (Call("Snap", [&] { return m_driver->Snap(0); }) != 1) {
+        Fault("a snap at %s refused", name);
+        continue;
+      }
+      ++m_figures.snaps;
+      const std::vector<int> served = Served(true, "snap of a depth");
+      const size_t stride = static_cast<size_t>(kWidth) * depth / 8;
+      frame.assign(stride * kHeight, 0x5A);
+      Call("read the snap", [&] {
+        for (short y = 0; y < kHeight; ++y)
+          m_driver->ReadRow(0, 0, y, kWidth, static_cast<unsigned short>(depth), frame.data() + y * stride);
+      });
+      if (served.size() != 1)
+        Fault("a snap at %s took %zu camera frames", name, served.size());
+      else if (const long wrong = WrongImage(frame.data(), stride, depth, frameDepth, served.back()))
+        Fault("the snap at %s differs from camera frame %d in %ld samples", name, served.back(), wrong);
+
+      void* image = depth == 24 ? m_focusColour : m_focus;
+      CRecordingCallback::Image* shown = m_host.Callback().Find(image);
+      const int rows = shown->rowsWritten;
+      Call("focus image", [&] { m_driver->CamSetParmPtr(kFocusImage, image); });
+      for (int wait = 0; wait < 10000 && shown->rowsWritten < rows + 2 * kHeight; ++wait)
+        Sleep(1);
+      Call("focus image null", [&] { m_driver->CamSetParmPtr(kFocusImage, nullptr); });
+      const std::vector<int> live = Served(true, "live run of a depth");
+      if (shown->rowsWritten < rows + 2 * kHeight) {
+        Fault("live mode at %s stalled", name);
+        continue;
+      }
+      bool one = false;
+      for (size_t k = live.size() > 4 ? live.size() - 4 : 0; k < live.size() && !one; ++k)
+        one = WrongImage(shown->pixels.data(), shown->Stride(), depth, frameDepth, live[k]) == 0;
+      if (!one)
+        Fault("the focus image at %s shows none of the last camera frames", name);
+      else
+        ++m_figures.depthsChecked;
+    }
+    Log("bit depths: %d of %zu checked whole, snapped and live", m_figures.depthsChecked - checkedBefore,
+        items.size());
+  }
+
   void Round() {
     if (m_driver == nullptr)
       return;
@@ -593,6 +774,7 @@ private:
   CTestHost m_host{kPlugin};
   IVInput* m_driver = nullptr;
   void* m_focus = nullptr; // the one host image of every live run
+  void* m_focusColour = nullptr; // live runs at the colour word depths
   bool m_live = false;
   bool m_snappedWhileLive = false; // two threads grabbed at once: their frames may interleave
   int m_liveRowsAtStart = 0;

@@ -1,9 +1,10 @@
 // The long form of the working day, run by hand in the build tree's Wine
 // prefix:
-//   tovsdkquilab_endurance [frames] [rounds] [seed]
+//   tovsdkquilab_endurance [frames] [rounds] [seed] [exposure ms]
 // frames of one sequence and of one live run (2000), randomly ordered rounds
-// (200), and 80 snaps while live 300 ms apart and 1,000 in a tight loop;
-// prints the figures and exits with 1 when something went wrong.
+// (200), 80 snaps while live 300 ms apart and 1,000 in a tight loop, 25 long
+// exposures (20,000 ms) cut short and every bit depth in 5 rounds; prints
+// the figures and exits with 1 when something went wrong.
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   options.warmUpRounds = options.rounds / 10;
   options.pacedSnaps = 80;
   options.tightSnaps = 1000;
+  options.longExposureMs = argc > 4 ? std::atof(argv[4]) : 20000;
+  options.longExposures = 25;
+  options.depthRounds = 5;
   std::printf("frames %ld, rounds %d (warm-up %d), seed %u\n", options.sequenceFrames, options.rounds,
               options.warmUpRounds, options.seed);
   std::fflush(stdout);
@@ -31,6 +35,8 @@ int main(int argc, char** argv) {
               "%ld, rounds %d, reopens during acquisition %d\n",
               f.sequenceFrames, f.liveFrames, f.snaps, options.pacedSnaps, options.tightSnaps, f.focusFramesChecked,
               f.rounds, f.reopens);
+  std::printf("long exposures (%g ms) cut short %d, the slowest call %lu ms; bit depths checked whole %d\n",
+              options.longExposureMs, f.interruptedExposures, f.slowestInterruptMs, f.depthsChecked);
   std::printf("handles: start %lu, after warm-up %lu, end %lu\n", f.start.handles, f.afterWarmUp.handles,
               f.end.handles);
   std::printf("private bytes: start %llu, after warm-up %llu, end %llu\n", f.start.privateBytes,

@@ -1,5 +1,6 @@
 // The short form of the working day: a few hundred frames of sequence and
-// live mode and randomly ordered rounds, in about a minute.
+// live mode, five long exposures cut short, every bit depth once and
+// randomly ordered rounds, in about a minute.
 #include <gtest/gtest.h>
 
 #include "Endurance.h"
@@ -19,6 +20,8 @@ TEST(Endurance, ShortDayKeepsFramesInOrderAndHandlesAndMemoryFlat) {
   EXPECT_GE(figures.liveFrames, options.liveFrames);
   EXPECT_GT(figures.reopens, 0) << "no round closed the driver during an acquisition";
   EXPECT_GT(figures.focusFramesChecked, 0) << "no focus frame was checked while snapping";
+  EXPECT_GE(figures.interruptedExposures, options.longExposures) << "long exposures cut short";
+  EXPECT_EQ(figures.depthsChecked, 12 * options.depthRounds) << "every offered bit depth, and 8 bits again after the widest";
   // Warm-up loads what stays loaded; afterwards nothing may pile up. The
   // slack covers the emulator's list of served frames and the host's records.
   EXPECT_LE(figures.end.handles, figures.afterWarmUp.handles + 2)
