@@ -1,6 +1,6 @@
 // The long form of the working day, run by hand in the build tree's Wine
 // prefix:
-//   tovsdkquilab_endurance [frames] [rounds] [seed] [exposure ms]
+//   tovsdkquilab_endurance [frames] [rounds] [seed] [exposure ms] [depth rounds]
 // frames of one sequence and of one live run (2000), randomly ordered rounds
 // (200), 80 snaps while live 300 ms apart and 1,000 in a tight loop, 25 long
 // exposures (20,000 ms) cut short and every bit depth in 5 rounds; prints
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   options.tightSnaps = 1000;
   options.longExposureMs = argc > 4 ? std::atof(argv[4]) : 20000;
   options.longExposures = 25;
-  options.depthRounds = 5;
+  options.depthRounds = argc > 5 ? std::atoi(argv[5]) : 5;
   std::printf("frames %ld, rounds %d (warm-up %d), seed %u\n", options.sequenceFrames, options.rounds,
               options.warmUpRounds, options.seed);
   std::fflush(stdout);
