@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -273,6 +274,45 @@ TEST(PiezoScanSchritte, RedRuleShiftsByTheRedSamplesOffset)
     EXPECT_EQ(b.at(4, 4), s.at(1, 1));
     EXPECT_EQ(n.at(0, 0), 0);
     EXPECT_EQ(n.at(3, 3), 1);
+}
+
+// Anchors and offsets are taken in 64 bits: a raster whose origin lies at
+// the start of int and whose spacings reach past a quarter of it places
+// exactly the samples that land inside the planes. With phase 3 only the
+// red sample of cell (2, 2) lands, at (2, 2); with phase 0 none does.
+TEST(PiezoScanSchritte, RasterNearTheEndsOfIntPlacesOnlyWhatLandsInThePlanes)
+{
+    Image s = Zufall(8, 8, 23);
+    CI2Matrix vs = s.view();
+    const ScanRaster raster{INT_MIN, INT_MIN, (1 << 30) + 1, (1 << 30) + 1};
+    using Form = int (*)(int, const ScanRaster&, const CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    const struct {
+        const char* name;
+        Form form;
+        bool rotRegel;
+    } formen[] = {{"both greens", ScanEinsetzenGruenBeide, true},
+                  {"green of the row", ScanEinsetzenGruenZeile, true},
+                  {"green of the column", ScanEinsetzenGruenSpalte, true},
+                  {"three planes", ScanEinsetzenDreiEbenen, false}};
+    for (const auto& form : formen)
+        for (int phase : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << form.name << ", phase " << phase);
+            Image r(12, 12, 7), g(12, 12, 7), b(12, 12, 7);
+            CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+            EXPECT_EQ(form.form(phase, raster, &vs, &vr, &vg, &vb), 0);
+            Image rot(12, 12, 7);
+            if (form.rotRegel && phase == 3)
+                rot.at(2, 2) = s.at(5, 5);
+            EXPECT_EQ(r.samples, rot.samples);
+            EXPECT_EQ(g.samples, Image(12, 12, 7).samples);
+            EXPECT_EQ(b.samples, Image(12, 12, 7).samples);
+        }
+    Image r(12, 12, 7), gz(12, 12, 7), gs(12, 12, 7), b(12, 12, 7), n(8, 8);
+    CI2Matrix vr = r.view(), vgz = gz.view(), vgs = gs.view(), vb = b.view(), vn = n.view();
+    EXPECT_EQ(ScanEinsetzenVierEbenenMitZaehler(3, raster, &vs, &vr, &vgz, &vgs, &vb, 0, &vn), 0);
+    EXPECT_EQ(ScanEinsetzenVierEbenen(3, raster, &vs, &vr, &vgz, &vgs, &vb), 0);
+    for (const Image* m : {&r, &gz, &gs, &b})
+        EXPECT_EQ(m->samples, Image(12, 12, 7).samples);
 }
 
 TEST(PiezoScanSchritte, BorderMirroringKeepsEachFramesRegion)
