@@ -512,12 +512,20 @@ int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix
     // the other phases swap them by the red sample's row and column.
     const int r[4][4] = {{0, 0, H - dy, W - dx}, {0, dx, H - dy, W}, {dy, 0, H, W - dx}, {dy, dx, H, W}};
     CI2Matrix* bild[4] = {I1, I2, I3, I4};
+    // The regions come from the first image's size: images of another size,
+    // or a region the mirroring refuses (one that misses its image's
+    // centre), are refused before any image is touched, so that no image is
+    // mirrored about a region meant for another.
+    CBereich b[4];
     for (int i = 0; i < 4; ++i) {
         const int* q = r[i ^ phase];
-        CBereich b;
-        b.Init(q[1], q[0], q[3], q[2]);
-        b.RandSpiegelnAlleSeiten(*bild[i]);
+        b[i].Init(q[1], q[0], q[3], q[2]);
+        if (!bild[i]->data || bild[i]->rows != I1->rows || bild[i]->columns != I1->columns ||
+            !b[i].EnthaeltBildmitte(I1->rows, I1->columns))
+            return 8;
     }
+    for (int i = 0; i < 4; ++i)
+        b[i].RandSpiegelnAlleSeiten(*bild[i]);
     return 0;
 }
 

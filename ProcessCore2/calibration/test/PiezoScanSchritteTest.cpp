@@ -330,3 +330,28 @@ TEST(PiezoScanSchritte, BorderMirroringKeepsEachFramesRegion)
     EXPECT_TRUE(bild[0].at(11, 11) == vorher.at(7, 7) || bild[0].at(11, 11) == vorher.at(8, 8));
     EXPECT_TRUE(bild[3].at(0, 0) == vorher.at(2, 2) || bild[3].at(0, 0) == vorher.at(1, 1));
 }
+
+// The four regions come from the first frame's size: a frame of another
+// size is refused with 8 before any frame is mirrored, as is a spacing
+// whose regions miss the frames' centre.
+TEST(PiezoScanSchritte, BorderMirroringRefusesFramesOfUnequalSizes)
+{
+    const struct {
+        int zeilen, spalten, sx, sy, code;
+    } faelle[] = {{14, 12, 2, 2, 8}, {12, 10, 2, 2, 8}, {12, 12, 30, 2, 8}, {12, 12, 2, 2, 0}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << "second frame " << fall.zeilen << " x " << fall.spalten << ", spacing "
+                                        << fall.sx << " x " << fall.sy);
+        Image bild[4] = {Zufall(12, 12, 31), Zufall(fall.zeilen, fall.spalten, 32), Zufall(12, 12, 33),
+                         Zufall(12, 12, 34)};
+        const Image vorher[4] = {bild[0], bild[1], bild[2], bild[3]};
+        CI2Matrix v[4] = {bild[0].view(), bild[1].view(), bild[2].view(), bild[3].view()};
+        const ScanRaster raster{0, 0, fall.sx, fall.sy};
+        for (bool einPixel : {false, true}) {
+            EXPECT_EQ(ScanRaenderSpiegeln(0, raster, einPixel, &v[0], &v[1], &v[2], &v[3]), fall.code);
+            if (fall.code != 0)
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(bild[k].samples, vorher[k].samples) << k;
+        }
+    }
+}
