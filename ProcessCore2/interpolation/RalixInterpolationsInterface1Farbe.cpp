@@ -445,7 +445,8 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
             if (ein[k] && aus[k])
                 status = TiefpassPruefung(nummer == 17012, laenge, ein[k], aus[k]);
         if (status == 0)
-            status = MitCode([&] { return nummer == 17012 ? GaussDrei(laenge, ein, aus) : KastenDrei(laenge, ein, aus); });
+            status = MitCode(
+                [&] { return nummer == 17012 ? GaussDrei(laenge, ein, aus) : KastenDrei(laenge, ein, aus); });
     }
     Schritt(1, "Ende", zeilen, spalten, 0, 0);
     beschaeftigt = false;

@@ -418,8 +418,9 @@ TEST(DualOutputCalibration, FacadePassesTheBinTableImageRefusalOn)
         f->SetzeStuetzstellen(4, P, M, M, M, M);
         testsupport::Image bild(fall.rows, fall.columns, 8190);
         const std::vector<uint16_t> vorher = bild.samples;
-        const int code = fall.schreiben ? f->StuetzstellenInsBild(fall.pair, fall.columns, fall.rows, bild.samples.data())
-                                        : f->StuetzstellenAusBild(fall.pair, fall.columns, fall.rows, bild.samples.data());
+        uint16_t* pixel = bild.samples.data();
+        const int code = fall.schreiben ? f->StuetzstellenInsBild(fall.pair, fall.columns, fall.rows, pixel)
+                                        : f->StuetzstellenAusBild(fall.pair, fall.columns, fall.rows, pixel);
         EXPECT_EQ(code, fall.code);
         if (fall.code != 0 || !fall.schreiben) {
             EXPECT_EQ(bild.samples, vorher);
