@@ -157,6 +157,8 @@ int DistanceScanImage002::RichtungsWert(double value, int scale)
 
 int DistanceScanImage002::MarkiereRichtungen()
 {
+    if (!distanzscan::GleichGross(work[imageA], work[imageB]))
+        throw 8;
     const CI2Matrix& A = *work[imageA];
     CI2Matrix& B = *work[imageB];
     const int R = A.rows, C = A.columns;
@@ -202,7 +204,8 @@ int DistanceScanImage002::BerechneRichtungsbild(CBereich_Offset* r, CI2Matrix* r
         SetzeArbeitsbilder(grey, direction);
         rowStartImage = imageA = 0;
         imageB = 1;
-        if (!distanzscan::BereichImBild(*region, rawImage))
+        // Both caller images are checked before the grey image is written.
+        if (!distanzscan::BereichImBild(*region, rawImage) || !distanzscan::GleichGross(grey, direction))
             throw 8;
         if (const int status = facade->GruenInterpolationBereich(2133, region, rawImage, work[0]); status != 0)
             throw status;

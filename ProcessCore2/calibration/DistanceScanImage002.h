@@ -93,6 +93,12 @@ inline bool BereichImBild(const CBereich& b, const CI2Matrix* m)
     return m && m->data && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
            b.bottom < m->rows && b.right < m->columns;
 }
+// The direction image is cleared and written at the grey image's rows and
+// columns: one of another size would be written past its end.
+inline bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+{
+    return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
+}
 } // namespace distanzscan
 
 // Base of the scan measurements: the scan and its grids, the grey work
@@ -109,6 +115,9 @@ public:
     DistanceScanImage002(const DistanceScanImage002&) = delete;
     DistanceScanImage002& operator=(const DistanceScanImage002&) = delete;
 
+    // Both throw 8, writing nothing, for a direction image that is not the
+    // grey image's size (and the run for a region the raw frame does not
+    // hold).
     virtual int MarkiereRichtungen();
     virtual int BerechneRichtungsbild(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey, CI2Matrix* direction);
     virtual void AllokiereArbeitsbilder();

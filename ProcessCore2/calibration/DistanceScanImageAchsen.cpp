@@ -55,6 +55,8 @@ int DistanceScanImageAchsen::AchsenSchwellenKalibrierung()
 
 int DistanceScanImageAchsen::MarkiereAchsen()
 {
+    if (!distanzscan::GleichGross(work[imageA], work[imageB]))
+        throw 8;
     const CI2Matrix& A = *work[imageA];
     CI2Matrix& B = *work[imageB];
     const int R = A.rows, C = A.columns;

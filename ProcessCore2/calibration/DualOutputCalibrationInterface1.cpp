@@ -149,22 +149,23 @@ int DualOutputCalibrationInterface1::HoleGewichte(int* count, int* W0, int* W1, 
     return schaetzung->HoleGewichte(count, W0, W1, W2, W3);
 }
 
+// The estimator's refusal (2 too few rows for the pair, 3 columns that do
+// not fit the bins) is passed on: a caller told 0 would take an image it
+// never got, or bins it never set, as done. A negative pair does nothing.
 int DualOutputCalibrationInterface1::StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels)
 {
-    if (pair >= 0) {
-        const CI2Matrix bild{rows, columns, pixels};
-        schaetzung->StuetzstellenAusBild(pair, bild);
-    }
-    return 0;
+    if (pair < 0)
+        return 0;
+    const CI2Matrix bild{rows, columns, pixels};
+    return schaetzung->StuetzstellenAusBild(pair, bild);
 }
 
 int DualOutputCalibrationInterface1::StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels)
 {
-    if (pair >= 0) {
-        CI2Matrix bild{rows, columns, pixels};
-        schaetzung->StuetzstellenInsBild(pair, bild);
-    }
-    return 0;
+    if (pair < 0)
+        return 0;
+    CI2Matrix bild{rows, columns, pixels};
+    return schaetzung->StuetzstellenInsBild(pair, bild);
 }
 
 int DualOutputCalibrationInterface1::SegmentDatenAnzahlGespiegelt(int black, int segment, int* count)

@@ -46,6 +46,10 @@ public:
 // q + 3 coefficients, then per segment its spacing, interval count q_k and
 // q_k + 3 coefficients; every coefficient is 1024 c rounded half away from
 // zero. Interval counts truncate (n / s), as the fit and the size query do.
+//
+// The bin table image operations answer the estimator's refusal: 2 too few
+// rows for the pair, 3 columns that do not fit the bins; a negative pair
+// does nothing and answers 0.
 class DualOutputCalibrationInterface1 : public DualOutputCalibrationInterface {
 public:
     explicit DualOutputCalibrationInterface1(int grauwerte = 16384);

@@ -512,12 +512,20 @@ int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix
     // the other phases swap them by the red sample's row and column.
     const int r[4][4] = {{0, 0, H - dy, W - dx}, {0, dx, H - dy, W}, {dy, 0, H, W - dx}, {dy, dx, H, W}};
     CI2Matrix* bild[4] = {I1, I2, I3, I4};
+    // The regions come from the first image's size: images of another size,
+    // or a region the mirroring refuses (one that misses its image's
+    // centre), are refused before any image is touched, so that no image is
+    // mirrored about a region meant for another.
+    CBereich b[4];
     for (int i = 0; i < 4; ++i) {
         const int* q = r[i ^ phase];
-        CBereich b;
-        b.Init(q[1], q[0], q[3], q[2]);
-        b.RandSpiegelnAlleSeiten(*bild[i]);
+        b[i].Init(q[1], q[0], q[3], q[2]);
+        if (!bild[i]->data || bild[i]->rows != I1->rows || bild[i]->columns != I1->columns ||
+            !b[i].EnthaeltBildmitte(I1->rows, I1->columns))
+            return 8;
     }
+    for (int i = 0; i < 4; ++i)
+        b[i].RandSpiegelnAlleSeiten(*bild[i]);
     return 0;
 }
 
@@ -549,31 +557,35 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
         --zellenZeilen;
     while (zellenSpalten > 0 && s.x0 + (long long)(zellenSpalten - 1) * s.sx + fernSpalte >= os)
         --zellenSpalten;
+    // Anchors and offsets in 64 bits: an origin near the ends of int with a
+    // large spacing would leave int; what lands outside the planes is
+    // dropped below.
     auto zeile = [&](int k, int dr) {
-        const int ay = s.y0 + k * s.sy;
-        return rotRegel ? ay + (dr - rr) * (s.sx / 2) : ay + dr * (s.sy / 2);
+        const long long ay = s.y0 + (long long)k * s.sy;
+        return rotRegel ? ay + (long long)(dr - rr) * (s.sx / 2) : ay + (long long)dr * (s.sy / 2);
     };
     // Bands of the planes' rows: each band places the samples that land in
     // its rows, in the order of one sweep over the cells, so a sample that
     // several cells reach gets its writes and sums in the same order.
     BandRunner{oz, BandHoehe(oz, os)}.Run([&](int first, int end) {
-        auto ziel = [&](CI2Matrix* P, int row, int col, int v, bool add) {
+        auto ziel = [&](CI2Matrix* P, long long row, long long col, int v, bool add) {
             if (!P || row < first || row >= end || col < 0 || col >= os)
                 return;
             uint16_t& z = P->data[std::size_t(row) * std::size_t(os) + std::size_t(col)];
             z = add ? uint16_t(z + v) : uint16_t(v);
         };
         for (int k = 0; k < zellenZeilen; ++k) {
-            const int z0 = zeile(k, 0), z1 = zeile(k, 1);
+            const long long z0 = zeile(k, 0), z1 = zeile(k, 1);
             if ((z0 < first || z0 >= end) && (z1 < first || z1 >= end))
                 continue;
             for (int j = 0; j < zellenSpalten; ++j) {
-                const int ax = s.x0 + j * s.sx;
+                const long long ax = s.x0 + (long long)j * s.sx;
                 for (int dr = 0; dr < 2; ++dr)
                     for (int dc = 0; dc < 2; ++dc) {
                         const int v = Px(S, 2 * k + dr, 2 * j + dc);
-                        const int row = zeile(k, dr);
-                        const int col = rotRegel ? ax + (dc - rc) * (s.sx / 2) : ax + dc * (s.sx / 2);
+                        const long long row = zeile(k, dr);
+                        const long long col = rotRegel ? ax + (long long)(dc - rc) * (s.sx / 2)
+                                                       : ax + (long long)dc * (s.sx / 2);
                         const bool rot = dr == rr && dc == rc, blau = dr != rr && dc != rc;
                         const bool gruenZeile = dr == rr && !rot;
                         if (rot)

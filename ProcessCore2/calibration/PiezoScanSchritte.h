@@ -27,7 +27,9 @@ int FlatFieldVerstaerkungen(int n, int black, const double* const means[4], doub
 // phase gives it and has the rest mirrored in from that region. The one-
 // pixel form offsets by one pixel, the other by half the spacings. A phase
 // outside 0..3 acts as 0. 8, touching nothing, for a spacing so far outside
-// the frame that the regions' corners would leave int.
+// the frame that the regions' corners would leave int, for images of
+// unequal sizes, and for a region that misses its image's centre (its
+// mirror would read past the image).
 int ScanRaenderSpiegeln(int phase, const ScanRaster& raster, bool einPixel, CI2Matrix* I1, CI2Matrix* I2,
                         CI2Matrix* I3, CI2Matrix* I4);
 

@@ -84,7 +84,9 @@ public:
 // answer 8, touching nothing, when a frame does not hold the region or an
 // image is not of the size it is read or written at (X1, X2, and G, M of
 // the in-place forms, whole frames of one size; A and B region-sized or
-// whole frames; outputs region-sized).
+// whole frames; outputs region-sized). The direction-image run answers 8,
+// touching nothing, for a direction image of another size than the grey
+// image.
 class RalixPiezoScanKalibrierungsInterface1 : public RalixPiezoScanKalibrierungsInterface {
 public:
     static constexpr int kModul = 7;

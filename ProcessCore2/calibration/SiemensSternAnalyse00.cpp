@@ -512,7 +512,15 @@ int SiemensSternAnalyse00::ClusterBox(const CI2Matrix* bild, const CBereich& ber
         Pruefen(bildAlgorithmen->KantenMass(bild, kanten.get(), 0));
         CBildInfo info;
         Pruefen(bildAlgorithmen->BereichBildInfo(&b, kanten.get(), &info));
-        const int t = int(info.standardabweichung * schwellFaktor + info.mittelwert + 0.5);
+        // The level in doubles, then held to -1 .. 65536: a factor far
+        // outside its range would leave int. Beyond either bound every 16-bit
+        // edge sample falls on the same side, so the binarisation and the
+        // labels are those of the bound; a level that is no number keeps no
+        // pixel and finds no centre.
+        const double pegel = info.standardabweichung * schwellFaktor + info.mittelwert + 0.5;
+        if (std::isnan(pegel))
+            return 1;
+        const int t = int(std::clamp(pegel, -1.0, 65536.0));
         OwnedI2Matrix teil = Teilbild(*bildAlgorithmen, *kanten, b);
         Pruefen(bildAlgorithmen->Schwellwert(t, 0, t, teil.get(), 0));
         OwnedI2Matrix labels(teil->rows, teil->columns);

@@ -394,7 +394,8 @@ public:
     int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
     int BerechneSpektraleVektoren() override;
     // The output transformation with Maximalwert; the int code an image
-    // operation throws is returned.
+    // operation throws is returned. Planes of unequal sizes are refused with
+    // 8 and left as they were.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
     int TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
     int TransformiereFarbeModell(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;

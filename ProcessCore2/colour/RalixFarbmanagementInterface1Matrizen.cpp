@@ -376,6 +376,10 @@ int RalixFarbmanagementInterface1::HoleAusgabeRaumMatrix(DMatrix& matrix)
 
 int RalixFarbmanagementInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
+    // The transformation walks all three planes at the first one's size.
+    if (r && g && b && (g->rows != r->rows || g->columns != r->columns || b->rows != r->rows ||
+                        b->columns != r->columns))
+        return 8;
     try {
         AusgabeTransformation.Transformiere(r, g, b, Maximalwert, 0);
     } catch (int code) {

@@ -301,9 +301,11 @@ public:
     virtual int RGBAbtastung2(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0, CI2Matrix* aus1,
                               CI2Matrix* aus2) = 0;
     // Mean filter (17012 binomial, else box; block 17001's length) and
-    // subsampling (block 17001's step) of three planes: 0, 7 for a length
-    // or step below 1 or a step of 1 (planes of equal size copied), or the
-    // int a filter threw.
+    // subsampling (block 17001's step) of three planes: 0; 7 with each plane
+    // handed through into an output of its size for a length below 1 or a
+    // step of 1 (the block's default); 7 writing nothing for a step below 1
+    // or a length a plane cannot take; 8 for a plane of another size than
+    // its output; 2 when memory runs out, writing nothing.
     virtual int RGBTiefpass(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
                             CI2Matrix* aus1, CI2Matrix* aus2) = 0;
     virtual int RGBUnterabtastung(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,

@@ -5,6 +5,7 @@
 #include "BildSkalierung.h"
 #include "CDualOutputCorrectionRR00.h"
 #include "ExtractRGBAusBayermatrix.h"
+#include "FassadenCode.h"
 #include "GaussFilter000.h"
 #include "KastenFilter000.h"
 #include "KleineBildKernel.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -66,6 +68,55 @@ int TiefpassPruefung(bool gauss, int n, const CI2Matrix* ein, const CI2Matrix* a
     const long long breite = gauss ? n : 2LL * n + 1;
     if (breite > ein->columns - 2LL || breite > ein->rows - 2LL || (!gauss && breite > KastenFilter000::kMaxBreite))
         return 7;
+    return 0;
+}
+
+// A box filter whose memory is taken before any plane is written.
+struct VorbereiteterKasten final : KastenFilter000 {
+    using KastenFilter000::Phasen;
+};
+
+// The box filter of three checked planes: every filter takes its memory
+// first, so that memory running out leaves all three outputs as they were.
+int KastenDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
+{
+    VorbereiteterKasten filter[3];
+    for (int k = 0; k < 3; ++k) {
+        if (!ein[k] || !aus[k])
+            continue;
+        filter[k].radius = laenge;
+        filter[k].eingabe = ein[k];
+        filter[k].ausgabe = aus[k];
+        filter[k].Init();
+    }
+    for (int k = 0; k < 3; ++k)
+        if (ein[k] && aus[k])
+            filter[k].Phasen();
+    return 0;
+}
+
+// The binomial filter of three checked planes: its bands take their memory
+// as they run, so the planes are filtered into work planes and copied out
+// once all three are done.
+int GaussDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
+{
+    std::unique_ptr<uint16_t[]> puffer[3];
+    CI2Matrix ziel[3];
+    for (int k = 0; k < 3; ++k)
+        if (ein[k] && aus[k]) {
+            puffer[k].reset(new uint16_t[ein[k]->Pixels()]);
+            ziel[k] = CI2Matrix{ein[k]->rows, ein[k]->columns, puffer[k].get()};
+        }
+    for (int k = 0; k < 3; ++k) {
+        if (!ein[k] || !aus[k])
+            continue;
+        const int g = GaussFilter000::FilterungInBaendern(laenge, ein[k], &ziel[k]);
+        if (g != 1)
+            return g == -1 ? 8 : 7;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (ein[k] && aus[k])
+            std::memcpy(aus[k]->data, puffer[k].get(), ein[k]->Pixels() * sizeof(uint16_t));
     return 0;
 }
 
@@ -379,8 +430,11 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
     CI2Matrix* aus[3] = {aus0, aus1, aus2};
     int status = 0;
     if (laenge < 1) {
-        // A refusal leaves the outputs as they were: copying the inputs
-        // over them would hand the caller planes under a failure code.
+        // No filter runs: each plane is handed through into an output of its
+        // size, so that a caller of the default block gets its planes back;
+        // the 7 says that nothing was filtered.
+        for (int k = 0; k < 3; ++k)
+            KopieGleicherGroesse(ein[k], aus[k]);
         status = 7;
     } else {
         // Every plane is tested before the first is filtered: a plane the
@@ -390,23 +444,9 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
         for (int k = 0; k < 3 && status == 0; ++k)
             if (ein[k] && aus[k])
                 status = TiefpassPruefung(nummer == 17012, laenge, ein[k], aus[k]);
-        try {
-            for (int k = 0; k < 3 && status == 0; ++k) {
-                if (!ein[k] || !aus[k])
-                    continue;
-                int code;
-                if (nummer == 17012) {
-                    const int g = GaussFilter000::FilterungInBaendern(laenge, ein[k], aus[k]);
-                    code = g == 1 ? 0 : (g == -1 ? 8 : 7);
-                } else {
-                    KastenFilter000 filter;
-                    code = filter.Filterung(laenge, ein[k], aus[k]);
-                }
-                status = code;
-            }
-        } catch (int code) {
-            status = code;
-        }
+        if (status == 0)
+            status = MitCode(
+                [&] { return nummer == 17012 ? GaussDrei(laenge, ein, aus) : KastenDrei(laenge, ein, aus); });
     }
     Schritt(1, "Ende", zeilen, spalten, 0, 0);
     beschaeftigt = false;
@@ -423,10 +463,13 @@ int RalixInterpolationsInterface1::RGBUnterabtastung(int, CI2Matrix* ein0, CI2Ma
     beschaeftigt = true;
     CI2Matrix* ein[3] = {ein0, ein1, ein2};
     CI2Matrix* aus[3] = {aus0, aus1, aus2};
-    // A step of 1 is outside the step table and answered 7 like a step
-    // below it, so it writes nothing either.
     int status = 7;
-    if (schritt > 1) {
+    if (schritt == 1) {
+        // Block 17001's default step: the planes are handed through into
+        // outputs of their size, and the 7 says that nothing was subsampled.
+        for (int k = 0; k < 3; ++k)
+            KopieGleicherGroesse(ein[k], aus[k]);
+    } else if (schritt > 1) {
         status = 0;
         for (int k = 0; k < 3; ++k)
             if (Gueltig(ein[k]) && Gueltig(aus[k]))

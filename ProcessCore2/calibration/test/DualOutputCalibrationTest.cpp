@@ -391,11 +391,46 @@ TEST(DualOutputCalibration, BinTableImage)
     for (int pair : {INT_MAX, INT_MAX / 2}) {
         EXPECT_EQ(s.StuetzstellenInsBild(pair, v), 2) << pair;
         EXPECT_EQ(t.StuetzstellenAusBild(pair, v), 2) << pair;
-        EXPECT_EQ(f->StuetzstellenInsBild(pair, 8, 6, leer.samples.data()), 0) << pair;
-        EXPECT_EQ(f->StuetzstellenAusBild(pair, 8, 6, leer.samples.data()), 0) << pair;
+        EXPECT_EQ(f->StuetzstellenInsBild(pair, 8, 6, leer.samples.data()), 2) << pair;
+        EXPECT_EQ(f->StuetzstellenAusBild(pair, 8, 6, leer.samples.data()), 2) << pair;
     }
     EXPECT_EQ(img.samples, erwartet);
     EXPECT_EQ(leer.samples, std::vector<uint16_t>(48, 7));
+}
+
+// The facade answers the estimator's refusal of a bin table image (2 too
+// few rows for the pair, 3 too few columns for the bins or more than the
+// bins hold), writes nothing and keeps its bins; a fitting image answers 0.
+TEST(DualOutputCalibration, FacadePassesTheBinTableImageRefusalOn)
+{
+    const int P[4] = {0, 1, 2, 3}, M[4] = {1, -2, 3, -4};
+    const struct {
+        bool schreiben;
+        int pair, rows, columns, code;
+    } faelle[] = {
+        {true, 0, 3, 8, 2},  {true, 1, 5, 8, 2},   {true, 0, 4, 6, 3},  {true, 1, 6, 8, 0},
+        {false, 0, 3, 8, 2}, {false, 1, 5, 8, 2},  {false, 0, 4, 10, 3}, {false, 0, 4, 8, 0},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << (fall.schreiben ? "into" : "from") << " pair " << fall.pair << ", "
+                                        << fall.rows << " x " << fall.columns);
+        Facade f = Make();
+        f->SetzeStuetzstellen(4, P, M, M, M, M);
+        testsupport::Image bild(fall.rows, fall.columns, 8190);
+        const std::vector<uint16_t> vorher = bild.samples;
+        uint16_t* pixel = bild.samples.data();
+        const int code = fall.schreiben ? f->StuetzstellenInsBild(fall.pair, fall.columns, fall.rows, pixel)
+                                        : f->StuetzstellenAusBild(fall.pair, fall.columns, fall.rows, pixel);
+        EXPECT_EQ(code, fall.code);
+        if (fall.code != 0 || !fall.schreiben) {
+            EXPECT_EQ(bild.samples, vorher);
+        }
+        int n = 0, p[8], m[4][8];
+        f->HoleStuetzstellen(&n, p, m[0], m[1], m[2], m[3]);
+        EXPECT_EQ(n, 4);
+        EXPECT_EQ(std::vector<int>(m[0], m[0] + 4), fall.code == 0 && !fall.schreiben ? std::vector<int>(4, -2)
+                                                                                     : std::vector<int>(M, M + 4));
+    }
 }
 
 } // namespace

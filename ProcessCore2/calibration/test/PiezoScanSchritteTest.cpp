@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,45 @@ TEST(PiezoScanSchritte, RedRuleShiftsByTheRedSamplesOffset)
     EXPECT_EQ(n.at(3, 3), 1);
 }
 
+// Anchors and offsets are taken in 64 bits: a raster whose origin lies at
+// the start of int and whose spacings reach past a quarter of it places
+// exactly the samples that land inside the planes. With phase 3 only the
+// red sample of cell (2, 2) lands, at (2, 2); with phase 0 none does.
+TEST(PiezoScanSchritte, RasterNearTheEndsOfIntPlacesOnlyWhatLandsInThePlanes)
+{
+    Image s = Zufall(8, 8, 23);
+    CI2Matrix vs = s.view();
+    const ScanRaster raster{INT_MIN, INT_MIN, (1 << 30) + 1, (1 << 30) + 1};
+    using Form = int (*)(int, const ScanRaster&, const CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
+    const struct {
+        const char* name;
+        Form form;
+        bool rotRegel;
+    } formen[] = {{"both greens", ScanEinsetzenGruenBeide, true},
+                  {"green of the row", ScanEinsetzenGruenZeile, true},
+                  {"green of the column", ScanEinsetzenGruenSpalte, true},
+                  {"three planes", ScanEinsetzenDreiEbenen, false}};
+    for (const auto& form : formen)
+        for (int phase : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << form.name << ", phase " << phase);
+            Image r(12, 12, 7), g(12, 12, 7), b(12, 12, 7);
+            CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+            EXPECT_EQ(form.form(phase, raster, &vs, &vr, &vg, &vb), 0);
+            Image rot(12, 12, 7);
+            if (form.rotRegel && phase == 3)
+                rot.at(2, 2) = s.at(5, 5);
+            EXPECT_EQ(r.samples, rot.samples);
+            EXPECT_EQ(g.samples, Image(12, 12, 7).samples);
+            EXPECT_EQ(b.samples, Image(12, 12, 7).samples);
+        }
+    Image r(12, 12, 7), gz(12, 12, 7), gs(12, 12, 7), b(12, 12, 7), n(8, 8);
+    CI2Matrix vr = r.view(), vgz = gz.view(), vgs = gs.view(), vb = b.view(), vn = n.view();
+    EXPECT_EQ(ScanEinsetzenVierEbenenMitZaehler(3, raster, &vs, &vr, &vgz, &vgs, &vb, 0, &vn), 0);
+    EXPECT_EQ(ScanEinsetzenVierEbenen(3, raster, &vs, &vr, &vgz, &vgs, &vb), 0);
+    for (const Image* m : {&r, &gz, &gs, &b})
+        EXPECT_EQ(m->samples, Image(12, 12, 7).samples);
+}
+
 TEST(PiezoScanSchritte, BorderMirroringKeepsEachFramesRegion)
 {
     Image bild[4];
@@ -289,4 +329,29 @@ TEST(PiezoScanSchritte, BorderMirroringKeepsEachFramesRegion)
     EXPECT_EQ(bild[0].at(9, 9), vorher.at(9, 9));
     EXPECT_TRUE(bild[0].at(11, 11) == vorher.at(7, 7) || bild[0].at(11, 11) == vorher.at(8, 8));
     EXPECT_TRUE(bild[3].at(0, 0) == vorher.at(2, 2) || bild[3].at(0, 0) == vorher.at(1, 1));
+}
+
+// The four regions come from the first frame's size: a frame of another
+// size is refused with 8 before any frame is mirrored, as is a spacing
+// whose regions miss the frames' centre.
+TEST(PiezoScanSchritte, BorderMirroringRefusesFramesOfUnequalSizes)
+{
+    const struct {
+        int zeilen, spalten, sx, sy, code;
+    } faelle[] = {{14, 12, 2, 2, 8}, {12, 10, 2, 2, 8}, {12, 12, 30, 2, 8}, {12, 12, 2, 2, 0}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << "second frame " << fall.zeilen << " x " << fall.spalten << ", spacing "
+                                        << fall.sx << " x " << fall.sy);
+        Image bild[4] = {Zufall(12, 12, 31), Zufall(fall.zeilen, fall.spalten, 32), Zufall(12, 12, 33),
+                         Zufall(12, 12, 34)};
+        const Image vorher[4] = {bild[0], bild[1], bild[2], bild[3]};
+        CI2Matrix v[4] = {bild[0].view(), bild[1].view(), bild[2].view(), bild[3].view()};
+        const ScanRaster raster{0, 0, fall.sx, fall.sy};
+        for (bool einPixel : {false, true}) {
+            EXPECT_EQ(ScanRaenderSpiegeln(0, raster, einPixel, &v[0], &v[1], &v[2], &v[3]), fall.code);
+            if (fall.code != 0)
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(bild[k].samples, vorher[k].samples) << k;
+        }
+    }
 }

@@ -621,3 +621,41 @@ TEST(RalixPiezoScanKalibrierungsInterface1, HugePatternsAndGridsAreRefused)
                       9);
         }
 }
+
+// The direction image is written at the grey image's rows and columns: one
+// of another size is refused with 8 before the green interpolation fills
+// the grey image, and every buffer stays as it was.
+TEST(RalixPiezoScanKalibrierungsInterface1, DirectionImageOfAnotherSizeThanTheGreyImageIsRefused)
+{
+    Image a = Textur(0, 0);
+    CI2Matrix va = a.view();
+    CBereich_Offset r;
+    r.InitMitOffset(12, 12, 51, 51, 0); // 40 x 40 of 64 x 64
+    const struct {
+        int rows, columns;
+    } richtungen[] = {{20, 20}, {40, 10}, {41, 40}, {40, 39}};
+    auto f = Neu();
+    const int i[7] = {300, 50, 3, 0, 0, 1, 1};
+    const double d[4] = {-1e6, 1e6, -1e6, 1e6};
+    f->SetzePrmWerte(11001, i, d);
+    for (int nummer : {11002, 11003, 11004})
+        for (const auto& d : richtungen) {
+            SCOPED_TRACE(testing::Message() << nummer << ", direction image " << d.rows << " x " << d.columns);
+            Gepolstert grau(40, 40, 1), richtung(d.rows, d.columns, 2);
+            const std::vector<uint16_t> grauVorher = grau.puffer, richtungVorher = richtung.puffer;
+            CI2Matrix vg = grau.view(), vd = richtung.view();
+            EXPECT_EQ(f->RichtungsbildLauf(nummer, &r, &va, &vg, &vd), 8);
+            EXPECT_EQ(grau.puffer, grauVorher);
+            EXPECT_EQ(richtung.puffer, richtungVorher);
+        }
+    // The grey image's own size is measured, and nothing is written past it.
+    Gepolstert grau(40, 40, 1), richtung(40, 40, 2);
+    const std::vector<uint16_t> richtungVorher = richtung.puffer;
+    CI2Matrix vg = grau.view(), vd = richtung.view();
+    EXPECT_EQ(f->RichtungsbildLauf(11002, &r, &va, &vg, &vd), 0);
+    EXPECT_NE(richtung.puffer, richtungVorher);
+    EXPECT_TRUE(std::equal(richtung.puffer.begin(), richtung.puffer.begin() + std::ptrdiff_t(richtung.rand),
+                           richtungVorher.begin()));
+    EXPECT_TRUE(std::equal(richtung.puffer.end() - std::ptrdiff_t(richtung.rand), richtung.puffer.end(),
+                           richtungVorher.end() - std::ptrdiff_t(richtung.rand)));
+}

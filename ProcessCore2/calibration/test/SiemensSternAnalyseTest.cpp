@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -538,4 +539,37 @@ TEST(SiemensSternAnalyseInterface, ResolutionLimitRefusesAnOutputOfAnotherSize)
     ASSERT_EQ(f->AufloesungBestimmen(&v, &a, statistik, 0), 0);
     EXPECT_NE(statistik[0], -7);
     EXPECT_EQ(aus.at(0, 0), stern.at(0, 0));
+}
+
+// The cluster-box methods' binarisation level mean + k sigma is taken in
+// doubles: a factor that puts it past every edge sample finds no cluster,
+// one that puts it below every sample acts as any level below 0, and a
+// factor that is no number finds no centre; the circle stays where it was.
+TEST(SiemensSternAnalyseInterface, ThresholdFactorsPastTheSamplesStayDefined)
+{
+    Image stern = Stern(128, 128, 61, 66, 50, 16);
+    CI2Matrix v = stern.view();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    auto lauf = [&](int methode, double k) {
+        std::unique_ptr<BildAlgorithmenInterface1> bild(ErzeugeBildAlgorithmenInterface1(16383));
+        VektorMatrixAlgorithmenInterface1 vektor;
+        SiemensSternAnalyseInterface1 f(bild.get(), false, &vektor, false);
+        SetzeBlock(*bild, 1800, {4, 4, 123, 123});
+        SetzeBlock(*bild, 1900, {7, 8, 9, 10});
+        const int iw[2] = {0, 200};
+        const double dw[1] = {k};
+        f.SetzePrmWerte(1300, iw, dw);
+        const int code = f.ZentrumBestimmen(&v, methode);
+        std::vector<int> r = HoleBlock(*bild, 1900, 4);
+        r.insert(r.begin(), code);
+        return r;
+    };
+    for (int methode : {2, 3}) {
+        SCOPED_TRACE(methode);
+        const std::vector<int> keiner = {1, 7, 8, 9, 10};
+        for (double k : {1e300, kInf, std::numeric_limits<double>::quiet_NaN(), 3e7})
+            EXPECT_EQ(lauf(methode, k), keiner) << k;
+        EXPECT_EQ(lauf(methode, -1e300), lauf(methode, -1e4));
+        EXPECT_EQ(lauf(methode, -kInf), lauf(methode, -1e4));
+    }
 }

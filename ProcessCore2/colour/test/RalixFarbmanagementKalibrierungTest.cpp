@@ -203,6 +203,25 @@ TEST(FarbmanagementKalibrierung, RefusalsChangeNothing)
     EXPECT_EQ(f.KalibriereSpektral(-1, fehler), -1);
 }
 
+// The output transformation walks all three planes at the first one's
+// size: planes of unequal sizes are refused and left as they were.
+TEST(FarbmanagementKalibrierung, ImageTransformRefusesPlanesOfUnequalSizes)
+{
+    const struct {
+        int gz, gs, bz, bs;
+    } faelle[] = {{3, 4, 4, 4}, {4, 4, 4, 3}, {4, 5, 4, 4}, {5, 4, 5, 4}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.gz << " x " << fall.gs << ", " << fall.bz << " x " << fall.bs);
+        RalixFarbmanagementInterface1 f;
+        testsupport::Image r(4, 4, 100), g(fall.gz, fall.gs, 200), b(fall.bz, fall.bs, 300);
+        CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
+        EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb), 8);
+        EXPECT_EQ(r.samples, std::vector<uint16_t>(16, 100));
+        EXPECT_EQ(g.samples, std::vector<uint16_t>(g.samples.size(), 200));
+        EXPECT_EQ(b.samples, std::vector<uint16_t>(b.samples.size(), 300));
+    }
+}
+
 TEST(FarbmanagementKalibrierung, MaskWeightsExcludeBrightPatchesOnlyDuringTheFit)
 {
     struct Fall {

@@ -3,6 +3,7 @@
 #include "CDualOutputCorrectionRR00.h"
 #include "KastenFilter000.h"
 #include "SchachbrettFarbDifferenz.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TRGGBBitmap.h"
 #include "TestSupport.h"
@@ -251,21 +252,31 @@ TEST(RalixFarbe, SamplingTakesTheSitesOfTheNumber)
 
 TEST(RalixFarbe, SubsamplingAndMeanFilterByStepAndLength)
 {
-    // A step of 1 is refused like one below it: the outputs stay as they were.
+    // Block 17001's default step 1, and a filter length below 1, hand each
+    // plane through: an output of its input's size takes a copy, one of
+    // another size is left alone, and the status is 7. A step below 1 writes
+    // nothing.
     struct Fall {
         int schritt, laenge;
-        int statusUnter, statusTief;
-    } faelle[] = {{1, 0, 7, 7}, {0, -1, 7, 7}};
+        bool unterKopiert;
+    } faelle[] = {{1, 0, true}, {0, -1, false}, {-5, 0, false}};
     for (const Fall& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << "step " << fall.schritt << ", length " << fall.laenge);
         auto f = Neu();
         const int iw[3] = {fall.schritt, fall.laenge, 0};
         ASSERT_EQ(f->SetzePrmWerte(17001, iw, nullptr), 0);
         Drei ein(6, 6, 3);
-        Image aus[3] = {Image(6, 6, 9), Image(6, 6, 9), Image(6, 6, 9)};
-        CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
-        EXPECT_EQ(f->RGBUnterabtastung(0, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), fall.statusUnter);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_EQ(aus[k].samples, std::vector<uint16_t>(36, 9)) << fall.schritt << " " << k;
+        for (bool tief : {false, true}) {
+            Image aus[3] = {Image(6, 6, 9), Image(6, 6, 9), Image(5, 6, 9)};
+            CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+            const int code = tief ? f->RGBTiefpass(-1, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2])
+                                  : f->RGBUnterabtastung(0, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]);
+            EXPECT_EQ(code, 7);
+            const bool kopiert = tief || fall.unterKopiert;
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(aus[k].samples, kopiert ? ein.p[k].samples : std::vector<uint16_t>(36, 9)) << tief << k;
+            EXPECT_EQ(aus[2].samples, std::vector<uint16_t>(30, 9)) << tief;
+        }
     }
     auto f = Neu();
     const int iw[3] = {2, 0, 0};
@@ -275,12 +286,13 @@ TEST(RalixFarbe, SubsamplingAndMeanFilterByStepAndLength)
     CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
     EXPECT_EQ(f->RGBUnterabtastung(0, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]), 0);
     EXPECT_EQ(aus[2].at(2, 3), ein.p[2].at(4, 6));
-    // Length 0 is refused and leaves the outputs as they were.
-    Image gleich[3] = {Image(6, 8, 5), Image(6, 8, 5), Image(6, 8, 5)};
-    CI2Matrix g[3] = {gleich[0].view(), gleich[1].view(), gleich[2].view()};
-    EXPECT_EQ(f->RGBTiefpass(-1, &ein.v[0], &ein.v[1], &ein.v[2], &g[0], &g[1], &g[2]), 7);
-    for (const Image& k : gleich)
-        EXPECT_EQ(k.samples, std::vector<uint16_t>(48, 5));
+    // An input handed through onto itself stays as it was.
+    const int iw0[3] = {1, 0, 0};
+    ASSERT_EQ(f->SetzePrmWerte(17001, iw0, nullptr), 0);
+    const std::vector<uint16_t> vorher = ein.p[0].samples;
+    EXPECT_EQ(f->RGBTiefpass(-1, &ein.v[0], &ein.v[1], &ein.v[2], &ein.v[0], &ein.v[1], &ein.v[2]), 7);
+    EXPECT_EQ(f->RGBUnterabtastung(-1, &ein.v[0], &ein.v[1], &ein.v[2], &ein.v[0], &ein.v[1], &ein.v[2]), 7);
+    EXPECT_EQ(ein.p[0].samples, vorher);
     // Length 1: the box filter of radius 1 by default.
     const int iw2[3] = {2, 1, 0};
     ASSERT_EQ(f->SetzePrmWerte(17001, iw2, nullptr), 0);
@@ -349,6 +361,44 @@ TEST(RalixFarbe, ColourDifferencePlanesAndTheirLog)
     rgbSoll.Freigeben();
 }
 
+
+// Memory that runs out part way through the mean filter of three planes
+// answers 2 with all three outputs as they were, the planes filtered
+// before the failure included; a run that gets its memory writes the bytes
+// of a run with memory to spare.
+TEST(RalixFarbe, MeanFilterOutOfMemoryWritesNoPlane)
+{
+    for (int nummer : {17011, 17012}) {
+        SCOPED_TRACE(nummer);
+        auto f = Neu();
+        const int iw[3] = {2, 2, 0};
+        ASSERT_EQ(f->SetzePrmWerte(17001, iw, nullptr), 0);
+        Drei ein(40, 36, 11);
+        Image soll[3] = {Image(40, 36), Image(40, 36), Image(40, 36)};
+        CI2Matrix vs[3] = {soll[0].view(), soll[1].view(), soll[2].view()};
+        ASSERT_EQ(f->RGBTiefpass(nummer, &ein.v[0], &ein.v[1], &ein.v[2], &vs[0], &vs[1], &vs[2]), 0);
+        int fehlschlaege = 0;
+        for (long n = 0;; ++n) {
+            Image aus[3] = {Image(40, 36, 0xBEEF), Image(40, 36, 0xBEEF), Image(40, 36, 0xBEEF)};
+            CI2Matrix v[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
+            int code = 0;
+            bool ausgeloest = false;
+            {
+                speicherfehler::Scharf scharf(n);
+                code = f->RGBTiefpass(nummer, &ein.v[0], &ein.v[1], &ein.v[2], &v[0], &v[1], &v[2]);
+                ausgeloest = speicherfehler::Ausgeloest();
+            }
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(aus[k].samples, code == 0 ? soll[k].samples : std::vector<uint16_t>(40 * 36, 0xBEEF))
+                    << "failure at allocation " << n << ", code " << code << ", plane " << k;
+            if (!ausgeloest)
+                break;
+            ++fehlschlaege;
+            EXPECT_TRUE(code == 0 || code == 2) << code;
+        }
+        EXPECT_GT(fehlschlaege, 0);
+    }
+}
 
 // The mean filter of three planes answers its filter's refusal when the
 // planes cannot take the length (7) and then leaves the outputs alone; it
