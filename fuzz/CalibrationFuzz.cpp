@@ -3,8 +3,9 @@
 // image now and then, canary fill, threads), which runs on one thread and on
 // the drawn threads; different codes or bytes, a success that leaves canary
 // samples, heap-pattern samples in an output, a changed input, bytes written
-// around a buffer or an exception stop the fuzzer. Failures known open are
-// let pass.
+// around a buffer or an exception stop the fuzzer, and so does a call that
+// meets a failed allocation without answering a code and leaving its
+// outputs and its next call as they were. Failures known open are let pass.
 
 #include "KalibrierDifferenz.h"
 

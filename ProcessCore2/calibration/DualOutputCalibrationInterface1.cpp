@@ -1,5 +1,7 @@
 #include "DualOutputCalibrationInterface1.h"
 
+#include "FassadenCode.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -93,8 +95,10 @@ int DualOutputCalibrationInterface1::SplineTabellenGroesse()
 
 int DualOutputCalibrationInterface1::Initialisieren(int width, int count, const int* columns)
 {
-    Uebertragen();
-    return schaetzung->Initialisieren(width, count, columns);
+    return MitCode([&] {
+        Uebertragen();
+        return schaetzung->Initialisieren(width, count, columns);
+    });
 }
 
 int DualOutputCalibrationInterface1::Zuruecksetzen()
@@ -111,20 +115,26 @@ int DualOutputCalibrationInterface1::BildAuswerten(int phase, int columns, int r
 
 int DualOutputCalibrationInterface1::SplineTabelleBerechnen(int black, int* table)
 {
-    DualOutputSplineSchaetzung001::Kopf kopf;
-    double E[DualOutputSplineSchaetzung001::kErgebnisse];
-    schaetzung->SplineSchaetzen(black, &kopf, E);
-    SplineTabellePacken(kopf, E, table);
-    return 0;
+    // The table is packed only from a whole estimate.
+    return MitCode([&] {
+        DualOutputSplineSchaetzung001::Kopf kopf;
+        double E[DualOutputSplineSchaetzung001::kErgebnisse];
+        schaetzung->SplineSchaetzen(black, &kopf, E);
+        SplineTabellePacken(kopf, E, table);
+        return 0;
+    });
 }
 
 int DualOutputCalibrationInterface1::SplineTabelleBerechnen2(int black, int* table)
 {
-    DualOutputSplineSchaetzung001::Kopf kopf;
-    double E[DualOutputSplineSchaetzung001::kErgebnisse];
-    schaetzung->SplineSchaetzen2(black, &kopf, E);
-    SplineTabellePacken(kopf, E, table);
-    return 0;
+    // The table is packed only from a whole estimate.
+    return MitCode([&] {
+        DualOutputSplineSchaetzung001::Kopf kopf;
+        double E[DualOutputSplineSchaetzung001::kErgebnisse];
+        schaetzung->SplineSchaetzen2(black, &kopf, E);
+        SplineTabellePacken(kopf, E, table);
+        return 0;
+    });
 }
 
 int DualOutputCalibrationInterface1::SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1,

@@ -2,6 +2,7 @@
 
 #include "BildAlgorithmenInterface1.h"
 #include "CTimeTable.h"
+#include "FassadenCode.h"
 #include "ParamBlocks.h"
 #include "SiemensSternAnalyse00.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
@@ -255,34 +256,39 @@ bool SiemensSternAnalyseInterface1::Schritte(double* radiusSchritt, double* wink
 
 int SiemensSternAnalyseInterface1::ZentrumBestimmen(const CI2Matrix* bild, int methode)
 {
-    if (methode < 0)
-        methode = bloecke[3].i[0];
-    int iw[BildAlgorithmenInterface1::kMaxInt] = {};
-    double dw[BildAlgorithmenInterface1::kMaxDouble] = {};
-    bildAlgorithmen->HolePrmWerte(1800, iw, dw);
-    CBereich bereich;
-    bereich.Init(iw[0], iw[1], iw[2], iw[3]);
-    SiemensSternAnalyse00 analyse(bildAlgorithmen, vektorAlgorithmen);
-    AnalyseEinrichten(&analyse);
-    int status = 0;
-    switch (methode) {
-    case 1:
-        status = analyse.ZentrumAusClusterSchwerpunkt(bild, bereich);
-        break;
-    case 2:
-        status = analyse.ZentrumAusClusterBox(bild, bereich);
-        break;
-    case 3:
-        status = analyse.ZentrumAusGefilterterClusterBox(bild, bereich);
-        break;
-    default:
-        status = analyse.ZentrumAusSchwerpunkt(bild, bereich);
-        break;
-    }
-    if (status != 0)
-        return 1;
-    GeometrieUebernehmen(&analyse);
-    return 0;
+    return MitCode([&] {
+        if (methode < 0)
+            methode = bloecke[3].i[0];
+        int iw[BildAlgorithmenInterface1::kMaxInt] = {};
+        double dw[BildAlgorithmenInterface1::kMaxDouble] = {};
+        bildAlgorithmen->HolePrmWerte(1800, iw, dw);
+        CBereich bereich;
+        bereich.Init(iw[0], iw[1], iw[2], iw[3]);
+        SiemensSternAnalyse00 analyse(bildAlgorithmen, vektorAlgorithmen);
+        AnalyseEinrichten(&analyse);
+        int status = 0;
+        switch (methode) {
+        case 1:
+            status = analyse.ZentrumAusClusterSchwerpunkt(bild, bereich);
+            break;
+        case 2:
+            status = analyse.ZentrumAusClusterBox(bild, bereich);
+            break;
+        case 3:
+            status = analyse.ZentrumAusGefilterterClusterBox(bild, bereich);
+            break;
+        default:
+            status = analyse.ZentrumAusSchwerpunkt(bild, bereich);
+            break;
+        }
+        // Memory that ran out is no star the search failed to find.
+        if (status == 2)
+            return 2;
+        if (status != 0)
+            return 1;
+        GeometrieUebernehmen(&analyse);
+        return 0;
+    });
 }
 
 int SiemensSternAnalyseInterface1::KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int)

@@ -80,7 +80,8 @@ public:
     // 1 always: the four ids, as many as the capacity takes.
     int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
     // Method 1, 2, 3: cluster centroid, cluster box, filtered cluster box;
-    // any other the edge centroid; negative: block 1300's. 0 found, 1 not.
+    // any other the edge centroid; negative: block 1300's. 0 found, 1 not,
+    // 2 (the centre as it was) when memory runs out.
     int ZentrumBestimmen(const CI2Matrix* bild, int methode) override;
     int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) override;
     // Mode 1: the mean over all directions per radius; any other: the

@@ -149,6 +149,12 @@ struct CIccCmm::Engine {
     // The profile opened from bytes whose header reads as k.
     icStatusCMM Hinzu(const uint8_t* daten, uint32_t laenge, const Kopf& k, int intent)
     {
+        // Room for the profile first: a chain whose lists ran out of memory
+        // half way would hand the engine lists of different lengths.
+        profile.reserve(profile.size() + 1);
+        intents.reserve(intents.size() + 1);
+        schwarzpunkt.reserve(schwarzpunkt.size() + 1);
+        adaption.reserve(adaption.size() + 1);
         cmsHPROFILE p = cmsOpenProfileFromMemTHR(kontext, daten, laenge);
         if (p == nullptr)
             return icCmmStatInvalidProfile;

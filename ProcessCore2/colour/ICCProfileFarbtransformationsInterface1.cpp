@@ -1,6 +1,7 @@
 #include "ICCProfileFarbtransformationsInterface1.h"
 
 #include "BandRunner.h"
+#include "FassadenCode.h"
 
 #include <vector>
 
@@ -24,17 +25,21 @@ int ICCProfileFarbtransformationsInterface1::Freigeben()
 int ICCProfileFarbtransformationsInterface1::ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent,
                                                                int interpolation, int lutTyp, bool mpeTags)
 {
-    if (!cmm)
-        cmm = std::make_unique<CIccCmm>();
-    return cmm->AddXform(profil, laenge, intent, interpolation, lutTyp, mpeTags);
+    return MitCode<icCmmStatAllocErr>([&] {
+        if (!cmm)
+            cmm = std::make_unique<CIccCmm>();
+        return int(cmm->AddXform(profil, laenge, intent, interpolation, lutTyp, mpeTags));
+    });
 }
 
 int ICCProfileFarbtransformationsInterface1::ProfilAusDatei(const char* pfad, int intent, int interpolation,
                                                             int lutTyp, bool mpeTags)
 {
-    if (!cmm)
-        cmm = std::make_unique<CIccCmm>();
-    return cmm->AddXform(pfad, intent, interpolation, lutTyp, mpeTags);
+    return MitCode<icCmmStatAllocErr>([&] {
+        if (!cmm)
+            cmm = std::make_unique<CIccCmm>();
+        return int(cmm->AddXform(pfad, intent, interpolation, lutTyp, mpeTags));
+    });
 }
 
 int ICCProfileFarbtransformationsInterface1::Beginnen()
@@ -70,30 +75,37 @@ int ICCProfileFarbtransformationsInterface1::TransformiereBild(CI2Matrix* r, CI2
         return p >= fmax ? uint16_t(maximum) : uint16_t(int(p));
     };
     const CIccCmm& transform = *cmm;
-    BandRunner{r->rows, 64, 0}.Run([&](int first, int end) {
-        std::vector<float> zeile(std::size_t(columns) * 3);
-        for (int y = first; y < end; ++y) {
-            const std::size_t start = std::size_t(y) * std::size_t(columns);
-            uint16_t* p0 = r->data + start;
-            uint16_t* p1 = g->data + start;
-            uint16_t* p2 = b->data + start;
-            for (int c = 0; c < columns; ++c) {
-                zeile[3 * std::size_t(c)] = float(double(p0[c]) / maximum);
-                zeile[3 * std::size_t(c) + 1] = float(double(p1[c]) / maximum);
-                zeile[3 * std::size_t(c) + 2] = float(double(p2[c]) / maximum);
+    const BandRunner laeufer{r->rows, 64, 0};
+    return MitCode([&] {
+        // Every band's row buffer is there before the first row changes: a
+        // failed allocation leaves the planes as they came.
+        std::vector<std::vector<float>> zeilen(std::size_t(laeufer.Bands()));
+        for (std::vector<float>& z : zeilen)
+            z.resize(std::size_t(columns) * 3);
+        return laeufer.Run([&](int first, int end) {
+            std::vector<float>& zeile = zeilen[std::size_t(first / laeufer.band)];
+            for (int y = first; y < end; ++y) {
+                const std::size_t start = std::size_t(y) * std::size_t(columns);
+                uint16_t* p0 = r->data + start;
+                uint16_t* p1 = g->data + start;
+                uint16_t* p2 = b->data + start;
+                for (int c = 0; c < columns; ++c) {
+                    zeile[3 * std::size_t(c)] = float(double(p0[c]) / maximum);
+                    zeile[3 * std::size_t(c) + 1] = float(double(p1[c]) / maximum);
+                    zeile[3 * std::size_t(c) + 2] = float(double(p2[c]) / maximum);
+                }
+                // A row at a time: every pixel goes through the transform on
+                // its own, the engine just takes them in one call.
+                transform.Apply(zeile.data(), columns);
+                for (int c = 0; c < columns; ++c) {
+                    p0[c] = zurueck(zeile[3 * std::size_t(c)]);
+                    p1[c] = zurueck(zeile[3 * std::size_t(c) + 1]);
+                    p2[c] = zurueck(zeile[3 * std::size_t(c) + 2]);
+                }
             }
-            // A row at a time: every pixel goes through the transform on
-            // its own, the engine just takes them in one call.
-            transform.Apply(zeile.data(), columns);
-            for (int c = 0; c < columns; ++c) {
-                p0[c] = zurueck(zeile[3 * std::size_t(c)]);
-                p1[c] = zurueck(zeile[3 * std::size_t(c) + 1]);
-                p2[c] = zurueck(zeile[3 * std::size_t(c) + 2]);
-            }
-        }
-        return 0;
+            return 0;
+        });
     });
-    return 0;
 }
 
 int ICCProfileFarbtransformationsInterface1::TransformiereFarbe(double c1, double c2, double c3, double* o1,

@@ -36,14 +36,16 @@ public:
     int Version(int* a, int* b, int* c) override;
     int Reserviert() override { return 0; }
     int Freigeben() override;
-    // The icStatusCMM of adding the profile (0 success).
+    // The icStatusCMM of adding the profile (0 success; icCmmStatAllocErr,
+    // the chain as it was, when memory runs out).
     int ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent, int interpolation, int lutTyp,
                           bool mpeTags) override;
+    // The same for a profile file.
     int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) override;
     int Beginnen() override;
     // Before a chain was begun (or with a maximum below 1) the planes and
     // outputs stay as they are. -1, nothing written, for a missing plane or
-    // planes of unequal sizes.
+    // planes of unequal sizes; 2, nothing written, when memory runs out.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) override;
     int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
 

@@ -1,5 +1,6 @@
 #include "RalixAWBInterface1.h"
 
+#include "FassadenCode.h"
 #include "RLAWBProcessing000.h"
 
 #include <algorithm>
@@ -107,21 +108,53 @@ int RalixAWBInterface1::Pegel() const
     return int((long long)maxWert * saettigungProzent / 100);
 }
 
-int RalixAWBInterface1::Weissabgleich(int, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, double* x,
-                                      double* z, double resultat[3], int* guete, int* helligkeitsguete)
+// Every evaluation answers through this one guard: the engine and the map
+// builder throw when memory runs out. The results go out only when the whole
+// evaluation ran; a refusal leaves them (and the scores at 0) and a caller's
+// map cleared, as a map without qualifying pixels reads.
+int RalixAWBInterface1::Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, bool intern, double* x,
+                                  double* z, double resultat[3], int* guete, int* helligkeitsguete)
 {
     if (guete != nullptr)
         *guete = 0;
     if (helligkeitsguete != nullptr)
         *helligkeitsguete = 0;
-    RLAWBProcessing000 engine(Pegel(), matrix);
-    engine.AbSkala = abSkala;
-    engine.MaxAnzahl = maxAnzahl;
-    engine.Prozent = prozent;
-    engine.SetzeWeisspunkte(weissA, weissB);
-    engine.Auswerten(r, g, b, k, x, z);
-    engine.Ergebnis(resultat, guete, helligkeitsguete);
+    double ex = 0, ez = 0, er[3] = {0, 0, 0};
+    int eg = 0, eh = 0;
+    const int code = MitCode([&] {
+        RLAWBProcessing000 engine(Pegel(), matrix);
+        engine.AbSkala = abSkala;
+        engine.MaxAnzahl = maxAnzahl;
+        engine.Prozent = prozent;
+        if (intern)
+            engine.Helligkeit = helligkeit;
+        engine.SetzeWeisspunkte(weissA, weissB);
+        engine.Auswerten(r, g, b, k, &ex, &ez);
+        engine.Ergebnis(er, &eg, &eh);
+        return 0;
+    });
+    if (code != 0) {
+        if (k.data != nullptr)
+            std::fill_n(k.data, k.Pixels(), uint16_t(0));
+        return code;
+    }
+    if (x != nullptr)
+        *x = ex;
+    if (z != nullptr)
+        *z = ez;
+    if (resultat != nullptr)
+        std::copy(er, er + 3, resultat);
+    if (guete != nullptr)
+        *guete = eg;
+    if (helligkeitsguete != nullptr)
+        *helligkeitsguete = eh;
     return 0;
+}
+
+int RalixAWBInterface1::Weissabgleich(int, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, double* x,
+                                      double* z, double resultat[3], int* guete, int* helligkeitsguete)
+{
+    return Auswerten(r, g, b, k, false, x, z, resultat, guete, helligkeitsguete);
 }
 
 int RalixAWBInterface1::WeissabgleichIntern(int, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3],
@@ -131,35 +164,33 @@ int RalixAWBInterface1::WeissabgleichIntern(int, CI2Matrix& r, CI2Matrix& g, CI2
         *guete = 0;
     if (helligkeitsguete != nullptr)
         *helligkeitsguete = 0;
-    if (karte.data == nullptr && karte.Allokieren(kKartenSeite, kKartenSeite) != 0)
-        return 0;
-    RLAWBProcessing000 engine(Pegel(), matrix);
-    engine.AbSkala = abSkala;
-    engine.MaxAnzahl = maxAnzahl;
-    engine.Prozent = prozent;
-    engine.Helligkeit = helligkeit;
-    engine.SetzeWeisspunkte(weissA, weissB);
-    double x = 0, z = 0;
-    engine.Auswerten(r, g, b, karte, &x, &z);
-    engine.Ergebnis(resultat, guete, helligkeitsguete);
-    return 0;
+    if (karte.data == nullptr && karte.Allokieren(kKartenSeite, kKartenSeite) != 0) {
+        // A map the facade could not hold now is tried again next time.
+        std::free(karte.data);
+        karte.data = nullptr;
+        karte.rows = karte.columns = 0;
+        return 2;
+    }
+    return Auswerten(r, g, b, karte, true, nullptr, nullptr, resultat, guete, helligkeitsguete);
 }
 
 int RalixAWBInterface1::MarkiereFarbe(int, CI2Matrix& k, const double rgb[3], double* x, double* z, int wert)
 {
-    if (rgb == nullptr)
+    return MitCode([&] {
+        if (rgb == nullptr)
+            return 0;
+        RLAWBProcessing000 engine(Pegel(), matrix);
+        engine.AbSkala = abSkala;
+        engine.MaxAnzahl = maxAnzahl;
+        engine.Prozent = prozent;
+        engine.SetzeWeisspunkte(weissA, weissB);
+        double punkt[3];
+        engine.KartenPunkt(rgb, punkt);
+        if (x != nullptr)
+            *x = punkt[0];
+        if (z != nullptr)
+            *z = punkt[2];
+        engine.MarkiereKarte(punkt[0], punkt[2], k, wert);
         return 0;
-    RLAWBProcessing000 engine(Pegel(), matrix);
-    engine.AbSkala = abSkala;
-    engine.MaxAnzahl = maxAnzahl;
-    engine.Prozent = prozent;
-    engine.SetzeWeisspunkte(weissA, weissB);
-    double punkt[3];
-    engine.KartenPunkt(rgb, punkt);
-    if (x != nullptr)
-        *x = punkt[0];
-    if (z != nullptr)
-        *z = punkt[2];
-    engine.MarkiereKarte(punkt[0], punkt[2], k, wert);
-    return 0;
+    });
 }

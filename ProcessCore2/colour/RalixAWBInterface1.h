@@ -55,11 +55,15 @@ public:
     int HoleWeissA(double w[3]) override;
     int SetzeParameter(const int i[3], const double d[4]) override;
     int HoleParameter(int i[3], double d[4]) override;
+    // 0; 2 when memory runs out: the scores 0, the map cleared, the other
+    // results as they were.
     int Weissabgleich(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z,
                       double resultat[3], int* guete, int* helligkeitsguete) override;
-    // Into the facade's own map, allocated at the first call.
+    // Into the facade's own map, allocated at the first call (2 as above,
+    // also when the map cannot be allocated).
     int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3], int* guete,
                             int* helligkeitsguete) override;
+    // 0; 2 when memory runs out.
     int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z, int wert) override;
 
     // The saturation level handed to the engine: MaxWert x SaettigungProzent / 100.
@@ -67,6 +71,9 @@ public:
     const CI2Matrix& Karte() const { return karte; }
 
 private:
+    int Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, bool intern, double* x, double* z,
+                  double resultat[3], int* guete, int* helligkeitsguete);
+
     DMatrix matrix{3, 3};
     double weissA[3] = {1, 1, 1};
     double weissB[3] = {1, 1, 1};

@@ -78,7 +78,8 @@ public:
     virtual int LabPixelBerechnen(double r, double g, double b, double* L, double* a, double* bOut);
     virtual int LabBildDouble(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
     // The map must be square (columns x columns); cells outside its rows
-    // are never written whatever its shape.
+    // are never written whatever its shape. Throws std::bad_alloc when
+    // memory runs out.
     virtual int AbKarteBerechnen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte);
     virtual int BitsFuer(int a);
     virtual int Vorbereiten();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <type_traits>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace {
@@ -271,9 +272,10 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     std::vector<unsigned char> benutzt(std::size_t(threads), 0);
     std::vector<long long> gesaettigt(std::size_t(baender), 0);
     const int sattGrenze = maximum;
+    int status = 0;
     MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
                [&](const auto& indexAussen) {
-        laeufer.Run([&](int first, int end) {
+        status = laeufer.Run([&](int first, int end) {
             const std::size_t band = std::size_t(first / laeufer.band);
             const std::size_t platz = verschachtelt ? 0 : std::size_t(omp_get_thread_num());
             if (platz >= std::size_t(threads))
@@ -322,6 +324,10 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
             return 0;
         });
     });
+    // A band that ran out of memory leaves the map half drawn: the call
+    // fails as its own allocations before the bands do.
+    if (status != 0)
+        throw std::bad_alloc();
     if (!benutzt[0])
         std::fill_n(karte->data, zellen, uint16_t(0));
     bool zuMischen = false;

@@ -2,6 +2,7 @@
 
 #include "CBlemishPixel2.h"
 #include "CI2Matrix.h"
+#include "FassadenCode.h"
 #include "ProzessPrmListe2.h"
 #include "TovKameraInbetriebnahmeInterface1.h"
 
@@ -92,6 +93,8 @@ public:
     std::pair<const unsigned char*, unsigned long long> getBlemishData();
     bool searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames);
     std::string version();
+    // After a search that failed part way: nothing of it is held.
+    void Verworfen() noexcept;
 
 private:
     // Declared in creation order; destroyed in reverse: table, defect list,
@@ -213,6 +216,12 @@ std::vector<Eintrag> ProcessCoreImpl::convertBlemishes(const std::vector<unsigne
     return ergebnis;
 }
 
+void ProcessCoreImpl::Verworfen() noexcept
+{
+    tabelle.clear();
+    blemishListe->Leeren();
+}
+
 std::pair<const unsigned char*, unsigned long long> ProcessCoreImpl::getBlemishData()
 {
     return {tabelle.data(), tabelle.size()};
@@ -239,15 +248,26 @@ ProcessCore::~ProcessCore()
     delete impl;
 }
 
+// Nothing but the promised answers leaves the library's one class: a code
+// the defect lists or the facade throw, or memory running out, answers false
+// (the held table as the failing call leaves it: unchanged by a merge, empty
+// after a search, with the defect list emptied too).
 bool ProcessCore::addBlemishes(const std::vector<unsigned char>& table)
 {
-    return impl->addBlemishes(table);
+    return MitCode([&] { return impl->addBlemishes(table) ? 0 : 1; }) == 0;
 }
 
 std::vector<std::pair<ProcessCore::EBlemishType, std::pair<int, int>>>
 ProcessCore::convertBlemishes(const std::vector<unsigned char>& table)
 {
-    return impl->convertBlemishes(table);
+    try {
+        return impl->convertBlemishes(table);
+    } catch (int) {
+        // Only the vector it answers can tell a failure, and an empty one
+        // reads as a table without defects: running out of memory is told
+        // as the standard library tells it.
+        throw std::bad_alloc();
+    }
 }
 
 std::pair<const unsigned char*, unsigned long long> ProcessCore::getBlemishData()
@@ -257,7 +277,10 @@ std::pair<const unsigned char*, unsigned long long> ProcessCore::getBlemishData(
 
 bool ProcessCore::searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames)
 {
-    return impl->searchDarkBlemishes(frames);
+    if (MitCode([&] { return impl->searchDarkBlemishes(frames) ? 0 : 1; }) == 0)
+        return true;
+    impl->Verworfen();
+    return false;
 }
 
 std::string ProcessCore::version()

@@ -4,6 +4,7 @@
 #include "BildAlgorithmenInterface1.h"
 #include "CBildInfo.h"
 #include "CBlemishPixel2.h"
+#include "FassadenCode.h"
 #include "GrauwertArithmetik.h"
 #include "ParamBlocks.h"
 #include "ProzessPrm.h"
@@ -468,16 +469,20 @@ int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix*
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
                                                             CI2Matrix* bild2, CI2Matrix* bild3)
 {
-    return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
-        interpolation->ClusterSucheKern2b(-1, mittel, bild1, bild2, bild3);
+    return MitCode([&] {
+        return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
+            interpolation->ClusterSucheKern2b(-1, mittel, bild1, bild2, bild3);
+        });
     });
 }
 
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
                                                             CI2Matrix* bild2, CI2Matrix* bild3)
 {
-    return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
-        interpolation->ClusterSucheKern2a(-1, mittel, bild1, bild2, bild3);
+    return MitCode([&] {
+        return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
+            interpolation->ClusterSucheKern2a(-1, mittel, bild1, bild2, bild3);
+        });
     });
 }
 
@@ -485,75 +490,81 @@ int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matri
 
 int TovKameraInbetriebnahmeInterface1::FpnKalibrierungStarten(int anzahlStufen)
 {
-    mittelbild.Freigeben();
-    spaltenRoh.Freigeben();
-    spaltenGlatt.Freigeben();
-    zeilenRoh.Freigeben();
-    zeilenGlatt.Freigeben();
-    spaltenGain.clear();
-    spaltenOffset.clear();
-    zeilenGain.clear();
-    zeilenOffset.clear();
-    stufenErfasst = 0;
-    mittelGewicht = 0;
-    // The profile images hold two picture lines beyond the levels.
-    if (anzahlStufen < 1 || anzahlStufen > INT_MAX - 2) {
-        stufen = 0;
-        return 1;
-    }
-    stufen = anzahlStufen;
-    return 0;
+    return MitCode([&] {
+        mittelbild.Freigeben();
+        spaltenRoh.Freigeben();
+        spaltenGlatt.Freigeben();
+        zeilenRoh.Freigeben();
+        zeilenGlatt.Freigeben();
+        spaltenGain.clear();
+        spaltenOffset.clear();
+        zeilenGain.clear();
+        zeilenOffset.clear();
+        stufenErfasst = 0;
+        mittelGewicht = 0;
+        // The profile images hold two picture lines beyond the levels.
+        if (anzahlStufen < 1 || anzahlStufen > INT_MAX - 2) {
+            stufen = 0;
+            return 1;
+        }
+        stufen = anzahlStufen;
+        return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::FpnBildHinzufuegen(int phase, CI2Matrix* bild)
 {
-    if (stufen < 1)
-        return 1;
-    // Profiles pair even and odd rows and columns, so both sizes must be even.
-    if (!Gueltig(bild) || bild->rows % 2 != 0 || bild->columns % 2 != 0)
-        return 3;
-    try {
-        if (stufenErfasst == 0) {
-            bayerPhase = phase & 3;
-            spaltenRoh.Allokieren(stufen + 2, bild->columns);
-            spaltenGlatt.Allokieren(stufen + 2, bild->columns);
-            zeilenRoh.Allokieren(bild->rows, stufen + 2);
-            zeilenGlatt.Allokieren(bild->rows, stufen + 2);
-            for (OwnedI2Matrix* m : {&spaltenRoh, &spaltenGlatt, &zeilenRoh, &zeilenGlatt})
-                bildFassade->BildKonstantSetzen(0, m->get(), 0);
-            spaltenGain.assign(std::size_t(bild->columns), 0.0);
-            spaltenOffset.assign(std::size_t(bild->columns), 0.0);
-            zeilenGain.assign(std::size_t(bild->rows), 0.0);
-            zeilenOffset.assign(std::size_t(bild->rows), 0.0);
-        } else {
-            if ((phase & 3) != bayerPhase)
-                return 2;
-            // The profile images were sized by the first frame.
-            if (bild->rows != zeilenRoh->rows || bild->columns != spaltenRoh->columns)
-                return 3;
+    return MitCode([&] {
+        if (stufen < 1)
+            return 1;
+        // Profiles pair even and odd rows and columns, so both sizes must be even.
+        if (!Gueltig(bild) || bild->rows % 2 != 0 || bild->columns % 2 != 0)
+            return 3;
+        try {
+            if (stufenErfasst == 0) {
+                bayerPhase = phase & 3;
+                spaltenRoh.Allokieren(stufen + 2, bild->columns);
+                spaltenGlatt.Allokieren(stufen + 2, bild->columns);
+                zeilenRoh.Allokieren(bild->rows, stufen + 2);
+                zeilenGlatt.Allokieren(bild->rows, stufen + 2);
+                for (OwnedI2Matrix* m : {&spaltenRoh, &spaltenGlatt, &zeilenRoh, &zeilenGlatt})
+                    bildFassade->BildKonstantSetzen(0, m->get(), 0);
+                spaltenGain.assign(std::size_t(bild->columns), 0.0);
+                spaltenOffset.assign(std::size_t(bild->columns), 0.0);
+                zeilenGain.assign(std::size_t(bild->rows), 0.0);
+                zeilenOffset.assign(std::size_t(bild->rows), 0.0);
+            } else {
+                if ((phase & 3) != bayerPhase)
+                    return 2;
+                // The profile images were sized by the first frame.
+                if (bild->rows != zeilenRoh->rows || bild->columns != spaltenRoh->columns)
+                    return 3;
+            }
+            if (stufenErfasst < stufen)
+                ++stufenErfasst;
+            mittelGewicht = 1;
+            mittelbild.Allokieren(bild->rows, bild->columns);
+        } catch (int code) {
+            FpnKalibrierungStarten(stufen);
+            return code;
         }
-        if (stufenErfasst < stufen)
-            ++stufenErfasst;
-        mittelGewicht = 1;
-        mittelbild.Allokieren(bild->rows, bild->columns);
-    } catch (int code) {
-        FpnKalibrierungStarten(stufen);
-        return code;
-    }
-    bildFassade->BildCopy(bild, mittelbild.get());
-    return 0;
+        bildFassade->BildCopy(bild, mittelbild.get());
+        return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::FpnBildMitteln(CI2Matrix* bild)
 {
-    if (mittelGewicht < 1)
-        return 1;
-    // A frame of another size would count without being in the mean.
-    if (!Gueltig(bild) || !GleicheGroesse(bild, mittelbild.get()))
-        return 3;
-    bildFassade->GewichtetesMittel(1, mittelGewicht, bild, mittelbild.get());
-    ++mittelGewicht;
-    return 0;
+    return MitCode([&] {
+        if (mittelGewicht < 1)
+            return 1;
+        // A frame of another size would count without being in the mean.
+        if (!Gueltig(bild) || !GleicheGroesse(bild, mittelbild.get()))
+            return 3;
+        bildFassade->GewichtetesMittel(1, mittelGewicht, bild, mittelbild.get());
+        ++mittelGewicht;
+        return 0;
+    });
 }
 
 void TovKameraInbetriebnahmeInterface1::GruenSpalten(CI2Matrix* bild, std::vector<int>& werte)
@@ -617,26 +628,30 @@ void TovKameraInbetriebnahmeInterface1::Glaetten(std::vector<int>& werte)
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfilErfassen()
 {
-    if (stufenErfasst <= 0)
-        return 1;
-    std::vector<int> werte;
-    GruenSpalten(mittelbild.get(), werte);
-    uint16_t* zeile = spaltenRoh->data + std::size_t(stufenErfasst - 1) * std::size_t(spaltenRoh->columns);
-    for (std::size_t c = 0; c < werte.size(); ++c)
-        zeile[c] = uint16_t(werte[c]);
-    return 0;
+    return MitCode([&] {
+        if (stufenErfasst <= 0)
+            return 1;
+        std::vector<int> werte;
+        GruenSpalten(mittelbild.get(), werte);
+        uint16_t* zeile = spaltenRoh->data + std::size_t(stufenErfasst - 1) * std::size_t(spaltenRoh->columns);
+        for (std::size_t c = 0; c < werte.size(); ++c)
+            zeile[c] = uint16_t(werte[c]);
+        return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenProfilErfassen()
 {
-    if (stufenErfasst <= 0)
-        return 1;
-    std::vector<int> werte;
-    GruenZeilen(mittelbild.get(), werte);
-    const std::size_t breite = std::size_t(zeilenRoh->columns);
-    for (std::size_t r = 0; r < werte.size(); ++r)
-        zeilenRoh->data[r * breite + std::size_t(stufenErfasst - 1)] = uint16_t(werte[r]);
-    return 0;
+    return MitCode([&] {
+        if (stufenErfasst <= 0)
+            return 1;
+        std::vector<int> werte;
+        GruenZeilen(mittelbild.get(), werte);
+        const std::size_t breite = std::size_t(zeilenRoh->columns);
+        for (std::size_t r = 0; r < werte.size(); ++r)
+            zeilenRoh->data[r * breite + std::size_t(stufenErfasst - 1)] = uint16_t(werte[r]);
+        return 0;
+    });
 }
 
 std::size_t TovKameraInbetriebnahmeInterface1::ProfilIndex(bool spalten, std::size_t pos, int stufe) const
@@ -671,12 +686,16 @@ int TovKameraInbetriebnahmeInterface1::ProfileGlaetten(bool spalten)
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfileGlaetten()
 {
-    return ProfileGlaetten(true);
+    return MitCode([&] {
+        return ProfileGlaetten(true);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenProfileGlaetten()
 {
-    return ProfileGlaetten(false);
+    return MitCode([&] {
+        return ProfileGlaetten(false);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::KoeffizientenBerechnen(int mitOffset, bool spalten)
@@ -704,12 +723,16 @@ int TovKameraInbetriebnahmeInterface1::KoeffizientenBerechnen(int mitOffset, boo
 
 int TovKameraInbetriebnahmeInterface1::SpaltenKoeffizientenBerechnen(int mitOffset)
 {
-    return KoeffizientenBerechnen(mitOffset, true);
+    return MitCode([&] {
+        return KoeffizientenBerechnen(mitOffset, true);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenKoeffizientenBerechnen(int mitOffset)
 {
-    return KoeffizientenBerechnen(mitOffset, false);
+    return MitCode([&] {
+        return KoeffizientenBerechnen(mitOffset, false);
+    });
 }
 
 namespace {
@@ -731,21 +754,25 @@ void Normieren(std::vector<double>& gains, std::size_t von, std::size_t bis)
 
 int TovKameraInbetriebnahmeInterface1::SpaltenGainNormieren()
 {
-    if (spaltenRoh->columns < 1 || spaltenGain.empty())
-        return 1;
-    Normieren(spaltenGain, 0, spaltenGain.size());
-    return 0;
+    return MitCode([&] {
+        if (spaltenRoh->columns < 1 || spaltenGain.empty())
+            return 1;
+        Normieren(spaltenGain, 0, spaltenGain.size());
+        return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenGainNormieren()
 {
-    const int oben = fpnWerte[8];
-    const int unten = fpnWerte[6];
-    const int64_t zeilen = zeilenRoh->rows;
-    if (oben < 0 || unten < 0 || zeilen < int64_t(oben) + 1 + unten || zeilenGain.size() != std::size_t(zeilen))
-        return 1;
-    Normieren(zeilenGain, std::size_t(oben), std::size_t(zeilen - unten));
-    return 0;
+    return MitCode([&] {
+        const int oben = fpnWerte[8];
+        const int unten = fpnWerte[6];
+        const int64_t zeilen = zeilenRoh->rows;
+        if (oben < 0 || unten < 0 || zeilen < int64_t(oben) + 1 + unten || zeilenGain.size() != std::size_t(zeilen))
+            return 1;
+        Normieren(zeilenGain, std::size_t(oben), std::size_t(zeilen - unten));
+        return 0;
+    });
 }
 
 int64_t TovKameraInbetriebnahmeInterface1::Fixpunkt(double gain) const
@@ -768,12 +795,16 @@ int TovKameraInbetriebnahmeInterface1::KoeffizientenExport(const std::vector<dou
 
 int TovKameraInbetriebnahmeInterface1::HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte)
 {
-    return KoeffizientenExport(spaltenGain, mittelbild->columns, kapazitaet, anzahl, werte);
+    return MitCode([&] {
+        return KoeffizientenExport(spaltenGain, mittelbild->columns, kapazitaet, anzahl, werte);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte)
 {
-    return KoeffizientenExport(zeilenGain, mittelbild->rows, kapazitaet, anzahl, werte);
+    return MitCode([&] {
+        return KoeffizientenExport(zeilenGain, mittelbild->rows, kapazitaet, anzahl, werte);
+    });
 }
 
 bool TovKameraInbetriebnahmeInterface1::KorrekturPasst(const CI2Matrix* bild, bool spalten) const
@@ -828,22 +859,30 @@ int TovKameraInbetriebnahmeInterface1::KorrekturFix(CI2Matrix* bild, bool spalte
 
 int TovKameraInbetriebnahmeInterface1::SpaltenKorrektur(CI2Matrix* bild)
 {
-    return KorrekturFest(bild, true);
+    return MitCode([&] {
+        return KorrekturFest(bild, true);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenKorrekturFix(CI2Matrix* bild)
 {
-    return KorrekturFix(bild, true);
+    return MitCode([&] {
+        return KorrekturFix(bild, true);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenKorrektur(CI2Matrix* bild)
 {
-    return KorrekturFest(bild, false);
+    return MitCode([&] {
+        return KorrekturFest(bild, false);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenKorrekturFix(CI2Matrix* bild)
 {
-    return KorrekturFix(bild, false);
+    return MitCode([&] {
+        return KorrekturFix(bild, false);
+    });
 }
 
 // ------------------------------------------------------------- pictures
@@ -858,42 +897,58 @@ int TovKameraInbetriebnahmeInterface1::Kopie(const OwnedI2Matrix& quelle, CI2Mat
 
 int TovKameraInbetriebnahmeInterface1::MittelbildGroesse(int* groesse)
 {
-    return Groesse(mittelbild, groesse);
+    return MitCode([&] {
+        return Groesse(mittelbild, groesse);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleMittelbild(CI2Matrix* bild)
 {
-    return Kopie(mittelbild, bild);
+    return MitCode([&] {
+        return Kopie(mittelbild, bild);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfilbildGroesse(int* groesse)
 {
-    return Groesse(spaltenRoh, groesse);
+    return MitCode([&] {
+        return Groesse(spaltenRoh, groesse);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleSpaltenProfilbild(CI2Matrix* bild)
 {
-    return Kopie(spaltenRoh, bild);
+    return MitCode([&] {
+        return Kopie(spaltenRoh, bild);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild)
 {
-    return Kopie(spaltenGlatt, bild);
+    return MitCode([&] {
+        return Kopie(spaltenGlatt, bild);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenProfilbildGroesse(int* groesse)
 {
-    return Groesse(zeilenRoh, groesse);
+    return MitCode([&] {
+        return Groesse(zeilenRoh, groesse);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleZeilenProfilbild(CI2Matrix* bild)
 {
-    return Kopie(zeilenRoh, bild);
+    return MitCode([&] {
+        return Kopie(zeilenRoh, bild);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild)
 {
-    return Kopie(zeilenGlatt, bild);
+    return MitCode([&] {
+        return Kopie(zeilenGlatt, bild);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::RauschbildZeichnen(CI2Matrix* bild, const OwnedI2Matrix& roh,
@@ -910,12 +965,16 @@ int TovKameraInbetriebnahmeInterface1::RauschbildZeichnen(CI2Matrix* bild, const
 
 int TovKameraInbetriebnahmeInterface1::SpaltenRauschbild(CI2Matrix* bild)
 {
-    return RauschbildZeichnen(bild, spaltenRoh, spaltenGlatt);
+    return MitCode([&] {
+        return RauschbildZeichnen(bild, spaltenRoh, spaltenGlatt);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenRauschbild(CI2Matrix* bild)
 {
-    return RauschbildZeichnen(bild, zeilenRoh, zeilenGlatt);
+    return MitCode([&] {
+        return RauschbildZeichnen(bild, zeilenRoh, zeilenGlatt);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ModellZeichnen(CI2Matrix* bild, bool spalten, bool mitOffset)
@@ -953,17 +1012,23 @@ int TovKameraInbetriebnahmeInterface1::ModellZeichnen(CI2Matrix* bild, bool spal
 
 int TovKameraInbetriebnahmeInterface1::SpaltenModellbild(CI2Matrix* bild)
 {
-    return ModellZeichnen(bild, true, true);
+    return MitCode([&] {
+        return ModellZeichnen(bild, true, true);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenGainModellbild(CI2Matrix* bild)
 {
-    return ModellZeichnen(bild, true, false);
+    return MitCode([&] {
+        return ModellZeichnen(bild, true, false);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenModellbild(CI2Matrix* bild)
 {
-    return ModellZeichnen(bild, false, true);
+    return MitCode([&] {
+        return ModellZeichnen(bild, false, true);
+    });
 }
 
 void TovKameraInbetriebnahmeInterface1::KoeffizientenBildZeichnen(bool spalten)
@@ -991,69 +1056,79 @@ void TovKameraInbetriebnahmeInterface1::KoeffizientenBildZeichnen(bool spalten)
 
 int TovKameraInbetriebnahmeInterface1::SpaltenKoeffizientenBild()
 {
-    if (spaltenRoh->data == nullptr)
-        return 1;
-    KoeffizientenBildZeichnen(true);
-    return 0;
+    return MitCode([&] {
+        if (spaltenRoh->data == nullptr)
+            return 1;
+        KoeffizientenBildZeichnen(true);
+        return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenKoeffizientenBild()
 {
-    if (zeilenRoh->data == nullptr)
-        return 1;
-    KoeffizientenBildZeichnen(false);
-    return 0;
+    return MitCode([&] {
+        if (zeilenRoh->data == nullptr)
+            return 1;
+        KoeffizientenBildZeichnen(false);
+        return 0;
+    });
 }
 
 // ------------------------------------------------------ residual pattern
 
 int TovKameraInbetriebnahmeInterface1::ProfilDifferenz(int n, int* erstes, int* zweites, CBildInfo* ergebnis)
 {
-    if (!ergebnis || (n > 0 && (!erstes || !zweites)))
-        return 1;
-    ergebnis->Zuruecksetzen();
-    if (n <= 0)
+    return MitCode([&] {
+        if (!ergebnis || (n > 0 && (!erstes || !zweites)))
+            return 1;
+        ergebnis->Zuruecksetzen();
+        if (n <= 0)
+            return 0;
+        for (int* profil : {erstes, zweites}) {
+            std::vector<int> werte(profil, profil + n);
+            Glaetten(werte);
+            for (int i = 0; i < n; ++i)
+                profil[i] -= werte[std::size_t(i)];
+            CBildInfo teil;
+            vektorFassade->VektorStatistik(n, profil, &teil);
+            ergebnis->Vereinigen(teil);
+        }
         return 0;
-    for (int* profil : {erstes, zweites}) {
-        std::vector<int> werte(profil, profil + n);
-        Glaetten(werte);
-        for (int i = 0; i < n; ++i)
-            profil[i] -= werte[std::size_t(i)];
-        CBildInfo teil;
-        vektorFassade->VektorStatistik(n, profil, &teil);
-        ergebnis->Vereinigen(teil);
-    }
-    return 0;
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis)
 {
-    if (!Gueltig(bild) || bild->rows < 2 || bild->columns < 2)
-        return 3;
-    std::vector<int> werte;
-    GruenSpalten(bild, werte);
-    const int halb = bild->columns / 2;
-    std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
-    for (int h = 0; h < halb; ++h) {
-        gerade[std::size_t(h)] = werte[std::size_t(2 * h)];
-        ungerade[std::size_t(h)] = werte[std::size_t(2 * h + 1)];
-    }
-    return ProfilDifferenz(halb, gerade.data(), ungerade.data(), ergebnis);
+    return MitCode([&] {
+        if (!Gueltig(bild) || bild->rows < 2 || bild->columns < 2)
+            return 3;
+        std::vector<int> werte;
+        GruenSpalten(bild, werte);
+        const int halb = bild->columns / 2;
+        std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
+        for (int h = 0; h < halb; ++h) {
+            gerade[std::size_t(h)] = werte[std::size_t(2 * h)];
+            ungerade[std::size_t(h)] = werte[std::size_t(2 * h + 1)];
+        }
+        return ProfilDifferenz(halb, gerade.data(), ungerade.data(), ergebnis);
+    });
 }
 
 int TovKameraInbetriebnahmeInterface1::ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis)
 {
-    if (!Gueltig(bild) || bild->rows < 2 || bild->columns < 2)
-        return 3;
-    std::vector<int> werte;
-    GruenZeilen(bild, werte);
-    const int halb = bild->rows / 2;
-    std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
-    for (int h = 0; h < halb; ++h) {
-        gerade[std::size_t(h)] = werte[std::size_t(2 * h)];
-        ungerade[std::size_t(h)] = werte[std::size_t(2 * h + 1)];
-    }
-    return ProfilDifferenz(halb, gerade.data(), ungerade.data(), ergebnis);
+    return MitCode([&] {
+        if (!Gueltig(bild) || bild->rows < 2 || bild->columns < 2)
+            return 3;
+        std::vector<int> werte;
+        GruenZeilen(bild, werte);
+        const int halb = bild->rows / 2;
+        std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
+        for (int h = 0; h < halb; ++h) {
+            gerade[std::size_t(h)] = werte[std::size_t(2 * h)];
+            ungerade[std::size_t(h)] = werte[std::size_t(2 * h + 1)];
+        }
+        return ProfilDifferenz(halb, gerade.data(), ungerade.data(), ergebnis);
+    });
 }
 
 CTimeTable* TovKameraInbetriebnahmeInterface1::HoleTimeTable()

@@ -3,6 +3,7 @@
 #include "ProzessPrmListe2.h"
 #include "SiemensSternAnalyse00.h"
 #include "SiemensSternAnalyseInterface1.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 #include "VektorMatrixAlgorithmenInterface1.h"
 
@@ -10,6 +11,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -201,6 +203,55 @@ TEST(SiemensSternAnalyse, CentreMethodTakesBlockDefaultForNegativeNumbers)
     EXPECT_EQ(lauf(0, -1), lauf(1, 0));
     EXPECT_EQ(lauf(1, 7), lauf(1, 0));
     EXPECT_EQ(lauf(1, 0), (std::vector<int>{40, 30, 50, 30}));
+}
+
+// Each allocation of the centre search failing in turn, by new and by the
+// malloc family: 2 with the circle as it was, or what the search answers
+// without the failure; never an exception, and never another centre.
+// Method 1 is left out: the image facade's pixel clustering answers 0 when
+// its label tables could not be allocated, and the labels it leaves are
+// read as clusters.
+TEST(SiemensSternAnalyseInterface, CentreSearchAnswersAFailedAllocationWithTwo)
+{
+    Image stern = Stern(96, 96, 50, 45, 36, 48);
+    CI2Matrix v = stern.view();
+    for (int methode : {0, 2, 3}) {
+        SCOPED_TRACE(methode);
+        std::unique_ptr<BildAlgorithmenInterface1> bild(ErzeugeBildAlgorithmenInterface1(16383));
+        VektorMatrixAlgorithmenInterface1 vektor;
+        SiemensSternAnalyseInterface1 f(bild.get(), false, &vektor, false);
+        SetzeBlock(*bild, 1800, {4, 4, 91, 91});
+        const std::vector<int> alt = {7, 8, 9, 10};
+        SetzeBlock(*bild, 1900, alt);
+        long n = 0;
+        int ohne = 0;
+        {
+            const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+            ohne = f.ZentrumBestimmen(&v, methode);
+            n = speicherfehler::Gezaehlt();
+        }
+        const std::vector<int> gefunden = HoleBlock(*bild, 1900, 4);
+        ASSERT_GT(n, 0);
+        for (long k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            SetzeBlock(*bild, 1900, alt);
+            int code = -1;
+            {
+                const speicherfehler::Scharf scharf(k, true);
+                try {
+                    code = f.ZentrumBestimmen(&v, methode);
+                } catch (...) {
+                    ADD_FAILURE() << "an exception left the centre search";
+                }
+            }
+            if (code == ohne) {
+                EXPECT_EQ(HoleBlock(*bild, 1900, 4), gefunden);
+            } else {
+                EXPECT_EQ(code, 2);
+                EXPECT_EQ(HoleBlock(*bild, 1900, 4), alt);
+            }
+        }
+    }
 }
 
 TEST(SiemensSternAnalyse, WideClusterFailsTheBoxCheckAndKeepsTheCircle)

@@ -2,10 +2,14 @@
 
 #include "IccProfiles.h"
 #include "TestSupport.h"
+#if !defined(_WIN32)
+#include "SpeicherFehler.h"
+#endif
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -321,3 +325,92 @@ TEST(ICCProfileFarbtransformation, PlanesOfUnequalSizesAreRefused)
         EXPECT_EQ(b.samples, b0);
     }
 }
+
+#if !defined(_WIN32)
+// Each allocation of adding a profile and of transforming an image failing
+// in turn, by new and by the malloc family: the allocation code with the
+// chain as it was (the same profile added again gives the chain that never
+// failed), and 2 with the planes as they came; never an exception, and
+// never success with rows left untransformed.
+TEST(ICCProfileFarbtransformation, FailedAllocationsAnswerACodeAndChangeNothing)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    auto ebenen = [] {
+        return std::vector<testsupport::Image>{testsupport::Noisy(150, 40, 8000, 8000, 4),
+                                               testsupport::Noisy(150, 40, 8000, 8000, 5),
+                                               testsupport::Noisy(150, 40, 8000, 8000, 6)};
+    };
+    auto transformieren = [](Facade& f, std::vector<testsupport::Image>& e) {
+        auto v0 = e[0].view(), v1 = e[1].view(), v2 = e[2].view();
+        return f.TransformiereBild(&v0, &v1, &v2, 16383);
+    };
+    const std::vector<uint8_t> a = Rgb(true), b = Rgb(false);
+    std::vector<testsupport::Image> erwartet = ebenen();
+    {
+        Facade f;
+        Hinzu(f, a);
+        Hinzu(f, b);
+        f.Beginnen();
+        ASSERT_EQ(transformieren(f, erwartet), 0);
+    }
+    auto zaehlen = [](const auto& aufruf) {
+        const speicherfehler::Scharf scharf(LONG_MAX, true);
+        aufruf();
+        return speicherfehler::Gezaehlt();
+    };
+    {
+        Facade f;
+        Hinzu(f, a);
+        const long n = zaehlen([&] { Hinzu(f, b); });
+        ASSERT_GT(n, 0);
+        for (long k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            Facade g;
+            Hinzu(g, a);
+            int code = -1;
+            {
+                const speicherfehler::Scharf scharf(k, true);
+                EXPECT_NO_THROW(code = Hinzu(g, b));
+            }
+            if (code != 0) {
+                EXPECT_EQ(code, icCmmStatAllocErr);
+                EXPECT_EQ(Hinzu(g, b), 0);
+            }
+            g.Beginnen();
+            std::vector<testsupport::Image> e = ebenen();
+            EXPECT_EQ(transformieren(g, e), 0);
+            for (int p = 0; p < 3; ++p)
+                EXPECT_EQ(e[std::size_t(p)].samples, erwartet[std::size_t(p)].samples);
+        }
+    }
+    Facade f;
+    Hinzu(f, a);
+    Hinzu(f, b);
+    f.Beginnen();
+    const int vorher = omp_get_max_threads();
+    omp_set_num_threads(3);
+    std::vector<testsupport::Image> z = ebenen();
+    const long n = zaehlen([&] { transformieren(f, z); });
+    ASSERT_GT(n, 0);
+    for (long k = 0; k < n; ++k) {
+        SCOPED_TRACE(k);
+        std::vector<testsupport::Image> e = ebenen();
+        const std::vector<testsupport::Image> vorherEbenen = e;
+        int code = -1;
+        {
+            const speicherfehler::Scharf scharf(k, true);
+            EXPECT_NO_THROW(code = transformieren(f, e));
+        }
+        EXPECT_EQ(code, 2);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(e[std::size_t(p)].samples, vorherEbenen[std::size_t(p)].samples);
+        // The facade transforms the next image as if nothing had failed.
+        e = ebenen();
+        EXPECT_EQ(transformieren(f, e), 0);
+        for (int p = 0; p < 3; ++p)
+            EXPECT_EQ(e[std::size_t(p)].samples, erwartet[std::size_t(p)].samples);
+    }
+    omp_set_num_threads(vorher);
+}
+#endif

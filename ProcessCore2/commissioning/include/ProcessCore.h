@@ -47,13 +47,15 @@ public:
     ProcessCore& operator=(const ProcessCore&) = delete;
 
     // Merges a packed defect table into the held one. False, with the held
-    // table unchanged, when the table describes a sensor of another size.
+    // table unchanged, when the table describes a sensor of another size or
+    // memory runs out.
     bool addBlemishes(const std::vector<unsigned char>& table);
 
     // The start of every defect of a packed table: points as (column, row),
     // row runs as (first column, row), column runs and double columns as
     // (column, first row), clusters as (top row, left column). Points and
-    // runs at column 0 and row 0 are left out.
+    // runs at column 0 and row 0 are left out. Throws std::bad_alloc when
+    // memory runs out.
     std::vector<std::pair<ProcessCore::EBlemishType, std::pair<int, int>>>
     convertBlemishes(const std::vector<unsigned char>& table);
 
@@ -64,7 +66,8 @@ public:
     // Each frame is ((width, height), samples): width x height raw 16-bit
     // samples row by row. The frames are averaged and the mean searched;
     // frames of another size than the first are left out. False when no
-    // frame can be used or the search fails; the held table is then empty.
+    // frame can be used, the search fails or memory runs out; the held
+    // table is then empty.
     bool searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames);
 
     // "110".
