@@ -925,6 +925,9 @@ public:
     // already, since the entry before loaded nothing).
     bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
+    // At a frame's start: the blocks of earlier frames' loads that no active
+    // list entry names go back to what the calls left.
+    void LaufVorherVerlassen();
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;
     // The facade's timing log; worker logs are merged into it.
