@@ -300,9 +300,11 @@ struct FktStaerkeBlock {
 // A list written with all blocks (SchreibeAllePrmBloecke) holds what
 // attaching reads; it cannot hold a block whose selection chooses another
 // variant than the one written when the block no longer equals that
-// variant (a block set directly), nor the parameters of a function whose
-// entry names a variant the list lacks once the function's block was set or
-// loaded. The save then answers kListeUnvollstaendig.
+// variant (a block set directly), nor a function list that holds entries
+// while no variant is chosen for it (it comes back empty; only the
+// demosaicing list 3000 then runs nowhere), nor the parameters of a
+// function whose entry names a variant the list lacks once the function's
+// block was set or loaded. The save then answers kListeUnvollstaendig.
 class BildEntwicklungInterface1 : public BildEntwicklungInterface {
 public:
     static constexpr int kMaxSets = 32;
@@ -925,6 +927,9 @@ public:
     // already, since the entry before loaded nothing).
     bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
+    // At a frame's start: the blocks of earlier frames' loads that no active
+    // list entry names go back to what the calls left.
+    void LaufVorherVerlassen();
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;
     // The facade's timing log; worker logs are merged into it.

@@ -289,6 +289,18 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     return e;
 }
 
+// The margin of a demosaicing band, in mosaic rows, under the border word of
+// the interpolation objects (block 2000's int 8 for the general
+// demosaicing, block 3001's int 0 for the RivaVerez variants): the
+// algorithm's border, and under a word other than 1 a row pair beyond it.
+// Such a word mirrors a border or leaves it black, and treats the rows next
+// to it otherwise than the whole image's core does; with the border alone as
+// margin, those rows at a band's inner edge were rows the band hands back.
+int BandRand(int r, int wort)
+{
+    return wort != 1 && r <= INT_MAX - 2 ? r + 2 : r;
+}
+
 // The band count of a RivaVerez band run, its views set up: the largest
 // count whose split the band test accepts and whose every band region holds
 // the variant's border. The band test alone lets the last band of an odd
@@ -353,13 +365,13 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
+    const int rand = BandRand(r, Interpolation->randModus);
     // A mosaic too small for the border gets the serial form's stand-in
     // planes and answer; bands of it would each fail in the interpolation.
     // A number that reads beyond its border runs whole.
     if (!BmI2Ein || !HaeltRand(r, *BmI2Ein) ||
         Interpolation->ZeilenReichweite(RalixInterpolationsInterface1::ReichweitenArt::Farbinterpolation, a) > r ||
-        BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, r) < 2 ||
-        BaenderAufteilenBMRGB(r) != 0)
+        BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMRGB, rand) < 2 || BaenderAufteilenBMRGB(rand) != 0)
         return ProcessingBM_RGB_I2_Interpolation(a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -536,7 +548,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (RivaverezBaender(*this, f, r, false) < 2)
+    if (RivaverezBaender(*this, f, BandRand(r, Interpolation->RivaVerezRandModus()), false) < 2)
         return ProcessingBM_RGB_I2_Rivaverez(f, a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -567,10 +579,11 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, r) < 2 ||
+    const int rand = BandRand(r, Interpolation->RivaVerezRandModus());
+    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, rand) < 2 ||
         stufen::AusgabeLutsBereit(*this) != 0)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
-    if (RivaverezBaender(*this, f, r, true) < 2)
+    if (RivaverezBaender(*this, f, rand, true) < 2)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     const Transfer t = TransferLesen(*this);
     // The variants need only the 8-bit output table.

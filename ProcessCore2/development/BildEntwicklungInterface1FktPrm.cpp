@@ -478,6 +478,39 @@ void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
     }
 }
 
+void BildEntwicklungInterface1::LaufVorherVerlassen()
+{
+    // A block that an earlier frame's list function loaded and that no
+    // active entry of the lists names any more would carry that load into
+    // this frame, where a new facade given the same calls holds the block
+    // as the calls left it.
+    auto genannt = [&](const LaufVorherEintrag& e) {
+        for (int p = 0; p <= 12; ++p) {
+            const FunktionsListe* l = ListenIndexZuListe(p);
+            if (!l)
+                continue;
+            for (int k = 0; k < std::clamp(int(l->Anzahl), 0, int(l->Raum)); ++k) {
+                const FktEintrag& x = l->Eintraege[k];
+                const Gruppe* g = x.Aus == 0 ? ListenGruppe(*this, x.Funktion) : nullptr;
+                if (g && Objekt(*g) == e.objekt && g->block == e.block)
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (std::size_t k = 0; k < LaufVorher.size();) {
+        if (LaufVorher[k].bild >= LaufBild || genannt(LaufVorher[k])) {
+            ++k;
+            continue;
+        }
+        const LaufVorherEintrag alt = std::move(LaufVorher[k]);
+        LaufVorher.erase(LaufVorher.begin() + std::ptrdiff_t(k));
+        ++LaufLaedt;
+        LaufVorherZurueck(alt);
+        --LaufLaedt;
+    }
+}
+
 int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
 {
     const Gruppe* g = ListenGruppe(*this, fkt);

@@ -371,11 +371,21 @@ bool BildEntwicklungInterface1::ListeHaeltZustand(ProzessPrmListe2& liste, int i
     if (!gehalten(5000, PipelineAuswahl2[0]) || !gehalten(4000, PipelineAuswahl2[3]) ||
         !gehalten(8000, PipelineAuswahl2[2]))
         return false;
-    // A list no variant is chosen for runs nowhere.
-    for (int p = 0; p <= 12; ++p)
-        if (const FunktionsListe* l = ListenIndexZuListe(p); l && PipelineAuswahl[p] >= 0)
-            if (const int id = ListenIndexZuPrmId(p); id > 0 && !gehalten(id, PipelineAuswahl[p]))
+    // A list no variant is chosen for comes back empty. Only the
+    // demosaicing list 3000 then runs nowhere: the other lists run whatever
+    // they hold, and the fast entry points run 12000 and 13000 whatever
+    // block 5000 chooses.
+    for (int p = 0; p <= 12; ++p) {
+        const FunktionsListe* l = ListenIndexZuListe(p);
+        if (!l)
+            continue;
+        if (PipelineAuswahl[p] < 0) {
+            if (p != bildentwicklung::ListenPosition(3000) && l->Anzahl != 0)
                 return false;
+        } else if (const int id = ListenIndexZuPrmId(p); id > 0 && !gehalten(id, PipelineAuswahl[p])) {
+            return false;
+        }
+    }
     return FktVariantenGehalten(liste);
 }
 

@@ -487,6 +487,7 @@ int PrmLaden(BE& be, bool a)
         const int pos = bildentwicklung::ListenPosition(id);
         BlockLaden(be, id, be.PipelineAuswahl[pos], be.PipelineVariante[pos]);
     }
+    be.LaufVorherVerlassen();
 
     int art = 0;
     if (!a)

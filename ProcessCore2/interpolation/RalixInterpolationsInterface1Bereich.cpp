@@ -635,7 +635,27 @@ int RalixInterpolationsInterface1::RivaVerezStreifenPruefen(int art, int nummer,
         if (geplant & r.bit)
             if (const int s = RivaVerezStreifen(art, r.typ, nummer, bereich, bild, aus, rgb, true); s != 0)
                 return s;
-    return 0;
+    // The mirror of the borders no strip computes refuses an output whose
+    // centre the core area misses; a check of sizes alone answers so too.
+    const bool mitRgb = art == kArtE || art == kArtF;
+    const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
+    const bool mitRand = art == kArtD || AlgorithmusRand(nummer) > 0;
+    const bool nurKern = modus == 64 && (art == kArtF || art == kArtB);
+    const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
+    if (art == kArtBayer || !mitRand || modus == 0 || nurKern || auswahl == kAlleRaender || !bereich || !bild ||
+        (mitRgb && !rgb))
+        return 0;
+    std::unique_ptr<RandBereiche000> raender = RivaVerezRaender(art, *bild, *bereich);
+    if (art == kArtD)
+        static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
+    else
+        raender->SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+    CBereich kern;
+    raender->Kernbereich(&kern);
+    bool passt = !mitRgb || kern.EnthaeltBildmitte(rgb->rows, rgb->columns);
+    for (int k = 0; k < anzahl; ++k)
+        passt = passt && aus[k] && kern.EnthaeltBildmitte(aus[k]->rows, aus[k]->columns);
+    return passt ? 0 : 8;
 }
 
 int RalixInterpolationsInterface1::RivaVerezPruefen(const std::function<int()>& laeufe)

@@ -237,6 +237,23 @@ TEST(BildEntwicklungPrm, SavingAllBlocksTellsWhenTheListCannotGiveThePictureBack
     EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
     be->SetzeFktPrmWerte(10, 2, iw.data(), dw.data());
     EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
+
+    // Block 5000 chooses list 12000 and no variant of 13000: attached anew,
+    // list 13000 comes back empty, while the fast entry points run it
+    // whatever the choice; so does a list no choice names that holds
+    // entries. An empty list comes back as it is.
+    auswahl[6] = 0;
+    auswahl[7] = -1;
+    be->SetzePrmWerte(5000, auswahl, nullptr);
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    const int leer[1] = {0};
+    be->SetzePrmWerte(13000, leer, nullptr);
+    EXPECT_EQ(0, be->SchreibeAllePrmBloeckeInPrmListe(0));
+    auswahl[0] = -1;
+    be->SetzePrmWerte(5000, auswahl, nullptr);
+    const int liste1000[5] = {1, 1, 0, -1, 0};
+    be->SetzePrmWerte(1000, liste1000, nullptr);
+    EXPECT_EQ(BildEntwicklungInterface1::kListeUnvollstaendig, be->SchreibeAllePrmBloeckeInPrmListe(0));
 }
 
 TEST(BildEntwicklungPrm, ReadingAMissingVariantChangesNothing)
