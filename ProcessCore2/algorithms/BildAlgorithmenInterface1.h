@@ -7,6 +7,7 @@
 #include "CI2Matrix.h"
 #include "CPunktWertVektor.h"
 #include "CTimeTable.h"
+#include "FassadenCode.h"
 #include "ProzessPrmListe2.h"
 #include "RekursiverTiefpass.h"
 
@@ -17,10 +18,15 @@
 // place in the interface, so new operations go in at their position and
 // existing ones never move. The filter operations (smoothing, rank, row and
 // normalised box filters) and the drop clustering answer the int codes their
-// filter objects throw (2 no memory, 7 a window the image cannot hold, 8
-// images of other sizes); elsewhere int codes thrown by the objects the
-// facade runs, and allocation failures, reach the caller, and the timing log
-// then keeps only what was written before the throw.
+// filter objects throw (2 when a filter object finds no memory for its
+// buffers, 7 a window the image cannot hold, 8 images of other sizes); a
+// std::bad_alloc of any other allocation of theirs is not caught and reaches
+// the caller. Elsewhere int codes thrown by the objects the facade runs, and
+// allocation failures, reach the caller, and the timing log then keeps only
+// what was written before the throw. The stripe-parallel operations let no
+// failure out of their team: once every stripe has ended they throw the
+// first failing stripe's code as an int (2 for a failed allocation), and
+// the stripes that ran keep what they wrote.
 //
 // Images are plain records owned by the caller; positions and sizes passed
 // as int pairs are {row, column} and {rows, cols}.
@@ -1137,7 +1143,8 @@ private:
     // The stripe count that the views can hold.
     int StreifenZahl() const;
     // Runs lauf(k) for stripe 0 .. n - 1 on the calling thread when the
-    // sequential flag is set, else on a team.
+    // sequential flag is set, else on a team; a stripe's exception leaves as
+    // its int code (see the class comment).
     template <class Lauf>
     void StreifenLauf(int n, Lauf lauf);
     // An 8-bit image widened into a 16-bit work image, work(in, out) on it,
@@ -1204,9 +1211,17 @@ void BildAlgorithmenInterface1::StreifenLauf(int n, Lauf lauf)
             lauf(k);
         return;
     }
+    // Nothing may leave the team: a stripe's failure is carried out of it
+    // and thrown on the calling thread once all stripes have ended.
+    int status = 0;
 #pragma omp parallel for schedule(static)
     for (int k = 0; k < n; ++k)
-        lauf(k);
+        MitCodeNach(status, [&] {
+            lauf(k);
+            return 0;
+        });
+    if (status != 0)
+        throw status;
 }
 
 // The argument is not used; the commissioning facade passes 16383.

@@ -357,7 +357,7 @@ void BildEntwicklungInterface1::Grundwerte()
     std::fill(std::begin(BepfVersion), std::end(BepfVersion), 0);
 }
 
-int BildEntwicklungInterface1::SetzePrmListe(ProzessPrmListe2* liste, int a, int b)
+int BildEntwicklungInterface1::SetzePrmListeKern(ProzessPrmListe2* liste, int a, int b)
 {
     if (const int e = Grundeinstellung(a, b, 0))
         return e;

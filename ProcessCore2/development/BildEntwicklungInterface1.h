@@ -8,6 +8,7 @@
 #include "DMatrix.h"
 #include "DVektor.h"
 #include "FarbTripel.h"
+#include "FassadenCode.h"
 #include "HilfsBild.h"
 #include "ISOundEntwStaerkeToFktPrm.h"
 #include "ProzessPrmListe2.h"
@@ -917,6 +918,8 @@ public:
     ProzessPrmListe2 LaufVorherListe;
     std::vector<LaufVorherEintrag> LaufVorher;
     int32_t LaufLaedt = 0;
+    // Guarded operations and runs under way (see PrmSchutz).
+    int32_t SchutzTiefe = 0;
     // Frames run so far; size services before a frame count as that frame.
     int64_t LaufBild = 0;
     // LeseFktPrmBlock for a run or a size service.
@@ -1259,7 +1262,48 @@ private:
     int scanStandard[2] = {};
     // The values part of Grundeinstellung.
     void Grundwerte();
+
+    // The one guard of the parameter operations (block and function
+    // parameter setters, getters, loads and saves, attaching a list, the
+    // size service): a failed allocation answers kKeinSpeicher and a thrown
+    // code that code, so no exception leaves the facade. Only the outermost
+    // call answers: one made from another operation or during a run lets the
+    // failure on to its caller's guard, which would otherwise go on as if
+    // the step had been done.
+    template <class F>
+    int PrmSchutz(F&& f);
+    // The work of the guarded operations.
+    int SetzePrmListeKern(ProzessPrmListe2* liste, int a, int b);
+    int SetzePrmWerteKern(int id, const int* iWerte, const double* dWerte);
+    int SchreibePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
+    int SchreibeAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
+    int LesePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
+    int LeseAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
+    int SchreibePrmBlockInPrmListeKern(int id, int index);
+    int SchreibeAllePrmBloeckeInPrmListeKern(int index);
+    int LesePrmBlockAusPrmListeKern(int id, int index);
+    int LeseAllePrmBloeckeAusPrmListeKern(int index);
+    int SchreibeFktPrmBlockKern(int fkt, int index);
+    int LeseFktPrmBlockKern(int fkt, int index);
+    int SetzeFktPrmWerteKern(int fkt, int index, const int* iWerte, const double* dWerte);
+    int HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte);
+    int SchreibeFktStaerkeTabelleKern(int fkt, int index);
+    int LeseFktStaerkeTabelleKern(int fkt, int index);
+    int ProcessingPrmKern();
+    int ProcessingPrmAKern();
+    int DemosaikZielGroesseKern(const CI2Matrix* ein, CI2Matrix* aus, int p);
 };
+
+template <class F>
+int BildEntwicklungInterface1::PrmSchutz(F&& f)
+{
+    if (SchutzTiefe > 0)
+        return f();
+    ++SchutzTiefe;
+    const int e = MitCode<kKeinSpeicher>(f);
+    --SchutzTiefe;
+    return e;
+}
 
 // Builds a facade with worker set 0, the piezo-scan and colour-management
 // facades and the timing log, at the defaults of Grundeinstellung; the

@@ -625,7 +625,7 @@ int BildEntwicklungInterface1::PruefeGleicheGroesse(const int* ein, const C3I1Ma
     return e;
 }
 
-int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p)
+int BildEntwicklungInterface1::DemosaikZielGroesseKern(const CI2Matrix* ein, CI2Matrix* aus, int p)
 {
     if (!ein || !aus)
         return 0;

@@ -377,7 +377,7 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
 
 } // namespace
 
-int BildEntwicklungInterface1::SchreibeFktPrmBlock(int fkt, int index)
+int BildEntwicklungInterface1::SchreibeFktPrmBlockKern(int fkt, int index)
 {
     if (const Gruppe* g = ListenGruppe(*this, fkt))
         Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
@@ -511,13 +511,24 @@ void BildEntwicklungInterface1::LaufVorherVerlassen()
     }
 }
 
-int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
+int BildEntwicklungInterface1::LeseFktPrmBlockKern(int fkt, int index)
 {
     const Gruppe* g = ListenGruppe(*this, fkt);
     if (!g)
         return 0;
     FktVariante[fkt] = index;
     FktNeuLaden[fkt] = 0;
+    // A load that fails part way leaves the function to be loaded again: its
+    // sets may hold part of the variant, and its group does not know it.
+    struct Wiederholen {
+        int32_t& neuLaden;
+        bool fertig = false;
+        ~Wiederholen()
+        {
+            if (!fertig)
+                neuLaden = 1;
+        }
+    } wiederholen{FktNeuLaden[fkt]};
     const bool monitor = g->block == 1000 && g->besitzer == Besitzer::Farbe;
     if (monitor)
         Verwerfen(FktVariante, {10, 11, 12, 13, 115});
@@ -543,6 +554,7 @@ int BildEntwicklungInterface1::LeseFktPrmBlock(int fkt, int index)
         XyzGeaendert = true;
     else if (Enthaelt(g->fkts, 87))
         XyziGeaendert = true;
+    wiederholen.fertig = true;
     return 0;
 }
 
@@ -659,7 +671,7 @@ int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithm
     return 0;
 }
 
-int BildEntwicklungInterface1::SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte)
+int BildEntwicklungInterface1::SetzeFktPrmWerteKern(int fkt, int index, const int* iWerte, const double* dWerte)
 {
     // The tone tables are built from the curve type in int 0 of the LUT
     // blocks; the setter refuses an unknown one before anything changes, as
@@ -671,7 +683,7 @@ int BildEntwicklungInterface1::SetzeFktPrmWerte(int fkt, int index, const int* i
     return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmWerte(block, iWerte, dWerte); });
 }
 
-int BildEntwicklungInterface1::HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte)
+int BildEntwicklungInterface1::HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte)
 {
     return VarianteHolen(*this, fkt, index, true, [&](auto& o, int block) { o.HolePrmWerte(block, iWerte, dWerte); });
 }

@@ -104,7 +104,7 @@ int ListenPosition(int id)
 
 } // namespace bildentwicklung
 
-int BildEntwicklungInterface1::SetzePrmWerte(int id, const int* iWerte, const double* dWerte)
+int BildEntwicklungInterface1::SetzePrmWerteKern(int id, const int* iWerte, const double* dWerte)
 {
     int ergebnis = 0;
     if (!BlockLaedt)
@@ -316,7 +316,7 @@ int BildEntwicklungInterface1::PrmNameZuId(int* id, const char* name)
     return 0;
 }
 
-int BildEntwicklungInterface1::SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste)
+int BildEntwicklungInterface1::SchreibePrmBlockKern(int id, int index, ProzessPrmListe2* liste)
 {
     if (!liste)
         return 0;
@@ -334,7 +334,7 @@ int BildEntwicklungInterface1::SchreibePrmBlock(int id, int index, ProzessPrmLis
     return 0;
 }
 
-int BildEntwicklungInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index)
+int BildEntwicklungInterface1::SchreibeAllePrmBloeckeKern(ProzessPrmListe2* liste, int index)
 {
     for (int id : kAlleBloecke)
         SchreibePrmBlock(id, index, liste);
@@ -389,7 +389,7 @@ bool BildEntwicklungInterface1::ListeHaeltZustand(ProzessPrmListe2& liste, int i
     return FktVariantenGehalten(liste);
 }
 
-int BildEntwicklungInterface1::LesePrmBlock(int id, int index, ProzessPrmListe2* liste)
+int BildEntwicklungInterface1::LesePrmBlockKern(int id, int index, ProzessPrmListe2* liste)
 {
     if (!liste)
         return 1;
@@ -421,33 +421,33 @@ BildEntwicklungInterface1::BlockWerte BildEntwicklungInterface1::BlockHolen(int 
     return w;
 }
 
-int BildEntwicklungInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int index)
+int BildEntwicklungInterface1::LeseAllePrmBloeckeKern(ProzessPrmListe2* liste, int index)
 {
     for (int id : kAlleBloecke)
         LesePrmBlock(id, index, liste);
     return 0;
 }
 
-int BildEntwicklungInterface1::SchreibePrmBlockInPrmListe(int id, int index)
+int BildEntwicklungInterface1::SchreibePrmBlockInPrmListeKern(int id, int index)
 {
     if (PrmListe)
         SchreibePrmBlock(id, index, PrmListe);
     return 0;
 }
 
-int BildEntwicklungInterface1::SchreibeAllePrmBloeckeInPrmListe(int index)
+int BildEntwicklungInterface1::SchreibeAllePrmBloeckeInPrmListeKern(int index)
 {
     return PrmListe ? SchreibeAllePrmBloecke(PrmListe, index) : 0;
 }
 
-int BildEntwicklungInterface1::LesePrmBlockAusPrmListe(int id, int index)
+int BildEntwicklungInterface1::LesePrmBlockAusPrmListeKern(int id, int index)
 {
     if (PrmListe)
         LesePrmBlock(id, index, PrmListe);
     return 0;
 }
 
-int BildEntwicklungInterface1::LeseAllePrmBloeckeAusPrmListe(int index)
+int BildEntwicklungInterface1::LeseAllePrmBloeckeAusPrmListeKern(int index)
 {
     if (PrmListe)
         LeseAllePrmBloecke(PrmListe, index);

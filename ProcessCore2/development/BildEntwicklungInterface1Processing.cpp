@@ -543,12 +543,12 @@ int PrmLaden(BE& be, bool a)
 
 } // namespace
 
-int BildEntwicklungInterface1::ProcessingPrm()
+int BildEntwicklungInterface1::ProcessingPrmKern()
 {
     return PrmLaden(*this, false);
 }
 
-int BildEntwicklungInterface1::ProcessingPrmA()
+int BildEntwicklungInterface1::ProcessingPrmAKern()
 {
     return PrmLaden(*this, true);
 }

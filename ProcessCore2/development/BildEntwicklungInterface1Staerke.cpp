@@ -117,14 +117,14 @@ int MitIsoVariante(BildEntwicklungInterface1& be, int fkt, int spalte, int iso, 
 
 } // namespace
 
-int BildEntwicklungInterface1::SchreibeFktStaerkeTabelle(int fkt, int index)
+int BildEntwicklungInterface1::SchreibeFktStaerkeTabelleKern(int fkt, int index)
 {
     if (PrmListe)
         MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SchreibeInListe(PrmListe, index); });
     return 0;
 }
 
-int BildEntwicklungInterface1::LeseFktStaerkeTabelle(int fkt, int index)
+int BildEntwicklungInterface1::LeseFktStaerkeTabelleKern(int fkt, int index)
 {
     if (PrmListe)
         MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.LeseAusListe(PrmListe, index); });

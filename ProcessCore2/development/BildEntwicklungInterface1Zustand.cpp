@@ -20,6 +20,17 @@ void bildentwicklung::HilfsbilderLoesen(BildEntwicklungInterface1& be)
     be.HilfsBmI1 = CI1Matrix{};
 }
 
+bildentwicklung::CallImages::CallImages(BildEntwicklungInterface1& b) : be(b)
+{
+    ++be.SchutzTiefe;
+}
+
+bildentwicklung::CallImages::~CallImages()
+{
+    ForgetCallImages(be);
+    --be.SchutzTiefe;
+}
+
 void bildentwicklung::ForgetCallImages(BildEntwicklungInterface1& be)
 {
     be.EingangBmI1 = be.AusgangBmI1 = be.BmI1Ein = be.BmI1Aus = be.BmI1Ziel = nullptr;

@@ -55,13 +55,15 @@ void ForgetCallImages(BildEntwicklungInterface1& be);
 
 // Held by every entry point: what the call was given, and the working
 // pointers into it, are forgotten when it returns, so that no later call
-// (nor a list entry of another image kind in it) can reach them.
+// (nor a list entry of another image kind in it) can reach them. While it
+// lives, the parameter operations the run calls leave a failure to the
+// entry point's guard.
 struct CallImages {
     BildEntwicklungInterface1& be;
-    explicit CallImages(BildEntwicklungInterface1& b) : be(b) {}
+    explicit CallImages(BildEntwicklungInterface1& b);
     CallImages(const CallImages&) = delete;
     CallImages& operator=(const CallImages&) = delete;
-    ~CallImages() { ForgetCallImages(be); }
+    ~CallImages();
 };
 
 // What an entry point leaves in the caller's images when it fails. Its

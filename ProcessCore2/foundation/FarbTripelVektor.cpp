@@ -54,17 +54,19 @@ FarbTripelVektor::FarbTripelVektor(int n)
 int FarbTripelVektor::Init(int n)
 {
     n = std::max(n, 0);
+    // The storage first: when it cannot be had, the list stays as it was
+    // rather than claiming a capacity it lacks.
+    eintraege.assign(Idx(n), FarbTripel());
     anzahl = 0;
     kapazitaet = n;
-    eintraege.assign(Idx(n), FarbTripel());
     return n;
 }
 
 int FarbTripelVektor::Add(double a, double b, double c)
 {
     if (anzahl >= kapazitaet) {
+        eintraege.resize(Idx(anzahl + kWachstum));
         kapazitaet = anzahl + kWachstum;
-        eintraege.resize(Idx(kapazitaet));
     }
     eintraege[Idx(anzahl)] = FarbTripel(a, b, c);
     return ++anzahl;

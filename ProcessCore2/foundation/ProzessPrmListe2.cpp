@@ -99,7 +99,10 @@ std::unique_ptr<ProzessPrmKnoten>& ProzessPrmListe2::OwnerOf(ProzessPrmKnoten* n
 void ProzessPrmListe2::InsertBefore(std::unique_ptr<ProzessPrmKnoten>& slot, ProzessPrmKnoten* previous,
                                     const ProzessPrm& block)
 {
-    auto node = std::make_unique<ProzessPrmKnoten>(block, std::move(slot), previous);
+    // The copy is made before the node takes the tail: an allocation that
+    // fails while copying leaves the list as it was.
+    auto node = std::make_unique<ProzessPrmKnoten>(block, nullptr, previous);
+    node->next = std::move(slot);
     if (node->next)
         node->next->previous = node.get();
     slot = std::move(node);

@@ -7,11 +7,16 @@
 
 #include "BildAlgorithmenInterface1.h"
 #include "RalixFarbtransformationsInterface1.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include <omp.h>
 
@@ -24,6 +29,14 @@ struct Threads {
     explicit Threads(int n) : saved(omp_get_max_threads()) { omp_set_num_threads(n); }
     ~Threads() { omp_set_num_threads(saved); }
     int saved;
+};
+
+// The image-algorithm facade whose stripe-parallel operations the shading
+// and zoom stages run.
+struct Algorithmen {
+    std::unique_ptr<BildAlgorithmenInterface1> impl{ErzeugeBildAlgorithmenInterface1(16383)};
+    BildAlgorithmenInterface1* operator->() { return impl.get(); }
+    BildAlgorithmenInterface* base() { return impl.get(); }
 };
 
 struct Facade {
@@ -334,4 +347,103 @@ TEST(Llida, BandFormEqualsSerialOverAFrameSequence)
     parallel.be->BildZaehler = 6;
     ASSERT_EQ(parallel.be->BMLlidaProcessingParallel(-1), 0);
     EXPECT_EQ(parallel.be->LlidaSchritte, 1);
+}
+
+// Each allocation of a stripe-parallel operation failed in turn, on a team
+// of four: the process never ends, the operation throws the stripe's code 2
+// once the team has joined (or the allocator's failure from before the
+// team), a stripe keeps whole rows of its result, and the next call on the
+// same facade gives the bytes of an undisturbed one.
+TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
+{
+    const Image bild = testsupport::Noisy(203, 64, 3000, 2800, 11);
+    const Image dunkel = testsupport::Noisy(203, 64, 200, 150, 12);
+    std::vector<uint8_t> rgb(std::size_t(60) * 48 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t(i * 37 % 251);
+    // Runs the case with the allocation after 'fehler' failing; 0, the
+    // thrown int code + 1000, or 2000 for the allocator's own failure.
+    using Lauf = std::function<int(Algorithmen&, long fehler, std::vector<uint8_t>& aus)>;
+    const auto gefangen = [](long fehler, const std::function<int()>& aufruf) {
+        const speicherfehler::Scharf scharf(fehler);
+        try {
+            return aufruf();
+        } catch (int code) {
+            return 1000 + code;
+        } catch (const std::bad_alloc&) {
+            return 2000;
+        }
+    };
+    const auto bytes = [](const void* p, std::size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        return std::vector<uint8_t>(b, b + n);
+    };
+    const auto schatten = [&](int modus) -> Lauf {
+        return [&, modus](Algorithmen& f, long fehler, std::vector<uint8_t>& aus) {
+            Image b = bild, d = dunkel;
+            CI2Matrix bm = b.view(), dm = d.view();
+            const int e = gefangen(fehler, [&] { return f.base()->BlackShadingParallel(16383, 64, &bm, &dm, modus); });
+            aus = bytes(b.samples.data(), b.samples.size() * 2);
+            return e;
+        };
+    };
+    const struct {
+        const char* name;
+        Lauf lauf;
+        std::size_t zeile;           // bytes of an output row
+        std::vector<uint8_t> vorher; // the output before the call
+    } faelle[] = {
+        {"black shading", schatten(0), 64 * 2, bytes(bild.samples.data(), bild.samples.size() * 2)},
+        {"black shading, saturated kept", schatten(1), 64 * 2, bytes(bild.samples.data(), bild.samples.size() * 2)},
+        {"RGB block mean",
+         [&](Algorithmen& f, long fehler, std::vector<uint8_t>& aus) {
+             std::vector<uint8_t> ein = rgb, ziel(std::size_t(30) * 24 * 3, 0x55);
+             C3I1Matrix s, t;
+             s.rows = 60, s.columns = 48, s.data = ein.data();
+             t.rows = 30, t.columns = 24, t.data = ziel.data();
+             const int e = gefangen(fehler, [&] { return f.base()->SkalierenRGB24(1, 2, &s, &t, 300); });
+             aus = ziel;
+             return e;
+         },
+         24 * 3, std::vector<uint8_t>(std::size_t(30) * 24 * 3, 0x55)},
+        {"16-bit block sum",
+         [&](Algorithmen& f, long fehler, std::vector<uint8_t>& aus) {
+             Image q = testsupport::Noisy(202, 64, 3000, 2800, 13), z(101, 32, 0x5555);
+             CI2Matrix qm = q.view(), zm = z.view();
+             const int e = gefangen(fehler, [&] { return f.base()->Skalieren16Bit(1, 2, &qm, &zm, 400); });
+             aus = bytes(z.samples.data(), z.samples.size() * 2);
+             return e;
+         },
+         32 * 2, std::vector<uint8_t>(std::size_t(101) * 32 * 2, 0x55)},
+    };
+    const Threads threads(4);
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        Algorithmen f;
+        int werte[3] = {16383, 4, 0};
+        f->SetzePrmWerte(2200, werte, nullptr);
+        std::vector<uint8_t> ref, aus;
+        ASSERT_EQ(c.lauf(f, 1L << 40, ref), 0);
+        const long zahl = speicherfehler::Gezaehlt();
+        for (long k = 0; k < zahl; ++k) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
+            const int e = c.lauf(f, k, aus);
+            if (!speicherfehler::Ausgeloest() || e == 0) {
+                EXPECT_EQ(e, 0);
+                EXPECT_EQ(aus, ref);
+            } else {
+                EXPECT_TRUE(e == 1002 || e == 2000) << e;
+                ASSERT_EQ(aus.size(), ref.size());
+                // A stripe that ran wrote whole rows; one that did not left
+                // its rows as the caller had them.
+                for (std::size_t z = 0; z < aus.size(); z += c.zeile) {
+                    const bool neu = std::memcmp(&aus[z], &ref[z], c.zeile) == 0;
+                    EXPECT_TRUE(neu || std::memcmp(&aus[z], &c.vorher[z], c.zeile) == 0)
+                        << "row " << z / c.zeile;
+                }
+            }
+            ASSERT_EQ(c.lauf(f, -1, aus), 0);
+            EXPECT_EQ(aus, ref);
+        }
+    }
 }

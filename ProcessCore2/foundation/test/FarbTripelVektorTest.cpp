@@ -1,9 +1,11 @@
 #include "DVektor.h"
 #include "FarbTripelVektor.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 namespace {
@@ -47,6 +49,30 @@ TEST(FarbTripelVektor, GrowsBy250AndKeepsItsEntries)
     EXPECT_EQ(eins.anzahl, 0);
     EXPECT_EQ(eins.kapazitaet, 0);
     EXPECT_EQ(eins.Add(1, 1, 1), 1);
+}
+
+// A full list that cannot grow lets the failed allocation out and stays as
+// it was: the capacity it claims is the storage it has, so the next entry
+// grows it again rather than writing past it.
+TEST(FarbTripelVektor, AFailedGrowthOrInitLeavesTheListAsItWas)
+{
+    FarbTripelVektor list(1);
+    Fill(list, {{1, 2, 3}});
+    {
+        const speicherfehler::Scharf scharf(0);
+        EXPECT_THROW(list.Add(4, 5, 6), std::bad_alloc);
+    }
+    EXPECT_EQ(list.anzahl, 1);
+    EXPECT_EQ(list.kapazitaet, 1);
+    {
+        const speicherfehler::Scharf scharf(0);
+        EXPECT_THROW(list.Init(600), std::bad_alloc);
+    }
+    EXPECT_EQ(list.anzahl, 1);
+    EXPECT_EQ(list.kapazitaet, 1);
+    EXPECT_EQ(list.Add(4, 5, 6), 2);
+    EXPECT_EQ(list.Add(7, 8, 9), 3);
+    EXPECT_EQ(Entries(list), (std::vector<T3>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
 }
 
 TEST(FarbTripelVektor, ReadsOutsideTheListGiveTheFirstEntry)

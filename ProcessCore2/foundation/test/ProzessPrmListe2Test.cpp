@@ -1,9 +1,12 @@
 #include "PrmTestSupport.h"
 #include "ProzessPrmListe2.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,57 @@ TEST_F(PrmList, InsertAfterPlacesAtHeadMiddleOrEnd)
     list.InsertAfter(99, Block("", {5}));
     EXPECT_EQ(Keys(list), (std::vector<Key>{{0}, {1}, {15}, {2}, {3}, {4}, {5}}));
     EXPECT_EQ(ChainFault(list), "");
+}
+
+// The list lets a failed allocation out to its caller, but whichever
+// allocation of an insertion fails, the list stays as it was: its chain,
+// its count and its blocks. Each case fails every allocation in turn and
+// ends with the one run that succeeds.
+TEST_F(PrmList, AFailedInsertionLeavesTheListAsItWas)
+{
+    const ProzessPrm neu = Block("neu", {9, 9, 9}, {1, 2}, {0.5, 0.25});
+    const struct {
+        const char* name;
+        std::function<void(ProzessPrmListe2&)> schritt;
+        std::vector<std::string> danach;
+    } faelle[] = {
+        {"push front", [&](ProzessPrmListe2& l) { l.PushFront(neu); }, {"neu", "b0", "b1", "b2"}},
+        {"insert at the head", [&](ProzessPrmListe2& l) { l.InsertAfter(-1, neu); }, {"neu", "b0", "b1", "b2"}},
+        {"insert in the middle", [&](ProzessPrmListe2& l) { l.InsertAfter(0, neu); }, {"b0", "neu", "b1", "b2"}},
+        {"append", [&](ProzessPrmListe2& l) { l.InsertAfter(2, neu); }, {"b0", "b1", "b2", "neu"}},
+        {"replace", [&](ProzessPrmListe2& l) { l.ReplaceAt(1, neu); }, {"b0", "neu", "b2"}},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        Fill({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+        const std::vector<Key> keys = Keys(list);
+        bool erfolg = false;
+        for (long k = 0; k < 64 && !erfolg; ++k) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k);
+            bool geworfen = false;
+            {
+                const speicherfehler::Scharf scharf(k);
+                try {
+                    c.schritt(list);
+                } catch (const std::bad_alloc&) {
+                    geworfen = true;
+                }
+            }
+            erfolg = !speicherfehler::Ausgeloest();
+            ASSERT_EQ(ChainFault(list), "");
+            if (erfolg) {
+                EXPECT_FALSE(geworfen);
+                EXPECT_EQ(Names(list), c.danach);
+            } else {
+                EXPECT_TRUE(geworfen);
+                EXPECT_EQ(list.Count(), 3);
+                EXPECT_EQ(Keys(list), keys);
+                EXPECT_EQ(Names(list), (std::vector<std::string>{"b0", "b1", "b2"}));
+            }
+        }
+        EXPECT_TRUE(erfolg);
+    }
 }
 
 TEST_F(PrmList, RemoveByNameAtAndReplaceKeepTheChainSound)
