@@ -3,8 +3,10 @@
 // runs on one thread and on the drawn threads, once with fills above every
 // sample maximum and once with fills inside the samples' range; different
 // codes or bytes, a success that leaves canary samples, heap-pattern samples
-// in an output, a refusal that wrote or a changed input stop the fuzzer.
-// Failures known open are let pass.
+// in an output, a refusal that wrote or a changed input stop the fuzzer; one
+// case in eight runs again with one of the call's allocations failing, and
+// an exception, a refusal that wrote, a success with other bytes or a next
+// call that answers otherwise stop it too. Failures known open are let pass.
 
 #include "FassadenDifferenz.h"
 

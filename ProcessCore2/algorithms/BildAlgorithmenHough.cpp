@@ -6,6 +6,7 @@
 
 #include "HoughLinien.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -43,13 +44,19 @@ int BildAlgorithmenInterface1::HoughRaumGroesse(const CI2Matrix* bild, int* groe
 int BildAlgorithmenInterface1::HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus)
 {
     HoughEinrichten(modus);
+    int k;
     if (modus == 1)
-        hough->TransformationGewichtet(a, bild, akkumulator);
+        k = hough->TransformationGewichtet(a, bild, akkumulator);
     else if (modus == 2)
-        hough->TransformationGewichtetVerteilt(a, bild, akkumulator);
+        k = hough->TransformationGewichtetVerteilt(a, bild, akkumulator);
     else
-        hough->TransformationLabel(a, bild, akkumulator);
-    return 0;
+        k = hough->TransformationLabel(a, bild, akkumulator);
+    // The transform's refusals answer 0; memory that ran out while it voted
+    // answers 2, the accumulator cleared rather than half voted.
+    if (k != 2)
+        return 0;
+    std::fill(akkumulator->data, akkumulator->data + akkumulator->Pixels(), uint16_t(0));
+    return 2;
 }
 
 int BildAlgorithmenInterface1::HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,

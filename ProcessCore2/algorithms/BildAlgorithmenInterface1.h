@@ -218,7 +218,8 @@ public:
     virtual int WaveletZeilen(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
     virtual int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
     // Hough accumulator of an image (mode 1 weighted, 2 weighted and split,
-    // else counting), and the lines of a peak list drawn back; both 0.
+    // else counting), and the lines of a peak list drawn back; both 0, but
+    // 2 with the accumulator cleared when memory ran out while it voted.
     virtual int HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus) = 0;
     virtual int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                                     const CPunktWertVektor* liste, int x) = 0;

@@ -80,7 +80,11 @@ int BildAlgorithmenInterface1::MinimaClusterListe(CI2Matrix* bild, CI2Matrix* la
 {
     if (bild && labels && liste) {
         MinimaClusterVereinigung000 vereinigung;
-        vereinigung.MinimaListe(bild, labels, liste);
+        // With images of one size, 1 says the minima could not be had:
+        // memory ran out, and the list holds the zeros the failure writes.
+        if (vereinigung.MinimaListe(bild, labels, liste) == 1 && bild->rows == labels->rows &&
+            bild->columns == labels->columns)
+            return 2;
     }
     return 0;
 }

@@ -202,48 +202,40 @@ void Punktweise(const CI2Matrix& bild, F f)
 
 // y = 2x - K(x), 3x - 3K(x) + K^2(x) or 4x - 6K(x) + 4K^2(x) - K^3(x) in
 // the 16-bit steps of the kit's deconvolution (order 0: K(x) alone), x and
-// y of one size; w holds the work images the order needs (0, 1 or 2) of
-// that size. 0, or the filter's code with y as it was when it refused the
-// smoothing.
+// y of one size; w holds the work images the order needs (as many as the
+// order) of that size. The smoothings go into the work images and y is
+// written by the last pass only, once all of them succeeded: a refusal or a
+// failed allocation leaves y as it was (order 0 writes through the smoothing
+// itself). 0, or the filter's code.
 int Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
 {
-    const uint16_t* X = x.data;
-    uint16_t* Y = y.data;
     if (ordnung == 0)
         return K(x, y);
+    const uint16_t* X = x.data;
+    uint16_t* Y = y.data;
+    if (const int e = K(x, w[0]))
+        return e;
+    const uint16_t* L1 = w[0].data;
     if (ordnung == 1) {
-        if (const int e = K(x, y))
-            return e;
         // x doubled as a 16-bit image, without touching x.
-        Punktweise(y, [&](std::size_t i) { Y[i] = Positiv(int64_t(uint16_t(X[i] << 1)) - Y[i]); });
+        Punktweise(y, [&](std::size_t i) { Y[i] = Positiv(int64_t(uint16_t(X[i] << 1)) - L1[i]); });
         return 0;
     }
+    if (const int e = K(w[0], w[1]))
+        return e;
+    const uint16_t* L2 = w[1].data;
     if (ordnung == 2) {
-        if (const int e = K(x, y))
-            return e;
-        // y now holds K(x): a refusal here would leave it so, but K of an
-        // image it accepted, of the same size, is accepted too.
-        if (const int e = K(y, w[0]))
-            return e;
-        const uint16_t* L2 = w[0].data;
         Punktweise(y, [&](std::size_t i) {
-            const int64_t b = Mal3(Klemme(int64_t(X[i]) + a - Y[i]));
+            const int64_t b = Mal3(Klemme(int64_t(X[i]) + a - L1[i]));
             Y[i] = Positiv(b - 3 * a + L2[i]);
         });
         return 0;
     }
-    if (const int e = K(x, w[0]))
+    if (const int e = K(w[1], w[2]))
         return e;
-    if (const int e = K(w[0], w[1]))
-        return e;
-    // The last smoothing writes y only on success; K of w[1] cannot be
-    // refused once K of x was accepted (same size and length).
-    if (const int e = K(w[1], y))
-        return e;
-    const uint16_t* L1 = w[0].data;
-    const uint16_t* L2 = w[1].data;
+    const uint16_t* L3 = w[2].data;
     Punktweise(y, [&](std::size_t i) {
-        const int64_t d2 = Klemme(int64_t(L2[i]) - Y[i] + a);
+        const int64_t d2 = Klemme(int64_t(L2[i]) - L3[i] + a);
         const int64_t d1 = Klemme(int64_t(L1[i]) - L2[i] + a);
         const int64_t d0 = Klemme(int64_t(X[i]) - L1[i] + a);
         const int64_t e = Mal3(Klemme(d0 - d1 + a));
@@ -265,10 +257,10 @@ int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* 
     if (!K.Zulaessig(in->rows, in->columns))
         return 1;
     return Gefangen([&] {
-        OwnedI2Matrix w[2];
-        for (int k = 0; k < ordnung - 1; ++k)
+        OwnedI2Matrix w[3];
+        for (int k = 0; k < ordnung; ++k)
             w[k].Allokieren(out->rows, out->columns);
-        CI2Matrix arbeit[2] = {*w[0], *w[1]};
+        CI2Matrix arbeit[3] = {*w[0], *w[1], *w[2]};
         return Entfalten(ordnung, K, a, *in, *out, arbeit);
     });
 }
@@ -277,8 +269,10 @@ int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* 
 // into a half-size plane, processed and inserted into out; in and out may be
 // one image. Every plane has the same size, so the filter accepts all of
 // them or none: on its refusal out keeps every sample and the filter's code
-// is answered. Images without a whole cell are refused with 1; an odd last
-// row or column belongs to no plane and is passed through.
+// is answered. Every plane's result waits until all are computed, so that a
+// failed allocation leaves out as it was too. Images without a whole cell
+// are refused with 1; an odd last row or column belongs to no plane and is
+// passed through.
 int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
                          int phasen = 0xF)
 {
@@ -288,18 +282,24 @@ int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Ma
     if (!K.Zulaessig(pr, pc))
         return 1;
     return Gefangen([&] {
-        OwnedI2Matrix ebene[4];
-        for (int k = 0; k < std::max(ordnung, 1) + 1; ++k)
-            ebene[k].Allokieren(pr, pc);
-        CI2Matrix arbeit[2] = {*ebene[2], *ebene[3]};
+        OwnedI2Matrix quelle, ergebnis[4], w[3];
+        quelle.Allokieren(pr, pc);
+        for (int phase = 0; phase < 4; ++phase)
+            if (phasen & (1 << phase))
+                ergebnis[phase].Allokieren(pr, pc);
+        for (int k = 0; k < ordnung; ++k)
+            w[k].Allokieren(pr, pc);
+        CI2Matrix arbeit[3] = {*w[0], *w[1], *w[2]};
         for (int phase = 0; phase < 4; ++phase) {
             if (!(phasen & (1 << phase)))
                 continue;
-            ExtractFarbebeneAusBayermatrix(phase, *in, *ebene[0]);
-            if (const int e = Entfalten(ordnung, K, a, *ebene[0], *ebene[1], arbeit))
+            ExtractFarbebeneAusBayermatrix(phase, *in, *quelle);
+            if (const int e = Entfalten(ordnung, K, a, *quelle, *ergebnis[phase], arbeit))
                 return e;
-            InsertFarbebeneInBayermatrix(phase, *ebene[1], *out);
         }
+        for (int phase = 0; phase < 4; ++phase)
+            if (phasen & (1 << phase))
+                InsertFarbebeneInBayermatrix(phase, *ergebnis[phase], *out);
         UngeradeRaenderDurchreichen(in, out);
         return 0;
     });

@@ -290,10 +290,12 @@ void BildDWT01::Vorbereiten(int R, int C)
             w.t = NeueTransformation(wavelet);
             w.wavelet = wavelet;
         }
-        if (w.ein.size() < platz) {
+        // Each on its own: a call whose memory ran out between the two left
+        // the second short.
+        if (w.ein.size() < platz)
             w.ein.resize(platz);
+        if (w.aus.size() < platz)
             w.aus.resize(platz);
-        }
     }
 }
 

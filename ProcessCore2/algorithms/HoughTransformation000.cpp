@@ -135,7 +135,7 @@ int HoughTransformation000::AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator
         hochwort.assign(akku->Pixels(), 0);
     } catch (const std::bad_alloc&) {
         hochwort = std::vector<uint16_t>();
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -202,23 +202,34 @@ int HoughTransformation000::Zusammenfassen()
     // bands' maxima, then the fold, which is sample by sample.
     const BandRunner baender{akku->rows, BandHoehe(akku->rows, akku->columns)};
     const std::size_t D = std::size_t(akku->columns);
-    std::vector<uint16_t> maxima(std::size_t(baender.Bands()), 0);
-    baender.Run([&](int first, int end) {
-        maxima[std::size_t(first / baender.band)] =
-            *std::max_element(hochwort.begin() + std::ptrdiff_t(first * D), hochwort.begin() + std::ptrdiff_t(end * D));
-        return 0;
-    });
+    std::vector<uint16_t> maxima;
+    try {
+        maxima.assign(std::size_t(baender.Bands()), 0);
+        if (baender.Run([&](int first, int end) {
+                maxima[std::size_t(first / baender.band)] = *std::max_element(
+                    hochwort.begin() + std::ptrdiff_t(first * D), hochwort.begin() + std::ptrdiff_t(end * D));
+                return 0;
+            }) != 0)
+            return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
     const uint16_t H = *std::max_element(maxima.begin(), maxima.end());
     if (H == 0)
         return 0;
     int k = 0;
     while ((1 << k) <= H)
         ++k;
-    baender.Run([&](int first, int end) {
-        for (std::size_t i = first * D; i < end * D; ++i)
-            akku->data[i] = uint16_t((unsigned(hochwort[i]) << (16 - k)) + (unsigned(akku->data[i]) >> k));
-        return 0;
-    });
+    try {
+        if (baender.Run([&](int first, int end) {
+                for (std::size_t i = first * D; i < end * D; ++i)
+                    akku->data[i] = uint16_t((unsigned(hochwort[i]) << (16 - k)) + (unsigned(akku->data[i]) >> k));
+                return 0;
+            }) != 0)
+            return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
     return 0;
 }
 
@@ -267,11 +278,12 @@ int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe a
                                 abgabe(Distanz(w.x, w.y, i), i, w.gewicht);
                     return 0;
                 });
+            // The bodies fail only where memory ran out.
             if (k != 0)
-                return 1;
+                return 2;
         }
     } catch (const std::bad_alloc&) {
-        return 1;
+        return 2;
     }
     return 0;
 }
@@ -297,8 +309,10 @@ int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2M
 template <class Abgabe>
 int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme)
 {
-    if (!Bild(bild) || AkkumulatorSetzenMitUeberlauf(akkumulator) != 0)
+    if (!Bild(bild))
         return 1;
+    if (const int k = AkkumulatorSetzenMitUeberlauf(akkumulator))
+        return k;
     Zentrum(bild);
     const int k = Abstimmen(
         *bild,

@@ -11,7 +11,10 @@
 //
 // Weighted votes that overflow 16 bits carry into a high-word image, which
 // Zusammenfassen folds back by shifting every sample down so the largest fits.
-// Votes whose distance bin lies outside the accumulator are dropped.
+// Votes whose distance bin lies outside the accumulator are dropped. The
+// transforms answer 0, 1 when they refuse (no image, no tables for the
+// accumulator's rows), or 2 when memory ran out after the accumulator was
+// cleared: then it holds part of the votes.
 class HoughTransformation000 {
 public:
     HoughTransformation000() = default;
@@ -53,7 +56,7 @@ private:
     template <class Abgabe>
     int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
     // Every sample v for which wahl(v, gewicht) holds votes at every angle i
-    // through abgabe(distance, i, gewicht); 1 when its lists cannot be had.
+    // through abgabe(distance, i, gewicht); 2 when its lists cannot be had.
     template <class Wahl, class Abgabe>
     int Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe abgabe);
 

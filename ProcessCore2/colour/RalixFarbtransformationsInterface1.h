@@ -14,7 +14,9 @@ class ProzessPrmListe;
 // Colour transformation facade: the matrices from camera colour to monitor
 // and measurement colour as parameter blocks of module 1, the matrices
 // derived from them that the operations apply, and the per-pixel and image
-// operations. One instance belongs to one thread.
+// operations. One instance belongs to one thread. The image operations answer
+// 0 whatever their kernels refuse, but 2 when memory runs out: nothing is
+// thrown, and their images are then as they were.
 class RalixFarbtransformationsInterface {
 public:
     virtual ~RalixFarbtransformationsInterface() = default;

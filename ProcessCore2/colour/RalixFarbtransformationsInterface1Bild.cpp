@@ -1,6 +1,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 
 #include "FarbTransformationBM.h"
+#include "FassadenCode.h"
 #include "FarbTransformationKernel.h"
 #include "Tonkurven.h"
 
@@ -128,135 +129,153 @@ bool RalixFarbtransformationsInterface1::Wirkt(Form form, int skala, const doubl
 int RalixFarbtransformationsInterface1::TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                      int maximum, const double* gains, int methode)
 {
-    const int m = Kopf(methode, 17, r);
-    if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+    return MitCode([&] {
+        const int m = Kopf(methode, 17, r);
+        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, maximum, matrix, grenzen);
+        const char* label = "FarbTransformationInt_3x3mG";
+        if (m >= 0 && m <= 3)
+            Einfach4(m, maximum, matrix, r, g, b, kLabels46, &label);
+        else
+            FarbTransformationInt_3x3mG(grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
+        Eintrag(label);
         return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, maximum, matrix, grenzen);
-    const char* label = "FarbTransformationInt_3x3mG";
-    if (m >= 0 && m <= 3)
-        Einfach4(m, maximum, matrix, r, g, b, kLabels46, &label);
-    else
-        FarbTransformationInt_3x3mG(grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
-    Eintrag(label);
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::Transformiere(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                       int methode)
 {
-    const int m = Kopf(methode, 7, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        const int m = Kopf(methode, 7, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        if (m == 4 || pcsTyp > 2 || !Ist3x3(pcsWirksam)) {
+            Transformation00(r, g, b, maximum);
+            Eintrag("Transformation00");
+            return 0;
+        }
+        const char* label = kInt;
+        Einfach4(m, maximum, pcsWirksam.data.data(), r, g, b, kLabels46, &label);
+        Eintrag(label);
         return 0;
-    if (m == 4 || pcsTyp > 2 || !Ist3x3(pcsWirksam)) {
-        Transformation00(r, g, b, maximum);
-        Eintrag("Transformation00");
-        return 0;
-    }
-    const char* label = kInt;
-    Einfach4(m, maximum, pcsWirksam.data.data(), r, g, b, kLabels46, &label);
-    Eintrag(label);
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereRG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                         int methode)
 {
-    Kopf(methode, 8, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 8, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        if (rg.typ > 2 || !Ist3x3(rg.benutzt1) || !Ist3x3(rg.benutzt2)) {
+            Transformation00RG(r, g, b, maximum);
+            Eintrag("Transformation00RG");
+            return 0;
+        }
+        FarbTransformationIntRG_3x3(maximum, rg.benutzt1.data.data(), rg.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data);
+        Eintrag("FarbTransformationIntRG_3x3");
         return 0;
-    if (rg.typ > 2 || !Ist3x3(rg.benutzt1) || !Ist3x3(rg.benutzt2)) {
-        Transformation00RG(r, g, b, maximum);
-        Eintrag("Transformation00RG");
-        return 0;
-    }
-    FarbTransformationIntRG_3x3(maximum, rg.benutzt1.data.data(), rg.benutzt2.data.data(), r->columns, r->rows,
-                                r->data, g->data, b->data);
-    Eintrag("FarbTransformationIntRG_3x3");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                         int methode)
 {
-    Kopf(methode, 9, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 9, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        if (bg.typ > 2 || !Ist3x3(bg.benutzt1) || !Ist3x3(bg.benutzt2)) {
+            Transformation00BG(r, g, b, maximum);
+            Eintrag("Transformation00BG");
+            return 0;
+        }
+        FarbTransformationIntBG_3x3(maximum, bg.benutzt1.data.data(), bg.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data);
+        Eintrag("FarbTransformationIntBG_3x3");
         return 0;
-    if (bg.typ > 2 || !Ist3x3(bg.benutzt1) || !Ist3x3(bg.benutzt2)) {
-        Transformation00BG(r, g, b, maximum);
-        Eintrag("Transformation00BG");
-        return 0;
-    }
-    FarbTransformationIntBG_3x3(maximum, bg.benutzt1.data.data(), bg.benutzt2.data.data(), r->columns, r->rows,
-                                r->data, g->data, b->data);
-    Eintrag("FarbTransformationIntBG_3x3");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereRB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                         int methode)
 {
-    Kopf(methode, 10, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 10, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        if (rb.typ > 2 || !Ist3x3(rb.benutzt1) || !Ist3x3(rb.benutzt2)) {
+            Transformation00RB(r, g, b, maximum);
+            Eintrag("Transformation00RB");
+            return 0;
+        }
+        FarbTransformationIntRB_3x3(maximum, rb.benutzt1.data.data(), rb.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data);
+        Eintrag("FarbTransformationIntRB_3x3");
         return 0;
-    if (rb.typ > 2 || !Ist3x3(rb.benutzt1) || !Ist3x3(rb.benutzt2)) {
-        Transformation00RB(r, g, b, maximum);
-        Eintrag("Transformation00RB");
-        return 0;
-    }
-    FarbTransformationIntRB_3x3(maximum, rb.benutzt1.data.data(), rb.benutzt2.data.data(), r->columns, r->rows,
-                                r->data, g->data, b->data);
-    Eintrag("FarbTransformationIntRB_3x3");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereXYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                          int methode)
 {
-    Kopf(methode, 12, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 12, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        Transformation00XYZ(r, g, b, maximum);
+        Eintrag("Transformation00XYZ");
         return 0;
-    Transformation00XYZ(r, g, b, maximum);
-    Eintrag("Transformation00XYZ");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereXYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                           int methode)
 {
-    Kopf(methode, 13, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 13, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        Transformation00XYZI(r, g, b, maximum);
+        Eintrag("Transformation00XYZI");
         return 0;
-    Transformation00XYZI(r, g, b, maximum);
-    Eintrag("Transformation00XYZI");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereTYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                             int methode)
 {
-    Kopf(methode, 14, r);
-    if (!Ebenen(r, g, b))
+    return MitCode([&] {
+        Kopf(methode, 14, r);
+        if (!Ebenen(r, g, b))
+            return 0;
+        Transformation00TYTint(r, g, b, maximum);
+        Eintrag("Transformation00TYTint");
         return 0;
-    Transformation00TYTint(r, g, b, maximum);
-    Eintrag("Transformation00TYTint");
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereMonitor(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                              int methode)
 {
-    static constexpr const char* labels[4] = {
-        "FarbTransformationMonitorInt_3x3", "FarbTransformationMonitorEinfach_3x3",
-        "FarbTransformationMonitorDouble_3x3", "FarbTransformationMonitorFloat_3x3"};
-    const int m = Kopf(methode, 15, r);
-    if (!Ebenen(r, g, b) || !Ist3x3(monitorWirksam))
+    return MitCode([&] {
+        static constexpr const char* labels[4] = {
+            "FarbTransformationMonitorInt_3x3", "FarbTransformationMonitorEinfach_3x3",
+            "FarbTransformationMonitorDouble_3x3", "FarbTransformationMonitorFloat_3x3"};
+        const int m = Kopf(methode, 15, r);
+        if (!Ebenen(r, g, b) || !Ist3x3(monitorWirksam))
+            return 0;
+        const char* label = labels[0];
+        Einfach4(m, maximum, monitorWirksam.data.data(), r, g, b, labels, &label);
+        Eintrag(label);
         return 0;
-    const char* label = labels[0];
-    Einfach4(m, maximum, monitorWirksam.data.data(), r, g, b, labels, &label);
-    Eintrag(label);
-    return 0;
+    });
 }
 
 namespace {
@@ -277,125 +296,140 @@ void InverseKopie(const DMatrix& m, DMatrix& out)
 int RalixFarbtransformationsInterface1::TransformiereMonitorInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                    int maximum, int methode)
 {
-    static constexpr const char* labels[4] = {
-        "FarbTransformationMonitorInversInt_3x3", "FarbTransformationMonitorInversEinfach_3x3",
-        "FarbTransformationMonitorInversDouble_3x3", "FarbTransformationMonitorInversFloat_3x3"};
-    const int m = Kopf(methode, 16, r);
-    if (!Ebenen(r, g, b) || !Ist3x3(monitorWirksam))
+    return MitCode([&] {
+        static constexpr const char* labels[4] = {
+            "FarbTransformationMonitorInversInt_3x3", "FarbTransformationMonitorInversEinfach_3x3",
+            "FarbTransformationMonitorInversDouble_3x3", "FarbTransformationMonitorInversFloat_3x3"};
+        const int m = Kopf(methode, 16, r);
+        if (!Ebenen(r, g, b) || !Ist3x3(monitorWirksam))
+            return 0;
+        DMatrix inverse(3, 3);
+        InverseKopie(monitorWirksam, inverse);
+        const char* label = labels[0];
+        Einfach4(m, maximum, inverse.data.data(), r, g, b, labels, &label);
+        Eintrag(label);
         return 0;
-    DMatrix inverse(3, 3);
-    InverseKopie(monitorWirksam, inverse);
-    const char* label = labels[0];
-    Einfach4(m, maximum, inverse.data.data(), r, g, b, labels, &label);
-    Eintrag(label);
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                             int methode)
 {
-    const int m = Kopf(methode, 11, r);
-    if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+    return MitCode([&] {
+        const int m = Kopf(methode, 11, r);
+        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+            return 0;
+        DMatrix inverse(3, 3);
+        InverseKopie(pcsWirksam, inverse);
+        const char* label = kInt;
+        Einfach4(m, maximum, inverse.data.data(), r, g, b, kLabels46, &label);
+        Eintrag(label);
         return 0;
-    DMatrix inverse(3, 3);
-    InverseKopie(pcsWirksam, inverse);
-    const char* label = kInt;
-    Einfach4(m, maximum, inverse.data.data(), r, g, b, kLabels46, &label);
-    Eintrag(label);
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereMitOffsetLut(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                                  int maximum, const double* gains, int offset,
                                                                  const uint16_t* tabelle, int methode)
 {
-    const int m = Kopf(methode, 19, r);
-    if (pcsTyp > 2 || !Ebenen(r, g, b) || tabelle == nullptr || !Ist3x3(pcsWirksam))
+    return MitCode([&] {
+        const int m = Kopf(methode, 19, r);
+        if (pcsTyp > 2 || !Ebenen(r, g, b) || tabelle == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, maximum, matrix, grenzen);
+        if (m == 0) {
+            FarbTransformationInt_3x3mOLut(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data,
+                                           tabelle);
+            Eintrag("FarbTransformationInt_3x3mO");
+        } else {
+            FarbTransformationInt_3x3mOmGLut(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data,
+                                             tabelle);
+            Eintrag("FarbTransformationInt_3x3mOmG");
+        }
         return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, maximum, matrix, grenzen);
-    if (m == 0) {
-        FarbTransformationInt_3x3mOLut(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data,
-                                       tabelle);
-        Eintrag("FarbTransformationInt_3x3mO");
-    } else {
-        FarbTransformationInt_3x3mOmGLut(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data,
-                                         tabelle);
-        Eintrag("FarbTransformationInt_3x3mOmG");
-    }
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereMitOffset(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
                                                               int maximum, const double* gains, int offset,
                                                               int methode)
 {
-    const int m = Kopf(methode, 18, r);
-    if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+    return MitCode([&] {
+        const int m = Kopf(methode, 18, r);
+        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, maximum, matrix, grenzen);
+        if (m == 0) {
+            FarbTransformationInt_3x3mO(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data);
+            Eintrag("FarbTransformationInt_3x3mO");
+        } else {
+            FarbTransformationInt_3x3mOmG(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
+            Eintrag("FarbTransformationInt_3x3mOmG");
+        }
         return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, maximum, matrix, grenzen);
-    if (m == 0) {
-        FarbTransformationInt_3x3mO(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data);
-        Eintrag("FarbTransformationInt_3x3mO");
-    } else {
-        FarbTransformationInt_3x3mOmG(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
-        Eintrag("FarbTransformationInt_3x3mOmG");
-    }
-    return 0;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayerGamutLut(CI2Matrix* mosaik, int phase, int skala,
                                                                   const double* gains, int offset, int gamutNiveau,
                                                                   const uint16_t* tabelle, int methode)
 {
-    Kopf(methode, 30, mosaik);
-    if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || !Ist3x3(pcsWirksam) ||
-        (gamutNiveau > 0 && tabelle == nullptr))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    const int status = FarbTransformationBMGamutLut_3x3mO(phase, offset, grenzen, matrix, gamutNiveau, tabelle, *mosaik);
-    Eintrag("FarbTransformationBMGamutLut_3x3mO");
-    return status;
+    return MitCode([&] {
+        Kopf(methode, 30, mosaik);
+        if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || !Ist3x3(pcsWirksam) ||
+            (gamutNiveau > 0 && tabelle == nullptr))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, skala, matrix, grenzen);
+        const int status =
+            FarbTransformationBMGamutLut_3x3mO(phase, offset, grenzen, matrix, gamutNiveau, tabelle, *mosaik);
+        Eintrag("FarbTransformationBMGamutLut_3x3mO");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala,
                                                                        const double* gains, int offset,
                                                                        const uint16_t* tabelle, int methode)
 {
-    Kopf(methode, 25, mosaik);
-    if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    const int status = FarbTransformationBMIntLut_3x3mOmG(phase, offset, grenzen, matrix, *mosaik, tabelle);
-    Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return status;
+    return MitCode([&] {
+        Kopf(methode, 25, mosaik);
+        if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, skala, matrix, grenzen);
+        const int status = FarbTransformationBMIntLut_3x3mOmG(phase, offset, grenzen, matrix, *mosaik, tabelle);
+        Eintrag("FarbTransformationBMIntLut_3x3mOmG");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala,
                                                              const double* gains, int offset, int methode)
 {
-    const int m = Kopf(methode, 24, mosaik);
-    if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || !Ist3x3(pcsWirksam))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    int status;
-    if (m == 1) {
-        status = FarbTransformationBMIntLut_3x3mO_4x4(phase, offset, grenzen, matrix, *mosaik);
-        Eintrag("FarbTransformationBMIntLut_3x3mO_4x4");
-    } else {
-        status = FarbTransformationBMIntLut_3x3mO(phase, offset, grenzen, matrix, *mosaik);
-        Eintrag("FarbTransformationBMIntLut_3x3mO");
-    }
-    return status;
+    return MitCode([&] {
+        const int m = Kopf(methode, 24, mosaik);
+        if (pcsTyp > 2 || mosaik == nullptr || mosaik->data == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, skala, matrix, grenzen);
+        int status;
+        if (m == 1) {
+            status = FarbTransformationBMIntLut_3x3mO_4x4(phase, offset, grenzen, matrix, *mosaik);
+            Eintrag("FarbTransformationBMIntLut_3x3mO_4x4");
+        } else {
+            status = FarbTransformationBMIntLut_3x3mO(phase, offset, grenzen, matrix, *mosaik);
+            Eintrag("FarbTransformationBMIntLut_3x3mO");
+        }
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel,
@@ -404,41 +438,46 @@ int RalixFarbtransformationsInterface1::TransformiereBayer8LutMitGrenzen(const C
                                                                         const double* gains, int offset,
                                                                         int methode)
 {
-    Methode(methode, 23);
-    StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-    if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
-        tabelle == nullptr || !Ist3x3(pcsWirksam))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, ausgabeMaximum, matrix, grenzen);
-    const int status =
-        offset != 0
-            ? FarbTransformationBM8IntLut_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, tabelle, matrix, *quelle,
-                                                  *ziel)
-            : FarbTransformationBM8IntLut_3x3mG(phase, grenzen, ausgabeMaximum, tabelle, matrix, *quelle, *ziel);
-    Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return status;
+    return MitCode([&] {
+        Methode(methode, 23);
+        StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
+        if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
+            tabelle == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, ausgabeMaximum, matrix, grenzen);
+        const int status =
+            offset != 0
+                ? FarbTransformationBM8IntLut_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, tabelle, matrix, *quelle,
+                                                      *ziel)
+                : FarbTransformationBM8IntLut_3x3mG(phase, grenzen, ausgabeMaximum, tabelle, matrix, *quelle, *ziel);
+        Eintrag("FarbTransformationBMIntLut_3x3mOmG");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel,
                                                                      int phase, int ausgabeMaximum,
                                                                      const double* gains, int offset, int methode)
 {
-    Methode(methode, 22);
-    StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-    if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
-        !Ist3x3(pcsWirksam))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    // 8-bit inputs: the limits describe the 8-bit range.
-    Falten(pcsWirksam, gains, 255, matrix, grenzen);
-    const int status = offset != 0 ? FarbTransformationBM8Int_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, matrix,
-                                                                      *quelle, *ziel)
-                                   : FarbTransformationBM8Int_3x3mG(phase, grenzen, ausgabeMaximum, matrix, *quelle, *ziel);
-    Eintrag("FarbTransformationBMIntLut_3x3mOmG");
-    return status;
+    return MitCode([&] {
+        Methode(methode, 22);
+        StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
+        if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
+            !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        // 8-bit inputs: the limits describe the 8-bit range.
+        Falten(pcsWirksam, gains, 255, matrix, grenzen);
+        const int status =
+            offset != 0
+                ? FarbTransformationBM8Int_3x3mOmG(phase, offset, grenzen, ausgabeMaximum, matrix, *quelle, *ziel)
+                : FarbTransformationBM8Int_3x3mG(phase, grenzen, ausgabeMaximum, matrix, *quelle, *ziel);
+        Eintrag("FarbTransformationBMIntLut_3x3mOmG");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle,
@@ -447,36 +486,40 @@ int RalixFarbtransformationsInterface1::TransformiereTabelleMitWeissabgleich(con
                                                                             int offset, const uint16_t* tabelle,
                                                                             int methode)
 {
-    Methode(methode, 20);
-    StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-    if (pcsTyp > 2 || quelle == nullptr || ziel == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
-        return 0;
-    double matrix[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, skala, matrix, grenzen);
-    const int origin[2] = {zeile, spalte};
-    const int status = FarbTransformationIntLut_3x3mOmG(offset, grenzen, matrix, origin, *quelle, *ziel, tabelle);
-    Eintrag("FarbTransformationIntLut_3x3mOmG");
-    return status;
+    return MitCode([&] {
+        Methode(methode, 20);
+        StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
+        if (pcsTyp > 2 || quelle == nullptr || ziel == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        double matrix[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, skala, matrix, grenzen);
+        const int origin[2] = {zeile, spalte};
+        const int status = FarbTransformationIntLut_3x3mOmG(offset, grenzen, matrix, origin, *quelle, *ziel, tabelle);
+        Eintrag("FarbTransformationIntLut_3x3mOmG");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel,
                                                             int zeile, int spalte, int skala, const double* gains,
                                                             int offset, const uint16_t* tabelle, int methode)
 {
-    Methode(methode, 21);
-    StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-    if (pcsTyp > 2 || quelle == nullptr || ziel == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
-        return 0;
-    // The gains only set the limits here; the matrix is applied as it is.
-    double gefaltet[9];
-    int grenzen[3];
-    Falten(pcsWirksam, gains, skala, gefaltet, grenzen);
-    const int origin[2] = {zeile, spalte};
-    const int status =
-        FarbTransformationIntLut_3x3mOmG(offset, grenzen, pcsWirksam.data.data(), origin, *quelle, *ziel, tabelle);
-    Eintrag("FarbTransformationIntLut_3x3mOmG");
-    return status;
+    return MitCode([&] {
+        Methode(methode, 21);
+        StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
+        if (pcsTyp > 2 || quelle == nullptr || ziel == nullptr || tabelle == nullptr || !Ist3x3(pcsWirksam))
+            return 0;
+        // The gains only set the limits here; the matrix is applied as it is.
+        double gefaltet[9];
+        int grenzen[3];
+        Falten(pcsWirksam, gains, skala, gefaltet, grenzen);
+        const int origin[2] = {zeile, spalte};
+        const int status =
+            FarbTransformationIntLut_3x3mOmG(offset, grenzen, pcsWirksam.data.data(), origin, *quelle, *ziel, tabelle);
+        Eintrag("FarbTransformationIntLut_3x3mOmG");
+        return status;
+    });
 }
 
 int RalixFarbtransformationsInterface1::PaarBayer(Paar& p, CI2Matrix* mosaik, int phase, int skala,
@@ -511,33 +554,41 @@ int RalixFarbtransformationsInterface1::PaarBayer(Paar& p, CI2Matrix* mosaik, in
 int RalixFarbtransformationsInterface1::TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala,
                                                                const double* gains, int offset, int methode)
 {
-    return PaarBayer(rg, mosaik, phase, skala, gains, offset, methode, 0);
+    return MitCode([&] {
+        return PaarBayer(rg, mosaik, phase, skala, gains, offset, methode, 0);
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereBGBayerLut(CI2Matrix* mosaik, int phase, int skala,
                                                                const double* gains, int offset, int methode)
 {
-    return PaarBayer(bg, mosaik, phase, skala, gains, offset, methode, 1);
+    return MitCode([&] {
+        return PaarBayer(bg, mosaik, phase, skala, gains, offset, methode, 1);
+    });
 }
 
 int RalixFarbtransformationsInterface1::TransformiereRBBayerLut(CI2Matrix* mosaik, int phase, int skala,
                                                                const double* gains, int offset, int methode)
 {
-    return PaarBayer(rb, mosaik, phase, skala, gains, offset, methode, 2);
+    return MitCode([&] {
+        return PaarBayer(rb, mosaik, phase, skala, gains, offset, methode, 2);
+    });
 }
 
 int RalixFarbtransformationsInterface1::GamutKorrektur(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                                        const uint16_t* tabelle, int methode)
 {
-    const int m = Kopf(methode, 29, r);
-    if (!Ebenen(r, g, b) || tabelle == nullptr)
+    return MitCode([&] {
+        const int m = Kopf(methode, 29, r);
+        if (!Ebenen(r, g, b) || tabelle == nullptr)
+            return 0;
+        if (m == 1) {
+            LutAnwendenRGB(r->rows, r->columns, r->data, g->data, b->data, maximum, tabelle);
+            Eintrag("LookUpTransformation");
+        } else {
+            r->FarbGamutKorrektur(*g, *b, maximum, tabelle);
+            Eintrag("FarbGamutKorrektur");
+        }
         return 0;
-    if (m == 1) {
-        LutAnwendenRGB(r->rows, r->columns, r->data, g->data, b->data, maximum, tabelle);
-        Eintrag("LookUpTransformation");
-    } else {
-        r->FarbGamutKorrektur(*g, *b, maximum, tabelle);
-        Eintrag("FarbGamutKorrektur");
-    }
-    return 0;
+    });
 }

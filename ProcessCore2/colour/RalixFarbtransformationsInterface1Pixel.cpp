@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -69,8 +70,15 @@ int UeberPixel(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int typ, Fn fn)
     if (!Ebenen(r, g, b))
         return 0;
     const int columns = r->columns;
-    BandRunner{r->rows, 64, 0}.Run([&](int first, int end) {
-        auto satz = ErzeugeRGBErweiterung(typ);
+    const BandRunner baender{r->rows, 64, 0};
+    // Every band's term set is made before any band writes: memory that runs
+    // out then leaves the planes as they were (the allocation failure goes
+    // on to the facade's guard).
+    std::vector<decltype(ErzeugeRGBErweiterung(typ))> saetze(std::size_t(baender.Bands()));
+    for (auto& satz : saetze)
+        satz = ErzeugeRGBErweiterung(typ);
+    const int status = baender.Run([&](int first, int end) {
+        auto& satz = saetze[std::size_t(first / baender.band)];
         for (int y = first; y < end; ++y) {
             const std::size_t start = std::size_t(y) * std::size_t(columns);
             uint16_t* p0 = r->data + start;
@@ -81,6 +89,8 @@ int UeberPixel(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int typ, Fn fn)
         }
         return 0;
     });
+    if (status != 0)
+        throw status;
     return 0;
 }
 

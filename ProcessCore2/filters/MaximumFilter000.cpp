@@ -2,9 +2,13 @@
 
 #include "BandRunner.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -210,38 +214,95 @@ int MaximumFilter000::WertEntfernen(uint16_t value)
     return result;
 }
 
-int MaximumFilter000::RunRows(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow,
-                              int endRow)
-{
-    const int L = input.rows, C = input.columns;
-    firstRow = std::max(firstRow, 0);
-    endRow = std::min(endRow, L);
-    if (firstRow >= endRow)
-        return 0;
-    // Both ends of the column window only move down, so the row-pass rows it
-    // needs wait in a ring of 2r + 1 rows (row i in slot i mod (2r + 1)).
-    const int ringRows = 2 * r + 1;
+namespace {
+
+// The work rows of a band: the ring of row-pass rows, the line buffer and
+// the ring's row pointers.
+struct Arbeitszeilen {
     std::vector<uint16_t> ring, buffer;
     std::vector<const uint16_t*> zeilen;
-    try {
+
+    void Anlegen(int r, int C)
+    {
+        const int ringRows = 2 * r + 1;
         ring.resize(std::size_t(ringRows) * std::size_t(C));
         buffer.resize(std::size_t(2 * r + 2));
         zeilen.resize(std::size_t(ringRows));
-    } catch (const std::bad_alloc&) {
-        throw 2;
     }
-    auto slot = [&](int i) { return ring.data() + std::size_t(i % ringRows) * std::size_t(C); };
+};
+
+// Work rows for every band that may run at once, all taken before the first
+// band writes: a failed allocation then refuses with the output untouched.
+class Vorrat {
+public:
+    // Throws std::bad_alloc.
+    Vorrat(int saetze, int r, int C) : saetze_(std::size_t(saetze))
+    {
+        frei_.reserve(saetze_.size());
+        for (std::size_t k = 0; k < saetze_.size(); ++k) {
+            saetze_[k].Anlegen(r, C);
+            frei_.push_back(&saetze_[k]);
+        }
+    }
+    Arbeitszeilen* Nehmen()
+    {
+        const std::lock_guard<std::mutex> l(m_);
+        if (frei_.empty())
+            return nullptr;
+        Arbeitszeilen* a = frei_.back();
+        frei_.pop_back();
+        return a;
+    }
+    // Within the capacity reserved: never allocates.
+    void Zurueck(Arbeitszeilen* a)
+    {
+        const std::lock_guard<std::mutex> l(m_);
+        frei_.push_back(a);
+    }
+
+private:
+    std::vector<Arbeitszeilen> saetze_;
+    std::vector<Arbeitszeilen*> frei_;
+    std::mutex m_;
+};
+
+int ZeilenMit(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow, int endRow,
+              Arbeitszeilen& a)
+{
+    const int L = input.rows, C = input.columns;
+    const int ringRows = 2 * r + 1;
+    auto slot = [&](int i) { return a.ring.data() + std::size_t(i % ringRows) * std::size_t(C); };
     int fertig = std::max(firstRow - r, 0); // next input row to pass
     for (int k = firstRow; k < endRow; ++k) {
         const int h = std::min({r, k, L - 1 - k});
         for (; fertig <= k + h; ++fertig)
             Linie(input.data + std::size_t(fertig) * std::size_t(C), 1, slot(fertig), 1, C, r, maximum,
-                  buffer.data());
+                  a.buffer.data());
         for (int i = 0; i <= 2 * h; ++i)
-            zeilen[std::size_t(i)] = slot(k - h + i);
-        Spaltenzeile(zeilen.data(), 2 * h + 1, output.data + std::size_t(k) * std::size_t(C), C, maximum);
+            a.zeilen[std::size_t(i)] = slot(k - h + i);
+        Spaltenzeile(a.zeilen.data(), 2 * h + 1, output.data + std::size_t(k) * std::size_t(C), C, maximum);
     }
     return 0;
+}
+
+} // namespace
+
+int MaximumFilter000::RunRows(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow,
+                              int endRow)
+{
+    firstRow = std::max(firstRow, 0);
+    endRow = std::min(endRow, input.rows);
+    if (firstRow >= endRow)
+        return 0;
+    // Both ends of the column window only move down, so the row-pass rows it
+    // needs wait in a ring of 2r + 1 rows (row i in slot i mod (2r + 1)).
+    Arbeitszeilen a;
+    try {
+        a.Anlegen(r, input.columns);
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    return ZeilenMit(maximum, r, input, output, firstRow, endRow, a);
 }
 
 int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix* output)
@@ -254,8 +315,24 @@ int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix*
     // its own output rows, so input and output must not share samples.
     const CI2Matrix in = *input;
     CI2Matrix out = *output;
-    const int status = BandRunner{rows, BandRunner::HeightFor(rows, 64, std::max(16, 4 * r)), r}.Run(
-        [&](int first, int end) { return RunRows(maximum, r, in, out, first, end); });
+    const BandRunner baender{rows, BandRunner::HeightFor(rows, 64, std::max(16, 4 * r)), r};
+    // A nested run goes band after band on the calling thread.
+    const int gleichzeitig = omp_in_parallel() ? 1 : std::max(1, std::min(baender.Bands(), omp_get_max_threads()));
+    std::unique_ptr<Vorrat> vorrat;
+    try {
+        vorrat = std::make_unique<Vorrat>(gleichzeitig, r, columns);
+    } catch (const std::bad_alloc&) {
+        FreigabeSpeicher();
+        throw 2;
+    }
+    const int status = baender.Run([&](int first, int end) {
+        Arbeitszeilen* a = vorrat->Nehmen();
+        if (!a)
+            return RunRows(maximum, r, in, out, first, end);
+        ZeilenMit(maximum, r, in, out, std::max(first, 0), std::min(end, rows), *a);
+        vorrat->Zurueck(a);
+        return 0;
+    });
     FreigabeSpeicher();
     if (status != 0)
         throw status;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace {
@@ -418,9 +419,18 @@ int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double
     const bool schmal = Passt32(f);
     const std::size_t stride = std::size_t(source.columns);
     const int columns = target.columns;
-    BandRunner{target.rows, BandRunner::HeightFor(target.rows), 0}.Run([&](int first, int end) {
-        std::vector<uint16_t> zeile(3 * std::size_t(columns));
-        uint16_t* q[3] = {zeile.data(), zeile.data() + columns, zeile.data() + 2 * columns};
+    const BandRunner baender{target.rows, BandRunner::HeightFor(target.rows), 0};
+    // Each band's row buffer is taken before any band writes: memory that
+    // runs out then answers 2 with the target as it was.
+    std::vector<uint16_t> zeilen;
+    try {
+        zeilen.resize(std::size_t(baender.Bands()) * 3 * std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    const int status = baender.Run([&](int first, int end) {
+        uint16_t* zeile = zeilen.data() + std::size_t(first / baender.band) * 3 * std::size_t(columns);
+        uint16_t* q[3] = {zeile, zeile + columns, zeile + 2 * columns};
         for (int r = first; r < end; ++r) {
             const std::size_t o = std::size_t(top + r) * stride + std::size_t(left);
             for (int k2 = 0; k2 < 3; ++k2)
@@ -442,6 +452,8 @@ int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double
         }
         return 0;
     });
+    if (status != 0)
+        return status;
     if (px == 4)
         target.alphaZustand = 2;
     return 0;

@@ -72,6 +72,7 @@ int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, i
 // A target with room for alpha (state 1 or 2) gets four-byte pixels, alpha
 // 255, and state 2. 1 (nothing written) when the window does not fit into
 // the source, the format is neither or the alpha state is outside 0 to 2;
-// -1 when the offset leaves no range; else 0.
+// -1 when the offset leaves no range; 2 (nothing written) when the row
+// buffers cannot be had; else 0.
 int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
                                      const C3I2Matrizen& source, C3I1Matrix& target, const uint16_t* table);

@@ -6,6 +6,7 @@
 #include "BildGroesse.h"
 #include "MaximumSuche000.h"
 #include "Schwellwerte.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 #include "TropfenClusterung000.h"
 
@@ -13,6 +14,9 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <functional>
+#include <new>
+#include <string>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -339,4 +343,97 @@ TEST(BildAlgorithmenCluster, RegionSearchReportsOnlyFailure)
     const int rand[2] = {3, 7};
     EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 2));
     EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 9));
+}
+
+// Memory that runs out inside the Hough transform or the minima list is no
+// success: each failing allocation of the call answers 2 (the accumulator
+// cleared, the list of zeros its kernel writes) or 0 with what the call
+// without the failure hands back; the facade may also let std::bad_alloc
+// through.
+TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
+{
+    Image bild = testsupport::Noisy(60, 50, 3000, 2000);
+    Image labels(60, 50, 0);
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 50; ++c)
+            labels.at(r, c) = uint16_t(1 + (r / 5) * 10 + c / 5);
+    // The call on a facade made beforehand; its output as bytes.
+    using Aufruf = std::function<int(BildAlgorithmenInterface*, std::vector<int>&)>;
+    const auto hough = [&](int modus) {
+        return Aufruf([&bild, modus](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+            CI2Matrix b = bild.view();
+            int g[2] = {};
+            std::unique_ptr<Image> akku;
+            {
+                // The set-up and the size are no part of the transform.
+                const speicherfehler::Pause eigen;
+                f->HoughRaumGroesse(&b, g);
+                akku = std::make_unique<Image>(g[0], g[1], 7);
+            }
+            CI2Matrix a = akku->view();
+            const int code = f->HoughTransformieren(100, &b, &a, modus);
+            const speicherfehler::Pause eigen;
+            aus.assign(akku->samples.begin(), akku->samples.end());
+            return code;
+        });
+    };
+    const struct {
+        const char* name;
+        Aufruf op;
+        int leer; // what every output value is after a 2
+    } faelle[] = {
+        {"Hough counting", hough(0), 0},
+        {"Hough weighted", hough(1), 0},
+        {"Hough weighted and split", hough(2), 0},
+        {"minima list", [&](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+             CI2Matrix b = bild.view(), l = labels.view();
+             CPunktWertVektor liste;
+             {
+                 const speicherfehler::Pause eigen;
+                 liste.Init(200, 0, 0, 0);
+             }
+             const int code = f->MinimaClusterListe(&b, &l, &liste, 0);
+             const speicherfehler::Pause eigen;
+             aus.assign(1, liste.count);
+             for (int i = 0; i < liste.count; ++i)
+                 aus.insert(aus.end(), {liste.entries[std::size_t(i)].first, liste.entries[std::size_t(i)].second,
+                                        liste.entries[std::size_t(i)].value});
+             return code;
+         }, 0},
+    };
+    for (const auto& fall : faelle) {
+        std::vector<int> ref;
+        {
+            Facade f;
+            ASSERT_EQ(fall.op(f.impl.get(), ref), 0) << fall.name;
+        }
+        long punkte = 0;
+        {
+            Facade f;
+            std::vector<int> aus;
+            punkte = speicherfehler::Zaehlen([&] { fall.op(f.impl.get(), aus); });
+        }
+        int zwei = 0;
+        for (long n = 0; n < punkte; ++n) {
+            Facade f;
+            std::vector<int> aus;
+            int code = 0;
+            try {
+                const speicherfehler::Scharf scharf(n, true);
+                code = fall.op(f.impl.get(), aus);
+            } catch (const std::bad_alloc&) {
+                continue;
+            }
+            if (code == 0) {
+                EXPECT_EQ(aus, ref) << fall.name << ": allocation " << n << " of " << punkte;
+                continue;
+            }
+            ++zwei;
+            EXPECT_EQ(code, 2) << fall.name << ": allocation " << n;
+            const bool leer = std::all_of(aus.begin() + (fall.name[0] == 'm' ? 1 : 0), aus.end(),
+                                          [&](int v) { return v == fall.leer; });
+            EXPECT_TRUE(leer) << fall.name << ": allocation " << n;
+        }
+        EXPECT_GT(zwei, 0) << fall.name;
+    }
 }

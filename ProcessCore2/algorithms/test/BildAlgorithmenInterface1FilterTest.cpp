@@ -8,6 +8,7 @@
 #include "RekursiverTiefpass.h"
 #include "SchachbrettFilter000.h"
 #include "SchachbrettKernel.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -828,4 +829,71 @@ TEST(BildAlgorithmenFilter, RefusedFiltersAnswerTheirCodeAndKeepOut)
         EXPECT_EQ(anders[n](f.f, &s, &o), 1) << n;
         EXPECT_TRUE(Konstant(out, kanarie)) << n;
     }
+}
+
+// Memory that runs out anywhere inside the call, on four threads: a filter
+// that answers a code leaves its output (in place: its image) as it was;
+// one that answers 0 wrote what the call without the failure writes. What
+// the facade lets through (std::bad_alloc) promises nothing about out.
+TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
+{
+    const Image in = testsupport::Noisy(180, 90, 2000, 1500);
+    using Aufruf = std::function<int(BildAlgorithmenInterface*, CI2Matrix*, CI2Matrix*)>;
+    const struct {
+        const char* name;
+        Aufruf op;
+        bool inPlace;
+    } faelle[] = {
+        {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
+        {"box deconvolution 2", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(10, 3, i, o, 0); }, false},
+        {"Gauss colour planes in place", [](auto f, auto i, auto) { return f->GaussFilterFarbebenenInPlace(3, i, 0); },
+         true},
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const auto& fall : faelle) {
+        const auto lauf = [&](long fehler, Image& src, Image& out, bool& geworfen) {
+            Facade f;
+            CI2Matrix s = src.view(), o = out.view();
+            geworfen = false;
+            try {
+                const speicherfehler::Scharf scharf(fehler, true);
+                return fall.op(f.f, &s, &o);
+            } catch (const std::bad_alloc&) {
+                geworfen = true;
+                return -1;
+            }
+        };
+        Image refSrc = in, refOut(in.rows, in.columns, 7);
+        bool geworfen = false;
+        ASSERT_EQ(lauf(-1, refSrc, refOut, geworfen), 0) << fall.name;
+        const Image& ref = fall.inPlace ? refSrc : refOut;
+        // The facade and the images are made before the failure is armed:
+        // the call's own allocations are the failure points.
+        long punkte = 0;
+        {
+            Image src = in, out(in.rows, in.columns, 7);
+            CI2Matrix s = src.view(), o = out.view();
+            Facade f;
+            punkte = speicherfehler::Zaehlen([&] { fall.op(f.f, &s, &o); });
+        }
+        ASSERT_GT(punkte, 0) << fall.name;
+        int codes = 0;
+        for (long n = 0; n < punkte; ++n) {
+            Image src = in, out(in.rows, in.columns, 7);
+            const int code = lauf(n, src, out, geworfen);
+            if (geworfen)
+                continue;
+            const Image& ergebnis = fall.inPlace ? src : out;
+            if (code == 0) {
+                EXPECT_EQ(ergebnis.samples, ref.samples) << fall.name << ": allocation " << n << " of " << punkte;
+            } else {
+                ++codes;
+                EXPECT_EQ(src.samples, in.samples) << fall.name << ": allocation " << n << ", code " << code;
+                EXPECT_TRUE(Konstant(out, 7)) << fall.name << ": allocation " << n << ", code " << code;
+            }
+        }
+        EXPECT_GT(codes, 0) << fall.name << ": some failure answers its code";
+    }
+    omp_set_num_threads(threads);
 }

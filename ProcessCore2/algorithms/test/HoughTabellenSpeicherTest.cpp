@@ -1,16 +1,17 @@
 // Allocation failure of the line-finding tables, through the facade's
 // numbered operations. The sanitizer build never reports a failed
 // allocation as std::bad_alloc (it ends the program), and tables of the
-// sizes a block allows would take gigabytes, so this program's allocation
-// functions refuse any single request above a limit that a test sets.
+// sizes a block allows would take gigabytes, so the test programs'
+// allocation functions refuse any single request above a limit that a test
+// sets.
 
 #include "BildAlgorithmenInterface1.h"
 #include "HoughTransformation000.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -18,84 +19,15 @@
 
 namespace {
 
-std::atomic<std::size_t> g_groessteAnforderung{SIZE_MAX};
-
-void* Anfordern(std::size_t n)
-{
-    if (n > g_groessteAnforderung.load(std::memory_order_relaxed))
-        throw std::bad_alloc();
-    if (void* p = std::malloc(n == 0 ? 1 : n))
-        return p;
-    throw std::bad_alloc();
-}
-
 // Requests above 'bytes' fail while the object lives.
 struct Speichergrenze {
-    explicit Speichergrenze(std::size_t bytes) { g_groessteAnforderung = bytes; }
-    ~Speichergrenze() { g_groessteAnforderung = SIZE_MAX; }
+    explicit Speichergrenze(std::size_t bytes) { speicherfehler::Grenze(bytes); }
+    ~Speichergrenze() { speicherfehler::Grenze(SIZE_MAX); }
     Speichergrenze(const Speichergrenze&) = delete;
     Speichergrenze& operator=(const Speichergrenze&) = delete;
 };
 
 } // namespace
-
-void* operator new(std::size_t n)
-{
-    return Anfordern(n);
-}
-
-void* operator new[](std::size_t n)
-{
-    return Anfordern(n);
-}
-
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept
-{
-    try {
-        return Anfordern(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept
-{
-    try {
-        return Anfordern(n);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, const std::nothrow_t&) noexcept
-{
-    std::free(p);
-}
 
 using testsupport::Image;
 

@@ -4,6 +4,7 @@
 #include "Farbmathematik.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe2.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -965,4 +967,56 @@ TEST(RalixFarbtransformation, MosaicAndEightBitFormsAnswerTheirKernelsRefusal)
             EXPECT_TRUE(e.unberuehrt);
         }
     }
+}
+
+// Memory that runs out inside an image operation is no success: on four
+// threads, each failing allocation of the call answers 2 with the target as
+// it was, or 0 with the bytes of the call without the failure; nothing is
+// thrown.
+TEST(RalixFarbtransformationsInterface1, ImageOperationsAnswerTwoWhenMemoryRunsOut)
+{
+    const int rows = 120, cols = 18;
+    testsupport::Image p[3] = {testsupport::Noisy(rows, cols, 3000, 1000, 1),
+                               testsupport::Noisy(rows, cols, 5000, 1000, 2),
+                               testsupport::Noisy(rows, cols, 7000, 1000, 3)};
+    C3I2Matrizen quelle;
+    quelle.Init(rows, cols, p[0].samples.data(), p[1].samples.data(), p[2].samples.data());
+    std::vector<uint16_t> tabelle(16384);
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        tabelle[i] = uint16_t(i * 255 / 16383);
+    const double gains[3] = {1.1, 1.0, 0.9};
+    const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
+    const auto lauf = [&](long fehler, std::vector<uint8_t>& bytes) {
+        Facade f;
+        f.SetzePCSMatrix(1, pcs);
+        bytes.assign(std::size_t(rows) * std::size_t(cols) * 3, 0xa5);
+        C3I1Matrix ziel;
+        ziel.rows = rows;
+        ziel.columns = cols;
+        ziel.data = bytes.data();
+        if (fehler == -2)
+            return int(speicherfehler::Zaehlen(
+                [&] { f.TransformiereTabelle(&quelle, &ziel, 0, 0, 16383, gains, 64, tabelle.data(), -1); }));
+        const speicherfehler::Scharf scharf(fehler, true);
+        return f.TransformiereTabelle(&quelle, &ziel, 0, 0, 16383, gains, 64, tabelle.data(), -1);
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    std::vector<uint8_t> ref, bytes;
+    ASSERT_EQ(lauf(-1, ref), 0);
+    const long punkte = lauf(-2, bytes);
+    int zwei = 0;
+    for (long n = 0; n < punkte; ++n) {
+        int code = -1;
+        EXPECT_NO_THROW(code = lauf(n, bytes)) << n;
+        if (code == 0) {
+            EXPECT_EQ(bytes, ref) << "allocation " << n << " of " << punkte;
+        } else {
+            ++zwei;
+            EXPECT_EQ(code, 2) << n;
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), uint8_t(0xa5)), std::ptrdiff_t(bytes.size())) << n;
+        }
+    }
+    EXPECT_GT(zwei, 0);
+    omp_set_num_threads(threads);
 }
