@@ -23,6 +23,54 @@ else()
   set(KIT_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-g1>)
 endif()
 
+# Parsing GoogleTest's header is most of a small test file's compile time,
+# and precompiling it under the sanitizers takes about ten CPU seconds, as
+# long as a small batch of test files: natively the header is precompiled
+# once, by a program of nothing else, and every test program reuses it (a
+# precompiled header holds declarations, not code, so one made with the test
+# programs' flags serves them all; GCC checks that it fits each use). Every
+# test file includes the header anyway, so no file sees more than it did. A
+# compiler cache cannot store what is compiled against a precompiled header:
+# with a launcher set the cache does the saving instead. In the cross build
+# each test program of several files precompiles it for itself.
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND NOT CMAKE_CROSSCOMPILING)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/kit_gtest_pch.cpp CONTENT "// The shared precompiled GoogleTest header's program.\n")
+  add_executable(kit_gtest_pch EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/kit_gtest_pch.cpp)
+  target_link_libraries(kit_gtest_pch PRIVATE GTest::gtest GTest::gtest_main OpenMP::OpenMP_CXX)
+  target_compile_options(kit_gtest_pch PRIVATE ${KIT_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(kit_gtest_pch PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
+endif()
+# GCC takes the header only where the macros the command line defines are
+# the same, and OpenMP's switch defines some: a test program that does not
+# compile with OpenMP (the caller's view of the shared library) parses the
+# header itself.
+function(_kit_links_openmp target out)
+  set(pending ${target})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending t)
+    if(t STREQUAL "OpenMP::OpenMP_CXX")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(NOT TARGET ${t} OR t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(t STREQUAL target)
+      set(properties LINK_LIBRARIES)
+    endif()
+    foreach(property ${properties})
+      get_target_property(values ${t} ${property})
+      if(values)
+        list(APPEND pending ${values})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # Under Wine every test runs in the build tree's own prefix, made by the
 # first test and its server ended by the last (cmake/KitWinePrefix.cmake).
 if(CMAKE_CROSSCOMPILING)
@@ -54,14 +102,16 @@ function(kit_add_test name)
   add_executable(${name} ${KT_SOURCES})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${KIT_TEST_COMPILE_OPTIONS})
-  # Parsing GoogleTest's header is most of a small test file's compile time;
-  # precompiled, each test program parses it once. Every test file includes
-  # it anyway, so no file sees more than it did. A compiler cache cannot
-  # store what is compiled against a precompiled header: with a launcher set
-  # the cache does the saving instead. For a program of one file the header
-  # would be parsed once either way, and writing it out costs more.
+  # GoogleTest's header precompiled (see kit_gtest_pch above). For a program
+  # of one file of its own the header would be parsed once either way, and
+  # writing it out costs more.
   list(LENGTH KT_SOURCES files)
-  if(NOT CMAKE_CXX_COMPILER_LAUNCHER AND files GREATER 1)
+  if(TARGET kit_gtest_pch)
+    _kit_links_openmp(${name} openmp)
+  endif()
+  if(TARGET kit_gtest_pch AND openmp)
+    target_precompile_headers(${name} REUSE_FROM kit_gtest_pch)
+  elseif(NOT CMAKE_CXX_COMPILER_LAUNCHER AND files GREATER 1)
     target_precompile_headers(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:<gtest/gtest.h$<ANGLE-R>>)
   endif()
   # A program's files are compiled in batches when asked: the headers they
