@@ -349,9 +349,10 @@ TEST(PiezoScanSchritte, BorderMirroringRefusesFramesOfUnequalSizes)
         const ScanRaster raster{0, 0, fall.sx, fall.sy};
         for (bool einPixel : {false, true}) {
             EXPECT_EQ(ScanRaenderSpiegeln(0, raster, einPixel, &v[0], &v[1], &v[2], &v[3]), fall.code);
-            if (fall.code != 0)
+            if (fall.code != 0) {
                 for (int k = 0; k < 4; ++k)
                     EXPECT_EQ(bild[k].samples, vorher[k].samples) << k;
+            }
         }
     }
 }
