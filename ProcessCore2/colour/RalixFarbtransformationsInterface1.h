@@ -15,7 +15,8 @@ class ProzessPrmListe;
 // and measurement colour as parameter blocks of module 1, the matrices
 // derived from them that the operations apply, and the per-pixel and image
 // operations. One instance belongs to one thread. The image operations answer
-// 0 whatever their kernels refuse, but 2 when memory runs out: nothing is
+// 0 whatever their kernels refuse, but 2 when memory runs out and 8 for
+// planes (or an 8-bit mosaic and its output) of unequal sizes: nothing is
 // thrown, and their images are then as they were.
 class RalixFarbtransformationsInterface {
 public:
@@ -68,7 +69,7 @@ public:
     virtual int HoleLichtTemperatur(double* temperatur, double* tint) = 0;
     virtual int HoleLichtXYZ(CIE_XYZ* licht) = 0;
 
-    // Image operations: the three planes are R, G, B of the first plane's size.
+    // Image operations: the three planes are R, G, B of one size (else 8).
     virtual int TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                               const double* gains, int methode) = 0;
     virtual int Transformiere(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
@@ -155,10 +156,11 @@ public:
     // colour-term type above 2 or a matrix in force that is not 3 x 3, and
     // the plane forms also under a black offset that leaves no range; the
     // mosaic and 8-bit forms answer their kernel's refusal instead (1 for
-    // odd sides, other sizes or an output form they cannot write, -1 for an
-    // offset that leaves no range). Wirkt tells beforehand whether the
-    // operation of the given form would transform anything with these
-    // values (skala, gains, offset and method as the operation takes them).
+    // odd sides, a region past the source or an output form they cannot
+    // write, -1 for an offset that leaves no range). Wirkt tells beforehand
+    // whether the operation of the given form would transform anything with
+    // these values (skala, gains, offset and method as the operation takes
+    // them).
     enum class Form {
         Matrix,   // full matrix, offset and channel limits: mosaic, 8-bit mosaic, 8-bit output
         PaarRG,   // the Bayer pair forms

@@ -15,10 +15,35 @@ constexpr const char* kEinfach = "FarbTransformationEinfach_3x3";
 constexpr const char* kDouble = "FarbTransformationDouble_3x3";
 constexpr const char* kFloat = "FarbTransformationFloat_3x3";
 
+// The kernels walk every plane (and an output) at the first image's size:
+// images of other sizes are refused with 8, thrown to the operation's guard,
+// before anything is written.
+template <class A, class B>
+void GleichGross(const A& a, const B& b)
+{
+    if (a.rows != b.rows || a.columns != b.columns)
+        throw 8;
+}
+
+// Whether all three planes are there; planes of unequal sizes are refused.
 bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
-    return r != nullptr && g != nullptr && b != nullptr && r->data != nullptr && g->data != nullptr &&
-           b->data != nullptr;
+    if (r == nullptr || g == nullptr || b == nullptr || r->data == nullptr || g->data == nullptr ||
+        b->data == nullptr)
+        return false;
+    GleichGross(*r, *g);
+    GleichGross(*r, *b);
+    return true;
+}
+
+// Whether the 8-bit mosaic and its output are there; an output of another
+// size is refused.
+bool MosaikUndZiel(const CI1Matrix* quelle, const CI2Matrix* ziel)
+{
+    if (quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr)
+        return false;
+    GleichGross(*quelle, *ziel);
+    return true;
 }
 
 bool Ist3x3(const DMatrix& m)
@@ -131,7 +156,7 @@ int RalixFarbtransformationsInterface1::TransformiereMitWeissabgleich(CI2Matrix*
 {
     return MitCode([&] {
         const int m = Kopf(methode, 17, r);
-        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+        if (!Ebenen(r, g, b) || pcsTyp > 2 || !Ist3x3(pcsWirksam))
             return 0;
         double matrix[9];
         int grenzen[3];
@@ -317,7 +342,7 @@ int RalixFarbtransformationsInterface1::TransformiereInvers(CI2Matrix* r, CI2Mat
 {
     return MitCode([&] {
         const int m = Kopf(methode, 11, r);
-        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+        if (!Ebenen(r, g, b) || pcsTyp > 2 || !Ist3x3(pcsWirksam))
             return 0;
         DMatrix inverse(3, 3);
         InverseKopie(pcsWirksam, inverse);
@@ -334,7 +359,7 @@ int RalixFarbtransformationsInterface1::TransformiereMitOffsetLut(CI2Matrix* r, 
 {
     return MitCode([&] {
         const int m = Kopf(methode, 19, r);
-        if (pcsTyp > 2 || !Ebenen(r, g, b) || tabelle == nullptr || !Ist3x3(pcsWirksam))
+        if (!Ebenen(r, g, b) || pcsTyp > 2 || tabelle == nullptr || !Ist3x3(pcsWirksam))
             return 0;
         double matrix[9];
         int grenzen[3];
@@ -358,7 +383,7 @@ int RalixFarbtransformationsInterface1::TransformiereMitOffset(CI2Matrix* r, CI2
 {
     return MitCode([&] {
         const int m = Kopf(methode, 18, r);
-        if (pcsTyp > 2 || !Ebenen(r, g, b) || !Ist3x3(pcsWirksam))
+        if (!Ebenen(r, g, b) || pcsTyp > 2 || !Ist3x3(pcsWirksam))
             return 0;
         double matrix[9];
         int grenzen[3];
@@ -441,8 +466,7 @@ int RalixFarbtransformationsInterface1::TransformiereBayer8LutMitGrenzen(const C
     return MitCode([&] {
         Methode(methode, 23);
         StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-        if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
-            tabelle == nullptr || !Ist3x3(pcsWirksam))
+        if (!MosaikUndZiel(quelle, ziel) || pcsTyp > 2 || tabelle == nullptr || !Ist3x3(pcsWirksam))
             return 0;
         double matrix[9];
         int grenzen[3];
@@ -464,8 +488,7 @@ int RalixFarbtransformationsInterface1::TransformiereBayer8MitGrenzen(const CI1M
     return MitCode([&] {
         Methode(methode, 22);
         StartEintrag(quelle != nullptr ? quelle->rows : 0, quelle != nullptr ? quelle->columns : 0);
-        if (pcsTyp > 2 || quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr ||
-            !Ist3x3(pcsWirksam))
+        if (!MosaikUndZiel(quelle, ziel) || pcsTyp > 2 || !Ist3x3(pcsWirksam))
             return 0;
         double matrix[9];
         int grenzen[3];

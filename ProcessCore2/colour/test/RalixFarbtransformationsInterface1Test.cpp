@@ -625,6 +625,82 @@ TEST(RalixFarbtransformation, ImageOperationsLogStartAndTheKernelOfTheDefaultMet
     }
 }
 
+// The kernels walk every plane, and the 8-bit forms' output, at the first
+// image's size: another size in any of them is refused with 8 before
+// anything is written, whichever plane it is and whether it is smaller or
+// larger.
+TEST(RalixFarbtransformation, ImageOperationsRefuseImagesOfUnequalSizes)
+{
+    const double gains[3] = {1, 1.5, 2};
+    std::vector<uint16_t> tabelle(16384 + 64);
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        tabelle[i] = uint16_t(std::min<std::size_t>(i, 16383));
+    using Ebenen = std::function<int(Facade&, CI2Matrix*, CI2Matrix*, CI2Matrix*)>;
+    const struct {
+        const char* name;
+        Ebenen op;
+    } ops[] = {
+        {"46", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMitWeissabgleich(r, g, b, 16383, gains, -1); }},
+        {"46/1", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMitWeissabgleich(r, g, b, 16383, gains, 1); }},
+        {"47", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.Transformiere(r, g, b, 16383, -1); }},
+        {"47/4", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.Transformiere(r, g, b, 16383, 4); }},
+        {"49", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereRG(r, g, b, 16383, -1); }},
+        {"51", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereBG(r, g, b, 16383, -1); }},
+        {"53", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereRB(r, g, b, 16383, -1); }},
+        {"55", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereXYZ(r, g, b, 16383, -1); }},
+        {"57", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereXYZI(r, g, b, 16383, -1); }},
+        {"59", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereTYTint(r, g, b, 16383, -1); }},
+        {"61", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMonitor(r, g, b, 16383, 2); }},
+        {"63", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMonitorInvers(r, g, b, 16383, -1); }},
+        {"65", [](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereInvers(r, g, b, 16383, 3); }},
+        {"66", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMitOffsetLut(r, g, b, 16383, gains, 100, tabelle.data(), -1); }},
+        {"67", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.TransformiereMitOffset(r, g, b, 16383, gains, 100, 0); }},
+        {"80", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.GamutKorrektur(r, g, b, 16383, tabelle.data(), -1); }},
+        {"80/1", [&](Facade& f, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) { return f.GamutKorrektur(r, g, b, 16383, tabelle.data(), 1); }},
+    };
+    // The plane of another size, and its rows and columns.
+    const struct {
+        int ebene, rows, cols;
+    } groessen[] = {{1, 5, 8}, {2, 6, 7}, {2, 3, 4}, {0, 5, 8}, {1, 7, 8}, {0, 6, 9}};
+    const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
+    for (const auto& o : ops)
+        for (const auto& gr : groessen) {
+            SCOPED_TRACE(testing::Message() << o.name << ", plane " << gr.ebene << " " << gr.rows << " x " << gr.cols);
+            Facade f;
+            f.SetzePCSMatrix(1, pcs);
+            testsupport::Image e[3];
+            for (int k = 0; k < 3; ++k)
+                e[k] = k == gr.ebene ? testsupport::Noisy(gr.rows, gr.cols, 4000, 3000, uint32_t(20 + k))
+                                     : testsupport::Noisy(6, 8, 4000, 3000, uint32_t(20 + k));
+            const testsupport::Image vorher[3] = {e[0], e[1], e[2]};
+            CI2Matrix v[3] = {e[0].view(), e[1].view(), e[2].view()};
+            EXPECT_EQ(o.op(f, &v[0], &v[1], &v[2]), 8);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(e[k].samples, vorher[k].samples) << k;
+        }
+    // The 8-bit mosaic forms: an output of another size.
+    using AchtBit = std::function<int(Facade&, const CI1Matrix*, CI2Matrix*)>;
+    const struct {
+        const char* name;
+        AchtBit op;
+    } achtBit[] = {
+        {"72", [&](Facade& f, const CI1Matrix* q, CI2Matrix* z) { return f.TransformiereBayer8MitGrenzen(q, z, 0, 16383, gains, 4, -1); }},
+        {"71", [&](Facade& f, const CI1Matrix* q, CI2Matrix* z) { return f.TransformiereBayer8LutMitGrenzen(q, z, 1, 16383, tabelle.data(), gains, 0, -1); }},
+    };
+    for (const auto& o : achtBit)
+        for (const auto& gr : {std::pair{4, 4}, std::pair{6, 6}, std::pair{6, 10}}) {
+            SCOPED_TRACE(testing::Message() << o.name << ", output " << gr.first << " x " << gr.second);
+            Facade f;
+            f.SetzePCSMatrix(1, pcs);
+            std::vector<uint8_t> q(6 * 8, 90);
+            const CI1Matrix quelle{6, 8, q.data()};
+            testsupport::Image ziel(gr.first, gr.second, 0xBEEF);
+            CI2Matrix z = ziel.view();
+            EXPECT_EQ(o.op(f, &quelle, &z), 8);
+            EXPECT_EQ(ziel.samples, std::vector<uint16_t>(ziel.samples.size(), 0xBEEF));
+        }
+}
+
 TEST(RalixFarbtransformation, BlockDefaultMethodReplacesMinusOne)
 {
     Facade f;
