@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 int BildAlgorithmenInterface1::Schwellwert(int schwelle, int tief, int hoch, CI2Matrix* bild, int)
@@ -65,6 +66,11 @@ int BildAlgorithmenInterface1::ClusterungNachMethode(int schwelle, CI2Matrix* ei
     const int tabelle = bloecke[BlockIndex(1200)].iWerte[0];
     if (tabelle >= 2)
         pixel.InitTabellen(tabelle);
+    // Tables of no capacity are left only where memory for them ran out; the
+    // clustering would refuse and leave the labels unwritten, which a caller
+    // would read as clusters.
+    if (pixel.kapazitaet == 0)
+        throw std::bad_alloc();
     pixel.Clusterung(schwelle, ein, labels);
     return 0;
 }

@@ -33,6 +33,7 @@ int PixelClusterung000::InitTabellen(int n)
     } catch (const std::bad_alloc&) {
         labelTabelle = std::vector<int>();
         nummerTabelle = std::vector<int>();
+        return 2;
     }
     return 0;
 }

@@ -16,6 +16,9 @@ public:
     PixelClusterung000();
     virtual ~PixelClusterung000() = default;
 
+    // 0, or 2 when memory for the tables ran out: they then hold nothing
+    // (capacity 0), and Clusterung refuses. The constructor's tables of 1000
+    // are left the same way.
     int InitTabellen(int n);
     // 0, or 1 without writing when the images differ in size or the tables
     // hold fewer than 3 labels.

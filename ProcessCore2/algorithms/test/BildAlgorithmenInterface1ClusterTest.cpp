@@ -255,6 +255,53 @@ TEST(BildAlgorithmenCluster, DropClusteringAtFullSixteenBitsIsRefused)
     EXPECT_EQ(basis.samples, ein.samples);
 }
 
+// Pixel clustering with each of its allocations failing in turn, under the
+// constructor's tables and under tables of the block's size: the failure
+// reaches the caller as std::bad_alloc with the labels as they were, or the
+// labels are those of the undisturbed run. Unwritten labels under 0 would
+// be read as clusters.
+TEST(BildAlgorithmenCluster, PixelClusteringLetsAFailedTableAllocationOut)
+{
+    const Image bild = testsupport::Noisy(20, 24, 3000, 2000, 31);
+    for (int tabelle : {0, 5000}) {
+        SCOPED_TRACE(tabelle);
+        const auto facade = [&] {
+            Facade f;
+            int werte[2] = {tabelle, 16};
+            f->SetzePrmWerte(1200, werte, nullptr);
+            return f;
+        };
+        Image ref(bild.rows, bild.columns, 0xBEEF);
+        long punkte = 0;
+        {
+            Facade f = facade();
+            Image ein = bild;
+            CI2Matrix e = ein.view(), l = ref.view();
+            punkte = speicherfehler::Zaehlen([&] { EXPECT_EQ(f->ClusterungNachMethode(3000, &e, &l, 0), 0); });
+        }
+        ASSERT_GT(punkte, 0);
+        int geworfen = 0;
+        for (long n = 0; n < punkte; ++n) {
+            SCOPED_TRACE(n);
+            Facade f = facade();
+            Image ein = bild, labels(bild.rows, bild.columns, 0xBEEF);
+            CI2Matrix e = ein.view(), l = labels.view();
+            int code = -1;
+            try {
+                const speicherfehler::Scharf scharf(n, true);
+                code = f->ClusterungNachMethode(3000, &e, &l, 0);
+            } catch (const std::bad_alloc&) {
+                ++geworfen;
+                EXPECT_EQ(labels.samples, std::vector<uint16_t>(labels.samples.size(), 0xBEEF));
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(labels.samples, ref.samples);
+        }
+        EXPECT_GT(geworfen, 0);
+    }
+}
+
 TEST(MaximumSuche000, PlateausAndBordersReportNothing)
 {
     Image flach(9, 9, 40);

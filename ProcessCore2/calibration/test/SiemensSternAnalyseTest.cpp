@@ -208,14 +208,11 @@ TEST(SiemensSternAnalyse, CentreMethodTakesBlockDefaultForNegativeNumbers)
 // Each allocation of the centre search failing in turn, by new and by the
 // malloc family: 2 with the circle as it was, or what the search answers
 // without the failure; never an exception, and never another centre.
-// Method 1 is left out: the image facade's pixel clustering answers 0 when
-// its label tables could not be allocated, and the labels it leaves are
-// read as clusters.
 TEST(SiemensSternAnalyseInterface, CentreSearchAnswersAFailedAllocationWithTwo)
 {
     Image stern = Stern(96, 96, 50, 45, 36, 48);
     CI2Matrix v = stern.view();
-    for (int methode : {0, 2, 3}) {
+    for (int methode : {0, 1, 2, 3}) {
         SCOPED_TRACE(methode);
         std::unique_ptr<BildAlgorithmenInterface1> bild(ErzeugeBildAlgorithmenInterface1(16383));
         VektorMatrixAlgorithmenInterface1 vektor;
