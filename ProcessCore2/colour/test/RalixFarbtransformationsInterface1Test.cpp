@@ -4,7 +4,9 @@
 #include "Farbmathematik.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe2.h"
+#if !defined(_WIN32)
 #include "SpeicherFehler.h"
+#endif
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -1045,6 +1047,8 @@ TEST(RalixFarbtransformation, MosaicAndEightBitFormsAnswerTheirKernelsRefusal)
     }
 }
 
+#if !defined(_WIN32)
+// The failing allocation is a native test fixture.
 // Memory that runs out inside an image operation is no success: on four
 // threads, each failing allocation of the call answers 2 with the target as
 // it was, or 0 with the bytes of the call without the failure; nothing is
@@ -1096,3 +1100,4 @@ TEST(RalixFarbtransformationsInterface1, ImageOperationsAnswerTwoWhenMemoryRunsO
     EXPECT_GT(zwei, 0);
     omp_set_num_threads(threads);
 }
+#endif
