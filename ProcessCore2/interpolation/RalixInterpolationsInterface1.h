@@ -31,6 +31,7 @@
 #include "CTimeTable.h"
 #include "CToneMapping.h"
 #include "FarbGlaettung000.h"
+#include "FassadenCode.h"
 #include "HFFarbinterpolation001.h"
 #include "HFFarbinterpolation007.h"
 #include "HFFarbinterpolationA001.h"
@@ -50,6 +51,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CBlemishPixel2;
 class RandBereiche000;
@@ -893,6 +895,19 @@ public:
     int bandRaender = 0;
 
 private:
+    // Every operation that allocates and promises a code runs through here:
+    // the int its objects throw (2 when memory runs out, the monitor's abort
+    // code) is its result, and a failed allocation of the standard library
+    // answers 2 as well.
+    template <class F>
+    static int Geschuetzt(F&& operation) noexcept
+    {
+        return MitCode<2>(std::forward<F>(operation));
+    }
+    // The border correction without the guard, for the correction that
+    // reports only what its corrections throw.
+    int KorrekturMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+
     struct PrmBlock {
         int i[kMaxInt];
         double d[kMaxDouble];

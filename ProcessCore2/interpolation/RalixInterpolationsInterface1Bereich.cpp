@@ -894,14 +894,18 @@ constexpr int kBayer8[] = {8, 1, 2, 2, 1};
     int RalixInterpolationsInterface1::Name(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,   \
                                             CI2Matrix* g, CI2Matrix* b)                                            \
     {                                                                                                              \
-        CI2Matrix* aus[3] = {r, g, b};                                                                             \
-        return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, nullptr);                      \
+        return Geschuetzt([&] {                                                                                    \
+            CI2Matrix* aus[3] = {r, g, b};                                                                         \
+            return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, nullptr);                  \
+        });                                                                                                        \
     }
 #define RV_RGB(Name, Art, Geometrie)                                                                                 \
     int RalixInterpolationsInterface1::Name(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb) \
     {                                                                                                              \
-        CI2Matrix* aus[3] = {};                                                                                    \
-        return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, rgb);                          \
+        return Geschuetzt([&] {                                                                                    \
+            CI2Matrix* aus[3] = {};                                                                                \
+            return RivaVerezSetzenUndLaufen(Art, Geometrie, nummer, bereich, bild, aus, rgb);                      \
+        });                                                                                                        \
     }
 
 RV_DREI(HFInterpolationA12, kArtA, kA12)
@@ -919,8 +923,10 @@ RV_DREI(HFInterpolationD10, kArtD, kD10)
 
 int RalixInterpolationsInterface1::HFBayer8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus)
 {
-    CI2Matrix* e[3] = {aus, nullptr, nullptr};
-    return RivaVerezSetzenUndLaufen(kArtBayer, kBayer8, nummer, bereich, bild, e, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* e[3] = {aus, nullptr, nullptr};
+        return RivaVerezSetzenUndLaufen(kArtBayer, kBayer8, nummer, bereich, bild, e, nullptr);
+    });
 }
 
 // Region runs: the class reports nothing back.
@@ -928,33 +934,41 @@ int RalixInterpolationsInterface1::HFBayer8(int nummer, CBereich_Offset* bereich
 int RalixInterpolationsInterface1::HFBereichA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    RivaVerezLauf(kArtA, nummer, bereich, bild, aus, nullptr);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        RivaVerezLauf(kArtA, nummer, bereich, bild, aus, nullptr);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    RivaVerezLauf(kArtB, nummer, bereich, bild, aus, nullptr);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        RivaVerezLauf(kArtB, nummer, bereich, bild, aus, nullptr);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    RivaVerezLauf(kArtD, nummer, bereich, bild, aus, nullptr);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        RivaVerezLauf(kArtD, nummer, bereich, bild, aus, nullptr);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::HFBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                   CI2Matrix* aus)
 {
-    CI2Matrix* e[3] = {aus, nullptr, nullptr};
-    RivaVerezLauf(kArtBayer, nummer, bereich, bild, e, nullptr);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* e[3] = {aus, nullptr, nullptr};
+        RivaVerezLauf(kArtBayer, nummer, bereich, bild, e, nullptr);
+        return 0;
+    });
 }
 
 // Border runs.
@@ -962,43 +976,55 @@ int RalixInterpolationsInterface1::HFBayerBereich(int nummer, CBereich_Offset* b
 int RalixInterpolationsInterface1::HFBereichMitRandE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      C3I1Matrix* rgb)
 {
-    CI2Matrix* aus[3] = {};
-    return RivaVerezMitRand(kArtE, nummer, bereich, bild, aus, rgb);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {};
+        return RivaVerezMitRand(kArtE, nummer, bereich, bild, aus, rgb);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichMitRandA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezMitRand(kArtA, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezMitRand(kArtA, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichMitRandF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      C3I1Matrix* rgb)
 {
-    CI2Matrix* aus[3] = {};
-    return RivaVerezMitRand(kArtF, nummer, bereich, bild, aus, rgb);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {};
+        return RivaVerezMitRand(kArtF, nummer, bereich, bild, aus, rgb);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichMitRandB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezMitRand(kArtB, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezMitRand(kArtB, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichMitRandD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezMitRand(kArtD, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezMitRand(kArtD, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBayerBereichMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                          CI2Matrix* aus)
 {
-    CI2Matrix* e[3] = {aus, nullptr, nullptr};
-    return RivaVerezMitRand(kArtBayer, nummer, bereich, bild, e, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* e[3] = {aus, nullptr, nullptr};
+        return RivaVerezMitRand(kArtBayer, nummer, bereich, bild, e, nullptr);
+    });
 }
 
 // Strip runs.
@@ -1006,41 +1032,53 @@ int RalixInterpolationsInterface1::HFBayerBereichMitRand(int nummer, CBereich_Of
 int RalixInterpolationsInterface1::HFRandstreifenE(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    C3I1Matrix* rgb)
 {
-    CI2Matrix* aus[3] = {};
-    return RivaVerezStreifen(kArtE, seite, nummer, bereich, bild, aus, rgb);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {};
+        return RivaVerezStreifen(kArtE, seite, nummer, bereich, bild, aus, rgb);
+    });
 }
 
 int RalixInterpolationsInterface1::HFRandstreifenA(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezStreifen(kArtA, seite, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezStreifen(kArtA, seite, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFRandstreifenF(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    C3I1Matrix* rgb)
 {
-    CI2Matrix* aus[3] = {};
-    return RivaVerezStreifen(kArtF, seite, nummer, bereich, bild, aus, rgb);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {};
+        return RivaVerezStreifen(kArtF, seite, nummer, bereich, bild, aus, rgb);
+    });
 }
 
 int RalixInterpolationsInterface1::HFRandstreifenB(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezStreifen(kArtB, seite, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezStreifen(kArtB, seite, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFRandstreifenD(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    CI2Matrix* aus[3] = {r, g, b};
-    return RivaVerezStreifen(kArtD, seite, nummer, bereich, bild, aus, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* aus[3] = {r, g, b};
+        return RivaVerezStreifen(kArtD, seite, nummer, bereich, bild, aus, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::HFBayerRandstreifen(int seite, int nummer, CBereich_Offset* bereich,
                                                        CI2Matrix* bild, CI2Matrix* aus)
 {
-    CI2Matrix* e[3] = {aus, nullptr, nullptr};
-    return RivaVerezStreifen(kArtBayer, seite, nummer, bereich, bild, e, nullptr);
+    return Geschuetzt([&]() -> int {
+        CI2Matrix* e[3] = {aus, nullptr, nullptr};
+        return RivaVerezStreifen(kArtBayer, seite, nummer, bereich, bild, e, nullptr);
+    });
 }

@@ -61,113 +61,125 @@ int RalixInterpolationsInterface1::FarbBinning(CI2Matrix* bild, const Lauf& lauf
 int RalixInterpolationsInterface1::BinningFarbe(int nummer, int phase, CI2Matrix* bild, CI2Matrix* rot,
                                                 CI2Matrix* gruen, CI2Matrix* blau)
 {
-    if (!rot || !gruen || !blau)
-        return 0;
-    return FarbBinning(bild, [&](const CI2Matrix& ein) {
-        if (nummer == 5003) {
-            if (spaltenDefekteAn)
-                binning.FarbBinningVolleGroesseTabelle(ein, *blau, *gruen, *rot, phase);
-            else
-                binning.FarbBinningVolleGroesse(ein, *blau, *gruen, *rot, phase);
-        } else {
-            if (spaltenDefekteAn)
-                binning.FarbBinningHalbeGroesseTabelle(ein, *blau, *gruen, *rot, phase);
-            else
-                binning.FarbBinningHalbeGroesse(ein, *blau, *gruen, *rot, phase);
-        }
+    return Geschuetzt([&]() -> int {
+        if (!rot || !gruen || !blau)
+            return 0;
+        return FarbBinning(bild, [&](const CI2Matrix& ein) {
+            if (nummer == 5003) {
+                if (spaltenDefekteAn)
+                    binning.FarbBinningVolleGroesseTabelle(ein, *blau, *gruen, *rot, phase);
+                else
+                    binning.FarbBinningVolleGroesse(ein, *blau, *gruen, *rot, phase);
+            } else {
+                if (spaltenDefekteAn)
+                    binning.FarbBinningHalbeGroesseTabelle(ein, *blau, *gruen, *rot, phase);
+                else
+                    binning.FarbBinningHalbeGroesse(ein, *blau, *gruen, *rot, phase);
+            }
+        });
     });
 }
 
 int RalixInterpolationsInterface1::BinningFarbeGefiltert(int, int phase, CI2Matrix* bild, CI2Matrix* rot,
                                                          CI2Matrix* gruen, CI2Matrix* blau)
 {
-    if (!rot || !gruen || !blau)
-        return 0;
-    // The columns are repaired in the caller's image before the prefilter
-    // reads it; a prefilter that then refuses must leave the image as it was.
-    std::unique_ptr<uint16_t[]> vorher;
-    std::size_t n = 0;
-    if (spaltenDefekteAn && bild && bild->data) {
-        const int* p = bloecke[BlockIndex(5001)].i;
-        if (p[1] && bild->rows > 0 && bild->columns > 0) {
-            n = std::size_t(bild->rows) * std::size_t(bild->columns);
-            vorher.reset(new (std::nothrow) uint16_t[n]);
-            if (!vorher)
-                return 2;
-            std::copy_n(bild->data, n, vorher.get());
+    return Geschuetzt([&]() -> int {
+        if (!rot || !gruen || !blau)
+            return 0;
+        // The columns are repaired in the caller's image before the prefilter
+        // reads it; a prefilter that then refuses must leave the image as it was.
+        std::unique_ptr<uint16_t[]> vorher;
+        std::size_t n = 0;
+        if (spaltenDefekteAn && bild && bild->data) {
+            const int* p = bloecke[BlockIndex(5001)].i;
+            if (p[1] && bild->rows > 0 && bild->columns > 0) {
+                n = std::size_t(bild->rows) * std::size_t(bild->columns);
+                vorher.reset(new (std::nothrow) uint16_t[n]);
+                if (!vorher)
+                    return 2;
+                std::copy_n(bild->data, n, vorher.get());
+            }
+            int offsets[2] = {};
+            korrektur2.GetOffset(offsets);
+            // Restored however the repair ends.
+            struct Zurueck {
+                BlemishKorrektur2& k;
+                int* o;
+                ~Zurueck() { k.SetOffset(o[0], o[1]); }
+            } zurueck{korrektur2, offsets};
+            if (p[5] == 1)
+                korrektur2.SetOffset(offsets[0], offsets[1] + p[0] - 1);
+            korrektur2.maximum = GwMax();
+            const CBlemishPixel2& l = *binningDefekte;
+            korrektur2.SpaltenKorrigierenBinning(bild, l.columnDefects.begin(),
+                                                 std::clamp(l.columnDefectCount, 0, l.columnDefects.count), p[0]);
         }
-        int offsets[2] = {};
-        korrektur2.GetOffset(offsets);
-        // Restored however the repair ends.
-        struct Zurueck {
-            BlemishKorrektur2& k;
-            int* o;
-            ~Zurueck() { k.SetOffset(o[0], o[1]); }
-        } zurueck{korrektur2, offsets};
-        if (p[5] == 1)
-            korrektur2.SetOffset(offsets[0], offsets[1] + p[0] - 1);
-        korrektur2.maximum = GwMax();
-        const CBlemishPixel2& l = *binningDefekte;
-        korrektur2.SpaltenKorrigierenBinning(bild, l.columnDefects.begin(),
-                                             std::clamp(l.columnDefectCount, 0, l.columnDefects.count), p[0]);
-    }
-    const int status = FarbBinning(bild, [&](const CI2Matrix& ein) {
-        binning.FarbBinningGefiltert(ein, *blau, *gruen, *rot, phase);
+        const int status = FarbBinning(bild, [&](const CI2Matrix& ein) {
+            binning.FarbBinningGefiltert(ein, *blau, *gruen, *rot, phase);
+        });
+        if (status != 0 && vorher)
+            std::copy_n(vorher.get(), n, bild->data);
+        return status;
     });
-    if (status != 0 && vorher)
-        std::copy_n(vorher.get(), n, bild->data);
-    return status;
 }
 
 int RalixInterpolationsInterface1::BinningBayer(int, int phase, CI2Matrix* bild, CI2Matrix* aus)
 {
-    if (!bild || !aus)
+    return Geschuetzt([&]() -> int {
+        if (!bild || !aus)
+            return 0;
+        binning.maximum = GwMax();
+        if (spaltenDefekteAn)
+            binning.BayerBinningTabelle(*bild, *aus, phase);
+        else
+            binning.BayerBinning(*bild, *aus, phase);
         return 0;
-    binning.maximum = GwMax();
-    if (spaltenDefekteAn)
-        binning.BayerBinningTabelle(*bild, *aus, phase);
-    else
-        binning.BayerBinning(*bild, *aus, phase);
-    return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BinningZeilen(int, CI2Matrix* bild, CI2Matrix* aus)
 {
-    if (!bild || !aus)
+    return Geschuetzt([&]() -> int {
+        if (!bild || !aus)
+            return 0;
+        binning.maximum = GwMax();
+        binning.ZeilenMittelung(*bild, *aus, binning.schrittweite);
         return 0;
-    binning.maximum = GwMax();
-    binning.ZeilenMittelung(*bild, *aus, binning.schrittweite);
-    return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BinningSpalten(int, CI2Matrix* bild, CI2Matrix* aus)
 {
-    if (!bild || !aus)
+    return Geschuetzt([&]() -> int {
+        if (!bild || !aus)
+            return 0;
+        binning.maximum = GwMax();
+        binning.Unterabtastung(*bild, *aus, binning.schrittweite, 1);
         return 0;
-    binning.maximum = GwMax();
-    binning.Unterabtastung(*bild, *aus, binning.schrittweite, 1);
-    return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BinningDefektspalten(CBlemishPixel2* liste)
 {
-    if (!liste) {
-        spaltenDefekteAn = false;
+    return Geschuetzt([&]() -> int {
+        if (!liste) {
+            spaltenDefekteAn = false;
+            return 0;
+        }
+        spaltenDefekteAn = true;
+        binningDefekte->Leeren();
+        liste->SpaltenUebernehmen(binningDefekte.get());
+        const CBlemishPixel2& l = *binningDefekte;
+        const int n = std::clamp(l.columnDefectCount, 0, l.columnDefects.count);
+        std::vector<int32_t> werte(1 + 3 * std::size_t(n));
+        werte[0] = n;
+        for (int k = 0; k < n; ++k) {
+            const Spaltendefekt& d = l.columnDefects.begin()[k];
+            werte[1 + 3 * k] = d.column;
+            werte[2 + 3 * k] = d.firstRow;
+            werte[3 + 3 * k] = d.lastRow;
+        }
+        binning.TabellenWerteSetzen(werte.data());
         return 0;
-    }
-    spaltenDefekteAn = true;
-    binningDefekte->Leeren();
-    liste->SpaltenUebernehmen(binningDefekte.get());
-    const CBlemishPixel2& l = *binningDefekte;
-    const int n = std::clamp(l.columnDefectCount, 0, l.columnDefects.count);
-    std::vector<int32_t> werte(1 + 3 * std::size_t(n));
-    werte[0] = n;
-    for (int k = 0; k < n; ++k) {
-        const Spaltendefekt& d = l.columnDefects.begin()[k];
-        werte[1 + 3 * k] = d.column;
-        werte[2 + 3 * k] = d.firstRow;
-        werte[3 + 3 * k] = d.lastRow;
-    }
-    binning.TabellenWerteSetzen(werte.data());
-    return 0;
+    });
 }

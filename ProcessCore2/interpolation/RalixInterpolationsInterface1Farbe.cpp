@@ -196,33 +196,37 @@ RGBDynamikanpassung000& RalixInterpolationsInterface1::RGBDynamik(int nummer)
 int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2Matrix* r, CI2Matrix* g,
                                                        CI2Matrix* b)
 {
-    nummer = Standard(nummer, 4);
-    const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
-    if (r && g && b)
-        dyn.Anpassen(pegel, *r, *g, *b);
-    Schritt(1, "Ende", zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return 0;
+    return Geschuetzt([&]() -> int {
+        nummer = Standard(nummer, 4);
+        const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+        if (r && g && b)
+            dyn.Anpassen(pegel, *r, *g, *b);
+        Schritt(1, "Ende", zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::RGBDynamikAnpassenPegel(int nummer, int* pegel, CI2Matrix* r, CI2Matrix* g,
                                                             CI2Matrix* b)
 {
-    nummer = Standard(nummer, 4);
-    const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
-    if (pegel && r && g && b)
-        dyn.AnpassenMitReferenz(*pegel, *r, *g, *b);
-    Schritt(1, "Ende", zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return 0;
+    return Geschuetzt([&]() -> int {
+        nummer = Standard(nummer, 4);
+        const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+        if (pegel && r && g && b)
+            dyn.AnpassenMitReferenz(*pegel, *r, *g, *b);
+        Schritt(1, "Ende", zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return 0;
+    });
 }
 
 template <class Lauf>
@@ -243,36 +247,44 @@ int RalixInterpolationsInterface1::Spaltenlauf(CI2Matrix* bild, Lauf&& lauf)
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenRekursiv(int nummer, CI2Matrix* bild)
 {
-    return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int, int gw) {
-        switch (nummer) {
-        case 13002: m.SpaltenRekursivKorrektur4(d[0], d[1], gw); break;
-        case 13004: m.SpaltenRekursivKorrektur1(d[0], d[1], gw); break;
-        case 13005: m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); break;
-        default: m.SpaltenRekursivKorrektur3(d[0], d[1], gw); break;
-        }
+    return Geschuetzt([&]() -> int {
+        return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int, int gw) {
+            switch (nummer) {
+            case 13002: m.SpaltenRekursivKorrektur4(d[0], d[1], gw); break;
+            case 13004: m.SpaltenRekursivKorrektur1(d[0], d[1], gw); break;
+            case 13005: m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); break;
+            default: m.SpaltenRekursivKorrektur3(d[0], d[1], gw); break;
+            }
+        });
     });
 }
 
 int RalixInterpolationsInterface1::EntschmierungSpalten(int nummer, CI2Matrix* bild)
 {
-    return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int n, int gw) {
-        if (nummer == 13003)
-            m.SpaltenOffsetKorrektur2(d[0], d[1], d[2], n, gw);
-        else
-            m.SpaltenRekursivKorrektur2(d[0], d[1], d[2], n, gw);
+    return Geschuetzt([&]() -> int {
+        return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int n, int gw) {
+            if (nummer == 13003)
+                m.SpaltenOffsetKorrektur2(d[0], d[1], d[2], n, gw);
+            else
+                m.SpaltenRekursivKorrektur2(d[0], d[1], d[2], n, gw);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenGainOffset(int, CI2Matrix* bild)
 {
-    return Spaltenlauf(bild,
-                       [](CI2Matrix& m, const double* d, int, int gw) { m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); });
+    return Geschuetzt([&]() -> int {
+        return Spaltenlauf(bild,
+                           [](CI2Matrix& m, const double* d, int, int gw) { m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); });
+    });
 }
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenOffset(int, CI2Matrix* bild)
 {
-    return Spaltenlauf(bild, [](CI2Matrix& m, const double* d, int n, int gw) {
-        m.SpaltenOffsetKorrektur(d[0], d[1], d[2], n, gw);
+    return Geschuetzt([&]() -> int {
+        return Spaltenlauf(bild, [](CI2Matrix& m, const double* d, int n, int gw) {
+            m.SpaltenOffsetKorrektur(d[0], d[1], d[2], n, gw);
+        });
     });
 }
 

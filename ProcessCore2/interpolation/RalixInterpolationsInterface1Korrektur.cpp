@@ -53,25 +53,27 @@ int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2
 
 int RalixInterpolationsInterface1::BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    const int gwMax = GwMax();
-    switch (nummer) {
-    case 504:
-        Korrigieren(korrektur2, gwMax, bild, liste);
-        ClusterKorrigieren(gwMax, bild, liste);
-        break;
-    case 505:
-        Korrigieren(korrektur003, gwMax, bild, liste);
-        ClusterKorrigieren(gwMax, bild, liste);
-        break;
-    case 509:
-        Korrigieren(korrektur007, gwMax, bild, liste);
-        ClusterKorrigieren(gwMax, bild, liste);
-        break;
-    default:
-        Korrigieren(korrektur2, gwMax, bild, liste);
-        break;
-    }
-    return 0;
+    return Geschuetzt([&]() -> int {
+        const int gwMax = GwMax();
+        switch (nummer) {
+        case 504:
+            Korrigieren(korrektur2, gwMax, bild, liste);
+            ClusterKorrigieren(gwMax, bild, liste);
+            break;
+        case 505:
+            Korrigieren(korrektur003, gwMax, bild, liste);
+            ClusterKorrigieren(gwMax, bild, liste);
+            break;
+        case 509:
+            Korrigieren(korrektur007, gwMax, bild, liste);
+            ClusterKorrigieren(gwMax, bild, liste);
+            break;
+        default:
+            Korrigieren(korrektur2, gwMax, bild, liste);
+            break;
+        }
+        return 0;
+    });
 }
 
 void RalixInterpolationsInterface1::ClusterKorrigieren(int gwMax, CI2Matrix* bild, CBlemishPixel2* liste)
@@ -83,8 +85,10 @@ void RalixInterpolationsInterface1::ClusterKorrigieren(int gwMax, CI2Matrix* bil
 
 int RalixInterpolationsInterface1::BlemishKorrigierenPunkte(int, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    Korrigieren(korrektur2, GwMax(), bild, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        Korrigieren(korrektur2, GwMax(), bild, liste);
+        return 0;
+    });
 }
 
 void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
@@ -114,15 +118,19 @@ void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int
 int RalixInterpolationsInterface1::Spaltenkorrektur(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
                                                     CBlemishPixel2* liste)
 {
-    Spalten(false, spaltenFaktor, zeilenFaktor, bild, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        Spalten(false, spaltenFaktor, zeilenFaktor, bild, liste);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::SpaltenkorrekturBinning(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
                                                            CBlemishPixel2* liste)
 {
-    Spalten(true, spaltenFaktor, zeilenFaktor, bild, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        Spalten(true, spaltenFaktor, zeilenFaktor, bild, liste);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BlemishKorrigierenRand(int typ, int nummer, CI2Matrix* bild,
@@ -179,6 +187,11 @@ int RalixInterpolationsInterface1::BlemishKorrigierenRand(int typ, int nummer, C
 
 int RalixInterpolationsInterface1::BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
+    return Geschuetzt([&] { return KorrekturMitRand(nummer, bild, liste); });
+}
+
+int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
     BlemishKorrigierenKernbereich(nummer, bild, liste);
     schrittTabelle->AddEntry(1, "Kernbereich");
     struct Streifen {
@@ -208,14 +221,11 @@ int RalixInterpolationsInterface1::BlemishKorrigieren(int nummer, CI2Matrix* bil
     // The caller's list lends its monitor to nothing here, but a correction
     // that throws must leave it as the caller set it.
     AblaufUeberwachung* monitor = liste ? liste->monitor : nullptr;
-    int status = 0;
-    try {
-        BlemishKorrigierenMitRand(nummer, bild, liste);
-    } catch (int code) {
-        status = code;
-    } catch (const std::bad_alloc&) {
-        status = 2;
-    }
+    // Only what the corrections throw is reported, not a failed strip copy.
+    const int status = Geschuetzt([&] {
+        KorrekturMitRand(nummer, bild, liste);
+        return 0;
+    });
     if (liste)
         liste->monitor = monitor;
     return status;
@@ -224,49 +234,53 @@ int RalixInterpolationsInterface1::BlemishKorrigieren(int nummer, CI2Matrix* bil
 int RalixInterpolationsInterface1::RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b,
                                                               CI2Matrix* c, CBlemishPixel2* liste)
 {
-    const PrmBlock& b501 = bloecke[BlockIndex(501)];
-    RGBBlemishKorrektur002 k;
-    k.maximum = GwMax();
-    k.SetOffset(b501.i[0], b501.i[1]);
-    k.bayerPhase = phase & 3;
-    k.Korrigieren(a, b, c, liste);
-    if (nummer == 805) {
-        RGBBlemishClusterKorrektur000 cluster;
-        cluster.minimum = 1;
-        cluster.grenze = 3;
-        cluster.maximum = GwMax();
-        cluster.SetOffset(b501.i[0], b501.i[1]);
-        cluster.bayerPhase = phase & 3;
-        cluster.Korrigieren(a, b, c, liste);
-    }
-    return 0;
+    return Geschuetzt([&]() -> int {
+        const PrmBlock& b501 = bloecke[BlockIndex(501)];
+        RGBBlemishKorrektur002 k;
+        k.maximum = GwMax();
+        k.SetOffset(b501.i[0], b501.i[1]);
+        k.bayerPhase = phase & 3;
+        k.Korrigieren(a, b, c, liste);
+        if (nummer == 805) {
+            RGBBlemishClusterKorrektur000 cluster;
+            cluster.minimum = 1;
+            cluster.grenze = 3;
+            cluster.maximum = GwMax();
+            cluster.SetOffset(b501.i[0], b501.i[1]);
+            cluster.bayerPhase = phase & 3;
+            cluster.Korrigieren(a, b, c, liste);
+        }
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                                          CBlemishPixel2* liste)
 {
-    const int gwMax = GwMax();
-    switch (nummer) {
-    case 803:
-        Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
-        Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
-        break;
-    case 804:
-        Korrigieren(rgbKorrektur001, gwMax, a, b, c, liste);
-        Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
-        break;
-    case 805: {
-        const PrmBlock& b501 = bloecke[BlockIndex(501)];
-        RGBBlemishKorrektur002 k;
-        k.maximum = gwMax;
-        k.SetOffset(b501.i[0], b501.i[1]);
-        k.Korrigieren(a, b, c, liste);
-        break;
-    }
-    default:
-        Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
-        Korrigieren(rgbDSKorrektur000, gwMax, a, b, c, liste);
-        break;
-    }
-    return 0;
+    return Geschuetzt([&]() -> int {
+        const int gwMax = GwMax();
+        switch (nummer) {
+        case 803:
+            Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
+            Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
+            break;
+        case 804:
+            Korrigieren(rgbKorrektur001, gwMax, a, b, c, liste);
+            Korrigieren(rgbDSKorrektur003, gwMax, a, b, c, liste);
+            break;
+        case 805: {
+            const PrmBlock& b501 = bloecke[BlockIndex(501)];
+            RGBBlemishKorrektur002 k;
+            k.maximum = gwMax;
+            k.SetOffset(b501.i[0], b501.i[1]);
+            k.Korrigieren(a, b, c, liste);
+            break;
+        }
+        default:
+            Korrigieren(rgbKorrektur000, gwMax, a, b, c, liste);
+            Korrigieren(rgbDSKorrektur000, gwMax, a, b, c, liste);
+            break;
+        }
+        return 0;
+    });
 }

@@ -27,18 +27,20 @@ int RalixInterpolationsInterface1::SiebmoireFiltern(int nummer, CBereich_Offset*
 int RalixInterpolationsInterface1::FarbGlaetten(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                                 CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2)
 {
-    FarbGlaettung000& glaettung = nummer == 9003 ? static_cast<FarbGlaettung000&>(farbGlaettung002)
-                                                 : static_cast<FarbGlaettung000&>(farbGlaettung001);
-    try {
-        ueberwachung.Reset();
-        const int gesamt = glaettung.AnzahlSchritte();
-        ueberwachung.gesamt = gesamt;
-        const int status = glaettung.Farbglaettung(ein0, ein1, ein2, aus0, aus1, aus2);
-        ueberwachung.Schritt(gesamt);
-        return status;
-    } catch (int code) {
-        return code;
-    }
+    return Geschuetzt([&]() -> int {
+        FarbGlaettung000& glaettung = nummer == 9003 ? static_cast<FarbGlaettung000&>(farbGlaettung002)
+                                                     : static_cast<FarbGlaettung000&>(farbGlaettung001);
+        try {
+            ueberwachung.Reset();
+            const int gesamt = glaettung.AnzahlSchritte();
+            ueberwachung.gesamt = gesamt;
+            const int status = glaettung.Farbglaettung(ein0, ein1, ein2, aus0, aus1, aus2);
+            ueberwachung.Schritt(gesamt);
+            return status;
+        } catch (int code) {
+            return code;
+        }
+    });
 }
 
 int RalixInterpolationsInterface1::BandpassMoireFiltern(int nummer, CBereich_Offset* bereich, CI2Matrix* ein,

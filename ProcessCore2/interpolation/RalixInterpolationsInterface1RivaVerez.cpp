@@ -262,32 +262,40 @@ int Kernbereich(CTimeTable& log, int gwMax, int randModus, const Lauf& lauf)
 int RalixInterpolationsInterface1::HFKernbereichC1(int, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a,
                                                    CI2Matrix* b, CI2Matrix* c)
 {
-    return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
-        return o.KernbereichInterpolation1(bereich, bild, a, b, c);
+    return Geschuetzt([&]() -> int {
+        return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
+            return o.KernbereichInterpolation1(bereich, bild, a, b, c);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::HFKernbereichC2(int, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a,
                                                    CI2Matrix* b, CI2Matrix* c)
 {
-    return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
-        return o.KernbereichInterpolation2(bereich, bild, a, b, c);
+    return Geschuetzt([&]() -> int {
+        return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
+            return o.KernbereichInterpolation2(bereich, bild, a, b, c);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::HFKernbereichC3(int, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a,
                                                    CI2Matrix* b, CI2Matrix* c)
 {
-    return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
-        return o.KernbereichInterpolation3(bereich, bild, a, b, c);
+    return Geschuetzt([&]() -> int {
+        return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
+            return o.KernbereichInterpolation3(bereich, bild, a, b, c);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::HFKernbereichC4(int, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* a,
                                                    CI2Matrix* b, CI2Matrix* c)
 {
-    return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
-        return o.KernbereichInterpolation4(bereich, bild, a, b, c);
+    return Geschuetzt([&]() -> int {
+        return Kernbereich(*schrittTabelle, GwMax(), RivaVerezRandModus(), [&](HFFarbinterpolationC000& o) {
+            return o.KernbereichInterpolation4(bereich, bild, a, b, c);
+        });
     });
 }
 
@@ -311,45 +319,49 @@ HFFarbinterpolationF001& RalixInterpolationsInterface1::KlasseF(int nummer)
 
 int RalixInterpolationsInterface1::HFBereichE(int, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb)
 {
-    const uint16_t* tabelle = Tabelle8();
-    if (!tabelle)
-        return 7;
-    if (!bereich || !bild || !rgb || !rgb->data)
-        return 0;
-    hfE001.GwMax = GwMax();
-    hfE001.tabelle = tabelle;
-    hfE001.tabellenMax = std::clamp(GwMax(), 0, 65535);
-    return RgbBaender(bereich, bild, rgb, 1, [&] { return std::make_unique<HFFarbinterpolationE001>(hfE001); });
+    return Geschuetzt([&]() -> int {
+        const uint16_t* tabelle = Tabelle8();
+        if (!tabelle)
+            return 7;
+        if (!bereich || !bild || !rgb || !rgb->data)
+            return 0;
+        hfE001.GwMax = GwMax();
+        hfE001.tabelle = tabelle;
+        hfE001.tabellenMax = std::clamp(GwMax(), 0, 65535);
+        return RgbBaender(bereich, bild, rgb, 1, [&] { return std::make_unique<HFFarbinterpolationE001>(hfE001); });
+    });
 }
 
 int RalixInterpolationsInterface1::HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                               C3I1Matrix* rgb)
 {
-    const uint16_t* tabelle = Tabelle8();
-    if (!tabelle)
-        return 7;
-    if (!bereich || !bild || !rgb || !rgb->data)
-        return 0;
-    HFFarbinterpolationF001& f = KlasseF(nummer);
-    f.GwMax = GwMax();
-    f.tabelle = tabelle;
-    f.tabellenMax = std::clamp(GwMax(), 0, 65535);
-    // A fresh copy of the member's class per band.
-    auto neu = [&]() -> std::unique_ptr<HFFarbinterpolationF001> {
-        switch (nummer) {
-        case 3009:
-            return std::make_unique<HFFarbinterpolationF001>(hfF001);
-        case 3017:
-            return std::make_unique<HFFarbinterpolationF003>(hfF003);
-        case 3018:
-            return std::make_unique<HFFarbinterpolationF004>(hfF004);
-        case 3019:
-            return std::make_unique<HFFarbinterpolationF005>(hfF005);
-        default:
-            return std::make_unique<HFFarbinterpolationF002>(hfF002);
-        }
-    };
-    return RgbBaender(bereich, bild, rgb, 2, neu);
+    return Geschuetzt([&]() -> int {
+        const uint16_t* tabelle = Tabelle8();
+        if (!tabelle)
+            return 7;
+        if (!bereich || !bild || !rgb || !rgb->data)
+            return 0;
+        HFFarbinterpolationF001& f = KlasseF(nummer);
+        f.GwMax = GwMax();
+        f.tabelle = tabelle;
+        f.tabellenMax = std::clamp(GwMax(), 0, 65535);
+        // A fresh copy of the member's class per band.
+        auto neu = [&]() -> std::unique_ptr<HFFarbinterpolationF001> {
+            switch (nummer) {
+            case 3009:
+                return std::make_unique<HFFarbinterpolationF001>(hfF001);
+            case 3017:
+                return std::make_unique<HFFarbinterpolationF003>(hfF003);
+            case 3018:
+                return std::make_unique<HFFarbinterpolationF004>(hfF004);
+            case 3019:
+                return std::make_unique<HFFarbinterpolationF005>(hfF005);
+            default:
+                return std::make_unique<HFFarbinterpolationF002>(hfF002);
+            }
+        };
+        return RgbBaender(bereich, bild, rgb, 2, neu);
+    });
 }
 
 // ---------------------------------------------------------------- 16-bit plane region runs

@@ -188,7 +188,9 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
 int RalixInterpolationsInterface1::PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste,
                                                        int spaltenOffset, int zeilenOffset)
 {
-    return PunkteUeberSchwelleSammeln(schwelle, bild, liste, spaltenOffset, zeilenOffset);
+    return Geschuetzt([&]() -> int {
+        return PunkteUeberSchwelleSammeln(schwelle, bild, liste, spaltenOffset, zeilenOffset);
+    });
 }
 
 template <class Kern>
@@ -208,33 +210,41 @@ int RalixInterpolationsInterface1::Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1,
 int RalixInterpolationsInterface1::ClusterSucheKern2b(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
                                                       CI2Matrix* ausgabe)
 {
-    return Kern2<BlemishClusterSuche2b>(eingabe, arbeit1, arbeit2, ausgabe);
+    return Geschuetzt([&]() -> int {
+        return Kern2<BlemishClusterSuche2b>(eingabe, arbeit1, arbeit2, ausgabe);
+    });
 }
 
 int RalixInterpolationsInterface1::ClusterSucheKern2a(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
                                                       CI2Matrix* ausgabe)
 {
-    return Kern2<BlemishClusterSuche2a>(eingabe, arbeit1, arbeit2, ausgabe);
+    return Geschuetzt([&]() -> int {
+        return Kern2<BlemishClusterSuche2a>(eingabe, arbeit1, arbeit2, ausgabe);
+    });
 }
 
 int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    if (nummer == 5)
-        punktSuche4.Suche(bild, liste);
-    else if (nummer == 7)
-        clusterSuche1->Suche(bild, liste);
-    else
-        punktSuche2.Suche(bild, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        if (nummer == 5)
+            punktSuche4.Suche(bild, liste);
+        else if (nummer == 7)
+            clusterSuche1->Suche(bild, liste);
+        else
+            punktSuche2.Suche(bild, liste);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    if (nummer == 5)
-        punktSuche4.Suche(bild, liste);
-    else
-        punktSuche2.Suche(bild, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        if (nummer == 5)
+            punktSuche4.Suche(bild, liste);
+        else
+            punktSuche2.Suche(bild, liste);
+        return 0;
+    });
 }
 
 template <class Lauf>
@@ -267,14 +277,16 @@ CBereich_Offset Ganz(const CI2Matrix* bild)
 int RalixInterpolationsInterface1::BlinkerSucheBildBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                            CI2Matrix* ausgabe)
 {
-    if (!bereich)
-        return 0;
-    return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
-        blinkerB001.maxWert = GwMax();
-        // A marking image the search refuses (a region outside the image,
-        // an output of another size) is left as it was: the caller must
-        // not read it as a search that found nothing.
-        return blinkerB001.SucheBild(bereich, bild, ausgabe);
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return 0;
+        return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
+            blinkerB001.maxWert = GwMax();
+            // A marking image the search refuses (a region outside the image,
+            // an output of another size) is left as it was: the caller must
+            // not read it as a search that found nothing.
+            return blinkerB001.SucheBild(bereich, bild, ausgabe);
+        });
     });
 }
 
@@ -287,31 +299,33 @@ int RalixInterpolationsInterface1::BlinkerSucheBild(int nummer, CI2Matrix* bild,
 int RalixInterpolationsInterface1::BlinkerSucheBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                        CBlemishPixel2* liste)
 {
-    if (!bereich)
-        return 0;
-    return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
-        const int gwMax = GwMax();
-        BlemishBlinkerSuche001* streifen = nullptr;
-        switch (nummer) {
-        case 252: streifen = &blinker001; break;
-        case 253: streifen = &blinker002; break;
-        case 254: streifen = &blinker003; break;
-        case 256: streifen = &blinker005; break;
-        default: break;
-        }
-        if (streifen) {
-            streifen->maxWert = gwMax;
-            streifen->SucheInStreifen(bereich, bild, liste);
-        } else if (nummer == 257) {
-            blinkerA001.maxWert = gwMax;
-            blinkerA001.SucheListe(bereich, bild, liste);
-        } else if (nummer == 258) {
-            blinkerA002.maxWert = gwMax;
-            blinkerA002.SucheListe(bereich, bild, liste);
-        } else {
-            blinkerB001.maxWert = gwMax;
-            blinkerB001.SucheListe(bereich, bild, liste);
-        }
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return 0;
+        return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
+            const int gwMax = GwMax();
+            BlemishBlinkerSuche001* streifen = nullptr;
+            switch (nummer) {
+            case 252: streifen = &blinker001; break;
+            case 253: streifen = &blinker002; break;
+            case 254: streifen = &blinker003; break;
+            case 256: streifen = &blinker005; break;
+            default: break;
+            }
+            if (streifen) {
+                streifen->maxWert = gwMax;
+                streifen->SucheInStreifen(bereich, bild, liste);
+            } else if (nummer == 257) {
+                blinkerA001.maxWert = gwMax;
+                blinkerA001.SucheListe(bereich, bild, liste);
+            } else if (nummer == 258) {
+                blinkerA002.maxWert = gwMax;
+                blinkerA002.SucheListe(bereich, bild, liste);
+            } else {
+                blinkerB001.maxWert = gwMax;
+                blinkerB001.SucheListe(bereich, bild, liste);
+            }
+        });
     });
 }
 
@@ -323,84 +337,95 @@ int RalixInterpolationsInterface1::BlinkerSuche(int nummer, CI2Matrix* bild, CBl
 
 int RalixInterpolationsInterface1::BlinkerSucheUndKorrektur(int, CI2Matrix* eingabe, CI2Matrix* ausgabe)
 {
-    if (!eingabe || !ausgabe)
+    return Geschuetzt([&]() -> int {
+        if (!eingabe || !ausgabe)
+            return 0;
+        schrittTabelle->Reset();
+        laufTabelle->Reset();
+        Schritt(0, "Start", eingabe->rows, eingabe->columns, 0, 0);
+        // Output of another size would be written past its end.
+        if (eingabe->data && ausgabe->data && ausgabe->rows == eingabe->rows && ausgabe->columns == eingabe->columns) {
+            const PrmBlock& b = bloecke[BlockIndex(251)];
+            BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
+            filter.low = blinkerSchwellen[2];
+            filter.high = blinkerSchwellen[3];
+            BlinkerKorrekturNachbarMedian(filter, eingabe->columns, eingabe->rows, eingabe->data, ausgabe->data, b.i[17],
+                                          double(float(b.d[2])), b.i[16], double(float(b.d[1])));
+        }
+        Schritt(1, "BlinkerSucheUndKorrektur", eingabe->rows, eingabe->columns, 0, 0);
         return 0;
-    schrittTabelle->Reset();
-    laufTabelle->Reset();
-    Schritt(0, "Start", eingabe->rows, eingabe->columns, 0, 0);
-    // Output of another size would be written past its end.
-    if (eingabe->data && ausgabe->data && ausgabe->rows == eingabe->rows && ausgabe->columns == eingabe->columns) {
-        const PrmBlock& b = bloecke[BlockIndex(251)];
-        BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
-        filter.low = blinkerSchwellen[2];
-        filter.high = blinkerSchwellen[3];
-        BlinkerKorrekturNachbarMedian(filter, eingabe->columns, eingabe->rows, eingabe->data, ausgabe->data, b.i[17],
-                                      double(float(b.d[2])), b.i[16], double(float(b.d[1])));
-    }
-    Schritt(1, "BlinkerSucheUndKorrektur", eingabe->rows, eingabe->columns, 0, 0);
-    return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild)
 {
-    if (!bild)
+    return Geschuetzt([&]() -> int {
+        if (!bild)
+            return 0;
+        variante = Standard(variante, 11);
+        const int rows = bild->rows, columns = bild->columns;
+        schrittTabelle->Reset();
+        laufTabelle->Reset();
+        Schritt(0, "Start", rows, columns, 0, 0);
+        const PrmBlock& b = bloecke[BlockIndex(251)];
+        if (variante == 260) {
+            BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
+            filter.low = blinkerSchwellen[2];
+            filter.high = blinkerSchwellen[3];
+            filter.Korrektur5x5(columns, rows, bild->data, b.i[15], double(float(b.d[0])));
+        } else {
+            const int suche = Standard(b.i[21], 6);
+            const int korrektur = Standard(b.i[22], 7);
+            CBlemishPixel2 liste(10000);
+            CBereich_Offset ganz = Ganz(bild);
+            int runden = 0;
+            // Each round searches the image corrected by the round before; the
+            // nested operations restart the step log.
+            do {
+                liste.Leeren();
+                // Both answer only a failure (a thrown code), which ends the rounds.
+                if (const int s = BlinkerSucheBereich(suche, &ganz, bild, &liste); s != 0)
+                    return s;
+                if (const int s = BlemishKorrigieren(korrektur, bild, &liste); s != 0)
+                    return s;
+                ++runden;
+            } while (liste.pointCount > b.i[23] && runden < b.i[24]);
+        }
+        Schritt(1, "BlinkerSucheUndKorrektur", rows, columns, 0, 0);
         return 0;
-    variante = Standard(variante, 11);
-    const int rows = bild->rows, columns = bild->columns;
-    schrittTabelle->Reset();
-    laufTabelle->Reset();
-    Schritt(0, "Start", rows, columns, 0, 0);
-    const PrmBlock& b = bloecke[BlockIndex(251)];
-    if (variante == 260) {
-        BlinkerKorrekturFilter filter(blinkerSchwellen[0]);
-        filter.low = blinkerSchwellen[2];
-        filter.high = blinkerSchwellen[3];
-        filter.Korrektur5x5(columns, rows, bild->data, b.i[15], double(float(b.d[0])));
-    } else {
-        const int suche = Standard(b.i[21], 6);
-        const int korrektur = Standard(b.i[22], 7);
-        CBlemishPixel2 liste(10000);
-        CBereich_Offset ganz = Ganz(bild);
-        int runden = 0;
-        // Each round searches the image corrected by the round before; the
-        // nested operations restart the step log.
-        do {
-            liste.Leeren();
-            BlinkerSucheBereich(suche, &ganz, bild, &liste);
-            BlemishKorrigieren(korrektur, bild, &liste);
-            ++runden;
-        } while (liste.pointCount > b.i[23] && runden < b.i[24]);
-    }
-    Schritt(1, "BlinkerSucheUndKorrektur", rows, columns, 0, 0);
-    return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BlemishNLPSuchen(int, int anzahl, CI2Matrix** bilder, const int* werte,
                                                     CBlemishPixel2* liste)
 {
-    nlpSuche.Suche(anzahl, bilder, werte, liste);
-    return 0;
+    return Geschuetzt([&]() -> int {
+        nlpSuche.Suche(anzahl, bilder, werte, liste);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    if (!bild || !liste)
-        return 8;
-    // Inside the dark-frame search the caller keeps the logs.
-    const bool eigeneEintraege = !beschaeftigt;
-    if (eigeneEintraege) {
-        schrittTabelle->Reset();
-        laufTabelle->Reset();
-        Schritt(0, "Start", bild->rows, bild->columns, 0, 0);
-    }
-    BlemishSpaltenSuche1* suche = nummer == 272 ? spaltenSuche1.get() : spaltenSuche2.get();
-    // A failed search must not read as one that found nothing.
-    const int code = suche->Suche(bild, liste);
-    if (eigeneEintraege) {
-        Schritt(1, "BlemishSpaltenSuche", bild->rows, bild->columns, 0, 0);
-        laufTabelle->AddTable(*LogVonNummer(nummer));
-    }
-    return code;
+    return Geschuetzt([&]() -> int {
+        if (!bild || !liste)
+            return 8;
+        // Inside the dark-frame search the caller keeps the logs.
+        const bool eigeneEintraege = !beschaeftigt;
+        if (eigeneEintraege) {
+            schrittTabelle->Reset();
+            laufTabelle->Reset();
+            Schritt(0, "Start", bild->rows, bild->columns, 0, 0);
+        }
+        BlemishSpaltenSuche1* suche = nummer == 272 ? spaltenSuche1.get() : spaltenSuche2.get();
+        // A failed search must not read as one that found nothing.
+        const int code = suche->Suche(bild, liste);
+        if (eigeneEintraege) {
+            Schritt(1, "BlemishSpaltenSuche", bild->rows, bild->columns, 0, 0);
+            laufTabelle->AddTable(*LogVonNummer(nummer));
+        }
+        return code;
+    });
 }
 
 template <class Suche>
@@ -430,18 +455,22 @@ int RalixInterpolationsInterface1::VierBilder(int nummer, CBereich_Offset* berei
 int RalixInterpolationsInterface1::BlinkerSucheVierBilderBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot,
                                                                  CI2Matrix* gruen, CI2Matrix* blau, CI2Matrix* ergebnis)
 {
-    if (!bereich)
-        return -1;
-    return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
-        return s.SucheBild(b, rot, gruen, blau, ergebnis);
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return -1;
+        return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
+            return s.SucheBild(b, rot, gruen, blau, ergebnis);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::BlinkerSucheVierBilder(int nummer, CI2Matrix* rot, CI2Matrix* gruen,
                                                           CI2Matrix* blau, CI2Matrix* ergebnis)
 {
-    return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
-        return s.SucheBild(b, rot, gruen, blau, ergebnis);
+    return Geschuetzt([&]() -> int {
+        return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
+            return s.SucheBild(b, rot, gruen, blau, ergebnis);
+        });
     });
 }
 
@@ -449,18 +478,22 @@ int RalixInterpolationsInterface1::BlinkerSucheVierBilderListeBereich(int nummer
                                                                       CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                                                       CBlemishPixel2* liste)
 {
-    if (!bereich)
-        return -1;
-    return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
-        return s.SucheListe(b, rot, gruen, blau, liste);
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return -1;
+        return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
+            return s.SucheListe(b, rot, gruen, blau, liste);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen,
                                                                CI2Matrix* blau, CBlemishPixel2* liste)
 {
-    return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
-        return s.SucheListe(b, rot, gruen, blau, liste);
+    return Geschuetzt([&]() -> int {
+        return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
+            return s.SucheListe(b, rot, gruen, blau, liste);
+        });
     });
 }
 

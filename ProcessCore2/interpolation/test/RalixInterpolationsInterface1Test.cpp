@@ -1,9 +1,13 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "PrmTestSupport.h"
+#include "SpeicherFehler.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -386,4 +390,75 @@ TEST(RalixFacade, NoiseBlockStartsFromTheFiltersOwnDefaults)
     EXPECT_EQ((std::vector<int>(iw + 35, iw + 38)), (std::vector<int>{256, 6, 6}));
     EXPECT_EQ((std::vector<double>(dw, dw + 6)), (std::vector<double>{0.01, 0.05, 350.0, 0.22, 12.0, 0.0}));
     EXPECT_EQ(Ints(*f, 8001, 2), (std::vector<int>{10, 20}));
+}
+
+// Each allocation of a run fails in turn: the operation answers a code
+// (2 where its own allocation failed), never an exception.
+TEST(RalixFacade, AllocatingOperationsAnswerACodeWhenMemoryRunsOut)
+{
+    using testsupport::Image;
+    const int rows = 24, cols = 24;
+    struct Bilder {
+        Image ein = testsupport::Noisy(rows, cols, 2000, 800, 5);
+        Image e[3] = {testsupport::Noisy(rows, cols, 1000, 300, 1), testsupport::Noisy(rows, cols, 1500, 300, 2),
+                      testsupport::Noisy(rows, cols, 2000, 300, 3)};
+        Image a[3] = {Image(2 * rows, cols), Image(2 * rows, cols), Image(2 * rows, cols)};
+        CI2Matrix m = ein.view();
+        CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
+        CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
+        CBereich_Offset bereich;
+        Bilder() { bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0); }
+    };
+    using Lauf = std::function<int(RalixInterpolationsInterface1&, Bilder&)>;
+    const struct {
+        const char* name;
+        Lauf lauf;
+    } faelle[] = {
+        {"HFInterpolationB4",
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.HFInterpolationB4(3009, &b.bereich, &b.m, &b.av[0], &b.av[1], &b.av[2]);
+         }},
+        {"HFRandstreifenA",
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.HFRandstreifenA(0, 3002, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"BinningFarbeGefiltert",
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+             double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+             f.HolePrmWerte(5001, iw, dw);
+             iw[1] = 1;
+             f.SetzePrmWerte(5001, iw, dw);
+             return f.BinningFarbeGefiltert(5004, 0, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"RGBDynamikAnpassenPegel",
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             int pegel = 800;
+             return f.RGBDynamikAnpassenPegel(14003, &pegel, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"EntschmierungSpaltenOffset",
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.EntschmierungSpaltenOffset(0, &b.ev[0]); }},
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (const auto& fall : faelle) {
+        const auto lauf = [&](long fehler) {
+            std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
+            Bilder b;
+            if (fehler < 0)
+                return int(speicherfehler::Zaehlen([&] { fall.lauf(*f, b); }));
+            const speicherfehler::Scharf scharf(fehler, true);
+            return fall.lauf(*f, b);
+        };
+        const long punkte = lauf(-1);
+        EXPECT_GT(punkte, 0) << fall.name;
+        int zwei = 0;
+        for (long n = 0; n < punkte; ++n) {
+            int code = -1;
+            EXPECT_NO_THROW(code = lauf(n)) << fall.name << ", allocation " << n << " of " << punkte;
+            zwei += code == 2;
+        }
+        EXPECT_GT(zwei, 0) << fall.name;
+    }
+    omp_set_num_threads(threads);
 }
