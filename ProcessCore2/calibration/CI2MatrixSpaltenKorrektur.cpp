@@ -12,6 +12,10 @@
 // Every column is corrected on its own, so the passes run over stripes of
 // columns: each stripe walks its rows top to bottom, the order the recursive
 // forms need, and no two stripes touch the same pixel.
+//
+// The corrections answer 0, or 2 with the image as it was when their state
+// cannot be allocated: a caller must not take an uncorrected image for a
+// corrected one.
 
 namespace {
 
@@ -187,7 +191,7 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         abzug.resize(C);
         abzugGanz.resize(C);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return 2;
     }
     zeilen.Run([&](int r0, int r1) {
         Summieren(m.data + std::size_t(r0) * C, std::size_t(r1 - r0), C,
@@ -258,7 +262,7 @@ int CI2Matrix::SpaltenRekursivKorrektur1(double a, double b, int maximum)
         y = Spaltenzustand(yv, *this);
         p = Spaltenzustand(pv, *this);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return 2;
     }
     const int hi = Hoechstwert(maximum);
     const std::size_t C = std::size_t(columns);
@@ -319,7 +323,7 @@ int CI2Matrix::SpaltenRekursivKorrektur2(double a, double b, double c, int n, in
     try {
         A = Spaltenzustand(Av, *this);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return 2;
     }
     const int hi = Hoechstwert(maximum);
     const std::size_t C = std::size_t(columns);
@@ -355,7 +359,7 @@ int CI2Matrix::SpaltenRekursivKorrektur3(double a, double b, int maximum)
         y = Spaltenzustand(yv, *this);
         p = Spaltenzustand(pv, *this);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return 2;
     }
     const int hi = Hoechstwert(maximum);
     const std::size_t C = std::size_t(columns);
@@ -388,7 +392,7 @@ int CI2Matrix::SpaltenRekursivKorrektur4(double a, double b, int maximum)
     try {
         A = Spaltenzustand(Av, *this);
     } catch (const std::bad_alloc&) {
-        return 0;
+        return 2;
     }
     const int hi = Hoechstwert(maximum);
     const std::size_t C = std::size_t(columns);

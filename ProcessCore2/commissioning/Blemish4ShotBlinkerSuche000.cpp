@@ -240,9 +240,11 @@ int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, 
         Initialisieren();
         Markieren();
         ErgebnisInListe(liste);
-    } catch (int) {
+    } catch (int code) {
+        // A search that ran out of memory found nothing: it must not read
+        // as one that looked and found nothing.
         Freigeben();
-        return 0;
+        return code;
     }
     LogText("Extraktion", 10);
     Freigeben();

@@ -32,8 +32,8 @@ public:
 
     // The runs answer 0, or -1 without searching when the region does not
     // lie inside the red plane or the planes differ in size. SucheBild and
-    // SucheMarken pass an allocation failure (2) on; SucheListe swallows
-    // it and leaves the list as it was.
+    // SucheMarken pass an allocation failure (2) on; SucheListe answers it
+    // and leaves the list as it was.
     virtual int SucheBild(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                           CI2Matrix* ergebnis);
     virtual int SucheListe(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,

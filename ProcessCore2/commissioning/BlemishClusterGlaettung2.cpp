@@ -9,6 +9,12 @@
 
 int BlemishClusterGlaettung2::AlleClusterGlaetten(CI2Matrix* img, CBlemishPixel2* l)
 {
+    Vorhalten(l);
+    struct Frei {
+        bool& vorgehalten;
+        ~Frei() { vorgehalten = false; }
+    } frei{vorgehalten};
+    vorgehalten = true;
     mosaikkorrektur::ClusterBinden(*this, img, l);
     schwelle = 400;
     for (int i = 0; i < clusterCount; ++i)
@@ -16,10 +22,31 @@ int BlemishClusterGlaettung2::AlleClusterGlaetten(CI2Matrix* img, CBlemishPixel2
     return 1;
 }
 
+void BlemishClusterGlaettung2::Vorhalten(const CBlemishPixel2* l)
+{
+    if (!l)
+        return;
+    std::size_t n = 0;
+    const int anzahl = std::min(l->clusterCount, l->clusters.count);
+    for (int i = 0; i < anzahl; ++i) {
+        const Clusterdefekt& k = l->clusters.storage[std::size_t(i)];
+        // Only a box its mask covers is ever prepared.
+        const int64_t zellen = ClusterZellen(k.height, k.width);
+        if (zellen > 0 && k.mask.size() >= uint64_t(zellen))
+            n = std::max(n, std::size_t(zellen));
+    }
+    patch.reserve(n);
+}
+
 int BlemishClusterGlaettung2::EinenClusterGlaetten(int i)
 {
-    if (ClusterVorbereiten(i) < 0)
+    if (const int v = ClusterVorbereiten(i); v < 0) {
+        // Within a run of all clusters a cluster short of memory must not
+        // pass for one that was smoothed.
+        if (v < -1 && vorgehalten)
+            throw std::bad_alloc();
         return -1;
+    }
     ClusterGlaetten();
     return ClusterZurueckschreiben();
 }
@@ -83,7 +110,8 @@ int BlemishClusterGlaettung2::ClusterZurueckschreiben()
     for (int r = 0; r < height; ++r)
         std::memcpy(image->data + std::ptrdiff_t(top + r) * cols + left,
                     patch.data() + std::size_t(r) * std::size_t(width), std::size_t(width) * sizeof(uint16_t));
-    std::vector<uint16_t>().swap(patch);
+    if (!vorgehalten)
+        std::vector<uint16_t>().swap(patch);
     return 1;
 }
 

@@ -16,8 +16,13 @@ public:
     BlemishClusterGlaettung2() = default;
     virtual ~BlemishClusterGlaettung2() = default;
 
-    // Every cluster in list order; always 1.
+    // Every cluster in list order; 1. The patch for the list's largest
+    // cluster is taken first (Vorhalten): without memory for it
+    // std::bad_alloc leaves before any cluster is written.
     int AlleClusterGlaetten(CI2Matrix* image, CBlemishPixel2* list);
+    // Takes the patch for the largest cluster of the list, kept with the
+    // object; throws std::bad_alloc without memory.
+    void Vorhalten(const CBlemishPixel2* list);
     int EinenClusterGlaetten(int i);
     // 1, or -1 near an edge or without a mask, -2 without memory.
     int ClusterVorbereiten(int i);
@@ -50,4 +55,6 @@ public:
 
 private:
     std::vector<uint16_t> patch;
+    // Set while the patch taken beforehand serves one cluster after another.
+    bool vorgehalten = false;
 };

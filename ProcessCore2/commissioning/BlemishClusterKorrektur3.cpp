@@ -8,11 +8,36 @@
 
 int BlemishClusterKorrektur3::AlleClusterKorrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
+    Vorhalten(l);
+    struct Frei {
+        bool& vorgehalten;
+        ~Frei() { vorgehalten = false; }
+    } frei{vorgehalten};
+    vorgehalten = true;
     mosaikkorrektur::ClusterBinden(*this, img, l);
     faktorSchritt = 0.5;
     for (int i = 0; i < clusterCount; ++i)
         ClusterKorrigieren(i);
     return 1;
+}
+
+void BlemishClusterKorrektur3::Vorhalten(const CBlemishPixel2* l)
+{
+    if (!l)
+        return;
+    std::size_t maske = 0, zeilen = 0;
+    const int n = std::min(l->clusterCount, l->clusters.count);
+    for (int i = 0; i < n; ++i) {
+        const Clusterdefekt& k = l->clusters.storage[std::size_t(i)];
+        // Only a box its mask covers is ever prepared.
+        const int64_t zellen = ClusterZellen(k.height, k.width);
+        if (zellen <= 0 || k.mask.size() < uint64_t(zellen))
+            continue;
+        maske = std::max(maske, std::size_t(int64_t(k.height) + 8) * std::size_t(int64_t(k.width) + 8));
+        zeilen = std::max(zeilen, std::size_t(k.height));
+    }
+    arbeitsmaske.reserve(maske);
+    zeilenZaehler.reserve(zeilen);
 }
 
 int BlemishClusterKorrektur3::ClusterVorbereiten(int i)
@@ -52,8 +77,13 @@ int BlemishClusterKorrektur3::ClusterVorbereiten(int i)
 
 int BlemishClusterKorrektur3::ClusterKorrigieren(int i)
 {
-    if (ClusterVorbereiten(i) < 0)
+    if (const int v = ClusterVorbereiten(i); v < 0) {
+        // Within a run of all clusters a cluster short of memory must not
+        // pass for one that was corrected.
+        if (v < -1 && vorgehalten)
+            throw std::bad_alloc();
         return -1;
+    }
     schwelle = 800;
     // Ends: at the start of every pass the topmost pixel still to correct
     // has only valid pixels above it, and the threshold grows until any
@@ -66,7 +96,8 @@ int BlemishClusterKorrektur3::ClusterKorrigieren(int i)
         if (remaining == before)
             schwelle += 1000;
     }
-    PufferFreigeben();
+    if (!vorgehalten)
+        PufferFreigeben();
     return 1;
 }
 

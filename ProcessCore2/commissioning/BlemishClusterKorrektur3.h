@@ -17,8 +17,14 @@ public:
     BlemishClusterKorrektur3() = default;
     virtual ~BlemishClusterKorrektur3() = default;
 
-    // Every cluster in list order; always 1.
+    // Every cluster in list order; 1. The work buffers for the list's
+    // largest cluster are taken first (Vorhalten): without memory for them
+    // std::bad_alloc leaves before any cluster is written.
     int AlleClusterKorrigieren(CI2Matrix* image, CBlemishPixel2* list);
+    // Takes the work buffers for the largest cluster of the list, kept with
+    // the object, so that a caller correcting in place can take them before
+    // it writes anything; throws std::bad_alloc without memory.
+    void Vorhalten(const CBlemishPixel2* list);
     // 1 done, -1 skipped (near an edge, no mask or no memory).
     int ClusterKorrigieren(int i);
     // 1, or -1 near an edge or without a mask, -2 / -3 without memory.
@@ -56,6 +62,8 @@ private:
     int RichtungsWerte(const uint16_t* p, const uint8_t* m, std::ptrdiff_t s, std::ptrdiff_t t, int& a, int& b,
                        int& d) const;
     void PufferFreigeben();
+    // Set while the buffers taken beforehand serve one cluster after another.
+    bool vorgehalten = false;
 
     // Work mask with a margin of 4 zero cells: 1 still to correct, 2
     // corrected in this pass, 0 valid.
