@@ -51,6 +51,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 
 class CBlemishPixel2;
@@ -92,7 +93,10 @@ public:
     virtual int AlgorithmenNummern(int id, int kapazitaet, int* anzahl, int* nummern) = 0;
 
     // Defect searches. A negative number stands for the default that block
-    // 18001 holds for the kind of search.
+    // 18001 holds for the kind of search. Only BlemishSuchen answers a
+    // failure as its code (2 when memory runs out); the other searches hand
+    // what their objects throw on to the caller, a failed allocation as a
+    // thrown 2, so that a caller catching ints sees it.
     // The deviation-map kernels on an input, two work images and an output.
     virtual int ClusterSucheKern2b(int nummer, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
                                    CI2Matrix* ausgabe) = 0;
@@ -145,8 +149,11 @@ public:
     // extremes); 0 or the search's code.
     virtual int BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
 
-    // Defect corrections in place.
-    // Core area, then the four border strips; 0 or a thrown code.
+    // Defect corrections in place. BlemishKorrigieren answers codes; the
+    // others hand what their corrections throw on, a failed allocation as a
+    // thrown 2, with the image as it was.
+    // Core area, then the four border strips; 0 or a thrown code, 2 also
+    // when a strip finds no memory (the image then as it was).
     virtual int BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
     // The whole image without border strips and without double columns; 0.
     virtual int BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
@@ -181,7 +188,7 @@ public:
     // into 8-bit RGB (negative: block 18001's int 15) or three 16-bit
     // planes. The run's status; 7 when setting 21001 lacks an image or table
     // the pipeline takes, 8 without mosaic or output. An int thrown by the
-    // pipeline passes on.
+    // pipeline passes on, and a failed allocation as a thrown 2.
     virtual int BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
     virtual int BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe) = 0;
     // The green plane alone of a region, with its four border strips.
@@ -277,6 +284,9 @@ public:
     virtual int LNCFilter16Bit(int nummer, CI2Matrix* bild, int* offset, int bits, double rauschen) = 0;
     virtual int LNCFilter8Bit(int nummer, CI1Matrix* bild, int* offset, int bits, double rauschen) = 0;
 
+    // Colour, column, seam and colour-difference operations: all but
+    // RGBTiefpass and RGBUnterabtastung hand what their objects throw on,
+    // and a failed allocation as a thrown 2; those two answer codes.
     // Colour desaturation of the region of three planes in place (block
     // 12001; negative: block 18001's int 5). 0.
     virtual int FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1, CI2Matrix* p2) = 0;
@@ -496,7 +506,9 @@ public:
     // The objects of the number on the whole image; 0.
     virtual int BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // Core area and the left, right, top and bottom strips; the first
-    // non-zero strip status.
+    // non-zero strip status, 2 without memory for the strips (the image
+    // then as it was). Like the core area alone and one strip, it throws
+    // what its corrections throw, a failed allocation as 2.
     virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // One border strip (0 left and any unknown type, 1 right, 2 bottom,
     // 3 top) corrected on a mirrored copy; 0, 2 no memory for the strip,
@@ -506,7 +518,7 @@ public:
     virtual int BlemishSuchenAufwand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
 
     // The same without the moire path, for the core of a region; an int
-    // thrown by a step is returned.
+    // thrown by a step is returned, 2 for a failed allocation.
     virtual int FarbinterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
                                              CI2Matrix* e1, CI2Matrix* e2);
     // Frames of a depth a class's sums, colour differences and thresholds
@@ -540,6 +552,8 @@ public:
     virtual int GruenInterpolationKernbereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                               CI2Matrix* gruen);
     // Green core run and all four border strips; the first failing status.
+    // These runs with borders and strips throw what their steps throw, a
+    // failed allocation as 2.
     virtual int GruenInterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* gruen);
     virtual int GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                CI2Matrix* gruen);
@@ -570,7 +584,10 @@ public:
                                 CI2Matrix* c);
 
     // The 8-bit RGB kinds over the caller's region, in row bands: 0, or 7
-    // without an 8-bit output table (nothing written).
+    // without an 8-bit output table (nothing written). Like the other
+    // region, border and strip runs below, what fails inside (a failed
+    // allocation as 2) is thrown on, with the image as it was; the
+    // set-and-run and core-area operations answer it as their code.
     virtual int HFBereichE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
     virtual int HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
 
@@ -602,7 +619,7 @@ public:
     virtual int HFBayer8(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
 
     // RivaVerez region runs of the other kinds: the caller's region as it
-    // is, no border handling; 0.
+    // is, no border handling; 0, or a thrown code.
     virtual int HFBereichA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                            CI2Matrix* b);
     virtual int HFBereichB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
@@ -623,7 +640,8 @@ public:
                                   CI2Matrix* g, CI2Matrix* b);
     virtual int HFBayerBereichMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus);
     // One border strip (0 left, 1 right, 2 bottom, 3 top): 0, 2 when a
-    // buffer cannot be had, 8 when a copy fails or the class refuses.
+    // buffer cannot be had, 8 when a copy fails or the class refuses; what
+    // the class throws is thrown on.
     virtual int HFRandstreifenE(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb);
     virtual int HFRandstreifenA(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                 CI2Matrix* g, CI2Matrix* b);
@@ -904,9 +922,42 @@ private:
     {
         return MitCode<2>(std::forward<F>(operation));
     }
+    // Every operation that hands what its objects throw on to its caller
+    // runs through here: their ints pass unchanged, and a failed allocation
+    // of the standard library becomes the objects' own 2, so that a caller
+    // catching ints (the commissioning facade around the cluster kernels,
+    // the region runs inside the demosaicing with borders) sees it as such.
+    template <class F>
+    static int Werfend(F&& operation)
+    {
+        try {
+            return std::forward<F>(operation)();
+        } catch (const std::bad_alloc&) {
+            throw 2;
+        }
+    }
     // The border correction without the guard, for the correction that
     // reports only what its corrections throw.
     int KorrekturMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    int ClusterSuchenLauf(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // As Werfend, for the operations that mark the facade busy while they
+    // run: the mark goes with what they throw.
+    template <class F>
+    int WerfendFrei(F&& operation)
+    {
+        try {
+            return Werfend(std::forward<F>(operation));
+        } catch (...) {
+            beschaeftigt = false;
+            throw;
+        }
+    }
+    int KorrekturKern(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    void ClusterPufferVorhalten(const CBlemishPixel2* liste);
+    // While the correction with borders runs: its strips' copies, allocated
+    // before the core, for the strip runs on the same image.
+    void* korrekturStreifen = nullptr;
+    CI2Matrix* korrekturStreifenBild = nullptr;
 
     struct PrmBlock {
         int i[kMaxInt];

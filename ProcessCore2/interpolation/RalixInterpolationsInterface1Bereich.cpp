@@ -250,21 +250,25 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
                                                                  CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                  CI2Matrix* e2)
 {
-    CI2Matrix* aus[3] = {e0, e1, e2};
-    auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
-        return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
-    };
-    return Randstreifen(typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, kern);
+    return Werfend([&]() -> int {
+        CI2Matrix* aus[3] = {e0, e1, e2};
+        auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+            return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
+        };
+        return Randstreifen(typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, kern);
+    });
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
                                                                   CI2Matrix* mosaik, CI2Matrix* gruen)
 {
-    CI2Matrix* aus[1] = {gruen};
-    auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
-        return GruenInterpolationKernbereich(nummer, b, m, e[0]);
-    };
-    return Randstreifen(typ, GruenRand(), bereich, mosaik, aus, 1, kern);
+    return Werfend([&]() -> int {
+        CI2Matrix* aus[1] = {gruen};
+        auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+            return GruenInterpolationKernbereich(nummer, b, m, e[0]);
+        };
+        return Randstreifen(typ, GruenRand(), bereich, mosaik, aus, 1, kern);
+    });
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_Offset* bereich, CI2Matrix* mosaik,
@@ -285,60 +289,64 @@ int RalixInterpolationsInterface1::GruenInterpolationKernbereich(int, CBereich_O
 int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                              CI2Matrix* gruen)
 {
-    if (!bereich || !gruen)
-        return 8;
-    // Every border is computed: a strip that would be refused refuses the
-    // run before the core writes a sample.
-    CI2Matrix* aus[1] = {gruen};
-    for (const Rand& r : kRaender)
-        if (const int s = Randstreifen(r.typ, GruenRand(), bereich, mosaik, aus, 1, nullptr, true); s != 0)
-            return s;
-    if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
+    return Werfend([&]() -> int {
+        if (!bereich || !gruen)
+            return 8;
+        // Every border is computed: a strip that would be refused refuses the
+        // run before the core writes a sample.
+        CI2Matrix* aus[1] = {gruen};
+        for (const Rand& r : kRaender)
+            if (const int s = Randstreifen(r.typ, GruenRand(), bereich, mosaik, aus, 1, nullptr, true); s != 0)
+                return s;
+        if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
+            return status;
+        char text[96];
+        auto eintrag = [&](int id, const char* label, int a, int b) {
+            int rest = 0, start = 0, position = 0;
+            HoleFortschritt(nummer, &rest, &start, &position);
+            std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
+            schrittTabelle->AddEntry(id, text);
+        };
+        eintrag(1, "Kernbereich", bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1);
+        if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
+            laufTabelle->AddTable(*eigenes);
+        int status = 0;
+        int id = 2;
+        for (const Rand& r : kRaender) {
+            const int s = GruenInterpolationRandstreifen(r.typ, nummer, bereich, mosaik, gruen);
+            if (status == 0)
+                status = s;
+            eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
+        }
         return status;
-    char text[96];
-    auto eintrag = [&](int id, const char* label, int a, int b) {
-        int rest = 0, start = 0, position = 0;
-        HoleFortschritt(nummer, &rest, &start, &position);
-        std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
-        schrittTabelle->AddEntry(id, text);
-    };
-    eintrag(1, "Kernbereich", bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1);
-    if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-        laufTabelle->AddTable(*eigenes);
-    int status = 0;
-    int id = 2;
-    for (const Rand& r : kRaender) {
-        const int s = GruenInterpolationRandstreifen(r.typ, nummer, bereich, mosaik, gruen);
-        if (status == 0)
-            status = s;
-        eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
-    }
-    return status;
+    });
 }
 
 int RalixInterpolationsInterface1::GruenInterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                              CI2Matrix* gruen)
 {
-    if (!bereich)
-        return 8;
-    laufAktiv = true;
-    char text[96];
-    std::snprintf(text, sizeof text, "Start : %d %d %d %d", bereich->bottom - bereich->top + 1,
-                  bereich->right - bereich->left + 1, 0, 0);
-    laufTabelle->Reset();
-    schrittTabelle->Reset();
-    schrittTabelle->AddEntry(0, text);
-    int status = 0;
-    try {
-        const int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
-        SetzeFortschritt(nummer, 0, 0, 0, gesamt);
-        status = GruenInterpolationMitRand(nummer, bereich, mosaik, gruen);
-        ueberwachung.Schritt(gesamt);
-    } catch (int code) {
-        status = code;
-    }
-    laufAktiv = false;
-    return status;
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return 8;
+        laufAktiv = true;
+        char text[96];
+        std::snprintf(text, sizeof text, "Start : %d %d %d %d", bereich->bottom - bereich->top + 1,
+                      bereich->right - bereich->left + 1, 0, 0);
+        laufTabelle->Reset();
+        schrittTabelle->Reset();
+        schrittTabelle->AddEntry(0, text);
+        int status = 0;
+        try {
+            const int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
+            SetzeFortschritt(nummer, 0, 0, 0, gesamt);
+            status = GruenInterpolationMitRand(nummer, bereich, mosaik, gruen);
+            ueberwachung.Schritt(gesamt);
+        } catch (int code) {
+            status = code;
+        }
+        laufAktiv = false;
+        return status;
+    });
 }
 
 namespace {
@@ -390,86 +398,90 @@ int AmOrt(const CBereich_Offset& bereich, CI2Matrix* const aus[3], const Lauf& l
 int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                             CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
-    if (!bereich || !e0 || !e1 || !e2)
-        return 8;
-    if (bereich->flag) {
-        CI2Matrix* aus[3] = {e0, e1, e2};
-        return AmOrt(*bereich, aus, [&](CBereich_Offset* b, CI2Matrix* t0, CI2Matrix* t1, CI2Matrix* t2) {
-            return FarbinterpolationMitRand(nummer, b, mosaik, t0, t1, t2);
-        });
-    }
-    const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
-    // A strip that would be refused refuses the run before the core writes
-    // a sample: the caller's planes stay as they were.
-    if (randModus != 0 && AlgorithmusRand(nummer) >= 1) {
-        CI2Matrix* aus[3] = {e0, e1, e2};
-        for (const Rand& r : kRaender)
-            if (auswahl & r.bit)
-                if (const int s = Randstreifen(r.typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, nullptr, true);
-                    s != 0)
-                    return s;
-    }
-    const int H = bereich->bottom - bereich->top + 1;
-    const int W = bereich->right - bereich->left + 1;
-    const int m = AlgorithmusRand(nummer);
-    // The inner area in the planes' coordinates.
-    CBereich innen;
-    innen.top = std::max(m, 2);
-    innen.left = innen.top;
-    innen.bottom = H - innen.top - 1;
-    innen.right = W - innen.left - 1;
-    // A band's inner borders are neither computed nor mirrored.
-    const int spiegeln = randModus != 0 && m >= 1 ? ~auswahl & ~bandRaender & kAlleRaender : 0;
-    // The mirror writes nothing on planes whose centre the inner area
-    // misses: the borders would come back as the caller's planes held them.
-    if (spiegeln != 0)
-        for (const CI2Matrix* e : {e0, e1, e2})
-            if (!innen.EnthaeltBildmitte(e->rows, e->columns))
-                return 8;
-    // As in the RivaVerez runs: where no strip follows, the core runs into
-    // zeroed planes, so that what it leaves out does not come back as the
-    // caller's samples, nor through the mirror.
-    const bool genullt = randModus != 1 && m >= 1 && auswahl != kAlleRaender && bandRaender == 0;
-    if (const int status = genullt ? KernbereichGenullt(nummer, bereich, mosaik, e0, e1, e2)
-                                   : FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2);
-        status != 0)
-        return status;
-    char text[96];
-    auto eintrag = [&](int id, const char* label, int a, int b) {
-        int rest = 0, start = 0, position = 0;
-        HoleFortschritt(nummer, &rest, &start, &position);
-        std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
-        schrittTabelle->AddEntry(id, text);
-    };
-    auto kern = [&] {
-        eintrag(1, "Kernbereich", H, W);
-        if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-            laufTabelle->AddTable(*eigenes);
-    };
-    if (m < 1) {
-        kern();
-        return 0;
-    }
-    if (randModus == 0) {
-        innen.AussenbereichNullen(*e0, *e1, *e2);
-        kern();
-        return 0;
-    }
-    kern();
-    int id = 2;
-    for (const Rand& r : kRaender) {
-        if (!(auswahl & r.bit))
-            continue;
-        if (const int status = FarbinterpolationRandstreifen(r.typ, nummer, bereich, mosaik, e0, e1, e2); status != 0)
+    return Werfend([&]() -> int {
+        if (!bereich || !e0 || !e1 || !e2)
+            return 8;
+        if (bereich->flag) {
+            CI2Matrix* aus[3] = {e0, e1, e2};
+            return AmOrt(*bereich, aus, [&](CBereich_Offset* b, CI2Matrix* t0, CI2Matrix* t1, CI2Matrix* t2) {
+                return FarbinterpolationMitRand(nummer, b, mosaik, t0, t1, t2);
+            });
+        }
+        const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
+        // A strip that would be refused refuses the run before the core writes
+        // a sample: the caller's planes stay as they were.
+        if (randModus != 0 && AlgorithmusRand(nummer) >= 1) {
+            CI2Matrix* aus[3] = {e0, e1, e2};
+            for (const Rand& r : kRaender)
+                if (auswahl & r.bit)
+                    if (const int s =
+                            Randstreifen(r.typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, nullptr, true);
+                        s != 0)
+                        return s;
+        }
+        const int H = bereich->bottom - bereich->top + 1;
+        const int W = bereich->right - bereich->left + 1;
+        const int m = AlgorithmusRand(nummer);
+        // The inner area in the planes' coordinates.
+        CBereich innen;
+        innen.top = std::max(m, 2);
+        innen.left = innen.top;
+        innen.bottom = H - innen.top - 1;
+        innen.right = W - innen.left - 1;
+        // A band's inner borders are neither computed nor mirrored.
+        const int spiegeln = randModus != 0 && m >= 1 ? ~auswahl & ~bandRaender & kAlleRaender : 0;
+        // The mirror writes nothing on planes whose centre the inner area
+        // misses: the borders would come back as the caller's planes held them.
+        if (spiegeln != 0)
+            for (const CI2Matrix* e : {e0, e1, e2})
+                if (!innen.EnthaeltBildmitte(e->rows, e->columns))
+                    return 8;
+        // As in the RivaVerez runs: where no strip follows, the core runs into
+        // zeroed planes, so that what it leaves out does not come back as the
+        // caller's samples, nor through the mirror.
+        const bool genullt = randModus != 1 && m >= 1 && auswahl != kAlleRaender && bandRaender == 0;
+        if (const int status = genullt ? KernbereichGenullt(nummer, bereich, mosaik, e0, e1, e2)
+                                       : FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2);
+            status != 0)
             return status;
-        eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
-    }
-    if (spiegeln != 0) {
-        for (CI2Matrix* e : {e0, e1, e2})
-            innen.RandSpiegeln(*e, spiegeln);
-        eintrag(id, "Randspiegelung", streifenGroesse[0], streifenGroesse[1]);
-    }
-    return 0;
+        char text[96];
+        auto eintrag = [&](int id, const char* label, int a, int b) {
+            int rest = 0, start = 0, position = 0;
+            HoleFortschritt(nummer, &rest, &start, &position);
+            std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
+            schrittTabelle->AddEntry(id, text);
+        };
+        auto kern = [&] {
+            eintrag(1, "Kernbereich", H, W);
+            if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
+                laufTabelle->AddTable(*eigenes);
+        };
+        if (m < 1) {
+            kern();
+            return 0;
+        }
+        if (randModus == 0) {
+            innen.AussenbereichNullen(*e0, *e1, *e2);
+            kern();
+            return 0;
+        }
+        kern();
+        int id = 2;
+        for (const Rand& r : kRaender) {
+            if (!(auswahl & r.bit))
+                continue;
+            if (const int status = FarbinterpolationRandstreifen(r.typ, nummer, bereich, mosaik, e0, e1, e2);
+                status != 0)
+                return status;
+            eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
+        }
+        if (spiegeln != 0) {
+            for (CI2Matrix* e : {e0, e1, e2})
+                innen.RandSpiegeln(*e, spiegeln);
+            eintrag(id, "Randspiegelung", streifenGroesse[0], streifenGroesse[1]);
+        }
+        return 0;
+    });
 }
 
 void RalixInterpolationsInterface1::BandRaenderAuslassen(bool oben, bool unten)
@@ -480,60 +492,62 @@ void RalixInterpolationsInterface1::BandRaenderAuslassen(bool oben, bool unten)
 int RalixInterpolationsInterface1::FarbinterpolationBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                             CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
-    if (!bereich)
-        return 8;
-    laufAktiv = true;
-    const int H = bereich->bottom - bereich->top + 1;
-    const int W = bereich->right - bereich->left + 1;
-    char text[96];
-    std::snprintf(text, sizeof text, "Start : %d %d %d %d", H, W, 0, 0);
-    laufTabelle->Reset();
-    schrittTabelle->Reset();
-    schrittTabelle->AddEntry(0, text);
-    nummer = Standard(nummer, 0);
+    return Geschuetzt([&]() -> int {
+        if (!bereich)
+            return 8;
+        laufAktiv = true;
+        const int H = bereich->bottom - bereich->top + 1;
+        const int W = bereich->right - bereich->left + 1;
+        char text[96];
+        std::snprintf(text, sizeof text, "Start : %d %d %d %d", H, W, 0, 0);
+        laufTabelle->Reset();
+        schrittTabelle->Reset();
+        schrittTabelle->AddEntry(0, text);
+        nummer = Standard(nummer, 0);
 
-    int status = 0;
-    try {
-        int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
-        const PrmBlock& b2000 = bloecke[BlockIndex(2000)];
-        if (b2000.i[0] != 0 && nummer != 2018 && nummer < 2105) {
-            const int filterNummer = b2000.i[1] != 0 ? 4008 : 4007;
-            if (const int s = SetzeArbeitsbilder(bereich, e0); s != 0)
-                throw s;
-            gesamt += AnzahlSchritte(filterNummer, &arbeitsBereich, &arbeitsEbene[0]);
-            SetzeFortschritt(nummer, 0, 0, 0, gesamt);
-            if (const int s = FarbinterpolationMitRand(nummer, bereich, mosaik, &arbeitsEbene[0], &arbeitsEbene[1],
-                                                       &arbeitsEbene[2]);
-                s != 0)
-                throw s;
-            // The filter continues the count where the demosaicing stopped.
-            int rest = 0, start = 0, position = 0;
-            HoleFortschritt(nummer, &rest, &start, &position);
-            SetzeFortschritt(filterNummer, rest, start, position, gesamt);
-            status = SiebmoireFiltern(filterNummer, &arbeitsBereich, &arbeitsEbene[0], &arbeitsEbene[1],
-                                      &arbeitsEbene[2], e0, e1, e2);
-            if (status != 0)
-                throw status;
-            HoleFortschritt(filterNummer, &rest, &start, &position);
-            std::snprintf(text, sizeof text, "Siebmoire : %d %d %d %d", arbeitsEbene[0].rows, arbeitsEbene[0].columns,
-                          rest, position);
-            schrittTabelle->AddEntry(6, text);
-            std::snprintf(text, sizeof text, "SendCounter : %d %d %d %d", 1, 1, position, gesamt);
-            schrittTabelle->AddEntry(7, text);
-            ueberwachung.Abschluss();
+        int status = 0;
+        try {
+            int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
+            const PrmBlock& b2000 = bloecke[BlockIndex(2000)];
+            if (b2000.i[0] != 0 && nummer != 2018 && nummer < 2105) {
+                const int filterNummer = b2000.i[1] != 0 ? 4008 : 4007;
+                if (const int s = SetzeArbeitsbilder(bereich, e0); s != 0)
+                    throw s;
+                gesamt += AnzahlSchritte(filterNummer, &arbeitsBereich, &arbeitsEbene[0]);
+                SetzeFortschritt(nummer, 0, 0, 0, gesamt);
+                if (const int s = FarbinterpolationMitRand(nummer, bereich, mosaik, &arbeitsEbene[0], &arbeitsEbene[1],
+                                                           &arbeitsEbene[2]);
+                    s != 0)
+                    throw s;
+                // The filter continues the count where the demosaicing stopped.
+                int rest = 0, start = 0, position = 0;
+                HoleFortschritt(nummer, &rest, &start, &position);
+                SetzeFortschritt(filterNummer, rest, start, position, gesamt);
+                status = SiebmoireFiltern(filterNummer, &arbeitsBereich, &arbeitsEbene[0], &arbeitsEbene[1],
+                                          &arbeitsEbene[2], e0, e1, e2);
+                if (status != 0)
+                    throw status;
+                HoleFortschritt(filterNummer, &rest, &start, &position);
+                std::snprintf(text, sizeof text, "Siebmoire : %d %d %d %d", arbeitsEbene[0].rows,
+                              arbeitsEbene[0].columns, rest, position);
+                schrittTabelle->AddEntry(6, text);
+                std::snprintf(text, sizeof text, "SendCounter : %d %d %d %d", 1, 1, position, gesamt);
+                schrittTabelle->AddEntry(7, text);
+                ueberwachung.Abschluss();
+                FreigabeArbeitsebenen();
+            } else {
+                SetzeFortschritt(nummer, 0, 0, 0, gesamt);
+                status = FarbinterpolationMitRand(nummer, bereich, mosaik, e0, e1, e2);
+                ueberwachung.Abschluss();
+            }
+        } catch (int code) {
             FreigabeArbeitsebenen();
-        } else {
-            SetzeFortschritt(nummer, 0, 0, 0, gesamt);
-            status = FarbinterpolationMitRand(nummer, bereich, mosaik, e0, e1, e2);
-            ueberwachung.Abschluss();
+            status = code;
         }
-    } catch (int code) {
-        FreigabeArbeitsebenen();
-        status = code;
-    }
-    bloecke[BlockIndex(2000)].geaendert = false;
-    laufAktiv = false;
-    return status;
+        bloecke[BlockIndex(2000)].geaendert = false;
+        laufAktiv = false;
+        return status;
+    });
 }
 
 // ---------------------------------------------------------------- RivaVerez kinds with borders
@@ -857,12 +871,7 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    int status;
-    try {
-        status = RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb);
-    } catch (int code) {
-        status = code;
-    }
+    const int status = Geschuetzt([&] { return RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb); });
     if (status != 0)
         for (int k = 0; k < anzahl; ++k)
             if (!vorher[k].empty())
@@ -929,14 +938,23 @@ int RalixInterpolationsInterface1::HFBayer8(int nummer, CBereich_Offset* bereich
     });
 }
 
-// Region runs: the class reports nothing back.
+// Region runs: the class reports nothing back, but a band that failed
+// (2 when its memory ran out) is handed on as the classes throw it.
+namespace {
+void AusRegionslauf(int status)
+{
+    if (status != 0 && status != 8)
+        throw status;
+}
+} // namespace
+
 
 int RalixInterpolationsInterface1::HFBereichA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
-        RivaVerezLauf(kArtA, nummer, bereich, bild, aus, nullptr);
+        AusRegionslauf(RivaVerezLauf(kArtA, nummer, bereich, bild, aus, nullptr));
         return 0;
     });
 }
@@ -944,9 +962,9 @@ int RalixInterpolationsInterface1::HFBereichA(int nummer, CBereich_Offset* berei
 int RalixInterpolationsInterface1::HFBereichB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
-        RivaVerezLauf(kArtB, nummer, bereich, bild, aus, nullptr);
+        AusRegionslauf(RivaVerezLauf(kArtB, nummer, bereich, bild, aus, nullptr));
         return 0;
     });
 }
@@ -954,9 +972,9 @@ int RalixInterpolationsInterface1::HFBereichB(int nummer, CBereich_Offset* berei
 int RalixInterpolationsInterface1::HFBereichD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* r,
                                               CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
-        RivaVerezLauf(kArtD, nummer, bereich, bild, aus, nullptr);
+        AusRegionslauf(RivaVerezLauf(kArtD, nummer, bereich, bild, aus, nullptr));
         return 0;
     });
 }
@@ -964,9 +982,9 @@ int RalixInterpolationsInterface1::HFBereichD(int nummer, CBereich_Offset* berei
 int RalixInterpolationsInterface1::HFBayerBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                   CI2Matrix* aus)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* e[3] = {aus, nullptr, nullptr};
-        RivaVerezLauf(kArtBayer, nummer, bereich, bild, e, nullptr);
+        AusRegionslauf(RivaVerezLauf(kArtBayer, nummer, bereich, bild, e, nullptr));
         return 0;
     });
 }
@@ -976,7 +994,7 @@ int RalixInterpolationsInterface1::HFBayerBereich(int nummer, CBereich_Offset* b
 int RalixInterpolationsInterface1::HFBereichMitRandE(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {};
         return RivaVerezMitRand(kArtE, nummer, bereich, bild, aus, rgb);
     });
@@ -985,7 +1003,7 @@ int RalixInterpolationsInterface1::HFBereichMitRandE(int nummer, CBereich_Offset
 int RalixInterpolationsInterface1::HFBereichMitRandA(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezMitRand(kArtA, nummer, bereich, bild, aus, nullptr);
     });
@@ -994,7 +1012,7 @@ int RalixInterpolationsInterface1::HFBereichMitRandA(int nummer, CBereich_Offset
 int RalixInterpolationsInterface1::HFBereichMitRandF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {};
         return RivaVerezMitRand(kArtF, nummer, bereich, bild, aus, rgb);
     });
@@ -1003,7 +1021,7 @@ int RalixInterpolationsInterface1::HFBereichMitRandF(int nummer, CBereich_Offset
 int RalixInterpolationsInterface1::HFBereichMitRandB(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezMitRand(kArtB, nummer, bereich, bild, aus, nullptr);
     });
@@ -1012,7 +1030,7 @@ int RalixInterpolationsInterface1::HFBereichMitRandB(int nummer, CBereich_Offset
 int RalixInterpolationsInterface1::HFBereichMitRandD(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                      CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezMitRand(kArtD, nummer, bereich, bild, aus, nullptr);
     });
@@ -1021,7 +1039,7 @@ int RalixInterpolationsInterface1::HFBereichMitRandD(int nummer, CBereich_Offset
 int RalixInterpolationsInterface1::HFBayerBereichMitRand(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                          CI2Matrix* aus)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* e[3] = {aus, nullptr, nullptr};
         return RivaVerezMitRand(kArtBayer, nummer, bereich, bild, e, nullptr);
     });
@@ -1032,7 +1050,7 @@ int RalixInterpolationsInterface1::HFBayerBereichMitRand(int nummer, CBereich_Of
 int RalixInterpolationsInterface1::HFRandstreifenE(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {};
         return RivaVerezStreifen(kArtE, seite, nummer, bereich, bild, aus, rgb);
     });
@@ -1041,7 +1059,7 @@ int RalixInterpolationsInterface1::HFRandstreifenE(int seite, int nummer, CBerei
 int RalixInterpolationsInterface1::HFRandstreifenA(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezStreifen(kArtA, seite, nummer, bereich, bild, aus, nullptr);
     });
@@ -1050,7 +1068,7 @@ int RalixInterpolationsInterface1::HFRandstreifenA(int seite, int nummer, CBerei
 int RalixInterpolationsInterface1::HFRandstreifenF(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {};
         return RivaVerezStreifen(kArtF, seite, nummer, bereich, bild, aus, rgb);
     });
@@ -1059,7 +1077,7 @@ int RalixInterpolationsInterface1::HFRandstreifenF(int seite, int nummer, CBerei
 int RalixInterpolationsInterface1::HFRandstreifenB(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezStreifen(kArtB, seite, nummer, bereich, bild, aus, nullptr);
     });
@@ -1068,7 +1086,7 @@ int RalixInterpolationsInterface1::HFRandstreifenB(int seite, int nummer, CBerei
 int RalixInterpolationsInterface1::HFRandstreifenD(int seite, int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                    CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* aus[3] = {r, g, b};
         return RivaVerezStreifen(kArtD, seite, nummer, bereich, bild, aus, nullptr);
     });
@@ -1077,7 +1095,7 @@ int RalixInterpolationsInterface1::HFRandstreifenD(int seite, int nummer, CBerei
 int RalixInterpolationsInterface1::HFBayerRandstreifen(int seite, int nummer, CBereich_Offset* bereich,
                                                        CI2Matrix* bild, CI2Matrix* aus)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         CI2Matrix* e[3] = {aus, nullptr, nullptr};
         return RivaVerezStreifen(kArtBayer, seite, nummer, bereich, bild, e, nullptr);
     });

@@ -224,12 +224,16 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
 
 int RalixInterpolationsInterface1::BildEntwicklungRGB8(int nummer, CI2Matrix* mosaik, C3I1Matrix* ausgabe)
 {
-    return Entwickeln(nummer, true, mosaik, ausgabe, nullptr);
+    return Werfend([&]() -> int {
+        return Entwickeln(nummer, true, mosaik, ausgabe, nullptr);
+    });
 }
 
 int RalixInterpolationsInterface1::BildEntwicklungRGB16(int nummer, CI2Matrix* mosaik, C3I2Matrizen* ausgabe)
 {
-    return Entwickeln(nummer, false, mosaik, nullptr, ausgabe);
+    return Werfend([&]() -> int {
+        return Entwickeln(nummer, false, mosaik, nullptr, ausgabe);
+    });
 }
 
 int RalixInterpolationsInterface1::BildEntwicklungRand(int nummer)

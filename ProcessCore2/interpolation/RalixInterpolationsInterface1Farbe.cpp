@@ -125,46 +125,50 @@ int GaussDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
 int RalixInterpolationsInterface1::FarbEntsaettigung(int nummer, CBereich* bereich, CI2Matrix* p0, CI2Matrix* p1,
                                                       CI2Matrix* p2)
 {
-    nummer = Standard(nummer, 5);
-    const int h = bereich ? Spanne(bereich->bottom, bereich->top) : 0;
-    const int w = bereich ? Spanne(bereich->right, bereich->left) : 0;
-    const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", h, w, top, left);
-    beschaeftigt = true;
-    if (bereich) {
-        const double* d = bloecke[BlockIndex(12001)].d;
-        const int m = GwMax();
-        switch (nummer) {
-        case 12002:
-            bereich->FarbGlaettungBereich12002(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12003:
-            bereich->FarbGlaettungBereich12003(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12005:
-            bereich->FarbGlaettungBereich12005(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12006:
-            bereich->FarbGlaettungBereich12006(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12007:
-            bereich->FarbGlaettungBereich12007(d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12008:
-            bereich->FarbGlaettungBereich12008(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        case 12009:
-            bereich->FarbGlaettungBereich12009(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
-        default:
-            bereich->FarbGlaettungBereichStandard(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
-            break;
+    return WerfendFrei([&]() -> int {
+        nummer = Standard(nummer, 5);
+        const int h = bereich ? Spanne(bereich->bottom, bereich->top) : 0;
+        const int w = bereich ? Spanne(bereich->right, bereich->left) : 0;
+        const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", h, w, top, left);
+        beschaeftigt = true;
+        if (bereich) {
+            const double* d = bloecke[BlockIndex(12001)].d;
+            const int m = GwMax();
+            switch (nummer) {
+            case 12002:
+                bereich->FarbGlaettungBereich12002(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            case 12003:
+                bereich->FarbGlaettungBereich12003(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            case 12005:
+                bereich->FarbGlaettungBereich12005(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            case 12006:
+                bereich->FarbGlaettungBereich12006(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            case 12007:
+                bereich->FarbGlaettungBereich12007(d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            case 12008:
+                bereich->FarbGlaettungBereich12008(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1,
+                                                   p2);
+                break;
+            case 12009:
+                bereich->FarbGlaettungBereich12009(Ganzzahl(d[2] * d[8]), d[2], d[3], d[4], d[7], d[5], d[6], p0, p1,
+                                                   p2);
+                break;
+            default:
+                bereich->FarbGlaettungBereichStandard(m, d[0], d[1], d[2], d[3], d[4], d[7], d[5], d[6], p0, p1, p2);
+                break;
+            }
         }
-    }
-    Schritt(1, "Ende", h, w, top, left);
-    beschaeftigt = false;
-    return 0;
+        Schritt(1, "Ende", h, w, top, left);
+        beschaeftigt = false;
+        return 0;
+    });
 }
 
 RGBDynamikanpassung000& RalixInterpolationsInterface1::RGBDynamik(int nummer)
@@ -196,7 +200,7 @@ RGBDynamikanpassung000& RalixInterpolationsInterface1::RGBDynamik(int nummer)
 int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2Matrix* r, CI2Matrix* g,
                                                        CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 4);
         const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
         schrittTabelle->Reset();
@@ -214,7 +218,7 @@ int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2
 int RalixInterpolationsInterface1::RGBDynamikAnpassenPegel(int nummer, int* pegel, CI2Matrix* r, CI2Matrix* g,
                                                             CI2Matrix* b)
 {
-    return Geschuetzt([&]() -> int {
+    return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 4);
         const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
         schrittTabelle->Reset();
@@ -238,7 +242,10 @@ int RalixInterpolationsInterface1::Spaltenlauf(CI2Matrix* bild, Lauf&& lauf)
     beschaeftigt = true;
     if (Gueltig(bild)) {
         const PrmBlock& b = bloecke[BlockIndex(13001)];
-        lauf(*bild, b.d, b.i[0], GwMax());
+        // A correction without memory for its column state leaves the
+        // image as it was and says so; it goes on as the objects' 2.
+        if (lauf(*bild, b.d, b.i[0], GwMax()) == 2)
+            throw 2;
     }
     Schritt(1, "Ende", zeilen, spalten, 0, 0);
     beschaeftigt = false;
@@ -247,13 +254,13 @@ int RalixInterpolationsInterface1::Spaltenlauf(CI2Matrix* bild, Lauf&& lauf)
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenRekursiv(int nummer, CI2Matrix* bild)
 {
-    return Geschuetzt([&]() -> int {
+    return WerfendFrei([&]() -> int {
         return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int, int gw) {
             switch (nummer) {
-            case 13002: m.SpaltenRekursivKorrektur4(d[0], d[1], gw); break;
-            case 13004: m.SpaltenRekursivKorrektur1(d[0], d[1], gw); break;
-            case 13005: m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); break;
-            default: m.SpaltenRekursivKorrektur3(d[0], d[1], gw); break;
+            case 13002: return m.SpaltenRekursivKorrektur4(d[0], d[1], gw);
+            case 13004: return m.SpaltenRekursivKorrektur1(d[0], d[1], gw);
+            case 13005: return m.SpaltenGainOffsetKorrektur(d[0], d[1], gw);
+            default: return m.SpaltenRekursivKorrektur3(d[0], d[1], gw);
             }
         });
     });
@@ -261,171 +268,177 @@ int RalixInterpolationsInterface1::EntschmierungSpaltenRekursiv(int nummer, CI2M
 
 int RalixInterpolationsInterface1::EntschmierungSpalten(int nummer, CI2Matrix* bild)
 {
-    return Geschuetzt([&]() -> int {
+    return WerfendFrei([&]() -> int {
         return Spaltenlauf(bild, [nummer](CI2Matrix& m, const double* d, int n, int gw) {
             if (nummer == 13003)
-                m.SpaltenOffsetKorrektur2(d[0], d[1], d[2], n, gw);
-            else
-                m.SpaltenRekursivKorrektur2(d[0], d[1], d[2], n, gw);
+                return m.SpaltenOffsetKorrektur2(d[0], d[1], d[2], n, gw);
+            return m.SpaltenRekursivKorrektur2(d[0], d[1], d[2], n, gw);
         });
     });
 }
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenGainOffset(int, CI2Matrix* bild)
 {
-    return Geschuetzt([&]() -> int {
-        return Spaltenlauf(bild,
-                           [](CI2Matrix& m, const double* d, int, int gw) { m.SpaltenGainOffsetKorrektur(d[0], d[1], gw); });
+    return WerfendFrei([&]() -> int {
+        return Spaltenlauf(bild, [](CI2Matrix& m, const double* d, int, int gw) {
+            return m.SpaltenGainOffsetKorrektur(d[0], d[1], gw);
+        });
     });
 }
 
 int RalixInterpolationsInterface1::EntschmierungSpaltenOffset(int, CI2Matrix* bild)
 {
-    return Geschuetzt([&]() -> int {
+    return WerfendFrei([&]() -> int {
         return Spaltenlauf(bild, [](CI2Matrix& m, const double* d, int n, int gw) {
-            m.SpaltenOffsetKorrektur(d[0], d[1], d[2], n, gw);
+            return m.SpaltenOffsetKorrektur(d[0], d[1], d[2], n, gw);
         });
     });
 }
 
 int RalixInterpolationsInterface1::DualOutputKorrektur(int nummer, CI2Matrix* bild)
 {
-    const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    // Ints thrown by the corrections pass to the caller, as the step objects
-    // on the stack go; the flag must not stay set behind them.
-    struct Frei {
-        bool& flag;
-        ~Frei() { flag = false; }
-    } frei{beschaeftigt};
-    if (Gueltig(bild)) {
-        if (nummer == 16003 || nummer == 16004) {
-            std::unique_ptr<CDualOutputCorrectionRR00> k;
-            if (nummer == 16003)
-                k = std::make_unique<CDualOutputCorrectionRR00>();
-            else
-                k = std::make_unique<CDualOutputCorrectionRR01>();
-            k->SetParameter(prm16001, &prm16001D);
-            k->Korrektur(*bild);
-        } else {
-            TRGGBBitmapDestitchHV d(bild->data, uint32_t(spalten), uint32_t(zeilen));
-            d.auswahl = uint8_t(nummer == 16002 ? prm16001[2] : 2);
-            d.Destitch();
+    return WerfendFrei([&]() -> int {
+        const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        // Ints thrown by the corrections pass to the caller, as the step objects
+        // on the stack go; the flag must not stay set behind them.
+        struct Frei {
+            bool& flag;
+            ~Frei() { flag = false; }
+        } frei{beschaeftigt};
+        if (Gueltig(bild)) {
+            if (nummer == 16003 || nummer == 16004) {
+                std::unique_ptr<CDualOutputCorrectionRR00> k;
+                if (nummer == 16003)
+                    k = std::make_unique<CDualOutputCorrectionRR00>();
+                else
+                    k = std::make_unique<CDualOutputCorrectionRR01>();
+                k->SetParameter(prm16001, &prm16001D);
+                k->Korrektur(*bild);
+            } else {
+                TRGGBBitmapDestitchHV d(bild->data, uint32_t(spalten), uint32_t(zeilen));
+                d.auswahl = uint8_t(nummer == 16002 ? prm16001[2] : 2);
+                d.Destitch();
+            }
         }
-    }
-    Schritt(1, "Ende", zeilen, spalten, 0, 0);
-    return 0;
+        Schritt(1, "Ende", zeilen, spalten, 0, 0);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::RGBAbtastung(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0,
                                                  CI2Matrix* aus1, CI2Matrix* aus2)
 {
-    nummer = Standard(nummer, 9);
-    const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    int status = 0;
-    CI2Matrix* aus[3] = {aus0, aus1, aus2};
-    const int b = phase, g = phase ^ 1, h = phase ^ 2, l = GegenPhase(phase);
-    auto ebene = [&](int p, CI2Matrix* ziel) {
-        if (status == 0 && ExtractFarbebeneAusBayermatrix(p, bayer, ziel) != 0)
-            status = 8;
-    };
-    // out1 = (plane g + plane h) >> 1, through a plane of its own.
-    auto mittel = [&](CI2Matrix* ziel) {
-        ebene(g, ziel);
-        if (status != 0)
-            return;
-        try {
-            // Only the planes' share of a larger output is extracted: the
-            // rest of the helper starts as the output, whose own samples
-            // then average to themselves.
-            OwnedI2Matrix hilfe(ziel->rows, ziel->columns);
+    return WerfendFrei([&]() -> int {
+        nummer = Standard(nummer, 9);
+        const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        int status = 0;
+        CI2Matrix* aus[3] = {aus0, aus1, aus2};
+        const int b = phase, g = phase ^ 1, h = phase ^ 2, l = GegenPhase(phase);
+        auto ebene = [&](int p, CI2Matrix* ziel) {
+            if (status == 0 && ExtractFarbebeneAusBayermatrix(p, bayer, ziel) != 0)
+                status = 8;
+        };
+        // out1 = (plane g + plane h) >> 1, through a plane of its own.
+        // The mean's helper plane is taken before the first plane is written:
+        // memory that runs out leaves every output as it was.
+        OwnedI2Matrix hilfe;
+        if ((nummer == 17004 || nummer == 17005) && Gueltig(aus1))
+            hilfe.Allokieren(aus1->rows, aus1->columns);
+        auto mittel = [&](CI2Matrix* ziel) {
+            ebene(g, ziel);
+            if (status != 0 || !hilfe->data)
+                return;
+            // Only the planes' share of a larger output is extracted: the rest
+            // of the helper starts as the output, whose own samples then
+            // average to themselves.
             std::copy(ziel->data, ziel->data + ziel->Pixels(), hilfe->data);
             ebene(h, hilfe.get());
             if (status == 0)
                 BildMittelungZwei(nullptr, *hilfe, *ziel);
-        } catch (int code) {
-            status = code;
-        }
-    };
-    switch (nummer) {
-    case 17003:
-        ebene(b, aus0);
-        ebene(h, aus1);
-        ebene(l, aus2);
-        break;
-    case 17004:
-        ebene(b, aus0);
-        mittel(aus1);
-        ebene(l, aus2);
-        break;
-    case 17005:
-        ebene(g, aus0);
-        mittel(aus1);
-        ebene(h, aus2);
-        break;
-    case 17006:
-    case 17007: {
-        bool passt = Gueltig(bayer) && phase >= 0 && phase <= 3;
-        for (CI2Matrix* m : aus)
-            passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
-        if (!passt) {
-            status = 8;
+        };
+        switch (nummer) {
+        case 17003:
+            ebene(b, aus0);
+            ebene(h, aus1);
+            ebene(l, aus2);
+            break;
+        case 17004:
+            ebene(b, aus0);
+            mittel(aus1);
+            ebene(l, aus2);
+            break;
+        case 17005:
+            ebene(g, aus0);
+            mittel(aus1);
+            ebene(h, aus2);
+            break;
+        case 17006:
+        case 17007: {
+            bool passt = Gueltig(bayer) && phase >= 0 && phase <= 3;
+            for (CI2Matrix* m : aus)
+                passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
+            if (!passt) {
+                status = 8;
+                break;
+            }
+            if (ArbeitsebeneAllokieren(spalten, zeilen) != 0) {
+                status = 2;
+                break;
+            }
+            // Green sites lie on the odd diagonal for phases 0 and 3.
+            SchachbrettFilter00(*bayer, arbeitsEbene[1], b == 0 || b == 3 ? 1 : 0);
+            C3I2Matrizen ziel;
+            ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
+            const int r = nummer == 17006 ? ExtractRGBAusBayermatrix(b, *bayer, arbeitsEbene[1], ziel)
+                                          : ExtractRGBAusBayermatrixMitGruen(b, *bayer, arbeitsEbene[1], ziel);
+            if (r != 0)
+                status = 8;
             break;
         }
-        if (ArbeitsebeneAllokieren(spalten, zeilen) != 0) {
-            status = 2;
+        default:
+            ebene(b, aus0);
+            ebene(g, aus1);
+            ebene(l, aus2);
             break;
         }
-        // Green sites lie on the odd diagonal for phases 0 and 3.
-        SchachbrettFilter00(*bayer, arbeitsEbene[1], b == 0 || b == 3 ? 1 : 0);
-        C3I2Matrizen ziel;
-        ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
-        const int r = nummer == 17006 ? ExtractRGBAusBayermatrix(b, *bayer, arbeitsEbene[1], ziel)
-                                      : ExtractRGBAusBayermatrixMitGruen(b, *bayer, arbeitsEbene[1], ziel);
-        if (r != 0)
-            status = 8;
-        break;
-    }
-    default:
-        ebene(b, aus0);
-        ebene(g, aus1);
-        ebene(l, aus2);
-        break;
-    }
-    Schritt(1, "RGBAbtastung", zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return status;
+        Schritt(1, "RGBAbtastung", zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::RGBAbtastung2(int nummer, int phase, CI2Matrix* bayer, CI2Matrix* aus0,
                                                   CI2Matrix* aus1, CI2Matrix* aus2)
 {
-    (void)Standard(nummer, 9);
-    const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    int status = 0;
-    // The three outputs travel as one record sized from the first.
-    bool passt = Gueltig(bayer);
-    for (CI2Matrix* m : {aus0, aus1, aus2})
-        passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
-    if (passt) {
-        C3I2Matrizen ziel;
-        ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
-        if (ExtractRGBAusBayermatrixViertel(phase, *bayer, ziel) != 0)
+    return WerfendFrei([&]() -> int {
+        (void)Standard(nummer, 9);
+        const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        int status = 0;
+        // The three outputs travel as one record sized from the first.
+        bool passt = Gueltig(bayer);
+        for (CI2Matrix* m : {aus0, aus1, aus2})
+            passt = passt && Gueltig(m) && GleicheGroesse(m, aus0);
+        if (passt) {
+            C3I2Matrizen ziel;
+            ziel.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
+            if (ExtractRGBAusBayermatrixViertel(phase, *bayer, ziel) != 0)
+                status = 8;
+        } else {
             status = 8;
-    } else {
-        status = 8;
-    }
-    Schritt(1, "RGBAbtastung2", zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return status;
+        }
+        Schritt(1, "RGBAbtastung2", zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
@@ -503,65 +516,72 @@ constexpr const char* kDifferenz = "SchachbrettFarbDifferenzInterpolation";
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(int, CI2Matrix* d, CI2Matrix* g,
                                                                                C3I1Matrix* aus, int phase)
 {
-    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    const auto lauf = [&] { return SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()); };
-    const int status = d && g && aus ? AchtBitSchreiben(aus, lauf) : 1;
-    Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return status;
+    return WerfendFrei([&]() -> int {
+        const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        const auto lauf = [&] { return SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()); };
+        const int status = d && g && aus ? AchtBitSchreiben(aus, lauf) : 1;
+        Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int nummer, CI2Matrix* d, CI2Matrix* g,
                                                                          C3I2Matrizen* aus, int phase)
 {
-    nummer = Standard(nummer, 13);
-    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    int id = 1;
-    int status = 1;
-    if (d && g && aus) {
-        if (nummer == 22003) {
-            status = SchachbrettFarbDifferenzInterpolationRGB16(*d, *g, *aus, phase, GwMax());
-        } else {
-            const bool protokoll = nummer == 22002;
-            CI2Matrix ebene[3];
-            for (int k = 0; k < 3; ++k)
-                ebene[k] = CI2Matrix{aus->rows, aus->columns, aus->planes[k]};
-            const int rot = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
-            if (protokoll)
-                Schritt(id++, "Rot", zeilen, spalten, 0, 0);
-            const int blau = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], GegenPhase(phase), GwMax());
-            if (protokoll)
-                Schritt(id++, "Blau", zeilen, spalten, 0, 0);
-            // The two colour planes share their sizes and are refused
-            // alike; green then stays as well, so that a refused call
-            // leaves all three planes as they were.
-            status = rot != 0 ? rot : blau;
-            if (status == 0)
-                KopieGleicherGroesse(g, &ebene[1]);
-            if (protokoll)
-                Schritt(id++, "Gruen", zeilen, spalten, 0, 0);
+    return WerfendFrei([&]() -> int {
+        nummer = Standard(nummer, 13);
+        const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        int id = 1;
+        int status = 1;
+        if (d && g && aus) {
+            if (nummer == 22003) {
+                status = SchachbrettFarbDifferenzInterpolationRGB16(*d, *g, *aus, phase, GwMax());
+            } else {
+                const bool protokoll = nummer == 22002;
+                CI2Matrix ebene[3];
+                for (int k = 0; k < 3; ++k)
+                    ebene[k] = CI2Matrix{aus->rows, aus->columns, aus->planes[k]};
+                const int rot = SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[0], phase, GwMax());
+                if (protokoll)
+                    Schritt(id++, "Rot", zeilen, spalten, 0, 0);
+                const int blau =
+                    SchachbrettFarbDifferenzInterpolationEbene(*d, *g, ebene[2], GegenPhase(phase), GwMax());
+                if (protokoll)
+                    Schritt(id++, "Blau", zeilen, spalten, 0, 0);
+                // The two colour planes share their sizes and are refused
+                // alike; green then stays as well, so that a refused call
+                // leaves all three planes as they were.
+                status = rot != 0 ? rot : blau;
+                if (status == 0)
+                    KopieGleicherGroesse(g, &ebene[1]);
+                if (protokoll)
+                    Schritt(id++, "Gruen", zeilen, spalten, 0, 0);
+            }
         }
-    }
-    Schritt(id, kDifferenz, zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return status;
+        Schritt(id, kDifferenz, zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationFarbebene(int, CI2Matrix* d, CI2Matrix* g,
                                                                                   CI2Matrix* aus, int phase)
 {
-    const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-    schrittTabelle->Reset();
-    Schritt(0, "Start", zeilen, spalten, 0, 0);
-    beschaeftigt = true;
-    const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax()) : 1;
-    Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
-    beschaeftigt = false;
-    return status;
+    return WerfendFrei([&]() -> int {
+        const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
+        schrittTabelle->Reset();
+        Schritt(0, "Start", zeilen, spalten, 0, 0);
+        beschaeftigt = true;
+        const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax()) : 1;
+        Schritt(1, kDifferenz, zeilen, spalten, 0, 0);
+        beschaeftigt = false;
+        return status;
+    });
 }

@@ -779,11 +779,13 @@ int RalixInterpolationsInterface1::FarbinterpolationKernbereich(int nummer, CBer
                                                                 CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                 CI2Matrix* e2)
 {
-    if (const int stufen = Stufen(nummer, GwMax()); stufen != 0)
-        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
-            return KernbereichLauf(nummer, bereich, m, e0, e1, e2);
-        });
-    return KernbereichLauf(nummer, bereich, mosaik, e0, e1, e2);
+    return Geschuetzt([&]() -> int {
+        if (const int stufen = Stufen(nummer, GwMax()); stufen != 0)
+            return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+                return KernbereichLauf(nummer, bereich, m, e0, e1, e2);
+            });
+        return KernbereichLauf(nummer, bereich, mosaik, e0, e1, e2);
+    });
 }
 
 int RalixInterpolationsInterface1::KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,
@@ -828,13 +830,15 @@ int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBere
                                                                CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                                                                CI2Matrix* e2, CI2Matrix* z1, CI2Matrix* z2, int* z3)
 {
-    // Numbers outside the families run class 014 here.
-    const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
-    if (const int stufen = Stufen(familie ? nummer : 2015, GwMax()); stufen != 0)
-        return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
-            return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
-        });
-    return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
+    return Geschuetzt([&]() -> int {
+        // Numbers outside the families run class 014 here.
+        const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
+        if (const int stufen = Stufen(familie ? nummer : 2015, GwMax()); stufen != 0)
+            return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
+                return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
+            });
+        return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
+    });
 }
 
 int RalixInterpolationsInterface1::NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik,

@@ -23,10 +23,84 @@ void Korrigieren(Korrektur& korrektur, int gwMax, Argumente... argumente)
     korrektur.Korrigieren(argumente...);
 }
 
+// A border strip of an image: where its mirrored copy is taken, the band
+// written back, and the copy's buffer.
+struct Streifenplan {
+    CBereich_Offset quelle;
+    CBereich streifen;
+    OwnedI2Matrix arbeit;
+};
+
+RandBereiche000 Raender(const CI2Matrix* bild)
+{
+    CBereich_Offset ganz;
+    ganz.InitMitOffset(0, 0, bild->columns - 1, bild->rows - 1, 0);
+    RandBereiche000 raender(bild->rows, bild->columns, ganz);
+    raender.SetRandbreite(kStreifenBreite);
+    return raender;
+}
+
+// Places strip 'typ' and allocates its copy; 2 without memory for it.
+int Planen(int typ, RandBereiche000& raender, Streifenplan& p)
+{
+    switch (typ) {
+    case 1: raender.RechterRand(&p.quelle, &p.streifen); break;
+    case 2: raender.UntererRand(&p.quelle, &p.streifen); break;
+    case 3: raender.ObererRand(&p.quelle, &p.streifen); break;
+    default: raender.LinkerRand(&p.quelle, &p.streifen); break;
+    }
+    try {
+        p.arbeit.Allokieren(p.quelle.bottom - p.quelle.top + 1, p.quelle.right - p.quelle.left + 1);
+    } catch (int) {
+        return 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    return 0;
+}
+
+// Corrects the planned strip on its copy of the image as it is now and
+// writes its band back; 8 when the copy cannot be filled or written back.
+int StreifenKorrigieren(RalixInterpolationsInterface1& f, int nummer, CI2Matrix* bild, CBlemishPixel2* liste,
+                        RandBereiche000& raender, Streifenplan& p)
+{
+    if (raender.Randcopy(&p.quelle, bild, p.arbeit.get()) != 0)
+        return 8;
+
+    // The corrections find the defects at their places in the strip when
+    // the strip's first row and column are added to the offsets; the old
+    // offsets come back however the correction ends.
+    int alt[4] = {};
+    double altD[1] = {};
+    f.HolePrmWerte(501, alt, altD);
+    struct Zurueck {
+        RalixInterpolationsInterface1& f;
+        int* i;
+        double* d;
+        ~Zurueck() { f.SetzePrmWerte(503, i, d); }
+    } zurueck{f, alt, altD};
+    int neu[4] = {alt[0] + p.quelle.top, alt[1] + p.quelle.left, alt[2], alt[3]};
+    f.SetzePrmWerte(503, neu, altD);
+
+    f.BlemishKorrigierenKernbereich(nummer, p.arbeit.get(), liste);
+
+    CBereich_Offset ziel;
+    ziel.InitMitOffset(p.streifen.left, p.streifen.top, p.streifen.right, p.streifen.bottom, 0);
+    return raender.Rueckcopy(&ziel, p.arbeit.get(), bild) != 0 ? 8 : 0;
+}
+
 } // namespace
 
 int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
+    return Werfend([&] { return KorrekturKern(nummer, bild, liste); });
+}
+
+int RalixInterpolationsInterface1::KorrekturKern(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    // The cluster repairs' buffers are taken before the points are
+    // corrected in place: memory that runs out leaves the image as it was.
+    ClusterPufferVorhalten(liste);
     const int gwMax = GwMax();
     switch (nummer) {
     case 503:
@@ -53,7 +127,8 @@ int RalixInterpolationsInterface1::BlemishKorrigierenKernbereich(int nummer, CI2
 
 int RalixInterpolationsInterface1::BlemishKorrigierenEinfach(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
+        ClusterPufferVorhalten(liste);
         const int gwMax = GwMax();
         switch (nummer) {
         case 504:
@@ -76,6 +151,12 @@ int RalixInterpolationsInterface1::BlemishKorrigierenEinfach(int nummer, CI2Matr
     });
 }
 
+void RalixInterpolationsInterface1::ClusterPufferVorhalten(const CBlemishPixel2* liste)
+{
+    clusterKorrektur.Vorhalten(liste);
+    clusterGlaettung.Vorhalten(liste);
+}
+
 void RalixInterpolationsInterface1::ClusterKorrigieren(int gwMax, CI2Matrix* bild, CBlemishPixel2* liste)
 {
     clusterKorrektur.maximum = gwMax;
@@ -85,7 +166,7 @@ void RalixInterpolationsInterface1::ClusterKorrigieren(int gwMax, CI2Matrix* bil
 
 int RalixInterpolationsInterface1::BlemishKorrigierenPunkte(int, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         Korrigieren(korrektur2, GwMax(), bild, liste);
         return 0;
     });
@@ -118,7 +199,7 @@ void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int
 int RalixInterpolationsInterface1::Spaltenkorrektur(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
                                                     CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         Spalten(false, spaltenFaktor, zeilenFaktor, bild, liste);
         return 0;
     });
@@ -127,7 +208,7 @@ int RalixInterpolationsInterface1::Spaltenkorrektur(int, int spaltenFaktor, int 
 int RalixInterpolationsInterface1::SpaltenkorrekturBinning(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
                                                            CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         Spalten(true, spaltenFaktor, zeilenFaktor, bild, liste);
         return 0;
     });
@@ -138,62 +219,27 @@ int RalixInterpolationsInterface1::BlemishKorrigierenRand(int typ, int nummer, C
 {
     if (!bild || !bild->data)
         return 8;
-    CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, bild->columns - 1, bild->rows - 1, 0);
-    RandBereiche000 raender(bild->rows, bild->columns, ganz);
-    raender.SetRandbreite(kStreifenBreite);
-    CBereich_Offset quelle;
-    CBereich streifen;
-    switch (typ) {
-    case 1: raender.RechterRand(&quelle, &streifen); break;
-    case 2: raender.UntererRand(&quelle, &streifen); break;
-    case 3: raender.ObererRand(&quelle, &streifen); break;
-    default: raender.LinkerRand(&quelle, &streifen); break;
-    }
-    const int h = quelle.bottom - quelle.top + 1;
-    const int w = quelle.right - quelle.left + 1;
-    OwnedI2Matrix arbeit;
-    try {
-        arbeit.Allokieren(h, w);
-    } catch (int) {
-        return 2;
-    } catch (const std::bad_alloc&) {
-        return 2;
-    }
-    if (raender.Randcopy(&quelle, bild, arbeit.get()) != 0)
-        return 8;
-
-    // The corrections find the defects at their places in the strip when
-    // the strip's first row and column are added to the offsets; the old
-    // offsets come back however the correction ends.
-    int alt[4] = {};
-    double altD[1] = {};
-    HolePrmWerte(501, alt, altD);
-    struct Zurueck {
-        RalixInterpolationsInterface1* f;
-        int* i;
-        double* d;
-        ~Zurueck() { f->SetzePrmWerte(503, i, d); }
-    } zurueck{this, alt, altD};
-    int neu[4] = {alt[0] + quelle.top, alt[1] + quelle.left, alt[2], alt[3]};
-    SetzePrmWerte(503, neu, altD);
-
-    BlemishKorrigierenKernbereich(nummer, arbeit.get(), liste);
-
-    CBereich_Offset ziel;
-    ziel.InitMitOffset(streifen.left, streifen.top, streifen.right, streifen.bottom, 0);
-    return raender.Rueckcopy(&ziel, arbeit.get(), bild) != 0 ? 8 : 0;
+    return Werfend([&] {
+        RandBereiche000 raender = Raender(bild);
+        // Within the correction with borders the strip's copy is already
+        // allocated.
+        if (korrekturStreifen && korrekturStreifenBild == bild)
+            return StreifenKorrigieren(*this, nummer, bild, liste, raender,
+                                       static_cast<Streifenplan*>(korrekturStreifen)[typ >= 1 && typ <= 3 ? typ : 0]);
+        Streifenplan p;
+        if (const int s = Planen(typ, raender, p); s != 0)
+            return s;
+        return StreifenKorrigieren(*this, nummer, bild, liste, raender, p);
+    });
 }
 
 int RalixInterpolationsInterface1::BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&] { return KorrekturMitRand(nummer, bild, liste); });
+    return Werfend([&] { return KorrekturMitRand(nummer, bild, liste); });
 }
 
 int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    BlemishKorrigierenKernbereich(nummer, bild, liste);
-    schrittTabelle->AddEntry(1, "Kernbereich");
     struct Streifen {
         int typ;
         int id;
@@ -201,6 +247,31 @@ int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild,
     };
     static constexpr Streifen kStreifen[] = {
         {0, 2, "Linker Rand"}, {1, 3, "Rechter Rand"}, {3, 4, "Oberer Rand"}, {2, 5, "Unterer Rand"}};
+    // Every strip's copy, and the cluster repairs' buffers, are allocated
+    // before the core is corrected in place: a strip without memory
+    // answers 2 with the image as it was, not with the core already
+    // corrected. The plans are indexed by the strip's type.
+    Streifenplan plaene[4];
+    ClusterPufferVorhalten(liste);
+    if (bild && bild->data) {
+        RandBereiche000 raender = Raender(bild);
+        for (int typ = 0; typ < 4; ++typ)
+            if (Planen(typ, raender, plaene[typ]) != 0)
+                return 2;
+    }
+    struct Vorrat {
+        void*& plaene;
+        CI2Matrix*& bild;
+        ~Vorrat()
+        {
+            plaene = nullptr;
+            bild = nullptr;
+        }
+    } vorrat{korrekturStreifen, korrekturStreifenBild};
+    korrekturStreifen = plaene;
+    korrekturStreifenBild = bild && bild->data ? bild : nullptr;
+    BlemishKorrigierenKernbereich(nummer, bild, liste);
+    schrittTabelle->AddEntry(1, "Kernbereich");
     // The first strip that fails decides the status: a later strip that
     // succeeds must not hide it.
     int status = 0;
@@ -221,10 +292,11 @@ int RalixInterpolationsInterface1::BlemishKorrigieren(int nummer, CI2Matrix* bil
     // The caller's list lends its monitor to nothing here, but a correction
     // that throws must leave it as the caller set it.
     AblaufUeberwachung* monitor = liste ? liste->monitor : nullptr;
-    // Only what the corrections throw is reported, not a failed strip copy.
+    // What the corrections throw is reported, and a strip without memory
+    // (the image then as it was), but not a strip copy that cannot be made.
     const int status = Geschuetzt([&] {
-        KorrekturMitRand(nummer, bild, liste);
-        return 0;
+        const int s = KorrekturMitRand(nummer, bild, liste);
+        return s == 2 ? 2 : 0;
     });
     if (liste)
         liste->monitor = monitor;
@@ -234,7 +306,7 @@ int RalixInterpolationsInterface1::BlemishKorrigieren(int nummer, CI2Matrix* bil
 int RalixInterpolationsInterface1::RGBBlemishKorrigierenPhase(int nummer, int phase, CI2Matrix* a, CI2Matrix* b,
                                                               CI2Matrix* c, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         const PrmBlock& b501 = bloecke[BlockIndex(501)];
         RGBBlemishKorrektur002 k;
         k.maximum = GwMax();
@@ -257,7 +329,7 @@ int RalixInterpolationsInterface1::RGBBlemishKorrigierenPhase(int nummer, int ph
 int RalixInterpolationsInterface1::RGBBlemishKorrigieren(int nummer, CI2Matrix* a, CI2Matrix* b, CI2Matrix* c,
                                                          CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         const int gwMax = GwMax();
         switch (nummer) {
         case 803:

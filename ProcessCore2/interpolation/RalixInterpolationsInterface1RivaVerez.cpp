@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -54,8 +55,24 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
     const ll zeile3 = ll(rgb->columns) * 3;
     int band = BandRunner::HeightFor(static_cast<int>(zeilen), 64, 16);
     band += band % 2;
-    return BandRunner{static_cast<int>(zeilen), band, 0}.Run([&](int first, int end) {
-        auto o = neu();
+    const BandRunner laeufer{static_cast<int>(zeilen), band, 0};
+    // Every band's object and row copy is made before the first band
+    // writes: memory that runs out leaves the caller's image as it was,
+    // not with the bands before the failing one in it.
+    const int baender = laeufer.Bands();
+    std::vector<decltype(neu())> objekte;
+    std::vector<std::vector<uint8_t>> puffer(zeilenFaktor == 1 ? 0 : std::size_t(baender));
+    objekte.reserve(std::size_t(baender));
+    for (int k = 0; k < baender; ++k) {
+        objekte.push_back(neu());
+        const ll first = ll(k) * band, end = std::min<ll>(first + band, zeilen);
+        const ll a = std::max<ll>(first - 2, 0), e = std::min<ll>(end + 4, zeilen);
+        const ll z0 = zeilenFaktor * a;
+        if (zeilenFaktor != 1 && z0 < verfuegbar)
+            puffer[std::size_t(k)].resize(std::size_t(std::min(verfuegbar - z0, zeilenFaktor * (e - a) + 1) * zeile3));
+    }
+    return laeufer.Run([&](int first, int end) {
+        auto& o = objekte[std::size_t(first / band)];
         if (zeilenFaktor == 1) {
             CBereich_Offset b = *bereich;
             b.top = static_cast<int>(sz + first);
@@ -71,17 +88,18 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
         if (z0 >= verfuegbar)
             return 0;
         const ll R = std::min(verfuegbar - z0, zeilenFaktor * (e - a) + 1);
-        std::vector<uint8_t> puffer(std::size_t(R * zeile3));
-        std::memcpy(puffer.data(), ganz.data + z0 * zeile3, puffer.size());
+        std::vector<uint8_t>& zeilenKopie = puffer[std::size_t(first / band)];
+        std::memcpy(zeilenKopie.data(), ganz.data + z0 * zeile3, zeilenKopie.size());
         C3I1Matrix v = Ansicht(ganz, 0, R);
-        v.data = puffer.data();
+        v.data = zeilenKopie.data();
         CBereich_Offset b = *bereich;
         b.top = static_cast<int>(sz + a);
         b.bottom = static_cast<int>(sz + e - 1);
         o->Farbinterpolation(&b, bild, &v, o->tabelle);
         const ll von = zeilenFaktor * ll(first), bis = std::min<ll>(zeilenFaktor * ll(end), verfuegbar);
         if (bis > von)
-            std::memcpy(ganz.data + von * zeile3, puffer.data() + (von - z0) * zeile3, std::size_t((bis - von) * zeile3));
+            std::memcpy(ganz.data + von * zeile3, zeilenKopie.data() + (von - z0) * zeile3,
+                        std::size_t((bis - von) * zeile3));
         return 0;
     });
 }
@@ -180,6 +198,8 @@ int Erzeugen(CTimeTable& log, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matr
         return status < 0 ? 8 : 0;
     } catch (int code) {
         return code;
+    } catch (const std::bad_alloc&) {
+        return 2;
     }
 }
 
@@ -319,7 +339,7 @@ HFFarbinterpolationF001& RalixInterpolationsInterface1::KlasseF(int nummer)
 
 int RalixInterpolationsInterface1::HFBereichE(int, CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         const uint16_t* tabelle = Tabelle8();
         if (!tabelle)
             return 7;
@@ -328,14 +348,18 @@ int RalixInterpolationsInterface1::HFBereichE(int, CBereich_Offset* bereich, CI2
         hfE001.GwMax = GwMax();
         hfE001.tabelle = tabelle;
         hfE001.tabellenMax = std::clamp(GwMax(), 0, 65535);
-        return RgbBaender(bereich, bild, rgb, 1, [&] { return std::make_unique<HFFarbinterpolationE001>(hfE001); });
+        // A region run hands what failed on as its objects throw it.
+        const auto neu = [&] { return std::make_unique<HFFarbinterpolationE001>(hfE001); };
+        if (const int s = RgbBaender(bereich, bild, rgb, 1, neu); s != 0)
+            throw s;
+        return 0;
     });
 }
 
 int RalixInterpolationsInterface1::HFBereichF(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                               C3I1Matrix* rgb)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         const uint16_t* tabelle = Tabelle8();
         if (!tabelle)
             return 7;
@@ -360,7 +384,9 @@ int RalixInterpolationsInterface1::HFBereichF(int nummer, CBereich_Offset* berei
                 return std::make_unique<HFFarbinterpolationF002>(hfF002);
             }
         };
-        return RgbBaender(bereich, bild, rgb, 2, neu);
+        if (const int s = RgbBaender(bereich, bild, rgb, 2, neu); s != 0)
+            throw s;
+        return 0;
     });
 }
 

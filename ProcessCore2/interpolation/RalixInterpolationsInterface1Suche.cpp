@@ -69,6 +69,11 @@ CTimeTable* RalixInterpolationsInterface1::LogVonNummer(int nummer)
 
 int RalixInterpolationsInterface1::BlemishClusterSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
+    return Werfend([&] { return ClusterSuchenLauf(nummer, bild, liste); });
+}
+
+int RalixInterpolationsInterface1::ClusterSuchenLauf(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
+{
     // The point searches and cluster search 7 report nothing but what they
     // throw.
     switch (nummer) {
@@ -188,7 +193,7 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
 int RalixInterpolationsInterface1::PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste,
                                                        int spaltenOffset, int zeilenOffset)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         return PunkteUeberSchwelleSammeln(schwelle, bild, liste, spaltenOffset, zeilenOffset);
     });
 }
@@ -210,7 +215,7 @@ int RalixInterpolationsInterface1::Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1,
 int RalixInterpolationsInterface1::ClusterSucheKern2b(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
                                                       CI2Matrix* ausgabe)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         return Kern2<BlemishClusterSuche2b>(eingabe, arbeit1, arbeit2, ausgabe);
     });
 }
@@ -218,14 +223,14 @@ int RalixInterpolationsInterface1::ClusterSucheKern2b(int, CI2Matrix* eingabe, C
 int RalixInterpolationsInterface1::ClusterSucheKern2a(int, CI2Matrix* eingabe, CI2Matrix* arbeit1, CI2Matrix* arbeit2,
                                                       CI2Matrix* ausgabe)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         return Kern2<BlemishClusterSuche2a>(eingabe, arbeit1, arbeit2, ausgabe);
     });
 }
 
 int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (nummer == 5)
             punktSuche4.Suche(bild, liste);
         else if (nummer == 7)
@@ -238,7 +243,7 @@ int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix*
 
 int RalixInterpolationsInterface1::PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (nummer == 5)
             punktSuche4.Suche(bild, liste);
         else
@@ -265,6 +270,16 @@ int RalixInterpolationsInterface1::Blinker(int nummer, int rows, int columns, La
 
 namespace {
 
+// The blinking-pixel searches catch what they throw and answer it: a search
+// that ran out of memory goes on as the searches throw it, not as one that
+// found nothing.
+int SpeicherWeiter(int code)
+{
+    if (code == 2)
+        throw 2;
+    return code;
+}
+
 CBereich_Offset Ganz(const CI2Matrix* bild)
 {
     CBereich_Offset b;
@@ -277,7 +292,7 @@ CBereich_Offset Ganz(const CI2Matrix* bild)
 int RalixInterpolationsInterface1::BlinkerSucheBildBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                            CI2Matrix* ausgabe)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bereich)
             return 0;
         return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
@@ -285,7 +300,7 @@ int RalixInterpolationsInterface1::BlinkerSucheBildBereich(int nummer, CBereich_
             // A marking image the search refuses (a region outside the image,
             // an output of another size) is left as it was: the caller must
             // not read it as a search that found nothing.
-            return blinkerB001.SucheBild(bereich, bild, ausgabe);
+            return SpeicherWeiter(blinkerB001.SucheBild(bereich, bild, ausgabe));
         });
     });
 }
@@ -299,7 +314,7 @@ int RalixInterpolationsInterface1::BlinkerSucheBild(int nummer, CI2Matrix* bild,
 int RalixInterpolationsInterface1::BlinkerSucheBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* bild,
                                                        CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bereich)
             return 0;
         return Blinker(nummer, bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1, [&] {
@@ -314,16 +329,16 @@ int RalixInterpolationsInterface1::BlinkerSucheBereich(int nummer, CBereich_Offs
             }
             if (streifen) {
                 streifen->maxWert = gwMax;
-                streifen->SucheInStreifen(bereich, bild, liste);
+                SpeicherWeiter(streifen->SucheInStreifen(bereich, bild, liste));
             } else if (nummer == 257) {
                 blinkerA001.maxWert = gwMax;
-                blinkerA001.SucheListe(bereich, bild, liste);
+                SpeicherWeiter(blinkerA001.SucheListe(bereich, bild, liste));
             } else if (nummer == 258) {
                 blinkerA002.maxWert = gwMax;
-                blinkerA002.SucheListe(bereich, bild, liste);
+                SpeicherWeiter(blinkerA002.SucheListe(bereich, bild, liste));
             } else {
                 blinkerB001.maxWert = gwMax;
-                blinkerB001.SucheListe(bereich, bild, liste);
+                SpeicherWeiter(blinkerB001.SucheListe(bereich, bild, liste));
             }
         });
     });
@@ -337,7 +352,7 @@ int RalixInterpolationsInterface1::BlinkerSuche(int nummer, CI2Matrix* bild, CBl
 
 int RalixInterpolationsInterface1::BlinkerSucheUndKorrektur(int, CI2Matrix* eingabe, CI2Matrix* ausgabe)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!eingabe || !ausgabe)
             return 0;
         schrittTabelle->Reset();
@@ -359,7 +374,7 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrektur(int, CI2Matrix* eing
 
 int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bild)
             return 0;
         variante = Standard(variante, 11);
@@ -383,11 +398,12 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int varian
             // nested operations restart the step log.
             do {
                 liste.Leeren();
-                // Both answer only a failure (a thrown code), which ends the rounds.
+                // The search throws what ends the rounds; the correction
+                // answers it as a code, which goes on as the search's would.
                 if (const int s = BlinkerSucheBereich(suche, &ganz, bild, &liste); s != 0)
                     return s;
                 if (const int s = BlemishKorrigieren(korrektur, bild, &liste); s != 0)
-                    return s;
+                    throw s;
                 ++runden;
             } while (liste.pointCount > b.i[23] && runden < b.i[24]);
         }
@@ -399,7 +415,7 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int varian
 int RalixInterpolationsInterface1::BlemishNLPSuchen(int, int anzahl, CI2Matrix** bilder, const int* werte,
                                                     CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         nlpSuche.Suche(anzahl, bilder, werte, liste);
         return 0;
     });
@@ -407,7 +423,7 @@ int RalixInterpolationsInterface1::BlemishNLPSuchen(int, int anzahl, CI2Matrix**
 
 int RalixInterpolationsInterface1::BlemishSpaltenSuche(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bild || !liste)
             return 8;
         // Inside the dark-frame search the caller keeps the logs.
@@ -446,7 +462,7 @@ int RalixInterpolationsInterface1::VierBilder(int nummer, CBereich_Offset* berei
     // Built for the call; an int it throws reaches the caller.
     Blemish4ShotBlinkerSuche000 vier;
     vier.SetParameter(bloecke[BlockIndex(251)].i);
-    const int ergebnis = suche(vier, bereich);
+    const int ergebnis = SpeicherWeiter(suche(vier, bereich));
     Schritt(1, "BlinkerSuche", h, w, 0, 0);
     laufTabelle->AddTable(*LogVonNummer(nummer));
     return ergebnis < 0 ? ergebnis : 0;
@@ -455,7 +471,7 @@ int RalixInterpolationsInterface1::VierBilder(int nummer, CBereich_Offset* berei
 int RalixInterpolationsInterface1::BlinkerSucheVierBilderBereich(int nummer, CBereich_Offset* bereich, CI2Matrix* rot,
                                                                  CI2Matrix* gruen, CI2Matrix* blau, CI2Matrix* ergebnis)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bereich)
             return -1;
         return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
@@ -467,7 +483,7 @@ int RalixInterpolationsInterface1::BlinkerSucheVierBilderBereich(int nummer, CBe
 int RalixInterpolationsInterface1::BlinkerSucheVierBilder(int nummer, CI2Matrix* rot, CI2Matrix* gruen,
                                                           CI2Matrix* blau, CI2Matrix* ergebnis)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
             return s.SucheBild(b, rot, gruen, blau, ergebnis);
         });
@@ -478,7 +494,7 @@ int RalixInterpolationsInterface1::BlinkerSucheVierBilderListeBereich(int nummer
                                                                       CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                                                       CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         if (!bereich)
             return -1;
         return VierBilder(nummer, bereich, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
@@ -490,7 +506,7 @@ int RalixInterpolationsInterface1::BlinkerSucheVierBilderListeBereich(int nummer
 int RalixInterpolationsInterface1::BlinkerSucheVierBilderListe(int nummer, CI2Matrix* rot, CI2Matrix* gruen,
                                                                CI2Matrix* blau, CBlemishPixel2* liste)
 {
-    return Geschuetzt([&]() -> int {
+    return Werfend([&]() -> int {
         return VierBilder(nummer, nullptr, rot, [&](Blemish4ShotBlinkerSuche000& s, CBereich_Offset* b) {
             return s.SucheListe(b, rot, gruen, blau, liste);
         });
@@ -503,7 +519,10 @@ int RalixInterpolationsInterface1::Rauschen(const char* name, CI2Matrix* bild, L
     const int rows = bild ? bild->rows : 0, columns = bild ? bild->columns : 0;
     schrittTabelle->Reset();
     Schritt(0, "Start", rows, columns, 0, 0);
-    lauf();
+    Werfend([&] {
+        lauf();
+        return 0;
+    });
     Schritt(1, name, rows, columns, 0, 0);
     return 0;
 }

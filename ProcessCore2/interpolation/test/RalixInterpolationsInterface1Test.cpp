@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -392,37 +393,78 @@ TEST(RalixFacade, NoiseBlockStartsFromTheFiltersOwnDefaults)
     EXPECT_EQ(Ints(*f, 8001, 2), (std::vector<int>{10, 20}));
 }
 
-// Each allocation of a run fails in turn: the operation answers a code
-// (2 where its own allocation failed), never an exception.
-TEST(RalixFacade, AllocatingOperationsAnswerACodeWhenMemoryRunsOut)
+// Each allocation of a run fails in turn. An operation that promises codes
+// answers 2 (or its objects' code); one that hands its objects' ints on
+// throws 2, as they do. Either way nothing else leaves it, a refusal leaves
+// the outputs as they were, and an answer of 0 means the whole result of the
+// run without the failure.
+TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
 {
     using testsupport::Image;
-    const int rows = 24, cols = 24;
+    constexpr int rows = 24, cols = 24;
     struct Bilder {
         Image ein = testsupport::Noisy(rows, cols, 2000, 800, 5);
         Image e[3] = {testsupport::Noisy(rows, cols, 1000, 300, 1), testsupport::Noisy(rows, cols, 1500, 300, 2),
                       testsupport::Noisy(rows, cols, 2000, 300, 3)};
         Image a[3] = {Image(2 * rows, cols), Image(2 * rows, cols), Image(2 * rows, cols)};
+        // A taller mosaic, so that the 8-bit RGB run splits into bands.
+        Image hoch = testsupport::Noisy(4 * rows, cols, 2000, 800, 7);
+        std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
+        std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
+        CI2Matrix mh = hoch.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
-        CBereich_Offset bereich;
-        Bilder() { bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0); }
+        C3I1Matrix rgbv;
+        CBereich_Offset bereich, bereichHoch;
+        CBlemishPixel2 liste{100};
+        Bilder()
+        {
+            bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0);
+            bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0);
+            rgbv.rows = 4 * rows;
+            rgbv.columns = cols;
+            rgbv.data = rgb.data();
+            for (std::size_t v = 0; v < tabelle.size(); ++v)
+                tabelle[v] = uint16_t(v >> 6);
+            // Points and a cluster for the corrections.
+            liste.rows = liste.columns = rows;
+            liste.pointCount = liste.points.Anhaengen({12, 13});
+            for (int r = 8; r < 12; ++r)
+                for (int c = 9; c < 12; ++c)
+                    ein.at(r, c) = 9000;
+            liste.clusters.Anhaengen(8, 9, 4, 3);
+            liste.clusterCount = liste.clusters.count;
+            // Lone hot pixels for the blinking-pixel search to find.
+            for (auto [r, c] : {std::pair{4, 18}, std::pair{18, 4}, std::pair{19, 19}})
+                ein.at(r, c) = 15000;
+        }
+        // The images the call may write.
+        std::vector<uint16_t> Ausgaben() const
+        {
+            std::vector<uint16_t> v = ein.samples;
+            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2]})
+                v.insert(v.end(), b->samples.begin(), b->samples.end());
+            v.insert(v.end(), rgb.begin(), rgb.end());
+            return v;
+        }
     };
     using Lauf = std::function<int(RalixInterpolationsInterface1&, Bilder&)>;
     const struct {
         const char* name;
+        // Hands its objects' ints on: 2 may come as a thrown int.
+        bool wirft;
         Lauf lauf;
     } faelle[] = {
-        {"HFInterpolationB4",
+        {"HFInterpolationB4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.HFInterpolationB4(3009, &b.bereich, &b.m, &b.av[0], &b.av[1], &b.av[2]);
          }},
-        {"HFRandstreifenA",
+        {"HFRandstreifenA", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.HFRandstreifenA(0, 3002, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
          }},
-        {"BinningFarbeGefiltert",
+        {"BinningFarbeGefiltert", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              int iw[RalixInterpolationsInterface1::kMaxInt] = {};
              double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
@@ -431,32 +473,94 @@ TEST(RalixFacade, AllocatingOperationsAnswerACodeWhenMemoryRunsOut)
              f.SetzePrmWerte(5001, iw, dw);
              return f.BinningFarbeGefiltert(5004, 0, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
          }},
-        {"RGBDynamikAnpassenPegel",
+        {"RGBDynamikAnpassenPegel", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              int pegel = 800;
              return f.RGBDynamikAnpassenPegel(14003, &pegel, &b.ev[0], &b.ev[1], &b.ev[2]);
          }},
-        {"EntschmierungSpaltenOffset",
+        // The column corrections left the image uncorrected and answered 0.
+        {"EntschmierungSpaltenOffset", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.EntschmierungSpaltenOffset(0, &b.ev[0]); }},
+        {"EntschmierungSpaltenRekursiv", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.EntschmierungSpaltenRekursiv(13002, &b.ev[0]); }},
+        // The blinking-pixel search answered 0 with the points it never
+        // found.
+        {"BlinkerSucheBereich", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             b.liste.Leeren();
+             return f.BlinkerSucheBereich(259, &b.bereich, &b.m, &b.liste);
+         }},
+        // A cluster without memory for its repair was skipped and the call
+        // answered 0; a strip without memory answered 2 after the core was
+        // corrected in place.
+        {"BlemishKorrigierenMitRand", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.m, &b.liste); }},
+        {"BlemishKorrigieren", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigieren(509, &b.m, &b.liste); }},
+        // A band without memory answered after the bands before it had
+        // written into the caller's image.
+        {"HFBereichE", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
+             f.SetzeEinstellung(21001, w);
+             return f.HFBereichE(-1, &b.bereichHoch, &b.mh, &b.rgbv);
+         }},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
     for (const auto& fall : faelle) {
-        const auto lauf = [&](long fehler) {
+        struct Ergebnis {
+            int code = 0;
+            bool geworfen = false;
+            std::string fremd;
+            std::vector<uint16_t> aus;
+            int punkteGefunden = 0;
+        };
+        const auto lauf = [&](long fehler, long* punkte = nullptr) {
             std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
             Bilder b;
-            if (fehler < 0)
-                return int(speicherfehler::Zaehlen([&] { fall.lauf(*f, b); }));
-            const speicherfehler::Scharf scharf(fehler, true);
-            return fall.lauf(*f, b);
+            Ergebnis e;
+            try {
+                if (punkte) {
+                    *punkte = speicherfehler::Zaehlen([&] { e.code = fall.lauf(*f, b); });
+                } else {
+                    const speicherfehler::Scharf scharf(fehler, true);
+                    e.code = fall.lauf(*f, b);
+                }
+            } catch (int code) {
+                e.code = code;
+                e.geworfen = true;
+            } catch (const std::exception& x) {
+                e.fremd = x.what();
+            }
+            e.aus = b.Ausgaben();
+            e.punkteGefunden = b.liste.pointCount;
+            return e;
         };
-        const long punkte = lauf(-1);
+        long punkte = 0;
+        const Ergebnis ohne = lauf(-1, &punkte);
+        ASSERT_EQ(ohne.fremd, "") << fall.name;
+        ASSERT_NE(ohne.code, 2) << fall.name;
         EXPECT_GT(punkte, 0) << fall.name;
+        const std::vector<uint16_t> vorher = Bilder().Ausgaben();
         int zwei = 0;
         for (long n = 0; n < punkte; ++n) {
-            int code = -1;
-            EXPECT_NO_THROW(code = lauf(n)) << fall.name << ", allocation " << n << " of " << punkte;
-            zwei += code == 2;
+            const Ergebnis mit = lauf(n);
+            const std::string wo = std::string(fall.name) + ", allocation " + std::to_string(n) + " of " +
+                                   std::to_string(punkte);
+            EXPECT_EQ(mit.fremd, "") << wo;
+            if (mit.code == ohne.code && mit.geworfen == ohne.geworfen) {
+                EXPECT_TRUE(mit.aus == ohne.aus && mit.punkteGefunden == ohne.punkteGefunden)
+                    << wo << ": " << mit.code << " with another result";
+                continue;
+            }
+            // A strip's own buffer is answered as 2 even where the run
+            // throws what its objects throw.
+            if (!fall.wirft) {
+                EXPECT_FALSE(mit.geworfen) << wo << ", code " << mit.code;
+            }
+            EXPECT_TRUE(mit.aus == vorher) << wo << ": code " << mit.code << " after writing";
+            zwei += mit.code == 2;
         }
         EXPECT_GT(zwei, 0) << fall.name;
     }
