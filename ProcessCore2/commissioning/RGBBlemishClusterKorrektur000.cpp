@@ -47,10 +47,37 @@ int RGBBlemishClusterKorrektur000::Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Ma
     bildB = b;
     bildC = c;
     liste = list;
+    Vorhalten(list);
+    struct Frei {
+        RGBBlemishClusterKorrektur000& k;
+        ~Frei()
+        {
+            k.vorgehalten = false;
+            k.MaskenFreigeben();
+        }
+    } frei{*this};
+    vorgehalten = true;
     Vorbereiten();
     for (int i = 0; i < clusterAnzahl; ++i)
         ClusterKorrigieren(i);
     return 0;
+}
+
+void RGBBlemishClusterKorrektur000::Vorhalten(const CBlemishPixel2* list)
+{
+    if (!list)
+        return;
+    std::size_t n = 0;
+    const int anzahl = std::min(list->clusterCount, list->clusters.count);
+    for (int i = 0; i < anzahl; ++i) {
+        const Clusterdefekt& k = list->clusters.storage[std::size_t(i)];
+        const int64_t zellen = ClusterZellen(k.height, k.width);
+        // Only a box its mask covers is ever prepared.
+        if (zellen > 0 && k.mask.size() >= uint64_t(zellen))
+            n = std::max(n, std::size_t(int64_t(k.height) + 8) * std::size_t(int64_t(k.width) + 8));
+    }
+    for (auto& m : masken)
+        m.reserve(n);
 }
 
 void RGBBlemishClusterKorrektur000::MaskenFreigeben()
@@ -121,8 +148,12 @@ int RGBBlemishClusterKorrektur000::Zaehlen()
 
 int RGBBlemishClusterKorrektur000::ClusterKorrigieren(int i)
 {
-    if (MaskenErzeugen(i) < 0)
+    if (const int v = MaskenErzeugen(i); v < 0) {
+        // A cluster short of memory must not pass for one that was filled.
+        if (v < -1 && vorgehalten)
+            throw std::bad_alloc();
         return -1;
+    }
     uint8_t* m[3] = {masken[0].data(), masken[1].data(), masken[2].data()};
     uint16_t* x[3] = {pA, pB, pC};
     // Guides of each plane: the two others, in plane order.
@@ -165,7 +196,8 @@ int RGBBlemishClusterKorrektur000::ClusterKorrigieren(int i)
         if (--grenze < 0)
             break;
     }
-    MaskenFreigeben();
+    if (!vorgehalten)
+        MaskenFreigeben();
     return 1;
 }
 

@@ -30,6 +30,12 @@ public:
     virtual int Vorbereiten();
     // Every cluster in list order; 0.
     virtual int Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* list);
+    // Takes the masks for the list's largest cluster, so that a caller
+    // correcting in place can take them before it writes anything, and
+    // Korrigieren does the same first; throws std::bad_alloc without
+    // memory. Within Korrigieren a cluster short of memory then throws
+    // rather than being skipped.
+    void Vorhalten(const CBlemishPixel2* list);
     // 1 filled; -1 too near the edge, empty, or no memory for the masks.
     virtual int ClusterKorrigieren(int i);
     // Fill passes over the current cluster's area; 0. The guided ones take
@@ -118,6 +124,7 @@ private:
     }
     void Kandidat();
     void MaskenFreigeben();
+    bool vorgehalten = false;
     int Zaehlen();
     // Runs f(mask cell, pixel offset) for every mask cell holding 1.
     template <class F>

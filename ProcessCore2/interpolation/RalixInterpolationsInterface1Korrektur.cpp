@@ -312,9 +312,14 @@ int RalixInterpolationsInterface1::RGBBlemishKorrigierenPhase(int nummer, int ph
         k.maximum = GwMax();
         k.SetOffset(b501.i[0], b501.i[1]);
         k.bayerPhase = phase & 3;
+        // The cluster fill's masks are taken before the points are
+        // corrected in place: memory that runs out leaves the planes as
+        // they were.
+        RGBBlemishClusterKorrektur000 cluster;
+        if (nummer == 805)
+            cluster.Vorhalten(liste);
         k.Korrigieren(a, b, c, liste);
         if (nummer == 805) {
-            RGBBlemishClusterKorrektur000 cluster;
             cluster.minimum = 1;
             cluster.grenze = 3;
             cluster.maximum = GwMax();

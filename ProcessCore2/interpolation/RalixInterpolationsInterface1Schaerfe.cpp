@@ -131,56 +131,60 @@ int RalixInterpolationsInterface1::SchaerfeFilterRGBKopie(int nummer, CI2Matrix*
                                                           CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
                                                           CI2Matrix* aus2)
 {
-    ueberwachung.Reset();
-    Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
-    std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
-    std::unique_ptr<FilterObjektRahmen> f = SchaerfeRGB(nummer);
-    einrichtung(*f);
-    if (nummer == 11015)
-        static_cast<SchaerfeFilter006&>(*f).KastenErzwingen = true;
-    f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-    ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-    int status;
-    if (auto* k = dynamic_cast<KantenGlaettung000*>(f.get()))
-        status = k->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-    else if (auto* e = dynamic_cast<Entfaltung000*>(f.get()))
-        status = e->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-    else
-        status = static_cast<SchaerfeFilter000&>(*f).FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-    ueberwachung.Abschluss();
-    return status;
+    return Werfend([&]() -> int {
+        ueberwachung.Reset();
+        Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
+        std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
+        std::unique_ptr<FilterObjektRahmen> f = SchaerfeRGB(nummer);
+        einrichtung(*f);
+        if (nummer == 11015)
+            static_cast<SchaerfeFilter006&>(*f).KastenErzwingen = true;
+        f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+        int status;
+        if (auto* k = dynamic_cast<KantenGlaettung000*>(f.get()))
+            status = k->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+        else if (auto* e = dynamic_cast<Entfaltung000*>(f.get()))
+            status = e->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+        else
+            status = static_cast<SchaerfeFilter000&>(*f).FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+        ueberwachung.Abschluss();
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus)
 {
-    ueberwachung.Reset();
-    Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
-    std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
-    int status;
-    if (nummer == 11013) {
-        SchaerfeFilter005 f;
-        einrichtung(f);
-        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-        status = f.Filterung(ein, aus);
-    } else if (nummer == 11102) {
-        Entfaltung000 f;
-        einrichtung(f);
-        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-        status = f.Filterung(ein, aus);
-    } else {
-        // Only these filters have a one-plane run; every other number runs
-        // the colour-direct filter.
-        SchaerfeFilter006 f;
-        einrichtung(f);
-        f.KastenErzwingen = nummer == 11015;
-        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-        ueberwachung.gesamt = 4;
-        status = f.Filterung(ein, aus);
-    }
-    ueberwachung.Abschluss();
-    return status;
+    return Werfend([&]() -> int {
+        ueberwachung.Reset();
+        Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
+        std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
+        int status;
+        if (nummer == 11013) {
+            SchaerfeFilter005 f;
+            einrichtung(f);
+            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+            ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+            status = f.Filterung(ein, aus);
+        } else if (nummer == 11102) {
+            Entfaltung000 f;
+            einrichtung(f);
+            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+            ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+            status = f.Filterung(ein, aus);
+        } else {
+            // Only these filters have a one-plane run; every other number runs
+            // the colour-direct filter.
+            SchaerfeFilter006 f;
+            einrichtung(f);
+            f.KastenErzwingen = nummer == 11015;
+            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+            ueberwachung.gesamt = 4;
+            status = f.Filterung(ein, aus);
+        }
+        ueberwachung.Abschluss();
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matrix* const* bilder)

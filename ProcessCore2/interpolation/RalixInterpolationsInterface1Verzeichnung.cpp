@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,44 +22,46 @@ int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGBKopie(int nummer, C
                                                                    CI2Matrix* ein2, CI2Matrix* aus0,
                                                                    CI2Matrix* aus1, CI2Matrix* aus2)
 {
-    nummer = Standard(nummer, 8);
-    const int spalten = ein0 ? ein0->columns : 0, zeilen = ein0 ? ein0->rows : 0;
-    // Nested in a whole-image run the logs and the flag belong to it.
-    const bool eigen = !beschaeftigt;
-    if (eigen) {
-        laufTabelle->Reset();
-        schrittTabelle->Reset();
-        Schritt(0, "Start", spalten - 1, zeilen - 1, 0, 0);
-        beschaeftigt = true;
-    }
-    int status = 0;
-    PrmBlock& block = bloecke[BlockIndex(19001)];
-    if (block.geaendert) {
-        verzeichnung.SetKameraParameter(block.d, block.i[0], block.d + 9, block.i[1], block.i[2]);
-        status = verzeichnung.TabellenBerechnen();
-        block.geaendert = false;
-    }
-    // The tables map block 19001's size only; any other plane would be
-    // read or written outside its samples.
-    CI2Matrix* alle[6] = {ein0, ein1, ein2, aus0, aus1, aus2};
-    bool passt = status == 0;
-    for (CI2Matrix* m : alle)
-        passt = passt && Gueltig(m) && m->columns == block.i[1] && m->rows == block.i[2];
-    if (status == 0 && !passt)
-        status = 8;
-    if (status == 0) {
-        C3I2Matrizen ein, aus;
-        ein.Init(zeilen, spalten, ein0->data, ein1->data, ein2->data);
-        aus.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
-        const int r = nummer == 19002 ? verzeichnung.KorrekturNaechsterNachbar(ein, aus)
-                                      : verzeichnung.KorrekturBilinear(ein, aus);
-        if (r != 0)
+    return WerfendFrei([&]() -> int {
+        nummer = Standard(nummer, 8);
+        const int spalten = ein0 ? ein0->columns : 0, zeilen = ein0 ? ein0->rows : 0;
+        // Nested in a whole-image run the logs and the flag belong to it.
+        const bool eigen = !beschaeftigt;
+        if (eigen) {
+            laufTabelle->Reset();
+            schrittTabelle->Reset();
+            Schritt(0, "Start", spalten - 1, zeilen - 1, 0, 0);
+            beschaeftigt = true;
+        }
+        int status = 0;
+        PrmBlock& block = bloecke[BlockIndex(19001)];
+        if (block.geaendert) {
+            verzeichnung.SetKameraParameter(block.d, block.i[0], block.d + 9, block.i[1], block.i[2]);
+            status = verzeichnung.TabellenBerechnen();
+            block.geaendert = false;
+        }
+        // The tables map block 19001's size only; any other plane would be
+        // read or written outside its samples.
+        CI2Matrix* alle[6] = {ein0, ein1, ein2, aus0, aus1, aus2};
+        bool passt = status == 0;
+        for (CI2Matrix* m : alle)
+            passt = passt && Gueltig(m) && m->columns == block.i[1] && m->rows == block.i[2];
+        if (status == 0 && !passt)
             status = 8;
-    }
-    Schritt(eigen ? 1 : 0, "Ende", spalten - 1, zeilen - 1, 0, 0);
-    if (eigen)
-        beschaeftigt = false;
-    return status;
+        if (status == 0) {
+            C3I2Matrizen ein, aus;
+            ein.Init(zeilen, spalten, ein0->data, ein1->data, ein2->data);
+            aus.Init(aus0->rows, aus0->columns, aus0->data, aus1->data, aus2->data);
+            const int r = nummer == 19002 ? verzeichnung.KorrekturNaechsterNachbar(ein, aus)
+                                          : verzeichnung.KorrekturBilinear(ein, aus);
+            if (r != 0)
+                status = 8;
+        }
+        Schritt(eigen ? 1 : 0, "Ende", spalten - 1, zeilen - 1, 0, 0);
+        if (eigen)
+            beschaeftigt = false;
+        return status;
+    });
 }
 
 int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGB(int nummer, CI2Matrix* e0, CI2Matrix* e1,
@@ -86,6 +89,9 @@ int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGB(int nummer, CI2Mat
     } catch (int code) {
         ueberwachung.Abschluss();
         status = code;
+    } catch (const std::bad_alloc&) {
+        ueberwachung.Abschluss();
+        status = 2;
     }
     char text[32];
     std::snprintf(text, sizeof text, "RauschFilter %d", nummer);

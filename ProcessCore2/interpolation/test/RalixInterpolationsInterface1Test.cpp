@@ -495,6 +495,12 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // corrected in place.
         {"BlemishKorrigierenMitRand", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.m, &b.liste); }},
+        // The colour planes' cluster fill skipped a cluster without memory
+        // for its masks and the call answered 0.
+        {"RGBBlemishKorrigierenPhase", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.RGBBlemishKorrigierenPhase(805, 0, &b.ev[0], &b.ev[1], &b.ev[2], &b.liste);
+         }},
         {"BlemishKorrigieren", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigieren(509, &b.m, &b.liste); }},
         // A band without memory answered after the bands before it had
