@@ -56,22 +56,18 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
     int band = BandRunner::HeightFor(static_cast<int>(zeilen), 64, 16);
     band += band % 2;
     const BandRunner laeufer{static_cast<int>(zeilen), band, 0};
-    // Every band's object and row copy is made before the first band
-    // writes: memory that runs out leaves the caller's image as it was,
-    // not with the bands before the failing one in it.
+    // Every band's object is made before the first band writes, and the
+    // two-rows classes write their rows back only once every band has
+    // computed them: memory that runs out leaves the caller's image as it
+    // was, not with the bands before the failing one in it.
     const int baender = laeufer.Bands();
     std::vector<decltype(neu())> objekte;
     std::vector<std::vector<uint8_t>> puffer(zeilenFaktor == 1 ? 0 : std::size_t(baender));
     objekte.reserve(std::size_t(baender));
-    for (int k = 0; k < baender; ++k) {
+    for (int k = 0; k < baender; ++k)
         objekte.push_back(neu());
-        const ll first = ll(k) * band, end = std::min<ll>(first + band, zeilen);
-        const ll a = std::max<ll>(first - 2, 0), e = std::min<ll>(end + 4, zeilen);
-        const ll z0 = zeilenFaktor * a;
-        if (zeilenFaktor != 1 && z0 < verfuegbar)
-            puffer[std::size_t(k)].resize(std::size_t(std::min(verfuegbar - z0, zeilenFaktor * (e - a) + 1) * zeile3));
-    }
-    return laeufer.Run([&](int first, int end) {
+    const auto anfang = [&](ll first) { return zeilenFaktor * std::max<ll>(first - 2, 0); };
+    const int status = laeufer.Run([&](int first, int end) {
         auto& o = objekte[std::size_t(first / band)];
         if (zeilenFaktor == 1) {
             CBereich_Offset b = *bereich;
@@ -84,11 +80,12 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
             return 0;
         }
         const ll a = std::max(first - 2, 0), e = std::min<ll>(end + 4, zeilen);
-        const ll z0 = zeilenFaktor * a;
+        const ll z0 = anfang(first);
         if (z0 >= verfuegbar)
             return 0;
         const ll R = std::min(verfuegbar - z0, zeilenFaktor * (e - a) + 1);
         std::vector<uint8_t>& zeilenKopie = puffer[std::size_t(first / band)];
+        zeilenKopie.resize(std::size_t(R * zeile3));
         std::memcpy(zeilenKopie.data(), ganz.data + z0 * zeile3, zeilenKopie.size());
         C3I1Matrix v = Ansicht(ganz, 0, R);
         v.data = zeilenKopie.data();
@@ -96,8 +93,15 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
         b.top = static_cast<int>(sz + a);
         b.bottom = static_cast<int>(sz + e - 1);
         o->Farbinterpolation(&b, bild, &v, o->tabelle);
+        return 0;
+    });
+    if (status != 0 || zeilenFaktor == 1)
+        return status;
+    return laeufer.Run([&](int first, int end) {
+        const ll z0 = anfang(first);
         const ll von = zeilenFaktor * ll(first), bis = std::min<ll>(zeilenFaktor * ll(end), verfuegbar);
-        if (bis > von)
+        const std::vector<uint8_t>& zeilenKopie = puffer[std::size_t(first / band)];
+        if (bis > von && z0 < verfuegbar)
             std::memcpy(ganz.data + von * zeile3, zeilenKopie.data() + (von - z0) * zeile3,
                         std::size_t((bis - von) * zeile3));
         return 0;
