@@ -17,8 +17,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
 const std::vector<uint16_t>& Original()
 {
     static const std::vector<uint16_t> frame = fixtures::Noisy(kSide, kSide, 3000, 8, 0xad01, 0x3fff);

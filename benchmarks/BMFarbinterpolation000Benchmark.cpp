@@ -7,6 +7,7 @@
 // 1 when the output equals the one-thread output byte for byte.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkScene.h"
 #include "BMFarbinterpolation000_QVR01.h"
 #include "BMFarbinterpolation014.h"
 #include "BMFarbinterpolation017.h"
@@ -28,55 +29,19 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kPhase = 2;
+constexpr int kBmPhase = 2;
 // Bands that divide the frame: the last band is as tall as the others, so
 // a halo of the class's margin plus a cell pair also holds the rows the
 // frame's bottom border is mirrored from, and every band equals the
 // whole-frame run.
-constexpr int kBand = 128;
+constexpr int kBmBand = 128;
 // Columns of a tile, dividing the frame as the bands do: a thread's band
 // planes and scratch planes of a tile stay within its share of the caches
 // through the class's passes.
-constexpr int kKachel = 1024;
-
-struct Scene {
-    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
-    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
-    CI2Matrix m{kSide, kSide, mosaic.data()};
-};
-
-Scene& TheScene()
-{
-    static Scene s;
-    return s;
-}
-
-struct Planes {
-    std::array<std::vector<uint16_t>, 3> p;
-    std::array<CI2Matrix, 3> v;
-
-    Planes()
-    {
-        for (int k = 0; k < 3; ++k) {
-            p[k].assign(std::size_t(kSide) * kSide, 0);
-            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
-        }
-    }
-    uint64_t Hash() const
-    {
-        uint64_t h = 1469598103934665603ULL;
-        for (int k = 0; k < 3; ++k)
-            for (uint16_t s : p[k]) {
-                h = (h ^ (s & 0xff)) * 1099511628211ULL;
-                h = (h ^ (s >> 8)) * 1099511628211ULL;
-            }
-        return h;
-    }
-};
+constexpr int kBmKachel = 1024;
 
 template <class Klasse>
-int Run(Planes& out)
+int BmRun(BenchmarkPlanes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     const int halo = Klasse{}.GesamtRand() + 4;
@@ -84,42 +49,42 @@ int Run(Planes& out)
     // it every class writes each sample before it reads it, and the classes
     // that mirror no border leave the ring as it was, which must not be
     // what an earlier band left there.
-    return FarbinterpolationBaender{halo, kBand, Klasse{}.GesamtRand(), 1, kKachel}.Run(
-        TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+    return FarbinterpolationBaender{halo, kBmBand, Klasse{}.GesamtRand(), 1, kBmKachel}.Run(
+        TheScene<kBmPhase>().m, kBmPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             Klasse o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2]);
         });
 }
 
 template <class Klasse>
-void Measure(benchmark::State& state)
+void BmMeasure(benchmark::State& state)
 {
-    TheScene();
-    Planes out;
+    TheScene<kBmPhase>();
+    BenchmarkPlanes out;
     omp_set_num_threads(1);
-    Run<Klasse>(out);
+    BmRun<Klasse>(out);
     const uint64_t reference = out.Hash();
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state)
-        if (Run<Klasse>(out) != 0)
+        if (BmRun<Klasse>(out) != 0)
             state.SkipWithError("the run refused the frame");
     state.counters["MPix/s"] =
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
     const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
-    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, std::max(16, Klasse{}.GesamtRand()));
+    state.counters["PSNR"] = fixtures::Psnr(TheScene<kBmPhase>().scene, three, std::max(16, Klasse{}.GesamtRand()));
 }
 
 } // namespace
 
-BENCHMARK(Measure<BMFarbinterpolation017>)->Name("BMFarbinterpolation017")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation043>)->Name("BMFarbinterpolation043")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation014>)->Name("BMFarbinterpolation014")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation026>)->Name("BMFarbinterpolation026")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation031>)->Name("BMFarbinterpolation031")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation033>)->Name("BMFarbinterpolation033")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation034>)->Name("BMFarbinterpolation034")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation036>)->Name("BMFarbinterpolation036")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation017_QVR01>)->Name("BMFarbinterpolation017_QVR01")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation017_QVR02>)->Name("BMFarbinterpolation017_QVR02")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolation017_QVR03>)->Name("BMFarbinterpolation017_QVR03")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation017>)->Name("BMFarbinterpolation017")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation043>)->Name("BMFarbinterpolation043")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation014>)->Name("BMFarbinterpolation014")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation026>)->Name("BMFarbinterpolation026")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation031>)->Name("BMFarbinterpolation031")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation033>)->Name("BMFarbinterpolation033")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation034>)->Name("BMFarbinterpolation034")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation036>)->Name("BMFarbinterpolation036")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation017_QVR01>)->Name("BMFarbinterpolation017_QVR01")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation017_QVR02>)->Name("BMFarbinterpolation017_QVR02")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BmMeasure<BMFarbinterpolation017_QVR03>)->Name("BMFarbinterpolation017_QVR03")->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

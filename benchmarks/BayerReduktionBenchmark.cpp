@@ -18,10 +18,9 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr int kPhase = 1;
 
-const std::vector<uint16_t>& Mosaik()
+const std::vector<uint16_t>& ReduktionMosaik()
 {
     static const std::vector<uint16_t> m = fixtures::BayerMosaic(fixtures::MakeColourScene(kSide, kSide), kPhase);
     return m;
@@ -29,11 +28,11 @@ const std::vector<uint16_t>& Mosaik()
 
 // The source, its copy for the in-place pass, a guide image and three
 // target planes of the reduced side.
-struct Bilder {
-    explicit Bilder(int teiler)
+struct ReduktionBilder {
+    explicit ReduktionBilder(int teiler)
     {
         const int seite = kSide / teiler / 2 * 2;
-        quelle = Mosaik();
+        quelle = ReduktionMosaik();
         fuehrung = fixtures::Noisy(kSide, kSide, 6000, 800, 99u, 0x3fff);
         for (auto& z : ziel)
             z.assign(std::size_t(seite) * std::size_t(seite), 0);
@@ -49,16 +48,16 @@ struct Bilder {
     C3I2Matrizen drei;
 };
 
-using Aufruf = std::function<int(BildAlgorithmenInterface1&, Bilder&)>;
+using Aufruf = std::function<int(BildAlgorithmenInterface1&, ReduktionBilder&)>;
 
 // teiler: the target's side is the source's divided by it.
 void Reduktion(benchmark::State& state, int teiler, Aufruf aufruf)
 {
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
-    Bilder b(teiler);
+    ReduktionBilder b(teiler);
     TimeSameBytes(
         state, double(kSide) * kSide, [&] { return aufruf(*f, b); }, [&] { return b.Hash(); },
-        [&] { b.quelle = Mosaik(); });
+        [&] { b.quelle = ReduktionMosaik(); });
 }
 
 } // namespace
@@ -72,7 +71,7 @@ void Reduktion(benchmark::State& state, int teiler, Aufruf aufruf)
         ->UseRealTime()
 
 using F = BildAlgorithmenInterface1;
-using B = Bilder;
+using B = ReduktionBilder;
 
 // Measure images, of the source's size.
 BAYER_BENCHMARK(DiagonalMasseBayer, 1, [](F& f, B& b) { return f.DiagonalMasseBayer(kPhase, &b.src, &b.drei); });

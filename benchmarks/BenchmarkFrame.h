@@ -18,3 +18,9 @@ inline int BenchmarkSide(int fullSide)
         return fullSide;
     return int(fullSide / shrink) / 16 * 16;
 }
+
+// The side of the 16-MPix frames most benchmarks run on, and their pixels.
+// One definition for every source, so the sources compile together in a
+// batch.
+inline const int kSide = BenchmarkSide(4096);
+inline const double kPixels = double(kSide) * kSide;

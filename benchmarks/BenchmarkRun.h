@@ -4,6 +4,8 @@
 // counts 10^6 of the pixels the caller names per second of wall time.
 #pragma once
 
+#include "BenchmarkFrame.h"
+
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -16,6 +18,14 @@ struct BenchmarkThreads {
     explicit BenchmarkThreads(int n) { omp_set_num_threads(n); }
     ~BenchmarkThreads() { omp_set_num_threads(saved); }
 };
+
+// MPix/s of a pass over planes planes of a kSide x kSide frame an
+// iteration.
+inline void BenchmarkRate(benchmark::State& state, int planes = 1)
+{
+    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+}
 
 // FNV-1a over the bytes of the buffers given, in order.
 class BenchmarkHash {

@@ -4,6 +4,7 @@
 // beside a plain copy of those planes. The argument is the thread count.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BMBildEntwicklungA000.h"
 #include "BMBildEntwicklungB000.h"
 #include "FarbTransformationKernel.h"
@@ -19,20 +20,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr double kMisch[9] = {1.6, -0.45, -0.15, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5};
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
-
-void Rate(benchmark::State& state, int planes)
-{
-    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
 
 struct Eingaben {
     std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 20261213u);
@@ -54,9 +42,9 @@ struct Eingaben {
 };
 
 template <class Pipeline>
-void B(benchmark::State& state)
+void EntwicklungB(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     Eingaben e;
     Pipeline p;
     p.SetParameter(e.ints, e.doubles);
@@ -67,12 +55,12 @@ void B(benchmark::State& state)
         p.Entwicklung(&e.m, &e.aus);
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 void A001(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     Eingaben e;
     std::vector<uint16_t> arbeit(e.mosaik.size());
     std::vector<uint16_t> ebene[3] = {arbeit, arbeit, arbeit};
@@ -87,12 +75,12 @@ void A001(benchmark::State& state)
         p.EntwicklungRGB8(&e.m, &e.aus);
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 void MOmG(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     const int limits[3] = {16383, 12000, 14000};
     const std::vector<uint16_t> quelle[3] = {fixtures::Random(kSide, kSide, 1u), fixtures::Random(kSide, kSide, 2u),
                                              fixtures::Random(kSide, kSide, 3u)};
@@ -103,7 +91,7 @@ void MOmG(benchmark::State& state)
         FarbTransformationInt_3x3mOmG(64, limits, kMisch, kSide, kSide, p[0].data(), p[1].data(), p[2].data());
         benchmark::ClobberMemory();
     }
-    Rate(state, 3);
+    BenchmarkRate(state, 3);
 }
 
 // The reference: the three planes read and written once.
@@ -117,7 +105,7 @@ void Kopie3(benchmark::State& state)
             std::memcpy(out[k].data(), von[k].data(), in.size() * sizeof(uint16_t));
         benchmark::ClobberMemory();
     }
-    Rate(state, 3);
+    BenchmarkRate(state, 3);
 }
 
 } // namespace
@@ -129,13 +117,13 @@ BENCHMARK(MOmG)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(B<BMBildEntwicklungB004>)
+BENCHMARK(EntwicklungB<BMBildEntwicklungB004>)
     ->Name("BMBildEntwicklungB004/threads")
     ->Arg(1)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(B<BMBildEntwicklungB008>)
+BENCHMARK(EntwicklungB<BMBildEntwicklungB008>)
     ->Name("BMBildEntwicklungB008/threads")
     ->Arg(1)
     ->Arg(8)

@@ -22,9 +22,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Welt {
+struct CdeWelt {
     fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
     std::vector<uint16_t> mosaik = fixtures::BayerMosaic(scene, 0);
     std::vector<uint16_t> lut16, gruen, ebene[3];
@@ -32,7 +30,7 @@ struct Welt {
     CI2Matrix gruenBild{kSide, kSide, nullptr};
     int ints[6] = {0, 0x3fff, 0, 1, 0, 0};
     double doubles[12] = {1, 1, 1, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-    Welt()
+    CdeWelt()
     {
         for (int i = 0; i <= 0x3fff; ++i)
             lut16.push_back(uint16_t(i));
@@ -54,9 +52,9 @@ struct Welt {
     }
 };
 
-Welt& DieWelt()
+CdeWelt& CdeDieWelt()
 {
-    static Welt w;
+    static CdeWelt w;
     return w;
 }
 
@@ -77,11 +75,11 @@ struct Aus {
     }
 };
 
-using Lauf = std::function<int(CI2Matrix&, C3I1Matrix&)>;
+using CdeLauf = std::function<int(CI2Matrix&, C3I1Matrix&)>;
 
-void Messen(benchmark::State& state, const Lauf& lauf)
+void Messen(benchmark::State& state, const CdeLauf& lauf)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     CI2Matrix m{kSide, kSide, w.mosaik.data()};
     Aus aus;
     omp_set_num_threads(1);
@@ -99,7 +97,7 @@ void Messen(benchmark::State& state, const Lauf& lauf)
 
 int E002(CI2Matrix& m, C3I1Matrix& a)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungE002 p;
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
@@ -109,7 +107,7 @@ int E002(CI2Matrix& m, C3I1Matrix& a)
 
 int E010(CI2Matrix& m, C3I1Matrix& a)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungE010 p;
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
@@ -119,7 +117,7 @@ int E010(CI2Matrix& m, C3I1Matrix& a)
 
 int C001(CI2Matrix& m, C3I1Matrix& a)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungC001 p;
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
@@ -129,7 +127,7 @@ int C001(CI2Matrix& m, C3I1Matrix& a)
 
 int C009(CI2Matrix& m, C3I1Matrix& a)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungC009 p;
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
@@ -147,7 +145,7 @@ int C009(CI2Matrix& m, C3I1Matrix& a)
 
 int D001(CI2Matrix& m, C3I1Matrix& a)
 {
-    Welt& w = DieWelt();
+    CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungD001 p;
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
@@ -158,8 +156,8 @@ int D001(CI2Matrix& m, C3I1Matrix& a)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Messen, BMBildEntwicklungE002, Lauf(E002))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Messen, BMBildEntwicklungE010_alternativ, Lauf(E010))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Messen, BMBildEntwicklungC001, Lauf(C001))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Messen, BMBildEntwicklungC009, Lauf(C009))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Messen, BMBildEntwicklungD001, Lauf(D001))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Messen, BMBildEntwicklungE002, CdeLauf(E002))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Messen, BMBildEntwicklungE010_alternativ, CdeLauf(E010))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Messen, BMBildEntwicklungC001, CdeLauf(C001))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Messen, BMBildEntwicklungC009, CdeLauf(C009))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Messen, BMBildEntwicklungD001, CdeLauf(D001))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,9 +22,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Welt {
+struct DemosaikWelt {
     fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
     std::vector<uint16_t> mosaik = fixtures::BayerMosaic(scene, 0);
     CI2Matrix bm{kSide, kSide, mosaik.data()};
@@ -32,7 +30,7 @@ struct Welt {
     C3I2Matrizen ebenen[2];
     std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(kSide) * kSide * 3);
     C3I1Matrix rgb8;
-    Welt()
+    DemosaikWelt()
     {
         for (int j = 0; j < 2; ++j) {
             for (auto& e : ebene[j])
@@ -60,13 +58,13 @@ struct Welt {
     }
 };
 
-Welt& DieWelt()
+DemosaikWelt& DemosaikDieWelt()
 {
-    static Welt w;
+    static DemosaikWelt w;
     return w;
 }
 
-BildEntwicklungInterface1& Fassade(int sets)
+BildEntwicklungInterface1& DemosaikFassade(int sets)
 {
     static std::map<int, std::unique_ptr<BildEntwicklungInterface1>> fassaden;
     auto& be = fassaden[sets];
@@ -80,7 +78,7 @@ BildEntwicklungInterface1& Fassade(int sets)
 
 // The working images of one call: the mosaic in, the planes or the 8-bit
 // output out, the description of a 14-bit frame.
-void Einsetzen(BildEntwicklungInterface1& be, Welt& w)
+void DemosaikEinsetzen(BildEntwicklungInterface1& be, DemosaikWelt& w)
 {
     be.EingangBmI2 = be.BmI2Ein = &w.bm;
     be.RgbI2Ein = &w.ebenen[0];
@@ -97,17 +95,17 @@ void Einsetzen(BildEntwicklungInterface1& be, Welt& w)
 
 using Stufe = int (*)(BildEntwicklungInterface1&);
 
-void Messen(benchmark::State& state, Stufe stufe, bool acht)
+void DemosaikMessen(benchmark::State& state, Stufe stufe, bool acht)
 {
-    Welt& w = DieWelt();
+    DemosaikWelt& w = DemosaikDieWelt();
     omp_set_num_threads(8);
-    BildEntwicklungInterface1& eins = Fassade(1);
-    Einsetzen(eins, w);
+    BildEntwicklungInterface1& eins = DemosaikFassade(1);
+    DemosaikEinsetzen(eins, w);
     if (stufe(eins) != 0)
         state.SkipWithError("the stage refused the frame");
     const uint64_t referenz = w.Hash(acht);
-    BildEntwicklungInterface1& be = Fassade(int(state.range(0)));
-    Einsetzen(be, w);
+    BildEntwicklungInterface1& be = DemosaikFassade(int(state.range(0)));
+    DemosaikEinsetzen(be, w);
     stufe(be);
     if (w.Hash(acht) != referenz) {
         state.SkipWithError("the bands leave other bytes than one set");
@@ -115,7 +113,7 @@ void Messen(benchmark::State& state, Stufe stufe, bool acht)
     }
     omp_set_num_threads(int(state.range(1)));
     for (auto _ : state) {
-        Einsetzen(be, w);
+        DemosaikEinsetzen(be, w);
         if (stufe(be) != 0)
             state.SkipWithError("the stage refused the frame");
     }
@@ -146,17 +144,17 @@ int Funktion37(BildEntwicklungInterface1& be)
 
 void BM_EntwicklungFunktion0(benchmark::State& state)
 {
-    Messen(state, Funktion0, false);
+    DemosaikMessen(state, Funktion0, false);
 }
 
 void BM_EntwicklungFunktion0G004(benchmark::State& state)
 {
-    Messen(state, Funktion0G004, false);
+    DemosaikMessen(state, Funktion0G004, false);
 }
 
 void BM_EntwicklungFunktion37(benchmark::State& state)
 {
-    Messen(state, Funktion37, true);
+    DemosaikMessen(state, Funktion37, true);
 }
 
 #define ENTWICKLUNG_BENCHMARK(f)                                                                                 \

@@ -57,7 +57,6 @@ namespace {
 
 constexpr int kMaximum = 16383;
 constexpr int kRand = 10;
-const int kSide = BenchmarkSide(4096);
 
 const char* const kFotoOrdner = "/usr/share/doc/opencv-doc/examples/";
 const char* const kFotos[] = {

@@ -6,6 +6,7 @@
 // the bytes of the run are compared with the serial run's.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildEntwicklungInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -19,18 +20,11 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 // The SUSAN filter: its reach stays within the bands' 32-row margins, which
 // the facade's default noise filter (LM003, 6009) does not keep.
 constexpr int kRauschfilter = 6003;
 
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
-
-std::unique_ptr<BildEntwicklungInterface1> Fassade(int sets)
+std::unique_ptr<BildEntwicklungInterface1> StufenFassade(int sets)
 {
     std::unique_ptr<BildEntwicklungInterface1> be(ErzeugeBildEntwicklungInterface1(0));
     const int werte[3] = {1, sets, 0};
@@ -40,10 +34,10 @@ std::unique_ptr<BildEntwicklungInterface1> Fassade(int sets)
     return be;
 }
 
-struct Ebenen {
+struct StufenEbenen {
     std::vector<uint16_t> p[3];
     C3I2Matrizen bild;
-    explicit Ebenen(uint32_t saat)
+    explicit StufenEbenen(uint32_t saat)
     {
         for (int k = 0; k < 3; ++k)
             p[k] = fixtures::Random(kSide, kSide, saat + uint32_t(k));
@@ -52,7 +46,7 @@ struct Ebenen {
 };
 
 // One run of function 6 from fixed input planes; the result is in aus.
-int Rauschen(BildEntwicklungInterface1& be, Ebenen& ein, Ebenen& aus)
+int Rauschen(BildEntwicklungInterface1& be, StufenEbenen& ein, StufenEbenen& aus)
 {
     be.RgbI2Ein = &ein.bild;
     be.RgbI2Aus = &aus.bild;
@@ -66,21 +60,15 @@ void Schaerfe(BildEntwicklungInterface1& be, CI2Matrix& ein, CI2Matrix& aus)
     be.BMSharpFilterParallel(-1);
 }
 
-void Rate(benchmark::State& state, int planes)
-{
-    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void Funktion6(benchmark::State& state)
 {
     const int sets = int(state.range(0));
-    Threads threads(sets);
-    Ebenen ein(1u), aus(11u);
-    auto be = Fassade(sets);
+    BenchmarkThreads threads(sets);
+    StufenEbenen ein(1u), aus(11u);
+    auto be = StufenFassade(sets);
     if (sets > 1) {
-        Ebenen seriell(21u);
-        auto eins = Fassade(1);
+        StufenEbenen seriell(21u);
+        auto eins = StufenFassade(1);
         const int r1 = Rauschen(*eins, ein, seriell);
         const int r8 = Rauschen(*be, ein, aus);
         if (r1 != 0 || r8 != 0) {
@@ -97,20 +85,20 @@ void Funktion6(benchmark::State& state)
         Rauschen(*be, ein, aus);
         benchmark::ClobberMemory();
     }
-    Rate(state, 3);
+    BenchmarkRate(state, 3);
 }
 
 void Funktion81(benchmark::State& state)
 {
     const int sets = int(state.range(0));
-    Threads threads(sets);
+    BenchmarkThreads threads(sets);
     std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 7u), ergebnis(mosaik.size());
     CI2Matrix ein{kSide, kSide, mosaik.data()}, aus{kSide, kSide, ergebnis.data()};
-    auto be = Fassade(sets);
+    auto be = StufenFassade(sets);
     if (sets > 1) {
         std::vector<uint16_t> s(mosaik.size());
         CI2Matrix seriell{kSide, kSide, s.data()};
-        auto eins = Fassade(1);
+        auto eins = StufenFassade(1);
         Schaerfe(*eins, ein, seriell);
         Schaerfe(*be, ein, aus);
         if (s != ergebnis) {
@@ -122,7 +110,7 @@ void Funktion81(benchmark::State& state)
         Schaerfe(*be, ein, aus);
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 } // namespace

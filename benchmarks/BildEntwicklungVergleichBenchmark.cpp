@@ -48,7 +48,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 // Border left out of the PSNR: every method guesses there differently.
 constexpr int kRand = 16;
 constexpr int kMaximum = 16383;

@@ -19,10 +19,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-const double kPixels = double(kSide) * kSide;
-
-std::unique_ptr<BildAlgorithmenInterface1> Fassade()
+std::unique_ptr<BildAlgorithmenInterface1> StatistikFassade()
 {
     return std::unique_ptr<BildAlgorithmenInterface1>(ErzeugeBildAlgorithmenInterface1(16383));
 }
@@ -41,7 +38,7 @@ const fixtures::ColourScene& Szene()
 
 void Histogramm(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     std::vector<uint16_t> m = Einzeln();
     CI2Matrix bild{kSide, kSide, m.data()};
     std::vector<int> zaehler(16384);
@@ -52,7 +49,7 @@ void Histogramm(benchmark::State& state)
 
 void Perzentil(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     std::vector<uint16_t> m = Einzeln();
     CI2Matrix bild{kSide, kSide, m.data()};
     int stufe = 0;
@@ -63,7 +60,7 @@ void Perzentil(benchmark::State& state)
 
 void BayerPerzentil(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     std::vector<uint16_t> m = fixtures::BayerMosaic(Szene(), 0);
     CI2Matrix bild{kSide, kSide, m.data()};
     int stufen[4] = {};
@@ -91,7 +88,7 @@ struct Farbe {
 
 void FarbHistogramm2D(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     Farbe b;
     TimeSameBytes(
         state, kPixels, [&] { return f->FarbHistogramm2D(16384, &b.bild, &b.histogramm); }, [&] { return b.Hash(); });
@@ -99,7 +96,7 @@ void FarbHistogramm2D(benchmark::State& state)
 
 void LogChromaHistogramm(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     Farbe b;
     TimeSameBytes(
         state, kPixels, [&] { return f->LogChromaHistogramm(64, 16383, &b.bild, &b.chroma); },
@@ -130,7 +127,7 @@ const std::vector<uint16_t>& Kanten()
 // interpolated.
 void HoughTransformieren(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     std::vector<uint16_t> m = Kanten();
     CI2Matrix bild{kSide, kSide, m.data()};
     int groesse[2] = {0, 0};
@@ -147,7 +144,7 @@ void HoughTransformieren(benchmark::State& state)
 // two edge-guided doublings).
 void PixelVerdopplung(benchmark::State& state)
 {
-    auto f = Fassade();
+    auto f = StatistikFassade();
     const int halb = kSide / 2;
     std::vector<uint16_t> quelle = fixtures::BayerMosaic(fixtures::MakeColourScene(halb, halb), 0);
     std::vector<uint16_t> ziel(std::size_t(kSide) * kSide, 0);

@@ -16,8 +16,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
 void Suche5(benchmark::State& state)
 {
     std::vector<uint16_t> bild = fixtures::Noisy(kSide, kSide, 103, 4, 88172645u);

@@ -21,14 +21,11 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-const double kPixels = double(kSide) * kSide;
-
 // The colour scene with noise of about 2% of full scale in every plane: the
 // near-grey pixels the kernels exist for.
-struct Ebenen {
+struct KernEbenen {
     std::vector<uint16_t> p[3];
-    Ebenen()
+    KernEbenen()
     {
         const fixtures::ColourScene s = fixtures::MakeColourScene(kSide, kSide);
         for (int k = 0; k < 3; ++k) {
@@ -41,7 +38,7 @@ struct Ebenen {
 
 const std::vector<uint16_t>* Rauschende()
 {
-    static const Ebenen e;
+    static const KernEbenen e;
     return e.p;
 }
 

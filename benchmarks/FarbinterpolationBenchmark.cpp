@@ -6,6 +6,7 @@
 // byte.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkScene.h"
 #include "BMFarbinterpolation14.h"
 #include "BMFarbinterpolation17.h"
 #include "FarbGlaettung000.h"
@@ -21,15 +22,14 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kPhase = 1;
+constexpr int kFiPhase = 1;
 
 // Three output planes, and two scratch planes where class 14 needs them.
-struct Planes {
+struct FiPlanes {
     std::array<std::vector<uint16_t>, 5> p;
     std::array<CI2Matrix, 5> v;
 
-    explicit Planes(int count = 3)
+    explicit FiPlanes(int count = 3)
     {
         for (int k = 0; k < count; ++k) {
             p[k].assign(std::size_t(kSide) * kSide, 0);
@@ -51,71 +51,57 @@ struct Planes {
     std::array<const uint16_t*, 3> Three() const { return {p[0].data(), p[1].data(), p[2].data()}; }
 };
 
-struct Scene {
-    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
-    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
-    CI2Matrix m{kSide, kSide, mosaic.data()};
-};
-
-Scene& TheScene()
-{
-    static Scene s;
-    return s;
-}
-
 CBereich_Offset Whole()
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kPhase);
+    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kFiPhase);
     b.flag = 1;
     return b;
 }
 
-int Run17(Planes& out)
+int Run17(FiPlanes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     return FarbinterpolationBaender{BMFarbinterpolation17::kRand, 0, BMFarbinterpolation17::kRand}.Run(
-        TheScene().m, kPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+        TheScene<kFiPhase>().m, kFiPhase, 1, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             BMFarbinterpolation17 o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2], nullptr) == 1 ? 0 : 1;
         });
 }
 
-int Run14(Planes& out)
+int Run14(FiPlanes& out)
 {
     BMFarbinterpolation14 o;
     CBereich_Offset b = Whole();
-    return o.Farbinterpolation(&b, &TheScene().m, &out.v[0], &out.v[1], &out.v[2], &out.v[3], &out.v[4], nullptr) ==
-                   1
-               ? 0
-               : 1;
+    CI2Matrix& m = TheScene<kFiPhase>().m;
+    return o.Farbinterpolation(&b, &m, &out.v[0], &out.v[1], &out.v[2], &out.v[3], &out.v[4], nullptr) == 1 ? 0 : 1;
 }
 
 // The smoothing's input: class 17's planes, made once.
-const Planes& Demosaiced()
+const FiPlanes& Demosaiced()
 {
-    static Planes p = [] {
-        Planes q;
+    static FiPlanes p = [] {
+        FiPlanes q;
         Run17(q);
         return q;
     }();
     return p;
 }
 
-int RunSmoothing(Planes& out)
+int RunSmoothing(FiPlanes& out)
 {
-    Planes& in = const_cast<Planes&>(Demosaiced());
+    FiPlanes& in = const_cast<FiPlanes&>(Demosaiced());
     FarbGlaettung002 o;
     return o.Farbglaettung(&in.v[0], &in.v[1], &in.v[2], &out.v[0], &out.v[1], &out.v[2]);
 }
 
-template <int (*Run)(Planes&)>
-void Measure(benchmark::State& state, bool psnr, int planes = 3)
+template <int (*Run)(FiPlanes&)>
+void FiMeasure(benchmark::State& state, bool psnr, int planes = 3)
 {
-    TheScene();
+    TheScene<kFiPhase>();
     if (Run == RunSmoothing)
         Demosaiced();
-    Planes out(planes);
+    FiPlanes out(planes);
     omp_set_num_threads(1);
     Run(out);
     const uint64_t reference = out.Hash();
@@ -128,23 +114,23 @@ void Measure(benchmark::State& state, bool psnr, int planes = 3)
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
     if (psnr) {
         const auto three = out.Three();
-        state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three.data(), 8);
+        state.counters["PSNR"] = fixtures::Psnr(TheScene<kFiPhase>().scene, three.data(), 8);
     }
 }
 
 void Klasse17(benchmark::State& state)
 {
-    Measure<Run17>(state, true);
+    FiMeasure<Run17>(state, true);
 }
 
 void Klasse14(benchmark::State& state)
 {
-    Measure<Run14>(state, true, 5);
+    FiMeasure<Run14>(state, true, 5);
 }
 
 void Glaettung002(benchmark::State& state)
 {
-    Measure<RunSmoothing>(state, false);
+    FiMeasure<RunSmoothing>(state, false);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // equals the one-thread output byte for byte.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkScene.h"
 #include "BMFarbinterpolationD019.h"
 #include "BMFarbinterpolationD030.h"
 #include "FarbinterpolationBaender.h"
@@ -24,58 +25,22 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kPhase = 1;
+constexpr int kFiDPhase = 1;
 // Columns of a tile: a thread's band planes and scratch planes of a tile
 // stay within its share of the caches through the class's passes.
-constexpr int kKachel = 512;
+constexpr int kFiDKachel = 512;
 
-struct Planes {
-    std::array<std::vector<uint16_t>, 3> p;
-    std::array<CI2Matrix, 3> v;
-
-    Planes()
-    {
-        for (int k = 0; k < 3; ++k) {
-            p[k].assign(std::size_t(kSide) * kSide, 0);
-            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
-        }
-    }
-    uint64_t Hash() const
-    {
-        uint64_t h = 1469598103934665603ULL;
-        for (int k = 0; k < 3; ++k)
-            for (uint16_t s : p[k]) {
-                h = (h ^ (s & 0xff)) * 1099511628211ULL;
-                h = (h ^ (s >> 8)) * 1099511628211ULL;
-            }
-        return h;
-    }
-    // The green plane away from the edges, where a green-only run defines
-    // it.
-    uint64_t HashGreen(int margin) const
-    {
-        uint64_t h = 1469598103934665603ULL;
-        for (int r = margin; r < kSide - margin; ++r)
-            for (int c = margin; c < kSide - margin; ++c) {
-                const uint16_t s = p[1][std::size_t(r) * kSide + std::size_t(c)];
-                h = (h ^ (s & 0xff)) * 1099511628211ULL;
-                h = (h ^ (s >> 8)) * 1099511628211ULL;
-            }
-        return h;
-    }
-};
-
-struct Scene {
-    fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
-    std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, kPhase);
-    CI2Matrix m{kSide, kSide, mosaic.data()};
-};
-
-Scene& TheScene()
+// The green plane away from the edges, where a green-only run defines it.
+uint64_t HashGreen(const BenchmarkPlanes& out, int margin)
 {
-    static Scene s;
-    return s;
+    uint64_t h = 1469598103934665603ULL;
+    for (int r = margin; r < kSide - margin; ++r)
+        for (int c = margin; c < kSide - margin; ++c) {
+            const uint16_t s = out.p[1][std::size_t(r) * kSide + std::size_t(c)];
+            h = (h ^ (s & 0xff)) * 1099511628211ULL;
+            h = (h ^ (s >> 8)) * 1099511628211ULL;
+        }
+    return h;
 }
 
 template <class T> std::unique_ptr<BMFarbinterpolationD000> Make()
@@ -115,23 +80,24 @@ int ReichweiteGruen()
     return summe;
 }
 
-template <class T> int Run(Planes& out)
+template <class T> int FiDRun(BenchmarkPlanes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     const int rand = Reichweite<T>();
-    return FarbinterpolationBaender{rand, 256, Make<T>()->GesamtRand(), 1, kKachel}.Run(
-        TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+    return FarbinterpolationBaender{rand, 256, Make<T>()->GesamtRand(), 1, kFiDKachel}.Run(
+        TheScene<kFiDPhase>().m, kFiDPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             return Make<T>()->Farbinterpolation(&b, &m, e[0], e[1], e[2]);
         });
 }
 
 // The green plane alone; the colour planes keep what they hold.
-int RunGruen(Planes& out)
+int RunGruen(BenchmarkPlanes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     const int rand = ReichweiteGruen();
-    const FarbinterpolationBaender baender{rand, 256, Make<BMFarbinterpolationD018>()->GesamtRand(), 1, kKachel};
-    return baender.Run(TheScene().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+    const FarbinterpolationBaender baender{rand, 256, Make<BMFarbinterpolationD018>()->GesamtRand(), 1, kFiDKachel};
+    CI2Matrix& mosaik = TheScene<kFiDPhase>().m;
+    return baender.Run(mosaik, kFiDPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
         BMFarbinterpolationD018 o;
         const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
         o.SetzeParameter(record, nullptr);
@@ -139,82 +105,83 @@ int RunGruen(Planes& out)
     });
 }
 
-template <class T> void Measure(benchmark::State& state)
+template <class T> void FiDMeasure(benchmark::State& state)
 {
-    TheScene();
-    Planes out;
+    TheScene<kFiDPhase>();
+    BenchmarkPlanes out;
     omp_set_num_threads(1);
-    Run<T>(out);
+    FiDRun<T>(out);
     const uint64_t reference = out.Hash();
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state)
-        if (Run<T>(out) != 0)
+        if (FiDRun<T>(out) != 0)
             state.SkipWithError("the run refused the frame");
     state.counters["MPix/s"] =
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
     const uint16_t* three[3] = {out.p[0].data(), out.p[1].data(), out.p[2].data()};
-    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, Make<T>()->GesamtRand() + 2);
+    state.counters["PSNR"] = fixtures::Psnr(TheScene<kFiDPhase>().scene, three, Make<T>()->GesamtRand() + 2);
 }
 
 void MeasureGruen(benchmark::State& state)
 {
-    TheScene();
-    Planes out;
+    TheScene<kFiDPhase>();
+    BenchmarkPlanes out;
     omp_set_num_threads(1);
     RunGruen(out);
-    const uint64_t reference = out.HashGreen(20);
+    const uint64_t reference = HashGreen(out, 20);
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state)
         if (RunGruen(out) != 0)
             state.SkipWithError("the run refused the frame");
     state.counters["MPix/s"] =
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["same"] = out.HashGreen(20) == reference ? 1 : 0;
+    state.counters["same"] = HashGreen(out, 20) == reference ? 1 : 0;
     // PSNR of the green plane alone: the scene's planes stand in for red
     // and blue.
-    const uint16_t* three[3] = {TheScene().scene.planes[0].data(), out.p[1].data(), TheScene().scene.planes[2].data()};
-    state.counters["PSNR"] = fixtures::Psnr(TheScene().scene, three, 20);
+    const fixtures::ColourScene& scene = TheScene<kFiDPhase>().scene;
+    const uint16_t* three[3] = {scene.planes[0].data(), out.p[1].data(), scene.planes[2].data()};
+    state.counters["PSNR"] = fixtures::Psnr(scene, three, 20);
 }
 
 }  // namespace
 
-BENCHMARK(Measure<BMFarbinterpolationD001>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD001>)
     ->Name("BMFarbinterpolationD001/n2")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolationD012>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD012>)
     ->Name("BMFarbinterpolationD012")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolationD013>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD013>)
     ->Name("BMFarbinterpolationD013")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolationD017>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD017>)
     ->Name("BMFarbinterpolationD017/r2")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolationD019>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD019>)
     ->Name("BMFarbinterpolationD019")
     ->Arg(1)
     ->Arg(8)
     ->ArgName("threads")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(Measure<BMFarbinterpolationD030>)
+BENCHMARK(FiDMeasure<BMFarbinterpolationD030>)
     ->Name("BMFarbinterpolationD030")
     ->Arg(1)
     ->Arg(8)

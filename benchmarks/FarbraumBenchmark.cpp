@@ -3,6 +3,7 @@
 // argument is the thread count.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "FarbraumKernel.h"
 #include "FarbTransformationBM.h"
 #include "SyntheticFrames.h"
@@ -17,49 +18,36 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr double kMisch[9] = {1.6, -0.45, -0.15, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5};
+constexpr double kFarbraumMisch[9] = {1.6, -0.45, -0.15, -0.3, 1.5, -0.2, 0.05, -0.55, 1.5};
 constexpr double kYuv[9] = {0.5, -0.4187, -0.0813, 0.299, 0.587, 0.114, -0.1687, -0.3313, 0.5};
 
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
-
-void Rate(benchmark::State& state, int planes)
+void FarbraumMosaik(benchmark::State& state)
 {
-    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void Mosaik(benchmark::State& state)
-{
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::vector<uint16_t> m = fixtures::Random(kSide, kSide, 20261213u);
     CI2Matrix bild{kSide, kSide, m.data()};
     const int limits[3] = {16383, 12000, 14000};
     for (auto _ : state) {
         // In place; the outputs stay inside the limits' range run after run.
-        FarbTransformationBMIntLut_3x3mO(0, 64, limits, kMisch, bild);
+        FarbTransformationBMIntLut_3x3mO(0, 64, limits, kFarbraumMisch, bild);
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 void Yuv(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::vector<uint16_t> p[3] = {fixtures::Random(kSide, kSide, 1u), fixtures::Random(kSide, kSide, 2u),
                                   fixtures::Random(kSide, kSide, 3u)};
     for (auto _ : state) {
         FarbTransformationInt_RGB_YUV(16383, kYuv, kSide, kSide, p[0].data(), p[1].data(), p[2].data());
         benchmark::ClobberMemory();
     }
-    Rate(state, 3);
+    BenchmarkRate(state, 3);
 }
 
-void Kopie(benchmark::State& state)
+void FarbraumKopie(benchmark::State& state)
 {
     const std::vector<uint16_t> in = fixtures::Random(kSide, kSide, 1u);
     std::vector<uint16_t> out(in.size());
@@ -67,13 +55,13 @@ void Kopie(benchmark::State& state)
         std::memcpy(out.data(), in.data(), in.size() * sizeof(uint16_t));
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 } // namespace
 
-BENCHMARK(Kopie)->Name("memcpy 16 MPix mosaic")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Mosaik)
+BENCHMARK(FarbraumKopie)->Name("memcpy 16 MPix mosaic")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FarbraumMosaik)
     ->Name("FarbTransformationBMIntLut_3x3mO/threads")
     ->Arg(1)
     ->Arg(8)

@@ -15,10 +15,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-const double kPixels = double(kSide) * kSide;
-
-const fixtures::ColourScene& Szene()
+const fixtures::ColourScene& FassadeSzene()
 {
     static const fixtures::ColourScene s = fixtures::MakeColourScene(kSide, kSide);
     return s;
@@ -32,7 +29,7 @@ void Ycc(benchmark::State& state)
     CI2Matrix m[3];
     auto zuruecksetzen = [&] {
         for (int k = 0; k < 3; ++k) {
-            p[k] = Szene().planes[k];
+            p[k] = FassadeSzene().planes[k];
             m[k] = CI2Matrix{kSide, kSide, p[k].data()};
         }
     };
@@ -53,7 +50,7 @@ void Acht(benchmark::State& state)
     std::vector<uint8_t> rgb(std::size_t(kSide) * kSide * 3), bytes;
     for (std::size_t i = 0; i < std::size_t(kSide) * kSide; ++i)
         for (int k = 0; k < 3; ++k)
-            rgb[3 * i + std::size_t(k)] = uint8_t(Szene().planes[k][i] >> 6);
+            rgb[3 * i + std::size_t(k)] = uint8_t(FassadeSzene().planes[k][i] >> 6);
     const int form = int(state.range(1));
     C3I1Matrix bild;
     bild.rows = kSide;

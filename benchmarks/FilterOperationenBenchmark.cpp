@@ -6,6 +6,7 @@
 // time.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -18,25 +19,17 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Frames {
+struct OperationenFrames {
     std::vector<uint16_t> input = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);
     std::vector<uint16_t> output = std::vector<uint16_t>(input.size());
     CI2Matrix in{kSide, kSide, input.data()};
     CI2Matrix out{kSide, kSide, output.data()};
 };
 
-Frames& Frame()
+OperationenFrames& OperationenFrame()
 {
-    static Frames f;
+    static OperationenFrames f;
     return f;
-}
-
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 template <class Op>
@@ -44,10 +37,10 @@ void Operation(benchmark::State& state, Op op)
 {
     omp_set_num_threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface> f(ErzeugeBildAlgorithmenInterface1(16383));
-    Frames& fr = Frame();
+    OperationenFrames& fr = OperationenFrame();
     for (auto _ : state)
         op(f.get(), &fr.in, &fr.out);
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void Schachbrett1(benchmark::State& state)
@@ -85,14 +78,14 @@ void Tiefpass2(benchmark::State& state)
     std::vector<uint16_t> erstes = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x1234, 0x3fff);
     CI2Matrix e{kSide, kSide, erstes.data()};
     f->InitRekursivenTiefpassReferenz(&e, 0);
-    Frames& fr = Frame();
+    OperationenFrames& fr = OperationenFrame();
     for (auto _ : state) {
         state.PauseTiming();
         fr.output = fr.input;
         state.ResumeTiming();
         f->RekursiverTiefpassStep(&fr.out, 2);
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 } // namespace

@@ -23,31 +23,30 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kPhase = 2;
+constexpr int kHfPhase = 2;
 
-struct Mosaik {
+struct HfMosaik {
     std::vector<uint16_t> samples = [] {
         const fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
-        return fixtures::BayerMosaic(scene, kPhase);
+        return fixtures::BayerMosaic(scene, kHfPhase);
     }();
     CI2Matrix m{kSide, kSide, samples.data()};
 };
 
-Mosaik& TheMosaic()
+HfMosaik& TheMosaic()
 {
-    static Mosaik s;
+    static HfMosaik s;
     return s;
 }
 
 // Planes with room for the widest output (two rows per input row, every
 // input column) of a whole-frame run.
-struct Ebenen {
+struct HfEbenen {
     int rows, columns;
     std::array<std::vector<uint16_t>, 3> p;
     std::array<CI2Matrix, 3> v;
 
-    Ebenen(int zeilenFaktor, int spalten) : rows(zeilenFaktor * kSide), columns(spalten)
+    HfEbenen(int zeilenFaktor, int spalten) : rows(zeilenFaktor * kSide), columns(spalten)
     {
         for (int k = 0; k < 3; ++k) {
             p[k].assign(std::size_t(rows) * columns, 0);
@@ -65,20 +64,20 @@ struct Ebenen {
 };
 
 template <class T>
-int Ganz(Ebenen& out)
+int HfGanz(HfEbenen& out)
 {
     T o;
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kPhase);
+    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kHfPhase);
     return o.Farbinterpolation(&b, &TheMosaic().m, &out.v[0], &out.v[1], &out.v[2]) == 1 ? 0 : 1;
 }
 
 template <class T>
-int Baender(Ebenen& out, int zeilenFaktor)
+int HfBaender(HfEbenen& out, int zeilenFaktor)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     return FarbinterpolationBaender{8, 0, -1, zeilenFaktor}.Run(
-        TheMosaic().m, kPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
+        TheMosaic().m, kHfPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
             T o;
             return o.Farbinterpolation(&b, &m, e[0], e[1], e[2]) == 1 ? 0 : 1;
         });
@@ -86,20 +85,20 @@ int Baender(Ebenen& out, int zeilenFaktor)
 
 // zeilenFaktor output rows per input row; planes of 'spalten' columns.
 template <class T>
-void Measure(benchmark::State& state, int zeilenFaktor, int spalten)
+void HfMeasure(benchmark::State& state, int zeilenFaktor, int spalten)
 {
     TheMosaic();
-    Ebenen out(zeilenFaktor, spalten);
+    HfEbenen out(zeilenFaktor, spalten);
     uint64_t reference = 0;
     {
-        Ebenen ganz(zeilenFaktor, spalten);
-        if (Ganz<T>(ganz) != 0)
+        HfEbenen ganz(zeilenFaktor, spalten);
+        if (HfGanz<T>(ganz) != 0)
             state.SkipWithError("the run refused the frame");
         reference = ganz.Hash();
     }
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state)
-        if (Baender<T>(out, zeilenFaktor) != 0)
+        if (HfBaender<T>(out, zeilenFaktor) != 0)
             state.SkipWithError("the run refused the frame");
     state.counters["MPix/s"] =
         benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -120,15 +119,15 @@ int Spalten(Breite breite)
 }
 
 template <class T, int zf, Breite breite>
-void Klasse(benchmark::State& state)
+void HfKlasse(benchmark::State& state)
 {
-    Measure<T>(state, zf, Spalten(breite));
+    HfMeasure<T>(state, zf, Spalten(breite));
 }
 
 } // namespace
 
 #define HF_BENCHMARK(T, zf, spalten)                                                                              \
-    BENCHMARK(Klasse<T, zf, spalten>)->Name(#T)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond) \
+    BENCHMARK(HfKlasse<T, zf, spalten>)->Name(#T)->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond) \
         ->UseRealTime()
 
 HF_BENCHMARK(HFFarbinterpolation001, 1, kSechstel);

@@ -19,8 +19,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
 std::vector<uint8_t> Speichern(cmsHPROFILE p)
 {
     cmsUInt32Number n = 0;

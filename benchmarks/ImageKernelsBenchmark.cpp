@@ -17,9 +17,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Frame {
+struct KernelFrame {
     std::vector<uint16_t> in = fixtures::Random(kSide, kSide, 20261213u);
     std::vector<uint16_t> out = std::vector<uint16_t>(in.size());
     std::vector<uint16_t> tmp = std::vector<uint16_t>(in.size());
@@ -28,37 +26,32 @@ struct Frame {
     CI2Matrix vtmp{kSide, kSide, tmp.data()};
 };
 
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 template <int (*Filter)(const CI2Matrix&, CI2Matrix&, int)>
 void Schachbrett(benchmark::State& state)
 {
-    Frame f;
+    KernelFrame f;
     for (auto _ : state) {
         Filter(f.vin, f.vout, 0);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
-void Gradient(benchmark::State& state)
+void KernelGradient(benchmark::State& state)
 {
-    Frame f;
+    KernelFrame f;
     for (auto _ : state) {
         GradientenBetrag(f.vin, f.vout);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // The separable box mean: a row pass and a column pass. Arguments: the
 // threads, then the half window n.
 void ZeilenUndSpalten(benchmark::State& state)
 {
-    Frame f;
+    KernelFrame f;
     const int n = int(state.range(1));
     ZeilenFilter000 filter;
     TimeSameBytes(
@@ -75,7 +68,7 @@ void ZeilenUndSpalten(benchmark::State& state)
 
 BENCHMARK(Schachbrett<SchachbrettFilter3x3>)->Name("SchachbrettFilter3x3")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Schachbrett<SchachbrettFilter7x7>)->Name("SchachbrettFilter7x7")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Gradient)->Name("GradientenBetrag")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KernelGradient)->Name("GradientenBetrag")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ZeilenUndSpalten)
     ->Name("ZeilenFilter000/rows+columns")
     ->ArgsProduct({{1, 8}, {1, 8, 64}})

@@ -24,8 +24,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-const double kPixels = double(kSide) * kSide;
 constexpr double kPi = 3.14159265358979323846;
 
 std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> Piezo()
@@ -34,11 +32,11 @@ std::unique_ptr<RalixPiezoScanKalibrierungsInterface1> Piezo()
 }
 
 // n 12-bit frames of smooth texture with a little noise, and their views.
-struct Frames {
+struct KalibrierFrames {
     std::vector<uint16_t> daten[10];
     CI2Matrix m[10];
 
-    explicit Frames(int n)
+    explicit KalibrierFrames(int n)
     {
         const std::vector<uint16_t> textur = fixtures::ShiftedTexture(kSide, kSide, 0.25, 0.5);
         for (int k = 0; k < n; ++k) {
@@ -57,7 +55,7 @@ struct Frames {
     }
 };
 
-CBereich_Offset Ganz()
+CBereich_Offset KalibrierGanz()
 {
     CBereich_Offset r;
     r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
@@ -68,10 +66,10 @@ CBereich_Offset Ganz()
 void Verfeinerung(benchmark::State& state)
 {
     auto f = Piezo();
-    Frames b(7);
-    Frames vorher(4);
+    KalibrierFrames b(7);
+    KalibrierFrames vorher(4);
     const int nummer = int(state.range(1));
-    CBereich_Offset r = Ganz();
+    CBereich_Offset r = KalibrierGanz();
     // X1, A, B, X2 are worked on in place by some chains; they start afresh
     // for each checking run.
     auto zuruecksetzen = [&] {
@@ -87,9 +85,9 @@ void Verfeinerung(benchmark::State& state)
 void VerfeinerungDirekt(benchmark::State& state)
 {
     auto f = Piezo();
-    Frames b(4);
-    Frames vorher(4);
-    CBereich_Offset r = Ganz();
+    KalibrierFrames b(4);
+    KalibrierFrames vorher(4);
+    CBereich_Offset r = KalibrierGanz();
     TimeSameBytes(
         state, kPixels, [&] { return f->VerfeinerungDirekt(15006, &r, 4095, &b.m[0], &b.m[1], &b.m[2], &b.m[3]); },
         [&] { return b.Hash(0, 4); },
@@ -103,8 +101,8 @@ void VerfeinerungDirekt(benchmark::State& state)
 void FlatField(benchmark::State& state)
 {
     auto f = Piezo();
-    Frames b(4);
-    Frames vorher(4);
+    KalibrierFrames b(4);
+    KalibrierFrames vorher(4);
     CBereich_Offset muster;
     muster.top = 2;
     muster.left = 3;
@@ -123,7 +121,7 @@ void FlatField(benchmark::State& state)
 void Einsetzen(benchmark::State& state)
 {
     auto f = Piezo();
-    Frames b(6);
+    KalibrierFrames b(6);
     ScanRaster raster;
     const int art = int(state.range(1));
     CI2Matrix* m = b.m;

@@ -15,15 +15,13 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Planes {
+struct MoirePlanes {
     std::vector<uint16_t> data[6];
     std::vector<uint8_t> maske;
     CI2Matrix m[6];
     CI1Matrix mask;
 
-    Planes()
+    MoirePlanes()
     {
         for (int k = 0; k < 3; ++k)
             data[k] = fixtures::Noisy(kSide, kSide, 4000 + 1500 * k, 600, 0x5eed + uint32_t(k), 0x3fff);
@@ -39,17 +37,17 @@ struct Planes {
     }
 };
 
-Planes& Frame()
+MoirePlanes& MoireFrame()
 {
-    static Planes p;
+    static MoirePlanes p;
     return p;
 }
 
 template <class Run>
-void Timed(benchmark::State& state, Run&& run)
+void MoireTimed(benchmark::State& state, Run&& run)
 {
     omp_set_num_threads(int(state.range(0)));
-    Planes& p = Frame();
+    MoirePlanes& p = MoireFrame();
     for (auto _ : state)
         if (run(p) != 0)
             state.SkipWithError("the run refused");
@@ -59,7 +57,7 @@ void Timed(benchmark::State& state, Run&& run)
 
 void Sigma004(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    MoireTimed(state, [](MoirePlanes& p) {
         SigmaMoireFilter004 f;
         return f.FilterungRGB(&p.m[0], &p.m[1], &p.m[2], &p.m[3], &p.m[4], &p.m[5]);
     });
@@ -67,7 +65,7 @@ void Sigma004(benchmark::State& state)
 
 void Maske16(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    MoireTimed(state, [](MoirePlanes& p) {
         MaskMoireFilter000 f;
         const int prm[2] = {5, 100};
         f.SetParameter(prm);
@@ -93,7 +91,7 @@ void BP013(benchmark::State& state)
             aus[k].resize(std::size_t(kSide) * kSide);
             m[k] = CI2Matrix{kSide, kSide, aus[k].data()};
         }
-    Timed(state, [](Planes& p) {
+    MoireTimed(state, [](MoirePlanes& p) {
         BPMoireFilter013 f;
         CTimeTable log;
         f.SetTimeTable(&log);

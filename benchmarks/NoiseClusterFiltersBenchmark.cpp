@@ -6,6 +6,7 @@
 
 #include "BandRunner.h"
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CNoisefilterSUSAN.h"
 #include "MaximumFilter000.h"
 #include "PixelClusterung000.h"
@@ -21,39 +22,32 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kBands = 8;
+constexpr int kClusterBands = 8;
 
-struct Frames {
+struct ClusterFrames {
     std::vector<uint16_t> input = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);
     std::vector<uint16_t> output = std::vector<uint16_t>(input.size());
     CI2Matrix in{kSide, kSide, input.data()};
     CI2Matrix out{kSide, kSide, output.data()};
     CBereich_Offset region;
-    Frames() { region.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0); }
+    ClusterFrames() { region.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0); }
 };
 
-Frames& Frame()
+ClusterFrames& ClusterFrame()
 {
-    static Frames f;
+    static ClusterFrames f;
     return f;
 }
 
-CI2Matrix Rows(const CI2Matrix& m, int first, int end)
+CI2Matrix ClusterRows(const CI2Matrix& m, int first, int end)
 {
     return CI2Matrix{end - first, m.columns, m.data + std::size_t(first) * std::size_t(m.columns)};
-}
-
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Argument: threads.
 void SusanEbene(benchmark::State& state)
 {
-    Frames& f = Frame();
+    ClusterFrames& f = ClusterFrame();
     omp_set_num_threads(int(state.range(0)));
     CNoisefilterSUSAN s;
     s.SetParameter(0x3fff, 1, 350.0, 3);
@@ -61,56 +55,56 @@ void SusanEbene(benchmark::State& state)
     for (auto _ : state)
         if (s.FilterungEbene(&f.region, &f.in, &f.out) != 0)
             state.SkipWithError("the filter refused");
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void ZusammenhangsMittel(benchmark::State& state)
 {
-    Frames& f = Frame();
+    ClusterFrames& f = ClusterFrame();
     omp_set_num_threads(int(state.range(0)));
     ZusammenhangsMittelFilter z;
     z.SetParameter(0x3fff, 0.02, 5, false, 0.05);
     z.Filterung(&f.region, &f.in, &f.out); // the work images stay allocated
     for (auto _ : state)
         z.Filterung(&f.region, &f.in, &f.out);
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void Maximum(benchmark::State& state)
 {
-    Frames& f = Frame();
+    ClusterFrames& f = ClusterFrame();
     omp_set_num_threads(int(state.range(0)));
     MaximumFilter000 m;
     for (auto _ : state)
         m.MaximumFilterung(2, &f.in, &f.out);
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 template <class Body>
-void Banded(benchmark::State& state, Body&& body)
+void ClusterBanded(benchmark::State& state, Body&& body)
 {
     omp_set_num_threads(int(state.range(0)));
-    const BandRunner runner{kSide, kSide / kBands, 0};
+    const BandRunner runner{kSide, kSide / kClusterBands, 0};
     for (auto _ : state)
         if (runner.Run(body) != 0)
             state.SkipWithError("the clustering refused");
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void Pixelclusterung(benchmark::State& state)
 {
-    Frames& f = Frame();
-    Banded(state, [&](int first, int end) {
-        CI2Matrix in = Rows(f.in, first, end), out = Rows(f.out, first, end);
+    ClusterFrames& f = ClusterFrame();
+    ClusterBanded(state, [&](int first, int end) {
+        CI2Matrix in = ClusterRows(f.in, first, end), out = ClusterRows(f.out, first, end);
         return PixelClusterung000{}.Clusterung(7000, &in, &out);
     });
 }
 
 void Tropfenclusterung(benchmark::State& state)
 {
-    Frames& f = Frame();
-    Banded(state, [&](int first, int end) {
-        CI2Matrix in = Rows(f.in, first, end), out = Rows(f.out, first, end);
+    ClusterFrames& f = ClusterFrame();
+    ClusterBanded(state, [&](int first, int end) {
+        CI2Matrix in = ClusterRows(f.in, first, end), out = ClusterRows(f.out, first, end);
         return TropfenClusterung000{}.Clusterung(0, &in, &out);
     });
 }

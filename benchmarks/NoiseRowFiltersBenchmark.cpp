@@ -18,14 +18,12 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Planes {
+struct RowPlanes {
     std::vector<uint16_t> original[3];
     std::vector<uint16_t> data[6];
     CI2Matrix m[6];
 
-    Planes()
+    RowPlanes()
     {
         for (int k = 0; k < 3; ++k)
             original[k] = fixtures::Noisy(kSide, kSide, 4000 + 1500 * k, 600, 0x5eed + uint32_t(k), 0x3fff);
@@ -41,17 +39,17 @@ struct Planes {
     }
 };
 
-Planes& Frame()
+RowPlanes& RowFrame()
 {
-    static Planes p;
+    static RowPlanes p;
     return p;
 }
 
 template <class Filter, class Setup>
-void RGB(benchmark::State& state, Setup setup)
+void RowRGB(benchmark::State& state, Setup setup)
 {
     omp_set_num_threads(int(state.range(0)));
-    Planes& p = Frame();
+    RowPlanes& p = RowFrame();
     for (auto _ : state) {
         state.PauseTiming();
         p.Restore();
@@ -67,17 +65,17 @@ void RGB(benchmark::State& state, Setup setup)
 
 void Zeilen002(benchmark::State& state)
 {
-    RGB<RauschfilterLM002>(state, [](RauschfilterLM002&) {}); // types 1 and lengths 1
+    RowRGB<RauschfilterLM002>(state, [](RauschfilterLM002&) {}); // types 1 and lengths 1
 }
 
 void Normiert003(benchmark::State& state)
 {
-    RGB<RauschfilterLM003>(state, [](RauschfilterLM003&) {});
+    RowRGB<RauschfilterLM003>(state, [](RauschfilterLM003&) {});
 }
 
 void KrmGlt000(benchmark::State& state)
 {
-    RGB<RauschfilterKrmGlt000>(state, [](RauschfilterKrmGlt000& f) {
+    RowRGB<RauschfilterKrmGlt000>(state, [](RauschfilterKrmGlt000& f) {
         f.anzahlGruen = f.anzahlRot = f.anzahlBlau = 2;
     });
 }

@@ -5,6 +5,7 @@
 
 #include "BandRunner.h"
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CI2Matrix.h"
 #include "RGBDynamikanpassung000.h"
 #include "SyntheticFrames.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr int kReferenz = 3000;
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
 
 std::unique_ptr<RGBDynamikanpassung000> Neu(int form)
 {
@@ -37,7 +31,7 @@ std::unique_ptr<RGBDynamikanpassung000> Neu(int form)
 
 // Runs the adaptation on copies of `quelle` (three planes back to back) in
 // bands of `band` rows, one object each.
-void Baender(int form, std::vector<uint16_t>& bild, int band)
+void DynamikBaender(int form, std::vector<uint16_t>& bild, int band)
 {
     const std::size_t plane = std::size_t(kSide) * kSide;
     BandRunner{kSide, band, 0}.Run([&](int first, int end) {
@@ -52,20 +46,20 @@ void Anpassung(benchmark::State& state)
 {
     const int form = int(state.range(0));
     const int threads = int(state.range(1));
-    Threads t(threads);
+    BenchmarkThreads t(threads);
     const std::vector<uint16_t> quelle = fixtures::Random(3 * kSide, kSide, 20261213u);
     std::vector<uint16_t> bild = quelle;
     if (threads > 1) {
         std::vector<uint16_t> eins = quelle;
-        Baender(form, eins, kSide);
-        Baender(form, bild, kSide / threads);
+        DynamikBaender(form, eins, kSide);
+        DynamikBaender(form, bild, kSide / threads);
         if (bild != eins)
             state.SkipWithError("banded output differs from one band");
     }
     // The cost per pixel does not depend on the values, so the frame is
     // adapted again and again in place.
     for (auto _ : state) {
-        Baender(form, bild, threads > 1 ? kSide / threads : kSide);
+        DynamikBaender(form, bild, threads > 1 ? kSide / threads : kSide);
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

@@ -16,9 +16,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Lauf {
+struct RalixLauf {
     std::vector<uint16_t> mosaik = fixtures::Random(kSide, kSide, 17u);
     std::vector<uint16_t> p[3];
     CI2Matrix m{kSide, kSide, mosaik.data()};
@@ -26,7 +24,7 @@ struct Lauf {
     std::unique_ptr<RalixInterpolationsInterface1> f{ErzeugeRalixInterpolationsInterface1(0x3fff)};
     CBereich_Offset b;
 
-    Lauf()
+    RalixLauf()
     {
         for (int k = 0; k < 3; ++k) {
             p[k].assign(std::size_t(kSide) * kSide, 0);
@@ -39,7 +37,7 @@ struct Lauf {
 template <bool mitRand>
 void Farbinterpolation2018(benchmark::State& state)
 {
-    static Lauf lauf;
+    static RalixLauf lauf;
     TimeSameBytes(
         state, double(kSide) * double(kSide),
         [&] {

@@ -6,6 +6,7 @@
 
 #include "BandRunner.h"
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CI2Matrix.h"
 #include "RalixFarbtransformationsInterface1.h"
 #include "SyntheticFrames.h"
@@ -20,14 +21,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kMax = 16383;
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
+constexpr int kRalixMax = 16383;
 
 // Close to the identity, with small non-linear terms, so that repeated runs
 // in place keep the values inside the range.
@@ -50,7 +44,8 @@ std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>> Fassaden(int ty
     return f;
 }
 
-void Baender(std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>>& fassaden, std::vector<uint16_t>& bild)
+void RalixBaender(std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>>& fassaden,
+                  std::vector<uint16_t>& bild)
 {
     const std::size_t plane = std::size_t(kSide) * kSide;
     const int band = kSide / int(fassaden.size());
@@ -58,7 +53,7 @@ void Baender(std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>>& f
         const std::size_t off = std::size_t(first) * kSide;
         CI2Matrix r{end - first, kSide, bild.data() + off}, g{end - first, kSide, bild.data() + plane + off},
             b{end - first, kSide, bild.data() + 2 * plane + off};
-        return fassaden[std::size_t(first / band)]->Transformiere(&r, &g, &b, kMax, -1);
+        return fassaden[std::size_t(first / band)]->Transformiere(&r, &g, &b, kRalixMax, -1);
     });
 }
 
@@ -67,20 +62,20 @@ void ProPixel(benchmark::State& state)
     const int typ = int(state.range(0));
     const int terme = typ == 12 ? 20 : 3;
     const int threads = int(state.range(1));
-    Threads t(threads);
+    BenchmarkThreads t(threads);
     const std::vector<uint16_t> quelle = fixtures::Random(3 * kSide, kSide, 20261213u);
     std::vector<uint16_t> bild = quelle;
     auto fassaden = Fassaden(typ, terme, threads);
     if (threads > 1) {
         auto eine = Fassaden(typ, terme, 1);
         std::vector<uint16_t> eins = quelle;
-        Baender(eine, eins);
-        Baender(fassaden, bild);
+        RalixBaender(eine, eins);
+        RalixBaender(fassaden, bild);
         if (bild != eins)
             state.SkipWithError("banded output differs from one band");
     }
     for (auto _ : state) {
-        Baender(fassaden, bild);
+        RalixBaender(fassaden, bild);
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

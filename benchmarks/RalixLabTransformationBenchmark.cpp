@@ -6,6 +6,7 @@
 // memory reference.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "RalixLabTransformationsInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -18,15 +19,8 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr double kSrgb[9] = {0.4124564, 0.3575761, 0.1804375, 0.2126729, 0.7151522,
                              0.0721750, 0.0193339, 0.1191920, 0.9503041};
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
 
 struct Aufbau {
     RalixLabTransformationsInterface1 lab;
@@ -46,15 +40,9 @@ struct Aufbau {
     }
 };
 
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 void LabInt(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     Aufbau a(1.0);
     for (auto _ : state) {
         // In place: each run starts from the camera planes again.
@@ -65,12 +53,12 @@ void LabInt(benchmark::State& state)
         benchmark::DoNotOptimize(a.lab.LabBildInt(&a.r, &a.g, &a.b));
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void Karte(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     Aufbau a(10.0);
     std::vector<uint16_t> zellen(1000 * 1000);
     CI2Matrix karte{1000, 1000, zellen.data()};
@@ -81,7 +69,7 @@ void Karte(benchmark::State& state)
         benchmark::DoNotOptimize(a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte));
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 } // namespace

@@ -21,8 +21,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
 struct Daten {
     std::vector<uint16_t> samples = [] {
         const fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
@@ -43,7 +41,7 @@ struct Daten {
     }();
 };
 
-Daten& D()
+Daten& RivaDaten()
 {
     static Daten d;
     return d;
@@ -51,7 +49,7 @@ Daten& D()
 
 void Rgb(benchmark::State& state, int nummer)
 {
-    Daten& d = D();
+    Daten& d = RivaDaten();
     const bool e = nummer < 0;
     const int rows = e ? kSide : 2 * kSide;
     const int cols = e ? kSide / 6 : kSide / 3;
@@ -75,7 +73,7 @@ void Rgb(benchmark::State& state, int nummer)
 
 void Kern(benchmark::State& state, int lauf)
 {
-    Daten& d = D();
+    Daten& d = RivaDaten();
     const bool doppelt = lauf == 2 || lauf == 4;
     const int spalten[] = {0, kSide / 10 * 4, kSide / 10 * 8, kSide / 10 * 2, kSide / 10 * 4};
     const int rows = doppelt ? 2 * kSide : kSide;
@@ -105,7 +103,7 @@ void Kern(benchmark::State& state, int lauf)
 // 0: A 3002, 1: B 3008, 2: D, 3: A12 with border strips.
 void Ebenen(benchmark::State& state, int art)
 {
-    Daten& d = D();
+    Daten& d = RivaDaten();
     const int rows = art == 1 || art == 2 ? 2 * kSide : kSide;
     const int cols = art == 1 ? kSide / 3 : art == 2 ? kSide / 10 * 4 : kSide / 6;
     std::vector<uint16_t> p[3];

@@ -23,17 +23,16 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr int kMax = 0x3fff;
 
-struct Frame {
+struct DifferenzFrame {
     std::vector<uint16_t> d = fixtures::Noisy(kSide, kSide, kMax, 2000, 41, 2 * kMax);
     std::vector<uint16_t> g = fixtures::Random(kSide, kSide, 42, kMax);
     std::vector<uint16_t> lut3;
     std::vector<uint16_t> lut;
     fixtures::ColourScene scene = fixtures::MakeColourScene(kSide, kSide);
     std::vector<uint16_t> mosaic = fixtures::BayerMosaic(scene, 0);
-    Frame()
+    DifferenzFrame()
     {
         for (int i = 0; i <= kMax; ++i)
             lut.push_back(uint16_t(i >> 6));
@@ -45,9 +44,9 @@ struct Frame {
     CI2Matrix G() { return {kSide, kSide, g.data()}; }
 };
 
-Frame& TheFrame()
+DifferenzFrame& TheFrame()
 {
-    static Frame f;
+    static DifferenzFrame f;
     return f;
 }
 
@@ -86,9 +85,9 @@ void Measure(benchmark::State& state, const Step& step)
     state.counters["same"] = out.Hash() == reference ? 1 : 0;
 }
 
-void Kopie(benchmark::State& state)
+void DifferenzKopie(benchmark::State& state)
 {
-    Frame& f = TheFrame();
+    DifferenzFrame& f = TheFrame();
     Out out;
     std::vector<uint16_t> d2(f.d.size()), g2(f.g.size());
     std::vector<uint8_t> o2(out.bytes.size());
@@ -104,13 +103,13 @@ void Kopie(benchmark::State& state)
 
 int Kernel00(Out& o)
 {
-    Frame& f = TheFrame();
+    DifferenzFrame& f = TheFrame();
     return SchachbrettFarbDifferenzInterpolation00RGB8Lut(f.D(), f.G(), o.m, 0, kMax, f.lut3.data() + kMax + 1);
 }
 
 int Kernel02(Out& o)
 {
-    Frame& f = TheFrame();
+    DifferenzFrame& f = TheFrame();
     return SchachbrettFarbDifferenzInterpolation02RGB8Lut(f.D(), f.G(), o.m, 0, kMax, f.lut3.data() + kMax + 1);
 }
 
@@ -118,7 +117,7 @@ int Kernel02(Out& o)
 // so that it starts at its own first row.
 int Kernel03Baender(Out& o)
 {
-    Frame& f = TheFrame();
+    DifferenzFrame& f = TheFrame();
     const CI2Matrix d = f.D(), g = f.G();
     return BandRunner{kSide, 128, 1}.Run([&](int a, int b) {
         return SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(d, g, o.m, 0, kMax, f.lut3.data() + kMax + 1,
@@ -129,7 +128,7 @@ int Kernel03Baender(Out& o)
 template <class Klasse>
 int Klasse8(Out& o)
 {
-    Frame& f = TheFrame();
+    DifferenzFrame& f = TheFrame();
     CI2Matrix m{kSide, kSide, f.mosaic.data()};
     CBereich_Offset b;
     b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
@@ -141,7 +140,7 @@ int Klasse8(Out& o)
 
 } // namespace
 
-BENCHMARK(Kopie)->Name("SchachbrettFarbDifferenz/memcpy D G out")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DifferenzKopie)->Name("SchachbrettFarbDifferenz/memcpy D G out")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Measure, 00RGB8Lut, Step(Kernel00))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Measure, 02RGB8Lut, Step(Kernel02))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Measure, 03PlusRGB8LutTeil2_bands, Step(Kernel03Baender))->Arg(1)->Arg(8)->ArgName("threads")->Unit(benchmark::kMillisecond)->UseRealTime();

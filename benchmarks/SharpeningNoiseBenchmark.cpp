@@ -19,14 +19,12 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-struct Planes {
+struct SharpPlanes {
     std::vector<uint16_t> original[3];
     std::vector<uint16_t> data[6];
     CI2Matrix m[6];
 
-    Planes()
+    SharpPlanes()
     {
         for (int k = 0; k < 3; ++k)
             original[k] = fixtures::Noisy(kSide, kSide, 4000 + 1500 * k, 600, 0x5eed + uint32_t(k), 0x3fff);
@@ -42,9 +40,9 @@ struct Planes {
     }
 };
 
-Planes& Frame()
+SharpPlanes& SharpFrame()
 {
-    static Planes p;
+    static SharpPlanes p;
     return p;
 }
 
@@ -52,9 +50,9 @@ Planes& Frame()
 // count are checked against one thread, each run from restored inputs; the
 // timed runs then go on in place.
 template <class Run>
-void Timed(benchmark::State& state, Run&& run)
+void SharpTimed(benchmark::State& state, Run&& run)
 {
-    Planes& p = Frame();
+    SharpPlanes& p = SharpFrame();
     TimeSameBytes(
         state, double(kSide) * double(kSide), [&] { return run(p); },
         [&] {
@@ -66,19 +64,19 @@ void Timed(benchmark::State& state, Run&& run)
         [&] { p.Restore(); });
 }
 
-int RGB(auto& f, Planes& p)
+int SharpRGB(auto& f, SharpPlanes& p)
 {
     return f.FilterungRGB(&p.m[0], &p.m[1], &p.m[2], &p.m[3], &p.m[4], &p.m[5]);
 }
 
 void Schaerfe003(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    SharpTimed(state, [](SharpPlanes& p) {
         SchaerfeFilter003 f;
         SchaerfeFilterPrm prm;
         prm.FilterLen = 2; // Gaussian prefilters of length 1, Gaussian mean of length 2
         f.SetParameter(&prm);
-        return RGB(f, p);
+        return SharpRGB(f, p);
     });
 }
 
@@ -86,35 +84,35 @@ void Entfaltung(benchmark::State& state)
 {
     static DaempfungsLut000 lut;
     static WurzelLuts000 wurzel;
-    Timed(state, [](Planes& p) {
+    SharpTimed(state, [](SharpPlanes& p) {
         Entfaltung000 f;
         SchaerfeFilterPrm prm;
         f.SetParameter(&prm);
         f.SetDaempfungsLut(&lut);
         f.SetWurzelLuts(&wurzel);
-        return RGB(f, p);
+        return SharpRGB(f, p);
     });
 }
 
 void Kanten005(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    SharpTimed(state, [](SharpPlanes& p) {
         KantenGlaettung005 f;
-        return RGB(f, p);
+        return SharpRGB(f, p);
     });
 }
 
 void RauschRGB(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    SharpTimed(state, [](SharpPlanes& p) {
         RauschfilterLM000 f; // types 1 and sizes 1
-        return RGB(f, p);
+        return SharpRGB(f, p);
     });
 }
 
 void RauschBM(benchmark::State& state)
 {
-    Timed(state, [](Planes& p) {
+    SharpTimed(state, [](SharpPlanes& p) {
         RauschfilterLM000 f;
         return f.FilterungBM(&p.m[0], &p.m[3]);
     });

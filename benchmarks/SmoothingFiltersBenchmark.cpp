@@ -4,6 +4,7 @@
 
 #include "BandRunner.h"
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CKrmGltFilter000.h"
 #include "GaussFilter000.h"
 #include "KastenFilterBM000.h"
@@ -19,50 +20,43 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kBands = 8;
+constexpr int kSmoothBands = 8;
 
-struct Frames {
+struct SmoothFrames {
     std::vector<uint16_t> input = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);
     std::vector<uint16_t> output = std::vector<uint16_t>(input.size());
     CI2Matrix in{kSide, kSide, input.data()};
     CI2Matrix out{kSide, kSide, output.data()};
 };
 
-Frames& Frame()
+SmoothFrames& SmoothFrame()
 {
-    static Frames f;
+    static SmoothFrames f;
     return f;
 }
 
-CI2Matrix Rows(const CI2Matrix& m, int first, int end)
+CI2Matrix SmoothRows(const CI2Matrix& m, int first, int end)
 {
     return CI2Matrix{end - first, m.columns, m.data + std::size_t(first) * std::size_t(m.columns)};
 }
 
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
 template <class Body>
-void Banded(benchmark::State& state, int threads, Body&& body)
+void SmoothBanded(benchmark::State& state, int threads, Body&& body)
 {
     omp_set_num_threads(threads);
-    const BandRunner runner{kSide, kSide / kBands, 0};
+    const BandRunner runner{kSide, kSide / kSmoothBands, 0};
     for (auto _ : state)
         if (runner.Run(body) != 0)
             state.SkipWithError("the filter refused");
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // Arguments: length n, threads.
 void Gauss(benchmark::State& state)
 {
-    Frames& f = Frame();
+    SmoothFrames& f = SmoothFrame();
     const int n = int(state.range(0));
-    Banded(state, int(state.range(1)), [&](int first, int end) {
+    SmoothBanded(state, int(state.range(1)), [&](int first, int end) {
         GaussFilter000 g;
         return g.RunRows(n, &f.in, &f.out, first, end) == 1 ? 0 : 1;
     });
@@ -71,9 +65,9 @@ void Gauss(benchmark::State& state)
 // Arguments: radius r, threads.
 void KastenBM(benchmark::State& state)
 {
-    Frames& f = Frame();
+    SmoothFrames& f = SmoothFrame();
     const int r = int(state.range(0));
-    Banded(state, int(state.range(1)), [&](int first, int end) {
+    SmoothBanded(state, int(state.range(1)), [&](int first, int end) {
         KastenFilterBM000 k;
         return k.RunRows(r, &f.in, &f.out, first, end);
     });
@@ -82,12 +76,12 @@ void KastenBM(benchmark::State& state)
 // Argument: threads.
 void Kruemmung002(benchmark::State& state)
 {
-    Frames& f = Frame();
-    Banded(state, int(state.range(0)), [&](int first, int end) {
+    SmoothFrames& f = SmoothFrame();
+    SmoothBanded(state, int(state.range(0)), [&](int first, int end) {
         CKrmGltFilter002 k;
         CBereich region;
         region.Init(0, first, kSide - 1, end - 1);
-        CI2Matrix out = Rows(f.out, first, end);
+        CI2Matrix out = SmoothRows(f.out, first, end);
         return k.FilterungBereich(&region, &f.in, &out);
     });
 }
@@ -96,7 +90,7 @@ void Kruemmung002(benchmark::State& state)
 // every step, outside the timing.
 void Tiefpass004(benchmark::State& state)
 {
-    Frames& f = Frame();
+    SmoothFrames& f = SmoothFrame();
     omp_set_num_threads(int(state.range(0)));
     std::vector<uint16_t> reference0 = fixtures::Noisy(kSide, kSide, 6000, 1500, 0xfeed, 0x3fff);
     std::vector<uint16_t> reference = reference0, frame = f.input, strength(f.input.size());
@@ -105,10 +99,10 @@ void Tiefpass004(benchmark::State& state)
     state0.SetParameter(14, 7, 1, 7, 6);
     state0.InitGewichtsBild(&s);
     std::vector<uint16_t> strength0 = strength;
-    RekursiverTiefpass004 bandStates[kBands];
+    RekursiverTiefpass004 bandStates[kSmoothBands];
     for (auto& b : bandStates)
         b.SetParameter(14, 7, 1, 7, 6);
-    const BandRunner runner{kSide, kSide / kBands, 0};
+    const BandRunner runner{kSide, kSide / kSmoothBands, 0};
     for (auto _ : state) {
         state.PauseTiming();
         std::memcpy(reference.data(), reference0.data(), reference.size() * sizeof(uint16_t));
@@ -116,13 +110,13 @@ void Tiefpass004(benchmark::State& state)
         std::memcpy(strength.data(), strength0.data(), strength.size() * sizeof(uint16_t));
         state.ResumeTiming();
         const int status = runner.Run([&](int first, int end) {
-            CI2Matrix rb = Rows(r, first, end), fb = Rows(fr, first, end), sb = Rows(s, first, end);
-            return bandStates[first / (kSide / kBands)].Step(&sb, &rb, &fb);
+            CI2Matrix rb = SmoothRows(r, first, end), fb = SmoothRows(fr, first, end), sb = SmoothRows(s, first, end);
+            return bandStates[first / (kSide / kSmoothBands)].Step(&sb, &rb, &fb);
         });
         if (status != 0)
             state.SkipWithError("the step refused");
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 } // namespace

@@ -19,9 +19,7 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-const std::vector<uint16_t>& Frame()
+const std::vector<uint16_t>& SpaltenFrame()
 {
     static const std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 9, 0x3fff);
     return frame;
@@ -30,12 +28,12 @@ const std::vector<uint16_t>& Frame()
 template <class Run>
 void Correction(benchmark::State& state, Run run)
 {
-    std::vector<uint16_t> work(Frame().size());
+    std::vector<uint16_t> work(SpaltenFrame().size());
     CI2Matrix m{kSide, kSide, work.data()};
     uint64_t one = 0;
     for (int threads : {1, int(state.range(0))}) {
         BenchmarkThreads t(threads);
-        work = Frame();
+        work = SpaltenFrame();
         run(m);
         const uint64_t bytes = BenchmarkHash().Add(work).Value();
         if (threads == 1)
@@ -47,7 +45,7 @@ void Correction(benchmark::State& state, Run run)
     }
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
-        std::memcpy(work.data(), Frame().data(), work.size() * sizeof(uint16_t));
+        std::memcpy(work.data(), SpaltenFrame().data(), work.size() * sizeof(uint16_t));
         run(m);
         benchmark::DoNotOptimize(work.data());
     }

@@ -4,6 +4,7 @@
 // should stay within a few copies. The argument is the thread count.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
 constexpr int kLetzter = 16383;
 
 // A table that maps the 14-bit range onto itself, so repeated runs keep
@@ -31,21 +31,9 @@ std::vector<uint16_t> Tabelle()
     return t;
 }
 
-void Rate(benchmark::State& state, int planes)
-{
-    state.counters["MPix/s"] = benchmark::Counter(double(kSide) * kSide * planes / 1e6,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-}
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
-
 void LookUp(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
     std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 20261213u);
     const std::vector<uint16_t> t = Tabelle();
@@ -54,12 +42,12 @@ void LookUp(benchmark::State& state)
         f->LookUpTransformation2(kLetzter, t.data(), &bild, 0);
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 void LookUpRGB(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
     std::vector<uint16_t> p[3] = {fixtures::Random(kSide, kSide, 1u), fixtures::Random(kSide, kSide, 2u),
                                   fixtures::Random(kSide, kSide, 3u)};
@@ -70,11 +58,11 @@ void LookUpRGB(benchmark::State& state)
         f->LookUpTransformation2RGB(kLetzter, t.data(), &bild);
         benchmark::ClobberMemory();
     }
-    Rate(state, 3);
+    BenchmarkRate(state, 3);
 }
 
 // The reference pass: every sample read and written once.
-void Kopie(benchmark::State& state)
+void CurveKopie(benchmark::State& state)
 {
     const std::vector<uint16_t> in = fixtures::Random(kSide, kSide, 20261213u);
     std::vector<uint16_t> out(in.size());
@@ -82,12 +70,12 @@ void Kopie(benchmark::State& state)
         std::memcpy(out.data(), in.data(), in.size() * sizeof(uint16_t));
         benchmark::ClobberMemory();
     }
-    Rate(state, 1);
+    BenchmarkRate(state, 1);
 }
 
 } // namespace
 
-BENCHMARK(Kopie)->Name("memcpy 16 MPix")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CurveKopie)->Name("memcpy 16 MPix")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LookUp)->Name("LookUpTransformation2/threads")->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LookUpRGB)
     ->Name("LookUpTransformation2RGB/threads")

@@ -6,6 +6,7 @@
 // ones once, before timing; each instance runs once untimed before timing.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "CToneMapping.h"
 #include "LineNoiseCompensator.h"
 #include "SyntheticFrames.h"
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace {
-
-const int kSide = BenchmarkSide(4096);
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
 
 std::vector<uint16_t> Abbilden(int mode, bool local, int threads, const std::vector<uint16_t>& in)
 {
@@ -46,13 +39,13 @@ void ToneMapping(benchmark::State& state)
     const int planes = mode == 5 ? 3 : 1;
     const std::vector<uint16_t> in = fixtures::Random(planes * kSide, kSide, 20261213u);
     if (threads > 1) {
-        Threads one(1);
+        BenchmarkThreads one(1);
         const std::vector<uint16_t> eins = Abbilden(mode, local, 0, in);
-        Threads t(threads);
+        BenchmarkThreads t(threads);
         if (Abbilden(mode, local, threads, in) != eins)
             state.SkipWithError("threaded output differs from one thread");
     }
-    Threads t(threads);
+    BenchmarkThreads t(threads);
     CToneMapping tm;
     tm.SetParameters(0.2, 0.4, 3);
     tm.SetImageFormat(kSide, kSide, 0x3fff, mode, 0);
@@ -84,7 +77,7 @@ void LineNoise(benchmark::State& state)
     const int threads = int(state.range(0));
     const int mode = threads > 1 ? 2 : 1;
     const std::vector<uint16_t> quelle = fixtures::Noisy(kSide, kSide, 3000, 40, 20261213u, 0x3fff);
-    Threads t(threads);
+    BenchmarkThreads t(threads);
     if (threads > 1) {
         std::vector<uint16_t> a = quelle, b = quelle;
         Kompensieren(a, 1, 1);

@@ -5,6 +5,7 @@
 // per second of wall time.
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildAlgorithmenInterface1.h"
 #include "BildVerkleinerung.h"
 #include "SyntheticFrames.h"
@@ -19,19 +20,12 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-constexpr int kBands = 16;
+constexpr int kVerkleinerungBands = 16;
 
 const std::vector<uint16_t>& Input()
 {
     static const std::vector<uint16_t> in = fixtures::Noisy(kSide, kSide, 6000, 1500, 0x5eed, 0x3fff);
     return in;
-}
-
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * double(kSide) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void Memcpy(benchmark::State& state)
@@ -42,7 +36,7 @@ void Memcpy(benchmark::State& state)
         std::memcpy(out.data(), in.data(), in.size() * sizeof(uint16_t));
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // Argument: threads.
@@ -53,10 +47,10 @@ void Reduktion16(benchmark::State& state)
     const int o = 2 * kSide / 3;
     std::vector<uint16_t> out(std::size_t(o) * std::size_t(o), 1);
     for (auto _ : state) {
-        Verkleinern2Drittel16Bit(in.data(), kSide, kSide, out.data(), o, o, kBands);
+        Verkleinern2Drittel16Bit(in.data(), kSide, kSide, out.data(), o, o, kVerkleinerungBands);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // Arguments: two passes (0 / 1), threads.
@@ -69,10 +63,10 @@ void AusreisserBayer(benchmark::State& state)
         state.PauseTiming();
         std::memcpy(img.data(), in.data(), in.size() * sizeof(uint16_t));
         state.ResumeTiming();
-        AusreisserFilterBayer(img.data(), kSide, kSide, 500, int(state.range(0)), kBands);
+        AusreisserFilterBayer(img.data(), kSide, kSide, 500, int(state.range(0)), kVerkleinerungBands);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // The facade's 16-bit scaling by 1/2 as block means in 16 stripes.
@@ -81,7 +75,7 @@ void BlockMittelStreifen(benchmark::State& state)
 {
     omp_set_num_threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
-    f->SetAnzahlThreads(kBands);
+    f->SetAnzahlThreads(kVerkleinerungBands);
     std::vector<uint16_t> in = Input();
     std::vector<uint16_t> out(in.size() / 4);
     CI2Matrix s{kSide, kSide, in.data()}, t{kSide / 2, kSide / 2, out.data()};
@@ -90,7 +84,7 @@ void BlockMittelStreifen(benchmark::State& state)
             state.SkipWithError("sizes refused");
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 } // namespace

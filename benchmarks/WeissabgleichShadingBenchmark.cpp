@@ -4,6 +4,7 @@
 // stripe run).
 
 #include "BenchmarkFrame.h"
+#include "BenchmarkRun.h"
 #include "BildAlgorithmenInterface1.h"
 #include "SyntheticFrames.h"
 
@@ -17,23 +18,9 @@
 
 namespace {
 
-const int kSide = BenchmarkSide(4096);
-
-void Rate(benchmark::State& state)
-{
-    state.counters["MPix/s"] =
-        benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-struct Threads {
-    int saved = omp_get_max_threads();
-    explicit Threads(int n) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(saved); }
-};
-
 void WeissAbgleichFestkomma(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
     std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 20261213u);
     CI2Matrix bild{kSide, kSide, frame.data()};
@@ -42,13 +29,13 @@ void WeissAbgleichFestkomma(benchmark::State& state)
         f->WeissAbgleich(16383, weiss, 4, 64, &bild, 0);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 // Offset equal to the dark level keeps repeated runs on the same samples.
 void BlackShading(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
     std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 7u);
     std::vector<uint16_t> dunkel(frame.size(), 64);
@@ -57,12 +44,12 @@ void BlackShading(benchmark::State& state)
         f->BlackShading(16383, 64, &bild, &d, 0);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 void BlackShadingParallel(benchmark::State& state)
 {
-    Threads threads(int(state.range(0)));
+    BenchmarkThreads threads(int(state.range(0)));
     std::unique_ptr<BildAlgorithmenInterface1> f{ErzeugeBildAlgorithmenInterface1(16383)};
     f->SetAnzahlThreads(int(state.range(1)));
     std::vector<uint16_t> frame = fixtures::Random(kSide, kSide, 7u);
@@ -72,7 +59,7 @@ void BlackShadingParallel(benchmark::State& state)
         f->BlackShadingParallel(16383, 64, &bild, &d, 0);
         benchmark::ClobberMemory();
     }
-    Rate(state);
+    BenchmarkRate(state);
 }
 
 } // namespace
