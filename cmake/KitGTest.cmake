@@ -21,6 +21,13 @@ else()
   # costs up to a third of their compile time; line tables are all that a
   # sanitizer report or a backtrace needs.
   set(KIT_TEST_COMPILE_OPTIONS $<$<CONFIG:Debug>:-g1>)
+  if(KIT_SANITIZE)
+    # UBSan's checks of the test files' own arithmetic nearly doubled their
+    # compile time; the library and the drawn checks keep every check, and
+    # the test files keep AddressSanitizer, so the buffers they hand the
+    # library still carry redzones.
+    list(APPEND KIT_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
+  endif()
 endif()
 
 # Parsing GoogleTest's header is most of a small test file's compile time,
