@@ -29,15 +29,16 @@ BenchmarkScene& TheScene()
     return s;
 }
 
-// The three planes a demosaicing writes, zeroed; Hash() compares runs without
-// keeping a second set of planes.
+// The three planes a demosaicing writes, zeroed, and up to two scratch
+// planes after them where a class needs them; Hash() compares runs over the
+// three without keeping a second set of planes.
 struct BenchmarkPlanes {
-    std::array<std::vector<uint16_t>, 3> p;
-    std::array<CI2Matrix, 3> v;
+    std::array<std::vector<uint16_t>, 5> p;
+    std::array<CI2Matrix, 5> v;
 
-    BenchmarkPlanes()
+    explicit BenchmarkPlanes(int count = 3)
     {
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < count; ++k) {
             p[k].assign(std::size_t(kSide) * kSide, 0);
             v[k] = CI2Matrix{kSide, kSide, p[k].data()};
         }
@@ -52,4 +53,5 @@ struct BenchmarkPlanes {
             }
         return h;
     }
+    std::array<const uint16_t*, 3> Three() const { return {p[0].data(), p[1].data(), p[2].data()}; }
 };

@@ -24,33 +24,6 @@ namespace {
 
 constexpr int kFiPhase = 1;
 
-// Three output planes, and two scratch planes where class 14 needs them.
-struct FiPlanes {
-    std::array<std::vector<uint16_t>, 5> p;
-    std::array<CI2Matrix, 5> v;
-
-    explicit FiPlanes(int count = 3)
-    {
-        for (int k = 0; k < count; ++k) {
-            p[k].assign(std::size_t(kSide) * kSide, 0);
-            v[k] = CI2Matrix{kSide, kSide, p[k].data()};
-        }
-    }
-    // FNV-1a over the three output planes: compares runs without keeping a
-    // second set of 16-MPix planes.
-    uint64_t Hash() const
-    {
-        uint64_t h = 1469598103934665603ULL;
-        for (int k = 0; k < 3; ++k)
-            for (uint16_t s : p[k]) {
-                h = (h ^ (s & 0xff)) * 1099511628211ULL;
-                h = (h ^ (s >> 8)) * 1099511628211ULL;
-            }
-        return h;
-    }
-    std::array<const uint16_t*, 3> Three() const { return {p[0].data(), p[1].data(), p[2].data()}; }
-};
-
 CBereich_Offset Whole()
 {
     CBereich_Offset b;
@@ -59,7 +32,7 @@ CBereich_Offset Whole()
     return b;
 }
 
-int Run17(FiPlanes& out)
+int Run17(BenchmarkPlanes& out)
 {
     CI2Matrix* planes[3] = {&out.v[0], &out.v[1], &out.v[2]};
     return FarbinterpolationBaender{BMFarbinterpolation17::kRand, 0, BMFarbinterpolation17::kRand}.Run(
@@ -69,7 +42,7 @@ int Run17(FiPlanes& out)
         });
 }
 
-int Run14(FiPlanes& out)
+int Run14(BenchmarkPlanes& out)
 {
     BMFarbinterpolation14 o;
     CBereich_Offset b = Whole();
@@ -78,30 +51,30 @@ int Run14(FiPlanes& out)
 }
 
 // The smoothing's input: class 17's planes, made once.
-const FiPlanes& Demosaiced()
+const BenchmarkPlanes& Demosaiced()
 {
-    static FiPlanes p = [] {
-        FiPlanes q;
+    static BenchmarkPlanes p = [] {
+        BenchmarkPlanes q;
         Run17(q);
         return q;
     }();
     return p;
 }
 
-int RunSmoothing(FiPlanes& out)
+int RunSmoothing(BenchmarkPlanes& out)
 {
-    FiPlanes& in = const_cast<FiPlanes&>(Demosaiced());
+    BenchmarkPlanes& in = const_cast<BenchmarkPlanes&>(Demosaiced());
     FarbGlaettung002 o;
     return o.Farbglaettung(&in.v[0], &in.v[1], &in.v[2], &out.v[0], &out.v[1], &out.v[2]);
 }
 
-template <int (*Run)(FiPlanes&)>
+template <int (*Run)(BenchmarkPlanes&)>
 void FiMeasure(benchmark::State& state, bool psnr, int planes = 3)
 {
     TheScene<kFiPhase>();
     if (Run == RunSmoothing)
         Demosaiced();
-    FiPlanes out(planes);
+    BenchmarkPlanes out(planes);
     omp_set_num_threads(1);
     Run(out);
     const uint64_t reference = out.Hash();
