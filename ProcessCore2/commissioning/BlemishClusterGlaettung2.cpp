@@ -10,11 +10,7 @@
 int BlemishClusterGlaettung2::AlleClusterGlaetten(CI2Matrix* img, CBlemishPixel2* l)
 {
     Vorhalten(l);
-    struct Frei {
-        bool& vorgehalten;
-        ~Frei() { vorgehalten = false; }
-    } frei{vorgehalten};
-    vorgehalten = true;
+    const mosaikkorrektur::Vorgehalten frei(vorgehalten);
     mosaikkorrektur::ClusterBinden(*this, img, l);
     schwelle = 400;
     for (int i = 0; i < clusterCount; ++i)
@@ -24,17 +20,8 @@ int BlemishClusterGlaettung2::AlleClusterGlaetten(CI2Matrix* img, CBlemishPixel2
 
 void BlemishClusterGlaettung2::Vorhalten(const CBlemishPixel2* l)
 {
-    if (!l)
-        return;
     std::size_t n = 0;
-    const int anzahl = std::min(l->clusterCount, l->clusters.count);
-    for (int i = 0; i < anzahl; ++i) {
-        const Clusterdefekt& k = l->clusters.storage[std::size_t(i)];
-        // Only a box its mask covers is ever prepared.
-        const int64_t zellen = ClusterZellen(k.height, k.width);
-        if (zellen > 0 && k.mask.size() >= uint64_t(zellen))
-            n = std::max(n, std::size_t(zellen));
-    }
+    AbgedeckteCluster(l, [&](const Clusterdefekt& k) { n = std::max(n, std::size_t(ClusterZellen(k.height, k.width))); });
     patch.reserve(n);
 }
 

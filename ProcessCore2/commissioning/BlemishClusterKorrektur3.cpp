@@ -9,11 +9,7 @@
 int BlemishClusterKorrektur3::AlleClusterKorrigieren(CI2Matrix* img, CBlemishPixel2* l)
 {
     Vorhalten(l);
-    struct Frei {
-        bool& vorgehalten;
-        ~Frei() { vorgehalten = false; }
-    } frei{vorgehalten};
-    vorgehalten = true;
+    const mosaikkorrektur::Vorgehalten frei(vorgehalten);
     mosaikkorrektur::ClusterBinden(*this, img, l);
     faktorSchritt = 0.5;
     for (int i = 0; i < clusterCount; ++i)
@@ -23,19 +19,11 @@ int BlemishClusterKorrektur3::AlleClusterKorrigieren(CI2Matrix* img, CBlemishPix
 
 void BlemishClusterKorrektur3::Vorhalten(const CBlemishPixel2* l)
 {
-    if (!l)
-        return;
     std::size_t maske = 0, zeilen = 0;
-    const int n = std::min(l->clusterCount, l->clusters.count);
-    for (int i = 0; i < n; ++i) {
-        const Clusterdefekt& k = l->clusters.storage[std::size_t(i)];
-        // Only a box its mask covers is ever prepared.
-        const int64_t zellen = ClusterZellen(k.height, k.width);
-        if (zellen <= 0 || k.mask.size() < uint64_t(zellen))
-            continue;
+    AbgedeckteCluster(l, [&](const Clusterdefekt& k) {
         maske = std::max(maske, std::size_t(int64_t(k.height) + 8) * std::size_t(int64_t(k.width) + 8));
         zeilen = std::max(zeilen, std::size_t(k.height));
-    }
+    });
     arbeitsmaske.reserve(maske);
     zeilenZaehler.reserve(zeilen);
 }

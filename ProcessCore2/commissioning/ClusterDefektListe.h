@@ -3,6 +3,7 @@
 #include "CBereich.h"
 #include "DefektListe.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,23 @@ struct Clusterdefekt {
 
 // Mask cells of a box; 0 for boxes with a negative side.
 int64_t ClusterZellen(int height, int width);
+
+// Calls f(cluster) for each of a defect list's clusters whose mask covers
+// its box: the only ones a cluster repair prepares, and so all it must hold
+// memory for before its first write.
+template <class Liste, class F>
+void AbgedeckteCluster(const Liste* l, F&& f)
+{
+    if (!l)
+        return;
+    const int n = l->clusterCount < l->clusters.count ? l->clusterCount : l->clusters.count;
+    for (int i = 0; i < n; ++i) {
+        const Clusterdefekt& k = l->clusters.storage[std::size_t(i)];
+        const int64_t zellen = ClusterZellen(k.height, k.width);
+        if (zellen > 0 && k.mask.size() >= uint64_t(zellen))
+            f(k);
+    }
+}
 
 // Where a cluster lies in a rows x cols image once the offsets are taken
 // off (left, top), and whether its repair may run there: a box of at least

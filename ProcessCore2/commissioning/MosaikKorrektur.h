@@ -77,4 +77,13 @@ void ClusterBinden(Korrektur& k, CI2Matrix* img, CBlemishPixel2* l)
     k.clusterCount = l ? std::min(l->clusterCount, l->clusters.count) : 0;
 }
 
+// Marks a repair's reserved buffers as held for as long as it runs.
+struct Vorgehalten {
+    bool& gehalten;
+    explicit Vorgehalten(bool& flag) : gehalten(flag) { gehalten = true; }
+    ~Vorgehalten() { gehalten = false; }
+    Vorgehalten(const Vorgehalten&) = delete;
+    Vorgehalten& operator=(const Vorgehalten&) = delete;
+};
+
 } // namespace mosaikkorrektur

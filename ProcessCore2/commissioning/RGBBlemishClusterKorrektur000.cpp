@@ -65,17 +65,10 @@ int RGBBlemishClusterKorrektur000::Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Ma
 
 void RGBBlemishClusterKorrektur000::Vorhalten(const CBlemishPixel2* list)
 {
-    if (!list)
-        return;
     std::size_t n = 0;
-    const int anzahl = std::min(list->clusterCount, list->clusters.count);
-    for (int i = 0; i < anzahl; ++i) {
-        const Clusterdefekt& k = list->clusters.storage[std::size_t(i)];
-        const int64_t zellen = ClusterZellen(k.height, k.width);
-        // Only a box its mask covers is ever prepared.
-        if (zellen > 0 && k.mask.size() >= uint64_t(zellen))
-            n = std::max(n, std::size_t(int64_t(k.height) + 8) * std::size_t(int64_t(k.width) + 8));
-    }
+    AbgedeckteCluster(list, [&](const Clusterdefekt& k) {
+        n = std::max(n, std::size_t(int64_t(k.height) + 8) * std::size_t(int64_t(k.width) + 8));
+    });
     for (auto& m : masken)
         m.reserve(n);
 }
