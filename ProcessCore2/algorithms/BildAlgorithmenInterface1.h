@@ -23,10 +23,10 @@
 // std::bad_alloc of any other allocation of theirs is not caught and reaches
 // the caller. Elsewhere int codes thrown by the objects the facade runs, and
 // allocation failures, reach the caller, and the timing log then keeps only
-// what was written before the throw. The stripe-parallel operations let no
-// failure out of their team: once every stripe has ended they throw the
-// first failing stripe's code as an int (2 for a failed allocation), and
-// the stripes that ran keep what they wrote.
+// what was written before the throw. The stripe-parallel operations are all
+// or nothing: their stripes take no memory, so a failed allocation leaves
+// the caller's images as they were; what fails throws its code as an int (2
+// for a failed allocation), and nothing leaves their team.
 //
 // Images are plain records owned by the caller; positions and sizes passed
 // as int pairs are {row, column} and {rows, cols}.
