@@ -153,6 +153,22 @@ int RalixInterpolationsInterface1::SchaerfeFilterRGBKopie(int nummer, CI2Matrix*
 
 int RalixInterpolationsInterface1::SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus)
 {
+    // The filters find no memory for a later pass only after earlier ones
+    // wrote; the wrappers hand their own stand-ins to the run.
+    try {
+        VorbehalteneAusgaben vorbehalt(1, &aus);
+        const int status = SchaerfeEbeneLauf(nummer, ein, vorbehalt.Ziele()[0]);
+        if (status == 0)
+            vorbehalt.Uebernehmen();
+        return status;
+    } catch (const std::bad_alloc&) {
+        ueberwachung.Abschluss();
+        return 2;
+    }
+}
+
+int RalixInterpolationsInterface1::SchaerfeEbeneLauf(int nummer, CI2Matrix* ein, CI2Matrix* aus)
+{
     ueberwachung.Reset();
     Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
     std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
@@ -208,7 +224,7 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         CI2Matrix* const* ziel = vorbehalt.Ziele();
         status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2],
                                                       ziel[0], ziel[1], ziel[2])
-                             : SchaerfeFilterEbeneKopie(nummer, &arbeitsEbene[1], ziel[0]);
+                             : SchaerfeEbeneLauf(nummer, &arbeitsEbene[1], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();
     } catch (int code) {
@@ -253,7 +269,7 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
         VorbehalteneAusgaben vorbehalt(anzahl, aus);
         CI2Matrix* const* ziel = vorbehalt.Ziele();
         status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, quelle[0], quelle[1], quelle[2], ziel[0], ziel[1], ziel[2])
-                             : SchaerfeFilterEbeneKopie(nummer, quelle[0], ziel[0]);
+                             : SchaerfeEbeneLauf(nummer, quelle[0], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();
         FreigabeArbeitsbilder();
