@@ -42,29 +42,19 @@ int Block16(int h, int w, int y0, int x0, const CI2Matrix& s, CI2Matrix& t, Op o
     if (const int k = Plan(h, w, y0, x0, s.rows, s.columns, t.rows, t.columns, false, r))
         return k;
     const std::size_t ss = std::size_t(s.columns), ts = std::size_t(t.columns);
-    // The block sums of a row go through a fixed array, a part of the row
-    // at a time: the kernel takes no memory, so the stripes of a parallel
-    // run cannot fail after others wrote.
-    constexpr int kTeil = 512;
-    uint64_t sums[kTeil];
+    // Each block summed on its own, down its rows: the kernel takes no
+    // memory, so the stripes of a parallel run cannot fail after others
+    // wrote.
     for (int i = 0; i < r.blockRows; ++i) {
         uint16_t* out = t.data + std::size_t(i) * ts;
-        for (int j0 = 0; j0 < r.blockCols; j0 += kTeil) {
-            const int nj = std::min(kTeil, r.blockCols - j0);
-            std::fill(sums, sums + nj, 0);
-            for (int y = 0; y < h; ++y) {
-                const uint16_t* row =
-                    s.data + std::size_t(y0 + h * i + y) * ss + std::size_t(x0) + std::size_t(j0) * std::size_t(w);
-                for (int j = 0; j < nj; ++j) {
-                    uint64_t acc = 0;
-                    const uint16_t* p = row + std::size_t(j) * std::size_t(w);
-                    for (int x = 0; x < w; ++x)
-                        acc += p[x];
-                    sums[j] += acc;
-                }
-            }
-            for (int j = 0; j < nj; ++j)
-                out[j0 + j] = op(sums[j]);
+        const uint16_t* zeile = s.data + std::size_t(y0 + h * i) * ss + std::size_t(x0);
+        for (int j = 0; j < r.blockCols; ++j) {
+            uint64_t acc = 0;
+            const uint16_t* p = zeile + std::size_t(j) * std::size_t(w);
+            for (int y = 0; y < h; ++y, p += ss)
+                for (int x = 0; x < w; ++x)
+                    acc += p[x];
+            out[j] = op(acc);
         }
     }
     return 0;
