@@ -25,9 +25,21 @@ int BildAlgorithmenInterface1::HoughEinrichten(int x)
     return x;
 }
 
+// Whether the set-up is without the tables the Hough block asks for: the
+// memory for them could not be had.
+bool BildAlgorithmenInterface1::HoughOhneTabellen() const
+{
+    const int* b = bloecke[kHoughBlock].iWerte;
+    return b[0] > 0 && b[1] >= 1 && b[1] <= 30 && hough->anzahlWinkel != b[0];
+}
+
 int BildAlgorithmenInterface1::HoughRaumGroesse(const CI2Matrix* bild, int* groesse)
 {
     HoughEinrichten(-1);
+    // An accumulator of no angles is no size to size one by: 2, as memory
+    // that runs out answers, and the size stays as it was.
+    if (HoughOhneTabellen())
+        return 2;
     if (!bild || !groesse)
         return 0;
     const double diagonale = std::sqrt(double(bild->rows) * bild->rows + double(bild->columns) * bild->columns);
@@ -63,6 +75,8 @@ int BildAlgorithmenInterface1::HoughLinienZeichnen(int marke, int xorSchalter, d
                                                    const CPunktWertVektor* liste, int x)
 {
     HoughEinrichten(x);
+    if (HoughOhneTabellen())
+        return 2;
     HoughLinienEinzeichnen(bild, liste, marke, xorSchalter & 0xff, toleranz);
     return 0;
 }

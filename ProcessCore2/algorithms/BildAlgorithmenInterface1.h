@@ -23,10 +23,10 @@
 // std::bad_alloc of any other allocation of theirs is not caught and reaches
 // the caller. Elsewhere int codes thrown by the objects the facade runs, and
 // allocation failures, reach the caller, and the timing log then keeps only
-// what was written before the throw. The stripe-parallel operations let no
-// failure out of their team: once every stripe has ended they throw the
-// first failing stripe's code as an int (2 for a failed allocation), and
-// the stripes that ran keep what they wrote.
+// what was written before the throw. The stripe-parallel operations are all
+// or nothing: their stripes take no memory, so a failed allocation leaves
+// the caller's images as they were; what fails throws its code as an int (2
+// for a failed allocation), and nothing leaves their team.
 //
 // Images are plain records owned by the caller; positions and sizes passed
 // as int pairs are {row, column} and {rows, cols}.
@@ -61,7 +61,9 @@ public:
     virtual int LoeschePrmBlock(int id, int variante, ProzessPrmListe2* liste) = 0;
     virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* varianten, ProzessPrmListe2* liste) = 0;
     virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
-    // Angle steps and distance bins of a Hough accumulator for the image.
+    // Angle steps and distance bins of a Hough accumulator for the image; 2,
+    // the size as it was, when the set-up could not have the tables the
+    // Hough block asks for.
     virtual int HoughRaumGroesse(const CI2Matrix* bild, int* groesse) = 0;
 
     // Conversions between image forms (sizes equal and positive, else
@@ -219,7 +221,8 @@ public:
     virtual int WaveletZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel, int wert) = 0;
     // Hough accumulator of an image (mode 1 weighted, 2 weighted and split,
     // else counting), and the lines of a peak list drawn back; both 0, but
-    // 2 with the accumulator cleared when memory ran out while it voted.
+    // 2 with the accumulator cleared when memory ran out while it voted, and
+    // 2 with nothing drawn when the set-up could not have the block's tables.
     virtual int HoughTransformieren(int a, CI2Matrix* bild, CI2Matrix* akkumulator, int modus) = 0;
     virtual int HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,
                                     const CPunktWertVektor* liste, int x) = 0;
@@ -1154,6 +1157,9 @@ private:
     int Ueber16Bit(const CI1Matrix* src, CI1Matrix* dst, Work work);
     int Verdoppeln(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ);
     CKreisBereich BlockKreis() const;
+    // After HoughEinrichten: the block asks for tables the set-up could not
+    // have (memory ran out), so the object has none.
+    bool HoughOhneTabellen() const;
     // Resets the log, writes "Start", runs the work and closes with the label.
     template <class Work>
     int Rahmen(const char* label, Work work);

@@ -825,12 +825,18 @@ int BildAlgorithmenInterface1::GaussZeilenFilterBild(int laenge, const CI2Matrix
     // The row pass refuses what it cannot filter before any band writes.
     if (!GleichGross(in, out) || laenge < 1 || laenge > in->columns - 2)
         return 1;
-    const int status = BandRunner{in->rows, BandRunner::HeightFor(in->rows)}.Run([&](int first, int end) {
-        GaussZeilenFilter000 g;
-        return g.RunRowsZeilen(laenge, Veraenderbar(in), out, first, end) == 1 ? 0 : 1;
+    // Every band's work row is had before the first band writes, so memory
+    // that runs out answers 2 with out as it was.
+    return MitCode([&] {
+        const BandRunner baender{in->rows, BandRunner::HeightFor(in->rows)};
+        const std::size_t zeile = std::size_t(in->columns) + 2 * std::size_t(laenge);
+        std::vector<uint16_t> puffer(std::size_t(baender.Bands()) * zeile);
+        return baender.Run([&](int first, int end) {
+            uint16_t* eigene = puffer.data() + std::size_t(first / baender.band) * zeile;
+            gausskaskade::Zeilen(*in, *out, laenge, first, end, eigene);
+            return 0;
+        });
     });
-    // 2: a band had no memory for its cascade.
-    return status == 0 || status == 2 ? status : 1;
 }
 
 int BildAlgorithmenInterface1::ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int)

@@ -90,7 +90,20 @@ int BildAlgorithmenInterface1::BlackShadingParallel(int max, int offset, CI2Matr
     // The facade has one timing log: the stripes leave it alone and it is
     // written once around them, as for a single pass.
     return Rahmen("BlackShading", [&] {
-        StreifenLauf(n, [&](int k) { BlackShading16(max, offset, ziel16[k], quelle16[k], modus); });
+        // All or nothing: a failed allocation comes before any row is
+        // corrected. On a team the stripes take no memory; one after another
+        // they are the image's rows in the band runner's bands, which takes
+        // its memory before its first band and gives each stripe's bytes,
+        // since every sample is corrected on its own.
+        if (sequentiell) {
+            if (MitCode([&] {
+                    BlackShading16(max, offset, *bild, *dunkel, modus);
+                    return 0;
+                }) != 0)
+                throw 2;
+            return 0;
+        }
+        StreifenLauf(n, [&](int k) { BlackShadingStreifen16(max, offset, ziel16[k], quelle16[k], modus == 1); });
         return 0;
     });
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -43,22 +42,20 @@ int Block16(int h, int w, int y0, int x0, const CI2Matrix& s, CI2Matrix& t, Op o
     if (const int k = Plan(h, w, y0, x0, s.rows, s.columns, t.rows, t.columns, false, r))
         return k;
     const std::size_t ss = std::size_t(s.columns), ts = std::size_t(t.columns);
-    std::vector<uint64_t> sums(std::size_t(r.blockCols));
+    // Each block summed on its own, down its rows: the kernel takes no
+    // memory, so the stripes of a parallel run cannot fail after others
+    // wrote.
     for (int i = 0; i < r.blockRows; ++i) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (int y = 0; y < h; ++y) {
-            const uint16_t* row = s.data + std::size_t(y0 + h * i + y) * ss + std::size_t(x0);
-            for (int j = 0; j < r.blockCols; ++j) {
-                uint64_t acc = 0;
-                const uint16_t* p = row + std::size_t(j) * std::size_t(w);
+        uint16_t* out = t.data + std::size_t(i) * ts;
+        const uint16_t* zeile = s.data + std::size_t(y0 + h * i) * ss + std::size_t(x0);
+        for (int j = 0; j < r.blockCols; ++j) {
+            uint64_t acc = 0;
+            const uint16_t* p = zeile + std::size_t(j) * std::size_t(w);
+            for (int y = 0; y < h; ++y, p += ss)
                 for (int x = 0; x < w; ++x)
                     acc += p[x];
-                sums[std::size_t(j)] += acc;
-            }
+            out[j] = op(acc);
         }
-        uint16_t* out = t.data + std::size_t(i) * ts;
-        for (int j = 0; j < r.blockCols; ++j)
-            out[j] = op(sums[std::size_t(j)]);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
+#include <cstddef>
 
 namespace {
 
@@ -73,38 +73,43 @@ int HoughLinieEinzeichnen(CI2Matrix* bild, double r, double theta, int marke, in
     const double R = bild->rows, C = bild->columns;
     const double c = std::cos(theta), s = std::sin(theta);
     const double x0 = C * 0.5 + c * r, y0 = R * 0.5 + s * r;
-    std::vector<Punkt> p;
+    // At most the four border crossings: a fixed array, so drawing takes no
+    // memory and cannot fail after an earlier line of a list was drawn.
+    Punkt p[4];
+    std::size_t n = 0;
     if (c != 0.0) {
         const double oben = x0 + s * y0 / c;
         if (oben >= 0 && oben <= C - 1)
-            p.push_back({0, oben});
+            p[n++] = {0, oben};
         const double unten = x0 - (R - 1 - y0) * s / c;
         if (unten >= 0 && unten <= C - 1)
-            p.push_back({R - 1, unten});
+            p[n++] = {R - 1, unten};
     }
     if (s != 0.0) {
         const double links = y0 + x0 * c / s;
         if (links >= 0 && links <= R - 1)
-            p.push_back({links, 0});
+            p[n++] = {links, 0};
         const double rechts = y0 - (C - 1 - x0) * c / s;
         if (rechts >= 0 && rechts <= R - 1)
-            p.push_back({rechts, C - 1});
+            p[n++] = {rechts, C - 1};
     }
     // Remove the later point of the last close pair, then look again.
-    while (p.size() > 1) {
+    while (n > 1) {
         std::size_t weg = 0;
         bool gefunden = false;
-        for (std::size_t j = 0; j < p.size(); ++j)
-            for (std::size_t k = j + 1; k < p.size(); ++k)
+        for (std::size_t j = 0; j < n; ++j)
+            for (std::size_t k = j + 1; k < n; ++k)
                 if (std::fabs(p[j].zeile - p[k].zeile) < toleranz && std::fabs(p[j].spalte - p[k].spalte) < toleranz) {
                     weg = k;
                     gefunden = true;
                 }
         if (!gefunden)
             break;
-        p.erase(p.begin() + std::ptrdiff_t(weg));
+        for (std::size_t k = weg; k + 1 < n; ++k)
+            p[k] = p[k + 1];
+        --n;
     }
-    if (p.size() != 2)
+    if (n != 2)
         return 0;
     const int r0 = Runden(p[0].zeile), c0 = Runden(p[0].spalte), r1 = Runden(p[1].zeile), c1 = Runden(p[1].spalte);
     if (xorSchalter != 0)

@@ -28,28 +28,52 @@ int64_t Begrenzt(int64_t v, int64_t max)
     return v > max ? max : (v < 0 ? 0 : v);
 }
 
-// Runs wert(v, index) over every sample in row bands; index addresses the
-// same pixel in the dark and gain images.
+int Grenze16(int max)
+{
+    return std::clamp(max, 0, 65535);
+}
+
+// Runs wert(v, index) over the samples of rows first .. end; index
+// addresses the same pixel in the dark and gain images.
+template <class M, class Wert>
+void Zeilen(M& bild, int first, int end, const Wert& wert)
+{
+    const std::size_t stride = std::size_t(bild.columns);
+    for (int y = first; y < end; ++y) {
+        const std::size_t z = std::size_t(y) * stride;
+        auto* o = bild.data + z;
+        for (std::size_t x = 0; x < stride; ++x)
+            o[x] = static_cast<std::remove_reference_t<decltype(*o)>>(wert(int64_t(o[x]), z + x));
+    }
+}
+
+// The same over every sample in row bands. The band runner takes its
+// memory before the first band writes, so a failed allocation leaves the
+// image as it was.
 template <class M, class Wert>
 int Pass(M& bild, Wert wert)
 {
     if (bild.rows <= 0 || bild.columns <= 0)
         return 0;
-    const std::size_t stride = std::size_t(bild.columns);
     return BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
-        for (int y = first; y < end; ++y) {
-            const std::size_t z = std::size_t(y) * stride;
-            auto* o = bild.data + z;
-            for (std::size_t x = 0; x < stride; ++x)
-                o[x] = static_cast<std::remove_reference_t<decltype(*o)>>(wert(int64_t(o[x]), z + x));
-        }
+        Zeilen(bild, first, end, wert);
         return 0;
     });
 }
 
-int Grenze16(int max)
+// The per-sample rules of the black shading.
+auto Schwarz(int max, int offset, const CI2Matrix& dunkel)
 {
-    return std::clamp(max, 0, 65535);
+    const int64_t m = Grenze16(max);
+    return [m, offset, &dunkel](int64_t v, std::size_t i) { return Begrenzt(v + offset - dunkel.data[i], m); };
+}
+
+auto SchwarzSaettigung(int max, int offset, const CI2Matrix& dunkel)
+{
+    const int64_t m = Grenze16(max);
+    return [m, max, offset, &dunkel](int64_t v, std::size_t i) {
+        return v >= max ? m : Begrenzt(v + offset - dunkel.data[i], m);
+    };
 }
 
 // The shift that brings max into 8 bits.
@@ -67,18 +91,27 @@ int BlackShadingBild16(int max, int offset, CI2Matrix& bild, const CI2Matrix& du
 {
     if (!GleichGross(bild, dunkel))
         return -1;
-    const int64_t m = Grenze16(max);
-    return Pass(bild, [&](int64_t v, std::size_t i) { return Begrenzt(v + offset - dunkel.data[i], m); });
+    return Pass(bild, Schwarz(max, offset, dunkel));
 }
 
 int BlackShadingBild16Saettigung(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel)
 {
     if (!GleichGross(bild, dunkel))
         return -1;
-    const int64_t m = Grenze16(max);
-    return Pass(bild, [&](int64_t v, std::size_t i) {
-        return v >= max ? m : Begrenzt(v + offset - dunkel.data[i], m);
-    });
+    return Pass(bild, SchwarzSaettigung(max, offset, dunkel));
+}
+
+int BlackShadingStreifen16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, bool saettigung)
+{
+    if (!GleichGross(bild, dunkel))
+        return -1;
+    if (bild.rows <= 0 || bild.columns <= 0)
+        return 0;
+    if (saettigung)
+        Zeilen(bild, 0, bild.rows, SchwarzSaettigung(max, offset, dunkel));
+    else
+        Zeilen(bild, 0, bild.rows, Schwarz(max, offset, dunkel));
+    return 0;
 }
 
 int WhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& gain)

@@ -18,6 +18,10 @@
 // clipped sample carries no dark signal to remove.
 int BlackShadingBild16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
 int BlackShadingBild16Saettigung(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
+// Either of the two on the calling thread, without bands: it takes no
+// memory, so the stripes of a team can run it after the run's one place
+// that may fail.
+int BlackShadingStreifen16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, bool saettigung);
 // offset + ((v - offset) * gain >> shift).
 int WhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& gain);
 // offset + ((v - black) * gain >> shift); the Saettigung form takes

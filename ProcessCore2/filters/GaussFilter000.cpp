@@ -104,6 +104,20 @@ int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int n)
     return 1;
 }
 
+} // namespace
+
+void gausskaskade::Zeilen(const CI2Matrix& input, CI2Matrix& output, int n, int firstRow, int endRow, uint16_t* buf)
+{
+    const std::size_t C = std::size_t(input.columns);
+    for (int y = firstRow; y < endRow; ++y) {
+        Gepolstert(input.data + std::size_t(y) * C, input.columns, n, buf);
+        Linie(buf, input.columns, n);
+        std::memcpy(output.data + std::size_t(y) * C, buf, C * sizeof(uint16_t));
+    }
+}
+
+namespace {
+
 void Reservieren(std::vector<uint16_t>& v, std::size_t n)
 {
     try {
@@ -395,11 +409,7 @@ int GaussZeilenFilter000::RunRowsZeilen(int n, CI2Matrix* input, CI2Matrix* outp
     endRow = std::min(endRow, rows);
     const std::size_t C = std::size_t(columns);
     Reservieren(zeile, C + 2 * std::size_t(n));
-    for (int y = firstRow; y < endRow; ++y) {
-        Gepolstert(eingabe->data + std::size_t(y) * C, columns, n, zeile.data());
-        gausskaskade::Linie(zeile.data(), columns, n);
-        std::memcpy(ausgabe->data + std::size_t(y) * C, zeile.data(), C * sizeof(uint16_t));
-    }
+    gausskaskade::Zeilen(*eingabe, *ausgabe, n, firstRow, endRow, zeile.data());
     FreigabeSpeicher();
     return 1;
 }

@@ -44,6 +44,12 @@ struct Vertikal {
     void Schritt(uint16_t* line);
 };
 
+// Rows firstRow .. endRow - 1 of input filtered along the rows into output
+// (both of one size, n from 1 to columns - 2), through buf of columns + 2n
+// samples: it takes no memory, so bands whose buffers were all had first
+// cannot fail after one of them wrote.
+void Zeilen(const CI2Matrix& input, CI2Matrix& output, int n, int firstRow, int endRow, uint16_t* buf);
+
 } // namespace gausskaskade
 
 // Two-dimensional binomial smoothing: the row cascade feeds, row by row, a

@@ -678,6 +678,8 @@ public:
     // outside the filter's own run pass.
     virtual int SchaerfeFilterRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                        CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2);
+    // The one-plane run writes into a stand-in that reaches aus only when
+    // it succeeds: a refusal, 2 when memory runs out, leaves aus as it was.
     virtual int SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus);
     virtual int ErzeugeFarbinterpolation000(int variante);
     virtual int ErzeugeFarbinterpolationD(int variante);
@@ -999,6 +1001,9 @@ private:
     // Whole planes in place through the work planes.
     int RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
     int SchaerfeGanz(int nummer, int anzahl, CI2Matrix* const* bilder);
+    // The one-plane sharpening run straight into aus: a refusal found
+    // partway leaves what the passes before it wrote.
+    int SchaerfeEbeneLauf(int nummer, CI2Matrix* ein, CI2Matrix* aus);
     // One development run on either output.
     int Entwickeln(int nummer, bool achtBit, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
     int SchaerfeBereich(int nummer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,

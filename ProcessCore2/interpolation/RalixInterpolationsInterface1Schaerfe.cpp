@@ -155,36 +155,48 @@ int RalixInterpolationsInterface1::SchaerfeFilterRGBKopie(int nummer, CI2Matrix*
 
 int RalixInterpolationsInterface1::SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus)
 {
-    return Werfend([&]() -> int {
-        ueberwachung.Reset();
-        Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
-        std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
-        int status;
-        if (nummer == 11013) {
-            SchaerfeFilter005 f;
-            einrichtung(f);
-            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-            ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-            status = f.Filterung(ein, aus);
-        } else if (nummer == 11102) {
-            Entfaltung000 f;
-            einrichtung(f);
-            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-            ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-            status = f.Filterung(ein, aus);
-        } else {
-            // Only these filters have a one-plane run; every other number runs
-            // the colour-direct filter.
-            SchaerfeFilter006 f;
-            einrichtung(f);
-            f.KastenErzwingen = nummer == 11015;
-            f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-            ueberwachung.gesamt = 4;
-            status = f.Filterung(ein, aus);
-        }
-        ueberwachung.Abschluss();
+    // The filters find no memory for a later pass only after earlier ones
+    // wrote, so the run writes into a stand-in, taken over on success; the
+    // wrappers hand their own stand-ins to the run.
+    return Werfend([&] {
+        VorbehalteneAusgaben vorbehalt(1, &aus);
+        const int status = SchaerfeEbeneLauf(nummer, ein, vorbehalt.Ziele()[0]);
+        if (status == 0)
+            vorbehalt.Uebernehmen();
         return status;
     });
+}
+
+int RalixInterpolationsInterface1::SchaerfeEbeneLauf(int nummer, CI2Matrix* ein, CI2Matrix* aus)
+{
+    ueberwachung.Reset();
+    Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
+    std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
+    int status;
+    if (nummer == 11013) {
+        SchaerfeFilter005 f;
+        einrichtung(f);
+        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+        status = f.Filterung(ein, aus);
+    } else if (nummer == 11102) {
+        Entfaltung000 f;
+        einrichtung(f);
+        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+        status = f.Filterung(ein, aus);
+    } else {
+        // Only these filters have a one-plane run; every other number runs
+        // the colour-direct filter.
+        SchaerfeFilter006 f;
+        einrichtung(f);
+        f.KastenErzwingen = nummer == 11015;
+        f.SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+        ueberwachung.gesamt = 4;
+        status = f.Filterung(ein, aus);
+    }
+    ueberwachung.Abschluss();
+    return status;
 }
 
 int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matrix* const* bilder)
@@ -212,7 +224,7 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         CI2Matrix* const* ziel = vorbehalt.Ziele();
         status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2],
                                                       ziel[0], ziel[1], ziel[2])
-                             : SchaerfeFilterEbeneKopie(nummer, &arbeitsEbene[1], ziel[0]);
+                             : SchaerfeEbeneLauf(nummer, &arbeitsEbene[1], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();
     } catch (int code) {
@@ -257,7 +269,7 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
         VorbehalteneAusgaben vorbehalt(anzahl, aus);
         CI2Matrix* const* ziel = vorbehalt.Ziele();
         status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, quelle[0], quelle[1], quelle[2], ziel[0], ziel[1], ziel[2])
-                             : SchaerfeFilterEbeneKopie(nummer, quelle[0], ziel[0]);
+                             : SchaerfeEbeneLauf(nummer, quelle[0], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();
         FreigabeArbeitsbilder();

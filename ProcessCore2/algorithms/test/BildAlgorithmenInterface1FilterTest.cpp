@@ -846,6 +846,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
     } faelle[] = {
         {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
         {"box deconvolution 2", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(10, 3, i, o, 0); }, false},
+        {"Gauss rows", [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); }, false},
         {"Gauss colour planes in place", [](auto f, auto i, auto) { return f->GaussFilterFarbebenenInPlace(3, i, 0); },
          true},
     };

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -32,9 +33,10 @@ struct Speichergrenze {
 using testsupport::Image;
 
 // An angle count whose tables cannot be had drops the tables: set-up (387)
-// returns its argument, the space size (23) reports 0 angles, the transform
-// (152) and the line drawing (153) return 0, and nothing throws. A later
-// block the memory allows brings the tables back.
+// returns its argument, the space size (23) and the line drawing (153)
+// answer 2 with the size and the image as they were, the transform (152)
+// returns 0, and nothing throws. A later block the memory allows brings the
+// tables back.
 TEST(HoughTransformation000, TablesThatCannotBeAllocatedAreDropped)
 {
     std::unique_ptr<BildAlgorithmenInterface1> f(ErzeugeBildAlgorithmenInterface1(16383));
@@ -52,11 +54,12 @@ TEST(HoughTransformation000, TablesThatCannotBeAllocatedAreDropped)
         EXPECT_NO_THROW(einrichten = f->HoughEinrichten(42));
         EXPECT_NO_THROW(transformiert = f->HoughTransformieren(-1, &b, &a, 0));
         EXPECT_NO_THROW(gezeichnet = f->HoughLinienZeichnen(1, 0, 0.5, &b, &liste, 7));
-        EXPECT_EQ(groesse, 0);
-        EXPECT_EQ(g[0], 0);
+        EXPECT_EQ(groesse, 2);
+        EXPECT_EQ(g[0], -1);
+        EXPECT_EQ(g[1], -1);
         EXPECT_EQ(einrichten, 42);
         EXPECT_EQ(transformiert, 0);
-        EXPECT_EQ(gezeichnet, 0);
+        EXPECT_EQ(gezeichnet, 2);
 
         HoughTransformation000 h;
         ASSERT_EQ(h.TabellenAnlegen(256, 16), 0);
@@ -69,4 +72,58 @@ TEST(HoughTransformation000, TablesThatCannotBeAllocatedAreDropped)
     int g[2] = {};
     EXPECT_EQ(f->HoughRaumGroesse(&b, g), 0);
     EXPECT_EQ(g[0], 256);
+}
+
+// Each allocation of a caller's line drawing failed in turn, by operator new
+// and by the malloc family: the size of the accumulator, then its peaks drawn
+// back. A call that answers 0 drew what the run without the failure drew;
+// one that answers a code (or lets the failure out) left the image as it
+// was. The size whose set-up found no memory for the tables answered 0 with
+// 0 angles, and the drawing then took every peak for angle 0.
+TEST(HoughTransformation000, AFailedAllocationOfTheLineDrawingIsAnswered)
+{
+    Image vorher(28, 11, 0);
+    for (int r = 0; r < vorher.rows; ++r)
+        for (int c = 0; c < vorher.columns; ++c)
+            vorher.at(r, c) = uint16_t((r + c) % 2 ? 1000 : 3);
+    // Returns the code of the first call that answered one, 1000 + an int
+    // thrown, 2000 for std::bad_alloc.
+    const auto lauf = [&](long fehler, Image& bild) {
+        std::unique_ptr<BildAlgorithmenInterface1> f(ErzeugeBildAlgorithmenInterface1(16383));
+        CI2Matrix b = bild.view();
+        // Armed past every allocation, the run only counts them.
+        const speicherfehler::Scharf scharf(fehler >= 0 ? fehler : std::numeric_limits<long>::max(), true);
+        try {
+            int g[2] = {1, 1};
+            if (const int e = f->HoughRaumGroesse(&b, g); e != 0)
+                return e;
+            CPunktWertVektor liste;
+            {
+                const speicherfehler::Pause pause;
+                liste.Init(4, 0, g[1], g[0]);
+            }
+            liste.setting1 = g[1];
+            liste.setting2 = g[0];
+            liste.Anhaengen(g[1] / 2 + 3, g[0] / 5, 9);
+            liste.Anhaengen(g[1] / 2 - 4, g[0] / 2, 9);
+            return f->HoughLinienZeichnen(0x155, 1, 0.5, &b, &liste, -1);
+        } catch (int code) {
+            return 1000 + code;
+        } catch (const std::bad_alloc&) {
+            return 2000;
+        }
+    };
+    Image ref = vorher;
+    ASSERT_EQ(lauf(-1, ref), 0);
+    ASSERT_NE(ref.samples, vorher.samples);
+    const long punkte = speicherfehler::Gezaehlt();
+    ASSERT_GT(punkte, 0);
+    for (long n = 0; n < punkte; ++n) {
+        Image bild = vorher;
+        const int code = lauf(n, bild);
+        if (code == 0)
+            EXPECT_EQ(bild.samples, ref.samples) << "allocation " << n << " of " << punkte;
+        else
+            EXPECT_EQ(bild.samples, vorher.samples) << "allocation " << n << ", code " << code;
+    }
 }

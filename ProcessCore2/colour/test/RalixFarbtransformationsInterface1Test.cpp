@@ -1052,7 +1052,9 @@ TEST(RalixFarbtransformation, MosaicAndEightBitFormsAnswerTheirKernelsRefusal)
 // Memory that runs out inside an image operation is no success: on four
 // threads, each failing allocation of the call answers 2 with the target as
 // it was, or 0 with the bytes of the call without the failure; nothing is
-// thrown.
+// thrown. The table transforms with and without white balance share their
+// kernel, and a band of it that found no memory left its rows untransformed
+// under 0; the white-balanced one also into a target with room for alpha.
 TEST(RalixFarbtransformationsInterface1, ImageOperationsAnswerTwoWhenMemoryRunsOut)
 {
     const int rows = 120, cols = 18;
@@ -1066,38 +1068,64 @@ TEST(RalixFarbtransformationsInterface1, ImageOperationsAnswerTwoWhenMemoryRunsO
         tabelle[i] = uint16_t(i * 255 / 16383);
     const double gains[3] = {1.1, 1.0, 0.9};
     const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
-    const auto lauf = [&](long fehler, std::vector<uint8_t>& bytes) {
-        Facade f;
-        f.SetzePCSMatrix(1, pcs);
-        bytes.assign(std::size_t(rows) * std::size_t(cols) * 3, 0xa5);
-        C3I1Matrix ziel;
-        ziel.rows = rows;
-        ziel.columns = cols;
-        ziel.data = bytes.data();
-        if (fehler == -2)
-            return int(speicherfehler::Zaehlen(
-                [&] { f.TransformiereTabelle(&quelle, &ziel, 0, 0, 16383, gains, 64, tabelle.data(), -1); }));
-        const speicherfehler::Scharf scharf(fehler, true);
-        return f.TransformiereTabelle(&quelle, &ziel, 0, 0, 16383, gains, 64, tabelle.data(), -1);
+    using Aufruf = std::function<int(Facade&, C3I1Matrix*)>;
+    const struct {
+        const char* name;
+        Aufruf op;
+        int alpha; // the target's alpha state: 1 gives four-byte pixels
+    } faelle[] = {
+        {"table",
+         [&](Facade& f, C3I1Matrix* z) {
+             return f.TransformiereTabelle(&quelle, z, 0, 0, 16383, gains, 64, tabelle.data(), -1);
+         },
+         0},
+        {"table with white balance",
+         [&](Facade& f, C3I1Matrix* z) {
+             return f.TransformiereTabelleMitWeissabgleich(&quelle, z, 0, 0, 16383, gains, 64, tabelle.data(), -1);
+         },
+         0},
+        {"table with white balance into room for alpha",
+         [&](Facade& f, C3I1Matrix* z) {
+             return f.TransformiereTabelleMitWeissabgleich(&quelle, z, 0, 0, 16383, gains, -1, tabelle.data(), 3);
+         },
+         1},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
-    std::vector<uint8_t> ref, bytes;
-    ASSERT_EQ(lauf(-1, ref), 0);
-    const long punkte = lauf(-2, bytes);
-    int zwei = 0;
-    for (long n = 0; n < punkte; ++n) {
-        int code = -1;
-        EXPECT_NO_THROW(code = lauf(n, bytes)) << n;
-        if (code == 0) {
-            EXPECT_EQ(bytes, ref) << "allocation " << n << " of " << punkte;
-        } else {
-            ++zwei;
-            EXPECT_EQ(code, 2) << n;
-            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), uint8_t(0xa5)), std::ptrdiff_t(bytes.size())) << n;
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        const auto lauf = [&](long fehler, std::vector<uint8_t>& bytes) {
+            Facade f;
+            f.SetzePCSMatrix(1, pcs);
+            bytes.assign(std::size_t(rows) * std::size_t(cols) * (c.alpha ? 4 : 3), 0xa5);
+            C3I1Matrix ziel;
+            ziel.rows = rows;
+            ziel.columns = cols;
+            ziel.alphaZustand = c.alpha;
+            ziel.data = bytes.data();
+            if (fehler == -2)
+                return int(speicherfehler::Zaehlen([&] { c.op(f, &ziel); }));
+            const speicherfehler::Scharf scharf(fehler, true);
+            return c.op(f, &ziel);
+        };
+        std::vector<uint8_t> ref, bytes;
+        ASSERT_EQ(lauf(-1, ref), 0);
+        ASSERT_NE(std::count(ref.begin(), ref.end(), uint8_t(0xa5)), std::ptrdiff_t(ref.size()));
+        const long punkte = lauf(-2, bytes);
+        int zwei = 0;
+        for (long n = 0; n < punkte; ++n) {
+            int code = -1;
+            EXPECT_NO_THROW(code = lauf(n, bytes)) << n;
+            if (code == 0) {
+                EXPECT_EQ(bytes, ref) << "allocation " << n << " of " << punkte;
+            } else {
+                ++zwei;
+                EXPECT_EQ(code, 2) << n;
+                EXPECT_EQ(std::count(bytes.begin(), bytes.end(), uint8_t(0xa5)), std::ptrdiff_t(bytes.size())) << n;
+            }
         }
+        EXPECT_GT(zwei, 0);
     }
-    EXPECT_GT(zwei, 0);
     omp_set_num_threads(threads);
 }
 #endif

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -349,12 +348,12 @@ TEST(Llida, BandFormEqualsSerialOverAFrameSequence)
     EXPECT_EQ(parallel.be->LlidaSchritte, 1);
 }
 
-// Each allocation of a stripe-parallel operation failed in turn, on a team
-// of four: the process never ends, the operation throws the stripe's code 2
-// once the team has joined (or the allocator's failure from before the
-// team), a stripe keeps whole rows of its result, and the next call on the
-// same facade gives the bytes of an undisturbed one.
-TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
+// Each allocation of a stripe-parallel operation failed in turn, by
+// operator new and by the malloc family, on a team of four and one stripe
+// after another: the process never ends, the operation throws its code 2
+// (or the allocator's failure), the caller's output is as it was, and the
+// next call on the same facade gives the bytes of an undisturbed one.
+TEST(ShadingStufen, AFailedAllocationInAStripeRunLeavesTheOutputAsItWas)
 {
     const Image bild = testsupport::Noisy(203, 64, 3000, 2800, 11);
     const Image dunkel = testsupport::Noisy(203, 64, 200, 150, 12);
@@ -365,7 +364,7 @@ TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
     // thrown int code + 1000, or 2000 for the allocator's own failure.
     using Lauf = std::function<int(Algorithmen&, long fehler, std::vector<uint8_t>& aus)>;
     const auto gefangen = [](long fehler, const std::function<int()>& aufruf) {
-        const speicherfehler::Scharf scharf(fehler);
+        const speicherfehler::Scharf scharf(fehler, true);
         try {
             return aufruf();
         } catch (int code) {
@@ -390,11 +389,10 @@ TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
     const struct {
         const char* name;
         Lauf lauf;
-        std::size_t zeile;           // bytes of an output row
         std::vector<uint8_t> vorher; // the output before the call
     } faelle[] = {
-        {"black shading", schatten(0), 64 * 2, bytes(bild.samples.data(), bild.samples.size() * 2)},
-        {"black shading, saturated kept", schatten(1), 64 * 2, bytes(bild.samples.data(), bild.samples.size() * 2)},
+        {"black shading", schatten(0), bytes(bild.samples.data(), bild.samples.size() * 2)},
+        {"black shading, saturated kept", schatten(1), bytes(bild.samples.data(), bild.samples.size() * 2)},
         {"RGB block mean",
          [&](Algorithmen& f, long fehler, std::vector<uint8_t>& aus) {
              std::vector<uint8_t> ein = rgb, ziel(std::size_t(30) * 24 * 3, 0x55);
@@ -405,7 +403,7 @@ TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
              aus = ziel;
              return e;
          },
-         24 * 3, std::vector<uint8_t>(std::size_t(30) * 24 * 3, 0x55)},
+         std::vector<uint8_t>(std::size_t(30) * 24 * 3, 0x55)},
         {"16-bit block sum",
          [&](Algorithmen& f, long fehler, std::vector<uint8_t>& aus) {
              Image q = testsupport::Noisy(202, 64, 3000, 2800, 13), z(101, 32, 0x5555);
@@ -414,36 +412,31 @@ TEST(ShadingStufen, AFailedAllocationInAStripeLeavesTheTeamAsItsCode)
              aus = bytes(z.samples.data(), z.samples.size() * 2);
              return e;
          },
-         32 * 2, std::vector<uint8_t>(std::size_t(101) * 32 * 2, 0x55)},
+         std::vector<uint8_t>(std::size_t(101) * 32 * 2, 0x55)},
     };
     const Threads threads(4);
-    for (const auto& c : faelle) {
-        SCOPED_TRACE(c.name);
-        Algorithmen f;
-        int werte[3] = {16383, 4, 0};
-        f->SetzePrmWerte(2200, werte, nullptr);
-        std::vector<uint8_t> ref, aus;
-        ASSERT_EQ(c.lauf(f, 1L << 40, ref), 0);
-        const long zahl = speicherfehler::Gezaehlt();
-        for (long k = 0; k < zahl; ++k) {
-            SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
-            const int e = c.lauf(f, k, aus);
-            if (!speicherfehler::Ausgeloest() || e == 0) {
-                EXPECT_EQ(e, 0);
-                EXPECT_EQ(aus, ref);
-            } else {
-                EXPECT_TRUE(e == 1002 || e == 2000) << e;
-                ASSERT_EQ(aus.size(), ref.size());
-                // A stripe that ran wrote whole rows; one that did not left
-                // its rows as the caller had them.
-                for (std::size_t z = 0; z < aus.size(); z += c.zeile) {
-                    const bool neu = std::memcmp(&aus[z], &ref[z], c.zeile) == 0;
-                    EXPECT_TRUE(neu || std::memcmp(&aus[z], &c.vorher[z], c.zeile) == 0)
-                        << "row " << z / c.zeile;
+    for (const auto& c : faelle)
+        for (int sequentiell : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << (sequentiell ? ", one stripe after another" : ", on a team"));
+            Algorithmen f;
+            int werte[3] = {16383, 4, sequentiell};
+            f->SetzePrmWerte(2200, werte, nullptr);
+            std::vector<uint8_t> ref, aus;
+            ASSERT_EQ(c.lauf(f, 1L << 40, ref), 0);
+            ASSERT_NE(ref, c.vorher);
+            const long zahl = speicherfehler::Gezaehlt();
+            for (long k = 0; k < zahl; ++k) {
+                SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
+                const int e = c.lauf(f, k, aus);
+                if (!speicherfehler::Ausgeloest() || e == 0) {
+                    EXPECT_EQ(e, 0);
+                    EXPECT_EQ(aus, ref);
+                } else {
+                    EXPECT_TRUE(e == 1002 || e == 2000) << e;
+                    EXPECT_EQ(aus, c.vorher);
                 }
+                ASSERT_EQ(c.lauf(f, -1, aus), 0);
+                EXPECT_EQ(aus, ref);
             }
-            ASSERT_EQ(c.lauf(f, -1, aus), 0);
-            EXPECT_EQ(aus, ref);
         }
-    }
 }

@@ -1,12 +1,14 @@
 #include "RalixInterpolationsInterface1.h"
 
 #include "SchaerfeFilter000.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,5 +300,46 @@ TEST(RalixSchaerfeFilter, RefusedRunsLeaveTheOutputsAsTheyWere)
         Drei bild = e;
         EXPECT_EQ(f->SchaerfeFilterRGB(nummer, &bild.v[0], &bild.v[1], &bild.v[2]), 7);
         EXPECT_EQ(bild.Alle(), e.Alle());
+    }
+}
+
+// Each allocation of a one-plane run failed in turn, by operator new and by
+// the malloc family: the filters find no memory for a later pass after
+// earlier ones wrote, yet a run that answers a code leaves the output as it
+// was, and one that answers 0 wrote what the run without the failure wrote.
+TEST(RalixSchaerfeFilter, OnePlaneRunOutOfMemoryLeavesTheOutputAsItWas)
+{
+    const Image ein = Bild(24, 28, 9);
+    const Image vorher(24, 28, 0x1234);
+    for (int nummer : {11003, 11013, 11102}) {
+        SCOPED_TRACE(nummer);
+        const auto lauf = [&](long fehler, Image& aus) {
+            auto f = Neu();
+            Image e = ein;
+            CI2Matrix ev = e.view(), av = aus.view();
+            const speicherfehler::Scharf scharf(fehler >= 0 ? fehler : std::numeric_limits<long>::max(), true);
+            // The run hands what it throws on, a failed allocation as 2.
+            try {
+                return f->SchaerfeFilterEbeneKopie(nummer, &ev, &av);
+            } catch (int code) {
+                return code;
+            }
+        };
+        Image ref = vorher;
+        ASSERT_EQ(lauf(-1, ref), 0);
+        ASSERT_NE(ref.samples, vorher.samples);
+        const long punkte = speicherfehler::Gezaehlt();
+        int codes = 0;
+        for (long n = 0; n < punkte; ++n) {
+            Image aus = vorher;
+            const int code = lauf(n, aus);
+            if (code == 0) {
+                EXPECT_EQ(aus.samples, ref.samples) << "allocation " << n << " of " << punkte;
+            } else {
+                ++codes;
+                EXPECT_EQ(aus.samples, vorher.samples) << "allocation " << n << ", code " << code;
+            }
+        }
+        EXPECT_GT(codes, 0);
     }
 }
