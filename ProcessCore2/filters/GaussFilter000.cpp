@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
+
+#include <omp.h>
 
 namespace gausskaskade {
 
@@ -182,11 +185,36 @@ int GaussFilter000::FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* outp
         k = -4;
     if (k != 1)
         return k;
+    // Each thread's filter takes its memory before any band writes, so that
+    // running out of it leaves the output untouched; Init sets the cascade
+    // back to zero at each band start without allocating again.
+    const int teams = omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads());
+    std::vector<GaussFilter000> filter;
+    try {
+        filter = std::vector<GaussFilter000>(std::size_t(teams));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    for (GaussFilter000& g : filter) {
+        g.laenge = n;
+        g.eingabe = input;
+        g.ausgabe = output;
+        if (const int r = g.Init(); r != 1)
+            return r;
+    }
     const int status = BandRunner{input->rows, BandRunner::HeightFor(input->rows, 64, std::max(16, 4 * n)), n}.Run(
         [&](int first, int end) {
-            GaussFilter000 g;
-            const int r = g.RunRows(n, input, output, first, end);
-            return r == 1 ? 0 : r;
+            const int t = omp_get_thread_num();
+            if (t >= teams) {
+                GaussFilter000 g;
+                const int r = g.RunRows(n, input, output, first, end);
+                return r == 1 ? 0 : r;
+            }
+            GaussFilter000& g = filter[std::size_t(t)];
+            if (const int r = g.Init(); r != 1)
+                return r;
+            g.Zeilen(first, end);
+            return 0;
         });
     if (status == 2)
         throw 2;

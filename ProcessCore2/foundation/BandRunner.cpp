@@ -51,8 +51,20 @@ int BandRunner::Run(AblaufUeberwachung* monitor, const Body& body) const
     const int h = band < 1 ? 1 : band;
 
     // 0: not run, 1: ran with status 0, 2: failed, 3: skipped.
-    std::unique_ptr<std::atomic<unsigned char>[]> state(new std::atomic<unsigned char>[n]);
-    std::unique_ptr<int[]> codes(new int[n]);
+    // The usual band counts keep their bookkeeping on the stack: a pass that
+    // follows one which wrote its outputs must not be the first allocation
+    // to fail, since the caller's refusal would then come after the writes.
+    constexpr int kAufDemStapel = 512;
+    std::atomic<unsigned char> stateStapel[kAufDemStapel];
+    int codesStapel[kAufDemStapel];
+    std::unique_ptr<std::atomic<unsigned char>[]> stateHeap;
+    std::unique_ptr<int[]> codesHeap;
+    if (n > kAufDemStapel) {
+        stateHeap.reset(new std::atomic<unsigned char>[n]);
+        codesHeap.reset(new int[n]);
+    }
+    std::atomic<unsigned char>* const state = stateHeap ? stateHeap.get() : stateStapel;
+    int* const codes = codesHeap ? codesHeap.get() : codesStapel;
     for (int b = 0; b < n; ++b) {
         state[b].store(0, std::memory_order_relaxed);
         codes[b] = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
 
 class AblaufUeberwachung;
 
@@ -27,7 +29,25 @@ struct BandRunner {
     int halo = 0;       // rows a band reads beyond its own on either side
     int unitsPerRow = 1;
 
-    using Body = std::function<int(int firstRow, int endRow)>;
+    // The pass a band runs, borrowed for the call: a run allocates nothing
+    // of its own, so a pass after one that wrote cannot fail for memory the
+    // runner took.
+    class Body {
+    public:
+        template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Body>>>
+        Body(F&& f) // NOLINT: a lambda passes as the body
+            : objekt_(const_cast<void*>(static_cast<const void*>(std::addressof(f)))),
+              aufruf_([](void* o, int first, int end) -> int {
+                  return (*static_cast<std::remove_reference_t<F>*>(o))(first, end);
+              })
+        {
+        }
+        int operator()(int firstRow, int endRow) const { return aufruf_(objekt_, firstRow, endRow); }
+
+    private:
+        void* objekt_;
+        int (*aufruf_)(void*, int, int);
+    };
 
     int Run(AblaufUeberwachung* monitor, const Body& body) const;
     int Run(const Body& body) const { return Run(nullptr, body); }

@@ -251,6 +251,11 @@ int FarbGlaettung001::Geometrie()
     diagonale2 = spalten + 1;
     durchlaeufe = std::clamp(durchlaeufe, 0, 10);
     schwelle = std::max(schwelle, 0);
+    // The smoothing comes after the chromaticities are written: its column
+    // store is taken here, so that running out of memory leaves the
+    // outputs untouched.
+    if (zeilen >= 2 * kRand + 1 && spalten >= 2 * kRand + 1)
+        randSpalte.resize(std::size_t(2 * (zeilen - 2 * kRand)));
     return 0;
 }
 

@@ -511,6 +511,16 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              f.SetzeEinstellung(21001, w);
              return f.HFBereichE(-1, &b.bereichHoch, &b.mh, &b.rgbv);
          }},
+        // The smoothing took its column store, and each later pass its band
+        // bookkeeping, after the colours were written in place.
+        {"FarbGlaetten", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbGlaetten(9002, &b.ev[0], &b.ev[1], &b.ev[2], &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        // The sharpening's second pass could not start its bands after the
+        // mean was written into the output.
+        {"SchaerfeFilterEbeneKopie", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.SchaerfeFilterEbeneKopie(11004, &b.m, &b.ev[0]); }},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
