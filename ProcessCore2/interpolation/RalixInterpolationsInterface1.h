@@ -955,6 +955,9 @@ private:
         }
     }
     int KorrekturKern(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // A step of a run with borders in the step log: its label, two sizes and
+    // where the run's progress count stands.
+    void FortschrittEintragen(int nummer, int id, const char* label, int a, int b);
     void ClusterPufferVorhalten(const CBlemishPixel2* liste);
     // While the correction with borders runs: its strips' copies, allocated
     // before the core, for the strip runs on the same image.

@@ -300,13 +300,7 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
                 return s;
         if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
             return status;
-        char text[96];
-        auto eintrag = [&](int id, const char* label, int a, int b) {
-            int rest = 0, start = 0, position = 0;
-            HoleFortschritt(nummer, &rest, &start, &position);
-            std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
-            schrittTabelle->AddEntry(id, text);
-        };
+        auto eintrag = [&](int id, const char* label, int a, int b) { FortschrittEintragen(nummer, id, label, a, b); };
         eintrag(1, "Kernbereich", bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1);
         if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
             laufTabelle->AddTable(*eigenes);
@@ -444,13 +438,7 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
                                        : FarbinterpolationKernbereich(nummer, bereich, mosaik, e0, e1, e2);
             status != 0)
             return status;
-        char text[96];
-        auto eintrag = [&](int id, const char* label, int a, int b) {
-            int rest = 0, start = 0, position = 0;
-            HoleFortschritt(nummer, &rest, &start, &position);
-            std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
-            schrittTabelle->AddEntry(id, text);
-        };
+        auto eintrag = [&](int id, const char* label, int a, int b) { FortschrittEintragen(nummer, id, label, a, b); };
         auto kern = [&] {
             eintrag(1, "Kernbereich", H, W);
             if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
@@ -1099,4 +1087,13 @@ int RalixInterpolationsInterface1::HFBayerRandstreifen(int seite, int nummer, CB
         CI2Matrix* e[3] = {aus, nullptr, nullptr};
         return RivaVerezStreifen(kArtBayer, seite, nummer, bereich, bild, e, nullptr);
     });
+}
+
+void RalixInterpolationsInterface1::FortschrittEintragen(int nummer, int id, const char* label, int a, int b)
+{
+    int rest = 0, start = 0, position = 0;
+    HoleFortschritt(nummer, &rest, &start, &position);
+    char text[96];
+    std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
+    schrittTabelle->AddEntry(id, text);
 }
