@@ -22,6 +22,11 @@ int BildAlgorithmenInterface1::HoughEinrichten(int x)
     // A failed rebuild leaves no tables until a later one succeeds.
     if (b[0] != hough->anzahlWinkel || b[1] != hough->shift)
         hough->TabellenAnlegen(b[0], b[1]);
+    // Without memory for the block's tables the block's fractional bits
+    // still hold: a transform builds its accumulator's own tables with them,
+    // as it would after tables that could be had.
+    if (HoughOhneTabellen())
+        hough->shift = b[1];
     return x;
 }
 

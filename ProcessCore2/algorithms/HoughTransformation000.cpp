@@ -120,8 +120,10 @@ int HoughTransformation000::AkkumulatorSetzen(CI2Matrix* akkumulator)
     Loeschen(akku);
     if (akku->rows != anzahlWinkel) {
         const int S = shift > 0 ? shift : 16;
+        // The accumulator's rows are a valid angle count here: tables it
+        // cannot have are memory that ran out, not a refusal.
         if (TabellenAnlegen(akku->rows, S) != 0)
-            return 1;
+            return 2;
     }
     versatz = akku->columns / 2;
     return 0;
@@ -129,8 +131,8 @@ int HoughTransformation000::AkkumulatorSetzen(CI2Matrix* akkumulator)
 
 int HoughTransformation000::AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator)
 {
-    if (AkkumulatorSetzen(akkumulator) != 0)
-        return 1;
+    if (const int k = AkkumulatorSetzen(akkumulator))
+        return k;
     try {
         hochwort.assign(akku->Pixels(), 0);
     } catch (const std::bad_alloc&) {
@@ -290,8 +292,10 @@ int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe a
 
 int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2Matrix* akkumulator)
 {
-    if (!Bild(bild) || AkkumulatorSetzen(akkumulator) != 0)
+    if (!Bild(bild))
         return 1;
+    if (const int k = AkkumulatorSetzen(akkumulator))
+        return k;
     Zentrum(bild);
     const int D = akku->columns;
     return Abstimmen(

@@ -328,8 +328,10 @@ int BlemishClusterSuche3::BereicheVerbinden(int r, int c)
         // never searches, does not pay for the largest frames' tables.
         if (std::size_t(bereichAnzahl) == bereiche.size()) {
             const std::size_t n = std::min<std::size_t>(std::max<std::size_t>(2 * bereiche.size(), 64), kMaxBereiche);
-            bereiche.resize(n);
+            // The hit table first: it must never be shorter than the
+            // region table, whichever growth fails.
             treffer.resize(n, 0);
+            bereiche.resize(n);
         }
         CBereich& b = bereiche[std::size_t(bereichAnzahl)];
         b.top = r;

@@ -29,9 +29,11 @@ Clusterdefekt ClusterKopie(const Clusterdefekt& source)
 
 int ClusterArbeitsliste::Anhaengen(const Clusterdefekt& cluster)
 {
+    // The capacity follows the storage only once it has grown: a failed
+    // growth leaves the list as it was, not claiming slots it lacks.
     if (count >= capacity) {
+        storage.resize(std::size_t(capacity) + Wachstum);
         capacity += Wachstum;
-        storage.resize(std::size_t(capacity));
     }
     Eintrag& slot = storage[std::size_t(count)];
     slot.cluster = ClusterKopie(cluster);
@@ -60,9 +62,11 @@ Clusterdefekt* ClusterDefektListe::NeuerPlatz(int height, int width)
 {
     if (height < 0 || width < 0)
         return nullptr;
+    // The capacity follows the storage only once it has grown: a failed
+    // growth leaves the list as it was, not claiming slots it lacks.
     if (count >= capacity) {
+        storage.resize(std::size_t(capacity) + Wachstum);
         capacity += Wachstum;
-        storage.resize(std::size_t(capacity));
     }
     Clusterdefekt& slot = storage[std::size_t(count)];
     slot.mask.clear();
@@ -135,10 +139,12 @@ int ClusterDefektListe::Leeren()
 
 int ClusterDefektListe::KapazitaetSetzen(int n)
 {
-    capacity = n < 0 ? 0 : n;
+    const int neu = n < 0 ? 0 : n;
     storage.clear();
-    storage.resize(std::size_t(capacity));
+    capacity = 0;
     count = 0;
+    storage.resize(std::size_t(neu));
+    capacity = neu;
     return 1;
 }
 

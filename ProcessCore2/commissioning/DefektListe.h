@@ -61,8 +61,10 @@ public:
     // drops the records beyond the new end.
     int KapazitaetSetzen(int n)
     {
-        capacity = n < 0 ? 0 : n;
-        storage.resize(std::size_t(capacity));
+        // Resized first: a growth that fails leaves the list as it was.
+        const int neu = n < 0 ? 0 : n;
+        storage.resize(std::size_t(neu));
+        capacity = neu;
         count = std::min(count, capacity);
         return capacity;
     }
@@ -99,8 +101,9 @@ public:
     {
         if (this == &other)
             return count;
-        capacity = other.capacity < 0 ? 0 : other.capacity;
-        storage.assign(other.storage.begin(), other.storage.begin() + capacity);
+        const int neu = other.capacity < 0 ? 0 : other.capacity;
+        storage.assign(other.storage.begin(), other.storage.begin() + neu);
+        capacity = neu;
         count = std::min(other.count, capacity);
         return count;
     }

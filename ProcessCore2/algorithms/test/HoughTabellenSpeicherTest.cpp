@@ -127,3 +127,50 @@ TEST(HoughTransformation000, AFailedAllocationOfTheLineDrawingIsAnswered)
             EXPECT_EQ(bild.samples, vorher.samples) << "allocation " << n << ", code " << code;
     }
 }
+
+// Each allocation of a transform failed in turn, by operator new and by the
+// malloc family. An accumulator of another angle count than the block's
+// needs tables of its own; without them the transform answered 0 with the
+// accumulator cleared. A call that answers 0 voted what the run without the
+// failure voted; one that answers 2 cleared the accumulator; the facade's
+// own Hough object lets std::bad_alloc out before anything is touched.
+TEST(HoughTransformation000, AFailedAllocationOfTheTransformIsAnswered)
+{
+    Image bild(6, 8, 0);
+    for (int r = 0; r < bild.rows; ++r)
+        for (int c = 0; c < bild.columns; ++c)
+            bild.at(r, c) = uint16_t(100 * r + 1);
+    const auto lauf = [&](long fehler, Image& akku) {
+        std::unique_ptr<BildAlgorithmenInterface1> f(ErzeugeBildAlgorithmenInterface1(16383));
+        CI2Matrix b = bild.view(), a = akku.view();
+        // Fractional bits other than the object's own: tables built without
+        // the block's took the wrong ones.
+        const int block[2] = {256, 2};
+        if (f->SetzePrmWerte(2000, block, nullptr) != 0)
+            return -1;
+        const speicherfehler::Scharf scharf(fehler >= 0 ? fehler : std::numeric_limits<long>::max(), true);
+        try {
+            return f->HoughTransformieren(-1, &b, &a, 0);
+        } catch (int code) {
+            return 1000 + code;
+        } catch (const std::bad_alloc&) {
+            return 2000;
+        }
+    };
+    Image ref(8, 14, 7);
+    ASSERT_EQ(lauf(-1, ref), 0);
+    const long punkte = speicherfehler::Gezaehlt();
+    ASSERT_GT(punkte, 0);
+    for (long n = 0; n < punkte; ++n) {
+        Image akku(8, 14, 7);
+        const int code = lauf(n, akku);
+        if (code == 0) {
+            EXPECT_EQ(akku.samples, ref.samples) << "allocation " << n << " of " << punkte;
+        } else if (code == 2000) {
+            EXPECT_EQ(akku.samples, Image(8, 14, 7).samples) << "allocation " << n << ", thrown";
+        } else {
+            EXPECT_EQ(code, 2) << "allocation " << n;
+            EXPECT_EQ(akku.samples, Image(8, 14, 0).samples) << "allocation " << n << ", code " << code;
+        }
+    }
+}

@@ -409,10 +409,14 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         Image a[3] = {Image(2 * rows, cols), Image(2 * rows, cols), Image(2 * rows, cols)};
         // A taller mosaic, so that the 8-bit RGB run splits into bands.
         Image hoch = testsupport::Noisy(4 * rows, cols, 2000, 800, 7);
+        // A dark frame wide enough for the cluster searches' start windows,
+        // with more column defects than a list first has room for.
+        Image dunkel = testsupport::Noisy(rows, 6 * cols, 200, 4, 7);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
         CI2Matrix mh = hoch.view();
+        CI2Matrix md = dunkel.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
@@ -438,6 +442,10 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             // Lone hot pixels for the blinking-pixel search to find.
             for (auto [r, c] : {std::pair{4, 18}, std::pair{18, 4}, std::pair{19, 19}})
                 ein.at(r, c) = 15000;
+            for (int c = 24; c < 6 * cols - 24; c += 3)
+                for (int r = 2; r < rows - 2; r += 7)
+                    for (int k = 0; k < 3; ++k)
+                        dunkel.at(r + k, c) = 3000;
         }
         // The images the call may write.
         std::vector<uint16_t> Ausgaben() const
@@ -500,6 +508,23 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"RGBBlemishKorrigierenPhase", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.RGBBlemishKorrigierenPhase(805, 0, &b.ev[0], &b.ev[1], &b.ev[2], &b.liste);
+         }},
+        // A failed search could leave the hit table shorter than the region
+        // table (or a list claiming room it never got), and the next search
+        // on the same facade wrote past it.
+        {"BlemishClusterSuchen", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             int code = 2;
+             try {
+                 code = f.BlemishClusterSuchen(10, &b.md, &b.liste);
+             } catch (int c) {
+                 code = c;
+             }
+             if (code != 0) {
+                 CBlemishPixel2 wieder{100};
+                 EXPECT_EQ(f.BlemishClusterSuchen(10, &b.md, &wieder), 0);
+             }
+             return code;
          }},
         {"BlemishKorrigieren", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigieren(509, &b.m, &b.liste); }},
