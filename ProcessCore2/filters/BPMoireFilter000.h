@@ -15,8 +15,10 @@
 // Outputs have the region's size. A run returns 0, or before writing
 // anything 8 (an output not of the region's size, the region outside the
 // inputs, inputs of different sizes) or 7 (a region too small for the
-// stage's filters), or 2 (no memory). A code the monitor throws leaves the
-// run after its buffers are released.
+// stage's filters), or 2 (no memory): green and the shares are worked on in
+// the run's own planes, and the outputs are written only once the stage is
+// through. A code the monitor throws leaves the run after its buffers are
+// released.
 class BPMoireFilter000 {
 public:
     static constexpr int kMaxStufen = 20;
@@ -64,6 +66,9 @@ public:
     int oben = 0, links = 0, hoehe = 0, breite = 0;
     int arbeitsZeilen = 0, arbeitsSpalten = 0;
     OwnedI2Matrix A, B, summe;
+    // Red share, green and blue share while the stage runs, in place of the
+    // outputs bild[3] to bild[5].
+    OwnedI2Matrix ersatz[3];
     int schrittZaehler = 0;
     CTimeTable* timeTable = nullptr;
     int (*fortschritt)(int position, int total) = nullptr;
