@@ -30,7 +30,8 @@ public:
 
     virtual int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                           CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
-    // Shares GwMax * C / S of red and blue into their outputs, S into the sum plane.
+    // Shares GwMax * C / S of red and blue into bild[3] and bild[5] (the
+    // stand-ins during a run), S into the sum plane.
     virtual int FarbtonErzeugung();
     // Red and blue from work planes A, B and the sum plane.
     virtual int FarbErzeugung();
