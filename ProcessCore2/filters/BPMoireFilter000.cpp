@@ -128,6 +128,8 @@ int BPMoireFilter000::Init()
         summe.Allokieren(arbeitsZeilen, arbeitsSpalten);
         A.Allokieren(arbeitsZeilen, arbeitsSpalten);
         B.Allokieren(arbeitsZeilen, arbeitsSpalten);
+        for (OwnedI2Matrix& e : ersatz)
+            e.Allokieren(arbeitsZeilen, arbeitsSpalten);
     } catch (int code) {
         FreigabeSpeicher();
         return code;
@@ -142,6 +144,8 @@ int BPMoireFilter000::FreigabeSpeicher()
     summe.Freigeben();
     A.Freigeben();
     B.Freigeben();
+    for (OwnedI2Matrix& e : ersatz)
+        e.Freigeben();
     return 1;
 }
 
@@ -272,6 +276,16 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
         return k;
     if (const int k = Init(); k != 0)
         return k;
+    // The stage's filters take memory pass by pass: until the last of them
+    // is through, green and the shares live in stand-ins, so that memory
+    // running out leaves the caller's outputs as they were.
+    CI2Matrix* const ausgaben[3] = {bild[3], bild[4], bild[5]};
+    const auto ausgabenZurueck = [&] {
+        for (int k = 0; k < 3; ++k)
+            bild[3 + k] = ausgaben[k];
+    };
+    for (int k = 0; k < 3; ++k)
+        bild[3 + k] = ersatz[k].get();
     try {
         stufenIndex = 0;
         bereich->BereichKopieren(*bild[1], *bild[4]);
@@ -282,18 +296,23 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
             Eintrag("FarbtonErzeugung");
         stufe();
         LogText("BandpassFilter");
+        ausgabenZurueck();
         if (farben)
             FarbErzeugung();
         else
             ArbeitsbilderKopieren();
+        // Green as the stage left it: the region's copy, or a diagnostic plane.
+        EbeneKopieren(*ersatz[1], bild[4]->data);
         if (mitMonitor)
             Schritt("FarbErzeugung");
         else
             Eintrag("FarbErzeugung");
     } catch (const std::bad_alloc&) {
+        ausgabenZurueck();
         FreigabeSpeicher();
         return 2;
     } catch (...) {
+        ausgabenZurueck();
         FreigabeSpeicher();
         throw;
     }

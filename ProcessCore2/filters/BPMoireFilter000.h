@@ -15,8 +15,10 @@
 // Outputs have the region's size. A run returns 0, or before writing
 // anything 8 (an output not of the region's size, the region outside the
 // inputs, inputs of different sizes) or 7 (a region too small for the
-// stage's filters), or 2 (no memory). A code the monitor throws leaves the
-// run after its buffers are released.
+// stage's filters), or 2 (no memory): green and the shares are worked on in
+// the run's own planes, and the outputs are written only once the stage is
+// through. A code the monitor throws leaves the run after its buffers are
+// released.
 class BPMoireFilter000 {
 public:
     static constexpr int kMaxStufen = 20;
@@ -28,7 +30,8 @@ public:
 
     virtual int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                           CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
-    // Shares GwMax * C / S of red and blue into their outputs, S into the sum plane.
+    // Shares GwMax * C / S of red and blue into bild[3] and bild[5] (the
+    // stand-ins during a run), S into the sum plane.
     virtual int FarbtonErzeugung();
     // Red and blue from work planes A, B and the sum plane.
     virtual int FarbErzeugung();
@@ -64,6 +67,9 @@ public:
     int oben = 0, links = 0, hoehe = 0, breite = 0;
     int arbeitsZeilen = 0, arbeitsSpalten = 0;
     OwnedI2Matrix A, B, summe;
+    // Red share, green and blue share while the stage runs, in place of the
+    // outputs bild[3] to bild[5].
+    OwnedI2Matrix ersatz[3];
     int schrittZaehler = 0;
     CTimeTable* timeTable = nullptr;
     int (*fortschritt)(int position, int total) = nullptr;

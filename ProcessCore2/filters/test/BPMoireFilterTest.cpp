@@ -1,10 +1,12 @@
 #include "BPMoireFilter000.h"
 
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -259,4 +261,48 @@ TEST(BPMoire, EveryStageAndDiagnosticRunsOnATexturedRegion)
     f9.SetParameter(prm);
     f9.GetParameter(back);
     EXPECT_EQ(std::vector<int>(back, back + 4), std::vector<int>(prm, prm + 4));
+}
+
+// Each allocation of a run fails in turn: the run answers 2, returned or
+// thrown as the stage's filters throw it, with the outputs as they were, or
+// 0 with the bytes of the run without the failure. Both classes the system
+// runs, since their stages take memory in different filters.
+TEST(BPMoire, MemoryRunningOutLeavesTheOutputsAsTheyWere)
+{
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (int variant = 0; variant < 2; ++variant) {
+        const auto lauf = [variant](long fehler, Lauf& l) {
+            BPMoireFilter011 f11;
+            BPMoireFilter013 f13;
+            BPMoireFilter001& f = variant == 0 ? static_cast<BPMoireFilter001&>(f11) : f13;
+            const speicherfehler::Scharf scharf(fehler >= 0 ? fehler : std::numeric_limits<long>::max(), true);
+            try {
+                return l.Run(f);
+            } catch (int code) {
+                return code;
+            }
+        };
+        Lauf ohne(48, 50, 2500);
+        ASSERT_EQ(lauf(-1, ohne), 0);
+        const long punkte = speicherfehler::Gezaehlt();
+        int zwei = 0;
+        for (long n = 0; n < punkte; ++n) {
+            Lauf mit(48, 50, 2500);
+            const int code = lauf(n, mit);
+            for (int k = 0; k < 3; ++k) {
+                const std::string wo = "variant " + std::to_string(variant) + ", allocation " + std::to_string(n) +
+                                       " of " + std::to_string(punkte) + ", output " + std::to_string(k);
+                if (code == 0) {
+                    EXPECT_EQ(mit.out[k].samples, ohne.out[k].samples) << wo;
+                } else {
+                    EXPECT_EQ(code, 2) << wo;
+                    EXPECT_EQ(mit.out[k].samples, std::vector<uint16_t>(48 * 50, 7)) << wo << ", code " << code;
+                }
+            }
+            zwei += code == 2;
+        }
+        EXPECT_GT(zwei, 0) << variant;
+    }
+    omp_set_num_threads(saved);
 }

@@ -546,6 +546,15 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // mean was written into the output.
         {"SchaerfeFilterEbeneKopie", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.SchaerfeFilterEbeneKopie(11004, &b.m, &b.ev[0]); }},
+        // The band-pass moire filter took its stage's planes after green and
+        // the colour shares were in the caller's outputs.
+        {"BandpassMoireFiltern", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             CI2Matrix aus[3];
+             for (int k = 0; k < 3; ++k)
+                 aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
+             return f.BandpassMoireFiltern(7002, &b.bereich, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
+         }},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
