@@ -546,6 +546,25 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // mean was written into the output.
         {"SchaerfeFilterEbeneKopie", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.SchaerfeFilterEbeneKopie(11004, &b.m, &b.ev[0]); }},
+        // The checkerboard and iterative classes copied the bodies of their
+        // band passes, and the sharpening and the difference filter took
+        // their band buffers, after the planes were written.
+        {"FarbinterpolationKernbereich 2202", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2202, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2205", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2205, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2302", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2302, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2305", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2305, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
