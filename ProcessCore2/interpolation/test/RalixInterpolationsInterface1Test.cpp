@@ -565,6 +565,16 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.FarbinterpolationKernbereich(2305, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
          }},
+        // The border strips took their memory, and ran their classes, after
+        // the core was written.
+        {"FarbinterpolationBereich 2202", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationBereich(2202, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationMitRand 2043", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationMitRand(2043, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
