@@ -39,16 +39,6 @@ int BandHoehe(int columns)
     return std::max(kBand, n + (n & 1));
 }
 
-void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)>& body)
-{
-    const int code = BandRunner{bild.rows, BandHoehe(bild.columns), 0}.Run([&](int first, int end) {
-        body(first, end);
-        return 0;
-    });
-    if (code != 0)
-        throw code;
-}
-
 Arbeitsbild::Arbeitsbild(int r, int c)
 {
     const std::size_t bytes = BildBytes(r, c, sizeof(uint16_t));
@@ -101,20 +91,30 @@ void GruenDifferenzInBaendern(int g, int offset, const CI2Matrix& a, const CI2Ma
 }
 
 // The sharpening reads one row above and below; a band runs it on its rows
-// plus that halo into its own buffer and keeps its own rows, so the view's
-// edge rows (copied, not sharpened) never reach the output.
-void SchaerfungInBaendern(const CI2Matrix& in, CI2Matrix& out, int max)
+// plus that halo into its own part of a buffer and keeps its own rows, so the
+// view's edge rows (copied, not sharpened) never reach the output. The
+// buffer is taken before the run writes a plane: room for every band's rows
+// and halo.
+std::size_t SchaerfungPlatz(const CI2Matrix& bild)
+{
+    const int band = BandHoehe(bild.columns);
+    const std::size_t baender = (std::size_t(bild.rows) + std::size_t(band) - 1) / std::size_t(band);
+    return baender * std::size_t(band + 2) * std::size_t(bild.columns);
+}
+
+void SchaerfungInBaendern(const CI2Matrix& in, CI2Matrix& out, int max, uint16_t* puffer)
 {
     if (in.rows != out.rows || in.columns != out.columns || !in.data || !out.data)
         return;
     const std::size_t cols = std::size_t(in.columns);
+    const int band = BandHoehe(in.columns);
     Baender(in, [&](int first, int end) {
         const int a = std::max(first - 1, 0), b = std::min(end + 1, in.rows);
-        std::vector<uint16_t> puffer(std::size_t(b - a) * cols);
+        uint16_t* teil = puffer + std::size_t(first / band) * std::size_t(band + 2) * cols;
         const CI2Matrix vin = Zeilen(in, a, b);
-        CI2Matrix vout{b - a, in.columns, puffer.data()};
+        CI2Matrix vout{b - a, in.columns, teil};
         GaussSchaerfung(vin, vout, max);
-        std::memcpy(out.data + std::size_t(first) * cols, puffer.data() + std::size_t(first - a) * cols,
+        std::memcpy(out.data + std::size_t(first) * cols, teil + std::size_t(first - a) * cols,
                     std::size_t(end - first) * cols * sizeof(uint16_t));
     });
 }
@@ -342,6 +342,12 @@ int BMFarbinterpolationG002::Farbinterpolation(int phase, const CI2Matrix* bayer
     if (!GleichGross(bayer, red, green, blue) || !SeitenReichen(bayer, kSeiteGruen))
         return 1;
     phase &= 3;
+    std::vector<uint16_t> puffer;
+    try {
+        puffer.resize(SchaerfungPlatz(*bayer));
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
     LaufBeginn(*bayer);
     if (ueberwachung)
         ueberwachung->SetTeiler(1);
@@ -350,7 +356,7 @@ int BMFarbinterpolationG002::Farbinterpolation(int phase, const CI2Matrix* bayer
     SchachbrettFilter00(*bayer, *red, GruenFlag(phase));
     Fortschritt();
     SchrittProtokoll("InterpolateGruen...");
-    SchaerfungInBaendern(*red, *green, GwMax);
+    SchaerfungInBaendern(*red, *green, GwMax, puffer.data());
     Fortschritt();
     SchrittProtokoll("SchaerfungGruen...");
     FarbSchritte(phase, *bayer, *red, *green, *blue);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "BandRunner.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 #include "CTimeTable.h"
 
 #include <cstdint>
-#include <functional>
 
 class AblaufUeberwachung;
 
@@ -76,6 +76,7 @@ protected:
     void FarbSchritte(int phase, const CI2Matrix& bayer, CI2Matrix& red, CI2Matrix& green, CI2Matrix& blue);
 };
 
+// Returns 2, writing no plane, when its sharpening buffer cannot be had.
 class BMFarbinterpolationG002 : public BMFarbinterpolationG001 {
 public:
     int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
@@ -137,8 +138,19 @@ bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b,
 CI2Matrix Zeilen(const CI2Matrix& m, int first, int end);
 
 // Runs body over the row bands of an image on all cores; rethrows an int
-// code a band ended with (an allocation failure as 2).
-void Baender(const CI2Matrix& bild, const std::function<void(int first, int end)>& body);
+// code a band ended with (an allocation failure as 2). The body is borrowed,
+// never copied into memory of its own: a pass that follows one which wrote
+// the caller's planes must not be the first allocation to fail.
+template <class Body>
+void Baender(const CI2Matrix& bild, Body&& body)
+{
+    const int code = BandRunner{bild.rows, BandHoehe(bild.columns), 0}.Run([&](int first, int end) {
+        body(first, end);
+        return 0;
+    });
+    if (code != 0)
+        throw code;
+}
 
 // A work image owned for the duration of a run; throws 2 when it cannot be
 // had. Images that every kernel of the runs takes are written in full

@@ -29,6 +29,13 @@ struct BMFarbinterpolationH000::Arbeitsplaene {
     CI2Matrix gruen, bmg, x, y, y2, gerade, ungerade, bmneu, abw, abwGlatt;
     GrossPuffer<uint16_t> puffer[kAnzahl];
     std::size_t platz[kAnzahl] = {};
+    // The difference filter's band buffers: a part of (band + 4) rows for
+    // each band, so that no band takes memory once the run has written the
+    // caller's planes.
+    GrossPuffer<uint16_t> differenz;
+    std::size_t differenzPlatz = 0;
+
+    static std::size_t DifferenzTeil(int cols) { return std::size_t(BandHoehe(cols) + 4) * std::size_t(cols); }
 
     // false when one cannot be had; then none is kept.
     bool Holen(int rows, int cols, bool korrektur)
@@ -57,6 +64,19 @@ struct BMFarbinterpolationH000::Arbeitsplaene {
                 std::memset(puffer[k].get(), 0, bytes);
             *ebenen[k] = CI2Matrix{rows, cols, puffer[k].get()};
         }
+        const std::size_t band = std::size_t(BandHoehe(cols));
+        const std::size_t differenzBytes =
+            (std::size_t(rows) + band - 1) / band * DifferenzTeil(cols) * sizeof(uint16_t);
+        if (differenzPlatz < differenzBytes) {
+            differenz.reset();
+            differenzPlatz = 0;
+            differenz.reset(static_cast<uint16_t*>(GrossAllokieren(differenzBytes)));
+            if (!differenz) {
+                Freigeben();
+                return false;
+            }
+            differenzPlatz = differenzBytes;
+        }
         return true;
     }
 
@@ -66,6 +86,8 @@ struct BMFarbinterpolationH000::Arbeitsplaene {
             puffer[k].reset();
             platz[k] = 0;
         }
+        differenz.reset();
+        differenzPlatz = 0;
     }
 };
 
@@ -96,10 +118,11 @@ using Arbeit = BMFarbinterpolationH000::Arbeitsplaene;
 // kinds. The kernel reads one row above and below and gives its first and
 // last rows the offset; a band runs it on its rows plus two on either side
 // (so the view starts on an even row and keeps the kernel's row parity)
-// into a buffer of its own and keeps its own rows. An odd last row, which
-// pairs with no row below it, and an image the kernel cannot take carry the
-// offset: no measured difference.
-void DifferenzZeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, bool begrenzt, int first, int end)
+// into its band's part of 'puffer' and keeps its own rows. An odd last
+// row, which pairs with no row below it, and an image the kernel cannot take
+// carry the offset: no measured difference.
+void DifferenzZeilen(const CI2Matrix& in, CI2Matrix& out, uint16_t* puffer, int parity, int offset, bool begrenzt,
+                     int first, int end)
 {
     const int rows = in.rows - (in.rows & 1);
     const int cols = in.columns;
@@ -107,19 +130,17 @@ void DifferenzZeilen(const CI2Matrix& in, CI2Matrix& out, int parity, int offset
     const int gemessen = (rows < 4 || cols < 3) ? first : std::min(end, rows);
     if (gemessen > first) {
         const int a = std::max(first - 2, 0), b = std::min(gemessen + 2, rows);
-        // One buffer per thread, kept between passes: a fresh one per band
-        // costs page faults and clearing that do not scale. The kernel
-        // writes every sample of its view, so old contents do not matter.
-        thread_local std::vector<uint16_t> puffer;
-        if (puffer.size() < std::size_t(b - a) * sc)
-            puffer.resize(std::size_t(b - a) * sc);
+        // Kept between runs: fresh buffers cost page faults and clearing
+        // that do not scale. The kernel writes every sample of its view, so
+        // old contents do not matter.
+        uint16_t* teil = puffer + std::size_t(first / BandHoehe(cols)) * Arbeit::DifferenzTeil(cols);
         const CI2Matrix vin = Zeilen(in, a, b);
-        CI2Matrix vout{b - a, cols, puffer.data()};
+        CI2Matrix vout{b - a, cols, teil};
         if (begrenzt)
             SchachbrettDifferenzFilterBMBegrenzt(vin, vout, parity, offset, cols);
         else
             SchachbrettDifferenzFilterBM(vin, vout, parity, offset, cols);
-        std::memcpy(out.data + std::size_t(first) * sc, puffer.data() + std::size_t(first - a) * sc,
+        std::memcpy(out.data + std::size_t(first) * sc, teil + std::size_t(first - a) * sc,
                     std::size_t(gemessen - first) * sc * sizeof(uint16_t));
     }
     std::fill(out.data + std::size_t(gemessen) * sc, out.data + std::size_t(end) * sc, U16(offset));
@@ -178,7 +199,7 @@ struct Rekonstruktion {
         Baender(G, [&](int first, int end) {
             if (korrektur)
                 SchachbrettFilter3x3Zeilen(w.abw, w.abwGlatt, pBasis, first, end);
-            DifferenzZeilen(bmg, Y, pDiff, m, begrenzt, first, end);
+            DifferenzZeilen(bmg, Y, w.differenz.get(), pDiff, m, begrenzt, first, end);
             // Below the filter's support the estimates take the difference
             // of the greens in place of the filtered difference.
             if (SchachbrettFilter3x3Zeilen(bmg, Y2, pDiff, first, end) != 0)

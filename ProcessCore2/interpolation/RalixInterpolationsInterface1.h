@@ -1065,11 +1065,17 @@ private:
         bool kopiePruefen = false;
     };
     using StreifenLauf = std::function<int(CBereich_Offset*, CI2Matrix*, CI2Matrix* const*, C3I1Matrix*)>;
-    int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf);
+    // A strip's result held back from the outputs (planes only), for runs
+    // that compute their strips before the core writes.
+    struct StreifenVorrat;
+    // With a vorrat the result goes there, not into the outputs.
+    int Streifen(const StreifenAuftrag& auftrag, const StreifenLauf& lauf, StreifenVorrat* vorrat = nullptr);
+    // A held strip result into the outputs it was computed for; 0 or 8.
+    int StreifenZurueck(StreifenVorrat& vorrat);
     // One border strip of a core run that needs 'rand' samples of margin;
     // nurPruefen: only the checks that need no run (kern may be empty).
     int Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* const* aus,
-                     int anzahl, const StreifenKern& kern, bool nurPruefen = false);
+                     int anzahl, const StreifenKern& kern, bool nurPruefen = false, StreifenVorrat* vorrat = nullptr);
     // Sizes a plane to rows x columns; 0 or 2.
     int EbeneGroesse(int k, int zeilen, int spalten);
     void ArbeitsBereichGanz(int zeilen, int spalten);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -115,7 +116,17 @@ int GruenRand()
 
 } // namespace
 
-int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const StreifenLauf& lauf)
+struct RalixInterpolationsInterface1::StreifenVorrat {
+    std::unique_ptr<RandBereiche000> raender;
+    CBereich_Offset ziel;
+    OwnedI2Matrix ergebnis[3];
+    CI2Matrix* aus[3] = {};
+    int anzahl = 0;
+    int groesse[2] = {};
+};
+
+int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const StreifenLauf& lauf,
+                                            StreifenVorrat* vorrat)
 {
     RandBereiche000& raender = *a.raender;
     CBereich_Offset quelle;
@@ -203,6 +214,17 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
     if (const int status = lauf(&ganz, kopie.get(), e, a.rgb ? &rgbStreifen : nullptr); status != 0)
         return status;
+    if (vorrat) {
+        vorrat->ziel = ziel;
+        vorrat->anzahl = a.anzahl;
+        for (int k = 0; k < a.anzahl; ++k) {
+            vorrat->aus[k] = a.aus[k];
+            vorrat->ergebnis[k] = std::move(ergebnis[k]);
+        }
+        vorrat->groesse[0] = int(h);
+        vorrat->groesse[1] = int(w);
+        return 0;
+    }
     bool beschnitten = false;
     for (int k = 0; k < a.anzahl; ++k)
         beschnitten |= raender.Rueckcopy(&ziel, e[k], a.aus[k]) != 0;
@@ -215,16 +237,37 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     return 0;
 }
 
+int RalixInterpolationsInterface1::StreifenZurueck(StreifenVorrat& v)
+{
+    streifenGroesse[0] = v.groesse[0];
+    streifenGroesse[1] = v.groesse[1];
+    bool beschnitten = false;
+    for (int k = 0; k < v.anzahl; ++k)
+        beschnitten |= v.raender->Rueckcopy(&v.ziel, v.ergebnis[k].get(), v.aus[k]) != 0;
+    if (beschnitten) {
+        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        return 8;
+    }
+    return 0;
+}
+
 int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                                 CI2Matrix* const* aus, int anzahl, const StreifenKern& kern,
-                                                bool nurPruefen)
+                                                bool nurPruefen, StreifenVorrat* vorrat)
 {
     if (!bereich || !mosaik || !mosaik->data)
         return 8;
     for (int k = 0; k < anzahl; ++k)
         if (!aus[k])
             return 8;
-    RandBereiche000 raender(mosaik->rows, mosaik->columns, *bereich);
+    // A held result keeps the border object for its copy into the outputs.
+    std::unique_ptr<RandBereiche000> gehalten;
+    std::optional<RandBereiche000> lokal;
+    if (vorrat)
+        gehalten = std::make_unique<RandBereiche000>(mosaik->rows, mosaik->columns, *bereich);
+    else
+        lokal.emplace(mosaik->rows, mosaik->columns, *bereich);
+    RandBereiche000& raender = vorrat ? *gehalten : *lokal;
     raender.SetRandbreite(std::max(rand, 2));
     StreifenAuftrag auftrag;
     auftrag.typ = typ;
@@ -241,9 +284,12 @@ int RalixInterpolationsInterface1::Randstreifen(int typ, int rand, CBereich_Offs
         auftrag.oy = bereich->top;
         auftrag.ox = bereich->left;
     }
-    return Streifen(auftrag, [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e, C3I1Matrix*) {
-        return kern(b, m, e);
-    });
+    const int status = Streifen(
+        auftrag, [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e, C3I1Matrix*) { return kern(b, m, e); },
+        vorrat);
+    if (vorrat && status == 0)
+        vorrat->raender = std::move(gehalten);
+    return status;
 }
 
 int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nummer, CBereich_Offset* bereich,
@@ -430,6 +476,30 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
             for (const CI2Matrix* e : {e0, e1, e2})
                 if (!innen.EnthaeltBildmitte(e->rows, e->columns))
                     return 8;
+        // The strips run before the core, into buffers of their own, and go
+        // into the planes after it: a strip that finds no memory (for its
+        // buffers or in its class) then leaves the caller's planes as they
+        // were. A strip its class refuses is answered after the core and
+        // the strips before it, as where it ran last.
+        StreifenVorrat vorrat[4];
+        int gerechnet = 0, streifenStatus = 0;
+        if (randModus != 0 && m >= 1) {
+            CI2Matrix* aus[3] = {e0, e1, e2};
+            auto streifenKern = [&](CBereich_Offset* b, CI2Matrix* mm, CI2Matrix* const* e) {
+                return FarbinterpolationKernbereich(nummer, b, mm, e[0], e[1], e[2]);
+            };
+            for (const Rand& r : kRaender) {
+                if (!(auswahl & r.bit))
+                    continue;
+                streifenStatus = Randstreifen(r.typ, m, bereich, mosaik, aus, 3, streifenKern, false,
+                                              &vorrat[gerechnet]);
+                if (streifenStatus != 0)
+                    break;
+                ++gerechnet;
+            }
+            if (streifenStatus == 2)
+                return 2;
+        }
         // As in the RivaVerez runs: where no strip follows, the core runs into
         // zeroed planes, so that what it leaves out does not come back as the
         // caller's samples, nor through the mirror.
@@ -455,11 +525,13 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         }
         kern();
         int id = 2;
+        int k = 0;
         for (const Rand& r : kRaender) {
             if (!(auswahl & r.bit))
                 continue;
-            if (const int status = FarbinterpolationRandstreifen(r.typ, nummer, bereich, mosaik, e0, e1, e2);
-                status != 0)
+            if (k == gerechnet)
+                return streifenStatus;
+            if (const int status = StreifenZurueck(vorrat[k++]); status != 0)
                 return status;
             eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
         }

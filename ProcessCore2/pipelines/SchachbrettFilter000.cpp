@@ -110,37 +110,44 @@ struct Gruppen {
     // those sums instead of twelve reads per kernel.
     void Zeile(const uint16_t* p, uint16_t* out, int first, int end, bool gruenZuerst, int C) const
     {
-        if (end <= first)
-            return;
-        thread_local std::vector<int> summen;
-        summen.resize(2 * std::size_t(C));
-        int* v1 = summen.data();
-        int* v2 = v1 + C;
-        for (int c = first - 2; c < end + 2; ++c) {
-            v1[c] = p[c - C] + p[c + C];
-            v2[c] = p[c - 2 * C] + p[c + 2 * C];
+        // The sums of a stretch of the row at a time, on the stack: a band
+        // takes no memory, so a run that has written its output cannot fail
+        // for it part way. The stretch is even, so each starts with the
+        // kernel the row's first column has.
+        constexpr int kStrecke = 512;
+        int summen[2][kStrecke + 4];
+        for (int a = first; a < end; a += kStrecke) {
+            const int b = std::min(a + kStrecke, end);
+            // v1[c + o] and v2[c + o] hold the sums of column c.
+            int* v1 = summen[0];
+            int* v2 = summen[1];
+            const int o = 2 - a;
+            for (int c = a - 2; c < b + 2; ++c) {
+                v1[c + o] = p[c - C] + p[c + C];
+                v2[c + o] = p[c - 2 * C] + p[c + 2 * C];
+            }
+            auto gruen = [&](int c) {
+                const int s = gz * p[c] + ga * (v2[c + o] + p[c - 2] + p[c + 2]) +
+                              g1 * (v1[c + o - 1] + v1[c + o + 1]) + g2 * (v2[c + o - 2] + v2[c + o + 2]);
+                return NichtNegativ((s >> gs) + gadd);
+            };
+            auto farbe = [&](int c) {
+                const int s = fz * p[c] + fe * (v1[c + o] + p[c - 1] + p[c + 1]) +
+                              fk * (v2[c + o - 1] + v2[c + o + 1] + v1[c + o - 2] + v1[c + o + 2]);
+                return NichtNegativ((s >> fs) + fadd);
+            };
+            int c = a;
+            if (!gruenZuerst) {
+                out[c] = farbe(c);
+                ++c;
+            }
+            for (; c + 1 < b; c += 2) {
+                out[c] = gruen(c);
+                out[c + 1] = farbe(c + 1);
+            }
+            if (c < b)
+                out[c] = gruen(c);
         }
-        auto gruen = [&](int c) {
-            const int s = gz * p[c] + ga * (v2[c] + p[c - 2] + p[c + 2]) + g1 * (v1[c - 1] + v1[c + 1]) +
-                          g2 * (v2[c - 2] + v2[c + 2]);
-            return NichtNegativ((s >> gs) + gadd);
-        };
-        auto farbe = [&](int c) {
-            const int s = fz * p[c] + fe * (v1[c] + p[c - 1] + p[c + 1]) +
-                          fk * (v2[c - 1] + v2[c + 1] + v1[c - 2] + v1[c + 2]);
-            return NichtNegativ((s >> fs) + fadd);
-        };
-        int c = first;
-        if (!gruenZuerst) {
-            out[c] = farbe(c);
-            ++c;
-        }
-        for (; c + 1 < end; c += 2) {
-            out[c] = gruen(c);
-            out[c + 1] = farbe(c + 1);
-        }
-        if (c < end)
-            out[c] = gruen(c);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -554,6 +555,56 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              for (int k = 0; k < 3; ++k)
                  aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
              return f.BandpassMoireFiltern(7002, &b.bereich, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
+         }},
+        // The checkerboard and iterative classes copied the bodies of their
+        // band passes, and the sharpening and the difference filter took
+        // their band buffers, after the planes were written.
+        {"FarbinterpolationKernbereich 2202", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2202, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2205", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2205, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2302", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2302, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationKernbereich 2305", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2305, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        // On a thread that had not run it before, the table-driven
+        // checkerboard filter took its row sums' memory in the band, and a
+        // band that found none was skipped while the run answered 0.
+        {"FarbinterpolationKernbereich 2204 on a new thread", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             std::atomic<bool> los{false};
+             int code = 0;
+             std::thread t;
+             {
+                 const speicherfehler::Pause pause;
+                 t = std::thread([&] {
+                     while (!los.load())
+                         std::this_thread::yield();
+                     omp_set_num_threads(1);
+                     code = f.FarbinterpolationKernbereich(2204, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+                 });
+             }
+             los.store(true);
+             t.join();
+             return code;
+         }},
+        // The border strips took their memory, and ran their classes, after
+        // the core was written.
+        {"FarbinterpolationBereich 2202", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationBereich(2202, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        {"FarbinterpolationMitRand 2043", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationMitRand(2043, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
          }},
     };
     const int threads = omp_get_max_threads();
