@@ -20,3 +20,13 @@ if(WIN32)
   # The DLLs and programs must run with nothing beside them.
   add_link_options(-static-libgcc -static-libstdc++ -static)
 endif()
+
+if(NOT WIN32)
+  # Each test program links the whole library, under the sanitizers a large
+  # one: LLVM's linker links them in under half the time of the default.
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld KIT_HAVE_LLD)
+  if(KIT_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()

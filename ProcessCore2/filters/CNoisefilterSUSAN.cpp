@@ -63,6 +63,13 @@ void HelligkeitFuellen(std::vector<float>& h, int gwMax, double t)
     }
 }
 
+std::shared_ptr<const std::vector<float>> Bauen(int gwMax, double t)
+{
+    auto h = std::make_shared<std::vector<float>>(2 * std::size_t(gwMax) + 1);
+    HelligkeitFuellen(*h, gwMax, t);
+    return h;
+}
+
 } // namespace
 
 CNoisefilterSUSAN::CNoisefilterSUSAN()
@@ -73,32 +80,27 @@ CNoisefilterSUSAN::CNoisefilterSUSAN()
 
 int CNoisefilterSUSAN::TabelleBauen()
 {
-    helligkeit = std::vector<float>();
+    helligkeit.reset();
     // Samples are 16-bit: a larger GwMax sizes a table no difference reaches.
     if (GwMax < 1 || GwMax > 65535 || !(t > 0))
         return 1;
     // Every worker set of a facade builds its filters with the same first
-    // settings: the first table made is kept, and copied for those settings.
+    // settings: the first table made is kept and shared by every filter with
+    // those settings (nothing writes a table once it is built), so a new
+    // worker set neither fills nor faults in one of its own.
     struct Erste {
         int gwMax;
         double t;
-        std::vector<float> h;
+        std::shared_ptr<const std::vector<float>> h;
     };
-    static const Erste erste = [this] {
-        Erste e{GwMax, t, std::vector<float>(2 * std::size_t(GwMax) + 1)};
-        HelligkeitFuellen(e.h, GwMax, t);
-        return e;
-    }();
     try {
-        if (GwMax == erste.gwMax && t == erste.t) {
-            helligkeit = erste.h;
-            return 0;
-        }
-        helligkeit.resize(2 * std::size_t(GwMax) + 1);
+        // A first table that finds no memory is tried again by the next
+        // filter.
+        static const Erste erste{GwMax, t, Bauen(GwMax, t)};
+        helligkeit = GwMax == erste.gwMax && t == erste.t ? erste.h : Bauen(GwMax, t);
     } catch (const std::bad_alloc&) {
         return 1;
     }
-    HelligkeitFuellen(helligkeit, GwMax, t);
     return 0;
 }
 
@@ -153,7 +155,7 @@ int CNoisefilterSUSAN::SetParameter(int gwMax, int mode, double tValue, int radi
 void CNoisefilterSUSAN::Glaettung(const float* mask)
 {
     const int w = 2 * r + 1, C = resultColumns, P = paddedColumns, G = GwMax;
-    const float* B = helligkeit.data() + G;
+    const float* B = helligkeit->data() + G;
     const uint16_t* pad = padded.data();
     uint16_t* res = result;
     // Taps outside, samples inside: every sample still adds its taps in
@@ -194,7 +196,7 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
 
 int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
 {
-    if (GwMax < 1 || helligkeit.empty() || ebenenMaske.empty() || !Passt(region, in, out))
+    if (GwMax < 1 || !helligkeit || ebenenMaske.empty() || !Passt(region, in, out))
         return 1;
     bereich = region;
     const int rows = out->rows, cols = out->columns;
@@ -227,7 +229,7 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
 
 bool CNoisefilterSUSAN::MosaikBereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const
 {
-    return GwMax >= 1 && !helligkeit.empty() && !bayerMaske.empty() && Passt(region, in, out);
+    return GwMax >= 1 && helligkeit != nullptr && !bayerMaske.empty() && Passt(region, in, out);
 }
 
 int CNoisefilterSUSAN::Ebenen(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)

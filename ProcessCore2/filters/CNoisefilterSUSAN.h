@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Edge-preserving smoothing: every sample becomes the mean of its square
@@ -53,7 +54,9 @@ public:
     int resultRows = 0;
     int resultColumns = 0;
     uint16_t* result = nullptr;
-    std::vector<float> helligkeit; // 2 GwMax + 1 entries, difference 0 in the middle
+    // 2 GwMax + 1 entries, difference 0 in the middle; shared by the
+    // filters built with the same settings, never written once built.
+    std::shared_ptr<const std::vector<float>> helligkeit;
     std::vector<float> bayerMaske;
     std::vector<float> ebenenMaske;
     int r = 3;

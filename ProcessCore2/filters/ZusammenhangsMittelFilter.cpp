@@ -78,27 +78,51 @@ void ZusammenhangsMittelFilter::SetParameter(int gwMax, double x, int window, bo
 
 void ZusammenhangsMittelFilter::GewichteBauen()
 {
-    gewichte = std::vector<double>();
+    gewichte.reset();
     // Samples are 16-bit: a larger GwMax would size a table no sample
     // reaches, and runs refuse without it.
     if (GwMax < 1 || GwMax > 65535)
         return;
+    const int rampenEnde = rampe ? int(GwMax * rampenAnteil) : 0;
+    // Every worker set of a facade makes one of these filters with the same
+    // first settings: the first table built is kept and shared by every
+    // filter with those settings (nothing writes a table once it is built),
+    // so a new worker set neither fills nor faults in one of its own.
+    struct Erste {
+        int gwMax;
+        double faktor;
+        int rampenEnde;
+        double anteil;
+        std::shared_ptr<const std::vector<double>> w;
+    };
     try {
-        gewichte.assign(std::size_t(GwMax) + 1, 0.0);
+        // A first table that finds no memory is tried again by the next
+        // filter.
+        static const Erste erste{GwMax, gewichtsFaktor, rampenEnde, rampenAnteil, Bauen(rampenEnde)};
+        if (GwMax == erste.gwMax && gewichtsFaktor == erste.faktor && rampenEnde == erste.rampenEnde &&
+            rampenAnteil == erste.anteil)
+            gewichte = erste.w;
+        else
+            gewichte = Bauen(rampenEnde);
     } catch (const std::bad_alloc&) {
-        return;
+        // Runs refuse without the table.
     }
+}
+
+std::shared_ptr<const std::vector<double>> ZusammenhangsMittelFilter::Bauen(int rampenEnde) const
+{
+    auto w = std::make_shared<std::vector<double>>(std::size_t(GwMax) + 1, 0.0);
     const double knick = GwMax * rampenAnteil;
     // The ramp meets the hyperbola at the knee, so dark samples, whose
     // relative slope would be huge, are not all classed as detail.
-    const int K = rampe ? int(knick) : 0;
     for (int v = 1; v <= GwMax; ++v)
-        gewichte[std::size_t(v)] = v < K ? gewichtsFaktor * v / (knick * knick) : gewichtsFaktor / v;
+        (*w)[std::size_t(v)] = v < rampenEnde ? gewichtsFaktor * v / (knick * knick) : gewichtsFaktor / v;
+    return w;
 }
 
 bool ZusammenhangsMittelFilter::Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const
 {
-    return GwMax >= 1 && gewichte.size() == std::size_t(GwMax) + 1 && region && in && out && in->data && out->data &&
+    return GwMax >= 1 && gewichte && gewichte->size() == std::size_t(GwMax) + 1 && region && in && out && in->data && out->data &&
            in->rows > 0 && in->columns > 0 && out->rows == region->bottom - region->top + 1 &&
            out->columns == region->right - region->left + 1 && out->rows > 0 && out->columns > 0;
 }
@@ -151,7 +175,7 @@ void ZusammenhangsMittelFilter::Durchlauf()
         return;
     }
     const int G = GwMax;
-    const double* w = gewichte.data();
+    const double* w = gewichte->data();
     uint16_t* M = detail.data();
     uint16_t* Sd = glattesDetail.data();
     uint8_t* F = flach.data();

@@ -4,6 +4,7 @@
 #include "CI2Matrix.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Noise filter that averages only over flat areas. Every sample is first
@@ -32,7 +33,9 @@ public:
     int fenster = 5;
     double schwelle = 0.01;
     double gewichtsFaktor = 12.5;
-    std::vector<double> gewichte; // GwMax + 1 entries, by sample value
+    // GwMax + 1 entries, by sample value; shared by the filters built with
+    // the same settings, never written once built.
+    std::shared_ptr<const std::vector<double>> gewichte;
 
 private:
     int paddedRows = 0;
@@ -44,6 +47,7 @@ private:
     std::vector<uint8_t> flach;          // F
 
     void GewichteBauen();
+    std::shared_ptr<const std::vector<double>> Bauen(int rampenEnde) const;
     bool Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
     // Sizes the padded and work buffers; false when they cannot be had.
     bool Puffer(int rows, int columns);

@@ -1,8 +1,62 @@
 #include "CFuzzySet2.h"
 
 #include <algorithm>
+#include <mutex>
 
-CFuzzySet2::CFuzzySet2() : tabelle(new int[kGroesse]) {}
+namespace {
+
+// A facade's anti-moire filters own ten of these tables, and a development
+// facade makes a facade for each worker set whenever its sets change: the
+// tables of the facades it lets go are kept here for the next ones, so a new
+// worker set neither maps nor faults in fresh pages for them. Bounded to the
+// tables of eight worker sets.
+class TabellenVorrat {
+public:
+    int* Nehmen()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return n > 0 ? frei[--n] : nullptr;
+    }
+    bool Ablegen(int* t)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (n == kPlaetze)
+            return false;
+        frei[n++] = t;
+        return true;
+    }
+
+private:
+    static constexpr int kPlaetze = 80;
+    std::mutex m;
+    int* frei[kPlaetze] = {};
+    int n = 0;
+};
+
+// Never destroyed: a table may come back from a static object's destructor
+// after any other static would be gone.
+TabellenVorrat& Vorrat()
+{
+    static TabellenVorrat* v = new TabellenVorrat;
+    return *v;
+}
+
+int* TabelleNehmen()
+{
+    if (int* t = Vorrat().Nehmen())
+        return t;
+    return new int[CFuzzySet2::kGroesse];
+}
+
+} // namespace
+
+CFuzzySet2::CFuzzySet2() : tabelle(TabelleNehmen()) {}
+
+CFuzzySet2::~CFuzzySet2()
+{
+    if (tabelle && Vorrat().Ablegen(tabelle.get()))
+        tabelle.release();
+}
 
 int CFuzzySet2::InitRampen(int inner, int outer)
 {

@@ -10,7 +10,7 @@ public:
     static constexpr int kGroesse = 0x8000;
 
     CFuzzySet2();
-    virtual ~CFuzzySet2() = default;
+    virtual ~CFuzzySet2();
 
     // inner and outer are limited to 0 <= inner <= outer <= zentrum.
     int InitRampen(int inner, int outer);

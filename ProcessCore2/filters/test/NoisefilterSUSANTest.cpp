@@ -185,7 +185,7 @@ struct Adaptiv : ::testing::Test {
 
 TEST_F(Adaptiv, BrightnessTableZeroMatchesTheFixedFilter)
 {
-    f.SetAehnlichkeitsTabelle(0, f.helligkeit.data());
+    f.SetAehnlichkeitsTabelle(0, f.helligkeit->data());
     Klassen(0, 0, 0);
     const Image fixed = Run(b0, false), adaptive = Run(b0, true);
     for (std::size_t i = 0; i < fixed.samples.size(); ++i)
@@ -194,7 +194,7 @@ TEST_F(Adaptiv, BrightnessTableZeroMatchesTheFixedFilter)
 
 TEST_F(Adaptiv, ClassValuesBeyondTheLastTableUseIt)
 {
-    f.SetAehnlichkeitsTabelle(39, f.helligkeit.data());
+    f.SetAehnlichkeitsTabelle(39, f.helligkeit->data());
     Klassen(45, 45, 45);
     const Image clamped = Run(b0, true);
     Klassen(39, 39, 39);
@@ -229,7 +229,7 @@ TEST_F(Adaptiv, MissingTablesRefuse)
     CI2Matrix iv = in.view(), ov = out.view();
     EXPECT_EQ(f.FilterungAdaptiv(&b0, &iv, &ov), 1); // no class tables
     Klassen(2, 2, 3);
-    f.SetAehnlichkeitsTabelle(2, f.helligkeit.data());
+    f.SetAehnlichkeitsTabelle(2, f.helligkeit->data());
     EXPECT_EQ(f.FilterungAdaptiv(&b0, &iv, &ov), 1); // table 3 missing
     EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](uint16_t v) { return v == 7; }));
 }

@@ -36,16 +36,16 @@ TEST(ZusammenhangsMittelFilter, SettingsKeepTheirBounds)
     f.SetParameter(0x3fff, 0.02, 5, false, 0.7);
     EXPECT_DOUBLE_EQ(f.gewichtsFaktor, 6.25);
     EXPECT_EQ(f.rampenAnteil, 0.05);
-    EXPECT_DOUBLE_EQ(f.gewichte[100], 0.0625);
-    EXPECT_EQ(f.gewichte[0], 0.0);
+    EXPECT_DOUBLE_EQ((*f.gewichte)[100], 0.0625);
+    EXPECT_EQ((*f.gewichte)[0], 0.0);
     f.SetParameter(1000, 1.0, 5, true, 0.2);
     EXPECT_EQ(f.gewichtsFaktor, 0.0);
     EXPECT_EQ(f.rampenAnteil, 0.2);
     f.SetParameter(1000, -1.0, 5, true, 0.2);
     EXPECT_EQ(f.gewichtsFaktor, 1000.0);
     // The ramp rises from 0 to meet the hyperbola at GwMax * d = 200.
-    EXPECT_DOUBLE_EQ(f.gewichte[100], 1000.0 * 100 / (200.0 * 200.0));
-    EXPECT_DOUBLE_EQ(f.gewichte[400], 1000.0 / 400);
+    EXPECT_DOUBLE_EQ((*f.gewichte)[100], 1000.0 * 100 / (200.0 * 200.0));
+    EXPECT_DOUBLE_EQ((*f.gewichte)[400], 1000.0 / 400);
 }
 
 TEST(ZusammenhangsMittelFilter, WithoutThresholdItIsAPlainWindowMean)
