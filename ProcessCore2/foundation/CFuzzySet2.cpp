@@ -9,18 +9,34 @@ namespace {
 // facade makes a facade for each worker set whenever its sets change: the
 // tables of the facades it lets go are kept here for the next ones, so a new
 // worker set neither maps nor faults in fresh pages for them. Bounded to the
-// tables of eight worker sets.
+// tables of eight worker sets; given back when the library is unloaded.
 class TabellenVorrat {
 public:
+    TabellenVorrat() = default;
+    TabellenVorrat(const TabellenVorrat&) = delete;
+    TabellenVorrat& operator=(const TabellenVorrat&) = delete;
+
+    ~TabellenVorrat()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        for (int i = 0; i < n; ++i)
+            delete[] frei[i];
+        n = 0;
+        // Made on a filter's first use, so it outlives every static filter;
+        // should one go later all the same, its table is deleted, not kept.
+        geschlossen = true;
+    }
+
     int* Nehmen()
     {
         std::lock_guard<std::mutex> lock(m);
         return n > 0 ? frei[--n] : nullptr;
     }
+
     bool Ablegen(int* t)
     {
         std::lock_guard<std::mutex> lock(m);
-        if (n == kPlaetze)
+        if (geschlossen || n == kPlaetze)
             return false;
         frei[n++] = t;
         return true;
@@ -31,14 +47,13 @@ private:
     std::mutex m;
     int* frei[kPlaetze] = {};
     int n = 0;
+    bool geschlossen = false;
 };
 
-// Never destroyed: a table may come back from a static object's destructor
-// after any other static would be gone.
 TabellenVorrat& Vorrat()
 {
-    static TabellenVorrat* v = new TabellenVorrat;
-    return *v;
+    static TabellenVorrat v;
+    return v;
 }
 
 int* TabelleNehmen()
