@@ -529,6 +529,11 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsRefuseImagesThatDoNotHold
         {"region left of the frames", -1, 2, 10, 13, false, false, false, 8, 8},
         {"A region-sized, B a whole frame", 2, 2, 13, 13, true, false, false, 8, 0},
         {"outputs whole frames", 2, 2, 13, 13, false, false, true, 8, 8},
+        // Regions whose size no image has, nor an int: refused before a
+        // sample is read or a work image sized.
+        {"region tens of thousands of samples round them", -31616, -9468, 31359, 30208, false, false, false, 8, 8},
+        {"region far left of the frames, A and B small", -28411, 8, 16, 384, true, true, false, 8, 8},
+        {"region from the start to the end of int", INT_MIN, INT_MIN, INT_MAX, INT_MAX, false, false, false, 8, 8},
     };
     for (const auto& fall : kettenfaelle)
         for (int nummer : ketten) {
