@@ -393,10 +393,10 @@ TEST(BildAlgorithmenCluster, RegionSearchReportsOnlyFailure)
 }
 
 // Memory that runs out inside the Hough transform or the minima list is no
-// success: each failing allocation of the call answers 2 (the accumulator
-// cleared, the list of zeros its kernel writes) or 0 with what the call
-// without the failure hands back; the facade may also let std::bad_alloc
-// through.
+// success: each failing allocation of the call answers 2 (the accumulator as
+// the caller handed it over, the list of zeros its kernel writes) or 0 with
+// what the call without the failure hands back; the facade may also let
+// std::bad_alloc through.
 TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
 {
     Image bild = testsupport::Noisy(60, 50, 3000, 2000);
@@ -406,8 +406,8 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
             labels.at(r, c) = uint16_t(1 + (r / 5) * 10 + c / 5);
     // The call on a facade made beforehand; its output as bytes.
     using Aufruf = std::function<int(BildAlgorithmenInterface*, std::vector<int>&)>;
-    const auto hough = [&](int modus) {
-        return Aufruf([&bild, modus](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+    const auto hough = [&](int a, int modus) {
+        return Aufruf([&bild, a, modus](BildAlgorithmenInterface* f, std::vector<int>& aus) {
             CI2Matrix b = bild.view();
             int g[2] = {};
             std::unique_ptr<Image> akku;
@@ -417,8 +417,8 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
                 f->HoughRaumGroesse(&b, g);
                 akku = std::make_unique<Image>(g[0], g[1], 7);
             }
-            CI2Matrix a = akku->view();
-            const int code = f->HoughTransformieren(100, &b, &a, modus);
+            CI2Matrix akkumulator = akku->view();
+            const int code = f->HoughTransformieren(a, &b, &akkumulator, modus);
             const speicherfehler::Pause eigen;
             aus.assign(akku->samples.begin(), akku->samples.end());
             return code;
@@ -429,9 +429,10 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
         Aufruf op;
         int leer; // what every output value is after a 2
     } faelle[] = {
-        {"Hough counting", hough(0), 0},
-        {"Hough weighted", hough(1), 0},
-        {"Hough weighted and split", hough(2), 0},
+        {"Hough counting", hough(100, 0), 7},
+        {"Hough counting of every non-zero sample", hough(-1, 0), 7},
+        {"Hough weighted", hough(100, 1), 7},
+        {"Hough weighted and split", hough(100, 2), 7},
         {"minima list", [&](BildAlgorithmenInterface* f, std::vector<int>& aus) {
              CI2Matrix b = bild.view(), l = labels.view();
              CPunktWertVektor liste;
