@@ -68,12 +68,10 @@ int BildAlgorithmenInterface1::HoughTransformieren(int a, CI2Matrix* bild, CI2Ma
         k = hough->TransformationGewichtetVerteilt(a, bild, akkumulator);
     else
         k = hough->TransformationLabel(a, bild, akkumulator);
-    // The transform's refusals answer 0; memory that ran out while it voted
-    // answers 2, the accumulator cleared rather than half voted.
-    if (k != 2)
-        return 0;
-    std::fill(akkumulator->data, akkumulator->data + akkumulator->Pixels(), uint16_t(0));
-    return 2;
+    // The transform's refusals answer 0; memory that ran out answers 2, and
+    // the transform had taken all of it before it wrote: the accumulator is
+    // as the caller handed it over.
+    return k == 2 ? 2 : 0;
 }
 
 int BildAlgorithmenInterface1::HoughLinienZeichnen(int marke, int xorSchalter, double toleranz, CI2Matrix* bild,

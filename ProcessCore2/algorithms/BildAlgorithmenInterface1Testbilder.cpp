@@ -47,13 +47,8 @@ int BildAlgorithmenInterface1::ZufallsmosaikRGB(const C3I2Matrizen* quelle, C3I2
         return 0;
     const int* iw = bloecke[BlockIndex(1600)].iWerte;
     RandomGenerator zufall;
-    try {
-        ::ZufallsmosaikRGB(zufall, iw[11], MosaikKachel(iw[17], ziel->columns), MosaikKachel(iw[18], ziel->rows),
-                           iw[19], *quelle, *ziel);
-    } catch (int) {
-        // A temporary that could not be allocated leaves the rest of the
-        // target as it was; the operation reports no failure.
-    }
+    ::ZufallsmosaikRGB(zufall, iw[11], MosaikKachel(iw[17], ziel->columns), MosaikKachel(iw[18], ziel->rows), iw[19],
+                       *quelle, *ziel);
     return 0;
 }
 
@@ -87,11 +82,7 @@ int BildAlgorithmenInterface1::ZufallsmosaikMitParametern(int, int seed, int bre
     if (!quelle || !ziel)
         return 0;
     RandomGenerator zufall;
-    try {
-        ::Zufallsmosaik(zufall, seed, breite, hoehe, schwelle, *quelle, *ziel);
-    } catch (int) {
-        // As for the three planes: no failure is reported.
-    }
+    ::Zufallsmosaik(zufall, seed, breite, hoehe, schwelle, *quelle, *ziel);
     return 0;
 }
 

@@ -57,6 +57,12 @@ int WinkelBand(int A)
     return BandRunner::HeightFor(A, 32, 1);
 }
 
+// The accumulator's rows in bands, for folding the carries back.
+BandRunner Faltbaender(const CI2Matrix& akku)
+{
+    return BandRunner{akku.rows, BandHoehe(akku.rows, akku.columns)};
+}
+
 } // namespace
 
 int HoughTransformation000::TabellenAnlegen(int A, int S)
@@ -112,12 +118,11 @@ int HoughTransformation000::ParameterHolen(int* paar)
     return 0;
 }
 
-int HoughTransformation000::AkkumulatorSetzen(CI2Matrix* akkumulator)
+int HoughTransformation000::AkkumulatorVorbereiten(CI2Matrix* akkumulator, bool ueberlauf)
 {
     if (!Bild(akkumulator))
         return 1;
     akku = akkumulator;
-    Loeschen(akku);
     if (akku->rows != anzahlWinkel) {
         const int S = shift > 0 ? shift : 16;
         // The accumulator's rows are a valid angle count here: tables it
@@ -126,19 +131,31 @@ int HoughTransformation000::AkkumulatorSetzen(CI2Matrix* akkumulator)
             return 2;
     }
     versatz = akku->columns / 2;
+    if (!ueberlauf)
+        return 0;
+    try {
+        hochwort.assign(akku->Pixels(), 0);
+        maxima.reserve(std::size_t(Faltbaender(*akku).Bands()));
+    } catch (const std::bad_alloc&) {
+        hochwort = std::vector<uint16_t>();
+        return 2;
+    }
+    return 0;
+}
+
+int HoughTransformation000::AkkumulatorSetzen(CI2Matrix* akkumulator)
+{
+    if (const int k = AkkumulatorVorbereiten(akkumulator, false))
+        return k;
+    Loeschen(akku);
     return 0;
 }
 
 int HoughTransformation000::AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator)
 {
-    if (const int k = AkkumulatorSetzen(akkumulator))
+    if (const int k = AkkumulatorVorbereiten(akkumulator, true))
         return k;
-    try {
-        hochwort.assign(akku->Pixels(), 0);
-    } catch (const std::bad_alloc&) {
-        hochwort = std::vector<uint16_t>();
-        return 2;
-    }
+    Loeschen(akku);
     return 0;
 }
 
@@ -201,10 +218,10 @@ int HoughTransformation000::Zusammenfassen()
     if (!akku || hochwort.size() != akku->Pixels() || hochwort.empty())
         return 0;
     // Rows of the accumulator in bands: the largest high word from the
-    // bands' maxima, then the fold, which is sample by sample.
-    const BandRunner baender{akku->rows, BandHoehe(akku->rows, akku->columns)};
+    // bands' maxima, then the fold, which is sample by sample. A transform
+    // has the maxima's room before it votes.
+    const BandRunner baender = Faltbaender(*akku);
     const std::size_t D = std::size_t(akku->columns);
-    std::vector<uint16_t> maxima;
     try {
         maxima.assign(std::size_t(baender.Bands()), 0);
         if (baender.Run([&](int first, int end) {
@@ -236,7 +253,8 @@ int HoughTransformation000::Zusammenfassen()
 }
 
 template <class Wahl, class Abgabe>
-int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe abgabe)
+int HoughTransformation000::Abstimmen(const CI2Matrix& bild, CI2Matrix* akkumulator, bool ueberlauf, Wahl wahl,
+                                      Abgabe abgabe)
 {
     struct Waehler {
         int x;
@@ -250,42 +268,78 @@ int HoughTransformation000::Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe a
     // accumulator row belongs to one band of angles and takes its votes in
     // image order, exactly as on one thread.
     const int scheibe = std::max(1, (1 << 20) / C);
-    const BandRunner winkel{anzahlWinkel, WinkelBand(anzahlWinkel)};
+    const auto zeilenBaender = [&](int y0) {
+        const int n = std::min(bild.rows, y0 + scheibe) - y0;
+        return BandRunner{n, BandHoehe(n, C)};
+    };
+    // Every allocation comes before the accumulator is cleared, so that
+    // memory that runs out leaves it as the caller handed it over: the
+    // voters of each band are counted over all slices first, and each band's
+    // list takes room for the most it will hold.
     std::vector<std::vector<Waehler>> listen;
     try {
+        if (const int k = AkkumulatorVorbereiten(akkumulator, ueberlauf))
+            return k;
+        std::vector<std::size_t> anzahl, groesste;
         for (int y0 = 0; y0 < bild.rows; y0 += scheibe) {
-            const int y1 = std::min(bild.rows, y0 + scheibe);
-            const BandRunner zeilen{y1 - y0, BandHoehe(y1 - y0, C)};
-            if (listen.size() < std::size_t(zeilen.Bands()))
-                listen.resize(std::size_t(zeilen.Bands()));
-            for (auto& l : listen)
-                l.clear();
-            int k = zeilen.Run([&](int first, int end) {
-                std::vector<Waehler>& l = listen[std::size_t(first / zeilen.band)];
-                for (int y = y0 + first; y < y0 + end; ++y) {
-                    const uint16_t* z = bild.data + std::size_t(y) * std::size_t(C);
-                    for (int x = 0; x < C; ++x) {
-                        long long g = 0;
-                        if (wahl(int(z[x]), g))
-                            l.push_back({x, y, g});
+            const BandRunner zeilen = zeilenBaender(y0);
+            const std::size_t n = std::size_t(zeilen.Bands());
+            if (anzahl.size() < n) {
+                anzahl.resize(n);
+                groesste.resize(n);
+            }
+            if (zeilen.Run([&](int first, int end) {
+                    std::size_t z = 0;
+                    for (int y = y0 + first; y < y0 + end; ++y) {
+                        const uint16_t* zeile = bild.data + std::size_t(y) * std::size_t(C);
+                        for (int x = 0; x < C; ++x) {
+                            long long g = 0;
+                            z += wahl(int(zeile[x]), g) ? 1 : 0;
+                        }
                     }
-                }
-                return 0;
-            });
-            if (k == 0)
-                k = winkel.Run([&](int i0, int i1) {
-                    for (const auto& l : listen)
-                        for (const Waehler& w : l)
-                            for (int i = i0; i < i1; ++i)
-                                abgabe(Distanz(w.x, w.y, i), i, w.gewicht);
+                    anzahl[std::size_t(first / zeilen.band)] = z;
                     return 0;
-                });
-            // The bodies fail only where memory ran out.
-            if (k != 0)
+                }) != 0)
                 return 2;
+            for (std::size_t b = 0; b < n; ++b)
+                groesste[b] = std::max(groesste[b], anzahl[b]);
         }
+        listen.resize(groesste.size());
+        for (std::size_t b = 0; b < listen.size(); ++b)
+            listen[b].reserve(groesste[b]);
     } catch (const std::bad_alloc&) {
         return 2;
+    }
+    Zentrum(&bild);
+    Loeschen(akku);
+    const BandRunner winkel{anzahlWinkel, WinkelBand(anzahlWinkel)};
+    for (int y0 = 0; y0 < bild.rows; y0 += scheibe) {
+        const BandRunner zeilen = zeilenBaender(y0);
+        for (auto& l : listen)
+            l.clear();
+        int k = zeilen.Run([&](int first, int end) {
+            std::vector<Waehler>& l = listen[std::size_t(first / zeilen.band)];
+            for (int y = y0 + first; y < y0 + end; ++y) {
+                const uint16_t* z = bild.data + std::size_t(y) * std::size_t(C);
+                for (int x = 0; x < C; ++x) {
+                    long long g = 0;
+                    if (wahl(int(z[x]), g))
+                        l.push_back({x, y, g});
+                }
+            }
+            return 0;
+        });
+        if (k == 0)
+            k = winkel.Run([&](int i0, int i1) {
+                for (const auto& l : listen)
+                    for (const Waehler& w : l)
+                        for (int i = i0; i < i1; ++i)
+                            abgabe(Distanz(w.x, w.y, i), i, w.gewicht);
+                return 0;
+            });
+        // The lists have their room: no body fails any more.
+        if (k != 0)
+            return 2;
     }
     return 0;
 }
@@ -294,12 +348,9 @@ int HoughTransformation000::TransformationLabel(int label, CI2Matrix* bild, CI2M
 {
     if (!Bild(bild))
         return 1;
-    if (const int k = AkkumulatorSetzen(akkumulator))
-        return k;
-    Zentrum(bild);
-    const int D = akku->columns;
+    const int D = Bild(akkumulator) ? akkumulator->columns : 0;
     return Abstimmen(
-        *bild,
+        *bild, akkumulator, false,
         [label](int v, long long& g) {
             g = 1;
             return v != 0 && (label < 0 || v == label);
@@ -315,11 +366,8 @@ int HoughTransformation000::Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* 
 {
     if (!Bild(bild))
         return 1;
-    if (const int k = AkkumulatorSetzenMitUeberlauf(akkumulator))
-        return k;
-    Zentrum(bild);
     const int k = Abstimmen(
-        *bild,
+        *bild, akkumulator, true,
         // The weight in 64 bits: a threshold near the lowest int leaves it.
         [schwelle](int v, long long& g) {
             if (v <= schwelle)

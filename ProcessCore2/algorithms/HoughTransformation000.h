@@ -13,8 +13,8 @@
 // Zusammenfassen folds back by shifting every sample down so the largest fits.
 // Votes whose distance bin lies outside the accumulator are dropped. The
 // transforms answer 0, 1 when they refuse (no image, no tables for the
-// accumulator's rows), or 2 when memory ran out after the accumulator was
-// cleared: then it holds part of the votes.
+// accumulator's rows), or 2 when memory ran out; they take all their memory
+// before they clear the accumulator, so a 2 leaves it as it was.
 class HoughTransformation000 {
 public:
     HoughTransformation000() = default;
@@ -56,12 +56,19 @@ private:
     template <class Abgabe>
     int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
     // Every sample v for which wahl(v, gewicht) holds votes at every angle i
-    // through abgabe(distance, i, gewicht); 2 when its lists cannot be had.
+    // through abgabe(distance, i, gewicht) into the accumulator, set (with
+    // its carries when ueberlauf) and cleared first; 1 or 2 as the set-up,
+    // 2 when its lists cannot be had, the accumulator then untouched.
     template <class Wahl, class Abgabe>
-    int Abstimmen(const CI2Matrix& bild, Wahl wahl, Abgabe abgabe);
+    int Abstimmen(const CI2Matrix& bild, CI2Matrix* akkumulator, bool ueberlauf, Wahl wahl, Abgabe abgabe);
+    // AkkumulatorSetzen or ...MitUeberlauf without the clearing: every
+    // allocation of the set-up, none of its writes.
+    int AkkumulatorVorbereiten(CI2Matrix* akkumulator, bool ueberlauf);
 
     CI2Matrix* akku = nullptr;
     std::vector<uint16_t> hochwort;
+    // The largest carry of each band of the fold.
+    std::vector<uint16_t> maxima;
     int cx = 0;
     int cy = 0;
     int versatz = 0;

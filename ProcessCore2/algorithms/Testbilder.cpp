@@ -1,7 +1,5 @@
 #include "Testbilder.h"
 
-#include "CBereich.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -410,17 +408,18 @@ struct Rechteck {
     }
 };
 
-// Planes of a three-plane temporary, freed on every path.
-struct RGBTemp {
-    C3I2Matrizen m;
-    ~RGBTemp() { m.Freigeben(); }
+// A mosaic draws into a rectangle of the caller's image: a quadrant that is
+// split again is drawn where it lies. Its samples are what a temporary copy of
+// the quadrant would hold and the fills touch only the quadrant, so the
+// result is the one of a copy drawn and copied back, and no memory is needed
+// that could run out half way through the image.
+struct Ausschnitt {
+    int r0, c0, rows, cols;
 };
 
 struct Einfach {
     const CI2Matrix& quelle;
     using Bild = CI2Matrix;
-    static int Rows(const Bild& m) { return m.rows; }
-    static int Cols(const Bild& m) { return m.columns; }
     void Farbe(RandomGenerator& z, uint16_t* f) const
     {
         const int c = Position(z.Next(), quelle.columns);
@@ -434,26 +433,11 @@ struct Einfach {
             std::fill(z + q.c0, z + q.c1 + 1, f[0]);
         }
     }
-    template <class Lauf>
-    static void Rekursion(Bild& m, const Rechteck& q, Lauf lauf)
-    {
-        OwnedI2Matrix temp(q.r1 - q.r0 + 1, q.c1 - q.c0 + 1);
-        CBereich_Offset aus;
-        aus.InitMitOffset(q.c0, q.r0, q.c1, q.r1, 0);
-        aus.BereichKopieren(m, *temp);
-        lauf(*temp);
-        CBereich ganz;
-        ganz.Init(0, 0, temp->columns - 1, temp->rows - 1);
-        const int pos[2] = {q.r0, q.c0};
-        ganz.BereichKopierenNach(*temp, pos, m);
-    }
 };
 
 struct Farbig {
     const C3I2Matrizen& quelle;
     using Bild = C3I2Matrizen;
-    static int Rows(const Bild& m) { return m.rows; }
-    static int Cols(const Bild& m) { return m.columns; }
     void Farbe(RandomGenerator& z, uint16_t* f) const
     {
         const int c = Position(z.Next(), quelle.columns);
@@ -469,29 +453,14 @@ struct Farbig {
                 std::fill(z + q.c0, z + q.c1 + 1, f[k]);
             }
     }
-    template <class Lauf>
-    static void Rekursion(Bild& m, const Rechteck& q, Lauf lauf)
-    {
-        RGBTemp temp;
-        if (temp.m.Allokieren(q.r1 - q.r0 + 1, q.c1 - q.c0 + 1) != 0 || !temp.m.planes[2])
-            throw 2;
-        CBereich aus;
-        aus.Init(q.c0, q.r0, q.c1, q.r1);
-        const int null[2] = {0, 0};
-        aus.BereichKopierenNachRGB(m, null, temp.m);
-        lauf(temp.m);
-        CBereich ganz;
-        ganz.Init(0, 0, temp.m.columns - 1, temp.m.rows - 1);
-        const int pos[2] = {q.r0, q.c0};
-        ganz.BereichKopierenNachRGB(temp.m, pos, m);
-    }
 };
 
 template <class Art>
-void Mosaik(const Art& art, RandomGenerator& zufall, int seed, int w, int h, int schwelle, typename Art::Bild& ziel)
+void Mosaik(const Art& art, RandomGenerator& zufall, int seed, int w, int h, int schwelle, typename Art::Bild& ziel,
+            const Ausschnitt& a)
 {
     zufall.Seed(uint32_t(seed));
-    const int rows = Art::Rows(ziel), cols = Art::Cols(ziel);
+    const int rows = a.rows, cols = a.cols;
     const int sx = int(int64_t(zufall.Next()) * cols / RandomGenerator::kMax);
     const int sy = int(int64_t(zufall.Next()) * rows / RandomGenerator::kMax);
     const Rechteck quadranten[4] = {
@@ -505,10 +474,11 @@ void Mosaik(const Art& art, RandomGenerator& zufall, int seed, int w, int h, int
         // for ever; it is filled instead.
         const bool ganz = qw >= cols && qh >= rows;
         if (qw < w || qh < h || int(int64_t(d) * 1000 / RandomGenerator::kMax) < schwelle || ganz) {
-            Art::Fuellen(ziel, q.Geklemmt(rows, cols), farbe);
+            const Rechteck g = q.Geklemmt(rows, cols);
+            Art::Fuellen(ziel, {g.r0 + a.r0, g.r1 + a.r0, g.c0 + a.c0, g.c1 + a.c0}, farbe);
             continue;
         }
-        Art::Rekursion(ziel, q, [&](typename Art::Bild& teil) { Mosaik(art, zufall, d, w, h, schwelle, teil); });
+        Mosaik(art, zufall, d, w, h, schwelle, ziel, {a.r0 + q.r0, a.c0 + q.c0, qh, qw});
     }
 }
 
@@ -519,7 +489,8 @@ int Zufallsmosaik(RandomGenerator& zufall, int seed, int w, int h, int schwelle,
 {
     if (quelle.Pixels() == 0 || !quelle.data || ziel.Pixels() == 0 || !ziel.data)
         return 1;
-    Mosaik(Einfach{quelle}, zufall, seed, std::max(w, 2), std::max(h, 2), schwelle, ziel);
+    Mosaik(Einfach{quelle}, zufall, seed, std::max(w, 2), std::max(h, 2), schwelle, ziel,
+           {0, 0, ziel.rows, ziel.columns});
     return 0;
 }
 
@@ -531,7 +502,8 @@ int ZufallsmosaikRGB(RandomGenerator& zufall, int seed, int w, int h, int schwel
     };
     if (!gueltig(quelle) || !gueltig(ziel))
         return 1;
-    Mosaik(Farbig{quelle}, zufall, seed, std::max(w, 2), std::max(h, 2), schwelle, ziel);
+    Mosaik(Farbig{quelle}, zufall, seed, std::max(w, 2), std::max(h, 2), schwelle, ziel,
+           {0, 0, ziel.rows, ziel.columns});
     return 0;
 }
 

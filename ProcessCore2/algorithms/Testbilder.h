@@ -21,8 +21,8 @@ int FarbQuadranten(int level, C3I2Matrizen& bild);
 int MosaikKachel(int feld, int groesse);
 // Random mosaic of the target, coloured from the source; the generator is
 // seeded with the seed and shared through the recursion. 1 when an image
-// has no samples, else 0; throws 2 when a temporary image cannot be
-// allocated.
+// has no samples, else 0; a mosaic takes no memory, so it cannot fail half
+// way through the target.
 int Zufallsmosaik(RandomGenerator& zufall, int seed, int w, int h, int schwelle, const CI2Matrix& quelle,
                   CI2Matrix& ziel);
 int ZufallsmosaikRGB(RandomGenerator& zufall, int seed, int w, int h, int schwelle, const C3I2Matrizen& quelle,

@@ -392,12 +392,12 @@ TEST(BildAlgorithmenCluster, RegionSearchReportsOnlyFailure)
     EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 9));
 }
 
-// Memory that runs out inside the Hough transform or the minima list is no
-// success: each failing allocation of the call answers 2 (the accumulator
-// cleared, the list of zeros its kernel writes) or 0 with what the call
-// without the failure hands back; the facade may also let std::bad_alloc
-// through.
-TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
+// Memory that runs out inside the Hough transform, the minima list or the
+// colour mosaic is no success: each failing allocation of the call answers 2
+// (the accumulator as the caller handed it over, the list of zeros its kernel
+// writes) or 0 with what the call without the failure hands back; the facade
+// may also let std::bad_alloc through.
+TEST(BildAlgorithmenInterface1, HoughMinimaListAndMosaicAnswerTwoOrTheirResultWhenMemoryRunsOut)
 {
     Image bild = testsupport::Noisy(60, 50, 3000, 2000);
     Image labels(60, 50, 0);
@@ -406,8 +406,8 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
             labels.at(r, c) = uint16_t(1 + (r / 5) * 10 + c / 5);
     // The call on a facade made beforehand; its output as bytes.
     using Aufruf = std::function<int(BildAlgorithmenInterface*, std::vector<int>&)>;
-    const auto hough = [&](int modus) {
-        return Aufruf([&bild, modus](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+    const auto hough = [&](int a, int modus) {
+        return Aufruf([&bild, a, modus](BildAlgorithmenInterface* f, std::vector<int>& aus) {
             CI2Matrix b = bild.view();
             int g[2] = {};
             std::unique_ptr<Image> akku;
@@ -417,8 +417,8 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
                 f->HoughRaumGroesse(&b, g);
                 akku = std::make_unique<Image>(g[0], g[1], 7);
             }
-            CI2Matrix a = akku->view();
-            const int code = f->HoughTransformieren(100, &b, &a, modus);
+            CI2Matrix akkumulator = akku->view();
+            const int code = f->HoughTransformieren(a, &b, &akkumulator, modus);
             const speicherfehler::Pause eigen;
             aus.assign(akku->samples.begin(), akku->samples.end());
             return code;
@@ -427,11 +427,13 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
     const struct {
         const char* name;
         Aufruf op;
-        int leer; // what every output value is after a 2
+        int leer;   // what every output value is after a 2
+        bool zwei;  // whether a failure must answer 2 (a call may need no memory)
     } faelle[] = {
-        {"Hough counting", hough(0), 0},
-        {"Hough weighted", hough(1), 0},
-        {"Hough weighted and split", hough(2), 0},
+        {"Hough counting", hough(100, 0), 7, true},
+        {"Hough counting of every non-zero sample", hough(-1, 0), 7, true},
+        {"Hough weighted", hough(100, 1), 7, true},
+        {"Hough weighted and split", hough(100, 2), 7, true},
         {"minima list", [&](BildAlgorithmenInterface* f, std::vector<int>& aus) {
              CI2Matrix b = bild.view(), l = labels.view();
              CPunktWertVektor liste;
@@ -446,7 +448,26 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
                  aus.insert(aus.end(), {liste.entries[std::size_t(i)].first, liste.entries[std::size_t(i)].second,
                                         liste.entries[std::size_t(i)].value});
              return code;
-         }, 0},
+         }, 0, true},
+        {"colour mosaic", [&](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+             std::vector<uint16_t> ziel[3];
+             C3I2Matrizen q, z;
+             {
+                 const speicherfehler::Pause eigen;
+                 // A frame whose mosaic, at the block's first settings,
+                 // splits its quadrants again.
+                 for (auto& e : ziel)
+                     e.assign(217 * 85, 7);
+                 q.Init(bild.rows, bild.columns, bild.samples.data(), labels.samples.data(), bild.samples.data());
+                 z.Init(217, 85, ziel[0].data(), ziel[1].data(), ziel[2].data());
+             }
+             const int code = f->ZufallsmosaikRGB(&q, &z);
+             const speicherfehler::Pause eigen;
+             aus.clear();
+             for (const auto& e : ziel)
+                 aus.insert(aus.end(), e.begin(), e.end());
+             return code;
+         }, 7, false},
     };
     for (const auto& fall : faelle) {
         std::vector<int> ref;
@@ -481,6 +502,8 @@ TEST(BildAlgorithmenInterface1, HoughAndMinimaListAnswerTwoWhenMemoryRunsOut)
                                           [&](int v) { return v == fall.leer; });
             EXPECT_TRUE(leer) << fall.name << ": allocation " << n;
         }
-        EXPECT_GT(zwei, 0) << fall.name;
+        if (fall.zwei) {
+            EXPECT_GT(zwei, 0) << fall.name;
+        }
     }
 }

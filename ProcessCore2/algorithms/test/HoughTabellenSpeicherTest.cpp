@@ -132,8 +132,9 @@ TEST(HoughTransformation000, AFailedAllocationOfTheLineDrawingIsAnswered)
 // malloc family. An accumulator of another angle count than the block's
 // needs tables of its own; without them the transform answered 0 with the
 // accumulator cleared. A call that answers 0 voted what the run without the
-// failure voted; one that answers 2 cleared the accumulator; the facade's
-// own Hough object lets std::bad_alloc out before anything is touched.
+// failure voted; one that answers 2 left the accumulator as it was; the
+// facade's own Hough object lets std::bad_alloc out before anything is
+// touched.
 TEST(HoughTransformation000, AFailedAllocationOfTheTransformIsAnswered)
 {
     Image bild(6, 8, 0);
@@ -170,7 +171,7 @@ TEST(HoughTransformation000, AFailedAllocationOfTheTransformIsAnswered)
             EXPECT_EQ(akku.samples, Image(8, 14, 7).samples) << "allocation " << n << ", thrown";
         } else {
             EXPECT_EQ(code, 2) << "allocation " << n;
-            EXPECT_EQ(akku.samples, Image(8, 14, 0).samples) << "allocation " << n << ", code " << code;
+            EXPECT_EQ(akku.samples, Image(8, 14, 7).samples) << "allocation " << n << ", code " << code;
         }
     }
 }
