@@ -120,6 +120,12 @@ std::shared_ptr<const std::vector<double>> ZusammenhangsMittelFilter::Bauen(int 
     return w;
 }
 
+int ZusammenhangsMittelFilter::OhneSpeicher() const
+{
+    // Settings a table is built for, yet none was had: memory ran out.
+    return GwMax >= 1 && GwMax <= 65535 && !gewichte ? 2 : 0;
+}
+
 bool ZusammenhangsMittelFilter::Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const
 {
     return GwMax >= 1 && gewichte && gewichte->size() == std::size_t(GwMax) + 1 && region && in && out && in->data && out->data &&
@@ -127,12 +133,12 @@ bool ZusammenhangsMittelFilter::Bereit(const CBereich_Offset* region, const CI2M
            out->columns == region->right - region->left + 1 && out->rows > 0 && out->columns > 0;
 }
 
-bool ZusammenhangsMittelFilter::Puffer(int rows, int columns)
+int ZusammenhangsMittelFilter::Puffer(int rows, int columns)
 {
     const int c = Rand(fenster);
     const long long R = rows + 2LL * c, C = columns + 2LL * c;
     if (R > 0x7fffffff || C > 0x7fffffff)
-        return false;
+        return 1;
     const std::size_t n = std::size_t(R) * std::size_t(C);
     try {
         paddedEingabe.resize(n);
@@ -152,19 +158,19 @@ bool ZusammenhangsMittelFilter::Puffer(int rows, int columns)
         paddedEingabe = std::vector<uint16_t>();
         paddedErgebnis = std::vector<uint16_t>();
         detail = std::vector<uint16_t>();
-        return false;
+        return 2;
     } catch (const std::length_error&) {
         detail = std::vector<uint16_t>();
         paddedEingabe = std::vector<uint16_t>();
         paddedErgebnis = std::vector<uint16_t>();
-        return false;
+        return 1;
     }
     // The passes write the same interior on every run and never the border
     // around it, which stays 0 from the allocation.
-    return true;
+    return 0;
 }
 
-void ZusammenhangsMittelFilter::Durchlauf()
+int ZusammenhangsMittelFilter::Durchlauf()
 {
     const int R = paddedRows, C = paddedColumns, W = fenster;
     const std::size_t S = std::size_t(C);
@@ -172,7 +178,7 @@ void ZusammenhangsMittelFilter::Durchlauf()
     uint16_t* erg = paddedErgebnis.data();
     if (W != 3 && W != 5 && W != 7) {
         std::copy(paddedEingabe.begin(), paddedEingabe.end(), paddedErgebnis.begin());
-        return;
+        return 0;
     }
     const int G = GwMax;
     const double* w = gewichte->data();
@@ -181,7 +187,9 @@ void ZusammenhangsMittelFilter::Durchlauf()
     uint8_t* F = flach.data();
     const int band = BandRunner::HeightFor(R);
 
-    BandRunner{R, band, 0}.Run([&](int first, int end) {
+    // The later passes take their row stores in their bands; a band without
+    // memory leaves the result unfinished, which no caller may take as done.
+    int status = BandRunner{R, band, 0}.Run([&](int first, int end) {
         for (int y = std::max(first, 1); y < std::min(end, R - 1); ++y) {
             const uint16_t* o = p + std::size_t(y - 1) * S;
             const uint16_t* m = o + S;
@@ -199,7 +207,9 @@ void ZusammenhangsMittelFilter::Durchlauf()
         return 0;
     });
 
-    BandRunner{R, band, 0}.Run([&](int first, int end) {
+    if (status != 0)
+        return status;
+    status = BandRunner{R, band, 0}.Run([&](int first, int end) {
         std::vector<int> spalten(S);
         for (int y = std::max(first, 3); y < std::min(end, R - 3); ++y) {
             for (int x = 0; x < C; ++x) {
@@ -217,8 +227,10 @@ void ZusammenhangsMittelFilter::Durchlauf()
         return 0;
     });
 
+    if (status != 0)
+        return status;
     const int c = W / 2 + 3, h = W / 2;
-    BandRunner{R, band, 0}.Run([&](int first, int end) {
+    return BandRunner{R, band, 0}.Run([&](int first, int end) {
         std::vector<long long> summe(S);
         std::vector<int> anzahl(S);
         int stapel[49];
@@ -292,8 +304,12 @@ void ZusammenhangsMittelFilter::Durchlauf()
 
 int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
 {
-    if (!Bereit(region, in, out) || !Puffer(out->rows, out->columns))
+    if (const int s = OhneSpeicher())
+        return s;
+    if (!Bereit(region, in, out))
         return 1;
+    if (const int s = Puffer(out->rows, out->columns))
+        return s;
     const int c = Rand(fenster);
     BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
@@ -304,7 +320,8 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
         }
         return 0;
     });
-    Durchlauf();
+    if (const int s = Durchlauf())
+        return s;
     BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
             std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
@@ -316,6 +333,8 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
 
 int ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
 {
+    if (const int s = OhneSpeicher())
+        return s;
     if (!Bereit(region, in, out))
         return 1;
     const int c = Rand(fenster);
@@ -324,8 +343,8 @@ int ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const 
         const int Rp = (out->rows - rho + 1) / 2, Cp = (out->columns - gamma + 1) / 2;
         if (Rp <= 0 || Cp <= 0)
             continue;
-        if (!Puffer(Rp, Cp))
-            return 1;
+        if (const int s = Puffer(Rp, Cp))
+            return s;
         for (int i = 0; i < paddedRows; ++i) {
             const int y = GleicheParitaet(region->top + rho + 2 * (i - c), in->rows);
             const uint16_t* src = in->data + std::size_t(y) * std::size_t(in->columns);
@@ -333,7 +352,8 @@ int ZusammenhangsMittelFilter::FilterungBM(const CBereich_Offset* region, const 
             for (int j = 0; j < paddedColumns; ++j)
                 dst[j] = src[GleicheParitaet(region->left + gamma + 2 * (j - c), in->columns)];
         }
-        Durchlauf();
+        if (const int s = Durchlauf())
+            return s;
         for (int i = 0; i < Rp; ++i) {
             const uint16_t* e = paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c);
             uint16_t* o = out->data + std::size_t(2 * i + rho) * std::size_t(out->columns) + std::size_t(gamma);

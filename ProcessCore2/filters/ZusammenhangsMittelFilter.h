@@ -20,11 +20,13 @@ public:
     void SetParameter(int gwMax, double x, int window, bool ramp, double d);
     // One plane; out has the region's size and output (i, j) belongs to input
     // (top + i, left + j). 0 when out was written; 1, with nothing written,
-    // when GwMax is outside 1 .. 65535, the sizes differ or a buffer cannot
-    // be had. Windows other than 3, 5 and 7 pass the input through.
+    // when GwMax is outside 1 .. 65535 or the sizes differ; 2, with nothing
+    // written, when memory for the weights or a buffer cannot be had.
+    // Windows other than 3, 5 and 7 pass the input through.
     int Filterung(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
-    // The four colour planes of a raw mosaic one after another; 1 as above
-    // (a buffer refused for a later plane leaves the earlier ones written).
+    // The four colour planes of a raw mosaic one after another; 1 and 2 as
+    // above (a buffer refused for a later plane leaves the earlier ones
+    // written).
     int FilterungBM(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
 
     int GwMax = 0x3fff;
@@ -48,8 +50,11 @@ private:
 
     void GewichteBauen();
     std::shared_ptr<const std::vector<double>> Bauen(int rampenEnde) const;
+    int OhneSpeicher() const;
     bool Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
-    // Sizes the padded and work buffers; false when they cannot be had.
-    bool Puffer(int rows, int columns);
-    void Durchlauf();
+    // Sizes the padded and work buffers: 0, 1 for sizes no buffer can have,
+    // 2 when memory runs out.
+    int Puffer(int rows, int columns);
+    // 0, or 2 when a band found no memory for its row store.
+    int Durchlauf();
 };

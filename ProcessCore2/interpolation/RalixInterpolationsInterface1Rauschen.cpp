@@ -186,9 +186,12 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         int refused = 0;
         if (familie == Familie::Mittel) {
             zusammenhangsMittel.SetParameter(gwMax, block.d[0], block.i[0], block.i[1] != 0, block.d[1]);
-            for (int k = 0; k < anzahl; ++k)
-                refused |= bayer ? zusammenhangsMittel.FilterungBM(bereich, ein[k], aus[k])
-                                 : zusammenhangsMittel.Filterung(bereich, ein[k], aus[k]);
+            for (int k = 0; k < anzahl && refused == 0; ++k)
+                refused = bayer ? zusammenhangsMittel.FilterungBM(bereich, ein[k], aus[k])
+                                : zusammenhangsMittel.Filterung(bereich, ein[k], aus[k]);
+            // Memory that ran out is answered as such, not as settings.
+            if (refused == 2)
+                return 2;
         } else {
             susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
             for (int k = 0; k < anzahl; ++k)

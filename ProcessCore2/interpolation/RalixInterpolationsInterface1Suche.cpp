@@ -134,15 +134,21 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
     liste->columns = columns;
     liste->Leeren();
 
-    ueberwachung.Reset();
-    ueberwachung.gesamt = std::max(BlemishSuchenAufwand(nummer, bild, liste), 1);
-    laufTabelle->Reset();
-    schrittTabelle->Reset();
-    Schritt(0, "Start", rows, columns, 0, 0);
-    beschaeftigt = true;
+    // The estimate and the step logs take memory as well: whatever runs out
+    // before, between or after the steps is the search's 2, and the busy
+    // mark goes however the search ends.
+    struct Frei {
+        bool& b;
+        ~Frei() { b = false; }
+    } frei{beschaeftigt};
+    return Geschuetzt([&]() -> int {
+        ueberwachung.Reset();
+        ueberwachung.gesamt = std::max(BlemishSuchenAufwand(nummer, bild, liste), 1);
+        laufTabelle->Reset();
+        schrittTabelle->Reset();
+        Schritt(0, "Start", rows, columns, 0, 0);
+        beschaeftigt = true;
 
-    int status = 0;
-    try {
         CBlemishPixel2 spaltenListe(10000);
         spaltenListe.rows = rows;
         spaltenListe.columns = columns;
@@ -181,13 +187,8 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
         }
         ueberwachung.Schritt(ueberwachung.gesamt);
         Schritt(id, "BlemishSuchen", rows, columns, ueberwachung.gesamt, ueberwachung.position);
-    } catch (int code) {
-        status = code;
-    } catch (const std::bad_alloc&) {
-        status = 2;
-    }
-    beschaeftigt = false;
-    return status;
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::PunkteUeberSchwelle(int schwelle, CI2Matrix* bild, CBlemishPixel2* liste,

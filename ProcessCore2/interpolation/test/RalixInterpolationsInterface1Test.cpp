@@ -529,6 +529,25 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
          }},
         {"BlemishKorrigieren", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigieren(509, &b.m, &b.liste); }},
+        // The whole dark-frame search let a failed allocation of its
+        // estimate or its step log out as std::bad_alloc.
+        {"BlemishSuchen with both searches", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+             double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+             f.HolePrmWerte(1, iw, dw);
+             iw[2] = iw[3] = 1;
+             f.SetzePrmWerte(1, iw, dw);
+             b.liste.Leeren();
+             return f.BlemishSuchen(10, &b.md, &b.liste);
+         }},
+        // The connected-region mean filter ignored a band that found no
+        // memory for its row store and answered 0 with the planes half
+        // filtered; a buffer it could not have was answered as settings.
+        {"RauschFilterRGB 6002", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.RauschFilterRGB(6002, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
         // A band without memory answered after the bands before it had
         // written into the caller's image.
         {"HFBereichE", true,
