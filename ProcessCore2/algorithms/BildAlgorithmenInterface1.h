@@ -422,7 +422,8 @@ public:
     // the first frame, then step with each further one (block 1100); the
     // reference and weight images stay in the facade between calls. Reading
     // them into an image of another size, or stepping before the first
-    // initialisation, returns 1.
+    // initialisation, returns 1; an initialisation that throws (memory ran
+    // out) leaves none.
     virtual int GaussZeilenFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
     virtual int ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) = 0;
@@ -964,7 +965,8 @@ public:
     // the first frame, then step with each further one (block 1100); the
     // reference and weight images stay in the facade between calls. Reading
     // them into an image of another size, or stepping before the first
-    // initialisation, returns 1.
+    // initialisation, returns 1; an initialisation that throws (memory ran
+    // out) leaves none.
     int GaussZeilenFilterBild(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int ZeilenMittelwertFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;
     int ZeilenSummenFilter(int laenge, const CI2Matrix* in, CI2Matrix* out, int flag) override;

@@ -881,17 +881,28 @@ int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* b
     timeTable->AddEntry(0, "Start");
     int status = 1;
     if (Bild(bild)) {
-        tiefpassReferenz.Allokieren(bild->rows, bild->columns);
-        tiefpassBild.Allokieren(bild->rows, bild->columns);
-        BildCopy(bild, tiefpassReferenz.get());
-        if (!tiefpass) {
-            tiefpass = std::make_unique<RekursiverTiefpass>();
-            tiefpass->StandardLuts();
+        // What fails here reaches the caller; the low-pass then stands as
+        // before its first frame (a step or a read answers 1), never half
+        // made: a state without its tables or curve would step frames
+        // differently, or not at all, and answer 0.
+        try {
+            tiefpassReferenz.Allokieren(bild->rows, bild->columns);
+            tiefpassBild.Allokieren(bild->rows, bild->columns);
+            BildCopy(bild, tiefpassReferenz.get());
+            if (!tiefpass) {
+                tiefpass = std::make_unique<RekursiverTiefpass>();
+                tiefpass->StandardLuts();
+            }
+            const int* v = bloecke[BlockIndex(1100)].iWerte;
+            tiefpass->SetParameter(v[1], v[4], v[5], v[6], v[2]);
+            tiefpass->InitGewichtsBild(tiefpassBild.get());
+            tiefpass->InitDaempfungsLut();
+        } catch (...) {
+            tiefpass.reset();
+            tiefpassReferenz.Freigeben();
+            tiefpassBild.Freigeben();
+            throw;
         }
-        const int* v = bloecke[BlockIndex(1100)].iWerte;
-        tiefpass->SetParameter(v[1], v[4], v[5], v[6], v[2]);
-        tiefpass->InitGewichtsBild(tiefpassBild.get());
-        tiefpass->InitDaempfungsLut();
         status = 0;
     }
     timeTable->AddEntry(1, "InitRekursivenTiefpassReferenz");

@@ -303,7 +303,12 @@ int RekursiverTiefpass::InitDaempfungsLut()
 {
     if (!daempfungsLut)
         daempfungsLut = std::make_unique<DaempfungsLut000>();
-    daempfungsLut->Init(1 << Shift());
+    const int groesster = 1 << Shift();
+    // The table refuses only sizes beyond its range for itself; within it a
+    // refusal is memory that ran out, which must not leave the steps of
+    // 005 without their curve while the caller is told the state is ready.
+    if (daempfungsLut->Init(groesster) != 0 && groesster <= DaempfungsLut000::kGroessteTabelle)
+        throw 2;
     daempfungsWerte = daempfungsLut->tabelle.get();
     return 0;
 }

@@ -65,7 +65,7 @@ public:
     int SetParameter(int B, int b, int c, int d, int h);
     // Sets every sample of the strength image to W[0]. 0; -1 without image.
     int InitGewichtsBild(CI2Matrix* strength);
-    // The attenuation curve over 0 .. V. 0.
+    // The attenuation curve over 0 .. V. 0; throws 2 when memory runs out.
     int InitDaempfungsLut();
 
     // The step of variant 0 .. 5 (RekursiverTiefpass000 .. 005) on this

@@ -843,8 +843,20 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         const char* name;
         Aufruf op;
         bool inPlace;
+        bool antwortetCode = true; // some failure answers a code, not a throw
     } faelle[] = {
         {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
+        // The start is part of the call, with the frame itself, which then
+        // moves a little: a start that lost its attenuation curve must not
+        // step as started.
+        {"recursive low-pass 005 after its start",
+         [](auto f, auto i, auto) {
+             f->InitRekursivenTiefpassReferenz(i, 0);
+             for (std::size_t k = 0; k < i->Pixels(); ++k)
+                 i->data[k] = uint16_t(i->data[k] + k % 7 * 5);
+             return f->RekursiverTiefpassStep(i, 5);
+         },
+         true, false},
         {"box deconvolution 2", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(10, 3, i, o, 0); }, false},
         {"Gauss rows", [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); }, false},
         {"Gauss colour planes in place", [](auto f, auto i, auto) { return f->GaussFilterFarbebenenInPlace(3, i, 0); },
@@ -861,6 +873,9 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
                 const speicherfehler::Scharf scharf(fehler, true);
                 return fall.op(f.f, &s, &o);
             } catch (const std::bad_alloc&) {
+                geworfen = true;
+                return -1;
+            } catch (int) {
                 geworfen = true;
                 return -1;
             }
@@ -894,7 +909,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
                 EXPECT_TRUE(Konstant(out, 7)) << fall.name << ": allocation " << n << ", code " << code;
             }
         }
-        EXPECT_GT(codes, 0) << fall.name << ": some failure answers its code";
+        EXPECT_EQ(codes > 0, fall.antwortetCode) << fall.name << ": some failure answers its code";
     }
     omp_set_num_threads(threads);
 }
