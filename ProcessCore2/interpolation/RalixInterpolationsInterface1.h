@@ -526,10 +526,11 @@ public:
     // towards 14 (down when positive), with the objects' GwMax shifted
     // alike, and the samples it wrote go back to the frame's range (the
     // region at its place with the flag byte set, else the whole planes).
-    // 2 without memory for the shifted mosaic, else the run's status.
+    // 2 without memory for the shifted mosaic, else the run's status;
+    // 'erfolg' is the status by which the run says it wrote its planes.
     template <class Lauf>
     int Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
-                CI2Matrix* e2, Lauf&& lauf);
+                CI2Matrix* e2, Lauf&& lauf, int erfolg = 0);
     int KernbereichLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,
                         CI2Matrix* e2);
     int NachNummerLauf(int nummer, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0, CI2Matrix* e1,

@@ -652,7 +652,7 @@ int Stufen(int nummer, int gwMax)
 
 template <class Lauf>
 int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich, CI2Matrix* mosaik, CI2Matrix* e0,
-                                           CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf)
+                                           CI2Matrix* e1, CI2Matrix* e2, Lauf&& lauf, int erfolg)
 {
     if (!bereich || !mosaik || !mosaik->data || mosaik->rows <= 0 || mosaik->columns <= 0 || !e0 || !e1 || !e2)
         return lauf(mosaik);
@@ -771,7 +771,7 @@ int RalixInterpolationsInterface1::Tiefe14(int stufen, CBereich_Offset* bereich,
         familieG->GwMax = voll;
     if (familieH)
         familieH->GwMax = voll;
-    zurueckgeben(rc == 0);
+    zurueckgeben(rc == erfolg);
     return rc;
 }
 
@@ -834,9 +834,11 @@ int RalixInterpolationsInterface1::FarbinterpolationNachNummer(int nummer, CBere
         // Numbers outside the families run class 014 here.
         const bool familie = nummer == 1015 || Ist000(nummer) || IstD(nummer);
         if (const int stufen = Stufen(familie ? nummer : 2015, GwMax()); stufen != 0)
-            return Tiefe14(stufen, bereich, mosaik, e0, e1, e2, [&](CI2Matrix* m) {
-                return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3);
-            });
+            // Class 14 (number 1015) answers 1 for a run, 0 for a refusal.
+            return Tiefe14(
+                stufen, bereich, mosaik, e0, e1, e2,
+                [&](CI2Matrix* m) { return NachNummerLauf(nummer, bereich, m, e0, e1, e2, z1, z2, z3); },
+                nummer == 1015 ? 1 : 0);
         return NachNummerLauf(nummer, bereich, mosaik, e0, e1, e2, z1, z2, z3);
     });
 }

@@ -5,6 +5,7 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace {
@@ -181,9 +182,12 @@ void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int
     int offsets[2] = {};
     korrektur2.GetOffset(offsets);
     // Mode 1 moves the list's columns by the factor minus 1 before they are
-    // mapped onto the binned image.
+    // mapped onto the binned image. A factor near the ends of int is refused
+    // by the correction; the move only stays inside int for it.
     if (binning && bloecke[BlockIndex(5001)].i[5] == 1)
-        korrektur2.SetOffset(offsets[0], spaltenFaktor + offsets[1] - 1);
+        korrektur2.SetOffset(offsets[0],
+                             int(std::clamp<long long>(static_cast<long long>(spaltenFaktor) + offsets[1] - 1,
+                                                       INT_MIN, INT_MAX)));
     struct Zurueck {
         BlemishKorrektur2& k;
         int* o;
