@@ -2,6 +2,8 @@
 
 #include "BandRunner.h"
 
+#include <omp.h>
+
 #include <algorithm>
 
 #include <cstring>
@@ -143,6 +145,25 @@ inline uint16_t Median3(uint16_t a, uint16_t b, uint16_t c)
     return std::max(std::min(a, b), std::min(std::max(a, b), c));
 }
 
+// Each column sorted once serves the three windows it belongs to; the
+// median of nine is then the median of the largest low, the middle middle
+// and the smallest high of three columns. The three rows of column triples
+// are the filter's own buffer, never the caller's images: saying so, in a
+// function the compiler keeps apart (inlined, it forgets), lets both loops
+// run on vectors with no overlap tests.
+[[gnu::noinline]] void MedianNeun(const uint16_t* a, const uint16_t* b, const uint16_t* c, uint16_t* __restrict lo,
+                                  uint16_t* __restrict mi, uint16_t* __restrict hi, uint16_t* o, int spalten)
+{
+    for (int j = 0; j < spalten; ++j)
+        Sortiert3(a[j], b[j], c[j], lo[j], mi[j], hi[j]);
+    for (int j = 1; j < spalten - 1; ++j) {
+        const uint16_t l = std::max(std::max(lo[j - 1], lo[j]), lo[j + 1]);
+        const uint16_t m = Median3(mi[j - 1], mi[j], mi[j + 1]);
+        const uint16_t h = std::min(std::min(hi[j - 1], hi[j]), hi[j + 1]);
+        o[j] = Median3(l, m, h);
+    }
+}
+
 } // namespace
 
 void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
@@ -156,8 +177,7 @@ void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
                         in + std::size_t(row) * stride + std::size_t(from),
                         std::size_t(count) * sizeof(uint16_t));
     };
-    std::vector<uint16_t> spaltenWerte;
-    if (d == 1)
+    if (d == 1 && spaltenWerte.size() < 3 * stride)
         spaltenWerte.resize(3 * stride);
     for (int row = firstRow; row < endRow; ++row) {
         if (row < d || row >= zeilen - d) {
@@ -168,23 +188,9 @@ void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
         copyRow(row, spalten - d, d);
         uint16_t* o = out + std::size_t(row) * stride;
         if (d == 1) {
-            // Each column sorted once serves the three windows it belongs
-            // to; the median of nine is then the median of the largest low,
-            // the middle middle and the smallest high of three columns.
-            uint16_t* lo = spaltenWerte.data();
-            uint16_t* mi = lo + stride;
-            uint16_t* hi = mi + stride;
             const uint16_t* a = in + std::size_t(row - 1) * stride;
-            const uint16_t* b = a + stride;
-            const uint16_t* c = b + stride;
-            for (int j = 0; j < spalten; ++j)
-                Sortiert3(a[j], b[j], c[j], lo[j], mi[j], hi[j]);
-            for (int j = 1; j < spalten - 1; ++j) {
-                const uint16_t l = std::max(std::max(lo[j - 1], lo[j]), lo[j + 1]);
-                const uint16_t m = Median3(mi[j - 1], mi[j], mi[j + 1]);
-                const uint16_t h = std::min(std::min(hi[j - 1], hi[j]), hi[j + 1]);
-                o[j] = Median3(l, m, h);
-            }
+            uint16_t* lo = spaltenWerte.data();
+            MedianNeun(a, a + stride, a + 2 * stride, lo, lo + stride, lo + 2 * stride, o, spalten);
             continue;
         }
         FensterLaden(row);
@@ -222,20 +228,54 @@ int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
         }
         in = kopie.data();
     }
-    // Every row sorts its own first window, so the rows run in bands, one
-    // filter object each, with the same bytes as one pass.
+    // Every row sorts its own first window, so the rows run in bands with
+    // the same bytes as one pass. Each thread's filter takes its memory
+    // before any band writes, so that running out of it leaves the output
+    // untouched; a row needs nothing of the rows before it, so a filter
+    // serves band after band as it is.
     CI2Matrix quelle{zeilen, spalten, const_cast<uint16_t*>(in)};
-    const int status = BandRunner{zeilen, BandRunner::HeightFor(zeilen, 64, std::max(16, 4 * radius)), radius}.Run(
-        [&](int first, int end) {
-            MedianFilter000 band;
-            band.eingabe = &quelle;
-            band.ausgabe = ausgabe;
-            band.radius = radius;
-            band.Vorbereitung();
-            band.Zeilen(in, first, end);
-            band.Freigabe();
+    const BandRunner baender{zeilen, BandRunner::HeightFor(zeilen, 64, std::max(16, 4 * radius)), radius};
+    const int teams = std::min(baender.Bands(), omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads()));
+    // A line of its own for each thread's filter: the slot counter is
+    // written at every sample.
+    struct alignas(64) Platz {
+        MedianFilter000 f;
+    };
+    std::vector<Platz> filter;
+    try {
+        filter = std::vector<Platz>(std::size_t(teams));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    for (Platz& p : filter) {
+        MedianFilter000& f = p.f;
+        f.eingabe = &quelle;
+        f.ausgabe = ausgabe;
+        f.radius = radius;
+        f.Vorbereitung();
+        if (radius == 1) {
+            try {
+                f.spaltenWerte.resize(3 * std::size_t(spalten));
+            } catch (const std::bad_alloc&) {
+                throw 2;
+            }
+        }
+    }
+    const int status = baender.Run([&](int first, int end) {
+        const std::size_t t = std::size_t(omp_get_thread_num());
+        if (t < filter.size()) {
+            filter[t].f.Zeilen(in, first, end);
             return 0;
-        });
+        }
+        // Only for a team wider than the one counted above.
+        MedianFilter000 band;
+        band.eingabe = &quelle;
+        band.ausgabe = ausgabe;
+        band.radius = radius;
+        band.Vorbereitung();
+        band.Zeilen(in, first, end);
+        return 0;
+    });
     if (status != 0)
         throw status;
     return 1;

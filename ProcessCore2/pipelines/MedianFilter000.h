@@ -37,7 +37,8 @@ public:
     virtual int WertErsetzen(int slot, uint16_t value);
 
     // Output rows firstRow .. endRow - 1 read from in (the input's samples
-    // or a copy of them), after Vorbereitung.
+    // or a copy of them), after Vorbereitung. Radius 1 allocates
+    // spaltenWerte here unless it already holds three rows.
     void Zeilen(const uint16_t* in, int firstRow, int endRow);
 
     CI2Matrix* eingabe = nullptr;
@@ -52,4 +53,5 @@ public:
     std::vector<int> rangTabelle; // slot -> rank
     std::vector<int> ordnung;     // rank -> slot
     int slotZaehler = 0;
+    std::vector<uint16_t> spaltenWerte; // radius 1: a row's sorted column triples
 };

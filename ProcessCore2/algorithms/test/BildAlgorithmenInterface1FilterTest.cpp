@@ -846,6 +846,9 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         bool antwortetCode = true; // some failure answers a code, not a throw
     } faelle[] = {
         {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
+        {"median", [](auto f, auto i, auto o) { return f->MedianFilterBild(2, i, o, 0); }, false},
+        {"median of nine", [](auto f, auto i, auto o) { return f->MedianFilterBild(1, i, o, 0); }, false},
+        {"median of nine in place", [](auto f, auto i, auto) { return f->MedianFilterBild(1, i, i, 0); }, true},
         // The start is part of the call, with the frame itself, which then
         // moves a little: a start that lost its attenuation curve must not
         // step as started.
