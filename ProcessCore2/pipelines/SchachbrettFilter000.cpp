@@ -535,33 +535,46 @@ void SchachbrettFilter001::Zeile(const uint16_t* p, uint16_t* out, int zeile) co
     randWert(1);
     // The groups written out: a group's value |four diagonal neighbours -
     // 4 centre| >> 3 is computed once per place for the rows above, at and
-    // below the output row, and each kernel adds up its five or four.
+    // below the output row, and each kernel adds up its five or four. They
+    // are kept in stretches on the stack, so that a band never needs memory
+    // it might not get after other bands have written.
     const int C = columns;
-    thread_local std::vector<int> gruppen;
-    gruppen.resize(3 * std::size_t(C));
-    int* g[3] = {gruppen.data(), gruppen.data() + C, gruppen.data() + 2 * C};
-    for (int k = 0; k < 3; ++k) {
-        const uint16_t* q = p + (k - 1) * C;
-        int* z = g[k];
-        for (int c = 1; c < C - 1; ++c)
-            z[c] = std::abs(int(q[c - C - 1]) + q[c - C + 1] + q[c + C - 1] + q[c + C + 1] - 4 * int(q[c])) >> 3;
-    }
+    constexpr int kStrecke = 512; // even: a stretch starts on the same parity as the last
+    int gruppen[3][kStrecke + 2];
     const int sg = shiftGruen, sf = shiftFarbe;
-    auto gruenWert = [&](int c) {
-        return uint16_t((4 * g[1][c] + g[0][c - 1] + g[0][c + 1] + g[2][c - 1] + g[2][c + 1]) >> sg);
-    };
-    auto farbWert = [&](int c) { return uint16_t((g[0][c] + g[1][c - 1] + g[1][c + 1] + g[2][c]) >> sf); };
-    int c = 2;
-    if (((zeile + c) & 1) != paritaet) {
-        out[c] = farbWert(c);
-        ++c;
+    for (int s = 2; s < C - 2; s += kStrecke) {
+        const int e = std::min(s + kStrecke, C - 2);
+        const int o = s - 1; // gruppen[k][0] holds column s - 1
+        for (int k = 0; k < 3; ++k) {
+            const uint16_t* q = p + (k - 1) * C;
+            int* z = gruppen[k];
+            for (int c = o; c <= e; ++c)
+                z[c - o] = std::abs(int(q[c - C - 1]) + q[c - C + 1] + q[c + C - 1] + q[c + C + 1] - 4 * int(q[c])) >>
+                           3;
+        }
+        const int* g0 = gruppen[0];
+        const int* g1 = gruppen[1];
+        const int* g2 = gruppen[2];
+        auto gruenWert = [&](int c) {
+            const int i = c - o;
+            return uint16_t((4 * g1[i] + g0[i - 1] + g0[i + 1] + g2[i - 1] + g2[i + 1]) >> sg);
+        };
+        auto farbWert = [&](int c) {
+            const int i = c - o;
+            return uint16_t((g0[i] + g1[i - 1] + g1[i + 1] + g2[i]) >> sf);
+        };
+        int c = s;
+        if (((zeile + c) & 1) != paritaet) {
+            out[c] = farbWert(c);
+            ++c;
+        }
+        for (; c + 1 < e; c += 2) {
+            out[c] = gruenWert(c);
+            out[c + 1] = farbWert(c + 1);
+        }
+        if (c < e)
+            out[c] = gruenWert(c);
     }
-    for (; c + 1 < columns - 2; c += 2) {
-        out[c] = gruenWert(c);
-        out[c + 1] = farbWert(c + 1);
-    }
-    if (c < columns - 2)
-        out[c] = gruenWert(c);
     randWert(columns - 2);
     randWert(columns - 1);
 }

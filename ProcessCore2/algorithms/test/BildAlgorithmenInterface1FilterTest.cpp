@@ -15,10 +15,12 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testsupport::Image;
@@ -844,6 +846,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         Aufruf op;
         bool inPlace;
         bool antwortetCode = true; // some failure answers a code, not a throw
+        bool nimmtSpeicher = true; // false: the call may need no memory at all
     } faelle[] = {
         {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
         {"median", [](auto f, auto i, auto o) { return f->MedianFilterBild(2, i, o, 0); }, false},
@@ -864,6 +867,28 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         {"Gauss rows", [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); }, false},
         {"Gauss colour planes in place", [](auto f, auto i, auto) { return f->GaussFilterFarbebenenInPlace(3, i, 0); },
          true},
+        // On a thread that had not run it before, the set-B checkerboard
+        // filter took its group rows' memory inside a band: a band that
+        // found none stopped the run after other bands had written.
+        {"checkerboard set B on a new thread",
+         [](auto f, auto i, auto o) {
+             std::atomic<bool> los{false};
+             int code = 0;
+             std::thread t;
+             {
+                 const speicherfehler::Pause pause;
+                 t = std::thread([&] {
+                     while (!los.load())
+                         std::this_thread::yield();
+                     omp_set_num_threads(1);
+                     code = f->SchachbrettFilter(0, i, o, 4);
+                 });
+             }
+             los.store(true);
+             t.join();
+             return code;
+         },
+         false, false, false},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
@@ -896,7 +921,8 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
             Facade f;
             punkte = speicherfehler::Zaehlen([&] { fall.op(f.f, &s, &o); });
         }
-        ASSERT_GT(punkte, 0) << fall.name;
+        if (fall.nimmtSpeicher)
+            ASSERT_GT(punkte, 0) << fall.name;
         int codes = 0;
         for (long n = 0; n < punkte; ++n) {
             Image src = in, out(in.rows, in.columns, 7);

@@ -158,26 +158,29 @@ TEST(SchachbrettFilter, FourSiteClassesAndCurvatureMatchTheirDefinition)
                 }
         }
     }
-    SchachbrettFilter001 f;
-    const Image out = Laufen([&](auto i, auto o) { return f.Filterung(1, i, o); }, in);
-    for (int r = 0; r < in.rows; ++r)
-        for (int c = 0; c < in.columns; ++c) {
-            const bool g = ((r + c) & 1) == 1;
-            const SchachbrettKern& k = g ? f.gruen : f.farbe;
-            int v = 0;
-            for (int grp = 0; grp < k.anzahl / 5; ++grp) {
-                SchachbrettKern teil = k;
-                teil.anzahl = 5;
-                teil.shift = 0;
-                for (int t = 0; t < 5; ++t) {
-                    teil.dyVorlage[t] = k.dyVorlage[5 * grp + t];
-                    teil.dxVorlage[t] = k.dxVorlage[5 * grp + t];
-                    teil.koeffizienten[t] = k.koeffizienten[5 * grp + t];
+    // The wide frame crosses the stretches the groups are kept in.
+    for (const Image& bild : {in, testsupport::Noisy(6, 1031, 9000, 8000, 7)}) {
+        SchachbrettFilter001 f;
+        const Image out = Laufen([&](auto i, auto o) { return f.Filterung(1, i, o); }, bild);
+        for (int r = 0; r < bild.rows; ++r)
+            for (int c = 0; c < bild.columns; ++c) {
+                const bool g = ((r + c) & 1) == 1;
+                const SchachbrettKern& k = g ? f.gruen : f.farbe;
+                int v = 0;
+                for (int grp = 0; grp < k.anzahl / 5; ++grp) {
+                    SchachbrettKern teil = k;
+                    teil.anzahl = 5;
+                    teil.shift = 0;
+                    for (int t = 0; t < 5; ++t) {
+                        teil.dyVorlage[t] = k.dyVorlage[5 * grp + t];
+                        teil.dxVorlage[t] = k.dxVorlage[5 * grp + t];
+                        teil.koeffizienten[t] = k.koeffizienten[5 * grp + t];
+                    }
+                    v += (g ? f.gewichteGruen : f.gewichteFarbe)[grp] * (std::abs(Naiv(teil, bild, r, c)) >> 3);
                 }
-                v += (g ? f.gewichteGruen : f.gewichteFarbe)[grp] * (std::abs(Naiv(teil, in, r, c)) >> 3);
+                ASSERT_EQ(out.at(r, c), uint16_t(v >> (g ? 3 : 2))) << r << "," << c;
             }
-            ASSERT_EQ(out.at(r, c), uint16_t(v >> (g ? 3 : 2))) << r << "," << c;
-        }
+    }
 }
 
 TEST(SchachbrettFilter, RefusalsLeaveTheOutputUntouched)
