@@ -869,7 +869,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
          true},
         // On a thread that had not run it before, the set-B checkerboard
         // filter took its group rows' memory inside a band: a band that
-        // found none stopped the run after other bands had written.
+        // found none was skipped while the run answered 0.
         {"checkerboard set B on a new thread",
          [](auto f, auto i, auto o) {
              std::atomic<bool> los{false};
