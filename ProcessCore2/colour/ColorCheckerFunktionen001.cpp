@@ -159,8 +159,12 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
     // below 2^31), exact enough in double for Fenster.
     const int64_t hz = int64_t(ZeileEnde) - ZeileStart, hs = int64_t(SpalteEnde) - SpalteStart;
     const int64_t zp = int64_t(ZeileNaechste) - ZeileStart, sp = int64_t(SpalteNaechste) - SpalteStart;
-    if (AnzahlSpalten > 0 && AnzahlZeilen > 0 &&
-        ZuViele((long long)AnzahlSpalten * AnzahlZeilen, (long long)std::max(raw.rows, 0) * std::max(raw.columns, 0)))
+    // A grid with no cells one way has no windows, however many cells it
+    // has the other way: walking the other count (up to INT_MAX) would
+    // measure nothing.
+    if (AnzahlSpalten <= 0 || AnzahlZeilen <= 0)
+        return 1;
+    if (ZuViele((long long)AnzahlSpalten * AnzahlZeilen, (long long)std::max(raw.rows, 0) * std::max(raw.columns, 0)))
         return 0;
     Histogramme hist;
     const Leer leer(hist);

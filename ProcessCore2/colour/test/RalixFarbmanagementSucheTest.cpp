@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -118,6 +119,39 @@ TEST(FarbmanagementSuche, SyntheticRawChartIsMeasuredColumnByColumn)
     ASSERT_EQ(mittel.anzahl, 24);
     for (int k = 0; k < 24; ++k)
         EXPECT_EQ(mittel.Wert(k).v[1], farbe(k)[1]) << k;
+}
+
+// A grid with no cells one way has no windows, whatever the other count:
+// the search answers a chart of no entries at once, on a frame far smaller
+// than either count.
+TEST(FarbmanagementSuche, ChartWithNoCellsOneWayHasNoEntries)
+{
+    const int H = 19, W = 19;
+    std::vector<uint16_t> px(std::size_t(H) * W, 700);
+    const CI2Matrix raw{H, W, px.data()};
+    struct Fall {
+        int start, naechste, zeilen, spalten;
+    };
+    const Fall faelle[] = {{-5000, -5000, -5000, INT_MAX}, {-5000, -5000, INT_MAX, -5000}, {0, 1, 0, INT_MAX},
+                           {0, 1, INT_MAX, 0},           {INT_MAX, INT_MIN, INT_MIN, INT_MAX},
+                           {INT_MIN, INT_MAX, INT_MAX, INT_MIN}};
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.start << " " << fall.naechste << " " << fall.zeilen << " "
+                                        << fall.spalten);
+        RalixFarbmanagementInterface1 f;
+        ColorCheckerTafelsuche_Prm t;
+        t.ZeileStart = t.SpalteStart = fall.start;
+        t.ZeileNaechste = t.SpalteNaechste = fall.naechste;
+        t.ZeileEnde = t.SpalteEnde = fall.start;
+        t.AnzahlZeilen = fall.zeilen, t.AnzahlSpalten = fall.spalten;
+        f.SetzeTafelsuchePrm(t);
+        FarbTripelVektor mittel(0), streuung(0);
+        mittel.Add(9, 9, 9);
+        streuung.Add(9, 9, 9);
+        EXPECT_EQ(f.SucheFarbtafel(raw, mittel, streuung), 1);
+        EXPECT_EQ(mittel.anzahl, 0);
+        EXPECT_EQ(streuung.anzahl, 0);
+    }
 }
 
 // A 10 x 14 chart of 12-pixel cells whose measured values are half the
