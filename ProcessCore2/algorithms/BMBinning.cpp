@@ -134,17 +134,27 @@ void BMBinning::SchrittweiteSetzen(int step)
 
 void BMBinning::TabellenWerteSetzen(const int32_t* liste)
 {
-    bruchstellen.clear();
-    listeGesetzt = true;
+    std::vector<int> neu;
     if (liste && liste[0] > 0) {
         const int count = liste[0];
-        bruchstellen.reserve(std::size_t(count));
+        neu.reserve(std::size_t(count));
         for (int k = 0; k < count; ++k)
-            bruchstellen.push_back(liste[1 + 3 * k]);
+            neu.push_back(liste[1 + 3 * k]);
         // The table walk needs them ascending.
-        std::sort(bruchstellen.begin(), bruchstellen.end());
+        std::sort(neu.begin(), neu.end());
     }
-    Neuaufbau();
+    // The breakpoints and their table change together: a table that finds
+    // no memory leaves the old breakpoints with the old table.
+    const bool vorher = listeGesetzt;
+    bruchstellen.swap(neu);
+    listeGesetzt = true;
+    try {
+        Neuaufbau();
+    } catch (...) {
+        bruchstellen.swap(neu);
+        listeGesetzt = vorher;
+        throw;
+    }
 }
 
 void BMBinning::TabelleFuer(int mode, int cells)

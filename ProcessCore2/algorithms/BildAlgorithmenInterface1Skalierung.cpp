@@ -255,7 +255,12 @@ int BildAlgorithmenInterface1::Verdoppeln(int maximum, const CI2Matrix* src, CI2
         BildVerdopplung001 geschaerft;
         BildVerdopplung000& v = typ == 1 ? einfach : geschaerft;
         v.SetParameter(prm[0], prm[1]);
-        v.Verdopplung(maximum, &quelle, dst);
+        // The doubling objects answer 2, before they write, when their
+        // smoothed copies find no memory, and throw 2 when the smoothing
+        // does: both reach the caller as the thrown 2 the facade lets
+        // through, where answering 0 would hand back the target as it was.
+        if (v.Verdopplung(maximum, &quelle, dst) == 2)
+            throw 2;
         return 0;
     });
 }

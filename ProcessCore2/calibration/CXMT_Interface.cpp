@@ -234,7 +234,10 @@ int CXMT_Binning::SetPrm()
 {
     if (Umschreiben(facade, 5001, [this](int* iw, double*) { std::copy(binning, binning + 6, iw); }) != 0)
         return -1;
-    facade->BinningDefektspalten(defektSpalten);
+    // A hand-over without memory leaves the facade's columns as they were;
+    // its 2 is passed on, since the binning would step by the old ones.
+    if (const int k = facade->BinningDefektspalten(defektSpalten); k != 0)
+        return k;
     CXMT_Interface::SetPrm();
     return 0;
 }

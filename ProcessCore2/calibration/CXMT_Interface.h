@@ -75,6 +75,8 @@ class CXMT_Binning : public CXMT_Interface {
 public:
     explicit CXMT_Binning(RalixInterpolationsInterface1* facade = nullptr, bool owned = false);
     int GetPrm() override;
+    // 2, with the block written, when the defect columns find no memory:
+    // the facade keeps the columns it had.
     int SetPrm() override;
 
     int binning[6] = {};

@@ -166,10 +166,13 @@ int RalixInterpolationsInterface1::BinningDefektspalten(CBlemishPixel2* liste)
             spaltenDefekteAn = false;
             return 0;
         }
-        spaltenDefekteAn = true;
-        binningDefekte->Leeren();
-        liste->SpaltenUebernehmen(binningDefekte.get());
-        const CBlemishPixel2& l = *binningDefekte;
+        // The new list and the binning object's table are built before
+        // either replaces the old one: memory that runs out on the way
+        // leaves the switch, the list and the table as they were, so the
+        // next binning does not repair against an emptied list.
+        auto neu = std::make_unique<CBlemishPixel2>(10000);
+        liste->SpaltenUebernehmen(neu.get());
+        const CBlemishPixel2& l = *neu;
         const int n = std::clamp(l.columnDefectCount, 0, l.columnDefects.count);
         std::vector<int32_t> werte(1 + 3 * std::size_t(n));
         werte[0] = n;
@@ -180,6 +183,8 @@ int RalixInterpolationsInterface1::BinningDefektspalten(CBlemishPixel2* liste)
             werte[3 + 3 * k] = d.lastRow;
         }
         binning.TabellenWerteSetzen(werte.data());
+        binningDefekte.swap(neu);
+        spaltenDefekteAn = true;
         return 0;
     });
 }

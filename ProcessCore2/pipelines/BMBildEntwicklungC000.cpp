@@ -572,17 +572,23 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     const int r = Stufen(log, Gruen::Filter003, Farben::MethodeC, mosaik);
     if (r != 0)
         return r;
+    // A mean the filter refuses for its length leaves the plane as it was
+    // and the run goes on as for any other filter result; one that finds no
+    // memory ends the run before the output is written, since the run
+    // without the failure would have sharpened with it.
+    int mittel = 0;
     try {
         if (mittelungsArt != 0) {
             GaussFilter000::FilterungInBaendern(kastenLaenge, gruen.get(), differenz.get());
         } else {
             KastenFilter000 f;
-            f.Filterung(kastenLaenge, gruen.get(), differenz.get());
+            mittel = f.Filterung(kastenLaenge, gruen.get(), differenz.get());
         }
-    } catch (int) {
-        // A mean that could not be formed leaves the plane as it was; the
-        // run goes on as for any other filter result.
+    } catch (int code) {
+        mittel = code;
     }
+    if (mittel == 2)
+        return 2;
     log.Schritt("KastenMittelung0");
     SchaerfungPlusEntsaettigung();
     log.Schritt("SchaerfungPlusEntsaettigung");

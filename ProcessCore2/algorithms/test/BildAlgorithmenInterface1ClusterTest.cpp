@@ -392,8 +392,8 @@ TEST(BildAlgorithmenCluster, RegionSearchReportsOnlyFailure)
     EXPECT_EQ(1, f->BereichsSucheNachTyp(10, 10, 0, 0, rand, &m, &bereich, 9));
 }
 
-// Memory that runs out inside the Hough transform, the minima list or the
-// colour mosaic is no success: each failing allocation of the call answers 2
+// Memory that runs out inside the Hough transform, the minima list, the
+// colour mosaic or the doubling is no success: each failing allocation of the call answers 2
 // (the accumulator as the caller handed it over, the list of zeros its kernel
 // writes) or 0 with what the call without the failure hands back; the facade
 // may also let std::bad_alloc through.
@@ -421,6 +421,28 @@ TEST(BildAlgorithmenInterface1, HoughMinimaListAndMosaicAnswerTwoOrTheirResultWh
             const int code = f->HoughTransformieren(a, &b, &akkumulator, modus);
             const speicherfehler::Pause eigen;
             aus.assign(akku->samples.begin(), akku->samples.end());
+            return code;
+        });
+    };
+    // The doubling into a target filled with 7s.
+    const auto verdopplung = [&](int typ) {
+        return Aufruf([&bild, typ](BildAlgorithmenInterface* f, std::vector<int>& aus) {
+            std::unique_ptr<Image> ziel;
+            {
+                const speicherfehler::Pause eigen;
+                ziel = std::make_unique<Image>(2 * bild.rows, 2 * bild.columns, 7);
+            }
+            CI2Matrix q = bild.view(), z = ziel->view();
+            int code = 0;
+            try {
+                code = f->PixelVerdopplung(0xffff, &q, &z, typ);
+            } catch (int geworfen) {
+                // The facade lets its objects' codes through; memory is 2.
+                EXPECT_EQ(geworfen, 2);
+                throw std::bad_alloc();
+            }
+            const speicherfehler::Pause eigen;
+            aus.assign(ziel->samples.begin(), ziel->samples.end());
             return code;
         });
     };
@@ -468,6 +490,10 @@ TEST(BildAlgorithmenInterface1, HoughMinimaListAndMosaicAnswerTwoOrTheirResultWh
                  aus.insert(aus.end(), e.begin(), e.end());
              return code;
          }, 7, false},
+        // The doubling answered 0 with the target as it was when its
+        // smoothed copies found no memory.
+        {"doubling", verdopplung(1), 7, false},
+        {"sharpened doubling", verdopplung(2), 7, false},
     };
     for (const auto& fall : faelle) {
         std::vector<int> ref;

@@ -4,12 +4,14 @@
 #include "CXRB_Interface.h"
 #include "RalixInterpolationsInterface1.h"
 #include "RalixPiezoScanKalibrierungsInterface1.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -389,6 +391,43 @@ TEST(CXMT_Interface, CallbacksAndGeneralBlockReachTheFacade)
     b.defektSpalten = nullptr;
     ASSERT_EQ(b.SetPrm(), 0);
     EXPECT_FALSE(f->spaltenDefekteAn);
+}
+
+// A hand-over of defect columns that finds no memory leaves the facade's
+// columns as they were and says so, rather than 0 with the binning still
+// stepping by the columns of before.
+TEST(CXMT_Interface, BinningRefusesWhenItsDefectColumnsFindNoMemory)
+{
+    CBlemishPixel2 liste(16);
+    liste.rows = liste.columns = 30;
+    liste.columnDefects.Anhaengen({11, 0, 29});
+    liste.columnDefectCount = 1;
+    const auto lauf = [&](long fehler, long* punkte = nullptr) {
+        auto f = std::unique_ptr<RalixInterpolationsInterface1>(ErzeugeRalixInterpolationsInterface1(0x3fff));
+        CXMT_Binning b(f.get());
+        b.defektSpalten = &liste;
+        int code = 0;
+        if (punkte) {
+            *punkte = speicherfehler::Zaehlen([&] { code = b.SetPrm(); });
+        } else {
+            const speicherfehler::Scharf scharf(fehler, true);
+            code = b.SetPrm();
+        }
+        return std::tuple{code, f->spaltenDefekteAn, f->binningDefekte->columnDefectCount};
+    };
+    long punkte = 0;
+    ASSERT_EQ(lauf(0, &punkte), std::tuple(0, true, 1));
+    int verweigert = 0;
+    for (long n = 0; n < punkte; ++n) {
+        const auto [code, an, spalten] = lauf(n);
+        if (code == 0) {
+            EXPECT_TRUE(an && spalten == 1) << "allocation " << n << " of " << punkte;
+            continue;
+        }
+        ++verweigert;
+        EXPECT_FALSE(an) << "allocation " << n << ", code " << code;
+    }
+    EXPECT_GT(verweigert, 0);
 }
 
 TEST(CXMT_Interface, ByteOrderReversal)

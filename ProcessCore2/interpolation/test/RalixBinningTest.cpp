@@ -1,5 +1,6 @@
 #include "KastenFilterBM000.h"
 #include "RalixInterpolationsInterface1.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
@@ -7,8 +8,10 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::Image;
@@ -175,6 +178,65 @@ TEST(RalixBinning, DefectColumnsAreRepairedWithTheShiftedOffsetWhichIsRestored)
     EXPECT_EQ(f->BinningDefektspalten(nullptr), 0);
     EXPECT_FALSE(f->spaltenDefekteAn);
     EXPECT_EQ(f->binningDefekte->columnDefectCount, 2);
+}
+
+// A hand-over of defect columns that finds no memory answers 2 and leaves
+// the columns handed over before, in the list the filtered binning repairs
+// and in the table the colour binning steps by: the next binnings give what
+// they gave after the earlier hand-over, not what an emptied list gives.
+TEST(RalixBinning, RefusedDefectColumnsLeaveTheColumnsHandedOverBefore)
+{
+    Image bild(30, 60);
+    bild.samples = fixtures::Random(30, 60, 9, 0x3fff);
+    CBlemishPixel2 alt(100), neu(100);
+    for (CBlemishPixel2* l : {&alt, &neu}) {
+        l->rows = 30;
+        l->columns = 60;
+    }
+    // Columns the repair reaches: on the grid of three once the offset is
+    // shifted by two.
+    alt.columnDefects.Anhaengen({23, 0, 29});
+    alt.columnDefectCount = 1;
+    neu.columnDefects.Anhaengen({11, 0, 29});
+    neu.columnDefects.Anhaengen({35, 5, 20});
+    neu.columnDefectCount = 2;
+    const auto lauf = [&](CBlemishPixel2* liste, long fehler, long* punkte = nullptr) {
+        auto f = Fassade();
+        Block5001(*f, {3, 0, 1, 1, 1, 1});
+        EXPECT_EQ(f->BinningDefektspalten(&alt), 0);
+        int code = 0;
+        if (punkte) {
+            *punkte = speicherfehler::Zaehlen([&] { code = f->BinningDefektspalten(liste); });
+        } else if (liste) {
+            const speicherfehler::Scharf scharf(fehler, true);
+            code = f->BinningDefektspalten(liste);
+        }
+        Image b = bild;
+        CI2Matrix m = b.view();
+        Ebenen gefiltert(30, 20), halb(10, 20);
+        EXPECT_EQ(f->BinningFarbeGefiltert(-1, 0, &m, &gefiltert.m[0], &gefiltert.m[1], &gefiltert.m[2]), 0);
+        EXPECT_EQ(f->BinningFarbe(5002, 0, &m, &halb.m[0], &halb.m[1], &halb.m[2]), 0);
+        std::vector<uint16_t> aus = b.samples;
+        for (const Ebenen* e : {&gefiltert, &halb})
+            for (const Image& p : e->p)
+                aus.insert(aus.end(), p.samples.begin(), p.samples.end());
+        return std::pair{code, aus};
+    };
+    const std::vector<uint16_t> vorher = lauf(nullptr, 0).second;
+    long punkte = 0;
+    const auto [ohneCode, nachher] = lauf(&neu, 0, &punkte);
+    ASSERT_EQ(ohneCode, 0);
+    ASSERT_NE(vorher, nachher);
+    ASSERT_GT(punkte, 0);
+    for (long n = 0; n < punkte; ++n) {
+        const auto [code, aus] = lauf(&neu, n);
+        if (code == 0) {
+            EXPECT_TRUE(aus == nachher) << "allocation " << n << " of " << punkte;
+        } else {
+            EXPECT_EQ(code, 2) << "allocation " << n;
+            EXPECT_TRUE(aus == vorher) << "allocation " << n << " of " << punkte;
+        }
+    }
 }
 
 // The colour binnings run their rows in bands: one thread and four leave the
