@@ -921,21 +921,29 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
     schrittTabelle->Reset();
     schrittTabelle->AddEntry(0, "Start");
     // A strip or band can refuse after the core or an earlier strip has
-    // written; a refused call hands the caller's planes back as they were.
-    const int anzahl = art == kArtE || art == kArtF ? 0 : art == kArtBayer ? 1 : 3;
+    // written; a refused call hands the caller's planes, or the three bytes
+    // a pixel of its RGB image, back as they were.
+    const bool mitRgb = art == kArtE || art == kArtF;
+    const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
     std::vector<uint16_t> vorher[3];
+    std::vector<uint8_t> vorherRgb;
     try {
         for (int k = 0; k < anzahl; ++k)
             if (aus[k] && aus[k]->data && aus[k]->rows > 0 && aus[k]->columns > 0)
                 vorher[k].assign(aus[k]->data, aus[k]->data + size_t(aus[k]->rows) * size_t(aus[k]->columns));
+        if (mitRgb && rgb && rgb->data && rgb->rows > 0 && rgb->columns > 0)
+            vorherRgb.assign(rgb->data, rgb->data + size_t(rgb->rows) * size_t(rgb->columns) * 3);
     } catch (const std::bad_alloc&) {
         return 2;
     }
     const int status = Geschuetzt([&] { return RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb); });
-    if (status != 0)
+    if (status != 0) {
         for (int k = 0; k < anzahl; ++k)
             if (!vorher[k].empty())
                 std::copy(vorher[k].begin(), vorher[k].end(), aus[k]->data);
+        if (!vorherRgb.empty())
+            std::copy(vorherRgb.begin(), vorherRgb.end(), rgb->data);
+    }
     return status;
 }
 
