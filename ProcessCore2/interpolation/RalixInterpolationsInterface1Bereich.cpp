@@ -344,6 +344,24 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
         for (const Rand& r : kRaender)
             if (const int s = Randstreifen(r.typ, GruenRand(), bereich, mosaik, aus, 1, nullptr, true); s != 0)
                 return s;
+        // The strips read only the mosaic: they run before the core, into
+        // buffers of their own, and go into the plane after it, so a strip
+        // that finds no memory leaves the caller's plane as it was. A strip
+        // refused otherwise is answered and logged as where it ran after the
+        // core, with the size it left for its entry.
+        auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+            return GruenInterpolationKernbereich(nummer, b, m, e[0]);
+        };
+        StreifenVorrat vorrat[4];
+        int streifenStatus[4] = {}, groesse[4][2] = {};
+        for (int k = 0; k < 4; ++k) {
+            streifenStatus[k] =
+                Randstreifen(kRaender[k].typ, GruenRand(), bereich, mosaik, aus, 1, kern, false, &vorrat[k]);
+            if (streifenStatus[k] == 2)
+                return 2;
+            groesse[k][0] = streifenGroesse[0];
+            groesse[k][1] = streifenGroesse[1];
+        }
         if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
             return status;
         auto eintrag = [&](int id, const char* label, int a, int b) { FortschrittEintragen(nummer, id, label, a, b); };
@@ -352,11 +370,13 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
             laufTabelle->AddTable(*eigenes);
         int status = 0;
         int id = 2;
-        for (const Rand& r : kRaender) {
-            const int s = GruenInterpolationRandstreifen(r.typ, nummer, bereich, mosaik, gruen);
+        for (int k = 0; k < 4; ++k) {
+            const int s = streifenStatus[k] != 0 ? streifenStatus[k] : StreifenZurueck(vorrat[k]);
             if (status == 0)
                 status = s;
-            eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
+            streifenGroesse[0] = groesse[k][0];
+            streifenGroesse[1] = groesse[k][1];
+            eintrag(id++, kRaender[k].label, streifenGroesse[0], streifenGroesse[1]);
         }
         return status;
     });

@@ -413,14 +413,17 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // A dark frame wide enough for the cluster searches' start windows,
         // with more column defects than a list first has room for.
         Image dunkel = testsupport::Noisy(rows, 6 * cols, 200, 4, 7);
-        // A square mosaic whose border strips find their margins in it.
+        // A square mosaic whose border strips find their margins in it, and
+        // a plane of its size.
         Image weit = testsupport::Noisy(64, 64, 2000, 800, 9);
+        Image weitAus = testsupport::Noisy(64, 64, 1000, 300, 4);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
         CI2Matrix mh = hoch.view();
         CI2Matrix md = dunkel.view();
         CI2Matrix mw = weit.view();
+        CI2Matrix awv = weitAus.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
@@ -456,7 +459,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         std::vector<uint16_t> Ausgaben() const
         {
             std::vector<uint16_t> v = ein.samples;
-            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2]})
+            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -647,6 +650,12 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              C3I1Matrix doppelt = b.rgbv;
              doppelt.rows = 2 * rows;
              return f.HFInterpolationF4(3009, &b.bereich, &b.m, &doppelt);
+         }},
+        // The green plane's strips took their memory, and ran their class,
+        // after the core had written the plane.
+        {"GruenInterpolationBereich", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.GruenInterpolationBereich(2018, &b.bereichWeit, &b.mw, &b.awv);
          }},
     };
     const int threads = omp_get_max_threads();
