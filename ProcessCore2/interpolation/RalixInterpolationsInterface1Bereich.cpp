@@ -344,6 +344,24 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
         for (const Rand& r : kRaender)
             if (const int s = Randstreifen(r.typ, GruenRand(), bereich, mosaik, aus, 1, nullptr, true); s != 0)
                 return s;
+        // The strips read only the mosaic: they run before the core, into
+        // buffers of their own, and go into the plane after it, so a strip
+        // that finds no memory leaves the caller's plane as it was. A strip
+        // refused otherwise is answered and logged as where it ran after the
+        // core, with the size it left for its entry.
+        auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
+            return GruenInterpolationKernbereich(nummer, b, m, e[0]);
+        };
+        StreifenVorrat vorrat[4];
+        int streifenStatus[4] = {}, groesse[4][2] = {};
+        for (int k = 0; k < 4; ++k) {
+            streifenStatus[k] =
+                Randstreifen(kRaender[k].typ, GruenRand(), bereich, mosaik, aus, 1, kern, false, &vorrat[k]);
+            if (streifenStatus[k] == 2)
+                return 2;
+            groesse[k][0] = streifenGroesse[0];
+            groesse[k][1] = streifenGroesse[1];
+        }
         if (const int status = GruenInterpolationKernbereich(nummer, bereich, mosaik, gruen); status != 0)
             return status;
         auto eintrag = [&](int id, const char* label, int a, int b) { FortschrittEintragen(nummer, id, label, a, b); };
@@ -352,11 +370,13 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
             laufTabelle->AddTable(*eigenes);
         int status = 0;
         int id = 2;
-        for (const Rand& r : kRaender) {
-            const int s = GruenInterpolationRandstreifen(r.typ, nummer, bereich, mosaik, gruen);
+        for (int k = 0; k < 4; ++k) {
+            const int s = streifenStatus[k] != 0 ? streifenStatus[k] : StreifenZurueck(vorrat[k]);
             if (status == 0)
                 status = s;
-            eintrag(id++, r.label, streifenGroesse[0], streifenGroesse[1]);
+            streifenGroesse[0] = groesse[k][0];
+            streifenGroesse[1] = groesse[k][1];
+            eintrag(id++, kRaender[k].label, streifenGroesse[0], streifenGroesse[1]);
         }
         return status;
     });
@@ -921,21 +941,29 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
     schrittTabelle->Reset();
     schrittTabelle->AddEntry(0, "Start");
     // A strip or band can refuse after the core or an earlier strip has
-    // written; a refused call hands the caller's planes back as they were.
-    const int anzahl = art == kArtE || art == kArtF ? 0 : art == kArtBayer ? 1 : 3;
+    // written; a refused call hands the caller's planes, or the three bytes
+    // a pixel of its RGB image, back as they were.
+    const bool mitRgb = art == kArtE || art == kArtF;
+    const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
     std::vector<uint16_t> vorher[3];
+    std::vector<uint8_t> vorherRgb;
     try {
         for (int k = 0; k < anzahl; ++k)
             if (aus[k] && aus[k]->data && aus[k]->rows > 0 && aus[k]->columns > 0)
                 vorher[k].assign(aus[k]->data, aus[k]->data + size_t(aus[k]->rows) * size_t(aus[k]->columns));
+        if (mitRgb && rgb && rgb->data && rgb->rows > 0 && rgb->columns > 0)
+            vorherRgb.assign(rgb->data, rgb->data + size_t(rgb->rows) * size_t(rgb->columns) * 3);
     } catch (const std::bad_alloc&) {
         return 2;
     }
     const int status = Geschuetzt([&] { return RivaVerezMitRand(art, nummer, bereich, bild, aus, rgb); });
-    if (status != 0)
+    if (status != 0) {
         for (int k = 0; k < anzahl; ++k)
             if (!vorher[k].empty())
                 std::copy(vorher[k].begin(), vorher[k].end(), aus[k]->data);
+        if (!vorherRgb.empty())
+            std::copy(vorherRgb.begin(), vorherRgb.end(), rgb->data);
+    }
     return status;
 }
 

@@ -413,20 +413,27 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // A dark frame wide enough for the cluster searches' start windows,
         // with more column defects than a list first has room for.
         Image dunkel = testsupport::Noisy(rows, 6 * cols, 200, 4, 7);
+        // A square mosaic whose border strips find their margins in it, and
+        // a plane of its size.
+        Image weit = testsupport::Noisy(64, 64, 2000, 800, 9);
+        Image weitAus = testsupport::Noisy(64, 64, 1000, 300, 4);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
         CI2Matrix mh = hoch.view();
         CI2Matrix md = dunkel.view();
+        CI2Matrix mw = weit.view();
+        CI2Matrix awv = weitAus.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
-        CBereich_Offset bereich, bereichHoch;
+        CBereich_Offset bereich, bereichHoch, bereichWeit;
         CBlemishPixel2 liste{100};
         Bilder()
         {
             bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0);
             bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0);
+            bereichWeit.InitMitOffset(0, 0, 63, 63, 0);
             rgbv.rows = 4 * rows;
             rgbv.columns = cols;
             rgbv.data = rgb.data();
@@ -452,7 +459,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         std::vector<uint16_t> Ausgaben() const
         {
             std::vector<uint16_t> v = ein.samples;
-            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2]})
+            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -624,6 +631,31 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"FarbinterpolationMitRand 2043", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.FarbinterpolationMitRand(2043, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        // The set-and-run operations handed the plane kinds' planes back
+        // after a strip without memory, but not the 8-bit kinds' RGB image.
+        {"HFInterpolationE4", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
+             f.SetzeEinstellung(21001, w);
+             C3I1Matrix halb = b.rgbv;
+             halb.rows = 64;
+             halb.columns = 32;
+             return f.HFInterpolationE4(3002, &b.bereichWeit, &b.mw, &halb);
+         }},
+        {"HFInterpolationF4", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
+             f.SetzeEinstellung(21001, w);
+             C3I1Matrix doppelt = b.rgbv;
+             doppelt.rows = 2 * rows;
+             return f.HFInterpolationF4(3009, &b.bereich, &b.m, &doppelt);
+         }},
+        // The green plane's strips took their memory, and ran their class,
+        // after the core had written the plane.
+        {"GruenInterpolationBereich", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.GruenInterpolationBereich(2018, &b.bereichWeit, &b.mw, &b.awv);
          }},
     };
     const int threads = omp_get_max_threads();
