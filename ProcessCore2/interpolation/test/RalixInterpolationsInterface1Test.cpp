@@ -413,11 +413,15 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // A dark frame wide enough for the cluster searches' start windows,
         // with more column defects than a list first has room for.
         Image dunkel = testsupport::Noisy(rows, 6 * cols, 200, 4, 7);
+        // A frame wide and tall enough for the border strips' mirrored
+        // copies, which a smaller image refuses before they allocate.
+        Image rand = testsupport::Noisy(64, 72, 2000, 800, 9);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
         CI2Matrix mh = hoch.view();
         CI2Matrix md = dunkel.view();
+        CI2Matrix mr = rand.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
@@ -437,7 +441,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             liste.pointCount = liste.points.Anhaengen({12, 13});
             for (int r = 8; r < 12; ++r)
                 for (int c = 9; c < 12; ++c)
-                    ein.at(r, c) = 9000;
+                    ein.at(r, c) = rand.at(r, c) = 9000;
             liste.clusters.Anhaengen(8, 9, 4, 3);
             liste.clusterCount = liste.clusters.count;
             // Lone hot pixels for the blinking-pixel search to find.
@@ -452,7 +456,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         std::vector<uint16_t> Ausgaben() const
         {
             std::vector<uint16_t> v = ein.samples;
-            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2]})
+            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &rand})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -504,6 +508,13 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // corrected in place.
         {"BlemishKorrigierenMitRand", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.m, &b.liste); }},
+        // On a frame large enough for the strips' mirrored copies, each
+        // copy took memory for its column map after the core was corrected
+        // in place.
+        {"BlemishKorrigierenMitRand 504 with strips", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(504, &b.mr, &b.liste); }},
+        {"BlemishKorrigierenMitRand 509 with strips", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.mr, &b.liste); }},
         // The colour planes' cluster fill skipped a cluster without memory
         // for its masks and the call answered 0.
         {"RGBBlemishKorrigierenPhase", true,
