@@ -463,12 +463,21 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         }
     };
     using Lauf = std::function<int(RalixInterpolationsInterface1&, Bilder&)>;
-    const struct {
+    struct Fall {
         const char* name;
         // Hands its objects' ints on: 2 may come as a thrown int.
         bool wirft;
         Lauf lauf;
-    } faelle[] = {
+    };
+    const auto schaerfeRGBKopie = [](int nummer) -> Lauf {
+        return [nummer](RalixInterpolationsInterface1& f, Bilder& b) {
+            CI2Matrix aus[3];
+            for (int k = 0; k < 3; ++k)
+                aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
+            return f.SchaerfeFilterRGBKopie(nummer, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
+        };
+    };
+    const Fall faelle[] = {
         {"HFInterpolationB4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.HFInterpolationB4(3009, &b.bereich, &b.m, &b.av[0], &b.av[1], &b.av[2]);
@@ -577,6 +586,13 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // mean was written into the output.
         {"SchaerfeFilterEbeneKopie", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.SchaerfeFilterEbeneKopie(11004, &b.m, &b.ev[0]); }},
+        // The three-plane sharpening writes colour differences and
+        // prefiltered planes into its inputs before its means take their
+        // memory.
+        {"SchaerfeFilterRGBKopie 11013", true, schaerfeRGBKopie(11013)},
+        {"SchaerfeFilterRGBKopie 0", true, schaerfeRGBKopie(0)},
+        {"SchaerfeFilterRGBKopie 11008", true, schaerfeRGBKopie(11008)},
+        {"SchaerfeFilterRGBKopie 11102", true, schaerfeRGBKopie(11102)},
         // The band-pass moire filter took its stage's planes after green and
         // the colour shares were in the caller's outputs.
         {"BandpassMoireFiltern", false,
