@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -136,26 +135,23 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
     const int rows = image->rows, columns = image->columns;
     if (!Spiegelbar(source, rows, columns) || work->rows < h || work->columns < w)
         return 1;
-    const int overLeft = std::max(0, -source->left);
-    const int overRight = std::max(0, source->right - (columns - 1));
-
-    // Every work sample is the image sample at the reflected position:
-    // edges and corners alike, so corner rows never depend on work rows
-    // that are not filled yet.
-    std::vector<int> columnMap(static_cast<std::size_t>(w));
-    for (int c = 0; c < w; ++c)
-        columnMap[static_cast<std::size_t>(c)] = Reflect(source->left + c, columns);
+    // The columns inside the image are copied as they are; only the
+    // overhangs are reflected, sample by sample, so the copy takes no
+    // memory: a correction that already wrote the image's core runs its
+    // strips after it.
+    const int innenVon = std::max(source->left, 0), innenBis = std::min(source->right, columns - 1);
+    const int links = innenVon - source->left, innen = innenBis - innenVon + 1;
     // Each work row comes from one image row: the side strips of a frame
     // (its full height) copy in row bands on all cores.
     BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
             uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
-            if (overLeft == 0 && overRight == 0)
-                std::memcpy(out, in + source->left, static_cast<std::size_t>(w) * sizeof(uint16_t));
-            else
-                for (int c = 0; c < w; ++c)
-                    out[c] = in[columnMap[static_cast<std::size_t>(c)]];
+            for (int c = 0; c < links; ++c)
+                out[c] = in[Reflect(source->left + c, columns)];
+            std::memcpy(out + links, in + innenVon, static_cast<std::size_t>(innen) * sizeof(uint16_t));
+            for (int c = links + innen; c < w; ++c)
+                out[c] = in[Reflect(source->left + c, columns)];
         }
         return 0;
     });

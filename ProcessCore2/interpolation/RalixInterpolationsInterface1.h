@@ -676,7 +676,9 @@ public:
     // is then empty).
     // The sharpening run of the number from the inputs into the outputs,
     // with the monitor's total set; the filter's status. Ints thrown
-    // outside the filter's own run pass.
+    // outside the filter's own run pass, a failed allocation as 2. The run
+    // leaves colour differences and prefiltered planes in the inputs; one
+    // that does not answer 0 leaves all six planes as they were.
     virtual int SchaerfeFilterRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                        CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2);
     // The one-plane run writes into a stand-in that reaches aus only when
@@ -1008,6 +1010,11 @@ private:
     // The one-plane sharpening run straight into aus: a refusal found
     // partway leaves what the passes before it wrote.
     int SchaerfeEbeneLauf(int nummer, CI2Matrix* ein, CI2Matrix* aus);
+    // The three-plane run straight on the planes it is given: a refusal
+    // found partway leaves what the passes before it wrote, in the inputs
+    // as well as the outputs.
+    int SchaerfeRGBLauf(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2, CI2Matrix* aus0,
+                        CI2Matrix* aus1, CI2Matrix* aus2);
     // One development run on either output.
     int Entwickeln(int nummer, bool achtBit, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
     int SchaerfeBereich(int nummer, int anzahl, CBereich_Offset* bereich, CI2Matrix* const* ein,

@@ -3,10 +3,12 @@
 
 #include "Entfaltung000.h"
 #include "KantenGlaettung000.h"
+#include "PixelBaender.h"
 #include "SchaerfeFilter000.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -125,32 +127,89 @@ struct Einrichtung {
     }
 };
 
+// The planes a three-plane run may write, kept before it starts: the
+// filters write colour differences and prefiltered planes into their inputs,
+// and their means take memory only afterwards. A run that does not succeed
+// hands every plane back as it was.
+class EbenenSicherung {
+public:
+    // Takes its copies only where the filters accept the records (all of
+    // one size), since they refuse the others before they write. Throws
+    // std::bad_alloc before any plane is written.
+    explicit EbenenSicherung(std::initializer_list<CI2Matrix*> ebenen)
+    {
+        CI2Matrix* const* e = ebenen.begin();
+        for (CI2Matrix* m : ebenen)
+            if (!GleicheGroesse(e[1], m))
+                return;
+        const std::size_t n = std::size_t(e[1]->rows) * std::size_t(e[1]->columns);
+        for (CI2Matrix* m : ebenen) {
+            // A plane given twice is kept once.
+            bool schon = false;
+            for (int k = 0; k < anzahl_; ++k)
+                schon = schon || ebene_[k] == m->data;
+            if (schon)
+                continue;
+            kopie_[anzahl_].reset(new uint16_t[n]);
+            std::memcpy(kopie_[anzahl_].get(), m->data, n * sizeof(uint16_t));
+            ebene_[anzahl_++] = m->data;
+        }
+        n_ = n;
+    }
+    EbenenSicherung(const EbenenSicherung&) = delete;
+    EbenenSicherung& operator=(const EbenenSicherung&) = delete;
+    ~EbenenSicherung()
+    {
+        if (!gelungen_)
+            for (int k = 0; k < anzahl_; ++k)
+                std::memcpy(ebene_[k], kopie_[k].get(), n_ * sizeof(uint16_t));
+    }
+    void Gelungen() { gelungen_ = true; }
+
+private:
+    std::unique_ptr<uint16_t[]> kopie_[6];
+    uint16_t* ebene_[6] = {};
+    int anzahl_ = 0;
+    std::size_t n_ = 0;
+    bool gelungen_ = false;
+};
+
 } // namespace
 
 int RalixInterpolationsInterface1::SchaerfeFilterRGBKopie(int nummer, CI2Matrix* ein0, CI2Matrix* ein1,
                                                           CI2Matrix* ein2, CI2Matrix* aus0, CI2Matrix* aus1,
                                                           CI2Matrix* aus2)
 {
-    return Werfend([&]() -> int {
-        ueberwachung.Reset();
-        Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
-        std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
-        std::unique_ptr<FilterObjektRahmen> f = SchaerfeRGB(nummer);
-        einrichtung(*f);
-        if (nummer == 11015)
-            static_cast<SchaerfeFilter006&>(*f).KastenErzwingen = true;
-        f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
-        ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
-        int status;
-        if (auto* k = dynamic_cast<KantenGlaettung000*>(f.get()))
-            status = k->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-        else if (auto* e = dynamic_cast<Entfaltung000*>(f.get()))
-            status = e->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-        else
-            status = static_cast<SchaerfeFilter000&>(*f).FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-        ueberwachung.Abschluss();
+    return Werfend([&] {
+        EbenenSicherung sicherung{ein0, ein1, ein2, aus0, aus1, aus2};
+        const int status = SchaerfeRGBLauf(nummer, ein0, ein1, ein2, aus0, aus1, aus2);
+        if (status == 0)
+            sicherung.Gelungen();
         return status;
     });
+}
+
+int RalixInterpolationsInterface1::SchaerfeRGBLauf(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
+                                                   CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2)
+{
+    ueberwachung.Reset();
+    Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
+    std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
+    std::unique_ptr<FilterObjektRahmen> f = SchaerfeRGB(nummer);
+    einrichtung(*f);
+    if (nummer == 11015)
+        static_cast<SchaerfeFilter006&>(*f).KastenErzwingen = true;
+    f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
+    ueberwachung.gesamt = Gesamt(nummer, einrichtung.prm);
+    int status;
+    if (auto* k = dynamic_cast<KantenGlaettung000*>(f.get()))
+        status = k->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+    else if (auto* e = dynamic_cast<Entfaltung000*>(f.get()))
+        status = e->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+    else
+        status = static_cast<SchaerfeFilter000&>(*f).FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
+    ueberwachung.Abschluss();
+    return status;
 }
 
 int RalixInterpolationsInterface1::SchaerfeFilterEbeneKopie(int nummer, CI2Matrix* ein, CI2Matrix* aus)
@@ -222,8 +281,8 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         Schritt(id++, "CopyMatrix", zeilen, spalten, 0, 0);
         VorbehalteneAusgaben vorbehalt(anzahl, bilder);
         CI2Matrix* const* ziel = vorbehalt.Ziele();
-        status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2],
-                                                      ziel[0], ziel[1], ziel[2])
+        status = anzahl == 3 ? SchaerfeRGBLauf(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2], ziel[0],
+                                               ziel[1], ziel[2])
                              : SchaerfeEbeneLauf(nummer, &arbeitsEbene[1], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();
@@ -268,7 +327,7 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
         kopiert = true;
         VorbehalteneAusgaben vorbehalt(anzahl, aus);
         CI2Matrix* const* ziel = vorbehalt.Ziele();
-        status = anzahl == 3 ? SchaerfeFilterRGBKopie(nummer, quelle[0], quelle[1], quelle[2], ziel[0], ziel[1], ziel[2])
+        status = anzahl == 3 ? SchaerfeRGBLauf(nummer, quelle[0], quelle[1], quelle[2], ziel[0], ziel[1], ziel[2])
                              : SchaerfeEbeneLauf(nummer, quelle[0], ziel[0]);
         if (status == 0)
             vorbehalt.Uebernehmen();

@@ -417,6 +417,9 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // a plane of its size.
         Image weit = testsupport::Noisy(64, 64, 2000, 800, 9);
         Image weitAus = testsupport::Noisy(64, 64, 1000, 300, 4);
+        // A frame wide and tall enough for the border strips' mirrored
+        // copies, which a smaller image refuses before they allocate.
+        Image rand = testsupport::Noisy(64, 72, 2000, 800, 9);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
@@ -424,6 +427,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         CI2Matrix md = dunkel.view();
         CI2Matrix mw = weit.view();
         CI2Matrix awv = weitAus.view();
+        CI2Matrix mr = rand.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
@@ -444,7 +448,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             liste.pointCount = liste.points.Anhaengen({12, 13});
             for (int r = 8; r < 12; ++r)
                 for (int c = 9; c < 12; ++c)
-                    ein.at(r, c) = 9000;
+                    ein.at(r, c) = rand.at(r, c) = 9000;
             liste.clusters.Anhaengen(8, 9, 4, 3);
             liste.clusterCount = liste.clusters.count;
             // Lone hot pixels for the blinking-pixel search to find.
@@ -459,19 +463,28 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         std::vector<uint16_t> Ausgaben() const
         {
             std::vector<uint16_t> v = ein.samples;
-            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus})
+            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus, &rand})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
         }
     };
     using Lauf = std::function<int(RalixInterpolationsInterface1&, Bilder&)>;
-    const struct {
+    struct Fall {
         const char* name;
         // Hands its objects' ints on: 2 may come as a thrown int.
         bool wirft;
         Lauf lauf;
-    } faelle[] = {
+    };
+    const auto schaerfeRGBKopie = [](int nummer) -> Lauf {
+        return [nummer](RalixInterpolationsInterface1& f, Bilder& b) {
+            CI2Matrix aus[3];
+            for (int k = 0; k < 3; ++k)
+                aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
+            return f.SchaerfeFilterRGBKopie(nummer, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
+        };
+    };
+    const Fall faelle[] = {
         {"HFInterpolationB4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.HFInterpolationB4(3009, &b.bereich, &b.m, &b.av[0], &b.av[1], &b.av[2]);
@@ -511,6 +524,13 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // corrected in place.
         {"BlemishKorrigierenMitRand", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.m, &b.liste); }},
+        // On a frame large enough for the strips' mirrored copies, each
+        // copy took memory for its column map after the core was corrected
+        // in place.
+        {"BlemishKorrigierenMitRand 504 with strips", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(504, &b.mr, &b.liste); }},
+        {"BlemishKorrigierenMitRand 509 with strips", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigierenMitRand(509, &b.mr, &b.liste); }},
         // The colour planes' cluster fill skipped a cluster without memory
         // for its masks and the call answered 0.
         {"RGBBlemishKorrigierenPhase", true,
@@ -573,6 +593,13 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // mean was written into the output.
         {"SchaerfeFilterEbeneKopie", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.SchaerfeFilterEbeneKopie(11004, &b.m, &b.ev[0]); }},
+        // The three-plane sharpening writes colour differences and
+        // prefiltered planes into its inputs before its means take their
+        // memory.
+        {"SchaerfeFilterRGBKopie 11013", true, schaerfeRGBKopie(11013)},
+        {"SchaerfeFilterRGBKopie 0", true, schaerfeRGBKopie(0)},
+        {"SchaerfeFilterRGBKopie 11008", true, schaerfeRGBKopie(11008)},
+        {"SchaerfeFilterRGBKopie 11102", true, schaerfeRGBKopie(11102)},
         // The band-pass moire filter took its stage's planes after green and
         // the colour shares were in the caller's outputs.
         {"BandpassMoireFiltern", false,
