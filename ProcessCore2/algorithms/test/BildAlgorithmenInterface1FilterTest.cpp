@@ -921,8 +921,9 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
             Facade f;
             punkte = speicherfehler::Zaehlen([&] { fall.op(f.f, &s, &o); });
         }
-        if (fall.nimmtSpeicher)
+        if (fall.nimmtSpeicher) {
             ASSERT_GT(punkte, 0) << fall.name;
+        }
         int codes = 0;
         for (long n = 0; n < punkte; ++n) {
             Image src = in, out(in.rows, in.columns, 7);
