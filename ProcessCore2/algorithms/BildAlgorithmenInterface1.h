@@ -341,7 +341,9 @@ public:
     // else detail and sharpening), the dispatchers by method (1 for a or b
     // below 1 or sizes that do not fit the method), the Bayer form plane by
     // plane, and scaling through repetition, optional smoothing (1 box, else
-    // Gauss) and subsampling on 16-bit work images.
+    // Gauss) and subsampling on 16-bit work images. A work image or plane
+    // buffer that finds no memory also answers 1, and any failure of the
+    // Bayer form leaves its target as it was.
     virtual int PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst) = 0;
     virtual int PixelVerdopplung(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ) = 0;
     virtual int SkalierenRGB24(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) = 0;
@@ -884,7 +886,9 @@ public:
     // else detail and sharpening), the dispatchers by method (1 for a or b
     // below 1 or sizes that do not fit the method), the Bayer form plane by
     // plane, and scaling through repetition, optional smoothing (1 box, else
-    // Gauss) and subsampling on 16-bit work images.
+    // Gauss) and subsampling on 16-bit work images. A work image or plane
+    // buffer that finds no memory also answers 1, and any failure of the
+    // Bayer form leaves its target as it was.
     int PixelVervielfachen(int k, const CI2Matrix* src, CI2Matrix* dst) override;
     int PixelVerdopplung(int maximum, const CI2Matrix* src, CI2Matrix* dst, int typ) override;
     int SkalierenRGB24(int a, int b, const C3I1Matrix* src, C3I1Matrix* dst, int method) override;

@@ -382,21 +382,26 @@ int BildAlgorithmenInterface1::SkalierenBayer(int a, int b, const CI2Matrix* src
     // planes too small for the target's cells would leave them unwritten.
     if (zr < dst->rows / 2 || zc < dst->columns / 2)
         return 1;
+    // All four planes are scaled before the first goes into the target: a
+    // plane whose scaling refuses, or finds no memory for its work images,
+    // then leaves the target as it was, not with the planes before it.
     OwnedI2Matrix ebene, skaliert;
     try {
         ebene.Allokieren(pr, pc);
-        skaliert.Allokieren(int(zr), int(zc));
+        skaliert.Allokieren(int(4 * zr), int(zc));
     } catch (int) {
         return 1; // no plane buffers: nothing scaled
     }
+    const std::size_t flaeche = std::size_t(zr) * std::size_t(zc);
+    CI2Matrix ebenen[4];
     for (int phase = 0; phase < 4; ++phase) {
+        ebenen[phase] = CI2Matrix{int(zr), int(zc), skaliert->data + std::size_t(phase) * flaeche};
         ExtractFarbebeneAusBayermatrix(phase, *src, *ebene);
-        // A plane the scaling refused holds nothing to insert; the sizes are
-        // those of every phase, so the first refusal leaves the target whole.
-        if (const int status = Skalieren16Bit(a, b, ebene.get(), skaliert.get(), method); status != 0)
+        if (const int status = Skalieren16Bit(a, b, ebene.get(), &ebenen[phase], method); status != 0)
             return status;
-        InsertFarbebeneInBayermatrix(phase, *skaliert, *dst);
     }
+    for (int phase = 0; phase < 4; ++phase)
+        InsertFarbebeneInBayermatrix(phase, ebenen[phase], *dst);
     return 0;
 }
 

@@ -889,6 +889,12 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
              return code;
          },
          false, false, false},
+        // The mosaic is scaled one colour plane at a time: a plane whose
+        // work images found no memory came after the planes before it had
+        // gone into the target.
+        {"Bayer scaling with box smoothing", [](auto f, auto i, auto o) { return f->SkalierenBayer(2, 2, i, o, 1); },
+         false},
+        {"Bayer scaling by repetition", [](auto f, auto i, auto o) { return f->SkalierenBayer(3, 2, i, o, 0); }, false},
     };
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
