@@ -63,8 +63,10 @@ void SigmaMoireFilter000::Sigma(int n, CI2Matrix* in, CI2Matrix* out)
 {
     const int k = HaloBaender(*in, *out, n, 2 * n + 3, nullptr, [n](const CI2Matrix& a, CI2Matrix& b) {
         KastenFilter002 f;
+        // Its refusals come back negative, what it caught (2 for memory)
+        // positive.
         const int r = f.Filterung(n, const_cast<CI2Matrix*>(&a), &b);
-        return r >= 0 ? 0 : Code(r);
+        return r > 0 ? r : Code(r);
     });
     if (k != 0)
         throw k;
@@ -188,6 +190,7 @@ int SigmaMoireFilter000::FreigabeSpeicher()
     W1.Freigeben();
     W2.Freigeben();
     W3.Freigeben();
+    W4.Freigeben();
     return 1;
 }
 
@@ -249,14 +252,24 @@ int SigmaMoireFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2M
         Klassifizierung(inBlue, W1.get(), W3.get());
         Summe(W2.get(), W3.get());
         Schritt("Korrektur BildSumme GwMax = %d ", GwMax);
+        // The shares are corrected in work planes and reach the outputs only
+        // after the last pass that may want memory (the box filters' band
+        // buffers): a run that finds none leaves the outputs, and planes
+        // the caller filters in place, as they were.
+        W4.Allokieren(rows, columns);
+        CI2Matrix* arbeit[3] = {W3.get(), W1.get(), W4.get()};
         for (int k = 0; k < 3; ++k) {
-            Kopie(bild[k], bild[3 + k]);
+            Kopie(bild[k], arbeit[k]);
             Schritt("Korrektur SchnelleBildCopy");
         }
-        ChromatizitaetBerechnen(*outRed, *outGreen, *outBlue, kAnteil);
+        ChromatizitaetBerechnen(*arbeit[0], *arbeit[1], *arbeit[2], kAnteil);
         Schritt("Farb_Ton1  GwMax = %d ", kAnteil);
-        SigmaMoireFilter000::Korrektur(outRed, W1.get(), W2.get());
-        SigmaMoireFilter000::Korrektur(outBlue, W1.get(), W2.get());
+        // Green is the input's: W1 is free again for the box means.
+        SigmaMoireFilter000::Korrektur(arbeit[0], W1.get(), W2.get());
+        SigmaMoireFilter000::Korrektur(arbeit[2], W1.get(), W2.get());
+        Kopie(inGreen, outGreen);
+        Kopie(arbeit[0], outRed);
+        Kopie(arbeit[2], outBlue);
         ChromatizitaetZurueckrechnen(*outRed, *outGreen, *outBlue, kAnteil);
         Schritt("Farb_Ton1Invers  GwMax = %d ", kAnteil);
     });

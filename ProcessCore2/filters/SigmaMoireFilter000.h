@@ -29,6 +29,9 @@ public:
     // 8 planes of other sizes than the red input, 7 planes smaller than
     // 2 FilterLen + 3 (both before anything is written), 2 no memory, or the
     // monitor's abort code (the outputs then hold what finished steps wrote).
+    // FilterungRGB writes its outputs only in its last step, after all its
+    // memory is taken: its refusals and aborts before that step leave them
+    // as they were.
     virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // The clamped sum of the three class planes into out.
@@ -55,6 +58,7 @@ public:
     int rows = 0;
     int columns = 0;
     OwnedI2Matrix W1, W2, W3;
+    OwnedI2Matrix W4; // the blue share of a colour run, taken by FilterungRGB
     int schrittZaehler = 0;
     std::unique_ptr<CTimeTable> timeTable;
     int GwMax = 0x3fff;

@@ -220,10 +220,17 @@ int TropfenClusterung000::Clusterung(int threshold, CI2Matrix* input, CI2Matrix*
     // refusal must come before the frame is drawn into the caller's image.
     if (R < 5 || C < 5)
         throw 7;
+    // The minimum filter reads the frame, so it goes into the caller's
+    // image first; the filter may still find no memory, and the samples
+    // under the frame are kept to hand the image back as it came.
+    std::vector<uint16_t> unterRand;
     int fehler = 0;
     try {
         minimumBild.Allokieren(R, C);
+        unterRand.resize(2 * (std::size_t(R) + std::size_t(C)));
     } catch (int) {
+        fehler = 1;
+    } catch (const std::bad_alloc&) {
         fehler = 1;
     }
     fehler += besucht.Allokieren(C, R);
@@ -232,6 +239,20 @@ int TropfenClusterung000::Clusterung(int threshold, CI2Matrix* input, CI2Matrix*
         Freigabe();
         return fehler;
     }
+    const auto randFolge = [&](auto&& f) {
+        const std::size_t S = std::size_t(C), unten = std::size_t(R - 1) * S;
+        std::size_t k = 0;
+        for (std::size_t c = 0; c < S; ++c) {
+            f(k++, c);
+            f(k++, unten + c);
+        }
+        for (std::size_t r = 0; r < std::size_t(R); ++r) {
+            f(k++, r * S);
+            f(k++, r * S + S - 1);
+        }
+    };
+    uint16_t* d = input->data;
+    randFolge([&](std::size_t k, std::size_t i) { unterRand[k] = d[i]; });
     if (RahmenSetzen(input) != 0) {
         Freigabe();
         return 1;
@@ -240,7 +261,12 @@ int TropfenClusterung000::Clusterung(int threshold, CI2Matrix* input, CI2Matrix*
         TropfenClusterung000* t;
         ~Aufraeumen() { t->Freigabe(); }
     } aufraeumen{this};
-    MaximumFilter000{}.MinimumFilterung(1, input, minimumBild.get());
+    try {
+        MaximumFilter000{}.MinimumFilterung(1, input, minimumBild.get());
+    } catch (...) {
+        randFolge([&](std::size_t k, std::size_t i) { d[i] = unterRand[k]; });
+        throw;
+    }
 
     std::fill_n(output->data, output->Pixels(), uint16_t(0));
     int neu = 1;

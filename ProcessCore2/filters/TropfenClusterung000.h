@@ -60,10 +60,12 @@ public:
     virtual ~TropfenClusterung000() = default;
 
     // 0; bits 1 and 2 for columns and rows that differ; for allocation
-    // failures 1 (the minimum image) plus what each pixel set's Allokieren
-    // reported; 1 when the wall would pass 0xffff.
+    // failures 1 (the minimum image, or the store of the samples under the
+    // frame) plus what each pixel set's Allokieren reported; 1 when the
+    // wall would pass 0xffff.
     // Nothing is written to the output on a refusal. Images with fewer than
-    // 5 rows or columns throw 7 from the minimum filter.
+    // 5 rows or columns throw 7 from the minimum filter; what the filter
+    // throws later (2 when it finds no memory) leaves the input as it came.
     int Clusterung(int threshold, CI2Matrix* input, CI2Matrix* output);
     void Tropfen(int column, int row, int* label);
     int RahmenSetzen(CI2Matrix* input);

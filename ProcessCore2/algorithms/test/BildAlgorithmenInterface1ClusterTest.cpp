@@ -255,6 +255,47 @@ TEST(BildAlgorithmenCluster, DropClusteringAtFullSixteenBitsIsRefused)
     EXPECT_EQ(basis.samples, ein.samples);
 }
 
+// The drop clustering with each of its allocations failing in turn: a
+// refusal (its kernel's sum of 1, 2 and 4 for its own tables, 2 from the
+// minimum filter) leaves the labels and the caller's image, which a success
+// frames, as they were; a success is the undisturbed run.
+TEST(BildAlgorithmenCluster, DropClusteringRefusesUnwrittenWhenMemoryRunsOut)
+{
+    const Image bild = testsupport::Noisy(24, 25, 3000, 2000, 17);
+    Image refEin = bild, ref(bild.rows, bild.columns, 0xBEEF);
+    long punkte = 0;
+    {
+        Facade f;
+        CI2Matrix e = refEin.view(), l = ref.view();
+        punkte = speicherfehler::Zaehlen([&] { EXPECT_EQ(f->ClusterungNachMethode(65534, &e, &l, 1), 0); });
+    }
+    ASSERT_GT(punkte, 0);
+    int abgelehnt = 0;
+    for (long n = 0; n < punkte; ++n) {
+        SCOPED_TRACE(n);
+        Facade f;
+        Image ein = bild, labels(bild.rows, bild.columns, 0xBEEF);
+        CI2Matrix e = ein.view(), l = labels.view();
+        int code = -1;
+        try {
+            const speicherfehler::Scharf scharf(n, true);
+            code = f->ClusterungNachMethode(65534, &e, &l, 1);
+        } catch (const std::bad_alloc&) {
+            code = 2; // the header lets other allocations' failures out
+        }
+        if (code == 0) {
+            EXPECT_EQ(labels.samples, ref.samples);
+            EXPECT_EQ(ein.samples, refEin.samples);
+            continue;
+        }
+        ++abgelehnt;
+        EXPECT_TRUE(code >= 1 && code <= 7) << code;
+        EXPECT_EQ(labels.samples, std::vector<uint16_t>(labels.samples.size(), 0xBEEF));
+        EXPECT_EQ(ein.samples, bild.samples);
+    }
+    EXPECT_GT(abgelehnt, 0);
+}
+
 // Pixel clustering with each of its allocations failing in turn, under the
 // constructor's tables and under tables of the block's size: the failure
 // reaches the caller as std::bad_alloc with the labels as they were, or the

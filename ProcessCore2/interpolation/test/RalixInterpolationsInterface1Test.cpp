@@ -609,6 +609,19 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
                  aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
              return f.BandpassMoireFiltern(7002, &b.bereich, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
          }},
+        // The sigma moire filters took their box filters' memory after the
+        // inputs were copied into the caller's outputs.
+        {"SigmaMoireFiltern 8004", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             CI2Matrix aus[3];
+             for (int k = 0; k < 3; ++k)
+                 aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
+             return f.SigmaMoireFiltern(8004, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
+         }},
+        {"SigmaMoireFiltern 8005 in place", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.SigmaMoireFiltern(8005, &b.ev[0], &b.ev[1], &b.ev[2], &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
         // The checkerboard and iterative classes copied the bodies of their
         // band passes, and the sharpening and the difference filter took
         // their band buffers, after the planes were written.
