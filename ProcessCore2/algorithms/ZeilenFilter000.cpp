@@ -90,20 +90,18 @@ void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff
     }
 }
 
+template <Form A>
+using SpaltenSumme = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+
 // Columns c0 .. c1 at once, walking the rows in memory order: one running
-// sum per column, each output row from one entering and one leaving row.
+// sum per column (s, zero on entry), each output row from one entering and
+// one leaving row.
 template <Form A>
 void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint16_t* dv, int n, const Division& div,
-             int c0, int c1)
+             int c0, int c1, SpaltenSumme<A>* s)
 {
-    using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+    using Summe = SpaltenSumme<A>;
     const int L = in.rows, cols = c1 - c0;
-    std::vector<Summe> s;
-    try {
-        s.assign(std::size_t(cols), Summe(0));
-    } catch (const std::bad_alloc&) {
-        throw 2;
-    }
     auto zeile = [&](int r) { return std::size_t(r) * std::size_t(in.columns) + std::size_t(c0); };
     auto addiere = [&](int r, int faktor) {
         const uint16_t* x = in.data + zeile(r);
@@ -242,16 +240,28 @@ void ZeilenFilter000::AlleSpalten()
     const Art art = Ergebnis();
     const uint16_t* w = art == Art::Gewichtet ? Gewicht(in.data) : nullptr;
     const uint16_t* dv = art == Art::Gewichtet ? Teiler(in.data) : nullptr;
+    // Every block's running sums are had before the first block writes, so
+    // memory that runs out answers 2 with the output as it was.
+    std::vector<uint32_t> summen;
+    std::vector<int64_t> gewichtet;
+    try {
+        if (art == Art::Gewichtet)
+            gewichtet.resize(std::size_t(columns));
+        else
+            summen.resize(std::size_t(columns));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
     const int k = BandRunner{columns, BandRunner::HeightFor(columns, 16, 256)}.Run([&](int c0, int c1) {
         switch (art) {
         case Art::Mittel:
-            Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1, summen.data() + c0);
             break;
         case Art::Summe:
-            Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1, summen.data() + c0);
             break;
         case Art::Gewichtet:
-            Spalten<kGewichtet>(in, out, w, dv, halbeLaenge, div, c0, c1);
+            Spalten<kGewichtet>(in, out, w, dv, halbeLaenge, div, c0, c1, gewichtet.data() + c0);
             break;
         }
         return 0;
