@@ -3,6 +3,7 @@
 #include "BandRunner.h"
 #include "PixelBaender.h"
 
+#include <cstdint>
 #include <new>
 #include <type_traits>
 #include <vector>
@@ -90,20 +91,18 @@ void Lauf(const uint16_t* x, const uint16_t* w, const uint16_t* dv, std::ptrdiff
     }
 }
 
+template <Form A>
+using SpaltenSumme = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+
 // Columns c0 .. c1 at once, walking the rows in memory order: one running
-// sum per column, each output row from one entering and one leaving row.
+// sum per column (s, zero on entry), each output row from one entering and
+// one leaving row.
 template <Form A>
 void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint16_t* dv, int n, const Division& div,
-             int c0, int c1)
+             int c0, int c1, SpaltenSumme<A>* s)
 {
-    using Summe = std::conditional_t<A == kGewichtet, int64_t, uint32_t>;
+    using Summe = SpaltenSumme<A>;
     const int L = in.rows, cols = c1 - c0;
-    std::vector<Summe> s;
-    try {
-        s.assign(std::size_t(cols), Summe(0));
-    } catch (const std::bad_alloc&) {
-        throw 2;
-    }
     auto zeile = [&](int r) { return std::size_t(r) * std::size_t(in.columns) + std::size_t(c0); };
     auto addiere = [&](int r, int faktor) {
         const uint16_t* x = in.data + zeile(r);
@@ -152,6 +151,24 @@ void Spalten(const CI2Matrix& in, CI2Matrix& out, const uint16_t* w, const uint1
         tausche(Ein(k, n, L), Aus(k, n));
         schreibe(k);
     }
+}
+
+// Zeroed running sums for every block of a column run, each block's
+// starting on a cache line of its own (schritt samples apart): the blocks add
+// into them at every row, and a line two threads share would be passed to
+// and fro. Throws 2 when there is no memory.
+template <class T>
+T* BlockSummen(std::vector<T>& speicher, const BandRunner& bloecke, std::size_t& schritt)
+{
+    constexpr std::size_t proZeile = 64 / sizeof(T);
+    schritt = (std::size_t(bloecke.band) + proZeile - 1) / proZeile * proZeile;
+    try {
+        speicher.assign(std::size_t(bloecke.Bands()) * schritt + proZeile, T(0));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    const std::size_t versatz = (64 - reinterpret_cast<std::uintptr_t>(speicher.data()) % 64) % 64 / sizeof(T);
+    return speicher.data() + versatz;
 }
 
 } // namespace
@@ -242,16 +259,29 @@ void ZeilenFilter000::AlleSpalten()
     const Art art = Ergebnis();
     const uint16_t* w = art == Art::Gewichtet ? Gewicht(in.data) : nullptr;
     const uint16_t* dv = art == Art::Gewichtet ? Teiler(in.data) : nullptr;
-    const int k = BandRunner{columns, BandRunner::HeightFor(columns, 16, 256)}.Run([&](int c0, int c1) {
+    // Every block's running sums are had before the first block writes, so
+    // memory that runs out answers 2 with the output as it was.
+    const BandRunner bloecke{columns, BandRunner::HeightFor(columns, 16, 256)};
+    std::vector<uint32_t> summenSpeicher;
+    std::vector<int64_t> gewichtetSpeicher;
+    std::size_t schritt = 0;
+    uint32_t* summen = nullptr;
+    int64_t* gewichtet = nullptr;
+    if (art == Art::Gewichtet)
+        gewichtet = BlockSummen(gewichtetSpeicher, bloecke, schritt);
+    else
+        summen = BlockSummen(summenSpeicher, bloecke, schritt);
+    const int k = bloecke.Run([&](int c0, int c1) {
+        const std::size_t eigene = std::size_t(c0 / bloecke.band) * schritt;
         switch (art) {
         case Art::Mittel:
-            Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            Spalten<kMittel>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1, summen + eigene);
             break;
         case Art::Summe:
-            Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1);
+            Spalten<kSumme>(in, out, nullptr, nullptr, halbeLaenge, div, c0, c1, summen + eigene);
             break;
         case Art::Gewichtet:
-            Spalten<kGewichtet>(in, out, w, dv, halbeLaenge, div, c0, c1);
+            Spalten<kGewichtet>(in, out, w, dv, halbeLaenge, div, c0, c1, gewichtet + eigene);
             break;
         }
         return 0;

@@ -211,14 +211,15 @@ int BlinkerKorrekturFilter::Korrektur5x5(int columns, int rows, uint16_t* image,
         return 3;
     if (mode < 0 || mode > 2 || rows <= 0 || columns <= 0)
         return 0;
-    if (mode == 0 || mode == 2) {
-        const std::vector<uint16_t> t = HellTabelle(factor);
-        Durchgang(columns, rows, image, t.data(), true);
-    }
-    if (mode == 1 || mode == 2) {
-        const std::vector<uint16_t> t = DunkelTabelle(factor);
-        Durchgang(columns, rows, image, t.data(), false);
-    }
+    // Both tables are had before the bright pass writes, so memory that runs
+    // out leaves the image as it was.
+    const bool hell = mode == 0 || mode == 2, dunkel = mode == 1 || mode == 2;
+    const std::vector<uint16_t> hellTabelle = hell ? HellTabelle(factor) : std::vector<uint16_t>();
+    const std::vector<uint16_t> dunkelTabelle = dunkel ? DunkelTabelle(factor) : std::vector<uint16_t>();
+    if (hell)
+        Durchgang(columns, rows, image, hellTabelle.data(), true);
+    if (dunkel)
+        Durchgang(columns, rows, image, dunkelTabelle.data(), false);
     return 0;
 }
 

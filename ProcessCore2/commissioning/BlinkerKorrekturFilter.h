@@ -14,7 +14,8 @@ public:
     explicit BlinkerKorrekturFilter(uint16_t maximum = 0x3fff);
 
     // In place. mode 0 bright pass, 1 dark pass, 2 both, others nothing.
-    // 3 without an image, else 0.
+    // 3 without an image, else 0. Throws std::bad_alloc, the image then as
+    // it was.
     int Korrektur5x5(int columns, int rows, uint16_t* image, int mode, double factor);
 
     // The structure tests read the image as it stands. `table` is the lookup

@@ -117,7 +117,7 @@ public:
     // Neighbour-median replacement of blinking pixels from input into output.
     virtual int BlinkerSucheUndKorrektur(int nummer, CI2Matrix* eingabe, CI2Matrix* ausgabe) = 0;
     // In place: 260 the 5x5 filter, other variants search and correct in
-    // rounds.
+    // rounds. Memory that runs out (2, thrown) leaves the image as it was.
     virtual int BlinkerSucheUndKorrekturNachNummer(int variante, CI2Matrix* bild) = 0;
     // Every pixel above the threshold (strictly) becomes a point, shifted by
     // the offsets.

@@ -394,6 +394,16 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int varian
             const int korrektur = Standard(b.i[22], 7);
             CBlemishPixel2 liste(10000);
             CBereich_Offset ganz = Ganz(bild);
+            // A later round that fails (memory ran out) must not leave the
+            // rounds before it in the caller's image: more than one round
+            // runs on a copy, handed back when the last one has run.
+            OwnedI2Matrix kopie;
+            CI2Matrix* arbeit = bild;
+            if (b.i[24] > 1 && bild->data && bild->Pixels() > 0) {
+                kopie.Allokieren(rows, columns);
+                std::copy_n(bild->data, bild->Pixels(), kopie->data);
+                arbeit = kopie.get();
+            }
             int runden = 0;
             // Each round searches the image corrected by the round before; the
             // nested operations restart the step log.
@@ -401,12 +411,14 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int varian
                 liste.Leeren();
                 // The search throws what ends the rounds; the correction
                 // answers it as a code, which goes on as the search's would.
-                if (const int s = BlinkerSucheBereich(suche, &ganz, bild, &liste); s != 0)
+                if (const int s = BlinkerSucheBereich(suche, &ganz, arbeit, &liste); s != 0)
                     return s;
-                if (const int s = BlemishKorrigieren(korrektur, bild, &liste); s != 0)
+                if (const int s = BlemishKorrigieren(korrektur, arbeit, &liste); s != 0)
                     throw s;
                 ++runden;
             } while (liste.pointCount > b.i[23] && runden < b.i[24]);
+            if (arbeit != bild)
+                std::copy_n(arbeit->data, bild->Pixels(), bild->data);
         }
         Schritt(1, "BlinkerSucheUndKorrektur", rows, columns, 0, 0);
         return 0;

@@ -839,7 +839,6 @@ TEST(BildAlgorithmenFilter, RefusedFiltersAnswerTheirCodeAndKeepOut)
 // the facade lets through (std::bad_alloc) promises nothing about out.
 TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
 {
-    const Image in = testsupport::Noisy(180, 90, 2000, 1500);
     using Aufruf = std::function<int(BildAlgorithmenInterface*, CI2Matrix*, CI2Matrix*)>;
     const struct {
         const char* name;
@@ -847,7 +846,12 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         bool inPlace;
         bool antwortetCode = true; // some failure answers a code, not a throw
         bool nimmtSpeicher = true; // false: the call may need no memory at all
+        int spalten = 90;          // of the input (180 rows)
     } faelle[] = {
+        // Each block of columns took its running sums as it started, after
+        // the blocks before it had written theirs.
+        {"column mean over two blocks of columns",
+         [](auto f, auto i, auto o) { return f->SpaltenMittelwertFilter(40, i, o, 0); }, false, true, true, 273},
         {"minimum", [](auto f, auto i, auto o) { return f->MinimumFilterBild(3, i, o, 0); }, false},
         {"median", [](auto f, auto i, auto o) { return f->MedianFilterBild(2, i, o, 0); }, false},
         {"median of nine", [](auto f, auto i, auto o) { return f->MedianFilterBild(1, i, o, 0); }, false},
@@ -899,6 +903,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
     const int threads = omp_get_max_threads();
     omp_set_num_threads(4);
     for (const auto& fall : faelle) {
+        const Image in = testsupport::Noisy(180, fall.spalten, 2000, 1500);
         const auto lauf = [&](long fehler, Image& src, Image& out, bool& geworfen) {
             Facade f;
             CI2Matrix s = src.view(), o = out.view();

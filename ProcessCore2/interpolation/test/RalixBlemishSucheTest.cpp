@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::Image;
@@ -453,6 +454,32 @@ TEST(RalixBlemishSuche, BlinkingCorrectionsInPlaceAndIntoAnOutput)
     EXPECT_EQ(labels[0], "Start");
     EXPECT_EQ(labels[5], "Unterer Rand");
     EXPECT_EQ(labels[6], "BlinkerSucheUndKorrektur : 40 40 0 0");
+
+    // More rounds run on a copy of the image: what they hand back is what
+    // the search and the correction write called round after round.
+    int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+    double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+    f->HolePrmWerte(251, iw, dw);
+    iw[23] = 0;
+    iw[24] = 3;
+    f->SetzePrmWerte(251, iw, dw);
+    Image runden = img, vonHand = img;
+    for (auto [r, c] : {std::pair{8, 9}, std::pair{9, 9}, std::pair{30, 12}})
+        runden.at(r, c) = vonHand.at(r, c) = 7000;
+    CI2Matrix vrn = runden.view(), vh = vonHand.view();
+    EXPECT_EQ(f->BlinkerSucheUndKorrekturNachNummer(-1, &vrn), 0);
+    CBereich_Offset ganz;
+    ganz.InitMitOffset(0, 0, 39, 39, 0);
+    CBlemishPixel2 liste(10000);
+    int n = 0;
+    do {
+        liste.Leeren();
+        ASSERT_EQ(f->BlinkerSucheBereich(259, &ganz, &vh, &liste), 0);
+        ASSERT_EQ(f->BlemishKorrigieren(509, &vh, &liste), 0);
+    } while (liste.pointCount > 0 && ++n < 3);
+    EXPECT_GT(n, 0);
+    EXPECT_EQ(runden.samples, vonHand.samples);
+    EXPECT_NE(runden.samples, img.samples);
 
     // Neighbour median from input into output.
     Image aus = img;

@@ -519,6 +519,22 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              b.liste.Leeren();
              return f.BlinkerSucheBereich(259, &b.bereich, &b.m, &b.liste);
          }},
+        // The dark pass took its table after the bright pass had corrected
+        // the image in place.
+        {"BlinkerSucheUndKorrekturNachNummer 260", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlinkerSucheUndKorrekturNachNummer(260, &b.m); }},
+        // Three rounds: a round without memory answered 2 with the rounds
+        // before it in the image.
+        {"BlinkerSucheUndKorrekturNachNummer by rounds", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+             double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+             f.HolePrmWerte(251, iw, dw);
+             iw[23] = 0;
+             iw[24] = 3;
+             f.SetzePrmWerte(251, iw, dw);
+             return f.BlinkerSucheUndKorrekturNachNummer(-1, &b.m);
+         }},
         // A cluster without memory for its repair was skipped and the call
         // answered 0; a strip without memory answered 2 after the core was
         // corrected in place.
