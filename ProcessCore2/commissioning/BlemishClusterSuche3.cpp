@@ -380,10 +380,10 @@ int BlemishClusterSuche3::ClusterZeilenende(int r)
     return bereichAnzahl;
 }
 
-void BlemishClusterSuche3::BereichAblegen(const CBereich& region)
+void BlemishClusterSuche3::BereichAblegen(const CBereich& region, int rowOffset, int columnOffset)
 {
     const int vorher = cluster->count;
-    if (cluster->BereichAnhaengen(region, markierung.get(), markStride) == vorher)
+    if (cluster->BereichVerschobenAnhaengen(region, markierung.get(), markStride, rowOffset, columnOffset) == vorher)
         throw 2;
 }
 

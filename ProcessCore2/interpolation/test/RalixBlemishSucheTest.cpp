@@ -154,7 +154,7 @@ TEST(RalixBlemishSuche, ClusterSearchNumbersReachTheirObjects)
 
 // Cluster search 7 caught its own failures: without memory for its marks,
 // a region or a record it answered 0 with the list cut short.
-TEST(RalixBlemishSuche, ClusterSearchSevenAnswersTwoWithTheListAsItWasWhenMemoryRunsOut)
+TEST(RalixBlemishSuche, ClusterSearchesAnswerTwoWithoutMemoryAndSevenLeavesTheListAsItWas)
 {
     // Everything a list holds, records and counts.
     const auto inhalt = [](const CBlemishPixel2& l) {
@@ -197,12 +197,14 @@ TEST(RalixBlemishSuche, ClusterSearchSevenAnswersTwoWithTheListAsItWasWhenMemory
         Suche suche;
         int nummer;
     };
-    // Cluster search 9 dropped a region whose mask found no memory, and
-    // answered 0; it empties the list first and keeps what it filed.
+    // Cluster searches 9 to 11 dropped a region whose mask found no memory,
+    // and answered 0; they empty the list first and keep what they filed.
     const Fall faelle[] = {
         {"BlemishClusterSuchen 7", &RalixInterpolationsInterface1::BlemishClusterSuchen, 7},
         {"BlemishSucheNachNummer 7", &RalixInterpolationsInterface1::BlemishSucheNachNummer, 7},
         {"BlemishClusterSuchen 9", &RalixInterpolationsInterface1::BlemishClusterSuchen, 9},
+        {"BlemishClusterSuchen 10", &RalixInterpolationsInterface1::BlemishClusterSuchen, 10},
+        {"BlemishClusterSuchen 11", &RalixInterpolationsInterface1::BlemishClusterSuchen, 11},
     };
     for (const auto& [name, suche, nummer] : faelle) {
         const auto lauf = [&, suche = suche, nummer = nummer](CBlemishPixel2& l, long fehler,
