@@ -12,12 +12,34 @@ int BlemishClusterSuche1::Suche(const CI2Matrix* img, CBlemishPixel2* result)
         return 1;
     image = img;
     list = result;
-    Lauf([this] {
+    // The lists this search adds to, as they were: a run without memory
+    // hands them back so, or a failed search would read as one that found
+    // less.
+    const int punkteVorher = result->points.count, spaltenVorher = result->columnDefects.count,
+              zeilenVorher = result->rowDefects.count;
+    const int zaehler[4] = {result->pointCount, result->columnDefectCount, result->rowDefectCount,
+                            result->doubleColumnCount};
+    const int code = Lauf([this] {
         Initialisieren();
         Markieren();
         Regionen();
     });
-    return 1;
+    if (code == 0)
+        return 1;
+    // Records only ever went in after these, so cutting the counts back
+    // restores the lists; the cluster list stays emptied.
+    result->points.count = punkteVorher;
+    result->columnDefects.count = spaltenVorher;
+    result->rowDefects.count = zeilenVorher;
+    result->clusters.Leeren();
+    result->pointCount = zaehler[0];
+    result->columnDefectCount = zaehler[1];
+    result->rowDefectCount = zaehler[2];
+    result->doubleColumnCount = zaehler[3];
+    result->clusterCount = 0;
+    result->rows = img->rows;
+    result->columns = img->columns;
+    return code;
 }
 
 int BlemishClusterSuche1::Initialisieren()
@@ -82,7 +104,7 @@ void BlemishClusterSuche1::Regionen()
         Extraktionen();
     }
     for (int i = 0; i < bereichAnzahl; ++i)
-        cluster->BereichAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride);
+        BereichAblegen(bereiche[std::size_t(i)]);
     bereichAnzahl = 0;
     Extraktionen();
     list->pointCount = punkte->count;

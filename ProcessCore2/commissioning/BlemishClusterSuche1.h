@@ -4,7 +4,7 @@
 
 // The first form of the cluster-defect search: the level tracking, marks and
 // regions of BlemishClusterSuche3, but only over the interior (3 pixels from
-// every edge stay unmarked), without monitor or failure codes, and adding
+// every edge stay unmarked), without monitor, and adding
 // its points, column runs and row runs to what the list already holds (only
 // the clusters are replaced). Two adjacent columns stay a cluster.
 class BlemishClusterSuche1 : public BlemishClusterSuche3 {
@@ -13,8 +13,9 @@ public:
 
     BlemishClusterSuche1();
 
-    // 1 in every case; without memory for the marks nothing is searched and
-    // the cluster list stays emptied.
+    // 1, or the code that ended the run (2 without memory): the list's
+    // points, column and row runs are then as they were, its cluster list
+    // emptied.
     int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
     int Initialisieren() override;
 

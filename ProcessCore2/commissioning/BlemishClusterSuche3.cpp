@@ -371,13 +371,20 @@ int BlemishClusterSuche3::ClusterZeilenende(int r)
     int i = 0;
     while (i < bereichAnzahl) {
         if (bereiche[std::size_t(i)].bottom < r - abstand) {
-            cluster->BereichAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride);
+            BereichAblegen(bereiche[std::size_t(i)]);
             BereichEntfernen(i);
         } else {
             ++i;
         }
     }
     return bereichAnzahl;
+}
+
+void BlemishClusterSuche3::BereichAblegen(const CBereich& region, int rowOffset, int columnOffset)
+{
+    const int vorher = cluster->count;
+    if (cluster->BereichVerschobenAnhaengen(region, markierung.get(), markStride, rowOffset, columnOffset) == vorher)
+        throw 2;
 }
 
 int BlemishClusterSuche3::BereichEntfernen(int i)
@@ -473,7 +480,7 @@ int BlemishClusterSuche3::RegionenDurchlauf(bool mitUeberwachung)
             ueberwachung->Schritt(cols);
     }
     for (int i = 0; i < bereichAnzahl; ++i)
-        cluster->BereichAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride);
+        BereichAblegen(bereiche[std::size_t(i)]);
     bereichAnzahl = 0;
     ExtraktionenAusfuehren();
     ZaehlerSetzen();

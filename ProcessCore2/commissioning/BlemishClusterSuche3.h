@@ -160,6 +160,10 @@ protected:
     void Schwellen(double level, double* thresholds) const;
     static bool Ausreisser(double x, const double* thresholds);
     int RegionenDurchlauf(bool mitUeberwachung);
+    // Files a region as a cluster, placed at (top - rowOffset, left -
+    // columnOffset); throws 2 when the cluster list finds no memory for it,
+    // which it answers by leaving the region out.
+    void BereichAblegen(const CBereich& region, int rowOffset = 0, int columnOffset = 0);
     int ExtraktionenAusfuehren();
     void ZaehlerSetzen();
     // The search's result for one run. The mark image is kept for the next

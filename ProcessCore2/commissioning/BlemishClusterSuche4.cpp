@@ -240,8 +240,7 @@ int BlemishClusterSuche4::ClusterZeilenende(int r)
     int i = 0;
     while (i < bereichAnzahl) {
         if (bereiche[std::size_t(i)].bottom < r - abstand) {
-            cluster->BereichVerschobenAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride, originRow,
-                                                originColumn);
+            BereichAblegen(bereiche[std::size_t(i)], originRow, originColumn);
             BereichEntfernen(i);
         } else {
             ++i;
@@ -519,8 +518,7 @@ void BlemishClusterSuche4::ClusterSortieren()
         ueberwachung->Schritt(cols);
     }
     for (int i = 0; i < bereichAnzahl; ++i)
-        cluster->BereichVerschobenAnhaengen(bereiche[std::size_t(i)], markierung.get(), markStride, originRow,
-                                            originColumn);
+        BereichAblegen(bereiche[std::size_t(i)], originRow, originColumn);
     bereichAnzahl = 0;
     ZaehlerSetzen();
 }

@@ -104,7 +104,8 @@ public:
                                    CI2Matrix* ausgabe) = 0;
     // The whole dark-frame search: 0, or the code of the step that failed.
     virtual int BlemishSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
-    // 5 and 7 run their searches, any other number the plain point search.
+    // 5 and 7 run their searches, any other number the plain point search;
+    // 0, or 2 when search 7 finds no memory (thrown by the others).
     virtual int BlemishSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
     virtual int PunktSucheNachNummer(int nummer, CI2Matrix* bild, CBlemishPixel2* liste) = 0;
     // Blinking pixels by number over a region or the whole image, into a
@@ -945,6 +946,8 @@ private:
     // reports only what its corrections throw.
     int KorrekturMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     int ClusterSuchenLauf(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    // Cluster search 7 as the facade answers it: 0, or 2 without memory.
+    int ClusterSuche1Code(CI2Matrix* bild, CBlemishPixel2* liste);
     // As Werfend, for the operations that mark the facade busy while they
     // run: the mark goes with what they throw.
     template <class F>

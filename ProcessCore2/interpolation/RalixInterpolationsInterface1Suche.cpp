@@ -72,10 +72,16 @@ int RalixInterpolationsInterface1::BlemishClusterSuchen(int nummer, CI2Matrix* b
     return Werfend([&] { return ClusterSuchenLauf(nummer, bild, liste); });
 }
 
+int RalixInterpolationsInterface1::ClusterSuche1Code(CI2Matrix* bild, CBlemishPixel2* liste)
+{
+    const int code = clusterSuche1->Suche(bild, liste);
+    return code == 1 ? 0 : code;
+}
+
 int RalixInterpolationsInterface1::ClusterSuchenLauf(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
-    // The point searches and cluster search 7 report nothing but what they
-    // throw.
+    // The point searches report nothing but what they throw; cluster search
+    // 7 answers 1 or the code that ended it.
     switch (nummer) {
     case 3:
         punktSuche2.Suche(bild, liste);
@@ -84,8 +90,7 @@ int RalixInterpolationsInterface1::ClusterSuchenLauf(int nummer, CI2Matrix* bild
         punktSuche4.Suche(bild, liste);
         return 0;
     case 7:
-        clusterSuche1->Suche(bild, liste);
-        return 0;
+        return ClusterSuche1Code(bild, liste);
     default:
         break;
     }
@@ -235,7 +240,7 @@ int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix*
         if (nummer == 5)
             punktSuche4.Suche(bild, liste);
         else if (nummer == 7)
-            clusterSuche1->Suche(bild, liste);
+            return ClusterSuche1Code(bild, liste);
         else
             punktSuche2.Suche(bild, liste);
         return 0;

@@ -2,6 +2,7 @@
 
 #include "BlemishClusterSuche2.h"
 #include "CBlemishPixel2.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,117 @@ TEST(RalixBlemishSuche, ClusterSearchNumbersReachTheirObjects)
         EXPECT_EQ(f->clusterSuche1->list == &l, fall.klasse == 7) << fall.nummer;
         EXPECT_EQ(f->punktSuche2.liste == &l, fall.klasse == 2) << fall.nummer;
         EXPECT_EQ(f->punktSuche4.liste == &l, fall.klasse == 40) << fall.nummer;
+    }
+}
+
+// Cluster search 7 caught its own failures: without memory for its marks,
+// a region or a record it answered 0 with the list cut short.
+TEST(RalixBlemishSuche, ClusterSearchesAnswerTwoWithoutMemoryAndSevenLeavesTheListAsItWas)
+{
+    // Everything a list holds, records and counts.
+    const auto inhalt = [](const CBlemishPixel2& l) {
+        std::vector<int> v = {l.rows, l.columns, l.pointCount, l.columnDefectCount, l.rowDefectCount,
+                              l.clusterCount, l.doubleColumnCount};
+        for (int i = 0; i < l.points.count; ++i)
+            v.insert(v.end(), {l.points.Element(i).row, l.points.Element(i).column});
+        for (int i = 0; i < l.columnDefects.count; ++i) {
+            const Spaltendefekt d = l.columnDefects.Element(i);
+            v.insert(v.end(), {d.column, d.firstRow, d.lastRow});
+        }
+        for (int i = 0; i < l.rowDefects.count; ++i) {
+            const Zeilendefekt d = l.rowDefects.Element(i);
+            v.insert(v.end(), {d.row, d.firstColumn, d.lastColumn});
+        }
+        for (const Clusterdefekt& k : l.clusters) {
+            v.insert(v.end(), {k.row, k.column, k.height, k.width});
+            v.insert(v.end(), k.mask.begin(), k.mask.end());
+        }
+        return v;
+    };
+    // A dark frame with points, a column run, a row run and a cluster; a
+    // list that already holds records, with room for one more point only.
+    Image img = testsupport::Noisy(64, 128, 200, 4, 11);
+    testsupport::Plant(img, {{10, 100, 3000}, {50, 20, 3000}});
+    testsupport::PlantColumn(img, 60, 3000, 8, 16);
+    testsupport::PlantRow(img, 50, 3000, 80, 90);
+    for (int r = 28; r < 31; ++r)
+        for (int c = 30; c < 33; ++c)
+            img.at(r, c) = 3000;
+    const auto fuellen = [](CBlemishPixel2& l) {
+        l.pointCount = l.points.Anhaengen({5, 5});
+        l.points.KapazitaetSetzen(2);
+        l.columnDefectCount = l.columnDefects.Anhaengen({30, 4, 9});
+        l.clusterCount = l.clusters.Anhaengen(3, 3, 2, 2);
+    };
+    using Suche = int (RalixInterpolationsInterface1::*)(int, CI2Matrix*, CBlemishPixel2*);
+    struct Fall {
+        const char* name;
+        Suche suche;
+        int nummer;
+    };
+    // Cluster searches 9 to 11 dropped a region whose mask found no memory,
+    // and answered 0; they empty the list first and keep what they filed.
+    const Fall faelle[] = {
+        {"BlemishClusterSuchen 7", &RalixInterpolationsInterface1::BlemishClusterSuchen, 7},
+        {"BlemishSucheNachNummer 7", &RalixInterpolationsInterface1::BlemishSucheNachNummer, 7},
+        {"BlemishClusterSuchen 9", &RalixInterpolationsInterface1::BlemishClusterSuchen, 9},
+        {"BlemishClusterSuchen 10", &RalixInterpolationsInterface1::BlemishClusterSuchen, 10},
+        {"BlemishClusterSuchen 11", &RalixInterpolationsInterface1::BlemishClusterSuchen, 11},
+    };
+    for (const auto& [name, suche, nummer] : faelle) {
+        const auto lauf = [&, suche = suche, nummer = nummer](CBlemishPixel2& l, long fehler,
+                                                              long* zaehlung = nullptr) {
+            auto f = Neu();
+            CI2Matrix v = img.view();
+            int code = -1;
+            const auto aufruf = [&] {
+                try {
+                    code = (f.get()->*suche)(nummer, &v, &l);
+                } catch (int c) {
+                    code = c;
+                }
+            };
+            if (zaehlung) {
+                *zaehlung = speicherfehler::Zaehlen(aufruf);
+            } else {
+                const speicherfehler::Scharf scharf(fehler, true);
+                aufruf();
+            }
+            return code;
+        };
+        CBlemishPixel2 ohne(1000);
+        fuellen(ohne);
+        long zaehlung = 0;
+        ASSERT_EQ(lauf(ohne, -1, &zaehlung), 0) << name;
+        ASSERT_GT(ohne.columnDefectCount, nummer == 7) << name;
+        ASSERT_GT(ohne.rowDefectCount, 0) << name;
+        ASSERT_GT(ohne.clusterCount, 0) << name;
+        // A refusal empties the cluster list, sets the size and leaves the
+        // other lists as they were.
+        CBlemishPixel2 verweigert(1000);
+        fuellen(verweigert);
+        verweigert.rows = 64;
+        verweigert.columns = 128;
+        verweigert.clusters.Leeren();
+        verweigert.clusterCount = 0;
+        int zwei = 0;
+        for (long n = 0; n < zaehlung; ++n) {
+            CBlemishPixel2 mit(1000);
+            fuellen(mit);
+            const int code = lauf(mit, n);
+            const std::string wo = std::string(name) + ", allocation " + std::to_string(n) + " of " +
+                                   std::to_string(zaehlung) + ", code " + std::to_string(code);
+            if (code == 0) {
+                EXPECT_EQ(inhalt(mit), inhalt(ohne)) << wo;
+            } else {
+                EXPECT_EQ(code, 2) << wo;
+                if (nummer == 7) {
+                    EXPECT_EQ(inhalt(mit), inhalt(verweigert)) << wo;
+                }
+                ++zwei;
+            }
+        }
+        EXPECT_GT(zwei, 0) << name;
     }
 }
 
