@@ -15,12 +15,10 @@
 #include <omp.h>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 using testsupport::Image;
@@ -876,21 +874,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         // found none was skipped while the run answered 0.
         {"checkerboard set B on a new thread",
          [](auto f, auto i, auto o) {
-             std::atomic<bool> los{false};
-             int code = 0;
-             std::thread t;
-             {
-                 const speicherfehler::Pause pause;
-                 t = std::thread([&] {
-                     while (!los.load())
-                         std::this_thread::yield();
-                     omp_set_num_threads(1);
-                     code = f->SchachbrettFilter(0, i, o, 4);
-                 });
-             }
-             los.store(true);
-             t.join();
-             return code;
+             return speicherfehler::AufNeuemFaden([&] { return f->SchachbrettFilter(0, i, o, 4); });
          },
          false, false, false},
         // The mosaic is scaled one colour plane at a time: a plane whose

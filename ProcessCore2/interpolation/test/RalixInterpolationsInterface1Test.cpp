@@ -10,7 +10,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -662,21 +661,9 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // band that found none was skipped while the run answered 0.
         {"FarbinterpolationKernbereich 2204 on a new thread", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
-             std::atomic<bool> los{false};
-             int code = 0;
-             std::thread t;
-             {
-                 const speicherfehler::Pause pause;
-                 t = std::thread([&] {
-                     while (!los.load())
-                         std::this_thread::yield();
-                     omp_set_num_threads(1);
-                     code = f.FarbinterpolationKernbereich(2204, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
-                 });
-             }
-             los.store(true);
-             t.join();
-             return code;
+             return speicherfehler::AufNeuemFaden([&] {
+                 return f.FarbinterpolationKernbereich(2204, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+             });
          }},
         // The border strips took their memory, and ran their classes, after
         // the core was written.
