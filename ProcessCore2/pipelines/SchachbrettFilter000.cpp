@@ -101,6 +101,24 @@ inline uint16_t NichtNegativ(int v)
 // z g + a (axial) + d1 (diagonal 1) + d2 (diagonal 2), colour = zf g + e
 // (direct) + k (knight). The offsets are the interior ones of 000's tap
 // order.
+// Writes out[a .. b) with the green and the colour kernel by turns, the
+// first place green or not: a row's two kernels without a test per place.
+template <class GruenF, class FarbeF>
+void AbwechselndSchreiben(uint16_t* out, int a, int b, bool gruenZuerst, GruenF gruen, FarbeF farbe)
+{
+    int c = a;
+    if (!gruenZuerst) {
+        out[c] = farbe(c);
+        ++c;
+    }
+    for (; c + 1 < b; c += 2) {
+        out[c] = gruen(c);
+        out[c + 1] = farbe(c + 1);
+    }
+    if (c < b)
+        out[c] = gruen(c);
+}
+
 struct Gruppen {
     int gz, ga, g1, g2, gs, gadd;
     int fz, fe, fk, fs, fadd;
@@ -136,17 +154,7 @@ struct Gruppen {
                               fk * (v2[c + o - 1] + v2[c + o + 1] + v1[c + o - 2] + v1[c + o + 2]);
                 return NichtNegativ((s >> fs) + fadd);
             };
-            int c = a;
-            if (!gruenZuerst) {
-                out[c] = farbe(c);
-                ++c;
-            }
-            for (; c + 1 < b; c += 2) {
-                out[c] = gruen(c);
-                out[c + 1] = farbe(c + 1);
-            }
-            if (c < b)
-                out[c] = gruen(c);
+            AbwechselndSchreiben(out, a, b, gruenZuerst, gruen, farbe);
         }
     }
 };
@@ -563,17 +571,7 @@ void SchachbrettFilter001::Zeile(const uint16_t* p, uint16_t* out, int zeile) co
             const int i = c - o;
             return uint16_t((g0[i] + g1[i - 1] + g1[i + 1] + g2[i]) >> sf);
         };
-        int c = s;
-        if (((zeile + c) & 1) != paritaet) {
-            out[c] = farbWert(c);
-            ++c;
-        }
-        for (; c + 1 < e; c += 2) {
-            out[c] = gruenWert(c);
-            out[c + 1] = farbWert(c + 1);
-        }
-        if (c < e)
-            out[c] = gruenWert(c);
+        AbwechselndSchreiben(out, s, e, ((zeile + s) & 1) == paritaet, gruenWert, farbWert);
     }
     randWert(columns - 2);
     randWert(columns - 1);
