@@ -21,6 +21,7 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -574,29 +575,48 @@ int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bere
     o.HoleParameter(iw, dw);
     CI2Matrix* aus[3] = {e0, e1, e2};
     const std::size_t C = std::size_t(W);
-    const int status = BandRunner{int(H), band, rand}.Run([&](int first, int end) {
+    const BandRunner laeufer{int(H), band, rand};
+    // Every band's object, and the row buffers of as many bands as can run
+    // at once, are made before the first band writes: memory that runs out
+    // leaves the planes as they were, not with the bands before the failing
+    // one in them. The buffers stay with the calling thread between runs:
+    // fresh ones would cost more in page clearing than the band's
+    // demosaicing. Every sample a band keeps is written by its run.
+    const int baender = laeufer.Bands();
+    const int plaetze = std::min(baender, std::max(omp_get_max_threads(), 1));
+    const std::size_t ebene = std::size_t(band + 2 * rand) * C;
+    std::unique_ptr<BMFarbinterpolation017[]> objekte(new BMFarbinterpolation017[std::size_t(baender)]);
+    std::unique_ptr<std::atomic<bool>[]> belegt(new std::atomic<bool>[std::size_t(plaetze)]());
+    thread_local std::vector<uint16_t> vorrat;
+    if (vorrat.size() < std::size_t(plaetze) * 3 * ebene)
+        vorrat.resize(std::size_t(plaetze) * 3 * ebene);
+    uint16_t* const puffer = vorrat.data();
+    const int status = laeufer.Run([&](int first, int end) {
         const int a = std::max(first - rand, 0), b = std::min<int>(end + rand, int(H));
-        BMFarbinterpolation017 k;
+        BMFarbinterpolation017& k = objekte[std::size_t(first / band)];
         k.SetzeParameter(iw, dw);
         k.GwMin = o.GwMin;
         k.GwMax = o.GwMax;
-        // Kept per thread between runs: fresh band planes would cost more in
-        // page clearing than the band's demosaicing. Every sample a band
-        // keeps is written by its run.
-        thread_local std::vector<uint16_t> puffer[3];
+        // A place no running band holds: there are as many as bands can run
+        // at once, so the search ends.
+        int platz = 0;
+        while (belegt[std::size_t(platz)].exchange(true, std::memory_order_acquire))
+            platz = (platz + 1) % plaetze;
+        struct Freigabe {
+            std::atomic<bool>& b;
+            ~Freigabe() { b.store(false, std::memory_order_release); }
+        } freigabe{belegt[std::size_t(platz)]};
+        uint16_t* const eigene = puffer + std::size_t(platz) * 3 * ebene;
         CI2Matrix ansicht[3];
-        for (int i = 0; i < 3; ++i) {
-            if (puffer[i].size() < std::size_t(b - a) * C)
-                puffer[i].resize(std::size_t(b - a) * C);
-            ansicht[i] = CI2Matrix{b - a, int(W), puffer[i].data()};
-        }
+        for (int i = 0; i < 3; ++i)
+            ansicht[i] = CI2Matrix{b - a, int(W), eigene + std::size_t(i) * ebene};
         CBereich_Offset teil = *bereich;
         teil.top = bereich->top + a;
         teil.bottom = bereich->top + b - 1;
         if (const int rc = k.Farbinterpolation(&teil, mosaik, &ansicht[0], &ansicht[1], &ansicht[2]); rc != 0)
             return rc;
         for (int i = 0; i < 3; ++i)
-            std::memcpy(aus[i]->data + std::size_t(first) * C, puffer[i].data() + std::size_t(first - a) * C,
+            std::memcpy(aus[i]->data + std::size_t(first) * C, ansicht[i].data + std::size_t(first - a) * C,
                         std::size_t(end - first) * C * sizeof(uint16_t));
         return 0;
     });

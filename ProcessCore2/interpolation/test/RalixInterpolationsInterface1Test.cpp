@@ -419,6 +419,11 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // A frame wide and tall enough for the border strips' mirrored
         // copies, which a smaller image refuses before they allocate.
         Image rand = testsupport::Noisy(64, 72, 2000, 800, 9);
+        // A mosaic tall enough for the one-sweep class to run in bands, and
+        // planes of its size.
+        Image baender = testsupport::Noisy(128, 72, 2000, 800, 11);
+        Image baenderAus[3] = {testsupport::Noisy(128, 72, 1000, 300, 12), testsupport::Noisy(128, 72, 1500, 300, 13),
+                               testsupport::Noisy(128, 72, 2000, 300, 14)};
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
@@ -427,16 +432,19 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         CI2Matrix mw = weit.view();
         CI2Matrix awv = weitAus.view();
         CI2Matrix mr = rand.view();
+        CI2Matrix mb = baender.view();
+        CI2Matrix bv[3] = {baenderAus[0].view(), baenderAus[1].view(), baenderAus[2].view()};
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
-        CBereich_Offset bereich, bereichHoch, bereichWeit;
+        CBereich_Offset bereich, bereichHoch, bereichWeit, bereichBaender;
         CBlemishPixel2 liste{100};
         Bilder()
         {
             bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0);
             bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0);
             bereichWeit.InitMitOffset(0, 0, 63, 63, 0);
+            bereichBaender.InitMitOffset(0, 0, 71, 127, 0);
             rgbv.rows = 4 * rows;
             rgbv.columns = cols;
             rgbv.data = rgb.data();
@@ -462,7 +470,9 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         std::vector<uint16_t> Ausgaben() const
         {
             std::vector<uint16_t> v = ein.samples;
-            for (const Image* b : {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus, &rand})
+            for (const Image* b :
+                 {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus, &rand, &baenderAus[0], &baenderAus[1],
+                  &baenderAus[2]})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -674,6 +684,23 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"FarbinterpolationMitRand 2043", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.FarbinterpolationMitRand(2043, &b.bereich, &b.m, &b.ev[0], &b.ev[1], &b.ev[2]);
+         }},
+        // The one-sweep class's bands each made their object, and on a
+        // thread new to them their rows' buffers, while bands before them
+        // had written their rows into the planes.
+        {"FarbinterpolationKernbereich 2018 in bands", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationKernbereich(2018, &b.bereichBaender, &b.mb, &b.bv[0], &b.bv[1], &b.bv[2]);
+         }},
+        {"FarbinterpolationMitRand 2018 in bands", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.FarbinterpolationMitRand(2018, &b.bereichBaender, &b.mb, &b.bv[0], &b.bv[1], &b.bv[2]);
+         }},
+        {"FarbinterpolationKernbereich 2018 in bands on a new thread", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return speicherfehler::AufNeuemFaden([&] {
+                 return f.FarbinterpolationKernbereich(2018, &b.bereichBaender, &b.mb, &b.bv[0], &b.bv[1], &b.bv[2]);
+             });
          }},
         // The set-and-run operations handed the plane kinds' planes back
         // after a strip without memory, but not the 8-bit kinds' RGB image.
