@@ -11,10 +11,11 @@
 
 // Every buffer of a correction, the equaliser's donor lists included, is
 // taken before the image is first written: memory that runs out answers 2
-// with the image as it was, never some of its seams corrected.
+// with the image as it was, never some of its seams corrected. The vertical
+// bands and the transposed horizontal band take turns in one buffer, so the
+// call holds no more memory than one band at a time.
 struct CDualOutputCorrectionRR00::Puffer {
     std::vector<uint16_t> band;
-    std::vector<uint16_t> transponiert;
     std::vector<int> listen;
 };
 
@@ -28,12 +29,12 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
         return 0;
     Puffer p;
     try {
-        if (modus & 1) {
-            p.band.resize(std::size_t(R) * std::size_t(B));
-            p.listen.reserve(DualOutputNahtArbeit(B, R));
-        }
         if (modus & 2)
             PufferDerNaht(image, p);
+        if (modus & 1) {
+            p.band.resize(std::max(p.band.size(), std::size_t(R) * std::size_t(B)));
+            p.listen.reserve(DualOutputNahtArbeit(B, R));
+        }
     } catch (const std::bad_alloc&) {
         return 2;
     }
@@ -67,7 +68,7 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
 void CDualOutputCorrectionRR00::PufferDerNaht(const CI2Matrix& image, Puffer& p) const
 {
     const int B = std::min(bandBreite, image.rows);
-    p.transponiert.resize(std::size_t(image.columns) * std::size_t(B));
+    p.band.resize(std::size_t(image.columns) * std::size_t(B));
     p.listen.reserve(DualOutputNahtArbeit(B, image.columns));
 }
 
@@ -76,7 +77,7 @@ void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer, Puf
     const int R = image.rows, C = image.columns;
     const int B = std::min(bandBreite, R);
     const int oben = R / 2 - B / 2;
-    std::vector<uint16_t>& transponiert = p.transponiert;
+    std::vector<uint16_t>& transponiert = p.band;
     // Both ways in bands of the image's columns, the transposed band's
     // lines: each band writes its own lines there and its own columns back.
     const BandRunner spalten{C, BandRunner::HeightFor(C, 64, 64)};
