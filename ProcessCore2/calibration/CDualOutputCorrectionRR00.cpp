@@ -9,6 +9,16 @@
 #include <new>
 #include <vector>
 
+// Every buffer of a correction, the equaliser's donor lists included, is
+// taken before the image is first written: memory that runs out answers 2
+// with the image as it was, never some of its seams corrected. The vertical
+// bands and the transposed horizontal band take turns in one buffer, so the
+// call holds no more memory than one band at a time.
+struct CDualOutputCorrectionRR00::Puffer {
+    std::vector<uint16_t> band;
+    std::vector<int> listen;
+};
+
 int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
 {
     if (image.data == nullptr || image.rows <= 0 || image.columns <= 0)
@@ -17,13 +27,18 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
     const int B = std::min(bandBreite, R);
     if (B <= 0)
         return 0;
-    if (modus & 1) {
-        std::vector<uint16_t> band;
-        try {
-            band.resize(std::size_t(R) * std::size_t(B));
-        } catch (const std::bad_alloc&) {
-            return 0;
+    Puffer p;
+    try {
+        if (modus & 2)
+            PufferDerNaht(image, p);
+        if (modus & 1) {
+            p.band.resize(std::max(p.band.size(), std::size_t(R) * std::size_t(B)));
+            p.listen.reserve(DualOutputNahtArbeit(B, R));
         }
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    if (modus & 1) {
         for (int links : {C / 3 - B / 2 - 8, (2 * C) / 3 - B / 2 + 8}) {
             // Narrow images put the bands partly outside; such a seam is
             // left alone rather than read or written past the row.
@@ -32,37 +47,37 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
             const BandRunner zeilen{R, BandHoehe(R, B)};
             zeilen.Run([&](int first, int end) {
                 for (int r = first; r < end; ++r)
-                    std::memcpy(&band[std::size_t(r) * B], image.data + std::size_t(r) * C + links,
+                    std::memcpy(&p.band[std::size_t(r) * B], image.data + std::size_t(r) * C + links,
                                 std::size_t(B) * sizeof(uint16_t));
                 return 0;
             });
-            DualOutputNahtAngleichung(B, R, band.data(), streifenBreite, float(staerke));
+            DualOutputNahtAngleichungMitListen(B, R, p.band.data(), streifenBreite, float(staerke), p.listen);
             zeilen.Run([&](int first, int end) {
                 for (int r = first; r < end; ++r)
-                    std::memcpy(image.data + std::size_t(r) * C + links, &band[std::size_t(r) * B],
+                    std::memcpy(image.data + std::size_t(r) * C + links, &p.band[std::size_t(r) * B],
                                 std::size_t(B) * sizeof(uint16_t));
                 return 0;
             });
         }
     }
     if (modus & 2)
-        HorizontaleNaht(image, false);
+        HorizontaleNaht(image, false, p);
     return 0;
 }
 
-void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer) const
+void CDualOutputCorrectionRR00::PufferDerNaht(const CI2Matrix& image, Puffer& p) const
+{
+    const int B = std::min(bandBreite, image.rows);
+    p.band.resize(std::size_t(image.columns) * std::size_t(B));
+    p.listen.reserve(DualOutputNahtArbeit(B, image.columns));
+}
+
+void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer, Puffer& p) const
 {
     const int R = image.rows, C = image.columns;
     const int B = std::min(bandBreite, R);
-    if (B <= 0)
-        return;
     const int oben = R / 2 - B / 2;
-    std::vector<uint16_t> transponiert;
-    try {
-        transponiert.resize(std::size_t(C) * std::size_t(B));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    std::vector<uint16_t>& transponiert = p.band;
     // Both ways in bands of the image's columns, the transposed band's
     // lines: each band writes its own lines there and its own columns back.
     const BandRunner spalten{C, BandRunner::HeightFor(C, 64, 64)};
@@ -75,9 +90,9 @@ void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer) con
         return 0;
     });
     if (quer)
-        DualOutputNahtAngleichungQuer(B, C, transponiert.data(), streifenBreite, float(staerke));
+        DualOutputNahtAngleichungQuerMitListen(B, C, transponiert.data(), streifenBreite, float(staerke), p.listen);
     else
-        DualOutputNahtAngleichung(B, C, transponiert.data(), streifenBreite, float(staerke));
+        DualOutputNahtAngleichungMitListen(B, C, transponiert.data(), streifenBreite, float(staerke), p.listen);
     spalten.Run([&](int first, int end) {
         for (int i = 0; i < B; ++i) {
             uint16_t* zeile = image.data + std::size_t(oben + i) * C;
@@ -108,7 +123,14 @@ int CDualOutputCorrectionRR00::GetParameter(int* ints, double* strength)
 
 int CDualOutputCorrectionRR01::Korrektur(CI2Matrix& image)
 {
-    if (image.data != nullptr && image.rows > 0 && image.columns > 0)
-        HorizontaleNaht(image, true);
+    if (image.data == nullptr || image.rows <= 0 || image.columns <= 0 || std::min(bandBreite, image.rows) <= 0)
+        return 0;
+    Puffer p;
+    try {
+        PufferDerNaht(image, p);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    HorizontaleNaht(image, true, p);
     return 0;
 }

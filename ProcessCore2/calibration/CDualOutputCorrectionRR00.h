@@ -11,8 +11,8 @@
 class CDualOutputCorrectionRR00 {
 public:
     virtual ~CDualOutputCorrectionRR00() = default;
-    // 0 always; a vertical band that would not lie inside the image is
-    // left out.
+    // 0, or 2 with the image as it was when memory for the bands ran out;
+    // a vertical band that would not lie inside the image is left out.
     virtual int Korrektur(CI2Matrix& image);
     // Band width, strip width and mode in ints[0..2]; returns 1.
     virtual int SetParameter(const int* ints, const double* strength);
@@ -24,9 +24,12 @@ public:
     int modus = 3;
 
 protected:
+    struct Puffer;
+    // The horizontal seam's buffers, taken before any seam is written.
+    void PufferDerNaht(const CI2Matrix& image, Puffer& p) const;
     // The horizontal seam, transposed so that the equaliser sees it at the
     // middle of each line of the band.
-    void HorizontaleNaht(CI2Matrix& image, bool quer) const;
+    void HorizontaleNaht(CI2Matrix& image, bool quer, Puffer& p) const;
 };
 
 class CDualOutputCorrectionRR01 : public CDualOutputCorrectionRR00 {

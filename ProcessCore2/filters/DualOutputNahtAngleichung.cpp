@@ -13,24 +13,34 @@ struct Schwellen {
     int t1, t2, t3;
 };
 
-void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwellen (&schwellen)[2])
+// Each pair of rows is matched from its own samples alone (the walks end at
+// the row's ends, see below), so bands of pairs may run in any order.
+BandRunner Paarlauf(int L, int zeilen)
+{
+    const int paare = zeilen / 2;
+    return BandRunner{paare, BandHoehe(paare, 2 * L)};
+}
+
+std::size_t Listenlaenge(int L, int zeilen)
+{
+    if (L < 16 || zeilen < 2)
+        return 0;
+    return std::size_t(Paarlauf(L, zeilen).Bands()) * 2 * std::size_t(L / 2 / 8);
+}
+
+// 'listen' holds every band's donor lists, taken up front: a band that could
+// not make its own would leave its rows unmatched while the others go on. A
+// caller that sized it with DualOutputNahtArbeit has the match allocate
+// nothing.
+void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwellen (&schwellen)[2],
+                std::vector<int>& listen)
 {
     if (!daten || L < 16 || zeilen < 2 || c < 2 || c > L)
         return;
     const int n = L / 2, u = (L - c) / 2, k = c / 2, m = n / 8;
     const int q1 = n >> 2, q2 = n >> 1, q3 = 3 * q1;
-    // Each pair of rows is matched from its own samples alone (the walks end
-    // at the row's ends, see below), so bands of pairs may run in any order.
-    const int paare = zeilen / 2;
-    const BandRunner lauf{paare, BandHoehe(paare, 2 * L)};
-    // Every band's donor lists up front: a band that could not make its own
-    // would leave its rows unmatched while the others go on.
-    std::vector<int> listen;
-    try {
-        listen.resize(std::size_t(lauf.Bands()) * 2 * std::size_t(m));
-    } catch (const std::bad_alloc&) {
-        return;
-    }
+    const BandRunner lauf = Paarlauf(L, zeilen);
+    listen.resize(Listenlaenge(L, zeilen));
     lauf.Run([&](int erstesPaar, int endePaar) {
         const auto eigene = listen.begin() + std::ptrdiff_t(erstesPaar / lauf.band) * 2 * m;
         std::span<int> links(eigene, std::size_t(m)), rechts(eigene + m, std::size_t(m));
@@ -107,16 +117,45 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
     });
 }
 
+const Schwellen kAbfallend[2] = {{2, 3, 3}, {3, 5, 7}};
+const Schwellen kFlach[2] = {{2, 2, 2}, {2, 2, 2}};
+
+// The equaliser has no result: a strip whose lists find no memory stays as
+// it is.
+void OhneErgebnis(int laenge, int zeilen, uint16_t* daten, int c, float s, const Schwellen (&schwellen)[2])
+{
+    std::vector<int> listen;
+    try {
+        Angleichen(laenge, zeilen, daten, c, s, schwellen, listen);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 } // namespace
+
+std::size_t DualOutputNahtArbeit(int laenge, int zeilen)
+{
+    return Listenlaenge(laenge, zeilen);
+}
 
 void DualOutputNahtAngleichung(int laenge, int zeilen, uint16_t* daten, int c, float s)
 {
-    static const Schwellen schwellen[2] = {{2, 3, 3}, {3, 5, 7}};
-    Angleichen(laenge, zeilen, daten, c, s, schwellen);
+    OhneErgebnis(laenge, zeilen, daten, c, s, kAbfallend);
 }
 
 void DualOutputNahtAngleichungQuer(int laenge, int zeilen, uint16_t* daten, int c, float s)
 {
-    static const Schwellen schwellen[2] = {{2, 2, 2}, {2, 2, 2}};
-    Angleichen(laenge, zeilen, daten, c, s, schwellen);
+    OhneErgebnis(laenge, zeilen, daten, c, s, kFlach);
+}
+
+void DualOutputNahtAngleichungMitListen(int laenge, int zeilen, uint16_t* daten, int c, float s,
+                                        std::vector<int>& listen)
+{
+    Angleichen(laenge, zeilen, daten, c, s, kAbfallend, listen);
+}
+
+void DualOutputNahtAngleichungQuerMitListen(int laenge, int zeilen, uint16_t* daten, int c, float s,
+                                             std::vector<int>& listen)
+{
+    Angleichen(laenge, zeilen, daten, c, s, kFlach, listen);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Hides the seam of a two-output sensor in a strip of raw Bayer rows that
 // crosses it at the middle of every row: near the seam, pixels of each side
@@ -16,3 +18,12 @@
 void DualOutputNahtAngleichung(int laenge, int zeilen, uint16_t* daten, int c, float s);
 // The same with the replacement density flat over the whole half row.
 void DualOutputNahtAngleichungQuer(int laenge, int zeilen, uint16_t* daten, int c, float s);
+
+// The same with the donor lists in 'listen', for a caller that must not fail
+// once it has written: with at least DualOutputNahtArbeit(laenge, zeilen)
+// ints reserved there, the match allocates nothing.
+std::size_t DualOutputNahtArbeit(int laenge, int zeilen);
+void DualOutputNahtAngleichungMitListen(int laenge, int zeilen, uint16_t* daten, int c, float s,
+                                        std::vector<int>& listen);
+void DualOutputNahtAngleichungQuerMitListen(int laenge, int zeilen, uint16_t* daten, int c, float s,
+                                             std::vector<int>& listen);

@@ -3,6 +3,8 @@
 #include "PixelBaender.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <vector>
 
 int TRGGBBitmap::KanalStatistik()
@@ -298,30 +300,41 @@ int TRGGBBitmapDestitchHV::Destitch()
     Abschnitt a[6];
     Abschnitte(a);
     long long M = 0;
-    // A rescaled frame corrects below 16 bits at once; the bound only guards
-    // against a frame that never settles.
-    for (int lauf = 0; lauf < 8; ++lauf) {
-        KanalStatistik();
-        M = *std::max_element(maximum, maximum + 4);
-        if (auswahl & 1) {
-            for (int i : {0, 1, 3, 4})
-                NahtKorrektur(a[i], true, true, M);
-            for (int i : {0, 1, 3, 4})
-                NahtKorrektur(a[i], true, false, M);
+    try {
+        // A rescaled frame corrects below 16 bits at once; the bound only
+        // guards against a frame that never settles.
+        for (int lauf = 0; lauf < 8; ++lauf) {
+            KanalStatistik();
+            M = *std::max_element(maximum, maximum + 4);
+            if (auswahl & 1) {
+                for (int i : {0, 1, 3, 4})
+                    NahtKorrektur(a[i], true, true, M);
+                for (int i : {0, 1, 3, 4})
+                    NahtKorrektur(a[i], true, false, M);
+            }
+            if (auswahl & 2) {
+                for (int i : {0, 1, 2})
+                    NahtKorrektur(a[i], false, false, M);
+                for (int i : {0, 1, 2})
+                    NahtKorrektur(a[i], false, true, M);
+            }
+            if (M < 0x10000)
+                break;
+            const long long F = 0x3ffc000LL / M;
+            PixelBaender(bild, [&](std::size_t erster, std::size_t ende) {
+                for (std::size_t i = erster; i < ende; ++i)
+                    daten[i] = uint16_t((long long)kopie[i] * F / 1024);
+            });
         }
-        if (auswahl & 2) {
-            for (int i : {0, 1, 2})
-                NahtKorrektur(a[i], false, false, M);
-            for (int i : {0, 1, 2})
-                NahtKorrektur(a[i], false, true, M);
-        }
-        if (M < 0x10000)
-            break;
-        const long long F = 0x3ffc000LL / M;
+    } catch (const std::bad_alloc&) {
+        // A seam whose layout finds no memory would leave the seams before
+        // it corrected: the frame goes back to the copy, which every pass
+        // leaves as the caller's frame.
         PixelBaender(bild, [&](std::size_t erster, std::size_t ende) {
-            for (std::size_t i = erster; i < ende; ++i)
-                daten[i] = uint16_t((long long)kopie[i] * F / 1024);
+            std::memcpy(daten + erster, kopie + erster, (ende - erster) * sizeof(uint16_t));
         });
+        statistikVeraltet = 1;
+        throw;
     }
     statistikVeraltet = 1;
     return int(M);

@@ -43,7 +43,8 @@ public:
     TRGGBBitmapDestitchHV(uint16_t* samples, uint32_t w, uint32_t h);
     virtual ~TRGGBBitmapDestitchHV() = default;
 
-    // The largest sample of the corrected frame.
+    // The largest sample of the corrected frame. Memory that runs out
+    // throws std::bad_alloc with the frame as it was.
     int Destitch();
 
     uint8_t auswahl = 2;

@@ -303,7 +303,7 @@ public:
     virtual int EntschmierungSpaltenOffset(int nummer, CI2Matrix* bild) = 0;
     // Seams of a frame read out through several outputs (16002 and unknown
     // numbers the destitcher, 16003 and 16004 the band corrections, with
-    // block 16001). 0; ints the corrections throw pass.
+    // block 16001). 0, or 2 with the image as it was when memory ran out.
     virtual int DualOutputKorrektur(int nummer, CI2Matrix* bild) = 0;
     // Half-size planes of a Bayer image by number (17002 to 17007;
     // negative: block 18001's int 9). 0, 2 no work plane, 8 an output the

@@ -302,29 +302,32 @@ int RalixInterpolationsInterface1::DualOutputKorrektur(int nummer, CI2Matrix* bi
         schrittTabelle->Reset();
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
-        // Ints thrown by the corrections pass to the caller, as the step objects
-        // on the stack go; the flag must not stay set behind them.
+        // Whatever leaves the call, the flag must not stay set behind it.
         struct Frei {
             bool& flag;
             ~Frei() { flag = false; }
         } frei{beschaeftigt};
+        // Each correction leaves the image as it was when memory runs out;
+        // that answers 2, for every number alike.
+        int status = 0;
         if (Gueltig(bild)) {
             if (nummer == 16003 || nummer == 16004) {
-                std::unique_ptr<CDualOutputCorrectionRR00> k;
-                if (nummer == 16003)
-                    k = std::make_unique<CDualOutputCorrectionRR00>();
-                else
-                    k = std::make_unique<CDualOutputCorrectionRR01>();
-                k->SetParameter(prm16001, &prm16001D);
-                k->Korrektur(*bild);
+                CDualOutputCorrectionRR00 rr00;
+                CDualOutputCorrectionRR01 rr01;
+                CDualOutputCorrectionRR00& k = nummer == 16003 ? rr00 : rr01;
+                k.SetParameter(prm16001, &prm16001D);
+                status = k.Korrektur(*bild);
             } else {
                 TRGGBBitmapDestitchHV d(bild->data, uint32_t(spalten), uint32_t(zeilen));
                 d.auswahl = uint8_t(nummer == 16002 ? prm16001[2] : 2);
-                d.Destitch();
+                status = MitCode<2>([&] {
+                    d.Destitch();
+                    return 0;
+                });
             }
         }
         Schritt(1, "Ende", zeilen, spalten, 0, 0);
-        return 0;
+        return status;
     });
 }
 

@@ -424,6 +424,9 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         Image baender = testsupport::Noisy(128, 72, 2000, 800, 11);
         Image baenderAus[3] = {testsupport::Noisy(128, 72, 1000, 300, 12), testsupport::Noisy(128, 72, 1500, 300, 13),
                                testsupport::Noisy(128, 72, 2000, 300, 14)};
+        // A frame whose readout sections are long enough for the destitcher
+        // to lay out its seams, with a level step at the first of them.
+        Image naht = testsupport::Noisy(160, 72, 2000, 300, 11);
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
@@ -434,6 +437,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         CI2Matrix mr = rand.view();
         CI2Matrix mb = baender.view();
         CI2Matrix bv[3] = {baenderAus[0].view(), baenderAus[1].view(), baenderAus[2].view()};
+        CI2Matrix mn = naht.view();
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
@@ -461,6 +465,9 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             // Lone hot pixels for the blinking-pixel search to find.
             for (auto [r, c] : {std::pair{4, 18}, std::pair{18, 4}, std::pair{19, 19}})
                 ein.at(r, c) = 15000;
+            for (int r = 0; r < naht.rows; ++r)
+                for (int c = 16; c < naht.columns; ++c)
+                    naht.at(r, c) = uint16_t(naht.at(r, c) + 400);
             for (int c = 24; c < 6 * cols - 24; c += 3)
                 for (int r = 2; r < rows - 2; r += 7)
                     for (int k = 0; k < 3; ++k)
@@ -472,7 +479,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             std::vector<uint16_t> v = ein.samples;
             for (const Image* b :
                  {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus, &rand, &baenderAus[0], &baenderAus[1],
-                  &baenderAus[2]})
+                  &baenderAus[2], &naht})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -493,7 +500,25 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             return f.SchaerfeFilterRGBKopie(nummer, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0], &aus[1], &aus[2]);
         };
     };
+    // Block 16001 as the seam corrections take it: band width, strip width
+    // and mode, and the strength.
+    const auto naht = [](int nummer, int band, int streifen, int modus, double staerke) -> Lauf {
+        return [=](RalixInterpolationsInterface1& f, Bilder& b) {
+            int iw[RalixInterpolationsInterface1::kMaxInt] = {band, streifen, modus};
+            double dw[RalixInterpolationsInterface1::kMaxDouble] = {staerke};
+            f.SetzePrmWerte(16001, iw, dw);
+            return f.DualOutputKorrektur(nummer, nummer == 16002 ? &b.mn : &b.mr);
+        };
+    };
     const Fall faelle[] = {
+        // The seam bands' equaliser skipped a band without memory for its
+        // donor lists, and a seam without memory for its band was left
+        // out, after the seams before it were written; the call answered 0.
+        // The destitcher's later seams took their layout after the first
+        // ones had corrected the frame.
+        {"DualOutputKorrektur 16003", false, naht(16003, 32, 8, 3, 30.0)},
+        {"DualOutputKorrektur 16004", false, naht(16004, 32, 8, 3, 30.0)},
+        {"DualOutputKorrektur 16002", false, naht(16002, 576, 40, 1, 2.6)},
         {"HFInterpolationB4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              return f.HFInterpolationB4(3009, &b.bereich, &b.m, &b.av[0], &b.av[1], &b.av[2]);
