@@ -169,18 +169,16 @@ int BildVerdopplung001::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* ou
     ausgabe = output;
     if (!GroesseStimmt())
         return -1;
-    // The doubling and the smoothing each take their memory before they
-    // write, but the smoothing only after the doubling has written: so the
-    // doubling goes into a work image, the smoothing from there into the
-    // target, and what follows takes no memory. A failure on the way leaves
-    // the target as it was.
-    OwnedI2Matrix arbeit(output->rows, output->columns);
-    const int k = BildVerdopplung000::Verdopplung(maximum, input, arbeit.get());
-    ausgabe = output;
+    // The smoothing's image and its band filters are taken before the
+    // doubling writes the target, and the doubling takes its own memory
+    // before it writes: so memory that runs out leaves the target as it was.
+    OwnedI2Matrix geglaettet(output->rows, output->columns);
+    GaussBaender glaettung;
+    const bool glaetten = glaettung.Vorbereiten(1, output, geglaettet.get()) == 1;
+    const int k = BildVerdopplung000::Verdopplung(maximum, input, output);
     if (k != 0)
         return k;
-    if (GaussFilter000::FilterungInBaendern(1, arbeit.get(), output) == 1)
-        GaussSchaerfung(*output, *arbeit, maximum);
-    std::memcpy(output->data, arbeit->data, output->Pixels() * sizeof(uint16_t));
+    if (glaetten && glaettung.Lauf() == 1)
+        GaussSchaerfung(*geglaettet, *output, maximum);
     return 0;
 }
