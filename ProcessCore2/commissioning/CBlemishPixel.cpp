@@ -239,11 +239,11 @@ int CBlemishPixel::Entpacken(int length, const uint16_t* table)
     KopfLesen(t, 0, z, newRows, newColumns, length8);
     if (length < z.Laenge())
         return -2;
-    rows = newRows;
-    columns = newColumns;
     Listen l;
     CBlemishPixel::TabellenListen(l);
     KoerperLesen(t, z, l);
+    rows = newRows;
+    columns = newColumns;
     CBlemishPixel::ZaehlerAbgleichen();
     return 0;
 }

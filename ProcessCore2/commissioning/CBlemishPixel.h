@@ -41,7 +41,9 @@ public:
     // The text log; the path is folder followed directly by name.
     virtual int LogSchreiben(const std::string& name, const std::string& folder);
     virtual int LogLesen(const std::string& name, const std::string& folder);
-    // Packed table, version 1.0. Entpacken never changes the buffer.
+    // Packed table, version 1.0. Entpacken never changes the buffer, and
+    // lets memory that runs out through as std::bad_alloc with the list as
+    // it was.
     // Packen returns the words written, minus the words needed when the
     // capacity is short, and 0 when a count, the sensor size or a
     // coordinate does not fit a 16-bit word (nothing is written then).

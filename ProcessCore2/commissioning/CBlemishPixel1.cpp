@@ -140,11 +140,11 @@ int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
     KopfLesen(t, t[1], z, newRows, newColumns, length8);
     if (length < z.Laenge())
         return -2;
-    rows = newRows;
-    columns = newColumns;
     Listen l;
     CBlemishPixel1::TabellenListen(l);
     const int result = KoerperLesen(t, z, l);
+    rows = newRows;
+    columns = newColumns;
     CBlemishPixel1::ZaehlerAbgleichen();
     return result;
 }

@@ -259,13 +259,13 @@ int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
     if (length < z.Laenge())
         return -2;
 
+    Listen l;
+    CBlemishPixel2::TabellenListen(l);
+    const int result = KoerperLesen(t, z, l);
     rows = newRows;
     columns = newColumns;
     // The length is later used as a step; a table may carry 0.
     correlationLength = std::max(length8, 1);
-    Listen l;
-    CBlemishPixel2::TabellenListen(l);
-    const int result = KoerperLesen(t, z, l);
     CBlemishPixel2::ZaehlerAbgleichen();
     return result;
 }

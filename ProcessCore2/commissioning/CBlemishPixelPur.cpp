@@ -1,5 +1,8 @@
 #include "CBlemishPixelPur.h"
 
+#include <new>
+#include <utility>
+
 namespace {
 
 template <class T>
@@ -37,16 +40,24 @@ int CBlemishPixelPur::DoppelspaltenSetzen(const DefektListe<Doppelspaltendefekt>
 int CBlemishPixelPur::ClusterSetzen(const ClusterDefektListe& list)
 {
     if (&list != &clusters) {
-        clusters.Leeren();
-        clusters.KapazitaetSetzen(list.capacity);
+        // Built aside and swapped in at the end, so that memory that runs
+        // out leaves the clusters as they were.
+        ClusterDefektListe neu;
+        neu.KapazitaetSetzen(list.capacity);
         for (const Clusterdefekt& c : list) {
-            const int before = clusters.count;
-            if (clusters.Anhaengen(c.row, c.column, c.height, c.width) == before)
-                continue;
-            std::vector<uint8_t>& mask = clusters.storage[std::size_t(before)].mask;
+            const int before = neu.count;
+            if (neu.Anhaengen(c.row, c.column, c.height, c.width) == before) {
+                // A failed copy (-1, -1, -1, -1) is no cluster; any other
+                // box found no memory for its mask.
+                if (c.height < 0 || c.width < 0)
+                    continue;
+                throw std::bad_alloc();
+            }
+            std::vector<uint8_t>& mask = neu.storage[std::size_t(before)].mask;
             for (std::size_t i = 0; i < mask.size(); ++i)
                 mask[i] = i < c.mask.size() && c.mask[i] != 0;
         }
+        std::swap(clusters, neu);
     }
     return clusterCount = clusters.count;
 }

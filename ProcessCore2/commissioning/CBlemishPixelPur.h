@@ -17,7 +17,8 @@ public:
     virtual int PunkteSetzen(const DefektListe<Punktdefekt>& list);
     virtual int SpaltenSetzen(const DefektListe<Spaltendefekt>& list);
     virtual int ZeilenSetzen(const DefektListe<Zeilendefekt>& list);
-    // Masks are copied as 0/1 flags.
+    // Masks are copied as 0/1 flags; memory that runs out throws
+    // std::bad_alloc with the clusters as they were.
     virtual int ClusterSetzen(const ClusterDefektListe& list);
     virtual int DoppelspaltenSetzen(const DefektListe<Doppelspaltendefekt>& list);
     virtual int Leeren();

@@ -139,21 +139,26 @@ int ClusterDefektListe::Leeren()
 
 int ClusterDefektListe::KapazitaetSetzen(int n)
 {
+    // The new storage is taken first: a failure leaves the list as it was.
     const int neu = n < 0 ? 0 : n;
-    storage.clear();
-    capacity = 0;
-    count = 0;
-    storage.resize(std::size_t(neu));
+    std::vector<Clusterdefekt> platz(static_cast<std::size_t>(neu));
+    storage.swap(platz);
     capacity = neu;
+    count = 0;
     return 1;
 }
 
 int ClusterDefektListe::Zuweisen(const ClusterArbeitsliste& source)
 {
-    Leeren();
-    KapazitaetSetzen(source.capacity);
-    for (int i = 0; i < source.count && count < capacity; ++i)
-        storage[std::size_t(count++)] = ClusterKopie(source.storage[std::size_t(i)].cluster);
+    // Copied into storage of its own, which replaces the list's at the end.
+    const int neu = source.capacity < 0 ? 0 : source.capacity;
+    std::vector<Clusterdefekt> platz(static_cast<std::size_t>(neu));
+    int n = 0;
+    for (int i = 0; i < source.count && n < neu; ++i)
+        platz[std::size_t(n++)] = ClusterKopie(source.storage[std::size_t(i)].cluster);
+    storage.swap(platz);
+    capacity = neu;
+    count = n;
     return count;
 }
 

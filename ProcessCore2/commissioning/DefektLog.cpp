@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <vector>
 
 namespace defektlog {
@@ -287,14 +288,18 @@ int Lesen(Datei& file, Form form, const Ziel& z)
             }
             const int64_t cells = box ? ClusterZellen(v[3], v[2]) : 0;
             if (box && cells <= sensor && cells <= ZellenProZeile * (1 + LaeufeVereinen(runs))) {
+                // The box's sides are not negative: an append that adds
+                // nothing found no memory for the mask, which passes to the
+                // caller as the lists' growth does, not as a log whose
+                // counts disagree.
                 const int before = z.clusters->count;
-                if (z.clusters->Anhaengen(v[1], v[0], v[3], v[2]) > before) {
-                    Clusterdefekt& c = z.clusters->storage[std::size_t(before)];
-                    std::fill(c.mask.begin(), c.mask.end(), uint8_t(0));
-                    for (const Lauf& r : runs)
-                        std::fill(c.mask.begin() + r.row * c.width + r.from, c.mask.begin() + r.row * c.width + r.to + 1,
-                                  uint8_t(1));
-                }
+                if (z.clusters->Anhaengen(v[1], v[0], v[3], v[2]) == before)
+                    throw std::bad_alloc();
+                Clusterdefekt& c = z.clusters->storage[std::size_t(before)];
+                std::fill(c.mask.begin(), c.mask.end(), uint8_t(0));
+                for (const Lauf& r : runs)
+                    std::fill(c.mask.begin() + r.row * c.width + r.from, c.mask.begin() + r.row * c.width + r.to + 1,
+                              uint8_t(1));
             }
             skipLog();
         }

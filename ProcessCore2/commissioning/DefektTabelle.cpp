@@ -4,6 +4,8 @@
 
 #include <ctime>
 #include <initializer_list>
+#include <new>
+#include <utility>
 
 namespace defekttabelle {
 
@@ -12,13 +14,6 @@ namespace {
 int64_t MaskenWorte(int height, int width)
 {
     return (ClusterZellen(height, width) + 15) / 16;
-}
-
-template <class T>
-void LeerenWenn(T* list)
-{
-    if (list)
-        list->count = 0;
 }
 
 } // namespace
@@ -122,18 +117,56 @@ void KoerperSchreiben(uint16_t* t, const Listen& l)
         }
 }
 
-int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
+namespace {
+
+// Empty lists of the given lists' capacities, which the read fills and then
+// swaps in: memory that runs out on the way leaves the given lists as they
+// were.
+struct LeereListen {
+    DefektListe<Punktdefekt> points;
+    DefektListe<Spaltendefekt> columns;
+    DefektListe<Doppelspaltendefekt> doubleColumns;
+    DefektListe<Zeilendefekt> rows;
+    ClusterDefektListe clusters;
+    Listen zeiger;
+
+    explicit LeereListen(const Listen& l)
+        : points(Kapazitaet(l.points)), columns(Kapazitaet(l.columns)),
+          doubleColumns(Kapazitaet(l.doubleColumns)), rows(Kapazitaet(l.rows))
+    {
+        clusters.KapazitaetSetzen(Kapazitaet(l.clusters));
+        zeiger = Listen{l.points ? &points : nullptr, l.columns ? &columns : nullptr,
+                        l.doubleColumns ? &doubleColumns : nullptr, l.rows ? &rows : nullptr,
+                        l.clusters ? &clusters : nullptr};
+    }
+    void Uebergeben(const Listen& l) noexcept
+    {
+        Tauschen(l.points, points);
+        Tauschen(l.columns, columns);
+        Tauschen(l.doubleColumns, doubleColumns);
+        Tauschen(l.rows, rows);
+        Tauschen(l.clusters, clusters);
+    }
+
+private:
+    template <class T>
+    static int Kapazitaet(const T* list)
+    {
+        return list ? list->capacity : 0;
+    }
+    template <class T>
+    static void Tauschen(T* list, T& neu) noexcept
+    {
+        if (list)
+            std::swap(*list, neu);
+    }
+};
+
+int Lesen(const Leser& t, const Zaehler& z, const Listen& l)
 {
     const int64_t n = z.Laenge();
     int64_t pos = KopfWorte;
     auto get = [&]() { return int(t[pos++]); };
-
-    LeerenWenn(l.points);
-    LeerenWenn(l.columns);
-    LeerenWenn(l.doubleColumns);
-    LeerenWenn(l.rows);
-    if (l.clusters)
-        l.clusters->Leeren();
 
     for (int64_t i = 0; i < z.P; ++i) {
         const int column = get();
@@ -168,11 +201,12 @@ int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
         if (pos + 4 + words > n)
             return -2;
         pos += 4;
+        // The box's sides are 16-bit words, never negative: an append that
+        // adds nothing found no memory for the mask, and a table read
+        // without one of its clusters would pass for the whole table.
         const int before = l.clusters->count;
-        if (l.clusters->Anhaengen(row, column, height, width) == before) {
-            pos += words;
-            continue;
-        }
+        if (l.clusters->Anhaengen(row, column, height, width) == before)
+            throw std::bad_alloc();
         std::vector<uint8_t>& mask = l.clusters->storage[std::size_t(before)].mask;
         const int64_t cells = int64_t(mask.size());
         for (int64_t first = 0; first < cells; first += 16) {
@@ -183,6 +217,16 @@ int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
         }
     }
     return 0;
+}
+
+} // namespace
+
+int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
+{
+    LeereListen neu(l);
+    const int result = Lesen(t, z, neu.zeiger);
+    neu.Uebergeben(l);
+    return result;
 }
 
 void ZeitSchreiben(uint16_t* t)

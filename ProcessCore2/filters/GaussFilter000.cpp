@@ -178,6 +178,13 @@ int GaussFilter000::RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firs
 
 int GaussFilter000::FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* output)
 {
+    GaussBaender baender;
+    const int k = baender.Vorbereiten(n, input, output);
+    return k != 1 ? k : baender.Lauf();
+}
+
+int GaussBaender::Vorbereiten(int n, CI2Matrix* input, CI2Matrix* output)
+{
     // The refusal depends on the whole image only, so checking it once here
     // keeps every band from writing.
     int k = Pruefen(input, output, n);
@@ -189,12 +196,14 @@ int GaussFilter000::FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* outp
     // running out of it leaves the output untouched; Init sets the cascade
     // back to zero at each band start without allocating again.
     const int teams = omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads());
-    std::vector<GaussFilter000> filter;
     try {
         filter = std::vector<GaussFilter000>(std::size_t(teams));
     } catch (const std::bad_alloc&) {
         throw 2;
     }
+    laenge = n;
+    eingabe = input;
+    ausgabe = output;
     for (GaussFilter000& g : filter) {
         g.laenge = n;
         g.eingabe = input;
@@ -202,6 +211,15 @@ int GaussFilter000::FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* outp
         if (const int r = g.Init(); r != 1)
             return r;
     }
+    return 1;
+}
+
+int GaussBaender::Lauf()
+{
+    const int n = laenge;
+    CI2Matrix* input = eingabe;
+    CI2Matrix* output = ausgabe;
+    const int teams = int(filter.size());
     const int status = BandRunner{input->rows, BandRunner::HeightFor(input->rows, 64, std::max(16, 4 * n)), n}.Run(
         [&](int first, int end) {
             const int t = omp_get_thread_num();

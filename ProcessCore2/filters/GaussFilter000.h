@@ -86,10 +86,28 @@ public:
     int laenge = 0; // n
 
 private:
+    friend class GaussBaender;
     void Zeilen(int firstRow, int endRow);
 
     std::vector<uint16_t> zeile;
     gausskaskade::Vertikal spalten;
+};
+
+// FilterungInBaendern in two steps: Vorbereiten checks the images and takes
+// every band filter's memory (1, the refusal, or a thrown 2), and Lauf then
+// filters without taking any. A caller that writes the input itself first
+// can so have all the memory before it writes.
+class GaussBaender {
+public:
+    int Vorbereiten(int n, CI2Matrix* input, CI2Matrix* output);
+    // What FilterungInBaendern answers, after a Vorbereiten that gave 1.
+    int Lauf();
+
+private:
+    std::vector<GaussFilter000> filter;
+    int laenge = 0;
+    CI2Matrix* eingabe = nullptr;
+    CI2Matrix* ausgabe = nullptr;
 };
 
 // The same cascade along every row or along every column only. Besides the

@@ -10,8 +10,48 @@
 #include <cstdio>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 namespace {
+
+// A defect list's records, counts and sensor size, held aside in empty lists
+// of the same capacities: swapped in before a search, the search fills the
+// empty ones as it would have the emptied list; swapped back after a failed
+// search, the caller's list is as it was. Taking the empty lists is the only
+// allocation, and it comes before the list changes.
+class ListeBeiseite {
+public:
+    explicit ListeBeiseite(const CBlemishPixel2& l)
+        : points(l.points.capacity), columnDefects(l.columnDefects.capacity), rowDefects(l.rowDefects.capacity),
+          doubleColumns(l.doubleColumns.capacity)
+    {
+        clusters.KapazitaetSetzen(l.clusters.capacity);
+    }
+    void Tauschen(CBlemishPixel2& l) noexcept
+    {
+        std::swap(points, l.points);
+        std::swap(columnDefects, l.columnDefects);
+        std::swap(rowDefects, l.rowDefects);
+        std::swap(doubleColumns, l.doubleColumns);
+        std::swap(clusters, l.clusters);
+        std::swap(pointCount, l.pointCount);
+        std::swap(columnDefectCount, l.columnDefectCount);
+        std::swap(rowDefectCount, l.rowDefectCount);
+        std::swap(doubleColumnCount, l.doubleColumnCount);
+        std::swap(clusterCount, l.clusterCount);
+        std::swap(rows, l.rows);
+        std::swap(columns, l.columns);
+    }
+
+private:
+    DefektListe<Punktdefekt> points;
+    DefektListe<Spaltendefekt> columnDefects;
+    DefektListe<Zeilendefekt> rowDefects;
+    DefektListe<Doppelspaltendefekt> doubleColumns;
+    ClusterDefektListe clusters;
+    int pointCount = 0, columnDefectCount = 0, rowDefectCount = 0, doubleColumnCount = 0, clusterCount = 0;
+    int rows = 0, columns = 0;
+};
 
 // Restores a defect list's monitor however the scope is left.
 class MonitorLeihe {
@@ -103,8 +143,16 @@ int RalixInterpolationsInterface1::ClusterSuchenLauf(int nummer, CI2Matrix* bild
     }
     // The merge distance applies in every direction.
     suche->AbstaendeSetzen();
-    // A failed search must not read as one that found nothing.
-    return suche->Suche(bild, liste);
+    // A failed search must not read as one that found nothing, nor leave
+    // the list with what it had filed by then.
+    if (!liste)
+        return suche->Suche(bild, liste);
+    ListeBeiseite alt(*liste);
+    alt.Tauschen(*liste);
+    const int code = suche->Suche(bild, liste);
+    if (code != 0)
+        alt.Tauschen(*liste);
+    return code;
 }
 
 int RalixInterpolationsInterface1::BlemishSuchenAufwand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)

@@ -165,11 +165,20 @@ int BildVerdopplung000::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* ou
 
 int BildVerdopplung001::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* output)
 {
+    eingabe = input;
+    ausgabe = output;
+    if (!GroesseStimmt())
+        return -1;
+    // The smoothing's image and its band filters are taken before the
+    // doubling writes the target, and the doubling takes its own memory
+    // before it writes: so memory that runs out leaves the target as it was.
+    OwnedI2Matrix geglaettet(output->rows, output->columns);
+    GaussBaender glaettung;
+    const bool glaetten = glaettung.Vorbereiten(1, output, geglaettet.get()) == 1;
     const int k = BildVerdopplung000::Verdopplung(maximum, input, output);
     if (k != 0)
         return k;
-    OwnedI2Matrix geglaettet(output->rows, output->columns);
-    if (GaussFilter000::FilterungInBaendern(1, output, geglaettet.get()) == 1)
+    if (glaetten && glaettung.Lauf() == 1)
         GaussSchaerfung(*geglaettet, *output, maximum);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "BildAlgorithmenInterface1.h"
 
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -152,6 +155,66 @@ TEST(BildAlgorithmenSkalierung, RepetitionSubsamplingAndDoubling)
     EXPECT_EQ(f->Skalieren16Bit(2, 1, &a, &w, 100), 1);
     EXPECT_EQ(f->PixelVerdopplung(16383, &a, &w, 1), 0);
     EXPECT_EQ(wrong.samples, std::vector<uint16_t>(20, 9));
+}
+
+// Memory that runs out anywhere inside a doubling, on four threads: the call
+// answers 0 with the whole target, or lets its failure through (a thrown 2
+// or std::bad_alloc) with the target as it was. The sharpened doubling took
+// its smoothing's memory after the doubling had filled the target.
+TEST(BildAlgorithmenSkalierung, DoublingsWithoutMemoryLeaveTheTargetAsItWas)
+{
+    using Aufruf = std::function<int(BildAlgorithmenInterface1*, const CI2Matrix*, CI2Matrix*)>;
+    const struct {
+        const char* name;
+        Aufruf op;
+    } faelle[] = {
+        {"bilinear", [](auto f, auto s, auto t) { return f->PixelVerdopplung(16383, s, t, 0); }},
+        {"detail", [](auto f, auto s, auto t) { return f->PixelVerdopplung(16383, s, t, 1); }},
+        {"detail and sharpening", [](auto f, auto s, auto t) { return f->PixelVerdopplung(16383, s, t, 2); }},
+        {"scaling 102", [](auto f, auto s, auto t) { return f->Skalieren16Bit(2, 1, s, t, 102); }},
+        {"scaling by another method", [](auto f, auto s, auto t) { return f->Skalieren16Bit(2, 1, s, t, 7); }},
+    };
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    const Image in = testsupport::Noisy(150, 70, 2000, 1500);
+    for (const auto& fall : faelle) {
+        const auto lauf = [&](long fehler, Image& out, bool& geworfen) {
+            Facade f;
+            const int werte[2] = {3, 1};
+            f->SetzePrmWerte(1700, werte, nullptr);
+            Image src = in;
+            CI2Matrix s = src.view(), t = out.view();
+            geworfen = false;
+            try {
+                const speicherfehler::Scharf scharf(fehler, true);
+                return fall.op(f.f.get(), &s, &t);
+            } catch (const std::bad_alloc&) {
+                geworfen = true;
+            } catch (int k) {
+                EXPECT_EQ(k, 2) << fall.name;
+                geworfen = true;
+            }
+            return -1;
+        };
+        Image ref(2 * in.rows, 2 * in.columns, 7);
+        bool geworfen = false;
+        ASSERT_EQ(lauf(-1, ref, geworfen), 0) << fall.name;
+        long punkte = 0;
+        {
+            Image out(2 * in.rows, 2 * in.columns, 7);
+            punkte = speicherfehler::Zaehlen([&] { lauf(std::numeric_limits<long>::max(), out, geworfen); });
+        }
+        for (long n = 0; n < punkte; ++n) {
+            Image out(2 * in.rows, 2 * in.columns, 7);
+            const int code = lauf(n, out, geworfen);
+            if (code == 0)
+                EXPECT_EQ(out.samples, ref.samples) << fall.name << ": allocation " << n << " of " << punkte;
+            else
+                EXPECT_EQ(out.samples, std::vector<uint16_t>(out.samples.size(), 7))
+                    << fall.name << ": allocation " << n << " of " << punkte << ", code " << code;
+        }
+    }
+    omp_set_num_threads(threads);
 }
 
 TEST(BildAlgorithmenSkalierung, TwoThirdsBlocksAndSubsampling)

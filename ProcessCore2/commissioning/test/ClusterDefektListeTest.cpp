@@ -1,7 +1,10 @@
 #include "CBlemishPixel1.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -40,6 +43,43 @@ TEST(ClusterDefektListe, NegativeBoxIsNotAppended)
     inverted.Init(5, 5, 3, 5); // right two left of left: width -1
     const uint8_t map[1] = {1};
     EXPECT_EQ(l.BereichAnhaengen(inverted, map, 1), 0);
+}
+
+// Memory that runs out while the list is given new storage or a working
+// list's clusters: the list gets them, or the failure passes with the list
+// as it was. The list was emptied before its new storage was taken.
+TEST(ClusterDefektListe, NewStorageWithoutMemoryLeavesTheListAsItWas)
+{
+    ClusterArbeitsliste w;
+    for (int k = 0; k < 3; ++k) {
+        Clusterdefekt c{k, k, 2, 2, {1, 0, 0, 1}};
+        w.Anhaengen(c);
+    }
+    const std::vector<std::function<int(ClusterDefektListe&)>> aufrufe = {
+        [&](ClusterDefektListe& l) { return l.Zuweisen(w); },
+        [](ClusterDefektListe& l) { return l.KapazitaetSetzen(700); },
+    };
+    for (std::size_t a = 0; a < aufrufe.size(); ++a) {
+        long punkte = 0;
+        {
+            ClusterDefektListe l;
+            punkte = speicherfehler::Zaehlen([&] { aufrufe[a](l); });
+        }
+        ASSERT_GT(punkte, 0) << a;
+        for (long n = 0; n < punkte; ++n) {
+            ClusterDefektListe l;
+            l.Anhaengen(9, 8, 1, 2);
+            try {
+                const speicherfehler::Scharf scharf(n, true);
+                aufrufe[a](l);
+            } catch (const std::bad_alloc&) {
+                EXPECT_EQ(l.capacity, 100) << a << ", allocation " << n;
+                ASSERT_EQ(l.count, 1) << a << ", allocation " << n;
+                EXPECT_EQ(l.storage.size(), 100u) << a << ", allocation " << n;
+                EXPECT_EQ(l.storage[0].mask, (std::vector<uint8_t>{1, 1})) << a << ", allocation " << n;
+            }
+        }
+    }
 }
 
 TEST(ClusterDefektListe, RegionTakesItsMaskFromTheMap)

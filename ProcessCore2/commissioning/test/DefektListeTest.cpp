@@ -1,8 +1,10 @@
 #include "CBlemishPixel.h"
 #include "CBlemishPixelPur.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -298,6 +300,40 @@ TEST(BlemishPur, SettersCopyRecordsAndBinariseMasks)
     EXPECT_EQ(pur.pointCount + pur.clusterCount + pur.doubleColumnCount, 0);
     EXPECT_EQ(pur.clusters.count, 0);
     EXPECT_TRUE(pur.clusters.storage[0].mask.empty());
+}
+
+// Memory that runs out while the clusters are set: all of them are taken,
+// or the failure passes with the clusters as they were. A cluster whose
+// mask found no memory was left out, and the count said so.
+TEST(BlemishPur, ClustersWithoutMemoryAreTakenAllOrNotAtAll)
+{
+    ClusterDefektListe quelle;
+    quelle.Anhaengen(0, 0, 1, 3);
+    quelle.Anhaengen(4, 5, 2, 2);
+    quelle.Anhaengen(7, 8, 3, 1);
+    long punkte = 0;
+    {
+        CBlemishPixelPur pur;
+        punkte = speicherfehler::Zaehlen([&] { pur.ClusterSetzen(quelle); });
+    }
+    ASSERT_GT(punkte, 0);
+    for (long n = 0; n < punkte; ++n) {
+        CBlemishPixelPur pur;
+        pur.clusters.Anhaengen(9, 9, 1, 1);
+        pur.clusterCount = 1;
+        int code = -1;
+        try {
+            const speicherfehler::Scharf scharf(n, true);
+            code = pur.ClusterSetzen(quelle);
+        } catch (const std::bad_alloc&) {
+            EXPECT_EQ(pur.clusterCount, 1) << n;
+            ASSERT_EQ(pur.clusters.count, 1) << n;
+            EXPECT_EQ(pur.clusters.storage[0].row, 9) << n;
+            continue;
+        }
+        EXPECT_EQ(code, 3) << "allocation " << n << " of " << punkte;
+        EXPECT_EQ(pur.clusters.count, 3) << n;
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "CBlemishPixel2.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,34 @@ TEST_F(DefectLog, RoundTripKeepsEveryRecordInOrder)
     target.points.Anhaengen(Punktdefekt{1, 1}); // replaced by the log
     EXPECT_EQ(target.LogLesen("list.log", folder), 0);
     EXPECT_EQ(Describe(target), Describe(source));
+}
+
+// Memory that runs out anywhere in a read: the read answers 0 with every
+// record, or lets the failure through. A cluster whose mask found no memory
+// was left out, and the read answered -3 as for a log whose counts disagree.
+TEST_F(DefectLog, ReadWithoutMemoryReadsEveryRecordOrThrows)
+{
+    CBlemishPixel2 source(10000);
+    Fill(source);
+    ASSERT_EQ(source.LogSchreiben("list.log", folder), 0);
+    long punkte = 0;
+    {
+        CBlemishPixel2 l(10000);
+        punkte = speicherfehler::Zaehlen([&] { l.LogLesen("list.log", folder); });
+    }
+    ASSERT_GT(punkte, 0);
+    for (long n = 0; n < punkte; ++n) {
+        CBlemishPixel2 l(10000);
+        int code = -9;
+        try {
+            const speicherfehler::Scharf scharf(n, true);
+            code = l.LogLesen("list.log", folder);
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+        EXPECT_EQ(code, 0) << "allocation " << n << " of " << punkte;
+        EXPECT_EQ(Describe(l), Describe(source)) << "allocation " << n << " of " << punkte;
+    }
 }
 
 TEST_F(DefectLog, EmptyListWritesTenLines)

@@ -1,7 +1,9 @@
 #include "CBlemishPixel2.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <tuple>
 #include <vector>
 
@@ -134,6 +136,56 @@ TEST(PackedTable, RoundTripKeepsEveryRecord)
     CBlemishPixel2 target(10000);
     EXPECT_EQ(Read(target, t, t.size()), 0);
     EXPECT_EQ(Take(target), Take(source));
+}
+
+// Memory that runs out anywhere in a read: the read answers 0 with every
+// record, or lets the failure through with the list as it was. A cluster
+// whose mask found no memory was left out while the read answered 0, and a
+// list that could not grow was left emptied.
+TEST(PackedTable, ReadWithoutMemoryKeepsTheListOrReadsEveryRecord)
+{
+    CBlemishPixel2 source(10000);
+    Fill(source);
+    // More points than a list first has room for: the read grows it.
+    for (int k = 0; k < 1100; ++k)
+        source.points.Anhaengen(Punktdefekt{k, 2 * k});
+    source.pointCount = source.points.count;
+    const Words t = Pack(source);
+    const auto vorher = [](CBlemishPixel2& l) {
+        l.rows = 9;
+        l.points.Anhaengen(Punktdefekt{1, 1});
+        l.clusters.Anhaengen(2, 3, 2, 2);
+        l.pointCount = l.clusterCount = 1;
+    };
+    long punkte = 0;
+    {
+        CBlemishPixel2 l(100);
+        vorher(l);
+        punkte = speicherfehler::Zaehlen([&] { l.Entpacken(int(t.size()), t.data()); });
+    }
+    ASSERT_GT(punkte, 0);
+    int geworfen = 0;
+    for (long n = 0; n < punkte; ++n) {
+        CBlemishPixel2 l(100);
+        vorher(l);
+        const Snapshot alt = Take(l);
+        int code = -9;
+        bool fehler = false;
+        try {
+            const speicherfehler::Scharf scharf(n, true);
+            code = l.Entpacken(int(t.size()), t.data());
+        } catch (const std::bad_alloc&) {
+            fehler = true;
+        }
+        geworfen += fehler;
+        if (fehler) {
+            EXPECT_TRUE(Take(l) == alt) << "allocation " << n << " of " << punkte << ": the list changed";
+        } else {
+            EXPECT_EQ(code, 0) << n;
+            EXPECT_TRUE(Take(l) == Take(source)) << "allocation " << n << " of " << punkte << ": another list";
+        }
+    }
+    EXPECT_GT(geworfen, 0);
 }
 
 TEST(PackedTable, ByteSwappedTableReadsLikeNative)

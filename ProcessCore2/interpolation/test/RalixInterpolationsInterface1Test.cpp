@@ -604,6 +604,29 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              }
              return code;
          }},
+        {"BlemishClusterSuchen 12", false,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             const auto tafel = [](CBlemishPixel2& l) {
+                 const speicherfehler::Pause eigen;
+                 std::vector<uint16_t> t(std::size_t(std::max(-l.Packen(0, nullptr), 16)), 0);
+                 l.Packen(int(t.size()), t.data());
+                 t[2] = t[3] = 0;
+                 return t;
+             };
+             const std::vector<uint16_t> vorher = tafel(b.liste);
+             int code = 2;
+             try {
+                 code = f.BlemishClusterSuchen(12, &b.md, &b.liste);
+             } catch (int c) {
+                 code = c;
+             }
+             if (code != 0) {
+                 EXPECT_EQ(tafel(b.liste), vorher) << "the list as it was";
+                 CBlemishPixel2 wieder{100};
+                 EXPECT_EQ(f.BlemishClusterSuchen(12, &b.md, &wieder), 0);
+             }
+             return code;
+         }},
         {"BlemishKorrigieren", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) { return f.BlemishKorrigieren(509, &b.m, &b.liste); }},
         // The whole dark-frame search let a failed allocation of its
