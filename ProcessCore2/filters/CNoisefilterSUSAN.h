@@ -35,6 +35,12 @@ public:
     // table needs 1 <= gwMax <= 65535 and t > 0, the masks 1 <= r <=
     // kMaxRadius.
     int SetParameter(int gwMax, int mode, double t, int r);
+    // Whether SetParameter accepts these settings: a rebuild that fails for
+    // settings it accepts ran out of memory.
+    static bool Einstellbar(int gwMax, double t, int r)
+    {
+        return gwMax >= 1 && gwMax <= 65535 && t > 0 && r >= 1 && r <= kMaxRadius;
+    }
 
     // Sigma grows with the radius, so the spatial weights at the window's
     // rim stay the same for every radius: a larger window is only a wider

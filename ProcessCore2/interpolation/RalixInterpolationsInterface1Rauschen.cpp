@@ -193,10 +193,14 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             if (refused == 2)
                 return 2;
         } else {
-            susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]);
+            // The SUSAN filter refuses settings and memory it cannot have
+            // alike; with the sizes and settings passed, only memory is left.
+            if (susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]) != 0)
+                return CNoisefilterSUSAN::Einstellbar(gwMax, block.d[2], block.i[3]) ? 2 : 7;
             for (int k = 0; k < anzahl; ++k)
-                refused |= bayer ? susan.Filterung(bereich, ein[k], aus[k])
-                                 : susan.FilterungEbene(bereich, ein[k], aus[k]);
+                if ((bayer ? susan.Filterung(bereich, ein[k], aus[k])
+                           : susan.FilterungEbene(bereich, ein[k], aus[k])) != 0)
+                    return 2;
         }
         return refused ? 7 : 0;
     }
@@ -225,7 +229,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         // Settings the masks refuse are answered before any output is
         // written, as in the one-plane run.
         if (susan.SetParameter(gwMax, block.i[2], block.d[2], block.i[3]) != 0)
-            return 7;
+            return CNoisefilterSUSAN::Einstellbar(gwMax, block.d[2], block.i[3]) ? 2 : 7;
         if (ArbeitsebeneAllokierenBereich(bereich) != 0)
             return 2;
         CI2Matrix& gruen = arbeitsEbene[1];

@@ -510,6 +510,17 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             return f.DualOutputKorrektur(nummer, nummer == 16002 ? &b.mn : &b.mr);
         };
     };
+    // A noise run whose allocation failed either succeeds or answers 2:
+    // memory that ran out is not a setting the filter refused.
+    const auto rauschen = [](const char* name, Lauf lauf) -> Fall {
+        return {name, false, [name, lauf](RalixInterpolationsInterface1& f, Bilder& b) {
+                    const int code = lauf(f, b);
+                    if (speicherfehler::Ausgeloest() && code != 0) {
+                        EXPECT_EQ(code, 2) << name << ": memory answered as another refusal";
+                    }
+                    return code;
+                }};
+    };
     const Fall faelle[] = {
         // The seam bands' equaliser skipped a band without memory for its
         // donor lists, and a seam without memory for its band was left
@@ -644,10 +655,54 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // The connected-region mean filter ignored a band that found no
         // memory for its row store and answered 0 with the planes half
         // filtered; a buffer it could not have was answered as settings.
-        {"RauschFilterRGB 6002", false,
-         [](RalixInterpolationsInterface1& f, Bilder& b) {
-             return f.RauschFilterRGB(6002, &b.ev[0], &b.ev[1], &b.ev[2]);
-         }},
+        rauschen("RauschFilterRGB 6002",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterRGB(6002, &b.ev[0], &b.ev[1], &b.ev[2]);
+                 }),
+        // The SUSAN filter answers a buffer it cannot have, and a mask table
+        // it cannot rebuild, as it answers settings it refuses: the runs
+        // called memory that ran out a refused setting.
+        rauschen("RauschFilterRGB 6003",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterRGB(6003, &b.ev[0], &b.ev[1], &b.ev[2]);
+                 }),
+        rauschen("RauschFilterRGB 6004",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterRGB(6004, &b.ev[0], &b.ev[1], &b.ev[2]);
+                 }),
+        rauschen("RauschFilterRGBBereich 6002",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     CI2Matrix aus[3];
+                     for (int k = 0; k < 3; ++k)
+                         aus[k] = CI2Matrix{rows, cols, b.a[k].samples.data()};
+                     return f.RauschFilterRGBBereich(6002, &b.bereich, &b.ev[0], &b.ev[1], &b.ev[2], &aus[0],
+                                                     &aus[1], &aus[2]);
+                 }),
+        // The mosaic runs filter the four colour planes one after another.
+        rauschen("RauschFilterBayerBereich 6002",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterBayerBereich(6002, &b.bereich, &b.m, &b.ev[0]);
+                 }),
+        rauschen("RauschFilterBayerBereich 6003",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterBayerBereich(6003, &b.bereich, &b.m, &b.ev[0]);
+                 }),
+        rauschen("RauschFilterEbene 6003",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) { return f.RauschFilterEbene(6003, &b.ev[0]); }),
+        // The other families of the run: an LM filter, a KrmGlt filter and
+        // the diffusion denoiser in bands.
+        rauschen("RauschFilterBayerBereich 6009",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterBayerBereich(6009, &b.bereich, &b.m, &b.ev[0]);
+                 }),
+        rauschen("RauschFilterRGB 6016",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterRGB(6016, &b.ev[0], &b.ev[1], &b.ev[2]);
+                 }),
+        rauschen("RauschFilterBayerBereich 6006",
+                 [](RalixInterpolationsInterface1& f, Bilder& b) {
+                     return f.RauschFilterBayerBereich(6006, &b.bereich, &b.m, &b.ev[0]);
+                 }),
         // A band without memory answered after the bands before it had
         // written into the caller's image.
         {"HFBereichE", true,
