@@ -1,6 +1,7 @@
 #include "AKastenFilter000.h"
 
 #include <new>
+#include <stdexcept>
 
 int AKastenFilter000::Filterung(int r, const CI2Matrix* in, CI2Matrix* out)
 {
@@ -59,8 +60,28 @@ void AKastenFilter000::Init()
     }
 }
 
+void AKastenFilter000::SpeicherVorhalten(int cols, int r)
+{
+    const std::size_t n = std::size_t(cols > 0 ? cols : 0);
+    try {
+        ring.reserve(n * std::size_t(2 * int64_t(r > 0 ? r : 0) + 1));
+        spaltenSummen.reserve(n);
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    } catch (const std::length_error&) {
+        throw 2;
+    }
+    vorgehalten = true;
+}
+
 void AKastenFilter000::FreigabeSpeicher()
 {
+    if (vorgehalten) {
+        // Init's assign then stays within the capacity.
+        ring.clear();
+        spaltenSummen.clear();
+        return;
+    }
     std::vector<int>().swap(ring);
     std::vector<int64_t>().swap(spaltenSummen);
 }

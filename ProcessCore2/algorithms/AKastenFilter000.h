@@ -26,6 +26,12 @@ public:
     // memory and the monitor; 0 when it runs. For callers that must not
     // write before a refusal.
     static int Pruefung(int r, const CI2Matrix* in, const CI2Matrix* out);
+    // Takes the work memory of runs on images of these columns with this
+    // radius now and keeps it from run to run, so that such runs take none
+    // of their own: for a filter that serves band after band, where memory
+    // that runs out must be met before the first band writes. Throws 2 when
+    // there is none.
+    void SpeicherVorhalten(int cols, int r);
 
     // Progress: one step of cols after each output row but the first.
     AblaufUeberwachung* ablaufUeberwachung = nullptr;
@@ -53,4 +59,7 @@ private:
     int divisor = 1;
     std::vector<int> ring;
     std::vector<int64_t> spaltenSummen;
+    // Set by SpeicherVorhalten: the buffers are emptied after a run, not
+    // given back.
+    bool vorgehalten = false;
 };

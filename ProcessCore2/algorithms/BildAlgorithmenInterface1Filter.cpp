@@ -4,6 +4,7 @@
 #include "BandRunner.h"
 #include "BayerFarbebenen.h"
 #include "BildVerkleinerung.h"
+#include "FassadenCode.h"
 #include "FaltungKerne.h"
 #include "GaussFilter000.h"
 #include "KastenFilter000.h"
@@ -15,10 +16,13 @@
 #include "ZeilenFilter000.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <omp.h>
 
 namespace {
 
@@ -123,7 +127,13 @@ protected:
 // rows (the box mean writes them in place, the other kind through a buffer
 // of its own): the same values as one pass. Every view has the image's
 // columns and at least 2r + 3 rows, so a band refuses exactly when the
-// whole image would, and then all bands refuse before writing.
+// whole image would; such a refusal is answered before any band runs.
+// The filters and buffers the bands use are taken before the first band
+// writes, one set for each band that can run at once, so that memory that
+// runs out leaves y as it was. Each thread takes its set itself: it then
+// comes from that thread's heap, which keeps such blocks from call to call,
+// where all sets taken on the calling thread would be handed back to the
+// system at the end of each call and faulted in afresh at the next.
 int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
 {
     const int r = groesse;
@@ -133,9 +143,76 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
     const int mindest = 2 * r + 3;
     if (x.rows < 8 * mindest || x.data == y.data || x.rows != y.rows || x.columns != y.columns)
         return Einfach(x, y);
+    // A window wider than the image is refused before any memory is taken.
+    if (art == Kasten ? 2 * r + 1 > x.columns - 2 : AKastenFilter000::Pruefung(r, &x, &y) != 0)
+        return Einfach(x, y);
     const std::size_t C = std::size_t(x.columns);
     const int band = std::max(BandRunner::HeightFor(x.rows), mindest);
-    const int status = BandRunner{x.rows, band, r}.Run([&](int first, int end) {
+    const BandRunner baender{x.rows, band, r};
+    // A view is a band widened by r rows on each side, within the image.
+    const std::size_t sichtZeilen = std::size_t(std::min(x.rows, std::max(band + 2 * r, mindest)));
+    const int saetzeAnzahl = std::min(baender.Bands(), omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads()));
+    // A line of its own for each set: the filters write their row counters
+    // at every row.
+    struct alignas(64) Satz {
+        std::atomic<bool> belegt{false};
+        int bereit = -1; // 0 taken, -1 not yet tried, else the code
+        KastenBandZeilen kasten;
+        AKastenFilter000 akasten;
+        std::unique_ptr<uint16_t[]> puffer;
+    };
+    std::unique_ptr<Satz[]> saetze;
+    try {
+        saetze = std::make_unique<Satz[]>(std::size_t(saetzeAnzahl));
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    }
+    const auto nehmen = [&](Satz& z) {
+        if (art == Kasten) {
+            z.kasten.SpeicherVorhalten(x.columns, r);
+            return 0;
+        }
+        z.akasten.SpeicherVorhalten(x.columns, r);
+        // Left unset: the filter writes every sample of it before the copy
+        // reads any, and zeroing it would be one more pass over the image.
+        z.puffer = std::make_unique_for_overwrite<uint16_t[]>(sichtZeilen * C);
+        return 0;
+    };
+#pragma omp parallel num_threads(saetzeAnzahl) if (saetzeAnzahl > 1)
+    {
+        const int t = omp_get_thread_num();
+        if (t < saetzeAnzahl)
+            saetze[std::size_t(t)].bereit = MitCode([&] { return nehmen(saetze[std::size_t(t)]); });
+    }
+    for (int t = 0; t < saetzeAnzahl; ++t) {
+        Satz& z = saetze[std::size_t(t)];
+        // A team smaller than asked for left this one to the caller.
+        if (z.bereit < 0)
+            z.bereit = MitCode([&] { return nehmen(z); });
+        if (z.bereit != 0)
+            throw z.bereit;
+    }
+    // No more bands run at once than there are sets, so a band always finds
+    // a free one (its thread's own first); it gives it back however it ends.
+    struct Ausleihe {
+        Satz* satz = nullptr;
+        ~Ausleihe()
+        {
+            if (satz)
+                satz->belegt.store(false, std::memory_order_release);
+        }
+    };
+    const int status = baender.Run([&](int first, int end) {
+        Ausleihe leihe;
+        const int eigener = omp_get_thread_num() % saetzeAnzahl;
+        while (!leihe.satz)
+            for (int k = 0; k < saetzeAnzahl && !leihe.satz; ++k) {
+                Satz& kandidat = saetze[std::size_t((eigener + k) % saetzeAnzahl)];
+                bool frei = false;
+                if (kandidat.belegt.compare_exchange_strong(frei, true, std::memory_order_acquire))
+                    leihe.satz = &kandidat;
+            }
+        Satz& z = *leihe.satz;
         int v0 = std::max(0, first - r), v1 = std::min(x.rows, end + r);
         if (v1 - v0 < mindest) {
             v0 = std::max(0, v1 - mindest);
@@ -143,20 +220,15 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
         }
         CI2Matrix sicht{v1 - v0, x.columns, x.data + std::size_t(v0) * C};
         if (art == Kasten) {
-            KastenBandZeilen k;
-            k.erste = first - v0;
-            k.ende = end - v0;
+            z.kasten.erste = first - v0;
+            z.kasten.ende = end - v0;
             CI2Matrix ziel{v1 - v0, x.columns, y.data + std::size_t(v0) * C};
-            return k.Filterung(groesse, &sicht, &ziel);
+            return z.kasten.Filterung(groesse, &sicht, &ziel);
         }
-        // Left unset: the filter writes every sample of it before the copy
-        // reads any, and zeroing it would be one more pass over the image.
-        const auto puffer = std::make_unique_for_overwrite<uint16_t[]>(std::size_t(v1 - v0) * C);
-        CI2Matrix ziel{v1 - v0, x.columns, puffer.get()};
-        const int k = Einfach(sicht, ziel);
-        if (k != 0)
+        CI2Matrix ziel{v1 - v0, x.columns, z.puffer.get()};
+        if (const int k = z.akasten.Filterung(groesse, &sicht, &ziel); k != 0)
             return k;
-        std::memcpy(y.data + std::size_t(first) * C, puffer.get() + std::size_t(first - v0) * C,
+        std::memcpy(y.data + std::size_t(first) * C, z.puffer.get() + std::size_t(first - v0) * C,
                     std::size_t(end - first) * C * sizeof(uint16_t));
         return 0;
     });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -222,8 +223,34 @@ int KastenFilter000::Init()
     return 1;
 }
 
+void KastenFilter000::SpeicherVorhalten(int cols, int r)
+{
+    const std::size_t n = std::size_t(std::max(cols, 0));
+    // Init refuses wider windows before it takes memory.
+    const int64_t w = std::min<int64_t>(2 * int64_t(std::max(r, 0)) + 1, kMaxBreite);
+    try {
+        ring.ring.reserve(std::size_t(w + 1) * n);
+        ring.summen.reserve(n);
+        // As Init decides.
+        if (w * w * 0xffff >= (int64_t(1) << 31))
+            breiteSummen.reserve(n);
+    } catch (const std::bad_alloc&) {
+        throw 2;
+    } catch (const std::length_error&) {
+        throw 2;
+    }
+    vorgehalten = true;
+}
+
 int KastenFilter000::FreigabeSpeicher()
 {
+    if (vorgehalten) {
+        // Init's assign then stays within the capacity.
+        ring.ring.clear();
+        ring.summen.clear();
+        breiteSummen.clear();
+        return 1;
+    }
     ring.Freigeben();
     breiteSummen = std::vector<uint64_t>();
     return 1;

@@ -125,6 +125,13 @@ public:
     // samples fit the 32-bit ring.
     static constexpr int kMaxBreite = 46340;
 
+    // Takes the work memory of runs on images of these columns with this
+    // radius now and keeps it from run to run, so that such runs take none
+    // of their own: for a filter that serves band after band, where memory
+    // that runs out must be met before the first band writes. Throws 2 when
+    // there is none.
+    void SpeicherVorhalten(int cols, int r);
+
 protected:
     // Writes output row y from the window sums of every column.
     virtual void AusgabeZeile(int y, const int32_t* sums);
@@ -141,6 +148,8 @@ protected:
     // Next input row to enter and next output row to write.
     int eingangsZeile = 0;
     int ausgangsZeile = 0;
+    // Set by SpeicherVorhalten: the buffers are emptied, not given back.
+    bool vorgehalten = false;
 };
 
 // The window sum itself, kept to its low 16 bits.

@@ -866,6 +866,13 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
          },
          true, false},
         {"box deconvolution 2", [](auto f, auto i, auto o) { return f->KastenEntfaltungBild2(10, 3, i, o, 0); }, false},
+        // 180 rows take the box smoothings into bands, each of which took
+        // its filter's memory as it started, after the bands before it had
+        // written their rows.
+        {"box mean in bands", [](auto f, auto i, auto o) { return f->KastenFilterBild(3, i, o, 0); }, false},
+        {"even box mean in bands", [](auto f, auto i, auto o) { return f->AKastenFilterBild(3, i, o, 0); }, false},
+        {"even box mean of radius 1 in bands", [](auto f, auto i, auto o) { return f->AKastenFilterBild(1, i, o, 0); },
+         false},
         {"Gauss rows", [](auto f, auto i, auto o) { return f->GaussZeilenFilterBild(3, i, o, 0); }, false},
         {"Gauss colour planes in place", [](auto f, auto i, auto) { return f->GaussFilterFarbebenenInPlace(3, i, 0); },
          true},
