@@ -5,11 +5,14 @@
 #include "HFFarbinterpolationC000.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
+
+#include <omp.h>
 
 namespace {
 
@@ -150,35 +153,72 @@ int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* co
     // Small regions run as one: the class sorts out what fits.
     if (zeilen < 2 * ll(band) || zeilen > 0x40000000)
         return lauf(bereich, aus);
-    return BandRunner{int(zeilen), band, 0}.Run([&](int first, int end) {
+    const BandRunner laeufer{int(zeilen), band, 0};
+    // The rows a band copies, its own widened by the halo; the first band
+    // from the plane's first row and the last to its last.
+    struct Zeilen {
+        ll a, e, o0, o1, eigen0, eigen1;
+    };
+    const auto zeilenVon = [&](ll first, ll end) {
         const bool erstes = first == 0, letztes = end == zeilen;
-        const ll a = erstes ? 0 : std::max<ll>(first - kHalo, 0);
-        const ll e = letztes ? zeilen : std::min<ll>(end + kHalo, zeilen);
-        const ll o0 = erstes ? 0 : versatz + zeilenFaktor * a;
-        const ll o1 = letztes ? P : versatz + zeilenFaktor * e;
-        const ll eigen0 = erstes ? 0 : versatz + zeilenFaktor * ll(first);
-        const ll eigen1 = letztes ? P : versatz + zeilenFaktor * ll(end);
-        // Kept per thread between runs: fresh band copies would cost more in
-        // page faults than the band's demosaicing. Each run fills them anew.
-        thread_local std::vector<uint16_t> puffer[3];
+        Zeilen z;
+        z.a = erstes ? 0 : std::max<ll>(first - kHalo, 0);
+        z.e = letztes ? zeilen : std::min<ll>(end + kHalo, zeilen);
+        z.o0 = erstes ? 0 : versatz + zeilenFaktor * z.a;
+        z.o1 = letztes ? P : versatz + zeilenFaktor * z.e;
+        z.eigen0 = erstes ? 0 : versatz + zeilenFaktor * first;
+        z.eigen1 = letztes ? P : versatz + zeilenFaktor * end;
+        return z;
+    };
+    // The band copies of as many bands as can run at once are set up before
+    // the first band writes: memory that runs out leaves the planes as they
+    // were, not with the bands before the failing one in them. They stay
+    // with the calling thread between runs: fresh ones would cost more in
+    // page faults than the band's demosaicing. Each band fills its copy anew.
+    const int baender = laeufer.Bands();
+    ll groesste = 0;
+    for (int i = 0; i < baender; ++i) {
+        const Zeilen z = zeilenVon(ll(i) * band, std::min<ll>(ll(i + 1) * band, zeilen));
+        groesste = std::max(groesste, z.o1 - z.o0);
+    }
+    const int plaetze = std::min(baender, std::max(omp_get_max_threads(), 1));
+    const std::size_t ebene = std::size_t(groesste * Q);
+    std::unique_ptr<std::atomic<bool>[]> belegt(new std::atomic<bool>[std::size_t(plaetze)]());
+    thread_local std::vector<uint16_t> vorrat;
+    if (vorrat.size() < std::size_t(plaetze) * std::size_t(anzahl) * ebene)
+        vorrat.resize(std::size_t(plaetze) * std::size_t(anzahl) * ebene);
+    uint16_t* const puffer = vorrat.data();
+    return laeufer.Run([&](int first, int end) {
+        const Zeilen z = zeilenVon(first, end);
+        // A place no running band holds: there are as many as bands can run
+        // at once, so the search ends.
+        int platz = 0;
+        while (belegt[std::size_t(platz)].exchange(true, std::memory_order_acquire))
+            platz = (platz + 1) % plaetze;
+        struct Freigabe {
+            std::atomic<bool>& b;
+            ~Freigabe() { b.store(false, std::memory_order_release); }
+        } freigabe{belegt[std::size_t(platz)]};
+        uint16_t* const eigene = puffer + std::size_t(platz) * std::size_t(anzahl) * ebene;
         CI2Matrix ansicht[3];
         CI2Matrix* v[3] = {};
         for (int k = 0; k < anzahl; ++k) {
-            puffer[k].assign(aus[k]->data + o0 * Q, aus[k]->data + o1 * Q);
-            ansicht[k] = CI2Matrix{int(o1 - o0), int(Q), puffer[k].data()};
+            uint16_t* const kopie = eigene + std::size_t(k) * ebene;
+            std::copy(aus[k]->data + z.o0 * Q, aus[k]->data + z.o1 * Q, kopie);
+            ansicht[k] = CI2Matrix{int(z.o1 - z.o0), int(Q), kopie};
             v[k] = &ansicht[k];
         }
         // The classes count the rows from the region's top but start on its
         // first row pair, so the first band keeps the top and counts e rows.
         CBereich_Offset b = *bereich;
-        b.top = erstes ? bereich->top : int(sz + a);
-        b.bottom = erstes ? int(top + e - 1) : int(sz + e - 1);
+        b.top = first == 0 ? bereich->top : int(sz + z.a);
+        b.bottom = first == 0 ? int(top + z.e - 1) : int(sz + z.e - 1);
         const int status = lauf(&b, v);
         if (status != 0)
             return status;
         for (int k = 0; k < anzahl; ++k)
-            std::copy(puffer[k].begin() + (eigen0 - o0) * Q, puffer[k].begin() + (eigen1 - o0) * Q,
-                      aus[k]->data + eigen0 * Q);
+            std::copy(ansicht[k].data + (z.eigen0 - z.o0) * Q, ansicht[k].data + (z.eigen1 - z.o0) * Q,
+                      aus[k]->data + z.eigen0 * Q);
         return 0;
     });
 }
@@ -408,6 +448,8 @@ int Ebenen(Klasse& o, int gwMax, CBereich_Offset* bereich, CI2Matrix* bild, CI2M
     constexpr int zeilenFaktor =
         std::is_base_of_v<HFZweizeilenLauf, Klasse> || std::is_base_of_v<HFFarbinterpolationD001, Klasse> ? 2 : 1;
     return EbenenBaender(bereich, bild, aus, 3, zeilenFaktor, [&](CBereich_Offset* b, CI2Matrix* const* e) {
+        // The classes hold no memory of their own, so the band's copy
+        // takes none either.
         Klasse k(o);
         return k.Farbinterpolation(b, bild, e[0], e[1], e[2]) == 1 ? 0 : 8;
     });

@@ -427,6 +427,12 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         // A frame whose readout sections are long enough for the destitcher
         // to lay out its seams, with a level step at the first of them.
         Image naht = testsupport::Noisy(160, 72, 2000, 300, 11);
+        // A mosaic tall enough for the plane region runs to split into
+        // bands, and planes for the two-rows classes' doubled rows.
+        Image streifen = testsupport::Noisy(256, 48, 2000, 800, 15);
+        Image streifenAus[3] = {testsupport::Noisy(512, 48, 1000, 300, 16),
+                                testsupport::Noisy(512, 48, 1500, 300, 17),
+                                testsupport::Noisy(512, 48, 2000, 300, 18)};
         std::vector<uint8_t> rgb = std::vector<uint8_t>(std::size_t(4 * rows * cols * 3), 0x5a);
         std::vector<uint16_t> tabelle = std::vector<uint16_t>(0x4000, 0);
         CI2Matrix m = ein.view();
@@ -438,10 +444,12 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         CI2Matrix mb = baender.view();
         CI2Matrix bv[3] = {baenderAus[0].view(), baenderAus[1].view(), baenderAus[2].view()};
         CI2Matrix mn = naht.view();
+        CI2Matrix ms = streifen.view();
+        CI2Matrix sv[3] = {streifenAus[0].view(), streifenAus[1].view(), streifenAus[2].view()};
         CI2Matrix ev[3] = {e[0].view(), e[1].view(), e[2].view()};
         CI2Matrix av[3] = {a[0].view(), a[1].view(), a[2].view()};
         C3I1Matrix rgbv;
-        CBereich_Offset bereich, bereichHoch, bereichWeit, bereichBaender;
+        CBereich_Offset bereich, bereichHoch, bereichWeit, bereichBaender, bereichStreifen;
         CBlemishPixel2 liste{100};
         Bilder()
         {
@@ -449,6 +457,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0);
             bereichWeit.InitMitOffset(0, 0, 63, 63, 0);
             bereichBaender.InitMitOffset(0, 0, 71, 127, 0);
+            bereichStreifen.InitMitOffset(0, 0, 47, 255, 0);
             rgbv.rows = 4 * rows;
             rgbv.columns = cols;
             rgbv.data = rgb.data();
@@ -479,7 +488,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
             std::vector<uint16_t> v = ein.samples;
             for (const Image* b :
                  {&e[0], &e[1], &e[2], &a[0], &a[1], &a[2], &weitAus, &rand, &baenderAus[0], &baenderAus[1],
-                  &baenderAus[2], &naht})
+                  &baenderAus[2], &naht, &streifenAus[0], &streifenAus[1], &streifenAus[2]})
                 v.insert(v.end(), b->samples.begin(), b->samples.end());
             v.insert(v.end(), rgb.begin(), rgb.end());
             return v;
@@ -710,6 +719,32 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
              f.SetzeEinstellung(21001, w);
              return f.HFBereichE(-1, &b.bereichHoch, &b.mh, &b.rgbv);
+         }},
+        // The plane region runs' bands took their row copies, on a thread
+        // new to them, while bands before them had written their rows.
+        {"HFBereichA 3003 in bands", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return f.HFBereichA(3003, &b.bereichStreifen, &b.ms, &b.sv[0], &b.sv[1], &b.sv[2]);
+         }},
+        {"HFBereichA 3003 in bands on a new thread", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return speicherfehler::AufNeuemFaden(
+                 [&] { return f.HFBereichA(3003, &b.bereichStreifen, &b.ms, &b.sv[0], &b.sv[1], &b.sv[2]); });
+         }},
+        {"HFBereichB 3009 in bands on a new thread", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return speicherfehler::AufNeuemFaden(
+                 [&] { return f.HFBereichB(3009, &b.bereichStreifen, &b.ms, &b.sv[0], &b.sv[1], &b.sv[2]); });
+         }},
+        {"HFBereichD in bands on a new thread", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return speicherfehler::AufNeuemFaden(
+                 [&] { return f.HFBereichD(3021, &b.bereichStreifen, &b.ms, &b.sv[0], &b.sv[1], &b.sv[2]); });
+         }},
+        {"HFBayerBereich in bands on a new thread", true,
+         [](RalixInterpolationsInterface1& f, Bilder& b) {
+             return speicherfehler::AufNeuemFaden(
+                 [&] { return f.HFBayerBereich(3022, &b.bereichStreifen, &b.ms, &b.sv[0]); });
          }},
         // The smoothing took its column store, and each later pass its band
         // bookkeeping, after the colours were written in place.
