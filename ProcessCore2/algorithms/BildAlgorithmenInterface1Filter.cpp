@@ -16,7 +16,6 @@
 #include "ZeilenFilter000.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -151,22 +150,23 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
     const BandRunner baender{x.rows, band, r};
     // A view is a band widened by r rows on each side, within the image.
     const std::size_t sichtZeilen = std::size_t(std::min(x.rows, std::max(band + 2 * r, mindest)));
-    const int saetzeAnzahl = std::min(baender.Bands(), omp_in_parallel() ? 1 : std::max(1, omp_get_max_threads()));
     // A line of its own for each set: the filters write their row counters
     // at every row.
     struct alignas(64) Satz {
-        std::atomic<bool> belegt{false};
         int bereit = -1; // 0 taken, -1 not yet tried, else the code
         KastenBandZeilen kasten;
         AKastenFilter000 akasten;
         std::unique_ptr<uint16_t[]> puffer;
     };
+    std::unique_ptr<BandPlaetze> plaetze;
     std::unique_ptr<Satz[]> saetze;
     try {
-        saetze = std::make_unique<Satz[]>(std::size_t(saetzeAnzahl));
+        plaetze = std::make_unique<BandPlaetze>(baender);
+        saetze = std::make_unique<Satz[]>(std::size_t(plaetze->Anzahl()));
     } catch (const std::bad_alloc&) {
         throw 2;
     }
+    const int saetzeAnzahl = plaetze->Anzahl();
     const auto nehmen = [&](Satz& z) {
         if (art == Kasten) {
             z.kasten.SpeicherVorhalten(x.columns, r);
@@ -192,27 +192,10 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
         if (z.bereit != 0)
             throw z.bereit;
     }
-    // No more bands run at once than there are sets, so a band always finds
-    // a free one (its thread's own first); it gives it back however it ends.
-    struct Ausleihe {
-        Satz* satz = nullptr;
-        ~Ausleihe()
-        {
-            if (satz)
-                satz->belegt.store(false, std::memory_order_release);
-        }
-    };
     const int status = baender.Run([&](int first, int end) {
-        Ausleihe leihe;
-        const int eigener = omp_get_thread_num() % saetzeAnzahl;
-        while (!leihe.satz)
-            for (int k = 0; k < saetzeAnzahl && !leihe.satz; ++k) {
-                Satz& kandidat = saetze[std::size_t((eigener + k) % saetzeAnzahl)];
-                bool frei = false;
-                if (kandidat.belegt.compare_exchange_strong(frei, true, std::memory_order_acquire))
-                    leihe.satz = &kandidat;
-            }
-        Satz& z = *leihe.satz;
+        // The thread's own set first: it took that set's memory.
+        const BandPlaetze::Leihe leihe = plaetze->Nehmen(omp_get_thread_num());
+        Satz& z = saetze[std::size_t(leihe.Platz())];
         int v0 = std::max(0, first - r), v1 = std::min(x.rows, end + r);
         if (v1 - v0 < mindest) {
             v0 = std::max(0, v1 - mindest);

@@ -2,6 +2,7 @@
 
 #include "AblaufUeberwachung.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -125,4 +126,18 @@ int BandRunner::Run(AblaufUeberwachung* monitor, const Body& body) const
         if (state[b].load(std::memory_order_relaxed) == 2)
             return codes[b];
     return 0;
+}
+
+BandPlaetze::BandPlaetze(const BandRunner& lauf)
+    // A run inside a parallel region goes band after band.
+    : anzahl_(std::max(1, std::min(lauf.Bands(), omp_in_parallel() ? 1 : omp_get_max_threads()))),
+      belegt_(new std::atomic<bool>[std::size_t(anzahl_)]())
+{
+}
+
+BandPlaetze::Leihe BandPlaetze::Nehmen(int zuerst)
+{
+    for (int platz = (zuerst % anzahl_ + anzahl_) % anzahl_;; platz = (platz + 1) % anzahl_)
+        if (!belegt_[std::size_t(platz)].exchange(true, std::memory_order_acquire))
+            return Leihe(belegt_[std::size_t(platz)], platz);
 }

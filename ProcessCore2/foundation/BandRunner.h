@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -61,4 +62,36 @@ struct BandRunner {
     // rows, at least 'minimum' rows each: for passes whose body has a fixed
     // start-up cost per band (a filter's window warm-up).
     static int HeightFor(int rows, int target = 64, int minimum = 16);
+};
+
+// Work places for the bands of one run, set up before it starts, so that no
+// band allocates once bands before it have written: a band takes a free
+// place for its run and gives it back however it ends. There are as many as
+// bands of the run can go at once, so a band always finds one. Which place a
+// band gets depends on scheduling: a band leaves nothing in its place that
+// another band reads.
+class BandPlaetze {
+public:
+    explicit BandPlaetze(const BandRunner& lauf);
+    int Anzahl() const { return anzahl_; }
+
+    class Leihe {
+    public:
+        explicit Leihe(std::atomic<bool>& belegt, int platz) : belegt_(&belegt), platz_(platz) {}
+        Leihe(const Leihe&) = delete;
+        Leihe& operator=(const Leihe&) = delete;
+        ~Leihe() { belegt_->store(false, std::memory_order_release); }
+        int Platz() const { return platz_; }
+
+    private:
+        std::atomic<bool>* belegt_;
+        int platz_;
+    };
+    // The first free place from 'zuerst' on: a thread that finds its own
+    // place free keeps its caches warm.
+    Leihe Nehmen(int zuerst = 0);
+
+private:
+    int anzahl_;
+    std::unique_ptr<std::atomic<bool>[]> belegt_;
 };

@@ -21,7 +21,6 @@
 #include "RandBereiche000.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -583,13 +582,12 @@ int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bere
     // fresh ones would cost more in page clearing than the band's
     // demosaicing. Every sample a band keeps is written by its run.
     const int baender = laeufer.Bands();
-    const int plaetze = std::min(baender, std::max(omp_get_max_threads(), 1));
+    BandPlaetze plaetze(laeufer);
     const std::size_t ebene = std::size_t(band + 2 * rand) * C;
     std::unique_ptr<BMFarbinterpolation017[]> objekte(new BMFarbinterpolation017[std::size_t(baender)]);
-    std::unique_ptr<std::atomic<bool>[]> belegt(new std::atomic<bool>[std::size_t(plaetze)]());
     thread_local std::vector<uint16_t> vorrat;
-    if (vorrat.size() < std::size_t(plaetze) * 3 * ebene)
-        vorrat.resize(std::size_t(plaetze) * 3 * ebene);
+    if (vorrat.size() < std::size_t(plaetze.Anzahl()) * 3 * ebene)
+        vorrat.resize(std::size_t(plaetze.Anzahl()) * 3 * ebene);
     uint16_t* const puffer = vorrat.data();
     const int status = laeufer.Run([&](int first, int end) {
         const int a = std::max(first - rand, 0), b = std::min<int>(end + rand, int(H));
@@ -597,16 +595,8 @@ int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bere
         k.SetzeParameter(iw, dw);
         k.GwMin = o.GwMin;
         k.GwMax = o.GwMax;
-        // A place no running band holds: there are as many as bands can run
-        // at once, so the search ends.
-        int platz = 0;
-        while (belegt[std::size_t(platz)].exchange(true, std::memory_order_acquire))
-            platz = (platz + 1) % plaetze;
-        struct Freigabe {
-            std::atomic<bool>& b;
-            ~Freigabe() { b.store(false, std::memory_order_release); }
-        } freigabe{belegt[std::size_t(platz)]};
-        uint16_t* const eigene = puffer + std::size_t(platz) * 3 * ebene;
+        const BandPlaetze::Leihe platz = plaetze.Nehmen();
+        uint16_t* const eigene = puffer + std::size_t(platz.Platz()) * 3 * ebene;
         CI2Matrix ansicht[3];
         for (int i = 0; i < 3; ++i)
             ansicht[i] = CI2Matrix{b - a, int(W), eigene + std::size_t(i) * ebene};

@@ -5,14 +5,12 @@
 #include "HFFarbinterpolationC000.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
 
-#include <omp.h>
 
 namespace {
 
@@ -181,25 +179,16 @@ int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* co
         const Zeilen z = zeilenVon(ll(i) * band, std::min<ll>(ll(i + 1) * band, zeilen));
         groesste = std::max(groesste, z.o1 - z.o0);
     }
-    const int plaetze = std::min(baender, std::max(omp_get_max_threads(), 1));
+    BandPlaetze plaetze(laeufer);
     const std::size_t ebene = std::size_t(groesste * Q);
-    std::unique_ptr<std::atomic<bool>[]> belegt(new std::atomic<bool>[std::size_t(plaetze)]());
     thread_local std::vector<uint16_t> vorrat;
-    if (vorrat.size() < std::size_t(plaetze) * std::size_t(anzahl) * ebene)
-        vorrat.resize(std::size_t(plaetze) * std::size_t(anzahl) * ebene);
+    if (vorrat.size() < std::size_t(plaetze.Anzahl()) * std::size_t(anzahl) * ebene)
+        vorrat.resize(std::size_t(plaetze.Anzahl()) * std::size_t(anzahl) * ebene);
     uint16_t* const puffer = vorrat.data();
     return laeufer.Run([&](int first, int end) {
         const Zeilen z = zeilenVon(first, end);
-        // A place no running band holds: there are as many as bands can run
-        // at once, so the search ends.
-        int platz = 0;
-        while (belegt[std::size_t(platz)].exchange(true, std::memory_order_acquire))
-            platz = (platz + 1) % plaetze;
-        struct Freigabe {
-            std::atomic<bool>& b;
-            ~Freigabe() { b.store(false, std::memory_order_release); }
-        } freigabe{belegt[std::size_t(platz)]};
-        uint16_t* const eigene = puffer + std::size_t(platz) * std::size_t(anzahl) * ebene;
+        const BandPlaetze::Leihe platz = plaetze.Nehmen();
+        uint16_t* const eigene = puffer + std::size_t(platz.Platz()) * std::size_t(anzahl) * ebene;
         CI2Matrix ansicht[3];
         CI2Matrix* v[3] = {};
         for (int k = 0; k < anzahl; ++k) {

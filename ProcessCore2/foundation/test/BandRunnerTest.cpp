@@ -146,3 +146,34 @@ TEST(BandRunner, ProgressInBandOrderAndAbortStopsTheRemainingBands)
     }
     omp_set_num_threads(omp_get_num_procs());
 }
+
+// Bands that share work places must never hold one at the same time, or
+// one band's rows would land in another's buffer.
+TEST(BandRunner, PlacesAreHeldByOneRunningBandAtATime)
+{
+    for (int threads : {1, 4}) {
+        omp_set_num_threads(threads);
+        const BandRunner runner{200, 1, 0};
+        BandPlaetze plaetze(runner);
+        EXPECT_EQ(plaetze.Anzahl(), threads);
+        std::vector<std::atomic<int>> haelter(std::size_t(plaetze.Anzahl()));
+        std::atomic<int> doppelt{0};
+        EXPECT_EQ(runner.Run([&](int first, int) {
+            const BandPlaetze::Leihe leihe = plaetze.Nehmen(first);
+            if (haelter[std::size_t(leihe.Platz())].fetch_add(1) != 0)
+                doppelt++;
+            std::this_thread::yield();
+            haelter[std::size_t(leihe.Platz())].fetch_sub(1);
+            return 0;
+        }),
+                  0);
+        EXPECT_EQ(doppelt.load(), 0) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+    // Inside a parallel region the runner goes band after band.
+    int anzahl = 0;
+#pragma omp parallel num_threads(2)
+#pragma omp single
+    anzahl = BandPlaetze(BandRunner{100, 10, 0}).Anzahl();
+    EXPECT_EQ(anzahl, 1);
+}
