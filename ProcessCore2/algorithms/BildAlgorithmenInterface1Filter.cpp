@@ -193,8 +193,7 @@ int Glaettung::InBaendern(const CI2Matrix& x, CI2Matrix& y) const
             throw z.bereit;
     }
     const int status = baender.Run([&](int first, int end) {
-        // The thread's own set first: it took that set's memory.
-        const BandPlaetze::Leihe leihe = plaetze->Nehmen(omp_get_thread_num());
+        const BandPlaetze::Leihe leihe = plaetze->Nehmen();
         Satz& z = saetze[std::size_t(leihe.Platz())];
         int v0 = std::max(0, first - r), v1 = std::min(x.rows, end + r);
         if (v1 - v0 < mindest) {

@@ -135,9 +135,9 @@ BandPlaetze::BandPlaetze(const BandRunner& lauf)
 {
 }
 
-BandPlaetze::Leihe BandPlaetze::Nehmen(int zuerst)
+BandPlaetze::Leihe BandPlaetze::Nehmen()
 {
-    for (int platz = (zuerst % anzahl_ + anzahl_) % anzahl_;; platz = (platz + 1) % anzahl_)
+    for (int platz = omp_get_thread_num() % anzahl_;; platz = (platz + 1) % anzahl_)
         if (!belegt_[std::size_t(platz)].exchange(true, std::memory_order_acquire))
             return Leihe(belegt_[std::size_t(platz)], platz);
 }

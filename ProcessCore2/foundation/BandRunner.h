@@ -87,9 +87,9 @@ public:
         std::atomic<bool>* belegt_;
         int platz_;
     };
-    // The first free place from 'zuerst' on: a thread that finds its own
-    // place free keeps its caches warm.
-    Leihe Nehmen(int zuerst = 0);
+    // The calling thread's own place when it is free, which keeps the
+    // thread's caches warm, else the next free one.
+    Leihe Nehmen();
 
 private:
     int anzahl_;

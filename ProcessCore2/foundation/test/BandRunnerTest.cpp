@@ -158,8 +158,8 @@ TEST(BandRunner, PlacesAreHeldByOneRunningBandAtATime)
         EXPECT_EQ(plaetze.Anzahl(), threads);
         std::vector<std::atomic<int>> haelter(std::size_t(plaetze.Anzahl()));
         std::atomic<int> doppelt{0};
-        EXPECT_EQ(runner.Run([&](int first, int) {
-            const BandPlaetze::Leihe leihe = plaetze.Nehmen(first);
+        EXPECT_EQ(runner.Run([&](int, int) {
+            const BandPlaetze::Leihe leihe = plaetze.Nehmen();
             if (haelter[std::size_t(leihe.Platz())].fetch_add(1) != 0)
                 doppelt++;
             std::this_thread::yield();
