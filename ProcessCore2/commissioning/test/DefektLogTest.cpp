@@ -1,6 +1,8 @@
 #include "CBlemishPixel2.h"
-#include "SpeicherFehler.h"
 #include "TestSupport.h"
+#if !defined(_WIN32)
+#include "SpeicherFehler.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,7 @@ TEST_F(DefectLog, RoundTripKeepsEveryRecordInOrder)
     EXPECT_EQ(Describe(target), Describe(source));
 }
 
+#if !defined(_WIN32)
 // Memory that runs out anywhere in a read: the read answers 0 with every
 // record, or lets the failure through. A cluster whose mask found no memory
 // was left out, and the read answered -3 as for a log whose counts disagree.
@@ -136,6 +139,7 @@ TEST_F(DefectLog, ReadWithoutMemoryReadsEveryRecordOrThrows)
         EXPECT_EQ(Describe(l), Describe(source)) << "allocation " << n << " of " << punkte;
     }
 }
+#endif
 
 TEST_F(DefectLog, EmptyListWritesTenLines)
 {
