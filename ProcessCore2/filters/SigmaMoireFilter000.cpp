@@ -281,11 +281,14 @@ int SigmaMoireFilter000::KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGre
     if (const int k = PlanesPruefen({inRed, inGreen, inBlue, out}); k != 0)
         return k;
     return Lauf([&] {
+        // The sum grows in a work plane and reaches out after the last pass
+        // that may want memory, as in FilterungRGB.
         Klassifizierung(inRed, W1.get(), W2.get());
-        Klassifizierung(inGreen, W1.get(), out);
-        Summe(out, W2.get());
+        Klassifizierung(inGreen, W1.get(), W3.get());
+        Summe(W3.get(), W2.get());
         Klassifizierung(inBlue, W1.get(), W2.get());
-        Summe(out, W2.get());
+        Summe(W3.get(), W2.get());
+        Kopie(W3.get(), out);
     });
 }
 
@@ -295,9 +298,13 @@ int SigmaMoireFilter000::KlassifizierungRGB(CI2Matrix* inRed, CI2Matrix* inGreen
     if (const int k = PlanesPruefen({inRed, inGreen, inBlue, outRed, outGreen, outBlue}); k != 0)
         return k;
     return Lauf([&] {
-        Klassifizierung(inRed, W1.get(), outRed);
-        Klassifizierung(inGreen, W1.get(), outGreen);
-        Klassifizierung(inBlue, W1.get(), outBlue);
+        Klassifizierung(inRed, W1.get(), W2.get());
+        Klassifizierung(inGreen, W1.get(), W3.get());
+        W4.Allokieren(rows, columns);
+        Klassifizierung(inBlue, W1.get(), W4.get());
+        Kopie(W2.get(), outRed);
+        Kopie(W3.get(), outGreen);
+        Kopie(W4.get(), outBlue);
     });
 }
 

@@ -29,7 +29,7 @@ public:
     // 8 planes of other sizes than the red input, 7 planes smaller than
     // 2 FilterLen + 3 (both before anything is written), 2 no memory, or the
     // monitor's abort code (the outputs then hold what finished steps wrote).
-    // FilterungRGB writes its outputs only in its last step, after all its
+    // Each run writes its outputs only in its last step, after all its
     // memory is taken: its refusals and aborts before that step leave them
     // as they were.
     virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,

@@ -503,6 +503,7 @@ public:
     CTimeTable* LaufTimeTable(int nummer) override;
 
     // The point or cluster search of the number; 0 or the search's code.
+    // A failed search other than 3, 5 and 7 leaves the list as it was.
     virtual int BlemishClusterSuchen(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // The objects of the number on the whole image; 0.
     virtual int BlemishKorrigierenKernbereich(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);

@@ -4,12 +4,14 @@
 
 #include "DreiEbenenArithmetik.h"
 #include "KastenFilter000.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,45 @@ TEST(SigmaMoire, ConstantImageAndClassSums)
     f.GwMax = 1;
     ASSERT_EQ(f.KlassifizierungSumme(&q.v[0], &q.v[1], &q.v[2], &vs), 0);
     EXPECT_EQ(sum.samples, classes[1].samples);
+}
+
+// Each allocation of a classification run fails in turn: the run answers 2
+// with its outputs as they were, or 0 with the bytes of the run without the
+// failure. The sum's output is the one plane the caller gets, the class
+// planes three; both used to be written before the last band buffers.
+TEST(SigmaMoire, ClassificationsLeaveTheirOutputsWhenMemoryRunsOut)
+{
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    for (int variant = 0; variant < 2; ++variant) {
+        const auto lauf = [variant](long fehler, Planes& p) {
+            SigmaMoireFilter000 f;
+            f.GwMax = 60;
+            p.Views();
+            const speicherfehler::Scharf scharf(fehler >= 0 ? fehler : std::numeric_limits<long>::max(), true);
+            return variant == 0 ? f.KlassifizierungSumme(&p.v[0], &p.v[1], &p.v[2], &p.v[3])
+                                : f.KlassifizierungRGB(&p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5]);
+        };
+        Planes ohne(31, 40);
+        ASSERT_EQ(lauf(-1, ohne), 0);
+        const long punkte = speicherfehler::Gezaehlt();
+        int zwei = 0;
+        for (long n = 0; n < punkte; ++n) {
+            Planes mit(31, 40);
+            const int code = lauf(n, mit);
+            const std::string wo = "variant " + std::to_string(variant) + ", allocation " + std::to_string(n) +
+                                   " of " + std::to_string(punkte);
+            if (code == 0) {
+                EXPECT_EQ(Alle(mit), Alle(ohne)) << wo;
+            } else {
+                EXPECT_EQ(code, 2) << wo;
+                EXPECT_EQ(Alle(mit), std::vector<uint16_t>(3 * 31 * 40, 7)) << wo;
+            }
+            zwei += code == 2;
+        }
+        EXPECT_GT(zwei, 0) << variant;
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(SigmaMoire, RefusalsAndAbortReturnTheirCodes)
