@@ -39,9 +39,13 @@ void Pixelweise(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, F f)
     });
 }
 
-int64_t Begrenzt(int64_t v, int64_t hi)
+// v t / a within [0, a], for v >= 0, t > 0 and a >= 1. At a scale near the
+// end of int, a share of nearly the whole scale times an intensity share of
+// twice the scale passes the end of int64; the unsigned range holds it.
+int64_t Skaliert(int64_t v, int64_t t, int64_t a)
 {
-    return v < 0 ? 0 : (v > hi ? hi : v);
+    const uint64_t q = uint64_t(std::max<int64_t>(v, 0)) * uint64_t(t) / uint64_t(a);
+    return q > uint64_t(a) ? a : int64_t(q);
 }
 
 // From the shares x and z back to colours: the share the pair leaves to the
@@ -61,8 +65,8 @@ void Zurueck(int64_t& x, int64_t& z, int64_t intensity, int64_t a)
         x = 0;
         z = 0;
     } else {
-        x = Begrenzt(x * t / a, a);
-        z = Begrenzt(z * t / a, a);
+        x = Skaliert(x, t, a);
+        z = Skaliert(z, t, a);
     }
 }
 
@@ -160,8 +164,8 @@ int ChromatizitaetXYZurueck(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, int a)
             x = 0;
             z = 0;
         } else {
-            x = Begrenzt(x * t / a, a);
-            z = Begrenzt(z * t / a, a);
+            x = Skaliert(x, t, a);
+            z = Skaliert(z, t, a);
         }
         y = intensity;
     });

@@ -8,6 +8,7 @@
 #include <omp.h>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 using testsupport::Image;
@@ -46,6 +47,7 @@ TEST(DreiEbenen, ChromaticitiesOfKnownPixels)
         Kernel kernel;
         std::array<int, 3> in, out;
         int status;
+        int scale = 32767;
     };
     const Fall faelle[] = {
         {"Berechnen", ChromatizitaetBerechnen, {100, 100, 100}, {10922, 100, 10922}, 1},
@@ -57,12 +59,15 @@ TEST(DreiEbenen, ChromaticitiesOfKnownPixels)
         {"XYZurueck", ChromatizitaetXYZurueck, {3276, 6553, 200}, {99, 200, 700}, 1},
         // No y share: no colour to carry, the intensity stays.
         {"XYZurueck ohne y", ChromatizitaetXYZurueck, {3000, 0, 500}, {0, 500, 0}, 1},
+        // The third share, nearly the whole scale, times an intensity share
+        // of twice the scale passes the end of int64: clamped, not wrapped.
+        {"XYZurueck am Ende von int", ChromatizitaetXYZurueck, {0, 1, 65535}, {0, 65535, 65535}, 1, INT_MAX},
         {"Alle", ChromatizitaetAlle, {100, 200, 700}, {3276, 6553, 22936}, 1},
         {"Alle schwarz", ChromatizitaetAlle, {0, 0, 0}, {0, 0, 0}, 1},
     };
     for (const Fall& f : faelle) {
         Drei d({f.in});
-        EXPECT_EQ(d.Lauf([&](CI2Matrix& a, CI2Matrix& b, CI2Matrix& c) { return f.kernel(a, b, c, 32767); }),
+        EXPECT_EQ(d.Lauf([&](CI2Matrix& a, CI2Matrix& b, CI2Matrix& c) { return f.kernel(a, b, c, f.scale); }),
                   f.status)
             << f.name;
         EXPECT_EQ(d.at(0), f.out) << f.name;
