@@ -150,7 +150,8 @@ int TropfenClusterung000::RahmenSetzen(CI2Matrix* input)
         for (std::size_t i = 0; i < n; ++i)
             wand = std::max(wand, int(input->data[i]));
     }
-    if (wand + 1 > 0xffff)
+    // A threshold at the end of int must not step past it.
+    if (wand >= 0xffff)
         return 1;
     const uint16_t rand = uint16_t(std::max(wand + 1, 0));
     const int R = input->rows, C = input->columns;

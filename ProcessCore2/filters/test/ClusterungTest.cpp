@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -136,6 +137,7 @@ TEST(TropfenClusterung000, RefusesWithoutWriting)
     EXPECT_EQ(t.Clusterung(0, &iv, &wv), 1);
     EXPECT_EQ(t.Clusterung(0, &iv, &tv), 2);
     EXPECT_EQ(t.Clusterung(0xffff, &iv, &iv), 1); // the wall would pass 16 bits
+    EXPECT_EQ(t.Clusterung(INT_MAX, &iv, &iv), 1);
     EXPECT_TRUE(std::all_of(wide.samples.begin(), wide.samples.end(), [](uint16_t v) { return v == 3; }));
     EXPECT_TRUE(std::all_of(tall.samples.begin(), tall.samples.end(), [](uint16_t v) { return v == 3; }));
 
