@@ -9,15 +9,25 @@
 #include <omp.h>
 #include <vector>
 
+namespace {
+
+// A plain function, not a lambda: GCC tries to evaluate a lambda that
+// initialises a static at compile time, and gave up on this one only after
+// running its quarter of a million steps, for seconds of every build.
+std::vector<float> Kehrwerte()
+{
+    std::vector<float> t(kKehrwertTabelleLaenge);
+    t[0] = 1.0f;
+    for (int i = 1; i < kKehrwertTabelleLaenge; ++i)
+        t[std::size_t(i)] = 1.0f / float(i);
+    return t;
+}
+
+} // namespace
+
 const float* KehrwertTabelle()
 {
-    static const std::vector<float> table = [] {
-        std::vector<float> t(kKehrwertTabelleLaenge);
-        t[0] = 1.0f;
-        for (int i = 1; i < kKehrwertTabelleLaenge; ++i)
-            t[std::size_t(i)] = 1.0f / float(i);
-        return t;
-    }();
+    static const std::vector<float> table = Kehrwerte();
     return table.data();
 }
 
