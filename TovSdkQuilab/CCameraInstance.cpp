@@ -96,6 +96,7 @@ void CCameraInstance::ColorWheel_GetRange(double& minimum, double& maximum, WORD
 }
 
 void CCameraInstance::AutoScaleColors() {
+  std::lock_guard<CCriticalSection> hold(m_CritSect); // a grab may replace the emulation image
   if (m_pImageFile != nullptr && VInput::Callback_GetDepth(m_pImageFile) == 48) {
     // The host knows the display range of a wide colour sample; the
     // scaling's first colour is the image's third.
@@ -214,6 +215,7 @@ void CCameraInstance::SetSnapTriggerType(TriggerType e) { VI_ASSERT(e == keTrigT
 void CCameraInstance::SetSequenceTriggerType(TriggerType e) { VI_ASSERT(e == keTrigTypeNone); }
 
 unsigned short CCameraInstance::GetFrameDepth(long) {
+  std::lock_guard<CCriticalSection> hold(m_CritSect); // a grab may replace the emulation image
   if (m_pImageFile != nullptr)
     return VInput::Callback_ValidImage(m_pImageFile) ? static_cast<unsigned short>(VInput::Callback_GetDepth(m_pImageFile)) : 0;
   const int depth = kWedgeDepths[m_iBitDepthIndex - 1];
@@ -227,6 +229,7 @@ unsigned short CCameraInstance::GetFrameDepth(long) {
 }
 
 unsigned short CCameraInstance::GetFrameBitDepth(long) {
+  std::lock_guard<CCriticalSection> hold(m_CritSect); // a grab may replace the emulation image
   if (m_pImageFile != nullptr) {
     if (!VInput::Callback_ValidImage(m_pImageFile))
       return 0;
@@ -238,6 +241,11 @@ unsigned short CCameraInstance::GetFrameBitDepth(long) {
 }
 
 void CCameraInstance::LoadEmulationImage() {
+  // One load at a time: each sets the host's file preferences for a while
+  // and gives back what it found, so a second load meanwhile would keep the
+  // first one's temporary value for good; and both would write the one
+  // host image.
+  std::lock_guard<CCriticalSection> hold(m_CritSect);
   // The configuration pages may have changed the source since.
   m_Settings.Load(m_hModule, m_nCamera, m_Source, true);
   if (m_Source.m_nSourceType == 1) {
@@ -332,6 +340,9 @@ bool CCameraInstance::LiveRunning() const {
 }
 
 void CCameraInstance::StepEmulation() {
+  // The live thread and a snap taken during live mode both step: under the
+  // lock each step moves the wavelength on once and loads its own plane.
+  std::lock_guard<CCriticalSection> hold(m_CritSect);
   if (m_pImageFile != nullptr) {
     // Each grab shows the next wavelength of the set, and a new set once
     // the wavelengths went round.
@@ -819,6 +830,7 @@ void CCameraInstance::GetROI(short& x, short& y, unsigned short& cx, unsigned sh
 }
 
 const char* CCameraInstance::GetInfoText() {
+  std::lock_guard<CCriticalSection> hold(m_CritSect); // a grab reloads the source
   char content[1024];
   if (m_Source.m_nSourceType == 1)
     std::snprintf(content, sizeof content, "'%s'", m_Source.m_szSampleFile);

@@ -363,6 +363,7 @@ void CCameraInstance::ImageResolutionEnum_GetText(short iItem, char* pszBuf, sho
 
 void CCameraInstance::SetChipSizeFromSource() {
   const double factor = ResolutionFactor();
+  std::lock_guard<CCriticalSection> hold(m_CritSect); // a grab may replace the emulation image
   double width = m_Source.m_nWedgeWidth, height = m_Source.m_nWedgeHeight;
   if (m_pImageFile != nullptr && VInput::Callback_ValidImage(m_pImageFile)) {
     width = VInput::Callback_GetWidth(m_pImageFile);

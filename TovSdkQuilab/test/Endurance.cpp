@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ constexpr unsigned long kFocusImage = 0x83ccd01;
 constexpr short kWidth = 1920, kHeight = 1080;
 // A circular sequence keeps this many frames; the host reads as it goes.
 constexpr int kCircularRing = 20;
+// A sample file of the camera's size, whose planes the channel steps through
+// a grab at a time, and the file preference its user chose for formats 1-3.
+const char kSampleFile[] = "C:\\samples\\endurance.stk";
+constexpr int kSamplePlanes = 3;
+constexpr unsigned long kUserPreference = 5;
 
 struct Stamp {
   unsigned long date = 0, ms = 0;
@@ -75,6 +81,8 @@ public:
       LongLive();
     if (m_figures.faults.empty())
       SnapsWhileLive();
+    if (m_figures.faults.empty())
+      SampleSnapsWhileLive();
     if (m_figures.faults.empty())
       LongExposures();
     for (int i = 0; i < m_options.depthRounds && m_figures.faults.empty(); ++i)
@@ -391,6 +399,94 @@ private:
     m_figures.focusFramesChecked += m_focusChecked;
     Log("snaps during live: %d paced, %d in a tight loop; %d focus frames checked whole", m_options.pacedSnaps,
         m_options.tightSnaps, m_focusChecked.load());
+  }
+
+  // The channel plays a sample file while the user snaps in live mode: the
+  // live thread and the host's thread both step through the file's planes,
+  // each load asking the host to read single planes for a while. Every load
+  // leaves the host's image holding one plane whole, the one after the
+  // plane before, and the host's file preferences end as the user set them.
+  void SampleSnapsWhileLive() {
+    StopLive();
+    CRecordingCallback& host = m_host.Callback();
+    CRecordingCallback::SampleFile& file = host.files[kSampleFile];
+    file.width = kWidth;
+    file.height = kHeight;
+    file.depth = 8;
+    file.planes.assign(kSamplePlanes, std::vector<unsigned char>(static_cast<size_t>(kWidth) * kHeight));
+    for (int p = 0; p < kSamplePlanes; ++p)
+      for (size_t k = 0; k < file.planes[p].size(); ++k)
+        file.planes[p][k] = static_cast<unsigned char>(p * 51 + k % 251);
+    for (int format = 1; format <= 3; ++format)
+      host.preferenceValues[{2, format}] = kUserPreference;
+    host.settings["TovSdkQuilab|Source|TYPE"] = std::string(1, '1');
+    host.settings["TovSdkQuilab|Source|IMAGE"] = std::string(kSampleFile);
+    Call("Close", [&] { m_driver->Close(); });
+    if (!Open())
+      return;
+    Call("binning", [&] { m_driver->CamSetParm(kVICamBinning, 1); });
+    m_binning = 1;
+
+    std::mutex lock;
+    long loads = 0, torn = 0, outOfTurn = 0;
+    long previous = -1;
+    void* sampleImage = nullptr;
+    for (const auto& read : host.planeReads)
+      previous = read.second; // the plane the driver opened with
+    host.onPlaneLoaded = [&](void* loaded, const CRecordingCallback::Image& image, long plane,
+                             const std::vector<unsigned char>& bytes) {
+      const bool whole = image.pixels == bytes;
+      std::lock_guard<std::mutex> hold(lock);
+      sampleImage = loaded;
+      ++loads;
+      torn += !whole;
+      outOfTurn += previous >= 0 && plane != (previous + 1) % kSamplePlanes;
+      previous = plane;
+    };
+    // Each load takes a while, as from a slow disk, so that loads the
+    // driver lets overlap do overlap.
+    host.planeLoadPauseMs = 2;
+    StartLive();
+    long snaps = 0;
+    if (m_live && WaitLive(2)) {
+      for (int i = 0; i < m_options.sampleSnaps; ++i) {
+        if (Call("Snap during live from a sample file", [&] { return m_driver->Snap(0); }) != 1) {
+          Fault("snap %d during live from a sample file refused", i);
+          break;
+        }
+        ++m_figures.snaps;
+        ++snaps;
+        m_snappedWhileLive = true;
+      }
+      WaitLive(2);
+    }
+    StopLive();
+    host.planeLoadPauseMs = 0;
+    host.onPlaneLoaded = nullptr;
+
+    unsigned long kept[3] = {};
+    for (int format = 1; format <= 3; ++format)
+      kept[format - 1] = host.preferenceValues[{2, format}];
+    if (kept[0] != kUserPreference || kept[1] != kUserPreference || kept[2] != kUserPreference)
+      Fault("after %ld snaps during live from a sample file the host's file preferences are %lu %lu %lu, not %lu",
+            snaps, kept[0], kept[1], kept[2], kUserPreference);
+    if (torn != 0)
+      Fault("%ld of %ld sample planes loaded during live snaps left the host's image holding parts of two planes",
+            torn, loads);
+    if (outOfTurn != 0)
+      Fault("%ld of %ld sample planes loaded during live snaps were not the plane after the one before", outOfTurn,
+            loads);
+    m_figures.samplePlanesChecked += loads;
+    Log("snaps during live from a sample file: %ld snaps, %ld planes loaded", snaps, loads);
+
+    host.settings["TovSdkQuilab|Source|TYPE"] = std::string(1, '0');
+    Call("Close", [&] { m_driver->Close(); });
+    Open();
+    // The driver forgot its emulation image with the source; the memory the
+    // rest of the day is held to is the driver's, not the sample's.
+    if (sampleImage != nullptr)
+      host.DestroyImage(sampleImage);
+    host.files.erase(kSampleFile);
   }
 
   // Returns the camera frames the live run took since the last look.

@@ -1,7 +1,9 @@
 // The plug-in through a working day in the stand-in host: a long sequence, a
 // long live run, snaps while live (every focus frame and snap checked to be
 // one camera frame, stamps in order, a snap read again later unchanged, a
-// sequence started meanwhile refused), long exposures cut short by a stop,
+// sequence started meanwhile refused), the same with a sample file as the
+// channel's source (every plane loaded whole and the host's file
+// preferences given back), long exposures cut short by a stop,
 // a close, a destruction or a sequence's halt (each returning at once), every
 // offered bit depth in turn (snapped and run live, every pixel checked),
 // then randomly ordered rounds of sequences, halts, snaps,
@@ -30,6 +32,7 @@ struct EnduranceOptions {
   int warmUpRounds = 15;     // rounds before the process figures are taken
   int pacedSnaps = 20;       // snaps while live, 300 ms apart, each read again before the next
   int tightSnaps = 200;      // snaps while live, one after the other
+  int sampleSnaps = 60;      // snaps while live with a sample file as the channel's source
   int longExposures = 5;         // stops, closes and destroys during a long exposure, by turns
   double longExposureMs = 2000;  // the exposure they interrupt
   int depthRounds = 1;           // rounds of every offered bit depth, each snapped and run live
@@ -42,6 +45,7 @@ struct EnduranceFigures {
   long liveFrames = 0;     // frames the live thread delivered to the focus image
   long snaps = 0;
   long focusFramesChecked = 0; // focus frames checked whole while snapping in live mode
+  long samplePlanesChecked = 0; // sample planes loaded during those snaps, each checked whole
   int rounds = 0;
   int reopens = 0;         // closes (or destroys) during an acquisition, each followed by an open
   int interruptedExposures = 0; // long exposures a stop, close, destroy or sequence halt cut short

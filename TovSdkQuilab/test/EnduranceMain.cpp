@@ -2,9 +2,10 @@
 // prefix:
 //   tovsdkquilab_endurance [frames] [rounds] [seed] [exposure ms] [depth rounds]
 // frames of one sequence and of one live run (2000), randomly ordered rounds
-// (200), 80 snaps while live 300 ms apart and 1,000 in a tight loop, 25 long
-// exposures (20,000 ms) cut short and every bit depth in 5 rounds; prints
-// the figures and exits with 1 when something went wrong.
+// (200), 80 snaps while live 300 ms apart and 1,000 in a tight loop, 400
+// more from a sample file, 25 long exposures (20,000 ms) cut short and every
+// bit depth in 5 rounds; prints the figures and exits with 1 when something
+// went wrong.
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   options.warmUpRounds = options.rounds / 10;
   options.pacedSnaps = 80;
   options.tightSnaps = 1000;
+  options.sampleSnaps = 400;
   options.longExposureMs = argc > 4 ? std::atof(argv[4]) : 20000;
   options.longExposures = 25;
   options.depthRounds = argc > 5 ? std::atoi(argv[5]) : 5;
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
               "%ld, rounds %d, reopens during acquisition %d\n",
               f.sequenceFrames, f.liveFrames, f.snaps, options.pacedSnaps, options.tightSnaps, f.focusFramesChecked,
               f.rounds, f.reopens);
+  std::printf("snaps during live from a sample file %d, sample planes checked whole %ld\n", options.sampleSnaps,
+              f.samplePlanesChecked);
   std::printf("long exposures (%g ms) cut short %d, the slowest call %lu ms; bit depths checked whole %d\n",
               options.longExposureMs, f.interruptedExposures, f.slowestInterruptMs, f.depthsChecked);
   std::printf("handles: start %lu, after warm-up %lu, end %lu\n", f.start.handles, f.afterWarmUp.handles,

@@ -20,6 +20,7 @@ TEST(Endurance, ShortDayKeepsFramesInOrderAndHandlesAndMemoryFlat) {
   EXPECT_GE(figures.liveFrames, options.liveFrames);
   EXPECT_GT(figures.reopens, 0) << "no round closed the driver during an acquisition";
   EXPECT_GT(figures.focusFramesChecked, 0) << "no focus frame was checked while snapping";
+  EXPECT_GT(figures.samplePlanesChecked, options.sampleSnaps) << "sample planes loaded by snaps and by live mode";
   EXPECT_GE(figures.interruptedExposures, options.longExposures) << "long exposures cut short";
   EXPECT_EQ(figures.depthsChecked, 12 * options.depthRounds) << "every offered bit depth, and 8 bits again after the widest";
   // Warm-up loads what stays loaded; afterwards nothing may pile up. The

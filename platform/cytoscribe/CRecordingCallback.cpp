@@ -1,5 +1,7 @@
 #include "CRecordingCallback.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@ void* CRecordingCallback::NewImage(short width, short height, short depth) {
   image->height = height;
   image->depth = depth;
   image->pixels.assign(image->Stride() * (height > 0 ? height : 0), 0);
+  std::lock_guard<std::mutex> hold(m_lock);
   m_images.push_back(std::move(image));
   return m_images.back().get();
 }
@@ -45,6 +48,7 @@ unsigned short CRecordingCallback::VIGetActiveDevice() { return activeDevice; }
 void* CRecordingCallback::VIGetDeviceImage(unsigned short, long) { return deviceImage; }
 
 bool CRecordingCallback::DestroyImage(void* image) {
+  std::lock_guard<std::mutex> hold(m_lock);
   for (auto it = m_images.begin(); it != m_images.end(); ++it)
     if (it->get() == image) {
       m_images.erase(it);
@@ -152,6 +156,7 @@ bool CRecordingCallback::SetAutoScale(void* image, bool on) {
 bool CRecordingCallback::SetImageChannel(void* image, short) { return Find(image) != nullptr; }
 
 bool CRecordingCallback::SetImageName(void* image, const char* name, bool) {
+  std::lock_guard<std::mutex> hold(m_lock);
   Image* i = Find(image);
   if (i == nullptr)
     return false;
@@ -291,6 +296,7 @@ unsigned long long CRecordingCallback::AppRequestAction(ECallbackAppRequestActio
   return it == requestAnswers.end() ? 0 : it->second;
 }
 bool CRecordingCallback::GetFilePreference(short which, ECallbackFileFormat format, unsigned long& value) {
+  std::lock_guard<std::mutex> hold(m_lock);
   const auto it = preferenceValues.find({which, static_cast<int>(format)});
   if (it == preferenceValues.end())
     return false;
@@ -316,6 +322,7 @@ bool CRecordingCallback::SaveToDisk(const char* file, unsigned long flags) {
   return true;
 }
 bool CRecordingCallback::SetFilePreference(short which, unsigned long value, ECallbackFileFormat format) {
+  std::lock_guard<std::mutex> hold(m_lock);
   filePreferences.push_back({which, value, static_cast<int>(format)});
   preferenceValues[{which, static_cast<int>(format)}] = value;
   return true;
@@ -329,14 +336,25 @@ bool CRecordingCallback::LoadImageFile(void* image, const char* file, long plane
   if (f.width != i->width || f.height != i->height || f.depth != i->depth)
     return false;
   const std::vector<unsigned char>& bytes = f.planes[static_cast<size_t>(plane)];
-  std::memcpy(i->pixels.data(), bytes.data(), bytes.size() < i->pixels.size() ? bytes.size() : i->pixels.size());
-  i->file = Str(file);
-  i->plane = plane;
-  for (int c = 0; c < 3; ++c) {
-    i->minScale[c] = f.minScale[c];
-    i->maxScale[c] = f.maxScale[c];
+  // The pixels are copied outside the host's lock: the host does not order
+  // two loads into one image, its caller must.
+  const size_t size = bytes.size() < i->pixels.size() ? bytes.size() : i->pixels.size();
+  std::memcpy(i->pixels.data(), bytes.data(), size / 2);
+  if (planeLoadPauseMs != 0)
+    Sleep(planeLoadPauseMs);
+  std::memcpy(i->pixels.data() + size / 2, bytes.data() + size / 2, size - size / 2);
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    i->file = Str(file);
+    i->plane = plane;
+    for (int c = 0; c < 3; ++c) {
+      i->minScale[c] = f.minScale[c];
+      i->maxScale[c] = f.maxScale[c];
+    }
+    planeReads.emplace_back(Str(file), plane);
   }
-  planeReads.emplace_back(Str(file), plane);
+  if (onPlaneLoaded)
+    onPlaneLoaded(image, *i, plane, bytes);
   return true;
 }
 void CRecordingCallback::DevSequenceInitialize() {
@@ -371,17 +389,21 @@ void CRecordingCallback::DebugWriteLine(const char*, const char* text) {
   debugText.clear();
 }
 
-const std::string* CRecordingCallback::Lookup(const char* op, const char* modulePath, const char* name,
-                                              const char* section, const char* key, bool& answered) {
+std::optional<std::string> CRecordingCallback::Lookup(const char* op, const char* modulePath, const char* name,
+                                                      const char* section, const char* key, bool& answered) {
+  std::lock_guard<std::mutex> hold(m_lock);
   persistCalls.push_back({op, Str(modulePath), Str(name), Str(section), Str(key)});
   const auto it = settings.find(Str(name) + "|" + Str(section) + "|" + Str(key));
-  const std::string* kept = it != settings.end() ? &it->second : nullptr;
-  answered = reads == Reads::kDefaultForMissing || (reads == Reads::kFailMissing && kept != nullptr);
+  std::optional<std::string> kept;
+  if (it != settings.end())
+    kept = it->second;
+  answered = reads == Reads::kDefaultForMissing || (reads == Reads::kFailMissing && kept);
   return kept;
 }
 
 void CRecordingCallback::Store(const char* op, const char* modulePath, const char* name, const char* section,
                                const char* key, std::string value) {
+  std::lock_guard<std::mutex> hold(m_lock);
   persistCalls.push_back({op, Str(modulePath), Str(name), Str(section), Str(key)});
   settings[Str(name) + "|" + Str(section) + "|" + Str(key)] = std::move(value);
 }
@@ -389,18 +411,18 @@ void CRecordingCallback::Store(const char* op, const char* modulePath, const cha
 bool CRecordingCallback::PersistReadDouble(const char* modulePath, const char* name, const char* section,
                                            const char* key, double defaultValue, double* value) {
   bool answered = false;
-  const std::string* s = Lookup("ReadDouble", modulePath, name, section, key, answered);
+  const std::optional<std::string> s = Lookup("ReadDouble", modulePath, name, section, key, answered);
   if (answered)
-    *value = s != nullptr ? std::strtod(s->c_str(), nullptr) : defaultValue;
+    *value = s ? std::strtod(s->c_str(), nullptr) : defaultValue;
   return answered;
 }
 
 bool CRecordingCallback::PersistReadLong(const char* modulePath, const char* name, const char* section,
                                          const char* key, long defaultValue, long* value) {
   bool answered = false;
-  const std::string* s = Lookup("ReadLong", modulePath, name, section, key, answered);
+  const std::optional<std::string> s = Lookup("ReadLong", modulePath, name, section, key, answered);
   if (answered)
-    *value = s != nullptr ? std::strtol(s->c_str(), nullptr, 10) : defaultValue;
+    *value = s ? std::strtol(s->c_str(), nullptr, 10) : defaultValue;
   return answered;
 }
 
@@ -408,8 +430,8 @@ bool CRecordingCallback::PersistReadString(const char* modulePath, const char* n
                                            const char* key, const char* defaultValue, char* buffer,
                                            unsigned long cbBuffer) {
   bool answered = false;
-  const std::string* s = Lookup("ReadString", modulePath, name, section, key, answered);
-  CopyText(!answered ? std::string("unread") : s != nullptr ? *s : Str(defaultValue), buffer, cbBuffer);
+  const std::optional<std::string> s = Lookup("ReadString", modulePath, name, section, key, answered);
+  CopyText(!answered ? std::string("unread") : s ? *s : Str(defaultValue), buffer, cbBuffer);
   return answered;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,16 @@ public:
   std::vector<std::string> deviceSteps; // "initialize", "first", "next", "last"
   std::vector<std::pair<int, unsigned long long>> requestActions;
   std::map<int, unsigned long long> requestAnswers; // AppRequestAction by code; 0 for others
+  // A plane is copied into its image in two halves with this pause between,
+  // as a host reading from a slow disk does: a second load into the same
+  // image meanwhile leaves parts of two planes in it.
+  unsigned long planeLoadPauseMs = 0;
+  // Heard on the loading thread as each plane load ends, with the image and
+  // the plane it was to receive (its number and bytes), so that a test can
+  // see whether the image holds that plane whole. Set it before the driver's
+  // threads run.
+  std::function<void(void* image, const Image& loaded, long plane, const std::vector<unsigned char>& bytes)>
+      onPlaneLoaded;
   // Heard with the host's lock held each time an image is stamped: a live
   // thread stamps the focus image after its last row, so the hook sees each
   // focus frame whole. Set it before the driver's threads run.
@@ -188,8 +199,9 @@ public:
 
 private:
   static unsigned char* RowAt(Image* image, short x, short y, unsigned short count, short depth);
-  // The kept value, or null; `answered` tells whether the read succeeds.
-  const std::string* Lookup(const char* op, const char* modulePath, const char* name, const char* section,
+  // A copy of the kept value, or none; `answered` tells whether the read
+  // succeeds.
+  std::optional<std::string> Lookup(const char* op, const char* modulePath, const char* name, const char* section,
                             const char* key, bool& answered);
   void Store(const char* op, const char* modulePath, const char* name, const char* section, const char* key,
              std::string value);
