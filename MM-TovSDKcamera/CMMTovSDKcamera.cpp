@@ -645,7 +645,16 @@ int CMMTovSDKcamera::StopSequenceAcquisition() {
     return DEVICE_OK;
 }
 
-int CMMTovSDKcamera::PrepareSequenceAcqusition() { return InsertImage(); }
+// A running sequence inserts every frame on its own thread and keeps the
+// core's buffer set up for them. An insertion from the core's thread beside
+// it would hand the core the image buffer while the sequence thread rewrites
+// it, perhaps in another geometry after a mode switch, and a refused image
+// ends the sequence: the camera is streaming already, so there is nothing to
+// prepare and nothing is inserted.
+int CMMTovSDKcamera::PrepareSequenceAcqusition() {
+    if (!thd_->IsStopped()) return DEVICE_OK;
+    return InsertImage();
+}
 
 int CMMTovSDKcamera::IsExposureSequenceable(bool& sequenceable) const {
     sequenceable = false;

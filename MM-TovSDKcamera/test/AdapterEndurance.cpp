@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdarg>
@@ -175,6 +176,9 @@ public:
     int InsertImage(const MM::Device* caller, const unsigned char* pixels, unsigned width, unsigned height,
                     unsigned bytesPerPixel, unsigned components, const char* serializedMetadata,
                     const bool doProcess) override {
+        // A core busy with its buffer: a device that lets another thread
+        // rewrite the pixels it hands over shows it here.
+        if (const DWORD pause = insertPauseMs.load()) Sleep(pause);
         Check(pixels, width, height, bytesPerPixel, serializedMetadata);
         return RecordingCore::InsertImage(caller, pixels, width, height, bytesPerPixel, components,
                                           serializedMetadata, doProcess);
@@ -199,6 +203,8 @@ public:
         std::lock_guard<std::mutex> hold(checkLock_);
         return passedOver_;
     }
+
+    std::atomic<DWORD> insertPauseMs{0};
 
 private:
     void Check(const unsigned char* pixels, unsigned width, unsigned height, unsigned bytesPerPixel,
@@ -308,6 +314,7 @@ private:
     void Snap(bool running);
     void ChangeProperty(bool running);
     void SwitchesDuringSequence();
+    void PreparesDuringSequence();
     void ChangeExposure(bool running);
     void ShutdownDuringAcquisition();
     void DeleteDuringAcquisition();
@@ -557,6 +564,46 @@ void Driver::SwitchesDuringSequence() {
     ++figures_.operations["colour mode and camera switched during a sequence"];
 }
 
+// A script asks the core to prepare a sequence again and again while
+// µManager's live view runs, and the user switches the colour mode among
+// the prepares: the live view goes on, and every image the core receives is
+// one whole frame of the geometry its buffer was set up for.
+void Driver::PreparesDuringSequence() {
+    a_.core->Forget();
+    if (!StartContinuous(a_)) return;
+    WaitImages(a_, 1, "sequence before the prepares");
+    const long before = a_.core->Images();
+    static const char* const modes[] = {"Color", "Gray"};
+    a_.core->insertPauseMs = 2;
+    int done = 0;
+    for (; done < options_.prepares && a_.camera->IsCapturing(); ++done) {
+        {
+            Watchdog::Scope guard(dog_, "PrepareSequenceAcqusition during a sequence");
+            if (const int ret = a_.camera->PrepareSequenceAcqusition(); ret != DEVICE_OK)
+                Fault(Printf("PrepareSequenceAcqusition during a sequence answered %d", ret));
+        }
+        if (random_() % 4 == 0) {
+            const char* mode = modes[random_() % 2];
+            Watchdog::Scope guard(dog_, "SetProperty 01-Color mode among the prepares");
+            if (const int ret = a_.camera->SetProperty("01-Color mode", mode); ret != DEVICE_OK)
+                Fault(Printf("setting 01-Color mode to %s among the prepares answered %d", mode, ret));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(random_() % 10));
+    }
+    a_.core->insertPauseMs = 0;
+    figures_.sequenceImagesDuringPrepares += a_.core->Images() - before;
+    if (!a_.camera->IsCapturing()) {
+        Fault(Printf("the sequence ended by itself after %d of %d prepares", done, options_.prepares));
+    } else {
+        WaitImages(a_, 2, "sequence after the prepares");
+    }
+    if (const int refused = a_.core->Count("InsertImage incompatible"))
+        Fault(Printf("%d images among the prepares were not of the geometry the core's buffer was set up for",
+                     refused));
+    Stop(a_);
+    ++figures_.operations["prepares during a sequence, colour mode switched"];
+}
+
 // Whatever the core asks, the camera, GetExposure and the property tell one
 // exposure, held within the property's limits.
 void Driver::ChangeExposure(bool running) {
@@ -673,6 +720,7 @@ void Driver::All() {
             figures_.afterWarmUp = Idle();
             if (options_.progress) std::fprintf(options_.progress, "endurance: warmed up\n");
             LongSequences();
+            if (!faults_.Any()) PreparesDuringSequence();
             figures_.afterSequences = Idle();
             for (cycle_ = 1; cycle_ <= options_.cycles && !faults_.Any(); ++cycle_) {
                 Cycle();
@@ -714,6 +762,8 @@ void Print(std::FILE* out, const Options& options, const Figures& f) {
     std::fprintf(out, "endurance of the adapter, seed %u: %.1f s\n", options.seed, f.seconds);
     std::fprintf(out, "  long sequences: %ld images in order (%ld camera frames passed over between polls)\n",
                  f.sequenceImages, f.passedOver);
+    std::fprintf(out, "  prepares during a sequence: %d, the sequence meanwhile %ld images\n", options.prepares,
+                 f.sequenceImagesDuringPrepares);
     std::fprintf(out, "  cycles: %d, %ld images\n", f.cycles, f.cycleImages);
     for (const auto& [what, count] : f.operations) std::fprintf(out, "    %-40s %5d\n", what.c_str(), count);
     usage("at start", f.start);
