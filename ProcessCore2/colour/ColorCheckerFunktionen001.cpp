@@ -163,6 +163,10 @@ int Tabelle(const ColorTableSearch_Prm& p, int rows, int columns, FarbTripelVekt
         return 1;
     if (ZuViele((long long)p.Zeilen * p.Spalten, (long long)std::max(rows, 0) * std::max(columns, 0)))
         return 0;
+    // Room for every window's entry at once: a fine grid would otherwise
+    // grow the lists step after step.
+    mittel.Init(p.Zeilen * p.Spalten);
+    streuung.Init(p.Zeilen * p.Spalten);
     Histogramme hist;
     const Leer leer(hist);
     for (int i = 0; i < p.Zeilen; ++i) {
@@ -230,6 +234,10 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
         return 1;
     if (ZuViele((long long)AnzahlSpalten * AnzahlZeilen, (long long)std::max(raw.rows, 0) * std::max(raw.columns, 0)))
         return 0;
+    // Room for every cell's entry at once: a fine grid would otherwise grow
+    // the lists step after step.
+    mittel.Init(AnzahlSpalten * AnzahlZeilen);
+    streuung.Init(AnzahlSpalten * AnzahlZeilen);
     Histogramme hist;
     const Leer leer(hist);
     for (int k = 0; k < AnzahlSpalten; ++k)
