@@ -489,6 +489,21 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
                                          static_cast<long long>(std::max(dst->rows, 0)) * std::max(dst->columns, 0));
     if (wr * wc > kArbeitsFaktor * groessere)
         return 1;
+    const int d = b <= a ? a - 1 : b - 2;
+    // The filters mirror at the edges and need their window (box) or
+    // length (Gauss) plus two samples in both directions; a work image
+    // thinner than that is scaled by repetition alone, so that a
+    // one-pixel source repeats its value everywhere.
+    const long long reichweite = method == 1 ? 2LL * d + 1 : d;
+    const bool glaetten = method != 0 && d > 0 && reichweite <= std::min(wr, wc) - 2;
+    // The Gauss cascade passes every work sample through 4d stages: a ratio
+    // whose length and repetition make that more than kKaskadenFaktor
+    // stages per sample of the larger frame is refused rather than run
+    // (repeating a 300 x 300 frame 8 times and reducing it by 1200 would
+    // take most of a minute for a 2 x 2 target).
+    constexpr double kKaskadenFaktor = 16384;
+    if (glaetten && method != 1 && 4.0 * d * double(wr) * double(wc) > kKaskadenFaktor * double(groessere))
+        return 1;
     OwnedI2Matrix w, glatt;
     try {
         w.Allokieren(int(wr), int(wc));
@@ -499,28 +514,19 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
     }
     PixelWiederholen(a, *src, *w);
     CI2Matrix* quelle = w.get();
-    if (method != 0) {
-        const int d = b <= a ? a - 1 : b - 2;
-        // The filters mirror at the edges and need their window (box) or
-        // length (Gauss) plus two samples in both directions; a work image
-        // thinner than that is scaled by repetition alone, so that a
-        // one-pixel source repeats its value everywhere.
-        const int duenn = std::min(w->rows, w->columns) - 2;
-        const long long reichweite = method == 1 ? 2LL * d + 1 : d;
-        if (d > 0 && reichweite <= duenn) {
-            int status = 0;
-            if (method == 1) {
-                KastenFilter000 kasten;
-                status = kasten.Filterung(d, w.get(), glatt.get());
-            } else {
-                GaussFilter000 gauss;
-                const int r = gauss.Filterung(d, w.get(), glatt.get());
-                status = r == 1 ? 0 : 1;
-            }
-            if (status != 0)
-                return status;
-            quelle = glatt.get();
+    if (glaetten) {
+        int status = 0;
+        if (method == 1) {
+            KastenFilter000 kasten;
+            status = kasten.Filterung(d, w.get(), glatt.get());
+        } else {
+            GaussFilter000 gauss;
+            const int r = gauss.Filterung(d, w.get(), glatt.get());
+            status = r == 1 ? 0 : 1;
         }
+        if (status != 0)
+            return status;
+        quelle = glatt.get();
     }
     BildUnterabtasten(b, 0, 0, *quelle, *dst);
     return 0;

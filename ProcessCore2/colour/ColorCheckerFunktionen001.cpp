@@ -15,32 +15,96 @@ namespace {
 
 constexpr int kBins = CI2Matrix::kHistogrammBins;
 
-// Histogram tables of one window, reset before every window so that a
-// window the histogram refuses reads as empty.
+// One window's samples per table (the flagged site, the mixed sites, the
+// diagonal site; or the three planes), as the values of the histogram bins
+// they fall in: every value of 0x4000 or more counts as 0x4000. The mean
+// and deviation are summed over the values present in ascending order,
+// which gives the sums over the whole table bit for bit (a bin without
+// samples adds zero) at a cost that follows the window's samples rather
+// than the table's length; a large window is counted into the table.
 struct Histogramme {
-    std::vector<int> werte = std::vector<int>(kBins);
-    std::vector<int> h[3] = {std::vector<int>(kBins), std::vector<int>(kBins), std::vector<int>(kBins)};
+    std::vector<int> proben[3];
+    std::vector<int> werte, anzahl;
+    std::vector<int> tabelleWerte, tabelle;
 
     void Leeren()
     {
-        for (int i = 0; i < kBins; ++i)
-            werte[std::size_t(i)] = i - 1;
-        for (auto& t : h)
-            std::fill(t.begin(), t.end(), 0);
+        for (auto& p : proben)
+            p.clear();
+    }
+    static int Bin(int v) { return v < 0x4000 ? v : 0x4000; }
+    void Statistik(std::vector<int>& p, double& m, double& s)
+    {
+        if (p.size() >= std::size_t(kBins / 4)) {
+            if (tabelle.empty()) {
+                tabelleWerte.resize(std::size_t(kBins));
+                for (int i = 0; i < kBins; ++i)
+                    tabelleWerte[std::size_t(i)] = i - 1;
+                tabelle.assign(std::size_t(kBins), 0);
+            }
+            for (int v : p)
+                ++tabelle[std::size_t(v + 1)];
+            HistogrammStatistik(kBins, tabelleWerte.data(), tabelle.data(), m, s);
+            std::fill(tabelle.begin(), tabelle.end(), 0);
+            return;
+        }
+        std::sort(p.begin(), p.end());
+        werte.clear();
+        anzahl.clear();
+        for (std::size_t i = 0; i < p.size();) {
+            std::size_t j = i;
+            while (j < p.size() && p[j] == p[i])
+                ++j;
+            werte.push_back(p[i]);
+            anzahl.push_back(int(j - i));
+            i = j;
+        }
+        HistogrammStatistik(int(werte.size()), werte.data(), anzahl.data(), m, s);
     }
     void Anhaengen(FarbTripelVektor& mittel, FarbTripelVektor& streuung)
     {
         double m[3], s[3];
         for (int c = 0; c < 3; ++c)
-            HistogrammStatistik(kBins, werte.data(), h[c].data(), m[c], s[c]);
+            Statistik(proben[c], m[c], s[c]);
         mittel.Add(m[0], m[1], m[2]);
         streuung.Add(s[0], s[1], s[2]);
     }
+    // Rows r0, r0 + step, ... below rowEnd and columns c0, c0 + step, ...
+    // below columnEnd; negative starts begin at the first position of the
+    // same parity inside the image.
+    static void Sammeln(const CI2Matrix& m, int r0, int rowEnd, int c0, int columnEnd, int step,
+                        std::vector<int>& ziel)
+    {
+        if (r0 < 0)
+            r0 += (-(r0 + 1) / step + 1) * step;
+        if (c0 < 0)
+            c0 += (-(c0 + 1) / step + 1) * step;
+        for (int r = r0; r < rowEnd; r += step) {
+            const uint16_t* row = m.data + std::size_t(r) * std::size_t(m.columns);
+            for (int c = c0; c < columnEnd; c += step)
+                ziel.push_back(Bin(row[c]));
+        }
+    }
+    // The samples CI2Matrix::HistogrammBayer counts, refused alike.
     void Bayer(const CI2Matrix& raw, int r0, int r1, int c0, int c1, int flags)
     {
-        if (raw.columns >= 1)
-            raw.HistogrammBayer(r0, r1, c0, c1, werte.data(), h[0].data(), h[1].data(), h[2].data(),
-                                static_cast<unsigned>(flags));
+        if (raw.columns < 1 || raw.rows <= 0 || !raw.data || c0 > c1 || r0 > r1 || c1 >= raw.columns ||
+            r1 >= raw.rows)
+            return;
+        c0 = std::max(c0, -2);
+        r0 = std::max(r0, -2);
+        const int sc = c0 - c0 % 2 + (flags & 1), sr = r0 - r0 % 2 + ((flags >> 1) & 1);
+        Sammeln(raw, sr, r1, sc, c1, 2, proben[0]);
+        Sammeln(raw, sr + 1, r1, sc + 1, c1, 2, proben[2]);
+        Sammeln(raw, sr, r1, sc + 1, c1, 2, proben[1]);
+        Sammeln(raw, sr + 1, r1, sc, c1, 2, proben[1]);
+    }
+    // The samples CI2Matrix::HistogrammBereich counts, refused alike.
+    void Bereich(const CI2Matrix& m, int c, int r0, int r1, int c0, int c1)
+    {
+        if (c1 > m.columns - 1 || r0 < 0 || r1 > m.rows - 1 || m.columns <= 0 || m.rows <= 0 || !m.data)
+            return;
+        Sammeln(m, r0, r1, std::max(c0, 0), c1, 1, proben[c]);
     }
 };
 
@@ -99,6 +163,10 @@ int Tabelle(const ColorTableSearch_Prm& p, int rows, int columns, FarbTripelVekt
         return 1;
     if (ZuViele((long long)p.Zeilen * p.Spalten, (long long)std::max(rows, 0) * std::max(columns, 0)))
         return 0;
+    // Room for every window's entry at once: a fine grid would otherwise
+    // grow the lists step after step.
+    mittel.Init(p.Zeilen * p.Spalten);
+    streuung.Init(p.Zeilen * p.Spalten);
     Histogramme hist;
     const Leer leer(hist);
     for (int i = 0; i < p.Zeilen; ++i) {
@@ -137,7 +205,7 @@ int MesseTabelleEbenen(const ColorTableSearch_Prm& prm, const CI2Matrix& r, cons
             return;
         const CI2Matrix* ebenen[3] = {&r, &g, &b};
         for (int c = 0; c < 3; ++c)
-            ebenen[c]->HistogrammBereich(r0, r1, c0, c1, h.werte.data(), h.h[c].data());
+            h.Bereich(*ebenen[c], c, r0, r1, c0, c1);
     });
 }
 
@@ -166,6 +234,10 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
         return 1;
     if (ZuViele((long long)AnzahlSpalten * AnzahlZeilen, (long long)std::max(raw.rows, 0) * std::max(raw.columns, 0)))
         return 0;
+    // Room for every cell's entry at once: a fine grid would otherwise grow
+    // the lists step after step.
+    mittel.Init(AnzahlSpalten * AnzahlZeilen);
+    streuung.Init(AnzahlSpalten * AnzahlZeilen);
     Histogramme hist;
     const Leer leer(hist);
     for (int k = 0; k < AnzahlSpalten; ++k)

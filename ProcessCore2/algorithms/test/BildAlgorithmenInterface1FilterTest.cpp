@@ -945,3 +945,62 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
     }
     omp_set_num_threads(threads);
 }
+
+// Frames of fewer bands than threads: a thread the filters were not counted
+// for may take a band. Wherever memory runs out, on 2 to 8 threads, a code
+// leaves out (in place: the image) as it was, and 0 wrote all of it.
+TEST(BildAlgorithmenFilter, MedianOnMoreThreadsThanBandsRefusesWithoutWriting)
+{
+    const struct {
+        const char* name;
+        int radius, rows, cols;
+        bool inPlace;
+    } faelle[] = {
+        {"median of nine", 1, 24, 40, false},
+        {"median of nine in place", 1, 24, 40, true},
+        {"sorted window", 2, 30, 12, false},
+        {"histograms", 7, 70, 40, false},
+    };
+    const int vorher = omp_get_max_threads();
+    for (const auto& fall : faelle) {
+        const Image in = testsupport::Noisy(fall.rows, fall.cols, 2000, 1500, 13);
+        Image ref = in;
+        {
+            Image src = in, out(in.rows, in.columns, 7);
+            CI2Matrix s = src.view(), o = out.view();
+            Facade f;
+            ASSERT_EQ(f->MedianFilterBild(fall.radius, &s, fall.inPlace ? &s : &o, 0), 0) << fall.name;
+            ref = fall.inPlace ? src : out;
+        }
+        for (int threads = 2; threads <= 8; ++threads) {
+            omp_set_num_threads(threads);
+            long punkte = 0;
+            {
+                Image src = in, out(in.rows, in.columns, 7);
+                CI2Matrix s = src.view(), o = out.view();
+                Facade f;
+                punkte = speicherfehler::Zaehlen([&] { (void)f->MedianFilterBild(fall.radius, &s, &o, 0); });
+            }
+            // A band on a thread that was not counted takes more.
+            for (long n = 0; n < punkte + 4; ++n) {
+                Image src = in, out(in.rows, in.columns, 7);
+                CI2Matrix s = src.view(), o = out.view();
+                Facade f;
+                int code = 0;
+                {
+                    const speicherfehler::Scharf scharf(n, true);
+                    code = f->MedianFilterBild(fall.radius, &s, fall.inPlace ? &s : &o, 0);
+                }
+                const Image& ergebnis = fall.inPlace ? src : out;
+                if (code == 0) {
+                    ASSERT_EQ(ergebnis.samples, ref.samples) << fall.name << ", " << threads << " threads, allocation " << n;
+                } else {
+                    ASSERT_EQ(code, 2) << fall.name;
+                    ASSERT_EQ(src.samples, in.samples) << fall.name << ", " << threads << " threads, allocation " << n;
+                    ASSERT_TRUE(Konstant(out, 7)) << fall.name << ", " << threads << " threads, allocation " << n;
+                }
+            }
+        }
+    }
+    omp_set_num_threads(vorher);
+}

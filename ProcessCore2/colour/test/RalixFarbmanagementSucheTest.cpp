@@ -2,10 +2,13 @@
 
 #include "CI2Matrix.h"
 #include "DMatrix.h"
+#include "HistogrammKurven.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -119,6 +122,56 @@ TEST(FarbmanagementSuche, SyntheticRawChartIsMeasuredColumnByColumn)
     ASSERT_EQ(mittel.anzahl, 24);
     for (int k = 0; k < 24; ++k)
         EXPECT_EQ(mittel.Wert(k).v[1], farbe(k)[1]) << k;
+}
+
+// Drawn cell grids (cells from one sample to large, starting before the
+// frame, reaching past it, stepping backwards) over drawn frames whose
+// samples reach past the histograms' last bin: every cell's statistics are
+// the whole tables' bit for bit.
+TEST(FarbmanagementSuche, CellStatisticsAreTheWholeTablesOnes)
+{
+    std::mt19937 zufall(135);
+    auto zahl = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(zufall); };
+    for (int fall = 0; fall < 60; ++fall) {
+        const int H = zahl(1, 90), W = zahl(1, 90);
+        std::vector<uint16_t> px(std::size_t(H) * W);
+        const int hoch = fall % 3 == 0 ? 65535 : fall % 3 == 1 ? 0x4001 : 40;
+        for (uint16_t& v : px)
+            v = uint16_t(zahl(0, hoch));
+        const CI2Matrix raw{H, W, px.data()};
+        ColorCheckerTafelsuche_Prm t;
+        t.ZeileStart = zahl(-8, 20), t.SpalteStart = zahl(-8, 20);
+        t.ZeileEnde = t.ZeileStart + zahl(-2, fall % 4 == 0 ? 90 : 12);
+        t.SpalteEnde = t.SpalteStart + zahl(-2, fall % 4 == 0 ? 90 : 12);
+        t.ZeileNaechste = t.ZeileStart + zahl(-3, 12), t.SpalteNaechste = t.SpalteStart + zahl(-3, 12);
+        t.AnzahlZeilen = zahl(1, 8), t.AnzahlSpalten = zahl(1, 8);
+        t.BayerFlags = zahl(0, 3);
+        RalixFarbmanagementInterface1 f;
+        f.SetzeTafelsuchePrm(t);
+        FarbTripelVektor mittel(0), streuung(0);
+        ASSERT_EQ(f.SucheFarbtafel(raw, mittel, streuung), 1);
+        ASSERT_EQ(mittel.anzahl, t.AnzahlZeilen * t.AnzahlSpalten);
+        const int64_t hz = t.ZeileEnde - t.ZeileStart, hs = t.SpalteEnde - t.SpalteStart;
+        const int64_t zp = t.ZeileNaechste - t.ZeileStart, sp = t.SpalteNaechste - t.SpalteStart;
+        std::vector<int> werte(CI2Matrix::kHistogrammBins), h[3];
+        for (auto& t3 : h)
+            t3.assign(CI2Matrix::kHistogrammBins, 0);
+        int i = 0;
+        for (int k = 0; k < t.AnzahlSpalten; ++k)
+            for (int l = 0; l < t.AnzahlZeilen; ++l, ++i) {
+                const int64_t z = t.ZeileStart + l * zp, s = t.SpalteStart + k * sp;
+                for (auto& t3 : h)
+                    std::fill(t3.begin(), t3.end(), 0);
+                raw.HistogrammBayer(int(z + hz / 3), int(z + 2 * hz / 3), int(s + hs / 3), int(s + 2 * hs / 3),
+                                    werte.data(), h[0].data(), h[1].data(), h[2].data(), unsigned(t.BayerFlags));
+                for (int c = 0; c < 3; ++c) {
+                    double m = 0, d = 0;
+                    HistogrammStatistik(CI2Matrix::kHistogrammBins, werte.data(), h[c].data(), m, d);
+                    ASSERT_EQ(mittel.Wert(i).v[c], m) << "case " << fall << ", cell " << i << ", table " << c;
+                    ASSERT_EQ(streuung.Wert(i).v[c], d) << "case " << fall << ", cell " << i << ", table " << c;
+                }
+            }
+    }
 }
 
 // A grid with no cells one way has no windows, whatever the other count:

@@ -4,8 +4,11 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
+#include <climits>
+#include <random>
 #include <vector>
 
 using testsupport::Image;
@@ -21,6 +24,58 @@ uint16_t BruteMedian(const Image& img, int r, int c, int d)
             w.push_back(img.at(i, j));
     std::nth_element(w.begin(), w.begin() + long(w.size() / 2), w.end());
     return w[w.size() / 2];
+}
+
+// The filter's output for a path: the histogram path from radius ab on.
+Image Median(Image in, int radius, int ab, int threads, int* code = nullptr)
+{
+    Image out(in.rows, in.columns, 0xBEEF);
+    CI2Matrix a = in.view(), b = out.view();
+    const int vorher = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    MedianFilter000 f;
+    f.histogrammAb = ab;
+    int c = 0;
+    try {
+        f.Filterung(radius, &a, &b);
+    } catch (int e) {
+        c = e;
+    }
+    omp_set_num_threads(vorher);
+    if (code)
+        *code = c;
+    return out;
+}
+
+// Frames drawn over what changes the histograms' shape: the whole 16-bit
+// range (widest bins, narrowest strips), a narrow range off zero, a few
+// values (many ties), one value, and a dark frame with hot pixels at the
+// maximum.
+Image Gezogen(int rows, int cols, int art, std::mt19937& zufall)
+{
+    Image img(rows, cols, 0);
+    auto zahl = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(zufall); };
+    const int basis = zahl(0, 60000);
+    for (uint16_t& v : img.samples) {
+        switch (art) {
+        case 0:
+            v = uint16_t(zahl(0, 65535));
+            break;
+        case 1:
+            v = uint16_t(std::min(basis, 61000) + zahl(0, 4000));
+            break;
+        case 2:
+            v = uint16_t(zahl(0, 3) * 1000);
+            break;
+        case 3:
+            v = uint16_t(basis);
+            break;
+        default:
+            v = zahl(0, 200) == 0 ? uint16_t(65535) : uint16_t(zahl(0, 90));
+            break;
+        }
+    }
+    return img;
 }
 
 int Throws(int radius, Image& in, Image& out)
@@ -64,6 +119,71 @@ TEST(MedianFilter000, MatchesAFullSortAndKeepsTheBorder)
                 ASSERT_EQ(out.at(r, c), inner ? BruteMedian(in, r, c, d) : in.at(r, c)) << d << " " << r << "," << c;
             }
         EXPECT_LE(out.at(10, 10), 54);
+    }
+}
+
+// Every radius to 100 (and round the widening of the counts at a window side
+// of 255) on frames from the smallest that holds the window: the histogram
+// path against a full sort per sample, and against the sorted window where
+// that is affordable; out of range, both refuse alike.
+TEST(MedianFilter000, HistogramPathGivesTheSortedWindowsBytesAtEveryRadius)
+{
+    std::mt19937 zufall(135);
+    std::vector<int> radien;
+    for (int r = 0; r <= 100; ++r)
+        radien.push_back(r);
+    radien.push_back(127);
+    radien.push_back(128);
+    for (int r : radien) {
+        const int rows = 2 * r + 3 + int(zufall() % 2), cols = 2 * r + 3 + int(zufall() % 3);
+        const int art = int(zufall() % 5);
+        const Image in = Gezogen(rows, cols, art, zufall);
+        int code = 0, codeSortiert = 0;
+        const Image hist = Median(in, r, 1, 1 + int(zufall() % 4), &code);
+        if (r <= 12) {
+            const Image sortiert = Median(in, r, INT_MAX, 1, &codeSortiert);
+            ASSERT_EQ(code, codeSortiert) << "radius " << r;
+            ASSERT_EQ(hist.samples, sortiert.samples) << "radius " << r << ", kind " << art;
+        }
+        if (r == 0) {
+            EXPECT_EQ(code, 7);
+            continue;
+        }
+        ASSERT_EQ(code, 0) << "radius " << r;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const bool inner = y >= r && y < rows - r && x >= r && x < cols - r;
+                ASSERT_EQ(hist.at(y, x), inner ? BruteMedian(in, y, x, r) : in.at(y, x))
+                    << "radius " << r << ", kind " << art << " at " << y << "," << x;
+            }
+        // The smallest refused frame.
+        Image klein(rows, 2 * r + 2, 5), aus(rows, 2 * r + 2, 9);
+        EXPECT_EQ(Throws(r, klein, aus), 7) << r;
+    }
+}
+
+// Frames wide enough for several strips of columns and tall enough for
+// several bands, in place too: the same bytes as the sorted window on one
+// thread, for any thread count.
+TEST(MedianFilter000, HistogramStripsAndBandsGiveTheSameBytesOnAnyThreadCount)
+{
+    std::mt19937 zufall(1350);
+    const struct {
+        int radius, art;
+    } faelle[] = {{1, 0}, {3, 4}, {6, 0}, {6, 1}};
+    for (const auto& fall : faelle) {
+        const int r = fall.radius;
+        const Image in = Gezogen(100, 300, fall.art, zufall);
+        const Image sortiert = Median(in, r, INT_MAX, 1);
+        for (int threads : {1, 3, 8})
+            ASSERT_EQ(Median(in, r, 1, threads).samples, sortiert.samples)
+                << "radius " << r << ", kind " << fall.art << ", threads " << threads;
+        Image vorOrt = in;
+        CI2Matrix v = vorOrt.view();
+        MedianFilter000 f;
+        f.histogrammAb = 1;
+        ASSERT_EQ(f.Filterung(r, &v, &v), 1);
+        EXPECT_EQ(vorOrt.samples, sortiert.samples) << "in place, radius " << r;
     }
 }
 
