@@ -2,6 +2,7 @@
 
 #include "Algorithmenbeschreibung.h"
 #include "BandRunner.h"
+#include "Spuren017.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include <omp.h>
 
 // ---------------------------------------------------------------- geometry
 
@@ -212,7 +215,22 @@ int BMRGB888Farbinterpolation017::Zellen()
     const int paare = hoehe / 2;
     if (paare <= 0 || breite <= 0)
         return 0;
-    const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
+    // Each band makes the greens of the pair above it once more, which
+    // changes no byte; where the bands cannot go side by side (inside a
+    // worker set's parallel region, or on one thread) one band saves that.
+    const bool nebeneinander = omp_in_parallel() == 0 && omp_get_max_threads() > 1;
+    const BandRunner runner{paare, nebeneinander ? BandRunner::HeightFor(paare, 64, 4) : paare, 0};
+    // Chosen before the bands start, so that every band runs the same loops.
+    spuren = SpurenKerneFuerKlemmen(untereKlemme, obereKlemme);
+    if (spuren) {
+        try {
+            lut8.resize(std::size_t(obereKlemme) + 1);
+        } catch (const std::bad_alloc&) {
+            return 2;
+        }
+        for (std::size_t i = 0; i < lut8.size(); ++i)
+            lut8[i] = uint8_t(lut[i]);
+    }
     if (FarbenLiestAusgabe()) {
         // The second step reads output bytes of the pairs below and above,
         // which another band's first step writes: all first steps first.
@@ -285,6 +303,12 @@ BMRGB888Farbinterpolation017::Zugriff BMRGB888Farbinterpolation017::Zugriffe() c
             std::size_t(ausZeilenBytes), bereich->top, bereich->left};
 }
 
+SpurenZeile BMRGB888Farbinterpolation017::Zeile(int y, uint16_t* gruen) const
+{
+    return {bayer->data, std::size_t(spalten), lut8.data(), untereKlemme, obereKlemme, ausgabe->data,
+            std::size_t(ausZeilenBytes), bereich->top, bereich->left, gruen, y, ersteSpalte, ersteSpalte + breite};
+}
+
 // A cell's top-left sample (y, x) is red, (y, x + 1) and (y + 1, x) green,
 // (y + 1, x + 1) blue. The same arithmetic serves the blue site with the
 // roles of the samples mirrored.
@@ -312,7 +336,12 @@ void BMRGB888Farbinterpolation017::EigeneT(int y, uint16_t* gruen, bool ausgeben
         return z.C(g);
     };
     auto vier = [&](int yy, int xx) { return (S(yy, xx - 1) + S(yy, xx + 1) + S(yy - 1, xx) + S(yy + 1, xx)) >> 2; };
-    for (int x = ersteSpalte; x < x1; x += 2) {
+    int x0 = ersteSpalte;
+    if constexpr (A == Art::k017) {
+        if (spuren && gruen)
+            x0 = spuren->eigene017(Zeile(y, gruen), ausgeben);
+    }
+    for (int x = x0; x < x1; x += 2) {
         int g0, g1;
         if constexpr (A == Art::k017) {
             g0 = kruemmung(y, x);
@@ -377,7 +406,12 @@ void BMRGB888Farbinterpolation017::FarbenT(int y, const uint16_t* gruen)
         else
             return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
     };
-    for (int x = ersteSpalte; x < x1; x += 2) {
+    int x0 = ersteSpalte;
+    if constexpr (A == Art::k017) {
+        if (spuren)
+            x0 = spuren->farben017(Zeile(y, const_cast<uint16_t*>(gruen)));
+    }
+    for (int x = x0; x < x1; x += 2) {
         // Red at (y, x - 1), (y - 1, x), (y - 1, x - 1); blue at (y, x + 1),
         // (y + 1, x), (y, x).
         uint8_t r0, r1, r2, b0, b1, b2;
