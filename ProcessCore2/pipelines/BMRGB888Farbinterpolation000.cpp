@@ -135,12 +135,21 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     if (!ausgabe || !bayer || a < 0 || b < 0 || c < 0 || d < 0 || a + c > H - 2 || b + d > W - 2)
         return;
     const int top = bereich->top, left = bereich->left;
-    auto px = [&](int y, int x) { return ausgabe->data + std::size_t(y) * ausZeilenBytes + 3 * std::size_t(x); };
-    auto sample = [&](int y, int x) { return S(top + y, left + x); };
+    // In locals: the byte stores may alias anything, and members read
+    // through 'this' would be loaded again after each of them.
+    uint8_t* const ausDaten = ausgabe->data;
+    const std::size_t zeilenBytes = std::size_t(ausZeilenBytes);
+    const uint16_t* const daten = bayer->data;
+    const std::size_t mosaikSpalten = std::size_t(spalten);
+    auto px = [=](int y, int x) { return ausDaten + std::size_t(y) * zeilenBytes + 3 * std::size_t(x); };
+    auto sample = [=](int y, int x) {
+        return int(daten[std::size_t(top + y) * mosaikSpalten + std::size_t(left + x)]);
+    };
 
     // One line: output row `fest` (zeile) or column `fest`, positions
     // p0 .. p1 - 1 along it, sources on the line 2 x `innen` further in.
-    auto linie = [&](int fest, int innen, bool zeile, int p0, int p1) {
+    // Rows and columns are separate instances, without a choice per access.
+    auto linie = [&]<bool zeile>(int fest, int innen, int p0, int p1) {
         auto at = [&](int line, int q) { return zeile ? px(line, q) : px(q, line); };
         auto s = [&](int line, int q) { return zeile ? sample(line, q) : sample(q, line); };
         const int quelle = fest + 2 * innen;
@@ -176,13 +185,13 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     };
     // Each pass moves outward a line at a time, so a line's sources are final.
     for (int y = a - 1; y >= 0; --y)
-        linie(y, +1, true, b, W - d);
+        linie.template operator()<true>(y, +1, b, W - d);
     for (int y = H - c; y < H; ++y)
-        linie(y, -1, true, b, W - d);
+        linie.template operator()<true>(y, -1, b, W - d);
     for (int x = b - 1; x >= 0; --x)
-        linie(x, +1, false, 0, H);
+        linie.template operator()<false>(x, +1, 0, H);
     for (int x = W - d; x < W; ++x)
-        linie(x, -1, false, 0, H);
+        linie.template operator()<false>(x, -1, 0, H);
 }
 
 int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
