@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 template <class V>
 struct SpurenKern {
@@ -89,12 +90,13 @@ struct SpurenKern {
             uint8_t* o00 = z.aus + std::size_t(z.y - z.oben0) * z.ausZeilenBytes + 3 * std::size_t(x - z.links0);
             for (int k = 0; k < N; ++k, o00 += 6) {
                 uint8_t* o10 = o00 + z.ausZeilenBytes;
-                o00[0] = (z.lut[idx[0][k]]);
-                o00[1] = (z.lut[idx[1][k]]);
-                o00[4] = (z.lut[idx[2][k]]);
-                o10[1] = (z.lut[idx[3][k]]);
-                o10[4] = (z.lut[idx[4][k]]);
-                o10[5] = (z.lut[idx[5][k]]);
+                // Neighbouring bytes go out as one 16-bit store.
+                const uint8_t rg[2] = {z.lut[idx[0][k]], z.lut[idx[1][k]]};
+                const uint8_t gb[2] = {z.lut[idx[4][k]], z.lut[idx[5][k]]};
+                std::memcpy(o00, rg, 2);
+                o00[4] = z.lut[idx[2][k]];
+                o10[1] = z.lut[idx[3][k]];
+                std::memcpy(o10 + 4, gb, 2);
             }
         }
         return x;
@@ -147,12 +149,12 @@ struct SpurenKern {
             for (int i = 0; i < N; ++i, mitte += 6) {
                 uint8_t* obenZ = mitte - z.ausZeilenBytes;
                 uint8_t* untenZ = mitte + z.ausZeilenBytes + 3;
-                obenZ[0] = (z.lut[idx[0][i]]);
-                obenZ[3] = (z.lut[idx[1][i]]);
-                mitte[0] = (z.lut[idx[2][i]]);
-                mitte[5] = (z.lut[idx[3][i]]);
-                mitte[8] = (z.lut[idx[4][i]]);
-                untenZ[2] = (z.lut[idx[5][i]]);
+                obenZ[0] = z.lut[idx[0][i]];
+                obenZ[3] = z.lut[idx[1][i]];
+                mitte[0] = z.lut[idx[2][i]];
+                mitte[5] = z.lut[idx[3][i]];
+                mitte[8] = z.lut[idx[4][i]];
+                untenZ[2] = z.lut[idx[5][i]];
             }
         }
         return x;
