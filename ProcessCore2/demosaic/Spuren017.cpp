@@ -44,6 +44,42 @@ struct Sse2 {
 // Defined by the source compiled for the wider lanes, where the build has it.
 const SpurenKerne* SpurenKerneAvx2();
 
+#if defined(__SSE2__)
+namespace {
+
+// The wide lanes first, then the narrow ones on the cells a wide step
+// leaves, so that fewer than four cells of a row go to the scalar loop.
+int EigeneBreit(const SpurenZeile& z, bool ausgeben)
+{
+    SpurenZeile rest = z;
+    rest.x0 = SpurenKerneAvx2()->eigene017(z, ausgeben);
+    return SpurenKern<Sse2>::Eigene(rest, ausgeben);
+}
+
+int FarbenBreit(const SpurenZeile& z)
+{
+    SpurenZeile rest = z;
+    rest.x0 = SpurenKerneAvx2()->farben017(z);
+    return SpurenKern<Sse2>::Farben(rest);
+}
+
+int EbenenBreit(const SpurenEbenen& e)
+{
+    const int fertig = SpurenKerneAvx2()->ebenen017(e);
+    SpurenEbenen rest = e;
+    rest.m += 2 * fertig;
+    rest.R += 2 * fertig;
+    rest.G += 2 * fertig;
+    rest.B += 2 * fertig;
+    rest.zellen -= fertig;
+    return fertig + SpurenKern<Sse2>::Ebenen(rest);
+}
+
+constexpr SpurenKerne kBreit{&EigeneBreit, &FarbenBreit, &EbenenBreit};
+
+} // namespace
+#endif
+
 namespace {
 
 Spuren Vorhanden()
@@ -84,8 +120,8 @@ const SpurenKerne* SpurenKerneFuer(Spuren s)
     switch (s) {
 #if defined(__SSE2__)
     case Spuren::Sse2: return &SpurenKern<Sse2>::kKerne;
+    case Spuren::Avx2: return SpurenKerneAvx2() ? &kBreit : nullptr;
 #endif
-    case Spuren::Avx2: return SpurenKerneAvx2();
     default: return nullptr;
     }
 }
