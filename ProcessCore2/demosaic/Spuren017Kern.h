@@ -55,6 +55,11 @@ struct SpurenKern {
         uint16_t* g1Zeile = z.gruen + std::size_t((z.y + 1) & 3) * sp;
         const R unten = V::Eins(z.unten), oben = V::Eins(z.oben);
         alignas(64) uint32_t idx[6][N];
+        // In locals: the byte stores may alias anything, and what is read
+        // through z would be loaded again after each of them.
+        const uint8_t* const lut = z.lut;
+        const std::size_t zeilenBytes = z.ausZeilenBytes;
+        uint8_t* const zeileY = z.aus + std::size_t(z.y - z.oben0) * zeilenBytes;
         int x = z.x0;
         // A step's last cell reads up to column x + 2 N + 1, as the scalar
         // cell there does: no sample beyond the scalar loop's.
@@ -87,15 +92,15 @@ struct SpurenKern {
             V::Indizes(idx[3], oberhalb(gruen10));
             V::Indizes(idx[4], g1);
             V::Indizes(idx[5], oberhalb(blau));
-            uint8_t* o00 = z.aus + std::size_t(z.y - z.oben0) * z.ausZeilenBytes + 3 * std::size_t(x - z.links0);
+            uint8_t* o00 = zeileY + 3 * std::size_t(x - z.links0);
             for (int k = 0; k < N; ++k, o00 += 6) {
-                uint8_t* o10 = o00 + z.ausZeilenBytes;
+                uint8_t* o10 = o00 + zeilenBytes;
                 // Neighbouring bytes go out as one 16-bit store.
-                const uint8_t rg[2] = {z.lut[idx[0][k]], z.lut[idx[1][k]]};
-                const uint8_t gb[2] = {z.lut[idx[4][k]], z.lut[idx[5][k]]};
+                const uint8_t rg[2] = {lut[idx[0][k]], lut[idx[1][k]]};
+                const uint8_t gb[2] = {lut[idx[4][k]], lut[idx[5][k]]};
                 std::memcpy(o00, rg, 2);
-                o00[4] = z.lut[idx[2][k]];
-                o10[1] = z.lut[idx[3][k]];
+                o00[4] = lut[idx[2][k]];
+                o10[1] = lut[idx[3][k]];
                 std::memcpy(o10 + 4, gb, 2);
             }
         }
@@ -115,6 +120,9 @@ struct SpurenKern {
         const uint16_t* g1 = z.gruen + std::size_t((z.y + 1) & 3) * sp;
         const R unten = V::Eins(z.unten), oben = V::Eins(z.oben);
         alignas(64) uint32_t idx[6][N];
+        const uint8_t* const lut = z.lut;
+        const std::size_t zeilenBytes = z.ausZeilenBytes;
+        uint8_t* const zeileY = z.aus + std::size_t(z.y - z.oben0) * zeilenBytes;
         int x = z.x0;
         // A step reads columns x - 2 .. x + 2 N - 1, as its scalar cells do.
         for (; x + 2 * N <= z.x1; x += 2 * N) {
@@ -145,16 +153,16 @@ struct SpurenKern {
             V::Indizes(idx[3], k(V::Gerade(gB0), V::template Sra<2>(V::Plus(bSumme, V::Plus(bpm, bmm)))));
             V::Indizes(idx[4], k(V::Ungerade(sB0), V::template Sra<1>(bSumme)));
             V::Indizes(idx[5], k(V::Gerade(sB1), V::template Sra<1>(V::Plus(bpp, bpm))));
-            uint8_t* mitte = z.aus + std::size_t(z.y - z.oben0) * z.ausZeilenBytes + 3 * std::size_t(x - 1 - z.links0);
+            uint8_t* mitte = zeileY + 3 * std::size_t(x - 1 - z.links0);
             for (int i = 0; i < N; ++i, mitte += 6) {
-                uint8_t* obenZ = mitte - z.ausZeilenBytes;
-                uint8_t* untenZ = mitte + z.ausZeilenBytes + 3;
-                obenZ[0] = z.lut[idx[0][i]];
-                obenZ[3] = z.lut[idx[1][i]];
-                mitte[0] = z.lut[idx[2][i]];
-                mitte[5] = z.lut[idx[3][i]];
-                mitte[8] = z.lut[idx[4][i]];
-                untenZ[2] = z.lut[idx[5][i]];
+                uint8_t* obenZ = mitte - zeilenBytes;
+                uint8_t* untenZ = mitte + zeilenBytes + 3;
+                obenZ[0] = lut[idx[0][i]];
+                obenZ[3] = lut[idx[1][i]];
+                mitte[0] = lut[idx[2][i]];
+                mitte[5] = lut[idx[3][i]];
+                mitte[8] = lut[idx[4][i]];
+                untenZ[2] = lut[idx[5][i]];
             }
         }
         return x;
