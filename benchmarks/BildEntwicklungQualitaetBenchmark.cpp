@@ -27,7 +27,10 @@
 // Speed: the synthetic colour scene of the peer benchmark, 4096 x 4096 at 14
 // bits; the kit on one worker set and one thread, and on 8 sets in bands on 8
 // threads, timed only when its bytes equal one set's; the peers at 1 and 8
-// threads. The table at the end lists every choice by CPSNR.
+// threads. The recommended development, 0/2018 and OpenCV's run also on
+// the frames a live view takes, 1282 x 1110 (1.4 MPix) and 512 x 512
+// (0.25 MPix), where what a call costs besides its pixels shows. The table
+// at the end lists every choice by CPSNR.
 
 #include "BenchmarkFrame.h"
 #include "BenchmarkRun.h"
@@ -158,20 +161,34 @@ const Fotos& DieFotos()
     return fotos;
 }
 
-// The 16-MPix frame of the speed rows.
-struct Welt {
-    std::vector<uint16_t> mosaik = fixtures::BayerMosaic(fixtures::MakeColourScene(kSide, kSide), 0);
+// A frame size of the speed rows.
+struct Groesse {
+    int rows, columns;
+    double Pixel() const { return double(rows) * double(columns); }
+    auto operator<=>(const Groesse&) const = default;
 };
 
-Welt& DieWelt()
+// The mosaic of the speed rows at a size, made once.
+const std::vector<uint16_t>& Mosaik(Groesse g)
 {
-    static Welt w;
-    return w;
+    static std::map<Groesse, std::vector<uint16_t>> mosaike;
+    auto it = mosaike.find(g);
+    if (it == mosaike.end())
+        it = mosaike.emplace(g, fixtures::BayerMosaic(fixtures::MakeColourScene(g.rows, g.columns), 0)).first;
+    return it->second;
 }
 
-double Pixel()
+// The pixels of each timed row (its name without the thread count).
+std::map<std::string, double>& ZeilenPixel()
 {
-    return double(kSide) * double(kSide);
+    static std::map<std::string, double> p;
+    return p;
+}
+
+// The name a row's quality is kept under: without its frame size.
+std::string OhneGroesse(const std::string& name)
+{
+    return name.substr(0, name.find('@'));
 }
 
 // ---------------------------------------------------------------- the rows
@@ -219,10 +236,12 @@ const Guete* Qualitaet(const Zeile& z)
     return &q.emplace(z.name, mittel).first->second;
 }
 
-void Messen(benchmark::State& state, const Zeile& z, int threads)
+void Messen(benchmark::State& state, const Zeile& z, int threads, Groesse groesse)
 {
     const Guete* g = Qualitaet(z);
-    auto& mosaik = DieWelt().mosaik;
+    // The developments work in place on a mosaic of their own.
+    std::vector<uint16_t> mosaik = Mosaik(groesse);
+    const int kRows = groesse.rows, kColumns = groesse.columns;
     std::vector<uint8_t> rgb(mosaik.size() * 3);
     Entwicklung e;
     if (z.kit) {
@@ -230,30 +249,30 @@ void Messen(benchmark::State& state, const Zeile& z, int threads)
         std::vector<uint8_t> eins(rgb.size());
         {
             BenchmarkThreads t(1);
-            if (z.hersteller(1)(mosaik.data(), kSide, kSide, eins.data()) != 0) {
+            if (z.hersteller(1)(mosaik.data(), kRows, kColumns, eins.data()) != 0) {
                 state.SkipWithError("the development refused the frame");
                 return;
             }
         }
         BenchmarkThreads t(threads);
         e = z.hersteller(threads);
-        if (e(mosaik.data(), kSide, kSide, rgb.data()) != 0 || rgb != eins) {
+        if (e(mosaik.data(), kRows, kColumns, rgb.data()) != 0 || rgb != eins) {
             state.SkipWithError("other bytes than one set on one thread");
             return;
         }
     } else {
         e = z.hersteller(threads);
-        if (e(mosaik.data(), kSide, kSide, rgb.data()) != 0) {
+        if (e(mosaik.data(), kRows, kColumns, rgb.data()) != 0) {
             state.SkipWithError("the peer refused the frame");
             return;
         }
     }
     BenchmarkThreads t(threads);
     for (auto _ : state) {
-        e(mosaik.data(), kSide, kSide, rgb.data());
+        e(mosaik.data(), kRows, kColumns, rgb.data());
         benchmark::ClobberMemory();
     }
-    state.counters["MPix/s"] = benchmark::Counter(Pixel() / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["MPix/s"] = benchmark::Counter(groesse.Pixel() / 1e6, benchmark::Counter::kIsIterationInvariantRate);
     if (g) {
         state.counters["CPSNR"] = g->cpsnr;
         state.counters["R"] = g->kanal[0];
@@ -375,7 +394,7 @@ public:
         ConsoleReporter::Finalize();
         std::vector<std::pair<std::string, const Guete*>> reihen;
         for (const auto& [name, w] : werte) {
-            const auto q = Qualitaeten().find(name);
+            const auto q = Qualitaeten().find(OhneGroesse(name));
             reihen.emplace_back(name, q == Qualitaeten().end() ? nullptr : &q->second);
         }
         std::stable_sort(reihen.begin(), reihen.end(), [](const auto& a, const auto& b) {
@@ -384,21 +403,21 @@ public:
         std::string text = "\ndemosaicing choices by quality (mean dB over " +
                            std::to_string(DieFotos().liste.size()) + " photographs, border " +
                            std::to_string(kRand) + "; speed on " + std::to_string(kSide) + " x " +
-                           std::to_string(kSide) + ")\n";
+                           std::to_string(kSide) + " unless the row names its frame)\n";
         char zeile[256];
-        std::snprintf(zeile, sizeof zeile, "%-20s %7s %7s %7s %7s %10s %10s %9s\n", "choice", "CPSNR", "R", "G", "B",
+        std::snprintf(zeile, sizeof zeile, "%-30s %7s %7s %7s %7s %10s %10s %9s\n", "choice", "CPSNR", "R", "G", "B",
                       "MPix/s 1", "MPix/s 8", "ms at 8");
         text += zeile;
         for (const auto& [name, g] : reihen) {
             const Werte& w = werte[name];
             if (g)
-                std::snprintf(zeile, sizeof zeile, "%-20s %7.2f %7.2f %7.2f %7.2f", name.c_str(), g->cpsnr,
+                std::snprintf(zeile, sizeof zeile, "%-30s %7.2f %7.2f %7.2f %7.2f", name.c_str(), g->cpsnr,
                               g->kanal[0], g->kanal[1], g->kanal[2]);
             else
-                std::snprintf(zeile, sizeof zeile, "%-20s %7s %7s %7s %7s", name.c_str(), "-", "-", "-", "-");
+                std::snprintf(zeile, sizeof zeile, "%-30s %7s %7s %7s %7s", name.c_str(), "-", "-", "-", "-");
             text += zeile;
-            std::snprintf(zeile, sizeof zeile, " %10.1f %10.1f %9.1f\n", w.rate1, w.rate8,
-                          w.rate8 > 0 ? Pixel() / w.rate8 / 1e3 : 0.0);
+            std::snprintf(zeile, sizeof zeile, " %10.1f %10.1f %9.2f\n", w.rate1, w.rate8,
+                          w.rate8 > 0 ? ZeilenPixel()[name] / w.rate8 / 1e3 : 0.0);
             text += zeile;
         }
         if (!DieFotos().fehlt.empty())
@@ -436,12 +455,22 @@ int main(int argc, char** argv)
     benchmark::AddCustomContext("kit", "ProcessingBM_I2_RGB_CI1; 0/a: 3000 {0, 0, a, 0} and 14000 {57}; 36/a: 12000 "
                                        "{36, 0, a, 0} and 14000 {57}; 37/a: 13000 {37, 0, a, 0}; sets = threads");
 
-    for (const Zeile& z : AlleZeilen())
-        for (int threads : {1, 8})
-            benchmark::RegisterBenchmark((z.name + "/threads:" + std::to_string(threads)).c_str(),
-                                         [z, threads](benchmark::State& s) { Messen(s, z, threads); })
-                ->UseRealTime()
-                ->Unit(benchmark::kMillisecond);
+    const Groesse voll{kSide, kSide};
+    const Groesse live[] = {{BenchmarkSide(1110), BenchmarkSide(1282)}, {BenchmarkSide(512), BenchmarkSide(512)}};
+    for (const Zeile& z : AlleZeilen()) {
+        std::vector<std::pair<std::string, Groesse>> groessen{{z.name, voll}};
+        if (z.name == "Kit/37/301" || z.name == "Kit/0/2018" || z.name.rfind("OpenCV/", 0) == 0)
+            for (Groesse g : live)
+                groessen.emplace_back(z.name + "@" + std::to_string(g.columns) + "x" + std::to_string(g.rows), g);
+        for (const auto& [name, g] : groessen) {
+            ZeilenPixel()[name] = g.Pixel();
+            for (int threads : {1, 8})
+                benchmark::RegisterBenchmark((name + "/threads:" + std::to_string(threads)).c_str(),
+                                             [z, threads, g = g](benchmark::State& s) { Messen(s, z, threads, g); })
+                    ->UseRealTime()
+                    ->Unit(benchmark::kMillisecond);
+        }
+    }
 
     Tabelle reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Color
                                            : benchmark::ConsoleReporter::OO_None);

@@ -1,6 +1,7 @@
 #include "BildKonvertierung.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -249,6 +250,36 @@ int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, co
 {
     if (!table || last < 0)
         return 1;
+    if (dst.alphaZustand == 0 && Gleich(src, dst) && Ebenen(src) && dst.data && Kanal(dst.farbFormat, 0) >= 0) {
+        // The three-byte form on its own: plane pointers held in locals,
+        // which the byte stores (that may alias anything) would otherwise
+        // have reloaded from the record for every sample.
+        const uint16_t* p0 = src.planes[Kanal(dst.farbFormat, 0)];
+        const uint16_t* p1 = src.planes[Kanal(dst.farbFormat, 1)];
+        const uint16_t* p2 = src.planes[Kanal(dst.farbFormat, 2)];
+        uint8_t* px = dst.data;
+        const std::size_t n = Pixel(src.rows, src.columns);
+        const unsigned grenze = unsigned(last);
+        auto wert = [table, grenze](unsigned v) { return static_cast<uint8_t>(table[v < grenze ? v : grenze]); };
+        std::size_t i = 0;
+        // Four pixels' twelve bytes go out as two stores, not twelve.
+        for (; std::endian::native == std::endian::little && i + 4 <= n; i += 4, px += 12) {
+            uint64_t q[4];
+            for (std::size_t k = 0; k < 4; ++k)
+                q[k] = uint64_t(wert(p0[i + k])) | uint64_t(wert(p1[i + k])) << 8 | uint64_t(wert(p2[i + k])) << 16;
+            // Little-endian bytes: pixel k starts at bit 24 k of the twelve.
+            const uint64_t lo = q[0] | q[1] << 24 | q[2] << 48;
+            const uint32_t hi = uint32_t(q[2] >> 16 | q[3] << 8);
+            std::memcpy(px, &lo, 8);
+            std::memcpy(px + 8, &hi, 4);
+        }
+        for (; i < n; ++i, px += 3) {
+            px[0] = wert(p0[i]);
+            px[1] = wert(p1[i]);
+            px[2] = wert(p2[i]);
+        }
+        return 0;
+    }
     return InSatz(src, dst, [=](uint16_t v) {
         return static_cast<uint8_t>(table[std::min<int>(v, last)] & 0xff);
     });

@@ -1,6 +1,9 @@
 #include "BMFarbinterpolation017.h"
 
+#include "Spuren017.h"
+
 #include <cstdlib>
+#include <typeinfo>
 
 namespace {
 
@@ -52,8 +55,19 @@ int BMFarbinterpolation017::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
         return rc;
     durchlauf = 0;
     NaechsterDurchlaufZeiger();
+    // The row loops in lanes stand for this class's own cells only: the
+    // classes built on it have cells of their own.
+    const SpurenKerne* spuren =
+        typeid(*this) == typeid(BMFarbinterpolation017) ? SpurenKerneFuer(SpurenGewaehlt()) : nullptr;
     for (; quelleZeile < quelleEnde; NaechstesZeilenpaar()) {
         ZeilenStart();
+        if (spuren && quellePixel < quelleZeilenEnde) {
+            const int fertig = spuren->ebenen017({quellePixel, ebenePixel[0], ebenePixel[1], ebenePixel[2], bildSpalten,
+                                                  ebeneSpalten, GwMin, GwMax, int(quelleZeilenEnde - quellePixel) / 2});
+            quellePixel += 2 * fertig;
+            for (uint16_t*& p : ebenePixel)
+                p += 2 * fertig;
+        }
         for (; quellePixel < quelleZeilenEnde; NaechstesPixelpaar())
             ZellenInterpolation();
         FortschrittMelden();

@@ -2,6 +2,7 @@
 
 #include "Algorithmenbeschreibung.h"
 #include "BandRunner.h"
+#include "Spuren017.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include <omp.h>
 
 // ---------------------------------------------------------------- geometry
 
@@ -132,12 +135,21 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     if (!ausgabe || !bayer || a < 0 || b < 0 || c < 0 || d < 0 || a + c > H - 2 || b + d > W - 2)
         return;
     const int top = bereich->top, left = bereich->left;
-    auto px = [&](int y, int x) { return ausgabe->data + std::size_t(y) * ausZeilenBytes + 3 * std::size_t(x); };
-    auto sample = [&](int y, int x) { return S(top + y, left + x); };
+    // In locals: the byte stores may alias anything, and members read
+    // through 'this' would be loaded again after each of them.
+    uint8_t* const ausDaten = ausgabe->data;
+    const std::size_t zeilenBytes = std::size_t(ausZeilenBytes);
+    const uint16_t* const daten = bayer->data;
+    const std::size_t mosaikSpalten = std::size_t(spalten);
+    auto px = [=](int y, int x) { return ausDaten + std::size_t(y) * zeilenBytes + 3 * std::size_t(x); };
+    auto sample = [=](int y, int x) {
+        return int(daten[std::size_t(top + y) * mosaikSpalten + std::size_t(left + x)]);
+    };
 
     // One line: output row `fest` (zeile) or column `fest`, positions
     // p0 .. p1 - 1 along it, sources on the line 2 x `innen` further in.
-    auto linie = [&](int fest, int innen, bool zeile, int p0, int p1) {
+    // Rows and columns are separate instances, without a choice per access.
+    auto linie = [&]<bool zeile>(int fest, int innen, int p0, int p1) {
         auto at = [&](int line, int q) { return zeile ? px(line, q) : px(q, line); };
         auto s = [&](int line, int q) { return zeile ? sample(line, q) : sample(q, line); };
         const int quelle = fest + 2 * innen;
@@ -173,13 +185,13 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     };
     // Each pass moves outward a line at a time, so a line's sources are final.
     for (int y = a - 1; y >= 0; --y)
-        linie(y, +1, true, b, W - d);
+        linie.template operator()<true>(y, +1, b, W - d);
     for (int y = H - c; y < H; ++y)
-        linie(y, -1, true, b, W - d);
+        linie.template operator()<true>(y, -1, b, W - d);
     for (int x = b - 1; x >= 0; --x)
-        linie(x, +1, false, 0, H);
+        linie.template operator()<false>(x, +1, 0, H);
     for (int x = W - d; x < W; ++x)
-        linie(x, -1, false, 0, H);
+        linie.template operator()<false>(x, -1, 0, H);
 }
 
 int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
@@ -212,7 +224,22 @@ int BMRGB888Farbinterpolation017::Zellen()
     const int paare = hoehe / 2;
     if (paare <= 0 || breite <= 0)
         return 0;
-    const BandRunner runner{paare, BandRunner::HeightFor(paare, 64, 4), 0};
+    // Each band makes the greens of the pair above it once more, which
+    // changes no byte; where the bands cannot go side by side (inside a
+    // worker set's parallel region, or on one thread) one band saves that.
+    const bool nebeneinander = omp_in_parallel() == 0 && omp_get_max_threads() > 1;
+    const BandRunner runner{paare, nebeneinander ? BandRunner::HeightFor(paare, 64, 4) : paare, 0};
+    // Chosen before the bands start, so that every band runs the same loops.
+    spuren = SpurenKerneFuerKlemmen(untereKlemme, obereKlemme);
+    if (spuren) {
+        try {
+            lut8.resize(std::size_t(obereKlemme) + 1);
+        } catch (const std::bad_alloc&) {
+            return 2;
+        }
+        for (std::size_t i = 0; i < lut8.size(); ++i)
+            lut8[i] = uint8_t(lut[i]);
+    }
     if (FarbenLiestAusgabe()) {
         // The second step reads output bytes of the pairs below and above,
         // which another band's first step writes: all first steps first.
@@ -285,6 +312,12 @@ BMRGB888Farbinterpolation017::Zugriff BMRGB888Farbinterpolation017::Zugriffe() c
             std::size_t(ausZeilenBytes), bereich->top, bereich->left};
 }
 
+SpurenZeile BMRGB888Farbinterpolation017::Zeile(int y, uint16_t* gruen) const
+{
+    return {bayer->data, std::size_t(spalten), lut8.data(), untereKlemme, obereKlemme, ausgabe->data,
+            std::size_t(ausZeilenBytes), bereich->top, bereich->left, gruen, y, ersteSpalte, ersteSpalte + breite};
+}
+
 // A cell's top-left sample (y, x) is red, (y, x + 1) and (y + 1, x) green,
 // (y + 1, x + 1) blue. The same arithmetic serves the blue site with the
 // roles of the samples mirrored.
@@ -312,7 +345,12 @@ void BMRGB888Farbinterpolation017::EigeneT(int y, uint16_t* gruen, bool ausgeben
         return z.C(g);
     };
     auto vier = [&](int yy, int xx) { return (S(yy, xx - 1) + S(yy, xx + 1) + S(yy - 1, xx) + S(yy + 1, xx)) >> 2; };
-    for (int x = ersteSpalte; x < x1; x += 2) {
+    int x0 = ersteSpalte;
+    if constexpr (A == Art::k017) {
+        if (spuren && gruen)
+            x0 = spuren->eigene017(Zeile(y, gruen), ausgeben);
+    }
+    for (int x = x0; x < x1; x += 2) {
         int g0, g1;
         if constexpr (A == Art::k017) {
             g0 = kruemmung(y, x);
@@ -377,7 +415,12 @@ void BMRGB888Farbinterpolation017::FarbenT(int y, const uint16_t* gruen)
         else
             return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
     };
-    for (int x = ersteSpalte; x < x1; x += 2) {
+    int x0 = ersteSpalte;
+    if constexpr (A == Art::k017) {
+        if (spuren)
+            x0 = spuren->farben017(Zeile(y, const_cast<uint16_t*>(gruen)));
+    }
+    for (int x = x0; x < x1; x += 2) {
         // Red at (y, x - 1), (y - 1, x), (y - 1, x - 1); blue at (y, x + 1),
         // (y + 1, x), (y, x).
         uint8_t r0, r1, r2, b0, b1, b2;

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "CBereich.h"
 #include "CI2Matrix.h"
+
+struct SpurenKerne;
+struct SpurenZeile;
 
 // One-pass demosaicing of a 16-bit Bayer mosaic straight into 8-bit
 // interleaved RGB (always R, G, B; the output's format code is not read),
@@ -116,6 +120,10 @@ protected:
     void FarbenT(int y, const uint16_t* gruen);
 
     const uint8_t* klemmtabelle = nullptr; // set by 023f: index + 512
+    // The row loops in vector lanes for this run's clamps, or nullptr.
+    const SpurenKerne* spuren = nullptr;
+    std::vector<uint8_t> lut8;
+    SpurenZeile Zeile(int y, uint16_t* gruen) const;
 };
 
 class BMRGB888Farbinterpolation018 : public BMRGB888Farbinterpolation017 {

@@ -493,3 +493,30 @@ TEST(BildKonvertierung, RecordCopiesAndPlaneSplits)
         EXPECT_EQ(z2, c.p2) << n;
     }
 }
+
+TEST(KopienGeometrie, TableConversionWritesEveryPixelOfEveryWidthInTheTargetsOrder)
+{
+    // Pixels go out four at a time with a tail: every width up to two
+    // groups and a tail, both channel orders, a byte past the target kept.
+    uint16_t lut[300];
+    for (int i = 0; i < 300; ++i)
+        lut[i] = uint16_t(0x5a00 | ((i * 37 + 11) & 0xff));
+    for (int order : {0, 1})
+        for (int n = 1; n <= 11; ++n) {
+            Image p[3] = {Image(1, n), Image(1, n), Image(1, n)};
+            for (int k = 0; k < 3; ++k)
+                for (int i = 0; i < n; ++i)
+                    p[k].samples[std::size_t(i)] = uint16_t(k * 101 + i * 23 + (i == 5 ? 60000 : 0));
+            C3I2Matrizen planes;
+            planes.Init(1, n, p[0].samples.data(), p[1].samples.data(), p[2].samples.data());
+            Bytes px(std::size_t(3 * n + 1), 0xEE);
+            C3I1Matrix rgb = Colour(1, n, order, 0, px);
+            ASSERT_EQ(KonvertierungRGB16NachRGB888Lut(planes, rgb, lut, 299), 0);
+            for (int i = 0; i < n; ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const int v = std::min<int>(p[order == 0 ? c : 2 - c].samples[std::size_t(i)], 299);
+                    EXPECT_EQ(px[std::size_t(3 * i + c)], lut[v] & 0xff) << "width " << n << " pixel " << i;
+                }
+            EXPECT_EQ(px.back(), 0xEE) << "width " << n;
+        }
+}
