@@ -576,10 +576,14 @@ int DualOutputSplineSchaetzung001::StuetzstellenAusBild(int pair, const CI2Matri
 int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiegelt, int capacity, int* flags,
                                            int* values, int* count)
 {
-    if (count)
-        *count = 0;
-    if (!StuetzstellenBilden())
+    // The count is written last: a query that finds no memory leaves it as
+    // it was.
+    int anzahl = 0;
+    if (!StuetzstellenBilden()) {
+        if (count)
+            *count = 0;
         return 0;
+    }
     int m = 0, s = 0;
     if (segment < 0) {
         if (gespiegelt) {
@@ -598,13 +602,14 @@ int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiege
                                ? SplineSchaetzungVorbereitenFortgesetzt(&sp, 0, m, s, auswahlGewichte, auswahlMittel, d)
                                : SplineSchaetzungVorbereiten(&sp, m, s, auswahlGewichte, auswahlMittel, d);
         if (status == 0) {
-            if (count)
-                sp.AnzahlWerte(count);
+            sp.AnzahlWerte(&anzahl);
             if (flags && values)
                 sp.HoleFelder(capacity, flags, values);
         }
     }
     AuswahlFreigeben();
+    if (count)
+        *count = anzahl;
     return 0;
 }
 
