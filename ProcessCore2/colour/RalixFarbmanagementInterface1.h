@@ -394,9 +394,10 @@ public:
     int KalibriereSpektral(int modus, FarbTripelVektor& fehler) override;
     int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
     int BerechneSpektraleVektoren() override;
-    // The output transformation with Maximalwert; the int code an image
-    // operation throws is returned. Planes of unequal sizes are refused with
-    // 8 and left as they were.
+    // The output transformation with Maximalwert; the code the image
+    // operation answers (2 when memory runs out) is returned with the planes
+    // as they came. Planes of unequal sizes are refused with 8 and left as
+    // they were.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
     int TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
     int TransformiereFarbeModell(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;

@@ -4,6 +4,7 @@
 #include "FarbmatrixSchaetzung.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -454,12 +455,24 @@ int RalixFarbmanagementInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g,
         if (r && g && b && (g->rows != r->rows || g->columns != r->columns || b->rows != r->rows ||
                             b->columns != r->columns))
             return 8;
-        try {
-            AusgabeTransformation.Transformiere(r, g, b, Maximalwert, 0);
-        } catch (int code) {
-            return code;
+        if (!r || !g || !b || !r->data || !g->data || !b->data || r->rows <= 0 || r->columns <= 0)
+            return AusgabeTransformation.Transformiere(r, g, b, Maximalwert, 0);
+        // The planes are transformed as copies and handed back whole: a
+        // transformation that answers a code (memory that ran out part way)
+        // leaves them as they came.
+        const std::size_t bytes = BildBytes(r->rows, r->columns, sizeof(uint16_t));
+        OwnedI2Matrix kopie[3];
+        CI2Matrix* const ebenen[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k) {
+            kopie[k].Allokieren(r->rows, r->columns);
+            std::memcpy(kopie[k]->data, ebenen[k]->data, bytes);
         }
-        return 0;
+        const int code = AusgabeTransformation.Transformiere(kopie[0].get(), kopie[1].get(), kopie[2].get(),
+                                                             Maximalwert, 0);
+        if (code == 0)
+            for (int k = 0; k < 3; ++k)
+                std::memcpy(ebenen[k]->data, kopie[k]->data, bytes);
+        return code;
     });
 }
 
