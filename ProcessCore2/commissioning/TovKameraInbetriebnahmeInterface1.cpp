@@ -18,6 +18,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -448,6 +449,69 @@ int TovKameraInbetriebnahmeInterface1::HoleBlemishListe(CBlemishPixel2** liste)
     return 0;
 }
 
+namespace {
+
+template <class T>
+void Kopieren(const DefektListe<T>& von, DefektListe<T>& nach)
+{
+    nach.storage = von.storage;
+    nach.capacity = von.capacity;
+    nach.count = von.count;
+}
+
+// The records, counts, sensor and monitor of a list into a new one.
+void Kopieren(const CBlemishPixel2& von, CBlemishPixel2& nach)
+{
+    Kopieren(von.points, nach.points);
+    Kopieren(von.columnDefects, nach.columnDefects);
+    Kopieren(von.rowDefects, nach.rowDefects);
+    Kopieren(von.doubleColumns, nach.doubleColumns);
+    nach.clusters.storage = von.clusters.storage;
+    nach.clusters.capacity = von.clusters.capacity;
+    nach.clusters.count = von.clusters.count;
+    nach.rows = von.rows;
+    nach.columns = von.columns;
+    nach.pointCount = von.pointCount;
+    nach.columnDefectCount = von.columnDefectCount;
+    nach.rowDefectCount = von.rowDefectCount;
+    nach.clusterCount = von.clusterCount;
+    nach.doubleColumnCount = von.doubleColumnCount;
+    nach.correlationLength = von.correlationLength;
+    nach.pixelsPerStep = von.pixelsPerStep;
+    nach.monitor = von.monitor;
+}
+
+template <class T>
+void Tauschen(DefektListe<T>& a, DefektListe<T>& b) noexcept
+{
+    a.storage.swap(b.storage);
+    std::swap(a.capacity, b.capacity);
+    std::swap(a.count, b.count);
+}
+
+// Exchanges what Kopieren copies but the monitor, which stays each list's.
+void Tauschen(CBlemishPixel2& a, CBlemishPixel2& b) noexcept
+{
+    Tauschen(a.points, b.points);
+    Tauschen(a.columnDefects, b.columnDefects);
+    Tauschen(a.rowDefects, b.rowDefects);
+    Tauschen(a.doubleColumns, b.doubleColumns);
+    a.clusters.storage.swap(b.clusters.storage);
+    std::swap(a.clusters.capacity, b.clusters.capacity);
+    std::swap(a.clusters.count, b.clusters.count);
+    std::swap(a.rows, b.rows);
+    std::swap(a.columns, b.columns);
+    std::swap(a.pointCount, b.pointCount);
+    std::swap(a.columnDefectCount, b.columnDefectCount);
+    std::swap(a.rowDefectCount, b.rowDefectCount);
+    std::swap(a.clusterCount, b.clusterCount);
+    std::swap(a.doubleColumnCount, b.doubleColumnCount);
+    std::swap(a.correlationLength, b.correlationLength);
+    std::swap(a.pixelsPerStep, b.pixelsPerStep);
+}
+
+} // namespace
+
 int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix** bilder)
 {
     if (!blemishListe)
@@ -464,34 +528,30 @@ int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix*
     if (gesucht != 0)
         return 4;
     CBlemishPixel2& gefunden = *dunkelGefunden;
-    const int spalten = blemishListe->columns, zeilen = blemishListe->rows;
-    if (blemishListe->columns == 0)
-        blemishListe->columns = gefunden.columns;
-    if (blemishListe->rows == 0)
-        blemishListe->rows = gefunden.rows;
-    // A code thrown by the merge (an abort through the monitor) passes on;
+    // The merge classifies the union into the list it merges into, so it
+    // runs on a copy that takes the attached list's place only when it went
+    // through: a merge that fails leaves the attached list as it was. A code
+    // thrown by the merge (an abort through the list's monitor) passes on;
     // memory that runs out in it, the classification's 2 among it, is a
-    // merge that failed. Either way the list keeps its sensor size.
-    int code = 3;
+    // merge that failed.
     try {
-        code = blemishListe->Vereinigen(&gefunden) == 0 ? 0 : 3;
+        CBlemishPixel2 arbeit(blemishListe->nominalCapacity);
+        Kopieren(*blemishListe, arbeit);
+        if (arbeit.columns == 0)
+            arbeit.columns = gefunden.columns;
+        if (arbeit.rows == 0)
+            arbeit.rows = gefunden.rows;
+        if (arbeit.Vereinigen(&gefunden) != 0)
+            return 3;
+        Tauschen(*blemishListe, arbeit);
+        return 0;
     } catch (const std::bad_alloc&) {
+        return 3;
     } catch (int geworfen) {
-        if (geworfen != 2) {
-            blemishListe->columns = spalten;
-            blemishListe->rows = zeilen;
+        if (geworfen != 2)
             throw;
-        }
-    } catch (...) {
-        blemishListe->columns = spalten;
-        blemishListe->rows = zeilen;
-        throw;
+        return 3;
     }
-    if (code != 0) {
-        blemishListe->columns = spalten;
-        blemishListe->rows = zeilen;
-    }
-    return code;
 }
 
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,

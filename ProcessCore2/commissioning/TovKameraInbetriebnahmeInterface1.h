@@ -72,12 +72,10 @@ public:
     virtual int SetzeBlemishListe(CBlemishPixel2* liste) = 0;
     virtual int HoleBlemishListe(CBlemishPixel2** liste) = 0;
     // Averages the frames, searches the mean and merges what it finds into
-    // the attached list: 0 done, 3 merge refused (other sensor size or no
-    // list, the list unchanged; or memory that ran out in the merge, which
-    // classifies the union into the list itself and leaves what it filed),
-    // 4 no usable frames, the search failed or memory ran out before the
-    // merge (the list unchanged). A code the merge throws through its
-    // monitor passes on.
+    // the attached list: 0 done, 3 merge refused (other sensor size, no list
+    // or no memory), 4 no usable frames, the search failed or memory ran out
+    // before the merge; the list unchanged after either. A code the merge
+    // throws through the list's monitor passes on, the list unchanged.
     virtual int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) = 0;
 
     // FPN calibration: 1 nothing taken yet or a range too small, 2 phase or

@@ -298,9 +298,10 @@ std::vector<uint16_t> Gepackt(CBlemishPixel2& l)
 } // namespace
 
 // Memory running out anywhere in the search (the mean, the search, the
-// merge) answers 4 or 3, where std::bad_alloc or the classification's 2 left
-// the facade; before the merge with the attached list as it was, and a
-// search after it finds what it finds undisturbed.
+// merge) answers 4 or 3 with the attached list as it was, where
+// std::bad_alloc or the classification's 2 left the facade and a failed
+// merge left the list emptied; a search after it finds what it finds
+// undisturbed.
 TEST(KameraInbetriebnahme, DarkSearchWithoutMemoryAnswersACodeAndKeepsTheList)
 {
     Image a = Flat(48, 64, 100), b = Flat(48, 64, 104);
@@ -359,14 +360,9 @@ TEST(KameraInbetriebnahme, DarkSearchWithoutMemoryAnswersACodeAndKeepsTheList)
             continue;
         }
         EXPECT_TRUE(code == 3 || code == 4) << code;
-        // The merge classifies the union into the list itself, so a merge
-        // that fails (3) has emptied it; a search that fails before it (4)
-        // has not touched it.
-        if (code == 4) {
-            EXPECT_EQ(Gepackt(*l), leer);
-            EXPECT_EQ(f->DunkelBlemishSuche(2, frames), 0);
-            EXPECT_EQ(Gepackt(*l), gefunden);
-        }
+        EXPECT_EQ(Gepackt(*l), leer);
+        EXPECT_EQ(f->DunkelBlemishSuche(2, frames), 0);
+        EXPECT_EQ(Gepackt(*l), gefunden);
     }
 }
 
