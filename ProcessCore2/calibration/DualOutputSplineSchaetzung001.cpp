@@ -81,11 +81,13 @@ int DualOutputSplineSchaetzung001::Anlegen(bool verschieben, int width, int coun
     const Stand alt = Sichern();
     try {
         verschiebung = 0;
+        // These answer 0 (an unknown preset changes nothing); the statistics
+        // answer 0 or throw when memory runs out.
         if (!eigenerBereich)
-            SetzeStandardBereich();
-        SetzeVoreinstellung(voreinstellung);
+            (void)SetzeStandardBereich();
+        (void)SetzeVoreinstellung(voreinstellung);
         const int m = verschieben ? Verschiebung(width, count, columns) : 0;
-        statistik.Anlegen(N);
+        (void)statistik.Anlegen(N);
         verschiebung = m;
     } catch (...) {
         Zurueck(alt);
@@ -602,7 +604,7 @@ int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiege
                                ? SplineSchaetzungVorbereitenFortgesetzt(&sp, 0, m, s, auswahlGewichte, auswahlMittel, d)
                                : SplineSchaetzungVorbereiten(&sp, m, s, auswahlGewichte, auswahlMittel, d);
         if (status == 0) {
-            sp.AnzahlWerte(&anzahl);
+            (void)sp.AnzahlWerte(&anzahl); // a prepared fit holds its values
             if (flags && values)
                 sp.HoleFelder(capacity, flags, values);
         }

@@ -99,11 +99,11 @@ int RalixFarbmanagementInterface1::GanzAufruf(int keinSpeicher, int (*aufruf)(vo
         Stand alt{Werte(Skalare(*this)), {}, {}, IVektor(0)};
         for (DMatrix* m : Matrizen(*this)) {
             alt.matrizen.emplace_back(0, 0);
-            alt.matrizen.back().Assign(*m);
+            (void)alt.matrizen.back().Assign(*m); // answers 0, or throws when memory runs out
         }
         for (FarbTripelVektor* l : Listen(*this))
             alt.listen.emplace_back(l->anzahl, l->eintraege);
-        alt.maske.Assign(Maske);
+        (void)alt.maske.Assign(Maske); // answers 0, or throws when memory runs out
         try {
             return aufruf(operation);
         } catch (...) {

@@ -74,7 +74,7 @@ int RalixFarbmanagementInterface1::AktualisiereMatrizen()
         // next old.
         auto kopie = [](const DMatrix& m) {
             DMatrix k(0, 0);
-            k.Assign(m);
+            (void)k.Assign(m); // answers 0, or throws when memory runs out
             return k;
         };
         DMatrix weissabgleich = kopie(WeissabgleichMatrix), kalibrier = kopie(KalibrierMatrix),
@@ -82,11 +82,12 @@ int RalixFarbmanagementInterface1::AktualisiereMatrizen()
                 ausgabeRaum = kopie(AusgabeRaumMatrix), ausgabe = kopie(AusgabeMatrix), weissKette = kopie(WeissKette),
                 primaerWeissKette = kopie(PrimaerWeissKette);
         const double m = std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B});
-        // A failed diagonal keeps the previous one: the chain stays usable.
-        WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, m, weissabgleich);
+        // A failed diagonal or primaries matrix keeps the previous one: the
+        // chain stays usable.
+        (void)WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, m, weissabgleich);
         Produkt(weissabgleich, WeissModellMatrix, kalibrier);
-        WeissabgleichDiagonale(Zielweiss, AusgabeWeiss, 1.0, 1.0, ausgabeWeiss);
-        PrimaerRot.MatrixAusPrimaerfarben(PrimaerGruen, PrimaerBlau, AusgabeWeiss, primaer);
+        (void)WeissabgleichDiagonale(Zielweiss, AusgabeWeiss, 1.0, 1.0, ausgabeWeiss);
+        (void)PrimaerRot.MatrixAusPrimaerfarben(PrimaerGruen, PrimaerBlau, AusgabeWeiss, primaer);
         Produkt(primaer, ausgabeWeiss, ausgabeRaum);
         Produkt(ausgabeRaum, kalibrier, ausgabe);
         Produkt(ausgabeWeiss, weissabgleich, weissKette);

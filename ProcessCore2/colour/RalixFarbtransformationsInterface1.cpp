@@ -481,8 +481,9 @@ RalixFarbtransformationsInterface1::PCSWahl RalixFarbtransformationsInterface1::
     if (!PasstZuTyp(type, m))
         return w;
     std::unique_ptr<RGBErweiterung001> satz;
-    ErzeugeTermSatz(type, satz);
-    w.matrix.Assign(m);
+    // Both answer 0, or throw when memory runs out.
+    (void)ErzeugeTermSatz(type, satz);
+    (void)w.matrix.Assign(m);
     w.typ = type;
     w.satz = std::move(satz);
     return w;
