@@ -170,9 +170,11 @@ int VektorMatrixAlgorithmenInterface1::Histogramm(CBereich* region, int topBin, 
 int VektorMatrixAlgorithmenInterface1::VektorMeanFilter(int window, int length, const int* input, int* output,
                                                         int /*flag*/)
 {
+    // A refused window writes nothing and stays 0, as callers keep their
+    // input as its own smooth form; a window array that cannot be had is 2,
+    // since an unsmoothed output would pass for a smoothed one.
     VektorMeanFilter000 filter;
-    filter.Filterung(window, length, input, output);
-    return 0;
+    return filter.Filterung(window, length, input, output) == 2 ? 2 : 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::VektorGaussFilter(int halfWidth, int length, const int* input, int* output,

@@ -50,6 +50,7 @@ public:
     virtual int HistogrammBayer(CBereich_Offset* region, int topBin, CI2Matrix* image, int* h0, int* h1, int* h2,
                                 int* h3, int flag) = 0;
     virtual int Histogramm(CBereich* region, int topBin, CI2Matrix* image, int* histogram, int flag) = 0;
+    // 2, the output untouched, when the window array cannot be had.
     virtual int VektorMeanFilter(int window, int length, const int* input, int* output, int flag) = 0;
     virtual int VektorGaussFilter(int halfWidth, int length, const int* input, int* output, int flag) = 0;
     // Throws 7 for a half-width below 1 or a window longer than length - 2.

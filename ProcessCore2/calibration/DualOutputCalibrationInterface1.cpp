@@ -93,24 +93,39 @@ int DualOutputCalibrationInterface1::SplineTabellenGroesse()
     return schaetzung->SplineTabellenGroesse();
 }
 
+int DualOutputCalibrationInterface1::Anlegen(bool verschieben, int width, int count, const int* columns)
+{
+    // The blocks reach the estimator with the set-up; a set-up that finds no
+    // memory takes them back, so the estimator stays as the last good call
+    // left it.
+    return MitCode([&] {
+        const DualOutputSplineSchaetzung001::Stand alt = schaetzung->Sichern();
+        try {
+            Uebertragen();
+            return verschieben ? schaetzung->Initialisieren(width, count, columns) : schaetzung->Zuruecksetzen();
+        } catch (...) {
+            schaetzung->Zurueck(alt);
+            throw;
+        }
+    });
+}
+
 int DualOutputCalibrationInterface1::Initialisieren(int width, int count, const int* columns)
 {
-    return MitCode([&] {
-        Uebertragen();
-        return schaetzung->Initialisieren(width, count, columns);
-    });
+    return Anlegen(true, width, count, columns);
 }
 
 int DualOutputCalibrationInterface1::Zuruecksetzen()
 {
-    Uebertragen();
-    return schaetzung->Zuruecksetzen();
+    return Anlegen(false, 0, 0, nullptr);
 }
 
 int DualOutputCalibrationInterface1::BildAuswerten(int phase, int columns, int rows, uint16_t* pixels)
 {
-    const CI2Matrix bild{rows, columns, pixels};
-    return schaetzung->BildAuswerten(phase, bild);
+    return MitCode([&] {
+        const CI2Matrix bild{rows, columns, pixels};
+        return schaetzung->BildAuswerten(phase, bild);
+    });
 }
 
 int DualOutputCalibrationInterface1::SplineTabelleBerechnen(int black, int* table)
@@ -140,7 +155,7 @@ int DualOutputCalibrationInterface1::SplineTabelleBerechnen2(int black, int* tab
 int DualOutputCalibrationInterface1::SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1,
                                                         const int* M2, const int* M3)
 {
-    return schaetzung->SetzeStuetzstellen(count, P, M0, M1, M2, M3);
+    return MitCode([&] { return schaetzung->SetzeStuetzstellen(count, P, M0, M1, M2, M3); });
 }
 
 int DualOutputCalibrationInterface1::HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3)
@@ -180,23 +195,23 @@ int DualOutputCalibrationInterface1::StuetzstellenInsBild(int pair, int columns,
 
 int DualOutputCalibrationInterface1::SegmentDatenAnzahlGespiegelt(int black, int segment, int* count)
 {
-    return schaetzung->SegmentDatenAnzahlGespiegelt(black, segment, count);
+    return MitCode([&] { return schaetzung->SegmentDatenAnzahlGespiegelt(black, segment, count); });
 }
 
 int DualOutputCalibrationInterface1::SegmentDatenAnzahl(int black, int segment, int* count)
 {
-    return schaetzung->SegmentDatenAnzahl(black, segment, count);
+    return MitCode([&] { return schaetzung->SegmentDatenAnzahl(black, segment, count); });
 }
 
 int DualOutputCalibrationInterface1::HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags,
                                                                 int* values)
 {
-    return schaetzung->HoleSegmentDatenGespiegelt(black, segment, capacity, flags, values);
+    return MitCode([&] { return schaetzung->HoleSegmentDatenGespiegelt(black, segment, capacity, flags, values); });
 }
 
 int DualOutputCalibrationInterface1::HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values)
 {
-    return schaetzung->HoleSegmentDaten(black, segment, capacity, flags, values);
+    return MitCode([&] { return schaetzung->HoleSegmentDaten(black, segment, capacity, flags, values); });
 }
 
 int SplineTabellenLaenge(const int* t, int length)

@@ -50,6 +50,10 @@ public:
 // The bin table image operations answer the estimator's refusal: 2 too few
 // rows for the pair, 3 columns that do not fit the bins; a negative pair
 // does nothing and answers 0.
+//
+// An operation that finds no memory answers 2 with the estimator as the last
+// good call left it: a set-up or reset is built whole before it replaces
+// the statistics.
 class DualOutputCalibrationInterface1 : public DualOutputCalibrationInterface {
 public:
     explicit DualOutputCalibrationInterface1(int grauwerte = 16384);
@@ -88,6 +92,7 @@ public:
 
 private:
     void Uebertragen();
+    int Anlegen(bool verschieben, int width, int count, const int* columns);
 };
 
 // Length in ints of a packed spline table that the caller holds 'length'

@@ -26,19 +26,73 @@ DualOutputSplineSchaetzung001::~DualOutputSplineSchaetzung001()
         delete vektor;
 }
 
+DualOutputSplineSchaetzung001::Stand DualOutputSplineSchaetzung001::Sichern() const
+{
+    Stand s;
+    s.voreinstellung = voreinstellung;
+    s.binBreite = binBreite;
+    s.mindestAnzahl = mindestAnzahl;
+    s.kanal = kanal;
+    s.globalerAbstand = globalerAbstand;
+    s.segmentAnzahl = segmentAnzahl;
+    std::copy(std::begin(segmentAbstand), std::end(segmentAbstand), s.segmentAbstand);
+    std::copy(std::begin(segmentLaenge), std::end(segmentLaenge), s.segmentLaenge);
+    std::copy(std::begin(segmentSpiegeln), std::end(segmentSpiegeln), s.segmentSpiegeln);
+    s.eigenerBereich = eigenerBereich;
+    s.bereich = Bereich{zeilenStart, bandStart, zeilenEnde, bandEnde};
+    s.verschiebung = verschiebung;
+    return s;
+}
+
+void DualOutputSplineSchaetzung001::Zurueck(const Stand& s) noexcept
+{
+    voreinstellung = s.voreinstellung;
+    binBreite = s.binBreite;
+    mindestAnzahl = s.mindestAnzahl;
+    kanal = s.kanal;
+    globalerAbstand = s.globalerAbstand;
+    segmentAnzahl = s.segmentAnzahl;
+    std::copy(std::begin(s.segmentAbstand), std::end(s.segmentAbstand), segmentAbstand);
+    std::copy(std::begin(s.segmentLaenge), std::end(s.segmentLaenge), segmentLaenge);
+    std::copy(std::begin(s.segmentSpiegeln), std::end(s.segmentSpiegeln), segmentSpiegeln);
+    eigenerBereich = s.eigenerBereich;
+    zeilenStart = s.bereich.zeilenStart;
+    bandStart = s.bereich.bandStart;
+    zeilenEnde = s.bereich.zeilenEnde;
+    bandEnde = s.bereich.bandEnde;
+    verschiebung = s.verschiebung;
+}
+
 int DualOutputSplineSchaetzung001::Initialisieren(int width, int count, const int* columns)
 {
-    Zuruecksetzen();
-    return BereichVerschieben(width, count, columns);
+    return Anlegen(true, width, count, columns);
 }
 
 int DualOutputSplineSchaetzung001::Zuruecksetzen()
 {
-    verschiebung = 0;
-    if (!eigenerBereich)
-        SetzeStandardBereich();
-    SetzeVoreinstellung(voreinstellung);
-    statistik.Anlegen(N);
+    return Anlegen(false, 0, 0, nullptr);
+}
+
+int DualOutputSplineSchaetzung001::Anlegen(bool verschieben, int width, int count, const int* columns)
+{
+    // The band shift is found for the band the reset sets, and the
+    // statistics are built whole before they replace the old ones: a failed
+    // allocation throws with the estimator as it was.
+    const Stand alt = Sichern();
+    try {
+        verschiebung = 0;
+        // These answer 0 (an unknown preset changes nothing); the statistics
+        // answer 0 or throw when memory runs out.
+        if (!eigenerBereich)
+            (void)SetzeStandardBereich();
+        (void)SetzeVoreinstellung(voreinstellung);
+        const int m = verschieben ? Verschiebung(width, count, columns) : 0;
+        (void)statistik.Anlegen(N);
+        verschiebung = m;
+    } catch (...) {
+        Zurueck(alt);
+        throw;
+    }
     stuetzstellenGegeben = false;
     gewichteGegeben = false;
     return 0;
@@ -145,6 +199,12 @@ int DualOutputSplineSchaetzung001::SetzeStandardBereich()
 
 int DualOutputSplineSchaetzung001::BereichVerschieben(int width, int count, const int* columns)
 {
+    verschiebung = Verschiebung(width, count, columns);
+    return 0;
+}
+
+int DualOutputSplineSchaetzung001::Verschiebung(int width, int count, const int* columns) const
+{
     int m = 0;
     if (width > 0 && count > 0 && columns) {
         std::vector<int> marke(static_cast<std::size_t>(width));
@@ -173,8 +233,7 @@ int DualOutputSplineSchaetzung001::BereichVerschieben(int width, int count, cons
             m = neu;
         }
     }
-    verschiebung = m;
-    return 0;
+    return m;
 }
 
 int DualOutputSplineSchaetzung001::BildAuswerten(int phase, const CI2Matrix& image)
@@ -233,6 +292,11 @@ void DualOutputSplineSchaetzung001::AuswahlFreigeben()
 bool DualOutputSplineSchaetzung001::StuetzstellenBilden()
 {
     AuswahlFreigeben();
+    // Bins and the channel average are built aside and swapped in once all
+    // their memory is had: a failed allocation throws with the bins as the
+    // last call left them.
+    std::vector<int> neuP, neuM[4], neuW[4], mittelNeu, gewichteNeu;
+    int neuN = n;
     if (!stuetzstellenGegeben) {
         if (binBreite <= 0)
             return false;
@@ -240,16 +304,30 @@ bool DualOutputSplineSchaetzung001::StuetzstellenBilden()
         // The statistics fill (N + 1) / w bins, one more than the fit uses
         // for a width of 1.
         const std::size_t platz = std::size_t(std::max(bins, (N + 1) / binBreite));
-        P.assign(platz, 0);
+        neuP.assign(platz, 0);
         for (int k = 0; k < 4; ++k) {
-            M[k].assign(platz, 0);
-            W[k].assign(platz, 0);
+            neuM[k].assign(platz, 0);
+            neuW[k].assign(platz, 0);
         }
-        n = bins;
+        neuN = bins;
+    }
+    const bool mitteln = neuN > 0 && !(kanal >= 0 && kanal <= 3);
+    if (mitteln) {
+        mittelNeu.assign(std::size_t(neuN), 0);
+        gewichteNeu.assign(std::size_t(neuN), 0);
+    }
+    if (!stuetzstellenGegeben) {
+        P.swap(neuP);
+        for (int k = 0; k < 4; ++k) {
+            M[k].swap(neuM[k]);
+            W[k].swap(neuW[k]);
+        }
+        n = neuN;
+        const int platz = int(P.size());
         int* const w[4] = {W[0].data(), W[1].data(), W[2].data(), W[3].data()};
         int* const mittel[4] = {M[0].data(), M[1].data(), M[2].data(), M[3].data()};
-        statistik.Anzahlen(binBreite, int(platz), P.data(), w);
-        statistik.Mittelwerte(binBreite, mindestAnzahl, int(platz), mittel);
+        statistik.Anzahlen(binBreite, platz, P.data(), w);
+        statistik.Mittelwerte(binBreite, mindestAnzahl, platz, mittel);
     } else if (!gewichteGegeben) {
         for (int k = 0; k < 4; ++k)
             std::copy(P.begin(), P.begin() + n, W[k].begin());
@@ -261,10 +339,10 @@ bool DualOutputSplineSchaetzung001::StuetzstellenBilden()
         auswahlGewichte = W[kanal].data();
         return true;
     }
+    eigenesMittel.swap(mittelNeu);
+    eigeneGewichte.swap(gewichteNeu);
     // Channels without samples (weight 0) or without a difference (mean 0)
     // must not pull the average towards 0.
-    eigenesMittel.assign(std::size_t(n), 0);
-    eigeneGewichte.assign(std::size_t(n), 0);
     for (int i = 0; i < n; ++i) {
         int summeW = 0, h = 0, summeM = 0, hm = 0;
         for (int k = 0; k < 4; ++k) {
@@ -347,34 +425,38 @@ void Anpassen(const int* gewichte, const int* mittel, int n, int m, int s, int d
 
 int DualOutputSplineSchaetzung001::SplineSchaetzen(int black, Kopf* kopf, double* E)
 {
-    ergebnisKopf = Kopf{};
-    std::fill(std::begin(ergebnis), std::end(ergebnis), 0.0);
+    // The fit allocates as it goes; it fills a result of its own, which
+    // replaces the last one only when the fit is through.
+    Kopf kopfNeu;
+    double neu[kErgebnisse] = {};
     if (StuetzstellenBilden()) {
         const Plan p = Planen(n);
         if (p.bins > 0) {
             const int d = binBreite > 0 ? black / binBreite : 0;
-            Anpassen(auswahlGewichte, auswahlMittel, n, n, globalerAbstand, d, true, ergebnis);
-            ergebnisKopf.grad = 3;
-            ergebnisKopf.abstand = globalerAbstand;
-            ergebnisKopf.punkte = n;
+            Anpassen(auswahlGewichte, auswahlMittel, n, n, globalerAbstand, d, true, neu);
+            kopfNeu.grad = 3;
+            kopfNeu.abstand = globalerAbstand;
+            kopfNeu.punkte = n;
             int pos = p.globaleKoeffizienten;
             for (int i = 0; i < p.segmentZahl; ++i) {
                 const int k = p.segmente[i];
                 const int s = segmentAbstand[k], m = segmentLaenge[k];
-                ergebnis[pos] = s;
-                ergebnis[pos + 1] = m;
+                neu[pos] = s;
+                neu[pos + 1] = m;
                 Anpassen(auswahlGewichte, auswahlMittel, n, m, s, d, segmentSpiegeln[k] != 0 || m - s < d,
-                         ergebnis + pos + 2);
+                         neu + pos + 2);
                 pos += 2 + m / s + 3;
             }
-            ergebnisKopf.grad += 256 * (pos - p.globaleKoeffizienten);
+            kopfNeu.grad += 256 * (pos - p.globaleKoeffizienten);
         }
     }
     AuswahlFreigeben();
+    ergebnisKopf = kopfNeu;
+    std::copy(std::begin(neu), std::end(neu), ergebnis);
     if (kopf) {
-        kopf->grad = ergebnisKopf.grad;
-        kopf->abstand = ergebnisKopf.abstand;
-        kopf->punkte = ergebnisKopf.punkte;
+        kopf->grad = kopfNeu.grad;
+        kopf->abstand = kopfNeu.abstand;
+        kopf->punkte = kopfNeu.punkte;
     }
     if (E)
         std::copy(std::begin(ergebnis), std::end(ergebnis), E);
@@ -391,10 +473,15 @@ int DualOutputSplineSchaetzung001::SetzeStuetzstellen(int count, const int* p, c
 {
     count = std::max(count, 0);
     const int* const m[4] = {m0, m1, m2, m3};
-    P.assign(p, p + count);
+    std::vector<int> neuP(p, p + count), neuM[4], neuW[4];
     for (int k = 0; k < 4; ++k) {
-        M[k].assign(m[k], m[k] + count);
-        W[k].assign(std::size_t(count), 0);
+        neuM[k].assign(m[k], m[k] + count);
+        neuW[k].assign(std::size_t(count), 0);
+    }
+    P.swap(neuP);
+    for (int k = 0; k < 4; ++k) {
+        M[k].swap(neuM[k]);
+        W[k].swap(neuW[k]);
     }
     n = count;
     stuetzstellenGegeben = true;
@@ -491,10 +578,14 @@ int DualOutputSplineSchaetzung001::StuetzstellenAusBild(int pair, const CI2Matri
 int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiegelt, int capacity, int* flags,
                                            int* values, int* count)
 {
-    if (count)
-        *count = 0;
-    if (!StuetzstellenBilden())
+    // The count is written last: a query that finds no memory leaves it as
+    // it was.
+    int anzahl = 0;
+    if (!StuetzstellenBilden()) {
+        if (count)
+            *count = 0;
         return 0;
+    }
     int m = 0, s = 0;
     if (segment < 0) {
         if (gespiegelt) {
@@ -513,13 +604,14 @@ int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiege
                                ? SplineSchaetzungVorbereitenFortgesetzt(&sp, 0, m, s, auswahlGewichte, auswahlMittel, d)
                                : SplineSchaetzungVorbereiten(&sp, m, s, auswahlGewichte, auswahlMittel, d);
         if (status == 0) {
-            if (count)
-                sp.AnzahlWerte(count);
+            (void)sp.AnzahlWerte(&anzahl); // a prepared fit holds its values
             if (flags && values)
                 sp.HoleFelder(capacity, flags, values);
         }
     }
     AuswahlFreigeben();
+    if (count)
+        *count = anzahl;
     return 0;
 }
 

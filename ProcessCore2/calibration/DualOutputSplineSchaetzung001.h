@@ -120,7 +120,22 @@ public:
     };
     Plan Planen(int bins) const;
 
+    // The settings a set-up or reset changes (its own and those a caller's
+    // blocks bring), kept to put back when it fails.
+    struct Stand {
+        int voreinstellung, binBreite, mindestAnzahl, kanal, globalerAbstand, segmentAnzahl;
+        int segmentAbstand[kSegmente], segmentLaenge[kSegmente], segmentSpiegeln[kSegmente];
+        int eigenerBereich;
+        Bereich bereich;
+        int verschiebung;
+    };
+    Stand Sichern() const;
+    void Zurueck(const Stand& stand) noexcept;
+
 private:
+    int Anlegen(bool verschieben, int width, int count, const int* columns);
+    // The shift that keeps both bands clear of the listed columns.
+    int Verschiebung(int width, int count, const int* columns) const;
     int BinAnzahl() const;
     bool StuetzstellenBilden();
     void AuswahlFreigeben();

@@ -11,22 +11,33 @@ DualOutputStatistik001::~DualOutputStatistik001()
 
 int DualOutputStatistik001::Anlegen(int n)
 {
+    // Built aside: a failed allocation throws with the statistics as they
+    // were, never with some channels sized and others not.
+    const int neuN = std::max(n, 0);
+    std::vector<int> s[4], c[4];
+    for (int k = 0; k < 4; ++k) {
+        s[k].assign(std::size_t(neuN) + 1, 0);
+        c[k].assign(std::size_t(neuN) + 1, 0);
+    }
     FreigebenGruppe1();
     FreigebenGruppe2();
     FreigebenGruppe3();
-    N = std::max(n, 0);
     for (int k = 0; k < 4; ++k) {
-        S[k].assign(std::size_t(N) + 1, 0);
-        C[k].assign(std::size_t(N) + 1, 0);
+        S[k].swap(s[k]);
+        C[k].swap(c[k]);
     }
+    N = neuN;
     return 0;
 }
 
 int DualOutputStatistik001::SetzeWerte(int anzahl, const int* const v[4], int& ziel, std::vector<int> (&felder)[4])
 {
     anzahl = std::max(anzahl, 0);
+    std::vector<int> neu[4];
     for (int k = 0; k < 4; ++k)
-        felder[k].assign(v[k], v[k] + anzahl);
+        neu[k].assign(v[k], v[k] + anzahl);
+    for (int k = 0; k < 4; ++k)
+        felder[k].swap(neu[k]);
     ziel = anzahl;
     return 0;
 }

@@ -146,6 +146,14 @@ struct CIccCmm::Engine {
             cmsDeleteContext(kontext);
     }
 
+    // The chain's transform between colours of the two spaces, or null.
+    cmsHTRANSFORM Bauen(Signatur von, Signatur nach)
+    {
+        return cmsCreateExtendedTransform(kontext, cmsUInt32Number(profile.size()), profile.data(),
+                                          schwarzpunkt.data(), intents.data(), adaption.data(), nullptr, 0,
+                                          Format(von), Format(nach), cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+    }
+
     // The profile opened from bytes whose header reads as k.
     icStatusCMM Hinzu(const uint8_t* daten, uint32_t laenge, const Kopf& k, int intent)
     {
@@ -171,13 +179,30 @@ struct CIccCmm::Engine {
             cmsCloseProfile(p);
             return icCmmStatBadSpaceLink;
         }
-        if (profile.empty())
-            eingang = ein;
-        ausgang = aus;
+        const Signatur anfang = profile.empty() ? ein : eingang;
         profile.push_back(p);
         intents.push_back(intent >= 0 && intent <= 3 ? cmsUInt32Number(intent) : INTENT_PERCEPTUAL);
         schwarzpunkt.push_back(FALSE);
         adaption.push_back(1.0);
+        // The engine reads a profile's tags only when it builds a transform,
+        // so a profile damaged inside its tag data opens and would fail only
+        // at Begin. The chain with it is built once on trial (where both its
+        // ends are colours of three channels, as Begin needs), and a profile
+        // the engine cannot use is refused here with the chain as it was.
+        if (DreiKanaele(anfang) && DreiKanaele(aus)) {
+            cmsHTRANSFORM probe = Bauen(anfang, aus);
+            if (probe == nullptr) {
+                profile.pop_back();
+                intents.pop_back();
+                schwarzpunkt.pop_back();
+                adaption.pop_back();
+                cmsCloseProfile(p);
+                return icCmmStatInvalidProfile;
+            }
+            cmsDeleteTransform(probe);
+        }
+        eingang = anfang;
+        ausgang = aus;
         if (transform != nullptr) {
             cmsDeleteTransform(transform);
             transform = nullptr;
@@ -248,10 +273,7 @@ icStatusCMM CIccCmm::Begin()
         return icCmmStatOk;
     if (!DreiKanaele(e.eingang) || !DreiKanaele(e.ausgang))
         return icCmmStatBadXform;
-    e.transform = cmsCreateExtendedTransform(e.kontext, cmsUInt32Number(e.profile.size()), e.profile.data(),
-                                             e.schwarzpunkt.data(), e.intents.data(), e.adaption.data(), nullptr, 0,
-                                             Format(e.eingang), Format(e.ausgang),
-                                             cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+    e.transform = e.Bauen(e.eingang, e.ausgang);
     return e.transform != nullptr ? icCmmStatOk : icCmmStatBadXform;
 }
 

@@ -35,7 +35,9 @@ public:
     // accepted and not used; multi-processing elements are used when a
     // profile carries them.
     // A header naming a class or colour space the ICC does not list is
-    // refused (2).
+    // refused (2), and so is a profile whose tags the engine cannot build
+    // the chain with (cut short, a tag past the end, a table it cannot
+    // hold), where the chain's ends are three-channel colours.
     icStatusCMM AddXform(const uint8_t* profile, uint32_t length, int intent, int interpolation, int lutType,
                          bool useMpeTags);
     // Only a regular file is read (else 1), and only as far as its header

@@ -44,11 +44,13 @@ int ICCProfileFarbtransformationsInterface1::ProfilAusDatei(const char* pfad, in
 
 int ICCProfileFarbtransformationsInterface1::Beginnen()
 {
-    if (cmm) {
-        cmm->Begin();
-        cmm->RemoveAllIO();
-    }
-    return 0;
+    // A chain that cannot begin is answered: the transformations after it
+    // would do nothing.
+    if (!cmm)
+        return icCmmStatBadXform;
+    const icStatusCMM begonnen = cmm->Begin();
+    const icStatusCMM io = cmm->RemoveAllIO();
+    return begonnen != icCmmStatOk ? int(begonnen) : int(io);
 }
 
 int ICCProfileFarbtransformationsInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b,
@@ -62,7 +64,9 @@ int ICCProfileFarbtransformationsInterface1::TransformiereBild(CI2Matrix* r, CI2
     const bool leer = r->rows <= 0 || r->columns <= 0;
     if (!leer && (r->data == nullptr || g->data == nullptr || b->data == nullptr))
         return -1;
-    if (!cmm || !cmm->Begonnen() || maximum < 1 || leer)
+    if (!cmm || !cmm->Begonnen())
+        return icCmmStatNotBegun;
+    if (maximum < 1 || leer)
         return 0;
     const int columns = r->columns;
     const float fmax = float(maximum);
@@ -112,7 +116,7 @@ int ICCProfileFarbtransformationsInterface1::TransformiereFarbe(double c1, doubl
                                                                 double* o2, double* o3)
 {
     if (!cmm || !cmm->Begonnen())
-        return 0;
+        return icCmmStatNotBegun;
     float p[3] = {float(c1), float(c2), float(c3)};
     cmm->Apply(p);
     if (o1 != nullptr)

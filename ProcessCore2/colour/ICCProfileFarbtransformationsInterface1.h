@@ -42,10 +42,13 @@ public:
                           bool mpeTags) override;
     // The same for a profile file.
     int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) override;
+    // The icStatusCMM of beginning the chain (icCmmStatBadXform without a
+    // profile).
     int Beginnen() override;
-    // Before a chain was begun (or with a maximum below 1) the planes and
-    // outputs stay as they are. -1, nothing written, for a missing plane or
-    // planes of unequal sizes; 2, nothing written, when memory runs out.
+    // Before a chain was begun the planes and outputs stay as they are and
+    // the answer is icCmmStatNotBegun; with a maximum below 1 they stay too.
+    // -1, nothing written, for a missing plane or planes of unequal sizes;
+    // 2, nothing written, when memory runs out.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) override;
     int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
 

@@ -9,6 +9,7 @@
 #include "RalixFarbtransformationsInterface1.h"
 
 #include <memory>
+#include <type_traits>
 
 class ProzessPrmListe;
 
@@ -393,9 +394,10 @@ public:
     int KalibriereSpektral(int modus, FarbTripelVektor& fehler) override;
     int KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler, FarbTripelVektor* fehler2) override;
     int BerechneSpektraleVektoren() override;
-    // The output transformation with Maximalwert; the int code an image
-    // operation throws is returned. Planes of unequal sizes are refused with
-    // 8 and left as they were.
+    // The output transformation with Maximalwert; the code the image
+    // operation answers (2 when memory runs out) is returned with the planes
+    // as they came. Planes of unequal sizes are refused with 8 and left as
+    // they were.
     int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b) override;
     int TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
     int TransformiereFarbeModell(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
@@ -551,6 +553,23 @@ public:
     int PrmIndex[kBloecke] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
+    // Runs an operation so that memory running out (or an int code thrown
+    // by an algorithm object) is answered, with the chart lists, the mask,
+    // the white points and the matrix chain as they were; a new model is
+    // set only by a calibration that went through. kKeinSpeicher is 2, or -1
+    // for the operations that answer a count. An operation called from
+    // another runs inside the caller's guard, so what it changed is put
+    // back with the rest.
+    template <int kKeinSpeicher = 2, class F>
+    int Ganz(F&& operation)
+    {
+        return GanzAufruf(kKeinSpeicher, [](void* o) { return (*static_cast<std::remove_reference_t<F>*>(o))(); },
+                          static_cast<void*>(&operation));
+    }
+    struct Stand;
+    int GanzAufruf(int keinSpeicher, int (*aufruf)(void*), void* operation);
+    int ganzTiefe = 0;
+
     // The chart values under the target white (XYZ scaled by target over
     // second white) and the camera values over the reference patch.
     void ZielXYZ(FarbTripelVektor& out) const;

@@ -85,54 +85,62 @@ bool Temperatur(double T)
 int RalixFarbmanagementInterface1::ErzeugeTageslichtSpektrum(double T, int start, int ende, int schritt,
                                                              DVektor& out)
 {
-    if (GitterAnzahl(start, ende, schritt) == 0)
-        return -1;
-    // The spectrum's grid is bounded, but memory can still run out; the
-    // refusal is the one every other bad grid gets.
-    try {
-        return TageslichtSpektrum(T, start, ende, schritt, out);
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
+    return Ganz([&]() -> int {
+        if (GitterAnzahl(start, ende, schritt) == 0)
+            return -1;
+        // The spectrum's grid is bounded, but memory can still run out; the
+        // refusal is the one every other bad grid gets.
+        try {
+            return TageslichtSpektrum(T, start, ende, schritt, out);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+    });
 }
 
 int RalixFarbmanagementInterface1::TageslichtAlsLicht(double T, int start, int ende, int schritt)
 {
-    if (!Temperatur(T))
-        return -1;
-    DVektor werte(0);
-    const int r = ErzeugeTageslichtSpektrum(T, start, ende, schritt, werte);
-    if (r != 0)
-        return r;
-    Licht = std::move(werte);
-    LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
-    return 0;
+    return Ganz([&]() -> int {
+        if (!Temperatur(T))
+            return -1;
+        DVektor werte(0);
+        const int r = ErzeugeTageslichtSpektrum(T, start, ende, schritt, werte);
+        if (r != 0)
+            return r;
+        Licht = std::move(werte);
+        LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::ErzeugePlanckSpektrum(double T, int start, int ende, int schritt, DVektor& out)
 {
-    if (GitterAnzahl(start, ende, schritt) == 0)
-        return -1;
-    // The spectrum's grid is bounded, but memory can still run out; the
-    // refusal is the one every other bad grid gets.
-    try {
-        return PlanckSpektrum(T, start, ende, schritt, out);
-    } catch (const std::bad_alloc&) {
-        return -1;
-    }
+    return Ganz([&]() -> int {
+        if (GitterAnzahl(start, ende, schritt) == 0)
+            return -1;
+        // The spectrum's grid is bounded, but memory can still run out; the
+        // refusal is the one every other bad grid gets.
+        try {
+            return PlanckSpektrum(T, start, ende, schritt, out);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+    });
 }
 
 int RalixFarbmanagementInterface1::PlanckAlsLicht(double T, int start, int ende, int schritt)
 {
-    if (!Temperatur(T))
-        return -1;
-    DVektor werte(0);
-    const int r = ErzeugePlanckSpektrum(T, start, ende, schritt, werte);
-    if (r != 0)
-        return r;
-    Licht = std::move(werte);
-    LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
-    return 0;
+    return Ganz([&]() -> int {
+        if (!Temperatur(T))
+            return -1;
+        DVektor werte(0);
+        const int r = ErzeugePlanckSpektrum(T, start, ende, schritt, werte);
+        if (r != 0)
+            return r;
+        Licht = std::move(werte);
+        LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
+        return 0;
+    });
 }
 
 FarbTripel RalixFarbmanagementInterface1::PlanckLocus(double T) const
@@ -152,90 +160,110 @@ FarbTripel RalixFarbmanagementInterface1::TageslichtLocus(double T) const
 
 int RalixFarbmanagementInterface1::RobertsonFarbtemperatur(const CIE_XYZ& farbe, double* T, double* tint)
 {
-    double t = 0, d = 0;
-    FarbtemperaturAusXYZ(t, d, farbe);
-    if (T)
-        *T = t;
-    if (tint)
-        *tint = d;
-    return 0;
+    return Ganz([&]() -> int {
+        double t = 0, d = 0;
+        FarbtemperaturAusXYZ(t, d, farbe);
+        if (T)
+            *T = t;
+        if (tint)
+            *tint = d;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::PlanckFarbtemperatur(const FarbTripel& farbe, double* T, double* dy)
 {
-    double t = 0;
-    FarbtemperaturPlanckX(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
-    double x = 0, y = 0, xl = 0, yl = 0;
-    Chromatizitaet(farbe, x, y);
-    Chromatizitaet(PlanckLocus(t), xl, yl);
-    if (T)
-        *T = t;
-    if (dy)
-        *dy = y - yl;
-    return 0;
+    return Ganz([&]() -> int {
+        double t = 0;
+        FarbtemperaturPlanckX(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
+        double x = 0, y = 0, xl = 0, yl = 0;
+        Chromatizitaet(farbe, x, y);
+        Chromatizitaet(PlanckLocus(t), xl, yl);
+        if (T)
+            *T = t;
+        if (dy)
+            *dy = y - yl;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TageslichtFarbtemperatur(const FarbTripel& farbe, double* T, double* dy)
 {
-    double t = 0;
-    FarbtemperaturTageslichtX(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
-    double x = 0, y = 0, xl = 0, yl = 0;
-    Chromatizitaet(farbe, x, y);
-    Chromatizitaet(TageslichtLocus(t), xl, yl);
-    if (T)
-        *T = t;
-    if (dy)
-        *dy = y - yl;
-    return 0;
+    return Ganz([&]() -> int {
+        double t = 0;
+        FarbtemperaturTageslichtX(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
+        double x = 0, y = 0, xl = 0, yl = 0;
+        Chromatizitaet(farbe, x, y);
+        Chromatizitaet(TageslichtLocus(t), xl, yl);
+        if (T)
+            *T = t;
+        if (dy)
+            *dy = y - yl;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::PlanckFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a, double* b)
 {
-    double t = 0;
-    FarbtemperaturPlanckWinkel(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
-    LabAbstand(PlanckLocus(t), farbe, a, b);
-    if (T)
-        *T = t;
-    return 0;
+    return Ganz([&]() -> int {
+        double t = 0;
+        FarbtemperaturPlanckWinkel(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
+        LabAbstand(PlanckLocus(t), farbe, a, b);
+        if (T)
+            *T = t;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TageslichtFarbtemperaturLab(const CIE_XYZ& farbe, double* T, double* a,
                                                                double* b)
 {
-    double t = 0;
-    FarbtemperaturTageslichtWinkel(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
-    LabAbstand(TageslichtLocus(t), farbe, a, b);
-    if (T)
-        *T = t;
-    return 0;
+    return Ganz([&]() -> int {
+        double t = 0;
+        FarbtemperaturTageslichtWinkel(t, NormStart, NormEnde, NormSchritt, Normspektralwerte, farbe);
+        LabAbstand(TageslichtLocus(t), farbe, a, b);
+        if (T)
+            *T = t;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::RobertsonFarbort(CIE_XYZ& out, double T, double tint)
 {
-    XYAusFarbtemperatur(T, tint, out);
-    return 0;
+    return Ganz([&]() -> int {
+        XYAusFarbtemperatur(T, tint, out);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::PlanckFarbort(FarbTripel& out, double T, double dy)
 {
-    VerschiebungY(PlanckLocus(T), dy, out);
-    return 0;
+    return Ganz([&]() -> int {
+        VerschiebungY(PlanckLocus(T), dy, out);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TageslichtFarbort(FarbTripel& out, double T, double dy)
 {
-    VerschiebungY(TageslichtLocus(T), dy, out);
-    return 0;
+    return Ganz([&]() -> int {
+        VerschiebungY(TageslichtLocus(T), dy, out);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::PlanckFarbortLab(FarbTripel& out, double T, double a, double b)
 {
-    VerschiebungLab(PlanckLocus(T), a, b, out);
-    return 0;
+    return Ganz([&]() -> int {
+        VerschiebungLab(PlanckLocus(T), a, b, out);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TageslichtFarbortLab(FarbTripel& out, double T, double a, double b)
 {
-    VerschiebungLab(TageslichtLocus(T), a, b, out);
-    return 0;
+    return Ganz([&]() -> int {
+        VerschiebungLab(TageslichtLocus(T), a, b, out);
+        return 0;
+    });
 }

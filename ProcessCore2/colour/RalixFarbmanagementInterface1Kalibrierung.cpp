@@ -5,6 +5,8 @@
 #include "FarbmatrixSchaetzung.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,152 +54,199 @@ bool Positiv(const FarbTripel& t)
     return t.v[0] > 0.0 && t.v[1] > 0.0 && t.v[2] > 0.0;
 }
 
+// A caller's error list, filled aside and handed over when the fit is
+// through.
+struct Fehlerliste {
+    explicit Fehlerliste(FarbTripelVektor* z) : ziel(z)
+    {
+        if (ziel) {
+            liste.eintraege = ziel->eintraege;
+            liste.anzahl = ziel->anzahl;
+        }
+    }
+    void Uebergeben() noexcept
+    {
+        if (ziel) {
+            ziel->eintraege.swap(liste.eintraege);
+            std::swap(ziel->anzahl, liste.anzahl);
+        }
+    }
+    FarbTripelVektor* ziel;
+    FarbTripelVektor liste{0};
+};
+
 } // namespace
 
 int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTripelVektor* fehler2)
 {
-    const int n = XYZVektor.anzahl;
-    // A fit over nothing, or over lists whose patches do not pair up, would
-    // hand on matrices that only look calibrated; a reference patch without
-    // a positive component cannot normalise the chart.
-    if (n < 1 || RGBVektor.anzahl != n)
-        return -1;
-    const FarbTripel rf = RGBVektor.Wert(Referenzfeld);
-    const FarbTripel xf = XYZVektor.Wert(Referenzfeld);
-    if (!Positiv(rf) || !Positiv(xf))
-        return -1;
+    return Ganz([&]() -> int {
+        const int n = XYZVektor.anzahl;
+        // A fit over nothing, or over lists whose patches do not pair up, would
+        // hand on matrices that only look calibrated; a reference patch without
+        // a positive component cannot normalise the chart.
+        if (n < 1 || RGBVektor.anzahl != n)
+            return -1;
+        const FarbTripel rf = RGBVektor.Wert(Referenzfeld);
+        const FarbTripel xf = XYZVektor.Wert(Referenzfeld);
+        if (!Positiv(rf) || !Positiv(xf))
+            return -1;
 
-    NummerKalibrierung = NummerModell = NummerInvers = KalibrierNummer;
-    ReferenzfeldRGB = Sensor_RGB(rf.v[0], rf.v[1], rf.v[2]);
-    ReferenzfeldXYZ = CIE_XYZ(xf.v[0], xf.v[1], xf.v[2]);
+        NummerKalibrierung = NummerModell = NummerInvers = KalibrierNummer;
+        ReferenzfeldRGB = Sensor_RGB(rf.v[0], rf.v[1], rf.v[2]);
+        ReferenzfeldXYZ = CIE_XYZ(xf.v[0], xf.v[1], xf.v[2]);
 
-    FarbTripelVektor rgbN(0);
-    RGBVektor.WeissNormierung(Referenzfeld, rgbN);
+        FarbTripelVektor rgbN(0);
+        RGBVektor.WeissNormierung(Referenzfeld, rgbN);
 
-    IVektor gemerkt(0);
-    gemerkt.Assign(Maske);
-    if (Maske.length == rgbN.anzahl) {
-        IVektor hell(0);
-        MaskeAusSchwelle(rgbN, hell, FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
-                         Maske.length);
-        for (int i = 0; i < Maske.length && i < hell.length; ++i)
-            if (hell.data[std::size_t(i)] == 1)
-                Maske.data[std::size_t(i)] = 1;
-    }
+        IVektor gemerkt(0);
+        gemerkt.Assign(Maske);
+        if (Maske.length == rgbN.anzahl) {
+            IVektor hell(0);
+            MaskeAusSchwelle(rgbN, hell, FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
+                             Maske.length);
+            for (int i = 0; i < Maske.length && i < hell.length; ++i)
+                if (hell.data[std::size_t(i)] == 1)
+                    Maske.data[std::size_t(i)] = 1;
+        }
 
-    Zielweiss = ZielweissGesetzt;
-    FarbTripelVektor xyzW(0);
-    XYZVektor.SkaliereMitTripel(FarbTripel(Zielweiss.X / xf.v[0], Zielweiss.Y / xf.v[1], Zielweiss.Z / xf.v[2]),
-                                xyzW);
+        Zielweiss = ZielweissGesetzt;
+        FarbTripelVektor xyzW(0);
+        XYZVektor.SkaliereMitTripel(FarbTripel(Zielweiss.X / xf.v[0], Zielweiss.Y / xf.v[1], Zielweiss.Z / xf.v[2]),
+                                    xyzW);
 
-    Modell = ErzeugeKalibriereKoeffModell(ModellNummer(KalibrierNummer));
-    Modell->WeissIndex = Referenzfeld;
-    ModellMatrix.Resize(3, Modell->Erweiterung->AnzahlTerme);
+        // The new model is fitted aside and replaces the old one only with
+        // the chain it belongs to.
+        std::unique_ptr<KalibriereKoeffModell000> modell = ErzeugeKalibriereKoeffModell(ModellNummer(KalibrierNummer));
+        modell->WeissIndex = Referenzfeld;
+        ModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme);
 
-    const Fit fit = FitDerNummer(KalibrierNummer);
-    {
-        FarbTripelVektor xyz(0), rgb(0);
-        XYZVektor.KopiereIn(xyz);
-        RGBVektor.KopiereIn(rgb);
-        Modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, fehler);
-    }
-    Passe(*Modell, fit, RGBVektor, XYZVektor, Kameraweiss, Maske, ModellMatrix, fehler);
-    Passe(*Modell, fit, rgbN, xyzW, Kameraweiss, Maske, WeissModellMatrix, fehler2 ? *fehler2 : fehler);
+        Fehlerliste f1(&fehler), f2(fehler2);
+        FarbTripelVektor& zweite = fehler2 ? f2.liste : f1.liste;
+        const Fit fit = FitDerNummer(KalibrierNummer);
+        {
+            FarbTripelVektor xyz(0), rgb(0);
+            XYZVektor.KopiereIn(xyz);
+            RGBVektor.KopiereIn(rgb);
+            modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, f1.liste);
+        }
+        Passe(*modell, fit, RGBVektor, XYZVektor, Kameraweiss, Maske, ModellMatrix, f1.liste);
+        Passe(*modell, fit, rgbN, xyzW, Kameraweiss, Maske, WeissModellMatrix, zweite);
 
-    Maske = std::move(gemerkt);
+        Maske = std::move(gemerkt);
 
-    const FarbTripel& r = rgbN.Wert(Referenzfeld);
-    ReferenzRGB = Sensor_RGB(r.v[0], r.v[1], r.v[2]);
-    const FarbTripel& z = xyzW.Wert(Referenzfeld);
-    Zweitweiss = CIE_XYZ(z.v[0], z.v[1], z.v[2]);
-    return AktualisiereMatrizen();
+        const FarbTripel& r = rgbN.Wert(Referenzfeld);
+        ReferenzRGB = Sensor_RGB(r.v[0], r.v[1], r.v[2]);
+        const FarbTripel& z = xyzW.Wert(Referenzfeld);
+        Zweitweiss = CIE_XYZ(z.v[0], z.v[1], z.v[2]);
+        const int code = AktualisiereMatrizen();
+        Modell = std::move(modell);
+        f1.Uebergeben();
+        f2.Uebergeben();
+        return code;
+    });
 }
 
 int RalixFarbmanagementInterface1::KalibriereAusBild(int nummer, const CI2Matrix& raw, FarbTripelVektor& fehler,
                                                      FarbTripelVektor* fehler2)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    KalibrierNummer = nummer;
-    RGBVektor.Init(XYZVektor.anzahl);
-    RauschVektor.Init(XYZVektor.anzahl);
-    if (Suchverfahren == 1)
-        SucheFarbtabelle(raw, RGBVektor, RauschVektor);
-    else
-        SucheFarbtafel(raw, RGBVektor, RauschVektor);
-    if (Tafeltyp == 1)
-        XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
-    else if (Tafeltyp == 2)
-        XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
-    return Kalibriere(fehler, fehler2);
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        KalibrierNummer = nummer;
+        RGBVektor.Init(XYZVektor.anzahl);
+        RauschVektor.Init(XYZVektor.anzahl);
+        if (Suchverfahren == 1)
+            SucheFarbtabelle(raw, RGBVektor, RauschVektor);
+        else
+            SucheFarbtafel(raw, RGBVektor, RauschVektor);
+        if (Tafeltyp == 1)
+            XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
+        else if (Tafeltyp == 2)
+            XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
+        return Kalibriere(fehler, fehler2);
+    });
 }
 
 int RalixFarbmanagementInterface1::KalibriereAusRGBListe(int nummer, const FarbTripelVektor& rgb,
                                                          FarbTripelVektor& fehler, FarbTripelVektor* fehler2)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    KalibrierNummer = nummer;
-    rgb.KopiereIn(RGBVektor);
-    if (Tafeltyp == 1)
-        XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
-    else if (Tafeltyp == 2)
-        XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
-    return Kalibriere(fehler, fehler2);
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        KalibrierNummer = nummer;
+        rgb.KopiereIn(RGBVektor);
+        if (Tafeltyp == 1)
+            XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
+        else if (Tafeltyp == 2)
+            XYZVektor.KanalMatrixAbgleich10x14(RGBVektor);
+        return Kalibriere(fehler, fehler2);
+    });
 }
 
 int RalixFarbmanagementInterface1::KalibriereAusSpektren(int nummer, FarbTripelVektor& fehler,
                                                          FarbTripelVektor* fehler2)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    KalibrierNummer = nummer;
-    BerechneSpektraleVektoren();
-    MaskeAusBereich();
-    return Kalibriere(fehler, fehler2);
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        KalibrierNummer = nummer;
+        BerechneSpektraleVektoren();
+        MaskeAusBereich();
+        return Kalibriere(fehler, fehler2);
+    });
 }
 
 int RalixFarbmanagementInterface1::BerechneSpektraleVektoren()
 {
-    BerechneXYZVektor();
-    BerechneRGBVektor(1);
-    MaskenVon = MaskenBis = 0;
-    // Every patch starts out in use.
-    Maske.Resize(XYZVektor.anzahl);
-    std::fill(Maske.data.begin(), Maske.data.end(), 0);
-    return 0;
+    return Ganz([&]() -> int {
+        BerechneXYZVektor();
+        BerechneRGBVektor(1);
+        MaskenVon = MaskenBis = 0;
+        // Every patch starts out in use.
+        Maske.Resize(XYZVektor.anzahl);
+        std::fill(Maske.data.begin(), Maske.data.end(), 0);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::KalibriereSpektral(int modus, FarbTripelVektor& fehler)
 {
-    if (modus < 0 || modus > 2)
-        return -1;
-    SpektralModus = modus;
-    int ergebnis = 0;
-    if (modus == 1) {
-        Referenzfeld = 0;
-        RGBSpektrum.GleitenderMittelwert(RGBVektor);
-        Normspektralwerte.GleitenderMittelwert(XYZVektor);
-        ergebnis = Kalibriere(fehler, nullptr);
-    } else {
-        Modell = std::make_unique<KalibriereKoeffModell002>();
-        KalibrierNummer = 0;
-        // The chain hands the 3 x 3 estimate on with the number it belongs
-        // to, so no transformation evaluates it with a longer term set.
-        NummerKalibrierung = KalibrierNummer;
-        WeissModellMatrix.Resize(3, Modell->Erweiterung->AnzahlTerme);
-        FarbTripelVektor rgb(0), xyz(0);
-        LichtRGBProdukte(rgb);
-        LichtXYZProdukte(xyz);
-        if (modus == 0)
-            NormiereKanalweise(rgb);
-        else
-            NormiereGlobal(rgb);
-        FarbmatrixSchaetzung schaetzung;
-        schaetzung.Berechne(rgb, xyz, ReferenzRGB, Kameraweiss, WeissModellMatrix, fehler);
-    }
-    AktualisiereMatrizen();
-    return ergebnis;
+    return Ganz([&]() -> int {
+        if (modus < 0 || modus > 2)
+            return -1;
+        SpektralModus = modus;
+        int ergebnis = 0;
+        std::unique_ptr<KalibriereKoeffModell000> modell;
+        Fehlerliste f(&fehler);
+        if (modus == 1) {
+            Referenzfeld = 0;
+            RGBSpektrum.GleitenderMittelwert(RGBVektor);
+            Normspektralwerte.GleitenderMittelwert(XYZVektor);
+            ergebnis = Kalibriere(fehler, nullptr);
+        } else {
+            modell = std::make_unique<KalibriereKoeffModell002>();
+            KalibrierNummer = 0;
+            // The chain hands the 3 x 3 estimate on with the number it belongs
+            // to, so no transformation evaluates it with a longer term set.
+            NummerKalibrierung = KalibrierNummer;
+            WeissModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme);
+            FarbTripelVektor rgb(0), xyz(0);
+            LichtRGBProdukte(rgb);
+            LichtXYZProdukte(xyz);
+            if (modus == 0)
+                NormiereKanalweise(rgb);
+            else
+                NormiereGlobal(rgb);
+            FarbmatrixSchaetzung schaetzung;
+            schaetzung.Berechne(rgb, xyz, ReferenzRGB, Kameraweiss, WeissModellMatrix, f.liste);
+        }
+        AktualisiereMatrizen();
+        if (modell) {
+            Modell = std::move(modell);
+            f.Uebergeben();
+        }
+        return ergebnis;
+    });
 }
 
 int RalixFarbmanagementInterface1::ErzeugeModell(int nummer)
@@ -211,17 +260,21 @@ int RalixFarbmanagementInterface1::ErzeugeModell(int nummer)
 
 int RalixFarbmanagementInterface1::MaskeAusBereich()
 {
-    std::fill(Maske.data.begin(), Maske.data.end(), 0);
-    const int bis = std::min(MaskenBis, Maske.length);
-    for (int i = std::max(MaskenVon, 0); i < bis; ++i)
-        Maske.data[std::size_t(i)] = 1;
-    return 0;
+    return Ganz([&]() -> int {
+        std::fill(Maske.data.begin(), Maske.data.end(), 0);
+        const int bis = std::min(MaskenBis, Maske.length);
+        for (int i = std::max(MaskenVon, 0); i < bis; ++i)
+            Maske.data[std::size_t(i)] = 1;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeMaske(const IVektor& maske)
 {
-    Maske.Assign(maske);
-    return 0;
+    return Ganz([&]() -> int {
+        Maske.Assign(maske);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeMaskenBereich(int von, int bis)
@@ -233,8 +286,10 @@ int RalixFarbmanagementInterface1::SetzeMaskenBereich(int von, int bis)
 
 int RalixFarbmanagementInterface1::HoleMaske(IVektor& maske)
 {
-    maske.Assign(Maske);
-    return 0;
+    return Ganz([&]() -> int {
+        maske.Assign(Maske);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleMaskenBereich(int* von, int* bis)
@@ -248,10 +303,12 @@ int RalixFarbmanagementInterface1::HoleMaskenBereich(int* von, int* bis)
 
 int RalixFarbmanagementInterface1::HoleMaskeMitKennung(IVektor& maske, int* kennung)
 {
-    maske.Assign(Maske);
-    if (kennung)
-        *kennung = TafelKennung;
-    return 0;
+    return Ganz([&]() -> int {
+        maske.Assign(Maske);
+        if (kennung)
+            *kennung = TafelKennung;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeMaskenGewichte(const Sensor_RGB& gewichte)

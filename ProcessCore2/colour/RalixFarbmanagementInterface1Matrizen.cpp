@@ -4,6 +4,7 @@
 #include "FarbmatrixSchaetzung.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -66,31 +67,61 @@ int RalixFarbmanagementInterface1::WeissabgleichDiagonale(const CIE_XYZ& von, co
 
 int RalixFarbmanagementInterface1::AktualisiereMatrizen()
 {
-    const double m = std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B});
-    // A failed diagonal keeps the previous one: the chain stays usable.
-    WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, m, WeissabgleichMatrix);
-    Produkt(WeissabgleichMatrix, WeissModellMatrix, KalibrierMatrix);
-    WeissabgleichDiagonale(Zielweiss, AusgabeWeiss, 1.0, 1.0, AusgabeWeissMatrix);
-    PrimaerRot.MatrixAusPrimaerfarben(PrimaerGruen, PrimaerBlau, AusgabeWeiss, PrimaerMatrix);
-    Produkt(PrimaerMatrix, AusgabeWeissMatrix, AusgabeRaumMatrix);
-    Produkt(AusgabeRaumMatrix, KalibrierMatrix, AusgabeMatrix);
-    Produkt(AusgabeWeissMatrix, WeissabgleichMatrix, WeissKette);
-    Produkt(PrimaerMatrix, WeissKette, PrimaerWeissKette);
-    KalibrierTransformation.SetzePCSMatrixWirksam(NummerKalibrierung, KalibrierMatrix);
-    AusgabeTransformation.SetzePCSMatrixWirksam(NummerKalibrierung, AusgabeMatrix);
-    ModellTransformation.SetzePCSMatrixWirksam(NummerModell, ModellMatrix);
-    InversTransformation.SetzePCSMatrixWirksam(NummerInvers, InversMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        // The chain is built aside, the four transformations' matrices with it,
+        // and swapped in whole: memory that runs out part way leaves the chain
+        // and the transformations as they were, never one link new and the
+        // next old.
+        auto kopie = [](const DMatrix& m) {
+            DMatrix k(0, 0);
+            (void)k.Assign(m); // answers 0, or throws when memory runs out
+            return k;
+        };
+        DMatrix weissabgleich = kopie(WeissabgleichMatrix), kalibrier = kopie(KalibrierMatrix),
+                ausgabeWeiss = kopie(AusgabeWeissMatrix), primaer = kopie(PrimaerMatrix),
+                ausgabeRaum = kopie(AusgabeRaumMatrix), ausgabe = kopie(AusgabeMatrix), weissKette = kopie(WeissKette),
+                primaerWeissKette = kopie(PrimaerWeissKette);
+        const double m = std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B});
+        // A failed diagonal or primaries matrix keeps the previous one: the
+        // chain stays usable.
+        (void)WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, m, weissabgleich);
+        Produkt(weissabgleich, WeissModellMatrix, kalibrier);
+        (void)WeissabgleichDiagonale(Zielweiss, AusgabeWeiss, 1.0, 1.0, ausgabeWeiss);
+        (void)PrimaerRot.MatrixAusPrimaerfarben(PrimaerGruen, PrimaerBlau, AusgabeWeiss, primaer);
+        Produkt(primaer, ausgabeWeiss, ausgabeRaum);
+        Produkt(ausgabeRaum, kalibrier, ausgabe);
+        Produkt(ausgabeWeiss, weissabgleich, weissKette);
+        Produkt(primaer, weissKette, primaerWeissKette);
+        auto k = KalibrierTransformation.PCSVorbereiten(NummerKalibrierung, kalibrier);
+        auto a = AusgabeTransformation.PCSVorbereiten(NummerKalibrierung, ausgabe);
+        auto mo = ModellTransformation.PCSVorbereiten(NummerModell, ModellMatrix);
+        auto i = InversTransformation.PCSVorbereiten(NummerInvers, InversMatrix);
+        WeissabgleichMatrix = std::move(weissabgleich);
+        KalibrierMatrix = std::move(kalibrier);
+        AusgabeWeissMatrix = std::move(ausgabeWeiss);
+        PrimaerMatrix = std::move(primaer);
+        AusgabeRaumMatrix = std::move(ausgabeRaum);
+        AusgabeMatrix = std::move(ausgabe);
+        WeissKette = std::move(weissKette);
+        PrimaerWeissKette = std::move(primaerWeissKette);
+        KalibrierTransformation.PCSEinsetzen(std::move(k));
+        AusgabeTransformation.PCSEinsetzen(std::move(a));
+        ModellTransformation.PCSEinsetzen(std::move(mo));
+        InversTransformation.PCSEinsetzen(std::move(i));
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TauscheWeisspunkte()
 {
-    DMatrix d(3, 3);
-    d.Einheitsmatrix(3);
-    WeissabgleichDiagonale(Kameraweiss, Zweitweiss, 1.0, 1.0, d);
-    Produkt(d, WeissModellMatrix, WeissModellMatrix);
-    std::swap(Kameraweiss, Zweitweiss);
-    return 0;
+    return Ganz([&]() -> int {
+        DMatrix d(3, 3);
+        d.Einheitsmatrix(3);
+        WeissabgleichDiagonale(Kameraweiss, Zweitweiss, 1.0, 1.0, d);
+        Produkt(d, WeissModellMatrix, WeissModellMatrix);
+        std::swap(Kameraweiss, Zweitweiss);
+        return 0;
+    });
 }
 
 // ---- white points and output space ----
@@ -98,11 +129,13 @@ int RalixFarbmanagementInterface1::TauscheWeisspunkte()
 int RalixFarbmanagementInterface1::SetzeAusgabePrimaervalenzen(const CIE_XYZ& rot, const CIE_XYZ& gruen,
                                                                const CIE_XYZ& blau, const CIE_XYZ& weiss)
 {
-    PrimaerRot = rot;
-    PrimaerGruen = gruen;
-    PrimaerBlau = blau;
-    AusgabeWeiss = weiss;
-    return AktualisiereMatrizen();
+    return Ganz([&]() -> int {
+        PrimaerRot = rot;
+        PrimaerGruen = gruen;
+        PrimaerBlau = blau;
+        AusgabeWeiss = weiss;
+        return AktualisiereMatrizen();
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleAusgabePrimaervalenzen(CIE_XYZ& rot, CIE_XYZ& gruen, CIE_XYZ& blau,
@@ -117,12 +150,14 @@ int RalixFarbmanagementInterface1::HoleAusgabePrimaervalenzen(CIE_XYZ& rot, CIE_
 
 int RalixFarbmanagementInterface1::SetzeZielweissAusTripel(const CIE_XYZ& weiss)
 {
-    ZielweissGesetzt = Zielweiss = weiss;
-    double T = 0.0;
-    PlanckFarbtemperatur(FarbTripel(weiss.X, weiss.Y, weiss.Z), &T, nullptr);
-    ZielFarbtemperatur = T;
-    ZielweissKennung = -1;
-    return AktualisiereMatrizen();
+    return Ganz([&]() -> int {
+        ZielweissGesetzt = Zielweiss = weiss;
+        double T = 0.0;
+        PlanckFarbtemperatur(FarbTripel(weiss.X, weiss.Y, weiss.Z), &T, nullptr);
+        ZielFarbtemperatur = T;
+        ZielweissKennung = -1;
+        return AktualisiereMatrizen();
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleZielweiss(CIE_XYZ& weiss)
@@ -133,10 +168,12 @@ int RalixFarbmanagementInterface1::HoleZielweiss(CIE_XYZ& weiss)
 
 int RalixFarbmanagementInterface1::SetzeZielweiss(const CIE_XYZ& weiss, int kennung, double temperatur)
 {
-    ZielweissGesetzt = Zielweiss = weiss;
-    ZielweissKennung = kennung;
-    ZielFarbtemperatur = temperatur;
-    return AktualisiereMatrizen();
+    return Ganz([&]() -> int {
+        ZielweissGesetzt = Zielweiss = weiss;
+        ZielweissKennung = kennung;
+        ZielFarbtemperatur = temperatur;
+        return AktualisiereMatrizen();
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleZielweissMitWerten(CIE_XYZ& weiss, int* kennung, double* temperatur)
@@ -176,216 +213,268 @@ int RalixFarbmanagementInterface1::SetzeZweitweiss(const CIE_XYZ& weiss)
 int RalixFarbmanagementInterface1::SetzeWeissModell(int nummer, const DMatrix& matrix, const CIE_XYZ&,
                                                     const Sensor_RGB& referenzRGB)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    NummerKalibrierung = nummer;
-    WeissModellMatrix.Assign(matrix);
-    ReferenzRGB = referenzRGB;
-    Kameraweiss = Anwenden(nummer, WeissModellMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
-    return AktualisiereMatrizen();
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        NummerKalibrierung = nummer;
+        WeissModellMatrix.Assign(matrix);
+        ReferenzRGB = referenzRGB;
+        Kameraweiss = Anwenden(nummer, WeissModellMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
+        return AktualisiereMatrizen();
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleWeissModell(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss,
                                                    Sensor_RGB& referenzRGB)
 {
-    Nummer(nummer, NummerKalibrierung);
-    matrix.Assign(WeissModellMatrix);
-    zielweiss = Zielweiss;
-    referenzRGB = ReferenzRGB;
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerKalibrierung);
+        matrix.Assign(WeissModellMatrix);
+        zielweiss = Zielweiss;
+        referenzRGB = ReferenzRGB;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleWeissModellMitVerhaeltnis(int* nummer, DMatrix& matrix, CIE_XYZ& zielweiss,
                                                                  Sensor_RGB& referenzRGB, CIE_XYZ& verhaeltnis)
 {
-    HoleWeissModell(nummer, matrix, zielweiss, referenzRGB);
-    verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
-    return 0;
+    return Ganz([&]() -> int {
+        HoleWeissModell(nummer, matrix, zielweiss, referenzRGB);
+        verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeKalibrierung(int nummer, const DMatrix& matrix)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    NummerKalibrierung = nummer;
-    KalibrierMatrix.Assign(matrix);
-    Zielweiss = Anwenden(nummer, KalibrierMatrix, 1.0, 1.0, 1.0);
-    Kameraweiss = Zweitweiss = Zielweiss;
-    ReferenzRGB = Sensor_RGB(1.0, 1.0, 1.0);
-    WeissModellMatrix.Assign(matrix);
-    AktualisiereMatrizen();
-    return 1;
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        NummerKalibrierung = nummer;
+        KalibrierMatrix.Assign(matrix);
+        Zielweiss = Anwenden(nummer, KalibrierMatrix, 1.0, 1.0, 1.0);
+        Kameraweiss = Zweitweiss = Zielweiss;
+        ReferenzRGB = Sensor_RGB(1.0, 1.0, 1.0);
+        WeissModellMatrix.Assign(matrix);
+        AktualisiereMatrizen();
+        return 1;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleKalibrierung(int* nummer, DMatrix& matrix)
 {
-    Nummer(nummer, NummerKalibrierung);
-    matrix.Assign(KalibrierMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerKalibrierung);
+        matrix.Assign(KalibrierMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeKalibrierungMitWeiss(int nummer, const DMatrix& matrix,
                                                              const CIE_XYZ& kameraweiss,
                                                              const Sensor_RGB& referenzRGB)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    NummerKalibrierung = nummer;
-    KalibrierMatrix.Assign(matrix);
-    ReferenzRGB = referenzRGB;
-    Kameraweiss = kameraweiss;
-    Zielweiss = Anwenden(nummer, KalibrierMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
-    WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B}),
-                           WeissabgleichMatrix);
-    if (WeissabgleichMatrix.rows == WeissabgleichMatrix.columns) {
-        const int n = WeissabgleichMatrix.rows;
-        DMatrix inverse(n, n);
-        WeissabgleichMatrix.InverseIterativ(inverse, 1e-4, n, n);
-        Produkt(inverse, KalibrierMatrix, WeissModellMatrix);
-    }
-    return AktualisiereMatrizen();
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        NummerKalibrierung = nummer;
+        KalibrierMatrix.Assign(matrix);
+        ReferenzRGB = referenzRGB;
+        Kameraweiss = kameraweiss;
+        Zielweiss = Anwenden(nummer, KalibrierMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
+        WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B}),
+                               WeissabgleichMatrix);
+        if (WeissabgleichMatrix.rows == WeissabgleichMatrix.columns) {
+            const int n = WeissabgleichMatrix.rows;
+            DMatrix inverse(n, n);
+            WeissabgleichMatrix.InverseIterativ(inverse, 1e-4, n, n);
+            Produkt(inverse, KalibrierMatrix, WeissModellMatrix);
+        }
+        return AktualisiereMatrizen();
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleKalibrierungMitWeiss(int* nummer, DMatrix& matrix, CIE_XYZ& kameraweiss,
                                                             Sensor_RGB& referenzRGB, CIE_XYZ& verhaeltnis)
 {
-    Nummer(nummer, NummerKalibrierung);
-    matrix.Assign(KalibrierMatrix);
-    kameraweiss = Kameraweiss;
-    referenzRGB = ReferenzRGB;
-    verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerKalibrierung);
+        matrix.Assign(KalibrierMatrix);
+        kameraweiss = Kameraweiss;
+        referenzRGB = ReferenzRGB;
+        verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeModellMatrix(int nummer, const DMatrix& matrix)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    NummerModell = nummer;
-    ModellMatrix.Assign(matrix);
-    ModellTransformation.SetzePCSMatrixWirksam(nummer, ModellMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        NummerModell = nummer;
+        ModellMatrix.Assign(matrix);
+        ModellTransformation.SetzePCSMatrixWirksam(nummer, ModellMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleModellMatrix(int* nummer, DMatrix& matrix)
 {
-    Nummer(nummer, NummerModell);
-    matrix.Assign(ModellMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerModell);
+        matrix.Assign(ModellMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeModellMatrixMitReferenz(int nummer, const DMatrix& matrix,
                                                                 const CIE_XYZ& xyz, const Sensor_RGB& rgb)
 {
-    if (SetzeModellMatrix(nummer, matrix) != 0)
-        return -1;
-    ReferenzfeldXYZ = xyz;
-    ReferenzfeldRGB = rgb;
-    return 0;
+    return Ganz([&]() -> int {
+        if (SetzeModellMatrix(nummer, matrix) != 0)
+            return -1;
+        ReferenzfeldXYZ = xyz;
+        ReferenzfeldRGB = rgb;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleModellMatrixMitReferenz(int* nummer, DMatrix& matrix, CIE_XYZ& xyz,
                                                                Sensor_RGB& rgb)
 {
-    HoleModellMatrix(nummer, matrix);
-    xyz = ReferenzfeldXYZ;
-    rgb = ReferenzfeldRGB;
-    return 0;
+    return Ganz([&]() -> int {
+        HoleModellMatrix(nummer, matrix);
+        xyz = ReferenzfeldXYZ;
+        rgb = ReferenzfeldRGB;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeInversMatrix(int nummer, const DMatrix& matrix)
 {
-    if (nummer > kGroessteNummer)
-        return -1;
-    NummerInvers = nummer;
-    InversMatrix.Assign(matrix);
-    InversTransformation.SetzePCSMatrixWirksam(nummer, InversMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        if (nummer > kGroessteNummer)
+            return -1;
+        NummerInvers = nummer;
+        InversMatrix.Assign(matrix);
+        InversTransformation.SetzePCSMatrixWirksam(nummer, InversMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleInversMatrix(int* nummer, DMatrix& matrix)
 {
-    Nummer(nummer, NummerInvers);
-    matrix.Assign(InversMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerInvers);
+        matrix.Assign(InversMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeNormierteMatrix(const DMatrix& matrix)
 {
-    if (!Ist3x3(matrix) || RGBSpektrum.anzahl < 1 || Normspektralwerte.anzahl < 1)
-        return -1;
-    FarbmatrixSchaetzung s;
-    s.SetQuellFarben(RGBSpektrum);
-    s.SetZielFarben(Normspektralwerte);
-    const Sensor_RGB& rw = s.quellMittel;
-    if (!(rw.R > 0.0) || !(rw.G > 0.0) || !(rw.B > 0.0))
-        return -1;
-    DMatrix w(3, 3);
-    s.BerechneMatrixUndWeiss(matrix, w);
-    WeissModellMatrix = std::move(w);
-    ReferenzRGB = s.quellMittel;
-    Kameraweiss = s.zielMittel;
-    return 0;
+    return Ganz([&]() -> int {
+        if (!Ist3x3(matrix) || RGBSpektrum.anzahl < 1 || Normspektralwerte.anzahl < 1)
+            return -1;
+        FarbmatrixSchaetzung s;
+        s.SetQuellFarben(RGBSpektrum);
+        s.SetZielFarben(Normspektralwerte);
+        const Sensor_RGB& rw = s.quellMittel;
+        if (!(rw.R > 0.0) || !(rw.G > 0.0) || !(rw.B > 0.0))
+            return -1;
+        DMatrix w(3, 3);
+        s.BerechneMatrixUndWeiss(matrix, w);
+        WeissModellMatrix = std::move(w);
+        ReferenzRGB = s.quellMittel;
+        Kameraweiss = s.zielMittel;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleNormierteMatrix(DMatrix& matrix)
 {
-    if (!Ist3x3(WeissModellMatrix) || Kameraweiss.X == 0.0 || Kameraweiss.Y == 0.0 || Kameraweiss.Z == 0.0)
-        return -1;
-    // The facade's whites stand in for the spectral means.
-    FarbmatrixSchaetzung s;
-    s.n = 1;
-    s.quellMittel = ReferenzRGB;
-    s.zielMittel = Kameraweiss;
-    DMatrix out(3, 3);
-    s.BerechneMatrix(out, WeissModellMatrix);
-    matrix = std::move(out);
-    return 0;
+    return Ganz([&]() -> int {
+        if (!Ist3x3(WeissModellMatrix) || Kameraweiss.X == 0.0 || Kameraweiss.Y == 0.0 || Kameraweiss.Z == 0.0)
+            return -1;
+        // The facade's whites stand in for the spectral means.
+        FarbmatrixSchaetzung s;
+        s.n = 1;
+        s.quellMittel = ReferenzRGB;
+        s.zielMittel = Kameraweiss;
+        DMatrix out(3, 3);
+        s.BerechneMatrix(out, WeissModellMatrix);
+        matrix = std::move(out);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleWeissabgleichMatrizen(DMatrix& weissabgleich, DMatrix& ausgabeRaum,
                                                              CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB)
 {
-    weissabgleich.Assign(WeissabgleichMatrix);
-    ausgabeRaum.Assign(AusgabeRaumMatrix);
-    kameraweiss = Kameraweiss;
-    referenzRGB = ReferenzRGB;
-    return 0;
+    return Ganz([&]() -> int {
+        weissabgleich.Assign(WeissabgleichMatrix);
+        ausgabeRaum.Assign(AusgabeRaumMatrix);
+        kameraweiss = Kameraweiss;
+        referenzRGB = ReferenzRGB;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleAusgabeMatrix(DMatrix& matrix)
 {
-    matrix.Assign(AusgabeMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        matrix.Assign(AusgabeMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleAusgabeMatrixMitNummer(int* nummer, DMatrix& matrix)
 {
-    Nummer(nummer, NummerKalibrierung);
-    matrix.Assign(AusgabeMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        Nummer(nummer, NummerKalibrierung);
+        matrix.Assign(AusgabeMatrix);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleAusgabeRaumMatrix(DMatrix& matrix)
 {
-    matrix.Assign(AusgabeRaumMatrix);
-    return 0;
+    return Ganz([&]() -> int {
+        matrix.Assign(AusgabeRaumMatrix);
+        return 0;
+    });
 }
 
 // ---- transformations through the embedded facades ----
 
 int RalixFarbmanagementInterface1::TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
-    // The transformation walks all three planes at the first one's size.
-    if (r && g && b && (g->rows != r->rows || g->columns != r->columns || b->rows != r->rows ||
-                        b->columns != r->columns))
-        return 8;
-    try {
-        AusgabeTransformation.Transformiere(r, g, b, Maximalwert, 0);
-    } catch (int code) {
+    return Ganz([&]() -> int {
+        // The transformation walks all three planes at the first one's size.
+        if (r && g && b && (g->rows != r->rows || g->columns != r->columns || b->rows != r->rows ||
+                            b->columns != r->columns))
+            return 8;
+        if (!r || !g || !b || !r->data || !g->data || !b->data || r->rows <= 0 || r->columns <= 0)
+            return AusgabeTransformation.Transformiere(r, g, b, Maximalwert, 0);
+        // The planes are transformed as copies and handed back whole: a
+        // transformation that answers a code (memory that ran out part way)
+        // leaves them as they came.
+        const std::size_t bytes = BildBytes(r->rows, r->columns, sizeof(uint16_t));
+        OwnedI2Matrix kopie[3];
+        CI2Matrix* const ebenen[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k) {
+            kopie[k].Allokieren(r->rows, r->columns);
+            std::memcpy(kopie[k]->data, ebenen[k]->data, bytes);
+        }
+        const int code = AusgabeTransformation.Transformiere(kopie[0].get(), kopie[1].get(), kopie[2].get(),
+                                                             Maximalwert, 0);
+        if (code == 0)
+            for (int k = 0; k < 3; ++k)
+                std::memcpy(ebenen[k]->data, kopie[k]->data, bytes);
         return code;
-    }
-    return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::TransformiereFarbeKalibrierung(double c1, double c2, double c3, double* o1,

@@ -76,55 +76,67 @@ double Wurzel(double x)
 
 int RalixFarbmanagementInterface1::SetzeTafelSpektren(const CI2Matrix& spektren, int zeilen, int weissIndex)
 {
-    if (KopiereMatrix(spektren, *TafelSpektren) != 0) {
-        TafelSpektren.Freigeben();
-        return -1;
-    }
-    TafelZeilen = zeilen;
-    TafelWeissIndex = weissIndex;
-    return 0;
+    return Ganz([&]() -> int {
+        if (KopiereMatrix(spektren, *TafelSpektren) != 0) {
+            TafelSpektren.Freigeben();
+            return -1;
+        }
+        TafelZeilen = zeilen;
+        TafelWeissIndex = weissIndex;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeTafelSpektrenEinfach(const CI2Matrix& spektren, int wert)
 {
-    return SetzeTafelSpektren(spektren, wert, wert);
+    return Ganz([&]() -> int {
+        return SetzeTafelSpektren(spektren, wert, wert);
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleTafelSpektren(CI2Matrix& out, int* zeilen, int* weissIndex)
 {
-    if (zeilen)
-        *zeilen = TafelZeilen;
-    if (weissIndex)
-        *weissIndex = TafelWeissIndex;
-    return KopiereMatrix(*TafelSpektren, out);
+    return Ganz([&]() -> int {
+        if (zeilen)
+            *zeilen = TafelZeilen;
+        if (weissIndex)
+            *weissIndex = TafelWeissIndex;
+        return KopiereMatrix(*TafelSpektren, out);
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleTafelSpektrenEinfach(CI2Matrix& out, int* zeilen)
 {
-    return HoleTafelSpektren(out, zeilen, nullptr);
+    return Ganz([&]() -> int {
+        return HoleTafelSpektren(out, zeilen, nullptr);
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeLichtSpektrum(const DVektor& werte, int start, int ende, int schritt)
 {
-    const int n = GitterAnzahl(start, ende, schritt);
-    if (!Spektrum(n, std::min(werte.length, int(werte.data.size()))))
-        return -1;
-    Kopiere(werte, n, Licht);
-    LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
-    LichtSkalierung = 1.0;
-    return 0;
+    return Ganz([&]() -> int {
+        const int n = GitterAnzahl(start, ende, schritt);
+        if (!Spektrum(n, std::min(werte.length, int(werte.data.size()))))
+            return -1;
+        Kopiere(werte, n, Licht);
+        LichtStart = start, LichtEnde = ende, LichtSchritt = schritt;
+        LichtSkalierung = 1.0;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleLichtSpektrum(DVektor& out, int* start, int* ende, int* schritt)
 {
-    Kopiere(Licht, Licht.length, out);
-    if (start)
-        *start = LichtStart;
-    if (ende)
-        *ende = LichtEnde;
-    if (schritt)
-        *schritt = LichtSchritt;
-    return 0;
+    return Ganz([&]() -> int {
+        Kopiere(Licht, Licht.length, out);
+        if (start)
+            *start = LichtStart;
+        if (ende)
+            *ende = LichtEnde;
+        if (schritt)
+            *schritt = LichtSchritt;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeLichtSkalierung(double skalierung)
@@ -142,69 +154,81 @@ int RalixFarbmanagementInterface1::HoleLichtSkalierung(double* skalierung)
 
 int RalixFarbmanagementInterface1::SetzeFilterSpektrum(const DVektor& werte, int start, int ende, int schritt)
 {
-    const int n = GitterAnzahl(start, ende, schritt);
-    if (!Spektrum(n, std::min(werte.length, int(werte.data.size()))))
-        return -1;
-    Kopiere(werte, n, Filter);
-    FilterStart = start, FilterEnde = ende, FilterSchritt = schritt;
-    return 0;
+    return Ganz([&]() -> int {
+        const int n = GitterAnzahl(start, ende, schritt);
+        if (!Spektrum(n, std::min(werte.length, int(werte.data.size()))))
+            return -1;
+        Kopiere(werte, n, Filter);
+        FilterStart = start, FilterEnde = ende, FilterSchritt = schritt;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleFilterSpektrum(DVektor& out, int* start, int* ende, int* schritt)
 {
-    Kopiere(Filter, Filter.length, out);
-    if (start)
-        *start = FilterStart;
-    if (ende)
-        *ende = FilterEnde;
-    if (schritt)
-        *schritt = FilterSchritt;
-    return 0;
+    return Ganz([&]() -> int {
+        Kopiere(Filter, Filter.length, out);
+        if (start)
+            *start = FilterStart;
+        if (ende)
+            *ende = FilterEnde;
+        if (schritt)
+            *schritt = FilterSchritt;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeNormspektralwerte(const FarbTripelVektor& werte, int start, int ende,
                                                           int schritt)
 {
-    const int n = GitterAnzahl(start, ende, schritt);
-    if (!Spektrum(n, std::min(werte.anzahl, int(werte.eintraege.size()))))
-        return -1;
-    Kopiere(werte, n, Normspektralwerte);
-    NormStart = start, NormEnde = ende, NormSchritt = schritt;
-    return Normspektralwerte.anzahl;
+    return Ganz([&]() -> int {
+        const int n = GitterAnzahl(start, ende, schritt);
+        if (!Spektrum(n, std::min(werte.anzahl, int(werte.eintraege.size()))))
+            return -1;
+        Kopiere(werte, n, Normspektralwerte);
+        NormStart = start, NormEnde = ende, NormSchritt = schritt;
+        return Normspektralwerte.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleNormspektralwerte(FarbTripelVektor& out, int* start, int* ende, int* schritt)
 {
-    Kopiere(Normspektralwerte, Normspektralwerte.anzahl, out);
-    if (start)
-        *start = NormStart;
-    if (ende)
-        *ende = NormEnde;
-    if (schritt)
-        *schritt = NormSchritt;
-    return out.anzahl;
+    return Ganz([&]() -> int {
+        Kopiere(Normspektralwerte, Normspektralwerte.anzahl, out);
+        if (start)
+            *start = NormStart;
+        if (ende)
+            *ende = NormEnde;
+        if (schritt)
+            *schritt = NormSchritt;
+        return out.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeRGBSpektrum(const FarbTripelVektor& werte, int start, int ende, int schritt)
 {
-    const int n = GitterAnzahl(start, ende, schritt);
-    if (!Spektrum(n, std::min(werte.anzahl, int(werte.eintraege.size()))))
-        return -1;
-    Kopiere(werte, n, RGBSpektrum);
-    RGBStart = start, RGBEnde = ende, RGBSchritt = schritt;
-    return RGBSpektrum.anzahl;
+    return Ganz([&]() -> int {
+        const int n = GitterAnzahl(start, ende, schritt);
+        if (!Spektrum(n, std::min(werte.anzahl, int(werte.eintraege.size()))))
+            return -1;
+        Kopiere(werte, n, RGBSpektrum);
+        RGBStart = start, RGBEnde = ende, RGBSchritt = schritt;
+        return RGBSpektrum.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleRGBSpektrum(FarbTripelVektor& out, int* start, int* ende, int* schritt)
 {
-    Kopiere(RGBSpektrum, RGBSpektrum.anzahl, out);
-    if (start)
-        *start = RGBStart;
-    if (ende)
-        *ende = RGBEnde;
-    if (schritt)
-        *schritt = RGBSchritt;
-    return out.anzahl;
+    return Ganz([&]() -> int {
+        Kopiere(RGBSpektrum, RGBSpektrum.anzahl, out);
+        if (start)
+            *start = RGBStart;
+        if (ende)
+            *ende = RGBEnde;
+        if (schritt)
+            *schritt = RGBSchritt;
+        return out.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::Normspektralwert(int lambda, double* x, double* y, double* z)
@@ -289,47 +313,59 @@ static int Produkte(RalixFarbmanagementInterface1& f, FarbTripelVektor& out, Gew
 
 int RalixFarbmanagementInterface1::LichtXYZProdukte(FarbTripelVektor& out)
 {
-    return Produkte(*this, out, [&](int l, double& a, double& b, double& c) { Normspektralwert(l, &a, &b, &c); });
+    return Ganz<-1>([&]() -> int {
+        return Produkte(*this, out, [&](int l, double& a, double& b, double& c) { Normspektralwert(l, &a, &b, &c); });
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtRGBProdukte(FarbTripelVektor& out)
 {
-    return Produkte(*this, out, [&](int l, double& a, double& b, double& c) { RGBEmpfindlichkeit(l, &a, &b, &c); });
+    return Ganz<-1>([&]() -> int {
+        return Produkte(*this, out, [&](int l, double& a, double& b, double& c) { RGBEmpfindlichkeit(l, &a, &b, &c); });
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtFilterRGBProdukte(FarbTripelVektor& out)
 {
-    return Produkte(*this, out, [&](int l, double& a, double& b, double& c) {
-        double F = 0.0;
-        RGBEmpfindlichkeit(l, &a, &b, &c);
-        Filterwert(l, &F);
-        a *= F, b *= F, c *= F;
+    return Ganz<-1>([&]() -> int {
+        return Produkte(*this, out, [&](int l, double& a, double& b, double& c) {
+            double F = 0.0;
+            RGBEmpfindlichkeit(l, &a, &b, &c);
+            Filterwert(l, &F);
+            a *= F, b *= F, c *= F;
+        });
     });
 }
 
 int RalixFarbmanagementInterface1::LichtXYZProdukteListe(FarbTripelVektor& out)
 {
-    return LichtXYZProdukte(out);
+    return Ganz<-1>([&]() -> int {
+        return LichtXYZProdukte(out);
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtRGBProdukteNormiert(FarbTripelVektor& out, int modus)
 {
-    const int n = LichtRGBProdukte(out);
-    if (modus == 1)
-        NormiereGlobal(out);
-    else
-        NormiereKanalweise(out);
-    return n;
+    return Ganz<-1>([&]() -> int {
+        const int n = LichtRGBProdukte(out);
+        if (modus == 1)
+            NormiereGlobal(out);
+        else
+            NormiereKanalweise(out);
+        return n;
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtFilterRGBProdukteNormiert(FarbTripelVektor& out, int modus)
 {
-    const int n = LichtFilterRGBProdukte(out);
-    if (modus == 1)
-        NormiereGlobal(out);
-    else
-        NormiereKanalweise(out);
-    return n;
+    return Ganz<-1>([&]() -> int {
+        const int n = LichtFilterRGBProdukte(out);
+        if (modus == 1)
+            NormiereGlobal(out);
+        else
+            NormiereKanalweise(out);
+        return n;
+    });
 }
 
 static FarbTripel Summe(const FarbTripelVektor& liste)
@@ -351,110 +387,138 @@ static FarbTripel AufMitteNormiert(const FarbTripel& s)
 
 int RalixFarbmanagementInterface1::LichtXYZSumme(FarbTripel& out)
 {
-    FarbTripelVektor p(0);
-    LichtXYZProdukte(p);
-    out = Summe(p);
-    return 0;
+    return Ganz([&]() -> int {
+        FarbTripelVektor p(0);
+        LichtXYZProdukte(p);
+        out = Summe(p);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtXYZSummeSkaliert(FarbTripel& out)
 {
-    LichtXYZSumme(out);
-    for (double& v : out.v)
-        v *= LichtSkalierung;
-    return 0;
+    return Ganz([&]() -> int {
+        LichtXYZSumme(out);
+        for (double& v : out.v)
+            v *= LichtSkalierung;
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtXYZWeiss(FarbTripel& out)
 {
-    FarbTripelVektor p(0);
-    LichtXYZProdukte(p);
-    out = AufMitteNormiert(Summe(p));
-    return 0;
+    return Ganz([&]() -> int {
+        FarbTripelVektor p(0);
+        LichtXYZProdukte(p);
+        out = AufMitteNormiert(Summe(p));
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::LichtRGBWeiss(FarbTripel& out)
 {
-    FarbTripelVektor p(0);
-    LichtFilterRGBProdukte(p);
-    out = AufMitteNormiert(Summe(p));
-    return 0;
+    return Ganz([&]() -> int {
+        FarbTripelVektor p(0);
+        LichtFilterRGBProdukte(p);
+        out = AufMitteNormiert(Summe(p));
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeXYZVektor240(const FarbTripelVektor& xyz)
 {
-    return SetzeXYZVektor(xyz, 1, 113);
+    return Ganz<-1>([&]() -> int {
+        return SetzeXYZVektor(xyz, 1, 113);
+    });
 }
 
 int RalixFarbmanagementInterface1::KopiereXYZVektor(FarbTripelVektor& out)
 {
-    // Only as many entries as both lists hold: the caller's list is not
-    // resized, and reading past XYZVektor would give its first entry.
-    const int n = std::max(std::min(out.anzahl, XYZVektor.anzahl), 0);
-    for (int i = 0; i < n; ++i)
-        out.eintraege[std::size_t(i)] = XYZVektor.eintraege[std::size_t(i)];
-    return n;
+    return Ganz<-1>([&]() -> int {
+        // Only as many entries as both lists hold: the caller's list is not
+        // resized, and reading past XYZVektor would give its first entry.
+        const int n = std::max(std::min(out.anzahl, XYZVektor.anzahl), 0);
+        for (int i = 0; i < n; ++i)
+            out.eintraege[std::size_t(i)] = XYZVektor.eintraege[std::size_t(i)];
+        return n;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeXYZVektor(const FarbTripelVektor& xyz, int tafeltyp, int referenzfeld)
 {
-    Kopiere(xyz, std::max(xyz.anzahl, 0), XYZVektor);
-    Tafeltyp = tafeltyp;
-    Referenzfeld = referenzfeld;
-    return XYZVektor.anzahl;
+    return Ganz<-1>([&]() -> int {
+        Kopiere(xyz, std::max(xyz.anzahl, 0), XYZVektor);
+        Tafeltyp = tafeltyp;
+        Referenzfeld = referenzfeld;
+        return XYZVektor.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleXYZVektor(FarbTripelVektor& out, int* tafeltyp, int* referenzfeld)
 {
-    Kopiere(XYZVektor, XYZVektor.anzahl, out);
-    if (tafeltyp)
-        *tafeltyp = Tafeltyp;
-    if (referenzfeld)
-        *referenzfeld = Referenzfeld;
-    return out.anzahl;
+    return Ganz<-1>([&]() -> int {
+        Kopiere(XYZVektor, XYZVektor.anzahl, out);
+        if (tafeltyp)
+            *tafeltyp = Tafeltyp;
+        if (referenzfeld)
+            *referenzfeld = Referenzfeld;
+        return out.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeXYZVektorMitKennung(const FarbTripelVektor& xyz, int kennung, int tafeltyp,
                                                             int referenzfeld)
 {
-    TafelKennung = kennung;
-    return SetzeXYZVektor(xyz, tafeltyp, referenzfeld);
+    return Ganz<-1>([&]() -> int {
+        TafelKennung = kennung;
+        return SetzeXYZVektor(xyz, tafeltyp, referenzfeld);
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleXYZVektorMitKennung(FarbTripelVektor& out, int* kennung, int* tafeltyp,
                                                            int* referenzfeld)
 {
-    if (kennung)
-        *kennung = TafelKennung;
-    return HoleXYZVektor(out, tafeltyp, referenzfeld);
+    return Ganz<-1>([&]() -> int {
+        if (kennung)
+            *kennung = TafelKennung;
+        return HoleXYZVektor(out, tafeltyp, referenzfeld);
+    });
 }
 
 int RalixFarbmanagementInterface1::SetzeRGBVektor(const FarbTripelVektor& rgb)
 {
-    Kopiere(rgb, std::max(rgb.anzahl, 0), RGBVektor);
-    return RGBVektor.anzahl;
+    return Ganz<-1>([&]() -> int {
+        Kopiere(rgb, std::max(rgb.anzahl, 0), RGBVektor);
+        return RGBVektor.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleRGBVektor(FarbTripelVektor& out)
 {
-    Kopiere(RGBVektor, RGBVektor.anzahl, out);
-    return out.anzahl;
+    return Ganz<-1>([&]() -> int {
+        Kopiere(RGBVektor, RGBVektor.anzahl, out);
+        return out.anzahl;
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleRGBVektorMitKennung(FarbTripelVektor& out, int* kennung)
 {
-    if (kennung)
-        *kennung = TafelKennung;
-    return HoleRGBVektor(out);
+    return Ganz<-1>([&]() -> int {
+        if (kennung)
+            *kennung = TafelKennung;
+        return HoleRGBVektor(out);
+    });
 }
 
 int RalixFarbmanagementInterface1::HoleRGBNormierung(double* groesster, double* ziel)
 {
-    if (groesster)
-        *groesster = RGBMaximum;
-    if (ziel)
-        *ziel = RGBZiel;
-    return 0;
+    return Ganz([&]() -> int {
+        if (groesster)
+            *groesster = RGBMaximum;
+        if (ziel)
+            *ziel = RGBZiel;
+        return 0;
+    });
 }
 
 // Per patch row of the chart spectra, sum over the columns of the
@@ -484,45 +548,49 @@ static void TafelIntegrale(const CI2Matrix& s, FarbTripelVektor& out, Gewicht ge
 
 int RalixFarbmanagementInterface1::BerechneXYZVektor()
 {
-    TafelIntegrale(*TafelSpektren, XYZVektor, [&](int l, double* v) {
-        double L = 0.0;
-        Lichtwert(l, &L);
-        Normspektralwert(l, &v[0], &v[1], &v[2]);
-        for (int c = 0; c < 3; ++c)
-            v[c] *= L;
+    return Ganz([&]() -> int {
+        TafelIntegrale(*TafelSpektren, XYZVektor, [&](int l, double* v) {
+            double L = 0.0;
+            Lichtwert(l, &L);
+            Normspektralwert(l, &v[0], &v[1], &v[2]);
+            for (int c = 0; c < 3; ++c)
+                v[c] *= L;
+        });
+        Referenzfeld = TafelWeissIndex;
+        const int n = XYZVektor.anzahl;
+        if (TafelZeilen == 12 && n == 240)
+            Tafeltyp = 1;
+        else if (TafelZeilen == 10 && n == 140)
+            Tafeltyp = 2;
+        else if (TafelZeilen == 4 && n == 24)
+            Tafeltyp = 3;
+        return 0;
     });
-    Referenzfeld = TafelWeissIndex;
-    const int n = XYZVektor.anzahl;
-    if (TafelZeilen == 12 && n == 240)
-        Tafeltyp = 1;
-    else if (TafelZeilen == 10 && n == 140)
-        Tafeltyp = 2;
-    else if (TafelZeilen == 4 && n == 24)
-        Tafeltyp = 3;
-    return 0;
 }
 
 int RalixFarbmanagementInterface1::BerechneRGBVektor(int global)
 {
-    TafelIntegrale(*TafelSpektren, RGBVektor, [&](int l, double* v) {
-        double L = 0.0, F = 0.0;
-        Lichtwert(l, &L);
-        Filterwert(l, &F);
-        RGBEmpfindlichkeit(l, &v[0], &v[1], &v[2]);
-        for (int c = 0; c < 3; ++c)
-            v[c] *= L * F;
+    return Ganz([&]() -> int {
+        TafelIntegrale(*TafelSpektren, RGBVektor, [&](int l, double* v) {
+            double L = 0.0, F = 0.0;
+            Lichtwert(l, &L);
+            Filterwert(l, &F);
+            RGBEmpfindlichkeit(l, &v[0], &v[1], &v[2]);
+            for (int c = 0; c < 3; ++c)
+                v[c] *= L * F;
+        });
+        // Shot noise: the spread of a signal is its square root.
+        RauschVektor.Init(RGBVektor.anzahl);
+        for (int i = 0; i < RGBVektor.anzahl; ++i) {
+            const FarbTripel& t = RGBVektor.eintraege[std::size_t(i)];
+            RauschVektor.Add(Wurzel(t.v[0]), Wurzel(t.v[1]), Wurzel(t.v[2]));
+        }
+        if (global != 0)
+            NormiereRGBVektorGlobal();
+        else
+            NormiereRGBVektorKanalweise();
+        return 0;
     });
-    // Shot noise: the spread of a signal is its square root.
-    RauschVektor.Init(RGBVektor.anzahl);
-    for (int i = 0; i < RGBVektor.anzahl; ++i) {
-        const FarbTripel& t = RGBVektor.eintraege[std::size_t(i)];
-        RauschVektor.Add(Wurzel(t.v[0]), Wurzel(t.v[1]), Wurzel(t.v[2]));
-    }
-    if (global != 0)
-        NormiereRGBVektorGlobal();
-    else
-        NormiereRGBVektorKanalweise();
-    return 0;
 }
 
 static void Maxima(const FarbTripelVektor& liste, double m[3])
@@ -548,132 +616,142 @@ static void Skaliere(FarbTripelVektor& liste, FarbTripelVektor* rauschen, const 
 
 int RalixFarbmanagementInterface1::NormiereRGBVektorKanalweise()
 {
-    double m[3];
-    Maxima(RGBVektor, m);
-    if (!(m[0] > 0.0 && m[1] > 0.0 && m[2] > 0.0))
-        return -1;
-    const double f[3] = {RGBZiel / m[0], RGBZiel / m[1], RGBZiel / m[2]};
-    Skaliere(RGBVektor, &RauschVektor, f);
-    return 0;
+    return Ganz([&]() -> int {
+        double m[3];
+        Maxima(RGBVektor, m);
+        if (!(m[0] > 0.0 && m[1] > 0.0 && m[2] > 0.0))
+            return -1;
+        const double f[3] = {RGBZiel / m[0], RGBZiel / m[1], RGBZiel / m[2]};
+        Skaliere(RGBVektor, &RauschVektor, f);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::NormiereRGBVektorGlobal()
 {
-    RGBMaximum = 0.0;
-    RGBZiel = 1023.0;
-    double m[3];
-    Maxima(RGBVektor, m);
-    const double g = std::max({m[0], m[1], m[2]});
-    if (!(g > 0.0))
-        return -1;
-    RGBMaximum = g;
-    const double f[3] = {RGBZiel / g, RGBZiel / g, RGBZiel / g};
-    Skaliere(RGBVektor, &RauschVektor, f);
-    return 0;
+    return Ganz([&]() -> int {
+        RGBMaximum = 0.0;
+        RGBZiel = 1023.0;
+        double m[3];
+        Maxima(RGBVektor, m);
+        const double g = std::max({m[0], m[1], m[2]});
+        if (!(g > 0.0))
+            return -1;
+        RGBMaximum = g;
+        const double f[3] = {RGBZiel / g, RGBZiel / g, RGBZiel / g};
+        Skaliere(RGBVektor, &RauschVektor, f);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::NormiereGlobal(FarbTripelVektor& liste)
 {
-    double m[3];
-    Maxima(liste, m);
-    const double g = std::max({m[0], m[1], m[2]});
-    if (!(g > 0.0))
-        return -1;
-    const double f[3] = {1023.0 / g, 1023.0 / g, 1023.0 / g};
-    Skaliere(liste, nullptr, f);
-    return 0;
+    return Ganz([&]() -> int {
+        double m[3];
+        Maxima(liste, m);
+        const double g = std::max({m[0], m[1], m[2]});
+        if (!(g > 0.0))
+            return -1;
+        const double f[3] = {1023.0 / g, 1023.0 / g, 1023.0 / g};
+        Skaliere(liste, nullptr, f);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::NormiereKanalweise(FarbTripelVektor& liste)
 {
-    double m[3];
-    Maxima(liste, m);
-    const FarbTripel s = Summe(liste);
-    double d = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        if (!(s.v[c] > 0.0 && m[c] > 0.0))
-            return -1;
-        d = std::max(d, m[c] / s.v[c]);
-    }
-    const double f[3] = {1023.0 / (d * s.v[0]), 1023.0 / (d * s.v[1]), 1023.0 / (d * s.v[2])};
-    Skaliere(liste, nullptr, f);
-    return 0;
+    return Ganz([&]() -> int {
+        double m[3];
+        Maxima(liste, m);
+        const FarbTripel s = Summe(liste);
+        double d = 0.0;
+        for (int c = 0; c < 3; ++c) {
+            if (!(s.v[c] > 0.0 && m[c] > 0.0))
+                return -1;
+            d = std::max(d, m[c] / s.v[c]);
+        }
+        const double f[3] = {1023.0 / (d * s.v[0]), 1023.0 / (d * s.v[1]), 1023.0 / (d * s.v[2])};
+        Skaliere(liste, nullptr, f);
+        return 0;
+    });
 }
 
 int RalixFarbmanagementInterface1::SchaetzeRGBSpektrum()
 {
-    const CI2Matrix& s = *TafelSpektren;
-    const int W = s.data ? s.columns : 0;
-    const int R = s.data ? s.rows : 0;
-    if (R != RGBVektor.anzahl + 1 || W <= 0)
-        return -1;
-    IVektor zeilen(0), farben(0);
-    ZeilenGruppierung(s, 0.0, zeilen);
-    RGBVektor.MarkiereGleicheFarben(0.0, farben);
-    std::vector<int> nutzbar;
-    for (int p = 0; p + 1 < R; ++p)
-        if (zeilen.data[std::size_t(p + 1)] == 0 && p < farben.length && farben.data[std::size_t(p)] == 0)
-            nutzbar.push_back(p);
-    const int K = int(nutzbar.size());
-    if (K < W + 1)
-        return -2;
+    return Ganz([&]() -> int {
+        const CI2Matrix& s = *TafelSpektren;
+        const int W = s.data ? s.columns : 0;
+        const int R = s.data ? s.rows : 0;
+        if (R != RGBVektor.anzahl + 1 || W <= 0)
+            return -1;
+        IVektor zeilen(0), farben(0);
+        ZeilenGruppierung(s, 0.0, zeilen);
+        RGBVektor.MarkiereGleicheFarben(0.0, farben);
+        std::vector<int> nutzbar;
+        for (int p = 0; p + 1 < R; ++p)
+            if (zeilen.data[std::size_t(p + 1)] == 0 && p < farben.length && farben.data[std::size_t(p)] == 0)
+                nutzbar.push_back(p);
+        const int K = int(nutzbar.size());
+        if (K < W + 1)
+            return -2;
 
-    // The sensitivities need a grid: equally spaced wavelengths.
-    const int start = s.data[0] / 10;
-    const int ende = s.data[W - 1] / 10;
-    const int schritt = W > 1 ? (s.data[1] - s.data[0]) / 10 : 1;
-    if (GitterAnzahl(start, ende, schritt) != W)
-        return -1;
+        // The sensitivities need a grid: equally spaced wavelengths.
+        const int start = s.data[0] / 10;
+        const int ende = s.data[W - 1] / 10;
+        const int schritt = W > 1 ? (s.data[1] - s.data[0]) / 10 : 1;
+        if (GitterAnzahl(start, ende, schritt) != W)
+            return -1;
 
-    double m[3];
-    Maxima(RGBVektor, m);
-    std::vector<double> spektral(static_cast<std::size_t>(W));
-    for (int c = 0; c < W; ++c) {
-        const int l = s.data[c] / 10;
-        double L = 0.0, F = 0.0;
-        Lichtwert(l, &L);
-        Filterwert(l, &F);
-        spektral[std::size_t(c)] = 0.0001 * L * F;
-    }
-    std::vector<std::vector<double>> ergebnis(3, std::vector<double>(std::size_t(W)));
-    for (int k = 0; k < 3; ++k) {
-        DMatrix A(K, W);
-        DVektor y(K);
-        for (int j = 0; j < K; ++j) {
-            const int p = nutzbar[std::size_t(j)];
-            const double sigma = RauschVektor.Wert(p).v[k];
-            // Weighting by the spread, bounded below so that a noiseless
-            // patch does not take over the fit.
-            const double w = 1.0 / std::max(sigma, 0.001 * m[k]);
-            y.data[std::size_t(j)] = w * RGBVektor.eintraege[std::size_t(p)].v[k];
-            const uint16_t* zeile = s.data + std::size_t(p + 1) * std::size_t(W);
-            for (int c = 0; c < W; ++c)
-                A.data[std::size_t(j) * W + c] = w * zeile[c] * spektral[std::size_t(c)];
+        double m[3];
+        Maxima(RGBVektor, m);
+        std::vector<double> spektral(static_cast<std::size_t>(W));
+        for (int c = 0; c < W; ++c) {
+            const int l = s.data[c] / 10;
+            double L = 0.0, F = 0.0;
+            Lichtwert(l, &L);
+            Filterwert(l, &F);
+            spektral[std::size_t(c)] = 0.0001 * L * F;
         }
-        DMatrix N(W, W);
-        for (int a = 0; a < W; ++a)
-            for (int b = 0; b < W; ++b) {
-                double sum = 0.0;
-                for (int j = 0; j < K; ++j)
-                    sum += A.data[std::size_t(j) * W + a] * A.data[std::size_t(j) * W + b];
-                N.data[std::size_t(a) * W + b] = sum - (a == b ? 0.001 : 0.0);
+        std::vector<std::vector<double>> ergebnis(3, std::vector<double>(std::size_t(W)));
+        for (int k = 0; k < 3; ++k) {
+            DMatrix A(K, W);
+            DVektor y(K);
+            for (int j = 0; j < K; ++j) {
+                const int p = nutzbar[std::size_t(j)];
+                const double sigma = RauschVektor.Wert(p).v[k];
+                // Weighting by the spread, bounded below so that a noiseless
+                // patch does not take over the fit.
+                const double w = 1.0 / std::max(sigma, 0.001 * m[k]);
+                y.data[std::size_t(j)] = w * RGBVektor.eintraege[std::size_t(p)].v[k];
+                const uint16_t* zeile = s.data + std::size_t(p + 1) * std::size_t(W);
+                for (int c = 0; c < W; ++c)
+                    A.data[std::size_t(j) * W + c] = w * zeile[c] * spektral[std::size_t(c)];
             }
-        DMatrix inv(W, W);
-        N.InverseIterativ(inv, 1e-7, W, W);
-        std::vector<double> aty(std::size_t(W), 0.0);
-        for (int a = 0; a < W; ++a)
-            for (int j = 0; j < K; ++j)
-                aty[std::size_t(a)] += A.data[std::size_t(j) * W + a] * y.data[std::size_t(j)];
-        for (int a = 0; a < W; ++a) {
-            double sum = 0.0;
-            for (int b = 0; b < W; ++b)
-                sum += inv.data[std::size_t(a) * W + b] * aty[std::size_t(b)];
-            ergebnis[std::size_t(k)][std::size_t(a)] = sum;
+            DMatrix N(W, W);
+            for (int a = 0; a < W; ++a)
+                for (int b = 0; b < W; ++b) {
+                    double sum = 0.0;
+                    for (int j = 0; j < K; ++j)
+                        sum += A.data[std::size_t(j) * W + a] * A.data[std::size_t(j) * W + b];
+                    N.data[std::size_t(a) * W + b] = sum - (a == b ? 0.001 : 0.0);
+                }
+            DMatrix inv(W, W);
+            N.InverseIterativ(inv, 1e-7, W, W);
+            std::vector<double> aty(std::size_t(W), 0.0);
+            for (int a = 0; a < W; ++a)
+                for (int j = 0; j < K; ++j)
+                    aty[std::size_t(a)] += A.data[std::size_t(j) * W + a] * y.data[std::size_t(j)];
+            for (int a = 0; a < W; ++a) {
+                double sum = 0.0;
+                for (int b = 0; b < W; ++b)
+                    sum += inv.data[std::size_t(a) * W + b] * aty[std::size_t(b)];
+                ergebnis[std::size_t(k)][std::size_t(a)] = sum;
+            }
         }
-    }
-    RGBSpektrum.Init(W);
-    for (int c = 0; c < W; ++c)
-        RGBSpektrum.Add(ergebnis[0][std::size_t(c)], ergebnis[1][std::size_t(c)], ergebnis[2][std::size_t(c)]);
-    RGBStart = start, RGBEnde = ende, RGBSchritt = schritt;
-    return 0;
+        RGBSpektrum.Init(W);
+        for (int c = 0; c < W; ++c)
+            RGBSpektrum.Add(ergebnis[0][std::size_t(c)], ergebnis[1][std::size_t(c)], ergebnis[2][std::size_t(c)]);
+        RGBStart = start, RGBEnde = ende, RGBSchritt = schritt;
+        return 0;
+    });
 }

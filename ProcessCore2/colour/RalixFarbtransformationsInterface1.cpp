@@ -467,11 +467,36 @@ int RalixFarbtransformationsInterface1::PrmIdListe(int capacity, int* count, int
 
 int RalixFarbtransformationsInterface1::SetzePCSMatrixWirksam(int type, const DMatrix& m)
 {
-    if (!PasstZuTyp(type, m))
+    PCSWahl w = PCSVorbereiten(type, m);
+    if (!w.satz)
         return 1;
-    SetzePCSTyp(type);
-    InstalliereMatrixPCS(m);
+    PCSEinsetzen(std::move(w));
     return 0;
+}
+
+RalixFarbtransformationsInterface1::PCSWahl RalixFarbtransformationsInterface1::PCSVorbereiten(int type,
+                                                                                               const DMatrix& m)
+{
+    PCSWahl w;
+    if (!PasstZuTyp(type, m))
+        return w;
+    std::unique_ptr<RGBErweiterung001> satz;
+    // Both answer 0, or throw when memory runs out.
+    (void)ErzeugeTermSatz(type, satz);
+    (void)w.matrix.Assign(m);
+    w.typ = type;
+    w.satz = std::move(satz);
+    return w;
+}
+
+void RalixFarbtransformationsInterface1::PCSEinsetzen(PCSWahl&& w) noexcept
+{
+    if (!w.satz)
+        return;
+    pcsTyp = w.typ;
+    pcsGruppe.anzahl = w.satz->AnzahlTerme;
+    pcsGruppe.satz = std::move(w.satz);
+    pcsWirksam = std::move(w.matrix);
 }
 
 int RalixFarbtransformationsInterface1::SetzePaarWirksam(Paar& p, int spalte, int type, const DMatrix& m1,

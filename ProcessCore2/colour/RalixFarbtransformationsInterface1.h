@@ -194,6 +194,17 @@ public:
     // that is not 3 x 3 or a group matrix that is not 3 rows by its term
     // set's term count: the per-pixel forms index the rows by that count.
     int SetzePCSMatrixWirksam(int type, const DMatrix& m) override;
+    // The same in two steps, for a caller that changes several objects as
+    // one: the first takes the memory (it may throw) and changes nothing,
+    // and holds no term set for a matrix that does not fit the type; the
+    // second cannot fail.
+    struct PCSWahl {
+        int typ = 1;
+        std::unique_ptr<RGBErweiterung001> satz;
+        DMatrix matrix{0, 0};
+    };
+    PCSWahl PCSVorbereiten(int type, const DMatrix& m);
+    void PCSEinsetzen(PCSWahl&& w) noexcept;
     int SetzeRGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) override;
     int SetzeBGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) override;
     int SetzeRBMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) override;

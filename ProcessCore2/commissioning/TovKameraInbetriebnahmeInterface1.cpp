@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -447,23 +449,109 @@ int TovKameraInbetriebnahmeInterface1::HoleBlemishListe(CBlemishPixel2** liste)
     return 0;
 }
 
+namespace {
+
+template <class T>
+void Kopieren(const DefektListe<T>& von, DefektListe<T>& nach)
+{
+    nach.storage = von.storage;
+    nach.capacity = von.capacity;
+    nach.count = von.count;
+}
+
+// The records, counts, sensor and monitor of a list into a new one.
+void Kopieren(const CBlemishPixel2& von, CBlemishPixel2& nach)
+{
+    Kopieren(von.points, nach.points);
+    Kopieren(von.columnDefects, nach.columnDefects);
+    Kopieren(von.rowDefects, nach.rowDefects);
+    Kopieren(von.doubleColumns, nach.doubleColumns);
+    nach.clusters.storage = von.clusters.storage;
+    nach.clusters.capacity = von.clusters.capacity;
+    nach.clusters.count = von.clusters.count;
+    nach.rows = von.rows;
+    nach.columns = von.columns;
+    nach.pointCount = von.pointCount;
+    nach.columnDefectCount = von.columnDefectCount;
+    nach.rowDefectCount = von.rowDefectCount;
+    nach.clusterCount = von.clusterCount;
+    nach.doubleColumnCount = von.doubleColumnCount;
+    nach.correlationLength = von.correlationLength;
+    nach.pixelsPerStep = von.pixelsPerStep;
+    nach.monitor = von.monitor;
+}
+
+template <class T>
+void Tauschen(DefektListe<T>& a, DefektListe<T>& b) noexcept
+{
+    a.storage.swap(b.storage);
+    std::swap(a.capacity, b.capacity);
+    std::swap(a.count, b.count);
+}
+
+// Exchanges what Kopieren copies but the monitor, which stays each list's.
+void Tauschen(CBlemishPixel2& a, CBlemishPixel2& b) noexcept
+{
+    Tauschen(a.points, b.points);
+    Tauschen(a.columnDefects, b.columnDefects);
+    Tauschen(a.rowDefects, b.rowDefects);
+    Tauschen(a.doubleColumns, b.doubleColumns);
+    a.clusters.storage.swap(b.clusters.storage);
+    std::swap(a.clusters.capacity, b.clusters.capacity);
+    std::swap(a.clusters.count, b.clusters.count);
+    std::swap(a.rows, b.rows);
+    std::swap(a.columns, b.columns);
+    std::swap(a.pointCount, b.pointCount);
+    std::swap(a.columnDefectCount, b.columnDefectCount);
+    std::swap(a.rowDefectCount, b.rowDefectCount);
+    std::swap(a.clusterCount, b.clusterCount);
+    std::swap(a.doubleColumnCount, b.doubleColumnCount);
+    std::swap(a.correlationLength, b.correlationLength);
+    std::swap(a.pixelsPerStep, b.pixelsPerStep);
+}
+
+} // namespace
+
 int TovKameraInbetriebnahmeInterface1::DunkelBlemishSuche(int anzahl, CI2Matrix** bilder)
 {
     if (!blemishListe)
         return 3;
-    if (DunkelbildMitteln(*bildFassade, anzahl, bilder, dunkelMittel) != 0)
+    // Memory that runs out before the merge fails the search as a search
+    // that answers a code does: 4, the attached list untouched.
+    const int gesucht = MitCode<4>([&] {
+        if (DunkelbildMitteln(*bildFassade, anzahl, bilder, dunkelMittel) != 0)
+            return 4;
+        if (!dunkelGefunden)
+            dunkelGefunden = std::make_unique<CBlemishPixel2>(kFrameCapacity);
+        return interpolation->BlemishSuchen(-1, dunkelMittel.get(), dunkelGefunden.get()) != 0 ? 4 : 0;
+    });
+    if (gesucht != 0)
         return 4;
-    if (!dunkelGefunden)
-        dunkelGefunden = std::make_unique<CBlemishPixel2>(kFrameCapacity);
     CBlemishPixel2& gefunden = *dunkelGefunden;
-    if (interpolation->BlemishSuchen(-1, dunkelMittel.get(), &gefunden) != 0)
-        return 4;
-    if (blemishListe->columns == 0)
-        blemishListe->columns = gefunden.columns;
-    if (blemishListe->rows == 0)
-        blemishListe->rows = gefunden.rows;
-    // A code thrown by the merge passes on.
-    return blemishListe->Vereinigen(&gefunden) == 0 ? 0 : 3;
+    // The merge classifies the union into the list it merges into, so it
+    // runs on a copy that takes the attached list's place only when it went
+    // through: a merge that fails leaves the attached list as it was. A code
+    // thrown by the merge (an abort through the list's monitor) passes on;
+    // memory that runs out in it, the classification's 2 among it, is a
+    // merge that failed.
+    try {
+        CBlemishPixel2 arbeit(blemishListe->nominalCapacity);
+        Kopieren(*blemishListe, arbeit);
+        if (arbeit.columns == 0)
+            arbeit.columns = gefunden.columns;
+        if (arbeit.rows == 0)
+            arbeit.rows = gefunden.rows;
+        if (arbeit.Vereinigen(&gefunden) != 0)
+            return 3;
+        Tauschen(*blemishListe, arbeit);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 3;
+    } catch (int geworfen) {
+        if (geworfen != 2)
+            throw;
+        return 3;
+    }
 }
 
 int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1,
@@ -617,13 +705,17 @@ void TovKameraInbetriebnahmeInterface1::GruenZeilen(CI2Matrix* bild, std::vector
                 werte[p[k][h]] = v[k][h];
 }
 
-void TovKameraInbetriebnahmeInterface1::Glaetten(std::vector<int>& werte)
+int TovKameraInbetriebnahmeInterface1::Glaetten(std::vector<int>& werte)
 {
     // The filter writes nothing for a window it refuses; the profile then
-    // counts as its own smooth form.
+    // counts as its own smooth form. A filter without its window buffer is
+    // no such refusal: the raw profile must not pass for a smoothed one.
     std::vector<int> glatt(werte);
-    vektorFassade->VektorMeanFilter(fpnWerte[3], int(werte.size()), werte.data(), glatt.data(), 0);
+    const int code = vektorFassade->VektorMeanFilter(fpnWerte[3], int(werte.size()), werte.data(), glatt.data(), 0);
+    if (code != 0)
+        return code;
     werte.swap(glatt);
+    return 0;
 }
 
 int TovKameraInbetriebnahmeInterface1::SpaltenProfilErfassen()
@@ -666,21 +758,27 @@ int TovKameraInbetriebnahmeInterface1::ProfileGlaetten(bool spalten)
         return 1;
     const OwnedI2Matrix& roh = spalten ? spaltenRoh : zeilenRoh;
     uint16_t* glatt = (spalten ? spaltenGlatt : zeilenGlatt)->data;
-    const int halb = (spalten ? roh->columns : roh->rows) / 2;
-    // The even and the odd positions are smoothed apart.
-    std::vector<int> gerade(static_cast<std::size_t>(halb)), ungerade(static_cast<std::size_t>(halb));
+    const std::size_t halb = std::size_t((spalten ? roh->columns : roh->rows) / 2);
+    // The even and the odd positions are smoothed apart, every level before
+    // the first is written, so a level that cannot be smoothed leaves the
+    // smooth profiles as they were.
+    std::vector<std::vector<int>> profile(2 * std::size_t(stufenErfasst), std::vector<int>(halb));
     for (int j = 0; j < stufenErfasst; ++j) {
-        for (std::size_t h = 0; h < std::size_t(halb); ++h) {
+        std::vector<int>& gerade = profile[2 * std::size_t(j)];
+        std::vector<int>& ungerade = profile[2 * std::size_t(j) + 1];
+        for (std::size_t h = 0; h < halb; ++h) {
             gerade[h] = roh->data[ProfilIndex(spalten, 2 * h, j)];
             ungerade[h] = roh->data[ProfilIndex(spalten, 2 * h + 1, j)];
         }
-        Glaetten(gerade);
-        Glaetten(ungerade);
-        for (std::size_t h = 0; h < std::size_t(halb); ++h) {
-            glatt[ProfilIndex(spalten, 2 * h, j)] = uint16_t(gerade[h]);
-            glatt[ProfilIndex(spalten, 2 * h + 1, j)] = uint16_t(ungerade[h]);
-        }
+        for (std::vector<int>* p : {&gerade, &ungerade})
+            if (const int code = Glaetten(*p); code != 0)
+                return code;
     }
+    for (int j = 0; j < stufenErfasst; ++j)
+        for (std::size_t h = 0; h < halb; ++h) {
+            glatt[ProfilIndex(spalten, 2 * h, j)] = uint16_t(profile[2 * std::size_t(j)][h]);
+            glatt[ProfilIndex(spalten, 2 * h + 1, j)] = uint16_t(profile[2 * std::size_t(j) + 1][h]);
+        }
     return 0;
 }
 
@@ -1081,14 +1179,22 @@ int TovKameraInbetriebnahmeInterface1::ProfilDifferenz(int n, int* erstes, int* 
     return MitCode([&] {
         if (!ergebnis || (n > 0 && (!erstes || !zweites)))
             return 1;
-        ergebnis->Zuruecksetzen();
-        if (n <= 0)
+        if (n <= 0) {
+            ergebnis->Zuruecksetzen();
             return 0;
-        for (int* profil : {erstes, zweites}) {
-            std::vector<int> werte(profil, profil + n);
-            Glaetten(werte);
+        }
+        // Both profiles are smoothed before either is changed: a smoothing
+        // that fails leaves the profiles and the result as they were.
+        std::vector<int> glatt[2] = {std::vector<int>(erstes, erstes + n), std::vector<int>(zweites, zweites + n)};
+        for (std::vector<int>& werte : glatt)
+            if (const int code = Glaetten(werte); code != 0)
+                return code;
+        ergebnis->Zuruecksetzen();
+        int* const profile[2] = {erstes, zweites};
+        for (int k = 0; k < 2; ++k) {
+            int* const profil = profile[k];
             for (int i = 0; i < n; ++i)
-                profil[i] -= werte[std::size_t(i)];
+                profil[i] -= glatt[k][std::size_t(i)];
             CBildInfo teil;
             vektorFassade->VektorStatistik(n, profil, &teil);
             ergebnis->Vereinigen(teil);

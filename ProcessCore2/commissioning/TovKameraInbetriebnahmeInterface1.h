@@ -73,8 +73,9 @@ public:
     virtual int HoleBlemishListe(CBlemishPixel2** liste) = 0;
     // Averages the frames, searches the mean and merges what it finds into
     // the attached list: 0 done, 3 merge refused (other sensor size, no list
-    // or no memory; the list unchanged), 4 no usable frames or the search
-    // failed.
+    // or no memory), 4 no usable frames, the search failed or memory ran out
+    // before the merge; the list unchanged after either. A code the merge
+    // throws through the list's monitor passes on, the list unchanged.
     virtual int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) = 0;
 
     // FPN calibration: 1 nothing taken yet or a range too small, 2 phase or
@@ -227,8 +228,9 @@ private:
     void GruenSpalten(CI2Matrix* bild, std::vector<int>& werte);
     // Green row means of every row.
     void GruenZeilen(CI2Matrix* bild, std::vector<int>& werte);
-    // Running median of window L; a vector the filter refuses stays as it is.
-    void Glaetten(std::vector<int>& werte);
+    // Running median of window L; a vector the filter refuses stays as it
+    // is. 2, the vector as it was, when the filter finds no memory.
+    int Glaetten(std::vector<int>& werte);
     // Sample of a stage at position pos of the column profiles (one row a
     // stage) or of the row profiles (one column a stage).
     std::size_t ProfilIndex(bool spalten, std::size_t pos, int stufe) const;

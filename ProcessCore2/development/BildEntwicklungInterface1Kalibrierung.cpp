@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -268,14 +269,21 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
     FarbTripelVektor rgb(240), fehler(240), fehler2(240);
     for (int i = 0; i + 2 < daten.length && i + 2 < int(daten.data.size()); i += 3)
         rgb.Add(daten.data[std::size_t(i)], daten.data[std::size_t(i) + 1], daten.data[std::size_t(i) + 2]);
-    Farbmanagement->KalibriereAusRGBListe(modus, rgb, fehler, &fehler2);
+    // The colour management answers memory that ran out with 2; here it
+    // fails the whole entry, as memory running out anywhere else in it does
+    // (its refusals, -1, leave the calibration as it was and are taken so).
+    auto speicher = [](int code) {
+        if (code == 2)
+            throw std::bad_alloc();
+    };
+    speicher(Farbmanagement->KalibriereAusRGBListe(modus, rgb, fehler, &fehler2));
     Farbmanagement->LesePrmBlockEigeneListe(7, 0);
     int typ = 1, typ2 = 1;
     DMatrix matrix, matrix2;
     CIE_XYZ weissXYZ, verhaeltnis;
     Sensor_RGB weissRGB;
-    Farbmanagement->HoleKalibrierung(&typ, matrix);
-    Farbmanagement->HoleKalibrierungMitWeiss(&typ2, matrix2, weissXYZ, weissRGB, verhaeltnis);
+    speicher(Farbmanagement->HoleKalibrierung(&typ, matrix));
+    speicher(Farbmanagement->HoleKalibrierungMitWeiss(&typ2, matrix2, weissXYZ, weissRGB, verhaeltnis));
     double temperatur = 5000.0, tint = 0.0;
     Farbtransformation->FarbtemperaturAusRGB(weissRGB.R, weissRGB.G, weissRGB.B, &temperatur, &tint, 0);
 

@@ -163,10 +163,13 @@ int ISOundEntwStaerkeToFktPrm::Maximum(int* out)
 
 void ISOundEntwStaerkeToFktPrm::Init(int prmId, const char* name, const int32_t* iso)
 {
+    // The one-cell table is built aside: memory that runs out leaves the
+    // table as it was, never its counts new and its cells old.
+    std::vector<int32_t> isoWerte(1, iso ? iso[0] : 0), varianten(1, 0);
     paramblocks::CopyName(Name, name ? name : "");
     PrmId = prmId;
-    IsoWerte.assign(1, iso ? iso[0] : 0);
-    Varianten.assign(1, 0);
+    IsoWerte.swap(isoWerte);
+    Varianten.swap(varianten);
     AnzahlIso = 1;
     AnzahlStaerken = 1;
 }

@@ -2,12 +2,14 @@
 #include "DualOutputCalibrationInterface1.h"
 #include "DualOutputSplineSchaetzung001.h"
 #include "DualOutputStatistik001.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -430,6 +432,99 @@ TEST(DualOutputCalibration, FacadePassesTheBinTableImageRefusalOn)
         EXPECT_EQ(n, 4);
         EXPECT_EQ(std::vector<int>(m[0], m[0] + 4), fall.code == 0 && !fall.schreiben ? std::vector<int>(4, -2)
                                                                                      : std::vector<int>(M, M + 4));
+    }
+}
+
+// A facade with its own small bands and grey range that has seen one image
+// whose right half reads a little darker than its left.
+Facade Gemessen()
+{
+    Facade f = Make(256);
+    const int b1000[7] = {4, 1, 1, 2, 0, 5, 1 << 20};
+    f->SetzePrmWerte(1000, b1000);
+    EXPECT_EQ(f->Initialisieren(16, 0, nullptr), 0);
+    testsupport::Image img(64, 16);
+    for (int r = 0; r < img.rows; ++r)
+        for (int c = 0; c < img.columns; ++c)
+            img.at(r, c) = uint16_t(c < 8 ? 3 * r + 10 : 3 * r + 10 - r / 8);
+    EXPECT_EQ(f->BildAuswerten(0, img.columns, img.rows, img.samples.data()), 0);
+    return f;
+}
+
+// The packed table and the bins a facade gives now.
+std::vector<int> Ergebnis(DualOutputCalibrationInterface1& f)
+{
+    std::vector<int> t(std::size_t(f.SplineTabellenGroesse()) + 1, -7);
+    EXPECT_EQ(f.SplineTabelleBerechnen(0, t.data()), 0);
+    int n = 0;
+    std::vector<int> b(6 * 512, -7);
+    EXPECT_EQ(f.HoleStuetzstellen(&n, b.data(), b.data() + 512, b.data() + 1024, b.data() + 1536, b.data() + 2048),
+              0);
+    t.push_back(n);
+    t.insert(t.end(), b.begin(), b.end());
+    return t;
+}
+
+// Every allocation of a set-up or a query failing in turn: the call answers
+// 2 and leaves the estimator as it was (its next table is the one of a
+// facade that never made the call), or succeeds as without the failure;
+// nothing throws.
+TEST(DualOutputCalibration, AFailedAllocationLeavesTheEstimatorAsItWas)
+{
+    const int P[3] = {0, 1, 2}, M[3] = {5, 6, 7};
+    // The calls' own buffers are had before any allocation is made to fail.
+    testsupport::Image bild(32, 16, 40);
+    for (int c = 8; c < 16; ++c)
+        for (int r = 0; r < 32; ++r)
+            bild.at(r, c) = 37;
+    std::vector<int> a(4096), b(4096), t(4096);
+    struct Aufruf {
+        const char* name;
+        std::function<int(DualOutputCalibrationInterface1&)> lauf;
+    };
+    const Aufruf aufrufe[] = {
+        {"Initialisieren", [](auto& f) { const int s[2] = {3, 12}; return f.Initialisieren(16, 2, s); }},
+        {"Zuruecksetzen", [](auto& f) { return f.Zuruecksetzen(); }},
+        {"SetzeStuetzstellen", [&](auto& f) { return f.SetzeStuetzstellen(3, P, M, M, M, M); }},
+        {"BildAuswerten", [&](auto& f) { return f.BildAuswerten(0, bild.columns, bild.rows, bild.samples.data()); }},
+        {"SegmentDatenAnzahl", [](auto& f) { int n = 0; return f.SegmentDatenAnzahl(0, 0, &n); }},
+        {"SegmentDatenAnzahlGespiegelt", [](auto& f) { int n = 0; return f.SegmentDatenAnzahlGespiegelt(0, -1, &n); }},
+        {"HoleSegmentDaten", [&](auto& f) { return f.HoleSegmentDaten(0, 0, 4096, a.data(), b.data()); }},
+        {"HoleSegmentDatenGespiegelt",
+         [&](auto& f) { return f.HoleSegmentDatenGespiegelt(0, -1, 4096, a.data(), b.data()); }},
+        {"SplineTabelleBerechnen", [&](auto& f) { return f.SplineTabelleBerechnen(0, t.data()); }},
+    };
+    const std::vector<int> ohneAufruf = Ergebnis(*Gemessen());
+    for (const Aufruf& a : aufrufe) {
+        SCOPED_TRACE(a.name);
+        Facade g = Gemessen();
+        long n = 0;
+        {
+            const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+            ASSERT_EQ(a.lauf(*g), 0);
+            n = speicherfehler::Gezaehlt();
+        }
+        const std::vector<int> mitAufruf = Ergebnis(*g);
+        for (long k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            Facade f = Gemessen();
+            int code = -1;
+            {
+                const speicherfehler::Scharf scharf(k, true);
+                try {
+                    code = a.lauf(*f);
+                } catch (...) {
+                    ADD_FAILURE() << "an exception left the call";
+                    continue;
+                }
+            }
+            if (code == 0) {
+                EXPECT_EQ(Ergebnis(*f), mitAufruf);
+            } else {
+                EXPECT_EQ(code, 2);
+                EXPECT_EQ(Ergebnis(*f), ohneAufruf);
+            }
+        }
     }
 }
 

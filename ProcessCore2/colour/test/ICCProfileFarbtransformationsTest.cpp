@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -75,19 +76,140 @@ TEST(ICCProfileFarbtransformation, BeforeAChainIsBegunNothingChanges)
     const auto r0 = r.samples;
     auto vr = r.view(), vg = g.view(), vb = b.view();
     double o[3] = {-1, -1, -1};
-    // Neither before any profile, nor with profiles added but not begun.
+    // Neither before any profile, nor with profiles added but not begun;
+    // the calls say so.
     for (int runde = 0; runde < 2; ++runde) {
-        EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb, 16383), 0);
-        EXPECT_EQ(f.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]), 0);
+        EXPECT_EQ(f.TransformiereBild(&vr, &vg, &vb, 16383), icCmmStatNotBegun);
+        EXPECT_EQ(f.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]), icCmmStatNotBegun);
         EXPECT_EQ(r.samples, r0);
         EXPECT_EQ(o[0], -1);
         Hinzu(f, Rgb(true));
         Hinzu(f, Rgb(false));
     }
     Facade ohne;
-    ohne.Beginnen();
-    EXPECT_EQ(ohne.TransformiereBild(&vr, &vg, &vb, 16383), 0);
+    EXPECT_NE(ohne.Beginnen(), 0);
+    EXPECT_EQ(ohne.TransformiereBild(&vr, &vg, &vb, 16383), icCmmStatNotBegun);
     EXPECT_EQ(r.samples, r0);
+}
+
+namespace {
+
+void Setze32(std::vector<uint8_t>& p, std::size_t at, uint32_t v)
+{
+    for (int k = 0; k < 4; ++k)
+        p[at + std::size_t(k)] = uint8_t(v >> (24 - 8 * k));
+}
+
+uint32_t Lies32(const std::vector<uint8_t>& p, std::size_t at)
+{
+    return uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | uint32_t(p[at + 3]);
+}
+
+// Offset of the tag-table entry of a signature.
+std::size_t Eintrag(const std::vector<uint8_t>& p, const char* sig)
+{
+    const uint32_t n = Lies32(p, 128);
+    for (uint32_t i = 0; i < n; ++i)
+        if (std::equal(sig, sig + 4, p.begin() + std::ptrdiff_t(132 + 12 * i)))
+            return 132 + 12 * std::size_t(i);
+    return 0;
+}
+
+} // namespace
+
+// Profiles whose header and tag table read well but whose tag data the
+// engine cannot use: each is refused when it is added, with the chain as it
+// was, where it was taken with 0, the chain began with 0 and every image
+// came back untransformed with 0. A chain that cannot begin says so, and so
+// does every transformation after it.
+TEST(ICCProfileFarbtransformation, AProfileDamagedInsideItsTagsIsRefused)
+{
+    if (OhneEngine())
+        GTEST_SKIP() << "no colour engine in this build";
+    struct Fall {
+        const char* name;
+        std::vector<uint8_t> (*machen)();
+    };
+    const Fall faelle[] = {
+        {"cut short with its declared size",
+         [] {
+             std::vector<uint8_t> p = Rgb(false);
+             p.resize(p.size() - 8);
+             Setze32(p, 0, uint32_t(p.size()));
+             return p;
+         }},
+        {"a tag larger than the file",
+         [] {
+             std::vector<uint8_t> p = Rgb(false);
+             Setze32(p, Eintrag(p, "gTRC") + 8, uint32_t(p.size()) + 64);
+             return p;
+         }},
+        {"a curve of 0x7FFFFFFF entries",
+         [] {
+             std::vector<uint8_t> p = Rgb(false);
+             Setze32(p, Lies32(p, Eintrag(p, "rTRC") + 4) + 8, 0x7FFFFFFFu);
+             return p;
+         }},
+        {"a colourant without its data",
+         [] {
+             std::vector<uint8_t> p = Rgb(false);
+             Setze32(p, Eintrag(p, "bXYZ") + 8, 4);
+             return p;
+         }},
+    };
+    auto bild = [] {
+        return std::vector<testsupport::Image>{testsupport::Noisy(6, 7, 8000, 8000, 1),
+                                               testsupport::Noisy(6, 7, 8000, 8000, 2),
+                                               testsupport::Noisy(6, 7, 8000, 8000, 3)};
+    };
+    auto transformieren = [](Facade& f, std::vector<testsupport::Image>& e) {
+        auto v0 = e[0].view(), v1 = e[1].view(), v2 = e[2].view();
+        return f.TransformiereBild(&v0, &v1, &v2, 16383);
+    };
+    std::vector<testsupport::Image> erwartet = bild();
+    {
+        Facade g;
+        ASSERT_EQ(Hinzu(g, Rgb(true)), 0);
+        ASSERT_EQ(Hinzu(g, Rgb(false)), 0);
+        ASSERT_EQ(g.Beginnen(), 0);
+        ASSERT_EQ(transformieren(g, erwartet), 0);
+    }
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::vector<uint8_t> kaputt = fall.machen();
+        for (const bool zuerst : {true, false}) {
+            SCOPED_TRACE(zuerst ? "first in the chain" : "second in the chain");
+            Facade f;
+            if (!zuerst) {
+                ASSERT_EQ(Hinzu(f, Rgb(true)), 0);
+            }
+            EXPECT_EQ(Hinzu(f, kaputt), icCmmStatInvalidProfile);
+            Datei d("icc_kaputt.icc", kaputt);
+            EXPECT_NE(f.ProfilAusDatei(d.pfad.c_str(), 1, 0, 0, false), icCmmStatOk);
+            if (zuerst) {
+                ASSERT_EQ(Hinzu(f, Rgb(true)), 0);
+            }
+            ASSERT_EQ(Hinzu(f, Rgb(false)), 0);
+            ASSERT_EQ(f.Beginnen(), 0);
+            std::vector<testsupport::Image> e = bild();
+            ASSERT_EQ(transformieren(f, e), 0);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(e[std::size_t(k)].samples, erwartet[std::size_t(k)].samples);
+        }
+    }
+
+    // A grey profile opens and leaves no three-channel chain to try: it is
+    // taken, and the chain that cannot begin answers a code at every step.
+    Facade grau;
+    ASSERT_EQ(Hinzu(grau, Grau()), 0);
+    EXPECT_EQ(grau.Beginnen(), icCmmStatBadXform);
+    std::vector<testsupport::Image> e = bild();
+    const std::vector<testsupport::Image> vorher = e;
+    EXPECT_EQ(transformieren(grau, e), icCmmStatNotBegun);
+    EXPECT_EQ(e[0].samples, vorher[0].samples);
+    double o[3] = {-1, -1, -1};
+    EXPECT_EQ(grau.TransformiereFarbe(0.5, 0.5, 0.5, &o[0], &o[1], &o[2]), icCmmStatNotBegun);
+    EXPECT_EQ(o[0], -1);
 }
 
 TEST(ICCProfileFarbtransformation, AddingReportsDistinctCodesForEachFailure)

@@ -2,13 +2,17 @@
 #include "FarbTripelVektor.h"
 #include "Normbeobachter.h"
 #include "RalixFarbmanagementInterface1.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 using testsupport::Image;
 
@@ -244,4 +248,126 @@ TEST(FarbmanagementVergleichsbild, DisplayImageOfTheChartComparesWithItsValues)
     ASSERT_EQ(f.VergleichsbildAusBild(ir, ig, ib, e.vr, e.vg, e.vb, fehler), 0);
     EXPECT_EQ(fehler.anzahl, 24);
     EXPECT_LT(Groesster(fehler), 0.1);
+}
+
+namespace {
+
+// What a caller can see of the facade: the chart lists, the white points
+// and every matrix of the chain, as bytes.
+std::vector<uint8_t> Zustand(RalixFarbmanagementInterface1& f)
+{
+    std::vector<uint8_t> z;
+    auto dazu = [&](const void* p, std::size_t n) {
+        const auto* b = static_cast<const uint8_t*>(p);
+        z.insert(z.end(), b, b + n);
+    };
+    for (const FarbTripelVektor* l : {&f.XYZVektor, &f.RGBVektor}) {
+        dazu(&l->anzahl, sizeof l->anzahl);
+        dazu(l->eintraege.data(), l->eintraege.size() * sizeof(FarbTripel));
+    }
+    DMatrix m(0, 0);
+    int nummer = 0;
+    f.HoleKalibrierung(&nummer, m);
+    dazu(&nummer, sizeof nummer);
+    dazu(m.data.data(), m.data.size() * sizeof(double));
+    for (const DMatrix* k : {&f.ModellMatrix, &f.InversMatrix, &f.WeissModellMatrix, &f.AusgabeMatrix})
+        dazu(k->data.data(), k->data.size() * sizeof(double));
+    CIE_XYZ w;
+    int kennung = 0;
+    double t = 0;
+    f.HoleZielweissMitWerten(w, &kennung, &t);
+    dazu(&w, sizeof w);
+    dazu(&kennung, sizeof kennung);
+    double o[3];
+    f.TransformiereFarbeKalibrierung(300, 500, 700, o, o + 1, o + 2);
+    dazu(o, sizeof o);
+    return z;
+}
+
+} // namespace
+
+// Every allocation of the calibration, the setters and the evaluation
+// images failing in turn: the call answers its code (2, or -1 for those
+// that answer a count) with the facade, the planes and the error list as
+// they were, where std::bad_alloc left the facade half changed; the same
+// call made again gives what it gives undisturbed.
+TEST(FarbmanagementVergleichsbild, MemoryRunningOutLeavesFacadeAndOutputsAsTheyWere)
+{
+    FarbTripelVektor rgb(24), xyz(24);
+    for (int k = 0; k < 24; ++k) {
+        const double c[3] = {double(70 + (k * 131) % 800), double(90 + (k * 257) % 820), double(60 + (k * 347) % 870)};
+        rgb.Add(c[0], c[1], c[2]);
+        xyz.Add(c[0] / 1100.0, c[1] / 1000.0, c[2] / 950.0);
+    }
+    struct Aufruf {
+        const char* name;
+        int keinSpeicher;
+        std::function<int(RalixFarbmanagementInterface1&, Ebenen&, FarbTripelVektor&)> lauf;
+    };
+    const Aufruf aufrufe[] = {
+        {"KalibriereAusRGBListe", 2,
+         [&](auto& f, auto&, auto& fehler) { return f.KalibriereAusRGBListe(5, rgb, fehler, nullptr); }},
+        {"SetzeZielweiss", 2,
+         [](auto& f, auto&, auto&) { return f.SetzeZielweiss(CIE_XYZ(0.9642, 1.0, 0.8249), 2, 5003.0); }},
+        {"SetzeXYZVektor", -1, [&](auto& f, auto&, auto&) { return f.SetzeXYZVektor(xyz, 3, 5); }},
+        {"SetzeRGBVektor", -1, [&](auto& f, auto&, auto&) { return f.SetzeRGBVektor(rgb); }},
+        {"VergleichsbildTransformation", 2,
+         [](auto& f, auto& e, auto& fehler) { return f.VergleichsbildTransformation(3, 4, e.vr, e.vg, e.vb, fehler); }},
+        {"VergleichsbildSaettigung", 2,
+         [](auto& f, auto& e, auto& fehler) { return f.VergleichsbildSaettigung(3, 4, e.vr, e.vg, e.vb, fehler); }},
+        {"VergleichsbildSaettigungGetrennt", 2,
+         [](auto& f, auto& e, auto& fehler) {
+             return f.VergleichsbildSaettigungGetrennt(3, 4, e.vr, e.vg, e.vb, fehler);
+         }},
+        {"VergleichsbildWeissModell", 2,
+         [](auto& f, auto& e, auto& fehler) { return f.VergleichsbildWeissModell(3, 4, e.vr, e.vg, e.vb, fehler); }},
+    };
+    for (const Aufruf& a : aufrufe) {
+        SCOPED_TRACE(a.name);
+        RalixFarbmanagementInterface1 ohne;
+        Kalibriert(ohne);
+        Ebenen eo(48, 60, 7);
+        FarbTripelVektor fo(0);
+        fo.Add(-1, -2, -3);
+        const std::vector<uint8_t> vorher = Zustand(ohne);
+        long n = 0;
+        int erwartet = 0;
+        {
+            const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+            erwartet = a.lauf(ohne, eo, fo);
+            n = speicherfehler::Gezaehlt();
+        }
+        ASSERT_GE(erwartet, 0);
+        const std::vector<uint8_t> nachher = Zustand(ohne);
+        ASSERT_GT(n, 0);
+        for (long k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            RalixFarbmanagementInterface1 f;
+            Kalibriert(f);
+            Ebenen e(48, 60, 7);
+            FarbTripelVektor fehler(0);
+            fehler.Add(-1, -2, -3);
+            int code = 0;
+            {
+                const speicherfehler::Scharf scharf(k, true);
+                try {
+                    code = a.lauf(f, e, fehler);
+                } catch (...) {
+                    ADD_FAILURE() << "an exception left the call";
+                    continue;
+                }
+            }
+            if (code == erwartet && Zustand(f) == nachher && e.r.samples == eo.r.samples)
+                continue;
+            EXPECT_EQ(code, a.keinSpeicher);
+            EXPECT_EQ(Zustand(f), vorher);
+            EXPECT_TRUE(e.Unberuehrt(7));
+            ASSERT_EQ(fehler.anzahl, 1);
+            EXPECT_EQ(fehler.eintraege[0].v[2], -3.0);
+            EXPECT_EQ(a.lauf(f, e, fehler), erwartet);
+            EXPECT_EQ(Zustand(f), nachher);
+            EXPECT_EQ(e.r.samples, eo.r.samples);
+            EXPECT_EQ(fehler.anzahl, fo.anzahl);
+        }
+    }
 }

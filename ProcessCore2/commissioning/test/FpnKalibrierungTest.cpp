@@ -1,10 +1,13 @@
 #include "CBildInfo.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 #include "TovKameraInbetriebnahmeInterface1.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +45,16 @@ struct Kalibrierung {
         Image b(g[0], g[1]);
         CI2Matrix v = b.view();
         EXPECT_EQ(f->HoleSpaltenProfilbild(&v), 0);
+        return b;
+    }
+
+    Image GlatteProfile(bool spalten)
+    {
+        int g[2];
+        spalten ? f->SpaltenProfilbildGroesse(g) : f->ZeilenProfilbildGroesse(g);
+        Image b(g[0], g[1]);
+        CI2Matrix v = b.view();
+        EXPECT_EQ(spalten ? f->HoleGeglaettetesSpaltenProfilbild(&v) : f->HoleGeglaettetesZeilenProfilbild(&v), 0);
         return b;
     }
 
@@ -354,4 +367,92 @@ TEST(FpnKalibrierung, RefusesWhatItCannotUse)
     Image other = Flat(4, 10, 100);
     CI2Matrix vx = other.view();
     EXPECT_EQ(k->FpnBildHinzufuegen(0, &vx), 3);
+}
+
+// The smoothing's window buffers failing one after the other: the
+// smoothing answers 2 with the smooth profiles as they were, where it
+// answered 0 with the raw profile in their place, and the gains were fitted
+// to a profile never smoothed. The residual pattern likewise keeps the
+// caller's profiles.
+TEST(FpnKalibrierung, ASmoothingWithoutMemoryAnswersTwoAndChangesNothing)
+{
+    auto bereit = [] {
+        auto k = std::make_unique<Kalibrierung>();
+        k->Setze(3, 5);
+        EXPECT_EQ((*k)->FpnKalibrierungStarten(2), 0);
+        for (int level : {800, 1600}) {
+            Image frame = SpaltenGain(16, 32, level, {{6, 0.05}, {13, -0.04}});
+            for (int r = 0; r < frame.rows; r += 5)
+                for (int c = 0; c < frame.columns; ++c)
+                    frame.at(r, c) = uint16_t(level + 40 * ((r + c) % 3));
+            k->Stufe(frame);
+        }
+        return k;
+    };
+    for (const bool spalten : {true, false}) {
+        SCOPED_TRACE(spalten ? "columns" : "rows");
+        auto glaetten = [&](Kalibrierung& k) {
+            return spalten ? k->SpaltenProfileGlaetten() : k->ZeilenProfileGlaetten();
+        };
+        auto ohne = bereit();
+        const Image vorher = ohne->GlatteProfile(spalten);
+        long n = 0;
+        {
+            const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+            ASSERT_EQ(glaetten(*ohne), 0);
+            n = speicherfehler::Gezaehlt();
+        }
+        const Image geglaettet = ohne->GlatteProfile(spalten);
+        ASSERT_NE(geglaettet.samples, vorher.samples);
+        for (long k = 0; k < n; ++k) {
+            SCOPED_TRACE(k);
+            auto mit = bereit();
+            int code = -1;
+            {
+                const speicherfehler::Scharf scharf(k, true);
+                code = glaetten(*mit);
+            }
+            const Image danach = mit->GlatteProfile(spalten);
+            if (code == 0) {
+                EXPECT_EQ(danach.samples, geglaettet.samples);
+            } else {
+                EXPECT_EQ(code, 2);
+                EXPECT_EQ(danach.samples, vorher.samples);
+                EXPECT_EQ(glaetten(*mit), 0);
+                EXPECT_EQ(mit->GlatteProfile(spalten).samples, geglaettet.samples);
+            }
+        }
+    }
+
+    Kalibrierung k;
+    std::vector<int> a(20), b(20);
+    for (int i = 0; i < 20; ++i) {
+        a[std::size_t(i)] = 500 + 7 * (i % 4);
+        b[std::size_t(i)] = 700 - 5 * (i % 3);
+    }
+    long n = 0;
+    {
+        std::vector<int> a2 = a, b2 = b;
+        CBildInfo info;
+        const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+        ASSERT_EQ(k->ProfilDifferenz(20, a2.data(), b2.data(), &info), 0);
+        n = speicherfehler::Gezaehlt();
+    }
+    for (long i = 0; i < n; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<int> a2 = a, b2 = b;
+        CBildInfo info;
+        info.anzahl = 77;
+        int code = -1;
+        {
+            const speicherfehler::Scharf scharf(i, true);
+            code = k->ProfilDifferenz(20, a2.data(), b2.data(), &info);
+        }
+        if (code != 0) {
+            EXPECT_EQ(code, 2);
+            EXPECT_EQ(a2, a);
+            EXPECT_EQ(b2, b);
+            EXPECT_EQ(info.anzahl, 77);
+        }
+    }
 }

@@ -1,12 +1,15 @@
 #include "BildAlgorithmenInterface1.h"
 #include "CBlemishPixel2.h"
 #include "PrmTestSupport.h"
+#include "SpeicherFehler.h"
 #include "ProzessPrmListe2.h"
 #include "TestSupport.h"
 #include "TovKameraInbetriebnahmeInterface1.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -273,6 +276,93 @@ TEST(KameraInbetriebnahme, CodeThrownByTheMergeReachesTheCaller)
         FAIL() << "the merge's code was swallowed";
     } catch (int code) {
         EXPECT_EQ(code, 77);
+    }
+}
+
+namespace {
+
+// The list as a packed table, with its sensor size.
+std::vector<uint16_t> Gepackt(CBlemishPixel2& l)
+{
+    const int n = -l.Packen(0, nullptr);
+    std::vector<uint16_t> t(std::size_t(std::max(n, 0)) + 2);
+    l.Packen(n, t.data());
+    // The table records the second it was written in.
+    if (t.size() >= 6)
+        t[2] = t[3] = 0;
+    t[t.size() - 2] = uint16_t(l.rows);
+    t[t.size() - 1] = uint16_t(l.columns);
+    return t;
+}
+
+} // namespace
+
+// Memory running out anywhere in the search (the mean, the search, the
+// merge) answers 4 or 3 with the attached list as it was, where
+// std::bad_alloc or the classification's 2 left the facade and a failed
+// merge left the list emptied; a search after it finds what it finds
+// undisturbed.
+TEST(KameraInbetriebnahme, DarkSearchWithoutMemoryAnswersACodeAndKeepsTheList)
+{
+    Image a = Flat(48, 64, 100), b = Flat(48, 64, 104);
+    for (Image* i : {&a, &b}) {
+        i->at(5, 7) = 4000;
+        i->at(12, 30) = 3000;
+        for (int r = 0; r < 48; ++r)
+            i->at(r, 41) = 2500;
+    }
+    CI2Matrix va = a.view(), vb = b.view();
+    CI2Matrix* frames[] = {&va, &vb};
+    auto liste = [] {
+        auto l = std::make_unique<CBlemishPixel2>(10000);
+        l->rows = 48;
+        l->columns = 64;
+        DefektListe<Punktdefekt> punkte(1);
+        punkte.Anhaengen(Punktdefekt{3, 4});
+        l->PunkteHinzufuegen(punkte);
+        return l;
+    };
+    auto vorher = liste();
+    const std::vector<uint16_t> leer = Gepackt(*vorher);
+    Facade ohne;
+    ohne->SetzeBlemishListe(vorher.get());
+    long n = 0;
+    {
+        const speicherfehler::Scharf zaehlen(LONG_MAX, true);
+        ASSERT_EQ(ohne->DunkelBlemishSuche(2, frames), 0);
+        n = speicherfehler::Gezaehlt();
+    }
+    const std::vector<uint16_t> gefunden = Gepackt(*vorher);
+    ASSERT_NE(gefunden, leer);
+    // Every failure point on a stride that still meets each phase of the
+    // search a few times.
+    const long schritt = std::max(1L, n / 400);
+    for (long k = 0; k < n; k += schritt) {
+        SCOPED_TRACE(k);
+        Facade f;
+        auto l = liste();
+        f->SetzeBlemishListe(l.get());
+        int code = -1;
+        {
+            const speicherfehler::Scharf scharf(k, true);
+            try {
+                code = f->DunkelBlemishSuche(2, frames);
+            } catch (int c) {
+                ADD_FAILURE() << "int " << c << " left the search";
+                continue;
+            } catch (...) {
+                ADD_FAILURE() << "an exception left the search";
+                continue;
+            }
+        }
+        if (code == 0) {
+            EXPECT_EQ(Gepackt(*l), gefunden);
+            continue;
+        }
+        EXPECT_TRUE(code == 3 || code == 4) << code;
+        EXPECT_EQ(Gepackt(*l), leer);
+        EXPECT_EQ(f->DunkelBlemishSuche(2, frames), 0);
+        EXPECT_EQ(Gepackt(*l), gefunden);
     }
 }
 

@@ -5,10 +5,12 @@
 #include "ISOundEntwStaerkeToFktPrm.h"
 
 #include "PrmTestSupport.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -108,6 +110,30 @@ TEST(IsoStaerkeTabelle, ColumnsGrowAndShrink)
     EXPECT_EQ(0, u.StaerkeEntfernen(1));
     EXPECT_EQ(-1, u.StaerkeEntfernen(0));
     EXPECT_EQ((std::vector<int32_t>{1, 1, 100, 2}), Serie(u));
+}
+
+// A set-up to one cell that finds no memory leaves the table it had, never
+// its counts new and its cells old.
+TEST(IsoStaerkeTabelle, ASetUpWithoutMemoryLeavesTheTable)
+{
+    const std::vector<int32_t> alt = {2, 2, 100, 400, 1, 2, 3, 4};
+    const int32_t iso = 800;
+    for (long k = 0; k < 2; ++k) {
+        ISOundEntwStaerkeToFktPrm t = Tabelle(alt);
+        t.PrmId = 7;
+        bool geworfen = false;
+        {
+            const speicherfehler::Scharf scharf(k);
+            try {
+                t.Init(9, "neu", &iso);
+            } catch (const std::bad_alloc&) {
+                geworfen = true;
+            }
+        }
+        ASSERT_TRUE(geworfen) << k;
+        EXPECT_EQ(Serie(t), alt) << k;
+        EXPECT_EQ(t.PrmId, 7) << k;
+    }
 }
 
 TEST(IsoStaerkeTabelle, SerialFormAndItsRefusals)
