@@ -362,10 +362,12 @@ bool RivaverezBaenderGleich(BildEntwicklungInterface1& be, int f, bool achtBit, 
     CBereich_Offset ganz;
     int ausGanz = 0;
     if (achtBit) {
-        be.BandBereichSetzenCI1(&ganz, f, be.BildInOutInt[3], be.BildRgbCI1);
+        if (be.BandBereichSetzenCI1(&ganz, f, be.BildInOutInt[3], be.BildRgbCI1) != 0)
+            return false;
         ausGanz = be.BildRgbCI1->rows;
     } else {
-        be.BandBereichSetzenRGB(&ganz, f, be.BildInOutInt[3]);
+        if (be.BandBereichSetzenRGB(&ganz, f, be.BildInOutInt[3]) != 0)
+            return false;
         ausGanz = be.RgbI2Aus->rows;
     }
     const long long RR = 1LL + ganz.bottom - ganz.top;

@@ -395,7 +395,9 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
         LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
         neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
                                   [&](const EinstellungsEintrag& x) { return x.objekt == objekt && x.block == g->block; });
-        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
+        // The block's own write into a list of the facade's answers nothing
+        // that matters here: a failure of its memory is thrown.
+        Besitzern(*this, *g, true, [&](auto& o) { (void)o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
         // Every function whose record a load of the block changes.
         for (const Gruppe& andere : kGruppen)
             if (andere.besitzer == g->besitzer && andere.block == g->block)
@@ -413,7 +415,7 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
         int32_t& n;
         ~Ende() { --n; }
     } ende{LaufLaedt};
-    LeseFktPrmBlock(fkt, index);
+    (void)LeseFktPrmBlock(fkt, index); // answers 0; a variant it lacks loads nothing
 }
 
 bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
@@ -425,19 +427,21 @@ bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
 
 void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 {
+    // The filed record is there, written when the entry was made: the reads
+    // find it, and a failure of their memory is thrown.
     for (int i = 0; i < kMaxSets; ++i)
         switch (e.objekt) {
         case 0:
             if (SetBildAlgorithmen[i])
-                SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         case 1:
             if (SetInterpolation[i])
-                SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         default:
             if (SetFarbtransformation[i])
-                SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         }
     // Sets built later take the block as the calls left it: filed again
@@ -456,7 +460,7 @@ void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
     // on the monitor block, load their variants again.
     if (e.objekt == 2 && e.block == 1000) {
         Verwerfen(FktVariante, {10, 11, 12, 13, 115});
-        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+        (void)SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte); // a derived block: 0
     } else if (e.objekt == 2 && e.block == 6000) {
         XyzGeaendert = true;
     } else if (e.objekt == 2 && e.block == 7000) {
