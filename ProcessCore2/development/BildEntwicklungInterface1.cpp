@@ -160,8 +160,9 @@ int BildEntwicklungInterface1::SetsAktualisieren()
 
 void BildEntwicklungInterface1::EinstellungMerken(int objekt, int block, int empfaenger)
 {
-    // A call outside a run is what later frames start from.
-    if (LaufLaedt == 0)
+    // A call outside a run is what later frames start from, also where a
+    // run's restore found no memory.
+    if (LaufTiefe == 0 && LaufLaedt == 0)
         std::erase_if(LaufVorher, [&](const LaufVorherEintrag& e) { return e.objekt == objekt && e.block == block; });
     const uint64_t vorher = EinstellungsGeneration++;
     switch (objekt) {
@@ -242,7 +243,6 @@ int BildEntwicklungInterface1::ObjekteErneuern()
     EinstellungsGeneration = 0;
     LaufVorher.clear();
     LaufVorherListe.Clear();
-    LaufBild = 0;
     std::fill(std::begin(SetGeneration), std::end(SetGeneration), 0);
     ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr);
     ScanKalibrierung->SetzePrmName(15001, nullptr);

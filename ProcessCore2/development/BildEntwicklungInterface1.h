@@ -900,39 +900,66 @@ public:
     // the change with set 0.
     void EinstellungMerken(int objekt, int block, int empfaenger = kMaxSets);
     void SetsAbgleichen();
-    // A list run loads the variants its entries name; one the text lacks
-    // loads nothing and runs on what the block holds. Within a frame that
-    // is what the entries before it left; but a frame does not start from
-    // what an earlier frame's loads left, for a new facade given the same
-    // calls would start from the block as those calls left it. So the
-    // first load of a block for a run files the block as the calls left it
-    // (and its functions' records), and a load of a variant the text lacks
-    // in a later frame puts that back first. A call that changes the block
-    // is what later frames start from instead.
+    // What a frame develops with is derived at its start, and belongs to
+    // that frame alone. The calls (setting, loading or fetching a function's
+    // variant, attaching a list, choices, switches) leave the worker sets'
+    // blocks and the functions' records as later frames start from them; a
+    // run (a frame, or a size service that asks a function's rules) then
+    // loads the variants its list entries name on top of that, and at its
+    // end, however it ends, every block it loaded goes back to what the
+    // calls left, with the records of the functions that read it. So no
+    // frame starts from an earlier frame's loads, and a frame that failed
+    // part way leaves nothing behind.
+    //
+    // Blocks several functions share: a load for one function of a block is
+    // what every function reading that block runs on for the rest of the
+    // run, in list order. An entry whose variant the text lacks loads
+    // nothing and runs on what the block holds at that point of the run:
+    // what the calls left, or what an entry before it in this run loaded,
+    // never what an earlier run loaded. The group's records all name the
+    // loaded variant, so a later entry of the group naming the same variant
+    // does not load again; another group on the same block (10's and 115's
+    // colour matrix) loads its own.
+    //
+    // Each block a run loads is filed here, as it stood before the run's
+    // first load of it, with the records of the functions that read it; a
+    // restore that finds no memory stays filed and is done again before the
+    // next run starts.
     struct LaufVorherEintrag {
         int32_t objekt; // as EinstellungMerken
         int32_t block;
-        int64_t bild;   // the frame of the last load that changed the block
+        // Whether the calls had filed the block in the settings record.
+        bool gemerkt = false;
         std::vector<int32_t> fkts, variante, neuLaden;
     };
     ProzessPrmListe2 LaufVorherListe;
     std::vector<LaufVorherEintrag> LaufVorher;
+    // Loads under way (their filing in the settings record is a run's).
     int32_t LaufLaedt = 0;
+    // Runs under way, nested (a size service inside a frame is part of it).
+    int32_t LaufTiefe = 0;
     // Guarded operations and runs under way (see PrmSchutz).
     int32_t SchutzTiefe = 0;
-    // Frames run so far; size services before a frame count as that frame.
-    int64_t LaufBild = 0;
     // LeseFktPrmBlock for a run or a size service.
     void LaufFktPrmLaden(int fkt, int index);
     // Whether a run of fkt under variant index must load first: another
-    // variant, a reload asked for, or a variant the text lacks whose block
-    // still holds an earlier frame's load (the record names the variant
-    // already, since the entry before loaded nothing).
+    // variant, or a reload asked for.
     bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
-    // At a frame's start: the blocks of earlier frames' loads that no active
-    // list entry names go back to what the calls left.
-    void LaufVorherVerlassen();
+    // A run's start and end.
+    void LaufBeginnen() noexcept;
+    void LaufBeenden() noexcept;
+    // Puts back every block the runs loaded; false when memory ran out
+    // (what is left stays filed).
+    bool LaufZuruecksetzen() noexcept;
+    // Holds a run open for its scope.
+    struct Lauf {
+        BildEntwicklungInterface1& be;
+        explicit Lauf(BildEntwicklungInterface1& b) : be(b) { be.LaufBeginnen(); }
+        ~Lauf() { be.LaufBeenden(); }
+        Lauf(const Lauf&) = delete;
+        Lauf& operator=(const Lauf&) = delete;
+    };
     // Copy of block 7000 value 0, taken when the worker sets are rebuilt.
     int32_t ParallelModus = 0;
     // The facade's timing log; worker logs are merged into it.

@@ -545,6 +545,8 @@ int BildEntwicklungInterface1::PruefeGeradeRGB(const C3I2Matrizen* bild)
 
 int BildEntwicklungInterface1::PruefeGroessen(const int* ein, const int* aus)
 {
+    // The variants it loads to ask their size rules are the check's alone.
+    Lauf lauf{*this};
     int e = 0;
     if (!ein || !aus || Ungerade(ein[0]) || Ungerade(ein[1]) || Ungerade(aus[0]) || Ungerade(aus[1])) {
         e = 3;
@@ -590,6 +592,8 @@ const FktEintrag* EinzigerAktiver(const FunktionsListe& liste)
 
 int BildEntwicklungInterface1::PruefeGroessenRGB(const int* ein, const C3I2Matrizen* aus)
 {
+    // The variants it loads to ask their size rules are the check's alone.
+    Lauf lauf{*this};
     int e = 0;
     if (!ein || !aus || Ungerade(ein[0]) || Ungerade(ein[1]) || Ungerade(aus->rows) || Ungerade(aus->columns)) {
         e = 3;
@@ -604,6 +608,8 @@ int BildEntwicklungInterface1::PruefeGroessenRGB(const int* ein, const C3I2Matri
 
 int BildEntwicklungInterface1::PruefeGroessenCI1(const int* ein, const C3I1Matrix* aus)
 {
+    // The variants it loads to ask their size rules are the check's alone.
+    Lauf lauf{*this};
     int e = 0;
     if (!ein || !aus || ein[0] != aus->rows || ein[1] != aus->columns || Ungerade(ein[0]) || Ungerade(ein[1])) {
         e = 3;
@@ -629,6 +635,8 @@ int BildEntwicklungInterface1::DemosaikZielGroesseKern(const CI2Matrix* ein, CI2
 {
     if (!ein || !aus)
         return 0;
+    // The variants it loads to ask their size rules are the service's alone.
+    Lauf lauf{*this};
     bildentwicklung::BlockLaden(*this, 5000, PipelineAuswahl2[0], AuswahlVariante[0]);
     bildentwicklung::BlockLaden(*this, 4000, PipelineAuswahl2[3], AuswahlVariante[3]);
     DemosaikBloeckeLaden(*this, {2, 7});

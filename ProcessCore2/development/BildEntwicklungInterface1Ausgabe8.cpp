@@ -8,6 +8,7 @@
 #include "BildEntwicklungStufen.h"
 #include "RalixFarbtransformationsInterface1.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -43,28 +44,30 @@ Werte Lesen(const BildEntwicklungInterface1& be, int a)
     return w;
 }
 
-void Lauf(BildEntwicklungInterface1& be, int i, Art art, const C3I2Matrizen* ein, C3I1Matrix* aus, const Werte& w)
+int Lauf(BildEntwicklungInterface1& be, int i, Art art, const C3I2Matrizen* ein, C3I1Matrix* aus, const Werte& w)
 {
+    int e = 0;
     switch (art) {
     case Art::Shift:
-        be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888(ein, aus, w.shift);
+        e = be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888(ein, aus, w.shift);
         stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
         break;
     case Art::Lut:
-        be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888Lut(ein, aus, w.tabelle, w.grenze);
+        e = be.SetBildAlgorithmen[i]->KonvertiereRGB16NachRGB888Lut(ein, aus, w.tabelle, w.grenze);
         stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
         break;
     case Art::FarbeWeiss:
-        be.SetFarbtransformation[i]->TransformiereTabelleMitWeissabgleich(ein, aus, 0, 0, w.grenze, w.gains, w.schwarz,
-                                                                          w.tabelle, w.argument);
+        e = be.SetFarbtransformation[i]->TransformiereTabelleMitWeissabgleich(ein, aus, 0, 0, w.grenze, w.gains,
+                                                                              w.schwarz, w.tabelle, w.argument);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         break;
     case Art::Farbe:
-        be.SetFarbtransformation[i]->TransformiereTabelle(ein, aus, 0, 0, w.grenze, w.gains, w.schwarz, w.tabelle,
-                                                          w.argument);
+        e = be.SetFarbtransformation[i]->TransformiereTabelle(ein, aus, 0, 0, w.grenze, w.gains, w.schwarz, w.tabelle,
+                                                              w.argument);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         break;
     }
+    return e;
 }
 
 // The same description whether the stage ran serially or in bands: 8-bit
@@ -113,6 +116,17 @@ int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
     return 2;
 }
 
+// A worker that fails (its memory, or its kernel's refusal) may have written
+// part of the output, or in bands some bands and not others: the output is
+// made black, as a refused setting leaves it, and the first failure is the
+// answer, the same for every set count.
+int Gescheitert(BildEntwicklungInterface1& be, Art art, const Werte& w, int e)
+{
+    Schwarz(*be.BildRgbCI1);
+    Beschreiben(be, art, w);
+    return e;
+}
+
 int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Ausgabe(be))
@@ -122,7 +136,8 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     const Werte w = Lesen(be, a);
     if (const int e = Unwirksam(be, art, w))
         return e;
-    Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w);
+    if (const int e = Lauf(be, 0, art, be.RgbI2Ein, be.BildRgbCI1, w))
+        return Gescheitert(be, art, w, e);
     Beschreiben(be, art, w);
     return 0;
 }
@@ -141,11 +156,17 @@ int Parallel(BildEntwicklungInterface1& be, Art art, int a)
         return e;
     if (be.BaenderAufteilenRGBundCI1(0) != 0)
         return Seriell(be, art, a);
+    // Each band keeps its own status; the lowest band's failure answers, as
+    // the serial run meets the same rows first.
+    int fehler[BE::kMaxSets] = {};
     if (const int e = be.BaenderAusfuehren([&](int i) {
-        Lauf(be, i, art, &be.SetRGB16a[i], &be.SetRGB8[i], w);
+        fehler[i] = Lauf(be, i, art, &be.SetRGB16a[i], &be.SetRGB8[i], w);
         return 0;
     }))
-        return e;
+        return Gescheitert(be, art, w, e);
+    for (int i = 0; i < std::min<int>(be.AnzahlBaender, BE::kMaxSets); ++i)
+        if (fehler[i] != 0)
+            return Gescheitert(be, art, w, fehler[i]);
     Beschreiben(be, art, w);
     return 0;
 }

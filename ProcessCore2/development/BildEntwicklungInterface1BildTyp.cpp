@@ -180,7 +180,8 @@ int BildEntwicklungInterface1::HoleWeissReferenz(CI2Matrix* bild)
 
 int BildEntwicklungInterface1::HoleStufenBildMittelwert(const int* groesse, double* mittelwert)
 {
-    StufenBildAktualisieren(groesse, 0, 0);
+    // Whatever kept the stage image from being made, there is no mean.
+    (void)StufenBildAktualisieren(groesse, 0, 0);
     if (!StufenBildBereit)
         return 1;
     if (mittelwert)

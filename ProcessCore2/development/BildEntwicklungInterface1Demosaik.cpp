@@ -289,10 +289,9 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
     return e;
 }
 
-// The margin of a demosaicing band, in mosaic rows, under the border word of
-// the interpolation objects (block 2000's int 8 for the general
-// demosaicing, block 3001's int 0 for the RivaVerez variants): the
-// algorithm's border, and under a word other than 1 a row pair beyond it.
+// The margin of a general demosaicing band, in mosaic rows, under the border
+// word of the interpolation objects (block 2000's int 8): the algorithm's
+// border, and under a word other than 1 a row pair beyond it.
 // Such a word mirrors a border or leaves it black, and treats the rows next
 // to it otherwise than the whole image's core does; with the border alone as
 // margin, those rows at a band's inner edge were rows the band hands back.
@@ -301,24 +300,123 @@ int BandRand(int r, int wort)
     return wort != 1 && r <= INT_MAX - 2 ? r + 2 : r;
 }
 
+// What a RivaVerez run computes otherwise than the whole frame's core does,
+// and what it reads for that. Its classes run in passes that mirror at the
+// region's edges, so the w rows next to an edge (w its border, at least 2;
+// a row pair of the doubling variants a row) are the mirrors'; the border
+// word then decides those rows. A side it strips is computed again from a
+// source reaching w + 2w + 2 rows into the region. A side it mirrors is
+// copied from the rows before it, the bottom one for every output row past
+// the core, so it reads as many rows back as it writes: rows the opposite
+// side's border must not have touched. A side it zeroes (word 0, and word
+// 64 for the doubling kinds, leave the core alone) reads nothing.
+enum class RivaSeite { Kern, Streifen, Spiegel };
+
+struct RivaRand {
+    int w;       // region rows at an edge the core does not hold
+    int faktor;  // output rows per region row
+    RivaSeite oben, unten;
+};
+
+RivaRand RivaverezRand(BildEntwicklungInterface1& be, int f, int a)
+{
+    RivaRand r;
+    r.w = std::max(be.Interpolation->AlgorithmusRand(a), 2);
+    r.faktor = BandSplit::Vergroesserungsfaktor(f);
+    const int wort = be.Interpolation->RivaVerezRandModus();
+    const bool kernAllein = wort == 0 || (wort == 64 && r.faktor == 2);
+    const auto seite = [&](int bit) {
+        if (kernAllein)
+            return RivaSeite::Kern;
+        return wort == 1 || (wort & bit) != 0 ? RivaSeite::Streifen : RivaSeite::Spiegel;
+    };
+    r.oben = seite(CBereich::RandOben);
+    r.unten = seite(CBereich::RandUnten);
+    return r;
+}
+
+// Whether a region of `zeilen` rows into an output of `aus` rows computes its
+// top (oben) or bottom border from rows the run holds exactly.
+bool RivaSeiteGehalten(const RivaRand& r, RivaSeite seite, bool oben, long long zeilen, long long aus)
+{
+    const long long hoehe = zeilen * r.faktor, w = 1LL * r.w * r.faktor;
+    switch (seite) {
+    case RivaSeite::Kern: return hoehe >= 2 * w;
+    case RivaSeite::Streifen: return hoehe >= 3 * w + 2LL * r.faktor;
+    case RivaSeite::Spiegel: return oben ? hoehe >= 3 * w : 2 * hoehe - aus >= 3 * w;
+    }
+    return false;
+}
+
+// Whether the bands set up give the frame's bytes: every band's own rows lie
+// in its region's core where a neighbour's rows follow (the region ends on
+// the last whole row pair after the first red row, so a phase with the red
+// rows second takes a row pair more below), and where the band meets the
+// frame's top or bottom its region starts or ends where the frame's does and
+// holds what the frame's border there reads, with the frame's border rows
+// all its own.
+bool RivaverezBaenderGleich(BildEntwicklungInterface1& be, int f, bool achtBit, const BandSplit& s,
+                            const RivaRand& r)
+{
+    const int R = be.BmI2Ein->rows;
+    CBereich_Offset ganz;
+    int ausGanz = 0;
+    if (achtBit) {
+        if (be.BandBereichSetzenCI1(&ganz, f, be.BildInOutInt[3], be.BildRgbCI1) != 0)
+            return false;
+        ausGanz = be.BildRgbCI1->rows;
+    } else {
+        if (be.BandBereichSetzenRGB(&ganz, f, be.BildInOutInt[3]) != 0)
+            return false;
+        ausGanz = be.RgbI2Aus->rows;
+    }
+    const long long RR = 1LL + ganz.bottom - ganz.top;
+    if (!RivaSeiteGehalten(r, r.oben, true, RR, ausGanz) || !RivaSeiteGehalten(r, r.unten, false, RR, ausGanz))
+        return false;
+    for (int i = 0; i < s.bands; ++i) {
+        const BandSplit::Range v = s.View(i, BandSplit::Last::Tail), o = s.Own(i, BandSplit::Last::Tail);
+        const CBereich_Offset& b = be.BandBereiche[i];
+        const long long rr = 1LL + b.bottom - b.top;
+        const int aus = achtBit ? be.SetRGB8[i].rows : be.SetBilder[BildEntwicklungInterface1::kSichtRgbAus][i].rows;
+        // Own rows as region rows of the band.
+        const long long von = o.first - v.first, bis = o.end() - v.first;
+        if (b.top != ganz.top)
+            return false;
+        if (v.first > 0 && von < r.w)
+            return false;
+        if (v.end() < R && bis > rr - r.w)
+            return false;
+        if (v.first == 0 && (!RivaSeiteGehalten(r, r.oben, true, rr, aus) || o.end() < r.w))
+            return false;
+        if (v.end() >= R && (v.first + rr != RR || !RivaSeiteGehalten(r, r.unten, false, rr, aus) ||
+                             o.first > RR - r.w))
+            return false;
+    }
+    return true;
+}
+
 // The band count of a RivaVerez band run, its views set up: the largest
-// count whose split the band test accepts and whose every band region holds
-// the variant's border. The band test alone lets the last band of an odd
-// count, which keeps the open end of the mosaic, shrink to a row pair beyond
-// its margin; such a band could only answer 3 where the whole image succeeds.
-// 1: the serial form runs.
-int RivaverezBaender(BildEntwicklungInterface1& be, int f, int r, bool achtBit)
+// count whose split the band test accepts and whose bands give the frame's
+// bytes (RivaverezBaenderGleich), each band region holding the variant's
+// border. 1: the serial form runs.
+int RivaverezBaender(BildEntwicklungInterface1& be, int f, int a, bool achtBit)
 {
     using BE = BildEntwicklungInterface1;
+    if (!be.BmI2Ein)
+        return 1;
+    const RivaRand r = RivaverezRand(be, f, a);
+    // The halo: the border above a band's own rows, and below them the border
+    // and a row pair more.
+    const int halo = r.w + 2;
     for (int n = std::min<int>(be.AnzahlSets, BE::kMaxSets); n >= 2; --n) {
         be.AnzahlBaender = n;
-        if (be.BaenderPruefenBMGerade(r) != 0)
+        if (be.BaenderPruefenBMGerade(halo) != 0)
             continue;
-        if ((achtBit ? be.BaenderAufteilenBMCI1Rivaverez(f, r) : be.BaenderAufteilenBMRGBRivaverez(f, r)) != 0)
+        if ((achtBit ? be.BaenderAufteilenBMCI1Rivaverez(f, halo) : be.BaenderAufteilenBMRGBRivaverez(f, halo)) != 0)
             break;
-        bool alle = true;
+        bool alle = RivaverezBaenderGleich(be, f, achtBit, BandSplit::Make(be.BmI2Ein->rows, n, halo), r);
         for (int i = 0; i < n && alle; ++i)
-            alle = stufen::Passt(r, be.BandBereiche[i]);
+            alle = stufen::Passt(be.Interpolation->AlgorithmusRand(a), be.BandBereiche[i]);
         if (alle)
             return n;
     }
@@ -548,7 +646,7 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    if (RivaverezBaender(*this, f, BandRand(r, Interpolation->RivaVerezRandModus()), false) < 2)
+    if (RivaverezBaender(*this, f, a, false) < 2)
         return ProcessingBM_RGB_I2_Rivaverez(f, a);
     const int summe = BaenderAusfuehren([&](int i) {
         RalixInterpolationsInterface1& ip = *SetInterpolation[i];
@@ -579,11 +677,9 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
 int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a)
 {
     const int r = Interpolation->AlgorithmusRand(a);
-    const int rand = BandRand(r, Interpolation->RivaVerezRandModus());
-    if (BaenderWaehlen(&BildEntwicklungInterface1::BaenderPruefenBMGerade, rand) < 2 ||
-        stufen::AusgabeLutsBereit(*this) != 0)
+    if (AnzahlSets < 2 || stufen::AusgabeLutsBereit(*this) != 0)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
-    if (RivaverezBaender(*this, f, rand, true) < 2)
+    if (RivaverezBaender(*this, f, a, true) < 2)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
     const Transfer t = TransferLesen(*this);
     // The variants need only the 8-bit output table.

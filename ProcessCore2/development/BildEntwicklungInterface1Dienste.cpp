@@ -111,6 +111,8 @@ namespace {
 // The grey value through the raw-mosaic table, after the common start.
 int MosaikWert(BildEntwicklungInterface1& be, double wert, uint16_t* v)
 {
+    // What it loads for the table is the lookup's alone.
+    const BildEntwicklungInterface1::Lauf lauf{be};
     be.ProcessingStart("Processing Start");
     // The table follows the blocks the caller chose, as a run would.
     be.ProcessingPrm();
@@ -177,6 +179,7 @@ int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int
 template <class T, class Aus>
 int RGBWert(BildEntwicklungInterface1& be, double r, double g, double b, T* rAus, T* gAus, T* bAus, Aus aus)
 {
+    const BildEntwicklungInterface1::Lauf lauf{be};
     be.ProcessingStart("Processing Start");
     be.ProcessingPrm();
     if (const int f = be.UpdateLuts())

@@ -456,10 +456,21 @@ int BildEntwicklungInterface1::SetzeFktWert(int fkt, int wert, int feld, bool sp
     FunktionsListe* liste = ListenIndexZuListe(index);
     if (!liste)
         return 4;
-    const int ergebnis = SetzeListenWert(liste, fkt, wert, feld);
-    if (speichern)
-        SchreibePrmBlockInPrmListe(ListenIndexZuPrmId(index), PipelineAuswahl[index]);
-    return ergebnis;
+    return PrmSchutz([&] {
+        // The change goes into the list the calls chose: a choice made before
+        // it is loaded first, or the next frame would load the chosen variant
+        // over the change, and a save would write the list held before the
+        // choice into the chosen variant's place.
+        bildentwicklung::BlockLaden(*this, 5000, PipelineAuswahl2[0], AuswahlVariante[0]);
+        const int id = ListenIndexZuPrmId(index);
+        bildentwicklung::BlockLaden(*this, id, PipelineAuswahl[index], PipelineVariante[index]);
+        const int ergebnis = SetzeListenWert(liste, fkt, wert, feld);
+        // The save's own answer is not the change's (the list is written
+        // whatever the change found); a failure of its memory is thrown.
+        if (speichern)
+            (void)SchreibePrmBlockInPrmListe(id, PipelineAuswahl[index]);
+        return ergebnis;
+    });
 }
 
 int BildEntwicklungInterface1::ListenTypZuIndex(int typ)

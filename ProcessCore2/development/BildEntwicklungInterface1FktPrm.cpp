@@ -388,89 +388,79 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
 {
     const Gruppe* g = ListenGruppe(*this, fkt);
     const int objekt = g ? Objekt(*g) : -1;
-    if (objekt >= 0) {
-        auto e = std::find_if(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
-            return x.objekt == objekt && x.block == g->block;
-        });
-        const bool gespeichert = Gespeichert(*this, *g, index);
-        if (e != LaufVorher.end() && e->bild < LaufBild && !gespeichert) {
-            // Nothing to load: the block would keep an earlier frame's load.
-            const LaufVorherEintrag alt = std::move(*e);
-            LaufVorher.erase(e);
-            ++LaufLaedt;
-            LaufVorherZurueck(alt);
-            --LaufLaedt;
-            e = LaufVorher.end();
+    const bool gefuehrt = objekt < 0 || std::any_of(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
+        return x.objekt == objekt && x.block == g->block;
+    });
+    if (LaufTiefe > 0 && !gefuehrt) {
+        LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
+        neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
+                                  [&](const EinstellungsEintrag& x) { return x.objekt == objekt && x.block == g->block; });
+        // The block's own write into a list of the facade's answers nothing
+        // that matters here: a failure of its memory is thrown.
+        Besitzern(*this, *g, true, [&](auto& o) { (void)o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
+        // Every function whose record a load of the block changes.
+        for (const Gruppe& andere : kGruppen)
+            if (andere.besitzer == g->besitzer && andere.block == g->block)
+                neu.fkts.insert(neu.fkts.end(), andere.fkts.begin(), andere.fkts.end());
+        if (g == &Schattierung)
+            neu.fkts.insert(neu.fkts.end(), {61, 62, 63});
+        for (int f : neu.fkts) {
+            neu.variante.push_back(FktVariante[f]);
+            neu.neuLaden.push_back(FktNeuLaden[f]);
         }
-        if (e == LaufVorher.end() && gespeichert) {
-            LaufVorherEintrag neu{objekt, g->block, LaufBild, {}, {}, {}};
-            Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
-            // Every function whose record a load of the block changes.
-            for (const Gruppe& andere : kGruppen)
-                if (andere.besitzer == g->besitzer && andere.block == g->block)
-                    neu.fkts.insert(neu.fkts.end(), andere.fkts.begin(), andere.fkts.end());
-            if (g == &Schattierung)
-                neu.fkts.insert(neu.fkts.end(), {61, 62, 63});
-            for (int f : neu.fkts) {
-                neu.variante.push_back(FktVariante[f]);
-                neu.neuLaden.push_back(FktNeuLaden[f]);
-            }
-            LaufVorher.push_back(std::move(neu));
-        } else if (e != LaufVorher.end() && gespeichert) {
-            e->bild = LaufBild;
-        }
+        LaufVorher.push_back(std::move(neu));
     }
     ++LaufLaedt;
-    LeseFktPrmBlock(fkt, index);
-    --LaufLaedt;
+    struct Ende {
+        int32_t& n;
+        ~Ende() { --n; }
+    } ende{LaufLaedt};
+    (void)LeseFktPrmBlock(fkt, index); // answers 0; a variant it lacks loads nothing
 }
 
 bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
 {
     if (fkt < 0 || fkt >= kAnzahlFkt)
         return false;
-    if (FktVariante[fkt] != index || FktNeuLaden[fkt] != 0)
-        return true;
-    const Gruppe* g = ListenGruppe(*this, fkt);
-    const int objekt = g ? Objekt(*g) : -1;
-    if (objekt < 0)
-        return false;
-    const bool frueher = std::any_of(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
-        return x.objekt == objekt && x.block == g->block && x.bild < LaufBild;
-    });
-    return frueher && !Gespeichert(*this, *g, index);
+    return FktVariante[fkt] != index || FktNeuLaden[fkt] != 0;
 }
 
 void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 {
+    // The filed record is there, written when the entry was made: the reads
+    // find it, and a failure of their memory is thrown.
     for (int i = 0; i < kMaxSets; ++i)
         switch (e.objekt) {
         case 0:
             if (SetBildAlgorithmen[i])
-                SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         case 1:
             if (SetInterpolation[i])
-                SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         default:
             if (SetFarbtransformation[i])
-                SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                (void)SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
             break;
         }
-    EinstellungMerken(e.objekt, e.block);
-    // A record dropped since (a change the function depends on) stays
-    // dropped; a reload asked for since stays asked for.
-    for (std::size_t k = 0; k < e.fkts.size(); ++k) {
-        const int f = e.fkts[k];
-        if (FktVariante[f] != -1)
-            FktVariante[f] = e.variante[k];
-        FktNeuLaden[f] = std::max(FktNeuLaden[f], e.neuLaden[k]);
+    // Sets built later take the block as the calls left it: filed again
+    // where the calls had filed it, else as their objects are built.
+    if (e.gemerkt) {
+        EinstellungMerken(e.objekt, e.block);
+    } else {
+        std::erase_if(EinstellungsFolge,
+                      [&](const EinstellungsEintrag& x) { return x.objekt == e.objekt && x.block == e.block; });
     }
-    // What a load of these blocks derives.
+    for (std::size_t k = 0; k < e.fkts.size(); ++k) {
+        FktVariante[e.fkts[k]] = e.variante[k];
+        FktNeuLaden[e.fkts[k]] = e.neuLaden[k];
+    }
+    // What a load of these blocks derives; the colour spaces, which depend
+    // on the monitor block, load their variants again.
     if (e.objekt == 2 && e.block == 1000) {
         Verwerfen(FktVariante, {10, 11, 12, 13, 115});
-        SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte);
+        (void)SetFarbtransformation[0]->HolePrmWerte(11000, MonitorInt, MonitorKennwerte); // a derived block: 0
     } else if (e.objekt == 2 && e.block == 6000) {
         XyzGeaendert = true;
     } else if (e.objekt == 2 && e.block == 7000) {
@@ -478,37 +468,45 @@ void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
     }
 }
 
-void BildEntwicklungInterface1::LaufVorherVerlassen()
+bool BildEntwicklungInterface1::LaufZuruecksetzen() noexcept
 {
-    // A block that an earlier frame's list function loaded and that no
-    // active entry of the lists names any more would carry that load into
-    // this frame, where a new facade given the same calls holds the block
-    // as the calls left it.
-    auto genannt = [&](const LaufVorherEintrag& e) {
-        for (int p = 0; p <= 12; ++p) {
-            const FunktionsListe* l = ListenIndexZuListe(p);
-            if (!l)
-                continue;
-            for (int k = 0; k < std::clamp(int(l->Anzahl), 0, int(l->Raum)); ++k) {
-                const FktEintrag& x = l->Eintraege[k];
-                const Gruppe* g = x.Aus == 0 ? ListenGruppe(*this, x.Funktion) : nullptr;
-                if (g && Objekt(*g) == e.objekt && g->block == e.block)
-                    return true;
-            }
+    // Latest first, so that the records of functions two blocks touch (the
+    // colour matrices after a monitor load) end as they were before the run.
+    while (!LaufVorher.empty()) {
+        try {
+            ++LaufLaedt;
+            struct Ende {
+                int32_t& n;
+                ~Ende() { --n; }
+            } ende{LaufLaedt};
+            LaufVorherZurueck(LaufVorher.back());
+        } catch (...) {
+            // The block may be back in some sets only: its functions load
+            // again before they next run, and the restore is done again.
+            for (const LaufVorherEintrag& e : LaufVorher)
+                for (int f : e.fkts)
+                    FktNeuLaden[f] = 1;
+            return false;
         }
-        return false;
-    };
-    for (std::size_t k = 0; k < LaufVorher.size();) {
-        if (LaufVorher[k].bild >= LaufBild || genannt(LaufVorher[k])) {
-            ++k;
-            continue;
-        }
-        const LaufVorherEintrag alt = std::move(LaufVorher[k]);
-        LaufVorher.erase(LaufVorher.begin() + std::ptrdiff_t(k));
-        ++LaufLaedt;
-        LaufVorherZurueck(alt);
-        --LaufLaedt;
+        LaufVorher.pop_back();
     }
+    LaufVorherListe.Clear();
+    return true;
+}
+
+void BildEntwicklungInterface1::LaufBeginnen() noexcept
+{
+    // What stays filed still holds what the calls left, and its functions
+    // load again before they run: a restore that fails once more is done at
+    // the run's end.
+    if (LaufTiefe++ == 0 && !LaufVorher.empty())
+        (void)LaufZuruecksetzen();
+}
+
+void BildEntwicklungInterface1::LaufBeenden() noexcept
+{
+    if (--LaufTiefe == 0)
+        (void)LaufZuruecksetzen(); // what is left is put back before the next run
 }
 
 int BildEntwicklungInterface1::LeseFktPrmBlockKern(int fkt, int index)

@@ -204,11 +204,8 @@ namespace bildentwicklung {
 // working images and the copies that bring a result home.
 struct Ablauf {
     BE& be;
-    // Loads after this run belong to the next frame.
-    struct Ende {
-        BE& be;
-        ~Ende() { ++be.LaufBild; }
-    } ende{be};
+    // What the frame loads goes back at its end, however it ends.
+    BE::Lauf lauf{be};
     CallImages bilder{be};
 
     void Start(const char* text, bool a)
@@ -487,7 +484,6 @@ int PrmLaden(BE& be, bool a)
         const int pos = bildentwicklung::ListenPosition(id);
         BlockLaden(be, id, be.PipelineAuswahl[pos], be.PipelineVariante[pos]);
     }
-    be.LaufVorherVerlassen();
 
     int art = 0;
     if (!a)

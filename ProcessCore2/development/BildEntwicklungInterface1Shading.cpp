@@ -53,7 +53,12 @@ int BildEntwicklungInterface1::BlackShadingForm(int a, bool parallel)
         BildAlgorithmen->SetzePrmWerte(2200, iw, dw);
     }
     const int groesse[2] = {BmI2Ein->rows, BmI2Ein->columns};
-    StufenBildAktualisieren(groesse, 0, 0);
+    // A stage image that could not be made (memory, a maximum it cannot
+    // scale into) answers its own code, with the mosaic as it was.
+    if (const int e = StufenBildAktualisieren(groesse, 0, 0)) {
+        BildInOutInt[5] = -1;
+        return e;
+    }
     if (!StufenBildBereit) {
         BildInOutInt[5] = -1;
         return 2;
@@ -111,10 +116,15 @@ int BildEntwicklungInterface1::ShadingForm(bool achtBit, bool schwarz, bool weis
         return 4;
     const int variante = ShadingVariante(a);
     const int groesse[2] = {achtBit ? BmI1Ein->rows : BmI2Ein->rows, achtBit ? BmI1Ein->columns : BmI2Ein->columns};
-    if (schwarz)
-        StufenBildAktualisieren(groesse, 0, 0);
-    if (weiss)
-        BereiteBildVor(groesse);
+    // A reference that is missing leaves the stage the other one where it
+    // allows that; one that failed to be made is the stage's failure, or
+    // the frame would be shaded with half of what the caller handed over.
+    const int eSchwarz = schwarz ? StufenBildAktualisieren(groesse, 0, 0) : 0;
+    const int eWeiss = weiss && eSchwarz == 0 ? BereiteBildVor(groesse) : 0;
+    if (const int e = eSchwarz != 0 ? eSchwarz : eWeiss) {
+        BildInOutInt[5] = -1;
+        return e;
+    }
     const bool mitSchwarz = schwarz && StufenBildBereit;
     const bool mitWeiss = weiss && WeissReferenzBereit;
 

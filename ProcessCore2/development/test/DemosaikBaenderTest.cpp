@@ -172,6 +172,50 @@ TEST(DemosaikBaender, RivaVerezWritesEveryOutputSampleInEveryPhase)
     }
 }
 
+// Under a border word other than the default the variants mirror, zero or
+// strip the region's sides, and the rows they do so at a band's inner edge
+// reached into the band's own rows on frames other than those the earlier
+// test rows drew: the bands' halo follows what the variant computes and reads
+// at its sides for the word and phase.
+TEST(DemosaikBaender, RivaVerezBandsUnderEveryBorderWordGiveTheFramesBytes)
+{
+    const struct {
+        const char* name;
+        int f, a, word, R, C, phase;
+    } faelle[] = {
+        {"21/3008, word 2, 112 x 50", 21, 3008, 2, 112, 50, 0},
+        {"24/3008, word 4, 112 x 50", 24, 3008, 4, 112, 50, 0},
+        {"20/3002, word 257, 104 x 122, phase 3", 20, 3002, 257, 104, 122, 3},
+        {"23/3002, 56 rows, phase 2", 23, 3002, 1, 56, 48, 2},
+        {"23/3003, 96 rows, phase 3", 23, 3003, 1, 96, 48, 3},
+        {"23/3004, 104 rows, phase 2", 23, 3004, 1, 104, 48, 2},
+        {"23/3014, 112 rows, phase 3", 23, 3014, 1, 112, 48, 3},
+        {"58/3002, word 1, 56 rows", 58, 3002, 1, 56, 48, 0},
+        {"58/3002, word 7, 70 rows", 58, 3002, 7, 70, 48, 0},
+        {"91/3019, word 0, 90 rows, phase 1", 91, 3019, 0, 90, 96, 1},
+        {"26/3013, word 64, 58 rows, phase 2", 26, 3013, 64, 58, 128, 2},
+        {"59/3016, word 24, 46 rows, phase 3", 59, 3016, 24, 46, 48, 3},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        const Riva& v = *std::find_if(std::begin(kRiva), std::end(kRiva), [&](const Riva& x) { return x.f == c.f; });
+        const auto stufe = RivaStufe(v, c.a);
+        WieEinSet(
+            RivaFrame(v, c.R, c.C, c.phase), v.acht,
+            [&](BE& be) {
+                int iw[64] = {};
+                double dw[64] = {};
+                be.Interpolation->HolePrmWerte(3001, iw, dw);
+                iw[0] = c.word;
+                be.SetzeFktPrmWerte(c.f, 0, iw, dw);
+                return stufe(be);
+            },
+            // Every split up to 8 sets and two beyond: the halo does not
+            // depend on the count, the layouts past 8 repeat theirs.
+            [](int sets) { return sets <= 8 || sets == 16 || sets == 32 ? sets : 2; });
+    }
+}
+
 // A mosaic too narrow for the general demosaicing's border: the serial form
 // answers 3 with the mosaic in every plane; the bands each failed in the
 // interpolation, 4 apiece, and left their scratch rows in the planes.

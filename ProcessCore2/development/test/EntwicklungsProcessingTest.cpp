@@ -646,8 +646,9 @@ TEST(Processing, EightBitMosaicsKeepTheirResultAndConvertBothWays)
 }
 
 // A scan run serially loads the variants its lists name while one set is in
-// use; every worker set must hold them afterwards, as the facade records,
-// or the next band run would develop its bands with other parameters.
+// use; afterwards every worker set must hold what the calls left, as the
+// facade records, or the next band run would develop its bands with other
+// parameters.
 TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
 {
     Fassade f(4);
@@ -674,13 +675,13 @@ TEST(Processing, ASerialScanLoadsItsVariantsIntoEveryWorkerSet)
     f.be->ProcessingScan(1, frames, &aus, 1);
     aus.Freigeben();
     ASSERT_EQ(f.be->AnzahlSets, 4);
-    ASSERT_EQ(f.be->FktVariante[fkt], 0);
+    ASSERT_EQ(f.be->FktVariante[fkt], 4);
     for (int i = 0; i < 4; ++i) {
         int ints[2] = {};
         double doubles[40] = {};
         f.be->SetBildAlgorithmen[i]->HolePrmWerte(1402, ints, doubles);
-        EXPECT_EQ(std::vector<int>(ints, ints + 2), std::vector<int>(geladenI, geladenI + 2)) << "set " << i;
-        EXPECT_EQ(std::vector<double>(doubles, doubles + 40), std::vector<double>(geladenD, geladenD + 40))
+        EXPECT_EQ(std::vector<int>(ints, ints + 2), std::vector<int>(andersI, andersI + 2)) << "set " << i;
+        EXPECT_EQ(std::vector<double>(doubles, doubles + 40), std::vector<double>(andersD, andersD + 40))
             << "set " << i;
     }
 }

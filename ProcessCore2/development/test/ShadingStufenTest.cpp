@@ -440,3 +440,74 @@ TEST(ShadingStufen, AFailedAllocationInAStripeRunLeavesTheOutputAsItWas)
             }
         }
 }
+
+// A reference that finds no memory is the stage's failure, with the mosaic
+// as it was: the black-and-white stages shaded with the white reference
+// alone and answered 0, the black ones answered 2 as for a missing one.
+TEST(ShadingStufen, AReferenceThatFindsNoMemoryFailsTheStage)
+{
+    using Stufe = int (BildEntwicklungInterface1::*)(int);
+    const struct {
+        const char* name;
+        bool achtBit;
+        Stufe stufe;
+    } faelle[] = {
+        {"black and white", false, &BildEntwicklungInterface1::BMBlackWhiteShading},
+        {"black", false, &BildEntwicklungInterface1::BMBlackShading},
+        {"black in bands", false, &BildEntwicklungInterface1::BMBlackShadingParallel},
+        {"8-bit black and white", true, &BildEntwicklungInterface1::BMI1BlackWhiteShading},
+    };
+    const Image mosaik = testsupport::Noisy(24, 16, 2000, 1500, 3);
+    const Image weiss = testsupport::Noisy(24, 16, 3500, 400, 4);
+    const Image dunkel = testsupport::Noisy(24, 16, 120, 80, 5);
+    // The stage on a new facade with the allocation after 'fehler' failing:
+    // its code and the mosaic's samples.
+    const auto lauf = [&](const auto& c, long fehler, std::vector<uint16_t>& aus) {
+        Facade f(2);
+        Image b = mosaik, w = weiss, d = dunkel;
+        CI2Matrix vw = w.view(), vd = d.view(), v;
+        EXPECT_EQ(f.be->SetzeWeissBild(&vw, true, 0), 0);
+        EXPECT_EQ(f.be->SetzeBildStufe2(&vd, true, 0), 0);
+        EXPECT_EQ(f.be->SetzeBildStufe3(&vd, true, 0), 0);
+        f.Mosaik(b, v);
+        std::vector<uint8_t> acht(b.samples.size());
+        for (std::size_t i = 0; i < acht.size(); ++i)
+            acht[i] = uint8_t(b.samples[i] >> 4);
+        CI1Matrix v8{b.rows, b.columns, acht.data()};
+        f.be->BmI1Ein = &v8;
+        f.be->BildInOutInt[2] = c.achtBit ? 255 : 4095;
+        int e;
+        try {
+            const speicherfehler::Scharf scharf(fehler, true);
+            e = (f.be.get()->*c.stufe)(0);
+        } catch (const std::bad_alloc&) {
+            // A log entry's own memory: the entry point around the stage
+            // answers for that one.
+            e = -1;
+        }
+        aus = c.achtBit ? std::vector<uint16_t>(acht.begin(), acht.end()) : b.samples;
+        return e;
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint16_t> ref, aus, vorher = mosaik.samples;
+        if (c.achtBit)
+            for (uint16_t& v : vorher)
+                v = uint16_t(uint8_t(v >> 4));
+        ASSERT_EQ(lauf(c, 1L << 40, ref), 0);
+        const long zahl = speicherfehler::Gezaehlt();
+        ASSERT_NE(ref, vorher);
+        for (long k = 0; k < zahl; ++k) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
+            const int e = lauf(c, k, aus);
+            if (e == -1)
+                continue;
+            if (e == 0) {
+                EXPECT_EQ(aus, ref);
+            } else {
+                EXPECT_TRUE(e == 6 || e == 1) << e;
+                EXPECT_EQ(aus, vorher) << "code " << e;
+            }
+        }
+    }
+}

@@ -6,11 +6,13 @@
 #include "BildEntwicklungStufen.h"
 #include "EntwicklungsSpeicher.h"
 #include "RalixFarbtransformationsInterface1.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 
 namespace {
@@ -368,6 +370,61 @@ TEST(StufenRGBFarbe, PlanesOfTwoRowsRunSeriallyThreeRowsInTwoBands)
 }
 
 // ---- 8-bit RGB output ----
+
+// The colour forms of the 8-bit output dropped their transformation's
+// failure: code 0 with the output as it was on one set, or one band of it as
+// it was on two. A failure answers its code with a black output, the same
+// for every set count.
+TEST(StufenAusgabe8, AFailedColourTransformationAnswersItsCodeWithABlackOutput)
+{
+    const struct {
+        const char* name;
+        Stufe stufe;
+        int sets;
+    } faelle[] = {
+        {"50 serial", &BE::RGB3FarbtransformationMitWeissOffsetLut, 1},
+        {"51 serial", &BE::RGB3Farbtransformation2MitWeissOffsetLut, 1},
+        {"50 in two bands", &BE::RGB3FarbtransformationMitWeissOffsetLutParallel, 2},
+        {"51 in three bands", &BE::RGB3Farbtransformation2MitWeissOffsetLutParallel, 3},
+    };
+    for (const auto& c : faelle) {
+        SCOPED_TRACE(c.name);
+        BE& be = Fassade(c.sets, 0);
+        // The first run builds the tables, whose own failure is answered
+        // before any pixel; the runs below fail inside the transformation.
+        Welt w0(12, 8);
+        w0.Einsetzen(be);
+        const Ergebnis ref = Festhalten(be, w0, (be.*c.stufe)(-1));
+        ASSERT_EQ(ref.wert, 0);
+        long zahl = 0;
+        {
+            Welt w(12, 8);
+            w.Einsetzen(be);
+            zahl = speicherfehler::Zaehlen([&] { (void)(be.*c.stufe)(-1); });
+        }
+        ASSERT_GT(zahl, 0);
+        for (long k = 0; k < zahl; ++k) {
+            SCOPED_TRACE(testing::Message() << "allocation " << k << " of " << zahl);
+            Welt w(12, 8);
+            w.Einsetzen(be);
+            int e;
+            try {
+                const speicherfehler::Scharf scharf(k, true);
+                e = (be.*c.stufe)(-1);
+            } catch (const std::bad_alloc&) {
+                // A log entry's own memory: the entry point around the stage
+                // answers for that one.
+                continue;
+            }
+            if (e == 0) {
+                EXPECT_TRUE(w.rgb8.bytes == ref.rgb8);
+            } else {
+                EXPECT_EQ(std::count(w.rgb8.bytes.begin(), w.rgb8.bytes.end(), 0), std::ptrdiff_t(w.rgb8.bytes.size()))
+                    << "code " << e;
+            }
+        }
+    }
+}
 
 TEST(StufenAusgabe8, ShiftBringsTheMaximumIntoEightBits)
 {
