@@ -172,7 +172,9 @@ struct BildFFT01::Spektrum {
             body(0, rows);
             return;
         }
-        BandRunner{rows, 16, 0}.Run([&](int first, int end) {
+        // The element-wise steps take no memory and cannot fail: the runner
+        // has no code to report.
+        (void)BandRunner{rows, 16, 0}.Run([&](int first, int end) {
             body(first, end);
             return 0;
         });
