@@ -172,7 +172,9 @@ struct BildFFT01::Spektrum {
             body(0, rows);
             return;
         }
-        BandRunner{rows, 16, 0}.Run([&](int first, int end) {
+        // The element-wise steps take no memory and cannot fail: the runner
+        // has no code to report.
+        (void)BandRunner{rows, 16, 0}.Run([&](int first, int end) {
             body(first, end);
             return 0;
         });
@@ -765,57 +767,80 @@ int BildFFT01::KreuzKorrelationIntern(int baender, int sequentiell, const CI2Mat
     const int R = a->rows, C = a->columns;
     const int n = baender < 1 ? 1 : baender;
     auto motorFuer = [&](int band) -> FFT01& { return baender < 1 ? *motor : *bandMotoren[band]; };
-    // Runs body(band, first, end) over the bands of len indices.
-    auto proBand = [&](int len, auto body) {
+    // Runs body(band, first, end) over the bands of len indices. A band of
+    // the runner that fails (a row buffer or an engine's table without
+    // memory) answers its code: the spectra then miss its rows, so the
+    // correlation stops before the output is written.
+    auto proBand = [&](int len, auto body) -> int {
         if (baender < 1 || sequentiell) {
             for (int i = 0; i < n; ++i) {
                 const Bereich z = Band(i, n, len);
                 body(i, z.first, z.second);
             }
-            return;
+            return 0;
         }
-        BandRunner{n, 1, 0}.Run([&](int i, int) {
+        return BandRunner{n, 1, 0}.Run([&](int i, int) {
             const Bereich z = Band(i, n, len);
             body(i, z.first, z.second);
             return 0;
         });
     };
 
-    if (MittelwertAbziehen) {
-        Mittelwert1 = Mittelwert(a);
-        Mittelwert2 = Mittelwert(b);
-    } else {
-        Mittelwert1 = 0.0;
-        Mittelwert2 = 0.0;
-    }
-    auto vorwaerts = [&](const CI2Matrix* bild, double mu, Spektrum& f) {
-        proBand(R, [&](int i, int first, int end) { ZeilenReell(motorFuer(i), bild, mu, f.re, f.im, first, end); });
+    // The means reach the caller's block only with a correlation made.
+    const double mu1 = MittelwertAbziehen ? Mittelwert(a) : 0.0;
+    const double mu2 = MittelwertAbziehen ? Mittelwert(b) : 0.0;
+    auto vorwaerts = [&](const CI2Matrix* bild, double mu, Spektrum& f) -> int {
+        if (const int s = proBand(
+                R, [&](int i, int first, int end) { ZeilenReell(motorFuer(i), bild, mu, f.re, f.im, first, end); });
+            s != 0)
+            return s;
         f.Transponiere(f.re, R, C);
         f.Transponiere(f.im, R, C);
-        proBand(C, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), R, f.re, f.im, first, end); });
+        if (const int s = proBand(
+                C, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), R, f.re, f.im, first, end); });
+            s != 0)
+            return s;
         f.Transponiere(f.re, C, R);
         f.Transponiere(f.im, C, R);
+        return 0;
     };
     Spektrum& fa = Arbeitsfeld(R, C);
     Spektrum& fb = Arbeitsfeld(R, C, 1);
     fa.parallel = fb.parallel = baender > 0 && !sequentiell;
-    vorwaerts(a, Mittelwert1, fa);
-    vorwaerts(b, Mittelwert2, fb);
+    // The work spectra go back to serial steps however the run ends.
+    struct Seriell {
+        Spektrum& a;
+        Spektrum& b;
+        ~Seriell() { a.parallel = b.parallel = false; }
+    } seriell{fa, fb};
+    if (const int s = vorwaerts(a, mu1, fa); s != 0)
+        return s;
+    if (const int s = vorwaerts(b, mu2, fb); s != 0)
+        return s;
     const double RC = double(R) * double(C);
     fa.Teilen(RC);
     fb.Teilen(RC);
-    proBand(R, [&](int, int first, int end) {
-        for (std::size_t i = std::size_t(first) * C; i < std::size_t(end) * C; ++i) {
-            const double ar = fa.re[i], ai = fa.im[i], br = fb.re[i], bi = fb.im[i];
-            fa.re[i] = ar * br + ai * bi;
-            fa.im[i] = ai * br - ar * bi;
-        }
-    });
+    if (const int s = proBand(R,
+                              [&](int, int first, int end) {
+                                  for (std::size_t i = std::size_t(first) * C; i < std::size_t(end) * C; ++i) {
+                                      const double ar = fa.re[i], ai = fa.im[i], br = fb.re[i], bi = fb.im[i];
+                                      fa.re[i] = ar * br + ai * bi;
+                                      fa.im[i] = ai * br - ar * bi;
+                                  }
+                              });
+        s != 0)
+        return s;
     fa.ImNegieren();
-    proBand(R, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), C, fa.re, fa.im, first, end); });
+    if (const int s = proBand(
+            R, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), C, fa.re, fa.im, first, end); });
+        s != 0)
+        return s;
     fa.Transponiere(fa.re, R, C);
     fa.Transponiere(fa.im, R, C);
-    proBand(C, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), R, fa.re, fa.im, first, end); });
+    if (const int s = proBand(
+            C, [&](int i, int first, int end) { ZeilenKomplex(motorFuer(i), R, fa.re, fa.im, first, end); });
+        s != 0)
+        return s;
     fa.Transponiere(fa.re, C, R);
     fa.Transponiere(fa.im, C, R);
     fa.Zentrieren(fa.re);
@@ -828,8 +853,8 @@ int BildFFT01::KreuzKorrelationIntern(int baender, int sequentiell, const CI2Mat
         CI2Matrix teil{end - first, aus->columns, aus->data + std::size_t(first) * aus->columns};
         RegelA(fa.re + std::size_t(first) * C, end - first, C, M, &teil);
     });
-    fa.parallel = false;
-    fb.parallel = false;
+    Mittelwert1 = mu1;
+    Mittelwert2 = mu2;
     return 0;
 }
 

@@ -2,12 +2,14 @@
 
 #include "Farbmathematik.h"
 #include "FarbPrmBloecke.h"
+#include "FassadenCode.h"
 #include "ParamBlocks.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,8 +141,128 @@ char* RalixFarbtransformationsInterface1::NamePuffer(int id)
 
 int RalixFarbtransformationsInterface1::SetzePrmWerte(int id, const int* ints, const double* doubles)
 {
-    SetzeBlock(id, -1, ints, -1, doubles);
-    return 0;
+    // A block the facade refuses is answered with 0 as one it takes; memory
+    // that runs out is not.
+    return MitCode([&] {
+        return AmDuplikat([&](RalixFarbtransformationsInterface1& neu) {
+            (void)neu.SetzeBlock(id, -1, ints, -1, doubles);
+            return 0;
+        });
+    });
+}
+
+int RalixFarbtransformationsInterface1::AmDuplikat(
+    const std::function<int(RalixFarbtransformationsInterface1&)>& schritte)
+{
+    auto neu = std::make_unique<RalixFarbtransformationsInterface1>();
+    neu->WerteUebernehmen(*this);
+    const int code = schritte(*neu);
+    WerteTauschen(*neu);
+    return code;
+}
+
+void RalixFarbtransformationsInterface1::WerteUebernehmen(const RalixFarbtransformationsInterface1& q)
+{
+    const auto felder = [](auto& ziel, const auto& quelle) {
+        std::copy(std::begin(quelle), std::end(quelle), std::begin(ziel));
+    };
+    felder(balanceInts, q.balanceInts);
+    felder(balanceDoubles, q.balanceDoubles);
+    felder(balanceName, q.balanceName);
+    felder(adaptionInts, q.adaptionInts);
+    felder(adaptionDoubles, q.adaptionDoubles);
+    felder(monitorName, q.monitorName);
+    felder(luminanz, q.luminanz);
+    felder(pcsName, q.pcsName);
+    felder(xyzName, q.xyzName);
+    felder(xyziName, q.xyziName);
+    felder(lichtInts, q.lichtInts);
+    felder(lichtName, q.lichtName);
+    felder(verarbeitung, q.verarbeitung);
+    felder(verarbeitungName, q.verarbeitungName);
+    felder(ergebnis, q.ergebnis);
+    weissSkalierung = q.weissSkalierung;
+    temperaturAdaption = q.temperaturAdaption;
+    monitorTyp = q.monitorTyp;
+    pcsTyp = q.pcsTyp;
+    xyzTyp = q.xyzTyp;
+    xyziTyp = q.xyziTyp;
+    licht = q.licht;
+    lichtTemperatur = q.lichtTemperatur;
+    lichtTint = q.lichtTint;
+    gainMatrix.Assign(q.gainMatrix);
+    saturationMatrix.Assign(q.saturationMatrix);
+    monitorWirksam.Assign(q.monitorWirksam);
+    monitorAdaptiert.Assign(q.monitorAdaptiert);
+    monitorBasis.Assign(q.monitorBasis);
+    pcsWirksam.Assign(q.pcsWirksam);
+    pcsRoh.Assign(q.pcsRoh);
+    xyzMatrix.Assign(q.xyzMatrix);
+    xyziMatrix.Assign(q.xyziMatrix);
+    // A term set follows from its type alone.
+    const auto gruppe = [this](TermGruppe& ziel, const TermGruppe& quelle, int typ) {
+        ErzeugeTermSatz(typ, ziel.satz);
+        ziel.anzahl = quelle.anzahl;
+    };
+    for (auto [ziel, quelle] : {std::pair{&rg, &q.rg}, {&bg, &q.bg}, {&rb, &q.rb}}) {
+        ziel->typ = quelle->typ;
+        ziel->benutzt1.Assign(quelle->benutzt1);
+        ziel->benutzt2.Assign(quelle->benutzt2);
+        ziel->wirksam1.Assign(quelle->wirksam1);
+        ziel->wirksam2.Assign(quelle->wirksam2);
+        ziel->roh1.Assign(quelle->roh1);
+        ziel->roh2.Assign(quelle->roh2);
+        ziel->angleichen = quelle->angleichen;
+        felder(ziel->name, quelle->name);
+        gruppe(ziel->gruppe, quelle->gruppe, quelle->typ);
+    }
+    gruppe(pcsGruppe, q.pcsGruppe, q.pcsTyp);
+    gruppe(xyzGruppe, q.xyzGruppe, q.xyzTyp);
+    gruppe(xyziGruppe, q.xyziGruppe, q.xyziTyp);
+}
+
+void RalixFarbtransformationsInterface1::WerteTauschen(RalixFarbtransformationsInterface1& o) noexcept
+{
+    using std::swap;
+    swap(balanceInts, o.balanceInts);
+    swap(balanceDoubles, o.balanceDoubles);
+    swap(gainMatrix, o.gainMatrix);
+    swap(saturationMatrix, o.saturationMatrix);
+    swap(balanceName, o.balanceName);
+    swap(adaptionInts, o.adaptionInts);
+    swap(adaptionDoubles, o.adaptionDoubles);
+    swap(weissSkalierung, o.weissSkalierung);
+    swap(temperaturAdaption, o.temperaturAdaption);
+    swap(monitorTyp, o.monitorTyp);
+    swap(monitorWirksam, o.monitorWirksam);
+    swap(monitorAdaptiert, o.monitorAdaptiert);
+    swap(monitorBasis, o.monitorBasis);
+    swap(monitorName, o.monitorName);
+    swap(luminanz, o.luminanz);
+    swap(pcsTyp, o.pcsTyp);
+    swap(pcsWirksam, o.pcsWirksam);
+    swap(pcsRoh, o.pcsRoh);
+    swap(pcsName, o.pcsName);
+    swap(xyzTyp, o.xyzTyp);
+    swap(xyzMatrix, o.xyzMatrix);
+    swap(xyzName, o.xyzName);
+    swap(xyziTyp, o.xyziTyp);
+    swap(xyziMatrix, o.xyziMatrix);
+    swap(xyziName, o.xyziName);
+    swap(rg, o.rg);
+    swap(bg, o.bg);
+    swap(rb, o.rb);
+    swap(lichtInts, o.lichtInts);
+    swap(licht, o.licht);
+    swap(lichtTemperatur, o.lichtTemperatur);
+    swap(lichtTint, o.lichtTint);
+    swap(lichtName, o.lichtName);
+    swap(verarbeitung, o.verarbeitung);
+    swap(verarbeitungName, o.verarbeitungName);
+    swap(pcsGruppe, o.pcsGruppe);
+    swap(xyzGruppe, o.xyzGruppe);
+    swap(xyziGruppe, o.xyziGruppe);
+    swap(ergebnis, o.ergebnis);
 }
 
 int RalixFarbtransformationsInterface1::SetzeBlock(int id, int nInts, const int* ints, int nDoubles,
@@ -366,7 +488,14 @@ int RalixFarbtransformationsInterface1::UebernehmePrmBloecke(RalixFarbtransforma
     return 0;
 }
 
+// Filing and loading copy the block through the list, and a copy may find no
+// memory: that answers 2, the list and the blocks as they were.
 int RalixFarbtransformationsInterface1::SchreibePrmBlock(int id, int index, ProzessPrmListe* liste)
+{
+    return MitCode([&] { return SchreibePrmBlockKern(id, index, liste); });
+}
+
+int RalixFarbtransformationsInterface1::SchreibePrmBlockKern(int id, int index, ProzessPrmListe* liste)
 {
     // Ids that are no block of this facade are not stored: their values
     // would be an empty block of the largest size.
@@ -391,19 +520,27 @@ int RalixFarbtransformationsInterface1::SchreibePrmBlock(int id, int index, Proz
     const int key[3] = {kModulCode, id, index};
     ProzessPrm block;
     block.Set(3, key, nI, ints.data(), nD, doubles.data(), name);
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    paramblocks::Replace(*liste, key, block);
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
     for (int id : kBloecke)
-        SchreibePrmBlock(id, index, liste);
+        if (const int code = SchreibePrmBlock(id, index, liste); code != 0)
+            return code;
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::LesePrmBlock(int id, int index, ProzessPrmListe* liste)
+{
+    return MitCode([&] {
+        return AmDuplikat(
+            [&](RalixFarbtransformationsInterface1& neu) { return neu.LesePrmBlockKern(id, index, liste); });
+    });
+}
+
+int RalixFarbtransformationsInterface1::LesePrmBlockKern(int id, int index, ProzessPrmListe* liste)
 {
     if (liste == nullptr)
         return 0;
@@ -440,7 +577,8 @@ int RalixFarbtransformationsInterface1::LesePrmBlock(int id, int index, ProzessP
 int RalixFarbtransformationsInterface1::LeseAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
     for (int id : kBloecke)
-        LesePrmBlock(id, index, liste);
+        if (const int code = LesePrmBlock(id, index, liste); code != 0)
+            return code;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "RGBErweiterung001.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class ProzessPrmListe;
@@ -360,6 +361,14 @@ private:
     // arrays are taken to hold what the block's counts say); 1 when its
     // values do not hold a block of that id, and then nothing changes.
     int SetzeBlock(int id, int nInts, const int* ints, int nDoubles, const double* doubles);
+    int SchreibePrmBlockKern(int id, int index, ProzessPrmListe* liste);
+    int LesePrmBlockKern(int id, int index, ProzessPrmListe* liste);
+    // Runs steps that set blocks on a copy of the facade's values and swaps
+    // the copy in once they are done: a step that finds no memory throws
+    // with the facade as it was.
+    int AmDuplikat(const std::function<int(RalixFarbtransformationsInterface1&)>& schritte);
+    void WerteUebernehmen(const RalixFarbtransformationsInterface1& q);
+    void WerteTauschen(RalixFarbtransformationsInterface1& o) noexcept;
     int SetzePaarWirksam(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
     int SetzePaar(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
     int AktualisierePaar(Paar& p, int spalte);

@@ -97,7 +97,17 @@ int BlemishSpaltenSuche1::Suche(CI2Matrix* img, CBlemishPixel2* list)
         LeihUeberwachung leihe(list, ueberwachung);
         list->rows = eigeneListe.rows;
         list->columns = eigeneListe.columns;
-        list->Vereinigen(eigeneListeZeiger);
+        // A merge without memory hands back the list without the columns
+        // found: that is no search that found nothing. Codes its search
+        // throws (an abort) go on to the caller.
+        int vereinigt = 0;
+        try {
+            vereinigt = list->Vereinigen(eigeneListeZeiger);
+        } catch (const std::bad_alloc&) {
+            vereinigt = -1;
+        }
+        if (vereinigt != 0 && result == 0)
+            result = 2;
     }
     Eintrag(id, "AddCBlemishPixel2");
     return result;

@@ -402,11 +402,24 @@ int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelatio
         if (korrelation)
             LueckenSchliessen(maske, self.rows, self.columns, self.correlationLength, zeilen);
     }
-    const int code = v.suche->BytemaskenSuche(self.rows, self.columns, maske, &self, pixels > 0 ? zeilen : nullptr);
-    // The next merge finds the mask clear; a failed one leaves it so too.
-    for (std::size_t r = 0; r < v.zeilen.size(); ++r)
-        if (v.zeilen[r] != 0)
-            std::memset(maske + r * std::size_t(self.columns), 0, std::size_t(self.columns));
+    // The next merge finds the mask clear; a failed one leaves it so too,
+    // whatever its search throws.
+    struct Klaeren {
+        CBlemishPixel2::Vereinigung& v;
+        uint8_t* maske;
+        std::size_t spalten;
+        ~Klaeren()
+        {
+            for (std::size_t r = 0; r < v.zeilen.size(); ++r)
+                if (v.zeilen[r] != 0)
+                    std::memset(maske + r * spalten, 0, spalten);
+        }
+    };
+    int code = 0;
+    {
+        const Klaeren klaeren{v, maske, std::size_t(self.columns)};
+        code = v.suche->BytemaskenSuche(self.rows, self.columns, maske, &self, pixels > 0 ? zeilen : nullptr);
+    }
     if (code != 0)
         throw code;
     return 0;

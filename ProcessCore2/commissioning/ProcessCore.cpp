@@ -124,7 +124,10 @@ ProcessCoreImpl::ProcessCoreImpl(const std::vector<char>& text)
     }
     if (gelesen == -1)
         throw std::runtime_error("Couldnt read TextBuffer!");
-    fassade->SetzePrmListe(prmListe.get());
+    // Sets that memory kept from loading would leave the searches on the
+    // defaults rather than the text's values.
+    if (fassade->SetzePrmListe(prmListe.get()) != 0)
+        throw std::runtime_error("Error creating ProcessCore!");
     blemishListe->Leeren();
     fassade->SetzeBlemishListe(blemishListe.get());
 }

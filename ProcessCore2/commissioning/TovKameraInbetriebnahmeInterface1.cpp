@@ -242,9 +242,15 @@ int TovKameraInbetriebnahmeInterface1::PrmBloeckeInPrmListe(int id, int kapazita
 int TovKameraInbetriebnahmeInterface1::SetzePrmListe(ProzessPrmListe2* liste)
 {
     prmListe = liste;
+    if (!liste)
+        return 0;
+    // Every set is loaded; the first that memory kept from loading is the
+    // answer.
+    int code = 0;
     for (int typ = 0; typ < kAnzahlTypen; ++typ)
-        LesePrmSatz(typ, 0);
-    return 0;
+        if (const int c = LesePrmSatz(typ, 0); c != 0 && code == 0)
+            code = c;
+    return code;
 }
 
 int TovKameraInbetriebnahmeInterface1::HolePrmListe(ProzessPrmListe2** liste)
@@ -262,8 +268,8 @@ int TovKameraInbetriebnahmeInterface1::SchreibePrmSatz(int typ, int index)
         return 1;
     if (typ == 3)
         return SchreibePrmBlock(kFpnBlock, index, prmListe);
-    interpolation->SchreibePrmBlock(kSatzBlock[typ], index, prmListe);
-    return 0;
+    // The interpolation facade answers a block it could not file for memory.
+    return interpolation->SchreibePrmBlock(kSatzBlock[typ], index, prmListe);
 }
 
 int TovKameraInbetriebnahmeInterface1::LesePrmSatz(int typ, int index)
@@ -272,10 +278,12 @@ int TovKameraInbetriebnahmeInterface1::LesePrmSatz(int typ, int index)
         return 0;
     if (!prmListe)
         return 1;
-    if (typ == 3)
-        LesePrmBlock(kFpnBlock, index, prmListe);
-    else
-        interpolation->LesePrmBlock(kSatzBlock[typ], index, prmListe);
+    // A set the interpolation facade could not load for memory is not the
+    // set of that index.
+    const int code = typ == 3 ? LesePrmBlock(kFpnBlock, index, prmListe)
+                              : interpolation->LesePrmBlock(kSatzBlock[typ], index, prmListe);
+    if (code != 0)
+        return code;
     satzIndex[typ] = index;
     return 0;
 }

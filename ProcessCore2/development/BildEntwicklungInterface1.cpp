@@ -166,9 +166,17 @@ void BildEntwicklungInterface1::EinstellungMerken(int objekt, int block, int emp
         std::erase_if(LaufVorher, [&](const LaufVorherEintrag& e) { return e.objekt == objekt && e.block == block; });
     const uint64_t vorher = EinstellungsGeneration++;
     switch (objekt) {
-    case 0: SetBildAlgorithmen[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
-    case 1: SetInterpolation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
-    default: SetFarbtransformation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe); break;
+    case 0:
+        BlockSpeicherPruefen(*SetBildAlgorithmen[0],
+                             SetBildAlgorithmen[0]->SchreibePrmBlock(block, 0, &EinstellungsListe));
+        break;
+    case 1:
+        BlockSpeicherPruefen(*SetInterpolation[0], SetInterpolation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe));
+        break;
+    default:
+        BlockSpeicherPruefen(*SetFarbtransformation[0],
+                             SetFarbtransformation[0]->SchreibePrmBlock(block, 0, &EinstellungsListe));
+        break;
     }
     const auto alt = std::find_if(EinstellungsFolge.begin(), EinstellungsFolge.end(),
                                   [&](const EinstellungsEintrag& e) { return e.objekt == objekt && e.block == block; });
@@ -191,9 +199,18 @@ void BildEntwicklungInterface1::SetsAbgleichen()
             if (e.generation <= SetGeneration[i])
                 continue;
             switch (e.objekt) {
-            case 0: SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
-            case 1: SetInterpolation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
-            default: SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe); break;
+            case 0:
+                BlockSpeicherPruefen(*SetBildAlgorithmen[i],
+                                     SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &EinstellungsListe));
+                break;
+            case 1:
+                BlockSpeicherPruefen(*SetInterpolation[i],
+                                     SetInterpolation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe));
+                break;
+            default:
+                BlockSpeicherPruefen(*SetFarbtransformation[i],
+                                     SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &EinstellungsListe));
+                break;
             }
         }
         SetGeneration[i] = EinstellungsGeneration;

@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <map>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class BildAlgorithmenInterface1;
@@ -1330,6 +1332,19 @@ int BildEntwicklungInterface1::PrmSchutz(F&& f)
     const int e = MitCode<kKeinSpeicher>(f);
     --SchutzTiefe;
     return e;
+}
+
+// The interpolation and colour objects answer memory that runs out in their
+// block operations with 2 rather than letting std::bad_alloc out; the
+// facade's parameter operations go on treating it as the allocation failure
+// it is. The other owners' answers keep their own meanings.
+template <class Objekt>
+void BlockSpeicherPruefen(const Objekt&, int code)
+{
+    if constexpr (std::is_same_v<Objekt, RalixInterpolationsInterface1> ||
+                  std::is_same_v<Objekt, RalixFarbtransformationsInterface1>)
+        if (code == 2)
+            throw std::bad_alloc();
 }
 
 // Builds a facade with worker set 0, the piezo-scan and colour-management

@@ -339,7 +339,8 @@ int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
     Besitzern(be, *g, false, [&](auto& o) { op(o, g->block); });
     Merken(be, *g);
     if (be.PrmListe)
-        Besitzern(be, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, be.PrmListe); });
+        Besitzern(be, *g, true,
+                  [&](auto& o) { BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, index, be.PrmListe)); });
     // The facade's own block now holds the variant it was stored as; storing
     // alone records no variant.
     if (be.PrmListe && g->besitzer == Besitzer::Selbst)
@@ -361,7 +362,8 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
     be.FktNeuLaden[fkt] = 0;
     if (be.PrmListe) {
         const bool gespeichert = Gespeichert(be, *g, index);
-        Besitzern(be, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, be.PrmListe); });
+        Besitzern(be, *g, false,
+                  [&](auto& o) { BlockSpeicherPruefen(o, o.LesePrmBlock(g->block, index, be.PrmListe)); });
         if (gespeichert)
             Merken(be, *g);
     }
@@ -380,7 +382,8 @@ int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen,
 int BildEntwicklungInterface1::SchreibeFktPrmBlockKern(int fkt, int index)
 {
     if (const Gruppe* g = ListenGruppe(*this, fkt))
-        Besitzern(*this, *g, true, [&](auto& o) { o.SchreibePrmBlock(g->block, index, PrmListe); });
+        Besitzern(*this, *g, true,
+                  [&](auto& o) { BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, index, PrmListe)); });
     return 0;
 }
 
@@ -395,9 +398,11 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
         LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
         neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
                                   [&](const EinstellungsEintrag& x) { return x.objekt == objekt && x.block == g->block; });
-        // The block's own write into a list of the facade's answers nothing
-        // that matters here: a failure of its memory is thrown.
-        Besitzern(*this, *g, true, [&](auto& o) { (void)o.SchreibePrmBlock(g->block, 0, &LaufVorherListe); });
+        // A failure of the write's memory is thrown, so that the run stops
+        // before it loads a block it could not put back.
+        Besitzern(*this, *g, true, [&](auto& o) {
+            BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, 0, &LaufVorherListe));
+        });
         // Every function whose record a load of the block changes.
         for (const Gruppe& andere : kGruppen)
             if (andere.besitzer == g->besitzer && andere.block == g->block)
@@ -433,15 +438,18 @@ void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
         switch (e.objekt) {
         case 0:
             if (SetBildAlgorithmen[i])
-                (void)SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                BlockSpeicherPruefen(*SetBildAlgorithmen[i],
+                                     SetBildAlgorithmen[i]->LesePrmBlock(e.block, 0, &LaufVorherListe));
             break;
         case 1:
             if (SetInterpolation[i])
-                (void)SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                BlockSpeicherPruefen(*SetInterpolation[i],
+                                     SetInterpolation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe));
             break;
         default:
             if (SetFarbtransformation[i])
-                (void)SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe);
+                BlockSpeicherPruefen(*SetFarbtransformation[i],
+                                     SetFarbtransformation[i]->LesePrmBlock(e.block, 0, &LaufVorherListe));
             break;
         }
     // Sets built later take the block as the calls left it: filed again
@@ -534,7 +542,8 @@ int BildEntwicklungInterface1::LeseFktPrmBlockKern(int fkt, int index)
     // would hand sets built later what it holds, where set 0 itself may
     // still run on the object's own first copy of the block.
     const bool gespeichert = Gespeichert(*this, *g, index);
-    Besitzern(*this, *g, false, [&](auto& o) { o.LesePrmBlock(g->block, index, PrmListe); });
+    Besitzern(*this, *g, false,
+              [&](auto& o) { BlockSpeicherPruefen(o, o.LesePrmBlock(g->block, index, PrmListe)); });
     if (gespeichert)
         Merken(*this, *g);
 
@@ -678,7 +687,9 @@ int BildEntwicklungInterface1::SetzeFktPrmWerteKern(int fkt, int index, const in
     if (g && iWerte && g->besitzer == Besitzer::Algorithmen && g->block >= 1400 && g->block <= 1402 &&
         !ToneTables::KurvenArtBekannt(iWerte[0]))
         return 2;
-    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmWerte(block, iWerte, dWerte); });
+    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) {
+        BlockSpeicherPruefen(o, o.SetzePrmWerte(block, iWerte, dWerte));
+    });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte)

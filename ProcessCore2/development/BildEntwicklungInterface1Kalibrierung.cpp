@@ -420,7 +420,7 @@ int BildEntwicklungInterface1::Farbabgleich()
     if (!geaendert)
         return 0;
     for (int i = 0; i < AnzahlSets; ++i)
-        SetFarbtransformation[i]->SetzePrmWerte(8000, ints, doubles);
+        BlockSpeicherPruefen(*SetFarbtransformation[i], SetFarbtransformation[i]->SetzePrmWerte(8000, ints, doubles));
     EinstellungMerken(2, 8000, AnzahlSets);
     FktNeuLaden[71] = 0;
     return 0;
@@ -456,7 +456,7 @@ int BildEntwicklungInterface1::Lichtabgleich()
                            altD[5],    altD[6],    altD[7],    doubles[5], doubles[6]};
         if (lichtGeaendert)
             std::copy(doubles, doubles + 3, neuD + 5);
-        ft.SetzePrmWerte(9000, neuInt, neuD);
+        BlockSpeicherPruefen(ft, ft.SetzePrmWerte(9000, neuInt, neuD));
     }
     EinstellungMerken(2, 9000, AnzahlSets);
     FktNeuLaden[88] = 0;

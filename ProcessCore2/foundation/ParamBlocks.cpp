@@ -21,8 +21,24 @@ void Write(ProzessPrmListe2& list, int module, int id, int variant, int nInt, co
     const int key[3] = {module, id, variant};
     ProzessPrm block;
     block.Set(3, key, nInt, iValues, nDouble, dValues, name);
-    list.RemoveByKey(3, key);
+    Replace(list, key, block);
+}
+
+void Replace(ProzessPrmListe& list, const int* key, const ProzessPrm& block)
+{
+    // Where the old block stands, found while nothing has changed yet: the
+    // lookup copies blocks, and a copy may find no memory.
+    int alt = -1;
+    {
+        ProzessPrm gelesen;
+        for (int position = 0; position < list.Count() && alt < 0; ++position)
+            if (list.GetAt(position, gelesen) == 0 && gelesen.OPrmLen >= 3 && gelesen.OPrm.size() >= 3 &&
+                std::equal(key, key + 3, gelesen.OPrm.begin()))
+                alt = position;
+    }
     list.PushFront(block);
+    if (alt >= 0)
+        list.RemoveAt(alt + 1);
 }
 
 bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block)

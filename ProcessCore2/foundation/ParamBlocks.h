@@ -19,6 +19,8 @@ constexpr int kWork = 100;
 void CopyName(char* dst, const char* src);
 
 // Files a block under the key, replacing the one stored there, at the front.
+// The new block goes in before the old one goes out: a list without memory
+// for the copy keeps what it held.
 void Write(ProzessPrmListe2& list, int module, int id, int variant, int nInt, const int* iValues, int nDouble,
            const double* dValues, const char* name);
 
@@ -28,6 +30,11 @@ bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& b
 // Copies the stored values over the first ones; values the block lacks keep
 // theirs, and what goes beyond the capacities is ignored.
 void TakeValues(const ProzessPrm& block, int* iValues, int iCapacity, double* dValues, int dCapacity);
+
+// Puts block, filed under the three-int key, at the front of the list and
+// then lets the block stored under that key go, so that a copy without
+// memory leaves the list as it was.
+void Replace(ProzessPrmListe& list, const int* key, const ProzessPrm& block);
 
 void Remove(ProzessPrmListe2& list, int module, int id, int variant);
 void Remove(ProzessPrmListe& list, int module, int id, int variant);

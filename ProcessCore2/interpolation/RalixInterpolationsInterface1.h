@@ -929,6 +929,9 @@ private:
     {
         return MitCode<2>(std::forward<F>(operation));
     }
+    // The margin a run works with: as AlgorithmusRand, but a demosaicing
+    // object that finds no memory throws its 2 on to the run.
+    int LaufRand(int nummer);
     // Every operation that hands what its objects throw on to its caller
     // runs through here: their ints pass unchanged, and a failed allocation
     // of the standard library becomes the objects' own 2, so that a caller

@@ -301,7 +301,7 @@ int RalixInterpolationsInterface1::FarbinterpolationRandstreifen(int typ, int nu
         auto kern = [&](CBereich_Offset* b, CI2Matrix* m, CI2Matrix* const* e) {
             return FarbinterpolationKernbereich(nummer, b, m, e[0], e[1], e[2]);
         };
-        return Randstreifen(typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, kern);
+        return Randstreifen(typ, LaufRand(nummer), bereich, mosaik, aus, 3, kern);
     });
 }
 
@@ -470,18 +470,18 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         const int auswahl = (randModus == 1 ? kAlleRaender : (randModus & kAlleRaender)) & ~bandRaender;
         // A strip that would be refused refuses the run before the core writes
         // a sample: the caller's planes stay as they were.
-        if (randModus != 0 && AlgorithmusRand(nummer) >= 1) {
+        if (randModus != 0 && LaufRand(nummer) >= 1) {
             CI2Matrix* aus[3] = {e0, e1, e2};
             for (const Rand& r : kRaender)
                 if (auswahl & r.bit)
                     if (const int s =
-                            Randstreifen(r.typ, AlgorithmusRand(nummer), bereich, mosaik, aus, 3, nullptr, true);
+                            Randstreifen(r.typ, LaufRand(nummer), bereich, mosaik, aus, 3, nullptr, true);
                         s != 0)
                         return s;
         }
         const int H = bereich->bottom - bereich->top + 1;
         const int W = bereich->right - bereich->left + 1;
-        const int m = AlgorithmusRand(nummer);
+        const int m = LaufRand(nummer);
         // The inner area in the planes' coordinates.
         CBereich innen;
         innen.top = std::max(m, 2);
@@ -682,7 +682,7 @@ int RalixInterpolationsInterface1::RivaVerezStreifen(int art, int seite, int num
     if (art == kArtD)
         static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
     else
-        raender->SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+        raender->SetRandbreite(std::max(LaufRand(nummer), 2));
 
     const int rs = rvGeometrie[1], cs = rvGeometrie[2], rf = rvGeometrie[3], cf = rvGeometrie[4];
     StreifenMass mass{1, 1, 1, cs};
@@ -723,7 +723,7 @@ int RalixInterpolationsInterface1::RivaVerezStreifenPruefen(int art, int nummer,
     if (art == kArtBayer)
         geplant = modus != 0 ? kAlleRaender : 0;
     else if (modus != 0 && !(modus == 64 && (art == kArtF || art == kArtB)) &&
-             (art == kArtD || AlgorithmusRand(nummer) > 0))
+             (art == kArtD || LaufRand(nummer) > 0))
         geplant = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
     for (const Rand& r : kRaender)
         if (geplant & r.bit)
@@ -733,7 +733,7 @@ int RalixInterpolationsInterface1::RivaVerezStreifenPruefen(int art, int nummer,
     // centre the core area misses; a check of sizes alone answers so too.
     const bool mitRgb = art == kArtE || art == kArtF;
     const int anzahl = mitRgb ? 0 : art == kArtBayer ? 1 : 3;
-    const bool mitRand = art == kArtD || AlgorithmusRand(nummer) > 0;
+    const bool mitRand = art == kArtD || LaufRand(nummer) > 0;
     const bool nurKern = modus == 64 && (art == kArtF || art == kArtB);
     const int auswahl = modus == 1 ? kAlleRaender : (modus & kAlleRaender);
     if (art == kArtBayer || !mitRand || modus == 0 || nurKern || auswahl == kAlleRaender || !bereich || !bild ||
@@ -743,7 +743,7 @@ int RalixInterpolationsInterface1::RivaVerezStreifenPruefen(int art, int nummer,
     if (art == kArtD)
         static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
     else
-        raender->SetRandbreite(std::max(AlgorithmusRand(nummer), 2));
+        raender->SetRandbreite(std::max(LaufRand(nummer), 2));
     CBereich kern;
     raender->Kernbereich(&kern);
     bool passt = !mitRgb || kern.EnthaeltBildmitte(rgb->rows, rgb->columns);
@@ -805,7 +805,7 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     if (art == kArtD) {
         static_cast<RandBereiche003&>(*raender).SetRandbreiten(2, 4);
     } else {
-        const int m = AlgorithmusRand(nummer);
+        const int m = LaufRand(nummer);
         mitRand = m > 0;
         if (mitRand)
             raender->SetRandbreite(std::max(m, 2));

@@ -266,6 +266,15 @@ RGBMoireFilter000* RalixInterpolationsInterface1::Siebmoire(int nummer)
 
 int RalixInterpolationsInterface1::AlgorithmusRand(int nummer)
 {
+    try {
+        return LaufRand(nummer);
+    } catch (int) {
+        return 60;
+    }
+}
+
+int RalixInterpolationsInterface1::LaufRand(int nummer)
+{
     switch (nummer) {
     case 3002: return hf001.Randbreite();
     case 3003: return hfA001.Randbreite();
@@ -290,7 +299,11 @@ int RalixInterpolationsInterface1::AlgorithmusRand(int nummer)
             return o->Randbreite();
         if (BMFarbinterpolationH000* o = FamilieH(nummer))
             return o->Randbreite();
-    } catch (int) {
+    } catch (int code) {
+        // A run that went on with the fallback would compute its borders
+        // for a margin its object does not have, and answer success.
+        if (code == 2)
+            throw;
     }
     return 60;
 }

@@ -432,31 +432,39 @@ int RalixInterpolationsInterface1::PrmNameZuId(int* id, const char* name)
     return 0;
 }
 
+// Filing and loading copy the block through the list, and a copy may find no
+// memory: that answers 2, the list and the blocks as they were.
 int RalixInterpolationsInterface1::SchreibePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (liste)
-        paramblocks::WriteBlock(*this, *liste, kModul, id, variante);
-    return 0;
+    return Geschuetzt([&] {
+        if (liste)
+            paramblocks::WriteBlock(*this, *liste, kModul, id, variante);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante)
 {
     for (int id : kListenBloecke)
-        SchreibePrmBlock(id, variante, liste);
+        if (const int code = SchreibePrmBlock(id, variante, liste); code != 0)
+            return code;
     return 0;
 }
 
 int RalixInterpolationsInterface1::LesePrmBlock(int id, int variante, ProzessPrmListe2* liste)
 {
-    if (liste)
-        paramblocks::ReadBlock(*this, *liste, kModul, id, variante);
-    return 0;
+    return Geschuetzt([&] {
+        if (liste)
+            paramblocks::ReadBlock(*this, *liste, kModul, id, variante);
+        return 0;
+    });
 }
 
 int RalixInterpolationsInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante)
 {
     for (int id : kListenBloecke)
-        LesePrmBlock(id, variante, liste);
+        if (const int code = LesePrmBlock(id, variante, liste); code != 0)
+            return code;
     return 0;
 }
 

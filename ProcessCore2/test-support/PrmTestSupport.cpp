@@ -1,5 +1,7 @@
 #include "PrmTestSupport.h"
 
+#include <sstream>
+
 namespace testsupport {
 
 ProzessPrm Block(const char* name, const std::vector<int>& keys, const std::vector<int>& ints,
@@ -31,6 +33,27 @@ std::vector<std::string> Names(ProzessPrmListe& list)
         names.emplace_back(block.name);
     }
     return names;
+}
+
+std::string Inhalt(ProzessPrmListe& list)
+{
+    std::ostringstream s;
+    s.precision(17);
+    for (int k = 0; k < list.Count(); ++k) {
+        ProzessPrm block;
+        list.GetAt(k, block);
+        s << block.name << " {";
+        for (int v : block.OPrm)
+            s << ' ' << v;
+        s << " } {";
+        for (int v : block.IPrm)
+            s << ' ' << v;
+        s << " } {";
+        for (double v : block.DPrm)
+            s << ' ' << v;
+        s << " }\n";
+    }
+    return s.str();
 }
 
 std::string ChainFault(const ProzessPrmListe2& list)

@@ -16,6 +16,8 @@ ProzessPrm Block(const char* name, const std::vector<int>& keys, const std::vect
 
 std::vector<std::vector<int>> Keys(ProzessPrmListe& list);
 std::vector<std::string> Names(ProzessPrmListe& list);
+// Every block of the list in order, keys, values and name, as one text.
+std::string Inhalt(ProzessPrmListe& list);
 
 // Empty when the chain is sound; else what is wrong with it (a head with a
 // predecessor, a back link that does not match, a count that differs).

@@ -3,6 +3,7 @@
 #include "BildFFT01.h"
 #include "DWT00.h"
 #include "FFT01.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 using testsupport::Image;
@@ -261,6 +264,67 @@ TEST(BildFFT01, BandedCrossCorrelationMatchesForAnyBandsAndThreads)
     f->SetzePrmWerte(1300, mittelwert, nullptr);
     ASSERT_EQ(f->FFTKreuzKorrelation(&av, &bv, &o, 1), 0);
     EXPECT_EQ(aus.samples, ref.samples);
+}
+
+// The banded correlation's passes run through the band runner: a band that
+// finds no memory must refuse the correlation before the output is written,
+// never leave rows of the spectra untransformed under a 0.
+TEST(BildFFT01, BandedCrossCorrelationWithoutMemoryWritesNothing)
+{
+    const int R = 48, C = 40;
+    Image a = Zufall(R, C, 11, 4000), b = Zufall(R, C, 12, 4000);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(4);
+    struct Ergebnis {
+        int code = 0;
+        bool geworfen = false;
+        std::vector<uint16_t> aus;
+    };
+    const auto rechnen = [&](long fehler, long* zaehlung) {
+        auto f = Fassade();
+        const int vierStreifen[3] = {16383, 4, 0};
+        f->SetzePrmWerte(2200, vierStreifen, nullptr);
+        Image aus(R, C, 77);
+        CI2Matrix av = a.view(), bv = b.view(), o = aus.view();
+        Ergebnis e;
+        const auto aufruf = [&] {
+            try {
+                e.code = f->FFTKreuzKorrelation(&av, &bv, &o, 1);
+            } catch (const std::bad_alloc&) {
+                // The image facade lets the allocation failures of its
+                // Fourier object reach the caller.
+                e.geworfen = true;
+            }
+        };
+        if (zaehlung) {
+            *zaehlung = speicherfehler::Zaehlen(aufruf);
+        } else {
+            const speicherfehler::Scharf scharf(fehler, true);
+            aufruf();
+        }
+        e.aus = aus.samples;
+        return e;
+    };
+    long zaehlung = 0;
+    const Ergebnis ohne = rechnen(-1, &zaehlung);
+    ASSERT_EQ(ohne.code, 0);
+    const std::vector<uint16_t> unberuehrt(ohne.aus.size(), 77);
+    int zwei = 0;
+    for (long k = 0; k < zaehlung; ++k) {
+        const Ergebnis mit = rechnen(k, nullptr);
+        const std::string wo = "allocation " + std::to_string(k) + " of " + std::to_string(zaehlung);
+        if (!mit.geworfen && mit.code == 0) {
+            EXPECT_TRUE(mit.aus == ohne.aus) << wo << ": 0 with another correlation";
+            continue;
+        }
+        if (!mit.geworfen) {
+            EXPECT_EQ(mit.code, 2) << wo;
+            ++zwei;
+        }
+        EXPECT_TRUE(mit.aus == unberuehrt) << wo << ": the output written by a refusal";
+    }
+    EXPECT_GT(zwei, 0) << "no band found itself without memory";
+    omp_set_num_threads(threads);
 }
 
 TEST(BildFFT01, ConvolutionWithACentredPointNearlyReturnsTheInput)

@@ -4,6 +4,7 @@
 #include "Farbmathematik.h"
 #include "ProzessPrm.h"
 #include "ProzessPrmListe2.h"
+#include "PrmTestSupport.h"
 #if !defined(_WIN32)
 #include "SpeicherFehler.h"
 #endif
@@ -1127,5 +1128,113 @@ TEST(RalixFarbtransformationsInterface1, ImageOperationsAnswerTwoWhenMemoryRunsO
         EXPECT_GT(zwei, 0);
     }
     omp_set_num_threads(threads);
+}
+#endif
+
+#if !defined(_WIN32)
+// Setting a block builds its matrices, and filing or loading one copies it
+// through the list: memory that runs out answers 2 with every block, name
+// and the list as they were, never an exception.
+TEST(RalixFarbtransformationsInterface1, BlockOperationsAnswerTwoWhenMemoryRunsOut)
+{
+    const int ids[] = {1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 12000};
+    const auto zustand = [&](Facade& f) {
+        std::string s;
+        for (int id : ids) {
+            int nI = 0, nD = 0;
+            f.PrmGroesse(id, &nI, &nD);
+            std::vector<int> iw(std::size_t(nI) + 1, -7);
+            std::vector<double> dw(std::size_t(nD) + 1, -7.0);
+            f.HolePrmWerte(id, iw.data(), dw.data());
+            char name[256] = {};
+            f.PrmName(id, name);
+            s += std::string(name) + ":";
+            for (int v : iw)
+                s += " " + std::to_string(v);
+            for (double v : dw)
+                s += " " + std::to_string(v);
+            s += "\n";
+        }
+        return s;
+    };
+    const auto anders = [] {
+        auto f = std::make_unique<Facade>();
+        f->SetzePCSMatrix(1, Diagonal(2, 3, 4));
+        f->SetzeXYZMatrix(1, Diagonal(1.1, 1, 0.9));
+        f->SetzePrmName(2000, "ANDERS");
+        return f;
+    };
+    // Another facade's blocks, variant 0, behind one of another module.
+    const auto liste = [&] {
+        auto l = std::make_unique<ProzessPrmListe2>();
+        EXPECT_EQ(anders()->SchreibeAllePrmBloecke(l.get(), 0), 0);
+        l->PushFront(testsupport::Block("FREMD", {9, 1, 0}, {1, 2, 3}));
+        return l;
+    };
+    const auto setzen = [&](int id) {
+        return [&, id](Facade& f, ProzessPrmListe2&) {
+            std::array<int, 256> iw{};
+            std::array<double, 256> dw{};
+            {
+                const speicherfehler::Pause eigen;
+                anders()->HolePrmWerte(id, iw.data(), dw.data());
+            }
+            return f.SetzePrmWerte(id, iw.data(), dw.data());
+        };
+    };
+    using Aufruf = std::function<int(Facade&, ProzessPrmListe2&)>;
+    const struct {
+        const char* name;
+        Aufruf op;
+    } faelle[] = {
+        {"SetzePrmWerte 2000", setzen(2000)},
+        {"SetzePrmWerte 6000", setzen(6000)},
+        {"SchreibePrmBlock 2000", [](Facade& f, ProzessPrmListe2& l) { return f.SchreibePrmBlock(2000, 0, &l); }},
+        {"LesePrmBlock 2000", [](Facade& f, ProzessPrmListe2& l) { return f.LesePrmBlock(2000, 0, &l); }},
+        {"LesePrmBlock 6000", [](Facade& f, ProzessPrmListe2& l) { return f.LesePrmBlock(6000, 0, &l); }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        struct Ergebnis {
+            int code = -1;
+            std::string fassade, liste;
+        };
+        const auto lauf = [&](long fehler, long* zaehlung) {
+            Facade f;
+            auto l = liste();
+            Ergebnis e;
+            const auto aufruf = [&] { EXPECT_NO_THROW(e.code = fall.op(f, *l)); };
+            if (zaehlung) {
+                *zaehlung = speicherfehler::Zaehlen(aufruf);
+            } else {
+                const speicherfehler::Scharf scharf(fehler, true);
+                aufruf();
+            }
+            e.fassade = zustand(f);
+            e.liste = testsupport::Inhalt(*l);
+            return e;
+        };
+        long zaehlung = 0;
+        const Ergebnis ohne = lauf(-1, &zaehlung);
+        ASSERT_EQ(ohne.code, 0);
+        Facade neu;
+        const std::string vorher = zustand(neu), vorherListe = testsupport::Inhalt(*liste());
+        ASSERT_TRUE(ohne.fassade != vorher || ohne.liste != vorherListe);
+        int zwei = 0;
+        for (long k = 0; k < zaehlung; ++k) {
+            const Ergebnis mit = lauf(k, nullptr);
+            const std::string wo = "allocation " + std::to_string(k) + " of " + std::to_string(zaehlung);
+            if (mit.code == 0) {
+                EXPECT_EQ(mit.fassade, ohne.fassade) << wo;
+                EXPECT_EQ(mit.liste, ohne.liste) << wo;
+                continue;
+            }
+            ++zwei;
+            EXPECT_EQ(mit.code, 2) << wo;
+            EXPECT_EQ(mit.fassade, vorher) << wo;
+            EXPECT_EQ(mit.liste, vorherListe) << wo;
+        }
+        EXPECT_GT(zwei, 0);
+    }
 }
 #endif

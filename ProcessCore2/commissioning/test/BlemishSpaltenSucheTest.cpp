@@ -1,10 +1,15 @@
 #include "BlemishSpaltenSuche1.h"
 
+#include "RalixInterpolationsInterface1.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 using testsupport::Image;
 
@@ -153,4 +158,98 @@ TEST(BlemishSpaltenSuche, AbortReachesTheCallerAndTheListGetsItsMonitorBack)
     EXPECT_EQ(s.arbeitsbild->data, nullptr);
     EXPECT_EQ(list.monitor, &list.ownMonitor);
     EXPECT_EQ(testsupport::Labels(*s.zeitTabelle).back().rfind("SpaltenExtraktion", 0), 0u);
+}
+
+// The columns found reach the caller's list through a merge, which needs a
+// mask of its own: a merge without memory must make the search answer 2,
+// never 0 with the columns missing. So too on the facade, alone and in the
+// dark-frame search with the column search on.
+TEST(BlemishSpaltenSuche, EveryFailingAllocationAnswersTwoOrTheColumnsFound)
+{
+    Image img = MitSpalte(64, 64, 0, 63);
+    img.at(40, 40) = 9000;
+    using Lauf = std::function<int(CI2Matrix*, CBlemishPixel2*)>;
+    const auto klasse = [](bool getrimmt) -> std::function<Lauf()> {
+        return [getrimmt]() -> Lauf {
+            auto monitor = std::make_shared<AblaufUeberwachung>();
+            std::shared_ptr<BlemishSpaltenSuche1> s =
+                getrimmt ? std::make_shared<BlemishSpaltenSuche2>(monitor.get())
+                         : std::make_shared<BlemishSpaltenSuche1>(monitor.get());
+            return [monitor, s](CI2Matrix* v, CBlemishPixel2* l) { return s->Suche(v, l); };
+        };
+    };
+    // Block 1's switches: int 2 the column search, int 3 the cluster search.
+    const auto fassade = [](bool suchen) -> std::function<Lauf()> {
+        return [suchen]() -> Lauf {
+            std::shared_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
+            int iw[RalixInterpolationsInterface1::kMaxInt] = {};
+            double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
+            f->HolePrmWerte(1, iw, dw);
+            iw[2] = 1;
+            iw[3] = 0;
+            f->SetzePrmWerte(1, iw, dw);
+            return [f, suchen](CI2Matrix* v, CBlemishPixel2* l) {
+                return suchen ? f->BlemishSuchen(-1, v, l) : f->BlemishSpaltenSuche(273, v, l);
+            };
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<Lauf()> neu;
+    } faelle[] = {
+        {"plain mean", klasse(false)},
+        {"trimmed mean", klasse(true)},
+        {"facade's column search 273", fassade(false)},
+        {"facade's dark-frame search with the column search", fassade(true)},
+    };
+    const auto spalten = [](const CBlemishPixel2& l) {
+        std::vector<int> v{l.columnDefectCount, l.doubleColumnCount, l.pointCount, l.rowDefectCount, l.clusterCount};
+        for (int i = 0; i < l.columnDefectCount; ++i) {
+            const Spaltendefekt& d = l.columnDefects.storage[std::size_t(i)];
+            v.insert(v.end(), {d.column, d.firstRow, d.lastRow});
+        }
+        for (int i = 0; i < l.doubleColumnCount; ++i) {
+            const Doppelspaltendefekt& d = l.doubleColumns.storage[std::size_t(i)];
+            v.insert(v.end(), {d.column, d.firstRow, d.lastRow});
+        }
+        return v;
+    };
+    for (const auto& fall : faelle) {
+        const auto rechnen = [&](long fehler, long* zaehlung, std::vector<int>* liste) {
+            const Lauf lauf = fall.neu();
+            CI2Matrix v = img.view();
+            CBlemishPixel2 l(100);
+            int code = 0;
+            const auto aufruf = [&] {
+                try {
+                    code = lauf(&v, &l);
+                } catch (int c) {
+                    code = c;
+                }
+            };
+            if (zaehlung) {
+                *zaehlung = speicherfehler::Zaehlen(aufruf);
+            } else {
+                const speicherfehler::Scharf scharf(fehler, true);
+                aufruf();
+            }
+            *liste = spalten(l);
+            return code;
+        };
+        long zaehlung = 0;
+        std::vector<int> ohne;
+        ASSERT_EQ(rechnen(-1, &zaehlung, &ohne), 0) << fall.name;
+        ASSERT_GT(ohne[0], 0) << fall.name;
+        for (long k = 0; k < zaehlung; ++k) {
+            std::vector<int> mit;
+            const int code = rechnen(k, nullptr, &mit);
+            const std::string wo =
+                std::string(fall.name) + ", allocation " + std::to_string(k) + " of " + std::to_string(zaehlung);
+            if (code == 0) {
+                EXPECT_EQ(mit, ohne) << wo << ": 0 with other defects";
+            } else {
+                EXPECT_EQ(code, 2) << wo;
+            }
+        }
+    }
 }

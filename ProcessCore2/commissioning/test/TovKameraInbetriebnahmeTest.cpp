@@ -3,6 +3,7 @@
 #include "PrmTestSupport.h"
 #include "SpeicherFehler.h"
 #include "ProzessPrmListe2.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 #include "TovKameraInbetriebnahmeInterface1.h"
 
@@ -180,6 +181,44 @@ TEST(KameraInbetriebnahme, AttachedListIsReadForEveryTypeAndIndexRemembered)
     f->LoeschePrmSatz(0, 4);
     f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes);
     EXPECT_EQ(count, 0);
+}
+
+// Attaching a list loads the interpolation facade's sets from it, copies that
+// take memory: a set that could not be loaded is answered with 2, never 0
+// with the defaults in its place.
+TEST(KameraInbetriebnahme, ASetWithoutMemoryToLoadIsAnswered)
+{
+    const auto lauf = [](long fehler, long* zaehlung, std::vector<int>* satz) {
+        Facade f;
+        ProzessPrmListe2 liste;
+        liste.PushFront(Block("SUCHE", {0, 1, 0}, {5000, 3, 1, 0, 11}));
+        int code = -1;
+        if (zaehlung) {
+            *zaehlung = speicherfehler::Zaehlen([&] { code = f->SetzePrmListe(&liste); });
+        } else {
+            const speicherfehler::Scharf scharf(fehler, true);
+            code = f->SetzePrmListe(&liste);
+        }
+        satz->assign(5, -1);
+        std::vector<double> d(11);
+        f->HolePrmSatzWerte(0, satz->data(), d.data());
+        return code;
+    };
+    long zaehlung = 0;
+    std::vector<int> ohne, mit;
+    ASSERT_EQ(lauf(-1, &zaehlung, &ohne), 0);
+    ASSERT_EQ(ohne, (std::vector<int>{5000, 3, 1, 0, 11}));
+    int zwei = 0;
+    for (long k = 0; k < zaehlung; ++k) {
+        const int code = lauf(k, nullptr, &mit);
+        if (code == 0) {
+            EXPECT_EQ(mit, ohne) << "allocation " << k << " of " << zaehlung;
+        } else {
+            EXPECT_EQ(code, 2) << "allocation " << k << " of " << zaehlung;
+            ++zwei;
+        }
+    }
+    EXPECT_GT(zwei, 0);
 }
 
 TEST(KameraInbetriebnahme, OperationsWithoutAttachedListRefuse)

@@ -9,6 +9,7 @@
 #include "BMFarbinterpolation031.h"
 #include "BMFarbinterpolation036.h"
 #include "RGBMoireFilter000.h"
+#include "SpeicherFehler.h"
 #include "SyntheticFrames.h"
 #include "TestSupport.h"
 
@@ -540,6 +541,89 @@ TEST(RalixFarbinterpolation, ARefusedBorderStripLeavesThePlanesAsTheyWere)
                 EXPECT_EQ(f->GruenInterpolationBereich(nummer, &gb, fall.mosaik, &vg), 8);
                 EXPECT_EQ(std::count(g.samples.begin(), g.samples.end(), fuell), std::ptrdiff_t(g.samples.size()));
             }
+}
+
+// The margin of a run with borders comes from the number's demosaicing
+// object. Where that object finds no memory, the fallback margin of the
+// margin query is not the object's: the run must answer 2, not strips and
+// zeroed borders of the wrong width under a 0.
+TEST(RalixFarbinterpolation, AMarginWithoutMemoryRefusesTheRunWithBorders)
+{
+    constexpr int n = 160;
+    Image mosaik;
+    mosaik.rows = n;
+    mosaik.columns = n;
+    mosaik.samples = fixtures::Random(n, n, 31u);
+    CI2Matrix m = mosaik.view();
+    using Lauf = std::function<int(RalixInterpolationsInterface1&, CBereich_Offset&, Drei&)>;
+    const auto mitRand = [&m](int nummer) -> Lauf {
+        return [&m, nummer](RalixInterpolationsInterface1& f, CBereich_Offset& b, Drei& e) {
+            return f.FarbinterpolationMitRand(nummer, &b, &m, &e.vr, &e.vg, &e.vb);
+        };
+    };
+    const auto streifen = [&m](int typ, int nummer) -> Lauf {
+        return [&m, typ, nummer](RalixInterpolationsInterface1& f, CBereich_Offset& b, Drei& e) {
+            return f.FarbinterpolationRandstreifen(typ, nummer, &b, &m, &e.vr, &e.vg, &e.vb);
+        };
+    };
+    const struct {
+        const char* name;
+        int randModus;
+        Lauf lauf;
+    } faelle[] = {
+        {"2015 with border word 0", 0, mitRand(2015)},
+        {"2116 with border word 0", 0, mitRand(2116)},
+        {"2043 with every border", 1, mitRand(2043)},
+        {"left strip of 2015", 1, streifen(0, 2015)},
+        {"top strip of 2116", 1, streifen(3, 2116)},
+    };
+    for (const auto& fall : faelle) {
+        struct Ergebnis {
+            int code = 0;
+            std::vector<uint16_t> ebenen;
+        };
+        const auto rechnen = [&](long fehler, long* zaehlung) {
+            auto f = Neu();
+            Randmodus(*f, fall.randModus);
+            CBereich_Offset b = Bereich(0, 0, n - 1, n - 1, 1);
+            Drei e(n, n, 7);
+            Ergebnis r;
+            const auto aufruf = [&] {
+                try {
+                    r.code = fall.lauf(*f, b, e);
+                } catch (int code) {
+                    r.code = code;
+                }
+            };
+            if (zaehlung) {
+                *zaehlung = speicherfehler::Zaehlen(aufruf);
+            } else {
+                const speicherfehler::Scharf scharf(fehler, true);
+                aufruf();
+            }
+            for (const Image* p : {&e.r, &e.g, &e.b})
+                r.ebenen.insert(r.ebenen.end(), p->samples.begin(), p->samples.end());
+            return r;
+        };
+        long zaehlung = 0;
+        const Ergebnis ohne = rechnen(-1, &zaehlung);
+        ASSERT_EQ(ohne.code, 0) << fall.name;
+        const std::vector<uint16_t> unberuehrt(ohne.ebenen.size(), 7);
+        int zwei = 0;
+        for (long k = 0; k < zaehlung; ++k) {
+            const Ergebnis mit = rechnen(k, nullptr);
+            const std::string wo =
+                std::string(fall.name) + ", allocation " + std::to_string(k) + " of " + std::to_string(zaehlung);
+            if (mit.code == 0) {
+                EXPECT_TRUE(mit.ebenen == ohne.ebenen) << wo << ": 0 with other planes";
+            } else {
+                EXPECT_EQ(mit.code, 2) << wo;
+                EXPECT_TRUE(mit.ebenen == unberuehrt) << wo << ": planes written by a refusal";
+                ++zwei;
+            }
+        }
+        EXPECT_GT(zwei, 0) << fall.name;
+    }
 }
 
 TEST(RalixFarbinterpolation, RegionRunTakesTheFilterPathOnlyWhereAsked)

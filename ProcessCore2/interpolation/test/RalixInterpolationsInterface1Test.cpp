@@ -284,6 +284,114 @@ TEST(RalixFacade, BlockRoundTripThroughAListKeepsVariantsApart)
     EXPECT_EQ(n, 1);
 }
 
+// Filing and loading a block copy it through the list, which takes memory:
+// a copy without it answers 2 with the facade's blocks and the list as they
+// were, never an exception.
+TEST(RalixFacade, BlockOperationsAnswerTwoWhenMemoryRunsOut)
+{
+    const int ids[] = {1, 2000, 18001};
+    const auto zustand = [&](RalixInterpolationsInterface1& f) {
+        std::string s;
+        for (int id : ids) {
+            std::vector<int> iw(RalixInterpolationsInterface1::kMaxInt, -7);
+            std::vector<double> dw(RalixInterpolationsInterface1::kMaxDouble, -7.0);
+            f.HolePrmWerte(id, iw.data(), dw.data());
+            s += Name(f, id) + ":";
+            for (int v : iw)
+                s += " " + std::to_string(v);
+            for (double v : dw)
+                s += " " + std::to_string(v);
+            s += "\n";
+        }
+        return s + (f.spaltenSucheAn ? "columns" : "") + (f.clusterSucheAn ? " clusters" : "");
+    };
+    // A list holding another facade's blocks, variant 0, behind one block of
+    // another module.
+    const auto liste = [&] {
+        auto anders = Neu();
+        int iw[5] = {5000, 3, 1, 0, 11};
+        double dw[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+        anders->SetzePrmWerte(1, iw, dw);
+        anders->SetzePrmName(1, "ANDERS");
+        auto l = std::make_unique<ProzessPrmListe2>();
+        for (int id : ids)
+            EXPECT_EQ(anders->SchreibePrmBlock(id, 0, l.get()), 0);
+        l->PushFront(testsupport::Block("FREMD", {9, 1, 0}, {1, 2, 3}));
+        return l;
+    };
+    using Aufruf = std::function<int(RalixInterpolationsInterface1&, ProzessPrmListe2&)>;
+    const struct {
+        const char* name;
+        Aufruf op;
+    } faelle[] = {
+        {"SchreibePrmBlock", [](RalixInterpolationsInterface1& f, ProzessPrmListe2& l) {
+             return f.SchreibePrmBlock(2000, 0, &l);
+         }},
+        {"LesePrmBlock", [](RalixInterpolationsInterface1& f, ProzessPrmListe2& l) {
+             return f.LesePrmBlock(1, 0, &l);
+         }},
+        {"SchreibeAllePrmBloecke", [](RalixInterpolationsInterface1& f, ProzessPrmListe2& l) {
+             return f.SchreibeAllePrmBloecke(&l, 0);
+         }},
+        {"LeseAllePrmBloecke", [](RalixInterpolationsInterface1& f, ProzessPrmListe2& l) {
+             return f.LeseAllePrmBloecke(&l, 0);
+         }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        struct Ergebnis {
+            int code = -1;
+            std::string fassade, liste;
+        };
+        const auto lauf = [&](long fehler, long* zaehlung) {
+            auto f = Neu();
+            auto l = liste();
+            Ergebnis e;
+            const auto aufruf = [&] {
+                EXPECT_NO_THROW(e.code = fall.op(*f, *l));
+            };
+            if (zaehlung) {
+                *zaehlung = speicherfehler::Zaehlen(aufruf);
+            } else {
+                const speicherfehler::Scharf scharf(fehler, true);
+                aufruf();
+            }
+            e.fassade = zustand(*f);
+            e.liste = testsupport::Inhalt(*l);
+            return e;
+        };
+        long zaehlung = 0;
+        const Ergebnis ohne = lauf(-1, &zaehlung);
+        ASSERT_EQ(ohne.code, 0);
+        Ergebnis vorher;
+        {
+            auto f = Neu();
+            auto l = liste();
+            vorher.fassade = zustand(*f);
+            vorher.liste = testsupport::Inhalt(*l);
+        }
+        ASSERT_TRUE(ohne.fassade != vorher.fassade || ohne.liste != vorher.liste);
+        int zwei = 0;
+        for (long k = 0; k < zaehlung; ++k) {
+            const Ergebnis mit = lauf(k, nullptr);
+            const std::string wo = "allocation " + std::to_string(k) + " of " + std::to_string(zaehlung);
+            if (mit.code == 0) {
+                EXPECT_EQ(mit.fassade, ohne.fassade) << wo;
+                EXPECT_EQ(mit.liste, ohne.liste) << wo;
+                continue;
+            }
+            ++zwei;
+            EXPECT_EQ(mit.code, 2) << wo;
+            // The blocks before the one that failed may be filed or loaded.
+            if (std::string(fall.name).find("Alle") == std::string::npos) {
+                EXPECT_EQ(mit.fassade, vorher.fassade) << wo;
+                EXPECT_EQ(mit.liste, vorher.liste) << wo;
+            }
+        }
+        EXPECT_GT(zwei, 0);
+    }
+}
+
 TEST(RalixFacade, ShortStoredBlockChangesOnlyItsFirstValues)
 {
     auto f = Neu();
