@@ -45,7 +45,7 @@ void Paare(int phase, const CI2Matrix& s, Null null, Schreiben schreib, A a, B b
     const int rows = s.rows;
     const int cols = s.columns;
     const std::size_t stride = std::size_t(cols);
-    BandRunner{rows, 64, 1}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, 64, 1}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y) {
             null(y);
             if (y == 0 || y == rows - 1)
@@ -62,7 +62,8 @@ void Paare(int phase, const CI2Matrix& s, Null null, Schreiben schreib, A a, B b
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 template <class A, class B>
@@ -116,7 +117,7 @@ int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
     if (d >= s.rows)
         return -4;
     const std::ptrdiff_t stride = s.columns;
-    BandRunner{s.rows, 64, d}.Run([&](int first, int end) {
+    if (const int code = BandRunner{s.rows, 64, d}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < s.columns; ++x) {
                 const std::size_t i = std::size_t(y) * std::size_t(stride) + std::size_t(x);
@@ -128,7 +129,8 @@ int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
                     t.planes[k][i] = uint16_t(w[k]);
             }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -145,7 +147,7 @@ int Differenzen(const CI2Matrix& s, CI2Matrix& t, bool horizontal, Wert wert)
 {
     const int n = horizontal ? s.columns : s.rows;
     const std::size_t stride = std::size_t(s.columns);
-    BandRunner{s.rows, 64, horizontal ? 0 : n}.Run([&](int first, int end) {
+    if (const int code = BandRunner{s.rows, 64, horizontal ? 0 : n}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < s.columns; ++x) {
                 const std::size_t i = std::size_t(y) * stride + std::size_t(x);
@@ -153,7 +155,8 @@ int Differenzen(const CI2Matrix& s, CI2Matrix& t, bool horizontal, Wert wert)
                                  horizontal ? x : y, n);
             }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -42,7 +42,7 @@ bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
     if (ni <= 0 || nj <= 0)
         return false;
     const std::size_t zs = std::size_t(dst.columns);
-    BandRunner{ni, 16, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{ni, 16, 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
             for (int j = 0; j < nj; ++j) {
                 uint16_t* z = dst.data + std::size_t(2 * i) * zs + std::size_t(2 * j);
@@ -50,7 +50,8 @@ bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
                       [&](int a, int b, int64_t v) { z[std::size_t(a) * zs + std::size_t(b)] = uint16_t(v); });
             }
         return 0;
-    });
+    }))
+        throw code;
     return true;
 }
 
@@ -443,7 +444,7 @@ int BayerFarbVerschiebung(int n, CI2Matrix& bild)
     std::vector<uint16_t> grenzen(std::size_t(baender - 1) * zs);
     for (int b = 1; b < baender; ++b)
         std::copy_n(zeile(2 * b * laeufer.band + 1), zs, grenzen.data() + std::size_t(b - 1) * zs);
-    laeufer.Run([&](int first, int end) {
+    if (const int code = laeufer.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const int y = 2 * i;
             uint16_t* oben = zeile(y);
@@ -458,6 +459,7 @@ int BayerFarbVerschiebung(int n, CI2Matrix& bild)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }

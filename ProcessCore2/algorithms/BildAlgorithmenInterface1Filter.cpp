@@ -1015,11 +1015,12 @@ int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int varia
         auto band = [C](CI2Matrix* m, int first, int end) {
             return CI2Matrix{end - first, m->columns, m->data + std::size_t(first) * C};
         };
-        BandRunner{bild->rows, BandRunner::HeightFor(bild->rows)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{bild->rows, BandRunner::HeightFor(bild->rows)}.Run([&](int first, int end) {
             CI2Matrix r = band(referenz, first, end), f = band(bild, first, end), s = band(staerke, first, end);
             tiefpass->VariantenStep(variante, lauf, v[3], &s, &r, &f);
             return 0;
-        });
+        }))
+            return code;
     }
     if (modus != 1 && modus != 2)
         BildCopy(bild, referenz);

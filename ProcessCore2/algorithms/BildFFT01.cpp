@@ -172,10 +172,11 @@ struct BildFFT01::Spektrum {
             body(0, rows);
             return;
         }
-        BandRunner{rows, 16, 0}.Run([&](int first, int end) {
+        if (const int code = BandRunner{rows, 16, 0}.Run([&](int first, int end) {
             body(first, end);
             return 0;
-        });
+        }))
+            throw code;
     }
 
     // Transposition in bands of 16 source rows, the tile height, so each band
@@ -774,11 +775,12 @@ int BildFFT01::KreuzKorrelationIntern(int baender, int sequentiell, const CI2Mat
             }
             return;
         }
-        BandRunner{n, 1, 0}.Run([&](int i, int) {
+        if (const int code = BandRunner{n, 1, 0}.Run([&](int i, int) {
             const Bereich z = Band(i, n, len);
             body(i, z.first, z.second);
             return 0;
-        });
+        }))
+            throw code;
     };
 
     if (MittelwertAbziehen) {

@@ -113,15 +113,16 @@ public:
             summen.resize(bins);
         T* t = tafeln.data();
         uint64_t* s = summen.data();
-        BandRunner{zeilen, hoehe}.Run([&](int first, int end) {
+        if (const int code = BandRunner{zeilen, hoehe}.Run([&](int first, int end) {
             T* eigen = t + std::size_t(first / hoehe) * bins;
             std::fill(eigen, eigen + bins, T(0));
             zaehle(first, end, eigen);
             return 0;
-        });
+        }))
+            throw code;
         // The bins, in runs of kStueck, added up on all cores as well.
         const int stuecke = int((bins + kStueck - 1) / kStueck);
-        BandRunner{stuecke, BandRunner::HeightFor(stuecke, 64, 4)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{stuecke, BandRunner::HeightFor(stuecke, 64, 4)}.Run([&](int first, int end) {
             const std::size_t a = std::size_t(first) * kStueck, e = std::min(bins, std::size_t(end) * kStueck);
             std::fill(s + a, s + e, uint64_t(0));
             for (int b = 0; b < baender; ++b) {
@@ -130,7 +131,8 @@ public:
                     s[i] += q[i];
             }
             return 0;
-        });
+        }))
+            throw code;
         return s;
     }
 

@@ -13,7 +13,7 @@ template <class Ausgabe>
 void Verdoppeln(const uint16_t* s, int rows, int cols, bool vier, Ausgabe put)
 {
     // Source row r writes target rows 2r and 2r + 1 only.
-    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* p = s + std::size_t(r) * std::size_t(cols);
             const uint16_t* q = r + 1 < rows ? p + cols : nullptr;
@@ -33,7 +33,8 @@ void Verdoppeln(const uint16_t* s, int rows, int cols, bool vier, Ausgabe put)
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int Verdopplung16(const CI2Matrix& source, CI2Matrix& target, bool vier)

@@ -36,7 +36,7 @@ int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
     if (height <= 0 || width <= 0)
         return 1;
     // Pixel by pixel: row bands on all cores give the bytes of one thread.
-    BandRunner{height, BandHoehe(height, width)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{height, BandHoehe(height, width)}.Run([&](int first, int end) {
         for (int y = top + first; y < top + end; ++y) {
             const std::size_t o = std::size_t(y) * std::size_t(p.columns) + std::size_t(left);
             uint16_t* pp = p.data + o;
@@ -47,7 +47,8 @@ int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
                 f(pp[x], qq[x], rr[x]);
         }
         return 0;
-    });
+    }))
+        return code;
     return 1;
 }
 

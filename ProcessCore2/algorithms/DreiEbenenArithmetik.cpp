@@ -27,7 +27,7 @@ void Pixelweise(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, F f)
     if (p.rows <= 0 || p.columns <= 0)
         return;
     const std::size_t w = std::size_t(p.columns);
-    BandRunner{p.rows, BandRunner::HeightFor(p.rows)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{p.rows, BandRunner::HeightFor(p.rows)}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * w, e = std::size_t(end) * w; i < e; ++i) {
             int64_t a = p.data[i], b = q.data[i], c = r.data[i];
             f(a, b, c);
@@ -36,7 +36,8 @@ void Pixelweise(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, F f)
             r.data[i] = static_cast<uint16_t>(c);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // v t / a within [0, a], for v >= 0, t > 0 and a >= 1. At a scale near the
@@ -316,7 +317,7 @@ int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolera
     const std::size_t pos[4] = {0, 1, w, w + 1};
     const std::size_t u = pos[phase], g1 = pos[phase ^ 1], g2 = pos[phase ^ 2], d = pos[phase ^ 3];
     const int cells = bayer.rows / 2;
-    BandRunner{cells, BandRunner::HeightFor(cells)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{cells, BandRunner::HeightFor(cells)}.Run([&](int first, int end) {
         for (int cr = first; cr < end; ++cr) {
             uint16_t* row = bayer.data + std::size_t(2 * cr) * w;
             for (std::size_t c = 0; c < w; c += 2) {
@@ -329,7 +330,8 @@ int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolera
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 1;
 }
 

@@ -80,7 +80,7 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
         // Each row reads the source only, so row bands on all cores give the
         // bytes of one thread; border rows and columns as below.
         const std::size_t C = std::size_t(s.columns);
-        BandRunner{s.rows, BandHoehe(s.rows, s.columns), d}.Run([&](int first, int end) {
+        if (const int code = BandRunner{s.rows, BandHoehe(s.rows, s.columns), d}.Run([&](int first, int end) {
             for (int r = first; r < end; ++r) {
                 uint16_t* o = Zeile(t, r);
                 if (r < d || r >= s.rows - d) {
@@ -96,7 +96,8 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
                 std::fill(o + std::max(s.columns - d, 0), o + C, uint16_t(0));
             }
             return 0;
-        });
+        }))
+            return code;
         return 0;
     }
     // In place, a row reads source rows that the rows above it have already

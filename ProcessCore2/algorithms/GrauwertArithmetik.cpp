@@ -89,7 +89,7 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
     // Each sample stands alone (c may be a or b), so the rows run in bands;
     // within a row the sites alternate, taken in pairs so that the kind of
     // each is known without a test.
-    BandRunner{a->rows, BandRunner::HeightFor(a->rows), 0}.Run([&](int y0, int y1) {
+    if (const int code = BandRunner{a->rows, BandRunner::HeightFor(a->rows), 0}.Run([&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const std::size_t row = std::size_t(y) * std::size_t(cols);
             const uint16_t* za = pa + row;
@@ -109,7 +109,8 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
                 site(std::false_type{}, int(za[x]), int(zb[x]), zc[x]);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

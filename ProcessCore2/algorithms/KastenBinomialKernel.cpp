@@ -223,7 +223,7 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
     constexpr int kKachel = 64;
     const uint16_t* src = source.data;
     uint16_t* dst = destination.data;
-    BandRunner{cols, kKachel}.Run([&](int first, int end) {
+    if (const int code = BandRunner{cols, kKachel}.Run([&](int first, int end) {
         for (int r0 = 0; r0 < rows; r0 += kKachel) {
             const int r1 = std::min(rows, r0 + kKachel);
             for (int c = first; c < end; ++c) {
@@ -234,7 +234,8 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

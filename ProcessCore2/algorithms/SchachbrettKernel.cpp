@@ -456,7 +456,7 @@ int SchachbrettPikfilter(CI2Matrix& image, int parity, int threshold)
     // it; but a site's neighbours lie two rows or two columns away, so the
     // even and the odd rows form two chains that never meet and run side
     // by side (a "band" here is one chain).
-    BandRunner{2, 1, 0}.Run([&](int kette, int) {
+    if (const int code = BandRunner{2, 1, 0}.Run([&](int kette, int) {
         for (int i = 2 + kette; i < rows - 2; i += 2) {
             uint16_t* p = image.data + std::size_t(i) * std::size_t(cols);
             for (int j = 2 + ((i + parity + 2) & 1); j < cols - 2; j += 2) {
@@ -475,7 +475,8 @@ int SchachbrettPikfilter(CI2Matrix& image, int parity, int threshold)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -510,7 +511,8 @@ int GaussSchaerfung(const CI2Matrix& in, CI2Matrix& out, int max)
     if (in.data == out.data)
         zeilen(0, rows);
     else
-        BandRunner{rows, BandRunner::HeightFor(rows), 1}.Run(zeilen);
+        if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 1}.Run(zeilen))
+            return code;
     return 0;
 }
 

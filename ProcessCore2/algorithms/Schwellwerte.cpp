@@ -74,7 +74,7 @@ int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild)
     if (!Ebenen(bild))
         return 0;
     const std::size_t breite = std::size_t(bild.columns);
-    BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * breite; i < std::size_t(end) * breite; ++i) {
             const bool unter = bild.planes[0][i] < t && bild.planes[1][i] < t && bild.planes[2][i] < t;
             const int wert = unter ? tief : hoch;
@@ -83,7 +83,8 @@ int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild)
                     e[i] = uint16_t(wert);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -92,7 +93,7 @@ int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int we
     if (!HatPixel(bild))
         return 0;
     const std::size_t breite = std::size_t(bild.columns);
-    BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * breite; i < std::size_t(end) * breite; ++i) {
             const int v = bild.data[i];
             const int wert = v < unten ? wertUnter : (v > oben ? wertUeber : wertIn);
@@ -100,7 +101,8 @@ int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int we
                 bild.data[i] = uint16_t(wert);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -260,7 +260,7 @@ int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift,
     // One overflow flag per band, so no band writes another's.
     const BandRunner laeufer{weiss.rows, 64, 0};
     std::vector<char> ueberlauf(std::size_t(std::max(laeufer.Bands(), 1)), 0);
-    laeufer.Run([&](int first, int end) {
+    if (const int code = laeufer.Run([&](int first, int end) {
         char& flag = ueberlauf[std::size_t(first / laeufer.band)];
         for (int y = first; y < end; ++y) {
             const uint16_t* w = weiss.data + std::size_t(y) * std::size_t(weiss.columns);
@@ -279,7 +279,8 @@ int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift,
             }
         }
         return 0;
-    });
+    }))
+        return code;
     const bool uebergelaufen = std::find(ueberlauf.begin(), ueberlauf.end(), 1) != ueberlauf.end();
     const int64_t ergebnis = 2 * int64_t(geclippt) + (uebergelaufen ? 1 : 0);
     return int(std::min<int64_t>(ergebnis, INT_MAX));

@@ -70,11 +70,12 @@ int DifferenzMitOffsetBegrenzt(int offset, const CI2Matrix& a, const CI2Matrix& 
     const uint16_t* pa = a.data;
     const uint16_t* pb = b.data;
     uint16_t* pc = c.data;
-    BandRunner{std::max(a.rows, 0), BandRunner::HeightFor(std::max(a.rows, 0)), 0}.Run([&](int y0, int y1) {
+    if (const int code = BandRunner{std::max(a.rows, 0), BandRunner::HeightFor(std::max(a.rows, 0)), 0}.Run([&](int y0, int y1) {
         for (std::size_t k = std::size_t(y0) * C; k < std::size_t(y1) * C; ++k)
             pc[k] = static_cast<uint16_t>(std::clamp<long long>((long long)pa[k] + offset - pb[k], 0, 65535));
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -208,13 +208,14 @@ int Ebenen(int rows, int cols, uint16_t* const* planes, int count, int n, const 
         if (!planes[k])
             return 0;
     const std::size_t w = std::size_t(cols);
-    BandRunner{rows, BandRunner::HeightFor(rows)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandRunner::HeightFor(rows)}.Run([&](int first, int end) {
         const std::size_t offset = std::size_t(first) * w;
         const std::size_t samples = std::size_t(end - first) * w;
         for (int k = 0; k < count; ++k)
             Band(planes[k] + offset, samples, n, table);
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -237,11 +237,12 @@ void ZeilenFilter000::AlleZeilen()
     // Rows are independent, so they run in bands; each band keeps its own
     // cursors instead of moving the shared ones.
     const std::size_t C = std::size_t(columns);
-    BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r)
             ZeileVon(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C);
         return 0;
-    });
+    }))
+        throw code;
     // The cursors end on the last row, as after driving Zeile row by row.
     zeileEin = eingabe->data + std::size_t(rows - 1) * C;
     zeileAus = ausgabe->data + std::size_t(rows - 1) * C;

@@ -73,10 +73,11 @@ template <class Body>
 void Spaltenstreifen(const CI2Matrix& m, Body&& body)
 {
     const int vorlauf = Vorlauf(m);
-    BandRunner{m.columns + vorlauf, Streifenbreite(m.columns), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{m.columns + vorlauf, Streifenbreite(m.columns), 0}.Run([&](int first, int end) {
         body(std::max(first - vorlauf, 0), end - vorlauf);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // The per-column state of a recursive form: pointer p with p[j] the state
@@ -193,11 +194,12 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    zeilen.Run([&](int r0, int r1) {
+    if (const int code = zeilen.Run([&](int r0, int r1) {
         Summieren(m.data + std::size_t(r0) * C, std::size_t(r1 - r0), C,
                   teilsummen.data() + std::size_t(r0 / hoehe) * C);
         return 0;
-    });
+    }))
+        return code;
     for (std::size_t j = 0; j < C; ++j) {
         int64_t summe = 0;
         for (int b = 0; b < zeilen.Bands(); ++b)
@@ -209,7 +211,7 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         abzugGanz[j] = std::isnan(a) ? 131072 : int32_t(std::clamp(a, -131072.0, 131072.0));
     }
     const int hi = Hoechstwert(maximum);
-    zeilen.Run([&](int r0, int r1) {
+    if (const int code = zeilen.Run([&](int r0, int r1) {
         uint16_t* p = m.data + std::size_t(r0) * C;
         const std::size_t n = std::size_t(r1 - r0);
         if (g != 1.0)
@@ -217,7 +219,8 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         else
             OhneGain(p, n, C, abzugGanz.data(), hi);
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -116,10 +116,11 @@ template <class Body>
 void BMFarbinterpolation14::Zeilenpaare(Body&& body) const
 {
     const int paare = zeilenAnzahl / 2;
-    BandRunner{paare, BandRunner::HeightFor(paare, 64, 8), 1}.Run([&](int first, int end) {
+    if (const int code = BandRunner{paare, BandRunner::HeightFor(paare, 64, 8), 1}.Run([&](int first, int end) {
         body(first, end);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int BMFarbinterpolation14::Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1,

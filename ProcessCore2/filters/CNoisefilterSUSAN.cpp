@@ -162,7 +162,7 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
     // window order, but neighbouring samples are independent work. Columns
     // go in blocks whose sums stay in the first-level cache.
     constexpr int kBlock = 512;
-    BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
         float sum[kBlock], total[kBlock];
         for (int i = first; i < end; ++i) {
             const uint16_t* mitteZeile = pad + std::size_t(i + r) * std::size_t(P) + std::size_t(r);
@@ -191,7 +191,8 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
@@ -204,7 +205,7 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
         return 1;
     paddedRows = rows + 2 * r;
     paddedColumns = cols + 2 * r;
-    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int firstRow, int endRow) {
+    if (const int code = BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int firstRow, int endRow) {
         for (int i = firstRow; i < endRow; ++i) {
             const uint16_t* src =
                 in->data + std::size_t(Spiegeln(region->top + i - r, in->rows)) * std::size_t(in->columns);
@@ -219,7 +220,8 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
                 dst[j] = src[Spiegeln(first + j, n)];
         }
         return 0;
-    });
+    }))
+        return code;
     resultRows = rows;
     resultColumns = cols;
     result = out->data;
@@ -352,7 +354,7 @@ void CNoisefilterSUSANAdaptiv::GlaettungAdaptiv(int colour)
     const float* mask = bayerMaske.data();
     const uint16_t* pad = padded.data();
     uint16_t* res = result;
-    BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
         std::vector<double> sum(static_cast<std::size_t>(C)), total(static_cast<std::size_t>(C));
         std::vector<const float*> S(static_cast<std::size_t>(C));
         for (int i = first; i < end; ++i) {
@@ -379,5 +381,6 @@ void CNoisefilterSUSANAdaptiv::GlaettungAdaptiv(int colour)
                 o[x] = total[std::size_t(x)] > 0.0 ? uint16_t(int(sum[std::size_t(x)] / total[std::size_t(x)])) : mitte[x];
         }
         return 0;
-    });
+    }))
+        throw code;
 }

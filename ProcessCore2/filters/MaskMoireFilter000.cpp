@@ -129,11 +129,12 @@ inline void Rueckrechnung(int64_t f, int64_t g, int64_t d, int64_t M, int& o1, i
 template <class Body>
 void Zeilenweise(int rows, int columns, Body&& body)
 {
-    BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             body(y);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 } // namespace

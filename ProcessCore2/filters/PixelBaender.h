@@ -24,10 +24,11 @@ template <class Body>
 void PixelBaender(const CI2Matrix& m, Body&& body)
 {
     const std::size_t C = std::size_t(m.columns);
-    BandRunner{m.rows, BandHoehe(m.rows, m.columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{m.rows, BandHoehe(m.rows, m.columns)}.Run([&](int first, int end) {
         body(std::size_t(first) * C, std::size_t(end) * C);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // Copies plane von (its size) into nach in row bands on all cores.

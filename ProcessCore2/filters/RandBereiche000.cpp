@@ -143,7 +143,7 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
     const int links = innenVon - source->left, innen = innenBis - innenVon + 1;
     // Each work row comes from one image row: the side strips of a frame
     // (its full height) copy in row bands on all cores.
-    BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
             uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
@@ -154,7 +154,8 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
                 out[c] = in[Reflect(source->left + c, columns)];
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -301,11 +301,12 @@ void RauschfilterLM013::Schritte(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
     if (!GleicheGroesse(S, W))
         throw 8;
     // The gradient reads its own row only, so bands of rows need no halo.
-    BandRunner{S->rows, BandHoehe(S->rows, S->columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{S->rows, BandHoehe(S->rows, S->columns)}.Run([&](int first, int end) {
         const CI2Matrix s = Zeilen(S, first, end);
         CI2Matrix w = Zeilen(W, first, end);
         return GradientHorizontalBM(s, w) == 0 ? 0 : 8;
-    });
+    }))
+        throw code;
     LogSchritt("AbsDifferenzWaagerecht2", 0, 0);
     const int reference = b ? tB : tA;
     Gewichte(W, T, reference, length2);

@@ -311,7 +311,7 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
     if (const int s = Puffer(out->rows, out->columns))
         return s;
     const int c = Rand(fenster);
-    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* src =
                 in->data + std::size_t(Klemmen(region->top + i - c, in->rows)) * std::size_t(in->columns);
@@ -319,15 +319,17 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
             ZeileKlemmen(src, in->columns, region->left - c, dst, paddedColumns);
         }
         return 0;
-    });
+    }))
+        return code;
     if (const int s = Durchlauf())
         return s;
-    BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
             std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
                         out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

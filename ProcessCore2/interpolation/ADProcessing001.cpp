@@ -844,12 +844,13 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     }
     for (std::size_t k = 0; k < keptRows.size(); ++k)
         original[std::size_t(keptRows[k])] = kept.get() + k * cols;
-    BandRunner{int(keptRows.size()), 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{int(keptRows.size()), 64, 0}.Run([&](int first, int end) {
         for (int k = first; k < end; ++k)
             std::memcpy(kept.get() + std::size_t(k) * cols, img + std::size_t(keptRows[std::size_t(k)]) * cols,
                         cols * sizeof(uint16_t));
         return 0;
-    });
+    }))
+        return code;
 
     // One object per thread, reused from band to band: every band overwrites
     // all its work planes hold, and the planes are then allocated and first

@@ -20,7 +20,7 @@ namespace {
 template <class T>
 void Zeilenweise(T* puffer, T* ziel, int zeilen, std::size_t breite, bool kopieren)
 {
-    BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int a, int b) {
         for (int y = a; y < b; ++y) {
             T* z = puffer + std::size_t(y) * breite;
             if (kopieren)
@@ -29,7 +29,8 @@ void Zeilenweise(T* puffer, T* ziel, int zeilen, std::size_t breite, bool kopier
                 std::fill_n(z, breite, T(0));
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // Runs 'lauf' into zeroed planes of the outputs' sizes and copies them over

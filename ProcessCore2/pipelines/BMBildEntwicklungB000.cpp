@@ -156,11 +156,12 @@ template <class Body>
 void Zeilen(int first, int end, Body body)
 {
     const int n = end - first;
-    BandRunner{n, BandRunner::HeightFor(n, 64, 8), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{n, BandRunner::HeightFor(n, 64, 8), 0}.Run([&](int a, int b) {
         for (int r = first + a; r < first + b; ++r)
             body(r);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 inline void Mittel(uint8_t* q, const uint8_t* a, const uint8_t* b)

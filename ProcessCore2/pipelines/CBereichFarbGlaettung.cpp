@@ -91,14 +91,15 @@ void Bereich(const CBereich& bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matri
     if (z1 < z0 || s1 < s0)
         return;
     const std::size_t w = std::size_t(rot->columns);
-    BandRunner{z1 - z0 + 1, 64, 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{z1 - z0 + 1, 64, 0}.Run([&](int a, int b) {
         for (int z = z0 + a; z < z0 + b; ++z) {
             const std::size_t o = std::size_t(z) * w;
             for (int s = s0; s <= s1; ++s)
                 pixel(rot->data[o + s], gruen->data[o + s], blau->data[o + s]);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 float Oder(float a, float b)

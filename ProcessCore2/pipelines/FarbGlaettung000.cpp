@@ -30,11 +30,12 @@ void FarbGlaettung000::Zeilen(int first, int end, Body&& body) const
 {
     if (end <= first)
         return;
-    BandRunner{end - first, BandRunner::HeightFor(end - first, 64, 16), 3}.Run([&](int a, int b) {
+    if (const int code = BandRunner{end - first, BandRunner::HeightFor(end - first, 64, 16), 3}.Run([&](int a, int b) {
         for (int y = first + a; y < first + b; ++y)
             body(y);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int FarbGlaettung000::SchrittProtokoll(const char* label)

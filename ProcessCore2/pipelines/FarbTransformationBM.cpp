@@ -87,11 +87,12 @@ template <class Body>
 void ZellZeilen(int rows, Body body)
 {
     const int n = rows / 2;
-    BandRunner{n, BandRunner::HeightFor(n), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{n, BandRunner::HeightFor(n), 0}.Run([&](int a, int b) {
         for (int i = a; i < b; ++i)
             body(2 * i);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // True when inputs and coefficients fit 16 bits and every sum 32 bits, as
@@ -375,7 +376,7 @@ int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limit
     const std::size_t stride = std::size_t(cols);
     // Bands of four rows, then a two-row strip when the rows leave two.
     const int baender = rows / 4 + (rows % 4 ? 1 : 0);
-    BandRunner{baender, BandRunner::HeightFor(baender), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{baender, BandRunner::HeightFor(baender), 0}.Run([&](int a, int b) {
         for (int i = a; i < b; ++i) {
             const int y = 4 * i;
             uint16_t* z = mosaik.data + std::size_t(y) * stride;
@@ -401,7 +402,8 @@ int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limit
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

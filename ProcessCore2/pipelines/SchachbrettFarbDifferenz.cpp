@@ -373,7 +373,7 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
     const int y0 = std::max(0, std::min(z.f0, z.s0)), y1 = std::min(D.rows, std::max(z.f1, z.s1));
     if (y1 <= y0)
         return;
-    BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
+    if (const int code = BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
         int32_t dR[kStueck];
         int32_t dB[kStueck];
         auto stueck = [&](int y, int x0, int x1, bool wR, bool wB, bool first, const uint16_t* g) {
@@ -401,7 +401,8 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
                 stueck(y, x0, std::min(cols, x0 + kStueck), wR, wB, first, g);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // ---------------------------------------------------------------- values

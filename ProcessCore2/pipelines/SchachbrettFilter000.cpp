@@ -47,11 +47,12 @@ template <class ZeileF>
 void Baender(const CI2Matrix* in, CI2Matrix* out, int halo, ZeileF zeile)
 {
     const std::size_t C = std::size_t(in->columns);
-    BandRunner{in->rows, BandRunner::HeightFor(in->rows), halo}.Run([&](int first, int end) {
+    if (const int code = BandRunner{in->rows, BandRunner::HeightFor(in->rows), halo}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r)
             zeile(in->data + std::size_t(r) * C, out->data + std::size_t(r) * C, r);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // The filters' run: refused (1) below the kernel's reach or when the
