@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kTabellenLaenge = 2222;
 
-int Begrenzt(long long v, int maximum)
+[[nodiscard]] int Begrenzt(long long v, int maximum)
 {
     return static_cast<int>(std::clamp<long long>(v, 0, std::max(maximum, 0)));
 }
@@ -20,12 +20,12 @@ uint16_t* Px(const CI2Matrix& m, int r, int c)
     return m.data + std::size_t(r) * std::size_t(m.columns) + std::size_t(c);
 }
 
-bool Gueltig(const CI2Matrix& m)
+[[nodiscard]] bool Gueltig(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
 
-bool GleicheEbenen(const CI2Matrix& in, const CI2Matrix& b, const CI2Matrix& g, const CI2Matrix& c)
+[[nodiscard]] bool GleicheEbenen(const CI2Matrix& in, const CI2Matrix& b, const CI2Matrix& g, const CI2Matrix& c)
 {
     return Gueltig(in) && Gueltig(b) && Gueltig(g) && Gueltig(c) && b.rows == g.rows && b.rows == c.rows &&
            b.columns == g.columns && b.columns == c.columns;

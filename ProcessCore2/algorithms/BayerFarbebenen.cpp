@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Valid(const CI2Matrix& m)
+[[nodiscard]] bool Valid(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
@@ -18,7 +18,7 @@ bool Valid(const CI2Matrix& m)
 // Rows of the bands a copy between the plane and the mosaic runs in: one
 // band when the two share memory, whose rows are then rewritten in the
 // order one thread would.
-int KopierBand(const CI2Matrix& plane, const CI2Matrix& mosaic, int rows, int columns)
+[[nodiscard]] int KopierBand(const CI2Matrix& plane, const CI2Matrix& mosaic, int rows, int columns)
 {
     const auto ende = [](const CI2Matrix& m) {
         return reinterpret_cast<std::uintptr_t>(m.data + std::size_t(m.rows) * std::size_t(m.columns));

@@ -11,12 +11,12 @@
 
 namespace {
 
-bool Gueltig(const CI2Matrix& m)
+[[nodiscard]] bool Gueltig(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
 
-bool Gueltig(const C3I2Matrizen& m)
+[[nodiscard]] bool Gueltig(const C3I2Matrizen& m)
 {
     return m.rows > 0 && m.columns > 0 && m.planes[0] && m.planes[1] && m.planes[2];
 }
@@ -36,7 +36,7 @@ std::size_t Bins(int top)
 // t samples remain; the level reached is the largest whose samples at or
 // below it number at most t. Levels above the last bin hold no samples, so
 // the walk starts there unless t covers every sample, which gives top.
-int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double percent)
+[[nodiscard]] int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double percent)
 {
     const int64_t t = rundung::Trunc(double(total) * percent * 0.01);
     if (t >= total)
@@ -51,7 +51,7 @@ int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double 
 }
 
 // The smallest s >= 0 with n * 2^s >= limit.
-int Shift(int n, int limit)
+[[nodiscard]] int Shift(int n, int limit)
 {
     int s = 0;
     while (s < 31 && (int64_t(n) << s) < int64_t(limit))

@@ -37,7 +37,7 @@ void Verdoppeln(const uint16_t* s, int rows, int cols, bool vier, Ausgabe put)
         throw code;
 }
 
-int Verdopplung16(const CI2Matrix& source, CI2Matrix& target, bool vier)
+[[nodiscard]] int Verdopplung16(const CI2Matrix& source, CI2Matrix& target, bool vier)
 {
     // A smaller target would be written past its end, a larger one only in part.
     if (target.rows != 2 * source.rows || target.columns != 2 * source.columns || source.rows < 0 ||

@@ -31,7 +31,7 @@ const float* KehrwertTabelle()
     return table.data();
 }
 
-int AnzahlBaender(int requested, int width, int rowMeasure)
+[[nodiscard]] int AnzahlBaender(int requested, int width, int rowMeasure)
 {
     int t = requested;
     if (requested < 1) {
@@ -155,7 +155,7 @@ namespace {
 
 // Sorted by insertion; equal values keep their arrival order, which cannot
 // change a median of plain values but keeps the rule deterministic.
-inline int Median(int* v, int n)
+[[nodiscard]] inline int Median(int* v, int n)
 {
     for (int i = 1; i < n; ++i) {
         const int x = v[i];

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Passt(const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] bool Passt(const CI2Matrix& s, const CI2Matrix& t)
 {
     return s.rows == t.rows && s.columns == t.columns && (s.Pixels() == 0 || (s.data && t.data));
 }
@@ -43,7 +43,7 @@ void RaenderSpalten(CI2Matrix& t, int n)
     }
 }
 
-int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -57,7 +57,7 @@ int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
     return 0;
 }
 
-int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -72,7 +72,7 @@ int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
     return 0;
 }
 
-int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -118,7 +118,7 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
 // Curvature terms at flat index k, neighbours by flat offsets; reads
 // outside 0 .. n - 1 take the nearest end sample of the image.
 template <bool Diagonal, bool Harmonisch>
-int Kruemmung(const CI2Matrix& s, CI2Matrix& t)
+[[nodiscard]] int Kruemmung(const CI2Matrix& s, CI2Matrix& t)
 {
     if (!Passt(s, t))
         return -1;
@@ -175,7 +175,7 @@ int GradientVertikalBM(const CI2Matrix& source, CI2Matrix& target)
     return Vertikal(source, target, 2);
 }
 
-int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target)
+[[nodiscard]] int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target)
 {
     if (!Passt(source, target))
         return -1;

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <type_traits>
 
-bool BildGueltig(const CI2Matrix* m)
+[[nodiscard]] bool BildGueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b)
 {
     return BildGueltig(a) && BildGueltig(b) && a->rows == b->rows && a->columns == b->columns;
 }
@@ -76,7 +76,7 @@ int DynamikbereichAnpassungRGB(int low, int high, C3I2Matrizen* planes)
 namespace {
 
 template <class Site>
-int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c, Site site)
+[[nodiscard]] int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c, Site site)
 {
     if (!GleicheBilder(a, b) || !GleicheBilder(a, c))
         return 1;
@@ -134,7 +134,7 @@ int BMGruenDifferenz1(int phase, int offset, const CI2Matrix* a, const CI2Matrix
     });
 }
 
-int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
+[[nodiscard]] int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
     return GruenDifferenzMuster(phase, a, b, c, [offset](auto colour, int va, int vb, uint16_t& out) {
         if constexpr (!decltype(colour)::value)

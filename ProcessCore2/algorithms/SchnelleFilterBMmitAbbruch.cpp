@@ -113,7 +113,7 @@ void KastenSpalten(const uint16_t* source, uint16_t* destination, int rows, int 
     }
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }

@@ -6,13 +6,13 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns && a.data && b.data;
 }
 
 // Doublings of 1 needed to reach at least v (0 for v <= 1).
-int Bits(int v)
+[[nodiscard]] int Bits(int v)
 {
     int n = 0;
     while (n < 31 && (1LL << n) < v)
@@ -95,7 +95,7 @@ int BildDifferenzMitOffsetLut(int offset, const CI2Matrix& a, const CI2Matrix& b
     return 0;
 }
 
-int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b)
+[[nodiscard]] int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b)
 {
     if (!Gleich(a, b))
         return -1;

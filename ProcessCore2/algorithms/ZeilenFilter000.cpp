@@ -39,11 +39,11 @@ constexpr Form kMittel = 0, kSumme = 1, kGewichtet = 2;
 
 // Index of the sample entering the window of output k and of the one leaving
 // it, with the row mirrored at both ends (sample -i is sample i).
-inline int Ein(int k, int n, int L)
+[[nodiscard]] inline int Ein(int k, int n, int L)
 {
     return k + n <= L - 1 ? k + n : 2 * (L - 1) - k - n;
 }
-inline int Aus(int k, int n)
+[[nodiscard]] inline int Aus(int k, int n)
 {
     return k - n - 1 >= 0 ? k - n - 1 : n + 1 - k;
 }

@@ -20,7 +20,7 @@ inline uint16_t& Px(CI2Matrix* m, int r, int c)
 {
     return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
 }
-inline int Px(const CI2Matrix* m, int r, int c)
+[[nodiscard]] inline int Px(const CI2Matrix* m, int r, int c)
 {
     return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
 }
@@ -193,7 +193,7 @@ void Mitteln(const CI2Matrix* A, CI2Matrix* B)
 void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst) { b.BereichKopieren(*src, *dst); }
 
 template <class F>
-int Sicher(F&& f)
+[[nodiscard]] int Sicher(F&& f)
 {
     try {
         return f();
@@ -313,7 +313,7 @@ namespace {
 
 enum class Kette { KrmGlt001, Schwelle, Differenz, Gewichtet };
 
-int Kettenlauf(const CBereich_Offset& b, Kette art, int maximum, int shift, int smoothShift, const CI2Matrix* X1,
+[[nodiscard]] int Kettenlauf(const CBereich_Offset& b, Kette art, int maximum, int shift, int smoothShift, const CI2Matrix* X1,
                const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,
                CI2Matrix* out2)
 {
@@ -387,7 +387,7 @@ int CBereich_Offset::ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A,
 
 namespace {
 
-bool MusterGueltig(const CBereich_Offset& p, int n)
+[[nodiscard]] bool MusterGueltig(const CBereich_Offset& p, int n)
 {
     const long long Pw = p.top, Ph = p.left;
     return n >= 1 && n <= 40 && Pw >= 1 && Ph >= 1 && Pw * Ph <= n;
@@ -500,7 +500,7 @@ int CBereich_Offset::FlatFieldAnwenden(int black, int maximum, int n, const doub
 
 // ---------------------------------------------------------------- assembly
 
-int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
+[[nodiscard]] int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
                         CI2Matrix* I4)
 {
     if (phase < 0 || phase > 3)
@@ -537,7 +537,7 @@ namespace {
 
 enum class Gruen { Beide, Zeile, Spalte, Getrennt };
 
-int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* Gs,
+[[nodiscard]] int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* Gs,
               CI2Matrix* B, Gruen gruen, bool rotRegel, bool addieren, int threshold, CI2Matrix* count)
 {
     if (phase < 0 || phase > 3)

@@ -24,7 +24,7 @@ std::unique_ptr<XYZRGBVergleich000> Raster(int zeilen, int spalten, CI2Matrix& r
     return v;
 }
 
-int Spalten(int n, int zeilen)
+[[nodiscard]] int Spalten(int n, int zeilen)
 {
     return zeilen < 1 ? 0 : n / zeilen;
 }
@@ -40,7 +40,7 @@ double Quotient(double a, double b)
 }
 
 // Patch rows and columns of the chart types.
-bool TafelRaster(int typ, int& zeilen, int& spalten)
+[[nodiscard]] bool TafelRaster(int typ, int& zeilen, int& spalten)
 {
     switch (typ) {
     case 1: zeilen = 12, spalten = 20; return true;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kBand = 64;
 
-bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
+[[nodiscard]] bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
     return r != nullptr && g != nullptr && b != nullptr && r->data != nullptr && g->data != nullptr &&
            b->data != nullptr && r->rows > 0 && r->columns > 0 && g->rows == r->rows && g->columns == r->columns &&
@@ -111,7 +111,7 @@ struct Kartenschritt {
     }
 };
 
-bool Schmal(const int* koeff, long long fGroesste, long long faktor)
+[[nodiscard]] bool Schmal(const int* koeff, long long fGroesste, long long faktor)
 {
     for (int i = 0; i < 9; ++i)
         if (std::abs((long long)koeff[i]) * 65535LL * 3LL >= (1LL << 31))

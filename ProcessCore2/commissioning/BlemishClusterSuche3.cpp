@@ -441,7 +441,7 @@ int BlemishClusterSuche3::HoleParameter(int*, double* doubles)
 }
 
 namespace {
-int Einheiten(long long n, int divisor)
+[[nodiscard]] int Einheiten(long long n, int divisor)
 {
     return divisor > 0 ? int(n / divisor) : 0;
 }

@@ -19,7 +19,7 @@ inline int32_t I32(long long v)
 // Index k of a line of n >= 2 samples, reflected at both ends about the end
 // samples as often as it takes. Whole-sample reflection keeps the parity, so
 // a reflected site has the colour of the one it stands for.
-inline int Gespiegelt(int k, int n)
+[[nodiscard]] inline int Gespiegelt(int k, int n)
 {
     const int periode = 2 * (n - 1);
     k %= periode;

@@ -125,7 +125,7 @@ int BandSplit::Vergroesserungsfaktor(int funktion)
 
 namespace {
 
-int Even(int x)
+[[nodiscard]] int Even(int x)
 {
     return x < 0 ? 0 : x & ~1;
 }
@@ -178,7 +178,7 @@ BandSplit::Area BandSplit::DemosaikBereich(int f, int p, int R, int C, int r, in
 
 namespace {
 
-int RunBand(const BandSplit::Body& body, int band)
+[[nodiscard]] int RunBand(const BandSplit::Body& body, int band)
 {
     try {
         return body(band);

@@ -15,7 +15,7 @@
 
 namespace {
 
-inline int nz(int x)
+[[nodiscard]] inline int nz(int x)
 {
     return x != 0 ? x : 1;
 }
@@ -30,7 +30,7 @@ void Jede(const CI2Matrix& ref, F&& f)
     });
 }
 
-bool Gleich(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool Gleich(const CI2Matrix* a, const CI2Matrix* b)
 {
     return GleicheGroesse(a, b);
 }

@@ -12,7 +12,7 @@ namespace {
 // A row or column outside 0 .. n - 1 mirrored at the border with the border
 // sample repeated (-1 takes 0, n takes n - 1), then clamped for images
 // smaller than the margin.
-int Spiegeln(int i, int n)
+[[nodiscard]] int Spiegeln(int i, int n)
 {
     if (i < 0)
         i = -i - 1;
@@ -23,7 +23,7 @@ int Spiegeln(int i, int n)
 
 // The nearest index of the same parity inside 0 .. n - 1 (any inside index
 // when the image is too small to have one).
-int GleicheParitaet(int i, int n)
+[[nodiscard]] int GleicheParitaet(int i, int n)
 {
     if (i < 0)
         i = i & 1;
@@ -32,7 +32,7 @@ int GleicheParitaet(int i, int n)
     return std::clamp(i, 0, n - 1);
 }
 
-bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out)
+[[nodiscard]] bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out)
 {
     return region && in && out && in->data && out->data && out->rows == region->bottom - region->top + 1 &&
            out->columns == region->right - region->left + 1 && out->rows > 0 && out->columns > 0 && in->rows > 0 &&
@@ -40,7 +40,7 @@ bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* 
 }
 
 // Padded sizes beyond int cannot be filtered.
-bool Groesse(long long rows, long long columns, std::vector<uint16_t>& buffer)
+[[nodiscard]] bool Groesse(long long rows, long long columns, std::vector<uint16_t>& buffer)
 {
     if (rows > 0x7fffffff || columns > 0x7fffffff)
         return false;

@@ -15,19 +15,19 @@ long long CeilDiv(long long a, long long b)
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
-int Saettigen(long long v)
+[[nodiscard]] int Saettigen(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-bool InInt(long long v)
+[[nodiscard]] bool InInt(long long v)
 {
     return v >= INT_MIN && v <= INT_MAX;
 }
 
 // Reflection about the first and last sample without repeating them.
 // The caller has made sure that the overhang is smaller than the extent.
-inline int Reflect(int i, int extent)
+[[nodiscard]] inline int Reflect(int i, int extent)
 {
     if (i < 0)
         return -i;

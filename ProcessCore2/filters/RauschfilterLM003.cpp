@@ -27,7 +27,7 @@ void Tauschen(OwnedI2Matrix& m)
 
 } // namespace
 
-int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums)
+[[nodiscard]] int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums)
 {
     if (!GleicheGroesse(in, out))
         return 8;
@@ -279,7 +279,7 @@ int RauschfilterLM003::FreigabeSpeicher()
     return 0;
 }
 
-int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
+[[nodiscard]] int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
 {
     const BeschreibungsZeilen z{kopf,        zusammenfassung, kBeschreibungTrennlinie, "FarbDifferenzenPur",
                                 "FilterA3Z", "FilterB3Z",     "FilterB3Z",             "SpiegelungHinRGB",

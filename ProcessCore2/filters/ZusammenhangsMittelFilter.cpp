@@ -11,13 +11,13 @@
 namespace {
 
 // Rows (columns) beyond the image repeat its border.
-int Klemmen(int i, int n)
+[[nodiscard]] int Klemmen(int i, int n)
 {
     return std::clamp(i, 0, n - 1);
 }
 
 // The nearest index of the same parity inside the image.
-int GleicheParitaet(int i, int n)
+[[nodiscard]] int GleicheParitaet(int i, int n)
 {
     if (i < 0)
         i = i & 1;
@@ -28,7 +28,7 @@ int GleicheParitaet(int i, int n)
 
 // The low 8 bits of the integer part; products beyond 64 bits (a threshold
 // near 0 gives a huge factor) take the slow exact path.
-inline int Low8(double v)
+[[nodiscard]] inline int Low8(double v)
 {
     if (v < 9.0e18)
         return int(static_cast<long long>(v) & 0xff);
@@ -51,7 +51,7 @@ void ZeileKlemmen(const uint16_t* src, int n, int first, uint16_t* dst, int coun
 // classification's three rows. Other windows pass the input through and
 // read no neighbours, so a window size from a caller never sizes the
 // buffers.
-int Rand(int fenster)
+[[nodiscard]] int Rand(int fenster)
 {
     return fenster == 3 || fenster == 5 || fenster == 7 ? fenster / 2 + 3 : 0;
 }

@@ -205,7 +205,7 @@ struct FixedMode {
     // 65535 and a term at most 1.5 times that, so eight of them stay within
     // 32 bits. Integer sums, so the order does not matter. Returns hi.
     template <class V>
-    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    [[nodiscard]] int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
     {
         constexpr int kBlock = 256;
         if (n > 8)
@@ -244,7 +244,7 @@ struct TableMode {
     // first n0 of the n neighbours at the offsets o read table 0. Integer
     // sums, so the order of the terms does not matter. Returns hi.
     template <class V>
-    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    [[nodiscard]] int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
     {
         constexpr int kBlock = 256;
         constexpr int kMost = 8;
@@ -798,7 +798,7 @@ std::vector<int> DiffusionBandEdges(int rows, int threads, int halo)
 
 } // namespace
 
-int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
+[[nodiscard]] int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
 {
     if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
         return 1;

@@ -22,7 +22,7 @@
 
 namespace {
 
-int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
+[[nodiscard]] int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
          int* length, char* buffer)
 {
     const std::string kopf = std::string(name) + "::";
@@ -38,7 +38,7 @@ int Text(const char* name, const char* titel, std::initializer_list<const char*>
 
 // The detail d in noise units of the level (through the inverse root),
 // damped by the table below its size, and back in grey values.
-inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift, int groesse, const uint16_t* invers,
+[[nodiscard]] inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift, int groesse, const uint16_t* invers,
                     const uint16_t* wurzel, const uint16_t* daempfung)
 {
     level = level > max ? max : level;
@@ -83,7 +83,7 @@ struct Arbeitsbildvorrat {
             ebenen[i] = std::move(ebenen[i + 1]);
         ebenen[--anzahl] = Platz{};
     }
-    bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel, std::size_t& kapazitaet)
+    [[nodiscard]] bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel, std::size_t& kapazitaet)
     {
         const std::size_t n = std::size_t(rows) * std::size_t(columns);
         for (int i = anzahl - 1; i >= 0; --i) {

@@ -44,7 +44,7 @@ void EntwicklungsParameter::Lesen(int* ints, double* doubles) const
         doubles[3 + i] = m.data[std::size_t(i)];
 }
 
-int AusgabeShift(int maximum)
+[[nodiscard]] int AusgabeShift(int maximum)
 {
     int s = 0;
     for (long long v = (long long)maximum + 1; v > 256; v >>= 1)

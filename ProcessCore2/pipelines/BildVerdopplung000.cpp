@@ -14,7 +14,7 @@ namespace {
 // whole image is checked once first (the filter's result, 1 or its refusal),
 // then each band filters its rows, the column filter warming up on the rows
 // above the band, so every band gets the whole-image bytes.
-int Geglaettet(CI2Matrix* in, CI2Matrix* out, bool spalten)
+[[nodiscard]] int Geglaettet(CI2Matrix* in, CI2Matrix* out, bool spalten)
 {
     auto lauf = [&](GaussZeilenFilter000& f, int first, int end) {
         return spalten ? f.RunRowsSpalten(1, in, out, first, end) : f.RunRowsZeilen(1, in, out, first, end);

@@ -14,7 +14,7 @@ namespace {
 // widest neighbourhood (three rows or columns) reaches plus one.
 constexpr int kRand = 4;
 
-bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
 }
