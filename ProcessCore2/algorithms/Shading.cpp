@@ -260,7 +260,9 @@ int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& 
     // One overflow flag per band, so no band writes another's.
     const BandRunner laeufer{weiss.rows, 64, 0};
     std::vector<char> ueberlauf(std::size_t(std::max(laeufer.Bands(), 1)), 0);
-    if (const int code = laeufer.Run([&](int first, int end) {
+    // The bands only compute into the gain image and their own flags: nothing
+    // in them can fail, and the answer below is a count, not a code.
+    static_cast<void>(laeufer.Run([&](int first, int end) {
         char& flag = ueberlauf[std::size_t(first / laeufer.band)];
         for (int y = first; y < end; ++y) {
             const uint16_t* w = weiss.data + std::size_t(y) * std::size_t(weiss.columns);
@@ -279,8 +281,7 @@ int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& 
             }
         }
         return 0;
-    }))
-        return code;
+    }));
     const bool uebergelaufen = std::find(ueberlauf.begin(), ueberlauf.end(), 1) != ueberlauf.end();
     const int64_t ergebnis = 2 * int64_t(geclippt) + (uebergelaufen ? 1 : 0);
     return int(std::min<int64_t>(ergebnis, INT_MAX));

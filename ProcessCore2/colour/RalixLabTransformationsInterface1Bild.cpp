@@ -336,8 +336,10 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     bool zuMischen = false;
     for (std::size_t t = 1; t < benutzt.size(); ++t)
         zuMischen = zuMischen || benutzt[t];
+    // Mixing the band maps only compares samples already drawn: nothing in
+    // it can fail, and the answer below is a count, not a code.
     if (zuMischen)
-        if (const int code = BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
+        static_cast<void>(BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
             const std::size_t von = std::size_t(first) * std::size_t(n), bis = std::size_t(end) * std::size_t(n);
             for (std::size_t t = 1; t < benutzt.size(); ++t)
                 if (benutzt[t]) {
@@ -346,8 +348,7 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                         karte->data[i] = std::max(karte->data[i], teil[i]);
                 }
             return 0;
-        }))
-            return code;
+        }));
     long long summe = 0;
     for (long long s : gesaettigt)
         summe += s;

@@ -200,12 +200,11 @@ int BandSplit::Run(int bands, bool parallel, const Body& body)
         // One band of the runner per band index; each keeps its result in
         // its own slot and reports success, so the runner never skips a band
         // after a failed one.
-        if (const int code = BandRunner{bands, 1, 0}.Run([&](int first, int end) {
+        static_cast<void>(BandRunner{bands, 1, 0}.Run([&](int first, int end) {
             for (int b = first; b < end; ++b)
                 result[static_cast<std::size_t>(b)] = RunBand(body, b);
             return 0;
-        }))
-            return code;
+        }));
     } else {
         for (int b = 0; b < bands; ++b)
             result[static_cast<std::size_t>(b)] = RunBand(body, b);
