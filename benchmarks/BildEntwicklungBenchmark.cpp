@@ -47,12 +47,13 @@ void EntwicklungB(benchmark::State& state)
     BenchmarkThreads threads(int(state.range(0)));
     Eingaben e;
     Pipeline p;
-    p.SetParameter(e.ints, e.doubles);
     BildEntwicklungBilder b;
     b.lut16 = e.lut.data();
-    p.SetBilder(&b);
+    if (p.SetParameter(e.ints, e.doubles) != 0 || p.SetBilder(&b) != 0)
+        state.SkipWithError("the pipeline refused its set-up");
     for (auto _ : state) {
-        p.Entwicklung(&e.m, &e.aus);
+        if (p.Entwicklung(&e.m, &e.aus) != 0)
+            state.SkipWithError("the pipeline refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 1);

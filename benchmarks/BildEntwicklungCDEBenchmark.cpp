@@ -150,7 +150,8 @@ int D001(CI2Matrix& m, C3I1Matrix& a)
     p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
     p.SetBilder(&b);
-    p.Lut8Berechnung();
+    if (const int code = p.Lut8Berechnung())
+        return code;
     return p.Entwicklung(&m, &a);
 }
 

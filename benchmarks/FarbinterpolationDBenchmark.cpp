@@ -100,7 +100,8 @@ int RunGruen(BenchmarkPlanes& out)
     return baender.Run(mosaik, kFiDPhase, 0, planes, [](CBereich_Offset& b, CI2Matrix& m, CI2Matrix* const e[3]) {
         BMFarbinterpolationD018 o;
         const int record[8] = {0, 0, 0, 0, 2, 1, 100, 2};
-        o.SetzeParameter(record, nullptr);
+        // The green pass answers 1 whether it takes the record or not.
+        static_cast<void>(o.SetzeParameter(record, nullptr));
         return o.GruenInterpolation(&b, &m, e[1]);
     });
 }

@@ -31,7 +31,8 @@ void Schachbrett(benchmark::State& state)
 {
     KernelFrame f;
     for (auto _ : state) {
-        Filter(f.vin, f.vout, 0);
+        if (Filter(f.vin, f.vout, 0) != 0)
+            state.SkipWithError("the kernel refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state);

@@ -31,10 +31,10 @@ std::unique_ptr<RGBDynamikanpassung000> Neu(int form)
 
 // Runs the adaptation on copies of `quelle` (three planes back to back) in
 // bands of `band` rows, one object each.
-void DynamikBaender(int form, std::vector<uint16_t>& bild, int band)
+[[nodiscard]] int DynamikBaender(int form, std::vector<uint16_t>& bild, int band)
 {
     const std::size_t plane = std::size_t(kSide) * kSide;
-    BandRunner{kSide, band, 0}.Run([&](int first, int end) {
+    return BandRunner{kSide, band, 0}.Run([&](int first, int end) {
         const std::size_t off = std::size_t(first) * kSide;
         CI2Matrix r{end - first, kSide, bild.data() + off}, g{end - first, kSide, bild.data() + plane + off},
             b{end - first, kSide, bild.data() + 2 * plane + off};
@@ -51,15 +51,14 @@ void Anpassung(benchmark::State& state)
     std::vector<uint16_t> bild = quelle;
     if (threads > 1) {
         std::vector<uint16_t> eins = quelle;
-        DynamikBaender(form, eins, kSide);
-        DynamikBaender(form, bild, kSide / threads);
-        if (bild != eins)
+        if (DynamikBaender(form, eins, kSide) != 0 || DynamikBaender(form, bild, kSide / threads) != 0 || bild != eins)
             state.SkipWithError("banded output differs from one band");
     }
     // The cost per pixel does not depend on the values, so the frame is
     // adapted again and again in place.
     for (auto _ : state) {
-        DynamikBaender(form, bild, threads > 1 ? kSide / threads : kSide);
+        if (DynamikBaender(form, bild, threads > 1 ? kSide / threads : kSide) != 0)
+            state.SkipWithError("the adaptation failed");
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

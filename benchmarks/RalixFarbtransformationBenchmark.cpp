@@ -44,12 +44,12 @@ std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>> Fassaden(int ty
     return f;
 }
 
-void RalixBaender(std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>>& fassaden,
+[[nodiscard]] int RalixBaender(std::vector<std::unique_ptr<RalixFarbtransformationsInterface1>>& fassaden,
                   std::vector<uint16_t>& bild)
 {
     const std::size_t plane = std::size_t(kSide) * kSide;
     const int band = kSide / int(fassaden.size());
-    BandRunner{kSide, band, 0}.Run([&](int first, int end) {
+    return BandRunner{kSide, band, 0}.Run([&](int first, int end) {
         const std::size_t off = std::size_t(first) * kSide;
         CI2Matrix r{end - first, kSide, bild.data() + off}, g{end - first, kSide, bild.data() + plane + off},
             b{end - first, kSide, bild.data() + 2 * plane + off};
@@ -69,13 +69,12 @@ void ProPixel(benchmark::State& state)
     if (threads > 1) {
         auto eine = Fassaden(typ, terme, 1);
         std::vector<uint16_t> eins = quelle;
-        RalixBaender(eine, eins);
-        RalixBaender(fassaden, bild);
-        if (bild != eins)
+        if (RalixBaender(eine, eins) != 0 || RalixBaender(fassaden, bild) != 0 || bild != eins)
             state.SkipWithError("banded output differs from one band");
     }
     for (auto _ : state) {
-        RalixBaender(fassaden, bild);
+        if (RalixBaender(fassaden, bild) != 0)
+            state.SkipWithError("the transformation failed");
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

@@ -15,6 +15,7 @@
 #include <omp.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -34,8 +35,9 @@ struct Aufbau {
         DMatrix m(3, 3);
         std::copy(kSrgb, kSrgb + 9, m.data.begin());
         lab.SetzeMatrix(m);
-        lab.SetzeLSkalierung(lSkala);
-        lab.SetzeAbSkalierung(0.4);
+        // Constant scales the facade takes: a refusal is a broken benchmark.
+        if (lab.SetzeLSkalierung(lSkala) != 0 || lab.SetzeAbSkalierung(0.4) != 0)
+            std::abort();
         lab.SetzeWeiss(0.9, 1.0, 0.8);
     }
 };
@@ -64,7 +66,7 @@ void Karte(benchmark::State& state)
     CI2Matrix karte{1000, 1000, zellen.data()};
     // The first call sets up the per-band scratch maps; the runs measure the
     // pass as a caller that maps frame after frame sees it.
-    a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte);
+    benchmark::DoNotOptimize(a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte));
     for (auto _ : state) {
         benchmark::DoNotOptimize(a.lab.AbKarteBerechnen(&a.r, &a.g, &a.b, &karte));
         benchmark::ClobberMemory();

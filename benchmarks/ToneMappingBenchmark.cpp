@@ -63,13 +63,13 @@ void ToneMapping(benchmark::State& state)
         benchmark::Counter(double(kSide) * kSide / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void Kompensieren(std::vector<uint16_t>& bild, int mode, int chunks)
+[[nodiscard]] int Kompensieren(std::vector<uint16_t>& bild, int mode, int chunks)
 {
     LineNoiseCompensator<unsigned short> lnc;
     lnc.executionMode = mode;
     lnc.chunkCount = chunks;
     int offset = 0;
-    lnc.Compensate(bild.data(), uint32_t(kSide), uint32_t(kSide), &offset, 14, 1, 2.0);
+    return lnc.Compensate(bild.data(), uint32_t(kSide), uint32_t(kSide), &offset, 14, 1, 2.0);
 }
 
 void LineNoise(benchmark::State& state)
@@ -80,9 +80,7 @@ void LineNoise(benchmark::State& state)
     BenchmarkThreads t(threads);
     if (threads > 1) {
         std::vector<uint16_t> a = quelle, b = quelle;
-        Kompensieren(a, 1, 1);
-        Kompensieren(b, 2, 8);
-        if (a != b)
+        if (Kompensieren(a, 1, 1) != 0 || Kompensieren(b, 2, 8) != 0 || a != b)
             state.SkipWithError("parallel output differs from serial");
     }
     LineNoiseCompensator<unsigned short> lnc;
@@ -93,7 +91,8 @@ void LineNoise(benchmark::State& state)
     // compensated again in place.
     for (auto _ : state) {
         int offset = 0;
-        lnc.Compensate(bild.data(), uint32_t(kSide), uint32_t(kSide), &offset, 14, 1, 2.0);
+        if (lnc.Compensate(bild.data(), uint32_t(kSide), uint32_t(kSide), &offset, 14, 1, 2.0) != 0)
+            state.SkipWithError("the compensation failed");
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

@@ -1,6 +1,9 @@
 # Results must be bit-exact and independent of the thread count, so no
 # contraction into fused multiply-adds and never fast-math.
 add_compile_options(-Wall -Wextra -ffp-contract=off)
+# A status answered and then dropped is a failure reported as success: every
+# status function is [[nodiscard]], and ignoring one does not compile.
+add_compile_options(-Werror=unused-result)
 
 if(KIT_SANITIZE)
   # Kept in variables: a program built elsewhere against this build's

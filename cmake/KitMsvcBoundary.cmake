@@ -6,7 +6,8 @@
 find_program(KIT_CLANG_CXX NAMES clang++ clang REQUIRED)
 
 set(KIT_MSVC_FLAGS --target=x86_64-pc-windows-msvc -std=c++20 -O2 -fno-rtti -fno-exceptions
-    -fno-threadsafe-statics -ffreestanding -nostdinc++ -Wall -Wextra -ffp-contract=off)
+    -fno-threadsafe-statics -ffreestanding -nostdinc++ -Wall -Wextra -ffp-contract=off
+    -Werror=unused-result)
 
 # kit_msvc_objects(<target> SOURCES <files> [INCLUDES <dirs>] [DEFINES <defs>])
 # compiles the files for the MSVC ABI and links the objects into <target>,

@@ -96,6 +96,7 @@ endfunction()
 # and a pair it must let through. The native build runs them.
 if(KIT_TESTS AND NOT CMAKE_CROSSCOMPILING)
   set(cases overload "both keep Runden"
+            attribute "both keep Runden"
             header "keeps GleicheGroesse, declared by a header of"
             macro "leaves macro BREITE defined, spelled in"
             using "has 'using namespace std' at file scope"

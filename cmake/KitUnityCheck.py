@@ -207,6 +207,7 @@ class Source:
         return False
 
     def _declaration(self, stmt, stack, opening):
+        stmt = self._without_attributes(stmt)
         if not stmt:
             return
         if stmt[:2] == ["using", "namespace"]:
@@ -250,6 +251,24 @@ class Source:
             self.declared.add(name)
             if stmt[0] != "extern" and self._file_local(stmt, stack):
                 self.locals.add(name)
+
+    @staticmethod
+    def _without_attributes(stmt):
+        # [[nodiscard]] and its kin say nothing about the name or its linkage.
+        out = []
+        k = 0
+        while k < len(stmt):
+            if stmt[k] == "[" and k + 1 < len(stmt) and stmt[k + 1] == "[":
+                depth = 0
+                while k < len(stmt):
+                    depth += {"[": 1, "]": -1}.get(stmt[k], 0)
+                    k += 1
+                    if depth == 0:
+                        break
+                continue
+            out.append(stmt[k])
+            k += 1
+        return out
 
     @staticmethod
     def _declarator(stmt):

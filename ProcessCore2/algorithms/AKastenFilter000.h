@@ -21,11 +21,11 @@ public:
     // window too large (the image must be at least 2r + 2 in both
     // directions), 2 memory, or the monitor's abort code. Buffers are
     // released on every path.
-    virtual int Filterung(int r, const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int Filterung(int r, const CI2Matrix* in, CI2Matrix* out);
     // The code Filterung would refuse these images and radius with, short of
     // memory and the monitor; 0 when it runs. For callers that must not
     // write before a refusal.
-    static int Pruefung(int r, const CI2Matrix* in, const CI2Matrix* out);
+    [[nodiscard]] static int Pruefung(int r, const CI2Matrix* in, const CI2Matrix* out);
     // Takes the work memory of runs on images of these columns with this
     // radius now and keeps it from run to run, so that such runs take none
     // of their own: for a filter that serves band after band, where memory

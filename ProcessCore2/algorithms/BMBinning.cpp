@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kTabellenLaenge = 2222;
 
-int Begrenzt(long long v, int maximum)
+[[nodiscard]] int Begrenzt(long long v, int maximum)
 {
     return static_cast<int>(std::clamp<long long>(v, 0, std::max(maximum, 0)));
 }
@@ -20,12 +20,12 @@ uint16_t* Px(const CI2Matrix& m, int r, int c)
     return m.data + std::size_t(r) * std::size_t(m.columns) + std::size_t(c);
 }
 
-bool Gueltig(const CI2Matrix& m)
+[[nodiscard]] bool Gueltig(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
 
-bool GleicheEbenen(const CI2Matrix& in, const CI2Matrix& b, const CI2Matrix& g, const CI2Matrix& c)
+[[nodiscard]] bool GleicheEbenen(const CI2Matrix& in, const CI2Matrix& b, const CI2Matrix& g, const CI2Matrix& c)
 {
     return Gueltig(in) && Gueltig(b) && Gueltig(g) && Gueltig(c) && b.rows == g.rows && b.rows == c.rows &&
            b.columns == g.columns && b.columns == c.columns;
@@ -182,7 +182,7 @@ void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTab
     rowPairs = std::min(rowPairs, in.rows / 2);
     if (rowPairs <= 0)
         return;
-    BandRunner{rowPairs, BandHoehe(rowPairs, 2 * in.columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rowPairs, BandHoehe(rowPairs, 2 * in.columns)}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             long long x = 0;
             for (int j = 0; j < cells; ++j) {
@@ -193,7 +193,8 @@ void BMBinning::Zellen(const CI2Matrix& in, int rowPairs, int cells, bool mitTab
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 namespace {
@@ -336,7 +337,7 @@ void Pixel(const CI2Matrix& in, CI2Matrix& bE, CI2Matrix& gE, CI2Matrix& cE, int
     // Each output row reads its source row and the one below and writes
     // only itself: rows run in bands, the last row's copy after the join.
     if (rows > 0)
-        BandRunner{rows, BandHoehe(rows, in.columns)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{rows, BandHoehe(rows, in.columns)}.Run([&](int first, int end) {
             for (int i = first; i < end; ++i) {
                 long long x = 0;
                 for (int j = 0; j < columns; ++j) {
@@ -353,7 +354,8 @@ void Pixel(const CI2Matrix& in, CI2Matrix& bE, CI2Matrix& gE, CI2Matrix& cE, int
                 }
             }
             return 0;
-        });
+        }))
+            throw code;
     if (bE.rows >= 2 && rows == bE.rows - 1)
         for (CI2Matrix* p : {&bE, &gE, &cE})
             std::copy(Px(*p, rows - 1, 0), Px(*p, rows - 1, 0) + p->columns, Px(*p, rows, 0));

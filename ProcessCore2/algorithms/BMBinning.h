@@ -25,7 +25,7 @@ public:
     virtual int Unterabtastung(const CI2Matrix& in, CI2Matrix& out, int step, int rowStep);
     // 1 when n < 2 or n even, else 0.
     virtual int ZeilenMittelung(const CI2Matrix& in, CI2Matrix& out, int n);
-    virtual int BayerBinningModus(const CI2Matrix& in, CI2Matrix& out, int phase);
+    [[nodiscard]] virtual int BayerBinningModus(const CI2Matrix& in, CI2Matrix& out, int phase);
     // Plane operations: 0, or -1 when the three planes differ in size or
     // an image is missing.
     virtual int FarbBinningVolleGroesse(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,

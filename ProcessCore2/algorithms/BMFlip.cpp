@@ -68,7 +68,7 @@ namespace {
 
 // Bytes of a pixel: three in format 0 (four in a record with room for
 // alpha), two in format 11.
-bool Passend(const C3I1Matrix& src, const C3I1Matrix& dst, int& pixelBytes)
+[[nodiscard]] bool Passend(const C3I1Matrix& src, const C3I1Matrix& dst, int& pixelBytes)
 {
     if (!src.data || !dst.data || src.rows <= 0 || src.columns <= 0 || src.rows != dst.rows ||
         src.columns != dst.columns || src.farbFormat != dst.farbFormat)
@@ -115,7 +115,7 @@ void ZeileUmkehren(const uint8_t* in, uint8_t* out, int cols, int pixelBytes)
 // Row y of the source goes to row y, or rows - 1 - y with `oben`, as it is
 // or, with `seitlich`, reversed.
 template <bool oben, bool seitlich>
-int FarbUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int FarbUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 {
     int pb = 0;
     if (!Passend(src, dst, pb))
@@ -134,17 +134,17 @@ int FarbUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 
 } // namespace
 
-int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 {
     return FarbUmkehren<false, true>(src, dst);
 }
 
-int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst)
 {
     return FarbUmkehren<true, false>(src, dst);
 }
 
-int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst)
 {
     return FarbUmkehren<true, true>(src, dst);
 }

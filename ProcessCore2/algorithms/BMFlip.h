@@ -18,7 +18,7 @@ public:
     // Left-right mirror.
     int BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
     // Stores the sizes and extents only.
-    int GroessenSetzen(const CBereich& region, const int* quelleGroesse, const int* zielGroesse);
+    [[nodiscard]] int GroessenSetzen(const CBereich& region, const int* quelleGroesse, const int* zielGroesse);
 
     const CBereich* bereich = nullptr;
     const CI2Matrix* quelle = nullptr;
@@ -38,6 +38,6 @@ public:
 // (chroma, luma, chroma, luma), whose luma bytes swap when a group is
 // reversed. 1, writing nothing, unless both images have equal positive sizes
 // and the format of the source.
-int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst);
-int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst);
-int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst);
+[[nodiscard]] int Drehen180(const C3I1Matrix& src, C3I1Matrix& dst);
+[[nodiscard]] int SpaltenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst);
+[[nodiscard]] int ZeilenUmkehren(const C3I1Matrix& src, C3I1Matrix& dst);

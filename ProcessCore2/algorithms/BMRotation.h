@@ -39,7 +39,7 @@ public:
 // quarter turn (quer) gives the destination's rows the region's width.
 // False when there is nothing to copy.
 template <class T>
-bool BereichVorbereiten(T& t, const CBereich& region, const CI2Matrix& src, CI2Matrix& dst, bool quer)
+[[nodiscard]] bool BereichVorbereiten(T& t, const CBereich& region, const CI2Matrix& src, CI2Matrix& dst, bool quer)
 {
     t.bereich = &region;
     t.quelle = &src;

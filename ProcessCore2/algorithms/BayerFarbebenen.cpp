@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Valid(const CI2Matrix& m)
+[[nodiscard]] bool Valid(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
@@ -18,7 +18,7 @@ bool Valid(const CI2Matrix& m)
 // Rows of the bands a copy between the plane and the mosaic runs in: one
 // band when the two share memory, whose rows are then rewritten in the
 // order one thread would.
-int KopierBand(const CI2Matrix& plane, const CI2Matrix& mosaic, int rows, int columns)
+[[nodiscard]] int KopierBand(const CI2Matrix& plane, const CI2Matrix& mosaic, int rows, int columns)
 {
     const auto ende = [](const CI2Matrix& m) {
         return reinterpret_cast<std::uintptr_t>(m.data + std::size_t(m.rows) * std::size_t(m.columns));
@@ -41,7 +41,7 @@ int ExtractFarbebeneAusBayermatrix(int phase, const CI2Matrix& mosaic, CI2Matrix
     const int r0 = phase / 2;
     const int c0 = phase % 2;
     // Row i of the plane comes from one mosaic row: row bands on all cores.
-    BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* src = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
             uint16_t* dst = plane.data + std::size_t(i) * std::size_t(plane.columns);
@@ -49,7 +49,8 @@ int ExtractFarbebeneAusBayermatrix(int phase, const CI2Matrix& mosaic, CI2Matrix
                 dst[j] = src[2 * j];
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -66,7 +67,7 @@ int InsertFarbebeneInBayermatrix(int phase, const CI2Matrix& plane, CI2Matrix& m
         return -1;
     const int r0 = phase / 2;
     const int c0 = phase % 2;
-    BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{nr, KopierBand(plane, mosaic, nr, nc)}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* src = plane.data + std::size_t(i) * std::size_t(plane.columns);
             uint16_t* dst = mosaic.data + std::size_t(r0 + 2 * i) * std::size_t(mosaic.columns) + c0;
@@ -74,7 +75,8 @@ int InsertFarbebeneInBayermatrix(int phase, const CI2Matrix& plane, CI2Matrix& m
                 dst[2 * j] = src[j];
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

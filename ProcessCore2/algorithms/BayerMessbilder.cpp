@@ -9,17 +9,17 @@
 
 namespace {
 
-bool GuteQuelle(const CI2Matrix& s)
+[[nodiscard]] bool GuteQuelle(const CI2Matrix& s)
 {
     return s.rows > 0 && s.columns > 0 && s.data;
 }
 
-bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
 {
     return t.rows == s.rows && t.columns == s.columns && t.data;
 }
 
-bool EbenenPassen(const CI2Matrix& s, const C3I2Matrizen& t)
+[[nodiscard]] bool EbenenPassen(const CI2Matrix& s, const C3I2Matrizen& t)
 {
     return t.validRows == s.rows && t.validColumns == s.columns && t.planes[0] && t.planes[1] && t.planes[2];
 }
@@ -30,7 +30,7 @@ struct Umgebung {
 };
 
 // First column of the first A-B pair in row y.
-int ErsteSpalte(int phase, int y)
+[[nodiscard]] int ErsteSpalte(int phase, int y)
 {
     const int aGerade = (phase == 1 || phase == 2) ? 0 : 1; // parity of row + column at A
     return ((y + 1) % 2 == aGerade) ? 1 : 2;
@@ -45,7 +45,7 @@ void Paare(int phase, const CI2Matrix& s, Null null, Schreiben schreib, A a, B b
     const int rows = s.rows;
     const int cols = s.columns;
     const std::size_t stride = std::size_t(cols);
-    BandRunner{rows, 64, 1}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, 64, 1}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y) {
             null(y);
             if (y == 0 || y == rows - 1)
@@ -62,11 +62,12 @@ void Paare(int phase, const CI2Matrix& s, Null null, Schreiben schreib, A a, B b
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 template <class A, class B>
-int Aktivitaet(int phase, const CI2Matrix& s, CI2Matrix& t, A a, B b)
+[[nodiscard]] int Aktivitaet(int phase, const CI2Matrix& s, CI2Matrix& t, A a, B b)
 {
     if (!GuteQuelle(s))
         return 1;
@@ -79,23 +80,23 @@ int Aktivitaet(int phase, const CI2Matrix& s, CI2Matrix& t, A a, B b)
     return 0;
 }
 
-int Abs(int v)
+[[nodiscard]] int Abs(int v)
 {
     return std::abs(v);
 }
 
-int DiagonalSumme(const Umgebung& e)
+[[nodiscard]] int DiagonalSumme(const Umgebung& e)
 {
     return Abs(e.ul - e.c) + Abs(e.ur - e.c) + Abs(e.dl - e.c) + Abs(e.dr - e.c);
 }
 
-int Gerade(const Umgebung& e)
+[[nodiscard]] int Gerade(const Umgebung& e)
 {
     return Abs(e.u - e.d) + Abs(e.l - e.r);
 }
 
 // Dimensions checked by the callers; one-sided and unhalved at a border.
-int Halbdifferenz(const uint16_t* p, std::ptrdiff_t schritt, int pos, int d, int n)
+[[nodiscard]] int Halbdifferenz(const uint16_t* p, std::ptrdiff_t schritt, int pos, int d, int n)
 {
     const int c = *p;
     const bool vor = pos - d >= 0, nach = pos + d < n;
@@ -105,7 +106,7 @@ int Halbdifferenz(const uint16_t* p, std::ptrdiff_t schritt, int pos, int d, int
 }
 
 template <class Teile>
-int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
+[[nodiscard]] int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
 {
     if (!GuteQuelle(s) || !EbenenPassen(s, t))
         return -1;
@@ -116,7 +117,7 @@ int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
     if (d >= s.rows)
         return -4;
     const std::ptrdiff_t stride = s.columns;
-    BandRunner{s.rows, 64, d}.Run([&](int first, int end) {
+    if (const int code = BandRunner{s.rows, 64, d}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < s.columns; ++x) {
                 const std::size_t i = std::size_t(y) * std::size_t(stride) + std::size_t(x);
@@ -128,7 +129,8 @@ int Richtung(int d, const CI2Matrix& s, C3I2Matrizen& t, Teile teile)
                     t.planes[k][i] = uint16_t(w[k]);
             }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -141,11 +143,11 @@ uint16_t Begrenzt(int64_t v)
 // zeilenSchritt. wert(p, k) gives the difference at sample k of a line
 // starting at p, or fills with o where the partner lies outside.
 template <class Wert>
-int Differenzen(const CI2Matrix& s, CI2Matrix& t, bool horizontal, Wert wert)
+[[nodiscard]] int Differenzen(const CI2Matrix& s, CI2Matrix& t, bool horizontal, Wert wert)
 {
     const int n = horizontal ? s.columns : s.rows;
     const std::size_t stride = std::size_t(s.columns);
-    BandRunner{s.rows, 64, horizontal ? 0 : n}.Run([&](int first, int end) {
+    if (const int code = BandRunner{s.rows, 64, horizontal ? 0 : n}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             for (int x = 0; x < s.columns; ++x) {
                 const std::size_t i = std::size_t(y) * stride + std::size_t(x);
@@ -153,11 +155,12 @@ int Differenzen(const CI2Matrix& s, CI2Matrix& t, bool horizontal, Wert wert)
                                  horizontal ? x : y, n);
             }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
-int ErsteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizontal)
+[[nodiscard]] int ErsteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizontal)
 {
     if (!GuteQuelle(s) || !GleichGross(s, t) || std::abs(int64_t(d)) > (horizontal ? s.columns : s.rows))
         return -1;
@@ -168,7 +171,7 @@ int ErsteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizont
     });
 }
 
-int ZweiteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizontal)
+[[nodiscard]] int ZweiteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizontal)
 {
     if (!GuteQuelle(s) || !GleichGross(s, t) || 2 * std::abs(int64_t(d)) > (horizontal ? s.columns : s.rows))
         return -1;
@@ -182,14 +185,14 @@ int ZweiteDifferenz(int o, int d, const CI2Matrix& s, CI2Matrix& t, bool horizon
 
 } // namespace
 
-int BayerAktivitaetOben(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerAktivitaetOben(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Aktivitaet(
         phase, src, dst, [](const Umgebung& e) { return Abs(e.ul - e.c) + Abs(e.ur - e.c); },
         [](const Umgebung& e) { return Gerade(e); });
 }
 
-int BayerAktivitaetGradient(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerAktivitaetGradient(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Aktivitaet(
         phase, src, dst,
@@ -206,7 +209,7 @@ int BayerAktivitaetDiagonal(int phase, const CI2Matrix& src, CI2Matrix& dst)
         [](const Umgebung& e) { return Gerade(e); });
 }
 
-int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Aktivitaet(
         phase, src, dst, [](const Umgebung& e) { return DiagonalSumme(e) >> 2; },
@@ -215,7 +218,7 @@ int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
         });
 }
 
-int BayerDiagonalMasse(int phase, const CI2Matrix& src, C3I2Matrizen& dst)
+[[nodiscard]] int BayerDiagonalMasse(int phase, const CI2Matrix& src, C3I2Matrizen& dst)
 {
     if (!GuteQuelle(src))
         return 1;
@@ -248,7 +251,7 @@ int BayerDiagonalMasse(int phase, const CI2Matrix& src, C3I2Matrizen& dst)
     return 0;
 }
 
-int BayerGruenGewichtet(int phase, const CI2Matrix& src, const CI2Matrix& fuehrung, CI2Matrix& dst)
+[[nodiscard]] int BayerGruenGewichtet(int phase, const CI2Matrix& src, const CI2Matrix& fuehrung, CI2Matrix& dst)
 {
     if (!GuteQuelle(src))
         return 1;
@@ -294,32 +297,32 @@ void RichtungsAufteilungHalb(int h, int v, int teile[3])
     teile[2] = std::max(0, v);
 }
 
-int RichtungsAnteile(int d, const CI2Matrix& src, C3I2Matrizen& dst)
+[[nodiscard]] int RichtungsAnteile(int d, const CI2Matrix& src, C3I2Matrizen& dst)
 {
     return Richtung(d, src, dst, RichtungsAufteilung);
 }
 
-int RichtungsAnteileHalb(int d, const CI2Matrix& src, C3I2Matrizen& dst)
+[[nodiscard]] int RichtungsAnteileHalb(int d, const CI2Matrix& src, C3I2Matrizen& dst)
 {
     return Richtung(d, src, dst, RichtungsAufteilungHalb);
 }
 
-int HorizontaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int HorizontaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
 {
     return ErsteDifferenz(o, d, src, dst, true);
 }
 
-int VertikaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int VertikaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
 {
     return ErsteDifferenz(o, d, src, dst, false);
 }
 
-int HorizontaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int HorizontaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
 {
     return ZweiteDifferenz(o, d, src, dst, true);
 }
 
-int VertikaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int VertikaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst)
 {
     return ZweiteDifferenz(o, d, src, dst, false);
 }

@@ -16,31 +16,31 @@
 // target of another size or without data, else 0.
 
 // A: |UL - c| + |UR - c|; B: |L - R| + |U - D|.
-int BayerAktivitaetOben(int phase, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerAktivitaetOben(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // A: the halved vertical and horizontal differences of the diagonal pairs;
 // B: |U - D| + |L - R|.
-int BayerAktivitaetGradient(int phase, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerAktivitaetGradient(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // A: the four diagonal differences scaled by 724 / 1024 (1 / sqrt 2, for
 // their longer distance); B: |U - D| + |L - R|.
 int BayerAktivitaetDiagonal(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // A: the mean of the four diagonal differences; B: the mean of the four
 // differences between adjacent direct neighbours.
-int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // Three planes (of the valid size): the main-diagonal, the mean and the
 // anti-diagonal measure.
-int BayerDiagonalMasse(int phase, const CI2Matrix& src, C3I2Matrizen& dst);
+[[nodiscard]] int BayerDiagonalMasse(int phase, const CI2Matrix& src, C3I2Matrizen& dst);
 // A: the source sample; B: the mean of the four direct neighbours, each
 // weighted the more the less the guide image changes towards it. 1 bad
 // source, 2 bad guide, 3 bad target.
-int BayerGruenGewichtet(int phase, const CI2Matrix& src, const CI2Matrix& fuehrung, CI2Matrix& dst);
+[[nodiscard]] int BayerGruenGewichtet(int phase, const CI2Matrix& src, const CI2Matrix& fuehrung, CI2Matrix& dst);
 
 // Direction parts at distance d: H and V are the halved central
 // differences (one-sided and unhalved where a side lies outside). The
 // three planes get max(0, H - V), max(0, -H - V) and max(0, V); the Halb
 // form halves the first two. -1 sizes differ (against the valid size), -2
 // d < 1, -3 d >= columns, -4 d >= rows.
-int RichtungsAnteile(int d, const CI2Matrix& src, C3I2Matrizen& dst);
-int RichtungsAnteileHalb(int d, const CI2Matrix& src, C3I2Matrizen& dst);
+[[nodiscard]] int RichtungsAnteile(int d, const CI2Matrix& src, C3I2Matrizen& dst);
+[[nodiscard]] int RichtungsAnteileHalb(int d, const CI2Matrix& src, C3I2Matrizen& dst);
 void RichtungsAufteilung(int h, int v, int teile[3]);
 void RichtungsAufteilungHalb(int h, int v, int teile[3]);
 
@@ -50,7 +50,7 @@ void RichtungsAufteilungHalb(int h, int v, int teile[3]);
 // at each end filled with o. Results limited to 0 .. 65535. -1 when the
 // sizes differ or the span does not fit (|d| > extent, 2|d| > extent for
 // second differences), else 0.
-int HorizontaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
-int VertikaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
-int HorizontaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
-int VertikaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int HorizontaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int VertikaleDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int HorizontaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int VertikaleZweiteDifferenz(int o, int d, const CI2Matrix& src, CI2Matrix& dst);

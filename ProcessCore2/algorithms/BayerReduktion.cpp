@@ -9,7 +9,7 @@
 
 namespace {
 
-bool HatPixel(const CI2Matrix& m)
+[[nodiscard]] bool HatPixel(const CI2Matrix& m)
 {
     return m.rows > 0 && m.columns > 0 && m.data;
 }
@@ -31,7 +31,7 @@ struct Flaeche {
 // block fits (nothing written): the kernels refuse that as a region too
 // small, instead of answering 0 for a target they never wrote.
 template <class Zelle>
-bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
+[[nodiscard]] bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
 {
     if (!HatPixel(src) || !HatPixel(dst) || f.blockH < 1 || f.blockB < 1 || f.y0 < 0 || f.x0 < 0)
         return false;
@@ -42,7 +42,7 @@ bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
     if (ni <= 0 || nj <= 0)
         return false;
     const std::size_t zs = std::size_t(dst.columns);
-    BandRunner{ni, 16, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{ni, 16, 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
             for (int j = 0; j < nj; ++j) {
                 uint16_t* z = dst.data + std::size_t(2 * i) * zs + std::size_t(2 * j);
@@ -50,7 +50,8 @@ bool Zellen(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Zelle zelle)
                       [&](int a, int b, int64_t v) { z[std::size_t(a) * zs + std::size_t(b)] = uint16_t(v); });
             }
         return 0;
-    });
+    }))
+        throw code;
     return true;
 }
 
@@ -78,7 +79,7 @@ Vierer VonBlock4(const Quelle& s, int by, int bx, int a, int b)
 }
 
 template <class Wert>
-int Block4(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
+[[nodiscard]] int Block4(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
 {
     const Quelle s{src};
     const bool geschrieben = Zellen(f, src, dst, [&](int by, int bx, int, int, int, int, auto ziel) {
@@ -89,7 +90,7 @@ int Block4(const Flaeche& f, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
     return geschrieben ? 0 : kKeinBlock;
 }
 
-int Gerade(int n)
+[[nodiscard]] int Gerade(int n)
 {
     return n - n % 2;
 }
@@ -106,7 +107,7 @@ Flaeche AbPhase(int phase, int faktor, int block, const CI2Matrix& src, const CI
     return f;
 }
 
-bool ZuKlein(const Flaeche& f)
+[[nodiscard]] bool ZuKlein(const Flaeche& f)
 {
     return f.zeilen < 2 || f.spalten < 2 || f.y0 < 0 || f.x0 < 0;
 }
@@ -114,14 +115,14 @@ bool ZuKlein(const Flaeche& f)
 // Lowers n in steps of 2 until it is at most grenze. Taken in 64 bits: a
 // start near the ends of int makes the difference a caller passes overflow,
 // and the size check refuses such a start anyway.
-int Abgesenkt(int64_t n, int64_t grenze)
+[[nodiscard]] int Abgesenkt(int64_t n, int64_t grenze)
 {
     if (n > grenze)
         n -= ((n - grenze) + 1) / 2 * 2;
     return int(n);
 }
 
-int ViertelPruefen(int y0, int x0, const CI2Matrix& src, const CI2Matrix& dst)
+[[nodiscard]] int ViertelPruefen(int y0, int x0, const CI2Matrix& src, const CI2Matrix& dst)
 {
     if (y0 < 0 || int64_t(src.rows) < int64_t(y0) + 4 * int64_t(dst.rows))
         return -1;
@@ -137,13 +138,13 @@ Flaeche Viertel(int y0, int x0, const CI2Matrix& dst)
 
 // Rows (or columns) of the 4 same-colour samples of an 8 x 8 block for
 // target position a, from the corner inwards.
-int Achter(int a, int k)
+[[nodiscard]] int Achter(int a, int k)
 {
     return a == 0 ? 2 * k : 7 - 2 * k;
 }
 
 template <class Wert>
-int Viertel8(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
+[[nodiscard]] int Viertel8(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst, Wert wert)
 {
     if (const int r = ViertelPruefen(y0, x0, src, dst))
         return r;
@@ -186,13 +187,13 @@ Flaeche Binning(int nH, int nV, int y0, int x0, const CI2Matrix& src, const CI2M
 
 } // namespace
 
-int BayerHalbierenGewichtet(const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerHalbierenGewichtet(const CI2Matrix& src, CI2Matrix& dst)
 {
     return Block4(Flaeche{0, 0, src.rows, src.columns, 4, 4}, src, dst,
                   [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
 }
 
-int BayerHalbierenGewichtetPhase(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerHalbierenGewichtetPhase(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     const Flaeche f = AbPhase(phase, 2, 4, src, dst);
     if (ZuKlein(f))
@@ -201,7 +202,7 @@ int BayerHalbierenGewichtetPhase(int phase, const CI2Matrix& src, CI2Matrix& dst
                   [](const Vierer& v) { return (8 * v.ecke + 3 * v.zeile + 3 * v.spalte + 2 * v.innen) >> 4; });
 }
 
-int BayerHalbierenZwoelftel(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerHalbierenZwoelftel(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     const Flaeche f = AbPhase(phase, 2, 4, src, dst);
     if (ZuKlein(f))
@@ -210,7 +211,7 @@ int BayerHalbierenZwoelftel(int phase, const CI2Matrix& src, CI2Matrix& dst)
                   [](const Vierer& v) { return (6 * v.ecke + 2 * v.zeile + 3 * v.spalte + v.innen) / 12; });
 }
 
-int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     Flaeche f;
     f.y0 = y0;
@@ -242,7 +243,7 @@ int BayerHalbierenAuswahl(int phase, int y0, int x0, const CI2Matrix& src, CI2Ma
     return geschrieben ? 0 : kKeinBlock;
 }
 
-int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
 {
     const Flaeche f = AbPhase(phase, 3, 6, src, dst);
     if (ZuKlein(f))
@@ -273,18 +274,18 @@ int BayerDrittelMittel(int phase, const CI2Matrix& src, CI2Matrix& dst)
     return 0;
 }
 
-int BayerViertelEcken(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerViertelEcken(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Viertel8(y0, x0, src, dst, [](auto s) { return s(0, 0); });
 }
 
-int BayerViertelGewichtet(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerViertelGewichtet(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Viertel8(y0, x0, src, dst,
                     [](auto s) { return (8 * s(0, 0) + 3 * s(0, 1) + 3 * s(1, 0) + 2 * s(1, 1)) >> 4; });
 }
 
-int BayerViertelGefiltertBereich(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerViertelGefiltertBereich(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     return Viertel8(y0, x0, src, dst, [](auto s) {
         int summe = 0;
@@ -300,7 +301,7 @@ int BayerViertelGefiltert(const CI2Matrix& src, CI2Matrix& dst)
     return BayerViertelGefiltertBereich(0, 0, src, dst);
 }
 
-int BayerHalbierenOffsetEinfach(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerHalbierenOffsetEinfach(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst)
 {
     const int b = schwarz ? *schwarz : 0;
     const int m = std::clamp(max, 0, 65535);
@@ -348,7 +349,7 @@ int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix&
     return 0;
 }
 
-int BayerZellenAuswahl(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerZellenAuswahl(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     if (n < 2)
         return -1;
@@ -364,7 +365,7 @@ int BayerZellenAuswahl(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& d
     return geschrieben ? 0 : kKeinBlock;
 }
 
-int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     if (n < 2)
         return -1;
@@ -385,7 +386,7 @@ int BayerBinningMittelwert(int n, int y0, int x0, const CI2Matrix& src, CI2Matri
     return geschrieben ? 0 : kKeinBlock;
 }
 
-int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0, int x0, const CI2Matrix& src,
+[[nodiscard]] int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0, int x0, const CI2Matrix& src,
                         CI2Matrix& dst)
 {
     if (nH < 1 || nV < 1)
@@ -413,7 +414,7 @@ int BayerBinningSchwarz(int nH, int nV, int artH, int artV, int schwarz, int y0,
     return geschrieben ? 0 : kKeinBlock;
 }
 
-int BayerBinningArt(int nH, int nV, int artH, int artV, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BayerBinningArt(int nH, int nV, int artH, int artV, int y0, int x0, const CI2Matrix& src, CI2Matrix& dst)
 {
     return BayerBinningSchwarz(nH, nV, artH, artV, 0, y0, x0, src, dst);
 }
@@ -443,7 +444,7 @@ int BayerFarbVerschiebung(int n, CI2Matrix& bild)
     std::vector<uint16_t> grenzen(std::size_t(baender - 1) * zs);
     for (int b = 1; b < baender; ++b)
         std::copy_n(zeile(2 * b * laeufer.band + 1), zs, grenzen.data() + std::size_t(b - 1) * zs);
-    laeufer.Run([&](int first, int end) {
+    if (const int code = laeufer.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const int y = 2 * i;
             uint16_t* oben = zeile(y);
@@ -458,6 +459,7 @@ int BayerFarbVerschiebung(int n, CI2Matrix& bild)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }

@@ -19,7 +19,7 @@ std::size_t Pixel(const CI2Matrix* m)
     return m->Pixels();
 }
 
-bool Ebenen(const C3I2Matrizen* m)
+[[nodiscard]] bool Ebenen(const C3I2Matrizen* m)
 {
     return m && m->rows > 0 && m->columns > 0 && m->planes[0] && m->planes[1] && m->planes[2];
 }
@@ -56,7 +56,7 @@ void ZweiBilder(const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* out, F f)
 
 // Sums and products wrap as in a 32-bit register; the caller chooses
 // arguments that stay inside, and wrapping keeps an oversized choice defined.
-int W32(int64_t v)
+[[nodiscard]] int W32(int64_t v)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
@@ -68,13 +68,13 @@ int64_t Geteilt(int64_t zaehler, int k)
     return int64_t(W32(zaehler)) / k;
 }
 
-int Begrenzt64(int64_t v, int lo, int hi)
+[[nodiscard]] int Begrenzt64(int64_t v, int lo, int hi)
 {
     return int(std::min<int64_t>(std::max<int64_t>(v, lo), hi));
 }
 
 // int << s as a 32-bit register shift: bits beyond 32 are lost.
-int Links32(int v, int s)
+[[nodiscard]] int Links32(int v, int s)
 {
     return static_cast<int>(static_cast<uint32_t>(v) << (s & 31));
 }
@@ -121,7 +121,7 @@ public:
     {
     }
     // The parameters every detail operation refuses, leaving the image as it is.
-    static bool Gueltig(int max, int s) { return max >= 0 && s >= 0 && s <= 30; }
+    [[nodiscard]] static bool Gueltig(int max, int s) { return max >= 0 && s >= 0 && s <= 30; }
     int64_t Gekernt(int detail, int level) const { return Kern(detail, Schwelle(t, rauschen, g, s, level)); }
     // The product wraps as in a 32-bit register, which only the low 32 bits
     // of the detail decide; the bounds are taken in 64 bits, as -INT_MIN is
@@ -150,7 +150,7 @@ std::vector<int> WurzelTabelle(int n)
     return t;
 }
 
-int WurzelWert(const std::vector<int>& t, int a, int b)
+[[nodiscard]] int WurzelWert(const std::vector<int>& t, int a, int b)
 {
     // Samples above the table's last index read its last entry.
     const int64_t c = int64_t(t[std::size_t(std::min(a, int(t.size()) - 1))]) * b;
@@ -158,7 +158,7 @@ int WurzelWert(const std::vector<int>& t, int a, int b)
 }
 
 // In 64 bits: an offset from anywhere in int moves a sample past int.
-int Verhaeltnis(int64_t z, int64_t n, int k)
+[[nodiscard]] int Verhaeltnis(int64_t z, int64_t n, int k)
 {
     if ((z > 0 && n > 0) || (z < 0 && n < 0))
         return int(int64_t(z) * k / n);

@@ -16,14 +16,14 @@ namespace {
 // The kernels refuse what they cannot reduce (negative codes) before they
 // write; the operations answer that refusal.
 template <class Kernel>
-int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
+[[nodiscard]] int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
 {
     if (src && dst)
         return kernel(*src, *dst);
     return 0;
 }
 
-int AufGerade(int n)
+[[nodiscard]] int AufGerade(int n)
 {
     return n + (n % 2 != 0 ? 1 : 0);
 }

@@ -22,14 +22,15 @@ int BildAlgorithmenInterface1::Schwellwert(int schwelle, int tief, int hoch, CI2
     if (!bild || !bild->data || bild->Pixels() == 0)
         return 0;
     const std::size_t breite = std::size_t(bild->columns);
-    BandRunner{bild->rows, 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{bild->rows, 64, 0}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * breite; i < std::size_t(end) * breite; ++i) {
             const int wert = bild->data[i] >= schwelle ? hoch : tief;
             if (wert >= 0)
                 bild->data[i] = uint16_t(wert);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -32,12 +32,12 @@ CI2Matrix* Veraenderbar(const CI2Matrix* m)
     return const_cast<CI2Matrix*>(m);
 }
 
-bool Bild(const CI2Matrix* m)
+[[nodiscard]] bool Bild(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 {
     return Bild(a) && Bild(b) && a->rows == b->rows && a->columns == b->columns;
 }
@@ -47,7 +47,7 @@ bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 // before they write; an operation answers the code instead of letting it
 // reach the caller. work returns the operation's code when it ran through.
 template <class Work>
-int Gefangen(Work work)
+[[nodiscard]] int Gefangen(Work work)
 {
     try {
         return work();
@@ -67,14 +67,14 @@ struct Glaettung {
     int maximum = 0;
 
     // The Gauss cascade needs its length inside the image it smooths.
-    bool Zulaessig(int rows, int cols) const
+    [[nodiscard]] bool Zulaessig(int rows, int cols) const
     {
         return art != Gauss || (groesse >= 1 && groesse <= cols - 2 && groesse <= rows - 2);
     }
 
     // The box kinds: one pass, and the same in row bands on all cores.
-    int Einfach(const CI2Matrix& x, CI2Matrix& y) const;
-    int InBaendern(const CI2Matrix& x, CI2Matrix& y) const;
+    [[nodiscard]] int Einfach(const CI2Matrix& x, CI2Matrix& y) const;
+    [[nodiscard]] int InBaendern(const CI2Matrix& x, CI2Matrix& y) const;
 
     int operator()(const CI2Matrix& x, CI2Matrix& y) const
     {
@@ -261,7 +261,7 @@ void Punktweise(const CI2Matrix& bild, F f)
 // written by the last pass only, once all of them succeeded: a refusal or a
 // failed allocation leaves y as it was (order 0 writes through the smoothing
 // itself). 0, or the filter's code.
-int Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
+[[nodiscard]] int Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI2Matrix& y, CI2Matrix* w)
 {
     if (ordnung == 0)
         return K(x, y);
@@ -304,7 +304,7 @@ int Entfalten(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix& x, CI
 // combine them, and so is a Gauss length the image cannot take; a radius
 // the filter refuses gives the filter's code (7 for the box kinds). out is
 // written only when the code is 0.
-int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleichGross(in, out))
         return 1;
@@ -327,7 +327,7 @@ int EntfaltungBild(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* 
 // failed allocation leaves out as it was too. Images without a whole cell
 // are refused with 1; an odd last row or column belongs to no plane and is
 // passed through.
-int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
+[[nodiscard]] int EntfaltungFarbebenen(int ordnung, const Glaettung& K, int64_t a, const CI2Matrix* in, CI2Matrix* out,
                          int phasen = 0xF)
 {
     if (!GleichGross(in, out) || in->rows < 2 || in->columns < 2)
@@ -756,7 +756,7 @@ int BildAlgorithmenInterface1::MedianFilterBild(int radius, const CI2Matrix* in,
 namespace {
 
 // Block 2100: value 1 is the threshold in thousandths of the maximum.
-int AusreisserSchwelle(int gwMax, int tausendstel)
+[[nodiscard]] int AusreisserSchwelle(int gwMax, int tausendstel)
 {
     return int(int64_t(gwMax) * tausendstel / 1000);
 }
@@ -1015,11 +1015,12 @@ int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int varia
         auto band = [C](CI2Matrix* m, int first, int end) {
             return CI2Matrix{end - first, m->columns, m->data + std::size_t(first) * C};
         };
-        BandRunner{bild->rows, BandRunner::HeightFor(bild->rows)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{bild->rows, BandRunner::HeightFor(bild->rows)}.Run([&](int first, int end) {
             CI2Matrix r = band(referenz, first, end), f = band(bild, first, end), s = band(staerke, first, end);
             tiefpass->VariantenStep(variante, lauf, v[3], &s, &r, &f);
             return 0;
-        });
+        }))
+            return code;
     }
     if (modus != 1 && modus != 2)
         BildCopy(bild, referenz);

@@ -32,7 +32,7 @@ void Loeschen(CI2Matrix* m)
 
 // The interleaved 8-bit flips take three-byte pixels (format 0) and
 // chroma-luma pairs (format 11); the other formats are refused with 1.
-bool FlipRGB888Moeglich(const C3I1Matrix* src, const C3I1Matrix* dst)
+[[nodiscard]] bool FlipRGB888Moeglich(const C3I1Matrix* src, const C3I1Matrix* dst)
 {
     return src && dst && (src->farbFormat == 0 || src->farbFormat == 11);
 }

@@ -14,7 +14,7 @@ namespace {
 
 // The filter's pass over the whole image; its initialisation copies the
 // image border into the target.
-int Glaetten(CKrmGltFilter000&& filter, const CI2Matrix* src, CI2Matrix* dst)
+[[nodiscard]] int Glaetten(CKrmGltFilter000&& filter, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (src && dst)
         filter.Filterung(src, dst);
@@ -22,7 +22,7 @@ int Glaetten(CKrmGltFilter000&& filter, const CI2Matrix* src, CI2Matrix* dst)
 }
 
 template <class Kernel>
-int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
+[[nodiscard]] int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
 {
     if (src && dst)
         kernel(*src, *dst);
@@ -30,7 +30,7 @@ int Bild(const CI2Matrix* src, CI2Matrix* dst, Kernel kernel)
 }
 
 template <class Kernel>
-int Ebenen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, Kernel kernel)
+[[nodiscard]] int Ebenen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, Kernel kernel)
 {
     if (p && q && r)
         kernel(*p, *q, *r);
@@ -38,7 +38,7 @@ int Ebenen(CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, Kernel kernel)
 }
 
 template <class Kernel>
-int Bereich(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, Kernel kernel)
+[[nodiscard]] int Bereich(const CBereich* bereich, CI2Matrix* p, CI2Matrix* q, CI2Matrix* r, Kernel kernel)
 {
     if (bereich && p && q && r)
         kernel(*bereich, *p, *q, *r);

@@ -105,7 +105,7 @@ namespace {
 
 // In-place crop to the block at pos of the given size, cut to the image; a
 // negative position or an empty block leaves the image as it is.
-bool Zuschnitt(const int* pos, const int* groesse, int rows, int cols, CBereich& r)
+[[nodiscard]] bool Zuschnitt(const int* pos, const int* groesse, int rows, int cols, CBereich& r)
 {
     if (!pos || !groesse || pos[0] < 0 || pos[1] < 0 || pos[0] >= rows || pos[1] >= cols || groesse[0] <= 0 ||
         groesse[1] <= 0)

@@ -90,7 +90,7 @@ std::vector<Knoten> KnotenListe(int n, int anzahl, const double* d)
 
 // The block's int 1 counts the knots after the first; any int is taken, and
 // the knot list bounds the count.
-int KnotenAnzahl(int weitere)
+[[nodiscard]] int KnotenAnzahl(int weitere)
 {
     return std::clamp(weitere, 0, kMaxKnoten) + 1;
 }
@@ -104,7 +104,7 @@ void KnotenKurve(int n, int anzahl, const double* d, uint16_t* lut, Segment segm
     HoechstensN(n, lut);
 }
 
-bool Klein(int n, uint16_t* lut)
+[[nodiscard]] bool Klein(int n, uint16_t* lut)
 {
     if (n + 1 > 16)
         return false;

@@ -46,7 +46,7 @@ struct EigeneEbenen : C3I2Matrizen {
     ~EigeneEbenen() override { Freigeben(); }
 };
 
-bool Passt(int a, int b, int srcRows, int srcCols, int dstRows, int dstCols)
+[[nodiscard]] bool Passt(int a, int b, int srcRows, int srcCols, int dstRows, int dstCols)
 {
     return static_cast<long long>(srcRows) * a == static_cast<long long>(dstRows) * b &&
            static_cast<long long>(srcCols) * a == static_cast<long long>(dstCols) * b;
@@ -103,7 +103,7 @@ namespace {
 
 // Whether a block reduction by two thirds from this start writes anything:
 // a block takes three source rows and columns and fills a 2 x 2 target cell.
-bool ZweiDrittelBloecke(int y0, int x0, int srcRows, int srcCols, int dstRows, int dstCols)
+[[nodiscard]] bool ZweiDrittelBloecke(int y0, int x0, int srcRows, int srcCols, int dstRows, int dstCols)
 {
     return y0 >= 0 && x0 >= 0 && (static_cast<long long>(srcRows) - y0) / 3 >= 1 &&
            (static_cast<long long>(srcCols) - x0) / 3 >= 1 && dstRows >= 2 && dstCols >= 2;

@@ -17,7 +17,7 @@ namespace {
 // kernels always fill the record; a kernel that refuses leaves it as the
 // caller had it, so its status is the caller's only sign of that.
 template <class R, class I, class F>
-int Messen(const R* region, const CI2Matrix* bild, I* info, F f)
+[[nodiscard]] int Messen(const R* region, const CI2Matrix* bild, I* info, F f)
 {
     if (!region || !bild || !info)
         return 0;

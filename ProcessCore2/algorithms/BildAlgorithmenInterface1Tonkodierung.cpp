@@ -10,7 +10,7 @@ namespace {
 
 // The plane of the site beside, below or diagonal to the pattern type's
 // site; a type outside the pattern reads phase 0.
-int Nachbarphase(int typ, int xorMaske)
+[[nodiscard]] int Nachbarphase(int typ, int xorMaske)
 {
     return typ >= 0 && typ <= 3 ? typ ^ xorMaske : 0;
 }

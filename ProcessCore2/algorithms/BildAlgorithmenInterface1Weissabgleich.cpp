@@ -10,7 +10,7 @@
 namespace {
 
 template <class M>
-bool Gleich(const M* bild, const CI2Matrix* other)
+[[nodiscard]] bool Gleich(const M* bild, const CI2Matrix* other)
 {
     return bild && other && bild->rows == other->rows && bild->columns == other->columns;
 }

@@ -30,18 +30,18 @@ void NegativAnteil(BildDWT01*, int n, double* w)
         w[i] = w[i] < 0.0 ? -w[i] : 0.0;
 }
 
-bool Passt(int n)
+[[nodiscard]] bool Passt(int n)
 {
     return n >= 4 && n <= DWT00::kMaxLaenge;
 }
 
-bool Pruefen(const CI2Matrix* q, const CI2Matrix* z)
+[[nodiscard]] bool Pruefen(const CI2Matrix* q, const CI2Matrix* z)
 {
     return q && z && q->data && z->data && Passt(q->rows) && Passt(q->columns) && z->rows >= q->rows &&
            z->columns >= q->columns;
 }
 
-int Ganzzahl(double v)
+[[nodiscard]] int Ganzzahl(double v)
 {
     if (!(v > -2147483648.0))
         return v != v ? 0 : INT32_MIN;

@@ -29,11 +29,11 @@ public:
     // {wavelet, mode}.
     int SetParameter(const int* werte);
 
-    int Transformation2D(const CI2Matrix* quelle, CI2Matrix* ziel);
-    int HinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel);
-    int ZeilenTransformationNormiert(const CI2Matrix* quelle, CI2Matrix* ziel);
-    int ZeilenTransformation(const CI2Matrix* quelle, CI2Matrix* ziel);
-    int ZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] int Transformation2D(const CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] int HinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] int ZeilenTransformationNormiert(const CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] int ZeilenTransformation(const CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] int ZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel);
 
     int wavelet = 0;
     int modus = 0;

@@ -12,23 +12,23 @@ namespace {
 
 constexpr double kZweiPi = 6.283185307179586;
 
-bool Passt(int n)
+[[nodiscard]] bool Passt(int n)
 {
     return n >= 2 && n <= FFT01::kMaxLaenge;
 }
 
-bool BildPasst(const CI2Matrix* bild)
+[[nodiscard]] bool BildPasst(const CI2Matrix* bild)
 {
     return bild && bild->data && Passt(bild->rows) && Passt(bild->columns);
 }
 
 // The output may be larger than the input; rows are written with its stride.
-bool AusgabePasst(const CI2Matrix* bild, const CI2Matrix* aus)
+[[nodiscard]] bool AusgabePasst(const CI2Matrix* bild, const CI2Matrix* aus)
 {
     return aus && aus->data && aus->rows >= bild->rows && aus->columns >= bild->columns;
 }
 
-bool VektorPasst(const IVektor* v, const IVektor* aus)
+[[nodiscard]] bool VektorPasst(const IVektor* v, const IVektor* aus)
 {
     return v && aus && Passt(v->length) && int(v->data.size()) >= v->length && aus->length >= v->length &&
            int(aus->data.size()) >= v->length;
@@ -36,7 +36,7 @@ bool VektorPasst(const IVektor* v, const IVektor* aus)
 
 // Integer part toward zero, saturated to int so that no double reaches an
 // undefined conversion.
-int Ganzzahl(double v)
+[[nodiscard]] int Ganzzahl(double v)
 {
     if (!(v > -2147483648.0))
         return v != v ? 0 : INT32_MIN;
@@ -172,12 +172,11 @@ struct BildFFT01::Spektrum {
             body(0, rows);
             return;
         }
-        // The element-wise steps take no memory and cannot fail: the runner
-        // has no code to report.
-        (void)BandRunner{rows, 16, 0}.Run([&](int first, int end) {
+        if (const int code = BandRunner{rows, 16, 0}.Run([&](int first, int end) {
             body(first, end);
             return 0;
-        });
+        }))
+            throw code;
     }
 
     // Transposition in bands of 16 source rows, the tile height, so each band
@@ -597,7 +596,7 @@ int BildFFT01::VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus)
 
 namespace {
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return b && b->data && b->rows == a->rows && b->columns == a->columns;
 }
@@ -858,7 +857,7 @@ int BildFFT01::KreuzKorrelationIntern(int baender, int sequentiell, const CI2Mat
     return 0;
 }
 
-int BildZentrieren(int cols, int rows, const uint16_t* quelle, uint16_t* ziel)
+[[nodiscard]] int BildZentrieren(int cols, int rows, const uint16_t* quelle, uint16_t* ziel)
 {
     if (cols < 1 || rows < 1 || !quelle || !ziel)
         return 1;

@@ -36,47 +36,47 @@ public:
     int HoleParameter(int* iWerte, double* dWerte) const;
     int SetzeParameter(const int* iWerte, const double* dWerte);
 
-    int BetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
-    int BetragsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
-    int PhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
-    int PhasenSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
-    int LeistungsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
-    int HinUndRueckTransformation(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int BetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int BetragsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int PhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int PhasenSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int LeistungsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int HinUndRueckTransformation(const CI2Matrix* bild, CI2Matrix* aus);
     // Inverse of the last uncentred magnitude and phase spectra, with the
     // maxima and mean they stored.
-    int RueckTransformation(const CI2Matrix* betrag, const CI2Matrix* phase, CI2Matrix* aus);
+    [[nodiscard]] int RueckTransformation(const CI2Matrix* betrag, const CI2Matrix* phase, CI2Matrix* aus);
 
-    int ZeilenBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
-    int ZeilenBetragsSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus);
-    int ZeilenPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
-    int ZeilenPhasenSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus);
-    int ZeilenHinUndRueckTransformation(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int ZeilenBetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int ZeilenBetragsSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int ZeilenPhasenSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int ZeilenPhasenSpektrumGesamt(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int ZeilenHinUndRueckTransformation(const CI2Matrix* bild, CI2Matrix* aus);
 
-    int VektorBetragsSpektrum(const IVektor* v, IVektor* aus);
-    int VektorBetragsSpektrumGesamt(const IVektor* v, IVektor* aus);
-    int VektorBetragsSpektrumZentriert(const IVektor* v, IVektor* aus);
-    int VektorPhasenSpektrum(const IVektor* v, IVektor* aus);
-    int VektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus);
-    int VektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorBetragsSpektrum(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorBetragsSpektrumGesamt(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorBetragsSpektrumZentriert(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorPhasenSpektrum(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorPhasenSpektrumGesamt(const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorPhasenSpektrumZentriert(const IVektor* v, IVektor* aus);
     // The same on an engine of the caller's: passes that run in bands keep
     // one small engine per band instead of a whole image engine.
-    static int VektorBetragsSpektrumZentriert(FFT01& motor, const IVektor* v, IVektor* aus);
-    int VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus);
+    [[nodiscard]] static int VektorBetragsSpektrumZentriert(FFT01& motor, const IVektor* v, IVektor* aus);
+    [[nodiscard]] int VektorHinUndRueckTransformation(const IVektor* v, IVektor* aus);
 
     // The kernel image is a point-spread function centred at (R/2, C/2).
     // 1 when it or the output differs in size from the image, or its pixels
     // sum to 0.
-    int Faltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus);
-    int WienerEntfaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus);
-    int AutoKorrelation(const CI2Matrix* bild, CI2Matrix* aus);
+    [[nodiscard]] int Faltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus);
+    [[nodiscard]] int WienerEntfaltung(const CI2Matrix* bild, const CI2Matrix* kern, CI2Matrix* aus);
+    [[nodiscard]] int AutoKorrelation(const CI2Matrix* bild, CI2Matrix* aus);
     // |sum (A shifted by (dy, dx) - mean A)(B - mean B)| / (R C) at
     // (R/2 + dy, C/2 + dx), normalised to 16383. 1 when B differs in size.
-    int KreuzKorrelation(const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* aus);
+    [[nodiscard]] int KreuzKorrelation(const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* aus);
     // The same in row and column bands, one band engine each: min(T, 16)
     // bands (one for T < 1, never more than rows or columns), on OpenMP
     // threads unless sequentiell is set. The result does not depend on
     // either.
-    int KreuzKorrelationParallel(int T, int sequentiell, const CI2Matrix* a, const CI2Matrix* b,
+    [[nodiscard]] int KreuzKorrelationParallel(int T, int sequentiell, const CI2Matrix* a, const CI2Matrix* b,
                                  CI2Matrix* aus);
 
     bool SpektrumGlaetten = true;
@@ -94,14 +94,14 @@ private:
     struct Spektrum;
     enum class Groesse { Betrag, Phase, Leistung };
 
-    int Spektrum2D(const CI2Matrix* bild, CI2Matrix* aus, bool zentriert, Groesse g, double& maximum);
-    int ZeilenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, Groesse g, bool gesamt);
-    static int VektorSpektrum(FFT01& motor, const IVektor* v, IVektor* aus, Groesse g, bool zentriert);
-    int KreuzKorrelationIntern(int baender, int sequentiell, const CI2Matrix* a, const CI2Matrix* b,
+    [[nodiscard]] int Spektrum2D(const CI2Matrix* bild, CI2Matrix* aus, bool zentriert, Groesse g, double& maximum);
+    [[nodiscard]] int ZeilenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, Groesse g, bool gesamt);
+    [[nodiscard]] static int VektorSpektrum(FFT01& motor, const IVektor* v, IVektor* aus, Groesse g, bool zentriert);
+    [[nodiscard]] int KreuzKorrelationIntern(int baender, int sequentiell, const CI2Matrix* a, const CI2Matrix* b,
                                CI2Matrix* aus);
     // H of a kernel image: its transform divided by its pixel sum; false when
     // the sum is 0.
-    bool KernSpektrum(const CI2Matrix* kern, Spektrum& h);
+    [[nodiscard]] bool KernSpektrum(const CI2Matrix* kern, Spektrum& h);
     // The checks, the kernel's spectrum (into h) and the image's spectrum
     // shared by convolution and deconvolution; null when refused.
     Spektrum* KernUndBild(const CI2Matrix* bild, const CI2Matrix* kern, const CI2Matrix* aus, Spektrum*& h);
@@ -119,4 +119,4 @@ private:
 // Cyclic shift of a 16-bit image by half its size: (r, c) goes to
 // ((r + R/2) mod R, (c + C/2) mod C), so the zero frequency of a spectrum
 // moves to the centre; target and source are separate R x C arrays.
-int BildZentrieren(int cols, int rows, const uint16_t* quelle, uint16_t* ziel);
+[[nodiscard]] int BildZentrieren(int cols, int rows, const uint16_t* quelle, uint16_t* ziel);

@@ -1,21 +1,21 @@
 #include "BildGroesse.h"
 
-int BildGroesseAuslesen(int groesse[2], const CI2Matrix& bild)
+[[nodiscard]] int BildGroesseAuslesen(int groesse[2], const CI2Matrix& bild)
 {
     return BildGroesseSetzen(groesse, bild.rows, bild.columns);
 }
 
-int BildGroesseAuslesenC3I2(int groesse[2], const C3I2Matrizen& bild)
+[[nodiscard]] int BildGroesseAuslesenC3I2(int groesse[2], const C3I2Matrizen& bild)
 {
     return BildGroesseSetzen(groesse, bild.rows, bild.columns);
 }
 
-int BildGroesseAuslesenC3I1(int groesse[2], const C3I1Matrix& bild)
+[[nodiscard]] int BildGroesseAuslesenC3I1(int groesse[2], const C3I1Matrix& bild)
 {
     return BildGroesseSetzen(groesse, bild.rows, bild.columns);
 }
 
-int BildGroesseKopieren(int ziel[2], const int quelle[2])
+[[nodiscard]] int BildGroesseKopieren(int ziel[2], const int quelle[2])
 {
     return BildGroesseSetzen(ziel, quelle[0], quelle[1]);
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-bool Gueltig(const CI2Matrix& m)
+[[nodiscard]] bool Gueltig(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
 
-bool Gueltig(const C3I2Matrizen& m)
+[[nodiscard]] bool Gueltig(const C3I2Matrizen& m)
 {
     return m.rows > 0 && m.columns > 0 && m.planes[0] && m.planes[1] && m.planes[2];
 }
@@ -36,7 +36,7 @@ std::size_t Bins(int top)
 // t samples remain; the level reached is the largest whose samples at or
 // below it number at most t. Levels above the last bin hold no samples, so
 // the walk starts there unless t covers every sample, which gives top.
-int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double percent)
+[[nodiscard]] int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double percent)
 {
     const int64_t t = rundung::Trunc(double(total) * percent * 0.01);
     if (t >= total)
@@ -51,7 +51,7 @@ int VonOben(const uint64_t* h, std::size_t bins, int top, int64_t total, double 
 }
 
 // The smallest s >= 0 with n * 2^s >= limit.
-int Shift(int n, int limit)
+[[nodiscard]] int Shift(int n, int limit)
 {
     int s = 0;
     while (s < 31 && (int64_t(n) << s) < int64_t(limit))
@@ -113,15 +113,16 @@ public:
             summen.resize(bins);
         T* t = tafeln.data();
         uint64_t* s = summen.data();
-        BandRunner{zeilen, hoehe}.Run([&](int first, int end) {
+        if (const int code = BandRunner{zeilen, hoehe}.Run([&](int first, int end) {
             T* eigen = t + std::size_t(first / hoehe) * bins;
             std::fill(eigen, eigen + bins, T(0));
             zaehle(first, end, eigen);
             return 0;
-        });
+        }))
+            throw code;
         // The bins, in runs of kStueck, added up on all cores as well.
         const int stuecke = int((bins + kStueck - 1) / kStueck);
-        BandRunner{stuecke, BandRunner::HeightFor(stuecke, 64, 4)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{stuecke, BandRunner::HeightFor(stuecke, 64, 4)}.Run([&](int first, int end) {
             const std::size_t a = std::size_t(first) * kStueck, e = std::min(bins, std::size_t(end) * kStueck);
             std::fill(s + a, s + e, uint64_t(0));
             for (int b = 0; b < baender; ++b) {
@@ -130,7 +131,8 @@ public:
                     s[i] += q[i];
             }
             return 0;
-        });
+        }))
+            throw code;
         return s;
     }
 

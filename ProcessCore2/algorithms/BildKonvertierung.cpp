@@ -19,7 +19,7 @@ uint8_t Schmaler8(uint32_t v, int s)
 }
 
 template <class A, class B>
-bool Gleich(const A& a, const B& b)
+[[nodiscard]] bool Gleich(const A& a, const B& b)
 {
     return a.rows > 0 && a.columns > 0 && a.rows == b.rows && a.columns == b.columns;
 }
@@ -29,19 +29,19 @@ std::size_t Pixel(int rows, int cols)
     return std::size_t(rows) * std::size_t(cols);
 }
 
-bool Ebenen(const C3I2Matrizen& m)
+[[nodiscard]] bool Ebenen(const C3I2Matrizen& m)
 {
     return m.planes[0] && m.planes[1] && m.planes[2];
 }
 
-bool Ebenen(const C3I1Matrizen& m)
+[[nodiscard]] bool Ebenen(const C3I1Matrizen& m)
 {
     return m.planes[0] && m.planes[1] && m.planes[2];
 }
 
 // Plane that channel k of an interleaved pixel belongs to, or -1 for an
 // order other than 0 and 1.
-int Kanal(int order, int k)
+[[nodiscard]] int Kanal(int order, int k)
 {
     if (order == 0)
         return k;
@@ -51,13 +51,13 @@ int Kanal(int order, int k)
 }
 
 // Four bytes a pixel fit only a record that was given room for them.
-bool VierByte(const C3I1Matrix& m)
+[[nodiscard]] bool VierByte(const C3I1Matrix& m)
 {
     return m.alphaZustand != 0;
 }
 
 template <class F>
-int AusEbenen(const C3I2Matrizen& src, C3I1Matrix& dst, int bytes, F wert)
+[[nodiscard]] int AusEbenen(const C3I2Matrizen& src, C3I1Matrix& dst, int bytes, F wert)
 {
     if (!Gleich(src, dst) || !Ebenen(src) || !dst.data || Kanal(dst.farbFormat, 0) < 0)
         return 1;
@@ -80,7 +80,7 @@ int AusEbenen(const C3I2Matrizen& src, C3I1Matrix& dst, int bytes, F wert)
 // opaque alpha byte and so holds the channel (state 2), the layout the
 // development facade gives its 8-bit outputs; other states are refused.
 template <class F>
-int InSatz(const C3I2Matrizen& src, C3I1Matrix& dst, F wert)
+[[nodiscard]] int InSatz(const C3I2Matrizen& src, C3I1Matrix& dst, F wert)
 {
     if (dst.alphaZustand < 0 || dst.alphaZustand > 2)
         return 1;
@@ -90,7 +90,7 @@ int InSatz(const C3I2Matrizen& src, C3I1Matrix& dst, F wert)
     return r;
 }
 
-int InEbenen(const C3I1Matrix& src, C3I2Matrizen& dst, int bytes, int s)
+[[nodiscard]] int InEbenen(const C3I1Matrix& src, C3I2Matrizen& dst, int bytes, int s)
 {
     if (!Gleich(src, dst) || !Ebenen(dst) || !src.data || s < 0 || Kanal(src.farbFormat, 0) < 0)
         return 1;
@@ -130,7 +130,7 @@ int Nach16Bit(const CI1Matrix& src, CI2Matrix& dst, int s)
     return 0;
 }
 
-int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s)
+[[nodiscard]] int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data)
         return 1;
@@ -140,7 +140,7 @@ int Nach8Bit(const CI2Matrix& src, CI1Matrix& dst, int s)
     return 0;
 }
 
-int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s)
+[[nodiscard]] int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s)
 {
     if (!Gleich(src, dst) || !Ebenen(src) || !Ebenen(dst) || s < 0)
         return 1;
@@ -151,7 +151,7 @@ int EbenenNach16Bit(const C3I1Matrizen& src, C3I2Matrizen& dst, int s)
     return 0;
 }
 
-int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s)
+[[nodiscard]] int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data || src.farbFormat != dst.farbFormat || s < 0)
         return 1;
@@ -161,29 +161,29 @@ int NachRGB48(const C3I1Matrix& src, C3I2Matrix& dst, int s)
     return 0;
 }
 
-int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
+[[nodiscard]] int NachRGB888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
 {
     return InSatz(src, dst, [s](uint16_t v) { return Schmaler8(v, s); });
 }
 
-int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
+[[nodiscard]] int EbenenAusRGB888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
 {
     if (src.alphaZustand < 0 || src.alphaZustand > 2)
         return 1;
     return InEbenen(src, dst, src.alphaZustand == 2 ? 4 : 3, s);
 }
 
-int NachRGBA8888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
+[[nodiscard]] int NachRGBA8888(const C3I2Matrizen& src, C3I1Matrix& dst, int s)
 {
     return AusEbenen(src, dst, 4, [s](uint16_t v) { return Schmaler8(v, s); });
 }
 
-int EbenenAusRGBA8888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
+[[nodiscard]] int EbenenAusRGBA8888(const C3I1Matrix& src, C3I2Matrizen& dst, int s)
 {
     return InEbenen(src, dst, 4, s);
 }
 
-int Nach32Bit(const CI2Matrix& src, CI4Matrix& dst, int s)
+[[nodiscard]] int Nach32Bit(const CI2Matrix& src, CI4Matrix& dst, int s)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data || s < 0)
         return 1;
@@ -193,7 +193,7 @@ int Nach32Bit(const CI2Matrix& src, CI4Matrix& dst, int s)
     return 0;
 }
 
-int Von32Bit(const CI4Matrix& src, CI2Matrix& dst, int s)
+[[nodiscard]] int Von32Bit(const CI4Matrix& src, CI2Matrix& dst, int s)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data)
         return 1;
@@ -203,7 +203,7 @@ int Von32Bit(const CI4Matrix& src, CI2Matrix& dst, int s)
     return 0;
 }
 
-int EbenenAusRGB48(const C3I2Matrix& src, C3I2Matrizen& dst)
+[[nodiscard]] int EbenenAusRGB48(const C3I2Matrix& src, C3I2Matrizen& dst)
 {
     if (!Gleich(src, dst) || !src.data || !Ebenen(dst) || src.farbFormat != 0)
         return 1;
@@ -214,7 +214,7 @@ int EbenenAusRGB48(const C3I2Matrix& src, C3I2Matrizen& dst)
     return 0;
 }
 
-int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data || !VierByte(dst))
         return 1;
@@ -226,7 +226,7 @@ int NachRGBA8888Kopie(const C3I1Matrix& src, C3I1Matrix& dst)
     return 0;
 }
 
-int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst)
+[[nodiscard]] int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst)
 {
     if (src.rows != dst.rows || src.columns != dst.columns)
         return -1;
@@ -236,7 +236,7 @@ int BildKonvertierung8Nach16(const CI1Matrix& src, CI2Matrix& dst)
     return 0;
 }
 
-int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table)
+[[nodiscard]] int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table)
 {
     if (!Gleich(src, dst) || !src.data || !dst.data || !table)
         return 1;
@@ -246,7 +246,7 @@ int Nach16BitLut(const CI1Matrix& src, CI2Matrix& dst, const uint16_t* table)
     return 0;
 }
 
-int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, const uint16_t* table, int last)
+[[nodiscard]] int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, const uint16_t* table, int last)
 {
     if (!table || last < 0)
         return 1;
@@ -285,7 +285,7 @@ int KonvertierungRGB16NachRGB888Lut(const C3I2Matrizen& src, C3I1Matrix& dst, co
     });
 }
 
-int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst)
+[[nodiscard]] int InEbenenZerlegen(const C3I1Matrix& src, C3I1Matrizen& dst)
 {
     if (!Gleich(src, dst) || !src.data || !Ebenen(dst))
         return 1;
@@ -328,7 +328,7 @@ int AlphaKanalAnlegen(C3I1Matrix& image, int)
     return 0;
 }
 
-int AlphaKanalEntfernen(C3I1Matrix& image, int)
+[[nodiscard]] int AlphaKanalEntfernen(C3I1Matrix& image, int)
 {
     if (image.alphaZustand != 2 || !image.data || image.rows <= 0 || image.columns <= 0)
         return 1;
@@ -344,7 +344,7 @@ int AlphaKanalEntfernen(C3I1Matrix& image, int)
     return 0;
 }
 
-int Verschieben(C3I1Matrix& src, C3I1Matrix& dst)
+[[nodiscard]] int Verschieben(C3I1Matrix& src, C3I1Matrix& dst)
 {
     if (src.alphaZustand == 0)
         return 1;
@@ -360,7 +360,7 @@ int Verschieben(C3I1Matrix& src, C3I1Matrix& dst)
     return 0;
 }
 
-int KonvertierungBereich8Nach16(const CBereich& region, const CI1Matrix& src, CI2Matrix& dst, int s)
+[[nodiscard]] int KonvertierungBereich8Nach16(const CBereich& region, const CI1Matrix& src, CI2Matrix& dst, int s)
 {
     const int t = region.top, l = region.left;
     // The corner must lie inside the source; rows and columns past the

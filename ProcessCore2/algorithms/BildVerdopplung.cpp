@@ -13,7 +13,7 @@ template <class Ausgabe>
 void Verdoppeln(const uint16_t* s, int rows, int cols, bool vier, Ausgabe put)
 {
     // Source row r writes target rows 2r and 2r + 1 only.
-    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* p = s + std::size_t(r) * std::size_t(cols);
             const uint16_t* q = r + 1 < rows ? p + cols : nullptr;
@@ -33,10 +33,11 @@ void Verdoppeln(const uint16_t* s, int rows, int cols, bool vier, Ausgabe put)
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
-int Verdopplung16(const CI2Matrix& source, CI2Matrix& target, bool vier)
+[[nodiscard]] int Verdopplung16(const CI2Matrix& source, CI2Matrix& target, bool vier)
 {
     // A smaller target would be written past its end, a larger one only in part.
     if (target.rows != 2 * source.rows || target.columns != 2 * source.columns || source.rows < 0 ||

@@ -31,7 +31,7 @@ const float* KehrwertTabelle()
     return table.data();
 }
 
-int AnzahlBaender(int requested, int width, int rowMeasure)
+[[nodiscard]] int AnzahlBaender(int requested, int width, int rowMeasure)
 {
     int t = requested;
     if (requested < 1) {
@@ -56,10 +56,11 @@ void InBaendern(int requested, int width, int rowMeasure, int rows, F&& rowsBody
         return;
     const int t = std::max(1, AnzahlBaender(requested, width, rowMeasure));
     const int band = std::max(1, (rows + t - 1) / t);
-    BandRunner{rows, band, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, band, 0}.Run([&](int first, int end) {
         rowsBody(first, end);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // The four area weights of a 3 x 3 block's corner output, summing to 1 << 14.
@@ -154,7 +155,7 @@ namespace {
 
 // Sorted by insertion; equal values keep their arrival order, which cannot
 // change a median of plain values but keeps the rule deterministic.
-inline int Median(int* v, int n)
+[[nodiscard]] inline int Median(int* v, int n)
 {
     for (int i = 1; i < n; ++i) {
         const int x = v[i];

@@ -16,7 +16,7 @@ const float* KehrwertTabelle();
 // into. requested < 1 asks for one band per processor plus two (and lets
 // the runtime size teams dynamically); small jobs (width * rowMeasure at
 // most 310000) stay on one band, and a band keeps at least 5 rows.
-int AnzahlBaender(int requested, int width, int rowMeasure);
+[[nodiscard]] int AnzahlBaender(int requested, int width, int rowMeasure);
 
 // Every 3 x 3 input block becomes 2 x 2 output samples with the area weights
 // 4/9, 2/9, 2/9, 1/9 in 14-bit fixed point (flat areas keep their value).

@@ -15,7 +15,7 @@ struct Raster {
 // colour kernels' "too small" test compares the used width in bytes with
 // the block width, which callers rely on; a block that does not fit is
 // skipped either way.
-int Plan(int h, int w, int y0, int x0, int srcRows, int srcCols, int dstRows, int dstCols, bool colour, Raster& r)
+[[nodiscard]] int Plan(int h, int w, int y0, int x0, int srcRows, int srcCols, int dstRows, int dstCols, bool colour, Raster& r)
 {
     if (h < 1 || w < 1 || static_cast<long long>(h) * w < 2 || y0 < 0 || x0 < 0)
         return -1;
@@ -34,7 +34,7 @@ int Plan(int h, int w, int y0, int x0, int srcRows, int srcCols, int dstRows, in
 
 // op(sum, count) gives the target value of one block (or channel) sum.
 template <class Op>
-int Block16(int h, int w, int y0, int x0, const CI2Matrix& s, CI2Matrix& t, Op op)
+[[nodiscard]] int Block16(int h, int w, int y0, int x0, const CI2Matrix& s, CI2Matrix& t, Op op)
 {
     if (!s.data || !t.data)
         return -3;
@@ -61,7 +61,7 @@ int Block16(int h, int w, int y0, int x0, const CI2Matrix& s, CI2Matrix& t, Op o
 }
 
 template <class Op>
-int BlockRGB(int h, int w, int y0, int x0, const C3I1Matrix& s, C3I1Matrix& t, Op op)
+[[nodiscard]] int BlockRGB(int h, int w, int y0, int x0, const C3I1Matrix& s, C3I1Matrix& t, Op op)
 {
     if (!s.data || !t.data)
         return -3;
@@ -93,7 +93,7 @@ uint16_t Limit(uint64_t v, uint64_t top)
     return static_cast<uint16_t>(std::min(v, top));
 }
 
-int BlockOffset(int maximum, bool saturateAt16Bit, int h, int w, int y0, int x0, int black, const CI2Matrix& s,
+[[nodiscard]] int BlockOffset(int maximum, bool saturateAt16Bit, int h, int w, int y0, int x0, int black, const CI2Matrix& s,
                 CI2Matrix& t)
 {
     if (!s.data || !t.data)
@@ -190,12 +190,12 @@ int BlockSummeQuadratisch16(int maximum, int h, int w, const CI2Matrix& source, 
     return 0;
 }
 
-int BlockSummeOffset16(int h, int w, int y0, int x0, int black, const CI2Matrix& source, CI2Matrix& target)
+[[nodiscard]] int BlockSummeOffset16(int h, int w, int y0, int x0, int black, const CI2Matrix& source, CI2Matrix& target)
 {
     return BlockOffset(0, true, h, w, y0, x0, black, source, target);
 }
 
-int BlockSummeOffsetBegrenzt16(int maximum, int h, int w, int y0, int x0, int black, const CI2Matrix& source,
+[[nodiscard]] int BlockSummeOffsetBegrenzt16(int maximum, int h, int w, int y0, int x0, int black, const CI2Matrix& source,
                                CI2Matrix& target)
 {
     return BlockOffset(maximum, false, h, w, y0, x0, black, source, target);

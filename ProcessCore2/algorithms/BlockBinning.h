@@ -32,6 +32,6 @@ int BlockSummeQuadratisch16(int maximum, int h, int w, const CI2Matrix& source, 
 // * black (unsigned), or 0 when the sum is not above e. The total saturates
 // at 65535 (then -4 once every block is written) or, in the limited form,
 // at maximum.
-int BlockSummeOffset16(int h, int w, int y0, int x0, int black, const CI2Matrix& source, CI2Matrix& target);
-int BlockSummeOffsetBegrenzt16(int maximum, int h, int w, int y0, int x0, int black, const CI2Matrix& source,
+[[nodiscard]] int BlockSummeOffset16(int h, int w, int y0, int x0, int black, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int BlockSummeOffsetBegrenzt16(int maximum, int h, int w, int y0, int x0, int black, const CI2Matrix& source,
                                CI2Matrix& target);

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns && a.data && b.data;
 }
@@ -24,7 +24,7 @@ inline uint16_t Begrenzt(int v, int maximum)
 // Runs f(p, q, r) on the samples of the region's area in the three planes;
 // -1 when the planes differ in size, else 1.
 template <class Q2, class F>
-int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
+[[nodiscard]] int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
 {
     if (!Gleich(p, q) || !Gleich(p, r))
         return -1;
@@ -36,7 +36,7 @@ int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
     if (height <= 0 || width <= 0)
         return 1;
     // Pixel by pixel: row bands on all cores give the bytes of one thread.
-    BandRunner{height, BandHoehe(height, width)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{height, BandHoehe(height, width)}.Run([&](int first, int end) {
         for (int y = top + first; y < top + end; ++y) {
             const std::size_t o = std::size_t(y) * std::size_t(p.columns) + std::size_t(left);
             uint16_t* pp = p.data + o;
@@ -47,11 +47,12 @@ int Flaeche(const CBereich& b, CI2Matrix& p, Q2& q, CI2Matrix& r, F f)
                 f(pp[x], qq[x], rr[x]);
         }
         return 0;
-    });
+    }))
+        return code;
     return 1;
 }
 
-inline int Mitte(int maximum)
+[[nodiscard]] inline int Mitte(int maximum)
 {
     return (maximum + 1) / 2;
 }

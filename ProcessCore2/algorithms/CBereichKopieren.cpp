@@ -14,7 +14,7 @@ struct Block {
 };
 
 // Checks the region against both images; false leaves everything untouched.
-bool Pruefen(const CBereich& r, int srcRows, int srcCols, int dstRows, int dstCols, const int* pos, Block& b)
+[[nodiscard]] bool Pruefen(const CBereich& r, int srcRows, int srcCols, int dstRows, int dstCols, const int* pos, Block& b)
 {
     if (!pos || r.top < 0 || r.left < 0 || pos[0] < 0 || pos[1] < 0)
         return false;
@@ -25,12 +25,12 @@ bool Pruefen(const CBereich& r, int srcRows, int srcCols, int dstRows, int dstCo
     return int64_t(b.zielRow) + b.rows <= dstRows && int64_t(b.zielCol) + b.cols <= dstCols;
 }
 
-bool Gueltig(const CI2Matrix& m)
+[[nodiscard]] bool Gueltig(const CI2Matrix& m)
 {
     return m.data && m.rows > 0 && m.columns > 0;
 }
 
-bool Gueltig(const C3I2Matrizen& m)
+[[nodiscard]] bool Gueltig(const C3I2Matrizen& m)
 {
     return m.planes[0] && m.planes[1] && m.planes[2] && m.rows > 0 && m.columns > 0;
 }
@@ -120,7 +120,7 @@ int CBereich::BereichXorKopierenNach(const CI2Matrix& src, const int* pos, CI2Ma
 
 namespace {
 
-int Ausschneiden(const CBereich& r, int rows, int cols, uint16_t* const* planes, int nPlanes)
+[[nodiscard]] int Ausschneiden(const CBereich& r, int rows, int cols, uint16_t* const* planes, int nPlanes)
 {
     if (r.top < 0 || r.left < 0 || r.bottom < r.top || r.right < r.left || r.bottom >= rows || r.right >= cols)
         return -1;

@@ -47,7 +47,7 @@ void Nullen(const CBereich& b, const Flaeche& f, int rows, int columns)
     }
 }
 
-int Spiegeln(const CBereich& b, const Flaeche& f, int flags)
+[[nodiscard]] int Spiegeln(const CBereich& b, const Flaeche& f, int flags)
 {
     const int rows = f.rows, cols = f.columns;
     if (!b.EnthaeltBildmitte(rows, cols))

@@ -23,7 +23,7 @@ Rect Clamp(const CBereich& r, const CI2Matrix& image)
                 std::min(std::max(r.bottom, 0), image.rows - 1), std::min(std::max(r.right, 0), image.columns - 1)};
 }
 
-inline int Sample(const CI2Matrix& image, int y, int x)
+[[nodiscard]] inline int Sample(const CI2Matrix& image, int y, int x)
 {
     return image.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.columns) + static_cast<std::size_t>(x)];
 }
@@ -129,7 +129,7 @@ struct Stats {
 };
 
 template <class Area>
-int Info(const CI2Matrix& image, CBildInfo* info, Area&& area)
+[[nodiscard]] int Info(const CI2Matrix& image, CBildInfo* info, Area&& area)
 {
     Stats s;
     area([&](int y, int x) {
@@ -142,7 +142,7 @@ int Info(const CI2Matrix& image, CBildInfo* info, Area&& area)
 }
 
 template <class Area>
-int LogInfo(const CI2Matrix& image, CBildInfo* info, Area&& area)
+[[nodiscard]] int LogInfo(const CI2Matrix& image, CBildInfo* info, Area&& area)
 {
     Stats s;
     area([&](int y, int x) {
@@ -155,7 +155,7 @@ int LogInfo(const CI2Matrix& image, CBildInfo* info, Area&& area)
 }
 
 template <class Area>
-int DiffInfo(const CI2Matrix& a, const CI2Matrix& b, CBildInfo* info, Area&& area)
+[[nodiscard]] int DiffInfo(const CI2Matrix& a, const CI2Matrix& b, CBildInfo* info, Area&& area)
 {
     if (a.rows != b.rows || a.columns != b.columns)
         return 1;
@@ -171,7 +171,7 @@ int DiffInfo(const CI2Matrix& a, const CI2Matrix& b, CBildInfo* info, Area&& are
 }
 
 template <class Area>
-int Moments(const CI2Matrix& image, CBildInfo2* info, Area&& area)
+[[nodiscard]] int Moments(const CI2Matrix& image, CBildInfo2* info, Area&& area)
 {
     double w = 0, wx = 0, wy = 0, wxx = 0, wxy = 0, wyy = 0;
     area([&](int y, int x) {
@@ -195,7 +195,7 @@ int Moments(const CI2Matrix& image, CBildInfo2* info, Area&& area)
 }
 
 template <class Area>
-int PowerMean(const CI2Matrix& image, CBildInfo4* info, Area&& area)
+[[nodiscard]] int PowerMean(const CI2Matrix& image, CBildInfo4* info, Area&& area)
 {
     const double p = info->exponent;
     double sum = 0.0;
@@ -223,7 +223,7 @@ double SquaredSteps(const CI2Matrix& image, int y, int x)
 // two edge zones overlap, and a forward partner can lie past the frame: it is
 // then taken at the frame's last row or column reached in steps of the
 // pattern (1, or 2 to keep to the pixel's Bayer colour).
-int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bottom, int right, int d, int step)
+[[nodiscard]] int Gradient(const CI2Matrix& image, CBildInfo5* info, int top, int left, int bottom, int right, int d, int step)
 {
     const int w = right - left + 1;
     const int h = bottom - top + 1;

@@ -228,7 +228,7 @@ void Eingaben(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, in
 }
 
 // The ends carry weight whatever the input said, so the fit is anchored.
-int Abschluss(CSplineSchaetzung* s)
+[[nodiscard]] int Abschluss(CSplineSchaetzung* s)
 {
     s->gewichte.front() = 1;
     s->gewichte.back() = 1;
@@ -237,7 +237,7 @@ int Abschluss(CSplineSchaetzung* s)
 
 } // namespace
 
-int SplineSchaetzungVorbereiten(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, int m)
+[[nodiscard]] int SplineSchaetzungVorbereiten(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, int m)
 {
     Eingaben(s, n, K, g, w, m);
     if (s->FelderAnlegen() != 0 || s->RandErweitern() != 0)
@@ -249,7 +249,7 @@ int SplineSchaetzungVorbereiten(CSplineSchaetzung* s, int n, int K, const int* g
     return Abschluss(s);
 }
 
-int SplineSchaetzungVorbereitenFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* g,
+[[nodiscard]] int SplineSchaetzungVorbereitenFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* g,
                                            const int* w, int m)
 {
     Eingaben(s, n, K, g, w, m);
@@ -262,13 +262,13 @@ int SplineSchaetzungVorbereitenFortgesetzt(CSplineSchaetzung* s, int einstellung
     return Abschluss(s);
 }
 
-int SplineSchaetzungGespiegelt(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, int m)
+[[nodiscard]] int SplineSchaetzungGespiegelt(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, int m)
 {
     const int status = SplineSchaetzungVorbereiten(s, n, K, g, w, m);
     return status != 0 ? status : s->Schaetzen();
 }
 
-int SplineSchaetzungFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* g, const int* w,
+[[nodiscard]] int SplineSchaetzungFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* g, const int* w,
                                 int m)
 {
     const int status = SplineSchaetzungVorbereitenFortgesetzt(s, einstellung, n, K, g, w, m);

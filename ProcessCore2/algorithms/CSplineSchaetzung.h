@@ -17,7 +17,7 @@ public:
     virtual ~CSplineSchaetzung() = default;
 
     int FelderAnlegen();
-    int RandErweitern();
+    [[nodiscard]] int RandErweitern();
     int RandSpiegeln();
     int GewichteSpiegeln();
     int EndeAusEingabe();
@@ -25,12 +25,12 @@ public:
     int EndGewichteSpiegeln();
     // 1 (previous result kept) when K < 1, the series spans fewer than 13
     // intervals, or the normal equations have no finite solution.
-    int Schaetzen();
+    [[nodiscard]] int Schaetzen();
     // -1 without a series or when the capacity is below its length.
     int HoleFelder(int kapazitaet, int* gewichte, int* werte) const;
     int AnzahlWerte(int* laenge) const;
     // The coefficient count.
-    int HoleKoeffizienten(Info* info, double* koeffizienten) const;
+    [[nodiscard]] int HoleKoeffizienten(Info* info, double* koeffizienten) const;
 
     // The pieces of degree 0 to 3 at sample i of an interval of K samples,
     // in the order D0, L1, L0, Q2, Q1, Q0, C3, C2, C1, C0.
@@ -53,14 +53,14 @@ public:
 class CSplineInterpolation {
 public:
     virtual ~CSplineInterpolation() = default;
-    int Freigabe();
+    [[nodiscard]] int Freigabe();
 
     std::vector<double> felder[13];
 };
 
-int SplineSchaetzungVorbereiten(CSplineSchaetzung* s, int n, int K, const int* gewichte, const int* werte, int m);
-int SplineSchaetzungVorbereitenFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* gewichte,
+[[nodiscard]] int SplineSchaetzungVorbereiten(CSplineSchaetzung* s, int n, int K, const int* gewichte, const int* werte, int m);
+[[nodiscard]] int SplineSchaetzungVorbereitenFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* gewichte,
                                            const int* werte, int m);
-int SplineSchaetzungGespiegelt(CSplineSchaetzung* s, int n, int K, const int* gewichte, const int* werte, int m);
-int SplineSchaetzungFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* gewichte,
+[[nodiscard]] int SplineSchaetzungGespiegelt(CSplineSchaetzung* s, int n, int K, const int* gewichte, const int* werte, int m);
+[[nodiscard]] int SplineSchaetzungFortgesetzt(CSplineSchaetzung* s, int einstellung, int n, int K, const int* gewichte,
                                 const int* werte, int m);

@@ -6,12 +6,12 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns && (a.Pixels() == 0 || (a.data && b.data));
 }
 
-int Minima(const CI2Matrix& values, const CI2Matrix& labels, CPunktWertVektor& list, int rand)
+[[nodiscard]] int Minima(const CI2Matrix& values, const CI2Matrix& labels, CPunktWertVektor& list, int rand)
 {
     if (!Gleich(values, labels))
         return 1;

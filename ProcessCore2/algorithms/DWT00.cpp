@@ -5,7 +5,7 @@
 
 namespace {
 
-int Ordnung(int n)
+[[nodiscard]] int Ordnung(int n)
 {
     int L = 0;
     while ((1 << L) < n && L < 30)

@@ -28,12 +28,12 @@ public:
     // mirrored up to the next power of two the same way, N samples are
     // synthesised and the first n returned: no exact inverse exists there,
     // since the forward transform kept only n of the N coefficients.
-    virtual int Ruecktransformation(int n, const double* c, double* x);
-    virtual int TransformationPot2(int L, const double* x, double* c);
-    virtual int Zerlegung(int n, const double* x, double* low, double* high) = 0;
-    virtual int RuecktransformationPot2(int L, const double* c, double* x);
+    [[nodiscard]] virtual int Ruecktransformation(int n, const double* c, double* x);
+    [[nodiscard]] virtual int TransformationPot2(int L, const double* x, double* c);
+    [[nodiscard]] virtual int Zerlegung(int n, const double* x, double* low, double* high) = 0;
+    [[nodiscard]] virtual int RuecktransformationPot2(int L, const double* c, double* x);
     // low and high (n/2 values each) into n samples; x may be low itself.
-    virtual int Zusammensetzung(int n, const double* low, const double* high, double* x) = 0;
+    [[nodiscard]] virtual int Zusammensetzung(int n, const double* low, const double* high, double* x) = 0;
     virtual int Verschraenken(int pairs, const double* a, const double* b, double* out);
 
 protected:
@@ -45,8 +45,8 @@ protected:
 class DWT01 : public DWT00 {
 public:
     DWT01();
-    int Zerlegung(int n, const double* x, double* low, double* high) override;
-    int Zusammensetzung(int n, const double* low, const double* high, double* x) override;
+    [[nodiscard]] int Zerlegung(int n, const double* x, double* low, double* high) override;
+    [[nodiscard]] int Zusammensetzung(int n, const double* low, const double* high, double* x) override;
 
 private:
     // Each filter keeps its first two taps repeated after the fourth.
@@ -59,6 +59,6 @@ private:
 // Haar wavelet.
 class DWT02 : public DWT00 {
 public:
-    int Zerlegung(int n, const double* x, double* low, double* high) override;
-    int Zusammensetzung(int n, const double* low, const double* high, double* x) override;
+    [[nodiscard]] int Zerlegung(int n, const double* x, double* low, double* high) override;
+    [[nodiscard]] int Zusammensetzung(int n, const double* low, const double* high, double* x) override;
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool GleicheEbenen(const CI2Matrix& p, const CI2Matrix& q, const CI2Matrix& r)
+[[nodiscard]] bool GleicheEbenen(const CI2Matrix& p, const CI2Matrix& q, const CI2Matrix& r)
 {
     return p.data && q.data && r.data && q.rows == p.rows && q.columns == p.columns && r.rows == p.rows &&
            r.columns == p.columns;
@@ -27,7 +27,7 @@ void Pixelweise(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, F f)
     if (p.rows <= 0 || p.columns <= 0)
         return;
     const std::size_t w = std::size_t(p.columns);
-    BandRunner{p.rows, BandRunner::HeightFor(p.rows)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{p.rows, BandRunner::HeightFor(p.rows)}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * w, e = std::size_t(end) * w; i < e; ++i) {
             int64_t a = p.data[i], b = q.data[i], c = r.data[i];
             f(a, b, c);
@@ -36,7 +36,8 @@ void Pixelweise(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, F f)
             r.data[i] = static_cast<uint16_t>(c);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // v t / a within [0, a], for v >= 0, t > 0 and a >= 1. At a scale near the
@@ -196,7 +197,7 @@ namespace {
 constexpr int kMaxTabelle = 65536;
 
 // The smallest s >= 0 with n * 2^s >= limit.
-int Shift(int n, int limit)
+[[nodiscard]] int Shift(int n, int limit)
 {
     int s = 0;
     while (s < 31 && (int64_t(n) << s) < int64_t(limit))
@@ -263,14 +264,14 @@ struct Anteile {
     int64_t hx, hy, hz;
     int64_t tol;
     // Each value's per-mille share of s within tolerance of its reference.
-    bool Passt(int64_t s, int64_t x, int64_t y1, int64_t y2, int64_t z) const
+    [[nodiscard]] bool Passt(int64_t s, int64_t x, int64_t y1, int64_t y2, int64_t z) const
     {
         return s != 0 && std::llabs(1000 * x / s - hx) <= tol && std::llabs(1000 * y1 / s - hy) <= tol &&
                std::llabs(1000 * y2 / s - hy) <= tol && std::llabs(1000 * z / s - hz) <= tol;
     }
 };
 
-bool ReferenzAnteile(const double* reference, int tolerance, Anteile& a)
+[[nodiscard]] bool ReferenzAnteile(const double* reference, int tolerance, Anteile& a)
 {
     const double t = reference[0] + reference[1] + reference[2];
     if (!(t > 0.0))
@@ -280,7 +281,7 @@ bool ReferenzAnteile(const double* reference, int tolerance, Anteile& a)
     return true;
 }
 
-int Markieren(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, const double* reference, int tolerance, int mask,
+[[nodiscard]] int Markieren(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, const double* reference, int tolerance, int mask,
               bool aufheben)
 {
     if (!GleicheEbenen(p, q, r))
@@ -300,7 +301,7 @@ int Markieren(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, const double* reference,
     return 1;
 }
 
-int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask, bool aufheben)
+[[nodiscard]] int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask, bool aufheben)
 {
     if (!bayer.data || bayer.rows <= 0 || bayer.columns <= 0 || (bayer.rows & 1) || (bayer.columns & 1))
         return 1;
@@ -316,7 +317,7 @@ int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolera
     const std::size_t pos[4] = {0, 1, w, w + 1};
     const std::size_t u = pos[phase], g1 = pos[phase ^ 1], g2 = pos[phase ^ 2], d = pos[phase ^ 3];
     const int cells = bayer.rows / 2;
-    BandRunner{cells, BandRunner::HeightFor(cells)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{cells, BandRunner::HeightFor(cells)}.Run([&](int first, int end) {
         for (int cr = first; cr < end; ++cr) {
             uint16_t* row = bayer.data + std::size_t(2 * cr) * w;
             for (std::size_t c = 0; c < w; c += 2) {
@@ -329,7 +330,8 @@ int MarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolera
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 1;
 }
 
@@ -346,12 +348,12 @@ int FarbtonMarkierungAufheben(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, const do
     return Markieren(p, q, r, reference, tolerance, mask, true);
 }
 
-int FarbtonMarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask)
+[[nodiscard]] int FarbtonMarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask)
 {
     return MarkierenBM(phase, bayer, reference, tolerance, mask, false);
 }
 
-int FarbtonMarkierungAufhebenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask)
+[[nodiscard]] int FarbtonMarkierungAufhebenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask)
 {
     return MarkierenBM(phase, bayer, reference, tolerance, mask, true);
 }
@@ -379,7 +381,7 @@ double SRGBInvers(double t)
     return t >= 0.03928 ? std::pow(t * 0.9478672985781991 + 0.05213270142180095, 2.4) : t * 0.077399380805;
 }
 
-int Bereich(int n)
+[[nodiscard]] int Bereich(int n)
 {
     return n < 0 ? 1 : (n > 65535 ? 2 : 0);
 }
@@ -394,7 +396,7 @@ int Anwenden(std::vector<uint16_t>& t, bool ohneNull, CI2Matrix& p, CI2Matrix& q
 }
 
 template <class F>
-int Kodieren(int n, CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, bool ohneNull, F f)
+[[nodiscard]] int Kodieren(int n, CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, bool ohneNull, F f)
 {
     if (!GleicheEbenen(p, q, r))
         return -1;

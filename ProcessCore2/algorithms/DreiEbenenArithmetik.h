@@ -47,8 +47,8 @@ int FarbtonMarkierungAufheben(CI2Matrix& p, CI2Matrix& q, CI2Matrix& r, const do
 // colour sits at the phase (0 top left .. 3 bottom right; others as 0), the
 // third diagonally opposite, the two others the second. Return 1; odd sizes
 // do nothing.
-int FarbtonMarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask);
-int FarbtonMarkierungAufhebenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask);
+[[nodiscard]] int FarbtonMarkierenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask);
+[[nodiscard]] int FarbtonMarkierungAufhebenBM(int phase, CI2Matrix& bayer, const double* reference, int tolerance, int mask);
 
 // Tone tables of last index n applied to the three planes (samples above n
 // map to 0). Variant 1 of the sRGB pair, and both power laws, look a 0 up as

@@ -8,13 +8,13 @@
 
 namespace {
 
-bool Ebenen(const C3I2Matrizen& t)
+[[nodiscard]] bool Ebenen(const C3I2Matrizen& t)
 {
     return t.planes[0] && t.planes[1] && t.planes[2] && t.rows >= 0 && t.columns >= 0;
 }
 
 // v >> 1 on a possibly negative int: rounds towards minus infinity.
-inline int Halb(int v)
+[[nodiscard]] inline int Halb(int v)
 {
     return v >> 1;
 }
@@ -33,7 +33,7 @@ struct Bild {
 
 enum class Art { Einfach, Gruen, MitGruen };
 
-int HalbeAufloesung(Art art, int phase, const CI2Matrix& source, const CI2Matrix* green, C3I2Matrizen& target)
+[[nodiscard]] int HalbeAufloesung(Art art, int phase, const CI2Matrix& source, const CI2Matrix* green, C3I2Matrizen& target)
 {
     const int rows = source.rows, cols = source.columns;
     if (phase < 0 || phase > 3 || !source.data || rows < 2 || cols < 2 || !Ebenen(target) ||
@@ -116,7 +116,7 @@ int HalbeAufloesung(Art art, int phase, const CI2Matrix& source, const CI2Matrix
 
 } // namespace
 
-int ExtractRGBAusBayermatrixViertel(int phase, const CI2Matrix& source, C3I2Matrizen& target)
+[[nodiscard]] int ExtractRGBAusBayermatrixViertel(int phase, const CI2Matrix& source, C3I2Matrizen& target)
 {
     if (!Ebenen(target))
         return -1;

@@ -12,7 +12,7 @@
 
 // One triple per 4 x 4 block that fits both the source and the target.
 // Phases other than 1 .. 3 act as 0. -1 only for a target without planes.
-int ExtractRGBAusBayermatrixViertel(int phase, const CI2Matrix& source, C3I2Matrizen& target);
+[[nodiscard]] int ExtractRGBAusBayermatrixViertel(int phase, const CI2Matrix& source, C3I2Matrizen& target);
 
 // Half resolution at the green sites that share their row with red,
 // interpolated from the source samples alone (Einfach) or from colour

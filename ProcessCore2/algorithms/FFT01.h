@@ -36,7 +36,7 @@ public:
     int KoeffizientenUebertragen(int N, int n, double* result, double* out);
 
     // Smallest L with 2^L >= n.
-    static int Ordnung(int n);
+    [[nodiscard]] static int Ordnung(int n);
 
 private:
     void Erweitern(int n, int N, const double* x, double* buffer);

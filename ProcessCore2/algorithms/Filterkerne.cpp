@@ -35,7 +35,7 @@ constexpr Kern kKerne[20] = {
 
 } // namespace
 
-int FilterkernGroesse(int typ)
+[[nodiscard]] int FilterkernGroesse(int typ)
 {
     return typ >= 0 && typ < 20 ? kKerne[typ].seite : 0;
 }

@@ -8,7 +8,7 @@
 // smallest stored value is 1.
 
 // Side of the kernel of a type: 3 or 5, or 0 for a type outside 0 .. 19.
-int FilterkernGroesse(int typ);
+[[nodiscard]] int FilterkernGroesse(int typ);
 // Fills the record with the kernel of the type; 1, writing nothing, when the
 // record is not the kernel's size or the type is unknown, else 0.
 int FilterkernFuellen(int typ, CI2Matrix& kern);

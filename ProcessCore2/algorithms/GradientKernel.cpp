@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Passt(const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] bool Passt(const CI2Matrix& s, const CI2Matrix& t)
 {
     return s.rows == t.rows && s.columns == t.columns && (s.Pixels() == 0 || (s.data && t.data));
 }
@@ -43,7 +43,7 @@ void RaenderSpalten(CI2Matrix& t, int n)
     }
 }
 
-int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -57,7 +57,7 @@ int Horizontal(const CI2Matrix& s, CI2Matrix& t, int d)
     return 0;
 }
 
-int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -72,7 +72,7 @@ int Vertikal(const CI2Matrix& s, CI2Matrix& t, int d)
     return 0;
 }
 
-int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
+[[nodiscard]] int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
 {
     if (!Passt(s, t))
         return -1;
@@ -80,7 +80,7 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
         // Each row reads the source only, so row bands on all cores give the
         // bytes of one thread; border rows and columns as below.
         const std::size_t C = std::size_t(s.columns);
-        BandRunner{s.rows, BandHoehe(s.rows, s.columns), d}.Run([&](int first, int end) {
+        if (const int code = BandRunner{s.rows, BandHoehe(s.rows, s.columns), d}.Run([&](int first, int end) {
             for (int r = first; r < end; ++r) {
                 uint16_t* o = Zeile(t, r);
                 if (r < d || r >= s.rows - d) {
@@ -96,7 +96,8 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
                 std::fill(o + std::max(s.columns - d, 0), o + C, uint16_t(0));
             }
             return 0;
-        });
+        }))
+            return code;
         return 0;
     }
     // In place, a row reads source rows that the rows above it have already
@@ -117,7 +118,7 @@ int Betrag(const CI2Matrix& s, CI2Matrix& t, int d)
 // Curvature terms at flat index k, neighbours by flat offsets; reads
 // outside 0 .. n - 1 take the nearest end sample of the image.
 template <bool Diagonal, bool Harmonisch>
-int Kruemmung(const CI2Matrix& s, CI2Matrix& t)
+[[nodiscard]] int Kruemmung(const CI2Matrix& s, CI2Matrix& t)
 {
     if (!Passt(s, t))
         return -1;
@@ -174,7 +175,7 @@ int GradientVertikalBM(const CI2Matrix& source, CI2Matrix& target)
     return Vertikal(source, target, 2);
 }
 
-int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target)
+[[nodiscard]] int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target)
 {
     if (!Passt(source, target))
         return -1;

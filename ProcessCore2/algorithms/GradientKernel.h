@@ -19,7 +19,7 @@ int GradientVertikal(const CI2Matrix& source, CI2Matrix& target);
 // |P[r+2][c] - P[r-2][c]|, two zero rows at each end.
 int GradientVertikalBM(const CI2Matrix& source, CI2Matrix& target);
 // |P[r-1][c] - P[r][c-1]| / 2 + |P[r-1][c-1] - P[r][c]|, row 0 and column 0 zero.
-int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int GradientDiagonal(const CI2Matrix& source, CI2Matrix& target);
 // Vertical difference / 2 + horizontal difference, borders zero.
 int GradientenBetrag(const CI2Matrix& source, CI2Matrix& target);
 // The same at distance 2, two border rows and columns zero.

@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <type_traits>
 
-bool BildGueltig(const CI2Matrix* m)
+[[nodiscard]] bool BildGueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b)
 {
     return BildGueltig(a) && BildGueltig(b) && a->rows == b->rows && a->columns == b->columns;
 }
@@ -76,7 +76,7 @@ int DynamikbereichAnpassungRGB(int low, int high, C3I2Matrizen* planes)
 namespace {
 
 template <class Site>
-int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c, Site site)
+[[nodiscard]] int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c, Site site)
 {
     if (!GleicheBilder(a, b) || !GleicheBilder(a, c))
         return 1;
@@ -89,7 +89,7 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
     // Each sample stands alone (c may be a or b), so the rows run in bands;
     // within a row the sites alternate, taken in pairs so that the kind of
     // each is known without a test.
-    BandRunner{a->rows, BandRunner::HeightFor(a->rows), 0}.Run([&](int y0, int y1) {
+    if (const int code = BandRunner{a->rows, BandRunner::HeightFor(a->rows), 0}.Run([&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const std::size_t row = std::size_t(y) * std::size_t(cols);
             const uint16_t* za = pa + row;
@@ -109,7 +109,8 @@ int GruenDifferenzMuster(int phase, const CI2Matrix* a, const CI2Matrix* b, CI2M
                 site(std::false_type{}, int(za[x]), int(zb[x]), zc[x]);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -133,7 +134,7 @@ int BMGruenDifferenz1(int phase, int offset, const CI2Matrix* a, const CI2Matrix
     });
 }
 
-int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
+[[nodiscard]] int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c)
 {
     return GruenDifferenzMuster(phase, a, b, c, [offset](auto colour, int va, int vb, uint16_t& out) {
         if constexpr (!decltype(colour)::value)

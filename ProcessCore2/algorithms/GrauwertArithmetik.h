@@ -8,9 +8,9 @@
 // nothing.
 
 // True when the record has samples and a positive size.
-bool BildGueltig(const CI2Matrix* m);
+[[nodiscard]] bool BildGueltig(const CI2Matrix* m);
 // True when both records are valid and of equal rows and columns.
-bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b);
+[[nodiscard]] bool GleicheBilder(const CI2Matrix* a, const CI2Matrix* b);
 
 // Every sample v becomes max(m - v, 0); m <= 0 takes the image's largest
 // sample. Returns 1.
@@ -29,7 +29,7 @@ int DynamikbereichAnpassungRGB(int low, int high, C3I2Matrizen* planes);
 // sizes differ.
 int BMGruenDifferenz(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c);
 int BMGruenDifferenz1(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c);
-int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c);
+[[nodiscard]] int BMGruenDifferenz2(int phase, int offset, const CI2Matrix* a, const CI2Matrix* b, CI2Matrix* c);
 
 // Rounded weighted mean wA * a + wB * b into target, halves upward; negative
 // weights count as 0 and two zero weights as equal weights. -1 on a size

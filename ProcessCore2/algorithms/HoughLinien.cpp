@@ -41,7 +41,7 @@ struct Punkt {
 
 // Integer part of v + 0.5, saturated: crossings of far-off lines must not
 // reach an undefined conversion.
-int Runden(double v)
+[[nodiscard]] int Runden(double v)
 {
     const double w = v + 0.5;
     if (!(w > -2147483648.0))

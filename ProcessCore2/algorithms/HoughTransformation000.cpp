@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Bild(const CI2Matrix* m)
+[[nodiscard]] bool Bild(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
@@ -52,7 +52,7 @@ inline void Verteilt(long long G, int S, int versatz, int D, long long gewicht, 
 
 // Angles per band of the vote: every voter is read once per band, and the
 // band's accumulator rows stay in the second level cache meanwhile.
-int WinkelBand(int A)
+[[nodiscard]] int WinkelBand(int A)
 {
     return BandRunner::HeightFor(A, 32, 1);
 }

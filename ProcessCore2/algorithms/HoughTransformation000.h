@@ -23,23 +23,23 @@ public:
     HoughTransformation000& operator=(const HoughTransformation000&) = delete;
 
     // Every sample v != 0 (label < 0) or v == label votes +1 per angle.
-    virtual int TransformationLabel(int label, CI2Matrix* bild, CI2Matrix* akkumulator);
+    [[nodiscard]] virtual int TransformationLabel(int label, CI2Matrix* bild, CI2Matrix* akkumulator);
     // Every sample v > schwelle votes v - schwelle per angle.
-    virtual int TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
+    [[nodiscard]] virtual int TransformationGewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
     // The same, each vote split over the two nearest distance bins.
-    virtual int TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
+    [[nodiscard]] virtual int TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
     // 1 (tables dropped, A = 0) when A < 1, S lies outside 1 .. 30 or the
     // tables cannot be allocated.
     virtual int TabellenAnlegen(int A, int S);
-    virtual int TabellenFreigeben();
-    virtual int AkkumulatorSetzen(CI2Matrix* akkumulator);
-    virtual int AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator);
+    [[nodiscard]] virtual int TabellenFreigeben();
+    [[nodiscard]] virtual int AkkumulatorSetzen(CI2Matrix* akkumulator);
+    [[nodiscard]] virtual int AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator);
     virtual int StimmeGewichtet(int x, int y, int gewicht);
     virtual int Stimme(int x, int y);
     virtual int StimmeVerteilt(int x, int y, int gewicht);
     virtual int Zusammenfassen();
-    virtual int ParameterSetzen(const unsigned* paar);
-    virtual int ParameterHolen(int* paar);
+    [[nodiscard]] virtual int ParameterSetzen(const unsigned* paar);
+    [[nodiscard]] virtual int ParameterHolen(int* paar);
 
     int anzahlWinkel = 0;
     int shift = 0;
@@ -54,16 +54,16 @@ private:
     // A weighted transform: every sample above the threshold casts its votes
     // through stimme, then the carries are folded.
     template <class Abgabe>
-    int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
+    [[nodiscard]] int Gewichtet(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator, Abgabe stimme);
     // Every sample v for which wahl(v, gewicht) holds votes at every angle i
     // through abgabe(distance, i, gewicht) into the accumulator, set (with
     // its carries when ueberlauf) and cleared first; 1 or 2 as the set-up,
     // 2 when its lists cannot be had, the accumulator then untouched.
     template <class Wahl, class Abgabe>
-    int Abstimmen(const CI2Matrix& bild, CI2Matrix* akkumulator, bool ueberlauf, Wahl wahl, Abgabe abgabe);
+    [[nodiscard]] int Abstimmen(const CI2Matrix& bild, CI2Matrix* akkumulator, bool ueberlauf, Wahl wahl, Abgabe abgabe);
     // AkkumulatorSetzen or ...MitUeberlauf without the clearing: every
     // allocation of the set-up, none of its writes.
-    int AkkumulatorVorbereiten(CI2Matrix* akkumulator, bool ueberlauf);
+    [[nodiscard]] int AkkumulatorVorbereiten(CI2Matrix* akkumulator, bool ueberlauf);
 
     CI2Matrix* akku = nullptr;
     std::vector<uint16_t> hochwort;

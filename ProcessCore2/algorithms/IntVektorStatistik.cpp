@@ -186,7 +186,7 @@ int IntVektorSchiebenRechts(int shift, int n, int* v)
 namespace {
 
 // A left shift in 32 bits, wrapping as the hardware does.
-int ShiftLeft32(int value, int shift)
+[[nodiscard]] int ShiftLeft32(int value, int shift)
 {
     return static_cast<int>(static_cast<uint32_t>(value) << shift);
 }

@@ -9,18 +9,18 @@ namespace {
 // The constant the circle kernels use for a full turn.
 constexpr double kVollkreis = 6.283185307178;
 
-bool Empty(const CI2Matrix& image)
+[[nodiscard]] bool Empty(const CI2Matrix& image)
 {
     return image.rows <= 0 || image.columns <= 0 || image.data == nullptr;
 }
 
-inline int At(const CI2Matrix& image, int y, int x)
+[[nodiscard]] inline int At(const CI2Matrix& image, int y, int x)
 {
     return image.data[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.columns) + static_cast<std::size_t>(x)];
 }
 
 // Rows (or columns) first, first + step, ... of one line.
-int Line(const CI2Matrix& image, bool alongRow, int index, int start, int step, int capacity, int* positions,
+[[nodiscard]] int Line(const CI2Matrix& image, bool alongRow, int index, int start, int step, int capacity, int* positions,
          int* values)
 {
     if (Empty(image))
@@ -42,7 +42,7 @@ int Line(const CI2Matrix& image, bool alongRow, int index, int start, int step, 
 
 // Columns first, first + 2, ... <= last, each with its right neighbour,
 // must lie inside the image.
-int PairColumns(const CI2Matrix& image, int first, int last)
+[[nodiscard]] int PairColumns(const CI2Matrix& image, int first, int last)
 {
     if (first < 0 || last < first)
         return 0;
@@ -107,7 +107,7 @@ int KreisMinMax(const CI2Matrix& image, int centreRow, int centreColumn, int poi
     return 0;
 }
 
-int KontrastProfil(const CI2Matrix& image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
+[[nodiscard]] int KontrastProfil(const CI2Matrix& image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
                    int* steps, int* contrasts)
 {
     const int dRow = endRow - centreRow;
@@ -194,7 +194,7 @@ int ZeilenPaareSchreiben(CI2Matrix& image, int row, int capacity, const int* fir
     return n;
 }
 
-int ZeilenProfilBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int rowCount, unsigned* pos1,
+[[nodiscard]] int ZeilenProfilBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int rowCount, unsigned* pos1,
                       int* val1, unsigned* pos2, int* val2, unsigned* pos3, int* val3, unsigned* pos4, int* val4,
                       bool mean)
 {
@@ -224,7 +224,7 @@ int ZeilenProfilBayer(const CI2Matrix& image, int firstColumn, int lastColumn, i
     return std::max(n / 2, 0);
 }
 
-int SpaltenProfilBayer(const CI2Matrix& image, int firstRow, int lastRow, int columnCount, int* pos1, int* val1,
+[[nodiscard]] int SpaltenProfilBayer(const CI2Matrix& image, int firstRow, int lastRow, int columnCount, int* pos1, int* val1,
                        int* pos2, int* val2, int* pos3, int* val3, int* pos4, int* val4)
 {
     if (Empty(image) || firstRow < 0 || lastRow < firstRow)

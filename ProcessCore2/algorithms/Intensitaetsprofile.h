@@ -18,7 +18,7 @@ int KreisMinMax(const CI2Matrix& image, int centreRow, int centreColumn, int poi
                 int* maximum);
 // Michelson contrast (thousandths) of the circles around the centre whose
 // edge walks along the line to the end point, one entry per step.
-int KontrastProfil(const CI2Matrix& image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
+[[nodiscard]] int KontrastProfil(const CI2Matrix& image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
                    int* steps, int* contrasts);
 
 int ZeilenProfil(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
@@ -36,13 +36,13 @@ int SpaltenProfilUngerade(const CI2Matrix& image, int column, int capacity, int*
 // over the columns first, first + 2, ... <= last of: row 2k (1), row 2k one
 // column further right (2), row 2k + 1 (3), row 2k + 1 further right (4).
 // Refused (0) when the columns or their right neighbours leave the image.
-int ZeilenProfilBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int rowCount, unsigned* pos1,
+[[nodiscard]] int ZeilenProfilBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int rowCount, unsigned* pos1,
                       int* val1, unsigned* pos2, int* val2, unsigned* pos3, int* val3, unsigned* pos4, int* val4,
                       bool mean);
 // Per column pair (2k, 2k + 1), the integer means over the rows first,
 // first + 2, ... <= last of: column 2k (1), column 2k + 1 (2), and the
 // same one row further down (3, 4).
-int SpaltenProfilBayer(const CI2Matrix& image, int firstRow, int lastRow, int columnCount, int* pos1, int* val1,
+[[nodiscard]] int SpaltenProfilBayer(const CI2Matrix& image, int firstRow, int lastRow, int columnCount, int* pos1, int* val1,
                        int* pos2, int* val2, int* pos3, int* val3, int* pos4, int* val4);
 // Per row y = first, first + 2, ... the float mean and sample deviation of
 // the four colours of rows y and y + 1 (as ZeilenProfilBayer orders them).

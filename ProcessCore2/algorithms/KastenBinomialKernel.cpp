@@ -71,7 +71,7 @@ void KastenSequenz(const uint16_t* in, std::ptrdiff_t inStride, uint16_t* out, s
     }
 }
 
-int LaengenPruefen(int len, int columns, int rows)
+[[nodiscard]] int LaengenPruefen(int len, int columns, int rows)
 {
     if (len < 1)
         return -2;
@@ -82,14 +82,14 @@ int LaengenPruefen(int len, int columns, int rows)
     return 0;
 }
 
-bool GleicheGroesse(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns;
 }
 
 } // namespace
 
-int KastenFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
+[[nodiscard]] int KastenFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
 {
     if (!GleicheGroesse(source, destination))
         return -1;
@@ -104,7 +104,7 @@ int KastenFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
     return 0;
 }
 
-int KastenFilterLenKurz(int len, const CI2Matrix& source, CI2Matrix& destination, uint16_t mark, int columns)
+[[nodiscard]] int KastenFilterLenKurz(int len, const CI2Matrix& source, CI2Matrix& destination, uint16_t mark, int columns)
 {
     if (source.rows != destination.rows)
         return -1;
@@ -160,7 +160,7 @@ int KastenFilterLenKurz(int len, const CI2Matrix& source, CI2Matrix& destination
     return 0;
 }
 
-int BinomialFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
+[[nodiscard]] int BinomialFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
 {
     if (!GleicheGroesse(source, destination))
         return -1;
@@ -181,7 +181,7 @@ int BinomialFilterLen(int len, const CI2Matrix& source, CI2Matrix& destination)
     return 0;
 }
 
-int GaussTiefpassLen(int len, const CI2Matrix& source, CI2Matrix& destination)
+[[nodiscard]] int GaussTiefpassLen(int len, const CI2Matrix& source, CI2Matrix& destination)
 {
     if (!GleicheGroesse(source, destination))
         return -1;
@@ -223,7 +223,7 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
     constexpr int kKachel = 64;
     const uint16_t* src = source.data;
     uint16_t* dst = destination.data;
-    BandRunner{cols, kKachel}.Run([&](int first, int end) {
+    if (const int code = BandRunner{cols, kKachel}.Run([&](int first, int end) {
         for (int r0 = 0; r0 < rows; r0 += kKachel) {
             const int r1 = std::min(rows, r0 + kKachel);
             for (int c = first; c < end; ++c) {
@@ -234,11 +234,12 @@ int BildTransponieren(const CI2Matrix& source, CI2Matrix& destination)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
-int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns)
+[[nodiscard]] int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns)
 {
     // Both are read with the given row stride, so neither may be narrower.
     if (a.rows != b.rows || columns > a.columns || columns > b.columns)
@@ -249,7 +250,7 @@ int BildDifferenzBetrag(const CI2Matrix& a, CI2Matrix& b, int columns)
     return 0;
 }
 
-int BildDifferenzBetragNach(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
+[[nodiscard]] int BildDifferenzBetragNach(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
 {
     if (a.rows != b.rows || a.rows != c.rows || c.columns != columns || columns > a.columns || columns > b.columns)
         return -1;
@@ -259,7 +260,7 @@ int BildDifferenzBetragNach(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c
     return 0;
 }
 
-int BildKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination)
+[[nodiscard]] int BildKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination)
 {
     if (source.rows != destination.rows || source.columns != destination.columns)
         return -1;

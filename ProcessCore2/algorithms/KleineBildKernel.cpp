@@ -11,14 +11,14 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns && (a.Pixels() == 0 || (a.data && b.data));
 }
 
 // Rows equal and every image at least `columns` wide: rows x columns
 // samples then lie inside each.
-bool Spalten(int columns, const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Spalten(int columns, const CI2Matrix& a, const CI2Matrix& b)
 {
     return columns >= 0 && a.rows == b.rows && a.columns >= columns && b.columns >= columns &&
            (a.rows <= 0 || columns == 0 || (a.data && b.data));
@@ -44,7 +44,7 @@ void Pixel(CI2Matrix& image, F f)
         image.data[k] = static_cast<uint16_t>(f(int(image.data[k])));
 }
 
-int Zusammen(long long v)
+[[nodiscard]] int Zusammen(long long v)
 {
     return int(std::max<long long>(v, 0));
 }
@@ -139,14 +139,14 @@ int BildMittelungZwei(const void*, const CI2Matrix& a, CI2Matrix& b)
     return 0;
 }
 
-int BildSummeMitOffset(int offset, CI2Matrix& b, const CI2Matrix& a)
+[[nodiscard]] int BildSummeMitOffset(int offset, CI2Matrix& b, const CI2Matrix& a)
 {
     if (!Gleich(a, b))
         return -1;
     return BildSummeMitOffset2(offset, a, b, a.columns);
 }
 
-int BildSummeMitOffset2(int offset, const CI2Matrix& a, CI2Matrix& b, int columns)
+[[nodiscard]] int BildSummeMitOffset2(int offset, const CI2Matrix& a, CI2Matrix& b, int columns)
 {
     if (!Spalten(columns, a, b))
         return -1;
@@ -154,7 +154,7 @@ int BildSummeMitOffset2(int offset, const CI2Matrix& a, CI2Matrix& b, int column
     return 0;
 }
 
-int BildSummeMitOffsetNach(int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
+[[nodiscard]] int BildSummeMitOffsetNach(int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
 {
     if (!Spalten(columns, a, b) || !Spalten(columns, a, c) || c.columns != columns)
         return -1;
@@ -173,7 +173,7 @@ int DifferenzMitOffsetBegrenzt2(int offset, const CI2Matrix& a, CI2Matrix& b, in
     return 0;
 }
 
-int BildDifferenzBegrenzt(const CI2Matrix& a, CI2Matrix& b, int max)
+[[nodiscard]] int BildDifferenzBegrenzt(const CI2Matrix& a, CI2Matrix& b, int max)
 {
     if (!Gleich(a, b))
         return -1;
@@ -197,12 +197,12 @@ int BildDifferenzBetrag2(const CI2Matrix& a, CI2Matrix& b)
     return BildDifferenzBetrag(a, b, a.columns);
 }
 
-int BildDifferenzBetragNach2(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
+[[nodiscard]] int BildDifferenzBetragNach2(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns)
 {
     return BildDifferenzBetragNach(a, b, c, columns);
 }
 
-int BildAddierenSigned(const CI2Matrix& a, CI2Matrix& b, int columns)
+[[nodiscard]] int BildAddierenSigned(const CI2Matrix& a, CI2Matrix& b, int columns)
 {
     if (!Spalten(columns, a, b))
         return -1;
@@ -212,7 +212,7 @@ int BildAddierenSigned(const CI2Matrix& a, CI2Matrix& b, int columns)
     return 0;
 }
 
-int BildAddierenBegrenzt(int max, const CI2Matrix& a, CI2Matrix& b)
+[[nodiscard]] int BildAddierenBegrenzt(int max, const CI2Matrix& a, CI2Matrix& b)
 {
     if (max <= 1 || !Gleich(a, b))
         return -1;
@@ -220,7 +220,7 @@ int BildAddierenBegrenzt(int max, const CI2Matrix& a, CI2Matrix& b)
     return 0;
 }
 
-int BildMultiplizieren(const CI2Matrix& a, CI2Matrix& b)
+[[nodiscard]] int BildMultiplizieren(const CI2Matrix& a, CI2Matrix& b)
 {
     if (!Gleich(a, b))
         return -1;
@@ -235,7 +235,7 @@ int KehrwertBild2(CI2Matrix& image, int num, int shift)
     return 0;
 }
 
-int BildRechtsSchieben(int n, CI2Matrix& image)
+[[nodiscard]] int BildRechtsSchieben(int n, CI2Matrix& image)
 {
     if (n < 0 || n >= 32)
         return 1;
@@ -250,7 +250,7 @@ int OffsetAddierenBegrenzt(int offset, int max, CI2Matrix& image)
     return 0;
 }
 
-int BildMaximalwert(const CI2Matrix& image, int* out)
+[[nodiscard]] int BildMaximalwert(const CI2Matrix& image, int* out)
 {
     if (!out || !image.data || image.Pixels() == 0)
         return -1;
@@ -282,7 +282,7 @@ long long Ganz(double v)
 
 } // namespace
 
-int RauteFuellen(CI2Matrix& image, int centreRow, int centreColumn, int hh, int hw, int value)
+[[nodiscard]] int RauteFuellen(CI2Matrix& image, int centreRow, int centreColumn, int hh, int hw, int value)
 {
     if (hh <= 0 || hw <= 0)
         return 1;
@@ -298,7 +298,7 @@ int RauteFuellen(CI2Matrix& image, int centreRow, int centreColumn, int hh, int 
     return 0;
 }
 
-int EllipseFuellen(CI2Matrix& image, int centreRow, int centreColumn, int c, int d, int value)
+[[nodiscard]] int EllipseFuellen(CI2Matrix& image, int centreRow, int centreColumn, int c, int d, int value)
 {
     // The width of each row divides by c; a zero or negative axis has no
     // ellipse to fill.
@@ -317,7 +317,7 @@ int EllipseFuellen(CI2Matrix& image, int centreRow, int centreColumn, int c, int
     return 0;
 }
 
-int GGT(int a, int b)
+[[nodiscard]] int GGT(int a, int b)
 {
     // Wide enough that the remainder of the smallest int by -1 is defined.
     long long x = a, y = b;
@@ -329,7 +329,7 @@ int GGT(int a, int b)
     return int(x);
 }
 
-int KgV(int a, int b)
+[[nodiscard]] int KgV(int a, int b)
 {
     if (b == 0)
         return 0;
@@ -339,7 +339,7 @@ int KgV(int a, int b)
     return int(static_cast<long long>(a) * b / g);
 }
 
-int KgVFaktoren(int a, int b, int* p, int* q)
+[[nodiscard]] int KgVFaktoren(int a, int b, int* p, int* q)
 {
     if (a == 0 || b == 0 || !p || !q)
         return -1;
@@ -349,7 +349,7 @@ int KgVFaktoren(int a, int b, int* p, int* q)
     return 0;
 }
 
-int ZeigerMatrixTransponieren(int, int w, int h, void* const* source, void** target)
+[[nodiscard]] int ZeigerMatrixTransponieren(int, int w, int h, void* const* source, void** target)
 {
     if (w <= 0 || h <= 0 || !source || !target)
         return 0;

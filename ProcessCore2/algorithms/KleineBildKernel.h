@@ -34,48 +34,48 @@ int SchwelleSetzen(int t, int l, int h, CI2Matrix& image);
 // B = (A + B) >> 1.
 int BildMittelungZwei(const void* unbenutzt, const CI2Matrix& a, CI2Matrix& b);
 // B = max(0, offset + A + B); the target comes first here.
-int BildSummeMitOffset(int offset, CI2Matrix& b, const CI2Matrix& a);
-int BildSummeMitOffset2(int offset, const CI2Matrix& a, CI2Matrix& b, int columns);
+[[nodiscard]] int BildSummeMitOffset(int offset, CI2Matrix& b, const CI2Matrix& a);
+[[nodiscard]] int BildSummeMitOffset2(int offset, const CI2Matrix& a, CI2Matrix& b, int columns);
 // C = max(0, offset + A + B).
-int BildSummeMitOffsetNach(int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns);
+[[nodiscard]] int BildSummeMitOffsetNach(int offset, const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns);
 // B = clamp(A + offset - B, 0, 65535).
 int DifferenzMitOffsetBegrenzt2(int offset, const CI2Matrix& a, CI2Matrix& b, int columns);
 // B = clamp(A - B, 0, max).
-int BildDifferenzBegrenzt(const CI2Matrix& a, CI2Matrix& b, int max);
+[[nodiscard]] int BildDifferenzBegrenzt(const CI2Matrix& a, CI2Matrix& b, int max);
 // B = max(A - B, 0).
 int BildDifferenzPositiv(const CI2Matrix& a, CI2Matrix& b, int columns);
 // B = |A - B| and C = |A - B|.
 int BildDifferenzBetrag2(const CI2Matrix& a, CI2Matrix& b);
-int BildDifferenzBetragNach2(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns);
+[[nodiscard]] int BildDifferenzBetragNach2(const CI2Matrix& a, const CI2Matrix& b, CI2Matrix& c, int columns);
 // B = B + A on signed 16-bit samples, wrapping.
-int BildAddierenSigned(const CI2Matrix& a, CI2Matrix& b, int columns);
+[[nodiscard]] int BildAddierenSigned(const CI2Matrix& a, CI2Matrix& b, int columns);
 // B = min(max, A + B); -1 also for max <= 1.
-int BildAddierenBegrenzt(int max, const CI2Matrix& a, CI2Matrix& b);
+[[nodiscard]] int BildAddierenBegrenzt(int max, const CI2Matrix& a, CI2Matrix& b);
 // B = A * B, low 16 bits.
-int BildMultiplizieren(const CI2Matrix& a, CI2Matrix& b);
+[[nodiscard]] int BildMultiplizieren(const CI2Matrix& a, CI2Matrix& b);
 
 // v = (num << shift) / v, or num << shift where v is 0; the numerator is
 // formed in 32 bits with the shift taken modulo 32.
 int KehrwertBild2(CI2Matrix& image, int num, int shift);
 // v = v >> n; 1 for n outside 0 .. 31.
-int BildRechtsSchieben(int n, CI2Matrix& image);
+[[nodiscard]] int BildRechtsSchieben(int n, CI2Matrix& image);
 // v = clamp(v + offset, 0, max).
 int OffsetAddierenBegrenzt(int offset, int max, CI2Matrix& image);
 // The largest sample; -1 for an empty image.
-int BildMaximalwert(const CI2Matrix& image, int* out);
+[[nodiscard]] int BildMaximalwert(const CI2Matrix& image, int* out);
 
 // Fill a diamond (half-height hh, half-width hw) or an ellipse (semi-axes c
 // down and d across) around the centre with the value, clipped to the
 // image. 1 when an axis is not positive (for the ellipse: c <= 0 or d < 0).
-int RauteFuellen(CI2Matrix& image, int centreRow, int centreColumn, int hh, int hw, int value);
-int EllipseFuellen(CI2Matrix& image, int centreRow, int centreColumn, int c, int d, int value);
+[[nodiscard]] int RauteFuellen(CI2Matrix& image, int centreRow, int centreColumn, int hh, int hw, int value);
+[[nodiscard]] int EllipseFuellen(CI2Matrix& image, int centreRow, int centreColumn, int c, int d, int value);
 
 // Greatest common divisor by Euclid's algorithm and least common multiple
 // (0 when b is 0); KgVFaktoren gives p = lcm / b and q = lcm / a, or -1
 // without writing when a or b is 0.
-int GGT(int a, int b);
-int KgV(int a, int b);
-int KgVFaktoren(int a, int b, int* p, int* q);
+[[nodiscard]] int GGT(int a, int b);
+[[nodiscard]] int KgV(int a, int b);
+[[nodiscard]] int KgVFaktoren(int a, int b, int* p, int* q);
 
 // Transposes an array of h rows of w pointers: target row k is source column k.
-int ZeigerMatrixTransponieren(int unbenutzt, int w, int h, void* const* source, void** target);
+[[nodiscard]] int ZeigerMatrixTransponieren(int unbenutzt, int w, int h, void* const* source, void** target);

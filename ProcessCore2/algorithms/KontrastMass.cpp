@@ -12,12 +12,12 @@ namespace {
 
 enum class Art { Gemischt, Relativ, Absolut };
 
-bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] bool GleichGross(const CI2Matrix& s, const CI2Matrix& t)
 {
     return s.rows == t.rows && s.columns == t.columns && (s.Pixels() == 0 || (s.data && t.data));
 }
 
-bool Ueberlappen(const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] bool Ueberlappen(const CI2Matrix& s, const CI2Matrix& t)
 {
     const auto a = reinterpret_cast<std::uintptr_t>(s.data), b = reinterpret_cast<std::uintptr_t>(t.data);
     const std::uintptr_t n = s.Pixels() * sizeof(uint16_t);
@@ -25,7 +25,7 @@ bool Ueberlappen(const CI2Matrix& s, const CI2Matrix& t)
 }
 
 template <Art art>
-int Kontrast(int d, const CI2Matrix& quelle, CI2Matrix& t)
+[[nodiscard]] int Kontrast(int d, const CI2Matrix& quelle, CI2Matrix& t)
 {
     // A target that shares the source's samples would have bands read
     // neighbour rows that another band has already overwritten; such a run
@@ -84,7 +84,7 @@ int Kontrast(int d, const CI2Matrix& quelle, CI2Matrix& t)
     });
 }
 
-int Pruefen(int d, const CI2Matrix& s, const CI2Matrix& t)
+[[nodiscard]] int Pruefen(int d, const CI2Matrix& s, const CI2Matrix& t)
 {
     if (!GleichGross(s, t))
         return -1;
@@ -106,14 +106,14 @@ int KontrastMass(int d, const CI2Matrix& source, CI2Matrix& target)
     return Kontrast<Art::Gemischt>(d, source, target);
 }
 
-int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target)
+[[nodiscard]] int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target)
 {
     if (const int r = Pruefen(d, source, target))
         return r;
     return Kontrast<Art::Relativ>(d, source, target);
 }
 
-int KontrastMassNachbarn(const CI2Matrix& source, CI2Matrix& target)
+[[nodiscard]] int KontrastMassNachbarn(const CI2Matrix& source, CI2Matrix& target)
 {
     if (!GleichGross(source, target))
         return -1;

@@ -17,6 +17,6 @@
 // untouched), else 0.
 int KontrastMass(int d, const CI2Matrix& source, CI2Matrix& target);
 // Always M * 100 / (v + 1); codes as KontrastMass.
-int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target);
 // M at distance 1. -1 sizes differ, -3 columns <= 1, -4 rows <= 1, else 0.
-int KontrastMassNachbarn(const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int KontrastMassNachbarn(const CI2Matrix& source, CI2Matrix& target);

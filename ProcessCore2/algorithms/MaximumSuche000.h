@@ -58,9 +58,9 @@ protected:
     std::vector<Datensatz> vorige;
 
 private:
-    int Pruefen();
+    [[nodiscard]] int Pruefen();
     template <class Treffer>
     void Scan(Treffer treffer);
-    int Wert(int y, int x) const { return eingabe->data[std::size_t(y) * std::size_t(columns) + std::size_t(x)]; }
+    [[nodiscard]] int Wert(int y, int x) const { return eingabe->data[std::size_t(y) * std::size_t(columns) + std::size_t(x)]; }
     bool IstMaximum() const;
 };

@@ -8,7 +8,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-int Anzahl(const CPunktWertVektor* l)
+[[nodiscard]] int Anzahl(const CPunktWertVektor* l)
 {
     if (!l || !l->entries)
         return 0;
@@ -40,7 +40,7 @@ void ZelleZuGerade(const CPunktWert& z, int bins, int schritte, double& rho, dou
     rho = std::abs(d);
 }
 
-int Runden(double v)
+[[nodiscard]] int Runden(double v)
 {
     const double w = v + 0.5;
     if (!(w > -2147483648.0))
@@ -150,7 +150,7 @@ int HoughZelleZuGerade(const CPunktWert& zelle, int bins, int schritte, double* 
     return 0;
 }
 
-int GeradenSchnittPolar(double rho1, double theta1, double rho2, double theta2, double* x, double* y)
+[[nodiscard]] int GeradenSchnittPolar(double rho1, double theta1, double rho2, double theta2, double* x, double* y)
 {
     // x cos t1 + y sin t1 = r1 and x cos t2 + y sin t2 = r2.
     const double det = std::cos(theta1) * std::sin(theta2) - std::sin(theta1) * std::cos(theta2);
@@ -161,7 +161,7 @@ int GeradenSchnittPolar(double rho1, double theta1, double rho2, double theta2, 
     return 0;
 }
 
-int GeradenSchnitt(const CDoublePunkt& P, const CDoublePunkt& U, const CDoublePunkt& Q, const CDoublePunkt& V,
+[[nodiscard]] int GeradenSchnitt(const CDoublePunkt& P, const CDoublePunkt& U, const CDoublePunkt& Q, const CDoublePunkt& V,
                    double* x, double* y)
 {
     const double L = U.y * V.x - U.x * V.y;

@@ -30,12 +30,12 @@ int LinienSchnittpunkte(const CPunktWertVektor* liste, CPunktWertVektor* aus);
 // Steps below 1 count as 1.
 int HoughZelleZuGerade(const CPunktWert& zelle, int bins, int schritte, double* rho, double* theta);
 // 1 when the lines are parallel.
-int GeradenSchnittPolar(double rho1, double theta1, double rho2, double theta2, double* x, double* y);
+[[nodiscard]] int GeradenSchnittPolar(double rho1, double theta1, double rho2, double theta2, double* x, double* y);
 
 struct CDoublePunkt {
     double x = 0.0;
     double y = 0.0;
 };
 // Intersection of P + sU and Q + tV; 1 (and 0, 0) when they are parallel.
-int GeradenSchnitt(const CDoublePunkt& P, const CDoublePunkt& U, const CDoublePunkt& Q, const CDoublePunkt& V,
+[[nodiscard]] int GeradenSchnitt(const CDoublePunkt& P, const CDoublePunkt& U, const CDoublePunkt& Q, const CDoublePunkt& V,
                    double* x, double* y);

@@ -10,19 +10,19 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns;
 }
 
-bool Traegt(const CI2Matrix& m, int support)
+[[nodiscard]] bool Traegt(const CI2Matrix& m, int support)
 {
     return m.data && m.rows >= support && m.columns >= support;
 }
 
 // One site of radius r (0 .. 3) read straight from the rows around p; the
 // reference for the fast middle loops and the code of the row ends.
-int Stelle(const uint16_t* p, std::ptrdiff_t stride, int j, int r, bool kept)
+[[nodiscard]] int Stelle(const uint16_t* p, std::ptrdiff_t stride, int j, int r, bool kept)
 {
     auto s = [&](int dy, int dx) { return int(p[dy * stride + j + dx]); };
     if (kept) {
@@ -83,14 +83,14 @@ int Stelle(const uint16_t* p, std::ptrdiff_t stride, int j, int r, bool kept)
 // K1 F1, then K0 for the last kept site and F0 for a last filled column.
 // Where the two ends meet on a short row the smaller radius holds, so no
 // site reads past the row.
-int RadiusLinks(int j, bool ersterGefuellt)
+[[nodiscard]] int RadiusLinks(int j, bool ersterGefuellt)
 {
     if (j == 0)
         return 0;
     return ersterGefuellt ? (j + 1) / 2 : (j == 1 ? 1 : j / 2);
 }
 
-int RadiusRechts(int j, int cols, bool letzterGefuellt)
+[[nodiscard]] int RadiusRechts(int j, int cols, bool letzterGefuellt)
 {
     const int d = cols - 1 - j;
     if (letzterGefuellt)
@@ -188,7 +188,7 @@ void ZeileBereich(const uint16_t* in, uint16_t* out, int cols, bool ersterGefuel
 }
 
 template <int R>
-int Zeile(const uint16_t* in, uint16_t* out, int cols, int ersterGefuellt, int letzterGefuellt)
+[[nodiscard]] int Zeile(const uint16_t* in, uint16_t* out, int cols, int ersterGefuellt, int letzterGefuellt)
 {
     if (in && out && cols > 0)
         ZeileBereich<R>(in, out, cols, ersterGefuellt != 0, letzterGefuellt != 0, 0, cols);
@@ -236,7 +236,7 @@ void FilterZeile(const CI2Matrix& in, CI2Matrix& out, int parity, int i, int sup
     }
 }
 
-int Filter(const CI2Matrix& in, CI2Matrix& out, int parity, int support)
+[[nodiscard]] int Filter(const CI2Matrix& in, CI2Matrix& out, int parity, int support)
 {
     if (!Gleich(in, out) || !Traegt(in, support) || !out.data)
         return 1;
@@ -255,7 +255,7 @@ int Filter(const CI2Matrix& in, CI2Matrix& out, int parity, int support)
 }
 
 template <bool Begrenzt>
-int DifferenzFilterBM(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, int cols)
+[[nodiscard]] int DifferenzFilterBM(const CI2Matrix& in, CI2Matrix& out, int parity, int offset, int cols)
 {
     const int rows = in.rows;
     if (in.rows != out.rows || rows < 4 || rows % 2 != 0 || cols < 3 || cols > in.columns || cols > out.columns ||
@@ -343,7 +343,7 @@ int SchachbrettFilter5x5(const CI2Matrix& in, CI2Matrix& out, int parity)
     return Filter(in, out, parity, 5);
 }
 
-int SchachbrettFilter7x7(const CI2Matrix& in, CI2Matrix& out, int parity)
+[[nodiscard]] int SchachbrettFilter7x7(const CI2Matrix& in, CI2Matrix& out, int parity)
 {
     return Filter(in, out, parity, 7);
 }
@@ -456,7 +456,7 @@ int SchachbrettPikfilter(CI2Matrix& image, int parity, int threshold)
     // it; but a site's neighbours lie two rows or two columns away, so the
     // even and the odd rows form two chains that never meet and run side
     // by side (a "band" here is one chain).
-    BandRunner{2, 1, 0}.Run([&](int kette, int) {
+    if (const int code = BandRunner{2, 1, 0}.Run([&](int kette, int) {
         for (int i = 2 + kette; i < rows - 2; i += 2) {
             uint16_t* p = image.data + std::size_t(i) * std::size_t(cols);
             for (int j = 2 + ((i + parity + 2) & 1); j < cols - 2; j += 2) {
@@ -475,7 +475,8 @@ int SchachbrettPikfilter(CI2Matrix& image, int parity, int threshold)
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -510,7 +511,8 @@ int GaussSchaerfung(const CI2Matrix& in, CI2Matrix& out, int max)
     if (in.data == out.data)
         zeilen(0, rows);
     else
-        BandRunner{rows, BandRunner::HeightFor(rows), 1}.Run(zeilen);
+        if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 1}.Run(zeilen))
+            return code;
     return 0;
 }
 

@@ -28,7 +28,7 @@ int SchachbrettZeile7(const uint16_t* in, uint16_t* out, int cols, int ersterGef
 int SchachbrettFilter00(const CI2Matrix& in, CI2Matrix& out, int parity);
 int SchachbrettFilter3x3(const CI2Matrix& in, CI2Matrix& out, int parity);
 int SchachbrettFilter5x5(const CI2Matrix& in, CI2Matrix& out, int parity);
-int SchachbrettFilter7x7(const CI2Matrix& in, CI2Matrix& out, int parity);
+[[nodiscard]] int SchachbrettFilter7x7(const CI2Matrix& in, CI2Matrix& out, int parity);
 // Rows firstRow .. endRow - 1 of the 3 x 3 filter's result, for a caller
 // that runs its own row bands and does more in them. 1, writing nothing,
 // where the whole-image filter refuses, for rows outside the image and for

@@ -113,7 +113,7 @@ void KastenSpalten(const uint16_t* source, uint16_t* destination, int rows, int 
     }
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }
@@ -341,13 +341,14 @@ int SchnelleFilterBMmitAbbruch::GestutzterMittelwertSpalten(int len, const CI2Ma
     }
     for (int w0 = 0; w0 < bloecke; w0 += welle) {
         const int anzahl = std::min(welle, bloecke - w0);
-        BandRunner{anzahl, 1}.Run([&](int first, int end) {
+        if (const int code = BandRunner{anzahl, 1}.Run([&](int first, int end) {
             for (int i = first; i < end; ++i) {
                 Platz& p = plaetze[std::size_t(i)];
                 filtern((w0 + i) * kBlock, p.ein.get(), p.aus.get(), p.gerade.get(), p.ungerade.get());
             }
             return 0;
-        });
+        }))
+            return code;
         for (int i = 0; i < anzahl; ++i)
             schreiben((w0 + i) * kBlock, plaetze[std::size_t(i)].aus.get());
     }

@@ -17,12 +17,12 @@ public:
     // Binomial of order 2 len along the rows, then down the columns in
     // place. -1 sizes differ, -2 len outside 1 .. 1000, -3 / -4 a row /
     // column holding no more than 2 len samples of one colour.
-    virtual int BinomialFilter(int len, const CI2Matrix* source, CI2Matrix* destination);
+    [[nodiscard]] virtual int BinomialFilter(int len, const CI2Matrix* source, CI2Matrix* destination);
     // The column pass alone; -4 as above.
-    virtual int BinomialFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
+    [[nodiscard]] virtual int BinomialFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
     // Progress positions that one pass over rows x columns takes.
-    virtual int SchritteBinomial(int unused, int rows, int columns);
-    virtual int SchritteKasten(int unused, int rows, int columns);
+    [[nodiscard]] virtual int SchritteBinomial(int unused, int rows, int columns);
+    [[nodiscard]] virtual int SchritteKasten(int unused, int rows, int columns);
     // Box mean of the rows into a temporary plane, then down the columns.
     // -1 sizes differ, -2 len < 1, -3 len > columns - 2 or a row holding
     // fewer than 2 len + 1 samples of one colour, -4 the same for columns.

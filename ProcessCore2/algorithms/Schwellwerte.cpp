@@ -7,18 +7,18 @@
 
 namespace {
 
-bool HatPixel(const CI2Matrix& m)
+[[nodiscard]] bool HatPixel(const CI2Matrix& m)
 {
     return m.rows > 0 && m.columns > 0 && m.data;
 }
 
-bool Ebenen(const C3I2Matrizen& b)
+[[nodiscard]] bool Ebenen(const C3I2Matrizen& b)
 {
     return b.rows > 0 && b.columns > 0 && b.planes[0] && b.planes[1] && b.planes[2];
 }
 
 // Exactly one of the two flags negative (their product, without overflow).
-bool EinFlagNegativ(int a, int b)
+[[nodiscard]] bool EinFlagNegativ(int a, int b)
 {
     return (a < 0) != (b < 0);
 }
@@ -36,7 +36,7 @@ void Eintragen(int kapazitaet, int& anzahl, CPunktWert* entries, int row, int co
 // One direction (dy, dx) of the extrema: the predecessor of (y, x) lies at
 // (y - dy, x - dx), the successor at (y + dy, x + dx). A pixel without both
 // lies at a line's end (or on a line shorter than three samples) and stays 0.
-int Extrema(int dy, int dx, int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
+[[nodiscard]] int Extrema(int dy, int dx, int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
 {
     if (in.rows != out.rows || in.columns != out.columns)
         return -1;
@@ -74,7 +74,7 @@ int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild)
     if (!Ebenen(bild))
         return 0;
     const std::size_t breite = std::size_t(bild.columns);
-    BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * breite; i < std::size_t(end) * breite; ++i) {
             const bool unter = bild.planes[0][i] < t && bild.planes[1][i] < t && bild.planes[2][i] < t;
             const int wert = unter ? tief : hoch;
@@ -83,7 +83,8 @@ int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild)
                     e[i] = uint16_t(wert);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -92,7 +93,7 @@ int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int we
     if (!HatPixel(bild))
         return 0;
     const std::size_t breite = std::size_t(bild.columns);
-    BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{bild.rows, 64, 0}.Run([&](int first, int end) {
         for (std::size_t i = std::size_t(first) * breite; i < std::size_t(end) * breite; ++i) {
             const int v = bild.data[i];
             const int wert = v < unten ? wertUnter : (v > oben ? wertUeber : wertIn);
@@ -100,7 +101,8 @@ int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int we
                 bild.data[i] = uint16_t(wert);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -139,22 +141,22 @@ int RGBSchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const C3I2M
     return 0;
 }
 
-int ExtremaZeilen(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
+[[nodiscard]] int ExtremaZeilen(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
 {
     return Extrema(0, 1, minimum, maximum, in, out);
 }
 
-int ExtremaSpalten(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
+[[nodiscard]] int ExtremaSpalten(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
 {
     return Extrema(1, 0, minimum, maximum, in, out);
 }
 
-int ExtremaDiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
+[[nodiscard]] int ExtremaDiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
 {
     return Extrema(1, 1, minimum, maximum, in, out);
 }
 
-int ExtremaAntidiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
+[[nodiscard]] int ExtremaAntidiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out)
 {
     return Extrema(1, -1, minimum, maximum, in, out);
 }

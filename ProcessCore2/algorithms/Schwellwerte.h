@@ -29,7 +29,7 @@ int RGBSchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const C3I2M
 // successor s on its line keeps its value when p >= v < s and v < minimum
 // (a minimum; a plateau counts at its end towards the line's end) or when
 // p < v >= s and v > maximum. -1, writing nothing, when the sizes differ.
-int ExtremaZeilen(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
-int ExtremaSpalten(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
-int ExtremaDiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
-int ExtremaAntidiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
+[[nodiscard]] int ExtremaZeilen(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
+[[nodiscard]] int ExtremaSpalten(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
+[[nodiscard]] int ExtremaDiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);
+[[nodiscard]] int ExtremaAntidiagonal(int minimum, int maximum, const CI2Matrix& in, CI2Matrix& out);

@@ -12,13 +12,13 @@
 namespace {
 
 template <class M>
-bool GleichGross(const M& bild, const CI2Matrix& other)
+[[nodiscard]] bool GleichGross(const M& bild, const CI2Matrix& other)
 {
     return bild.rows == other.rows && bild.columns == other.columns &&
            (bild.rows <= 0 || bild.columns <= 0 || (bild.data && other.data));
 }
 
-int Shift(int shift)
+[[nodiscard]] int Shift(int shift)
 {
     return std::clamp(shift, 0, 63);
 }
@@ -28,7 +28,7 @@ int64_t Begrenzt(int64_t v, int64_t max)
     return v > max ? max : (v < 0 ? 0 : v);
 }
 
-int Grenze16(int max)
+[[nodiscard]] int Grenze16(int max)
 {
     return std::clamp(max, 0, 65535);
 }
@@ -51,7 +51,7 @@ void Zeilen(M& bild, int first, int end, const Wert& wert)
 // memory before the first band writes, so a failed allocation leaves the
 // image as it was.
 template <class M, class Wert>
-int Pass(M& bild, Wert wert)
+[[nodiscard]] int Pass(M& bild, Wert wert)
 {
     if (bild.rows <= 0 || bild.columns <= 0)
         return 0;
@@ -77,7 +77,7 @@ auto SchwarzSaettigung(int max, int offset, const CI2Matrix& dunkel)
 }
 
 // The shift that brings max into 8 bits.
-int AchtBitShift(int max)
+[[nodiscard]] int AchtBitShift(int max)
 {
     int s = 0;
     while (s < 31 && (max >> s) >= 256)
@@ -205,7 +205,7 @@ int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& 
     });
 }
 
-int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4])
+[[nodiscard]] int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4])
 {
     // Samples are 16-bit, so bins above 65535 would stay empty.
     const int bins = std::clamp(max, 0, 65535) + 1;
@@ -244,7 +244,7 @@ int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4]
     return int(std::min<int64_t>(geclippt, INT_MAX));
 }
 
-int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift, int offset, int max, double p)
+[[nodiscard]] int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift, int offset, int max, double p)
 {
     if (weiss.rows != gain.rows || weiss.columns != gain.columns)
         return 3;
@@ -260,7 +260,9 @@ int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift,
     // One overflow flag per band, so no band writes another's.
     const BandRunner laeufer{weiss.rows, 64, 0};
     std::vector<char> ueberlauf(std::size_t(std::max(laeufer.Bands(), 1)), 0);
-    laeufer.Run([&](int first, int end) {
+    // The bands only compute into the gain image and their own flags: nothing
+    // in them can fail, and the answer below is a count, not a code.
+    static_cast<void>(laeufer.Run([&](int first, int end) {
         char& flag = ueberlauf[std::size_t(first / laeufer.band)];
         for (int y = first; y < end; ++y) {
             const uint16_t* w = weiss.data + std::size_t(y) * std::size_t(weiss.columns);
@@ -279,7 +281,7 @@ int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift,
             }
         }
         return 0;
-    });
+    }));
     const bool uebergelaufen = std::find(ueberlauf.begin(), ueberlauf.end(), 1) != ueberlauf.end();
     const int64_t ergebnis = 2 * int64_t(geclippt) + (uebergelaufen ? 1 : 0);
     return int(std::min<int64_t>(ergebnis, INT_MAX));

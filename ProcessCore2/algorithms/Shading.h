@@ -45,11 +45,11 @@ int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& 
 // stufen[0 .. 3]. Samples are taken as whole cells: an odd last row or
 // column is left out. A sample above max counts in bin max and as clipped.
 // Returns the number of clipped samples.
-int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4]);
+[[nodiscard]] int BayerKanalPerzentile(const CI2Matrix& bild, int max, double p, int stufen[4]);
 
 // Flat-field gain image from an image of a white target: per cell position
 // k, (L_k - offset) << shift / max(v - offset, 1), L_k the position's p
 // percent level, stored truncated (65535 at most, 0 at least). Returns 3
 // when the sizes differ, 2 for an odd row or column count, else 2 x the
 // clipped samples + 1 when a gain was cut at 65535.
-int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift, int offset, int max, double p);
+[[nodiscard]] int ShadingVerstaerkungsbild(const CI2Matrix& weiss, CI2Matrix& gain, int shift, int offset, int max, double p);

@@ -6,13 +6,13 @@
 
 namespace {
 
-bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool Gleich(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns && a.data && b.data;
 }
 
 // Doublings of 1 needed to reach at least v (0 for v <= 1).
-int Bits(int v)
+[[nodiscard]] int Bits(int v)
 {
     int n = 0;
     while (n < 31 && (1LL << n) < v)
@@ -70,11 +70,12 @@ int DifferenzMitOffsetBegrenzt(int offset, const CI2Matrix& a, const CI2Matrix& 
     const uint16_t* pa = a.data;
     const uint16_t* pb = b.data;
     uint16_t* pc = c.data;
-    BandRunner{std::max(a.rows, 0), BandRunner::HeightFor(std::max(a.rows, 0)), 0}.Run([&](int y0, int y1) {
+    if (const int code = BandRunner{std::max(a.rows, 0), BandRunner::HeightFor(std::max(a.rows, 0)), 0}.Run([&](int y0, int y1) {
         for (std::size_t k = std::size_t(y0) * C; k < std::size_t(y1) * C; ++k)
             pc[k] = static_cast<uint16_t>(std::clamp<long long>((long long)pa[k] + offset - pb[k], 0, 65535));
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -94,7 +95,7 @@ int BildDifferenzMitOffsetLut(int offset, const CI2Matrix& a, const CI2Matrix& b
     return 0;
 }
 
-int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b)
+[[nodiscard]] int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b)
 {
     if (!Gleich(a, b))
         return -1;

@@ -25,7 +25,7 @@ int SkalierteDifferenzAddieren(int max, int offset, const CI2Matrix& a, CI2Matri
 int SkalierteDifferenzAddierenLut(int max, int offset, const CI2Matrix& a, CI2Matrix& b, int gain, int shift);
 
 // B = clamp(A + B + offset, 0, max).
-int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b);
+[[nodiscard]] int BildSummeMitOffsetBegrenzt(int max, int offset, const CI2Matrix& a, CI2Matrix& b);
 
 // Keeps (v - offset) * gain within 30 bits for samples up to max: a gain
 // below 1 counts as 1 and a negative shift as 0; while the bits of max and

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool Gueltig(const CI2Matrix* b)
+[[nodiscard]] bool Gueltig(const CI2Matrix* b)
 {
     return b && b->data && b->rows > 0 && b->columns > 0;
 }

@@ -11,7 +11,7 @@ constexpr double kPi = std::numbers::pi;
 
 // (int) of a formula result; a value that is not finite (a degenerate
 // period or sigma) becomes 0 instead of an undefined conversion.
-int Ganz(double x)
+[[nodiscard]] int Ganz(double x)
 {
     if (!std::isfinite(x))
         return 0;
@@ -25,7 +25,7 @@ uint16_t Sample(int64_t v)
     return uint16_t(std::clamp<int64_t>(v, 0, 65535));
 }
 
-int CeilDiv(int64_t a, int64_t b)
+[[nodiscard]] int CeilDiv(int64_t a, int64_t b)
 {
     if (b < 1)
         b = 1;
@@ -51,7 +51,7 @@ struct Prm {
     double Periode() const { return d[12] < 0 ? std::min(rows, cols) / -d[12] : d[12]; }
 };
 
-int HalbGerade(int x)
+[[nodiscard]] int HalbGerade(int x)
 {
     const int h = x / 2;
     return (h & 1) ? h + 1 : h;
@@ -382,14 +382,14 @@ int FarbQuadranten(int level, C3I2Matrizen& bild)
     return 0;
 }
 
-int MosaikKachel(int feld, int groesse)
+[[nodiscard]] int MosaikKachel(int feld, int groesse)
 {
     return std::max(2, feld < 0 ? groesse / -feld : feld);
 }
 
 namespace {
 
-int Position(int r, int n)
+[[nodiscard]] int Position(int r, int n)
 {
     const int p = int(int64_t(r) * n / RandomGenerator::kMax);
     return p >= n ? n - 1 : p;

@@ -18,7 +18,7 @@ int FarbQuadranten(int level, C3I2Matrizen& bild);
 
 // Smallest tile size of a mosaic from a block field (negative -k: size / k);
 // never below 2, so that the recursion always ends.
-int MosaikKachel(int feld, int groesse);
+[[nodiscard]] int MosaikKachel(int feld, int groesse);
 // Random mosaic of the target, coloured from the source; the generator is
 // seeded with the seed and shared through the recursion. 1 when an image
 // has no samples, else 0; a mosaic takes no memory, so it cannot fail half

@@ -39,7 +39,7 @@ int ExpKurveErzeugen(int n, uint16_t* table)
 namespace {
 
 template <class Segment>
-int ZweiSegmente(int n, int knee, float s0, float sk, float se, uint16_t* table, Segment segment)
+[[nodiscard]] int ZweiSegmente(int n, int knee, float s0, float sk, float se, uint16_t* table, Segment segment)
 {
     if (n < 0)
         return 0;
@@ -200,7 +200,7 @@ void Band(uint16_t* p, std::size_t count, int n, const uint16_t* table)
         p[i] = table[std::min(p[i], last)];
 }
 
-int Ebenen(int rows, int cols, uint16_t* const* planes, int count, int n, const uint16_t* table)
+[[nodiscard]] int Ebenen(int rows, int cols, uint16_t* const* planes, int count, int n, const uint16_t* table)
 {
     if (n < 0 || rows <= 0 || cols <= 0 || !table)
         return 0;
@@ -208,13 +208,14 @@ int Ebenen(int rows, int cols, uint16_t* const* planes, int count, int n, const 
         if (!planes[k])
             return 0;
     const std::size_t w = std::size_t(cols);
-    BandRunner{rows, BandRunner::HeightFor(rows)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandRunner::HeightFor(rows)}.Run([&](int first, int end) {
         const std::size_t offset = std::size_t(first) * w;
         const std::size_t samples = std::size_t(end - first) * w;
         for (int k = 0; k < count; ++k)
             Band(planes[k] + offset, samples, n, table);
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

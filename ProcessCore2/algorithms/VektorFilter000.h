@@ -14,8 +14,8 @@ public:
     // 0; 2 when the window array cannot be had; 1 (nothing written) for a
     // window below 2 or longer than the vector.
     virtual int Filterung(int window, int length, const int* input, int* output);
-    virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
 
     void Anlauf();
     void WertEinfuegen(int value);
@@ -44,14 +44,14 @@ public:
     virtual int Filterung(int halfWidth, int length, const int* input, int* output);
     // -2 halfWidth <= 0, -3 length - 2 < halfWidth; throws 2 when the
     // buffers cannot be had; else 0.
-    virtual int Init();
-    virtual int FreigabeSpeicher();
-    virtual int NaechsterVektor();
-    virtual int PufferZuruecksetzen();
-    virtual int Anlauf();
-    virtual int Lauf();
-    virtual int Auslauf();
-    virtual int PufferTauschen();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int NaechsterVektor();
+    [[nodiscard]] virtual int PufferZuruecksetzen();
+    [[nodiscard]] virtual int Anlauf();
+    [[nodiscard]] virtual int Lauf();
+    [[nodiscard]] virtual int Auslauf();
+    [[nodiscard]] virtual int PufferTauschen();
 
     int halbBreite = 0;
     int laenge = 0;
@@ -79,9 +79,9 @@ public:
     // Init, then Lauf; 1.
     virtual int Filterung(int halfWidth, int length, const int* input, int* output);
     // Throws 7 unless halfWidth >= 1 and 2 * halfWidth + 1 <= length - 2; 1.
-    virtual int Init();
-    virtual int Reserviert() { return 1; }
-    virtual int Lauf();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int Reserviert() { return 1; }
+    [[nodiscard]] virtual int Lauf();
 
     int halbBreite = 0;
     int laenge = 0;
@@ -96,10 +96,10 @@ class VektorAutokorrelation000 {
 public:
     virtual ~VektorAutokorrelation000() = default;
     virtual int Berechnung(int length, const int* input, int* output);
-    virtual int Reserviert1() { return 0; }
-    virtual int Reserviert2() { return 0; }
-    virtual int Mittelwert();
-    virtual int Summe(int lag, double* sum);
+    [[nodiscard]] virtual int Reserviert1() { return 0; }
+    [[nodiscard]] virtual int Reserviert2() { return 0; }
+    [[nodiscard]] virtual int Mittelwert();
+    [[nodiscard]] virtual int Summe(int lag, double* sum);
 
     int laenge = 0;
     const int* eingabe = nullptr;

@@ -17,56 +17,56 @@ class VektorMatrixAlgorithmenInterface {
 public:
     virtual ~VektorMatrixAlgorithmenInterface() = default;
 
-    virtual int Version(int* major, int* minor, int* build) = 0;
-    virtual int Reserviert1() = 0;
-    virtual int Reserviert2() = 0;
-    virtual int Reserviert3() = 0;
-    virtual int Reserviert4(int unused, int* a, int* b) = 0;
+    [[nodiscard]] virtual int Version(int* major, int* minor, int* build) = 0;
+    [[nodiscard]] virtual int Reserviert1() = 0;
+    [[nodiscard]] virtual int Reserviert2() = 0;
+    [[nodiscard]] virtual int Reserviert3() = 0;
+    [[nodiscard]] virtual int Reserviert4(int unused, int* a, int* b) = 0;
     virtual int ZeilenProfilGerade(CI2Matrix* image, int row, int capacity, int* positions, int* values) = 0;
     virtual int ZeilenProfilUngerade(CI2Matrix* image, int row, int capacity, int* positions, int* values) = 0;
-    virtual int ZeilenProfilPaare(CI2Matrix* image, int row, int capacity, int* even, int* odd) = 0;
-    virtual int ZeileAusPaarenSetzen(CI2Matrix* image, int row, int capacity, const int* even, const int* odd) = 0;
+    [[nodiscard]] virtual int ZeilenProfilPaare(CI2Matrix* image, int row, int capacity, int* even, int* odd) = 0;
+    [[nodiscard]] virtual int ZeileAusPaarenSetzen(CI2Matrix* image, int row, int capacity, const int* even, const int* odd) = 0;
     virtual int ZeilenProfil(CI2Matrix* image, int row, int capacity, int* positions, int* values) = 0;
     virtual int SpaltenProfilGerade(CI2Matrix* image, int column, int capacity, int* positions, int* values) = 0;
     virtual int SpaltenProfilUngerade(CI2Matrix* image, int column, int capacity, int* positions, int* values) = 0;
     virtual int SpaltenProfil(CI2Matrix* image, int column, int capacity, int* positions, int* values) = 0;
     // As ZeilenMittelBayer, with pair k receiving the colour of phase k.
-    virtual int ZeilenMittelBayerPhase(int phase, CI2Matrix* image, int firstColumn, int lastColumn, int rowCount,
+    [[nodiscard]] virtual int ZeilenMittelBayerPhase(int phase, CI2Matrix* image, int firstColumn, int lastColumn, int rowCount,
                                        unsigned* pos0, int* val0, unsigned* pos1, int* val1, unsigned* pos2,
                                        int* val2, unsigned* pos3, int* val3, int* count, bool mean) = 0;
-    virtual int ZeilenMittelBayer(CI2Matrix* image, int firstColumn, int lastColumn, int rowCount, unsigned* posA,
+    [[nodiscard]] virtual int ZeilenMittelBayer(CI2Matrix* image, int firstColumn, int lastColumn, int rowCount, unsigned* posA,
                                   int* valA, unsigned* posB, int* valB, unsigned* posC, int* valC, unsigned* posD,
                                   int* valD, int* count, bool mean) = 0;
-    virtual int SpaltenMittelBayer(CI2Matrix* image, int firstRow, int lastRow, int columnCount, int* posA, int* valA,
+    [[nodiscard]] virtual int SpaltenMittelBayer(CI2Matrix* image, int firstRow, int lastRow, int columnCount, int* posA, int* valA,
                                    int* posB, int* valB, int* posC, int* valC, int* posD, int* valD, int* count) = 0;
     virtual int ZeilenStatistikBayer(CI2Matrix* image, int firstColumn, int lastColumn, int firstRow, int lastRow,
                                      int rowCapacity, unsigned* rowsA, float* meanA, float* sdA, unsigned* rowsB,
                                      float* meanB, float* sdB, unsigned* rowsC, float* meanC, float* sdC,
                                      unsigned* rowsD, float* meanD, float* sdD, int* count) = 0;
-    virtual int KontrastProfil(CI2Matrix* image, int centreRow, int centreColumn, int endRow, int endColumn,
+    [[nodiscard]] virtual int KontrastProfil(CI2Matrix* image, int centreRow, int centreColumn, int endRow, int endColumn,
                                int capacity, int* steps, int* contrast, int* count) = 0;
     virtual int KreisProfil(CI2Matrix* image, int centreRow, int centreColumn, int pointRow, int pointColumn,
                             int capacity, int* angles, int* values, int sampleCount, double spacing, int* count) = 0;
-    virtual int HistogrammBayer(CBereich_Offset* region, int topBin, CI2Matrix* image, int* h0, int* h1, int* h2,
+    [[nodiscard]] virtual int HistogrammBayer(CBereich_Offset* region, int topBin, CI2Matrix* image, int* h0, int* h1, int* h2,
                                 int* h3, int flag) = 0;
-    virtual int Histogramm(CBereich* region, int topBin, CI2Matrix* image, int* histogram, int flag) = 0;
+    [[nodiscard]] virtual int Histogramm(CBereich* region, int topBin, CI2Matrix* image, int* histogram, int flag) = 0;
     // 2, the output untouched, when the window array cannot be had.
-    virtual int VektorMeanFilter(int window, int length, const int* input, int* output, int flag) = 0;
-    virtual int VektorGaussFilter(int halfWidth, int length, const int* input, int* output, int flag) = 0;
+    [[nodiscard]] virtual int VektorMeanFilter(int window, int length, const int* input, int* output, int flag) = 0;
+    [[nodiscard]] virtual int VektorGaussFilter(int halfWidth, int length, const int* input, int* output, int flag) = 0;
     // Throws 7 for a half-width below 1 or a window longer than length - 2.
-    virtual int VektorKastenFilter(int halfWidth, int length, const int* input, int* output, int flag) = 0;
-    virtual int VektorAutokorrelation(int length, const int* input, int* output) = 0;
+    [[nodiscard]] virtual int VektorKastenFilter(int halfWidth, int length, const int* input, int* output, int flag) = 0;
+    [[nodiscard]] virtual int VektorAutokorrelation(int length, const int* input, int* output) = 0;
     // mode 1: through the origin (offset 0); otherwise the full line.
-    virtual int LineareRegression(int n, const int* x, const int* y, double* slope, double* offset, int mode) = 0;
-    virtual int VektorStatistik(int n, const int* values, CBildInfo* info) = 0;
-    virtual int SchiebeLinksBegrenzt(int shift, int maximum, int n, int* values) = 0;
-    virtual int SchiebeLinks(int shift, int n, int* values) = 0;
-    virtual int SchiebeRechts(int shift, int n, int* values) = 0;
-    virtual int AddiereBegrenzt(int offset, int maximum, int n, int* values) = 0;
-    virtual int Addiere(int offset, int n, int* values) = 0;
-    virtual int Skaliere(double factor, int n, int* values) = 0;
-    virtual int Rotiere(int shift, int n, int* values) = 0;
-    virtual int Quadriere(int n, int* values) = 0;
+    [[nodiscard]] virtual int LineareRegression(int n, const int* x, const int* y, double* slope, double* offset, int mode) = 0;
+    [[nodiscard]] virtual int VektorStatistik(int n, const int* values, CBildInfo* info) = 0;
+    [[nodiscard]] virtual int SchiebeLinksBegrenzt(int shift, int maximum, int n, int* values) = 0;
+    [[nodiscard]] virtual int SchiebeLinks(int shift, int n, int* values) = 0;
+    [[nodiscard]] virtual int SchiebeRechts(int shift, int n, int* values) = 0;
+    [[nodiscard]] virtual int AddiereBegrenzt(int offset, int maximum, int n, int* values) = 0;
+    [[nodiscard]] virtual int Addiere(int offset, int n, int* values) = 0;
+    [[nodiscard]] virtual int Skaliere(double factor, int n, int* values) = 0;
+    [[nodiscard]] virtual int Rotiere(int shift, int n, int* values) = 0;
+    [[nodiscard]] virtual int Quadriere(int n, int* values) = 0;
     virtual CTimeTable* HoleTimeTable() = 0;
 };
 
@@ -75,52 +75,52 @@ public:
     VektorMatrixAlgorithmenInterface1();
     ~VektorMatrixAlgorithmenInterface1() override;
 
-    int Version(int* major, int* minor, int* build) override;
-    int Reserviert1() override { return 0; }
-    int Reserviert2() override { return 0; }
-    int Reserviert3() override { return 0; }
-    int Reserviert4(int unused, int* a, int* b) override;
+    [[nodiscard]] int Version(int* major, int* minor, int* build) override;
+    [[nodiscard]] int Reserviert1() override { return 0; }
+    [[nodiscard]] int Reserviert2() override { return 0; }
+    [[nodiscard]] int Reserviert3() override { return 0; }
+    [[nodiscard]] int Reserviert4(int unused, int* a, int* b) override;
     int ZeilenProfilGerade(CI2Matrix* image, int row, int capacity, int* positions, int* values) override;
     int ZeilenProfilUngerade(CI2Matrix* image, int row, int capacity, int* positions, int* values) override;
-    int ZeilenProfilPaare(CI2Matrix* image, int row, int capacity, int* even, int* odd) override;
-    int ZeileAusPaarenSetzen(CI2Matrix* image, int row, int capacity, const int* even, const int* odd) override;
+    [[nodiscard]] int ZeilenProfilPaare(CI2Matrix* image, int row, int capacity, int* even, int* odd) override;
+    [[nodiscard]] int ZeileAusPaarenSetzen(CI2Matrix* image, int row, int capacity, const int* even, const int* odd) override;
     int ZeilenProfil(CI2Matrix* image, int row, int capacity, int* positions, int* values) override;
     int SpaltenProfilGerade(CI2Matrix* image, int column, int capacity, int* positions, int* values) override;
     int SpaltenProfilUngerade(CI2Matrix* image, int column, int capacity, int* positions, int* values) override;
     int SpaltenProfil(CI2Matrix* image, int column, int capacity, int* positions, int* values) override;
-    int ZeilenMittelBayerPhase(int phase, CI2Matrix* image, int firstColumn, int lastColumn, int rowCount,
+    [[nodiscard]] int ZeilenMittelBayerPhase(int phase, CI2Matrix* image, int firstColumn, int lastColumn, int rowCount,
                                unsigned* pos0, int* val0, unsigned* pos1, int* val1, unsigned* pos2, int* val2,
                                unsigned* pos3, int* val3, int* count, bool mean) override;
-    int ZeilenMittelBayer(CI2Matrix* image, int firstColumn, int lastColumn, int rowCount, unsigned* posA, int* valA,
+    [[nodiscard]] int ZeilenMittelBayer(CI2Matrix* image, int firstColumn, int lastColumn, int rowCount, unsigned* posA, int* valA,
                           unsigned* posB, int* valB, unsigned* posC, int* valC, unsigned* posD, int* valD, int* count,
                           bool mean) override;
-    int SpaltenMittelBayer(CI2Matrix* image, int firstRow, int lastRow, int columnCount, int* posA, int* valA,
+    [[nodiscard]] int SpaltenMittelBayer(CI2Matrix* image, int firstRow, int lastRow, int columnCount, int* posA, int* valA,
                            int* posB, int* valB, int* posC, int* valC, int* posD, int* valD, int* count) override;
     int ZeilenStatistikBayer(CI2Matrix* image, int firstColumn, int lastColumn, int firstRow, int lastRow,
                              int rowCapacity, unsigned* rowsA, float* meanA, float* sdA, unsigned* rowsB,
                              float* meanB, float* sdB, unsigned* rowsC, float* meanC, float* sdC, unsigned* rowsD,
                              float* meanD, float* sdD, int* count) override;
-    int KontrastProfil(CI2Matrix* image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
+    [[nodiscard]] int KontrastProfil(CI2Matrix* image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
                        int* steps, int* contrast, int* count) override;
     int KreisProfil(CI2Matrix* image, int centreRow, int centreColumn, int pointRow, int pointColumn, int capacity,
                     int* angles, int* values, int sampleCount, double spacing, int* count) override;
-    int HistogrammBayer(CBereich_Offset* region, int topBin, CI2Matrix* image, int* h0, int* h1, int* h2, int* h3,
+    [[nodiscard]] int HistogrammBayer(CBereich_Offset* region, int topBin, CI2Matrix* image, int* h0, int* h1, int* h2, int* h3,
                         int flag) override;
-    int Histogramm(CBereich* region, int topBin, CI2Matrix* image, int* histogram, int flag) override;
-    int VektorMeanFilter(int window, int length, const int* input, int* output, int flag) override;
-    int VektorGaussFilter(int halfWidth, int length, const int* input, int* output, int flag) override;
-    int VektorKastenFilter(int halfWidth, int length, const int* input, int* output, int flag) override;
-    int VektorAutokorrelation(int length, const int* input, int* output) override;
-    int LineareRegression(int n, const int* x, const int* y, double* slope, double* offset, int mode) override;
-    int VektorStatistik(int n, const int* values, CBildInfo* info) override;
-    int SchiebeLinksBegrenzt(int shift, int maximum, int n, int* values) override;
-    int SchiebeLinks(int shift, int n, int* values) override;
-    int SchiebeRechts(int shift, int n, int* values) override;
-    int AddiereBegrenzt(int offset, int maximum, int n, int* values) override;
-    int Addiere(int offset, int n, int* values) override;
-    int Skaliere(double factor, int n, int* values) override;
-    int Rotiere(int shift, int n, int* values) override;
-    int Quadriere(int n, int* values) override;
+    [[nodiscard]] int Histogramm(CBereich* region, int topBin, CI2Matrix* image, int* histogram, int flag) override;
+    [[nodiscard]] int VektorMeanFilter(int window, int length, const int* input, int* output, int flag) override;
+    [[nodiscard]] int VektorGaussFilter(int halfWidth, int length, const int* input, int* output, int flag) override;
+    [[nodiscard]] int VektorKastenFilter(int halfWidth, int length, const int* input, int* output, int flag) override;
+    [[nodiscard]] int VektorAutokorrelation(int length, const int* input, int* output) override;
+    [[nodiscard]] int LineareRegression(int n, const int* x, const int* y, double* slope, double* offset, int mode) override;
+    [[nodiscard]] int VektorStatistik(int n, const int* values, CBildInfo* info) override;
+    [[nodiscard]] int SchiebeLinksBegrenzt(int shift, int maximum, int n, int* values) override;
+    [[nodiscard]] int SchiebeLinks(int shift, int n, int* values) override;
+    [[nodiscard]] int SchiebeRechts(int shift, int n, int* values) override;
+    [[nodiscard]] int AddiereBegrenzt(int offset, int maximum, int n, int* values) override;
+    [[nodiscard]] int Addiere(int offset, int n, int* values) override;
+    [[nodiscard]] int Skaliere(double factor, int n, int* values) override;
+    [[nodiscard]] int Rotiere(int shift, int n, int* values) override;
+    [[nodiscard]] int Quadriere(int n, int* values) override;
     CTimeTable* HoleTimeTable() override { return timeTable.get(); }
 
 private:

@@ -14,7 +14,7 @@ namespace {
 // Gains are worked in float: each must be a positive float, or the ratios
 // below become infinite or undefined and their fixed-point factors
 // meaningless.
-bool Gueltig(const double w[3])
+[[nodiscard]] bool Gueltig(const double w[3])
 {
     if (!w)
         return false;
@@ -24,7 +24,7 @@ bool Gueltig(const double w[3])
     return true;
 }
 
-bool HatPixel(const CI2Matrix& m)
+[[nodiscard]] bool HatPixel(const CI2Matrix& m)
 {
     return m.Pixels() > 0 && m.data;
 }
@@ -56,7 +56,7 @@ void KanalProPosition(int typ, int kanal[2][2])
 }
 
 // Results live in 16 bits whatever largest value the caller names.
-int Grenze(int max)
+[[nodiscard]] int Grenze(int max)
 {
     return std::clamp(max, 0, 65535);
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Gueltig(int r, int n, const CI2Matrix& image)
+[[nodiscard]] bool Gueltig(int r, int n, const CI2Matrix& image)
 {
     return r >= 1 && r <= 65535 && n >= 1 && n <= 16 && image.data && image.rows > 0 && image.columns > 0;
 }

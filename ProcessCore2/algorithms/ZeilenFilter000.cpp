@@ -39,11 +39,11 @@ constexpr Form kMittel = 0, kSumme = 1, kGewichtet = 2;
 
 // Index of the sample entering the window of output k and of the one leaving
 // it, with the row mirrored at both ends (sample -i is sample i).
-inline int Ein(int k, int n, int L)
+[[nodiscard]] inline int Ein(int k, int n, int L)
 {
     return k + n <= L - 1 ? k + n : 2 * (L - 1) - k - n;
 }
-inline int Aus(int k, int n)
+[[nodiscard]] inline int Aus(int k, int n)
 {
     return k - n - 1 >= 0 ? k - n - 1 : n + 1 - k;
 }
@@ -237,11 +237,12 @@ void ZeilenFilter000::AlleZeilen()
     // Rows are independent, so they run in bands; each band keeps its own
     // cursors instead of moving the shared ones.
     const std::size_t C = std::size_t(columns);
-    BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r)
             ZeileVon(eingabe->data + std::size_t(r) * C, ausgabe->data + std::size_t(r) * C);
         return 0;
-    });
+    }))
+        throw code;
     // The cursors end on the last row, as after driving Zeile row by row.
     zeileEin = eingabe->data + std::size_t(rows - 1) * C;
     zeileAus = ausgabe->data + std::size_t(rows - 1) * C;

@@ -26,11 +26,11 @@ public:
     virtual int FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output);
     virtual int FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
-    virtual int Reserviert();
+    [[nodiscard]] virtual int Reserviert();
     // The row under zeileEin / zeileAus, and the column under spalteEin /
     // spalteAus.
     virtual int Zeile();
-    virtual int Spalte();
+    [[nodiscard]] virtual int Spalte();
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -67,14 +67,14 @@ protected:
 // The divisor and weight images must have the input's size (int 8).
 class ZeilenFilter005 : public ZeilenFilter000 {
 public:
-    int Init() override;
-    int Zeile() override { return ZeileGewichtet(); }
-    int Spalte() override { return SpalteGewichtet(); }
+    [[nodiscard]] int Init() override;
+    [[nodiscard]] int Zeile() override { return ZeileGewichtet(); }
+    [[nodiscard]] int Spalte() override { return SpalteGewichtet(); }
     virtual int ZeileGewichtet();
-    virtual int SpalteGewichtet();
+    [[nodiscard]] virtual int SpalteGewichtet();
     virtual int FilterungGewichtetZeilen(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
                                          CI2Matrix* weights);
-    virtual int FilterungGewichtetSpalten(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
+    [[nodiscard]] virtual int FilterungGewichtetSpalten(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
                                           CI2Matrix* weights);
 
     CI2Matrix* teiler = nullptr;

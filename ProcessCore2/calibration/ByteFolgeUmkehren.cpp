@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-int ByteFolgeUmkehren8(void* bytes)
+[[nodiscard]] int ByteFolgeUmkehren8(void* bytes)
 {
     auto* b = static_cast<unsigned char*>(bytes);
     std::reverse(b, b + 8);
     return 0;
 }
 
-int ByteFolgeUmkehren4(void* bytes)
+[[nodiscard]] int ByteFolgeUmkehren4(void* bytes)
 {
     auto* b = static_cast<unsigned char*>(bytes);
     std::reverse(b, b + 4);

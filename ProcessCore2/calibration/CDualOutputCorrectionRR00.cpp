@@ -45,19 +45,21 @@ int CDualOutputCorrectionRR00::Korrektur(CI2Matrix& image)
             if (links < 0 || links + B > C)
                 continue;
             const BandRunner zeilen{R, BandHoehe(R, B)};
-            zeilen.Run([&](int first, int end) {
+            if (const int code = zeilen.Run([&](int first, int end) {
                 for (int r = first; r < end; ++r)
                     std::memcpy(&p.band[std::size_t(r) * B], image.data + std::size_t(r) * C + links,
                                 std::size_t(B) * sizeof(uint16_t));
                 return 0;
-            });
+            }))
+                return code;
             DualOutputNahtAngleichungMitListen(B, R, p.band.data(), streifenBreite, float(staerke), p.listen);
-            zeilen.Run([&](int first, int end) {
+            if (const int code = zeilen.Run([&](int first, int end) {
                 for (int r = first; r < end; ++r)
                     std::memcpy(image.data + std::size_t(r) * C + links, &p.band[std::size_t(r) * B],
                                 std::size_t(B) * sizeof(uint16_t));
                 return 0;
-            });
+            }))
+                return code;
         }
     }
     if (modus & 2)
@@ -81,26 +83,28 @@ void CDualOutputCorrectionRR00::HorizontaleNaht(CI2Matrix& image, bool quer, Puf
     // Both ways in bands of the image's columns, the transposed band's
     // lines: each band writes its own lines there and its own columns back.
     const BandRunner spalten{C, BandRunner::HeightFor(C, 64, 64)};
-    spalten.Run([&](int first, int end) {
+    if (const int code = spalten.Run([&](int first, int end) {
         for (int i = 0; i < B; ++i) {
             const uint16_t* zeile = image.data + std::size_t(oben + i) * C;
             for (int j = first; j < end; ++j)
                 transponiert[std::size_t(j) * B + i] = zeile[j];
         }
         return 0;
-    });
+    }))
+        throw code;
     if (quer)
         DualOutputNahtAngleichungQuerMitListen(B, C, transponiert.data(), streifenBreite, float(staerke), p.listen);
     else
         DualOutputNahtAngleichungMitListen(B, C, transponiert.data(), streifenBreite, float(staerke), p.listen);
-    spalten.Run([&](int first, int end) {
+    if (const int code = spalten.Run([&](int first, int end) {
         for (int i = 0; i < B; ++i) {
             uint16_t* zeile = image.data + std::size_t(oben + i) * C;
             for (int j = first; j < end; ++j)
                 zeile[j] = transponiert[std::size_t(j) * B + i];
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int CDualOutputCorrectionRR00::SetParameter(const int* ints, const double* strength)

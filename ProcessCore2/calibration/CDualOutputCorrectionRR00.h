@@ -16,7 +16,7 @@ public:
     virtual int Korrektur(CI2Matrix& image);
     // Band width, strip width and mode in ints[0..2]; returns 1.
     virtual int SetParameter(const int* ints, const double* strength);
-    virtual int GetParameter(int* ints, double* strength);
+    [[nodiscard]] virtual int GetParameter(int* ints, double* strength);
 
     int bandBreite = 576;
     int streifenBreite = 40;

@@ -19,7 +19,7 @@
 
 namespace {
 
-int Hoechstwert(int maximum)
+[[nodiscard]] int Hoechstwert(int maximum)
 {
     return std::clamp(maximum, 0, 65535);
 }
@@ -42,14 +42,14 @@ inline uint16_t Abgeschnitten(double y, int hi)
     return uint16_t(int(std::min(std::max(0.0, y), double(hi))));
 }
 
-bool Leer(const CI2Matrix& m)
+[[nodiscard]] bool Leer(const CI2Matrix& m)
 {
     return m.data == nullptr || m.rows <= 0 || m.columns <= 0;
 }
 
 // Columns a row starts past a 64-byte cache line, when every row starts
 // alike; else 0.
-int Vorlauf(const CI2Matrix& m)
+[[nodiscard]] int Vorlauf(const CI2Matrix& m)
 {
     const auto a = reinterpret_cast<std::uintptr_t>(m.data);
     if (a % 2 != 0 || (std::size_t(m.columns) * sizeof(uint16_t)) % 64 != 0)
@@ -59,7 +59,7 @@ int Vorlauf(const CI2Matrix& m)
 
 // Wide enough that each row of a stripe is a few cache lines in a row; whole
 // cache lines, so that stripes side by side never write the same line.
-int Streifenbreite(int columns)
+[[nodiscard]] int Streifenbreite(int columns)
 {
     return (BandRunner::HeightFor(columns, 16, 256) + 31) / 32 * 32;
 }
@@ -73,10 +73,11 @@ template <class Body>
 void Spaltenstreifen(const CI2Matrix& m, Body&& body)
 {
     const int vorlauf = Vorlauf(m);
-    BandRunner{m.columns + vorlauf, Streifenbreite(m.columns), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{m.columns + vorlauf, Streifenbreite(m.columns), 0}.Run([&](int first, int end) {
         body(std::max(first - vorlauf, 0), end - vorlauf);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // The per-column state of a recursive form: pointer p with p[j] the state
@@ -175,7 +176,7 @@ void OhneGain(uint16_t* p, std::size_t zeilen, std::size_t C, const int32_t* o, 
 // x = trunc(x * g - trunc(S * k)), clamped, with S the column sum. Both
 // passes walk whole rows in memory order, in bands of rows: the sums as
 // exact integer partial sums per band, added in band order afterwards.
-int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
+[[nodiscard]] int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
 {
     if (Leer(m))
         return 0;
@@ -193,11 +194,12 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
     } catch (const std::bad_alloc&) {
         return 2;
     }
-    zeilen.Run([&](int r0, int r1) {
+    if (const int code = zeilen.Run([&](int r0, int r1) {
         Summieren(m.data + std::size_t(r0) * C, std::size_t(r1 - r0), C,
                   teilsummen.data() + std::size_t(r0 / hoehe) * C);
         return 0;
-    });
+    }))
+        return code;
     for (std::size_t j = 0; j < C; ++j) {
         int64_t summe = 0;
         for (int b = 0; b < zeilen.Bands(); ++b)
@@ -209,7 +211,7 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         abzugGanz[j] = std::isnan(a) ? 131072 : int32_t(std::clamp(a, -131072.0, 131072.0));
     }
     const int hi = Hoechstwert(maximum);
-    zeilen.Run([&](int r0, int r1) {
+    if (const int code = zeilen.Run([&](int r0, int r1) {
         uint16_t* p = m.data + std::size_t(r0) * C;
         const std::size_t n = std::size_t(r1 - r0);
         if (g != 1.0)
@@ -217,7 +219,8 @@ int SpaltenSummenKorrektur(CI2Matrix& m, double g, double k, int maximum)
         else
             OhneGain(p, n, C, abzugGanz.data(), hi);
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

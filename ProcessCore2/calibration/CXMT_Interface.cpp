@@ -29,7 +29,7 @@ int Umschreiben(RalixInterpolationsInterface1* facade, int id, F&& aendern)
 // An adapter's reader: A and B first (which fails without a facade), then
 // block id into fresh work arrays that the reader takes apart.
 template <class F>
-int Abholen(bool allgemein, RalixInterpolationsInterface1* facade, int id, F&& lesen)
+[[nodiscard]] int Abholen(bool allgemein, RalixInterpolationsInterface1* facade, int id, F&& lesen)
 {
     int iw[kI] = {};
     double dw[kD] = {};
@@ -42,7 +42,7 @@ int Abholen(bool allgemein, RalixInterpolationsInterface1* facade, int id, F&& l
 
 // An adapter's writer: its own block, then the general block 1999.
 template <class F>
-int Zurueckschreiben(CXMT_Interface& adapter, int id, F&& aendern)
+[[nodiscard]] int Zurueckschreiben(CXMT_Interface& adapter, int id, F&& aendern)
 {
     if (Umschreiben(adapter.facade, id, aendern) != 0)
         return -1;
@@ -50,7 +50,7 @@ int Zurueckschreiben(CXMT_Interface& adapter, int id, F&& aendern)
     return 0;
 }
 
-int Groesse(RalixInterpolationsInterface1* facade, int id, int* n, int* m)
+[[nodiscard]] int Groesse(RalixInterpolationsInterface1* facade, int id, int* n, int* m)
 {
     if (!facade)
         return -1;
@@ -59,7 +59,7 @@ int Groesse(RalixInterpolationsInterface1* facade, int id, int* n, int* m)
 }
 
 // The writer first, so that the facade sizes the border from current values.
-int Rand(CXMT_Interface& adapter, int algorithmus)
+[[nodiscard]] int Rand(CXMT_Interface& adapter, int algorithmus)
 {
     if (!adapter.facade)
         return -1;

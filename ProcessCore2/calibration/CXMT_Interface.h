@@ -26,23 +26,23 @@ public:
     CXMT_Interface& operator=(const CXMT_Interface&) = delete;
 
     // 2, 20, 20.
-    virtual int Version(int* a, int* b, int* c);
-    virtual int Reserviert1();
-    virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
-    virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c);
+    [[nodiscard]] virtual int Reserviert1();
+    [[nodiscard]] virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
+    [[nodiscard]] virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
     // Block 1999 through SetzeWerte / HoleWerte with 4 ints and 4 doubles.
-    virtual int GetPrm();
+    [[nodiscard]] virtual int GetPrm();
     virtual int SetPrm();
     // -1 below 3 ints, -2 below 3 doubles; nothing moves then.
     virtual int SetzeWerte(int nInt, int nDouble, const int* iWerte, const double* dWerte);
     virtual int HoleWerte(int nInt, int nDouble, int* iWerte, double* dWerte);
-    virtual int PrmGroesse(int* n, int* m);
-    virtual int Reserviert2();
+    [[nodiscard]] virtual int PrmGroesse(int* n, int* m);
+    [[nodiscard]] virtual int Reserviert2();
 
     // The adapter's block writer, then the border the demosaicing
     // algorithm 2133 (2018) needs.
-    int Rand2133();
-    int Rand2018();
+    [[nodiscard]] int Rand2133();
+    [[nodiscard]] int Rand2018();
 
     int allgemeinA = 0;
     int allgemeinB = 0;
@@ -97,12 +97,12 @@ public:
     int SetPrm() override;
     int SetzeWerte(int nInt, int nDouble, const int* iWerte, const double* dWerte) override;
     int HoleWerte(int nInt, int nDouble, int* iWerte, double* dWerte) override;
-    int PrmGroesse(int* n, int* m) override;
+    [[nodiscard]] int PrmGroesse(int* n, int* m) override;
     // The plain read-out, with the three channel thresholds (ints 16, 17,
     // 18) scaled by e / y, e / x and e / z, e the largest factor. A factor
     // that is not positive cannot scale: the plain read-out is given.
-    virtual int HoleWerteSkaliert(int nInt, int nDouble, int* iWerte, double* dWerte, double x, double y, double z);
-    int SetPrmSkaliert(double x, double y, double z);
+    [[nodiscard]] virtual int HoleWerteSkaliert(int nInt, int nDouble, int* iWerte, double* dWerte, double x, double y, double z);
+    [[nodiscard]] int SetPrmSkaliert(double x, double y, double z);
 
     // Image records and region for one plane or three: inputs rows x
     // columns, outputs of the region's size.
@@ -112,10 +112,10 @@ public:
     // The settings written into block 6001, the records set up, then the
     // facade's noise filter of the number on one plane or three; its
     // result.
-    int EinKanalLauf(int spalten, int zeilen, uint16_t* ein, const CBereich_Offset* bereich, uint16_t* aus);
-    int DreiKanalFilterLauf(int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2, uint16_t* ein3,
+    [[nodiscard]] int EinKanalLauf(int spalten, int zeilen, uint16_t* ein, const CBereich_Offset* bereich, uint16_t* aus);
+    [[nodiscard]] int DreiKanalFilterLauf(int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2, uint16_t* ein3,
                             const CBereich_Offset* bereich, uint16_t* aus1, uint16_t* aus2, uint16_t* aus3);
-    int ZeittabelleAnhaengen(CTimeTable* ziel);
+    [[nodiscard]] int ZeittabelleAnhaengen(CTimeTable* ziel);
 
     // Held block positions; the others of the arrays are unused.
     int werte[kInts] = {};
@@ -127,7 +127,7 @@ public:
     // Pointers of a caller's settings set, kept for the passes.
     void* zeiger[6] = {};
 
-    static bool Gehalten(int position);
+    [[nodiscard]] static bool Gehalten(int position);
 };
 
 // Sharpening (block 11001: ints 0 .. 9).
@@ -209,7 +209,7 @@ public:
     CXMT_Zoom& operator=(const CXMT_Zoom&) = delete;
 
     int SetPrm();
-    int SetPrmHalb();
+    [[nodiscard]] int SetPrmHalb();
 
     int faktor = 1;
     bool halb = false;

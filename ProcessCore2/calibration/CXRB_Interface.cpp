@@ -12,7 +12,7 @@ constexpr int kScan = 11004;
 
 uint64_t Wort(const void* zeiger) { return uint64_t(reinterpret_cast<uintptr_t>(zeiger)); }
 
-int Rueckruf(RalixPiezoScanKalibrierungsInterface* f, int nummer, const void* callback, int intervall)
+[[nodiscard]] int Rueckruf(RalixPiezoScanKalibrierungsInterface* f, int nummer, const void* callback, int intervall)
 {
     if (!f)
         return -1;
@@ -23,7 +23,7 @@ int Rueckruf(RalixPiezoScanKalibrierungsInterface* f, int nummer, const void* ca
     return 0;
 }
 
-int RueckrufInt(RalixPiezoScanKalibrierungsInterface* f, const void* callback, int intervall, int wert)
+[[nodiscard]] int RueckrufInt(RalixPiezoScanKalibrierungsInterface* f, const void* callback, int intervall, int wert)
 {
     if (Rueckruf(f, 1004, callback, intervall) != 0)
         return -1;
@@ -32,7 +32,7 @@ int RueckrufInt(RalixPiezoScanKalibrierungsInterface* f, const void* callback, i
     return 0;
 }
 
-int Hole1999(RalixPiezoScanKalibrierungsInterface* f, int* a)
+[[nodiscard]] int Hole1999(RalixPiezoScanKalibrierungsInterface* f, int* a)
 {
     if (!f)
         return -1;
@@ -43,7 +43,7 @@ int Hole1999(RalixPiezoScanKalibrierungsInterface* f, int* a)
     return 1;
 }
 
-int Setze1999(RalixPiezoScanKalibrierungsInterface* f, int a)
+[[nodiscard]] int Setze1999(RalixPiezoScanKalibrierungsInterface* f, int a)
 {
     if (!f)
         return -1;

@@ -23,24 +23,24 @@ public:
     CXRB_Interface& operator=(const CXRB_Interface&) = delete;
 
     // 1, 14, 3; returns 1.
-    virtual int Version(int* a, int* b, int* c);
-    virtual int Reserviert();
-    virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
-    virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
-    virtual int GetPrm1999();
-    virtual int SetPrm1999();
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c);
+    [[nodiscard]] virtual int Reserviert();
+    [[nodiscard]] virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
+    [[nodiscard]] virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
+    [[nodiscard]] virtual int GetPrm1999();
+    [[nodiscard]] virtual int SetPrm1999();
     int GetPrm11001();
-    int SetPrm11001();
+    [[nodiscard]] int SetPrm11001();
 
     // The image distance of two frames of rows x columns samples; the
     // facade's result.
-    int ScanAuswertung(CBereich_Offset* bereich, int spalten, int zeilen, uint16_t* bild1, uint16_t* bild2,
+    [[nodiscard]] int ScanAuswertung(CBereich_Offset* bereich, int spalten, int zeilen, uint16_t* bild1, uint16_t* bild2,
                        double* verschiebungX, double* verschiebungY);
     // The position correction of a grid of tiles (at most kMaxKacheln;
     // more are refused with -1): per tile its target position (x, y) and
     // pixel position (u, v) in; the corrected positions rounded to whole
     // steps and the measured pixel positions out. The facade's result.
-    int PositionsKorrektur(CBereich_Offset* bereich, int gitterSpalten, int gitterZeilen, int kachelSpalten,
+    [[nodiscard]] int PositionsKorrektur(CBereich_Offset* bereich, int gitterSpalten, int gitterZeilen, int kachelSpalten,
                            int kachelZeilen, uint16_t** kacheln, const int* x, const int* y, const double* u,
                            const double* v, int* xAus, int* yAus, double* uAus, double* vAus);
 
@@ -61,12 +61,12 @@ public:
     CXPNO_Interface& operator=(const CXPNO_Interface&) = delete;
 
     // 1, 1, 5; returns 1.
-    virtual int Version(int* a, int* b, int* c);
-    virtual int Reserviert();
-    virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
-    virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c);
+    [[nodiscard]] virtual int Reserviert();
+    [[nodiscard]] virtual int SetCallback(AblaufUeberwachung::Callback1 callback, int intervall);
+    [[nodiscard]] virtual int SetCallbackInt(AblaufUeberwachung::Callback2 callback, int intervall, int wert);
     virtual int GetPrm1999();
-    virtual int SetPrm1999();
+    [[nodiscard]] virtual int SetPrm1999();
 
     int allgemeinA = 0;
     RalixPiezoScanKalibrierungsInterface* facade;
@@ -78,6 +78,6 @@ class CXDL_Interface {
 public:
     virtual ~CXDL_Interface() = default;
     // 1, 1, 1; returns 1.
-    virtual int Version(int* a, int* b, int* c);
-    virtual int Reserviert();
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c);
+    [[nodiscard]] virtual int Reserviert();
 };

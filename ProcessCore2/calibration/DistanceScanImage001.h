@@ -19,15 +19,15 @@ public:
     DistanceScanImage001(const DistanceScanImage001&) = delete;
     DistanceScanImage001& operator=(const DistanceScanImage001&) = delete;
 
-    virtual int AllokiereArbeitsbilder();
+    [[nodiscard]] virtual int AllokiereArbeitsbilder();
     virtual int FreigabeSpeicher();
-    virtual int ZeichneVerschiebungsVektoren();
-    virtual int VerschiebungsDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, CI2Matrix* plot);
-    virtual int GradientenSchwelle(int* squaredMagnitude);
-    virtual int BestimmeGradientenSchwelle(CBereich_Offset* region, CI2Matrix* raw, int* squaredMagnitude);
+    [[nodiscard]] virtual int ZeichneVerschiebungsVektoren();
+    [[nodiscard]] virtual int VerschiebungsDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, CI2Matrix* plot);
+    [[nodiscard]] virtual int GradientenSchwelle(int* squaredMagnitude);
+    [[nodiscard]] virtual int BestimmeGradientenSchwelle(CBereich_Offset* region, CI2Matrix* raw, int* squaredMagnitude);
     // 9 when the displacements do not span a circle (no or collinear edges).
-    virtual int KreisAusgleich(double* shiftX, double* shiftY);
-    virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
+    [[nodiscard]] virtual int KreisAusgleich(double* shiftX, double* shiftY);
+    [[nodiscard]] virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
                             double* shiftY);
 
     CBereich_Offset region;
@@ -45,7 +45,7 @@ public:
     bool ownsFacade = false;
 
 private:
-    int Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2, int (*abschluss)(DistanceScanImage001&, void*),
+    [[nodiscard]] int Lauf(CBereich_Offset* r, CI2Matrix* r1, CI2Matrix* r2, int (*abschluss)(DistanceScanImage001&, void*),
              void* arg);
     template <class F>
     void Vektoren(bool promille, F&& f) const;

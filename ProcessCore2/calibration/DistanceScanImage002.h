@@ -46,7 +46,7 @@ inline Gradient GradientBei(const uint16_t* p, int stride)
 }
 // The linearity tolerance of a gradient magnitude: m x linearity / 1000,
 // held in int for any linearity a setting gives.
-inline int LinearToleranz(int m, int linearity)
+[[nodiscard]] inline int LinearToleranz(int m, int linearity)
 {
     const long long t = (long long)m * linearity / 1000;
     return int(t > INT_MAX ? INT_MAX : t < INT_MIN ? INT_MIN : t);
@@ -72,7 +72,7 @@ struct KreisSummen {
         Rx += x * r2;
         Ry += y * r2;
     }
-    bool Mitte(double* p, double* q) const
+    [[nodiscard]] bool Mitte(double* p, double* q) const
     {
         const double D = 4 * Sxx * Syy - 4 * Sxy * Sxy;
         if (!(D > 0))
@@ -88,14 +88,14 @@ void ZeichneKreisUndLinie(CI2Matrix& plot, double cx, double cy, bool nurLeere);
 // The scans measure only what the caller's frame holds: the green
 // interpolation mirrors a region that reaches a little past the frame, and
 // a shift measured on mirrored samples is a wrong one.
-inline bool BereichImBild(const CBereich& b, const CI2Matrix* m)
+[[nodiscard]] inline bool BereichImBild(const CBereich& b, const CI2Matrix* m)
 {
     return m && m->data && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
            b.bottom < m->rows && b.right < m->columns;
 }
 // The direction image is cleared and written at the grey image's rows and
 // columns: one of another size would be written past its end.
-inline bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] inline bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
 }
@@ -118,23 +118,23 @@ public:
     // Both throw 8, writing nothing, for a direction image that is not the
     // grey image's size (and the run for a region the raw frame does not
     // hold).
-    virtual int MarkiereRichtungen();
+    [[nodiscard]] virtual int MarkiereRichtungen();
     virtual int BerechneRichtungsbild(CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey, CI2Matrix* direction);
     virtual void AllokiereArbeitsbilder();
     virtual void FreigabeSpeicher();
     virtual void SetzeArbeitsbilder(CI2Matrix* image0, CI2Matrix* image1);
-    virtual int BeendeLauf();
+    [[nodiscard]] virtual int BeendeLauf();
     virtual void UebernehmeSollPositionen();
-    virtual int BerechnePixelPositionen();
+    [[nodiscard]] virtual int BerechnePixelPositionen();
     virtual void SchwellenKalibrierung();
-    virtual int RichtungsWert(double value, int scale);
-    virtual int AnzahlSchritte(int cols, int rows);
+    [[nodiscard]] virtual int RichtungsWert(double value, int scale);
+    [[nodiscard]] virtual int AnzahlSchritte(int cols, int rows);
     virtual void LogText(const char* text);
     virtual void LogSchritt(const char* text);
     virtual void StarteLauf(const char* text);
-    virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
+    [[nodiscard]] virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     virtual int SetParameter(const int* ints, const double* doubles);
-    virtual int GetParameter(int* ints, double* doubles);
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles);
 
     // Largest gradient magnitude the threshold histogram tells apart; also
     // the mask offset and (negated) the smallest difference counted.

@@ -21,29 +21,29 @@ public:
     virtual int PositionsKorrektur(CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
                                    GitterPunkt* target, GitterPunkt* measured, double* meansOut);
     virtual int PolarDiagramm(CI2Matrix* plot);
-    virtual int BildAbstandMitPolarDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+    [[nodiscard]] virtual int BildAbstandMitPolarDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
                                             CI2Matrix* plot);
-    virtual int BerechneBildAbstandMitDiagramm(CI2Matrix* plot);
-    virtual int BildAbstandVerschoben(CBereich_Offset* region, CI2Matrix* raw, int dx, int dy, CI2Matrix* plot);
-    virtual int BildAbstandMitDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, CI2Matrix* plot);
-    virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
+    [[nodiscard]] virtual int BerechneBildAbstandMitDiagramm(CI2Matrix* plot);
+    [[nodiscard]] virtual int BildAbstandVerschoben(CBereich_Offset* region, CI2Matrix* raw, int dx, int dy, CI2Matrix* plot);
+    [[nodiscard]] virtual int BildAbstandMitDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, CI2Matrix* plot);
+    [[nodiscard]] virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
                             double* shiftY);
     virtual void AllokiereHistogramme();
     virtual void FreigabeHistogramme();
-    virtual int LadeBildMitMittelwert(int rawIndex, int workIndex, double* meansOut);
-    virtual int BerechneBildAbstand();
+    [[nodiscard]] virtual int LadeBildMitMittelwert(int rawIndex, int workIndex, double* meansOut);
+    [[nodiscard]] virtual int BerechneBildAbstand();
     virtual int ZeichneHistogramme(CI2Matrix* plot);
     virtual int ZeichneVerschiebungsVektoren(CI2Matrix* plot);
-    virtual int BildAbstandDirekt(double* shiftX, double* shiftY);
+    [[nodiscard]] virtual int BildAbstandDirekt(double* shiftX, double* shiftY);
     virtual int RichtungsHistogramme();
     virtual int KopiereHistogramme();
-    virtual int GleitendeSummeWerte(const double* previous, const double* sums, const double* next, double* out);
+    [[nodiscard]] virtual int GleitendeSummeWerte(const double* previous, const double* sums, const double* next, double* out);
     virtual int GleitendeSummeAnzahl(const int* previous, const int* counts, const int* next, int* out);
     virtual int GlaetteHistogramme();
     virtual int HistogrammEintrag(double minorCosine, double displacement, int* counts, double* sums);
-    virtual int BildAbstandAusgleich();
+    [[nodiscard]] virtual int BildAbstandAusgleich();
     virtual int KreisAusgleich();
-    virtual int ProjektionsAusgleich();
+    [[nodiscard]] virtual int ProjektionsAusgleich();
     virtual int VereinigeGegenrichtungen();
 
     enum Sektor { R = 0, L = 1, D = 2, U = 3 };
@@ -59,7 +59,7 @@ private:
     void Normale(int sektor, int i, double* nx, double* ny) const;
     void Oeffnen(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2);
     template <class F>
-    int Lauf(F&& f);
+    [[nodiscard]] int Lauf(F&& f);
     void ZeichneBins(CI2Matrix& plot, bool begrenzt);
     // The half window limited so that the window stays inside the three
     // sector arrays laid end to end.

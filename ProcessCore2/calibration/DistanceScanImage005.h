@@ -12,7 +12,7 @@ public:
 
     virtual int PositionsKorrektur(CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
                                    GitterPunkt* target, GitterPunkt* measured, double* meansOut);
-    virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
+    [[nodiscard]] virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
                             double* shiftY);
     virtual int AchsenVerschiebung();
 };

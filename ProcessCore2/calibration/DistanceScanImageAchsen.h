@@ -10,8 +10,8 @@ public:
     using DistanceScanImage002::DistanceScanImage002;
 
     virtual int AchsenSchwellenKalibrierung();
-    virtual int MarkiereAchsen();
-    virtual int AchsenVerschiebungMitSchwellen();
+    [[nodiscard]] virtual int MarkiereAchsen();
+    [[nodiscard]] virtual int AchsenVerschiebungMitSchwellen();
 
     int thresholdX = 0;
     int thresholdY = 0;

@@ -214,7 +214,7 @@ int DualOutputCalibrationInterface1::HoleSegmentDaten(int black, int segment, in
     return MitCode([&] { return schaetzung->HoleSegmentDaten(black, segment, capacity, flags, values); });
 }
 
-int SplineTabellenLaenge(const int* t, int length)
+[[nodiscard]] int SplineTabellenLaenge(const int* t, int length)
 {
     if (t == nullptr || length < 3)
         return -1;
@@ -246,7 +246,7 @@ int SplineTabellenLaenge(const int* t, int length)
 
 namespace {
 
-int Festkomma(double c)
+[[nodiscard]] int Festkomma(double c)
 {
     const double v = c * 1024.0 + (c > 0.0 ? 0.5 : -0.5);
     if (std::isnan(v))

@@ -11,29 +11,29 @@
 class DualOutputCalibrationInterface {
 public:
     virtual ~DualOutputCalibrationInterface() = default;
-    virtual int Version(int* a, int* b, int* c, int* d) = 0;
-    virtual int Reserviert() = 0;
-    virtual int SetzePrmWerte(int id, const int* values) = 0;
-    virtual int HolePrmWerte(int id, int* values) = 0;
-    virtual int PrmGroesse(int id, int* ints, int* doubles) = 0;
-    virtual int SplineTabellenLaenge(const int* table, int length) = 0;
-    virtual int SplineTabellenGroesse() = 0;
-    virtual int Initialisieren(int width, int count, const int* columns) = 0;
-    virtual int Zuruecksetzen() = 0;
-    virtual int BildAuswerten(int phase, int columns, int rows, uint16_t* pixels) = 0;
-    virtual int SplineTabelleBerechnen(int black, int* table) = 0;
-    virtual int SplineTabelleBerechnen2(int black, int* table) = 0;
-    virtual int SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1, const int* M2,
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c, int* d) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* values) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* values) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int SplineTabellenLaenge(const int* table, int length) = 0;
+    [[nodiscard]] virtual int SplineTabellenGroesse() = 0;
+    [[nodiscard]] virtual int Initialisieren(int width, int count, const int* columns) = 0;
+    [[nodiscard]] virtual int Zuruecksetzen() = 0;
+    [[nodiscard]] virtual int BildAuswerten(int phase, int columns, int rows, uint16_t* pixels) = 0;
+    [[nodiscard]] virtual int SplineTabelleBerechnen(int black, int* table) = 0;
+    [[nodiscard]] virtual int SplineTabelleBerechnen2(int black, int* table) = 0;
+    [[nodiscard]] virtual int SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1, const int* M2,
                                    const int* M3) = 0;
-    virtual int HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3) = 0;
-    virtual int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3) = 0;
-    virtual int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) = 0;
-    virtual int StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels) = 0;
-    virtual int StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels) = 0;
-    virtual int SegmentDatenAnzahlGespiegelt(int black, int segment, int* count) = 0;
-    virtual int SegmentDatenAnzahl(int black, int segment, int* count) = 0;
-    virtual int HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags, int* values) = 0;
-    virtual int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values) = 0;
+    [[nodiscard]] virtual int HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3) = 0;
+    [[nodiscard]] virtual int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3) = 0;
+    [[nodiscard]] virtual int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) = 0;
+    [[nodiscard]] virtual int StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels) = 0;
+    [[nodiscard]] virtual int StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels) = 0;
+    [[nodiscard]] virtual int SegmentDatenAnzahlGespiegelt(int black, int segment, int* count) = 0;
+    [[nodiscard]] virtual int SegmentDatenAnzahl(int black, int segment, int* count) = 0;
+    [[nodiscard]] virtual int HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags, int* values) = 0;
+    [[nodiscard]] virtual int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values) = 0;
 };
 
 // Block 1000 (7 ints): bin width, minimum count, own band flag, band start,
@@ -61,29 +61,29 @@ public:
     DualOutputCalibrationInterface1(const DualOutputCalibrationInterface1&) = delete;
     DualOutputCalibrationInterface1& operator=(const DualOutputCalibrationInterface1&) = delete;
 
-    int Version(int* a, int* b, int* c, int* d) override;
-    int Reserviert() override { return 0; }
-    int SetzePrmWerte(int id, const int* values) override;
-    int HolePrmWerte(int id, int* values) override;
-    int PrmGroesse(int id, int* ints, int* doubles) override;
-    int SplineTabellenLaenge(const int* table, int length) override;
-    int SplineTabellenGroesse() override;
-    int Initialisieren(int width, int count, const int* columns) override;
-    int Zuruecksetzen() override;
-    int BildAuswerten(int phase, int columns, int rows, uint16_t* pixels) override;
-    int SplineTabelleBerechnen(int black, int* table) override;
-    int SplineTabelleBerechnen2(int black, int* table) override;
-    int SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1, const int* M2,
+    [[nodiscard]] int Version(int* a, int* b, int* c, int* d) override;
+    [[nodiscard]] int Reserviert() override { return 0; }
+    [[nodiscard]] int SetzePrmWerte(int id, const int* values) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* values) override;
+    [[nodiscard]] int PrmGroesse(int id, int* ints, int* doubles) override;
+    [[nodiscard]] int SplineTabellenLaenge(const int* table, int length) override;
+    [[nodiscard]] int SplineTabellenGroesse() override;
+    [[nodiscard]] int Initialisieren(int width, int count, const int* columns) override;
+    [[nodiscard]] int Zuruecksetzen() override;
+    [[nodiscard]] int BildAuswerten(int phase, int columns, int rows, uint16_t* pixels) override;
+    [[nodiscard]] int SplineTabelleBerechnen(int black, int* table) override;
+    [[nodiscard]] int SplineTabelleBerechnen2(int black, int* table) override;
+    [[nodiscard]] int SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1, const int* M2,
                            const int* M3) override;
-    int HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3) override;
-    int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3) override;
-    int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) override;
-    int StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels) override;
-    int StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels) override;
-    int SegmentDatenAnzahlGespiegelt(int black, int segment, int* count) override;
-    int SegmentDatenAnzahl(int black, int segment, int* count) override;
-    int HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags, int* values) override;
-    int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values) override;
+    [[nodiscard]] int HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3) override;
+    [[nodiscard]] int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3) override;
+    [[nodiscard]] int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) override;
+    [[nodiscard]] int StuetzstellenAusBild(int pair, int columns, int rows, uint16_t* pixels) override;
+    [[nodiscard]] int StuetzstellenInsBild(int pair, int columns, int rows, uint16_t* pixels) override;
+    [[nodiscard]] int SegmentDatenAnzahlGespiegelt(int black, int segment, int* count) override;
+    [[nodiscard]] int SegmentDatenAnzahl(int black, int segment, int* count) override;
+    [[nodiscard]] int HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags, int* values) override;
+    [[nodiscard]] int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values) override;
 
     std::unique_ptr<DualOutputSplineSchaetzung001> schaetzung;
     int block1000[7];
@@ -98,7 +98,7 @@ private:
 // Length in ints of a packed spline table that the caller holds 'length'
 // ints of; -1 when its counts are not what the packer writes (more than the
 // estimator's 64 result doubles, a negative count) or run past 'length'.
-int SplineTabellenLaenge(const int* table, int length);
+[[nodiscard]] int SplineTabellenLaenge(const int* table, int length);
 // Packs an estimation into 'table'; returns its length. An empty
 // estimation packs as three zeros.
 int SplineTabellePacken(const DualOutputSplineSchaetzung001::Kopf& kopf, const double* koeffizienten, int* table);

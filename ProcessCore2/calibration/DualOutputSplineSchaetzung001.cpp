@@ -523,7 +523,7 @@ namespace {
 
 // The bin table image holds the pair's two rows below the two bin rows; the
 // rows a pair needs are counted in 64 bits, as any int pair may come in.
-bool PaarZeilen(int pair, const CI2Matrix& image)
+[[nodiscard]] bool PaarZeilen(int pair, const CI2Matrix& image)
 {
     return pair >= 0 && image.data != nullptr && int64_t(image.rows) >= 2 * int64_t(pair) + 4;
 }

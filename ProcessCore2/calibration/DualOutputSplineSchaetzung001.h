@@ -35,10 +35,10 @@ public:
 
     virtual int Initialisieren(int width, int count, const int* columns);
     virtual int Zuruecksetzen();
-    virtual int BereichVerschieben(int width, int count, const int* columns);
-    virtual int BildAuswerten(int phase, const CI2Matrix& image);
-    virtual int SplineSchaetzen(int black, Kopf* kopf, double* E);
-    virtual int SplineSchaetzen2(int black, Kopf* kopf, double* E);
+    [[nodiscard]] virtual int BereichVerschieben(int width, int count, const int* columns);
+    [[nodiscard]] virtual int BildAuswerten(int phase, const CI2Matrix& image);
+    [[nodiscard]] virtual int SplineSchaetzen(int black, Kopf* kopf, double* E);
+    [[nodiscard]] virtual int SplineSchaetzen2(int black, Kopf* kopf, double* E);
 
     int SetzeSegmente(int channel, int globalSpacing, int count, const int* spacings, const int* lengths,
                       const int* mirror);
@@ -48,30 +48,30 @@ public:
         int zeilenEnde = 0;
         int bandEnde = 0;
     };
-    int SetzeBereich(const Bereich& bereich, int binWidth, int minimumCount);
+    [[nodiscard]] int SetzeBereich(const Bereich& bereich, int binWidth, int minimumCount);
     int SetzeEigenerBereich(int eigener);
     int SetzeVoreinstellung(int preset);
     int SetzeStandardBereich();
-    int Voreinstellung0();
-    int Voreinstellung1();
-    int Voreinstellung2();
+    [[nodiscard]] int Voreinstellung0();
+    [[nodiscard]] int Voreinstellung1();
+    [[nodiscard]] int Voreinstellung2();
 
     int SetzeStuetzstellen(int count, const int* P, const int* M0, const int* M1, const int* M2, const int* M3);
     int HoleStuetzstellen(int* count, int* P, int* M0, int* M1, int* M2, int* M3) const;
     // Ignored unless count equals the bin count.
-    int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3);
-    int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) const;
+    [[nodiscard]] int SetzeGewichte(int count, const int* W0, const int* W1, const int* W2, const int* W3);
+    [[nodiscard]] int HoleGewichte(int* count, int* W0, int* W1, int* W2, int* W3) const;
     // Bin table image: rows 0 and 1 hold the bin positions, rows 2a + 2 and
     // 2a + 3 the four channels' means + 8192. 2 when the image has fewer
     // than 2a + 4 rows; 3 when the bins do not fit its width (writer) or
     // it is wider than the bins (reader).
-    int StuetzstellenInsBild(int pair, CI2Matrix& image);
-    int StuetzstellenAusBild(int pair, const CI2Matrix& image);
+    [[nodiscard]] int StuetzstellenInsBild(int pair, CI2Matrix& image);
+    [[nodiscard]] int StuetzstellenAusBild(int pair, const CI2Matrix& image);
 
     // The prepared fit input of one segment (continued end), or in the
     // mirrored forms of one segment or, for segment < 0, of all bins with
     // the global spacing. Copied only when the capacity holds it.
-    int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values);
+    [[nodiscard]] int HoleSegmentDaten(int black, int segment, int capacity, int* flags, int* values);
     int HoleSegmentDatenGespiegelt(int black, int segment, int capacity, int* flags, int* values);
     int SegmentDatenAnzahl(int black, int segment, int* count);
     int SegmentDatenAnzahlGespiegelt(int black, int segment, int* count);
@@ -137,8 +137,8 @@ private:
     // The shift that keeps both bands clear of the listed columns.
     int Verschiebung(int width, int count, const int* columns) const;
     int BinAnzahl() const;
-    bool StuetzstellenBilden();
+    [[nodiscard]] bool StuetzstellenBilden();
     void AuswahlFreigeben();
     std::vector<int> eigenesMittel, eigeneGewichte;
-    int Segment(int black, int segment, bool gespiegelt, int capacity, int* flags, int* values, int* count);
+    [[nodiscard]] int Segment(int black, int segment, bool gespiegelt, int capacity, int* flags, int* values, int* count);
 };

@@ -42,5 +42,5 @@ public:
     std::vector<int> R[4];
 
 private:
-    static int SetzeWerte(int anzahl, const int* const v[4], int& ziel, std::vector<int> (&felder)[4]);
+    [[nodiscard]] static int SetzeWerte(int anzahl, const int* const v[4], int& ziel, std::vector<int> (&felder)[4]);
 };

@@ -20,7 +20,7 @@ inline uint16_t& Px(CI2Matrix* m, int r, int c)
 {
     return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
 }
-inline int Px(const CI2Matrix* m, int r, int c)
+[[nodiscard]] inline int Px(const CI2Matrix* m, int r, int c)
 {
     return m->data[std::size_t(r) * std::size_t(m->columns) + std::size_t(c)];
 }
@@ -57,13 +57,14 @@ void Wellenfront(int rows, int columns, Kachel&& kachel)
     const int nI = (rows + th - 1) / th, nJ = (columns + tw - 1) / tw;
     for (int d = 0; d < nI + nJ - 1; ++d) {
         const int i0 = std::max(0, d - nJ + 1), i1 = std::min(d, nI - 1);
-        BandRunner{i1 - i0 + 1, 1}.Run([&](int first, int end) {
+        if (const int code = BandRunner{i1 - i0 + 1, 1}.Run([&](int first, int end) {
             for (int i = i0 + first; i < i0 + end; ++i) {
                 const int j = d - i;
                 kachel(i * th, std::min(rows, (i + 1) * th), j * tw, std::min(columns, (j + 1) * tw));
             }
             return 0;
-        });
+        }))
+            throw code;
     }
 }
 
@@ -116,7 +117,7 @@ void Verfeinern(const CBereich_Offset& b, int maximum, int shift, bool schwelle,
     // Each output row depends on the inputs alone, unless Z is one of them:
     // then the pass reads what it wrote and stays one sweep.
     const bool getrennt = Z->data != X->data && Z->data != Y->data;
-    BandRunner{H, getrennt ? BandHoehe(H, W) : std::max(H, 1)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{H, getrennt ? BandHoehe(H, W) : std::max(H, 1)}.Run([&](int first, int end) {
         // The border rows and columns that are not refined keep X's values.
         for (int r = first; r < end; ++r)
             for (int c = 0; c < W; ++c)
@@ -124,7 +125,8 @@ void Verfeinern(const CBereich_Offset& b, int maximum, int shift, bool schwelle,
                     Px(Z, r, c) = uint16_t(Px(X, b.top + r, b.left + c));
         bereich(b.top + std::max(first, 2), b.top + std::min(end, H - 2), b.left + 2, b.right - 1);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 CBereich Ganz(const CI2Matrix* m)
@@ -150,14 +152,15 @@ void BereichInBaendern(Neu&& neu, const CBereich& g, const CI2Matrix* in, CI2Mat
         f.FilterungBereich(&g, in, out);
         return;
     }
-    BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
         auto f = neu();
         CBereich band;
         band.Init(g.left, g.top + first, g.right, g.top + end - 1);
         CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
         f.FilterungBereich(&band, in, &ziel);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // Smoothing along the calmer direction over the whole of the guide's area.
@@ -190,7 +193,7 @@ void Mitteln(const CI2Matrix* A, CI2Matrix* B)
 void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst) { b.BereichKopieren(*src, *dst); }
 
 template <class F>
-int Sicher(F&& f)
+[[nodiscard]] int Sicher(F&& f)
 {
     try {
         return f();
@@ -310,7 +313,7 @@ namespace {
 
 enum class Kette { KrmGlt001, Schwelle, Differenz, Gewichtet };
 
-int Kettenlauf(const CBereich_Offset& b, Kette art, int maximum, int shift, int smoothShift, const CI2Matrix* X1,
+[[nodiscard]] int Kettenlauf(const CBereich_Offset& b, Kette art, int maximum, int shift, int smoothShift, const CI2Matrix* X1,
                const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,
                CI2Matrix* out2)
 {
@@ -384,7 +387,7 @@ int CBereich_Offset::ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A,
 
 namespace {
 
-bool MusterGueltig(const CBereich_Offset& p, int n)
+[[nodiscard]] bool MusterGueltig(const CBereich_Offset& p, int n)
 {
     const long long Pw = p.top, Ph = p.left;
     return n >= 1 && n <= 40 && Pw >= 1 && Ph >= 1 && Pw * Ph <= n;
@@ -415,7 +418,7 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
     };
     const BandRunner lauf{u - t + 1, BandHoehe(u - t + 1, r - l + 1)};
     std::vector<Teil> teile(std::size_t(lauf.Bands()), Teil{});
-    lauf.Run([&](int first, int end) {
+    if (const int code = lauf.Run([&](int first, int end) {
         Teil& p = teile[std::size_t(first / lauf.band)];
         for (int y = t + first; y < t + end; ++y)
             for (int x = l; x <= r; ++x) {
@@ -433,7 +436,8 @@ int CBereich_Offset::MusterMittelwerte(const CBereich& region, const CI2Matrix* 
                     p.summe[k][i] += uint64_t(v[k]);
             }
         return 0;
-    });
+    }))
+        return code;
     long long anzahl[40] = {};
     uint64_t summe[4][40] = {};
     for (const Teil& p : teile)
@@ -496,7 +500,7 @@ int CBereich_Offset::FlatFieldAnwenden(int black, int maximum, int n, const doub
 
 // ---------------------------------------------------------------- assembly
 
-int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
+[[nodiscard]] int ScanRaenderSpiegeln(int phase, const ScanRaster& s, bool einPixel, CI2Matrix* I1, CI2Matrix* I2, CI2Matrix* I3,
                         CI2Matrix* I4)
 {
     if (phase < 0 || phase > 3)
@@ -533,7 +537,7 @@ namespace {
 
 enum class Gruen { Beide, Zeile, Spalte, Getrennt };
 
-int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* Gs,
+[[nodiscard]] int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G, CI2Matrix* Gs,
               CI2Matrix* B, Gruen gruen, bool rotRegel, bool addieren, int threshold, CI2Matrix* count)
 {
     if (phase < 0 || phase > 3)
@@ -567,7 +571,7 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
     // Bands of the planes' rows: each band places the samples that land in
     // its rows, in the order of one sweep over the cells, so a sample that
     // several cells reach gets its writes and sums in the same order.
-    BandRunner{oz, BandHoehe(oz, os)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{oz, BandHoehe(oz, os)}.Run([&](int first, int end) {
         auto ziel = [&](CI2Matrix* P, long long row, long long col, int v, bool add) {
             if (!P || row < first || row >= end || col < 0 || col >= os)
                 return;
@@ -602,15 +606,17 @@ int Einsetzen(int phase, const ScanRaster& s, const CI2Matrix* S, CI2Matrix* R, 
             }
         }
         return 0;
-    });
+    }))
+        return code;
     if (count)
-        BandRunner{zellenZeilen, BandHoehe(zellenZeilen, 2 * zellenSpalten)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{zellenZeilen, BandHoehe(zellenZeilen, 2 * zellenSpalten)}.Run([&](int first, int end) {
             for (int y = 2 * first; y < 2 * end; ++y)
                 for (int x = 0; x < 2 * zellenSpalten; ++x)
                     if (Px(S, y, x) >= threshold)
                         ++Px(count, y, x);
             return 0;
-        });
+        }))
+            return code;
     return 0;
 }
 

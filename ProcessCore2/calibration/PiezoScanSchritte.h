@@ -30,7 +30,7 @@ int FlatFieldVerstaerkungen(int n, int black, const double* const means[4], doub
 // the frame that the regions' corners would leave int, for images of
 // unequal sizes, and for a region that misses its image's centre (its
 // mirror would read past the image).
-int ScanRaenderSpiegeln(int phase, const ScanRaster& raster, bool einPixel, CI2Matrix* I1, CI2Matrix* I2,
+[[nodiscard]] int ScanRaenderSpiegeln(int phase, const ScanRaster& raster, bool einPixel, CI2Matrix* I1, CI2Matrix* I2,
                         CI2Matrix* I3, CI2Matrix* I4);
 
 // Assembly of one 2 x 2 mosaic frame into colour planes on the raster.

@@ -12,7 +12,7 @@ namespace {
 
 // A grid names cols x rows points; without a column or a row it names none,
 // and its indices would run before the arrays. The point count is an int.
-bool GitterGueltig(int cols, int rows)
+[[nodiscard]] bool GitterGueltig(int cols, int rows)
 {
     return cols > 0 && rows > 0 && (long long)cols * rows <= INT_MAX;
 }
@@ -92,7 +92,7 @@ double Gerundet(double v, double lo, double hi)
 
 // Target rows that run more along y than along x are not handled by the
 // row-propagating variants.
-bool ZeilenEntlangY(const GitterPunkt* T, int cols)
+[[nodiscard]] bool ZeilenEntlangY(const GitterPunkt* T, int cols)
 {
     return std::fabs(T[cols - 1].PixelY - T[0].PixelY) > std::fabs(T[cols - 1].PixelX - T[0].PixelX);
 }

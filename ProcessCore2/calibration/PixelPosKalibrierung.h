@@ -22,7 +22,7 @@ public:
     virtual ~PixelPosKalibrierung000() = default;
 
     virtual int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target);
-    virtual int DreieckInterpolation(int t, int a, int b);
+    [[nodiscard]] virtual int DreieckInterpolation(int t, int a, int b);
     virtual int RundenUndBegrenzen();
 
     int cols = 0;
@@ -41,7 +41,7 @@ protected:
 class PixelPosKalibrierung001 : public PixelPosKalibrierung000 {
 public:
     using PixelPosKalibrierung000::PixelPosKalibrierung000;
-    int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
+    [[nodiscard]] int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
 };
 
 // Propagation along the rows with a correction for the span of each row.
@@ -49,7 +49,7 @@ public:
 class PixelPosKalibrierung002 : public PixelPosKalibrierung000 {
 public:
     using PixelPosKalibrierung000::PixelPosKalibrierung000;
-    int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
+    [[nodiscard]] int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
 };
 
 // A symmetric linear model fitted per row and per jump between rows.
@@ -57,5 +57,5 @@ public:
 class PixelPosKalibrierung003 : public PixelPosKalibrierung000 {
 public:
     using PixelPosKalibrierung000::PixelPosKalibrierung000;
-    int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
+    [[nodiscard]] int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target) override;
 };

@@ -20,54 +20,54 @@ public:
     RalixPiezoScanKalibrierungsInterface(const RalixPiezoScanKalibrierungsInterface&) = delete;
     RalixPiezoScanKalibrierungsInterface& operator=(const RalixPiezoScanKalibrierungsInterface&) = delete;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserve() = 0;
-    virtual int SetzeEinstellung(int nummer, const uint64_t* werte) = 0;
-    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
-    virtual int HoleEinstellung(int nummer, uint64_t* werte) = 0;
-    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
-    virtual int PrmGroesse(int id, int* n, int* m) = 0;
-    virtual int PrmName(int id, char* name) = 0;
-    virtual int PrmStandardName(int id, char* name) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
-    virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserve() = 0;
+    [[nodiscard]] virtual int SetzeEinstellung(int nummer, const uint64_t* werte) = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HoleEinstellung(int nummer, uint64_t* werte) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    [[nodiscard]] virtual int PrmName(int id, char* name) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* name) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
 
-    virtual int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
+    [[nodiscard]] virtual int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
                                        GitterPunkt* target, GitterPunkt* measured, double* meansOut) = 0;
-    virtual int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+    [[nodiscard]] virtual int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
                                    double* shiftX, double* shiftY) = 0;
-    virtual int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
+    [[nodiscard]] virtual int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
                                   CI2Matrix* direction) = 0;
-    virtual int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] virtual int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold,
                                     CI2Matrix* count) = 0;
-    virtual int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] virtual int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B) = 0;
-    virtual int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] virtual int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* G, CI2Matrix* B) = 0;
-    virtual int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
+    [[nodiscard]] virtual int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
                           CI2Matrix* G, CI2Matrix* B) = 0;
-    virtual int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
+    [[nodiscard]] virtual int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
                                 CI2Matrix* I3, CI2Matrix* I4) = 0;
-    virtual int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
+    [[nodiscard]] virtual int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
                                 CI2Matrix* B, CI2Matrix* C, CI2Matrix* D, int low, int limit, int n, double* m0,
                                 double* m1, double* m2, double* m3) = 0;
-    virtual int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
+    [[nodiscard]] virtual int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
                                    CI2Matrix* B, CI2Matrix* C, CI2Matrix* D) = 0;
-    virtual int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+    [[nodiscard]] virtual int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
                                    CI2Matrix* M, CI2Matrix* X2) = 0;
-    virtual int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
+    [[nodiscard]] virtual int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
                              CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) = 0;
-    virtual int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+    [[nodiscard]] virtual int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
                                    CI2Matrix* M, CI2Matrix* X2) = 0;
-    virtual int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
+    [[nodiscard]] virtual int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
                                           CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
                                           CI2Matrix* G2) = 0;
     virtual CTimeTable* HoleZeitprotokoll(int nummer) = 0;
@@ -95,59 +95,59 @@ public:
     RalixPiezoScanKalibrierungsInterface1(RalixInterpolationsInterface* interpolation, bool ownsInterpolation);
     ~RalixPiezoScanKalibrierungsInterface1() override;
 
-    int Version(int* a, int* b, int* c) override;
-    int Reserve() override;
-    int SetzeEinstellung(int nummer, const uint64_t* werte) override;
-    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
-    int HoleEinstellung(int nummer, uint64_t* werte) override;
-    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
-    int PrmGroesse(int id, int* n, int* m) override;
-    int PrmName(int id, char* name) override;
-    int PrmStandardName(int id, char* name) override;
-    int SetzePrmName(int id, const char* name) override;
-    int PrmNameZuId(int* id, const char* name) override;
-    int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) override;
-    int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) override;
-    int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
-    int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) override;
-    int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
-    int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) override;
-    int PrmIdListe(int capacity, int* count, int* ids) override;
+    [[nodiscard]] int Version(int* a, int* b, int* c) override;
+    [[nodiscard]] int Reserve() override;
+    [[nodiscard]] int SetzeEinstellung(int nummer, const uint64_t* werte) override;
+    [[nodiscard]] int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HoleEinstellung(int nummer, uint64_t* werte) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int PrmGroesse(int id, int* n, int* m) override;
+    [[nodiscard]] int PrmName(int id, char* name) override;
+    [[nodiscard]] int PrmStandardName(int id, char* name) override;
+    [[nodiscard]] int SetzePrmName(int id, const char* name) override;
+    [[nodiscard]] int PrmNameZuId(int* id, const char* name) override;
+    [[nodiscard]] int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) override;
+    [[nodiscard]] int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) override;
+    [[nodiscard]] int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) override;
+    [[nodiscard]] int PrmIdListe(int capacity, int* count, int* ids) override;
 
-    int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
+    [[nodiscard]] int PositionsKorrekturLauf(int nummer, CBereich_Offset* region, int cols, int rows, CI2Matrix* raw,
                                        GitterPunkt* target, GitterPunkt* measured, double* meansOut) override;
-    int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
+    [[nodiscard]] int ScanAuswertungLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
                                    double* shiftX, double* shiftY) override;
-    int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
+    [[nodiscard]] int RichtungsbildLauf(int nummer, CBereich_Offset* region, CI2Matrix* raw, CI2Matrix* grey,
                                   CI2Matrix* direction) override;
-    int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] int EinsetzenMitZaehler(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold,
                                     CI2Matrix* count) override;
-    int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] int EinsetzenVierEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B) override;
-    int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
+    [[nodiscard]] int EinsetzenDreiEbenen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S,
                                     CI2Matrix* R, CI2Matrix* G, CI2Matrix* B) override;
-    int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
+    [[nodiscard]] int Einsetzen(int nummer, int phase, const ScanRaster* raster, const CI2Matrix* S, CI2Matrix* R,
                           CI2Matrix* G, CI2Matrix* B) override;
-    int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
+    [[nodiscard]] int RaenderSpiegeln(int nummer, int phase, const ScanRaster* raster, CI2Matrix* I1, CI2Matrix* I2,
                                 CI2Matrix* I3, CI2Matrix* I4) override;
-    int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
+    [[nodiscard]] int MusterStatistik(int nummer, const CBereich_Offset* muster, const CBereich* region, CI2Matrix* A,
                                 CI2Matrix* B, CI2Matrix* C, CI2Matrix* D, int low, int limit, int n, double* m0,
                                 double* m1, double* m2, double* m3) override;
-    int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
+    [[nodiscard]] int FlatFieldKorrektur(int nummer, const CBereich_Offset* muster, int black, int maximum, CI2Matrix* A,
                                    CI2Matrix* B, CI2Matrix* C, CI2Matrix* D) override;
-    int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+    [[nodiscard]] int VerfeinerungDirekt(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
                                    CI2Matrix* M, CI2Matrix* X2) override;
-    int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
+    [[nodiscard]] int Verfeinerung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* A,
                              CI2Matrix* B, CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O, CI2Matrix* out2) override;
-    int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
+    [[nodiscard]] int VerfeinerungImBild(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1, CI2Matrix* G,
                                    CI2Matrix* M, CI2Matrix* X2) override;
-    int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
+    [[nodiscard]] int VerfeinerungOhneGlaettung(int nummer, CBereich_Offset* region, int maximum, CI2Matrix* X1,
                                           CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
                                           CI2Matrix* G2) override;
     CTimeTable* HoleZeitprotokoll(int nummer) override;
-    virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
-    virtual int NachOperation();
+    [[nodiscard]] virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
+    [[nodiscard]] virtual int NachOperation();
 
     std::unique_ptr<DistanceScanImage003> erstes;
     std::unique_ptr<DistanceScanImage005> zweites;
@@ -180,7 +180,7 @@ private:
     // The frame of every run: park, reset the monitor, run, advance by the
     // step count, restore; a thrown int becomes the result.
     template <class F>
-    int Rahmen(int nummer, CBereich_Offset* region, int schritte, F&& lauf);
+    [[nodiscard]] int Rahmen(int nummer, CBereich_Offset* region, int schritte, F&& lauf);
 };
 
 // The facade with its own interpolation facade; scans use bins of

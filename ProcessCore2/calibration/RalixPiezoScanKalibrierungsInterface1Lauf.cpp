@@ -10,7 +10,7 @@ namespace {
 
 // A sample bound computed in 64 bits, back in int: beyond int's ends no
 // 16-bit sample lies anyway.
-int InInt(long long v)
+[[nodiscard]] int InInt(long long v)
 {
     return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
@@ -222,22 +222,22 @@ namespace {
 // The refinements read and write at the region's place in whole frames and
 // at region coordinates in region-sized images; they trust their sizes, so
 // the facade hands them only images that hold what they touch.
-bool Ganz(const CBereich_Offset& r, const CI2Matrix* m) { return distanzscan::BereichImBild(r, m); }
+[[nodiscard]] bool Ganz(const CBereich_Offset& r, const CI2Matrix* m) { return distanzscan::BereichImBild(r, m); }
 
-bool Regionsgross(const CBereich_Offset& r, const CI2Matrix* m)
+[[nodiscard]] bool Regionsgross(const CBereich_Offset& r, const CI2Matrix* m)
 {
     return m && m->data && (long long)m->rows == (long long)r.bottom - r.top + 1 &&
            (long long)m->columns == (long long)r.right - r.left + 1;
 }
 
-bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && b->data && a->rows == b->rows && a->columns == b->columns;
 }
 
 // Frames of one size holding the region: the in-place refinement and the
 // curvature merge read all four at the same coordinates.
-bool DirektPasst(const CBereich_Offset& r, const CI2Matrix* X1, const CI2Matrix* G, const CI2Matrix* M,
+[[nodiscard]] bool DirektPasst(const CBereich_Offset& r, const CI2Matrix* X1, const CI2Matrix* G, const CI2Matrix* M,
                  const CI2Matrix* X2)
 {
     return Ganz(r, X1) && GleichGross(X1, G) && GleichGross(X1, M) && GleichGross(X1, X2);
@@ -245,7 +245,7 @@ bool DirektPasst(const CBereich_Offset& r, const CI2Matrix* X1, const CI2Matrix*
 
 // The deviation-weighted mean takes A and B either region-sized or as whole
 // frames it copies the region out of.
-bool MischungPasst(const CBereich_Offset& r, const CI2Matrix* A, const CI2Matrix* B)
+[[nodiscard]] bool MischungPasst(const CBereich_Offset& r, const CI2Matrix* A, const CI2Matrix* B)
 {
     if (Regionsgross(r, A))
         return Regionsgross(r, B);
@@ -255,7 +255,7 @@ bool MischungPasst(const CBereich_Offset& r, const CI2Matrix* A, const CI2Matrix
 // X1 and X2 are read at the region's place, the three outputs written at
 // region coordinates. The guided chains mix A and B; smoothing and copying
 // read B (averaged with A when their sizes agree) at the region's place.
-bool KettePasst(const CBereich_Offset& r, bool mischung, const CI2Matrix* X1, const CI2Matrix* A,
+[[nodiscard]] bool KettePasst(const CBereich_Offset& r, bool mischung, const CI2Matrix* X1, const CI2Matrix* A,
                 const CI2Matrix* B, const CI2Matrix* X2, const CI2Matrix* o1, const CI2Matrix* o2,
                 const CI2Matrix* o3)
 {

@@ -24,7 +24,7 @@ constexpr int kNyquistKreis = 4096;
 // A failed work-buffer allocation ends the operation with 2; ints thrown by
 // the facades pass on to the caller.
 template <class F>
-int MitPuffern(F&& f)
+[[nodiscard]] int MitPuffern(F&& f)
 {
     try {
         return f();
@@ -33,7 +33,7 @@ int MitPuffern(F&& f)
     }
 }
 
-int GeradeAufgerundet(int n) { return n + (n & 1); }
+[[nodiscard]] int GeradeAufgerundet(int n) { return n + (n & 1); }
 
 // A step of the centre search that the facade refuses leaves its image as
 // it was, fresh memory here: the search must not read that as edges or
@@ -445,7 +445,7 @@ OwnedI2Matrix Teilbild(BildAlgorithmenInterface1& facade, const CI2Matrix& kante
 
 // The label with the most pixels among 1 .. C - 1 (C the facade's label
 // capacity), the lowest on a tie, 1 when there is none; its count in *H.
-int GroessterCluster(BildAlgorithmenInterface1& facade, const CI2Matrix& labels, int* H)
+[[nodiscard]] int GroessterCluster(BildAlgorithmenInterface1& facade, const CI2Matrix& labels, int* H)
 {
     int iw[BildAlgorithmenInterface1::kMaxInt] = {};
     double dw[BildAlgorithmenInterface1::kMaxDouble] = {};

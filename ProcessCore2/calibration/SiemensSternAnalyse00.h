@@ -23,11 +23,11 @@ public:
     SiemensSternAnalyse00(BildAlgorithmenInterface1* bild, VektorMatrixAlgorithmenInterface1* vektor);
     virtual ~SiemensSternAnalyse00() = default;
 
-    int HoleSternParameter(int* speichen, int* bandBreite, int* glaettung) const;
+    [[nodiscard]] int HoleSternParameter(int* speichen, int* bandBreite, int* glaettung) const;
     // The start radius follows the spoke count (one period per pixel); the
     // band half-width and smoothing length change only when not negative.
     int SetzeSternParameter(int speichen, int bandBreite, int glaettung);
-    int HoleSektorTeiler(double* teiler) const;
+    [[nodiscard]] int HoleSektorTeiler(double* teiler) const;
     int SetzeSektorTeiler(double teiler);
     // Centre plus a point on the outer circle: the outer radius is the
     // point's distance, the analysis angle its direction.
@@ -37,11 +37,11 @@ public:
     // Contrast (per mille of the spectrum) of the circle of radius r at the
     // analysis angle: the spoke band against the whole spectrum, the inner
     // band or the two outer parts. A flat profile has contrast 0.
-    int KontrastGesamt(const CI2Matrix* bild, double r);
-    int KontrastInnen(const CI2Matrix* bild, double r);
-    int KontrastAussen(const CI2Matrix* bild, double r);
+    [[nodiscard]] int KontrastGesamt(const CI2Matrix* bild, double r);
+    [[nodiscard]] int KontrastInnen(const CI2Matrix* bild, double r);
+    [[nodiscard]] int KontrastAussen(const CI2Matrix* bild, double r);
     // Method 1 inner, 2 outer, any other the whole spectrum.
-    int KontrastNachMethode(const CI2Matrix* bild, double r, int methode);
+    [[nodiscard]] int KontrastNachMethode(const CI2Matrix* bild, double r, int methode);
 
     // Radii start radius, + step, ... below the outer radius: radius (whole
     // pixels) and contrast, at most 'kapazitaet' of them.
@@ -53,16 +53,16 @@ public:
     // The rows are measured in parallel, each band with its own copy of
     // the object and its own spectrum engine: the same bytes on any
     // number of threads.
-    int KontrastPolarbildErzeugen(double schritt, double winkelSchritt, const CI2Matrix* bild, CI2Matrix* polar,
+    [[nodiscard]] int KontrastPolarbildErzeugen(double schritt, double winkelSchritt, const CI2Matrix* bild, CI2Matrix* polar,
                                   int methode);
     // Per polar column the integer mean over all rows; index[i] = i. At most
     // 'kapazitaet' columns are written.
-    int MittlererKontrastUeberRadius(double schritt, double winkelSchritt, const CI2Matrix* bild, int kapazitaet,
+    [[nodiscard]] int MittlererKontrastUeberRadius(double schritt, double winkelSchritt, const CI2Matrix* bild, int kapazitaet,
                                      int* anzahl, int* index, int* mittel, int methode);
     // Limit radius per direction, drawn into aus (a copy of ein) as an
     // outline (8192) beside the Nyquist circle (4096). statistik, when
     // given, receives {mean, N / pi, standard deviation, mean / (N / pi)}.
-    int AufloesungsgrenzeBestimmen(double schritt, double winkelSchritt, const CI2Matrix* ein, CI2Matrix* aus,
+    [[nodiscard]] int AufloesungsgrenzeBestimmen(double schritt, double winkelSchritt, const CI2Matrix* ein, CI2Matrix* aus,
                                    int methode, double* statistik);
     // The size of the polar image the two operations above build; 0 rows or
     // columns (the operations then return 2 before any work) beyond the
@@ -72,10 +72,10 @@ public:
     // Centre searches on the edge image within the region. The last two
     // return 1 (centre kept) when the found box is not square within the
     // tolerance or holds too few pixels.
-    int ZentrumAusSchwerpunkt(const CI2Matrix* bild, const CBereich& bereich);
-    int ZentrumAusClusterSchwerpunkt(const CI2Matrix* bild, const CBereich& bereich);
-    int ZentrumAusClusterBox(const CI2Matrix* bild, const CBereich& bereich);
-    int ZentrumAusGefilterterClusterBox(const CI2Matrix* bild, const CBereich& bereich);
+    [[nodiscard]] int ZentrumAusSchwerpunkt(const CI2Matrix* bild, const CBereich& bereich);
+    [[nodiscard]] int ZentrumAusClusterSchwerpunkt(const CI2Matrix* bild, const CBereich& bereich);
+    [[nodiscard]] int ZentrumAusClusterBox(const CI2Matrix* bild, const CBereich& bereich);
+    [[nodiscard]] int ZentrumAusGefilterterClusterBox(const CI2Matrix* bild, const CBereich& bereich);
 
     BildAlgorithmenInterface1* bildAlgorithmen;
     VektorMatrixAlgorithmenInterface1* vektorAlgorithmen;
@@ -104,10 +104,10 @@ private:
     {
         return methode == 1 ? Mass::Innen : methode == 2 ? Mass::Aussen : Mass::Gesamt;
     }
-    int Kontrast(const CI2Matrix* bild, double r, Mass mass);
+    [[nodiscard]] int Kontrast(const CI2Matrix* bild, double r, Mass mass);
     int PolarbildFuellen(double schritt, double winkelSchritt, const CI2Matrix* bild, CI2Matrix* polar,
                          int methode);
-    int ClusterBox(const CI2Matrix* bild, const CBereich& bereich, bool gefiltert);
+    [[nodiscard]] int ClusterBox(const CI2Matrix* bild, const CBereich& bereich, bool gefiltert);
 };
 
 // The crossing search of the resolution limit for one profile: from start,

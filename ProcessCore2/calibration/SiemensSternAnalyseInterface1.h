@@ -16,28 +16,28 @@ public:
     SiemensSternAnalyseInterface(const SiemensSternAnalyseInterface&) = delete;
     SiemensSternAnalyseInterface& operator=(const SiemensSternAnalyseInterface&) = delete;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserve() = 0;
-    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
-    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
-    virtual int PrmGroesse(int id, int* n, int* m) = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserve() = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* n, int* m) = 0;
     // name must hold 256 characters.
-    virtual int PrmName(int id, char* name) = 0;
-    virtual int PrmStandardName(int id, char* name) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
-    virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
-    virtual int ZentrumBestimmen(const CI2Matrix* bild, int methode) = 0;
-    virtual int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) = 0;
-    virtual int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
+    [[nodiscard]] virtual int PrmName(int id, char* name) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* name) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+    [[nodiscard]] virtual int ZentrumBestimmen(const CI2Matrix* bild, int methode) = 0;
+    [[nodiscard]] virtual int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) = 0;
+    [[nodiscard]] virtual int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
                                int modus) = 0;
-    virtual int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) = 0;
+    [[nodiscard]] virtual int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) = 0;
     virtual CTimeTable* HoleZeitprotokoll() = 0;
 };
 
@@ -62,35 +62,35 @@ public:
                                   VektorMatrixAlgorithmenInterface1* vektor, bool ownsVektor);
     ~SiemensSternAnalyseInterface1() override;
 
-    int Version(int* a, int* b, int* c) override;
-    int Reserve() override;
+    [[nodiscard]] int Version(int* a, int* b, int* c) override;
+    [[nodiscard]] int Reserve() override;
     int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
-    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
-    int PrmGroesse(int id, int* n, int* m) override;
-    int PrmName(int id, char* name) override;
-    int PrmStandardName(int id, char* name) override;
-    int SetzePrmName(int id, const char* name) override;
-    int PrmNameZuId(int* id, const char* name) override;
-    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
-    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
-    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int PrmGroesse(int id, int* n, int* m) override;
+    [[nodiscard]] int PrmName(int id, char* name) override;
+    [[nodiscard]] int PrmStandardName(int id, char* name) override;
+    [[nodiscard]] int SetzePrmName(int id, const char* name) override;
+    [[nodiscard]] int PrmNameZuId(int* id, const char* name) override;
+    [[nodiscard]] int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    [[nodiscard]] int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    [[nodiscard]] int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
     // 1 always: the four ids, as many as the capacity takes.
-    int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+    [[nodiscard]] int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
     // Method 1, 2, 3: cluster centroid, cluster box, filtered cluster box;
     // any other the edge centroid; negative: block 1300's. 0 found, 1 not,
     // 2 (the centre as it was) when memory runs out.
-    int ZentrumBestimmen(const CI2Matrix* bild, int methode) override;
-    int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) override;
+    [[nodiscard]] int ZentrumBestimmen(const CI2Matrix* bild, int methode) override;
+    [[nodiscard]] int KontrastPolarbild(const CI2Matrix* bild, CI2Matrix* polar, int unbenutzt) override;
     // Mode 1: the mean over all directions per radius; any other: the
     // circle's direction alone, always with the whole-spectrum contrast.
-    int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
+    [[nodiscard]] int KontrastProfil(const CI2Matrix* bild, int kapazitaet, int* anzahl, int* radien, int* kontraste,
                        int modus) override;
     // 1, nothing written, for steps that never end the sweep or an output
     // of another size than the image.
-    int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) override;
+    [[nodiscard]] int AufloesungBestimmen(const CI2Matrix* bild, CI2Matrix* aus, double* statistik, int unbenutzt) override;
     CTimeTable* HoleZeitprotokoll() override;
 
     int AnalyseEinrichten(SiemensSternAnalyse00* analyse);
@@ -103,10 +103,10 @@ private:
         bool geaendert;
         char name[256];
     };
-    static int Index(int id);
+    [[nodiscard]] static int Index(int id);
     // False (and nothing runs) for an angle step or radius step that would
     // never end the sweeps.
-    bool Schritte(double* radiusSchritt, double* winkelSchritt) const;
+    [[nodiscard]] bool Schritte(double* radiusSchritt, double* winkelSchritt) const;
 
     BildAlgorithmenInterface1* bildAlgorithmen;
     VektorMatrixAlgorithmenInterface1* vektorAlgorithmen;

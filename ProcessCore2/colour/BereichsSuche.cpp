@@ -16,12 +16,12 @@ struct Suche {
     long long lo, hi, oben;
     int maxSpalten, maxZeilen;
 
-    int Wert(int r, int c) const { return bild.data[std::size_t(r) * std::size_t(bild.columns) + std::size_t(c)]; }
+    [[nodiscard]] int Wert(int r, int c) const { return bild.data[std::size_t(r) * std::size_t(bild.columns) + std::size_t(c)]; }
 
     // Walks from (r, c) in the direction (dr, dc) until a pixel fails; its
     // row or column into ende. A border reached by passing pixels ends the
     // search with the border's code.
-    int Scan(int r, int c, int dr, int dc, int code, int& ende) const
+    [[nodiscard]] int Scan(int r, int c, int dr, int dc, int code, int& ende) const
     {
         const int rand = dr > 0 ? bild.rows - 1 : dr < 0 ? 0 : dc > 0 ? bild.columns - 1 : 0;
         auto amRand = [&](int rr, int cc) { return (dr != 0 ? rr : cc) == rand; };
@@ -49,7 +49,7 @@ struct Suche {
     }
 };
 
-int Suchen(int typ, int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
+[[nodiscard]] int Suchen(int typ, int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
            CBereich& bereich)
 {
     bereich.Init(0, 0, 0, 0);
@@ -87,22 +87,22 @@ int Suchen(int typ, int unten, int oben, int maxSpalten, int maxZeilen, const in
 
 } // namespace
 
-int BereichsSuche0(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
+[[nodiscard]] int BereichsSuche0(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
 {
     return Suchen(0, unten, oben, 0, 0, saat, bild, bereich);
 }
 
-int BereichsSuche1(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
+[[nodiscard]] int BereichsSuche1(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
 {
     return Suchen(1, unten, oben, 0, 0, saat, bild, bereich);
 }
 
-int BereichsSuche2(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
+[[nodiscard]] int BereichsSuche2(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich)
 {
     return Suchen(2, unten, oben, 0, 0, saat, bild, bereich);
 }
 
-int BereichsSuche3(int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
+[[nodiscard]] int BereichsSuche3(int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
                    CBereich& bereich)
 {
     return Suchen(3, unten, oben, maxSpalten, maxZeilen, saat, bild, bereich);

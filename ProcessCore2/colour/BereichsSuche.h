@@ -13,8 +13,8 @@ class CBereich;
 // 0 with bereich set; -1 seed outside the image; -2 a scan reached the
 // right, bottom or top border; -3 the scan to the left reached column 0.
 // bereich is (0, 0, 0, 0) unless a region was found.
-int BereichsSuche0(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
-int BereichsSuche1(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
-int BereichsSuche2(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
-int BereichsSuche3(int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
+[[nodiscard]] int BereichsSuche0(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
+[[nodiscard]] int BereichsSuche1(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
+[[nodiscard]] int BereichsSuche2(int unten, int oben, const int saat[2], const CI2Matrix& bild, CBereich& bereich);
+[[nodiscard]] int BereichsSuche3(int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
                    CBereich& bereich);

@@ -35,18 +35,18 @@ constexpr Signatur kRaeume[] = {
     Sig(cmsSig15colorData)};
 
 template <std::size_t N>
-bool Bekannt(const Signatur (&liste)[N], Signatur s)
+[[nodiscard]] bool Bekannt(const Signatur (&liste)[N], Signatur s)
 {
     return std::find(std::begin(liste), std::end(liste), s) != std::end(liste);
 }
 
-bool IstPCS(Signatur s)
+[[nodiscard]] bool IstPCS(Signatur s)
 {
     return s == Sig(cmsSigXYZData) || s == Sig(cmsSigLabData);
 }
 
 // The engine converts between the two connection spaces by itself.
-bool Passt(Signatur bisher, Signatur ein)
+[[nodiscard]] bool Passt(Signatur bisher, Signatur ein)
 {
     return bisher == ein || (IstPCS(bisher) && IstPCS(ein));
 }
@@ -69,7 +69,7 @@ struct Kopf {
 // false for bytes that are no ICC header or name a class or colour space
 // the ICC does not list; a device link's connection side is a data colour
 // space, every other profile's a connection space.
-bool KopfLesen(const uint8_t* p, Kopf& k)
+[[nodiscard]] bool KopfLesen(const uint8_t* p, Kopf& k)
 {
     k.groesse = Gross32(p);
     k.klasse = Gross32(p + 12);
@@ -106,7 +106,7 @@ void VonEngine(Signatur s, float* p)
 
 // Only signatures KopfLesen let through reach the engine's enum: each is one
 // of its named values.
-bool DreiKanaele(Signatur s)
+[[nodiscard]] bool DreiKanaele(Signatur s)
 {
     const auto raum = cmsColorSpaceSignature(s);
     return cmsChannelsOf(raum) == 3 && _cmsLCMScolorSpace(raum) != 0;

@@ -114,7 +114,7 @@ struct Histogramme {
 // and refuse every end past the image, so clamping to -2 .. INT_MAX keeps
 // what is measured; false for a window that is not finite or lies wholly
 // before the image: it measures as (0, 0, 0).
-bool Fenster(double r0, double r1, double c0, double c1, int* ecken)
+[[nodiscard]] bool Fenster(double r0, double r1, double c0, double c1, int* ecken)
 {
     const double e[4] = {r0, r1, c0, c1};
     for (int k = 0; k < 4; ++k) {
@@ -129,11 +129,11 @@ bool Fenster(double r0, double r1, double c0, double c1, int* ecken)
 // samples (one ending before the first is no window for Fenster): it is
 // answered with the entry of an empty window, without the histograms'
 // cost.
-bool Aussen(const int* e, int rows, int columns) { return e[0] >= rows || e[2] >= columns; }
+[[nodiscard]] bool Aussen(const int* e, int rows, int columns) { return e[0] >= rows || e[2] >= columns; }
 
 // More windows than the image has samples measure no chart; the count is
 // bounded so that a grid can neither take unbounded time nor memory.
-bool ZuViele(long long fenster, long long samples) { return fenster > samples; }
+[[nodiscard]] bool ZuViele(long long fenster, long long samples) { return fenster > samples; }
 
 // The entry of a window that measures nothing.
 struct Leer {
@@ -153,7 +153,7 @@ struct Leer {
 };
 
 template <class Messe>
-int Tabelle(const ColorTableSearch_Prm& p, int rows, int columns, FarbTripelVektor& mittel,
+[[nodiscard]] int Tabelle(const ColorTableSearch_Prm& p, int rows, int columns, FarbTripelVektor& mittel,
             FarbTripelVektor& streuung, Messe messe)
 {
     mittel.Init(0);

@@ -12,7 +12,7 @@ namespace farbprm {
 // what was taken even without room to copy them. 1 when the capacity was
 // reached.
 template <std::size_t N>
-int IdListe(const int (&bloecke)[N], int capacity, int* count, int* ids)
+[[nodiscard]] int IdListe(const int (&bloecke)[N], int capacity, int* count, int* ids)
 {
     int n = 0;
     for (int id : bloecke) {

@@ -114,7 +114,7 @@ constexpr double kMaxGitterWerte = 10000.0;
 // empty grid (a step that is not positive, or bis below von) can, one of
 // more than kMaxGitterWerte samples or with a bound that is not a number
 // cannot.
-bool GitterPasst(double von, double bis, double schritt)
+[[nodiscard]] bool GitterPasst(double von, double bis, double schritt)
 {
     if (!(schritt > 0.0) || bis < von)
         return true;
@@ -183,7 +183,7 @@ struct Lokus {
 
 constexpr double kObereGrenze = 25000.0;
 
-bool Fertig(double Tc, double Th, double grenze)
+[[nodiscard]] bool Fertig(double Tc, double Th, double grenze)
 {
     return Tc < grenze || Th - Tc < 1.0 || Th > kObereGrenze;
 }

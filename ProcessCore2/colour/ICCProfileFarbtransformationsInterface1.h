@@ -14,15 +14,15 @@ class ICCProfileFarbtransformationsInterface {
 public:
     virtual ~ICCProfileFarbtransformationsInterface() = default;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
-    virtual int Freigeben() = 0;
-    virtual int ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent, int interpolation, int lutTyp,
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int Freigeben() = 0;
+    [[nodiscard]] virtual int ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent, int interpolation, int lutTyp,
                                   bool mpeTags) = 0;
-    virtual int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) = 0;
-    virtual int Beginnen() = 0;
-    virtual int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) = 0;
-    virtual int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
+    [[nodiscard]] virtual int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) = 0;
+    [[nodiscard]] virtual int Beginnen() = 0;
+    [[nodiscard]] virtual int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) = 0;
+    [[nodiscard]] virtual int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
 };
 
 class ICCProfileFarbtransformationsInterface1 : public ICCProfileFarbtransformationsInterface {
@@ -34,14 +34,14 @@ public:
     ICCProfileFarbtransformationsInterface1& operator=(const ICCProfileFarbtransformationsInterface1&) = delete;
 
     int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
-    int Freigeben() override;
+    [[nodiscard]] int Reserviert() override { return 0; }
+    [[nodiscard]] int Freigeben() override;
     // The icStatusCMM of adding the profile (0 success; icCmmStatAllocErr,
     // the chain as it was, when memory runs out).
     int ProfilAusSpeicher(const uint8_t* profil, uint32_t laenge, int intent, int interpolation, int lutTyp,
                           bool mpeTags) override;
     // The same for a profile file.
-    int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) override;
+    [[nodiscard]] int ProfilAusDatei(const char* pfad, int intent, int interpolation, int lutTyp, bool mpeTags) override;
     // The icStatusCMM of beginning the chain (icCmmStatBadXform without a
     // profile).
     int Beginnen() override;
@@ -49,7 +49,7 @@ public:
     // the answer is icCmmStatNotBegun; with a maximum below 1 they stay too.
     // -1, nothing written, for a missing plane or planes of unequal sizes;
     // 2, nothing written, when memory runs out.
-    int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) override;
+    [[nodiscard]] int TransformiereBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum) override;
     int TransformiereFarbe(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
 
 private:

@@ -29,14 +29,14 @@ public:
     KalibriereKoeffModell000& operator=(const KalibriereKoeffModell000&) = delete;
 
     // Empties out and appends the owned set's expansion of every entry.
-    virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
+    [[nodiscard]] virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
     // Equal weights.
     virtual int KalibriereGleichMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                       const IVektor& maske, DMatrix& koeff, FarbTripelVektor& fehler);
-    virtual int KalibriereGleichBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereGleichBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                         int von, int bis, DMatrix& koeff, FarbTripelVektor& fehler);
     // Weights by how far a unit of X, Y or Z moves each target in Lab.
-    virtual int KalibriereLabGewichtMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereLabGewichtMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                           const IVektor& maske, DMatrix& koeff, FarbTripelVektor& fehler);
     virtual int KalibriereLabGewichtBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
                                             CIE_XYZ& weiss, int von, int bis, DMatrix& koeff,
@@ -52,9 +52,9 @@ public:
     // All three rows together on the Lab error linearised at each target.
     // The mask drops the entries beyond its length; a range reaching past
     // the list ends at its last entry.
-    virtual int KalibriereLabFitMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereLabFitMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                       const IVektor& maske, DMatrix& koeff, FarbTripelVektor& fehler);
-    virtual int KalibriereLabFitBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereLabFitBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                         int von, int bis, DMatrix& koeff, FarbTripelVektor& fehler);
 
     // The reference white's entry in the target lists (entry 0 when the
@@ -67,9 +67,9 @@ protected:
 
 private:
     struct Ausschluss;
-    int Fit(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, const Ausschluss& aus,
+    [[nodiscard]] int Fit(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, const Ausschluss& aus,
             bool labGewichte, bool nachgewichtet, DMatrix& koeff, FarbTripelVektor& fehler);
-    int LabFit(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, const Ausschluss& aus,
+    [[nodiscard]] int LabFit(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, const Ausschluss& aus,
                DMatrix& koeff, FarbTripelVektor& fehler);
 };
 

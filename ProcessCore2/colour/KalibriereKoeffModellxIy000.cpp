@@ -30,7 +30,7 @@ int Erweitern(RGBrgbErweiterung000* satz, const FarbTripelVektor& rgb, RGBErweit
     return 1;
 }
 
-int Kalibriere(Form form, bool labGewichte, RGBrgbErweiterung000* satz, FarbTripelVektor& rgb,
+[[nodiscard]] int Kalibriere(Form form, bool labGewichte, RGBrgbErweiterung000* satz, FarbTripelVektor& rgb,
                const FarbTripelVektor& ziel, CIE_XYZ& weiss, int von, int bis, DMatrix& koeff,
                FarbTripelVektor& fehler)
 {

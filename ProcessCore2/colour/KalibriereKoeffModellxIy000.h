@@ -33,12 +33,12 @@ public:
     KalibriereKoeffModellxIy000& operator=(const KalibriereKoeffModellxIy000&) = delete;
 
     // Empties out and appends each entry's RGB (chromaticity) terms.
-    virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
-    virtual int ErweitereChromaVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
-    virtual int KalibriereGleichBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, int von,
+    [[nodiscard]] virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
+    [[nodiscard]] virtual int ErweitereChromaVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
+    [[nodiscard]] virtual int KalibriereGleichBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, int von,
                                         int bis, DMatrix& koeff, FarbTripelVektor& fehler);
     // The same fit: intensity has no Lab weighting of its own.
-    virtual int KalibriereLabGewichtBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereLabGewichtBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                             int von, int bis, DMatrix& koeff, FarbTripelVektor& fehler);
 
     RGBrgbErweiterung000* Erweiterung = nullptr;
@@ -55,11 +55,11 @@ public:
     KalibriereKoeffModellxYy000(const KalibriereKoeffModellxYy000&) = delete;
     KalibriereKoeffModellxYy000& operator=(const KalibriereKoeffModellxYy000&) = delete;
 
-    virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
-    virtual int ErweitereChromaVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
-    virtual int KalibriereGleichBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, int von,
+    [[nodiscard]] virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
+    [[nodiscard]] virtual int ErweitereChromaVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
+    [[nodiscard]] virtual int KalibriereGleichBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss, int von,
                                         int bis, DMatrix& koeff, FarbTripelVektor& fehler);
-    virtual int KalibriereLabGewichtBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereLabGewichtBereich(FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                             int von, int bis, DMatrix& koeff, FarbTripelVektor& fehler);
 
     RGBrgbErweiterung000* Erweiterung = nullptr;

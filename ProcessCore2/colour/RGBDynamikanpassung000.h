@@ -14,21 +14,21 @@ public:
     virtual ~RGBDynamikanpassungIfc() = default;
     // The pixel count is r's; planes of another size, or without samples,
     // are left alone. 0.
-    virtual int Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    [[nodiscard]] virtual int Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
     // Anpassen, then referenz becomes the level the reference now lies at. 0.
-    virtual int AnpassenMitReferenz(int& referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
+    [[nodiscard]] virtual int AnpassenMitReferenz(int& referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) = 0;
     // ZielAnteil, SchwarzAnteil, GewichtR, GewichtG, GewichtB. 0.
-    virtual int SetzeParameter(const double p[5]) = 0;
-    virtual int HoleParameter(double p[5]) = 0;
-    virtual int SetzeGwMax(const int& wert) = 0;
+    [[nodiscard]] virtual int SetzeParameter(const double p[5]) = 0;
+    [[nodiscard]] virtual int HoleParameter(double p[5]) = 0;
+    [[nodiscard]] virtual int SetzeGwMax(const int& wert) = 0;
 };
 
 class RGBDynamikanpassung000 : public RGBDynamikanpassungIfc {
 public:
-    int Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
-    int AnpassenMitReferenz(int& referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    [[nodiscard]] int Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
+    [[nodiscard]] int AnpassenMitReferenz(int& referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b) override;
     int SetzeParameter(const double p[5]) override;
-    int HoleParameter(double p[5]) override;
+    [[nodiscard]] int HoleParameter(double p[5]) override;
     int SetzeGwMax(const int& wert) override;
 
     int GwMax = 0x3fff;
@@ -46,7 +46,7 @@ protected:
         bool schwarz; // the black offset reaches full scale: all becomes 0
     };
     Linie Berechne(int referenz) const;
-    static bool Passend(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b);
+    [[nodiscard]] static bool Passend(const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b);
 };
 
 // The same in single precision, dividing through the shared reciprocal

@@ -188,7 +188,7 @@ int RGBErweiterung015::Erweitere(double R, double G, double B, double* t)
     return 1;
 }
 
-int TermSatzAusKalibrierNummer(int n)
+[[nodiscard]] int TermSatzAusKalibrierNummer(int n)
 {
     if (n >= 0 && n <= 35)
         return 2 + n / 3;

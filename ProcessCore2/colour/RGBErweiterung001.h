@@ -15,12 +15,12 @@ class RGBErweiterung001 : public RGBErweiterung000 {
 public:
     RGBErweiterung001();
 
-    virtual int Erweitere(double R, double G, double B, double* terme) = 0;
-    virtual int ErweitereInt(int R, int G, int B, double* terme);
+    [[nodiscard]] virtual int Erweitere(double R, double G, double B, double* terme) = 0;
+    [[nodiscard]] virtual int ErweitereInt(int R, int G, int B, double* terme);
     // Into out's data, which grows to the set's term count when shorter.
     virtual int ErweitereIntVektor(int R, int G, int B, DVektor& out);
     // Into this object's own Terme.
-    virtual int ErweitereTripel(const FarbTripel& rgb);
+    [[nodiscard]] virtual int ErweitereTripel(const FarbTripel& rgb);
 };
 
 #define PC2_TERMSATZ(nummer, anzahl)                                                                                \

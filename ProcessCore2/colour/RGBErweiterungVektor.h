@@ -35,10 +35,10 @@ public:
 
     // N[i][j] = sum over the entries of w_k[c] t_k[i] t_k[j]: -1 out not
     // square, -2 out not e x e, else 1.
-    int NormalMatrix(const XYZGewichtVektor& gewichte, int kanal, DMatrix& out) const;
+    [[nodiscard]] int NormalMatrix(const XYZGewichtVektor& gewichte, int kanal, DMatrix& out) const;
     // The same with one weight per entry: -3 as well when w is shorter
     // than the list.
-    int NormalMatrixGewichtet(const DVektor& w, DMatrix& out) const;
+    [[nodiscard]] int NormalMatrixGewichtet(const DVektor& w, DMatrix& out) const;
     // The white field (entry 113, entry 0 in short lists) in x, Y, y form:
     // Y from this list and koeff row 1, x and y from `chroma` and rows 0
     // and 2; out unchanged when koeff is not 3 x e of `chroma`. 1.

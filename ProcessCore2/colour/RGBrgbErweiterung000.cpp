@@ -8,7 +8,7 @@
 
 namespace {
 
-int Anzahl(int n)
+[[nodiscard]] int Anzahl(int n)
 {
     return std::clamp(n, 0, RGBErweiterung000::kMaxTerme);
 }
@@ -130,7 +130,7 @@ int RGBrgbErweiterung000::TransformiereXIy(double R, double G, double B, const D
 namespace {
 
 // r, g, b and then each further power of them, `potenzen` groups of three.
-int ChromaPotenzen(double R, double G, double B, int potenzen, double* terme)
+[[nodiscard]] int ChromaPotenzen(double R, double G, double B, int potenzen, double* terme)
 {
     const double summe = R + G + B;
     const double s = summe > 1.0 ? summe : 1.0;

@@ -20,22 +20,22 @@ public:
     RGBrgbErweiterung000& operator=(const RGBrgbErweiterung000&) = delete;
 
     // (R, G, B); 1.
-    virtual int Erweitere(double R, double G, double B, double* terme);
-    virtual int ErweitereInt(int R, int G, int B, double* terme);
+    [[nodiscard]] virtual int Erweitere(double R, double G, double B, double* terme);
+    [[nodiscard]] virtual int ErweitereInt(int R, int G, int B, double* terme);
     // Writes only when out holds the terms.
     virtual int ErweitereIntVektor(int R, int G, int B, DVektor& out);
-    virtual int ErweitereTripel(const FarbTripel& rgb);
-    virtual int ErweitereChroma(double R, double G, double B, double* terme) = 0;
-    virtual int ErweitereChromaInt(int R, int G, int B, double* terme);
+    [[nodiscard]] virtual int ErweitereTripel(const FarbTripel& rgb);
+    [[nodiscard]] virtual int ErweitereChroma(double R, double G, double B, double* terme) = 0;
+    [[nodiscard]] virtual int ErweitereChromaInt(int R, int G, int B, double* terme);
     virtual int ErweitereChromaIntVektor(int R, int G, int B, DVektor& out);
-    virtual int ErweitereChromaTripel(const FarbTripel& rgb);
+    [[nodiscard]] virtual int ErweitereChromaTripel(const FarbTripel& rgb);
     // XYZ predicted for a camera triple; the outputs stay unchanged when
     // koeff does not have 3 rows and a column for every term. 1.
     virtual int TransformiereXYy(double R, double G, double B, const DMatrix& koeff, double& X, double& Y, double& Z);
     virtual int TransformiereXIy(double R, double G, double B, const DMatrix& koeff, double& X, double& Y, double& Z);
 
     // Whether koeff has 3 rows and a column for every term of both lists.
-    bool KoeffPasst(const DMatrix& koeff) const;
+    [[nodiscard]] bool KoeffPasst(const DMatrix& koeff) const;
 
     // The RGB terms of the last expansion (N1).
     int AnzahlTerme = 3;
@@ -48,7 +48,7 @@ public:
 private:
     // x and y (clipped to the chromaticity triangle) and the third channel;
     // false when koeff does not fit.
-    bool Vorhersage(double R, double G, double B, const DMatrix& koeff, double& x, double& y, double& c);
+    [[nodiscard]] bool Vorhersage(double R, double G, double B, const DMatrix& koeff, double& x, double& y, double& c);
 };
 
 // The chromaticity expansions: r, g, b of the triple and their squares and
@@ -57,13 +57,13 @@ private:
 class RGBrgbErweiterung001 : public RGBrgbErweiterung000 {
 public:
     RGBrgbErweiterung001() { AnzahlChromaTerme = 3; }
-    int ErweitereChroma(double R, double G, double B, double* terme) override;
+    [[nodiscard]] int ErweitereChroma(double R, double G, double B, double* terme) override;
 };
 
 class RGBrgbErweiterung002 : public RGBrgbErweiterung000 {
 public:
     RGBrgbErweiterung002() { AnzahlChromaTerme = 6; }
-    int ErweitereChroma(double R, double G, double B, double* terme) override;
+    [[nodiscard]] int ErweitereChroma(double R, double G, double B, double* terme) override;
 };
 
 class RGBrgbErweiterung003 : public RGBrgbErweiterung000 {

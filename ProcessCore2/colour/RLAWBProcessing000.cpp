@@ -34,7 +34,7 @@ void Marke(CI2Matrix& karte, double x, double z, int wert)
 }
 
 // int(v) for the scores; a score that is no number counts as 0.
-int Ganz(double v)
+[[nodiscard]] int Ganz(double v)
 {
     return std::isfinite(v) ? int(std::clamp(v, -1.0e9, 1.0e9)) : 0;
 }

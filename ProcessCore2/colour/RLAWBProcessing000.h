@@ -28,17 +28,17 @@ public:
     RLAWBProcessing000& operator=(const RLAWBProcessing000&) = delete;
 
     virtual int SetzeWeisspunkte(const double a[3], const double b[3]);
-    virtual int SetzeWeisspunkteMitWeiss(const double a[3], const double w[3], const double b[3]);
-    virtual int AuswertenVariante(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z);
+    [[nodiscard]] virtual int SetzeWeisspunkteMitWeiss(const double a[3], const double w[3], const double b[3]);
+    [[nodiscard]] virtual int AuswertenVariante(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z);
     virtual int Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z);
     virtual int Ergebnis(double resultat[3], int* guete, int* helligkeitsguete);
-    virtual int ErstelleKarteVariante(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte);
-    virtual int ErstelleKarte(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte);
+    [[nodiscard]] virtual int ErstelleKarteVariante(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte);
+    [[nodiscard]] virtual int ErstelleKarte(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte);
     virtual int SucheFleck(CI2Matrix& karte, double* x, double* z);
     virtual int MarkiereKarte(double x, double z, CI2Matrix& karte, int wert);
     virtual int KartenPunkt(const double rgb[3], double punkt[3]);
-    virtual int FarbeAusKartenPunkt(const double punkt[3], double rgb[3]);
-    virtual int Abstand(const double p[3], const double q[3], double* d);
+    [[nodiscard]] virtual int FarbeAusKartenPunkt(const double punkt[3], double rgb[3]);
+    [[nodiscard]] virtual int Abstand(const double p[3], const double q[3], double* d);
     virtual int BewerteFleck();
 
     double WeissA[3] = {1, 1, 1};

@@ -10,23 +10,23 @@ class RalixAWBInterface {
 public:
     virtual ~RalixAWBInterface() = default;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
-    virtual int SetzeMatrix(const double m[9]) = 0;
-    virtual int HoleMatrix(double m[9]) = 0;
-    virtual int SetzeSaettigung(int prozent) = 0;
-    virtual int HoleSaettigung(int* prozent) = 0;
-    virtual int SetzeWeissB(const double w[3]) = 0;
-    virtual int HoleWeissB(double w[3]) = 0;
-    virtual int SetzeWeissA(const double w[3]) = 0;
-    virtual int HoleWeissA(double w[3]) = 0;
-    virtual int SetzeParameter(const int i[3], const double d[4]) = 0;
-    virtual int HoleParameter(int i[3], double d[4]) = 0;
-    virtual int Weissabgleich(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x,
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int SetzeMatrix(const double m[9]) = 0;
+    [[nodiscard]] virtual int HoleMatrix(double m[9]) = 0;
+    [[nodiscard]] virtual int SetzeSaettigung(int prozent) = 0;
+    [[nodiscard]] virtual int HoleSaettigung(int* prozent) = 0;
+    [[nodiscard]] virtual int SetzeWeissB(const double w[3]) = 0;
+    [[nodiscard]] virtual int HoleWeissB(double w[3]) = 0;
+    [[nodiscard]] virtual int SetzeWeissA(const double w[3]) = 0;
+    [[nodiscard]] virtual int HoleWeissA(double w[3]) = 0;
+    [[nodiscard]] virtual int SetzeParameter(const int i[3], const double d[4]) = 0;
+    [[nodiscard]] virtual int HoleParameter(int i[3], double d[4]) = 0;
+    [[nodiscard]] virtual int Weissabgleich(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x,
                               double* z, double resultat[3], int* guete, int* helligkeitsguete) = 0;
-    virtual int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3],
+    [[nodiscard]] virtual int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3],
                                     int* guete, int* helligkeitsguete) = 0;
-    virtual int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z,
+    [[nodiscard]] virtual int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z,
                               int wert) = 0;
 };
 
@@ -44,15 +44,15 @@ public:
     RalixAWBInterface1& operator=(const RalixAWBInterface1&) = delete;
 
     int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
+    [[nodiscard]] int Reserviert() override { return 0; }
     int SetzeMatrix(const double m[9]) override;
     int HoleMatrix(double m[9]) override;
     int SetzeSaettigung(int prozent) override;
-    int HoleSaettigung(int* prozent) override;
+    [[nodiscard]] int HoleSaettigung(int* prozent) override;
     int SetzeWeissB(const double w[3]) override;
-    int HoleWeissB(double w[3]) override;
+    [[nodiscard]] int HoleWeissB(double w[3]) override;
     int SetzeWeissA(const double w[3]) override;
-    int HoleWeissA(double w[3]) override;
+    [[nodiscard]] int HoleWeissA(double w[3]) override;
     int SetzeParameter(const int i[3], const double d[4]) override;
     int HoleParameter(int i[3], double d[4]) override;
     // 0; 2 when memory runs out: the scores 0, the map cleared, the other
@@ -64,14 +64,14 @@ public:
     int WeissabgleichIntern(int variante, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, double resultat[3], int* guete,
                             int* helligkeitsguete) override;
     // 0; 2 when memory runs out.
-    int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z, int wert) override;
+    [[nodiscard]] int MarkiereFarbe(int variante, CI2Matrix& karte, const double rgb[3], double* x, double* z, int wert) override;
 
     // The saturation level handed to the engine: MaxWert x SaettigungProzent / 100.
     int Pegel() const;
     const CI2Matrix& Karte() const { return karte; }
 
 private:
-    int Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, bool intern, double* x, double* z,
+    [[nodiscard]] int Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& k, bool intern, double* x, double* z,
                   double resultat[3], int* guete, int* helligkeitsguete);
 
     DMatrix matrix{3, 3};

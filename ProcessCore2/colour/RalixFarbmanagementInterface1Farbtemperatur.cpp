@@ -27,7 +27,7 @@ FarbTripel Geteilt(const FarbTripel& t, double d)
     return FarbTripel(t.v[0] / d, t.v[1] / d, t.v[2] / d);
 }
 
-bool Positiv(const FarbTripel& t)
+[[nodiscard]] bool Positiv(const FarbTripel& t)
 {
     return t.v[0] > 0.0 && t.v[1] > 0.0 && t.v[2] > 0.0;
 }
@@ -75,7 +75,7 @@ void VerschiebungLab(const FarbTripel& locus, double a, double b, FarbTripel& ou
 
 // A temperature an illuminant can have: a Planck radiator below 0 K gives
 // negative power, at 0 K none, and no number tabulates as no numbers.
-bool Temperatur(double T)
+[[nodiscard]] bool Temperatur(double T)
 {
     return std::isfinite(T) && T > 0.0;
 }

@@ -31,7 +31,7 @@ Fit FitDerNummer(int nummer)
 
 // Numbers 36 to 53 and 72 to 76 name no model of their own; they fit the
 // plain three-term model.
-int ModellNummer(int nummer)
+[[nodiscard]] int ModellNummer(int nummer)
 {
     if ((nummer >= 36 && nummer <= 53) || (nummer >= 72 && nummer <= 76))
         return 0;
@@ -49,7 +49,7 @@ int Passe(KalibriereKoeffModell000& m, Fit fit, const FarbTripelVektor& rgb, con
     }
 }
 
-bool Positiv(const FarbTripel& t)
+[[nodiscard]] bool Positiv(const FarbTripel& t)
 {
     return t.v[0] > 0.0 && t.v[1] > 0.0 && t.v[2] > 0.0;
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kGroessteNummer = 78;
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.data.size() == 9;
 }

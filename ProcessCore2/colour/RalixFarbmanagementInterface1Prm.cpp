@@ -24,7 +24,7 @@ const char* const kUnbekannt = "IDFM_UNBEKANNT_PRM";
 // block 11 sets it.
 constexpr int kReihenfolge[RalixFarbmanagementInterface1::kBloecke] = {0, 6, 1, 2, 3, 11, 4, 5, 7, 8, 9, 10};
 
-bool Gueltig(int id)
+[[nodiscard]] bool Gueltig(int id)
 {
     return id >= 0 && id < RalixFarbmanagementInterface1::kBloecke;
 }
@@ -54,7 +54,7 @@ uint16_t Probe(double d)
 
 // Ints and doubles that a variable block's leading ints call for; false when
 // those ints describe nothing the facade can hold. ints must hold kopf(id).
-bool Bedarf(int id, const int* ints, long long& nI, long long& nD)
+[[nodiscard]] bool Bedarf(int id, const int* ints, long long& nI, long long& nD)
 {
     switch (id) {
     case 1:
@@ -85,7 +85,7 @@ bool Bedarf(int id, const int* ints, long long& nI, long long& nD)
 }
 
 // Leading ints that carry a variable block's counts; 0 for fixed blocks.
-int Kopf(int id)
+[[nodiscard]] int Kopf(int id)
 {
     switch (id) {
     case 1:

@@ -47,12 +47,12 @@ void Kopiere(const DVektor& von, int n, DVektor& nach)
     std::copy(werte.begin(), werte.end(), nach.data.begin());
 }
 
-bool Spektrum(int n, int vorhanden)
+[[nodiscard]] bool Spektrum(int n, int vorhanden)
 {
     return n > 0 && vorhanden >= n;
 }
 
-int KopiereMatrix(const CI2Matrix& von, CI2Matrix& nach)
+[[nodiscard]] int KopiereMatrix(const CI2Matrix& von, CI2Matrix& nach)
 {
     if (&von == &nach)
         return 0;
@@ -296,7 +296,7 @@ int RalixFarbmanagementInterface1::SetzeWellenlaengenExponent(int exponent)
 // One entry per illuminant sample; what the sample is multiplied by comes
 // from `gewicht` (lambda, three factors).
 template <class Gewicht>
-static int Produkte(RalixFarbmanagementInterface1& f, FarbTripelVektor& out, Gewicht gewicht)
+[[nodiscard]] static int Produkte(RalixFarbmanagementInterface1& f, FarbTripelVektor& out, Gewicht gewicht)
 {
     const int n = std::min(RalixFarbmanagementInterface1::GitterAnzahl(f.LichtStart, f.LichtEnde, f.LichtSchritt),
                            f.Licht.length);

@@ -75,7 +75,7 @@ private:
     OwnedI2Matrix eigen[3];
 };
 
-int Spalten(int n, int zeilen)
+[[nodiscard]] int Spalten(int n, int zeilen)
 {
     return zeilen < 1 ? 0 : n / zeilen;
 }
@@ -91,7 +91,7 @@ double Quotient(double a, double b)
 }
 
 // Patch rows and columns of the chart types.
-bool TafelRaster(int typ, int& zeilen, int& spalten)
+[[nodiscard]] bool TafelRaster(int typ, int& zeilen, int& spalten)
 {
     switch (typ) {
     case 1: zeilen = 12, spalten = 20; return true;

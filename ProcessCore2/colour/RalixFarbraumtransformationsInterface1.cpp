@@ -28,19 +28,19 @@ const char* StandardNameVon(int id)
     return nullptr;
 }
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.Elemente() == 9;
 }
 
-bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
+[[nodiscard]] bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
     return r != nullptr && g != nullptr && b != nullptr && r->data != nullptr && g->data != nullptr &&
            b->data != nullptr && r->rows > 0 && r->columns > 0 && g->rows == r->rows && g->columns == r->columns &&
            b->rows == r->rows && b->columns == r->columns;
 }
 
-bool Bytes(const C3I1Matrix* bild)
+[[nodiscard]] bool Bytes(const C3I1Matrix* bild)
 {
     return bild != nullptr && bild->data != nullptr && bild->rows > 0 && bild->columns > 0;
 }

@@ -18,31 +18,31 @@ class RalixFarbraumtransformationsInterface {
 public:
     virtual ~RalixFarbraumtransformationsInterface() = default;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
-    virtual int SetzePrmWerte(int id, const int* ints, const double* doubles) = 0;
-    virtual int HolePrmWerte(int id, int* ints, double* doubles) = 0;
-    virtual int PrmGroesse(int id, int* nInts, int* nDoubles) = 0;
-    virtual int PrmName(int id, char* out) = 0;
-    virtual int PrmStandardName(int id, char* out) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
-    virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
-    virtual int SetzeRGBYUVMatrix(const DMatrix& m) = 0;
-    virtual int SetzeYUVRGBMatrix(const DMatrix& m) = 0;
-    virtual int HoleRGBYUVMatrix(DMatrix* m) = 0;
-    virtual int HoleYUVRGBMatrix(DMatrix* m) = 0;
-    virtual int RGBNachYUV8(C3I1Matrix* bild, int methode) = 0;
-    virtual int RGBNachYUV(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int YUVNachRGB8(C3I1Matrix* bild, int methode) = 0;
-    virtual int YUVNachRGB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int RGBNachYUV422(C3I1Matrix* bild, int methode) = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* ints, const double* doubles) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* nInts, int* nDoubles) = 0;
+    [[nodiscard]] virtual int PrmName(int id, char* out) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* out) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
+    [[nodiscard]] virtual int SetzeRGBYUVMatrix(const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzeYUVRGBMatrix(const DMatrix& m) = 0;
+    [[nodiscard]] virtual int HoleRGBYUVMatrix(DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleYUVRGBMatrix(DMatrix* m) = 0;
+    [[nodiscard]] virtual int RGBNachYUV8(C3I1Matrix* bild, int methode) = 0;
+    [[nodiscard]] virtual int RGBNachYUV(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int YUVNachRGB8(C3I1Matrix* bild, int methode) = 0;
+    [[nodiscard]] virtual int YUVNachRGB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int RGBNachYUV422(C3I1Matrix* bild, int methode) = 0;
     virtual CTimeTable* GetTimeTable() = 0;
 };
 
@@ -59,27 +59,27 @@ public:
     RalixFarbraumtransformationsInterface1& operator=(const RalixFarbraumtransformationsInterface1&) = delete;
 
     int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
+    [[nodiscard]] int Reserviert() override { return 0; }
     // Blocks of other shapes than 3 x 3 (or whose values are missing) are
     // not applied: the kernels read nine coefficients.
     int SetzePrmWerte(int id, const int* ints, const double* doubles) override;
-    int HolePrmWerte(int id, int* ints, double* doubles) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* ints, double* doubles) override;
     int PrmGroesse(int id, int* nInts, int* nDoubles) override;
-    int PrmName(int id, char* out) override;
-    int PrmStandardName(int id, char* out) override;
+    [[nodiscard]] int PrmName(int id, char* out) override;
+    [[nodiscard]] int PrmStandardName(int id, char* out) override;
     int SetzePrmName(int id, const char* name) override;
     int PrmNameZuId(int* id, const char* name) override;
-    int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) override;
     int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) override;
     // A stored block that is no 3 x 3 matrix is left alone, name included.
-    int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
     int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) override;
     int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
     int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) override;
-    int PrmIdListe(int capacity, int* count, int* ids) override;
+    [[nodiscard]] int PrmIdListe(int capacity, int* count, int* ids) override;
     // 1 (old matrix kept) unless the matrix is 3 x 3.
-    int SetzeRGBYUVMatrix(const DMatrix& m) override;
-    int SetzeYUVRGBMatrix(const DMatrix& m) override;
+    [[nodiscard]] int SetzeRGBYUVMatrix(const DMatrix& m) override;
+    [[nodiscard]] int SetzeYUVRGBMatrix(const DMatrix& m) override;
     int HoleRGBYUVMatrix(DMatrix* m) override;
     int HoleYUVRGBMatrix(DMatrix* m) override;
     int RGBNachYUV8(C3I1Matrix* bild, int methode) override;

@@ -44,17 +44,17 @@ void KopiereMatrix(const DMatrix& quelle, DMatrix* ziel)
         ziel->Assign(quelle);
 }
 
-int TermAnzahl(int type)
+[[nodiscard]] int TermAnzahl(int type)
 {
     return ErzeugeRGBErweiterung(type)->AnzahlTerme;
 }
 
-bool PasstZuTyp(int type, const DMatrix& m)
+[[nodiscard]] bool PasstZuTyp(int type, const DMatrix& m)
 {
     return m.rows == 3 && m.columns == TermAnzahl(type) && m.Elemente() == std::size_t(3) * std::size_t(m.columns);
 }
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.Elemente() == 9;
 }

@@ -23,120 +23,120 @@ class RalixFarbtransformationsInterface {
 public:
     virtual ~RalixFarbtransformationsInterface() = default;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
-    virtual int SetzePrmWerte(int id, const int* ints, const double* doubles) = 0;
-    virtual int UebernehmePrmBloecke(RalixFarbtransformationsInterface* quelle) = 0;
-    virtual int HolePrmWerte(int id, int* ints, double* doubles) = 0;
-    virtual int PrmGroesse(int id, int* nInts, int* nDoubles) = 0;
-    virtual int PrmStandardName(int id, char* out) = 0;
-    virtual int PrmName(int id, char* out) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
-    virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
-    virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* ints, const double* doubles) = 0;
+    [[nodiscard]] virtual int UebernehmePrmBloecke(RalixFarbtransformationsInterface* quelle) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* nInts, int* nDoubles) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* out) = 0;
+    [[nodiscard]] virtual int PrmName(int id, char* out) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int capacity, int* count, int* ids) = 0;
 
-    virtual int SetzePCSMatrixWirksam(int type, const DMatrix& m) = 0;
-    virtual int SetzeRGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int SetzeBGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int SetzeRBMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int HolePCSMatrixWirksam(DMatrix* m) = 0;
-    virtual int HoleRGMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
-    virtual int HoleBGMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
-    virtual int HoleRBMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
-    virtual int SetzeMonitorMatrix(int type, const DMatrix& m) = 0;
-    virtual int SetzePCSMatrix(int type, const DMatrix& m) = 0;
-    virtual int SetzeRGMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int SetzeBGMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int SetzeRBMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
-    virtual int HoleMonitorMatrix(int* type, DMatrix* m) = 0;
-    virtual int HoleMonitorMatrixAdaptiert(int* type, DMatrix* m) = 0;
-    virtual int HoleMonitorMatrixWirksam(int* type, DMatrix* m) = 0;
-    virtual int HolePCSMatrix(int* type, DMatrix* m) = 0;
-    virtual int HoleRGMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
-    virtual int HoleBGMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
-    virtual int HoleRBMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
-    virtual int SetzeXYZMatrix(int type, const DMatrix& m) = 0;
-    virtual int SetzeXYZIMatrix(int type, const DMatrix& m) = 0;
-    virtual int HoleXYZMatrix(int* type, DMatrix* m) = 0;
-    virtual int HoleXYZIMatrix(int* type, DMatrix* m) = 0;
-    virtual int SetzeLichtTemperatur(double temperatur, double tint) = 0;
-    virtual int SetzeLichtXYZ(const CIE_XYZ& licht) = 0;
-    virtual int HoleLichtTemperatur(double* temperatur, double* tint) = 0;
-    virtual int HoleLichtXYZ(CIE_XYZ* licht) = 0;
+    [[nodiscard]] virtual int SetzePCSMatrixWirksam(int type, const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzeRGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int SetzeBGMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int SetzeRBMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int HolePCSMatrixWirksam(DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleRGMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int HoleBGMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int HoleRBMatrizenWirksam(DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int SetzeMonitorMatrix(int type, const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzePCSMatrix(int type, const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzeRGMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int SetzeBGMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int SetzeRBMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) = 0;
+    [[nodiscard]] virtual int HoleMonitorMatrix(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleMonitorMatrixAdaptiert(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleMonitorMatrixWirksam(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int HolePCSMatrix(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleRGMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int HoleBGMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int HoleRBMatrizen(int* type, DMatrix* m1, DMatrix* m2) = 0;
+    [[nodiscard]] virtual int SetzeXYZMatrix(int type, const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzeXYZIMatrix(int type, const DMatrix& m) = 0;
+    [[nodiscard]] virtual int HoleXYZMatrix(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int HoleXYZIMatrix(int* type, DMatrix* m) = 0;
+    [[nodiscard]] virtual int SetzeLichtTemperatur(double temperatur, double tint) = 0;
+    [[nodiscard]] virtual int SetzeLichtXYZ(const CIE_XYZ& licht) = 0;
+    [[nodiscard]] virtual int HoleLichtTemperatur(double* temperatur, double* tint) = 0;
+    [[nodiscard]] virtual int HoleLichtXYZ(CIE_XYZ* licht) = 0;
 
     // Image operations: the three planes are R, G, B of one size (else 8).
-    virtual int TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
+    [[nodiscard]] virtual int TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                               const double* gains, int methode) = 0;
-    virtual int Transformiere(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixel(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int Transformiere(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixel(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                    int methode) = 0;
-    virtual int TransformiereRG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelRG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int TransformiereRG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelRG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                      int methode) = 0;
-    virtual int TransformiereBG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelBG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int TransformiereBG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelBG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                      int methode) = 0;
-    virtual int TransformiereRB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelRB(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int TransformiereRB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelRB(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                      int methode) = 0;
-    virtual int TransformiereXYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelXYZ(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int TransformiereXYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelXYZ(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                       int methode) = 0;
-    virtual int TransformiereXYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] virtual int TransformiereXYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                        int methode) = 0;
-    virtual int TransformiereTYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y,
+    [[nodiscard]] virtual int TransformiereTYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y,
                                          double* tint, int methode) = 0;
-    virtual int TransformiereMonitor(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformierePixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
-    virtual int TransformiereMonitorInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
+    [[nodiscard]] virtual int TransformiereMonitor(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformierePixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3) = 0;
+    [[nodiscard]] virtual int TransformiereMonitorInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                            int methode) = 0;
-    virtual int TransformierePixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2,
+    [[nodiscard]] virtual int TransformierePixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2,
                                                 double* o3) = 0;
-    virtual int TransformiereInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
-    virtual int TransformiereMitOffsetLut(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
+    [[nodiscard]] virtual int TransformiereInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) = 0;
+    [[nodiscard]] virtual int TransformiereMitOffsetLut(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
                                           const double* gains, int offset, const uint16_t* tabelle,
                                           int methode) = 0;
-    virtual int TransformiereMitOffset(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
+    [[nodiscard]] virtual int TransformiereMitOffset(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
                                        int offset, int methode) = 0;
-    virtual int TransformiereBayerGamutLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] virtual int TransformiereBayerGamutLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                            int gamutNiveau, const uint16_t* tabelle, int methode) = 0;
-    virtual int TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala, const double* gains,
+    [[nodiscard]] virtual int TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala, const double* gains,
                                                 int offset, const uint16_t* tabelle, int methode) = 0;
-    virtual int TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] virtual int TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                       int methode) = 0;
-    virtual int TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase,
+    [[nodiscard]] virtual int TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase,
                                                  int ausgabeMaximum, const uint16_t* tabelle, const double* gains,
                                                  int offset, int methode) = 0;
-    virtual int TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase,
+    [[nodiscard]] virtual int TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase,
                                               int ausgabeMaximum, const double* gains, int offset,
                                               int methode) = 0;
     // The table is 16-bit (scale + 1 entries); its low byte is what lands in
     // the 8-bit image.
-    virtual int TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile,
+    [[nodiscard]] virtual int TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile,
                                                      int spalte, int skala, const double* gains, int offset,
                                                      const uint16_t* tabelle, int methode) = 0;
-    virtual int TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte,
+    [[nodiscard]] virtual int TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte,
                                      int skala, const double* gains, int offset, const uint16_t* tabelle,
                                      int methode) = 0;
-    virtual int TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] virtual int TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                         int methode) = 0;
-    virtual int TransformiereBGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] virtual int TransformiereBGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                         int methode) = 0;
-    virtual int TransformiereRBBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] virtual int TransformiereRBBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                         int methode) = 0;
-    virtual int FarbtemperaturAusRGB(double c1, double c2, double c3, double* temperatur, double* tint,
+    [[nodiscard]] virtual int FarbtemperaturAusRGB(double c1, double c2, double c3, double* temperatur, double* tint,
                                      int methode) = 0;
-    virtual int RGBAusFarbtemperatur(double* r, double* g, double* b, double temperatur, double tint,
+    [[nodiscard]] virtual int RGBAusFarbtemperatur(double* r, double* g, double* b, double temperatur, double tint,
                                      int methode) = 0;
-    virtual int GamutKorrektur(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const uint16_t* tabelle,
+    [[nodiscard]] virtual int GamutKorrektur(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const uint16_t* tabelle,
                                int methode) = 0;
     virtual CTimeTable* GetTimeTable() = 0;
 };
@@ -171,15 +171,15 @@ public:
         MitOffset,
         MitOffsetLut,
     };
-    bool Wirkt(Form form, int skala, const double* gains, int offset, int methode) const;
+    [[nodiscard]] bool Wirkt(Form form, int skala, const double* gains, int offset, int methode) const;
 
     int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
+    [[nodiscard]] int Reserviert() override { return 0; }
     int SetzePrmWerte(int id, const int* ints, const double* doubles) override;
     int UebernehmePrmBloecke(RalixFarbtransformationsInterface* quelle) override;
     int HolePrmWerte(int id, int* ints, double* doubles) override;
     int PrmGroesse(int id, int* nInts, int* nDoubles) override;
-    int PrmStandardName(int id, char* out) override;
+    [[nodiscard]] int PrmStandardName(int id, char* out) override;
     int PrmName(int id, char* out) override;
     int SetzePrmName(int id, const char* name) override;
     int PrmNameZuId(int* id, const char* name) override;
@@ -187,9 +187,9 @@ public:
     int SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index) override;
     int LesePrmBlock(int id, int index, ProzessPrmListe* liste) override;
     int LeseAllePrmBloecke(ProzessPrmListe* liste, int index) override;
-    int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
+    [[nodiscard]] int LoeschePrmBlock(int id, int index, ProzessPrmListe* liste) override;
     int PrmBloeckeInListe(int id, int capacity, int* count, int* indices, ProzessPrmListe* liste) override;
-    int PrmIdListe(int capacity, int* count, int* ids) override;
+    [[nodiscard]] int PrmIdListe(int capacity, int* count, int* ids) override;
 
     // The matrix setters return 1 and change nothing for a monitor matrix
     // that is not 3 x 3 or a group matrix that is not 3 rows by its term
@@ -211,8 +211,8 @@ public:
     int SetzeRBMatrizenWirksam(int type, const DMatrix& m1, const DMatrix& m2, int flag) override;
     int HolePCSMatrixWirksam(DMatrix* m) override;
     int HoleRGMatrizenWirksam(DMatrix* m1, DMatrix* m2) override;
-    int HoleBGMatrizenWirksam(DMatrix* m1, DMatrix* m2) override;
-    int HoleRBMatrizenWirksam(DMatrix* m1, DMatrix* m2) override;
+    [[nodiscard]] int HoleBGMatrizenWirksam(DMatrix* m1, DMatrix* m2) override;
+    [[nodiscard]] int HoleRBMatrizenWirksam(DMatrix* m1, DMatrix* m2) override;
     int SetzeMonitorMatrix(int type, const DMatrix& m) override;
     int SetzePCSMatrix(int type, const DMatrix& m) override;
     int SetzeRGMatrizen(int type, const DMatrix& m1, const DMatrix& m2, int flag) override;
@@ -222,123 +222,123 @@ public:
     int HoleMonitorMatrixAdaptiert(int* type, DMatrix* m) override;
     int HoleMonitorMatrixWirksam(int* type, DMatrix* m) override;
     int HolePCSMatrix(int* type, DMatrix* m) override;
-    int HoleRGMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
-    int HoleBGMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
-    int HoleRBMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
+    [[nodiscard]] int HoleRGMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
+    [[nodiscard]] int HoleBGMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
+    [[nodiscard]] int HoleRBMatrizen(int* type, DMatrix* m1, DMatrix* m2) override;
     int SetzeXYZMatrix(int type, const DMatrix& m) override;
     int SetzeXYZIMatrix(int type, const DMatrix& m) override;
-    int HoleXYZMatrix(int* type, DMatrix* m) override;
-    int HoleXYZIMatrix(int* type, DMatrix* m) override;
+    [[nodiscard]] int HoleXYZMatrix(int* type, DMatrix* m) override;
+    [[nodiscard]] int HoleXYZIMatrix(int* type, DMatrix* m) override;
     int SetzeLichtTemperatur(double temperatur, double tint) override;
     int SetzeLichtXYZ(const CIE_XYZ& licht) override;
     int HoleLichtTemperatur(double* temperatur, double* tint) override;
-    int HoleLichtXYZ(CIE_XYZ* licht) override;
+    [[nodiscard]] int HoleLichtXYZ(CIE_XYZ* licht) override;
 
     int TransformiereMitWeissabgleich(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
                                       int methode) override;
     int Transformiere(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
     int TransformierePixel(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                            int methode) override;
-    int TransformiereRG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelRG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] int TransformiereRG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelRG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                              int methode) override;
-    int TransformiereBG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelBG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] int TransformiereBG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelBG(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                              int methode) override;
-    int TransformiereRB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelRB(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] int TransformiereRB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelRB(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                              int methode) override;
-    int TransformiereXYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelXYZ(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] int TransformiereXYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelXYZ(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                               int methode) override;
-    int TransformiereXYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3,
+    [[nodiscard]] int TransformiereXYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3,
                                int methode) override;
     int TransformiereTYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y, double* tint,
+    [[nodiscard]] int TransformierePixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y, double* tint,
                                  int methode) override;
-    int TransformiereMonitor(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
-    int TransformiereMonitorInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformierePixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2,
+    [[nodiscard]] int TransformiereMonitor(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3) override;
+    [[nodiscard]] int TransformiereMonitorInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformierePixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2,
                                         double* o3) override;
-    int TransformiereInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
-    int TransformiereMitOffsetLut(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
+    [[nodiscard]] int TransformiereInvers(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, int methode) override;
+    [[nodiscard]] int TransformiereMitOffsetLut(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
                                   int offset, const uint16_t* tabelle, int methode) override;
-    int TransformiereMitOffset(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
+    [[nodiscard]] int TransformiereMitOffset(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const double* gains,
                                int offset, int methode) override;
-    int TransformiereBayerGamutLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereBayerGamutLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                    int gamutNiveau, const uint16_t* tabelle, int methode) override;
-    int TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereBayerLutMitGrenzen(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                         const uint16_t* tabelle, int methode) override;
-    int TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                               int methode) override;
-    int TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase, int ausgabeMaximum,
+    [[nodiscard]] int TransformiereBayer8LutMitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase, int ausgabeMaximum,
                                          const uint16_t* tabelle, const double* gains, int offset,
                                          int methode) override;
-    int TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase, int ausgabeMaximum,
+    [[nodiscard]] int TransformiereBayer8MitGrenzen(const CI1Matrix* quelle, CI2Matrix* ziel, int phase, int ausgabeMaximum,
                                       const double* gains, int offset, int methode) override;
-    int TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte,
+    [[nodiscard]] int TransformiereTabelleMitWeissabgleich(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte,
                                              int skala, const double* gains, int offset, const uint16_t* tabelle,
                                              int methode) override;
-    int TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte, int skala,
+    [[nodiscard]] int TransformiereTabelle(const C3I2Matrizen* quelle, C3I1Matrix* ziel, int zeile, int spalte, int skala,
                              const double* gains, int offset, const uint16_t* tabelle, int methode) override;
-    int TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereRGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                 int methode) override;
-    int TransformiereBGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereBGBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                 int methode) override;
-    int TransformiereRBBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
+    [[nodiscard]] int TransformiereRBBayerLut(CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset,
                                 int methode) override;
     int FarbtemperaturAusRGB(double c1, double c2, double c3, double* temperatur, double* tint,
                              int methode) override;
     int RGBAusFarbtemperatur(double* r, double* g, double* b, double temperatur, double tint,
                              int methode) override;
-    int GamutKorrektur(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const uint16_t* tabelle,
+    [[nodiscard]] int GamutKorrektur(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum, const uint16_t* tabelle,
                        int methode) override;
     CTimeTable* GetTimeTable() override { return timeTable.get(); }
 
     // Derivation of the matrices in force.
-    virtual int BerechneLuminanzGewichte();
+    [[nodiscard]] virtual int BerechneLuminanzGewichte();
     virtual int ErzeugeTermSatz(int type, std::unique_ptr<RGBErweiterung001>& satz);
     virtual int SetzePCSTyp(int type);
-    virtual int SetzeRGTyp(int type);
-    virtual int SetzeBGTyp(int type);
-    virtual int SetzeRBTyp(int type);
+    [[nodiscard]] virtual int SetzeRGTyp(int type);
+    [[nodiscard]] virtual int SetzeBGTyp(int type);
+    [[nodiscard]] virtual int SetzeRBTyp(int type);
     virtual int InstalliereMatrixPCS(const DMatrix& m);
-    virtual int InstalliereMatrizenRG(const DMatrix& m1, const DMatrix& m2);
-    virtual int InstalliereMatrizenBG(const DMatrix& m1, const DMatrix& m2);
-    virtual int InstalliereMatrizenRB(const DMatrix& m1, const DMatrix& m2);
+    [[nodiscard]] virtual int InstalliereMatrizenRG(const DMatrix& m1, const DMatrix& m2);
+    [[nodiscard]] virtual int InstalliereMatrizenBG(const DMatrix& m1, const DMatrix& m2);
+    [[nodiscard]] virtual int InstalliereMatrizenRB(const DMatrix& m1, const DMatrix& m2);
     virtual int GleicheMatrizenpaarAn(int spalte, DMatrix* m1, DMatrix* m2);
-    virtual int BerechneFarbbalance();
-    virtual int AktualisiereAlles();
-    virtual int BerechneMonitorMatrixWirksam();
-    virtual int AktualisierePCS();
-    virtual int AktualisiereRG();
-    virtual int AktualisiereBG();
-    virtual int AktualisiereRB();
+    [[nodiscard]] virtual int BerechneFarbbalance();
+    [[nodiscard]] virtual int AktualisiereAlles();
+    [[nodiscard]] virtual int BerechneMonitorMatrixWirksam();
+    [[nodiscard]] virtual int AktualisierePCS();
+    [[nodiscard]] virtual int AktualisiereRG();
+    [[nodiscard]] virtual int AktualisiereBG();
+    [[nodiscard]] virtual int AktualisiereRB();
     virtual int BerechneWeissSkalierung(int type, const DMatrix& m, DMatrix* out);
-    virtual int BerechneWirksameMatrix(int type, const DMatrix& m, DMatrix* out);
-    virtual int BerechneMonitorAdaption();
+    [[nodiscard]] virtual int BerechneWirksameMatrix(int type, const DMatrix& m, DMatrix* out);
+    [[nodiscard]] virtual int BerechneMonitorAdaption();
 
     // Per-pixel forms and their image forms (in place, R, G, B planes).
-    virtual int Transformation00(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int Transformation00(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
     virtual int PixelPCS(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00RG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int Transformation00RG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
     virtual int PixelRG(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00BG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int Transformation00BG(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
     virtual int PixelBG(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00RB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int Transformation00RB(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
     virtual int PixelRB(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00XYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int Transformation00XYZ(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
     virtual int PixelXYZ(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00XYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
-    virtual int PixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int Transformation00TYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
-    virtual int PixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y, double* tint);
-    virtual int PixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int PixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2, double* o3);
-    virtual int FarbtemperaturAusRGBBerechnen(double c1, double c2, double c3, double* temperatur, double* tint);
-    virtual int RGBAusFarbtemperaturBerechnen(double* r, double* g, double* b, double temperatur, double tint);
+    [[nodiscard]] virtual int Transformation00XYZI(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int PixelXYZI(double c1, double c2, double c3, double* o1, double* o2, double* o3);
+    [[nodiscard]] virtual int Transformation00TYTint(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum);
+    [[nodiscard]] virtual int PixelTYTint(double c1, double c2, double c3, double* temperatur, double* Y, double* tint);
+    [[nodiscard]] virtual int PixelMonitor(double c1, double c2, double c3, double* o1, double* o2, double* o3);
+    [[nodiscard]] virtual int PixelMonitorInvers(double c1, double c2, double c3, double* o1, double* o2, double* o3);
+    [[nodiscard]] virtual int FarbtemperaturAusRGBBerechnen(double c1, double c2, double c3, double* temperatur, double* tint);
+    [[nodiscard]] virtual int RGBAusFarbtemperaturBerechnen(double* r, double* g, double* b, double temperatur, double tint);
 
     // Term-set group: the set, and the matrix rows it is evaluated with.
     struct TermGruppe {
@@ -369,9 +369,9 @@ private:
     int AmDuplikat(const std::function<int(RalixFarbtransformationsInterface1&)>& schritte);
     void WerteUebernehmen(const RalixFarbtransformationsInterface1& q);
     void WerteTauschen(RalixFarbtransformationsInterface1& o) noexcept;
-    int SetzePaarWirksam(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
-    int SetzePaar(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
-    int AktualisierePaar(Paar& p, int spalte);
+    [[nodiscard]] int SetzePaarWirksam(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
+    [[nodiscard]] int SetzePaar(Paar& p, int spalte, int type, const DMatrix& m1, const DMatrix& m2, int flag);
+    [[nodiscard]] int AktualisierePaar(Paar& p, int spalte);
     char* NamePuffer(int id);
     int Methode(int methode, int index) const;
     void StartEintrag(int rows, int columns);
@@ -381,9 +381,9 @@ private:
     // Whether a black offset leaves the channels a range at this scale and
     // these gains: the forms with channel limits write nothing when it
     // reaches the largest limit.
-    static bool OffsetLaesstBereich(const double* gains, int skala, int offset);
+    [[nodiscard]] static bool OffsetLaesstBereich(const double* gains, int skala, int offset);
     int Kopf(int methode, int index, const CI2Matrix* erste);
-    int PaarBayer(Paar& p, CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset, int methode,
+    [[nodiscard]] int PaarBayer(Paar& p, CI2Matrix* mosaik, int phase, int skala, const double* gains, int offset, int methode,
                   int art);
 
     std::unique_ptr<CTimeTable> timeTable;

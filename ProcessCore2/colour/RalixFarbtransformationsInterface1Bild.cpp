@@ -26,7 +26,7 @@ void GleichGross(const A& a, const B& b)
 }
 
 // Whether all three planes are there; planes of unequal sizes are refused.
-bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
+[[nodiscard]] bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
     if (r == nullptr || g == nullptr || b == nullptr || r->data == nullptr || g->data == nullptr ||
         b->data == nullptr)
@@ -38,7 +38,7 @@ bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 
 // Whether the 8-bit mosaic and its output are there; an output of another
 // size is refused.
-bool MosaikUndZiel(const CI1Matrix* quelle, const CI2Matrix* ziel)
+[[nodiscard]] bool MosaikUndZiel(const CI1Matrix* quelle, const CI2Matrix* ziel)
 {
     if (quelle == nullptr || quelle->data == nullptr || ziel == nullptr || ziel->data == nullptr)
         return false;
@@ -46,7 +46,7 @@ bool MosaikUndZiel(const CI1Matrix* quelle, const CI2Matrix* ziel)
     return true;
 }
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.Elemente() == 9;
 }

@@ -9,7 +9,7 @@ namespace {
 constexpr double kInversToleranz = 1e-4;
 
 // inverse := the Newton-Schulz inverse of a 3 x 3 matrix; 0 on success.
-int Invertiere3x3(const DMatrix& m, DMatrix& inverse)
+[[nodiscard]] int Invertiere3x3(const DMatrix& m, DMatrix& inverse)
 {
     inverse.Resize(3, 3);
     return m.InverseIterativ(inverse, kInversToleranz, 3, 3);

@@ -56,7 +56,7 @@ uint16_t Abgeschnitten(double v, int maximum)
     return uint16_t(std::clamp(int(v), 0, maximum));
 }
 
-bool Ebenen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
+[[nodiscard]] bool Ebenen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 {
     return r != nullptr && g != nullptr && b != nullptr && r->data != nullptr && g->data != nullptr &&
            b->data != nullptr && r->rows > 0 && r->columns > 0;
@@ -65,7 +65,7 @@ bool Ebenen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b)
 // Runs fn(c1, c2, c3, out) over all pixels in row bands; each band gets its
 // own term-set object since expanding writes into it.
 template <class Fn>
-int UeberPixel(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int typ, Fn fn)
+[[nodiscard]] int UeberPixel(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int typ, Fn fn)
 {
     if (!Ebenen(r, g, b))
         return 0;
@@ -297,7 +297,7 @@ namespace {
 
 // A pair's matrix is chosen per pixel by comparing two inputs.
 template <class Waehle>
-int PaarForm(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
+[[nodiscard]] int PaarForm(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int maximum,
              const RalixFarbtransformationsInterface1::Paar& p, Waehle zweite)
 {
     return UeberPixel(r, g, b, p.typ, [&](RGBErweiterung001& satz, uint16_t& p0, uint16_t& p1, uint16_t& p2) {

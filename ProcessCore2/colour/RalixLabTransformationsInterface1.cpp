@@ -19,7 +19,7 @@ constexpr double kMaxLHundert = 1.0e6;
 
 // (int)v for values inside the int range; saturated outside, so that an
 // absurd scale cannot turn into undefined behaviour.
-int Ganz(double v)
+[[nodiscard]] int Ganz(double v)
 {
     if (!(v == v))
         return 0;

@@ -18,25 +18,25 @@ class RalixLabTransformationsInterface {
 public:
     virtual ~RalixLabTransformationsInterface() = default;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
-    virtual int SetzeMatrix(const DMatrix& m) = 0;
-    virtual int SetzeWeiss(double r, double g, double b) = 0;
-    virtual int HoleWeiss(double* r, double* g, double* b) = 0;
-    virtual int SetzeLSkalierung(double s) = 0;
-    virtual int HoleLSkalierung(double* s) = 0;
-    virtual int SetzeAbSkalierung(double s) = 0;
-    virtual int HoleAbSkalierung(double* s) = 0;
-    virtual int SetzeMaximum(int m) = 0;
-    virtual int HoleMaximum(int* m) = 0;
-    virtual int SetzeKehrwertBits(int n) = 0;
-    virtual int HoleKehrwertBits(int* n) = 0;
-    virtual int SetzeTabellenBits(int n) = 0;
-    virtual int HoleTabellenBits(int* n) = 0;
-    virtual int LabBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int methode) = 0;
-    virtual int LabPixelInt(int r, int g, int b, int* L, int* a, int* bOut) = 0;
-    virtual int LabPixel(double r, double g, double b, double* L, double* a, double* bOut) = 0;
-    virtual int AbKarte(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte) = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int SetzeMatrix(const DMatrix& m) = 0;
+    [[nodiscard]] virtual int SetzeWeiss(double r, double g, double b) = 0;
+    [[nodiscard]] virtual int HoleWeiss(double* r, double* g, double* b) = 0;
+    [[nodiscard]] virtual int SetzeLSkalierung(double s) = 0;
+    [[nodiscard]] virtual int HoleLSkalierung(double* s) = 0;
+    [[nodiscard]] virtual int SetzeAbSkalierung(double s) = 0;
+    [[nodiscard]] virtual int HoleAbSkalierung(double* s) = 0;
+    [[nodiscard]] virtual int SetzeMaximum(int m) = 0;
+    [[nodiscard]] virtual int HoleMaximum(int* m) = 0;
+    [[nodiscard]] virtual int SetzeKehrwertBits(int n) = 0;
+    [[nodiscard]] virtual int HoleKehrwertBits(int* n) = 0;
+    [[nodiscard]] virtual int SetzeTabellenBits(int n) = 0;
+    [[nodiscard]] virtual int HoleTabellenBits(int* n) = 0;
+    [[nodiscard]] virtual int LabBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int methode) = 0;
+    [[nodiscard]] virtual int LabPixelInt(int r, int g, int b, int* L, int* a, int* bOut) = 0;
+    [[nodiscard]] virtual int LabPixel(double r, double g, double b, double* L, double* a, double* bOut) = 0;
+    [[nodiscard]] virtual int AbKarte(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte) = 0;
 };
 
 class RalixLabTransformationsInterface1 : public RalixLabTransformationsInterface {
@@ -47,55 +47,55 @@ public:
     RalixLabTransformationsInterface1(const RalixLabTransformationsInterface1&) = delete;
     RalixLabTransformationsInterface1& operator=(const RalixLabTransformationsInterface1&) = delete;
 
-    int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
+    [[nodiscard]] int Version(int* a, int* b, int* c) override;
+    [[nodiscard]] int Reserviert() override { return 0; }
     // 1 (old matrix kept) unless the matrix has 3 columns.
     int SetzeMatrix(const DMatrix& m) override;
     int SetzeWeiss(double r, double g, double b) override;
-    int HoleWeiss(double* r, double* g, double* b) override;
-    int SetzeLSkalierung(double s) override;
-    int HoleLSkalierung(double* s) override;
-    int SetzeAbSkalierung(double s) override;
-    int HoleAbSkalierung(double* s) override;
-    int SetzeMaximum(int m) override;
-    int HoleMaximum(int* m) override;
-    int SetzeKehrwertBits(int n) override;
-    int HoleKehrwertBits(int* n) override;
-    int SetzeTabellenBits(int n) override;
-    int HoleTabellenBits(int* n) override;
-    int LabBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int methode) override;
+    [[nodiscard]] int HoleWeiss(double* r, double* g, double* b) override;
+    [[nodiscard]] int SetzeLSkalierung(double s) override;
+    [[nodiscard]] int HoleLSkalierung(double* s) override;
+    [[nodiscard]] int SetzeAbSkalierung(double s) override;
+    [[nodiscard]] int HoleAbSkalierung(double* s) override;
+    [[nodiscard]] int SetzeMaximum(int m) override;
+    [[nodiscard]] int HoleMaximum(int* m) override;
+    [[nodiscard]] int SetzeKehrwertBits(int n) override;
+    [[nodiscard]] int HoleKehrwertBits(int* n) override;
+    [[nodiscard]] int SetzeTabellenBits(int n) override;
+    [[nodiscard]] int HoleTabellenBits(int* n) override;
+    [[nodiscard]] int LabBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int methode) override;
     int LabPixelInt(int r, int g, int b, int* L, int* a, int* bOut) override;
     int LabPixel(double r, double g, double b, double* L, double* a, double* bOut) override;
-    int AbKarte(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte) override;
+    [[nodiscard]] int AbKarte(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte) override;
 
     // Until a preparation has succeeded (a matrix of 3 columns and at least
     // 3 rows, a white with a positive largest component and a non-zero
     // response in every row, bit counts that give a usable table layout),
     // the conversions leave their outputs and images as they are: the
     // pixel forms return 1, the image forms 0.
-    virtual int LabBildInt(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
-    virtual int LabPixelIntBerechnen(int r, int g, int b, int* L, int* a, int* bOut);
-    virtual int LabPixelBerechnen(double r, double g, double b, double* L, double* a, double* bOut);
-    virtual int LabBildDouble(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
+    [[nodiscard]] virtual int LabBildInt(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
+    [[nodiscard]] virtual int LabPixelIntBerechnen(int r, int g, int b, int* L, int* a, int* bOut);
+    [[nodiscard]] virtual int LabPixelBerechnen(double r, double g, double b, double* L, double* a, double* bOut);
+    [[nodiscard]] virtual int LabBildDouble(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
     // The map must be square (columns x columns); cells outside its rows
     // are never written whatever its shape. Throws std::bad_alloc when
     // memory runs out.
-    virtual int AbKarteBerechnen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte);
-    virtual int BitsFuer(int a);
-    virtual int Vorbereiten();
-    virtual int BerechneKoeffizienten();
-    virtual int BerechneLTabelle();
-    virtual int BerechneFTabelle();
-    virtual int BerechneKehrwertTabelle();
+    [[nodiscard]] virtual int AbKarteBerechnen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte);
+    [[nodiscard]] virtual int BitsFuer(int a);
+    [[nodiscard]] virtual int Vorbereiten();
+    [[nodiscard]] virtual int BerechneKoeffizienten();
+    [[nodiscard]] virtual int BerechneLTabelle();
+    [[nodiscard]] virtual int BerechneFTabelle();
+    [[nodiscard]] virtual int BerechneKehrwertTabelle();
     virtual double Kubikwurzel(double x);
-    virtual int MatrixMalInt(int r, int g, int b, int* x, int* y, int* z);
-    virtual int MatrixMal(double r, double g, double b, double* x, double* y, double* z);
-    virtual int LabF(double t, double* f);
-    virtual int LAusY(double y, double* L);
-    virtual int AInt(int fx, int fy, int* a);
-    virtual int ADouble(double fx, double fy, double* a);
-    virtual int BInt(int fy, int fz, int* b);
-    virtual int BDouble(double fy, double fz, double* b);
+    [[nodiscard]] virtual int MatrixMalInt(int r, int g, int b, int* x, int* y, int* z);
+    [[nodiscard]] virtual int MatrixMal(double r, double g, double b, double* x, double* y, double* z);
+    [[nodiscard]] virtual int LabF(double t, double* f);
+    [[nodiscard]] virtual int LAusY(double y, double* L);
+    [[nodiscard]] virtual int AInt(int fx, int fy, int* a);
+    [[nodiscard]] virtual int ADouble(double fx, double fy, double* a);
+    [[nodiscard]] virtual int BInt(int fy, int fz, int* b);
+    [[nodiscard]] virtual int BDouble(double fy, double fz, double* b);
 
     // Read access for tests and for the white balance.
     int KoeffizientenBits() const { return koeffizientenBits; }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kBand = 64;
 
-bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
+[[nodiscard]] bool Ebenen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
     return r != nullptr && g != nullptr && b != nullptr && r->data != nullptr && g->data != nullptr &&
            b->data != nullptr && r->rows > 0 && r->columns > 0 && g->rows == r->rows && g->columns == r->columns &&
@@ -111,7 +111,7 @@ struct Kartenschritt {
     }
 };
 
-bool Schmal(const int* koeff, long long fGroesste, long long faktor)
+[[nodiscard]] bool Schmal(const int* koeff, long long fGroesste, long long faktor)
 {
     for (int i = 0; i < 9; ++i)
         if (std::abs((long long)koeff[i]) * 65535LL * 3LL >= (1LL << 31))
@@ -164,7 +164,9 @@ int RalixLabTransformationsInterface1::LabBildInt(CI2Matrix* r, CI2Matrix* g, CI
     MitIndizes(koeffizienten, indexVerschiebung, tabellenLaenge, FGroesste(), std::max(std::abs(af), std::abs(bf)),
                [&](const auto& index) {
         using T = std::decay_t<decltype(index.hoechster)>;
-        laeufer.Run([&](int first, int end) {
+        // The bands only compute into the planes and the counts set up
+        // above: nothing in them can fail.
+        static_cast<void>(laeufer.Run([&](int first, int end) {
             const int maxi = maximum;
             long long n = 0;
             for (int y = first; y < end; ++y) {
@@ -187,7 +189,7 @@ int RalixLabTransformationsInterface1::LabBildInt(CI2Matrix* r, CI2Matrix* g, CI
             }
             gesaettigt[std::size_t(first / kBand)] = n;
             return 0;
-        });
+        }));
     });
     long long summe = 0;
     for (long long n : gesaettigt)
@@ -206,7 +208,7 @@ int RalixLabTransformationsInterface1::LabBildDouble(CI2Matrix* r, CI2Matrix* g,
         // no defined truncation.
         return uint16_t(int(std::clamp(v, 0.0, cap)));
     };
-    BandRunner{r->rows, kBand, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{r->rows, kBand, 0}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const std::size_t start = std::size_t(y) * std::size_t(columns);
             uint16_t* p0 = r->data + start;
@@ -221,7 +223,8 @@ int RalixLabTransformationsInterface1::LabBildDouble(CI2Matrix* r, CI2Matrix* g,
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
@@ -333,8 +336,10 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
     bool zuMischen = false;
     for (std::size_t t = 1; t < benutzt.size(); ++t)
         zuMischen = zuMischen || benutzt[t];
+    // Mixing the band maps only compares samples already drawn: nothing in
+    // it can fail, and the answer below is a count, not a code.
     if (zuMischen)
-        BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
+        static_cast<void>(BandRunner{kartenZeilen, kBand, 0}.Run([&](int first, int end) {
             const std::size_t von = std::size_t(first) * std::size_t(n), bis = std::size_t(end) * std::size_t(n);
             for (std::size_t t = 1; t < benutzt.size(); ++t)
                 if (benutzt[t]) {
@@ -343,7 +348,7 @@ int RalixLabTransformationsInterface1::AbKarteBerechnen(CI2Matrix* r, CI2Matrix*
                         karte->data[i] = std::max(karte->data[i], teil[i]);
                 }
             return 0;
-        });
+        }));
     long long summe = 0;
     for (long long s : gesaettigt)
         summe += s;

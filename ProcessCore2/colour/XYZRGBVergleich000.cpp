@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kGrenze = 0x3fff;
 
-int Ebenenwert(double v)
+[[nodiscard]] int Ebenenwert(double v)
 {
     if (!(v > 0.0))
         return 0;
@@ -26,7 +26,7 @@ int Ebenenwert(double v)
     return int(v);
 }
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.data.size() == 9;
 }

@@ -17,7 +17,7 @@ public:
     RGBIntTripel& operator=(const RGBIntTripel&) = default;
 
     // 1.
-    int Loesche();
+    [[nodiscard]] int Loesche();
 
     int R = 0;
     int G = 0;
@@ -49,7 +49,7 @@ public:
     // a = b = rgb(j).
     virtual int ZeichneRGB(const FarbTripelVektor& rgb);
     // a = anzeige . rgb(j) (anzeige 3 x 3), b = (anzeige x koeff) . terme(j).
-    virtual int ZeichneModell(const FarbTripelVektor& rgb, const RGBErweiterungVektor& terme, const DMatrix& koeff,
+    [[nodiscard]] virtual int ZeichneModell(const FarbTripelVektor& rgb, const RGBErweiterungVektor& terme, const DMatrix& koeff,
                               const DMatrix& anzeige);
     // a = (matrix x S) . ziel(j), b = rgb(j); Lab(S . ziel(j)) -
     // Lab(M^-1 . rgb(j)) with W = M^-1 . rgb(weissIndex), M^-1 the inverse
@@ -99,7 +99,7 @@ private:
     // Patch of entry j.
     void ZeichneEintrag(int j, const RGBIntTripel& a, const RGBIntTripel& b);
     int Felder() const { return FelderZeilen * FelderSpalten; }
-    int Modell(const FarbTripelVektor& ziel, const FarbTripelVektor& rgb, RGBErweiterung001& satz,
+    [[nodiscard]] int Modell(const FarbTripelVektor& ziel, const FarbTripelVektor& rgb, RGBErweiterung001& satz,
                const DMatrix& koeff, const DMatrix& anzeige, const DMatrix& xyzMatrix, int weissIndex,
                bool weissAusModell, FarbTripelVektor& labFehler);
 };

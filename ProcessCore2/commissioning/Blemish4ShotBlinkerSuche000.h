@@ -45,14 +45,14 @@ public:
     virtual int Initialisieren();
     virtual int Freigeben();
     // Each writes nothing into an image smaller than the working area.
-    virtual int ErgebnisInBild(CI2Matrix* ergebnis);
-    virtual int ErgebnisInListe(CBlemishPixel* liste);
-    virtual int MarkenAusgeben(CI2Matrix* marken);
+    [[nodiscard]] virtual int ErgebnisInBild(CI2Matrix* ergebnis);
+    [[nodiscard]] virtual int ErgebnisInListe(CBlemishPixel* liste);
+    [[nodiscard]] virtual int MarkenAusgeben(CI2Matrix* marken);
     // Ints 18, 19 and 20 of a record laid out like the blinking-search
     // block: threshold factor, brightness shift, marking value.
     virtual int SetParameter(const int* iWerte);
     virtual int GetParameter(int* iWerte);
-    virtual int LogText(const char* text, int id);
+    [[nodiscard]] virtual int LogText(const char* text, int id);
 
     CI2Matrix* ebeneRot = nullptr;
     CI2Matrix* ebeneGruen = nullptr;
@@ -74,13 +74,13 @@ public:
 
 private:
     // Binds the run's inputs; false when they cannot be searched.
-    bool Binden(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau);
+    [[nodiscard]] bool Binden(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau);
     // A run that hands its marks to ausgabe and passes every failure on.
     template <class Ausgabe>
-    int Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau, Ausgabe&& ausgabe);
+    [[nodiscard]] int Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau, Ausgabe&& ausgabe);
     // The marking passes over the three planes.
     void Markieren();
     // Vertical marks transposed back into the working area's layout.
     void SenkrechtZurueck();
-    bool Treffer(std::size_t p) const;
+    [[nodiscard]] bool Treffer(std::size_t p) const;
 };

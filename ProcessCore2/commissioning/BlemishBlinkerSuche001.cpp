@@ -25,7 +25,7 @@ void Innen(int h, int w, F&& f)
 }
 
 // 001: half the difference around the zero level max / 2.
-int DifferenzHalb(const uint16_t* o, uint16_t* work, int h, int w, int max)
+[[nodiscard]] int DifferenzHalb(const uint16_t* o, uint16_t* work, int h, int w, int max)
 {
     if (max < 2)
         return -1;

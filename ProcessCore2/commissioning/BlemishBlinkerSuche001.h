@@ -30,20 +30,20 @@ public:
 
     // Appends the region's blinkers to the list's points (a region smaller
     // than one strip is searched in one run, which empties them first).
-    virtual int SucheInStreifen(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int SucheInStreifen(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     // One run; empties the list's points, then appends the finds in image
     // coordinates.
     virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     // One run into a marking image of the region's size (mark x 1000 at the
     // examined pixels, the others untouched).
-    virtual int SucheBild(const CBereich* region, CI2Matrix* image, CI2Matrix* output);
+    [[nodiscard]] virtual int SucheBild(const CBereich* region, CI2Matrix* image, CI2Matrix* output);
     virtual int Initialisieren();
-    virtual int PufferFreigeben();
-    virtual int BildDifferenz();
-    virtual int MarkierungAusgeben(CI2Matrix* output);
-    virtual int BlinkerMarkierung();
-    virtual int BlemishExtraktion();
-    virtual int PunkteUebernehmen(int firstRow, int lastRow, const CBlemishPixel2* source, CBlemishPixel2* target);
+    [[nodiscard]] virtual int PufferFreigeben();
+    [[nodiscard]] virtual int BildDifferenz();
+    [[nodiscard]] virtual int MarkierungAusgeben(CI2Matrix* output);
+    [[nodiscard]] virtual int BlinkerMarkierung();
+    [[nodiscard]] virtual int BlemishExtraktion();
+    [[nodiscard]] virtual int PunkteUebernehmen(int firstRow, int lastRow, const CBlemishPixel2* source, CBlemishPixel2* target);
     // Positions of the blinking-search parameter record.
     virtual int SetParameter(const int* record);
     virtual int GetParameter(int* record);
@@ -72,7 +72,7 @@ protected:
     virtual int NullNiveau() const { return maxWert / 2; }
     // Whether a dark difference value of 0 is marked at once.
     virtual bool NullIstDunkel() const { return false; }
-    int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
+    [[nodiscard]] int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
     void Eintrag(int id, const char* text);
 };
 
@@ -80,14 +80,14 @@ protected:
 class BlemishBlinkerSuche002 : public BlemishBlinkerSuche001 {
 public:
     BlemishBlinkerSuche002();
-    int BildDifferenz() override;
+    [[nodiscard]] int BildDifferenz() override;
     int SetParameter(const int* record) override;
     int GetParameter(int* record) override;
 
 protected:
     int NullNiveau() const override { return 1000; }
     bool NullIstDunkel() const override { return true; }
-    virtual int Nenner(int g) const { return g == 0 ? 1 : g; }
+    [[nodiscard]] virtual int Nenner(int g) const { return g == 0 ? 1 : g; }
 };
 
 // The relative difference with an offset added to the denominator, which
@@ -100,7 +100,7 @@ public:
     int nennerOffset = 250;
 
 protected:
-    int Nenner(int g) const override;
+    [[nodiscard]] int Nenner(int g) const override;
 };
 
 // Marks carry 1 + the number of same-colour neighbours that do not stand
@@ -108,8 +108,8 @@ protected:
 // marked direct neighbours within three limits (all 0: the rule of 003).
 class BlemishBlinkerSuche005 : public BlemishBlinkerSuche003 {
 public:
-    int BlinkerMarkierung() override;
-    int BlemishExtraktion() override;
+    [[nodiscard]] int BlinkerMarkierung() override;
+    [[nodiscard]] int BlemishExtraktion() override;
     int SetParameter(const int* record) override;
     int GetParameter(int* record) override;
 
@@ -127,14 +127,14 @@ public:
     BlemishBlinkerSuche1& operator=(const BlemishBlinkerSuche1&) = delete;
 
     // 0, or the low-pass's refusal code, or 2 without memory.
-    virtual int SucheListe(CI2Matrix* image, CBlemishPixel2* list);
-    virtual int SucheBild(CI2Matrix* image, CI2Matrix* output);
-    virtual int Initialisieren();
-    virtual int PufferFreigeben();
-    virtual int BildDifferenz();
-    virtual int MarkierungAusgeben(CI2Matrix* output);
-    virtual int BlinkerMarkierung();
-    virtual int BlemishExtraktion();
+    [[nodiscard]] virtual int SucheListe(CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int SucheBild(CI2Matrix* image, CI2Matrix* output);
+    [[nodiscard]] virtual int Initialisieren();
+    [[nodiscard]] virtual int PufferFreigeben();
+    [[nodiscard]] virtual int BildDifferenz();
+    [[nodiscard]] virtual int MarkierungAusgeben(CI2Matrix* output);
+    [[nodiscard]] virtual int BlinkerMarkierung();
+    [[nodiscard]] virtual int BlemishExtraktion();
 
     CBlemishPixel2* liste = nullptr;
     CI2Matrix* bild = nullptr;
@@ -149,5 +149,5 @@ public:
     int dunkelSchwelle = -300;
 
 private:
-    int Lauf(CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
+    [[nodiscard]] int Lauf(CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
 };

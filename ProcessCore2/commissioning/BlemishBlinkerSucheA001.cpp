@@ -14,7 +14,7 @@ using blinkernachbarn::BereichGueltig;
 using blinkernachbarn::kDc2;
 using blinkernachbarn::kDr2;
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
 }
@@ -93,7 +93,7 @@ void Protokoll(CTimeTable& log, int id, const char* label)
 
 } // namespace
 
-int KontrastFilter(int swl, int offset, const CI2Matrix* input, CI2Matrix* output)
+[[nodiscard]] int KontrastFilter(int swl, int offset, const CI2Matrix* input, CI2Matrix* output)
 {
     if (swl <= 0 || offset <= 0 || !GleicheGroesse(input, output))
         return -1;
@@ -101,7 +101,7 @@ int KontrastFilter(int swl, int offset, const CI2Matrix* input, CI2Matrix* outpu
     return 1;
 }
 
-int KontrastFilterNachbarR2(int swl, int offset, int nachbarR2, const CI2Matrix* input, CI2Matrix* output)
+[[nodiscard]] int KontrastFilterNachbarR2(int swl, int offset, int nachbarR2, const CI2Matrix* input, CI2Matrix* output)
 {
     if (swl <= 0 || offset <= 0 || !GleicheGroesse(input, output))
         return -1;

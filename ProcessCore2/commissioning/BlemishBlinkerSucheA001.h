@@ -18,10 +18,10 @@
 // The smallest of the eight contrasts where every one is above swl and
 // agrees; 0 elsewhere. 1, or -1 without touching the output when swl or
 // offset is not positive or the sizes differ.
-int KontrastFilter(int swl, int offset, const CI2Matrix* input, CI2Matrix* output);
+[[nodiscard]] int KontrastFilter(int swl, int offset, const CI2Matrix* input, CI2Matrix* output);
 // As KontrastFilter, but up to nachbarR2 - 1 neighbours may fail (contrast
 // below swl or on the wrong side); the value is the smallest contrast + 1.
-int KontrastFilterNachbarR2(int swl, int offset, int nachbarR2, const CI2Matrix* input, CI2Matrix* output);
+[[nodiscard]] int KontrastFilterNachbarR2(int swl, int offset, int nachbarR2, const CI2Matrix* input, CI2Matrix* output);
 // Replaces the list's points with every pixel above the threshold, shifted
 // by the offsets. 0.
 int PunkteUeberSchwelleSammeln(int threshold, const CI2Matrix* image, CBlemishPixel2* list, int columnOffset,
@@ -39,10 +39,10 @@ public:
 
     // Empties the list's points, then appends the isolated contrast pixels
     // in image coordinates.
-    virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
-    virtual int Initialisieren();
-    virtual int PufferFreigeben();
-    virtual int BlemishExtraktion();
+    [[nodiscard]] virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int Initialisieren();
+    [[nodiscard]] virtual int PufferFreigeben();
+    [[nodiscard]] virtual int BlemishExtraktion();
     // Record positions 9 and 10.
     virtual int SetParameter(const int* record);
     virtual int GetParameter(int* record);
@@ -65,8 +65,8 @@ public:
     std::unique_ptr<CTimeTable> zeitTabelle;
 
 protected:
-    virtual int Filter();
-    int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int Filter();
+    [[nodiscard]] int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     void Eintrag(int id, const char* text);
 };
 
@@ -75,7 +75,7 @@ protected:
 class BlemishBlinkerSucheA002 : public BlemishBlinkerSucheA001 {
 public:
     int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list) override;
-    int BlemishExtraktion() override;
+    [[nodiscard]] int BlemishExtraktion() override;
     // Record positions 9 to 12.
     int SetParameter(const int* record) override;
     int GetParameter(int* record) override;
@@ -84,7 +84,7 @@ public:
     int nachbarR2 = 1;
 
 protected:
-    int Filter() override;
+    [[nodiscard]] int Filter() override;
 };
 
 // A002's contrast, then contrast pixels in busy areas (more than `area` of
@@ -98,13 +98,13 @@ public:
     BlemishBlinkerSucheB001& operator=(const BlemishBlinkerSucheB001&) = delete;
 
     // Adds 1 to the output (region size, not cleared) at every find.
-    virtual int SucheBild(const CBereich* region, CI2Matrix* image, CI2Matrix* output);
-    virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int SucheBild(const CBereich* region, CI2Matrix* image, CI2Matrix* output);
+    [[nodiscard]] virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     // With an expected size {rows, columns}, a region of another size throws 8.
     virtual int Initialisieren(const int* expectedSize = nullptr);
     virtual int PufferFreigeben();
-    virtual int BlemishExtraktionBild(CI2Matrix* output);
-    virtual int BlemishExtraktion();
+    [[nodiscard]] virtual int BlemishExtraktionBild(CI2Matrix* output);
+    [[nodiscard]] virtual int BlemishExtraktion();
     // Record positions 9 to 14.
     virtual int SetParameter(const int* record);
     virtual int GetParameter(int* record);
@@ -131,6 +131,6 @@ public:
     std::unique_ptr<CTimeTable> zeitTabelle;
 
 private:
-    int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
+    [[nodiscard]] int Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list, CI2Matrix* output);
     void Eintrag(int id, const char* label);
 };

@@ -25,16 +25,16 @@ public:
     void Vorhalten(const CBlemishPixel2* list);
     int EinenClusterGlaetten(int i);
     // 1, or -1 near an edge or without a mask, -2 without memory.
-    int ClusterVorbereiten(int i);
+    [[nodiscard]] int ClusterVorbereiten(int i);
     int ClusterGlaetten();
-    int ClusterZurueckschreiben();
+    [[nodiscard]] int ClusterZurueckschreiben();
     // The smallest directional measure of the pixel and the mean that goes
     // with it; stride g.
     void RichtungsInterpolation(const uint16_t* p, std::ptrdiff_t g, int& measure, int& value) const;
     // ints[0] row offset, ints[1] column offset, ints[3] threshold; a run
     // resets the threshold.
     int SetzeParameter(const int* ints);
-    int HoleParameter(int* ints) const;
+    [[nodiscard]] int HoleParameter(int* ints) const;
 
     CBlemishPixel2* list = nullptr;
     CI2Matrix* image = nullptr;

@@ -28,7 +28,7 @@ public:
     // 1 done, -1 skipped (near an edge, no mask or no memory).
     int ClusterKorrigieren(int i);
     // 1, or -1 near an edge or without a mask, -2 / -3 without memory.
-    int ClusterVorbereiten(int i);
+    [[nodiscard]] int ClusterVorbereiten(int i);
     // ints[0] row offset, ints[1] column offset, ints[2] threshold;
     // doubles[0] the factor step. A run resets threshold and step.
     int SetzeParameter(const int* ints, const double* doubles);
@@ -58,8 +58,8 @@ public:
 private:
     void KorrekturDurchlauf();
     void KorrigierteFreigeben();
-    int PixelKorrigieren(uint16_t* p, uint8_t* m);
-    int RichtungsWerte(const uint16_t* p, const uint8_t* m, std::ptrdiff_t s, std::ptrdiff_t t, int& a, int& b,
+    [[nodiscard]] int PixelKorrigieren(uint16_t* p, uint8_t* m);
+    [[nodiscard]] int RichtungsWerte(const uint16_t* p, const uint8_t* m, std::ptrdiff_t s, std::ptrdiff_t t, int& a, int& b,
                        int& d) const;
     void PufferFreigeben();
     // Set while the buffers taken beforehand serve one cluster after another.

@@ -17,7 +17,7 @@ public:
     // points, column and row runs are then as they were, its cluster list
     // emptied.
     int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
-    int Initialisieren() override;
+    [[nodiscard]] int Initialisieren() override;
 
     int raender[2] = {kRand, kRand};
 

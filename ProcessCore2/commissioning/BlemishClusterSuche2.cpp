@@ -7,7 +7,7 @@
 
 namespace {
 
-bool Passend(const CI2Matrix* image, const CI2Matrix* input)
+[[nodiscard]] bool Passend(const CI2Matrix* image, const CI2Matrix* input)
 {
     return image && image->data && image->rows == input->rows && image->columns == input->columns;
 }

@@ -25,13 +25,13 @@ public:
     // not have the input's size.
     virtual int Suche(const CI2Matrix* input, CI2Matrix* first, CI2Matrix* second, CI2Matrix* third);
     virtual int Initialisieren();
-    virtual int ZeigerSetzen();
-    virtual int ZeilenStartVorwaerts();
-    virtual int SchrittVorwaerts();
-    virtual int ZeilenStartRueckwaerts();
-    virtual int SchrittRueckwaerts();
+    [[nodiscard]] virtual int ZeigerSetzen();
+    [[nodiscard]] virtual int ZeilenStartVorwaerts();
+    [[nodiscard]] virtual int SchrittVorwaerts();
+    [[nodiscard]] virtual int ZeilenStartRueckwaerts();
+    [[nodiscard]] virtual int SchrittRueckwaerts();
     // doubles[2] deviation factor, doubles[3] tracking factor, in percent.
-    virtual int SetzeParameter(const int* ints, const double* doubles);
+    [[nodiscard]] virtual int SetzeParameter(const int* ints, const double* doubles);
     virtual int HoleParameter(int* ints, double* doubles);
 
     const CI2Matrix* eingabe = nullptr;
@@ -67,9 +67,9 @@ protected:
     void SchwellenB(double level);
     // One pixel of the mean-level pass.
     void MittelSchritt(int p, double& level, double& abw, double& nach);
-    int MittelFensterVorwaerts();
-    int MittelFensterRueckwaerts();
-    int MittelFenster(bool vorwaerts);
+    [[nodiscard]] int MittelFensterVorwaerts();
+    [[nodiscard]] int MittelFensterRueckwaerts();
+    [[nodiscard]] int MittelFenster(bool vorwaerts);
 };
 
 // Relative deviation from a level that follows a linear trend (double
@@ -78,15 +78,15 @@ protected:
 class BlemishClusterSuche2a : public BlemishClusterSuche2 {
 public:
     int Initialisieren() override;
-    int ZeilenStartVorwaerts() override;
-    int SchrittVorwaerts() override;
-    int ZeilenStartRueckwaerts() override;
-    int SchrittRueckwaerts() override;
+    [[nodiscard]] int ZeilenStartVorwaerts() override;
+    [[nodiscard]] int SchrittVorwaerts() override;
+    [[nodiscard]] int ZeilenStartRueckwaerts() override;
+    [[nodiscard]] int SchrittRueckwaerts() override;
     // Weight of a pixel beyond the tracking band: 0 for the first, T / b for
     // the next two, 1 from the fourth on; 1 inside the band (the counter
     // then returns to 0).
     virtual double Gewicht(double b, double t, int& zaehler);
-    virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
+    [[nodiscard]] virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
 
     double steigungA = 0.0;
     double steigungB = 0.0;
@@ -101,7 +101,7 @@ protected:
     // level before the update in 2b.
     virtual uint16_t Wert(double v, double b, double levelBefore);
     void TrendSchritt(int p, int bild, double& level, double& slope, int& zaehler, double& abw, double& nach);
-    int FitFenster(bool vorwaerts);
+    [[nodiscard]] int FitFenster(bool vorwaerts);
 };
 
 // The trend-following level itself, forward and backward.

@@ -134,12 +134,13 @@ void BlemishClusterSuche3::MarkierungAllokieren(int markRowCount, int stride)
     if (markierung && markRowCount == markRows && stride == markStride) {
         const bool nurBelegte = zeilenVerfolgt;
         uint8_t* m = markierung.get();
-        BandRunner{markRows, BandRunner::HeightFor(markRows, 64, 16)}.Run([&](int first, int end) {
+        if (const int code = BandRunner{markRows, BandRunner::HeightFor(markRows, 64, 16)}.Run([&](int first, int end) {
             for (int r = first; r < end; ++r)
                 if (!nurBelegte || zeileBelegt[std::size_t(r)] != 0)
                     std::memset(m + std::size_t(r) * std::size_t(markStride), 0, std::size_t(markStride));
             return 0;
-        });
+        }))
+            throw code;
         zeileBelegt.assign(std::size_t(markRows), 0);
         zeilenVerfolgt = false;
         return;
@@ -440,7 +441,7 @@ int BlemishClusterSuche3::HoleParameter(int*, double* doubles)
 }
 
 namespace {
-int Einheiten(long long n, int divisor)
+[[nodiscard]] int Einheiten(long long n, int divisor)
 {
     return divisor > 0 ? int(n / divisor) : 0;
 }

@@ -34,36 +34,36 @@ public:
 
     // 0, or the int code that ended the run (2 no memory, 6 a row whose
     // level cannot be seeded from either end, or the monitor's abort code).
-    virtual int Suche(const CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int Suche(const CI2Matrix* image, CBlemishPixel2* list);
     // Marks every non-zero pixel instead of following levels.
-    virtual int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list);
     // Bin i counts pixels whose relative deviation from the running level
     // lies in [(i - 1000) / 1000, (i - 999) / 1000).
-    virtual int AbweichungsHistogramm(const CI2Matrix* image, int bins, int* values, int* histogram);
+    [[nodiscard]] virtual int AbweichungsHistogramm(const CI2Matrix* image, int bins, int* values, int* histogram);
 
-    virtual int Initialisieren();
-    virtual int StatistikInitialisieren();
-    virtual int MaskeFreigeben();
-    virtual int ZeigerSetzen();
+    [[nodiscard]] virtual int Initialisieren();
+    [[nodiscard]] virtual int StatistikInitialisieren();
+    [[nodiscard]] virtual int MaskeFreigeben();
+    [[nodiscard]] virtual int ZeigerSetzen();
     // The start windows return how many pixels of the segment they skipped.
-    virtual int ZeilenStartVorwaerts();
-    virtual int SchrittVorwaerts();
-    virtual int ZeilenStartRueckwaerts();
-    virtual int SchrittRueckwaerts();
-    virtual int StatistikSchritt();
+    [[nodiscard]] virtual int ZeilenStartVorwaerts();
+    [[nodiscard]] virtual int SchrittVorwaerts();
+    [[nodiscard]] virtual int ZeilenStartRueckwaerts();
+    [[nodiscard]] virtual int SchrittRueckwaerts();
+    [[nodiscard]] virtual int StatistikSchritt();
     // r and c are mark-image coordinates.
-    virtual int ClusterPixel(int r, int c);
+    [[nodiscard]] virtual int ClusterPixel(int r, int c);
     // r: the first mark row that later pixels can still lie on.
-    virtual int ClusterZeilenende(int r);
-    virtual int BereichEntfernen(int i);
-    virtual int BereichBeruehrt(const CBereich& region, int r, int c, int distance);
+    [[nodiscard]] virtual int ClusterZeilenende(int r);
+    [[nodiscard]] virtual int BereichEntfernen(int i);
+    [[nodiscard]] virtual int BereichBeruehrt(const CBereich& region, int r, int c, int distance);
     virtual int AbstaendeSetzen();
-    virtual int AbstaendeAngleichen();
+    [[nodiscard]] virtual int AbstaendeAngleichen();
     // doubles[2..5]: upper deviation, upper tracking, lower deviation and
     // lower tracking factor in percent; the other entries are the caller's.
     virtual int SetzeParameter(const int* ints, const double* doubles);
     virtual int HoleParameter(int* ints, double* doubles);
-    virtual int AufwandSchaetzen(int a, int b);
+    [[nodiscard]] virtual int AufwandSchaetzen(int a, int b);
 
     // Thresholds and factors, in this order.
     enum { ObenAbweichung = 0, ObenNachfuehrung = 1, UntenAbweichung = 2, UntenNachfuehrung = 3 };
@@ -127,10 +127,10 @@ protected:
     std::vector<uint8_t> zeileBelegt;
     bool zeilenVerfolgt = false;
 
-    bool ZeileLeer(int markRow) const { return zeilenVerfolgt && zeileBelegt[std::size_t(markRow)] == 0; }
+    [[nodiscard]] bool ZeileLeer(int markRow) const { return zeilenVerfolgt && zeileBelegt[std::size_t(markRow)] == 0; }
     void ZeileBelegen(int markRow) { zeileBelegt[std::size_t(markRow)] = 1; }
     // Whether the n bytes from p hold a non-zero one.
-    static bool HatMarke(const uint8_t* p, int n);
+    [[nodiscard]] static bool HatMarke(const uint8_t* p, int n);
 
     // Cursors of the row segment under examination: samples and mark bytes
     // of its first pixel, its length and the current pixel's offset (which
@@ -147,7 +147,7 @@ protected:
     void MarkierungAllokieren(int markRowCount, int stride);
     // The start window from pos along the segment, forwards or backwards;
     // pos moves past it and its length in pixels is returned.
-    int StartFenster(bool vorwaerts);
+    [[nodiscard]] int StartFenster(bool vorwaerts);
     // The working area is the whole image.
     void GanzesBild();
     // Points the record cursors at the defect list's lists.
@@ -156,9 +156,9 @@ protected:
     // Levels from the forward and backward start windows, marks from the
     // steps; throws 6 when the windows of a row overlap.
     virtual void MarkierungsDurchlauf();
-    int BereicheVerbinden(int r, int c);
+    [[nodiscard]] int BereicheVerbinden(int r, int c);
     void Schwellen(double level, double* thresholds) const;
-    static bool Ausreisser(double x, const double* thresholds);
+    [[nodiscard]] static bool Ausreisser(double x, const double* thresholds);
     int RegionenDurchlauf(bool mitUeberwachung);
     // Files a region as a cluster, placed at (top - rowOffset, left -
     // columnOffset); throws 2 when the cluster list finds no memory for it,
@@ -169,7 +169,7 @@ protected:
     // The search's result for one run. The mark image is kept for the next
     // run of the same size, and freed when the run fails.
     template <class Run>
-    int Lauf(Run&& run);
+    [[nodiscard]] int Lauf(Run&& run);
 };
 
 template <class Run>

@@ -8,7 +8,7 @@
 namespace {
 
 // Whether any of the eight bytes of w equals b.
-bool EnthaeltByte(uint64_t w, uint8_t b)
+[[nodiscard]] bool EnthaeltByte(uint64_t w, uint8_t b)
 {
     constexpr uint64_t eins = 0x0101010101010101ull;
     const uint64_t x = w ^ (eins * b);
@@ -18,7 +18,7 @@ bool EnthaeltByte(uint64_t w, uint8_t b)
 // Whether the eight bytes from p on are all zero. A mark image holds a few
 // hundred marks among millions of bytes, so the passes over it step over
 // zero words and look at single bytes only where a word holds a mark.
-bool NullWort(const uint8_t* p)
+[[nodiscard]] bool NullWort(const uint8_t* p)
 {
     uint64_t w;
     std::memcpy(&w, p, 8);

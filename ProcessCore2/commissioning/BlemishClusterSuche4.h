@@ -18,28 +18,28 @@ public:
     explicit BlemishClusterSuche4(AblaufUeberwachung* monitor);
     ~BlemishClusterSuche4() override;
 
-    int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
-    int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list) override;
+    [[nodiscard]] int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
+    [[nodiscard]] int MaskenSuche(const CI2Matrix* image, CBlemishPixel2* list) override;
     // The same over a mask of rows x columns bytes. maskenZeilen, when
     // given, holds a byte per mask row, 0 where the row is all zero.
-    int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list,
+    [[nodiscard]] int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list,
                         const uint8_t* maskenZeilen = nullptr);
     int Initialisieren() override;
-    int ClusterPixel(int r, int c) override;
-    int ClusterZeilenende(int r) override;
-    int AufwandSchaetzen(int a, int b) override;
+    [[nodiscard]] int ClusterPixel(int r, int c) override;
+    [[nodiscard]] int ClusterZeilenende(int r) override;
+    [[nodiscard]] int AufwandSchaetzen(int a, int b) override;
 
-    virtual int DefekteSortieren();
+    [[nodiscard]] virtual int DefekteSortieren();
     // Column walks: the mark offsets from the working area's first pixel
     // to the end of its first column, and to the end of the columns that
     // the column passes visit.
-    virtual int SpaltenLaufSetzen();
-    virtual int SpaltenAnfaengeSetzen();
+    [[nodiscard]] virtual int SpaltenLaufSetzen();
+    [[nodiscard]] virtual int SpaltenAnfaengeSetzen();
     // q is the offset of a byte in the mark image.
-    virtual int RichtungsMarkierungAlle(std::size_t q);
-    virtual int RichtungsMarkierungHalb(std::size_t q);
-    virtual int NachbarnBeidseitig(std::size_t q, std::ptrdiff_t step, int n);
-    virtual int NachbarnEinseitig(std::size_t q, std::ptrdiff_t step, int n);
+    [[nodiscard]] virtual int RichtungsMarkierungAlle(std::size_t q);
+    [[nodiscard]] virtual int RichtungsMarkierungHalb(std::size_t q);
+    [[nodiscard]] virtual int NachbarnBeidseitig(std::size_t q, std::ptrdiff_t step, int n);
+    [[nodiscard]] virtual int NachbarnEinseitig(std::size_t q, std::ptrdiff_t step, int n);
 
     int richtungsTeiler = 10000;
     int punktZeilenTeiler = 10000;

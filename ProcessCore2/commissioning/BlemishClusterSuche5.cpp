@@ -87,7 +87,7 @@ struct Trend {
 
     // Fits both channels' lines to the window of 20 pixels at p[dir * e],
     // p[dir * (e + 1)], ...; returns the largest outlier offset or -1.
-    int Fenster(const uint16_t* p, int e, int dir, Kanal& a, Kanal& b) const
+    [[nodiscard]] int Fenster(const uint16_t* p, int e, int dir, Kanal& a, Kanal& b) const
     {
         const ZweikanalGerade g = ZweikanalGeradeAnpassen([&](int offset) { return p[dir * (e + offset)]; });
         a.zaehler = 0;
@@ -129,7 +129,7 @@ struct Trend {
 
     // The start window from p along len pixels in direction dir; returns
     // the pixels it takes.
-    int Start(const uint16_t* p, int len, int dir, Kanal& a, Kanal& b) const
+    [[nodiscard]] int Start(const uint16_t* p, int len, int dir, Kanal& a, Kanal& b) const
     {
         a = Kanal{};
         b = Kanal{};
@@ -138,7 +138,7 @@ struct Trend {
 
     // Marks the outliers of a row of n pixels from both ends; 6 when the two
     // start windows together take more than the row.
-    int Zeile(const uint16_t* z, uint8_t* m, int n) const
+    [[nodiscard]] int Zeile(const uint16_t* z, uint8_t* m, int n) const
     {
         Kanal a, b;
         int pos = Start(z, n, 1, a, b);

@@ -19,19 +19,19 @@ class BlemishClusterSuche5 : public BlemishClusterSuche4 {
 public:
     explicit BlemishClusterSuche5(AblaufUeberwachung* monitor);
 
-    int Initialisieren() override;
-    int ZeilenStartVorwaerts() override;
-    int SchrittVorwaerts() override;
-    int ZeilenStartRueckwaerts() override;
-    int SchrittRueckwaerts() override;
-    int StatistikSchritt() override;
+    [[nodiscard]] int Initialisieren() override;
+    [[nodiscard]] int ZeilenStartVorwaerts() override;
+    [[nodiscard]] int SchrittVorwaerts() override;
+    [[nodiscard]] int ZeilenStartRueckwaerts() override;
+    [[nodiscard]] int SchrittRueckwaerts() override;
+    [[nodiscard]] int StatistikSchritt() override;
 
     // Weight of a deviation x; marks the current pixel when it is an outlier.
     virtual double GewichtA(double x);
     virtual double GewichtB(double x);
-    virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
-    virtual int SchwellenA(double level);
-    virtual int SchwellenB(double level);
+    [[nodiscard]] virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
+    [[nodiscard]] virtual int SchwellenA(double level);
+    [[nodiscard]] virtual int SchwellenB(double level);
 
     double steigungA = 0.0;
     double steigungB = 0.0;
@@ -47,6 +47,6 @@ private:
     void Schwellen5(double level, double* thresholds) const;
     // Fits both channels' lines to the window of 20 pixels at p[dir * e],
     // dir * e + dir, ...; returns the largest outlier offset or -1.
-    int Fenster(const uint16_t* p, int e, int dir);
+    [[nodiscard]] int Fenster(const uint16_t* p, int e, int dir);
     void Pixel(int channel);
 };

@@ -9,6 +9,6 @@ class BlemishClusterSuche6 : public BlemishClusterSuche4 {
 public:
     using BlemishClusterSuche4::BlemishClusterSuche4;
 
-    int SchrittVorwaerts() override;
-    int SchrittRueckwaerts() override;
+    [[nodiscard]] int SchrittVorwaerts() override;
+    [[nodiscard]] int SchrittRueckwaerts() override;
 };

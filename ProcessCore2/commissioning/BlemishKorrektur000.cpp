@@ -17,7 +17,7 @@ namespace {
 
 // A pixel of a run, across the run: each side's estimate weighted by the
 // other side's gradient, so the smoother side counts more.
-int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border)
+[[nodiscard]] int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border)
 {
     if (pos < border)
         return p[a] + Vor(p, a);
@@ -30,7 +30,7 @@ int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int b
     return int(((p[a] + dp) * gL + (p[-a] + dm) * gR) / (gL + gR));
 }
 
-int Fest(int v)
+[[nodiscard]] int Fest(int v)
 {
     return Begrenzen(v, 1, 0x3fff);
 }

@@ -20,12 +20,12 @@ public:
     virtual int Korrigieren(CI2Matrix* image, CBlemishPixel2* list);
     // Binds the image alone, for pixel-wise correction.
     virtual int SetBild(CI2Matrix* image);
-    virtual int Vorbereiten();
-    virtual int BildZeigerZuruecksetzen();
+    [[nodiscard]] virtual int Vorbereiten();
+    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
     // 1 handled, 0 outside the image (nothing written).
-    virtual int PunktKorrigieren(int i);
-    virtual int ZeileKorrigieren(int i);
-    virtual int SpalteKorrigieren(int i);
+    [[nodiscard]] virtual int PunktKorrigieren(int i);
+    [[nodiscard]] virtual int ZeileKorrigieren(int i);
+    [[nodiscard]] virtual int SpalteKorrigieren(int i);
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
@@ -38,12 +38,12 @@ protected:
     uint16_t* Pixel(int r, int c) const { return samples + std::ptrdiff_t(r) * columns + c; }
     // The run of a column or row entry clipped to the image; false when it
     // lies wholly outside.
-    bool SpaltenLauf(int i, int& c, int& first, int& last) const;
-    bool ZeilenLauf(int i, int& r, int& first, int& last) const;
+    [[nodiscard]] bool SpaltenLauf(int i, int& c, int& first, int& last) const;
+    [[nodiscard]] bool ZeilenLauf(int i, int& r, int& first, int& last) const;
     // Sets every pixel of a column or row entry's clipped run, in order, to
     // wert(pixel, row, column); 1, or 0 when the run lies wholly outside.
     template <class Wert>
-    int SpaltenLaufSetzen(int i, Wert&& wert)
+    [[nodiscard]] int SpaltenLaufSetzen(int i, Wert&& wert)
     {
         int c = 0, first = 0, last = 0;
         if (!SpaltenLauf(i, c, first, last))
@@ -55,7 +55,7 @@ protected:
         return 1;
     }
     template <class Wert>
-    int ZeilenLaufSetzen(int i, Wert&& wert)
+    [[nodiscard]] int ZeilenLaufSetzen(int i, Wert&& wert)
     {
         int r = 0, first = 0, last = 0;
         if (!ZeilenLauf(i, r, first, last))
@@ -72,26 +72,26 @@ protected:
 // for points, three directions weighted by their reciprocal costs for runs.
 class BlemishKorrektur003 : public BlemishKorrektur000 {
 public:
-    int PunktKorrigieren(int i) override;
-    int ZeileKorrigieren(int i) override;
-    int SpalteKorrigieren(int i) override;
+    [[nodiscard]] int PunktKorrigieren(int i) override;
+    [[nodiscard]] int ZeileKorrigieren(int i) override;
+    [[nodiscard]] int SpalteKorrigieren(int i) override;
     // Image coordinates, no offsets; 0 outside the image.
     virtual int PixelKorrigieren(int row, int column);
     // Estimate of *p from its neighbours along the stride; leaves the
     // estimate and its cost (at least 1) behind.
-    virtual int Schaetzen(uint16_t* p, int stride);
+    [[nodiscard]] virtual int Schaetzen(uint16_t* p, int stride);
 
     int letzteSchaetzung = 0;
     double letzteKosten = 1.0;
 
 protected:
-    int PunktWert(uint16_t* p);
-    int DreiRichtungen(uint16_t* p, int first, int second, int third);
+    [[nodiscard]] int PunktWert(uint16_t* p);
+    [[nodiscard]] int DreiRichtungen(uint16_t* p, int first, int second, int third);
 };
 
 // Estimates by a least-squares fit of the pixel and a local colour ratio
 // over four samples on either side.
 class BlemishKorrektur007 : public BlemishKorrektur003 {
 public:
-    int Schaetzen(uint16_t* p, int stride) override;
+    [[nodiscard]] int Schaetzen(uint16_t* p, int stride) override;
 };

@@ -9,7 +9,7 @@ namespace {
 
 // Across a run: one-sided near the ends, else the mean of both sides (the
 // line estimate, its gradient unused).
-int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border)
+[[nodiscard]] int Laufschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border)
 {
     int g = 0;
     return farbdifferenz::Linienschaetzung(p, a, pos, last, border, g);

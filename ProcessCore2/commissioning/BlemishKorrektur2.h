@@ -30,7 +30,7 @@ public:
     int SpalteKorrigieren(int i);
     int ZeileKorrigieren(int i);
     // 1 handled or off the binning grid, 0 outside the image or a factor below 1.
-    int SpalteKorrigierenBinning(int i, int factor);
+    [[nodiscard]] int SpalteKorrigierenBinning(int i, int factor);
     int SpalteKorrigierenBinningXY(int i, int horizontal, int vertical);
 
     int rowBorder = 3;

@@ -21,17 +21,17 @@ public:
     // Each pixel's largest deviation in percent (truncated, low 16 bits)
     // into result. 1; 0 without effect when the frames are refused (none,
     // more than ten, one smaller than frame 0, or a result smaller than it).
-    virtual int SucheBild(int n, CI2Matrix* const* images, const int* values, CI2Matrix* result);
+    [[nodiscard]] virtual int SucheBild(int n, CI2Matrix* const* images, const int* values, CI2Matrix* result);
     // Replaces the list's points with the pixels beyond the threshold, in
     // row-major order, and gives the list frame 0's size. 1; 0 without
     // effect when the frames are refused.
     virtual int Suche(int n, CI2Matrix* const* images, const int* values, CBlemishPixel* list);
-    virtual int InitialisierenBild();
-    virtual int InitialisierenListe();
-    virtual int GeradeAnpassen();
-    virtual int AbweichungBerechnen();
-    virtual int WeiterBild();
-    virtual int Weiter();
+    [[nodiscard]] virtual int InitialisierenBild();
+    [[nodiscard]] virtual int InitialisierenListe();
+    [[nodiscard]] virtual int GeradeAnpassen();
+    [[nodiscard]] virtual int AbweichungBerechnen();
+    [[nodiscard]] virtual int WeiterBild();
+    [[nodiscard]] virtual int Weiter();
     // The threshold in percent.
     virtual int SetParameter(const double* percent);
     virtual int GetParameter(double* percent);
@@ -58,7 +58,7 @@ public:
     bool geradeDefiniert = false;
 
 private:
-    bool Annehmen(int n, CI2Matrix* const* images, const int* values, const CI2Matrix* result) const;
+    [[nodiscard]] bool Annehmen(int n, CI2Matrix* const* images, const int* values, const CI2Matrix* result) const;
     void Koeffizienten();
     void Positionen();
 };

@@ -18,7 +18,7 @@ public:
     virtual int DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matrix* second, CI4Matrix* mask);
     // Marked pixels in mask order; each estimate sees the earlier results.
     virtual int MaskiertKorrigieren(CI2Matrix* image, CI4Matrix* mask);
-    virtual int GroessenPruefen();
+    [[nodiscard]] virtual int GroessenPruefen();
 
     CI2Matrix* image = nullptr;
     CI4Matrix* mask = nullptr;
@@ -33,11 +33,11 @@ public:
 protected:
     void MaskeLeeren();
     void Markieren(int r, int c);
-    bool ZweitesBildPruefen(const CI2Matrix* second) const;
+    [[nodiscard]] bool ZweitesBildPruefen(const CI2Matrix* second) const;
     // The difference mask of both images: a pixel is marked where
     // markiert(first sample, second sample) holds.
     template <class Markiert>
-    int DifferenzMaske(CI2Matrix* first, CI2Matrix* second, CI4Matrix* mask, Markiert markiert);
+    [[nodiscard]] int DifferenzMaske(CI2Matrix* first, CI2Matrix* second, CI4Matrix* mask, Markiert markiert);
 };
 
 // The first image's own level marks nothing: only the second image's

@@ -24,7 +24,7 @@ private:
 // dropped, the others widened by the radius and clipped to the image. The
 // last entry fills a removed one's place and is examined next.
 template <class T>
-int LaeufeFiltern(DefektListe<T>& runs, int radius, int rows)
+[[nodiscard]] int LaeufeFiltern(DefektListe<T>& runs, int radius, int rows)
 {
     for (int i = 0; i < runs.count;) {
         T& d = runs.storage[std::size_t(i)];

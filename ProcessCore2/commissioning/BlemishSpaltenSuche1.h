@@ -30,17 +30,17 @@ public:
     virtual int Suche(CI2Matrix* image, CBlemishPixel2* list);
     // The vertical average into the work image. An image too short for
     // the smallest window (under 20 rows) is searched as it is.
-    virtual int SpaltenMittelung();
+    [[nodiscard]] virtual int SpaltenMittelung();
     virtual int SpaltenExtraktion();
     // Throws 2 when the work image cannot be had.
-    virtual int ParameterInitUndCheck();
-    virtual int Freigeben();
+    [[nodiscard]] virtual int ParameterInitUndCheck();
+    [[nodiscard]] virtual int Freigeben();
     // Laid out as the ints and doubles of the defect-search block: int 1
     // radius, int 4 mode, doubles 7 .. 10 the thresholds in percent.
-    virtual int SetParameter(const int* ints, const double* doubles);
+    [[nodiscard]] virtual int SetParameter(const int* ints, const double* doubles);
     virtual int GetParameter(int* ints, double* doubles);
     // Progress steps of one search over height x width.
-    virtual int AufwandSchaetzen(int height, int width);
+    [[nodiscard]] virtual int AufwandSchaetzen(int height, int width);
 
     int columns = 0;
     int rows = 0;
@@ -71,5 +71,5 @@ protected:
 class BlemishSpaltenSuche2 : public BlemishSpaltenSuche1 {
 public:
     using BlemishSpaltenSuche1::BlemishSpaltenSuche1;
-    int SpaltenMittelung() override;
+    [[nodiscard]] int SpaltenMittelung() override;
 };

@@ -14,7 +14,7 @@ constexpr int kLinienWorte = 3;
 
 // A threshold from a spread and a factor that may come from parameter text:
 // out-of-range products saturate instead of overflowing the conversion.
-int AlsSchwelle(double v)
+[[nodiscard]] int AlsSchwelle(double v)
 {
     if (!(v > 0.0))
         return 0;

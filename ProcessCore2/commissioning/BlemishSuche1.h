@@ -24,16 +24,16 @@ public:
 
     // Whole search; the result replaces the list's points, column runs and
     // row runs (clusters and double columns stay). 1.
-    virtual int Suche(CI2Matrix* image, CBlemishPixel* list) = 0;
-    virtual int Initialisieren() = 0;
-    virtual int ScanAnfangSetzen();
+    [[nodiscard]] virtual int Suche(CI2Matrix* image, CBlemishPixel* list) = 0;
+    [[nodiscard]] virtual int Initialisieren() = 0;
+    [[nodiscard]] virtual int ScanAnfangSetzen();
     // First pass, current pixel: activity and residual sums.
-    virtual int StatistikSammeln();
-    virtual int SchwellenBerechnen() = 0;
+    [[nodiscard]] virtual int StatistikSammeln();
+    [[nodiscard]] virtual int SchwellenBerechnen() = 0;
     // Last pass, current pixel: verdict from the two directions' states.
-    virtual int PixelKlassifizieren();
+    [[nodiscard]] virtual int PixelKlassifizieren();
     // Keeps what fits the table budget, strongest first, and hands it over.
-    virtual int ErgebnisUebertragen();
+    [[nodiscard]] virtual int ErgebnisUebertragen();
     virtual int SetParameter(const int* budget);
     virtual int GetParameter(int* budget);
 
@@ -111,11 +111,11 @@ public:
     static constexpr int kBins = 150; // the overflow bin follows them
 
     int Suche(CI2Matrix* image, CBlemishPixel* list) override;
-    int Initialisieren() override;
-    int SchwellenBerechnen() override;
-    virtual int StreuungBerechnen();
+    [[nodiscard]] int Initialisieren() override;
+    [[nodiscard]] int SchwellenBerechnen() override;
+    [[nodiscard]] virtual int StreuungBerechnen();
     // Second pass, current pixel.
-    virtual int HistogrammSammeln();
+    [[nodiscard]] virtual int HistogrammSammeln();
 
     int aktivitaetsHistogramm[kBins + 1] = {};
     int residuumsHistogramm[kBins + 1] = {};
@@ -127,8 +127,8 @@ public:
     BlemishSuche4();
 
     int Suche(CI2Matrix* image, CBlemishPixel* list) override;
-    int Initialisieren() override;
-    int SchwellenBerechnen() override;
+    [[nodiscard]] int Initialisieren() override;
+    [[nodiscard]] int SchwellenBerechnen() override;
     using BlemishSuche1::GetParameter;
     using BlemishSuche1::SetParameter;
     // factors[0] activity, factors[1] residual.

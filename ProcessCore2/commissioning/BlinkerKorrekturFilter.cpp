@@ -26,7 +26,7 @@ constexpr std::array<Versatz, 4> kFrueher = {{{-2, -2}, {-2, 0}, {0, -2}, {2, -2
 constexpr std::array<Versatz, 4> kSpaeter = {{{-2, 2}, {0, 2}, {2, 2}, {2, 0}}};
 constexpr std::array<Versatz, 8> kNachbarn = {{{-2, -2}, {-2, 0}, {-2, 2}, {0, -2}, {0, 2}, {2, -2}, {2, 0}, {2, 2}}};
 
-bool Innen(int rows, int columns, int r, int c)
+[[nodiscard]] bool Innen(int rows, int columns, int r, int c)
 {
     return r >= 0 && r < rows && c >= 0 && c < columns;
 }
@@ -223,7 +223,7 @@ int BlinkerKorrekturFilter::Korrektur5x5(int columns, int rows, uint16_t* image,
     return 0;
 }
 
-int NachbarMedian8(int a, int b, int c, int d, int e, int f, int g, int h)
+[[nodiscard]] int NachbarMedian8(int a, int b, int c, int d, int e, int f, int g, int h)
 {
     std::array<int, 8> v = {a, b, c, d, e, f, g, h};
     std::nth_element(v.begin(), v.begin() + 4, v.end());

@@ -20,15 +20,15 @@ public:
 
     // The structure tests read the image as it stands. `table` is the lookup
     // table of the running pass (bright: v x factor, dark: v / factor).
-    bool StrukturTestEinzel(const uint16_t* image, int columns, int rows, int row, int column,
+    [[nodiscard]] bool StrukturTestEinzel(const uint16_t* image, int columns, int rows, int row, int column,
                             const uint16_t* table) const;
-    bool StrukturTestPaarDiagonalOben(const uint16_t* image, int columns, int rows, int row, int column,
+    [[nodiscard]] bool StrukturTestPaarDiagonalOben(const uint16_t* image, int columns, int rows, int row, int column,
                                       const uint16_t* table) const;
-    bool StrukturTestPaarWaagerecht(const uint16_t* image, int columns, int rows, int row, int column,
+    [[nodiscard]] bool StrukturTestPaarWaagerecht(const uint16_t* image, int columns, int rows, int row, int column,
                                     const uint16_t* table) const;
-    bool StrukturTestPaarDiagonal(const uint16_t* image, int columns, int rows, int row, int column,
+    [[nodiscard]] bool StrukturTestPaarDiagonal(const uint16_t* image, int columns, int rows, int row, int column,
                                   const uint16_t* table) const;
-    bool StrukturTestPaarSenkrecht(const uint16_t* image, int columns, int rows, int row, int column,
+    [[nodiscard]] bool StrukturTestPaarSenkrecht(const uint16_t* image, int columns, int rows, int row, int column,
                                    const uint16_t* table) const;
 
     // Table lookups with the value clamped to the tables' range, so samples
@@ -47,7 +47,7 @@ public:
 private:
     // Quiet-group count of the 5 x 5 windows around (row, column) and, for a
     // pair, around (row + dr, column + dc) as well.
-    int RuhigeGruppen(const uint16_t* image, int columns, int rows, int row, int column, int dr, int dc,
+    [[nodiscard]] int RuhigeGruppen(const uint16_t* image, int columns, int rows, int row, int column, int dr, int dc,
                       const uint16_t* table) const;
     void Durchgang(int columns, int rows, uint16_t* image, const uint16_t* table, bool hell) const;
 };
@@ -61,4 +61,4 @@ int BlinkerKorrekturNachbarMedian(const BlinkerKorrekturFilter& filter, int colu
                                   double factor2);
 
 // Mean of the 4th and 5th smallest of eight values.
-int NachbarMedian8(int a, int b, int c, int d, int e, int f, int g, int h);
+[[nodiscard]] int NachbarMedian8(int a, int b, int c, int d, int e, int f, int g, int h);

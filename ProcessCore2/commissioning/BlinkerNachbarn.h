@@ -17,7 +17,7 @@ constexpr int kDc1[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
 
 // Non-zero direct neighbours of the pixel at offset i of an image w wide.
 template <class T>
-int DirekteNachbarn(const T* img, std::size_t i, int w)
+[[nodiscard]] int DirekteNachbarn(const T* img, std::size_t i, int w)
 {
     int n = 0;
     for (int k = 0; k < 8; ++k)
@@ -34,7 +34,7 @@ inline DefektListe<Punktdefekt>* PunkteLeeren(CBlemishPixel2& liste)
 }
 
 // A search region must be ordered and lie inside an image that has samples.
-inline bool BereichGueltig(const CBereich* r, const CI2Matrix* image)
+[[nodiscard]] inline bool BereichGueltig(const CBereich* r, const CI2Matrix* image)
 {
     return r && image && image->data && r->top >= 0 && r->left >= 0 && r->top <= r->bottom &&
            r->left <= r->right && r->bottom < image->rows && r->right < image->columns;

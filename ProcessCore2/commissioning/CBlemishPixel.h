@@ -33,27 +33,27 @@ public:
     // new count.
     virtual int PunkteHinzufuegen(const DefektListe<Punktdefekt>& other);
     virtual int SpaltenHinzufuegen(const DefektListe<Spaltendefekt>& other);
-    virtual int ZeilenHinzufuegen(const DefektListe<Zeilendefekt>& other);
+    [[nodiscard]] virtual int ZeilenHinzufuegen(const DefektListe<Zeilendefekt>& other);
     // Points, columns and rows of the other list, through the three merges
     // above; the other list's sensor size is not consulted.
     virtual int ListenHinzufuegen(const CBlemishPixel& other);
     virtual int Sortieren();
     // The text log; the path is folder followed directly by name.
-    virtual int LogSchreiben(const std::string& name, const std::string& folder);
-    virtual int LogLesen(const std::string& name, const std::string& folder);
+    [[nodiscard]] virtual int LogSchreiben(const std::string& name, const std::string& folder);
+    [[nodiscard]] virtual int LogLesen(const std::string& name, const std::string& folder);
     // Packed table, version 1.0. Entpacken never changes the buffer, and
     // lets memory that runs out through as std::bad_alloc with the list as
     // it was.
     // Packen returns the words written, minus the words needed when the
     // capacity is short, and 0 when a count, the sensor size or a
     // coordinate does not fit a 16-bit word (nothing is written then).
-    virtual int Entpacken(int length, const uint16_t* table);
+    [[nodiscard]] virtual int Entpacken(int length, const uint16_t* table);
     virtual int Packen(int capacity, uint16_t* table);
     virtual int Leeren();
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* m);
-    virtual int ResetAblaufUeberwachung();
+    [[nodiscard]] virtual int ResetAblaufUeberwachung();
     // Progress steps of a merge over an a x b image.
-    virtual int AufwandSchaetzen(int a, int b);
+    [[nodiscard]] virtual int AufwandSchaetzen(int a, int b);
 
     // Linear positions on this list's sensor.
     int64_t Position(const Punktdefekt& p) const { return int64_t(p.row) * columns + p.column; }
@@ -88,8 +88,8 @@ protected:
     // The text log of a level in its form, with the records z points at.
     // Reading returns -1 and leaves the list alone when the file cannot be
     // opened; else `leeren` empties the level before the log is read.
-    int LogSchreibenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+    [[nodiscard]] int LogSchreibenAls(const std::string& name, const std::string& folder, defektlog::Form form,
                         const defektlog::Ziel& z);
-    int LogLesenAls(const std::string& name, const std::string& folder, defektlog::Form form,
+    [[nodiscard]] int LogLesenAls(const std::string& name, const std::string& folder, defektlog::Form form,
                     const defektlog::Ziel& z, void (*leeren)(CBlemishPixel&));
 };

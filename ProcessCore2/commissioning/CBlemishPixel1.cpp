@@ -8,7 +8,7 @@
 
 namespace {
 
-bool Ueberlappen(const Clusterdefekt& a, const Clusterdefekt& b)
+[[nodiscard]] bool Ueberlappen(const Clusterdefekt& a, const Clusterdefekt& b)
 {
     const int64_t aBottom = int64_t(a.row) + a.height - 1, aRight = int64_t(a.column) + a.width - 1;
     const int64_t bBottom = int64_t(b.row) + b.height - 1, bRight = int64_t(b.column) + b.width - 1;

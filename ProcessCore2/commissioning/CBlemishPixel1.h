@@ -11,16 +11,16 @@ public:
     // Clusters by area, largest first, then points, columns and rows.
     int Sortieren() override;
     int LogSchreiben(const std::string& name, const std::string& folder) override;
-    int LogLesen(const std::string& name, const std::string& folder) override;
+    [[nodiscard]] int LogLesen(const std::string& name, const std::string& folder) override;
     // Packed table, version 1.1 (reads 1.0 and 1.1).
-    int Entpacken(int length, const uint16_t* table) override;
+    [[nodiscard]] int Entpacken(int length, const uint16_t* table) override;
     int Packen(int capacity, uint16_t* table) override;
     int Leeren() override;
     // Overlapping clusters are joined into their common box; returns the new
     // cluster count.
-    virtual int ClusterHinzufuegen(const ClusterDefektListe& other);
+    [[nodiscard]] virtual int ClusterHinzufuegen(const ClusterDefektListe& other);
     // Clusters, then points, columns and rows of the other list.
-    virtual int AllesHinzufuegen(const CBlemishPixel1& other);
+    [[nodiscard]] virtual int AllesHinzufuegen(const CBlemishPixel1& other);
 
     int clusterCount = 0;
     ClusterDefektListe clusters;

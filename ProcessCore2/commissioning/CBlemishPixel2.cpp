@@ -346,7 +346,7 @@ void LueckenSchliessen(T* data, int R, int C, int length, uint8_t* zeilen = null
 
 } // namespace
 
-int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
+[[nodiscard]] int KorrelationslaengeAnwenden(CI2Matrix& mask, int length)
 {
     if (mask.rows <= 0 || mask.columns <= 0 || mask.data == nullptr)
         return 1;
@@ -373,7 +373,7 @@ namespace {
 // Paints both lists into one byte mask and runs the mask search into
 // `self`. -1 when the mask cannot be had; a code of the search itself (its
 // mark image, or an abort through the monitor) is thrown on to the caller.
-int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelation,
+[[nodiscard]] int Zusammenfuehren(CBlemishPixel2& self, CBlemishPixel2& other, bool korrelation,
                     std::unique_ptr<CBlemishPixel2::Vereinigung>& arbeit)
 {
     const std::size_t pixels = BildBytes(self.rows, self.columns, 1);

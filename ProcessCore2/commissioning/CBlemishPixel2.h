@@ -11,7 +11,7 @@
 // Closes vertical gaps shorter than `length` rows between two marked pixels
 // of a column of a 16-bit defect mask (and between the last marked pixel
 // and the bottom edge) with the value of the lower (last) pixel; returns 1.
-int KorrelationslaengeAnwenden(CI2Matrix& mask, int length);
+[[nodiscard]] int KorrelationslaengeAnwenden(CI2Matrix& mask, int length);
 
 class CBlemishPixel2 : public CBlemishPixel1 {
 public:
@@ -19,16 +19,16 @@ public:
     ~CBlemishPixel2() override;
 
     // Double columns by position, then clusters, points, columns and rows.
-    int Sortieren() override;
-    int LogSchreiben(const std::string& name, const std::string& folder) override;
-    int LogLesen(const std::string& name, const std::string& folder) override;
+    [[nodiscard]] int Sortieren() override;
+    [[nodiscard]] int LogSchreiben(const std::string& name, const std::string& folder) override;
+    [[nodiscard]] int LogLesen(const std::string& name, const std::string& folder) override;
     // Packed table: reads versions 1.0 to 1.3 in either byte order without
     // changing the caller's buffer, writes version 1.2 (0 for a list that
     // does not fit the format, as in the base).
-    int Entpacken(int length, const uint16_t* table) override;
-    int Packen(int capacity, uint16_t* table) override;
+    [[nodiscard]] int Entpacken(int length, const uint16_t* table) override;
+    [[nodiscard]] int Packen(int capacity, uint16_t* table) override;
     int Leeren() override;
-    virtual int DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other);
+    [[nodiscard]] virtual int DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other);
 
     // Paints every defect into a 16-bit image; records outside it are
     // skipped. A negative background leaves unset cluster cells alone.
@@ -40,15 +40,15 @@ public:
 
     // Progress units of the cluster search that a merge runs over a
     // rows x columns sensor.
-    int AufwandSchaetzen(int rows, int columns) override;
+    [[nodiscard]] int AufwandSchaetzen(int rows, int columns) override;
     // Both merges paint this list and the other into one mask and let the
     // cluster search classify the union again, so this list afterwards holds
     // what the search finds there, not the records of either list.
     // 1 done; -1 the sensor sizes differ or no memory for the mask.
-    virtual int Hinzufuegen(CBlemishPixel2* other);
+    [[nodiscard]] virtual int Hinzufuegen(CBlemishPixel2* other);
     // The same with short vertical gaps closed by the correlation length
     // first; 0 done, 1 the sensor sizes differ, -1 no memory for the mask.
-    virtual int Vereinigen(CBlemishPixel2* other);
+    [[nodiscard]] virtual int Vereinigen(CBlemishPixel2* other);
 
     int64_t Start(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.firstRow; }
     int64_t Ende(const Doppelspaltendefekt& d) const { return int64_t(d.column) * rows + d.lastRow; }

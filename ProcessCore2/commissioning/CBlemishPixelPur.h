@@ -14,14 +14,14 @@ public:
 
     // Each takes a copy of the given records (and the given list's
     // capacity) and returns the new count.
-    virtual int PunkteSetzen(const DefektListe<Punktdefekt>& list);
-    virtual int SpaltenSetzen(const DefektListe<Spaltendefekt>& list);
-    virtual int ZeilenSetzen(const DefektListe<Zeilendefekt>& list);
+    [[nodiscard]] virtual int PunkteSetzen(const DefektListe<Punktdefekt>& list);
+    [[nodiscard]] virtual int SpaltenSetzen(const DefektListe<Spaltendefekt>& list);
+    [[nodiscard]] virtual int ZeilenSetzen(const DefektListe<Zeilendefekt>& list);
     // Masks are copied as 0/1 flags; memory that runs out throws
     // std::bad_alloc with the clusters as they were.
-    virtual int ClusterSetzen(const ClusterDefektListe& list);
-    virtual int DoppelspaltenSetzen(const DefektListe<Doppelspaltendefekt>& list);
-    virtual int Leeren();
+    [[nodiscard]] virtual int ClusterSetzen(const ClusterDefektListe& list);
+    [[nodiscard]] virtual int DoppelspaltenSetzen(const DefektListe<Doppelspaltendefekt>& list);
+    [[nodiscard]] virtual int Leeren();
 
     int pointCount = 0;
     int columnDefectCount = 0;

@@ -10,7 +10,7 @@ int64_t ClusterZellen(int height, int width)
     return int64_t(height) * int64_t(width);
 }
 
-bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top)
+[[nodiscard]] bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top)
 {
     left = k.column - columnOffset;
     top = k.row - rowOffset;

@@ -42,7 +42,7 @@ void AbgedeckteCluster(const Liste* l, F&& f)
 // off (left, top), and whether its repair may run there: a box of at least
 // one pixel that keeps four pixels from every edge (the repairs read that
 // far out) and a mask that covers the box.
-bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top);
+[[nodiscard]] bool ClusterLage(const Clusterdefekt& k, int rowOffset, int columnOffset, int rows, int cols, int& left, int& top);
 
 // A deep copy; a copy whose mask cannot be allocated becomes
 // (-1, -1, -1, -1) without a mask.
@@ -83,10 +83,10 @@ public:
     int Anhaengen(int row, int column, int height, int width);
     // The region's box; cell (i, j) set where the byte map at (top + i,
     // left + j), stride bytes per row, is non-zero.
-    int BereichAnhaengen(const CBereich& region, const uint8_t* map, int stride);
+    [[nodiscard]] int BereichAnhaengen(const CBereich& region, const uint8_t* map, int stride);
     // As BereichAnhaengen, the cluster placed at (top - rowOffset,
     // left - columnOffset) for maps with a border around the image.
-    int BereichVerschobenAnhaengen(const CBereich& region, const uint8_t* map, int stride, int rowOffset,
+    [[nodiscard]] int BereichVerschobenAnhaengen(const CBereich& region, const uint8_t* map, int stride, int rowOffset,
                                    int columnOffset);
     // Order is not kept: the last cluster fills the gap.
     int Entfernen(int i);

@@ -97,7 +97,7 @@ public:
         return capacity > 0 ? storage[0] : T{};
     }
 
-    int Zuweisen(const DefektListe& other)
+    [[nodiscard]] int Zuweisen(const DefektListe& other)
     {
         if (this == &other)
             return count;

@@ -64,7 +64,7 @@ bool Zahl(const char* text, int& value)
 }
 
 // The number after the next tab; the rest then begins after that tab.
-bool NaechsteZahl(const char*& rest, int& value)
+[[nodiscard]] bool NaechsteZahl(const char*& rest, int& value)
 {
     const char* tab = std::strchr(rest, '\t');
     if (!tab)
@@ -74,7 +74,7 @@ bool NaechsteZahl(const char*& rest, int& value)
 }
 
 template <std::size_t N>
-bool Zahlen(const char* line, int (&values)[N])
+[[nodiscard]] bool Zahlen(const char* line, int (&values)[N])
 {
     const char* rest = line;
     for (int& v : values)
@@ -130,7 +130,7 @@ void ClusterSchreiben(std::FILE* f, const Clusterdefekt& c)
 
 } // namespace
 
-int Schreiben(const std::string& path, Form form, const Ziel& z)
+[[nodiscard]] int Schreiben(const std::string& path, Form form, const Ziel& z)
 {
     Datei file(path, "wb");
     if (!file)
@@ -180,7 +180,7 @@ int Schreiben(const std::string& path, Form form, const Ziel& z)
     return 0;
 }
 
-int Lesen(Datei& file, Form form, const Ziel& z)
+[[nodiscard]] int Lesen(Datei& file, Form form, const Ziel& z)
 {
     std::vector<char> buf(ZeilenLaenge, '\0');
     char* line = buf.data();

@@ -55,12 +55,12 @@ struct Ziel {
 
 // Writes the form from the list's current records; 0, or -1 when the file
 // cannot be created.
-int Schreiben(const std::string& path, Form form, const Ziel& list);
+[[nodiscard]] int Schreiben(const std::string& path, Form form, const Ziel& list);
 
 // Reads an opened log into a list the caller has emptied. Returns 0, -2 when
 // there is no counts line the form accepts, -3 when a count disagreed with
 // the records read (the counts are then set to the records). Memory that
 // runs out throws std::bad_alloc.
-int Lesen(Datei& file, Form form, const Ziel& list);
+[[nodiscard]] int Lesen(Datei& file, Form form, const Ziel& list);
 
 } // namespace defektlog

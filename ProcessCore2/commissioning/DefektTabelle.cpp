@@ -38,7 +38,7 @@ Zaehler Zaehlen(const Listen& l)
     return z;
 }
 
-bool Passt(const Listen& l, const Zaehler& z, int rows, int columns)
+[[nodiscard]] bool Passt(const Listen& l, const Zaehler& z, int rows, int columns)
 {
     auto word = [](int64_t v) { return v >= 0 && v <= 0xffff; };
     auto words = [&](std::initializer_list<int> values) {
@@ -150,7 +150,7 @@ struct LeereListen {
 
 private:
     template <class T>
-    static int Kapazitaet(const T* list)
+    [[nodiscard]] static int Kapazitaet(const T* list)
     {
         return list ? list->capacity : 0;
     }
@@ -162,7 +162,7 @@ private:
     }
 };
 
-int Lesen(const Leser& t, const Zaehler& z, const Listen& l)
+[[nodiscard]] int Lesen(const Leser& t, const Zaehler& z, const Listen& l)
 {
     const int64_t n = z.Laenge();
     int64_t pos = KopfWorte;

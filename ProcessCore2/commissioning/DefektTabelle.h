@@ -56,7 +56,7 @@ Zaehler Zaehlen(const Listen& lists);
 // count (M included), the sensor size and every coordinate and size in 0 to
 // 65535. A list that does not fit is not written at all: cut to 16 bits it
 // would read back as other defects.
-bool Passt(const Listen& lists, const Zaehler& counts, int rows, int columns);
+[[nodiscard]] bool Passt(const Listen& lists, const Zaehler& counts, int rows, int columns);
 
 // Writes the record sections from word 16 on: points [column, row], column
 // runs, double columns, row runs, clusters [column, row, width, height,
@@ -85,7 +85,7 @@ void KopfLesen(const Leser& t, int minor, Zaehler& z, int& rows, int& columns, i
 // words written, minus the words needed when the capacity is short, and 0
 // when the lists do not fit the words (nothing is written then).
 template <class Kopf>
-int TabelleSchreiben(int capacity, uint16_t* table, const Listen& lists, int rows, int columns, uint16_t minor,
+[[nodiscard]] int TabelleSchreiben(int capacity, uint16_t* table, const Listen& lists, int rows, int columns, uint16_t minor,
                      Kopf kopf)
 {
     const Zaehler z = Zaehlen(lists);

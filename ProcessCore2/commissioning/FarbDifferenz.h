@@ -11,18 +11,18 @@
 namespace farbdifferenz {
 
 // Floor of the mean of two samples.
-inline int Halb(int a, int b)
+[[nodiscard]] inline int Halb(int a, int b)
 {
     return (a + b) >> 1;
 }
 
 // D+ and D-: the difference two strides after and before p.
-inline int Vor(const uint16_t* p, std::ptrdiff_t a)
+[[nodiscard]] inline int Vor(const uint16_t* p, std::ptrdiff_t a)
 {
     return int(p[2 * a]) - Halb(p[a], p[3 * a]);
 }
 
-inline int Nach(const uint16_t* p, std::ptrdiff_t a)
+[[nodiscard]] inline int Nach(const uint16_t* p, std::ptrdiff_t a)
 {
     return int(p[-2 * a]) - Halb(p[-a], p[-3 * a]);
 }
@@ -30,7 +30,7 @@ inline int Nach(const uint16_t* p, std::ptrdiff_t a)
 // Estimate along stride a of a pixel at position pos of a line of last + 1
 // samples; g receives the gradient that rates it. One-sided near the ends,
 // where the other side's three samples are missing.
-inline int Linienschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border, int& g)
+[[nodiscard]] inline int Linienschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int last, int border, int& g)
 {
     if (pos < border) {
         const int dp = Vor(p, a);
@@ -47,7 +47,7 @@ inline int Linienschaetzung(const uint16_t* p, std::ptrdiff_t a, int pos, int la
     return Halb(p[-a], p[a]) + (dm + dp) / 2;
 }
 
-inline int Begrenzen(int v, int lo, int hi)
+[[nodiscard]] inline int Begrenzen(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
 }

@@ -47,7 +47,7 @@ std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned c
 
 // False when the list does not fit the table's 16-bit words: a table cut to
 // them would read back as other defects, so none is made.
-bool BlemishTabelleErzeugen(CBlemishPixel2& liste, std::vector<unsigned char>& tabelle)
+[[nodiscard]] bool BlemishTabelleErzeugen(CBlemishPixel2& liste, std::vector<unsigned char>& tabelle)
 {
     const int bedarf = liste.Packen(0, nullptr);
     if (bedarf >= 0)
@@ -65,7 +65,7 @@ using Eintrag = std::pair<ProcessCore::EBlemishType, std::pair<int, int>>;
 
 // Both coordinates non-zero: their product, else their sum, in 32-bit
 // arithmetic as the callers expect it (wrapping, not undefined).
-int Schluessel(const Eintrag& e)
+[[nodiscard]] int Schluessel(const Eintrag& e)
 {
     const int a = e.second.first;
     const int b = e.second.second;
@@ -88,10 +88,10 @@ class ProcessCoreImpl {
 public:
     explicit ProcessCoreImpl(const std::vector<char>& text);
 
-    bool addBlemishes(const std::vector<unsigned char>& table);
+    [[nodiscard]] bool addBlemishes(const std::vector<unsigned char>& table);
     std::vector<Eintrag> convertBlemishes(const std::vector<unsigned char>& table);
     std::pair<const unsigned char*, unsigned long long> getBlemishData();
-    bool searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames);
+    [[nodiscard]] bool searchDarkBlemishes(std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames);
     std::string version();
     // After a search that failed part way: nothing of it is held.
     void Verworfen() noexcept;

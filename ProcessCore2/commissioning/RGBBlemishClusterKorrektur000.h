@@ -37,41 +37,41 @@ public:
     // rather than being skipped.
     void Vorhalten(const CBlemishPixel2* list);
     // 1 filled; -1 too near the edge, empty, or no memory for the masks.
-    virtual int ClusterKorrigieren(int i);
+    [[nodiscard]] virtual int ClusterKorrigieren(int i);
     // Fill passes over the current cluster's area; 0. The guided ones take
     // the own mask and plane first, then the two guides'.
-    virtual int GefuehrtZweiseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
+    [[nodiscard]] virtual int GefuehrtZweiseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
                                           const uint16_t* y1, const uint16_t* y2);
-    virtual int GefuehrtEinseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
+    [[nodiscard]] virtual int GefuehrtEinseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
                                          const uint16_t* y1, const uint16_t* y2);
-    virtual int EinseitigFuellen(uint8_t* m, uint16_t* x);
-    virtual int ZweiseitigFuellen(uint8_t* m, uint16_t* x);
+    [[nodiscard]] virtual int EinseitigFuellen(uint8_t* m, uint16_t* x);
+    [[nodiscard]] virtual int ZweiseitigFuellen(uint8_t* m, uint16_t* x);
     // Candidates for one cell: mask pointers at the cell, plane pointers at
     // its pixel. Each returns the candidate count so far.
-    virtual int GefuehrtEinseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
+    [[nodiscard]] virtual int GefuehrtEinseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
                                              const uint16_t* y);
-    virtual int GefuehrtZweiseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
+    [[nodiscard]] virtual int GefuehrtZweiseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
                                               const uint16_t* y);
-    virtual int EinseitigeKandidaten(const uint8_t* m, const uint16_t* x);
-    virtual int ZweiseitigeKandidaten(const uint8_t* m, const uint16_t* x);
+    [[nodiscard]] virtual int EinseitigeKandidaten(const uint8_t* m, const uint16_t* x);
+    [[nodiscard]] virtual int ZweiseitigeKandidaten(const uint8_t* m, const uint16_t* x);
     // Cells still to fill; 0 at once when the old count is 0.
-    virtual int MaskeZaehlen(int alt, uint8_t* m);
+    [[nodiscard]] virtual int MaskeZaehlen(int alt, uint8_t* m);
     // One estimate along a step (s in mask cells, d in samples): 0 when one
     // was made (current value and cost set), 1 when the neighbours it needs
     // are not valid.
-    virtual int GefuehrtEinseitigSchaetzen(const uint8_t* m, const uint8_t* g, std::ptrdiff_t s, const uint16_t* x,
+    [[nodiscard]] virtual int GefuehrtEinseitigSchaetzen(const uint8_t* m, const uint8_t* g, std::ptrdiff_t s, const uint16_t* x,
                                            const uint16_t* y, std::ptrdiff_t d);
-    virtual int GefuehrtZweiseitigSchaetzen(const uint8_t* m, const uint8_t* g, std::ptrdiff_t s,
+    [[nodiscard]] virtual int GefuehrtZweiseitigSchaetzen(const uint8_t* m, const uint8_t* g, std::ptrdiff_t s,
                                             const uint16_t* x, const uint16_t* y, std::ptrdiff_t d);
-    virtual int EinseitigSchaetzen(const uint8_t* m, std::ptrdiff_t s, const uint16_t* x, std::ptrdiff_t d);
-    virtual int ZweiseitigSchaetzen(const uint8_t* m, std::ptrdiff_t s, const uint16_t* x, std::ptrdiff_t d);
+    [[nodiscard]] virtual int EinseitigSchaetzen(const uint8_t* m, std::ptrdiff_t s, const uint16_t* x, std::ptrdiff_t d);
+    [[nodiscard]] virtual int ZweiseitigSchaetzen(const uint8_t* m, std::ptrdiff_t s, const uint16_t* x, std::ptrdiff_t d);
     // The cheapest candidate's value, the earliest on equal costs.
-    virtual int BestenKandidatenWaehlen();
+    [[nodiscard]] virtual int BestenKandidatenWaehlen();
     virtual int SetOffset(int rowOffset, int columnOffset);
-    virtual int GetOffset(int* offsets);
+    [[nodiscard]] virtual int GetOffset(int* offsets);
 
     // 0; -1 too near the edge or empty, -2 or -3 no memory for a mask.
-    int MaskenErzeugen(int i);
+    [[nodiscard]] int MaskenErzeugen(int i);
 
     CBlemishPixel2* liste = nullptr;
     CI2Matrix* bildA = nullptr;
@@ -115,10 +115,10 @@ public:
     int bayerPhase = 0;
 
 private:
-    int Begrenzen(int v) const { return v < minimum ? minimum : v > maximum ? maximum : v; }
+    [[nodiscard]] int Begrenzen(int v) const { return v < minimum ? minimum : v > maximum ? maximum : v; }
     // Clamping before the conversion truncates alike and keeps guided
     // ratios against a guide of 0 (counted as 1) inside the int range.
-    int Begrenzen(float v) const
+    [[nodiscard]] int Begrenzen(float v) const
     {
         return v < float(minimum) ? minimum : v > float(maximum) ? maximum : int(v);
     }

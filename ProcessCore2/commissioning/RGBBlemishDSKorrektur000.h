@@ -25,17 +25,17 @@ public:
 
     // Every double column in list order; 1.
     virtual int Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* list);
-    virtual int Vorbereiten();
-    virtual int BildZeigerZuruecksetzen();
+    [[nodiscard]] virtual int Vorbereiten();
+    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
     // 1 handled, 0 too near an edge.
-    virtual int DoppelspalteKorrigieren(int i);
+    [[nodiscard]] virtual int DoppelspalteKorrigieren(int i);
     // Left and right estimates of the pair at p along the stride; 1.
-    virtual int PaarSchaetzen(const uint16_t* p, int stride);
-    virtual int KostenBerechnen(const uint16_t* p, int stride);
+    [[nodiscard]] virtual int PaarSchaetzen(const uint16_t* p, int stride);
+    [[nodiscard]] virtual int KostenBerechnen(const uint16_t* p, int stride);
     // The plane's value at the pixel from its neighbours at -a and +b.
-    virtual int FarbwertAusVerhaeltnis(const uint16_t* b, const uint16_t* x, int a, int bOffset);
+    [[nodiscard]] virtual int FarbwertAusVerhaeltnis(const uint16_t* b, const uint16_t* x, int a, int bOffset);
     // Combined, clamped value of the three direction results; sets the best direction.
-    virtual int Kombinieren();
+    [[nodiscard]] virtual int Kombinieren();
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
@@ -73,7 +73,7 @@ public:
     int besteRichtung = 1;
 
 protected:
-    int Begrenzen(double v) const;
+    [[nodiscard]] int Begrenzen(double v) const;
     // Value and best direction of the pair's left (links) or right pixel.
     void Pixel(std::size_t k, bool links);
 };
@@ -82,9 +82,9 @@ protected:
 // normalised weight is at or below a threshold.
 class RGBBlemishDSKorrektur003 : public RGBBlemishDSKorrektur000 {
 public:
-    int PaarSchaetzen(const uint16_t* p, int stride) override;
-    int KostenBerechnen(const uint16_t* p, int stride) override;
-    int Kombinieren() override;
+    [[nodiscard]] int PaarSchaetzen(const uint16_t* p, int stride) override;
+    [[nodiscard]] int KostenBerechnen(const uint16_t* p, int stride) override;
+    [[nodiscard]] int Kombinieren() override;
 
     double gewicht = 0.25;
     double schwelle = 0.2;

@@ -9,7 +9,7 @@
 
 namespace {
 
-int Max1(int v)
+[[nodiscard]] int Max1(int v)
 {
     return v == 0 ? 1 : v;
 }
@@ -18,14 +18,14 @@ int Max1(int v)
 // not drop to the integer below through rounding of the ratios: a constant
 // plane guided by another constant plane has to come back unchanged. The
 // nudge is far below one count for every 16-bit value.
-int SaettigenGenau(double v)
+[[nodiscard]] int SaettigenGenau(double v)
 {
     v += std::copysign(1e-9 * std::max(1.0, std::fabs(v)), v);
     return int(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 template <class T>
-int Anzahl(int gemeldet, const DefektListe<T>& liste)
+[[nodiscard]] int Anzahl(int gemeldet, const DefektListe<T>& liste)
 {
     return std::clamp(gemeldet, 0, liste.count);
 }

@@ -27,18 +27,18 @@ public:
 
     // Points, then columns, then rows, in list order; 1.
     virtual int Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* list);
-    virtual int Vorbereiten();
-    virtual int BildZeigerZuruecksetzen();
+    [[nodiscard]] virtual int Vorbereiten();
+    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
     // 1 corrected, 0 in the border or outside the image.
-    virtual int PunktKorrigieren(int i);
-    virtual int ZeileKorrigieren(int i);
-    virtual int SpalteKorrigieren(int i);
+    [[nodiscard]] virtual int PunktKorrigieren(int i);
+    [[nodiscard]] virtual int ZeileKorrigieren(int i);
+    [[nodiscard]] virtual int SpalteKorrigieren(int i);
     // Estimate of *p from two samples to each side along the stride; the
     // curvature it leaves is the cost (at least 1).
-    virtual int Schaetzen(const uint16_t* p, int stride, int* cost);
+    [[nodiscard]] virtual int Schaetzen(const uint16_t* p, int stride, int* cost);
     // The other plane's value at the pixel from its neighbours' ratio to
     // B's along the stride, unclamped.
-    virtual int FarbwertAusVerhaeltnis(const uint16_t* b, const uint16_t* x, int stride);
+    [[nodiscard]] virtual int FarbwertAusVerhaeltnis(const uint16_t* b, const uint16_t* x, int stride);
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
@@ -70,7 +70,7 @@ public:
     int maximum = 0x3fff;
 
 protected:
-    int Begrenzen(int64_t v) const { return int(v < minimum ? minimum : v > maximum ? maximum : v); }
+    [[nodiscard]] int Begrenzen(int64_t v) const { return int(v < minimum ? minimum : v > maximum ? maximum : v); }
     // Sets A and C at offset k from B's corrected value along the stride.
     void Uebertragen(std::size_t k, int stride);
     // False when the bound planes cannot be corrected together.
@@ -79,9 +79,9 @@ protected:
     // Where list entry i lies in the bound planes after the offsets: a point,
     // or a run's line and its ends cut to the border. False for an i outside
     // the list or a point or line inside the border.
-    bool PunktStelle(int i, int& r, int& c) const;
-    bool ZeilenLauf(int i, int& r, int& von, int& bis) const;
-    bool SpaltenLauf(int i, int& c, int& von, int& bis) const;
+    [[nodiscard]] bool PunktStelle(int i, int& r, int& c) const;
+    [[nodiscard]] bool ZeilenLauf(int i, int& r, int& von, int& bis) const;
+    [[nodiscard]] bool SpaltenLauf(int i, int& c, int& von, int& bis) const;
     std::size_t Stelle(int r, int c) const { return std::size_t(r) * std::size_t(columns) + std::size_t(c); }
 
     // B's estimates at p along three strides with their costs.
@@ -100,13 +100,13 @@ protected:
     // Column run i from the estimates along the column and both diagonals:
     // their weighted mean, or the single estimate of the lowest cost; A and
     // C follow along the direction of the lowest cost.
-    int SpalteAusDreiRichtungen(int i, bool mitteln);
+    [[nodiscard]] int SpalteAusDreiRichtungen(int i, bool mitteln);
 };
 
 // Column correction from the single best direction instead of the mean.
 class RGBBlemishKorrektur001 : public RGBBlemishKorrektur000 {
 public:
-    int SpalteKorrigieren(int i) override;
+    [[nodiscard]] int SpalteKorrigieren(int i) override;
 };
 
 // Corrects, for each defect, 2x2 blocks of the plane of the defect's own
@@ -115,16 +115,16 @@ public:
 class RGBBlemishKorrektur002 : public RGBBlemishKorrektur001 {
 public:
     // Always 0.
-    int PunktKorrigieren(int i) override;
-    int ZeileKorrigieren(int i) override;
-    int SpalteKorrigieren(int i) override;
+    [[nodiscard]] int PunktKorrigieren(int i) override;
+    [[nodiscard]] int ZeileKorrigieren(int i) override;
+    [[nodiscard]] int SpalteKorrigieren(int i) override;
 
     // g and x point at the block's top-left cell; 0.
-    virtual int PunktblockKorrigieren(const uint16_t* g, uint16_t* x);
-    virtual int SpaltenblockKorrigieren(const uint16_t* g, uint16_t* x);
-    virtual int ZeilenblockKorrigieren(const uint16_t* g, uint16_t* x);
+    [[nodiscard]] virtual int PunktblockKorrigieren(const uint16_t* g, uint16_t* x);
+    [[nodiscard]] virtual int SpaltenblockKorrigieren(const uint16_t* g, uint16_t* x);
+    [[nodiscard]] virtual int ZeilenblockKorrigieren(const uint16_t* g, uint16_t* x);
     // Estimates of the two adjacent cells 0 and 1 along the stride; 0.
-    virtual int PaarSchaetzen(const uint16_t* g, const uint16_t* x, int stride, int* e0, int* e1, float* cost);
+    [[nodiscard]] virtual int PaarSchaetzen(const uint16_t* g, const uint16_t* x, int stride, int* e0, int* e1, float* cost);
 
     // Position of A's colour: bit 1 row parity, bit 0 column parity.
     int bayerPhase = 0;
@@ -137,6 +137,6 @@ private:
     };
     Paar Schaetze(const uint16_t* g, const uint16_t* x, std::ptrdiff_t from, int stride);
     // The plane (0 A, 1 B, 2 C) of the colour at an image position.
-    int Farbe(int r, int c) const;
+    [[nodiscard]] int Farbe(int r, int c) const;
     uint16_t* Ebene(int farbe) const { return farbe == 0 ? pA : farbe == 1 ? pB : pC; }
 };

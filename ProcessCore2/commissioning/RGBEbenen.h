@@ -8,7 +8,7 @@
 // be read past the smaller one's end, so then, or when the caller's own
 // condition fails, the pointers stay null and the size 0; false.
 template <class Korrektur>
-bool EbenenBinden(Korrektur& k, bool bedingung = true)
+[[nodiscard]] bool EbenenBinden(Korrektur& k, bool bedingung = true)
 {
     k.pA = k.pB = k.pC = nullptr;
     k.rows = k.columns = 0;

@@ -39,7 +39,7 @@ constexpr int kMindestBreite = 20;
 // Gains come from fits and divisions by (1 - m); a gain can be huge, infinite
 // or not a number, and converting such a value to int is undefined. Values
 // are truncated toward zero and saturate; not-a-number gives 0.
-int ZuInt(double v)
+[[nodiscard]] int ZuInt(double v)
 {
     if (std::isnan(v))
         return 0;
@@ -55,24 +55,24 @@ uint16_t Begrenzt16(int64_t v)
     return uint16_t(std::clamp<int64_t>(v, 0, 65535));
 }
 
-bool Gueltig(const CI2Matrix* b)
+[[nodiscard]] bool Gueltig(const CI2Matrix* b)
 {
     return b && b->data && b->rows > 0 && b->columns > 0;
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }
 
-bool IstGruen(int phase, int zeile, int spalte)
+[[nodiscard]] bool IstGruen(int phase, int zeile, int spalte)
 {
     const int p = phase ^ ((zeile & 1) * 2 + (spalte & 1));
     return p == 1 || p == 2;
 }
 
 // {rows, columns} of a kept image.
-int Groesse(const OwnedI2Matrix& bild, int* groesse)
+[[nodiscard]] int Groesse(const OwnedI2Matrix& bild, int* groesse)
 {
     if (groesse) {
         groesse[0] = bild->rows;
@@ -384,7 +384,7 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzBloeckeInPrmListe(int typ, int kap
 
 // ------------------------------------------------------- dark-frame search
 
-int DunkelbildMitteln(BildAlgorithmenInterface1&, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel)
+[[nodiscard]] int DunkelbildMitteln(BildAlgorithmenInterface1&, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel)
 {
     if (anzahl < 1 || !bilder)
         return 4;
@@ -429,7 +429,7 @@ namespace {
 // Runs a cluster-search kernel on the mean of the dark frames; the three
 // work images must be of the frames' size.
 template <class Kern>
-int DunkelCluster(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder,
+[[nodiscard]] int DunkelCluster(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder,
                   std::initializer_list<const CI2Matrix*> arbeitsbilder, Kern kern)
 {
     OwnedI2Matrix arbeit;

@@ -30,98 +30,98 @@ public:
     TovKameraInbetriebnahmeInterface(const TovKameraInbetriebnahmeInterface&) = delete;
     TovKameraInbetriebnahmeInterface& operator=(const TovKameraInbetriebnahmeInterface&) = delete;
 
-    virtual int Version(int* major, int* minor, int* patch) = 0;
-    virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int Version(int* major, int* minor, int* patch) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
 
     // Block 1000 by id; names hold 256 characters.
-    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
-    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
-    virtual int PrmGroesse(int id, int* nInt, int* nDouble) = 0;
-    virtual int PrmName(int id, char* name) = 0;
-    virtual int PrmStandardName(int id, char* name) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* nInt, int* nDouble) = 0;
+    [[nodiscard]] virtual int PrmName(int id, char* name) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* name) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int kapazitaet, int* anzahl, int* ids) = 0;
     // Block exchange under the key {1007, id, index}. The forms without a
     // list argument use the attached list and answer 1 while none is.
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int LoeschePrmBlockAusPrmListe(int id, int index) = 0;
-    virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
-    virtual int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlockAusPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) = 0;
 
     // The list stays the caller's; attaching it reads all four sets, index 0.
-    virtual int SetzePrmListe(ProzessPrmListe2* liste) = 0;
-    virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
-    virtual int SchreibePrmSatz(int typ, int index) = 0;
-    virtual int LesePrmSatz(int typ, int index) = 0;
-    virtual int LoeschePrmSatz(int typ, int index) = 0;
-    virtual int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) = 0;
-    virtual int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) = 0;
-    virtual int PrmSatzGroesse(int typ, int* nInt, int* nDouble) = 0;
-    virtual int PrmSatzIndex(int typ, int* index) = 0;
-    virtual int PrmSatzNeuLaden(int typ, int index) = 0;
-    virtual int PrmSatzName(int typ, char* name) = 0;
-    virtual int SetzePrmSatzName(int typ, const char* name) = 0;
-    virtual int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) = 0;
+    [[nodiscard]] virtual int SetzePrmListe(ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
+    [[nodiscard]] virtual int SchreibePrmSatz(int typ, int index) = 0;
+    [[nodiscard]] virtual int LesePrmSatz(int typ, int index) = 0;
+    [[nodiscard]] virtual int LoeschePrmSatz(int typ, int index) = 0;
+    [[nodiscard]] virtual int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int PrmSatzGroesse(int typ, int* nInt, int* nDouble) = 0;
+    [[nodiscard]] virtual int PrmSatzIndex(int typ, int* index) = 0;
+    [[nodiscard]] virtual int PrmSatzNeuLaden(int typ, int index) = 0;
+    [[nodiscard]] virtual int PrmSatzName(int typ, char* name) = 0;
+    [[nodiscard]] virtual int SetzePrmSatzName(int typ, const char* name) = 0;
+    [[nodiscard]] virtual int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) = 0;
 
     // The defect list stays the caller's.
-    virtual int SetzeBlemishListe(CBlemishPixel2* liste) = 0;
-    virtual int HoleBlemishListe(CBlemishPixel2** liste) = 0;
+    [[nodiscard]] virtual int SetzeBlemishListe(CBlemishPixel2* liste) = 0;
+    [[nodiscard]] virtual int HoleBlemishListe(CBlemishPixel2** liste) = 0;
     // Averages the frames, searches the mean and merges what it finds into
     // the attached list: 0 done, 3 merge refused (other sensor size, no list
     // or no memory), 4 no usable frames, the search failed or memory ran out
     // before the merge; the list unchanged after either. A code the merge
     // throws through the list's monitor passes on, the list unchanged.
-    virtual int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) = 0;
+    [[nodiscard]] virtual int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) = 0;
 
     // FPN calibration: 1 nothing taken yet or a range too small, 2 phase or
     // capacity mismatch (or no memory), 3 image of the wrong size.
-    virtual int FpnKalibrierungStarten(int anzahlStufen) = 0;
-    virtual int FpnBildHinzufuegen(int phase, CI2Matrix* bild) = 0;
-    virtual int FpnBildMitteln(CI2Matrix* bild) = 0;
-    virtual int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
-    virtual int SpaltenProfilErfassen() = 0;
-    virtual int SpaltenProfileGlaetten() = 0;
-    virtual int SpaltenKoeffizientenBerechnen(int mitOffset) = 0;
-    virtual int SpaltenGainNormieren() = 0;
-    virtual int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
-    virtual int ZeilenProfilErfassen() = 0;
-    virtual int ZeilenProfileGlaetten() = 0;
-    virtual int ZeilenKoeffizientenBerechnen(int mitOffset) = 0;
-    virtual int ZeilenGainNormieren() = 0;
+    [[nodiscard]] virtual int FpnKalibrierungStarten(int anzahlStufen) = 0;
+    [[nodiscard]] virtual int FpnBildHinzufuegen(int phase, CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int FpnBildMitteln(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
+    [[nodiscard]] virtual int SpaltenProfilErfassen() = 0;
+    [[nodiscard]] virtual int SpaltenProfileGlaetten() = 0;
+    [[nodiscard]] virtual int SpaltenKoeffizientenBerechnen(int mitOffset) = 0;
+    [[nodiscard]] virtual int SpaltenGainNormieren() = 0;
+    [[nodiscard]] virtual int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) = 0;
+    [[nodiscard]] virtual int ZeilenProfilErfassen() = 0;
+    [[nodiscard]] virtual int ZeilenProfileGlaetten() = 0;
+    [[nodiscard]] virtual int ZeilenKoeffizientenBerechnen(int mitOffset) = 0;
+    [[nodiscard]] virtual int ZeilenGainNormieren() = 0;
 
     // Dark-frame mean into the cluster deviation maps; the three images must
     // have the frames' size.
-    virtual int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+    [[nodiscard]] virtual int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
                                      CI2Matrix* bild3) = 0;
-    virtual int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+    [[nodiscard]] virtual int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
                                      CI2Matrix* bild3) = 0;
 
-    virtual int MittelbildGroesse(int* groesse) = 0;
-    virtual int HoleMittelbild(CI2Matrix* bild) = 0;
-    virtual int SpaltenKoeffizientenBild() = 0;
-    virtual int SpaltenProfilbildGroesse(int* groesse) = 0;
-    virtual int HoleSpaltenProfilbild(CI2Matrix* bild) = 0;
-    virtual int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) = 0;
-    virtual int SpaltenRauschbild(CI2Matrix* bild) = 0;
-    virtual int SpaltenModellbild(CI2Matrix* bild) = 0;
-    virtual int SpaltenGainModellbild(CI2Matrix* bild) = 0;
-    virtual int ZeilenKoeffizientenBild() = 0;
-    virtual int ZeilenProfilbildGroesse(int* groesse) = 0;
-    virtual int HoleZeilenProfilbild(CI2Matrix* bild) = 0;
-    virtual int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) = 0;
-    virtual int ZeilenRauschbild(CI2Matrix* bild) = 0;
-    virtual int ZeilenModellbild(CI2Matrix* bild) = 0;
-    virtual int SpaltenKorrektur(CI2Matrix* bild) = 0;
-    virtual int SpaltenKorrekturFix(CI2Matrix* bild) = 0;
-    virtual int ZeilenKorrektur(CI2Matrix* bild) = 0;
-    virtual int ZeilenKorrekturFix(CI2Matrix* bild) = 0;
-    virtual int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
-    virtual int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
+    [[nodiscard]] virtual int MittelbildGroesse(int* groesse) = 0;
+    [[nodiscard]] virtual int HoleMittelbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenKoeffizientenBild() = 0;
+    [[nodiscard]] virtual int SpaltenProfilbildGroesse(int* groesse) = 0;
+    [[nodiscard]] virtual int HoleSpaltenProfilbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenRauschbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenModellbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenGainModellbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ZeilenKoeffizientenBild() = 0;
+    [[nodiscard]] virtual int ZeilenProfilbildGroesse(int* groesse) = 0;
+    [[nodiscard]] virtual int HoleZeilenProfilbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ZeilenRauschbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ZeilenModellbild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenKorrektur(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int SpaltenKorrekturFix(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ZeilenKorrektur(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ZeilenKorrekturFix(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
+    [[nodiscard]] virtual int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) = 0;
 
     // The caller must not delete the log.
     virtual CTimeTable* HoleTimeTable() = 0;
@@ -137,91 +137,91 @@ public:
     TovKameraInbetriebnahmeInterface1();
     ~TovKameraInbetriebnahmeInterface1() override;
 
-    int Version(int* major, int* minor, int* patch) override;
-    int Reserviert() override;
+    [[nodiscard]] int Version(int* major, int* minor, int* patch) override;
+    [[nodiscard]] int Reserviert() override;
 
-    int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
-    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
-    int PrmGroesse(int id, int* nInt, int* nDouble) override;
-    int PrmName(int id, char* name) override;
-    int PrmStandardName(int id, char* name) override;
-    int SetzePrmName(int id, const char* name) override;
-    int PrmNameZuId(int* id, const char* name) override;
-    int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
-    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int SchreibePrmBlockInPrmListe(int id, int index) override;
-    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int LesePrmBlockAusPrmListe(int id, int index) override;
-    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int LoeschePrmBlockAusPrmListe(int id, int index) override;
-    int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
-    int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) override;
+    [[nodiscard]] int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int PrmGroesse(int id, int* nInt, int* nDouble) override;
+    [[nodiscard]] int PrmName(int id, char* name) override;
+    [[nodiscard]] int PrmStandardName(int id, char* name) override;
+    [[nodiscard]] int SetzePrmName(int id, const char* name) override;
+    [[nodiscard]] int PrmNameZuId(int* id, const char* name) override;
+    [[nodiscard]] int PrmIdListe(int kapazitaet, int* anzahl, int* ids) override;
+    [[nodiscard]] int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int SchreibePrmBlockInPrmListe(int id, int index) override;
+    [[nodiscard]] int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int LesePrmBlockAusPrmListe(int id, int index) override;
+    [[nodiscard]] int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int LoeschePrmBlockAusPrmListe(int id, int index) override;
+    [[nodiscard]] int PrmBloeckeInListe(int id, int kapazitaet, int* anzahl, int* indizes, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int PrmBloeckeInPrmListe(int id, int kapazitaet, int* anzahl, int* indizes) override;
 
-    int SetzePrmListe(ProzessPrmListe2* liste) override;
-    int HolePrmListe(ProzessPrmListe2** liste) override;
-    int SchreibePrmSatz(int typ, int index) override;
-    int LesePrmSatz(int typ, int index) override;
-    int LoeschePrmSatz(int typ, int index) override;
-    int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) override;
-    int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) override;
-    int PrmSatzGroesse(int typ, int* nInt, int* nDouble) override;
-    int PrmSatzIndex(int typ, int* index) override;
-    int PrmSatzNeuLaden(int typ, int index) override;
-    int PrmSatzName(int typ, char* name) override;
-    int SetzePrmSatzName(int typ, const char* name) override;
-    int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) override;
+    [[nodiscard]] int SetzePrmListe(ProzessPrmListe2* liste) override;
+    [[nodiscard]] int HolePrmListe(ProzessPrmListe2** liste) override;
+    [[nodiscard]] int SchreibePrmSatz(int typ, int index) override;
+    [[nodiscard]] int LesePrmSatz(int typ, int index) override;
+    [[nodiscard]] int LoeschePrmSatz(int typ, int index) override;
+    [[nodiscard]] int SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HolePrmSatzWerte(int typ, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int PrmSatzGroesse(int typ, int* nInt, int* nDouble) override;
+    [[nodiscard]] int PrmSatzIndex(int typ, int* index) override;
+    [[nodiscard]] int PrmSatzNeuLaden(int typ, int index) override;
+    [[nodiscard]] int PrmSatzName(int typ, char* name) override;
+    [[nodiscard]] int SetzePrmSatzName(int typ, const char* name) override;
+    [[nodiscard]] int PrmSatzBloeckeInPrmListe(int typ, int kapazitaet, int* anzahl, int* indizes) override;
 
-    int SetzeBlemishListe(CBlemishPixel2* liste) override;
-    int HoleBlemishListe(CBlemishPixel2** liste) override;
-    int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) override;
+    [[nodiscard]] int SetzeBlemishListe(CBlemishPixel2* liste) override;
+    [[nodiscard]] int HoleBlemishListe(CBlemishPixel2** liste) override;
+    [[nodiscard]] int DunkelBlemishSuche(int anzahl, CI2Matrix** bilder) override;
 
-    int FpnKalibrierungStarten(int anzahlStufen) override;
-    int FpnBildHinzufuegen(int phase, CI2Matrix* bild) override;
-    int FpnBildMitteln(CI2Matrix* bild) override;
-    int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
-    int SpaltenProfilErfassen() override;
-    int SpaltenProfileGlaetten() override;
-    int SpaltenKoeffizientenBerechnen(int mitOffset) override;
-    int SpaltenGainNormieren() override;
-    int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
-    int ZeilenProfilErfassen() override;
-    int ZeilenProfileGlaetten() override;
-    int ZeilenKoeffizientenBerechnen(int mitOffset) override;
-    int ZeilenGainNormieren() override;
+    [[nodiscard]] int FpnKalibrierungStarten(int anzahlStufen) override;
+    [[nodiscard]] int FpnBildHinzufuegen(int phase, CI2Matrix* bild) override;
+    [[nodiscard]] int FpnBildMitteln(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
+    [[nodiscard]] int SpaltenProfilErfassen() override;
+    [[nodiscard]] int SpaltenProfileGlaetten() override;
+    [[nodiscard]] int SpaltenKoeffizientenBerechnen(int mitOffset) override;
+    [[nodiscard]] int SpaltenGainNormieren() override;
+    [[nodiscard]] int ZeilenProfilDifferenz(CI2Matrix* bild, CBildInfo* ergebnis) override;
+    [[nodiscard]] int ZeilenProfilErfassen() override;
+    [[nodiscard]] int ZeilenProfileGlaetten() override;
+    [[nodiscard]] int ZeilenKoeffizientenBerechnen(int mitOffset) override;
+    [[nodiscard]] int ZeilenGainNormieren() override;
 
-    int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+    [[nodiscard]] int DunkelClusterSuche2b(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
                              CI2Matrix* bild3) override;
-    int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
+    [[nodiscard]] int DunkelClusterSuche2a(int anzahl, CI2Matrix** bilder, CI2Matrix* bild1, CI2Matrix* bild2,
                              CI2Matrix* bild3) override;
 
-    int MittelbildGroesse(int* groesse) override;
-    int HoleMittelbild(CI2Matrix* bild) override;
-    int SpaltenKoeffizientenBild() override;
-    int SpaltenProfilbildGroesse(int* groesse) override;
-    int HoleSpaltenProfilbild(CI2Matrix* bild) override;
-    int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) override;
-    int SpaltenRauschbild(CI2Matrix* bild) override;
-    int SpaltenModellbild(CI2Matrix* bild) override;
-    int SpaltenGainModellbild(CI2Matrix* bild) override;
-    int ZeilenKoeffizientenBild() override;
-    int ZeilenProfilbildGroesse(int* groesse) override;
-    int HoleZeilenProfilbild(CI2Matrix* bild) override;
-    int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) override;
-    int ZeilenRauschbild(CI2Matrix* bild) override;
-    int ZeilenModellbild(CI2Matrix* bild) override;
-    int SpaltenKorrektur(CI2Matrix* bild) override;
-    int SpaltenKorrekturFix(CI2Matrix* bild) override;
-    int ZeilenKorrektur(CI2Matrix* bild) override;
-    int ZeilenKorrekturFix(CI2Matrix* bild) override;
-    int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
-    int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
+    [[nodiscard]] int MittelbildGroesse(int* groesse) override;
+    [[nodiscard]] int HoleMittelbild(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenKoeffizientenBild() override;
+    [[nodiscard]] int SpaltenProfilbildGroesse(int* groesse) override;
+    [[nodiscard]] int HoleSpaltenProfilbild(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleGeglaettetesSpaltenProfilbild(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenRauschbild(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenModellbild(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenGainModellbild(CI2Matrix* bild) override;
+    [[nodiscard]] int ZeilenKoeffizientenBild() override;
+    [[nodiscard]] int ZeilenProfilbildGroesse(int* groesse) override;
+    [[nodiscard]] int HoleZeilenProfilbild(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleGeglaettetesZeilenProfilbild(CI2Matrix* bild) override;
+    [[nodiscard]] int ZeilenRauschbild(CI2Matrix* bild) override;
+    [[nodiscard]] int ZeilenModellbild(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenKorrektur(CI2Matrix* bild) override;
+    [[nodiscard]] int SpaltenKorrekturFix(CI2Matrix* bild) override;
+    [[nodiscard]] int ZeilenKorrektur(CI2Matrix* bild) override;
+    [[nodiscard]] int ZeilenKorrekturFix(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleSpaltenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
+    [[nodiscard]] int HoleZeilenKorrekturwerte(int kapazitaet, int* anzahl, int* werte) override;
 
     CTimeTable* HoleTimeTable() override;
 
     // Residual pattern of two interleaved profiles of n values each: both
     // arrays are replaced by their deviation from their running median and
     // the result pools the statistics of both.
-    virtual int ProfilDifferenz(int n, int* erstes, int* zweites, CBildInfo* ergebnis);
+    [[nodiscard]] virtual int ProfilDifferenz(int n, int* erstes, int* zweites, CBildInfo* ergebnis);
 
 private:
     // Green column means of every column of an image with the kept phase.
@@ -234,20 +234,20 @@ private:
     // Sample of a stage at position pos of the column profiles (one row a
     // stage) or of the row profiles (one column a stage).
     std::size_t ProfilIndex(bool spalten, std::size_t pos, int stufe) const;
-    int ProfileGlaetten(bool spalten);
-    int KoeffizientenBerechnen(int mitOffset, bool spalten);
+    [[nodiscard]] int ProfileGlaetten(bool spalten);
+    [[nodiscard]] int KoeffizientenBerechnen(int mitOffset, bool spalten);
     // Fixed-point coefficient of a normalised gain.
     int64_t Fixpunkt(double gain) const;
-    int KoeffizientenExport(const std::vector<double>& gains, int n, int kapazitaet, int* anzahl, int* werte) const;
-    int ModellZeichnen(CI2Matrix* bild, bool spalten, bool mitOffset);
-    int RauschbildZeichnen(CI2Matrix* bild, const OwnedI2Matrix& roh, const OwnedI2Matrix& glatt);
+    [[nodiscard]] int KoeffizientenExport(const std::vector<double>& gains, int n, int kapazitaet, int* anzahl, int* werte) const;
+    [[nodiscard]] int ModellZeichnen(CI2Matrix* bild, bool spalten, bool mitOffset);
+    [[nodiscard]] int RauschbildZeichnen(CI2Matrix* bild, const OwnedI2Matrix& roh, const OwnedI2Matrix& glatt);
     void KoeffizientenBildZeichnen(bool spalten);
     // The image has the mean image's width (columns) or height (rows), and
     // the coefficients cover it.
-    bool KorrekturPasst(const CI2Matrix* bild, bool spalten) const;
-    int KorrekturFest(CI2Matrix* bild, bool spalten);
-    int KorrekturFix(CI2Matrix* bild, bool spalten);
-    int Kopie(const OwnedI2Matrix& quelle, CI2Matrix* ziel);
+    [[nodiscard]] bool KorrekturPasst(const CI2Matrix* bild, bool spalten) const;
+    [[nodiscard]] int KorrekturFest(CI2Matrix* bild, bool spalten);
+    [[nodiscard]] int KorrekturFix(CI2Matrix* bild, bool spalten);
+    [[nodiscard]] int Kopie(const OwnedI2Matrix& quelle, CI2Matrix* ziel);
 
     std::unique_ptr<BildAlgorithmenInterface1> bildFassade;
     std::unique_ptr<VektorMatrixAlgorithmenInterface> vektorFassade;
@@ -287,7 +287,7 @@ private:
 // and every frame used weighs as much as each one before it. 0, or 4 when
 // there is no usable first frame (none, an empty one, or one narrower than
 // the searches' start windows or of odd width) or no memory for the mean.
-int DunkelbildMitteln(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel);
+[[nodiscard]] int DunkelbildMitteln(BildAlgorithmenInterface1& fassade, int anzahl, CI2Matrix** bilder, OwnedI2Matrix& mittel);
 
 // The caller deletes the facade through its virtual destructor.
 TovKameraInbetriebnahmeInterface1* ErzeugeTovKameraInbetriebnahmeInterface1();

@@ -13,7 +13,7 @@
 // on. letzterAusreisser(e) takes the levels of the window at e and returns
 // the offset of its last outlier, below e when there is none.
 template <class LetzterAusreisser>
-int FensterSchieben(int len, int w, LetzterAusreisser&& letzterAusreisser)
+[[nodiscard]] int FensterSchieben(int len, int w, LetzterAusreisser&& letzterAusreisser)
 {
     int e = 0;
     while (e + w <= len) {
@@ -34,7 +34,7 @@ int FensterSchieben(int len, int w, LetzterAusreisser&& letzterAusreisser)
 // ausreisserB(d) say whether a pixel deviating by d from its channel's level
 // is an outlier.
 template <class Px, class Schwellen, class AusreisserA, class AusreisserB>
-int ZweikanalMittelFenster(int len, Px&& px, double& pegelA, double& pegelB, Schwellen&& schwellen,
+[[nodiscard]] int ZweikanalMittelFenster(int len, Px&& px, double& pegelA, double& pegelB, Schwellen&& schwellen,
                            AusreisserA&& ausreisserA, AusreisserB&& ausreisserB)
 {
     pegelA = 0.0;

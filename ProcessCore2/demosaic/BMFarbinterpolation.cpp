@@ -6,14 +6,14 @@
 namespace {
 
 // x rounded toward zero to an even number.
-int Gerade(int x)
+[[nodiscard]] int Gerade(int x)
 {
     return x - x % 2;
 }
 
 // Raises v in steps of 2 until it is at least limit, without looping over
 // far-away regions.
-int AnhebenAuf(int v, int limit)
+[[nodiscard]] int AnhebenAuf(int v, int limit)
 {
     if (v >= limit)
         return v;
@@ -22,7 +22,7 @@ int AnhebenAuf(int v, int limit)
 }
 
 // Lowers a count in steps of 2 until start + count <= limit.
-int SenkenAuf(int start, int count, int limit)
+[[nodiscard]] int SenkenAuf(int start, int count, int limit)
 {
     const long long ueber = static_cast<long long>(start) + count - limit;
     if (ueber <= 0)

@@ -28,15 +28,15 @@ public:
     virtual int ZeilenWeiter();
     // Fills the plane outside its processed area by mirroring; 0, writing
     // nothing, when the mirrored strips would be wider than the area.
-    virtual int RandSpiegelung(CI2Matrix* ebene);
+    [[nodiscard]] virtual int RandSpiegelung(CI2Matrix* ebene);
     // Shrinks the plane area by a, b, c, d (top, left, bottom, right) and
     // mirrors planes 1, 2 and 3.
-    virtual int RandSpiegelungDreiEbenen(int a, int b, int c, int d);
+    [[nodiscard]] virtual int RandSpiegelungDreiEbenen(int a, int b, int c, int d);
 
     // Whether the last geometry leaves at least one cell, and the mirroring
     // after shrinking the plane area by 'schrumpf' on every side would
     // read only inside it. Runs check this before they write anything.
-    bool GeometrieBrauchbar(int schrumpf) const;
+    [[nodiscard]] bool GeometrieBrauchbar(int schrumpf) const;
 
     CBereich_Offset* bereich = nullptr;
     CI2Matrix* mosaik = nullptr;
@@ -66,5 +66,5 @@ public:
 protected:
     // The plane pointers of a run, checked: all present with samples and
     // of plane 1's size.
-    static bool EbenenPassen(CI2Matrix* const* ebenen, int anzahl);
+    [[nodiscard]] static bool EbenenPassen(CI2Matrix* const* ebenen, int anzahl);
 };

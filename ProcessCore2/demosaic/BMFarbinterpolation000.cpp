@@ -8,7 +8,7 @@
 
 namespace {
 
-int AlsInt(long long v)
+[[nodiscard]] int AlsInt(long long v)
 {
     return int(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
 }
@@ -42,7 +42,7 @@ void Achse(long long pos, long long anzahl, int bit, long long bildAnzahl, int& 
 }
 
 // Mirror of an index outside [a, a + n) into it, folding back and forth.
-inline int Falten(int i, int a, int n)
+[[nodiscard]] inline int Falten(int i, int a, int n)
 {
     const int periode = 2 * n;
     if (i < a) {

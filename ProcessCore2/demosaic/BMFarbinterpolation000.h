@@ -29,29 +29,29 @@ public:
     // differ in size or are smaller than the region (than the mosaic when the
     // region's flag is set), or the passes leave no cell; 2 when a work
     // buffer cannot be had. A stop request leaves as the thrown int 3.
-    virtual int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                                   CI2Matrix* aus2) = 0;
 
-    virtual int GeometrieInit();
-    virtual int PufferFreigeben();
-    virtual int NaechsterDurchlauf();
-    virtual int NaechsterDurchlaufZeiger();
-    virtual int ZeilenStart();
-    virtual int NaechstesPixelpaar();
-    virtual int NaechstesZeilenpaar();
+    [[nodiscard]] virtual int GeometrieInit();
+    [[nodiscard]] virtual int PufferFreigeben();
+    [[nodiscard]] virtual int NaechsterDurchlauf();
+    [[nodiscard]] virtual int NaechsterDurchlaufZeiger();
+    [[nodiscard]] virtual int ZeilenStart();
+    [[nodiscard]] virtual int NaechstesPixelpaar();
+    [[nodiscard]] virtual int NaechstesZeilenpaar();
     virtual int RandSpiegelung(CI2Matrix* ebene);
-    virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
-    virtual int BildcopyOderRandspiegelung(CI2Matrix* quelle, CI2Matrix* ziel);
-    virtual int BildcopyOderRandspiegelungRGB();
-    virtual int GesamtRand();
-    virtual int FortschrittMelden();
+    [[nodiscard]] virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
+    [[nodiscard]] virtual int BildcopyOderRandspiegelung(CI2Matrix* quelle, CI2Matrix* ziel);
+    [[nodiscard]] virtual int BildcopyOderRandspiegelungRGB();
+    [[nodiscard]] virtual int GesamtRand();
+    [[nodiscard]] virtual int FortschrittMelden();
     virtual int SetzeFortschrittsFunktion(Fortschrittsfunktion f);
     virtual int SetzeFortschrittsFunktionMitWert(Fortschrittsfunktion f);
     // The run's total number of progress steps plus 1.
     virtual int SetzeBereichUndBild(CBereich_Offset* bereich, CI2Matrix* bild);
-    virtual int SetzeParameter(int* parameter, double* wert);
-    virtual int HoleParameter(int* parameter, double* wert);
-    virtual int Algorithmenbeschreibung(int groesse, int* laenge, char* puffer);
+    [[nodiscard]] virtual int SetzeParameter(int* parameter, double* wert);
+    [[nodiscard]] virtual int HoleParameter(int* parameter, double* wert);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int groesse, int* laenge, char* puffer);
 
     CTimeTable* Zeitprotokoll() const { return zeitTabelle.get(); }
 
@@ -106,9 +106,9 @@ protected:
     // mosaic; sets the region and image fields.
     void GeometrieBerechnen(const CBereich_Offset& b, const CI2Matrix& m);
     // Rows (or columns) the passes leave of the working area.
-    int RestNachDurchlaeufen(int ausdehnung) const;
+    [[nodiscard]] int RestNachDurchlaeufen(int ausdehnung) const;
     // Stores the lent records; 1 when they are unusable.
-    int Uebernehmen(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1, CI2Matrix* a2);
+    [[nodiscard]] int Uebernehmen(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1, CI2Matrix* a2);
     // The plane row and column offset of image position (r, c).
     std::ptrdiff_t EbenenVersatz(int zeile, int spalte) const
     {

@@ -15,14 +15,14 @@ public:
 
     BMFarbinterpolation000_QVR01();
 
-    int FortschrittMelden() override;
+    [[nodiscard]] int FortschrittMelden() override;
 
     Fortschrittsfunktion1 fortschritt = nullptr;
 
 protected:
     // Store and check the lent records and derive the geometry: 0, or 8
     // when the planes do not fit.
-    int LaufVorbereiten(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1, CI2Matrix* a2);
+    [[nodiscard]] int LaufVorbereiten(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1, CI2Matrix* a2);
     // The neighbour steps of the variants, from the geometry.
     void VersaetzeSetzen();
 
@@ -34,7 +34,7 @@ protected:
 
     // The one-pass run shared by the variants, with their worker.
     template <class Klasse>
-    int EinDurchlauf(Klasse& o);
+    [[nodiscard]] int EinDurchlauf(Klasse& o);
 };
 
 // Greens as plain means of the pair the red sample's second differences
@@ -42,9 +42,9 @@ protected:
 class BMFarbinterpolation017_QVR01 : public BMFarbinterpolation000_QVR01 {
 public:
     BMFarbinterpolation017_QVR01();
-    int GeometrieInit() override;
-    int GesamtRand() override;
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int GeometrieInit() override;
+    [[nodiscard]] int GesamtRand() override;
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
     void ZellenInterpolation();
 
@@ -58,7 +58,7 @@ protected:
 class BMFarbinterpolation017_QVR02 : public BMFarbinterpolation017_QVR01 {
 public:
     BMFarbinterpolation017_QVR02();
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
 };
 
@@ -66,9 +66,9 @@ public:
 class BMFarbinterpolation017_QVR03 : public BMFarbinterpolation000_QVR01 {
 public:
     BMFarbinterpolation017_QVR03();
-    int GeometrieInit() override;
-    int GesamtRand() override;
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int GeometrieInit() override;
+    [[nodiscard]] int GesamtRand() override;
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
     void ZellenInterpolation();
 };

@@ -26,10 +26,10 @@ class BMFarbinterpolation014 : public BMFarbinterpolation000 {
 public:
     BMFarbinterpolation014();
 
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
-    int GeometrieInit() override;
-    int PufferFreigeben() override;
+    [[nodiscard]] int GeometrieInit() override;
+    [[nodiscard]] int PufferFreigeben() override;
     // The record's third integer is the peak threshold; every run starts
     // from 2000 again, so the stored value is only read back.
     int SetzeParameter(int* parameter, double* wert) override;
@@ -37,46 +37,46 @@ public:
 
     // Walks: over all five planes, over green alone (rows stop two cells
     // short of the area's end) and over red, green and blue.
-    virtual int DurchlaufStartAlle();
-    virtual int ZeilenStartAlle();
-    virtual int NaechstesPixelpaarAlle();
-    virtual int NaechstesZeilenpaarAlle();
-    virtual int DurchlaufStartGruen();
+    [[nodiscard]] virtual int DurchlaufStartAlle();
+    [[nodiscard]] virtual int ZeilenStartAlle();
+    [[nodiscard]] virtual int NaechstesPixelpaarAlle();
+    [[nodiscard]] virtual int NaechstesZeilenpaarAlle();
+    [[nodiscard]] virtual int DurchlaufStartGruen();
     virtual int ZeilenStartGruen();
-    virtual int NaechstesPixelpaarGruen();
-    virtual int NaechstesZeilenpaarGruen();
-    virtual int DurchlaufStartRGB();
-    virtual int ZeilenStartRGB();
-    virtual int NaechstesPixelpaarRGB();
-    virtual int NaechstesZeilenpaarRGB();
-    virtual int Leerschritt();
+    [[nodiscard]] virtual int NaechstesPixelpaarGruen();
+    [[nodiscard]] virtual int NaechstesZeilenpaarGruen();
+    [[nodiscard]] virtual int DurchlaufStartRGB();
+    [[nodiscard]] virtual int ZeilenStartRGB();
+    [[nodiscard]] virtual int NaechstesPixelpaarRGB();
+    [[nodiscard]] virtual int NaechstesZeilenpaarRGB();
+    [[nodiscard]] virtual int Leerschritt();
 
     // Per-cell steps at the walk's current cell.
     virtual int GruenKopieren();
     virtual int RotBlauKopieren();
-    virtual int RichtungsschaetzungBR();
-    virtual int RichtungsschaetzungTL();
-    virtual int KruemmungTR();
-    virtual int KruemmungBL();
-    virtual int KruemmungsmassTLBR();
-    virtual int RichtungswichtungTLBR();
-    virtual int RotTR();
-    virtual int RotBL();
-    virtual int RotBR();
-    virtual int BlauTR();
-    virtual int BlauBL();
-    virtual int BlauTL();
+    [[nodiscard]] virtual int RichtungsschaetzungBR();
+    [[nodiscard]] virtual int RichtungsschaetzungTL();
+    [[nodiscard]] virtual int KruemmungTR();
+    [[nodiscard]] virtual int KruemmungBL();
+    [[nodiscard]] virtual int KruemmungsmassTLBR();
+    [[nodiscard]] virtual int RichtungswichtungTLBR();
+    [[nodiscard]] virtual int RotTR();
+    [[nodiscard]] virtual int RotBL();
+    [[nodiscard]] virtual int RotBR();
+    [[nodiscard]] virtual int BlauTR();
+    [[nodiscard]] virtual int BlauBL();
+    [[nodiscard]] virtual int BlauTL();
     // Red and blue of the walk's current cell from the colour differences:
     // the copy, then the six sites, each through the class's own kernel.
     void RotBlauZelle();
 
     // Kernels on pointers into the mosaic (p) or a plane (q).
-    virtual int GruenRichtungsSchaetzung(const uint16_t* p, int schritt);
-    virtual int ZweiteDifferenzVersetzt(const uint16_t* p, int schritt);
-    virtual int Spannweite(const uint16_t* p, int schritt, int n);
-    virtual int FarbeAusDifferenz(const uint16_t* q, const uint16_t* p, int schrittEbene, int schrittBild);
-    virtual int ZweiteDifferenzBetrag(const uint16_t* p, int schritt);
-    virtual int KruemmungNachbarn(const uint16_t* p, int schrittA, int schrittB);
+    [[nodiscard]] virtual int GruenRichtungsSchaetzung(const uint16_t* p, int schritt);
+    [[nodiscard]] virtual int ZweiteDifferenzVersetzt(const uint16_t* p, int schritt);
+    [[nodiscard]] virtual int Spannweite(const uint16_t* p, int schritt, int n);
+    [[nodiscard]] virtual int FarbeAusDifferenz(const uint16_t* q, const uint16_t* p, int schrittEbene, int schrittBild);
+    [[nodiscard]] virtual int ZweiteDifferenzBetrag(const uint16_t* p, int schritt);
+    [[nodiscard]] virtual int KruemmungNachbarn(const uint16_t* p, int schrittA, int schrittB);
     virtual int PikKorrektur(const uint16_t* p, uint16_t* q);
 
     int bildVersatzMinus1 = 0, bildVersatzPlus1 = 0;
@@ -99,7 +99,7 @@ public:
     uint16_t Richtungswert(long long v) const { return Saettigen16(v >> richtungsShift); }
 
 protected:
-    int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+    [[nodiscard]] int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
     // Colours from differences end at the frame's largest sample, and never
     // below 0x3fff, where frames up to 14 bits have always ended them.
     int Obergrenze() const { return std::max(GwMax, 0x3fff); }
@@ -109,14 +109,14 @@ protected:
     int Skala() const { return GwMax > 0x7fff ? 4 : 1; }
     // Whether the ratio estimate at a red or blue site carries nothing: its
     // own sample or both greens along the direction are 0.
-    static bool VerhaeltnisLeer(const uint16_t* p, int schritt)
+    [[nodiscard]] static bool VerhaeltnisLeer(const uint16_t* p, int schritt)
     {
         const std::ptrdiff_t s = schritt;
         return p[0] == 0 || p[-s] + p[s] == 0;
     }
     // Green along a direction from the colour difference: the greens' mean
     // plus a quarter of the colour's second difference.
-    static int DifferenzSchaetzung(const uint16_t* p, int schritt)
+    [[nodiscard]] static int DifferenzSchaetzung(const uint16_t* p, int schritt)
     {
         const std::ptrdiff_t s = schritt;
         return (2 * (p[-s] + p[s]) + 2 * p[0] - p[-2 * s] - p[2 * s]) / 4;

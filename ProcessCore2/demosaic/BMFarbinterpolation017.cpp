@@ -9,7 +9,7 @@ namespace {
 
 // Sample (dr, dc) rows and columns away from p in a plane of 'spalten' columns.
 template <class T>
-inline int At(T* p, std::ptrdiff_t spalten, int dr, int dc)
+[[nodiscard]] inline int At(T* p, std::ptrdiff_t spalten, int dr, int dc)
 {
     return p[dr * spalten + dc];
 }

@@ -14,12 +14,12 @@ class BMFarbinterpolation017 : public BMFarbinterpolation000 {
 public:
     BMFarbinterpolation017();
 
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
-    int GeometrieInit() override;
-    int GesamtRand() override;
+    [[nodiscard]] int GeometrieInit() override;
+    [[nodiscard]] int GesamtRand() override;
     // The cell at the walk's current position.
-    virtual int ZellenInterpolation();
+    [[nodiscard]] virtual int ZellenInterpolation();
     // The worker on a cell: mosaic m and planes at its top-left, strides
     // mc and pc, computed values clamped to [lo, hi].
     static void Zelle(const uint16_t* m, uint16_t* R, uint16_t* G, uint16_t* B, std::ptrdiff_t mc,
@@ -30,7 +30,7 @@ public:
     int ebeneVersatzMinus1 = 0, ebeneVersatzPlus1 = 0, ebeneVersatz2Minus2 = 0, ebeneVersatz2Plus2 = 0;
 
 protected:
-    int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+    [[nodiscard]] int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
     // Rows and columns at the bottom and right of the pass area whose red
     // and blue the worker never completes: a worker that writes one cell
     // behind leaves the last row pair and column pair unfinished, and the
@@ -43,7 +43,7 @@ protected:
 class BMFarbinterpolation041 : public BMFarbinterpolation017 {
 public:
     BMFarbinterpolation041();
-    int ZellenInterpolation() override;
+    [[nodiscard]] int ZellenInterpolation() override;
 
 protected:
     // Steps 1 to 3 of the worker: green at all four sites of the lagging cells.
@@ -55,7 +55,7 @@ protected:
 class BMFarbinterpolation042 : public BMFarbinterpolation041 {
 public:
     BMFarbinterpolation042();
-    int ZellenInterpolation() override;
+    [[nodiscard]] int ZellenInterpolation() override;
 };
 
 // As 017 with plain directional green means, every computed value clamped
@@ -65,7 +65,7 @@ public:
     static constexpr int kTabellenTeil = 16384;
 
     BMFarbinterpolation043();
-    int ZellenInterpolation() override;
+    [[nodiscard]] int ZellenInterpolation() override;
 
     // Index -kTabellenTeil .. 2 kTabellenTeil - 1 relative to the middle;
     // indices beyond (samples of more than 14 bits, or planes the caller

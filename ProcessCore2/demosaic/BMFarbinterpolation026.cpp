@@ -291,7 +291,7 @@ inline __m128i AuswahlV(const VKonst& k, __m128 x, __m128i xi, __m128 e0, __m128
 // Red or blue refinement of one row: ziel[x] for x in [0, n - n % 4); the
 // colour plane quelle and the green plane g share the stride pc.
 template <Art A>
-int FarbZeileV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* g, std::ptrdiff_t pc, int n)
+[[nodiscard]] int FarbZeileV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* g, std::ptrdiff_t pc, int n)
 {
     int x = 0;
     for (; x + 4 <= n; x += 4) {
@@ -420,7 +420,7 @@ inline __m128i GruenGetortV(const VKonst& k, const uint16_t* ziel, const uint16_
 // One row pair of a green iteration, four cells at a time while a cell is
 // left after them; the number of cells done.
 template <Art A>
-int GruenZeilenpaarV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* m, std::ptrdiff_t pc,
+[[nodiscard]] int GruenZeilenpaarV(const VKonst& k, uint16_t* ziel, const uint16_t* quelle, const uint16_t* m, std::ptrdiff_t pc,
                      std::ptrdiff_t mc, int n)
 {
     int z = 0;

@@ -16,7 +16,7 @@ class BMFarbinterpolation026 : public BMFarbinterpolation014 {
 public:
     BMFarbinterpolation026();
 
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
     // The record's third integer is the peak threshold, the double the
     // share of the current value a refinement keeps.
@@ -29,19 +29,19 @@ public:
     int NaechstesPixelpaarGruen() override;
     int NaechstesZeilenpaarGruen() override;
 
-    int FarbeAusDifferenz(const uint16_t* q, const uint16_t* p, int schrittEbene, int schrittBild) override;
+    [[nodiscard]] int FarbeAusDifferenz(const uint16_t* q, const uint16_t* p, int schrittEbene, int schrittBild) override;
     // The refined green of a red or blue site from the green plane q;
     // q is not written.
-    int PikKorrektur(const uint16_t* p, uint16_t* q) override;
+    [[nodiscard]] int PikKorrektur(const uint16_t* p, uint16_t* q) override;
 
     // Walk over red, blue, their alternates and green; rows stop two cells
     // short of the area's end.
-    virtual int PikDurchlaufStartRGB();
-    virtual int PikZeilenStartRGB();
-    virtual int PikNaechstesPixelpaarRGB();
-    virtual int PikNaechstesZeilenpaarRGB();
+    [[nodiscard]] virtual int PikDurchlaufStartRGB();
+    [[nodiscard]] virtual int PikZeilenStartRGB();
+    [[nodiscard]] virtual int PikNaechstesPixelpaarRGB();
+    [[nodiscard]] virtual int PikNaechstesZeilenpaarRGB();
     // The refined colour at a site from the green plane g and a colour plane c.
-    virtual int FarbPikKorrektur(const uint16_t* g, const uint16_t* c);
+    [[nodiscard]] virtual int FarbPikKorrektur(const uint16_t* g, const uint16_t* c);
     // Estimate of a channel (a at the site, b and c at two neighbours) from
     // a reference channel (d at the site, e and f at the same neighbours)
     // through the neighbours' ratios.
@@ -65,8 +65,8 @@ protected:
     // The ratio estimate with the channel's sign s.
     static float Verhaeltnis(float s, float a, float b, float c, float d, float e, float f);
     // trunc((1 - w) e + w current), within [GwMin, GwMax].
-    int Mischen(float schaetzung, float aktuell) const;
-    int KappenF(float v) const;
+    [[nodiscard]] int Mischen(float schaetzung, float aktuell) const;
+    [[nodiscard]] int KappenF(float v) const;
     void Protokoll(int& eintrag, const char* text);
     // Whether the run mirrors the border around its final area.
     bool randSpiegeln = true;
@@ -90,9 +90,9 @@ public:
     // As 026, and the record's fourth integer is the gate threshold.
     int SetzeParameter(int* parameter, double* wert) override;
     int HoleParameter(int* parameter, double* wert) override;
-    int GruenRichtungsSchaetzung(const uint16_t* p, int schritt) override;
-    int PikKorrektur(const uint16_t* p, uint16_t* q) override;
-    int FarbPikKorrektur(const uint16_t* g, const uint16_t* c) override;
+    [[nodiscard]] int GruenRichtungsSchaetzung(const uint16_t* p, int schritt) override;
+    [[nodiscard]] int PikKorrektur(const uint16_t* p, uint16_t* q) override;
+    [[nodiscard]] int FarbPikKorrektur(const uint16_t* g, const uint16_t* c) override;
 
     int torSchwelle = 100;
 
@@ -102,7 +102,7 @@ protected:
     float TorVerhaeltnis(float a, float b, float c, float d, float e, float f) const;
     // Whichever of n estimates lies nearest the current value, blended; the
     // current value itself when one lies within the change threshold.
-    int NaechsteSchaetzung(const float* schaetzungen, int n, float aktuell) const;
+    [[nodiscard]] int NaechsteSchaetzung(const float* schaetzungen, int n, float aktuell) const;
 };
 
 // 030 with a flat-area shortcut for the directional greens and a ratio
@@ -111,7 +111,7 @@ class BMFarbinterpolation033 : public BMFarbinterpolation030 {
 public:
     BMFarbinterpolation033();
 
-    int RichtungsschaetzungBR() override;
+    [[nodiscard]] int RichtungsschaetzungBR() override;
     int RichtungsschaetzungTL() override;
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
 

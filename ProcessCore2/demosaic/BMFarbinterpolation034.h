@@ -14,22 +14,22 @@ class BMFarbinterpolation034 : public BMFarbinterpolation033 {
 public:
     BMFarbinterpolation034();
 
-    int GeometrieInit() override;
-    int PufferFreigeben() override;
-    int DurchlaufStartRGB() override;
-    int ZeilenStartRGB() override;
-    int NaechstesPixelpaarRGB() override;
-    int NaechstesZeilenpaarRGB() override;
-    int RotTR() override;
-    int RotBL() override;
-    int RotBR() override;
-    int BlauTR() override;
-    int BlauBL() override;
-    int BlauTL() override;
+    [[nodiscard]] int GeometrieInit() override;
+    [[nodiscard]] int PufferFreigeben() override;
+    [[nodiscard]] int DurchlaufStartRGB() override;
+    [[nodiscard]] int ZeilenStartRGB() override;
+    [[nodiscard]] int NaechstesPixelpaarRGB() override;
+    [[nodiscard]] int NaechstesZeilenpaarRGB() override;
+    [[nodiscard]] int RotTR() override;
+    [[nodiscard]] int RotBL() override;
+    [[nodiscard]] int RotBR() override;
+    [[nodiscard]] int BlauTR() override;
+    [[nodiscard]] int BlauBL() override;
+    [[nodiscard]] int BlauTL() override;
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
 
     // clamp(trunc(((x + y) / 2 + 1) x green)).
-    virtual int FarbeAusVerhaeltnis(const uint16_t* q, float x, float y);
+    [[nodiscard]] virtual int FarbeAusVerhaeltnis(const uint16_t* q, float x, float y);
     // The relation of a colour sample to the green at its site.
     virtual float Farbabweichung(const uint16_t* p, const uint16_t* q);
 
@@ -43,12 +43,12 @@ public:
 protected:
     void RotBlauAusDifferenzen() override;
     // Green at the site times one plus the mean of two relations, clamped.
-    int AusRelationen(const uint16_t* q, float x, float y);
+    [[nodiscard]] int AusRelationen(const uint16_t* q, float x, float y);
     // The gate of both ratio estimators: 0 keep the value, else the sign.
     float TorB(float a, float b, float c, float d, float e, float f) const;
     // The colour at a site from two relations; 035 relates to the
     // neighbours' greens along the step.
-    virtual int Farbe(const uint16_t* q, std::ptrdiff_t schritt, float x, float y);
+    [[nodiscard]] virtual int Farbe(const uint16_t* q, std::ptrdiff_t schritt, float x, float y);
 };
 
 // As 034 with plain differences colour - green, related to the sum of the
@@ -60,8 +60,8 @@ public:
     float Farbabweichung(const uint16_t* p, const uint16_t* q) override;
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
     // clamp(trunc(((x + y) / s + 1) x q[0])), s = q[-i] + q[i], 0 counted as 1.
-    virtual int FarbeAusSummenverhaeltnis(const uint16_t* q, int schritt, float x, float y);
+    [[nodiscard]] virtual int FarbeAusSummenverhaeltnis(const uint16_t* q, int schritt, float x, float y);
 
 protected:
-    int Farbe(const uint16_t* q, std::ptrdiff_t schritt, float x, float y) override;
+    [[nodiscard]] int Farbe(const uint16_t* q, std::ptrdiff_t schritt, float x, float y) override;
 };

@@ -15,13 +15,13 @@ class BMFarbinterpolation036 : public BMFarbinterpolation035 {
 public:
     BMFarbinterpolation036();
 
-    int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
 
     // The mean of the four directional means at p, each weighted by how
     // much less it varies than the others; also leaves the means and
     // variations in the members.
-    int Richtungsmittel(const uint16_t* p);
+    [[nodiscard]] int Richtungsmittel(const uint16_t* p);
     // Tone fractions back to intensities at one site of the walk's cell.
     void FarbtonUmrechnungTL();
     void FarbtonUmrechnungTR();
@@ -45,13 +45,13 @@ protected:
 class BMFarbinterpolation037 : public BMFarbinterpolation036 {
 public:
     BMFarbinterpolation037();
-    int GruenRichtungsSchaetzung(const uint16_t* p, int schritt) override;
+    [[nodiscard]] int GruenRichtungsSchaetzung(const uint16_t* p, int schritt) override;
 };
 
 // 037 without the flat-area shortcut: both estimates at every site.
 class BMFarbinterpolation040 : public BMFarbinterpolation037 {
 public:
     BMFarbinterpolation040();
-    int RichtungsschaetzungBR() override;
-    int RichtungsschaetzungTL() override;
+    [[nodiscard]] int RichtungsschaetzungBR() override;
+    [[nodiscard]] int RichtungsschaetzungTL() override;
 };

@@ -19,7 +19,7 @@ inline int32_t I32(long long v)
 // Index k of a line of n >= 2 samples, reflected at both ends about the end
 // samples as often as it takes. Whole-sample reflection keeps the parity, so
 // a reflected site has the colour of the one it stands for.
-inline int Gespiegelt(int k, int n)
+[[nodiscard]] inline int Gespiegelt(int k, int n)
 {
     const int periode = 2 * (n - 1);
     k %= periode;
@@ -116,10 +116,11 @@ template <class Body>
 void BMFarbinterpolation14::Zeilenpaare(Body&& body) const
 {
     const int paare = zeilenAnzahl / 2;
-    BandRunner{paare, BandRunner::HeightFor(paare, 64, 8), 1}.Run([&](int first, int end) {
+    if (const int code = BandRunner{paare, BandRunner::HeightFor(paare, 64, 8), 1}.Run([&](int first, int end) {
         body(first, end);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int BMFarbinterpolation14::Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1,

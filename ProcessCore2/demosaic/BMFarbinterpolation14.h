@@ -18,13 +18,13 @@ public:
     static constexpr int kSchwelle = 2000;
 
     // The base geometry, then the outlier threshold.
-    int SetzeBereich(int a, int b, int c, int d) override;
+    [[nodiscard]] int SetzeBereich(int a, int b, int c, int d) override;
     // Plane 1 and plane 3 serve as scratch during passes 1-3; scratch4
     // receives the vertical, scratch3 the horizontal activities. 1, or 0
     // (nothing written) when a plane is missing or not of plane 1's size,
     // the region leaves no cell, or the border strips would be wider than
     // the area. geometrie (may be null) receives 13 ints.
-    virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* green,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* green,
                                   CI2Matrix* plane3, CI2Matrix* scratch4, CI2Matrix* scratch3, int* geometrie);
 
     // Green at a colour site from the colour and green samples along one

@@ -8,14 +8,14 @@
 class BMFarbinterpolation17 : public BMFarbinterpolation {
 public:
     // The base geometry, then the sample offsets of the cell walk.
-    int SetzeBereich(int a, int b, int c, int d) override;
+    [[nodiscard]] int SetzeBereich(int a, int b, int c, int d) override;
     // 1, or 0 (nothing written) when the planes are missing or not of plane
     // 1's size, the region leaves no cell, or the border strips would be
     // wider than the area. geometrie (may be null) receives 13 ints.
-    virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* green,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* green,
                                   CI2Matrix* plane3, int* geometrie);
     // The cell at the cursors.
-    virtual int ZelleInterpolieren();
+    [[nodiscard]] virtual int ZelleInterpolieren();
 
     // Image columns - 1, + 1, 2 x image columns - 2, + 2, and the same for
     // the plane columns.

@@ -27,25 +27,25 @@ public:
     // Planes 1 and 3 receive the two colours, plane 2 green; all three have
     // the region's size with the region's corner at their origin. 0, or the
     // initialisation's code before any step.
-    virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                                   CI2Matrix* plane3) = 0;
     // Geometry of a run; 1 when the mosaic or a plane is missing, or the
     // planes differ in size or are smaller than the region (a run would
     // write beyond them).
-    virtual int ParameterInitUndCheck();
-    virtual int PufferFreigeben();
+    [[nodiscard]] virtual int ParameterInitUndCheck();
+    [[nodiscard]] virtual int PufferFreigeben();
     // Shrinks the area by the current step's margin on every side.
-    virtual int BereichVerkleinern();
+    [[nodiscard]] virtual int BereichVerkleinern();
     virtual int SchrittProtokoll(const char* label);
     // Rows and columns the region must keep from the image edges.
-    virtual int GesamtRand();
+    [[nodiscard]] virtual int GesamtRand();
     virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     // Stores region and mosaic and returns the progress positions of a run.
-    virtual int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic);
+    [[nodiscard]] virtual int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic);
     // The facade's block of ints; the classes read ints 4 to 7.
-    virtual int SetzeParameter(const int* record, const void* second);
-    virtual int HoleParameter(int* record);
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int SetzeParameter(const int* record, const void* second);
+    [[nodiscard]] virtual int HoleParameter(int* record);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
 
     const CTimeTable& Zeiten() const { return zeiten; }
 

@@ -39,20 +39,20 @@ public:
 
     BMFarbinterpolationD001();
 
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
     // 2 when a scratch plane cannot be allocated.
-    int ParameterInitUndCheck() override;
+    [[nodiscard]] int ParameterInitUndCheck() override;
     int PufferFreigeben() override;
-    int GesamtRand() override;
+    [[nodiscard]] int GesamtRand() override;
     int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
     // Ints 4 (smoothing count, at most 10) and 5 (tone offset).
     int SetzeParameter(const int* record, const void* second) override;
-    int HoleParameter(int* record) override;
+    [[nodiscard]] int HoleParameter(int* record) override;
 
     // Switch the step source to a plane with the plane geometry, and back.
-    virtual int AusgabeGeometrieSetzen();
-    virtual int EingabeGeometrieSetzen();
+    [[nodiscard]] virtual int AusgabeGeometrieSetzen();
+    [[nodiscard]] virtual int EingabeGeometrieSetzen();
 
     // Per-cell kernels; q is the source offset, p the plane offset of the
     // cell's TL.
@@ -61,23 +61,23 @@ public:
     virtual void FarbtonAufRotBerechnung2AmRot(std::ptrdiff_t p);
     virtual void FarbtonAufRotBerechnung2AmBlau(std::ptrdiff_t p);
     virtual void FarbtonRichtungsWahl(std::ptrdiff_t p);
-    virtual int GruenWichtungAufRotAmRot(std::ptrdiff_t p);
-    virtual int GruenWichtungAufRotAmBlau(std::ptrdiff_t p);
+    [[nodiscard]] virtual int GruenWichtungAufRotAmRot(std::ptrdiff_t p);
+    [[nodiscard]] virtual int GruenWichtungAufRotAmBlau(std::ptrdiff_t p);
     virtual void FarbBerechnungPixel(uint16_t* p1, const uint16_t* p2, uint16_t* p3);
 
     // Site kernels.
-    virtual int GruenHorizontal(const uint16_t* site);
-    virtual int GruenVertikal(const uint16_t* site);
+    [[nodiscard]] virtual int GruenHorizontal(const uint16_t* site);
+    [[nodiscard]] virtual int GruenVertikal(const uint16_t* site);
     // The other colour at a site along one diagonal: green plane site g,
     // colour site x, steps d (green) and e (colour). Leaves the residual in
     // letzterRest.
-    virtual int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e);
-    virtual int FarbeAusDiagonalenMosaik(const uint16_t* g, const uint16_t* x);
-    virtual int FarbeAusDiagonalenEbene(const uint16_t* g, const uint16_t* x);
-    virtual int FarbwertAnpassung(const uint16_t* m, const uint16_t* g, int e, int d);
+    [[nodiscard]] virtual int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e);
+    [[nodiscard]] virtual int FarbeAusDiagonalenMosaik(const uint16_t* g, const uint16_t* x);
+    [[nodiscard]] virtual int FarbeAusDiagonalenEbene(const uint16_t* g, const uint16_t* x);
+    [[nodiscard]] virtual int FarbwertAnpassung(const uint16_t* m, const uint16_t* g, int e, int d);
     virtual void FarbtonInterpolationPixel(uint16_t* t, const uint16_t* g);
-    virtual int FarbtonDiagonalInterpolation(const uint16_t* t, const uint16_t* g, int d);
-    virtual int FarbtonGlaettungsMarke(const uint16_t* t, const uint16_t* g);
+    [[nodiscard]] virtual int FarbtonDiagonalInterpolation(const uint16_t* t, const uint16_t* g, int d);
+    [[nodiscard]] virtual int FarbtonGlaettungsMarke(const uint16_t* t, const uint16_t* g);
     virtual void FarbtonGlaettungAnwenden(const uint16_t* mk, uint16_t* t);
 
     // The process-wide reciprocal table: entry 0 is 1.0, entry i is 1 / i
@@ -109,7 +109,7 @@ public:
     // Returns the index of the step after the smoothing.
     template <class K> int Glaettung(int basis);
     template <class K>
-    int LaufD001(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
+    [[nodiscard]] int LaufD001(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 
     int glaettungen = 2;  // n
     int versatz = 1;      // k
@@ -128,39 +128,39 @@ protected:
     // The unclamped estimate of a directional green (after the bias is
     // taken off) along 'step'.
     long long GruenRoh(const uint16_t* site, std::ptrdiff_t step) const;
-    int Begrenzt(long long v) const { return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v); }
-    int Begrenzt(float v) const;
+    [[nodiscard]] int Begrenzt(long long v) const { return v < GwMin ? GwMin : v > GwMax ? GwMax : int(v); }
+    [[nodiscard]] int Begrenzt(float v) const;
 #if defined(__SSE2__)
     // GruenRoh of the four sites s, s + 2, s + 4 and s + 6 in 32-bit lanes,
     // the same operations in the same order as the scalar estimate. Reads
     // seven samples on from each of GruenRoh's reads. False when an estimate
     // leaves the range where 32-bit lanes give GruenRoh's value.
-    static bool GruenRohVier(const uint16_t* s, std::ptrdiff_t step, __m128i& e);
+    [[nodiscard]] static bool GruenRohVier(const uint16_t* s, std::ptrdiff_t step, __m128i& e);
     __m128i BegrenztVier(__m128i v) const;
     // GruenHypothesen of the four cells from (q, p) on; false (nothing
     // written) when an estimate needs the scalar kernel.
-    bool GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
+    [[nodiscard]] bool GruenHypothesenVier(std::ptrdiff_t q, std::ptrdiff_t p);
     // Bit k set when the tone t[2k] lies further than 'schwelle' outside the
     // range of its two neighbours on either diagonal (MarkeBerechnen with
     // that threshold then finds a diagonal to move it along).
-    int AusserhalbVier(const uint16_t* t, int schwelle) const;
+    [[nodiscard]] int AusserhalbVier(const uint16_t* t, int schwelle) const;
     // FarbeDiagonalKern at the sites g, g + 2, g + 4 and g + 6 with the
     // colours around x, x + 2, x + 4 and x + 6: every branch worked in all
     // lanes and the scalar kernel's one selected, so each lane sees the same
     // operations in the same order. The clamped estimates into v, the
     // residuals into r; false when a residual reaches 2^30 and needs the
     // scalar kernel.
-    bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
+    [[nodiscard]] bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
     // The same from the samples as floats: greens a (site), b (-d), c (+d),
     // colours xm (-e) and xp (+e). Inline, so that two calls on the same
     // greens or colours share what they have in common.
-    bool FarbeDiagonalWerte(__m128 a, __m128 b, __m128 c, __m128 xm, __m128 xp, __m128i& v, __m128i& r) const;
+    [[nodiscard]] bool FarbeDiagonalWerte(__m128 a, __m128 b, __m128 c, __m128 xm, __m128 xp, __m128i& v, __m128i& r) const;
     // The D001 kernel's estimates of the four cells from (q, p) on for both
     // hypotheses of each site in 16-byte loads shared by the row and column
     // hypothesis (the samples of the one at even, of the other at odd
     // positions); false when a lane needs the scalar kernel.
-    bool TonDiagonalenVier(std::ptrdiff_t q, std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
-    bool EndDiagonalenVier(std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
+    [[nodiscard]] bool TonDiagonalenVier(std::ptrdiff_t q, std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
+    [[nodiscard]] bool EndDiagonalenVier(std::ptrdiff_t p, __m128i (&v)[2][4], __m128i (&r)[2][4]) const;
     // Tones of both sites of the four cells from (q, p) on, as
     // TonHypothesen and TonEndgueltig with K's diagonal kernel give them,
     // through K's lane form of it; false (nothing written) when a lane
@@ -205,24 +205,24 @@ protected:
 #endif
     // FarbeDiagonal's body, for the runs of the classes that keep it: inline,
     // the residual stays in a register between the four diagonals of a site.
-    int FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e);
+    [[nodiscard]] int FarbeDiagonalKern(const uint16_t* g, const uint16_t* x, int d, int e);
     // Residual-weighted mean of two estimates.
-    int Gewichtet(int a, long long ra, int b, long long rb) const;
+    [[nodiscard]] int Gewichtet(int a, long long ra, int b, long long rb) const;
     // The mean of a site's two diagonal estimates, weighted by their
     // residuals where they have any.
-    int Diagonalmittel(int vA, long long rA, int vM, long long rM) const
+    [[nodiscard]] int Diagonalmittel(int vA, long long rA, int vM, long long rM) const
     {
         return rA + rM < 1 ? (vA + vM) / 2 : Gewichtet(vA, rA, vM, rM);
     }
     // How far t0 lies outside the range of a and b.
-    static int Ueberschuss(int t0, int a, int b);
-    int MarkeBerechnen(const uint16_t* t, const uint16_t* g, int schwelle, bool& keine);
+    [[nodiscard]] static int Ueberschuss(int t0, int a, int b);
+    [[nodiscard]] int MarkeBerechnen(const uint16_t* t, const uint16_t* g, int schwelle, bool& keine);
     // The colour-1 and colour-2 shares of a triple into t2 and t3.
     static void Anteile(long long eins, long long zwei, long long g, uint16_t& t2, uint16_t& t3);
     // Tones with the offset k.
     void AnteileMitVersatz(long long eins, long long zwei, long long g, int& r, int& b) const;
-    int GruenWichtung(std::ptrdiff_t p, std::ptrdiff_t v) const;
-    int GeometrieAufEbene(CI2Matrix* ebene);
+    [[nodiscard]] int GruenWichtung(std::ptrdiff_t p, std::ptrdiff_t v) const;
+    [[nodiscard]] int GeometrieAufEbene(CI2Matrix* ebene);
     // The colour adaptation step: at both colour sites of every cell the
     // colour scaled along the row and along the column into W2.
     void FarbwertSchritt();

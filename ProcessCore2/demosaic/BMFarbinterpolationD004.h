@@ -7,7 +7,7 @@
 // side's green distance.
 class BMFarbinterpolationD004 : public BMFarbinterpolationD001 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
-    int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override;
+    [[nodiscard]] int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override;
 };

@@ -7,9 +7,9 @@
 // sites interpolated with activities measured on the tone plane itself.
 class BMFarbinterpolationD008 : public BMFarbinterpolationD004 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
-    int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override;
+    [[nodiscard]] int FarbeDiagonal(const uint16_t* g, const uint16_t* x, int d, int e) override;
     void FarbtonInterpolationPixel(uint16_t* t, const uint16_t* g) override;
 
 #if defined(__SSE2__)
@@ -23,7 +23,7 @@ public:
     // steps of the classes that keep this one. False when an estimate
     // reaches 2^29 (its residual then needs 64 bits): the scalar kernel
     // takes those cells.
-    bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
+    [[nodiscard]] bool FarbeDiagonalVier(const uint16_t* g, const uint16_t* x, int d, int e, __m128i& v, __m128i& r) const;
 #endif
 };
 

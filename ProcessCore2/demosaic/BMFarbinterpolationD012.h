@@ -8,19 +8,19 @@
 // from two directional estimates that carry their own error measure.
 class BMFarbinterpolationD012 : public BMFarbinterpolationD008 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
-    int GesamtRand() override;
+    [[nodiscard]] int GesamtRand() override;
     int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    int AusgabeGeometrieSetzen() override;
+    [[nodiscard]] int AusgabeGeometrieSetzen() override;
 
     // Green at the cell's BR or TL from the two weighted estimates on the
     // step source, into plane 2.
     virtual void GruenAufBlauInterpolation1AmBlau(std::ptrdiff_t q, std::ptrdiff_t p);
     virtual void GruenAufBlauInterpolation1AmRot(std::ptrdiff_t q, std::ptrdiff_t p);
     // The directional estimates; their residual is left in schaetzRest.
-    virtual int GruenHorizontalGewichtet(const uint16_t* site);
-    virtual int GruenVertikalGewichtet(const uint16_t* site);
+    [[nodiscard]] virtual int GruenHorizontalGewichtet(const uint16_t* site);
+    [[nodiscard]] virtual int GruenVertikalGewichtet(const uint16_t* site);
 
     long long schaetzRest = 0;
 
@@ -34,18 +34,18 @@ public:
     // cell left to the caller's per-cell path. 'zelle' does a cell the lanes
     // refuse.
     template <class K, class Zelle>
-    int GruenZellenVier(const uint16_t* von, uint16_t* nach, std::ptrdiff_t q, std::ptrdiff_t p, int n,
+    [[nodiscard]] int GruenZellenVier(const uint16_t* von, uint16_t* nach, std::ptrdiff_t q, std::ptrdiff_t p, int n,
                         const Zelle& zelle);
     template <class K> int TonInterpolationSchritt(int index);
     template <class K>
-    int LaufD012(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
+    [[nodiscard]] int LaufD012(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 
 protected:
     long long GruenGewichtet(const uint16_t* site, std::ptrdiff_t step);
 #if defined(__SSE2__)
     // GruenAusGewichteten with D012's estimates at s, s + 2, s + 4 and s + 6
     // into g; false when an estimate needs the scalar kernel.
-    bool GruenAusGewichtetenVier(const uint16_t* s, int g[4]) const;
+    [[nodiscard]] bool GruenAusGewichtetenVier(const uint16_t* s, int g[4]) const;
 #endif
     // The run's step count for a smoothing count.
     virtual int SchrittZahl() const;

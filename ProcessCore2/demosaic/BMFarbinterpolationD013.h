@@ -11,11 +11,11 @@ class BMFarbinterpolationD013 : public BMFarbinterpolationD012 {
 public:
     BMFarbinterpolationD013();
 
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
     // Ints 4 (smoothing count), 5 (tone offset) and 6 (threshold, at least 0).
     int SetzeParameter(const int* record, const void* second) override;
-    int HoleParameter(int* record) override;
+    [[nodiscard]] int HoleParameter(int* record) override;
 
     void FarbtonAufRotBerechnungAmRot(std::ptrdiff_t q, std::ptrdiff_t p) override;
     void FarbtonAufRotBerechnungAmBlau(std::ptrdiff_t q, std::ptrdiff_t p) override;
@@ -30,7 +30,7 @@ public:
     virtual void FarbePaarDiagonalEbene(const uint16_t* th, const uint16_t* tv, const uint16_t* g, int d);
     // Marker of a tone site; clears the flag f when the tone needs no
     // smoothing.
-    virtual int FarbtonGlaettungsMarkeMitSchwelle(const uint16_t* t, const uint16_t* g, uint16_t* f);
+    [[nodiscard]] virtual int FarbtonGlaettungsMarkeMitSchwelle(const uint16_t* t, const uint16_t* g, uint16_t* f);
     // Applies a marker and re-activates the diagonal neighbours' flags.
     virtual void FarbtonGlaettungAnwendenMitAktivierung(const uint16_t* mk, uint16_t* t, uint16_t* f);
     // Both tones at a green site.
@@ -56,7 +56,7 @@ public:
 
 protected:
     // One hypothesis of the paired estimate.
-    int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const;
+    [[nodiscard]] int PaarSchaetzung(int xm, int xp, int g0, int gm, int gp, long long& rest) const;
 #if defined(__SSE2__)
     // PaarSchaetzung of four sites in 32-bit lanes: every branch worked in
     // all lanes and the scalar one's selected, each lane seeing the scalar

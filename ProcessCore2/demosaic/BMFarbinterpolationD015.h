@@ -7,7 +7,7 @@
 // precision as D013 does.
 class BMFarbinterpolationD015 : public BMFarbinterpolationD013 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
 
     template <class K> int TonInterpolationSchritt(int index);

@@ -14,7 +14,7 @@ public:
 
     // Ints 4 (smoothing count, at most 10), 5 (tone offset), 6 (threshold,
     // at least 0) and 7 (repeat count, at most 6; kept as given below).
-    int SetzeParameter(const int* record, const void*) override
+    [[nodiscard]] int SetzeParameter(const int* record, const void*) override
     {
         if (!record)
             return 1;
@@ -34,7 +34,7 @@ public:
         record[7] = GruenWiederholungen;
         return 1;
     }
-    int GesamtRand() override
+    [[nodiscard]] int GesamtRand() override
     {
         Begrenzen();
         this->schrittAnzahl = 2 * (std::max(this->glaettungen, 0) + 4) + Durchlaeufe();
@@ -52,7 +52,7 @@ public:
 
     // Set-up of one green pass: shrinks the area by the step's margin and
     // makes src the pass's source and dst its destination.
-    virtual int GruenDurchlaufStart(const uint16_t* src, uint16_t* dst)
+    [[nodiscard]] virtual int GruenDurchlaufStart(const uint16_t* src, uint16_t* dst)
     {
         this->BereichVerkleinern();
         this->quelle = src;
@@ -81,6 +81,6 @@ protected:
 
 class BMFarbinterpolationD016 : public BMFarbinterpolationGruenWiederholung<BMFarbinterpolationD013> {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
 };

@@ -10,7 +10,7 @@
 // sites. The threshold has no effect here.
 template <class Basis> class BMFarbinterpolationTonPaesse : public Basis {
 public:
-    int GesamtRand() override
+    [[nodiscard]] int GesamtRand() override
     {
         this->Begrenzen();
         this->schrittAnzahl = Schritte(9);
@@ -19,7 +19,7 @@ public:
             summe += this->rand[i];
         return summe;
     }
-    int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override
+    [[nodiscard]] int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override
     {
         this->Begrenzen();
         this->schrittAnzahl = Schritte(9);
@@ -32,12 +32,12 @@ public:
 protected:
     // Steps of a run with 'fest' steps besides the green passes and the
     // third tone pass.
-    int Schritte(int fest) const { return this->Durchlaeufe() + fest + (this->glaettungen > 0 ? 1 : 0); }
+    [[nodiscard]] int Schritte(int fest) const { return this->Durchlaeufe() + fest + (this->glaettungen > 0 ? 1 : 0); }
 };
 
 class BMFarbinterpolationD018 : public BMFarbinterpolationTonPaesse<BMFarbinterpolationD016> {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
 
     // Only the green plane of a mosaic: the run up to the last green pass,
@@ -45,5 +45,5 @@ public:
     // 2 when a temporary cannot be allocated. Nothing stays allocated.
     virtual int GruenInterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* green);
     // Progress total of the green-only run.
-    virtual int SetzeBereichUndBildGruen(CBereich_Offset* region, CI2Matrix* mosaic);
+    [[nodiscard]] virtual int SetzeBereichUndBildGruen(CBereich_Offset* region, CI2Matrix* mosaic);
 };

@@ -5,6 +5,6 @@
 // D018's method on D017: every tone pass in integers where GwMax allows it.
 class BMFarbinterpolationD019 : public BMFarbinterpolationTonPaesse<BMFarbinterpolationD017> {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
 };

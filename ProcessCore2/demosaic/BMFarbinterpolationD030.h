@@ -15,14 +15,14 @@ public:
 
     BMFarbinterpolationD030();
 
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
-    int GesamtRand() override;
-    int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    [[nodiscard]] int GesamtRand() override;
+    [[nodiscard]] int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
 
     // The encoded difference at a colour site of the mosaic m (row length
     // ms) against the green plane g (row length es).
-    virtual int FarbDifferenzAnpassung(const uint16_t* m, const uint16_t* g, int ms, int es);
+    [[nodiscard]] virtual int FarbDifferenzAnpassung(const uint16_t* m, const uint16_t* g, int ms, int es);
     // Green plus the encoded difference at c, into c, within 0 .. GwMax.
     virtual int FarbAddition(uint16_t* c, const uint16_t* g);
     // The encoded difference at d from its neighbours at +-a and +-b.
@@ -48,7 +48,7 @@ public:
     void AdditionZeile(uint16_t* c, std::ptrdiff_t s, int n);
 
     template <class K>
-    int LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
+    [[nodiscard]] int LaufD030(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2, CI2Matrix* plane3);
 
 protected:
     // Differences outside the 16-bit encoding (samples above 0x3fff) are
@@ -64,7 +64,7 @@ protected:
     };
     Nachbarn NachbarnLesen(const uint16_t* d, const uint16_t* g, int a, int b) const;
     // The final weighting of the two directions by the reciprocal table.
-    int MitKehrwert(long long ea, long long eb, long long ka, long long kb) const;
+    [[nodiscard]] int MitKehrwert(long long ea, long long eb, long long ka, long long kb) const;
     int Schritte() const;
 };
 
@@ -72,7 +72,7 @@ protected:
 // reciprocal table.
 class BMFarbinterpolationD031 : public BMFarbinterpolationD030 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
     int FarbDifferenzInterpolation(uint16_t* d, const uint16_t* g, int a, int b) override;
 };
@@ -80,7 +80,7 @@ public:
 // D031's formulas with integer divisions.
 class BMFarbinterpolationD032 : public BMFarbinterpolationD030 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* plane1, CI2Matrix* plane2,
                           CI2Matrix* plane3) override;
     int FarbDifferenzInterpolation(uint16_t* d, const uint16_t* g, int a, int b) override;
 };

@@ -18,7 +18,7 @@
 
 namespace schachbrettlauf {
 
-bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c)
+[[nodiscard]] bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c)
 {
     if (!bayer || !bayer->data || bayer->rows <= 0 || bayer->columns <= 0)
         return false;
@@ -33,7 +33,7 @@ CI2Matrix Zeilen(const CI2Matrix& m, int first, int end)
     return CI2Matrix{end - first, m.columns, m.data + std::size_t(first) * std::size_t(m.columns)};
 }
 
-int BandHoehe(int columns)
+[[nodiscard]] int BandHoehe(int columns)
 {
     const int n = kBandPixel / std::max(columns, 1) + 1;
     return std::max(kBand, n + (n & 1));
@@ -68,13 +68,13 @@ namespace {
 constexpr int kSeiteGruen = 3;
 constexpr int kSeiteFarbfilter = 8;
 
-bool SeitenReichen(const CI2Matrix* bayer, int seite)
+[[nodiscard]] bool SeitenReichen(const CI2Matrix* bayer, int seite)
 {
     return bayer && bayer->rows >= seite && bayer->columns >= seite;
 }
 
 // Green sits on the sites whose row + column is odd for phases 0 and 3.
-int GruenFlag(int phase)
+[[nodiscard]] int GruenFlag(int phase)
 {
     return (phase == 0 || phase == 3) ? 1 : 0;
 }
@@ -389,7 +389,7 @@ void GruenSchachbrett003(int g, const CI2Matrix& bayer, CI2Matrix& green)
 }
 
 // Both work images or none; false when one cannot be had.
-bool ArbeitsbilderHolen(const CI2Matrix& bayer, std::unique_ptr<Arbeitsbild>& w1, std::unique_ptr<Arbeitsbild>& w2)
+[[nodiscard]] bool ArbeitsbilderHolen(const CI2Matrix& bayer, std::unique_ptr<Arbeitsbild>& w1, std::unique_ptr<Arbeitsbild>& w2)
 {
     try {
         w1 = std::make_unique<Arbeitsbild>(bayer.rows, bayer.columns);

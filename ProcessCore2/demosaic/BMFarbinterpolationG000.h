@@ -25,16 +25,16 @@ public:
     BMFarbinterpolationG000& operator=(const BMFarbinterpolationG000&) = delete;
 
     // phase: position of red in the 2 x 2 cell (bit 1 row, bit 0 column).
-    virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                   CI2Matrix* blue) = 0;
-    virtual int SchrittProtokoll(const char* label);
-    virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
+    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
+    [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     // Region and mosaic are not needed: the count is fixed per class.
-    virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
-    virtual int Randbreite();
-    virtual int SetzeParameter(const int* record, const void* second);
-    virtual int HoleParameter(int* record);
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
+    [[nodiscard]] virtual int Randbreite();
+    [[nodiscard]] virtual int SetzeParameter(const int* record, const void* second);
+    [[nodiscard]] virtual int HoleParameter(int* record);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
 
     const CTimeTable& Zeiten() const { return zeiten; }
 
@@ -55,13 +55,13 @@ protected:
 
 class BMFarbinterpolationG001 : public BMFarbinterpolationG000 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    int Randbreite() override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    [[nodiscard]] int Randbreite() override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
-    virtual int InterpolateGruen(int greenFlag, const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int InterpolateGruen(int greenFlag, const CI2Matrix* in, CI2Matrix* out);
     // Signed colour-minus-green differences along the rows of the colour
     // whose site the phase names; rows of the other parity are not touched.
     virtual int FarbdifferenzInFarbzeile(int phase, const CI2Matrix* bayer, const CI2Matrix* green,
@@ -69,7 +69,7 @@ public:
     // The rows without that colour from their neighbours.
     virtual int FarbdifferenzInGruenzeile(int phase, CI2Matrix* difference);
     // plane = clamp(difference + green, GwMin, GwMax).
-    virtual int FarbRekonstruktion(const CI2Matrix* green, CI2Matrix* plane);
+    [[nodiscard]] virtual int FarbRekonstruktion(const CI2Matrix* green, CI2Matrix* plane);
 
 protected:
     // The colour steps shared by G001 and G002 after green is in place.
@@ -79,25 +79,25 @@ protected:
 // Returns 2, writing no plane, when its sharpening buffer cannot be had.
 class BMFarbinterpolationG002 : public BMFarbinterpolationG001 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    int Randbreite() override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    [[nodiscard]] int Randbreite() override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
-    virtual int SchaerfungGruen(const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int SchaerfungGruen(const CI2Matrix* in, CI2Matrix* out);
 };
 
 // Returns 2, writing no plane, when a work image cannot be had.
 class BMFarbinterpolationG003 : public BMFarbinterpolationG002 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
     // red and blue hold differences offset by the maximum; each first
     // shrinks toward zero by the detail without crossing it.
-    virtual int RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, const CI2Matrix* detail,
+    [[nodiscard]] virtual int RotBlauRekonstruktion(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, const CI2Matrix* detail,
                                       int maximum);
 
 protected:
@@ -105,17 +105,17 @@ protected:
     // planes checked, two work images had, green filtered; then
     // `farbe(phase, g, w1, w2)` with the phase reduced to 0 .. 3.
     template <class Farbschritte>
-    int LaufMitArbeitsbildern(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
+    [[nodiscard]] int LaufMitArbeitsbildern(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue,
                               Farbschritte farbe);
 };
 
 class BMFarbinterpolationG004 : public BMFarbinterpolationG003 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
-    virtual int RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int maximum);
+    [[nodiscard]] virtual int RotBlauRekonstruktionEinfach(CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, int maximum);
 };
 
 // Pieces shared with the iterative feedback family.
@@ -129,10 +129,10 @@ constexpr int kBand = 64;
 constexpr int kBandPixel = 1 << 14;
 // The largest support among the kernels the runs call.
 constexpr int kKleinstesBild = 8;
-int BandHoehe(int columns);
+[[nodiscard]] int BandHoehe(int columns);
 
 // True when the mosaic and all planes are present and of the mosaic's size.
-bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c);
+[[nodiscard]] bool GleichGross(const CI2Matrix* bayer, const CI2Matrix* a, const CI2Matrix* b, const CI2Matrix* c);
 
 // Rows first .. end - 1 of m as a record of their own.
 CI2Matrix Zeilen(const CI2Matrix& m, int first, int end);

@@ -38,7 +38,7 @@ struct BMFarbinterpolationH000::Arbeitsplaene {
     static std::size_t DifferenzTeil(int cols) { return std::size_t(BandHoehe(cols) + 4) * std::size_t(cols); }
 
     // false when one cannot be had; then none is kept.
-    bool Holen(int rows, int cols, bool korrektur)
+    [[nodiscard]] bool Holen(int rows, int cols, bool korrektur)
     {
         CI2Matrix* ebenen[kAnzahl] = {&gruen, &bmg, &x, &y, &y2, &gerade, &ungerade, &bmneu, &abw, &abwGlatt};
         const std::size_t bytes = BildBytes(rows, cols, sizeof(uint16_t));
@@ -99,7 +99,7 @@ inline uint16_t U16(int v)
 }
 
 // t moves toward 2m by k without crossing it.
-inline int ZiehenZu(int t, int k, int m2)
+[[nodiscard]] inline int ZiehenZu(int t, int k, int m2)
 {
     return t < m2 ? std::min(t + k, m2) : std::max(t - k, m2);
 }
@@ -438,7 +438,7 @@ const char* const kIterationsZeilen[] = {"Iteration                          : n
                                          " - Berechnen von DeltaRGB aus DeltaBM nach (x)",
                                          " - Addition  von DeltaRGB zu RGB "};
 
-int Beschreibung(std::vector<const char*> zeilen, int lineCount, int bufferSize, int* length, char* buffer)
+[[nodiscard]] int Beschreibung(std::vector<const char*> zeilen, int lineCount, int bufferSize, int* length, char* buffer)
 {
     BeschreibungsZeilen z(lineCount);
     zeilen.insert(zeilen.end(), std::begin(kIterationsZeilen), std::end(kIterationsZeilen));

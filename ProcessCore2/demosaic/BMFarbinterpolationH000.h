@@ -26,16 +26,16 @@ public:
     BMFarbinterpolationH000(const BMFarbinterpolationH000&) = delete;
     BMFarbinterpolationH000& operator=(const BMFarbinterpolationH000&) = delete;
 
-    virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                   CI2Matrix* blue) = 0;
-    virtual int SchrittProtokoll(const char* label);
-    virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
-    virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
-    virtual int Randbreite();
+    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
+    [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
+    [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
+    [[nodiscard]] virtual int Randbreite();
     // The iteration count is the record's int 9.
-    virtual int SetzeParameter(const int* record, const void* second);
-    virtual int HoleParameter(int* record);
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int SetzeParameter(const int* record, const void* second);
+    [[nodiscard]] virtual int HoleParameter(int* record);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
 
     const CTimeTable& Zeiten() const { return zeiten; }
 
@@ -55,7 +55,7 @@ protected:
         bool korrektur = false;  // colour differences pulled toward zero by the green deviation
         bool begrenzt = false;   // difference filter clamped below at 0
     };
-    int Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, Variante v);
+    [[nodiscard]] int Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green, CI2Matrix* blue, Variante v);
     // One step per feedback pass, the initial reconstruction and the end.
     int SchritteMitIterationen() const;
     int RandMitIterationen() const;
@@ -71,38 +71,38 @@ private:
 
 class BMFarbinterpolationH001 : public BMFarbinterpolationH000 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    int Randbreite() override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    [[nodiscard]] int Randbreite() override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMFarbinterpolationH002 : public BMFarbinterpolationH001 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
     int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
     // Each difference sample t (offset 2m) shrinks toward 2m by the
     // correction without crossing it, then becomes max(0, t + doubled green
     // - 2m). 1, changing nothing, when the sizes differ.
-    virtual int BildSummeVerschobenKorrigiert(int m, const CI2Matrix* doubledGreen, const CI2Matrix* correction,
+    [[nodiscard]] virtual int BildSummeVerschobenKorrigiert(int m, const CI2Matrix* doubledGreen, const CI2Matrix* correction,
                                               CI2Matrix* difference);
 };
 
 class BMFarbinterpolationH003 : public BMFarbinterpolationH000 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    int Randbreite() override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic) override;
+    [[nodiscard]] int Randbreite() override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMFarbinterpolationH004 : public BMFarbinterpolationH002 {
 public:
-    int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
+    [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 };

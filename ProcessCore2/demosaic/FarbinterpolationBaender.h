@@ -49,14 +49,14 @@ struct FarbinterpolationBaender {
     // of one size with zeilenFaktor times the mosaic's rows (nothing
     // written), or the first failing band's code; an abort from the monitor
     // returns its code.
-    int Run(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
+    [[nodiscard]] int Run(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
             AblaufUeberwachung* monitor = nullptr) const;
 
-    int BandHoehe(int rows) const;
+    [[nodiscard]] int BandHoehe(int rows) const;
 
 private:
     // Rows [first, end) and columns [c0, c1) of the planes from a view of
     // rows [von, bis) and columns [s0, s1); n band plane rows.
-    int Kachel(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
+    [[nodiscard]] int Kachel(const CI2Matrix& mosaic, int phase, uint8_t flag, CI2Matrix* const planes[3], const Body& body,
                int first, int end, int von, int bis, int n, int c0, int c1, int s0, int s1) const;
 };

@@ -9,7 +9,7 @@ namespace {
 using ll = long long;
 
 // Geometry far outside any image is cut to a range whose sums stay in int.
-int Saettigen(ll v)
+[[nodiscard]] int Saettigen(ll v)
 {
     return static_cast<int>(std::clamp<ll>(v, -0x40000000LL, 0x40000000LL));
 }

@@ -30,7 +30,7 @@ public:
     // mosaic and planes. 1.
     virtual int Einrichten();
     // Steps to the next pass with its entry of the margin table. 1.
-    virtual int NaechsterDurchlauf();
+    [[nodiscard]] virtual int NaechsterDurchlauf();
     // Mirrors the plane outward from the output working area, the edge
     // sample repeated; rows first, then whole columns, so the corners take
     // the mirrored rows. Only rows and columns whose source lies in the
@@ -39,12 +39,12 @@ public:
     // Shrinks the output working area and mirrors all three planes. 1.
     virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
     // Pixels the caller leaves around the region.
-    virtual int Randbreite();
+    [[nodiscard]] virtual int Randbreite();
     virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
 
     // The directional mean: the pair with the smaller difference, all four
     // on a tie.
-    static int RichtungsMittel(int p1, int p2, int q1, int q2)
+    [[nodiscard]] static int RichtungsMittel(int p1, int p2, int q1, int q2)
     {
         const int dp = std::abs(p1 - p2);
         const int dq = std::abs(q1 - q2);
@@ -54,7 +54,7 @@ public:
             return (q1 + q2) >> 1;
         return (p1 + p2 + q1 + q2) >> 2;
     }
-    int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
+    [[nodiscard]] int Kappen(int v) const { return v < GwMin ? GwMin : (v > GwMax ? GwMax : v); }
 
     CBereich_Offset* bereich = nullptr;
     CI2Matrix* bayerBild = nullptr;
@@ -86,7 +86,7 @@ protected:
 
     // Stores a run's arguments; false when the mosaic or a plane is missing
     // or the planes differ in size.
-    bool Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
+    [[nodiscard]] bool Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b);
     // After the set-up: the grid is unusable, or the region had cells that
     // no longer fit into the planes. Runs then write nothing and return 0.
     bool unbrauchbar = false;
@@ -95,7 +95,7 @@ protected:
     // area holds (ausJeZelle output columns a cell) and none whose input
     // reaches beyond 'reichweite' columns right of its first column leave
     // the mosaic.
-    int Zellen(int schritt, int ausJeZelle, int reichweite) const;
+    [[nodiscard]] int Zellen(int schritt, int ausJeZelle, int reichweite) const;
 
     // Row pass of the two-rows-per-input-row classes: every odd output row
     // of the working area becomes the mean of its neighbours in the plane.

@@ -9,6 +9,6 @@
 class HFFarbinterpolation007 : public HFZweizeilenLauf {
 public:
     HFFarbinterpolation007();
-    int Einrichten() override;
-    int Randbreite() override;
+    [[nodiscard]] int Einrichten() override;
+    [[nodiscard]] int Randbreite() override;
 };

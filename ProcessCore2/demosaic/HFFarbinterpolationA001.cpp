@@ -145,7 +145,7 @@ namespace {
 
 // The mean colour difference of a diagonal pair chosen by the smaller
 // sample difference along each diagonal; all four on a tie.
-int DiagonalDifferenz(int s1, int g1, int s2, int g2, int t1, int h1, int t2, int h2)
+[[nodiscard]] int DiagonalDifferenz(int s1, int g1, int s2, int g2, int t1, int h1, int t2, int h2)
 {
     const int a = std::abs(s1 - s2);
     const int b = std::abs(t1 - t2);

@@ -14,20 +14,20 @@ class HFFarbinterpolationA001 : public HFFarbinterpolationA000 {
 public:
     int Einrichten() override;
     // 1, or 0 without writing when the images or the grid do not fit.
-    virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                   CI2Matrix* b);
 
-    virtual int MesswerteKopieren();
+    [[nodiscard]] virtual int MesswerteKopieren();
     // Each writes one pixel of the current cell (A002's red kernels one of
     // the cell before) and returns the value.
-    virtual int GruenAmBlaupixel();
-    virtual int GruenAmRotpixel();
-    virtual int RotInRotzeile();
-    virtual int RotInBlauzeile();
-    virtual int RotAmBlaupixel();
-    virtual int BlauInRotzeile();
-    virtual int BlauInBlauzeile();
-    virtual int BlauAmRotpixel();
+    [[nodiscard]] virtual int GruenAmBlaupixel();
+    [[nodiscard]] virtual int GruenAmRotpixel();
+    [[nodiscard]] virtual int RotInRotzeile();
+    [[nodiscard]] virtual int RotInBlauzeile();
+    [[nodiscard]] virtual int RotAmBlaupixel();
+    [[nodiscard]] virtual int BlauInRotzeile();
+    [[nodiscard]] virtual int BlauInBlauzeile();
+    [[nodiscard]] virtual int BlauAmRotpixel();
 
     // Right-column offset d and the cell offsets W and W + d.
     int d = 7;
@@ -58,12 +58,12 @@ protected:
 class HFFarbinterpolationA002 : public HFFarbinterpolationA001 {
 public:
     int Einrichten() override;
-    int RotInRotzeile() override;
-    int RotInBlauzeile() override;
-    int RotAmBlaupixel() override;
-    int BlauInRotzeile() override;
-    int BlauInBlauzeile() override;
-    int BlauAmRotpixel() override;
+    [[nodiscard]] int RotInRotzeile() override;
+    [[nodiscard]] int RotInBlauzeile() override;
+    [[nodiscard]] int RotAmBlaupixel() override;
+    [[nodiscard]] int BlauInRotzeile() override;
+    [[nodiscard]] int BlauInBlauzeile() override;
+    [[nodiscard]] int BlauAmRotpixel() override;
 
     // Output row stride - 1 and + 1, W - d, W + d - K and W + K - d.
     std::ptrdiff_t differenzOffset[5] = {0, 0, 0, 0, 0};
@@ -72,8 +72,8 @@ public:
 // A002 with a green weighted by the activity across each direction.
 class HFFarbinterpolationA003 : public HFFarbinterpolationA002 {
 public:
-    int GruenAmBlaupixel() override;
-    int GruenAmRotpixel() override;
+    [[nodiscard]] int GruenAmBlaupixel() override;
+    [[nodiscard]] int GruenAmRotpixel() override;
 
     // Vertical and horizontal activity around sample s (row stride w); the
     // sample two columns right is read at s[rechts2].
@@ -87,7 +87,7 @@ public:
     // The vertical mean weighted by the horizontal activity and the
     // horizontal mean by the vertical one; the four-neighbour mean where
     // neither direction is active.
-    static int GewichtetesGruen(const uint16_t* s, std::ptrdiff_t w, int rechts2)
+    [[nodiscard]] static int GewichtetesGruen(const uint16_t* s, std::ptrdiff_t w, int rechts2)
     {
         int V, H;
         Aktivitaeten(s, w, rechts2, V, H);
@@ -99,5 +99,5 @@ public:
     }
 
 private:
-    static int Max3(int a, int b, int c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
+    [[nodiscard]] static int Max3(int a, int b, int c) { return a > b ? (a > c ? a : c) : (b > c ? b : c); }
 };

@@ -11,8 +11,8 @@
 // members below replace the green value or the blocks.
 class HFFarbinterpolationB001 : public HFZweizeilenLauf {
 public:
-    int Einrichten() override;
-    int Randbreite() override;
+    [[nodiscard]] int Einrichten() override;
+    [[nodiscard]] int Randbreite() override;
     // The same geometry into a single Bayer output: the cell's four samples
     // at rows Y and Y + 2, the odd rows between as means. 1, or 0 without
     // writing when the images or the grid do not fit.
@@ -23,28 +23,28 @@ public:
 // gradient; the upper neighbour where neither has one.
 class HFFarbinterpolationB002 : public HFFarbinterpolationB001 {
 public:
-    int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
 };
 
 // Green by the direction with the smaller second-order variation; red and
 // blue also through colour differences along the row.
 class HFFarbinterpolationB004 : public HFFarbinterpolationB001 {
 public:
-    int GruenWert(const uint16_t* s, int rechts2) const override;
-    int RotBlock() override;
-    int BlauBlock() override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int RotBlock() override;
+    [[nodiscard]] int BlauBlock() override;
 };
 
 // Green along the direction of the smaller activity.
 class HFFarbinterpolationB006 : public HFFarbinterpolationB004 {
 public:
-    int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
 };
 
 // Green as the activity-weighted mean of both directions.
 class HFFarbinterpolationB007 : public HFFarbinterpolationB004 {
 public:
-    int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
 };
 
 // The activity-weighted blend with the division replaced by a shift from a
@@ -54,13 +54,13 @@ public:
     static constexpr int kTabellenGroesse = 65536;
     static constexpr int kLetzterIndex = 24575;
 
-    int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
 
     // Fills the first kLetzterIndex + 1 entries of a shift table.
     static void SchiebeTabelleFuellen(int32_t* tabelle);
     // The blend on activities cut by 4 bits: the direction with less
     // activity dominates, the four-neighbour mean on a tie.
-    static int SchiebeGruen(const uint16_t* s, std::ptrdiff_t w, int rechts2, const int32_t* tabelle);
+    [[nodiscard]] static int SchiebeGruen(const uint16_t* s, std::ptrdiff_t w, int rechts2, const int32_t* tabelle);
 
     // The filled table, shared by every instance (each worker set holds
     // several).
@@ -74,9 +74,9 @@ public:
 // blue as means of the nearest samples of their own colour, no clamping.
 class HFFarbinterpolationB009 : public HFFarbinterpolationB001 {
 public:
-    int GruenWert(const uint16_t* s, int rechts2) const override;
-    int RotBlock() override;
-    int BlauBlock() override;
+    [[nodiscard]] int GruenWert(const uint16_t* s, int rechts2) const override;
+    [[nodiscard]] int RotBlock() override;
+    [[nodiscard]] int BlauBlock() override;
 };
 
 // B009's results.
@@ -90,6 +90,6 @@ class HFFarbinterpolationB011 : public HFFarbinterpolationB008 {};
 // produced for every row pair; then the row pass. Nothing is clamped.
 class HFFarbinterpolationB012 : public HFFarbinterpolationB008 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                           CI2Matrix* b) override;
 };

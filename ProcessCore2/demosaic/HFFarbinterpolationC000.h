@@ -28,11 +28,11 @@ public:
     virtual ~HFFarbinterpolationC000() = default;
 
     // Area set-ups: output rows Ro and kernel columns Co of each run. 0.
-    virtual int Einrichten1();
-    virtual int Einrichten2();
-    virtual int Einrichten3();
-    virtual int Einrichten4();
-    virtual int Reserviert() { return 0; }
+    [[nodiscard]] virtual int Einrichten1();
+    [[nodiscard]] virtual int Einrichten2();
+    [[nodiscard]] virtual int Einrichten3();
+    [[nodiscard]] virtual int Einrichten4();
+    [[nodiscard]] virtual int Reserviert() { return 0; }
 
     // Row kernels over the area's width: the row's even-column colour into
     // x1, its odd-column colour into x2, mirrored out to the plane width
@@ -41,23 +41,23 @@ public:
     virtual int ZeilenInterpolation10Zu4(const uint16_t* ein, uint16_t* x1, uint16_t* x2);
     virtual int ZeilenInterpolation10Zu8(const uint16_t* ein, uint16_t* x1, uint16_t* x2);
     // Horizontal smoothing of a green row's computed columns. 0.
-    virtual int ZeileGlaetten(uint16_t* g);
+    [[nodiscard]] virtual int ZeileGlaetten(uint16_t* g);
 
     // 1 and 3: one output row per input row (10 -> 4 and 10 -> 2); 2 and 4:
     // doubled rows (10 -> 8 and 10 -> 4). 0, or 8 without writing.
-    virtual int KernbereichInterpolation1(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int KernbereichInterpolation1(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                           CI2Matrix* b);
-    virtual int KernbereichInterpolation2(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int KernbereichInterpolation2(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                           CI2Matrix* b);
-    virtual int KernbereichInterpolation3(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int KernbereichInterpolation3(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                           CI2Matrix* b);
-    virtual int KernbereichInterpolation4(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int KernbereichInterpolation4(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                           CI2Matrix* b);
 
     virtual int SetGwMax(const int* v);
-    virtual int GetGwMax(int* v);
+    [[nodiscard]] virtual int GetGwMax(int* v);
     virtual int SetAuffuellen(const int* v);
-    virtual int GetAuffuellen(int* v);
+    [[nodiscard]] virtual int GetAuffuellen(int* v);
 
     CBereich_Offset* bereich = nullptr;
     CI2Matrix* bayerBild = nullptr;
@@ -82,7 +82,7 @@ public:
 private:
     void Bereich();
     // n kernel outputs per block; doppelt: two output rows per input row.
-    int Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int n,
+    [[nodiscard]] int Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int n,
              bool doppelt);
     void Spiegeln(uint16_t* x1, uint16_t* x2) const;
 };

@@ -9,7 +9,7 @@ namespace {
 
 using ll = long long;
 
-int Saettigen(ll v)
+[[nodiscard]] int Saettigen(ll v)
 {
     return static_cast<int>(std::clamp<ll>(v, -0x40000000LL, 0x40000000LL));
 }
@@ -20,25 +20,25 @@ ll Schritte(ll over, ll step)
     return over <= 0 ? 0 : (over + step - 1) / step;
 }
 
-int Richtung(int p1, int p2, int q1, int q2)
+[[nodiscard]] int Richtung(int p1, int p2, int q1, int q2)
 {
     return HFFarbinterpolation000::RichtungsMittel(p1, p2, q1, q2);
 }
 
 // Directional mean of the four direct neighbours of s.
-int Kreuz(const uint16_t* s, std::ptrdiff_t w)
+[[nodiscard]] int Kreuz(const uint16_t* s, std::ptrdiff_t w)
 {
     return Richtung(s[-w], s[w], s[-1], s[1]);
 }
 
 // Directional mean of the four diagonal neighbours: the anti-diagonal pair
 // when it differs less than the main diagonal.
-int Diagonal(const uint16_t* s, std::ptrdiff_t w)
+[[nodiscard]] int Diagonal(const uint16_t* s, std::ptrdiff_t w)
 {
     return Richtung(s[-w + 1], s[w - 1], s[-w - 1], s[w + 1]);
 }
 
-int Vier(const uint16_t* s, std::ptrdiff_t w)
+[[nodiscard]] int Vier(const uint16_t* s, std::ptrdiff_t w)
 {
     return (s[-w] + s[w] + s[-1] + s[1]) >> 2;
 }

@@ -31,9 +31,9 @@ public:
 
     // The working areas of a one-output-row-per-input-row class. 1.
     virtual int Einrichten();
-    virtual int NaechsterDurchlauf();
-    virtual int Randbreite();
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
+    [[nodiscard]] virtual int NaechsterDurchlauf();
+    [[nodiscard]] virtual int Randbreite();
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
 
     CBereich_Offset* bereich = nullptr;
     CI2Matrix* bayerBild = nullptr;
@@ -62,10 +62,10 @@ protected:
     // kernels' reach.
     void EinrichtenRaster(int zeilenFaktor, int einJe);
     // Stores a run's arguments; false when something needed is missing.
-    bool Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
+    [[nodiscard]] bool Uebernehmen(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
     // Takes the arguments and sets the grid up; false when the run has
     // nothing to do.
-    bool Bereit(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
+    [[nodiscard]] bool Bereit(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
 
     uint8_t Aus(int v) const { return static_cast<uint8_t>(tabelle[v > tabellenMax ? tabellenMax : v]); }
     uint8_t* AusPixel(int zeile, int spalte) const
@@ -96,8 +96,8 @@ public:
     virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab);
 
     // Green at a blue or red site s.
-    virtual int GruenAmBlaupixel(const uint16_t* s) const;
-    virtual int GruenAmRotpixel(const uint16_t* s) const;
+    [[nodiscard]] virtual int GruenAmBlaupixel(const uint16_t* s) const;
+    [[nodiscard]] virtual int GruenAmRotpixel(const uint16_t* s) const;
 
     // Input columns from one cell to the next (K/2), and the column of the
     // cell's green in its red row.
@@ -115,7 +115,7 @@ protected:
     struct Spanne {
         int von = 0, bis = 0;
         bool operator==(const Spanne&) const = default;
-        bool Enthaelt(int x) const { return x >= von && x < bis; }
+        [[nodiscard]] bool Enthaelt(int x) const { return x >= von && x < bis; }
     };
     Flaeche Merken(int paare) const;
     Spanne Geschrieben(int r, int kanal) const;
@@ -135,8 +135,8 @@ protected:
 // Green at red and blue sites as the four-neighbour mean.
 class HFFarbinterpolationF002 : public HFFarbinterpolationF001 {
 public:
-    int GruenAmBlaupixel(const uint16_t* s) const override;
-    int GruenAmRotpixel(const uint16_t* s) const override;
+    [[nodiscard]] int GruenAmBlaupixel(const uint16_t* s) const override;
+    [[nodiscard]] int GruenAmRotpixel(const uint16_t* s) const override;
 };
 
 // F002's passes without virtual calls; the odd rows to the end of the row.
@@ -154,5 +154,5 @@ public:
 // F004 with the measured greens smoothed by their four diagonal greens.
 class HFFarbinterpolationF005 : public HFFarbinterpolationF002 {
 public:
-    int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab) override;
+    [[nodiscard]] int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, C3I1Matrix* rgb, const uint16_t* tab) override;
 };

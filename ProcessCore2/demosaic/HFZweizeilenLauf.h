@@ -21,12 +21,12 @@ public:
     HFZweizeilenLauf();
 
     // 1, or 0 without writing when the images or the grid do not fit.
-    virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
+    [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                   CI2Matrix* b);
 
     // Green at sample s (the cell's red or blue sample); the sample two
     // columns right is read at s[rechts2].
-    virtual int GruenWert(const uint16_t* s, int rechts2) const;
+    [[nodiscard]] virtual int GruenWert(const uint16_t* s, int rechts2) const;
     // Red of the cell, and blue of the block at its blue sample.
     virtual int RotBlock();
     virtual int BlauBlock();
@@ -59,14 +59,14 @@ protected:
     bool blauRechtsDa = false;
 
     // Colour differences of red at this cell (rows Y and Y + 4) and the next.
-    int DR(int naechste) const
+    [[nodiscard]] int DR(int naechste) const
     {
         const uint16_t* z = zelle + naechste;
         const uint16_t* g = pg + (naechste ? 2 : 0);
         return (z[0] + z[2 * W] - g[0] - g[4 * S]) >> 1;
     }
     // The same for blue at rows Y + 2 and Y + 6.
-    int DB(bool naechste) const
+    [[nodiscard]] int DB(bool naechste) const
     {
         const uint16_t* q = zelle + W + e + (naechste ? N : 0);
         const uint16_t* g = pg + 2 * S + 1 + (naechste ? 2 : 0);

@@ -125,7 +125,7 @@ int BandSplit::Vergroesserungsfaktor(int funktion)
 
 namespace {
 
-int Even(int x)
+[[nodiscard]] int Even(int x)
 {
     return x < 0 ? 0 : x & ~1;
 }
@@ -178,7 +178,7 @@ BandSplit::Area BandSplit::DemosaikBereich(int f, int p, int R, int C, int r, in
 
 namespace {
 
-int RunBand(const BandSplit::Body& body, int band)
+[[nodiscard]] int RunBand(const BandSplit::Body& body, int band)
 {
     try {
         return body(band);
@@ -200,11 +200,11 @@ int BandSplit::Run(int bands, bool parallel, const Body& body)
         // One band of the runner per band index; each keeps its result in
         // its own slot and reports success, so the runner never skips a band
         // after a failed one.
-        BandRunner{bands, 1, 0}.Run([&](int first, int end) {
+        static_cast<void>(BandRunner{bands, 1, 0}.Run([&](int first, int end) {
             for (int b = first; b < end; ++b)
                 result[static_cast<std::size_t>(b)] = RunBand(body, b);
             return 0;
-        });
+        }));
     } else {
         for (int b = 0; b < bands; ++b)
             result[static_cast<std::size_t>(b)] = RunBand(body, b);

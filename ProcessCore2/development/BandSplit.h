@@ -19,16 +19,16 @@ struct BandSplit {
     int margin = 0;  // m, even
 
     // ⌈H / n⌉ rounded up to even.
-    static int Height(int rows, int bands);
+    [[nodiscard]] static int Height(int rows, int bands);
     // The reach rounded up to even.
-    static int Margin(int reach);
+    [[nodiscard]] static int Margin(int reach);
     // Whether n bands of a pass with that reach fit into H rows: every band
     // keeps rows of its own beyond its neighbours' margins, and no margin
     // reaches past a neighbour's own rows. evenRows also refuses an odd H.
-    static bool Accepts(int rows, int bands, int reach, bool evenRows = false);
+    [[nodiscard]] static bool Accepts(int rows, int bands, int reach, bool evenRows = false);
     // The largest n from 2 up to sets that Accepts, or 1 when none does (the
     // pass then runs on the whole image).
-    static int Count(int rows, int sets, int reach, bool evenRows = false);
+    [[nodiscard]] static int Count(int rows, int sets, int reach, bool evenRows = false);
     static BandSplit Make(int rows, int bands, int reach);
 
     // Where the last band's view lies. OpenEnd: from (n − 1)·d − m to the
@@ -50,13 +50,13 @@ struct BandSplit {
         int end() const { return first + count; }
     };
 
-    bool TailForm(Last form) const { return form == Last::Tail && bands % 2 == 0; }
+    [[nodiscard]] bool TailForm(Last form) const { return form == Last::Tail && bands % 2 == 0; }
     Range View(int band, Last form) const;
     Range Own(int band, Last form) const;
 
     // Odd bands of a scratch set-up write into scratch; the even ones into
     // the output.
-    static bool WritesScratch(int band) { return band % 2 == 1; }
+    [[nodiscard]] static bool WritesScratch(int band) { return band % 2 == 1; }
 
     // The rows the copy-back carries from scratch into the output, in output
     // rows: scale is the output's rows per row of the split image, outRows
@@ -66,7 +66,7 @@ struct BandSplit {
 
     // Zoom factor of the output of a demosaicing function over its mosaic:
     // 2 for the double-size variants, 1 for every other function.
-    static int Vergroesserungsfaktor(int funktion);
+    [[nodiscard]] static int Vergroesserungsfaktor(int funktion);
 
     // The area a demosaicing band of function f processes, for Bayer phase
     // p, an input view of R × C and an output view of r × c: it starts on

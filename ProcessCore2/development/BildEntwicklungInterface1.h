@@ -37,217 +37,217 @@ class BildEntwicklungInterface {
 public:
     virtual ~BildEntwicklungInterface() = default;
 
-    virtual int Version(int* major, int* minor, int* patch) = 0;
-    virtual int Reserve() = 0;
+    [[nodiscard]] virtual int Version(int* major, int* minor, int* patch) = 0;
+    [[nodiscard]] virtual int Reserve() = 0;
 
     // The facade's own parameter blocks (module code 3).
-    virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
-    virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
-    virtual int PrmGroesse(int id, int* nI, int* nD) = 0;
-    virtual int PrmName(int id, char* name) = 0;
-    virtual int PrmStandardName(int id, char* name) = 0;
-    virtual int SetzePrmName(int id, const char* name) = 0;
-    virtual int PrmNameZuId(int* id, const char* name) = 0;
-    virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
-    virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
-    virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
-    virtual int SchreibeAllePrmBloeckeInPrmListe(int index) = 0;
-    virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
-    virtual int LeseAllePrmBloeckeAusPrmListe(int index) = 0;
-    virtual int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) = 0;
-    virtual int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) = 0;
-    virtual int PrmIdListe(int max, int* anzahl, int* ids) = 0;
-    virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
-    virtual int LoeschePrmBlockInPrmListe(int id, int index) = 0;
-    virtual int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) = 0;
-    virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
-    virtual int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) = 0;
-    virtual int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* nI, int* nD) = 0;
+    [[nodiscard]] virtual int PrmName(int id, char* name) = 0;
+    [[nodiscard]] virtual int PrmStandardName(int id, char* name) = 0;
+    [[nodiscard]] virtual int SetzePrmName(int id, const char* name) = 0;
+    [[nodiscard]] virtual int PrmNameZuId(int* id, const char* name) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) = 0;
+    [[nodiscard]] virtual int SchreibePrmBlockInPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int SchreibeAllePrmBloeckeInPrmListe(int index) = 0;
+    [[nodiscard]] virtual int LesePrmBlockAusPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int LeseAllePrmBloeckeAusPrmListe(int index) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) = 0;
+    [[nodiscard]] virtual int PrmIdListe(int max, int* anzahl, int* ids) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int LoeschePrmBlockInPrmListe(int id, int index) = 0;
+    [[nodiscard]] virtual int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) = 0;
+    [[nodiscard]] virtual int HolePrmListe(ProzessPrmListe2** liste) = 0;
+    [[nodiscard]] virtual int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) = 0;
+    [[nodiscard]] virtual int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) = 0;
 
     // Parameters of the processing functions, across the worker sets.
-    virtual int SchreibeFktPrmBlock(int fkt, int index) = 0;
-    virtual int LeseFktPrmBlock(int fkt, int index) = 0;
-    virtual int LoescheFktPrmBlock(int fkt, int index) = 0;
-    virtual int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
-    virtual int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
-    virtual int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
+    [[nodiscard]] virtual int SchreibeFktPrmBlock(int fkt, int index) = 0;
+    [[nodiscard]] virtual int LeseFktPrmBlock(int fkt, int index) = 0;
+    [[nodiscard]] virtual int LoescheFktPrmBlock(int fkt, int index) = 0;
+    [[nodiscard]] virtual int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
+    [[nodiscard]] virtual int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
+    [[nodiscard]] virtual int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) = 0;
     // Catalogue of processing functions.
-    virtual int FktNummerZuName(int fkt, char* name) = 0;
-    virtual int FktNameZuNummer(int* fkt, const char* name) = 0;
-    virtual int FktListenTyp(int fkt, int* typ) = 0;
-    virtual int FktHatStaerkeTabelle(int fkt, int* hat) = 0;
+    [[nodiscard]] virtual int FktNummerZuName(int fkt, char* name) = 0;
+    [[nodiscard]] virtual int FktNameZuNummer(int* fkt, const char* name) = 0;
+    [[nodiscard]] virtual int FktListenTyp(int fkt, int* typ) = 0;
+    [[nodiscard]] virtual int FktHatStaerkeTabelle(int fkt, int* hat) = 0;
     // Function lists.
-    virtual int ErsteDemosaikFkt(int* fkt) = 0;
-    virtual int HoleFktArgument(int fkt, int* wert) = 0;
-    virtual int HoleFktAus(int fkt, int* wert) = 0;
-    virtual int SetzeFktArgument(int fkt, int wert, bool speichern) = 0;
-    virtual int SetzeFktAus(int fkt, int wert, bool speichern) = 0;
-    virtual int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) = 0;
-    virtual int FktPrmVerwerfen(int fkt) = 0;
-    virtual int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) = 0;
-    virtual int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) = 0;
-    virtual int HoleFktPrmName(int fkt, int index, char* name) = 0;
-    virtual int SetzeFktPrmName(int fkt, int index, const char* name) = 0;
-    virtual int FktPrmGroesse(int fkt, int* nI, int* nD) = 0;
+    [[nodiscard]] virtual int ErsteDemosaikFkt(int* fkt) = 0;
+    [[nodiscard]] virtual int HoleFktArgument(int fkt, int* wert) = 0;
+    [[nodiscard]] virtual int HoleFktAus(int fkt, int* wert) = 0;
+    [[nodiscard]] virtual int SetzeFktArgument(int fkt, int wert, bool speichern) = 0;
+    [[nodiscard]] virtual int SetzeFktAus(int fkt, int wert, bool speichern) = 0;
+    [[nodiscard]] virtual int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) = 0;
+    [[nodiscard]] virtual int FktPrmVerwerfen(int fkt) = 0;
+    [[nodiscard]] virtual int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int HoleFktPrmName(int fkt, int index, char* name) = 0;
+    [[nodiscard]] virtual int SetzeFktPrmName(int fkt, int index, const char* name) = 0;
+    [[nodiscard]] virtual int FktPrmGroesse(int fkt, int* nI, int* nD) = 0;
 
     // ISO/strength tables and block 8000.
-    virtual int SchreibeFktStaerkeTabelle(int fkt, int index) = 0;
-    virtual int LeseFktStaerkeTabelle(int fkt, int index) = 0;
-    virtual int LoescheFktStaerkeTabelle(int fkt, int index) = 0;
-    virtual int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
-    virtual int FktStaerkenAnzahl(int fkt, int* n) = 0;
-    virtual int HoleFktStaerkeAuswahl(int fkt, int* wert) = 0;
-    virtual int FktStaerkeTabellenMaximum(int fkt, int* max) = 0;
-    virtual int FktStaerkeAnfuegen(int fkt) = 0;
-    virtual int FktGruppe(int fkt, int max, int* anzahl, int* fkts) = 0;
-    virtual int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) = 0;
-    virtual int HoleFktStaerkeAuswahlA(int fkt, int* variante) = 0;
-    virtual int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) = 0;
-    virtual int SetzeFktStaerkeTabelle(int fkt, const int* serie) = 0;
-    virtual int HoleFktStaerkeTabelle(int fkt, int* serie) = 0;
-    virtual int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) = 0;
-    virtual int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) = 0;
-    virtual int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) = 0;
-    virtual int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) = 0;
-    virtual int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) = 0;
-    virtual int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) = 0;
-    virtual int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) = 0;
+    [[nodiscard]] virtual int SchreibeFktStaerkeTabelle(int fkt, int index) = 0;
+    [[nodiscard]] virtual int LeseFktStaerkeTabelle(int fkt, int index) = 0;
+    [[nodiscard]] virtual int LoescheFktStaerkeTabelle(int fkt, int index) = 0;
+    [[nodiscard]] virtual int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) = 0;
+    [[nodiscard]] virtual int FktStaerkenAnzahl(int fkt, int* n) = 0;
+    [[nodiscard]] virtual int HoleFktStaerkeAuswahl(int fkt, int* wert) = 0;
+    [[nodiscard]] virtual int FktStaerkeTabellenMaximum(int fkt, int* max) = 0;
+    [[nodiscard]] virtual int FktStaerkeAnfuegen(int fkt) = 0;
+    [[nodiscard]] virtual int FktGruppe(int fkt, int max, int* anzahl, int* fkts) = 0;
+    [[nodiscard]] virtual int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) = 0;
+    [[nodiscard]] virtual int HoleFktStaerkeAuswahlA(int fkt, int* variante) = 0;
+    [[nodiscard]] virtual int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) = 0;
+    [[nodiscard]] virtual int SetzeFktStaerkeTabelle(int fkt, const int* serie) = 0;
+    [[nodiscard]] virtual int HoleFktStaerkeTabelle(int fkt, int* serie) = 0;
+    [[nodiscard]] virtual int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) = 0;
+    [[nodiscard]] virtual int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) = 0;
+    [[nodiscard]] virtual int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) = 0;
+    [[nodiscard]] virtual int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) = 0;
+    [[nodiscard]] virtual int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) = 0;
+    [[nodiscard]] virtual int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) = 0;
+    [[nodiscard]] virtual int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) = 0;
 
-    virtual int ParallelModusZuName(int modus, char* name) = 0;
-    virtual int ParallelNameZuModus(int* modus, const char* name) = 0;
-    virtual int ParallelModusNormieren(int modus, int* normiert) = 0;
-    virtual int ListenIndexZuPrmId(int index) = 0;
-    virtual int AnzahlZoomFkt(int* anzahl) = 0;
+    [[nodiscard]] virtual int ParallelModusZuName(int modus, char* name) = 0;
+    [[nodiscard]] virtual int ParallelNameZuModus(int* modus, const char* name) = 0;
+    [[nodiscard]] virtual int ParallelModusNormieren(int modus, int* normiert) = 0;
+    [[nodiscard]] virtual int ListenIndexZuPrmId(int index) = 0;
+    [[nodiscard]] virtual int AnzahlZoomFkt(int* anzahl) = 0;
 
     // The caller's defect list (raw sensor geometry, not owned) and the
     // facade's own list adapted from it to the current image type and region.
-    virtual int SetzeDefektVorlage(CBlemishPixel2* liste) = 0;
-    virtual int HoleDefektVorlage(CBlemishPixel2** liste) = 0;
-    virtual int HoleDefektListe(CBlemishPixel2** liste) = 0;
-    virtual int DefektListeAnpassen(const int* groesse, int a, int b) = 0;
+    [[nodiscard]] virtual int SetzeDefektVorlage(CBlemishPixel2* liste) = 0;
+    [[nodiscard]] virtual int HoleDefektVorlage(CBlemishPixel2** liste) = 0;
+    [[nodiscard]] virtual int HoleDefektListe(CBlemishPixel2** liste) = 0;
+    [[nodiscard]] virtual int DefektListeAnpassen(const int* groesse, int a, int b) = 0;
     // Stage images at full read-out: copied (kopieren) or borrowed, in which
     // case the caller's pixels must outlive their use.
-    virtual int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) = 0;
-    virtual int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) = 0;
-    virtual int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    [[nodiscard]] virtual int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    [[nodiscard]] virtual int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    [[nodiscard]] virtual int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) = 0;
     // The white image and the references prepared from the kept images.
-    virtual int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) = 0;
-    virtual int HoleBildStufe1(CI2Matrix* bild) = 0;
-    virtual int HoleBildStufe2(CI2Matrix* bild) = 0;
-    virtual int HoleBildStufe3(CI2Matrix* bild) = 0;
-    virtual int HoleStufenBild(CI2Matrix* bild) = 0;
-    virtual int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) = 0;
-    virtual int HoleWeissBild(CI2Matrix* bild) = 0;
-    virtual int HoleWeissReferenz(CI2Matrix* bild) = 0;
-    virtual int BereiteBildVor(const int* groesse) = 0;
-    virtual int BildTypGroesse(const int* ein, int* aus) = 0;
+    [[nodiscard]] virtual int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) = 0;
+    [[nodiscard]] virtual int HoleBildStufe1(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleBildStufe2(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleBildStufe3(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleStufenBild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) = 0;
+    [[nodiscard]] virtual int HoleWeissBild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int HoleWeissReferenz(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int BereiteBildVor(const int* groesse) = 0;
+    [[nodiscard]] virtual int BildTypGroesse(const int* ein, int* aus) = 0;
     // aus is (re)allocated to the converted size; the caller releases it
     // with std::free.
-    virtual int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) = 0;
+    [[nodiscard]] virtual int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) = 0;
     // SensorMatrixVerrechnen ... BenenneSensorKalibrierung follow the tone
     // tables, then DemosaikZielGroesse, then ScanBildGroesse ...
     // ProcessingPrmA and HoleZeitprotokoll, in their fixed order.
 
     // Tone tables (after the image types). The getters copy a table of size
     // S only into room > S entries (anzahl S + 1), else anzahl = -S.
-    virtual int HoleAusgabeLut(int room, int* anzahl, int* werte) = 0;
-    virtual int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) = 0;
+    [[nodiscard]] virtual int HoleAusgabeLut(int room, int* anzahl, int* werte) = 0;
+    [[nodiscard]] virtual int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) = 0;
     // Valid until the next refresh of the tables.
-    virtual int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) = 0;
-    virtual int HoleGamutLut(int room, int* anzahl, int* werte) = 0;
+    [[nodiscard]] virtual int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) = 0;
+    [[nodiscard]] virtual int HoleGamutLut(int room, int* anzahl, int* werte) = 0;
     // The 256-entry white table of the 8-to-16-bit conversions.
-    virtual int SetzeI1Lut(int maximum, const uint16_t* werte) = 0;
-    virtual int HoleI1Lut(int* maximum, uint16_t* werte) = 0;
+    [[nodiscard]] virtual int SetzeI1Lut(int maximum, const uint16_t* werte) = 0;
+    [[nodiscard]] virtual int HoleI1Lut(int* maximum, uint16_t* werte) = 0;
 
     // Colour calibration entries: columns of the strength tables of
     // functions 89, 10, 11, 12, 13 and 115 (negative columns count from the
     // end, -1 the working entry).
-    virtual int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) = 0;
-    virtual int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) = 0;
-    virtual int HoleGesamtMatrix(DMatrix* gesamt) = 0;
-    virtual int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) = 0;
-    virtual int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
+    [[nodiscard]] virtual int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) = 0;
+    [[nodiscard]] virtual int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) = 0;
+    [[nodiscard]] virtual int HoleGesamtMatrix(DMatrix* gesamt) = 0;
+    [[nodiscard]] virtual int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) = 0;
+    [[nodiscard]] virtual int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
                                          double* y, double* z) = 0;
-    virtual int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) = 0;
-    virtual int LoescheSensorKalibrierung(int eintrag) = 0;
-    virtual int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) = 0;
-    virtual int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) = 0;
-    virtual int BenenneSensorKalibrierung(int eintrag, const char* name) = 0;
+    [[nodiscard]] virtual int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) = 0;
+    [[nodiscard]] virtual int LoescheSensorKalibrierung(int eintrag) = 0;
+    [[nodiscard]] virtual int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) = 0;
+    [[nodiscard]] virtual int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) = 0;
+    [[nodiscard]] virtual int BenenneSensorKalibrierung(int eintrag, const char* name) = 0;
 
     // Output size of the single demosaicing step for an input of ein's rows
     // and columns (Bayer phase p); out keeps ein's size otherwise.
-    virtual int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) = 0;
+    [[nodiscard]] virtual int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) = 0;
 
     // Services beside the entry points. The assembled scan's {rows, columns}
     // for frames of groesse (block 11000); 2 when it does not fit an int.
-    virtual int ScanBildGroesse(const int* groesse, int* scanGroesse) = 0;
+    [[nodiscard]] virtual int ScanBildGroesse(const int* groesse, int* scanGroesse) = 0;
     // The mosaic ein converted into aus as the selected demosaicing list
     // expects it (blocks 5000, 4000, 3000 and 13000 at their chosen
     // variants); the conversion's result.
-    virtual int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) = 0;
+    [[nodiscard]] virtual int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) = 0;
     // {rows, columns} of the image the last LLIDA initialisation saw; 4
     // without an output.
-    virtual int HoleLLIDABildGroesse(int32_t* groesse) = 0;
+    [[nodiscard]] virtual int HoleLLIDABildGroesse(int32_t* groesse) = 0;
     // The recursive low-pass's reference and result images of the facade's
     // own image-algorithm object.
-    virtual int GetRekursivenTiefpassReferenz(CI2Matrix* bild) = 0;
-    virtual int GetRekursivenTiefpassTPBild(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int GetRekursivenTiefpassReferenz(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int GetRekursivenTiefpassTPBild(CI2Matrix* bild) = 0;
     // One grey value through the raw-mosaic table, one colour through the
     // gains, the colour transformation and the output tables; a table
     // refresh's failure is returned, the colour forms give -1 for a white
     // gain that is not above 0.
-    virtual int ProcessingWertI1(double wert, uint8_t* aus) = 0;
-    virtual int ProcessingWertI2(double wert, uint16_t* aus) = 0;
-    virtual int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) = 0;
-    virtual int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
+    [[nodiscard]] virtual int ProcessingWertI1(double wert, uint8_t* aus) = 0;
+    [[nodiscard]] virtual int ProcessingWertI2(double wert, uint16_t* aus) = 0;
+    [[nodiscard]] virtual int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) = 0;
+    [[nodiscard]] virtual int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus,
                                     uint16_t* bAus) = 0;
     // Development entry points: run the configured lists from the caller's
     // image into the caller's output. 0, 1 a needed list has no active
     // entry, 2 a setting refused or no unique demosaicing list, 3 sizes,
     // 6 no memory for a scratch image; otherwise the sum of the lists.
-    virtual int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingRGB_I2(C3I2Matrizen* bild) = 0;
-    virtual int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
-    virtual int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) = 0;
-    virtual int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) = 0;
-    virtual int ProcessingBM_I2(CI2Matrix* bild) = 0;
-    virtual int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) = 0;
-    virtual int ProcessingBM_I1(CI1Matrix* bild) = 0;
-    virtual int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingRGB_I2(C3I2Matrizen* bild) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I2(CI2Matrix* bild) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingBM_I1(CI1Matrix* bild) = 0;
+    [[nodiscard]] virtual int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) = 0;
     // n frames of a scan into RGB planes; a flag whose low byte is not 0
     // runs every stage on one worker set.
-    virtual int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) = 0;
+    [[nodiscard]] virtual int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) = 0;
     // Frees every scratch image and restarts the frame counters and LLIDA.
-    virtual int HilfsbilderFreigeben() = 0;
+    [[nodiscard]] virtual int HilfsbilderFreigeben() = 0;
     // Zoom of the caller's image into the caller's output, to the output's
     // size, by the kind's zoom stage with its default method: 4 without an
     // input or output, 3 when the zoom refuses the sizes.
-    virtual int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
-    virtual int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
-    virtual int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
     // Cut the output's size out of the input, or shrink the planes in place
     // to groesse {rows, columns}, at position {row, column}, centred on even
     // offsets without one: 3 when the area leaves the input, 4 without
     // images.
-    virtual int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) = 0;
-    virtual int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) = 0;
+    [[nodiscard]] virtual int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) = 0;
+    [[nodiscard]] virtual int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) = 0;
     // One list from the caller's input into the caller's output, without
     // scratch images; a list that swaps two or more times overwrites the
     // input with an intermediate image.
-    virtual int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
-    virtual int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
-    virtual int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
-    virtual int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) = 0;
+    [[nodiscard]] virtual int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) = 0;
     // Bring changed blocks into the facade and the worker sets.
-    virtual int ProcessingPrm() = 0;
-    virtual int ProcessingPrmA() = 0;
+    [[nodiscard]] virtual int ProcessingPrm() = 0;
+    [[nodiscard]] virtual int ProcessingPrmA() = 0;
 
     // The last operation of the interface: the facade's timing log, still
     // owned by the facade.
@@ -339,210 +339,210 @@ public:
     BildEntwicklungInterface1(const BildEntwicklungInterface1&) = delete;
     BildEntwicklungInterface1& operator=(const BildEntwicklungInterface1&) = delete;
 
-    int Version(int* major, int* minor, int* patch) override;
-    int Reserve() override;
+    [[nodiscard]] int Version(int* major, int* minor, int* patch) override;
+    [[nodiscard]] int Reserve() override;
 
     int SetzePrmWerte(int id, const int* iWerte, const double* dWerte) override;
-    int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
-    int PrmGroesse(int id, int* nI, int* nD) override;
-    int PrmName(int id, char* name) override;
-    int PrmStandardName(int id, char* name) override;
-    int SetzePrmName(int id, const char* name) override;
-    int PrmNameZuId(int* id, const char* name) override;
-    int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
-    int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
-    int SchreibePrmBlockInPrmListe(int id, int index) override;
-    int SchreibeAllePrmBloeckeInPrmListe(int index) override;
-    int LesePrmBlockAusPrmListe(int id, int index) override;
-    int LeseAllePrmBloeckeAusPrmListe(int index) override;
-    int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) override;
-    int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) override;
-    int PrmIdListe(int max, int* anzahl, int* ids) override;
-    int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
-    int LoeschePrmBlockInPrmListe(int id, int index) override;
-    int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) override;
-    int HolePrmListe(ProzessPrmListe2** liste) override;
-    int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) override;
-    int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int PrmGroesse(int id, int* nI, int* nD) override;
+    [[nodiscard]] int PrmName(int id, char* name) override;
+    [[nodiscard]] int PrmStandardName(int id, char* name) override;
+    [[nodiscard]] int SetzePrmName(int id, const char* name) override;
+    [[nodiscard]] int PrmNameZuId(int* id, const char* name) override;
+    [[nodiscard]] int SchreibePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    [[nodiscard]] int LesePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int LeseAllePrmBloecke(ProzessPrmListe2* liste, int index) override;
+    [[nodiscard]] int SchreibePrmBlockInPrmListe(int id, int index) override;
+    [[nodiscard]] int SchreibeAllePrmBloeckeInPrmListe(int index) override;
+    [[nodiscard]] int LesePrmBlockAusPrmListe(int id, int index) override;
+    [[nodiscard]] int LeseAllePrmBloeckeAusPrmListe(int index) override;
+    [[nodiscard]] int PrmBloeckeInListe(int id, int max, int* anzahl, int* indices, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices) override;
+    [[nodiscard]] int PrmIdListe(int max, int* anzahl, int* ids) override;
+    [[nodiscard]] int LoeschePrmBlock(int id, int index, ProzessPrmListe2* liste) override;
+    [[nodiscard]] int LoeschePrmBlockInPrmListe(int id, int index) override;
+    [[nodiscard]] int SetzePrmListe(ProzessPrmListe2* liste, int a, int b) override;
+    [[nodiscard]] int HolePrmListe(ProzessPrmListe2** liste) override;
+    [[nodiscard]] int SetzeFarbmanagementPrmListe(ProzessPrmListe2* liste) override;
+    [[nodiscard]] int HoleFarbmanagementPrmListe(ProzessPrmListe2** liste) override;
 
-    int SchreibeFktPrmBlock(int fkt, int index) override;
-    int LeseFktPrmBlock(int fkt, int index) override;
-    int LoescheFktPrmBlock(int fkt, int index) override;
-    int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
-    int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
-    int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
-    int FktNummerZuName(int fkt, char* name) override;
-    int FktNameZuNummer(int* fkt, const char* name) override;
-    int FktListenTyp(int fkt, int* typ) override;
-    int FktHatStaerkeTabelle(int fkt, int* hat) override;
-    int ErsteDemosaikFkt(int* fkt) override;
-    int HoleFktArgument(int fkt, int* wert) override;
-    int HoleFktAus(int fkt, int* wert) override;
-    int SetzeFktArgument(int fkt, int wert, bool speichern) override;
-    int SetzeFktAus(int fkt, int wert, bool speichern) override;
-    int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) override;
-    int FktPrmVerwerfen(int fkt) override;
-    int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) override;
-    int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) override;
-    int HoleFktPrmName(int fkt, int index, char* name) override;
-    int SetzeFktPrmName(int fkt, int index, const char* name) override;
-    int FktPrmGroesse(int fkt, int* nI, int* nD) override;
+    [[nodiscard]] int SchreibeFktPrmBlock(int fkt, int index) override;
+    [[nodiscard]] int LeseFktPrmBlock(int fkt, int index) override;
+    [[nodiscard]] int LoescheFktPrmBlock(int fkt, int index) override;
+    [[nodiscard]] int FktPrmBloeckeInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
+    [[nodiscard]] int FktAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
+    [[nodiscard]] int FktStandardAlgorithmen(int fkt, int max, int* anzahl, int* nummern) override;
+    [[nodiscard]] int FktNummerZuName(int fkt, char* name) override;
+    [[nodiscard]] int FktNameZuNummer(int* fkt, const char* name) override;
+    [[nodiscard]] int FktListenTyp(int fkt, int* typ) override;
+    [[nodiscard]] int FktHatStaerkeTabelle(int fkt, int* hat) override;
+    [[nodiscard]] int ErsteDemosaikFkt(int* fkt) override;
+    [[nodiscard]] int HoleFktArgument(int fkt, int* wert) override;
+    [[nodiscard]] int HoleFktAus(int fkt, int* wert) override;
+    [[nodiscard]] int SetzeFktArgument(int fkt, int wert, bool speichern) override;
+    [[nodiscard]] int SetzeFktAus(int fkt, int wert, bool speichern) override;
+    [[nodiscard]] int FktAlgorithmusBeschreibung(int fkt, int algorithmus, int groesse, int* laenge, char* text) override;
+    [[nodiscard]] int FktPrmVerwerfen(int fkt) override;
+    [[nodiscard]] int SetzeFktPrmWerte(int fkt, int index, const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HoleFktPrmWerte(int fkt, int index, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int HoleFktPrmName(int fkt, int index, char* name) override;
+    [[nodiscard]] int SetzeFktPrmName(int fkt, int index, const char* name) override;
+    [[nodiscard]] int FktPrmGroesse(int fkt, int* nI, int* nD) override;
 
-    int SchreibeFktStaerkeTabelle(int fkt, int index) override;
-    int LeseFktStaerkeTabelle(int fkt, int index) override;
-    int LoescheFktStaerkeTabelle(int fkt, int index) override;
-    int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
-    int FktStaerkenAnzahl(int fkt, int* n) override;
-    int HoleFktStaerkeAuswahl(int fkt, int* wert) override;
-    int FktStaerkeTabellenMaximum(int fkt, int* max) override;
-    int FktStaerkeAnfuegen(int fkt) override;
-    int FktGruppe(int fkt, int max, int* anzahl, int* fkts) override;
-    int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) override;
-    int HoleFktStaerkeAuswahlA(int fkt, int* variante) override;
-    int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) override;
-    int SetzeFktStaerkeTabelle(int fkt, const int* serie) override;
-    int HoleFktStaerkeTabelle(int fkt, int* serie) override;
-    int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) override;
-    int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) override;
-    int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) override;
-    int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) override;
-    int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) override;
-    int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) override;
-    int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) override;
+    [[nodiscard]] int SchreibeFktStaerkeTabelle(int fkt, int index) override;
+    [[nodiscard]] int LeseFktStaerkeTabelle(int fkt, int index) override;
+    [[nodiscard]] int LoescheFktStaerkeTabelle(int fkt, int index) override;
+    [[nodiscard]] int FktStaerkeTabellenInPrmListe(int fkt, int max, int* anzahl, int* indices) override;
+    [[nodiscard]] int FktStaerkenAnzahl(int fkt, int* n) override;
+    [[nodiscard]] int HoleFktStaerkeAuswahl(int fkt, int* wert) override;
+    [[nodiscard]] int FktStaerkeTabellenMaximum(int fkt, int* max) override;
+    [[nodiscard]] int FktStaerkeAnfuegen(int fkt) override;
+    [[nodiscard]] int FktGruppe(int fkt, int max, int* anzahl, int* fkts) override;
+    [[nodiscard]] int SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte) override;
+    [[nodiscard]] int HoleFktStaerkeAuswahlA(int fkt, int* variante) override;
+    [[nodiscard]] int HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte) override;
+    [[nodiscard]] int SetzeFktStaerkeTabelle(int fkt, const int* serie) override;
+    [[nodiscard]] int HoleFktStaerkeTabelle(int fkt, int* serie) override;
+    [[nodiscard]] int FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD) override;
+    [[nodiscard]] int SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte) override;
+    [[nodiscard]] int SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert) override;
+    [[nodiscard]] int HoleFktStaerkeWert(int fkt, int spalte, int iso, int* wert) override;
+    [[nodiscard]] int SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name) override;
+    [[nodiscard]] int HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name) override;
 
-    int ParallelModusZuName(int modus, char* name) override;
-    int ParallelNameZuModus(int* modus, const char* name) override;
-    int ParallelModusNormieren(int modus, int* normiert) override;
-    int ListenIndexZuPrmId(int index) override;
-    int AnzahlZoomFkt(int* anzahl) override;
-    int SetzeDefektVorlage(CBlemishPixel2* liste) override;
-    int HoleDefektVorlage(CBlemishPixel2** liste) override;
-    int HoleDefektListe(CBlemishPixel2** liste) override;
-    int DefektListeAnpassen(const int* groesse, int a, int b) override;
-    int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) override;
-    int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) override;
-    int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) override;
-    int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) override;
-    int HoleBildStufe1(CI2Matrix* bild) override;
-    int HoleBildStufe2(CI2Matrix* bild) override;
-    int HoleBildStufe3(CI2Matrix* bild) override;
-    int HoleStufenBild(CI2Matrix* bild) override;
-    int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) override;
-    int HoleWeissBild(CI2Matrix* bild) override;
-    int HoleWeissReferenz(CI2Matrix* bild) override;
-    int BereiteBildVor(const int* groesse) override;
-    int BildTypGroesse(const int* ein, int* aus) override;
-    int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) override;
-    int HoleAusgabeLut(int room, int* anzahl, int* werte) override;
-    int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) override;
-    int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) override;
-    int HoleGamutLut(int room, int* anzahl, int* werte) override;
-    int SetzeI1Lut(int maximum, const uint16_t* werte) override;
-    int HoleI1Lut(int* maximum, uint16_t* werte) override;
-    int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) override;
-    int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) override;
-    int HoleGesamtMatrix(DMatrix* gesamt) override;
-    int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) override;
-    int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
+    [[nodiscard]] int ParallelModusZuName(int modus, char* name) override;
+    [[nodiscard]] int ParallelNameZuModus(int* modus, const char* name) override;
+    [[nodiscard]] int ParallelModusNormieren(int modus, int* normiert) override;
+    [[nodiscard]] int ListenIndexZuPrmId(int index) override;
+    [[nodiscard]] int AnzahlZoomFkt(int* anzahl) override;
+    [[nodiscard]] int SetzeDefektVorlage(CBlemishPixel2* liste) override;
+    [[nodiscard]] int HoleDefektVorlage(CBlemishPixel2** liste) override;
+    [[nodiscard]] int HoleDefektListe(CBlemishPixel2** liste) override;
+    [[nodiscard]] int DefektListeAnpassen(const int* groesse, int a, int b) override;
+    [[nodiscard]] int SetzeBildStufe1(const CI2Matrix* bild, bool kopieren, int c) override;
+    [[nodiscard]] int SetzeBildStufe2(const CI2Matrix* bild, bool kopieren, int c) override;
+    [[nodiscard]] int SetzeBildStufe3(const CI2Matrix* bild, bool kopieren, int c) override;
+    [[nodiscard]] int SetzeWeissBild(const CI2Matrix* bild, bool kopieren, int c) override;
+    [[nodiscard]] int HoleBildStufe1(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleBildStufe2(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleBildStufe3(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleStufenBild(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleStufenBildMittelwert(const int* groesse, double* mittelwert) override;
+    [[nodiscard]] int HoleWeissBild(CI2Matrix* bild) override;
+    [[nodiscard]] int HoleWeissReferenz(CI2Matrix* bild) override;
+    [[nodiscard]] int BereiteBildVor(const int* groesse) override;
+    [[nodiscard]] int BildTypGroesse(const int* ein, int* aus) override;
+    [[nodiscard]] int BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus) override;
+    [[nodiscard]] int HoleAusgabeLut(int room, int* anzahl, int* werte) override;
+    [[nodiscard]] int HoleAusgabeLuts(int room, int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve) override;
+    [[nodiscard]] int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse) override;
+    [[nodiscard]] int HoleGamutLut(int room, int* anzahl, int* werte) override;
+    [[nodiscard]] int SetzeI1Lut(int maximum, const uint16_t* werte) override;
+    [[nodiscard]] int HoleI1Lut(int* maximum, uint16_t* werte) override;
+    [[nodiscard]] int SensorMatrixVerrechnen(int eintrag, const DMatrix& gesamt) override;
+    [[nodiscard]] int SensorMatrixVerrechnenArbeit(const DMatrix& gesamt) override;
+    [[nodiscard]] int HoleGesamtMatrix(DMatrix* gesamt) override;
+    [[nodiscard]] int HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintrag, double* temperatur, double* tint) override;
+    [[nodiscard]] int HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* gesamt, double* temperatur, double* tint, double* x,
                                  double* y, double* z) override;
-    int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) override;
-    int LoescheSensorKalibrierung(int eintrag) override;
-    int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) override;
-    int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) override;
-    int BenenneSensorKalibrierung(int eintrag, const char* name) override;
-    int ScanBildGroesse(const int* groesse, int* scanGroesse) override;
-    int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) override;
-    int HoleLLIDABildGroesse(int32_t* groesse) override;
-    int GetRekursivenTiefpassReferenz(CI2Matrix* bild) override;
-    int GetRekursivenTiefpassTPBild(CI2Matrix* bild) override;
-    int ProcessingWertI1(double wert, uint8_t* aus) override;
-    int ProcessingWertI2(double wert, uint16_t* aus) override;
-    int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) override;
-    int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus, uint16_t* bAus) override;
-    int HilfsbilderFreigeben() override;
-    int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
-    int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
-    int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
-    int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) override;
-    int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) override;
-    int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) override;
-    int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) override;
-    int ProcessingRGB_I2(C3I2Matrizen* bild) override;
-    int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) override;
-    int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) override;
-    int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) override;
-    int ProcessingBM_I2(CI2Matrix* bild) override;
-    int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) override;
-    int ProcessingBM_I1(CI1Matrix* bild) override;
-    int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) override;
-    int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) override;
-    int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
-    int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
-    int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
-    int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
-    int ProcessingPrm() override;
-    int ProcessingPrmA() override;
+    [[nodiscard]] int HoleFarbKennwerte(double* weiss, double* xyz, double* temperatur, double* tint) override;
+    [[nodiscard]] int LoescheSensorKalibrierung(int eintrag) override;
+    [[nodiscard]] int FuegeSensorKalibrierungHinzu(const DVektor& daten, int a, int b, int argument, int modus) override;
+    [[nodiscard]] int SichereSensorKalibrierung(const char* name, int unbenutzt, const CIE_XYZ& weiss) override;
+    [[nodiscard]] int BenenneSensorKalibrierung(int eintrag, const char* name) override;
+    [[nodiscard]] int ScanBildGroesse(const int* groesse, int* scanGroesse) override;
+    [[nodiscard]] int BildTypKonvertierung(const CI2Matrix* ein, CI2Matrix* aus) override;
+    [[nodiscard]] int HoleLLIDABildGroesse(int32_t* groesse) override;
+    [[nodiscard]] int GetRekursivenTiefpassReferenz(CI2Matrix* bild) override;
+    [[nodiscard]] int GetRekursivenTiefpassTPBild(CI2Matrix* bild) override;
+    [[nodiscard]] int ProcessingWertI1(double wert, uint8_t* aus) override;
+    [[nodiscard]] int ProcessingWertI2(double wert, uint16_t* aus) override;
+    [[nodiscard]] int ProcessingRGBWertI1(double r, double g, double b, uint8_t* rAus, uint8_t* gAus, uint8_t* bAus) override;
+    [[nodiscard]] int ProcessingRGBWertI2(double r, double g, double b, uint16_t* rAus, uint16_t* gAus, uint16_t* bAus) override;
+    [[nodiscard]] int HilfsbilderFreigeben() override;
+    [[nodiscard]] int ProcessingZoomRGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingZoomRGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
+    [[nodiscard]] int ProcessingZoomBM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
+    [[nodiscard]] int ProcessingZoomBM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
+    [[nodiscard]] int ProcessingCut(const C3I2Matrizen* ein, C3I2Matrizen* aus, const int* position) override;
+    [[nodiscard]] int ProcessingShrink(C3I2Matrizen* bild, const int* groesse, const int* position) override;
+    [[nodiscard]] int DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p) override;
+    [[nodiscard]] int ProcessingRGB_I2_RGB_CI1(C3I2Matrizen* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingRGB_I2(C3I2Matrizen* bild) override;
+    [[nodiscard]] int ProcessingBM_I2_RGB_I2(CI2Matrix* ein, C3I2Matrizen* aus) override;
+    [[nodiscard]] int ProcessingBM_I2_RGB_CI1(CI2Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingBM_I1_RGB_I2(CI1Matrix* ein, C3I2Matrizen* aus) override;
+    [[nodiscard]] int ProcessingBM_I1_RGB_CI1(CI1Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingBM_I2_BM_I1(CI2Matrix* ein, CI1Matrix* aus) override;
+    [[nodiscard]] int ProcessingBM_I2(CI2Matrix* bild) override;
+    [[nodiscard]] int ProcessingBM_I1_BM_I2(CI1Matrix* ein, CI2Matrix* aus) override;
+    [[nodiscard]] int ProcessingBM_I1(CI1Matrix* bild) override;
+    [[nodiscard]] int ProcessingFastBM_I1(CI1Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingFast(CI2Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingFastBM_I2_RGB_CI2(CI2Matrix* ein, C3I2Matrizen* aus) override;
+    [[nodiscard]] int ProcessingScan(int n, CI2Matrix* bilder, C3I2Matrizen* aus, int flag) override;
+    [[nodiscard]] int ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* aus) override;
+    [[nodiscard]] int ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus) override;
+    [[nodiscard]] int ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus) override;
+    [[nodiscard]] int ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus) override;
+    [[nodiscard]] int ProcessingPrm() override;
+    [[nodiscard]] int ProcessingPrmA() override;
     CTimeTable* HoleZeitprotokoll() override;
 
     // ---- implementation only, after the interface's operations ----
-    virtual int SetzeAktuelleVariante(int id, int index);
-    virtual int SetsAktualisieren();
-    virtual int FktStaerkenAnwenden();
+    [[nodiscard]] virtual int SetzeAktuelleVariante(int id, int index);
+    [[nodiscard]] virtual int SetsAktualisieren();
+    [[nodiscard]] virtual int FktStaerkenAnwenden();
     // Every setting to its default, and the objects that lists load
     // parameters into as a new facade has them; 0, or kKeinSpeicher with
     // nothing changed when they cannot be built.
-    virtual int Grundeinstellung(int a, int b, int c);
-    virtual int HoleListenWert(FunktionsListe* liste, int fkt, int* wert, int feld);
-    virtual int HoleFktWert(int fkt, int* wert, int feld);
-    virtual int SetzeListenWert(FunktionsListe* liste, int fkt, int wert, int feld);
-    virtual int SetzeFktWert(int fkt, int wert, int feld, bool speichern);
-    virtual int SetzeFktStaerke(int fkt, int spalte, int aus);
-    virtual int FktStaerkeEntfernen(int fkt, int spalte);
-    virtual int KopiereFktVariante(int fkt, int iso, int spalteVon, int spalteNach);
-    virtual int FktStaerkeFuerIso(int* fkt, int iso, int* wert);
-    virtual int ListenTypZuIndex(int typ);
+    [[nodiscard]] virtual int Grundeinstellung(int a, int b, int c);
+    [[nodiscard]] virtual int HoleListenWert(FunktionsListe* liste, int fkt, int* wert, int feld);
+    [[nodiscard]] virtual int HoleFktWert(int fkt, int* wert, int feld);
+    [[nodiscard]] virtual int SetzeListenWert(FunktionsListe* liste, int fkt, int wert, int feld);
+    [[nodiscard]] virtual int SetzeFktWert(int fkt, int wert, int feld, bool speichern);
+    [[nodiscard]] virtual int SetzeFktStaerke(int fkt, int spalte, int aus);
+    [[nodiscard]] virtual int FktStaerkeEntfernen(int fkt, int spalte);
+    [[nodiscard]] virtual int KopiereFktVariante(int fkt, int iso, int spalteVon, int spalteNach);
+    [[nodiscard]] virtual int FktStaerkeFuerIso(int* fkt, int iso, int* wert);
+    [[nodiscard]] virtual int ListenTypZuIndex(int typ);
     virtual FunktionsListe* ListenIndexZuListe(int index);
     // Change checks of the kept products against the image description
     // (block 6000) and the image type; groesse is {rows, columns}.
-    virtual int DefektBildTypGeaendert(bool* geaendert, int typ);
-    virtual int DefektBereichGeaendert(bool* geaendert, const int* groesse);
-    virtual int DefektBeschreibungVerwerfen();
-    virtual int WeissReferenzVerwerfen();
-    virtual int WeissReferenzTypGeaendert(bool* geaendert, int typ);
-    virtual int WeissReferenzGeaendert(bool* geaendert, const int* groesse);
-    virtual int WeissBildGeaendert(bool* geaendert, const int* groesse);
-    virtual int WeissReferenzErzeugen(const CI2Matrix* bild);
-    virtual int StufenBildVerwerfen();
-    virtual int StufenBildTypGeaendert(bool* geaendert, int typ);
-    virtual int StufenBildGeaendert(bool* geaendert, bool* wertGeaendert, const int* groesse);
-    virtual int BildStufe2Geaendert(bool* geaendert, const int* groesse);
-    virtual int BildUeberblenden(const CI2Matrix* bild2, const CI2Matrix* bild3);
-    virtual int MischBildVorbereiten(const int* groesse, int a, int b);
-    virtual int StufenBildAktualisieren(const int* groesse, int a, int b);
-    virtual int BereiteStufenBildVor(const int* groesse);
-    virtual int BildStufe1Geaendert(bool* geaendert, const int* groesse);
-    virtual int WertebereichAnpassen(int typ);
-    virtual int SchwarzwertAusStufenBild();
-    virtual int BildTypVorbereiten(int typ, const int32_t* beschreibungInt, const double* beschreibungDouble,
+    [[nodiscard]] virtual int DefektBildTypGeaendert(bool* geaendert, int typ);
+    [[nodiscard]] virtual int DefektBereichGeaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int DefektBeschreibungVerwerfen();
+    [[nodiscard]] virtual int WeissReferenzVerwerfen();
+    [[nodiscard]] virtual int WeissReferenzTypGeaendert(bool* geaendert, int typ);
+    [[nodiscard]] virtual int WeissReferenzGeaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int WeissBildGeaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int WeissReferenzErzeugen(const CI2Matrix* bild);
+    [[nodiscard]] virtual int StufenBildVerwerfen();
+    [[nodiscard]] virtual int StufenBildTypGeaendert(bool* geaendert, int typ);
+    [[nodiscard]] virtual int StufenBildGeaendert(bool* geaendert, bool* wertGeaendert, const int* groesse);
+    [[nodiscard]] virtual int BildStufe2Geaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int BildUeberblenden(const CI2Matrix* bild2, const CI2Matrix* bild3);
+    [[nodiscard]] virtual int MischBildVorbereiten(const int* groesse, int a, int b);
+    [[nodiscard]] virtual int StufenBildAktualisieren(const int* groesse, int a, int b);
+    [[nodiscard]] virtual int BereiteStufenBildVor(const int* groesse);
+    [[nodiscard]] virtual int BildStufe1Geaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int WertebereichAnpassen(int typ);
+    [[nodiscard]] virtual int SchwarzwertAusStufenBild();
+    [[nodiscard]] virtual int BildTypVorbereiten(int typ, const int32_t* beschreibungInt, const double* beschreibungDouble,
                                    const CI2Matrix* ein, CI2Matrix* aus);
-    virtual int BildTypErmitteln(int* typ);
-    virtual int BildTypAusDemosaik(int* typ);
-    virtual int BildTypAusDemosaikCI1(int* typ);
-    virtual int BildTypAusgabeGroesse(int typ, const int* ein, int* aus);
+    [[nodiscard]] virtual int BildTypErmitteln(int* typ);
+    [[nodiscard]] virtual int BildTypAusDemosaik(int* typ);
+    [[nodiscard]] virtual int BildTypAusDemosaikCI1(int* typ);
+    [[nodiscard]] virtual int BildTypAusgabeGroesse(int typ, const int* ein, int* aus);
     // aus is (re)allocated through the development's allocator unless it
     // already has the converted size; 6 when that fails.
-    virtual int BildTypUmwandeln(int typ, const CI2Matrix* ein, CI2Matrix* aus, int unbenutzt);
-    virtual int BildTypBinningStufen(int typ, int* stufen);
-    virtual int BildTypBinningCode(int typ, int* code);
+    [[nodiscard]] virtual int BildTypUmwandeln(int typ, const CI2Matrix* ein, CI2Matrix* aus, int unbenutzt);
+    [[nodiscard]] virtual int BildTypBinningStufen(int typ, int* stufen);
+    [[nodiscard]] virtual int BildTypBinningCode(int typ, int* code);
     // Whether the LLIDA history no longer fits the frame of that size.
-    virtual int LlidaGeaendert(bool* geaendert, const int* groesse);
+    [[nodiscard]] virtual int LlidaGeaendert(bool* geaendert, const int* groesse);
     // BildTypAusgabeGroesse ... CopyParallelisierungsBildRGBFast (image
     // types, size checks, band frame, dispatcher, list runners and the
     // stages) go here, in their fixed order.
@@ -551,316 +551,316 @@ public:
     // Bit depths of the raw mosaic: BmI1Ein into BmI2Ein (56 shift, 93 white
     // table, 55 and 92 with the colour matrix on the way) and back (73);
     // 6 when the white table cannot be made.
-    virtual int BMI1I2Convertierung(int a);
-    virtual int BMI1I2ConvertierungMitWLut(int a);
-    virtual int BMI1I2FarbtransformationMitWeissOffset(int a);
-    virtual int BMI1I2FarbtransformationMitWLutWeissOffset(int a);
+    [[nodiscard]] virtual int BMI1I2Convertierung(int a);
+    [[nodiscard]] virtual int BMI1I2ConvertierungMitWLut(int a);
+    [[nodiscard]] virtual int BMI1I2FarbtransformationMitWeissOffset(int a);
+    [[nodiscard]] virtual int BMI1I2FarbtransformationMitWLutWeissOffset(int a);
     // The 256-entry white table for that raw maximum; 6 without memory.
-    virtual int ErzeugeI1I2Lut(int maximum);
-    virtual int BMI2I1Convertierung(int a);
+    [[nodiscard]] virtual int ErzeugeI1I2Lut(int maximum);
+    [[nodiscard]] virtual int BMI2I1Convertierung(int a);
     // Colour matrices on the raw mosaic in place (54/116, 112, 85, 114, 117,
     // 53); a table refresh's failure is returned.
-    virtual int BMFarbtransformationMitWeissOffset(int a);
-    virtual int BMFarbtransformationMitWeissOffsetGamutLut(int a);
-    virtual int BMFarbtransformationRGMitWeissOffset(int a);
-    virtual int BMFarbtransformationBGMitWeissOffset(int a);
-    virtual int BMFarbtransformationRBMitWeissOffset(int a);
-    virtual int BMFarbtransformationMitWeissOffsetLut(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffset(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffsetGamutLut(int a);
+    [[nodiscard]] virtual int BMFarbtransformationRGMitWeissOffset(int a);
+    [[nodiscard]] virtual int BMFarbtransformationBGMitWeissOffset(int a);
+    [[nodiscard]] virtual int BMFarbtransformationRBMitWeissOffset(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffsetLut(int a);
     // Demosaicing of BmI2Ein into RgbI2Aus (function 0): 3 when the image is
     // too small for the algorithm's border, 4 when the algorithm fails.
-    virtual int ProcessingBM_RGB_I2_Interpolation(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_Interpolation(int a);
     // Subsampling (16, 27) and binning (19) into the reduced planes; 4 when
     // the interpolation facade fails.
-    virtual int BMRGBAbtastungI2(int a);
-    virtual int BMRGBAbtastung2I2(int a);
-    virtual int BMRGBBinning(int a);
+    [[nodiscard]] virtual int BMRGBAbtastungI2(int a);
+    [[nodiscard]] virtual int BMRGBAbtastung2I2(int a);
+    [[nodiscard]] virtual int BMRGBBinning(int a);
     // RivaVerez demosaicing of function f into planes or 8-bit RGB: 3 too
     // small for the border, 4 failed or not a RivaVerez function.
-    virtual int ProcessingBM_RGB_I2_Rivaverez(int f, int a);
-    virtual int ProcessingBM_RGB_I2_RivaverezFast2(int f, int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_Rivaverez(int f, int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_RivaverezFast2(int f, int a);
     // One-pass pipelines 21002 + a (36, 98 into planes; 37, 97 into 8-bit
     // RGB): 3 too small (37, 97), 4 the pipeline failed, 6 no work images.
-    virtual int ProcessingBM_RGB_I2_InterpolationFast(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRand(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFast2(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRand(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFast(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRand(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFast2(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRand(int a);
     // Colour matrices on RgbI2Ein in place (10/115, 11, 12, 13; 18, 38, 40).
-    virtual int RGBFarbtransformation(int a);
-    virtual int RGBFarbtransformationRG(int a);
-    virtual int RGBFarbtransformationBG(int a);
-    virtual int RGBFarbtransformationRB(int a);
-    virtual int RGBFarbtransformationMitWeiss(int a);
-    virtual int RGBFarbtransformationMitWeissUndOffset(int a);
-    virtual int RGBFarbtransformationMitWeissOffsetLut(int a);
+    [[nodiscard]] virtual int RGBFarbtransformation(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationRG(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationBG(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationRB(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeiss(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeissUndOffset(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeissOffsetLut(int a);
 
     // ---- band frame and tone tables, each at its place in that order ----
     // The area a demosaicing function f processes in an input of R × C for an
     // output of r × c (Bayer phase p); the forms CI1 and RGB take the working
     // mosaic as input and the 8-bit output or the RGB output planes as output.
-    virtual int BandBereichSetzen(CBereich_Offset* bereich, int f, int p, int R, int C, int r, int c);
-    virtual int BandBereichSetzenCI1(CBereich_Offset* bereich, int f, int p, const C3I1Matrix* ausgabe);
-    virtual int BandBereichSetzenRGB(CBereich_Offset* bereich, int f, int p);
+    [[nodiscard]] virtual int BandBereichSetzen(CBereich_Offset* bereich, int f, int p, int R, int C, int r, int c);
+    [[nodiscard]] virtual int BandBereichSetzenCI1(CBereich_Offset* bereich, int f, int p, const C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int BandBereichSetzenRGB(CBereich_Offset* bereich, int f, int p);
     // 2 for the double-size demosaicing functions, else 1.
-    virtual int Vergroesserungsfaktor(int f);
+    [[nodiscard]] virtual int Vergroesserungsfaktor(int f);
     // Shading and white-balance stages of the mosaic.
-    virtual int BMI1BlackShading(int a);
-    virtual int BMI1WhiteShading(int a);
-    virtual int BMI1BlackWhiteShading(int a);
-    virtual int BMI1ShadingNachTyp(int a);
+    [[nodiscard]] virtual int BMI1BlackShading(int a);
+    [[nodiscard]] virtual int BMI1WhiteShading(int a);
+    [[nodiscard]] virtual int BMI1BlackWhiteShading(int a);
+    [[nodiscard]] virtual int BMI1ShadingNachTyp(int a);
     // Tone mapping (78) and line noise (106) of the 8-bit mosaic; zoom of
     // the 8-bit mosaic (103): 4 without a zoom target, 3 when refused.
-    virtual int I1HdriTransformation(int a);
-    virtual int BMLncTransformationI1(int a);
-    virtual int I1ZoomTransformation(int a);
+    [[nodiscard]] virtual int I1HdriTransformation(int a);
+    [[nodiscard]] virtual int BMLncTransformationI1(int a);
+    [[nodiscard]] virtual int I1ZoomTransformation(int a);
     // Black level of BmI2Ein in place (44).
-    virtual int BMOffsetKorrektur(int a);
-    virtual int BMBlackShading(int a);
-    virtual int BMWhiteShading(int a);
-    virtual int BMBlackWhiteShading(int a);
-    virtual int BMShadingNachTyp(int a);
-    virtual int BMWhiteCorrection(int a);
-    virtual int BMWhiteCorrection2(int a);
-    virtual int BMWhiteCorrectionRGB(int a);
-    virtual int BMWhiteCorrectionTint(int a);
-    virtual int BMLlidaProcessing(int a);
+    [[nodiscard]] virtual int BMOffsetKorrektur(int a);
+    [[nodiscard]] virtual int BMBlackShading(int a);
+    [[nodiscard]] virtual int BMWhiteShading(int a);
+    [[nodiscard]] virtual int BMBlackWhiteShading(int a);
+    [[nodiscard]] virtual int BMShadingNachTyp(int a);
+    [[nodiscard]] virtual int BMWhiteCorrection(int a);
+    [[nodiscard]] virtual int BMWhiteCorrection2(int a);
+    [[nodiscard]] virtual int BMWhiteCorrectionRGB(int a);
+    [[nodiscard]] virtual int BMWhiteCorrectionTint(int a);
+    [[nodiscard]] virtual int BMLlidaProcessing(int a);
     // Corrections of BmI2Ein in place: blinking pixels (5; 6 without its
     // scratch), defects of the adapted list (4; 4 when the correction fails,
     // 6 when the list cannot be adapted), the raw-mosaic table (43; a table
     // rebuild's failure is returned).
-    virtual int BMBlinkerKorrektur(int a);
-    virtual int BMBlemishKorrektur(int a);
-    virtual int BMLutTransformation(int a);
+    [[nodiscard]] virtual int BMBlinkerKorrektur(int a);
+    [[nodiscard]] virtual int BMBlemishKorrektur(int a);
+    [[nodiscard]] virtual int BMLutTransformation(int a);
     // Tone tables: the raw-mosaic table, then the output and gamut tables;
     // 0, 2 for a table size below 1 or above 65535, 6 without memory.
-    virtual int ErzeugeLut2();
-    virtual int BaueLutKette();
+    [[nodiscard]] virtual int ErzeugeLut2();
+    [[nodiscard]] virtual int BaueLutKette();
     // Tone mapping (75 Bayer, 76 grey) and line noise (107) of the 16-bit
     // mosaic, its zoom (100, 101), sharpening (81) and the two outlier
     // medians (105 grey, 104 Bayer). Filters that fail return 4 and keep
     // their input as the result.
-    virtual int BMHdriTransformation(int a);
-    virtual int I2HdriTransformation(int a);
-    virtual int BMLncTransformationI2(int a);
-    virtual int BMZoomTransformation(int a);
-    virtual int I2ZoomTransformation(int a);
-    virtual int BMSharpFilter(int a);
-    virtual int I2ImxMedianFilter(int a);
-    virtual int BMImxMedianFilter(int a);
+    [[nodiscard]] virtual int BMHdriTransformation(int a);
+    [[nodiscard]] virtual int I2HdriTransformation(int a);
+    [[nodiscard]] virtual int BMLncTransformationI2(int a);
+    [[nodiscard]] virtual int BMZoomTransformation(int a);
+    [[nodiscard]] virtual int I2ZoomTransformation(int a);
+    [[nodiscard]] virtual int BMSharpFilter(int a);
+    [[nodiscard]] virtual int I2ImxMedianFilter(int a);
+    [[nodiscard]] virtual int BMImxMedianFilter(int a);
     // Scan assembly (32 to 35) through ScanKalibrierung: 0, 1 when the scan
     // facade refused (a frame) or the grid is empty.
-    virtual int ProcessingBMV_RGGB_ScanAssemble(int a);
-    virtual int ProcessingRGGB_ScanComplete(int a);
-    virtual int ProcessingRGGB_ScanBalance(int a);
-    virtual int ProcessingRGGB_RGB_ScanOut(int a);
+    [[nodiscard]] virtual int ProcessingBMV_RGGB_ScanAssemble(int a);
+    [[nodiscard]] virtual int ProcessingRGGB_ScanComplete(int a);
+    [[nodiscard]] virtual int ProcessingRGGB_ScanBalance(int a);
+    [[nodiscard]] virtual int ProcessingRGGB_RGB_ScanOut(int a);
     // Black level of the RGB planes: dynamics adaptation (8), subtraction
     // (17), range stretch (42).
-    virtual int RGBOffsetKorrektur(int a);
-    virtual int RGBOffsetKorrektur2(int a);
-    virtual int RGBOffsetKorrektur3(int a);
+    [[nodiscard]] virtual int RGBOffsetKorrektur(int a);
+    [[nodiscard]] virtual int RGBOffsetKorrektur2(int a);
+    [[nodiscard]] virtual int RGBOffsetKorrektur3(int a);
     // The output table and its inverse (14, 45), the gamut table (109) and
     // the gamut headroom (110 up, 111 down); a table rebuild's failure is
     // returned before any pixel changes.
-    virtual int RGBLutTransformation(int a);
-    virtual int RGBLutTransformationInvers(int a);
-    virtual int RGBLutTransformationColorGamut(int a);
-    virtual int RGBAddColorGamut(int a);
-    virtual int RGBSubColorGamut(int a);
-    virtual int ErzeugeLut();
-    virtual int ErzeugeLut3();
-    virtual int ErzeugeLut4();
-    virtual int UpdateLuts();
-    virtual int UpdateLutCG();
+    [[nodiscard]] virtual int RGBLutTransformation(int a);
+    [[nodiscard]] virtual int RGBLutTransformationInvers(int a);
+    [[nodiscard]] virtual int RGBLutTransformationColorGamut(int a);
+    [[nodiscard]] virtual int RGBAddColorGamut(int a);
+    [[nodiscard]] virtual int RGBSubColorGamut(int a);
+    [[nodiscard]] virtual int ErzeugeLut();
+    [[nodiscard]] virtual int ErzeugeLut3();
+    [[nodiscard]] virtual int ErzeugeLut4();
+    [[nodiscard]] virtual int UpdateLuts();
+    [[nodiscard]] virtual int UpdateLutCG();
     // The automatic steps before a run: calibration entry, colour balance,
     // light, blinking-pixel strength.
-    virtual int Farbabgleich();
-    virtual int Lichtabgleich();
-    virtual int BlinkerStaerkeWaehlen();
-    virtual int SensorKalibrierungAktualisieren();
-    virtual int SensorKalibrierungNeuBerechnen();
-    virtual int SensorKalibrierungAnwenden();
-    virtual int NaechsteSensorKalibrierung(int* eintrag);
+    [[nodiscard]] virtual int Farbabgleich();
+    [[nodiscard]] virtual int Lichtabgleich();
+    [[nodiscard]] virtual int BlinkerStaerkeWaehlen();
+    [[nodiscard]] virtual int SensorKalibrierungAktualisieren();
+    [[nodiscard]] virtual int SensorKalibrierungNeuBerechnen();
+    [[nodiscard]] virtual int SensorKalibrierungAnwenden();
+    [[nodiscard]] virtual int NaechsteSensorKalibrierung(int* eintrag);
     // Noise (6, 84), sharpening (7, 79) and tone mapping (74) of the RGB
     // planes, their zoom (99); tone mapping (77) and zoom (102) of the 8-bit
     // RGB image. Filters that fail return 4 and keep their input.
-    virtual int RGBNoiseFilter(int a);
-    virtual int RGBSharpFilter(int a);
-    virtual int RGBHdriTransformation(int a);
-    virtual int RGBZoomTransformation(int a);
+    [[nodiscard]] virtual int RGBNoiseFilter(int a);
+    [[nodiscard]] virtual int RGBSharpFilter(int a);
+    [[nodiscard]] virtual int RGBHdriTransformation(int a);
+    [[nodiscard]] virtual int RGBZoomTransformation(int a);
     // RgbI2Ein into the 8-bit output BildRgbCI1 (52 shift, 57 table, 50 and
     // 51 through a colour matrix and the table); a table refresh's failure
     // is returned before any pixel is written.
-    virtual int RGB3Shift(int a);
-    virtual int RGB3Lut(int a);
-    virtual int RGB3FarbtransformationMitWeissOffsetLut(int a);
-    virtual int RGB3Farbtransformation2MitWeissOffsetLut(int a);
+    [[nodiscard]] virtual int RGB3Shift(int a);
+    [[nodiscard]] virtual int RGB3Lut(int a);
+    [[nodiscard]] virtual int RGB3FarbtransformationMitWeissOffsetLut(int a);
+    [[nodiscard]] virtual int RGB3Farbtransformation2MitWeissOffsetLut(int a);
     // Tone mapping and zoom of the 8-bit RGB image.
-    virtual int RGBC1HdriTransformation(int a);
-    virtual int RGBC1ZoomTransformation(int a);
+    [[nodiscard]] virtual int RGBC1HdriTransformation(int a);
+    [[nodiscard]] virtual int RGBC1ZoomTransformation(int a);
     // Band forms of the 8-to-16-bit conversions (the serial form runs when
     // fewer than two bands fit), and further down of the colour, demosaicing
     // and 8-bit output stages, whose demosaicing forms return 4 (or 3) per
     // failed band.
-    virtual int BMI1I2ConvertierungParallel(int a);
-    virtual int BMI1I2ConvertierungMitWLutParallel(int a);
-    virtual int BMI1I2FarbtransformationMitWeissOffsetParallel(int a);
-    virtual int BMI1I2FarbtransformationMitWLutWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMI1I2ConvertierungParallel(int a);
+    [[nodiscard]] virtual int BMI1I2ConvertierungMitWLutParallel(int a);
+    [[nodiscard]] virtual int BMI1I2FarbtransformationMitWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMI1I2FarbtransformationMitWLutWeissOffsetParallel(int a);
     // Band forms of black shading (threads inside the image-algorithm
     // facade), shading by type, LLIDA and white correction.
-    virtual int BMBlackShadingParallel(int a);
-    virtual int BMShadingNachTypParallel(int a);
-    virtual int BMLlidaProcessingParallel(int a);
-    virtual int BMWhiteCorrectionParallel(int a);
+    [[nodiscard]] virtual int BMBlackShadingParallel(int a);
+    [[nodiscard]] virtual int BMShadingNachTypParallel(int a);
+    [[nodiscard]] virtual int BMLlidaProcessingParallel(int a);
+    [[nodiscard]] virtual int BMWhiteCorrectionParallel(int a);
     // Band forms of the colour, demosaicing and 8-bit output stages, and
     // (32-row margins) of the filters: the serial form runs when fewer than
     // two bands fit or the scratch cannot be made; a filter form returns 4
     // per failed band and then keeps its input.
-    virtual int BMFarbtransformationMitWeissOffsetParallel(int a);
-    virtual int BMFarbtransformationMitWeissOffsetGamutLutParallel(int a);
-    virtual int BMFarbtransformationRGMitWeissOffsetParallel(int a);
-    virtual int BMFarbtransformationBGMitWeissOffsetParallel(int a);
-    virtual int BMFarbtransformationRBMitWeissOffsetParallel(int a);
-    virtual int BMFarbtransformationMitWeissOffsetLutParallel(int a);
-    virtual int BMSharpFilterParallel(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationParallel(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFastParallel(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFast2Parallel(int a);
-    virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(int a);
-    virtual int ProcessingBM_RGB_I2_RivaverezParallel(int f, int a);
-    virtual int ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a);
-    virtual int BMRGBAbtastungI2Parallel(int a);
-    virtual int BMRGBAbtastung2I2Parallel(int a);
-    virtual int RGBNoiseFilterParallel(int a);
-    virtual int RGBSharpFilterParallel(int a);
-    virtual int RGBOffsetKorrektur2Parallel(int a);
-    virtual int RGBOffsetKorrektur3Parallel(int a);
-    virtual int RGBFarbtransformationParallel(int a);
-    virtual int RGBFarbtransformationRGParallel(int a);
-    virtual int RGBFarbtransformationBGParallel(int a);
-    virtual int RGBFarbtransformationRBParallel(int a);
-    virtual int RGBFarbtransformationMitWeissParallel(int a);
-    virtual int RGBFarbtransformationMitWeissUndOffsetParallel(int a);
-    virtual int RGBFarbtransformationMitWeissOffsetLutParallel(int a);
-    virtual int RGBLutTransformationParallel(int a);
-    virtual int RGBLutTransformationInversParallel(int a);
-    virtual int RGB3ShiftParallel(int a);
-    virtual int RGB3LutParallel(int a);
-    virtual int RGB3FarbtransformationMitWeissOffsetLutParallel(int a);
-    virtual int RGB3Farbtransformation2MitWeissOffsetLutParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffsetGamutLutParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationRGMitWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationBGMitWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationRBMitWeissOffsetParallel(int a);
+    [[nodiscard]] virtual int BMFarbtransformationMitWeissOffsetLutParallel(int a);
+    [[nodiscard]] virtual int BMSharpFilterParallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationParallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFastParallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFastOhneRandParallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFast2Parallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_RivaverezParallel(int f, int a);
+    [[nodiscard]] virtual int ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f, int a);
+    [[nodiscard]] virtual int BMRGBAbtastungI2Parallel(int a);
+    [[nodiscard]] virtual int BMRGBAbtastung2I2Parallel(int a);
+    [[nodiscard]] virtual int RGBNoiseFilterParallel(int a);
+    [[nodiscard]] virtual int RGBSharpFilterParallel(int a);
+    [[nodiscard]] virtual int RGBOffsetKorrektur2Parallel(int a);
+    [[nodiscard]] virtual int RGBOffsetKorrektur3Parallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationRGParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationBGParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationRBParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeissParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeissUndOffsetParallel(int a);
+    [[nodiscard]] virtual int RGBFarbtransformationMitWeissOffsetLutParallel(int a);
+    [[nodiscard]] virtual int RGBLutTransformationParallel(int a);
+    [[nodiscard]] virtual int RGBLutTransformationInversParallel(int a);
+    [[nodiscard]] virtual int RGB3ShiftParallel(int a);
+    [[nodiscard]] virtual int RGB3LutParallel(int a);
+    [[nodiscard]] virtual int RGB3FarbtransformationMitWeissOffsetLutParallel(int a);
+    [[nodiscard]] virtual int RGB3Farbtransformation2MitWeissOffsetLutParallel(int a);
     // Band tests for AnzahlBaender bands with a margin of r rows: 0 when the
     // split fits the image they name, 1 when refused (or the image is
     // missing).
-    virtual int BaenderPruefenBM(int r);
-    virtual int BaenderPruefenBMRGB(int r);
-    virtual int BaenderPruefenCI1(int r);
-    virtual int BaenderPruefenBMGerade(int r);
-    virtual int BaenderPruefenRGB(int r);
-    virtual int BaenderPruefenRGBEin(int r);
+    [[nodiscard]] virtual int BaenderPruefenBM(int r);
+    [[nodiscard]] virtual int BaenderPruefenBMRGB(int r);
+    [[nodiscard]] virtual int BaenderPruefenCI1(int r);
+    [[nodiscard]] virtual int BaenderPruefenBMGerade(int r);
+    [[nodiscard]] virtual int BaenderPruefenRGB(int r);
+    [[nodiscard]] virtual int BaenderPruefenRGBEin(int r);
     // Band set-ups for AnzahlBaender bands: fill BandBereiche and the views
     // of the roles below; 0, 6 when a scratch image cannot be made, 4 when
     // an image is missing or the split does not fit it.
-    virtual int BaenderAufteilenBMKopie(int r);
-    virtual int BaenderAufteilenBMEin(int r);
-    virtual int BaenderAufteilenBM(int r);
-    virtual int BaenderAufteilenBMRGB(int r);
-    virtual int BaenderAufteilenBMRGBHalb(int r);
-    virtual int BaenderAufteilenBMRGBViertel(int r);
-    virtual int BaenderAufteilenBMRGBFast(int r);
-    virtual int BaenderAufteilenBMRGBFastOhneRand(int r);
-    virtual int BaenderAufteilenBMCI1Fast(int r);
-    virtual int BaenderAufteilenBMCI1FastOhneRand(int r);
-    virtual int BaenderAufteilenBMRGBRivaverez(int f, int r);
-    virtual int BaenderAufteilenBMCI1Rivaverez(int f, int r);
-    virtual int BaenderAufteilenRGBKopie(int r);
-    virtual int BaenderAufteilenRGB(int r);
-    virtual int BaenderAufteilenRGBundCI1(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMKopie(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMEin(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBM(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGB(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGBHalb(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGBViertel(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGBFast(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGBFastOhneRand(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMCI1Fast(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMCI1FastOhneRand(int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMRGBRivaverez(int f, int r);
+    [[nodiscard]] virtual int BaenderAufteilenBMCI1Rivaverez(int f, int r);
+    [[nodiscard]] virtual int BaenderAufteilenRGBKopie(int r);
+    [[nodiscard]] virtual int BaenderAufteilenRGB(int r);
+    [[nodiscard]] virtual int BaenderAufteilenRGBundCI1(int r);
     // Copy-backs after a band run: the rows the odd bands (and the last band
     // of an even count) wrote into scratch go into the output.
-    virtual int CopyParallelisierungsBildBM();
-    virtual int CopyParallelisierungsBildRGB();
-    virtual int CopyParallelisierungsBildRGBHF(int f);
-    virtual int CopyParallelisierungsBildRGBHF8(int f);
-    virtual int CopyParallelisierungsBildRGBFast();
-    virtual int ListeAuspacken(FunktionsListe* liste, int* anzahl, int* fkt, int* variante, int* argument, int* aus);
-    virtual int ListePacken(FunktionsListe* liste, int anzahl, const int* fkt, const int* variante,
+    [[nodiscard]] virtual int CopyParallelisierungsBildBM();
+    [[nodiscard]] virtual int CopyParallelisierungsBildRGB();
+    [[nodiscard]] virtual int CopyParallelisierungsBildRGBHF(int f);
+    [[nodiscard]] virtual int CopyParallelisierungsBildRGBHF8(int f);
+    [[nodiscard]] virtual int CopyParallelisierungsBildRGBFast();
+    [[nodiscard]] virtual int ListeAuspacken(FunktionsListe* liste, int* anzahl, int* fkt, int* variante, int* argument, int* aus);
+    [[nodiscard]] virtual int ListePacken(FunktionsListe* liste, int anzahl, const int* fkt, const int* variante,
                             const int* argument, const int* aus);
     // BmRgbArt goes here.
-    virtual int FktBrauchtZweitbild(int* ja, int fkt);
-    virtual int AnzahlBandFkt(int* anzahl, FunktionsListe* liste);
-    virtual int FktIstZoom(int* ja, int fkt);
-    virtual int AnzahlZoomFktInListe(int* anzahl, FunktionsListe* liste);
-    virtual int ListenLaenge(int* anzahl, FunktionsListe* liste);
-    virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
-    virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
+    [[nodiscard]] virtual int FktBrauchtZweitbild(int* ja, int fkt);
+    [[nodiscard]] virtual int AnzahlBandFkt(int* anzahl, FunktionsListe* liste);
+    [[nodiscard]] virtual int FktIstZoom(int* ja, int fkt);
+    [[nodiscard]] virtual int AnzahlZoomFktInListe(int* anzahl, FunktionsListe* liste);
+    [[nodiscard]] virtual int ListenLaenge(int* anzahl, FunktionsListe* liste);
+    [[nodiscard]] virtual int AnzahlAktiveFkt(int* anzahl, FunktionsListe* liste);
+    [[nodiscard]] virtual int HoleListenFkt(int* fkt, int position, FunktionsListe* liste);
     // ---- size and setting checks, dispatcher and list runners ----
     // Sizes are {rows, columns}. Output size of function f (variant v) for
     // an input of ein at Bayer phase p.
-    virtual int ZielGroesse(int f, int v, const int* ein, int* aus, int p);
+    [[nodiscard]] virtual int ZielGroesse(int f, int v, const int* ein, int* aus, int p);
     // 0 accepted, 3 size refused, 2 setting refused; the ones that log write
     // one run-log record with their check code.
-    virtual int PruefeGroesseGerade(const int* groesse);
-    virtual int PruefeZielGroesseI2(int f, int v, const int* ein, const int* aus);
-    virtual int PruefeGroessen(const int* ein, const int* aus);
-    virtual int PruefeGeradeRGB(const C3I2Matrizen* bild);
-    virtual int PruefeGeradeBM(const int* groesse);
-    virtual int PruefeZielGroesseCI1(int f, int v, const int* ein, const C3I1Matrix* aus);
-    virtual int PruefeGroessenCI1(const int* ein, const C3I1Matrix* aus);
-    virtual int PruefeGleicheGroesse(const int* ein, const C3I1Matrix* aus);
-    virtual int PruefeZielGroesseRGB(int f, int v, const int* ein, const C3I2Matrizen* aus);
-    virtual int PruefeGroessenRGB(const int* ein, const C3I2Matrizen* aus);
-    virtual int PruefeRGBTabellen();
-    virtual int PruefeBMTabellen(int a, int b);
-    virtual int PruefeFarbPrm();
-    virtual int PruefeBildKorrekturPrm();
-    virtual int PruefePrm();
+    [[nodiscard]] virtual int PruefeGroesseGerade(const int* groesse);
+    [[nodiscard]] virtual int PruefeZielGroesseI2(int f, int v, const int* ein, const int* aus);
+    [[nodiscard]] virtual int PruefeGroessen(const int* ein, const int* aus);
+    [[nodiscard]] virtual int PruefeGeradeRGB(const C3I2Matrizen* bild);
+    [[nodiscard]] virtual int PruefeGeradeBM(const int* groesse);
+    [[nodiscard]] virtual int PruefeZielGroesseCI1(int f, int v, const int* ein, const C3I1Matrix* aus);
+    [[nodiscard]] virtual int PruefeGroessenCI1(const int* ein, const C3I1Matrix* aus);
+    [[nodiscard]] virtual int PruefeGleicheGroesse(const int* ein, const C3I1Matrix* aus);
+    [[nodiscard]] virtual int PruefeZielGroesseRGB(int f, int v, const int* ein, const C3I2Matrizen* aus);
+    [[nodiscard]] virtual int PruefeGroessenRGB(const int* ein, const C3I2Matrizen* aus);
+    [[nodiscard]] virtual int PruefeRGBTabellen();
+    [[nodiscard]] virtual int PruefeBMTabellen(int a, int b);
+    [[nodiscard]] virtual int PruefeFarbPrm();
+    [[nodiscard]] virtual int PruefeBildKorrekturPrm();
+    [[nodiscard]] virtual int PruefePrm();
     // Writes {code, 0, 0, 0, wert, elapsed ms} into the run log.
-    virtual int ErgebnisEintragen(int code, int wert);
+    [[nodiscard]] virtual int ErgebnisEintragen(int code, int wert);
     // Reduces ein into aus as function f would (sizes of aus set here).
-    virtual int VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus);
+    [[nodiscard]] virtual int VerkleinerungAusfuehren(int f, int v, const CI2Matrix* ein, CI2Matrix* aus);
     // List runners: the sum of the results of the entries they run; the
     // parameter runners only load each entry's variant and return 0.
-    virtual int BM_I1_PipelineAusfuehren();
-    virtual int BM_I1_I2_PipelineAusfuehren();
-    virtual int BM_I2_PipelineAusfuehren();
-    virtual int BM_I2_I1_PipelineAusfuehren();
-    virtual int BM_RGB_PipelineAusfuehren(int art);
-    virtual int RGB_I2_PipelineAusfuehren();
-    virtual int RGB_RGB_CI1_PipelineAusfuehren();
-    virtual int RGB_CI1_PipelineAusfuehren();
-    virtual int SCAN_I2_PipelineAusfuehren();
-    virtual int BM_I2_PipelinePrm();
-    virtual int BM_I1_PipelinePrm();
-    virtual int BM_RGB_PipelinePrm(int art);
-    virtual int RGB_I2_PipelinePrm();
+    [[nodiscard]] virtual int BM_I1_PipelineAusfuehren();
+    [[nodiscard]] virtual int BM_I1_I2_PipelineAusfuehren();
+    [[nodiscard]] virtual int BM_I2_PipelineAusfuehren();
+    [[nodiscard]] virtual int BM_I2_I1_PipelineAusfuehren();
+    [[nodiscard]] virtual int BM_RGB_PipelineAusfuehren(int art);
+    [[nodiscard]] virtual int RGB_I2_PipelineAusfuehren();
+    [[nodiscard]] virtual int RGB_RGB_CI1_PipelineAusfuehren();
+    [[nodiscard]] virtual int RGB_CI1_PipelineAusfuehren();
+    [[nodiscard]] virtual int SCAN_I2_PipelineAusfuehren();
+    [[nodiscard]] virtual int BM_I2_PipelinePrm();
+    [[nodiscard]] virtual int BM_I1_PipelinePrm();
+    [[nodiscard]] virtual int BM_RGB_PipelinePrm(int art);
+    [[nodiscard]] virtual int RGB_I2_PipelinePrm();
     // Runs one list entry and logs it: the stage's result, -1 for numbers
     // without a stage (and outside the catalogue).
-    virtual int FunktionAusfuehren(int f, int v, int a);
-    virtual int FunktionsPrmSetzen(int f, int v);
+    [[nodiscard]] virtual int FunktionAusfuehren(int f, int v, int a);
+    [[nodiscard]] virtual int FunktionsPrmSetzen(int f, int v);
     // Demosaicing kind 0, 1 or 2 by the one chosen list; 2 and -1 when not
     // exactly one is chosen.
-    virtual int BmRgbArt(int* art);
+    [[nodiscard]] virtual int BmRgbArt(int* art);
 
     // PruefeInterpolationsPuffer16 ... HoleLaufzeit go last.
     // Work images of the one-pass pipelines (the work mosaic the size of
     // EingangBmI2, HilfsRgb1 that of BildRgbI2 or BildRgbCI1); 0 or 6.
-    virtual int PruefeInterpolationsPuffer16();
-    virtual int PruefeInterpolationsPuffer8();
+    [[nodiscard]] virtual int PruefeInterpolationsPuffer16();
+    [[nodiscard]] virtual int PruefeInterpolationsPuffer8();
     // Fills block 21001's black level, maximum, phase, white gains, colour
     // matrix and pointers (work images, 16- and 8-bit output tables).
-    virtual int HoleInterpolationsFarbPrm(int* ints, double* doubles, uint64_t* zeiger);
+    [[nodiscard]] virtual int HoleInterpolationsFarbPrm(int* ints, double* doubles, uint64_t* zeiger);
     // Whole milliseconds from the first to the last entry of Zeitprotokoll.
-    virtual int HoleLaufzeit();
+    [[nodiscard]] virtual int HoleLaufzeit();
 
     // The band count for a band form: the largest n from AnzahlSets down to
     // 2 whose band test (a member above) with margin r accepts, kept in
     // AnzahlBaender; 1 when the serial form is to run.
-    int BaenderWaehlen(int (BildEntwicklungInterface1::*test)(int), int r);
+    [[nodiscard]] int BaenderWaehlen(int (BildEntwicklungInterface1::*test)(int), int r);
     // Runs band 0 .. AnzahlBaender - 1, with OpenMP threads when
     // ParallelModus is not 0, else in a plain loop on the calling thread.
     // Band i must use only worker set i, its region and its views. A band
     // that throws counts 4 (6 for an allocation failure); the result is the
     // sum of the bands' results.
-    int BaenderAusfuehren(const std::function<int(int band)>& band);
+    [[nodiscard]] int BaenderAusfuehren(const std::function<int(int band)>& band);
     // What every entry point does first: an empty run log, a timing log
     // that starts with the label (id 0), and the next frame number.
     void ProcessingStart(const char* label);
@@ -946,7 +946,7 @@ public:
     void LaufFktPrmLaden(int fkt, int index);
     // Whether a run of fkt under variant index must load first: another
     // variant, or a reload asked for.
-    bool LaufLadenNoetig(int fkt, int index);
+    [[nodiscard]] bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
     // A run's start and end.
     void LaufBeginnen() noexcept;
@@ -1019,7 +1019,7 @@ public:
     int32_t PipelineDirekt[kAnzahlFkt] = {};
     int32_t AuswahlDirekt[3] = {};
     // The choice under which the block was set directly, or kKeineWahl.
-    int DirektGewaehlt(int id) const;
+    [[nodiscard]] int DirektGewaehlt(int id) const;
     // Ends the direct sets whose choice a new block 5000 or 5001 changed.
     void WahlGeaendert();
     // A chosen variant the list lacks loads nothing, and the block then runs
@@ -1040,8 +1040,8 @@ public:
     // Whether a facade that attaches the list, written with all blocks as
     // variant index, develops as this one: the blocks attaching reads and
     // the variants the lists' entries name.
-    bool ListeHaeltZustand(ProzessPrmListe2& liste, int index);
-    bool FktVariantenGehalten(ProzessPrmListe2& liste);
+    [[nodiscard]] bool ListeHaeltZustand(ProzessPrmListe2& liste, int index);
+    [[nodiscard]] bool FktVariantenGehalten(ProzessPrmListe2& liste);
     int32_t ErgebnisListe[kErgebnisRaum][6] = {};
     int32_t ErgebnisAnzahl = 0;
     int32_t ErgebnisKapazitaet = 64;
@@ -1241,35 +1241,35 @@ protected:
     // 6000 values 6 and 7, each at least 0).
     int BereichAusschneiden(const CI2Matrix* quelle, CI2Matrix* ziel);
     // Block 6000 value 8, or BildTypErmitteln's type when it is 0.
-    int TypAusBeschreibung();
+    [[nodiscard]] int TypAusBeschreibung();
     // Takes bild as a copy (0, or 6 without memory) or borrowed.
-    int BildHalten(GehaltenesBild& ziel, const CI2Matrix* bild, bool kopieren);
+    [[nodiscard]] int BildHalten(GehaltenesBild& ziel, const CI2Matrix* bild, bool kopieren);
     // groesse differs from the image's size, or the region offset from d's.
-    bool BereichAnders(const CI2Matrix& bild, const BildBeschreibung& d, const int* groesse) const;
-    int BinningFaktor5001();
+    [[nodiscard]] bool BereichAnders(const CI2Matrix& bild, const BildBeschreibung& d, const int* groesse) const;
+    [[nodiscard]] int BinningFaktor5001();
     // BildTypUmwandeln into a work image; 6 also when the type converts
     // nothing.
-    int Umgewandelt(int typ, const CI2Matrix* ein, CI2Matrix* aus);
-    int StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren);
+    [[nodiscard]] int Umgewandelt(int typ, const CI2Matrix* ein, CI2Matrix* aus);
+    [[nodiscard]] int StufenBildSetzen(int stufe, const CI2Matrix* bild, bool kopieren);
 
     // Helpers of the shading, white-balance and LLIDA stages.
     // 1 at or above the ISO threshold (block 4000 int 15, when not
     // negative), else the list argument.
-    int ShadingVariante(int a) const;
-    int BlackShadingForm(int a, bool parallel);
+    [[nodiscard]] int ShadingVariante(int a) const;
+    [[nodiscard]] int BlackShadingForm(int a, bool parallel);
     // One shading stage of the 16-bit or 8-bit mosaic with the references
     // it asks for.
-    int ShadingForm(bool achtBit, bool schwarz, bool weiss, int a);
+    [[nodiscard]] int ShadingForm(bool achtBit, bool schwarz, bool weiss, int a);
     void WeissKorrekturBeschreiben();
     // Advances the LLIDA frame number; whether the history must start anew.
-    bool LlidaWeiterzaehlen();
+    [[nodiscard]] bool LlidaWeiterzaehlen();
     // Records the state of a new start; the bit depth for block 1100.
-    int LlidaNeuBeginnen();
+    [[nodiscard]] int LlidaNeuBeginnen();
     void LlidaInitialisieren(int set, CI2Matrix* bild, int bits, int a);
 
     // Helpers of the calibration entries.
-    int EintragSpalten();
-    int EintragVariante(int fkt, int spalte, int iso);
+    [[nodiscard]] int EintragSpalten();
+    [[nodiscard]] int EintragVariante(int fkt, int spalte, int iso);
     int GesamtMatrixVon(int eintrag, DMatrix* gesamt);
 
 private:
@@ -1286,7 +1286,7 @@ private:
     // Set 0 built anew, the other sets gone, the scan holder's block at its
     // start values: blocks a new list lacks must not keep the previous
     // list's values. 0, or kKeinSpeicher with nothing changed.
-    int ObjekteErneuern();
+    [[nodiscard]] int ObjekteErneuern();
     // The scan holder's block 15001 as it was built.
     int scanStandard[2] = {};
     // The values part of Grundeinstellung.
@@ -1300,27 +1300,27 @@ private:
     // failure on to its caller's guard, which would otherwise go on as if
     // the step had been done.
     template <class F>
-    int PrmSchutz(F&& f);
+    [[nodiscard]] int PrmSchutz(F&& f);
     // The work of the guarded operations.
-    int SetzePrmListeKern(ProzessPrmListe2* liste, int a, int b);
-    int SetzePrmWerteKern(int id, const int* iWerte, const double* dWerte);
-    int SchreibePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
-    int SchreibeAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
-    int LesePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
-    int LeseAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
-    int SchreibePrmBlockInPrmListeKern(int id, int index);
-    int SchreibeAllePrmBloeckeInPrmListeKern(int index);
-    int LesePrmBlockAusPrmListeKern(int id, int index);
-    int LeseAllePrmBloeckeAusPrmListeKern(int index);
-    int SchreibeFktPrmBlockKern(int fkt, int index);
-    int LeseFktPrmBlockKern(int fkt, int index);
-    int SetzeFktPrmWerteKern(int fkt, int index, const int* iWerte, const double* dWerte);
-    int HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte);
-    int SchreibeFktStaerkeTabelleKern(int fkt, int index);
-    int LeseFktStaerkeTabelleKern(int fkt, int index);
-    int ProcessingPrmKern();
-    int ProcessingPrmAKern();
-    int DemosaikZielGroesseKern(const CI2Matrix* ein, CI2Matrix* aus, int p);
+    [[nodiscard]] int SetzePrmListeKern(ProzessPrmListe2* liste, int a, int b);
+    [[nodiscard]] int SetzePrmWerteKern(int id, const int* iWerte, const double* dWerte);
+    [[nodiscard]] int SchreibePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
+    [[nodiscard]] int SchreibeAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
+    [[nodiscard]] int LesePrmBlockKern(int id, int index, ProzessPrmListe2* liste);
+    [[nodiscard]] int LeseAllePrmBloeckeKern(ProzessPrmListe2* liste, int index);
+    [[nodiscard]] int SchreibePrmBlockInPrmListeKern(int id, int index);
+    [[nodiscard]] int SchreibeAllePrmBloeckeInPrmListeKern(int index);
+    [[nodiscard]] int LesePrmBlockAusPrmListeKern(int id, int index);
+    [[nodiscard]] int LeseAllePrmBloeckeAusPrmListeKern(int index);
+    [[nodiscard]] int SchreibeFktPrmBlockKern(int fkt, int index);
+    [[nodiscard]] int LeseFktPrmBlockKern(int fkt, int index);
+    [[nodiscard]] int SetzeFktPrmWerteKern(int fkt, int index, const int* iWerte, const double* dWerte);
+    [[nodiscard]] int HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte);
+    [[nodiscard]] int SchreibeFktStaerkeTabelleKern(int fkt, int index);
+    [[nodiscard]] int LeseFktStaerkeTabelleKern(int fkt, int index);
+    [[nodiscard]] int ProcessingPrmKern();
+    [[nodiscard]] int ProcessingPrmAKern();
+    [[nodiscard]] int DemosaikZielGroesseKern(const CI2Matrix* ein, CI2Matrix* aus, int p);
 };
 
 template <class F>

@@ -42,31 +42,31 @@ long long Gerade(long long x)
 
 // Black levels further below 0 than the largest 16-bit sample mean
 // nothing, and their distance to the maximum would not fit an int.
-bool SchwarzwertDenkbar(int b)
+[[nodiscard]] bool SchwarzwertDenkbar(int b)
 {
     return b >= -65535;
 }
 
 // White gains and colour-balance values: finite and of a size whose
 // fixed-point factor (value x 2^10 and more) still fits.
-bool FaktorDenkbar(double v)
+[[nodiscard]] bool FaktorDenkbar(double v)
 {
     return std::isfinite(v) && std::fabs(v) <= 1e6;
 }
 
 // A size the entry points refuse: odd, or negative (the smallest int is
 // even and would pass the parity and equality tests).
-bool Ungerade(int x)
+[[nodiscard]] bool Ungerade(int x)
 {
     return x < 0 || (x & 1) != 0;
 }
 
-bool Schalter(int x)
+[[nodiscard]] bool Schalter(int x)
 {
     return x == 0 || x == 1;
 }
 
-bool Im(int x, int lo, int hi)
+[[nodiscard]] bool Im(int x, int lo, int hi)
 {
     return x >= lo && x <= hi;
 }
@@ -107,7 +107,7 @@ const FunktionsListe* Heimatliste(BildEntwicklungInterface1& be, int f)
 }
 
 // A list entry refused without running: logged like a run with result 2.
-int Verweigern(BildEntwicklungInterface1& be, int f, int v, int a)
+[[nodiscard]] int Verweigern(BildEntwicklungInterface1& be, int f, int v, int a)
 {
     const int letzter = std::clamp(int(be.ErgebnisKapazitaet), 0, BildEntwicklungInterface1::kErgebnisRaum - 1);
     const int k = std::clamp(int(be.ErgebnisAnzahl), 0, letzter);
@@ -315,7 +315,7 @@ int BildEntwicklungInterface1::FunktionsPrmSetzen(int f, int v)
 
 namespace {
 
-int Ausfuehren(BildEntwicklungInterface1& be, FunktionsListe& liste, bool iso)
+[[nodiscard]] int Ausfuehren(BildEntwicklungInterface1& be, FunktionsListe& liste, bool iso)
 {
     const Eintraege e = Auspacken(be, liste);
     int summe = 0;
@@ -338,7 +338,7 @@ int Ausfuehren(BildEntwicklungInterface1& be, FunktionsListe& liste, bool iso)
     return summe;
 }
 
-int PrmSetzen(BildEntwicklungInterface1& be, FunktionsListe& liste)
+[[nodiscard]] int PrmSetzen(BildEntwicklungInterface1& be, FunktionsListe& liste)
 {
     const Eintraege e = Auspacken(be, liste);
     for (int i = 0; i < e.n; ++i) {
@@ -439,7 +439,7 @@ int BildEntwicklungInterface1::ZielGroesse(int f, int v, const int* ein, int* au
 namespace {
 
 // The per-function size rule of the functions that do not reduce.
-bool GroessePasst(int f, const int* ein, const int* aus)
+[[nodiscard]] bool GroessePasst(int f, const int* ein, const int* aus)
 {
     const long long R = ein[0], C = ein[1], r = aus[0], c = aus[1];
     switch (f) {
@@ -450,7 +450,7 @@ bool GroessePasst(int f, const int* ein, const int* aus)
     }
 }
 
-bool Reduziert(int f)
+[[nodiscard]] bool Reduziert(int f)
 {
     switch (f) {
     case 19: case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91: return true;
@@ -460,7 +460,7 @@ bool Reduziert(int f)
 
 // Output rows per mosaic row of the reducing functions, as their size rule
 // takes them.
-int ZeilenFaktor(int f)
+[[nodiscard]] int ZeilenFaktor(int f)
 {
     switch (f) {
     case 21: case 24: case 26: case 59: case 91: return 2;
@@ -475,7 +475,7 @@ int ZeilenFaktor(int f)
 // that phase, since outputs are even and an odd count is taken one column
 // short. 0 and the size in aus, or 3 for a phase outside the cell or a size
 // outside int.
-int ReduzierteGroesse(BildEntwicklungInterface1& be, int f, int v, const int* ein, int p, int* aus)
+[[nodiscard]] int ReduzierteGroesse(BildEntwicklungInterface1& be, int f, int v, const int* ein, int p, int* aus)
 {
     int geschrieben[2] = {0, 0};
     if (const int e = be.ZielGroesse(f, v, ein, geschrieben, p))

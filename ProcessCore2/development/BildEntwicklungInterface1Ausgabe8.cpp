@@ -23,7 +23,7 @@ struct Werte {
 
 // The shift that brings the maximum into 8 bits: b - 8 for the smallest b
 // with 2^b >= maximum, 0 below 8 bits.
-int Shift(int maximum)
+[[nodiscard]] int Shift(int maximum)
 {
     int b = 0;
     while (b < 31 && (1LL << b) < maximum)
@@ -89,7 +89,7 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art, const Werte& w)
 // The workers write interleaved RGB in plane or reverse order only; an
 // output in a luma-chroma format (10, 11) would stay as it was, so it is
 // refused before anything changes: 4 without images, 3 for the format.
-int Ausgabe(const BildEntwicklungInterface1& be)
+[[nodiscard]] int Ausgabe(const BildEntwicklungInterface1& be)
 {
     const C3I1Matrix* aus = be.BildRgbCI1;
     if (!aus || !be.RgbI2Ein)
@@ -104,7 +104,7 @@ int Ausgabe(const BildEntwicklungInterface1& be)
 // memory held anything before) would be answered as developed. It is made
 // black instead, in the record's layout, and the setting
 // is refused.
-int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
+[[nodiscard]] int Unwirksam(BildEntwicklungInterface1& be, Art art, const Werte& w)
 {
     if (art != Art::FarbeWeiss && art != Art::Farbe)
         return 0;
@@ -127,7 +127,7 @@ int Gescheitert(BildEntwicklungInterface1& be, Art art, const Werte& w, int e)
     return e;
 }
 
-int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Ausgabe(be))
         return e;
@@ -142,7 +142,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     return 0;
 }
 
-int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
     if (const int e = Ausgabe(be))

@@ -50,7 +50,7 @@ Werte Lesen(BildEntwicklungInterface1& be, Art art, int a)
 // correction of the RGB planes treats a value above its table. Samples are
 // 16-bit, so a frame maximum above that range is taken at its end. 0, or 6
 // when the copy has no memory.
-int GamutReichweite(const BildEntwicklungInterface1& be, Art art, Werte& w, ToneTables::Tabelle& platz)
+[[nodiscard]] int GamutReichweite(const BildEntwicklungInterface1& be, Art art, Werte& w, ToneTables::Tabelle& platz)
 {
     if (art != Art::Gamut || !w.tabelle || w.gamutOffset <= 0)
         return 0;
@@ -99,7 +99,7 @@ void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const W
 // 3 x 3) or a black level at or above the range it limits to it writes
 // nothing and answers 0. The stage refuses such a setting instead; the
 // mosaic stays as it was.
-bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
+[[nodiscard]] bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
 {
     using Form = RalixFarbtransformationsInterface1::Form;
     Form form = Form::Matrix;
@@ -126,7 +126,7 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
 
 // Table refreshes ahead of the pixels; also tells the gamut form to leave
 // everything as it is when no gamut offset is set (-1).
-int Vorbereiten(BildEntwicklungInterface1& be, Art art)
+[[nodiscard]] int Vorbereiten(BildEntwicklungInterface1& be, Art art)
 {
     if (art == Art::Gamut) {
         if (be.BildKorrekturInt[26] <= 0)
@@ -136,7 +136,7 @@ int Vorbereiten(BildEntwicklungInterface1& be, Art art)
     return 0;
 }
 
-int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (const int e = Vorbereiten(be, art))
         return e < 0 ? 0 : e;
@@ -158,7 +158,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 // Whether the full transformation runs its 4 x 4 form, which mixes the
 // greens over blocks of two cell rows: blocks must not be cut by bands, so it
 // runs whole. A negative argument takes the colour facade's default.
-bool VierMalVier(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] bool VierMalVier(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (art != Art::Voll)
         return false;
@@ -173,7 +173,7 @@ bool VierMalVier(BildEntwicklungInterface1& be, Art art, int a)
     return a == 1;
 }
 
-int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
     if (const int e = Vorbereiten(be, art))

@@ -28,7 +28,7 @@ void DefektOffsetSetzen(BE& be, int zeile, int spalte)
 
 // A negative threshold switches a correction off; otherwise it runs from
 // that ISO value up.
-bool IsoErreicht(const BE& be, int schwelle)
+[[nodiscard]] bool IsoErreicht(const BE& be, int schwelle)
 {
     return schwelle >= 0 && be.BildInOutInt[4] >= schwelle;
 }

@@ -122,7 +122,7 @@ Plan Schnitt(const Bild& b, int r, Plan::Phase phase, bool tail = false)
 
 namespace {
 
-int Pruefen(int zeilen, int n, int r, bool gerade)
+[[nodiscard]] int Pruefen(int zeilen, int n, int r, bool gerade)
 {
     return BandSplit::Accepts(zeilen, n, r, gerade) ? 0 : 1;
 }
@@ -209,7 +209,7 @@ namespace {
 
 // Cuts the images of a plan into AnzahlBaender bands: brings the scratch
 // images to size, then fills every band's views and region.
-int Einrichten(BildEntwicklungInterface1& be, const Plan& p)
+[[nodiscard]] int Einrichten(BildEntwicklungInterface1& be, const Plan& p)
 {
     const int n = std::clamp<int>(be.AnzahlBaender, 1, BildEntwicklungInterface1::kMaxSets);
     // Views of a split the band test would refuse could start before the
@@ -398,7 +398,7 @@ namespace {
 
 // Demosaicing from the mosaic into RGB planes, split on the planes; k input
 // rows per output row.
-int DemosaikPlan(BildEntwicklungInterface1& be, int r, int k, Plan::Phase phase)
+[[nodiscard]] int DemosaikPlan(BildEntwicklungInterface1& be, int r, int k, Plan::Phase phase)
 {
     if (!be.BmI2Ein || !be.RgbI2Aus)
         return 4;
@@ -413,7 +413,7 @@ int DemosaikPlan(BildEntwicklungInterface1& be, int r, int k, Plan::Phase phase)
 
 // The fast demosaicing: reads the caller's mosaic through work mosaics and
 // work planes of its own; no band region.
-int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
+[[nodiscard]] int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
 {
     if (!be.EingangBmI2 || (ci1 ? !be.BildRgbCI1 : !be.RgbI2Aus))
         return 4;
@@ -433,7 +433,7 @@ int FastPlan(BildEntwicklungInterface1& be, int r, bool ci1, bool ohneRand)
     return Einrichten(be, p);
 }
 
-int RivaverezPlan(BildEntwicklungInterface1& be, int f, int r, bool ci1)
+[[nodiscard]] int RivaverezPlan(BildEntwicklungInterface1& be, int f, int r, bool ci1)
 {
     if (!be.BmI2Ein || (ci1 ? !be.BildRgbCI1 : !be.RgbI2Aus))
         return 4;
@@ -589,7 +589,7 @@ uint8_t* Bytes(uint16_t* p)
 
 namespace {
 
-int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
+[[nodiscard]] int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
 {
     be.Zeitprotokoll->AddEntry(2, start);
     C3I2Matrizen* ziel = be.RgbI2Aus;
@@ -612,7 +612,7 @@ int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, c
     return 0;
 }
 
-int CI1Zurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
+[[nodiscard]] int CI1Zurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
 {
     be.Zeitprotokoll->AddEntry(2, start);
     C3I1Matrix* ziel = be.BildRgbCI1;

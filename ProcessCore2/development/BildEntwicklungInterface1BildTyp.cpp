@@ -18,17 +18,17 @@ using namespace bildentwicklung;
 
 namespace bildentwicklung {
 
-int GeradeAuf(int v)
+[[nodiscard]] int GeradeAuf(int v)
 {
     return (v % 2 != 0) ? v + 1 : v;
 }
 
-int GeradeAb(int v)
+[[nodiscard]] int GeradeAb(int v)
 {
     return (v > 0 && v % 2 != 0) ? v - 1 : v;
 }
 
-int BildAnlegen(CI2Matrix* bild, int rows, int columns)
+[[nodiscard]] int BildAnlegen(CI2Matrix* bild, int rows, int columns)
 {
     if (!bild)
         return 6;
@@ -47,7 +47,7 @@ int BildAnlegen(CI2Matrix* bild, int rows, int columns)
     return 0;
 }
 
-bool HatPixel(const CI2Matrix& b)
+[[nodiscard]] bool HatPixel(const CI2Matrix& b)
 {
     return b.data && b.rows > 0 && b.columns > 0;
 }
@@ -136,7 +136,7 @@ int BildEntwicklungInterface1::SetzeWeissBild(const CI2Matrix* bild, bool kopier
 
 namespace {
 
-int Herausgeben(BildEntwicklungInterface1& be, const CI2Matrix& bild, const BildEntwicklungInterface1::BildBeschreibung& d,
+[[nodiscard]] int Herausgeben(BildEntwicklungInterface1& be, const CI2Matrix& bild, const BildEntwicklungInterface1::BildBeschreibung& d,
                 CI2Matrix* aus)
 {
     std::copy(std::begin(d.Int), std::end(d.Int), be.BildInOutInt);

@@ -31,7 +31,7 @@ constexpr int kBlock = 21001;
 // The alternative runs of the same pipelines (21510 to 21513) write the
 // second colour of a band's first row from the band above, so a band of them
 // cannot stand alone: they compute their whole view like the others.
-bool LaesstRandStehen(int x)
+[[nodiscard]] bool LaesstRandStehen(int x)
 {
     return x >= 21410 && x <= 21413;
 }
@@ -41,7 +41,7 @@ bool LaesstRandStehen(int x)
 // forms with border develop whole frames, or band views cut back to their
 // own rows, whatever pair the interpolation facade holds: they run these
 // numbers with no such rows and give the facade its pair back afterwards.
-bool LaesstZeilenpaarStehen(int x)
+[[nodiscard]] bool LaesstZeilenpaarStehen(int x)
 {
     return x >= 21510 && x <= 21513;
 }
@@ -121,7 +121,7 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
 }
 
 // Border test of the general demosaicing on the whole mosaic.
-bool HaeltRand(int r, const CI2Matrix& mosaik)
+[[nodiscard]] bool HaeltRand(int r, const CI2Matrix& mosaik)
 {
     return 2LL * r + 2 < mosaik.columns - 1 && 2LL * r + 2 < mosaik.rows - 1;
 }
@@ -129,7 +129,7 @@ bool HaeltRand(int r, const CI2Matrix& mosaik)
 // The pipelines index the output tables with samples up to the frame's
 // maximum: tables built for a smaller maximum (block 4000 int 2) would be
 // read past their end, so that mismatch is refused with 2 before any pixel.
-int TabellenFuerRahmen(BildEntwicklungInterface1& be)
+[[nodiscard]] int TabellenFuerRahmen(BildEntwicklungInterface1& be)
 {
     if (const int e = stufen::AusgabeLutsBereit(be))
         return e;
@@ -138,12 +138,12 @@ int TabellenFuerRahmen(BildEntwicklungInterface1& be)
 
 // The serial one-pass forms (36, 98, 37, 97).
 // An argument whose pipeline number would pass the largest int.
-bool ArgumentZuGross(int a)
+[[nodiscard]] bool ArgumentZuGross(int a)
 {
     return a > INT_MAX - kPipelineBasis;
 }
 
-int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+[[nodiscard]] int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     CI2Matrix* ein = be.EingangBmI2;
     if (!ein || (achtBit ? !be.BildRgbCI1 : !be.BildRgbI2))
@@ -192,7 +192,7 @@ int FastSeriell(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
 }
 
 // The band forms of the one-pass pipelines.
-int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+[[nodiscard]] int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     using BE = BildEntwicklungInterface1;
     const auto seriell = [&] { return FastSeriell(be, a, achtBit, ohneRand); };
@@ -274,7 +274,7 @@ int FastBaender(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRan
     return summe;
 }
 
-int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
+[[nodiscard]] int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRand)
 {
     if (achtBit)
         return FastBaender(be, a, achtBit, ohneRand);
@@ -295,7 +295,7 @@ int FastParallel(BildEntwicklungInterface1& be, int a, bool achtBit, bool ohneRa
 // Such a word mirrors a border or leaves it black, and treats the rows next
 // to it otherwise than the whole image's core does; with the border alone as
 // margin, those rows at a band's inner edge were rows the band hands back.
-int BandRand(int r, int wort)
+[[nodiscard]] int BandRand(int r, int wort)
 {
     return wort != 1 && r <= INT_MAX - 2 ? r + 2 : r;
 }
@@ -399,7 +399,7 @@ bool RivaverezBaenderGleich(BildEntwicklungInterface1& be, int f, bool achtBit, 
 // count whose split the band test accepts and whose bands give the frame's
 // bytes (RivaverezBaenderGleich), each band region holding the variant's
 // border. 1: the serial form runs.
-int RivaverezBaender(BildEntwicklungInterface1& be, int f, int a, bool achtBit)
+[[nodiscard]] int RivaverezBaender(BildEntwicklungInterface1& be, int f, int a, bool achtBit)
 {
     using BE = BildEntwicklungInterface1;
     if (!be.BmI2Ein)
@@ -711,7 +711,7 @@ namespace {
 
 using Reduktion = int (RalixInterpolationsInterface1::*)(int, int, CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix*);
 
-int ReduktionSeriell(BildEntwicklungInterface1& be, int a, Reduktion op)
+[[nodiscard]] int ReduktionSeriell(BildEntwicklungInterface1& be, int a, Reduktion op)
 {
     if (!be.BmI2Ein || !be.RgbI2Aus)
         return 4;
@@ -727,7 +727,7 @@ int ReduktionSeriell(BildEntwicklungInterface1& be, int a, Reduktion op)
     return r != 0 ? 4 : 0;
 }
 
-int ReduktionParallel(BildEntwicklungInterface1& be, int a, Reduktion op, int rand, bool viertel)
+[[nodiscard]] int ReduktionParallel(BildEntwicklungInterface1& be, int a, Reduktion op, int rand, bool viertel)
 {
     using BE = BildEntwicklungInterface1;
     if (be.BaenderWaehlen(&BE::BaenderPruefenBMRGB, rand) < 2 ||

@@ -17,7 +17,7 @@ namespace {
 
 // Index of a value rounded to the nearest entry of a table with the last
 // index groesse; values outside it (and NaN) take the nearer end.
-int TabellenIndex(double wert, int groesse)
+[[nodiscard]] int TabellenIndex(double wert, int groesse)
 {
     const double x = wert + 0.5;
     if (!(x >= 1.0))
@@ -29,19 +29,19 @@ int TabellenIndex(double wert, int groesse)
 
 // Offsets of a centred cut: half the size difference, made even towards 0
 // so that the cut keeps the Bayer phase of the planes it came from.
-int Mitte(int ein, int aus)
+[[nodiscard]] int Mitte(int ein, int aus)
 {
     const int h = static_cast<int>((static_cast<long long>(ein) - aus) / 2);
     return h >= 0 ? h & ~1 : -(-h & ~1);
 }
 
-bool Planes(const C3I2Matrizen* b)
+[[nodiscard]] bool Planes(const C3I2Matrizen* b)
 {
     return b && b->rows > 0 && b->columns > 0 && b->planes[0] && b->planes[1] && b->planes[2];
 }
 
 // Whether rows × columns at the offset lie inside an image of rows × columns.
-bool Innerhalb(const int* pos, int rows, int columns, int bildRows, int bildColumns)
+[[nodiscard]] bool Innerhalb(const int* pos, int rows, int columns, int bildRows, int bildColumns)
 {
     return pos[0] >= 0 && pos[1] >= 0 && static_cast<long long>(pos[0]) + rows <= bildRows &&
            static_cast<long long>(pos[1]) + columns <= bildColumns;
@@ -109,7 +109,7 @@ int BildEntwicklungInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* bild)
 namespace {
 
 // The grey value through the raw-mosaic table, after the common start.
-int MosaikWert(BildEntwicklungInterface1& be, double wert, uint16_t* v)
+[[nodiscard]] int MosaikWert(BildEntwicklungInterface1& be, double wert, uint16_t* v)
 {
     // What it loads for the table is the lookup's alone.
     const BildEntwicklungInterface1::Lauf lauf{be};
@@ -155,7 +155,7 @@ namespace {
 // The colour through gains normalised to the largest, the black level and
 // the maximum of the working image, and the colour transformation; the
 // indices into the output tables with the last index groesse.
-int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int groesse, int* index)
+[[nodiscard]] int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int groesse, int* index)
 {
     const double* gain = be.BildKorrekturDouble;
     if (!(gain[0] > 0.0 && gain[1] > 0.0 && gain[2] > 0.0))
@@ -177,7 +177,7 @@ int FarbIndizes(BildEntwicklungInterface1& be, double r, double g, double b, int
 // One colour through the current tables into whichever outputs are given;
 // aus reads the output table at an index.
 template <class T, class Aus>
-int RGBWert(BildEntwicklungInterface1& be, double r, double g, double b, T* rAus, T* gAus, T* bAus, Aus aus)
+[[nodiscard]] int RGBWert(BildEntwicklungInterface1& be, double r, double g, double b, T* rAus, T* gAus, T* bAus, Aus aus)
 {
     const BildEntwicklungInterface1::Lauf lauf{be};
     be.ProcessingStart("Processing Start");

@@ -27,7 +27,7 @@ using Reichweite = RalixInterpolationsInterface1::ReichweitenArt;
 // Settings can widen a filter beyond the bands' margin (a large SUSAN radius,
 // long means, many iterations); such a filter runs whole, since a band would
 // read its own view's edge where the whole run reads the neighbours' rows.
-bool ReichtUeberRand(BE& be, Reichweite art, int a)
+[[nodiscard]] bool ReichtUeberRand(BE& be, Reichweite art, int a)
 {
     return be.Interpolation->ZeilenReichweite(art, a) > kFilterRand;
 }
@@ -42,7 +42,7 @@ CBereich_Offset Ganz(int rows, int columns, int phase)
 // A filter that failed has left the partner half written: the input stays
 // the result and the stage reports it.
 template <class Bild>
-int Tauschen(int ergebnis, Bild*& ein, Bild*& aus)
+[[nodiscard]] int Tauschen(int ergebnis, Bild*& ein, Bild*& aus)
 {
     if (ergebnis != 0)
         return 4;
@@ -52,7 +52,7 @@ int Tauschen(int ergebnis, Bild*& ein, Bild*& aus)
 
 enum class RgbArt { Rauschen, Schaerfe, Ton };
 
-int RgbFilter(RalixInterpolationsInterface1& ip, RgbArt art, int a, CBereich_Offset* b, CI2Matrix* e, CI2Matrix* o)
+[[nodiscard]] int RgbFilter(RalixInterpolationsInterface1& ip, RgbArt art, int a, CBereich_Offset* b, CI2Matrix* e, CI2Matrix* o)
 {
     switch (art) {
     case RgbArt::Rauschen: return ip.RauschFilterRGBBereich(a, b, &e[0], &e[1], &e[2], &o[0], &o[1], &o[2]);
@@ -87,7 +87,7 @@ void BandKopie(BE& be, CI2Matrix& sicht, int k)
     Kopieren(sicht, be.HilfsRgb4.bild.planes[k] + (sicht.data - anfang));
 }
 
-int RgbSeriell(BE& be, RgbArt art, int a)
+[[nodiscard]] int RgbSeriell(BE& be, RgbArt art, int a)
 {
     if (!be.RgbI2Ein || !be.RgbI2Aus)
         return 4;
@@ -109,7 +109,7 @@ int RgbSeriell(BE& be, RgbArt art, int a)
     return Tauschen(r, be.RgbI2Ein, be.RgbI2Aus);
 }
 
-int RgbParallel(BE& be, RgbArt art, int a)
+[[nodiscard]] int RgbParallel(BE& be, RgbArt art, int a)
 {
     if (ReichtUeberRand(be, art == RgbArt::Rauschen ? Reichweite::RauschenRGB : Reichweite::SchaerfeRGB, a))
         return RgbSeriell(be, art, a);
@@ -140,7 +140,7 @@ int RgbParallel(BE& be, RgbArt art, int a)
     return 0;
 }
 
-int BmSchaerfeSeriell(BE& be, int a)
+[[nodiscard]] int BmSchaerfeSeriell(BE& be, int a)
 {
     if (!be.BmI2Ein || !be.BmI2Aus)
         return 4;
@@ -150,7 +150,7 @@ int BmSchaerfeSeriell(BE& be, int a)
     return Tauschen(r, be.BmI2Ein, be.BmI2Aus);
 }
 
-int BmTon(BE& be, int a, int phase)
+[[nodiscard]] int BmTon(BE& be, int a, int phase)
 {
     if (!be.BmI2Ein || !be.BmI2Aus)
         return 4;
@@ -161,7 +161,7 @@ int BmTon(BE& be, int a, int phase)
 }
 
 // The bit count of a maximum: the smallest k >= 0 with 2^k >= W.
-int Bits(int W)
+[[nodiscard]] int Bits(int W)
 {
     int k = 0;
     while (k < 31 && (1LL << k) < W)
@@ -186,7 +186,7 @@ void LncStaerkeUebernehmen(BE& be)
 }
 
 template <class Bild, class Lauf>
-int Lnc(BE& be, Bild* bild, int a, Lauf&& lauf)
+[[nodiscard]] int Lnc(BE& be, Bild* bild, int a, Lauf&& lauf)
 {
     LncStaerkeUebernehmen(be);
     int r = be.BildInOutInt[0];

@@ -141,13 +141,13 @@ constexpr const char* kNamen[kAnzahlKatalog] = {
     "IDBE_BM_FT_RB_MIT_WEISS_OFFSET", // 117
 };
 
-bool IstLuecke(int fkt)
+[[nodiscard]] bool IstLuecke(int fkt)
 {
     return fkt == 64 || fkt == 71 || fkt == 80 || fkt == 83 || fkt == 88;
 }
 
 // The "IDBE_CHECK_" functions: named, but not reachable by name.
-bool IstPruefFkt(int fkt)
+[[nodiscard]] bool IstPruefFkt(int fkt)
 {
     return fkt == 41 || (fkt >= 65 && fkt <= 68) || fkt == 94;
 }
@@ -179,7 +179,7 @@ constexpr std::array<signed char, kAnzahlKatalog> kListenTypen = [] {
     return t;
 }();
 
-bool HatStaerkeTabelle(int fkt)
+[[nodiscard]] bool HatStaerkeTabelle(int fkt)
 {
     for (int f : {5, 6, 7, 9, 10, 11, 12, 13, 14, 22, 43, 72, 79, 89, 104, 109, 115})
         if (f == fkt)
@@ -187,7 +187,7 @@ bool HatStaerkeTabelle(int fkt)
     return false;
 }
 
-bool BrauchtZweitbild(int fkt)
+[[nodiscard]] bool BrauchtZweitbild(int fkt)
 {
     for (int f : {6, 7, 74, 75, 76, 77, 78, 79, 81, 84})
         if (f == fkt)
@@ -195,14 +195,14 @@ bool BrauchtZweitbild(int fkt)
     return false;
 }
 
-bool IstZoom(int fkt)
+[[nodiscard]] bool IstZoom(int fkt)
 {
     return fkt >= 99 && fkt <= 103;
 }
 
 // The entries in use; a count outside the room is never stored, and the
 // walk keeps to the room regardless.
-int Laenge(const FunktionsListe& liste)
+[[nodiscard]] int Laenge(const FunktionsListe& liste)
 {
     return std::clamp(int(liste.Anzahl), 0, int(FunktionsListe::kMaxRaum));
 }

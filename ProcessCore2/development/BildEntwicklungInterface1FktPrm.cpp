@@ -60,12 +60,12 @@ const Gruppe kGruppen[] = {
 
 const Gruppe& Schattierung = kGruppen[1];
 
-bool Enthaelt(std::initializer_list<int> fkts, int fkt)
+[[nodiscard]] bool Enthaelt(std::initializer_list<int> fkts, int fkt)
 {
     return std::find(fkts.begin(), fkts.end(), fkt) != fkts.end();
 }
 
-bool Enthaelt(const std::vector<int>& fkts, int fkt)
+[[nodiscard]] bool Enthaelt(const std::vector<int>& fkts, int fkt)
 {
     return std::find(fkts.begin(), fkts.end(), fkt) != fkts.end();
 }
@@ -150,7 +150,7 @@ void GruppeHaelt(int32_t* fktVariante, const Gruppe& g, int index)
 
 // Files the group's block, as set 0 now holds it, with the facade's
 // settings, so that sets built later hold it too.
-int Objekt(const Gruppe& g)
+[[nodiscard]] int Objekt(const Gruppe& g)
 {
     switch (g.besitzer) {
     case Besitzer::Algorithmen: return 0;
@@ -311,7 +311,7 @@ std::vector<int> Standard(int fkt)
 }
 
 // Whether the text holds the variant of the function's block.
-bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
+[[nodiscard]] bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
 {
     if (!be.PrmListe || g.besitzer == Besitzer::Keiner)
         return false;
@@ -329,7 +329,7 @@ bool Gespeichert(BildEntwicklungInterface1& be, const Gruppe& g, int index)
 // sets and then into the list, getting reads the list into all sets and
 // then from set 0.
 template <class Op>
-int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
+[[nodiscard]] int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
 {
     const Gruppe* g = GruppeVon(fkt, Art::Werte);
     if (!g)
@@ -353,7 +353,7 @@ int VarianteSetzen(BildEntwicklungInterface1& be, int fkt, int index, Op op)
 
 // holen false: only the list is read into the sets.
 template <class Op>
-int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen, Op op)
+[[nodiscard]] int VarianteHolen(BildEntwicklungInterface1& be, int fkt, int index, bool holen, Op op)
 {
     const Gruppe* g = GruppeVon(fkt, Art::Werte);
     if (!g)

@@ -37,7 +37,7 @@ void EintragName(char* name, int nummer)
 // A new entry takes the variant after each table's largest cell; a cell of
 // the largest int has none, and the entry is refused before any table
 // changes.
-bool NachfolgerFrei(const int* groesste, const bool* betroffen)
+[[nodiscard]] bool NachfolgerFrei(const int* groesste, const bool* betroffen)
 {
     for (int k = 0; k < 6; ++k)
         if (betroffen[k] && groesste[k] == INT_MAX)

@@ -16,7 +16,7 @@ enum class Art { Shift, Tabelle, Farbe, FarbeTabelle };
 
 // The white table for the raw maximum M, built when the one at hand was made
 // for another maximum.
-int WeissTabelle(BildEntwicklungInterface1& be, int m)
+[[nodiscard]] int WeissTabelle(BildEntwicklungInterface1& be, int m)
 {
     if (be.Luts.I1Lut && be.Luts.I1LutMaximum == m)
         return 0;
@@ -75,7 +75,7 @@ bool MitTabelle(Art art)
 // the worker then writes nothing: the 16-bit mosaic the later stages read
 // would keep the bytes of whatever held its memory before. It is made black
 // instead, and the setting is refused.
-int Unwirksam(BildEntwicklungInterface1& be, Art art, int m, int s, int a)
+[[nodiscard]] int Unwirksam(BildEntwicklungInterface1& be, Art art, int m, int s, int a)
 {
     if (art != Art::Farbe && art != Art::FarbeTabelle)
         return 0;
@@ -90,7 +90,7 @@ int Unwirksam(BildEntwicklungInterface1& be, Art art, int m, int s, int a)
     return 2;
 }
 
-int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     const int m = be.BildKorrekturInt[2];
     const int s = stufen::AchtBitShift(m);
@@ -105,7 +105,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     return 0;
 }
 
-int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
     // The colour forms work on 2 x 2 cells and leave a mosaic of odd rows as

@@ -84,7 +84,7 @@ void Hole(const T (&quelle)[N], T* ziel)
 
 namespace bildentwicklung {
 
-int ListenPosition(int id)
+[[nodiscard]] int ListenPosition(int id)
 {
     switch (id) {
     case 1000: return 0;

@@ -21,7 +21,7 @@ using BE = BildEntwicklungInterface1;
 constexpr int kKeinSpeicher = 6;
 constexpr int kPruefDemosaik = 94;
 
-int Aktive(BE& be, FunktionsListe& l)
+[[nodiscard]] int Aktive(BE& be, FunktionsListe& l)
 {
     int n = 0;
     be.AnzahlAktiveFkt(&n, &l);
@@ -30,7 +30,7 @@ int Aktive(BE& be, FunktionsListe& l)
 
 // Active entries that write an image: what a list that must fill the
 // caller's output needs at least one of.
-int Schreibende(const FunktionsListe& l)
+[[nodiscard]] int Schreibende(const FunktionsListe& l)
 {
     int n = 0;
     for (int i = 0; i < std::clamp(int(l.Anzahl), 0, int(FunktionsListe::kMaxRaum)); ++i)
@@ -38,14 +38,14 @@ int Schreibende(const FunktionsListe& l)
     return n;
 }
 
-int Tausche(BE& be, FunktionsListe& l)
+[[nodiscard]] int Tausche(BE& be, FunktionsListe& l)
 {
     int n = 0;
     be.AnzahlBandFkt(&n, &l);
     return n;
 }
 
-int Zooms(BE& be, FunktionsListe& l)
+[[nodiscard]] int Zooms(BE& be, FunktionsListe& l)
 {
     int n = 0;
     be.AnzahlZoomFktInListe(&n, &l);
@@ -66,7 +66,7 @@ Groesse Von(const CI1Matrix& b) { return {{b.rows, b.columns}}; }
 Groesse Von(const C3I2Matrizen& b) { return {{b.rows, b.columns}}; }
 Groesse Von(const C3I1Matrix& b) { return {{b.rows, b.columns}}; }
 
-bool Gleich(const Groesse& a, const Groesse& b)
+[[nodiscard]] bool Gleich(const Groesse& a, const Groesse& b)
 {
     return a.g[0] == b.g[0] && a.g[1] == b.g[1];
 }
@@ -74,7 +74,7 @@ bool Gleich(const Groesse& a, const Groesse& b)
 // The checks the mosaic entry points share, in this order: even sizes, the
 // output's size where the run writes the input's size into it, the
 // settings, and at least one active entry in the run's list.
-int MosaikPruefen(BE& be, const Groesse& g, const Groesse* ziel, FunktionsListe& liste)
+[[nodiscard]] int MosaikPruefen(BE& be, const Groesse& g, const Groesse* ziel, FunktionsListe& liste)
 {
     if (const int e = be.PruefeGroesseGerade(g.g))
         return e;
@@ -109,7 +109,7 @@ struct SetsHalten {
 // A record the stages cannot write (packed 4:2:2, or an alpha state the kit
 // does not know) is refused before the run; the caller's guard then leaves
 // it black where its layout is known.
-bool Unschreibbar(const C3I1Matrix* bild)
+[[nodiscard]] bool Unschreibbar(const C3I1Matrix* bild)
 {
     return bild && !AchtBitSchreibbar(*bild);
 }
@@ -232,7 +232,7 @@ struct Ablauf {
     }
 
     // The demosaicing kind, or the refusal logged as 94.
-    int Art(int* art, bool nurRgb)
+    [[nodiscard]] int Art(int* art, bool nurRgb)
     {
         if (be.BmRgbArt(art) != 0 || (nurRgb && *art == 2)) {
             be.ErgebnisEintragen(kPruefDemosaik, 2);
@@ -242,7 +242,7 @@ struct Ablauf {
     }
 
     // The 16-bit mosaic and its partner when the BM_I2 list swaps.
-    int BmPartner(CI2Matrix* mosaik)
+    [[nodiscard]] int BmPartner(CI2Matrix* mosaik)
     {
         be.BmI2Ein = be.BmI2Aus = mosaik;
         if (Tausche(be, be.PipelineBmI2) > 0) {
@@ -264,7 +264,7 @@ struct Ablauf {
     }
 
     // The 8-bit mosaic and its partner when the BM_I1 list swaps.
-    int BmI1Partner(CI1Matrix* mosaik)
+    [[nodiscard]] int BmI1Partner(CI1Matrix* mosaik)
     {
         be.BmI1Ein = be.BmI1Aus = mosaik;
         if (Tausche(be, be.PipelineBmI1) > 0) {
@@ -295,7 +295,7 @@ struct Ablauf {
 
     // RGB planes P before a demosaicing step that writes the partner and
     // swaps: the s swaps of the RGB_I2 list after it then end in P.
-    int RgbPartner(C3I2Matrizen* P)
+    [[nodiscard]] int RgbPartner(C3I2Matrizen* P)
     {
         const int s = Tausche(be, be.PipelineRgbI2);
         be.RgbI2Ein = be.RgbI2Aus = P;
@@ -333,7 +333,7 @@ struct Ablauf {
     }
 
     // The 8-bit RGB output and its partner when the RGB_CI1 list swaps.
-    int CI1Partner(C3I1Matrix* bild)
+    [[nodiscard]] int CI1Partner(C3I1Matrix* bild)
     {
         be.RgbCI1Ein = be.RgbCI1Aus = bild;
         if (Tausche(be, be.PipelineRgbCI1) > 0) {
@@ -358,7 +358,7 @@ struct Ablauf {
 
     // Runs the BM_I2 list when it has active entries; the one-pass
     // demosaicing reads EingangBmI2, so it is pointed at the newest mosaic.
-    int BmI2Lauf()
+    [[nodiscard]] int BmI2Lauf()
     {
         int summe = 0;
         if (Aktive(be, be.PipelineBmI2) > 0)
@@ -369,7 +369,7 @@ struct Ablauf {
 
     // The 8-bit start of a development: 16-bit mosaic made in HilfsBm0 by
     // the BM_I1 and BM_I1_I2 lists.
-    int AchtBitStart(CI1Matrix* ein, int* summe)
+    [[nodiscard]] int AchtBitStart(CI1Matrix* ein, int* summe)
     {
         be.EingangBmI1 = be.BmI1Ein = ein;
         if (be.HilfsBm0.Bereitstellen(ein->rows, ein->columns) != 0)
@@ -385,7 +385,7 @@ struct Ablauf {
 
     // Development of a 16-bit mosaic (EingangBmI2 set) into RGB planes P
     // (kinds 0 and 1) and on into 8-bit RGB when ci1 is given.
-    int Entwickeln(int art, C3I2Matrizen* P, C3I1Matrix* ci1, bool achtBitStart, CI1Matrix* ein8, int* summe)
+    [[nodiscard]] int Entwickeln(int art, C3I2Matrizen* P, C3I1Matrix* ci1, bool achtBitStart, CI1Matrix* ein8, int* summe)
     {
         if (ci1) {
             if (const int e = CI1Partner(ci1))
@@ -473,7 +473,7 @@ namespace {
 
 using bildentwicklung::BlockLaden;
 
-int PrmLaden(BE& be, bool a)
+[[nodiscard]] int PrmLaden(BE& be, bool a)
 {
     be.SetsAbgleichen();
     BlockLaden(be, 5000, a ? be.PipelineAuswahl2[5] : be.PipelineAuswahl2[0], be.AuswahlVariante[0]);
@@ -553,7 +553,7 @@ int BildEntwicklungInterface1::ProcessingPrmAKern()
 
 namespace {
 
-int RgbNachCI1(BE& be, Ausgang& w, C3I2Matrizen* ein, C3I1Matrix* aus)
+[[nodiscard]] int RgbNachCI1(BE& be, Ausgang& w, C3I2Matrizen* ein, C3I1Matrix* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
@@ -624,7 +624,7 @@ int BildEntwicklungInterface1::ProcessingRGB_I2(C3I2Matrizen* bild)
 namespace {
 
 // The development of a 16- or 8-bit mosaic into RGB planes.
-int NachRgb(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
+[[nodiscard]] int NachRgb(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
@@ -665,7 +665,7 @@ int NachRgb(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I2Matrizen*
 }
 
 // The development of a 16- or 8-bit mosaic into 8-bit RGB.
-int NachCI1(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
+[[nodiscard]] int NachCI1(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* aus)
 {
     Ablauf x{be};
     x.Start("Processing Start", false);
@@ -865,7 +865,7 @@ int BildEntwicklungInterface1::ProcessingBM_I1(CI1Matrix* bild)
 namespace {
 
 // The short paths: a one-pass demosaicing list straight into the output.
-int Schnell(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matrizen* rgb)
+[[nodiscard]] int Schnell(BE& be, Ausgang& w, CI2Matrix* ein16, CI1Matrix* ein8, C3I1Matrix* ci1, C3I2Matrizen* rgb)
 {
     Ablauf x{be};
     const bool platzhalter = ein16 != nullptr;
@@ -1017,7 +1017,7 @@ namespace {
 // copied into the output, which then works in place with the input as the
 // partner.
 template <class Bild, class Kopie, class Zeiger, class Lauf>
-int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, Zeiger setzen, Lauf lauf)
+[[nodiscard]] int EineListe(BE& be, Bild* ein, Bild* aus, FunktionsListe& liste, Kopie kopie, Zeiger setzen, Lauf lauf)
 {
     Ausgang w(aus);
     return w.Lauf([&] {

@@ -21,7 +21,7 @@ struct Werte {
     const uint16_t* tabelle;
 };
 
-bool MitWeiss(Art art)
+[[nodiscard]] bool MitWeiss(Art art)
 {
     return art == Art::Weiss || art == Art::WeissOffset || art == Art::WeissOffsetLut;
 }
@@ -42,7 +42,7 @@ Werte Lesen(const BildEntwicklungInterface1& be, Art art, int a)
 // The range above the black level, which stays in the values of the white
 // balance without offset (in 64 bits, as a black level near the smallest
 // int would wrap it).
-int WeissBereich(const Werte& w)
+[[nodiscard]] int WeissBereich(const Werte& w)
 {
     return int(std::clamp<long long>((long long)w.maximum - w.schwarz, INT_MIN, INT_MAX));
 }
@@ -53,7 +53,7 @@ int WeissBereich(const Werte& w)
 // no range it writes nothing and answers 0. The stage refuses such a
 // setting instead; the planes stay as they were. The plain and pair forms
 // fall back to their per-pixel forms and always act.
-bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
+[[nodiscard]] bool Wirkt(const RalixFarbtransformationsInterface1& ft, Art art, const Werte& w)
 {
     using Form = RalixFarbtransformationsInterface1::Form;
     switch (art) {
@@ -95,7 +95,7 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
     }
 }
 
-int Seriell(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Seriell(BildEntwicklungInterface1& be, Art art, int a)
 {
     if (art == Art::WeissOffsetLut)
         if (const int e = be.UpdateLuts())
@@ -113,7 +113,7 @@ int Seriell(BildEntwicklungInterface1& be, Art art, int a)
     return 0;
 }
 
-int Parallel(BildEntwicklungInterface1& be, Art art, int a)
+[[nodiscard]] int Parallel(BildEntwicklungInterface1& be, Art art, int a)
 {
     using BE = BildEntwicklungInterface1;
     if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, 0) < 2)

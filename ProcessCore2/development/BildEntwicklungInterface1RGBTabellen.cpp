@@ -67,7 +67,7 @@ void Beschreiben(BE& be, Art art, const Werte& w)
     }
 }
 
-int Seriell(BE& be, Art art, int a)
+[[nodiscard]] int Seriell(BE& be, Art art, int a)
 {
     if (MitTabelle(art))
         if (const int e = be.UpdateLuts())
@@ -80,7 +80,7 @@ int Seriell(BE& be, Art art, int a)
     return 0;
 }
 
-int Parallel(BE& be, Art art, int a)
+[[nodiscard]] int Parallel(BE& be, Art art, int a)
 {
     if (be.BaenderWaehlen(&BE::BaenderPruefenRGB, 0) < 2)
         return Seriell(be, art, a);
@@ -104,7 +104,7 @@ int Parallel(BE& be, Art art, int a)
 // the maximum; black level and maximum move with them. A maximum that would
 // leave the 16-bit samples (or a black level that would leave int) is
 // refused with 2 before any pixel moves, as the gamut table refuses it.
-int Gamut(BE& be, long long g)
+[[nodiscard]] int Gamut(BE& be, long long g)
 {
     const long long W = be.BildInOutInt[2] + g, B = be.BildInOutInt[0] + g;
     if (W < 0 || W > ToneTables::kGroessteGroesse || B < INT_MIN || B > INT_MAX)

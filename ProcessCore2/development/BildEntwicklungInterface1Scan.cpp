@@ -17,7 +17,7 @@ using BE = BildEntwicklungInterface1;
 // ScanInOut[0] is the frames per grid column (the row spacing), [1] the
 // frames per grid row (the column spacing). An empty grid places nothing and
 // would divide by 0.
-bool RasterGueltig(const BE& be)
+[[nodiscard]] bool RasterGueltig(const BE& be)
 {
     return be.ScanInOut[0] > 0 && be.ScanInOut[1] > 0;
 }

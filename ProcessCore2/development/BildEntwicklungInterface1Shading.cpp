@@ -16,13 +16,13 @@ namespace {
 
 // The white balance names the Bayer pattern by type: 4 for phase 0, else the
 // phase itself.
-int MusterTyp(int phase)
+[[nodiscard]] int MusterTyp(int phase)
 {
     return phase == 0 ? 4 : phase;
 }
 
 // The smallest k >= 1 with 2^k >= w.
-int BitsFuer(int w)
+[[nodiscard]] int BitsFuer(int w)
 {
     int k = 1;
     while (k < 31 && (1LL << k) < w)

@@ -55,7 +55,7 @@ constexpr Mitglied kMitglieder[] = {
 
 } // namespace
 
-int StaerkeTabelleVon(int fkt, Zugriff zugriff)
+[[nodiscard]] int StaerkeTabelleVon(int fkt, Zugriff zugriff)
 {
     for (int k = 0; k < 17; ++k)
         if (kStaerkeTabellen[k].fkt == fkt)
@@ -79,7 +79,7 @@ using bildentwicklung::Zugriff;
 namespace {
 
 // A column below 0 counts from the end.
-int Spalte(const ISOundEntwStaerkeToFktPrm& t, int spalte)
+[[nodiscard]] int Spalte(const ISOundEntwStaerkeToFktPrm& t, int spalte)
 {
     return spalte < 0 ? spalte + t.AnzahlStaerken : spalte;
 }
@@ -103,7 +103,7 @@ int MitTabelle(ISOundEntwStaerkeToFktPrm* tabellen, int fkt, F f)
 // Runs f with the variant a function's table names for an ISO and column:
 // 0 also for a function without a table, 2 when the cell names none.
 template <class F>
-int MitIsoVariante(BildEntwicklungInterface1& be, int fkt, int spalte, int iso, F f)
+[[nodiscard]] int MitIsoVariante(BildEntwicklungInterface1& be, int fkt, int spalte, int iso, F f)
 {
     if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
         return 0;

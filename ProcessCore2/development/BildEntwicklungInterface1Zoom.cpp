@@ -15,7 +15,7 @@ using BE = BildEntwicklungInterface1;
 
 // The methods of the 16-bit scaling that reduce by whole blocks (the 8-bit
 // RGB scaling has 300 and 400 of them).
-bool Bloecke16(int a)
+[[nodiscard]] bool Bloecke16(int a)
 {
     return a == 300 || a == 400 || a == 401 || a == 402;
 }
@@ -39,7 +39,7 @@ Faktoren Verhaeltnis(int c, int b)
 // Runs the zoom on worker set 0 with its threads set to the worker-set
 // count; on success the target becomes the kind's input.
 template <class Bild, class Lauf>
-int Zoom(BE& be, Bild*& ein, Bild* ziel, bool bloecke, Lauf&& lauf)
+[[nodiscard]] int Zoom(BE& be, Bild*& ein, Bild* ziel, bool bloecke, Lauf&& lauf)
 {
     if (!ziel || !ein)
         return 4;
@@ -60,7 +60,7 @@ int Zoom(BE& be, Bild*& ein, Bild* ziel, bool bloecke, Lauf&& lauf)
     return 0;
 }
 
-int Zoom16(BE& be, int a)
+[[nodiscard]] int Zoom16(BE& be, int a)
 {
     return Zoom(be, be.BmI2Ein, be.BmI2Ziel, Bloecke16(a),
                 [a](BildAlgorithmenInterface1& alg, int u, int w, CI2Matrix* e, CI2Matrix* z) {

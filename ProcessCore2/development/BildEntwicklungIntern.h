@@ -33,10 +33,10 @@ extern const StaerkeTabelle kStaerkeTabellen[17];
 // primary numbers and 39, 45; G: every function of a table but 84, 105,
 // 108, 113; Iso: G and 105, 108, 113.
 enum class Zugriff { P, G, Iso };
-int StaerkeTabelleVon(int fkt, Zugriff zugriff);
+[[nodiscard]] int StaerkeTabelleVon(int fkt, Zugriff zugriff);
 
 // Position of a pipeline block in block 5000 and PipelineVariante, or -1.
-int ListenPosition(int id);
+[[nodiscard]] int ListenPosition(int id);
 
 // Loads a block's chosen variant from the attached list unless it is the
 // one loaded already, and records it as loaded.
@@ -48,7 +48,7 @@ void HilfsbilderLoesen(BildEntwicklungInterface1& be);
 // Functions whose whole work is loading their parameter variant: they touch
 // no image, so they may stand in any list, and a list of them alone writes
 // no output.
-bool NurParameter(int f);
+[[nodiscard]] bool NurParameter(int f);
 
 // Clears the caller-side and working image pointers and the scan views.
 void ForgetCallImages(BildEntwicklungInterface1& be);
@@ -82,7 +82,7 @@ public:
     void Schreibt() { schreibt = true; }
 
     template <class F>
-    int Lauf(F&& f)
+    [[nodiscard]] int Lauf(F&& f)
     {
         int e;
         try {

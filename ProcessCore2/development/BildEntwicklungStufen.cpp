@@ -58,18 +58,18 @@ void TabellenZustand(BildEntwicklungInterface1& be)
     be.BildInOutDouble[3] = be.Luts.KurveExponent();
 }
 
-int AusgabeLutEnde(const BildEntwicklungInterface1& be)
+[[nodiscard]] int AusgabeLutEnde(const BildEntwicklungInterface1& be)
 {
     const ToneTables& t = be.Luts;
     return t.AusgabeLut && t.LutGroesse >= 0 ? t.AusgabeLut[t.LutGroesse] : be.BildInOutInt[2];
 }
 
-int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum)
+[[nodiscard]] int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum)
 {
     return std::clamp(maximum, 0, std::max(be.Luts.LutGroesse, 0));
 }
 
-int AusgabeLutsBereit(BildEntwicklungInterface1& be)
+[[nodiscard]] int AusgabeLutsBereit(BildEntwicklungInterface1& be)
 {
     if (be.Luts.AusgabeLut && be.Luts.AusgabeLut8)
         return 0;
@@ -83,7 +83,7 @@ HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be)
     return belegt ? be.HilfsBm3 : be.HilfsBm1;
 }
 
-int AchtBitShift(int m)
+[[nodiscard]] int AchtBitShift(int m)
 {
     int k = 0;
     while (k < 31 && (256LL << k) < m)
@@ -91,7 +91,7 @@ int AchtBitShift(int m)
     return k;
 }
 
-int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
+[[nodiscard]] int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
                     CI2Matrix* e1, CI2Matrix* e2)
 {
     switch (f) {
@@ -107,7 +107,7 @@ int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Of
     }
 }
 
-int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb)
+[[nodiscard]] int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb)
 {
     switch (f) {
     case 58: return ip.HFInterpolationE4(a, b, m, rgb);
@@ -116,7 +116,7 @@ int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offs
     }
 }
 
-bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus)
+[[nodiscard]] bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus)
 {
     if (!ein || !aus || !be.Interpolation)
         return false;

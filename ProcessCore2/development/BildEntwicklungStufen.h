@@ -32,14 +32,14 @@ void FarbSpaltenSetzen(BildEntwicklungInterface1& be);
 void TabellenZustand(BildEntwicklungInterface1& be);
 // The output table's last entry, or the current maximum while there is no
 // table.
-int AusgabeLutEnde(const BildEntwicklungInterface1& be);
+[[nodiscard]] int AusgabeLutEnde(const BildEntwicklungInterface1& be);
 // A maximum that indexes the output tables: values above the tables' last
 // index read the last entry instead of memory behind the table.
-int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
+[[nodiscard]] int TabellenGrenze(const BildEntwicklungInterface1& be, int maximum);
 
 // Runs UpdateLuts when the output tables a stage hands on by pointer are
 // missing; its result.
-int AusgabeLutsBereit(BildEntwicklungInterface1& be);
+[[nodiscard]] int AusgabeLutsBereit(BildEntwicklungInterface1& be);
 
 // The work mosaic of the one-pass demosaicing: HilfsBm1, unless that holds
 // the mosaic the demosaicing reads (the newest result of a mosaic list that
@@ -48,26 +48,26 @@ int AusgabeLutsBereit(BildEntwicklungInterface1& be);
 HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be);
 
 // The smallest k >= 0 with 256 · 2^k >= m.
-int AchtBitShift(int m);
+[[nodiscard]] int AchtBitShift(int m);
 
 // The border test of the demosaicing forms: an algorithm with border r needs
 // 2r + 2 below both spans of what it reads.
-inline bool Passt(int r, int zeilen, int spalten)
+[[nodiscard]] inline bool Passt(int r, int zeilen, int spalten)
 {
     return 2LL * r + 2 < spalten && 2LL * r + 2 < zeilen;
 }
 
 // The same for a region, whose spans are bottom - top and right - left.
-inline bool Passt(int r, const CBereich_Offset& b)
+[[nodiscard]] inline bool Passt(int r, const CBereich_Offset& b)
 {
     return Passt(r, b.bottom - b.top, b.right - b.left);
 }
 
 // The RivaVerez run of function f (20, 21, 23 to 26, 90, 91 into planes;
 // 58, 59 into 8-bit RGB) with argument a; -1 for another function.
-int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
+[[nodiscard]] int RivaverezEbenen(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, CI2Matrix* e0,
                     CI2Matrix* e1, CI2Matrix* e2);
-int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb);
+[[nodiscard]] int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offset* b, CI2Matrix* m, C3I1Matrix* rgb);
 
 // Whether a RivaVerez function's variant runs on a mosaic of ein into an
 // output of aus at Bayer phase p: the region the stage gives it for these
@@ -75,6 +75,6 @@ int RivaverezAcht(RalixInterpolationsInterface1& ip, int f, int a, CBereich_Offs
 // must fit these sizes. The stage refuses what this refuses (3 for the
 // region, 4 for the strips), so the size service names no size that it
 // does not take.
-bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus);
+[[nodiscard]] bool RivaverezLaeuft(BildEntwicklungInterface1& be, int f, int a, int p, const int* ein, const int* aus);
 
 }  // namespace stufen

@@ -8,15 +8,15 @@
 namespace bildentwicklung {
 
 // An odd value rounded up to even; an odd positive value rounded down.
-int GeradeAuf(int v);
-int GeradeAb(int v);
+[[nodiscard]] int GeradeAuf(int v);
+[[nodiscard]] int GeradeAb(int v);
 
 // Gives the record a buffer of rows × columns from the development's
 // allocator unless it already has one of that size; the old buffer is
 // released with std::free. 0, or 6 (record left empty) when there is no
 // memory or the size is not positive.
-int BildAnlegen(CI2Matrix* bild, int rows, int columns);
+[[nodiscard]] int BildAnlegen(CI2Matrix* bild, int rows, int columns);
 
-bool HatPixel(const CI2Matrix& b);
+[[nodiscard]] bool HatPixel(const CI2Matrix& b);
 
 } // namespace bildentwicklung

@@ -14,18 +14,18 @@ namespace {
 // answer.
 constexpr int kGroessterFaktor = 65536;
 
-bool Bild(const CI2Matrix* b)
+[[nodiscard]] bool Bild(const CI2Matrix* b)
 {
     return b && b->data && b->rows > 0 && b->columns > 0;
 }
 
-bool GleichGross(const CI2Matrix& a, const CI2Matrix& b)
+[[nodiscard]] bool GleichGross(const CI2Matrix& a, const CI2Matrix& b)
 {
     return a.rows == b.rows && a.columns == b.columns;
 }
 
 // The first of q candidates x, x + 2, … whose a / q part is whole.
-bool ErsterGanzerTeil(long long x, int a, int q, long long* gefunden, long long* teil)
+[[nodiscard]] bool ErsterGanzerTeil(long long x, int a, int q, long long* gefunden, long long* teil)
 {
     for (int j = 0; j < q; ++j, x += 2) {
         if (x * a % q == 0) {
@@ -39,7 +39,7 @@ bool ErsterGanzerTeil(long long x, int a, int q, long long* gefunden, long long*
 
 // The input band height of n bands over H rows and its even output
 // counterpart.
-bool Bandhoehe(int H, int n, int a, int q, long long* h, long long* m)
+[[nodiscard]] bool Bandhoehe(int H, int n, int a, int q, long long* h, long long* m)
 {
     return ErsterGanzerTeil(BandSplit::Height(H, n), a, q, h, m) && *m % 2 == 0;
 }
@@ -53,7 +53,7 @@ CI2Matrix Sicht(const CI2Matrix& bild, BandSplit::Range r)
     return v;
 }
 
-bool Innen(BandSplit::Range r, int rows)
+[[nodiscard]] bool Innen(BandSplit::Range r, int rows)
 {
     return r.first >= 0 && r.count > 0 && r.end() <= rows;
 }

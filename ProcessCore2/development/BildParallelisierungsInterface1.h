@@ -17,28 +17,28 @@ class BildParallelisierungsInterface {
 public:
     virtual ~BildParallelisierungsInterface() = default;
 
-    virtual int Version(int* major, int* minor, int* patch) = 0;
-    virtual int Reserve() = 0;
+    [[nodiscard]] virtual int Version(int* major, int* minor, int* patch) = 0;
+    [[nodiscard]] virtual int Reserve() = 0;
     // Margin in input rows (not negative) and band count (1 .. 32); 1 when
     // refused, the settings then stay as they were.
-    virtual int SetzeBandParameter(int rand, int anzahl) = 0;
-    virtual int HoleBandParameter(int* rand, int* anzahl) = 0;
+    [[nodiscard]] virtual int SetzeBandParameter(int rand, int anzahl) = 0;
+    [[nodiscard]] virtual int HoleBandParameter(int* rand, int* anzahl) = 0;
     // Split for an output a / q times the input's height: 3 when no even
     // band height or margin has an even output counterpart within q tries,
     // 4 when the margin is not below the band height, 5 when no band count
     // is left or a view would leave its image, 1 without an output, 2 when
     // the scratch differs from the output in size.
-    virtual int BaenderAufteilenSkaliert(int a, int q, const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) = 0;
+    [[nodiscard]] virtual int BaenderAufteilenSkaliert(int a, int q, const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) = 0;
     // Split for an output of the input's size: 2 when the scratch, 1 when
     // the output differs from the input in size, 5 when a view would leave
     // the image. A refused split leaves the band arrays as they were.
-    virtual int BaenderAufteilen(const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) = 0;
+    [[nodiscard]] virtual int BaenderAufteilen(const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) = 0;
     // The band count and the three arrays, valid until the object goes.
-    virtual int HoleBaender(int* anzahl, CI2Matrix** ein, CI2Matrix** aus, CBereich_Offset** bereiche) = 0;
+    [[nodiscard]] virtual int HoleBaender(int* anzahl, CI2Matrix** ein, CI2Matrix** aus, CBereich_Offset** bereiche) = 0;
     // Copies the rows the odd bands wrote into the scratch (rechts) into the
     // output (links); 1, copying nothing, when the two differ in size or
     // cannot hold the rows of the last split.
-    virtual int EinfuegenRechtsInLinks(CI2Matrix* links, const CI2Matrix* rechts) = 0;
+    [[nodiscard]] virtual int EinfuegenRechtsInLinks(CI2Matrix* links, const CI2Matrix* rechts) = 0;
     // Owned by the object.
     virtual CTimeTable* HoleZeitprotokoll() = 0;
 };
@@ -53,14 +53,14 @@ public:
     BildParallelisierungsInterface1(const BildParallelisierungsInterface1&) = delete;
     BildParallelisierungsInterface1& operator=(const BildParallelisierungsInterface1&) = delete;
 
-    int Version(int* major, int* minor, int* patch) override;
-    int Reserve() override;
-    int SetzeBandParameter(int rand, int anzahl) override;
-    int HoleBandParameter(int* rand, int* anzahl) override;
-    int BaenderAufteilenSkaliert(int a, int q, const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) override;
-    int BaenderAufteilen(const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) override;
-    int HoleBaender(int* anzahl, CI2Matrix** ein, CI2Matrix** aus, CBereich_Offset** bereiche) override;
-    int EinfuegenRechtsInLinks(CI2Matrix* links, const CI2Matrix* rechts) override;
+    [[nodiscard]] int Version(int* major, int* minor, int* patch) override;
+    [[nodiscard]] int Reserve() override;
+    [[nodiscard]] int SetzeBandParameter(int rand, int anzahl) override;
+    [[nodiscard]] int HoleBandParameter(int* rand, int* anzahl) override;
+    [[nodiscard]] int BaenderAufteilenSkaliert(int a, int q, const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) override;
+    [[nodiscard]] int BaenderAufteilen(const CI2Matrix* ein, CI2Matrix* aus, CI2Matrix* hilf) override;
+    [[nodiscard]] int HoleBaender(int* anzahl, CI2Matrix** ein, CI2Matrix** aus, CBereich_Offset** bereiche) override;
+    [[nodiscard]] int EinfuegenRechtsInLinks(CI2Matrix* links, const CI2Matrix* rechts) override;
     CTimeTable* HoleZeitprotokoll() override;
 
     int Rand = 0;
@@ -78,7 +78,7 @@ private:
     // Fills the arrays for n bands of input height h with margin M, output
     // height m with margin t; 5 when a view would leave its image (nothing
     // is then changed).
-    int Aufteilen(int n, int h, int M, int m, int t, const CI2Matrix& ein, CI2Matrix& aus, CI2Matrix* hilf);
+    [[nodiscard]] int Aufteilen(int n, int h, int M, int m, int t, const CI2Matrix& ein, CI2Matrix& aus, CI2Matrix* hilf);
 
     std::unique_ptr<CTimeTable> zeitprotokoll;
 };

@@ -17,7 +17,7 @@ std::size_t Pixel(int rows, int columns, std::size_t elem)
 // The buffer of a one-buffer image, proPixel elements a pixel, and the
 // record's size and data.
 template <class T, class Bild>
-int Anlegen(GrossPuffer<T>& speicher, Bild& bild, int rows, int columns, std::size_t proPixel)
+[[nodiscard]] int Anlegen(GrossPuffer<T>& speicher, Bild& bild, int rows, int columns, std::size_t proPixel)
 {
     const std::size_t n = Pixel(rows, columns, proPixel * sizeof(T));
     if (n == 0)

@@ -16,18 +16,18 @@ struct HilfsBildI2 {
     CI2Matrix bild;
     GrossPuffer<uint16_t> speicher;
 
-    int Bereitstellen(int rows, int columns);
+    [[nodiscard]] int Bereitstellen(int rows, int columns);
     void Freigeben();
-    bool Passt(int rows, int columns) const { return speicher && bild.rows == rows && bild.columns == columns; }
+    [[nodiscard]] bool Passt(int rows, int columns) const { return speicher && bild.rows == rows && bild.columns == columns; }
 };
 
 struct HilfsBildRGB {
     C3I2Matrizen bild;
     GrossPuffer<uint16_t> speicher[3];
 
-    int Bereitstellen(int rows, int columns);
+    [[nodiscard]] int Bereitstellen(int rows, int columns);
     void Freigeben();
-    bool Passt(int rows, int columns) const
+    [[nodiscard]] bool Passt(int rows, int columns) const
     {
         return speicher[0] && bild.rows == rows && bild.columns == columns;
     }
@@ -38,9 +38,9 @@ struct HilfsBildCI1 {
     GrossPuffer<uint8_t> speicher;
 
     // Three bytes a pixel, four when alpha (alphaZustand) is above 0.
-    int Bereitstellen(int rows, int columns, int alpha);
+    [[nodiscard]] int Bereitstellen(int rows, int columns, int alpha);
     void Freigeben();
-    bool Passt(int rows, int columns, int alpha) const
+    [[nodiscard]] bool Passt(int rows, int columns, int alpha) const
     {
         return speicher && bild.rows == rows && bild.columns == columns && (bild.alphaZustand > 0) == (alpha > 0);
     }
@@ -50,7 +50,7 @@ struct HilfsBildCI1 {
 // 4:2:2 (format 11) holds two bytes a pixel whatever its alpha state says,
 // since its caller sized it for that; the others three, or four when the
 // record has room for alpha.
-inline int BytesProPixel(const C3I1Matrix& b)
+[[nodiscard]] inline int BytesProPixel(const C3I1Matrix& b)
 {
     if (b.farbFormat == 11)
         return 2;
@@ -61,7 +61,7 @@ inline int BytesProPixel(const C3I1Matrix& b)
 // (the facade narrows an alpha record to those for the run), which neither
 // a packed 4:2:2 record nor one of an alpha state the kit does not know
 // has room or a known place for.
-inline bool AchtBitSchreibbar(const C3I1Matrix& b)
+[[nodiscard]] inline bool AchtBitSchreibbar(const C3I1Matrix& b)
 {
     return b.farbFormat != 11 && b.alphaZustand >= 0 && b.alphaZustand <= 2;
 }

@@ -27,13 +27,13 @@ public:
     virtual int VariantenInListe(int max, int* anzahl, int* varianten, ProzessPrmListe2* liste);
     // Replaces the table by a serial form. A form whose counts are below 1
     // leaves the table and gives -1. The caller supplies the whole form.
-    virtual int SetzeSerie(const int32_t* serie);
-    virtual int HoleSerie(int32_t* serie);
-    virtual int SerienGroesse(int* anzahlInt, int* anzahlDouble);
+    [[nodiscard]] virtual int SetzeSerie(const int32_t* serie);
+    [[nodiscard]] virtual int HoleSerie(int32_t* serie);
+    [[nodiscard]] virtual int SerienGroesse(int* anzahlInt, int* anzahlDouble);
     // A new last column copying the previous last; -1 on a table without cells.
-    virtual int StaerkeAnfuegen();
+    [[nodiscard]] virtual int StaerkeAnfuegen();
     // -1 when the table has fewer than two columns or the column is outside.
-    virtual int StaerkeEntfernen(int spalte);
+    [[nodiscard]] virtual int StaerkeEntfernen(int spalte);
     // The largest cell; an empty table leaves out and gives -1.
     virtual int Maximum(int* out);
 
@@ -45,7 +45,7 @@ public:
     void Init(int prmId, const char* name, const int32_t* iso);
     void Leeren();
     // The row of an ISO value; -1 with zeile unchanged on an empty table.
-    int ZeileFuerIso(int iso, int* zeile) const;
+    [[nodiscard]] int ZeileFuerIso(int iso, int* zeile) const;
     void SetzeAuswahl(int spalte, int abgeschaltet);
     // The selected column's cell of the ISO value's row; unchanged when the
     // table is switched off, empty, or the selection lies outside.

@@ -13,22 +13,22 @@ public:
     // not in the list and lies below n - 1, with n the larger of the largest
     // item + 1 and the item count: 0 with wert that value, 1 with wert =
     // start when there is none.
-    virtual int FreierWertNach(int start, int* wert) = 0;
+    [[nodiscard]] virtual int FreierWertNach(int start, int* wert) = 0;
     // The smallest value from 0 up that is not in the list.
-    virtual int KleinsterFreierWert(int* wert) = 0;
+    [[nodiscard]] virtual int KleinsterFreierWert(int* wert) = 0;
     // Ascending, in place.
-    virtual int Sortieren() = 0;
+    [[nodiscard]] virtual int Sortieren() = 0;
     // Index of the last item equal to wert, -1 when none.
-    virtual int Suche(int* index, int wert) = 0;
+    [[nodiscard]] virtual int Suche(int* index, int wert) = 0;
     // 1 for a negative index; an index past the items removes nothing.
     virtual int Entfernen(int index) = 0;
     // The largest item, 0 for an empty list.
-    virtual int Maximum(int* maximum) = 0;
+    [[nodiscard]] virtual int Maximum(int* maximum) = 0;
     // Inserts before the item at index (appends for an index past the
     // items); 1 for a negative index; a full list takes nothing.
-    virtual int Einfuegen(int index, int wert) = 0;
+    [[nodiscard]] virtual int Einfuegen(int index, int wert) = 0;
     // A full list takes nothing.
-    virtual int Anhaengen(int wert) = 0;
+    [[nodiscard]] virtual int Anhaengen(int wert) = 0;
 };
 
 // The list over the caller's array, which stays the caller's.
@@ -38,14 +38,14 @@ public:
     // 0 .. room, nothing without an array.
     IntVektorListe1(int* werte, int kapazitaet, int anzahl);
 
-    int FreierWertNach(int start, int* wert) override;
-    int KleinsterFreierWert(int* wert) override;
-    int Sortieren() override;
+    [[nodiscard]] int FreierWertNach(int start, int* wert) override;
+    [[nodiscard]] int KleinsterFreierWert(int* wert) override;
+    [[nodiscard]] int Sortieren() override;
     int Suche(int* index, int wert) override;
     int Entfernen(int index) override;
     int Maximum(int* maximum) override;
-    int Einfuegen(int index, int wert) override;
-    int Anhaengen(int wert) override;
+    [[nodiscard]] int Einfuegen(int index, int wert) override;
+    [[nodiscard]] int Anhaengen(int wert) override;
 
     int32_t Kapazitaet = 0;
     int32_t Anzahl = 0;

@@ -16,7 +16,7 @@ constexpr int kLutBlock = 1400;  // blocks 1400 .. 1403 of the image-algorithm o
 // Allocation failures inside the image-algorithm object's curve builders
 // surface as exceptions; the tables report them as 6 like their own.
 template <class F>
-int Geschuetzt(F&& f)
+[[nodiscard]] int Geschuetzt(F&& f)
 {
     try {
         return f();
@@ -25,7 +25,7 @@ int Geschuetzt(F&& f)
     }
 }
 
-bool GroesseGueltig(long long n)
+[[nodiscard]] bool GroesseGueltig(long long n)
 {
     return n >= 1 && n <= ToneTables::kGroessteGroesse;
 }

@@ -48,27 +48,27 @@ public:
     // a table unbuilt, so a block holding one is refused wherever its
     // values come from (a setter or a parameter text).
     static constexpr int kLetzteKurvenArt = 16;
-    static bool KurvenArtBekannt(int typ) { return typ >= 0 && typ <= kLetzteKurvenArt; }
+    [[nodiscard]] static bool KurvenArtBekannt(int typ) { return typ >= 0 && typ <= kLetzteKurvenArt; }
 
-    int ErzeugeLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
-    int ErzeugeLut2(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
-    int ErzeugeLut3(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
-    int ErzeugeLut4(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
-    int UpdateLuts(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log);
-    int BaueLutKette(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
-    int UpdateLutCG(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log);
+    [[nodiscard]] int ErzeugeLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
+    [[nodiscard]] int ErzeugeLut2(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
+    [[nodiscard]] int ErzeugeLut3(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
+    [[nodiscard]] int ErzeugeLut4(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
+    [[nodiscard]] int UpdateLuts(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log);
+    [[nodiscard]] int BaueLutKette(const LutEinstellungen& e, BildAlgorithmenInterface1& alg);
+    [[nodiscard]] int UpdateLutCG(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log);
 
     // The getters' copy rule: nothing for a missing table or a size below 1
     // (anzahl 0), entries 0 .. size when they fit into room (anzahl size +
     // 1), else anzahl -size and nothing copied.
     static int Kopieren(int groesse, const uint16_t* tabelle, int room, int* anzahl, int* werte);
 
-    int HoleAusgabeLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
+    [[nodiscard]] int HoleAusgabeLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
                        int* anzahl, int* werte);
-    int HoleAusgabeLuts(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
+    [[nodiscard]] int HoleAusgabeLuts(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
                         int* anzahl, int* lut, int* ausgabe, int* lut3, int* tonKurve);
     int HoleLutZeiger(uint16_t** ausgabe, uint16_t** invers, int* groesse);
-    int HoleGamutLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
+    [[nodiscard]] int HoleGamutLut(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, CTimeTable* log, int room,
                      int* anzahl, int* werte);
 
     // Forgets every table built from an image-algorithm object, for a new
@@ -77,8 +77,8 @@ public:
     void TabellenVerwerfen();
 
     // The 256-entry white table of the 8-to-16-bit conversions.
-    int SetzeI1Lut(int maximum, const uint16_t* werte);
-    int HoleI1Lut(int* maximum, uint16_t* werte) const;
+    [[nodiscard]] int SetzeI1Lut(int maximum, const uint16_t* werte);
+    [[nodiscard]] int HoleI1Lut(int* maximum, uint16_t* werte) const;
 
     Tabelle Lut, Lut2, Lut3, Lut4, TonKurve, AusgabeLut, AusgabeLutInvers, AusgabeLut8, BmLut;
     int LutGroesse = 0;
@@ -98,10 +98,10 @@ public:
 
 private:
     // Refreshes the tone curve to size + 1 entries; 6 without memory.
-    int TonKurveAktualisieren(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int groesse);
-    int TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int k, Tabelle& t,
+    [[nodiscard]] int TonKurveAktualisieren(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int groesse);
+    [[nodiscard]] int TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterface1& alg, int k, Tabelle& t,
                         int& groesse);
-    bool Lut4Veraltet(const LutEinstellungen& e, BildAlgorithmenInterface1& alg) const;
+    [[nodiscard]] bool Lut4Veraltet(const LutEinstellungen& e, BildAlgorithmenInterface1& alg) const;
 
     // Rebuild flags: a builder sets all of its table's flags, each consumer
     // clears its own.

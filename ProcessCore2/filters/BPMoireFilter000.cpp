@@ -15,7 +15,7 @@
 
 namespace {
 
-inline int nz(int x)
+[[nodiscard]] inline int nz(int x)
 {
     return x != 0 ? x : 1;
 }
@@ -30,7 +30,7 @@ void Jede(const CI2Matrix& ref, F&& f)
     });
 }
 
-bool Gleich(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool Gleich(const CI2Matrix* a, const CI2Matrix* b)
 {
     return GleicheGroesse(a, b);
 }
@@ -170,7 +170,7 @@ int BPMoireFilter000::FarbtonErzeugung()
     const std::size_t stride = std::size_t(bildSpalten);
     const int W = arbeitsSpalten;
     const int64_t M = GwMax;
-    BandRunner{arbeitsZeilen, BandHoehe(arbeitsZeilen, W)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{arbeitsZeilen, BandHoehe(arbeitsZeilen, W)}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y) {
             const std::size_t ein = std::size_t(oben + y) * stride + std::size_t(links);
             const std::size_t aus = std::size_t(y) * std::size_t(W);
@@ -183,7 +183,8 @@ int BPMoireFilter000::FarbtonErzeugung()
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 1;
 }
 

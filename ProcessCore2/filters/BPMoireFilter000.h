@@ -28,27 +28,27 @@ public:
     BPMoireFilter000(const BPMoireFilter000&) = delete;
     BPMoireFilter000& operator=(const BPMoireFilter000&) = delete;
 
-    virtual int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
+    [[nodiscard]] virtual int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                           CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
     // Shares GwMax * C / S of red and blue into bild[3] and bild[5] (the
     // stand-ins during a run), S into the sum plane.
-    virtual int FarbtonErzeugung();
+    [[nodiscard]] virtual int FarbtonErzeugung();
     // Red and blue from work planes A, B and the sum plane.
-    virtual int FarbErzeugung();
-    virtual int ArbeitsbilderKopieren();
-    virtual int Init();
-    virtual int FreigabeSpeicher();
-    virtual int NaechsteStufe();
+    [[nodiscard]] virtual int FarbErzeugung();
+    [[nodiscard]] virtual int ArbeitsbilderKopieren();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int NaechsteStufe();
     // Counts one row of work samples; throws 3 when the own callback aborts.
-    virtual int ZeilenFortschritt();
-    virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* image);
-    virtual int LogText(const char* text);
+    [[nodiscard]] virtual int ZeilenFortschritt();
+    [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* image);
+    [[nodiscard]] virtual int LogText(const char* text);
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     virtual int SetTimeTable(CTimeTable* table);
-    virtual int SetParameter(const int*) { return 1; }
-    virtual int GetParameter(int*) { return 1; }
-    virtual int SetGwMax(const int* value);
-    virtual int GetGwMax(int* value);
+    [[nodiscard]] virtual int SetParameter(const int*) { return 1; }
+    [[nodiscard]] virtual int GetParameter(int*) { return 1; }
+    [[nodiscard]] virtual int SetGwMax(const int* value);
+    [[nodiscard]] virtual int GetGwMax(int* value);
 
     CBereich_Offset* bereich = nullptr;
     CI2Matrix* bild[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -86,37 +86,37 @@ protected:
     // The frame of every run: start entry, checks, buffers, green copy,
     // shares, the stage, the rebuild (or the work planes as they are).
     template <class Stufe>
-    int Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6], bool mitMonitor, bool farben, Stufe&& stufe);
+    [[nodiscard]] int Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6], bool mitMonitor, bool farben, Stufe&& stufe);
 };
 
 // Adds the settings, the monitored run and the band-pass operations: here
 // the band is damped by the ratio of the green band to the colour band.
 class BPMoireFilter001 : public BPMoireFilter000 {
 public:
-    int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
+    [[nodiscard]] int Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                   CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue) override;
     // Diagnostic runs: the outputs receive work planes A and B as a stage
     // left them, not the rebuilt colours.
-    virtual int FilterungGewichte(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
+    [[nodiscard]] virtual int FilterungGewichte(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue,
                                   CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
-    virtual int FilterungZwischenbilder(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
+    [[nodiscard]] virtual int FilterungZwischenbilder(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
                                         CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                                         CI2Matrix* outBlue);
-    virtual int BandpassFilter();
-    virtual int BandpassGewichte();
+    [[nodiscard]] virtual int BandpassFilter();
+    [[nodiscard]] virtual int BandpassGewichte();
     // Per-sample operations: 1, or -1 when the first two planes differ in
     // size and -2 when a later one does (nothing written then).
-    virtual int BandKorrektur(CI2Matrix* Q, CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2,
+    [[nodiscard]] virtual int BandKorrektur(CI2Matrix* Q, CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2,
                               CI2Matrix* C3);
-    virtual int BandGewicht(CI2Matrix* Q, CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2,
+    [[nodiscard]] virtual int BandGewicht(CI2Matrix* Q, CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2,
                             CI2Matrix* C3);
-    virtual int DifferenzBetragRef(CI2Matrix* Q, CI2Matrix* X, CI2Matrix* Y);
-    virtual int BandEnergie();
-    virtual int BandEnergieRot() { return BandEnergie(); }
-    virtual int BandEnergieBlau() { return BandEnergie(); }
-    virtual int BandEnergieAlt1() { return BandEnergie(); }
-    virtual int BandEnergieAlt2() { return BandEnergie(); }
-    virtual int BandEnergieAlt3() { return BandEnergie(); }
+    [[nodiscard]] virtual int DifferenzBetragRef(CI2Matrix* Q, CI2Matrix* X, CI2Matrix* Y);
+    [[nodiscard]] virtual int BandEnergie();
+    [[nodiscard]] virtual int BandEnergieRot() { return BandEnergie(); }
+    [[nodiscard]] virtual int BandEnergieBlau() { return BandEnergie(); }
+    [[nodiscard]] virtual int BandEnergieAlt1() { return BandEnergie(); }
+    [[nodiscard]] virtual int BandEnergieAlt2() { return BandEnergie(); }
+    [[nodiscard]] virtual int BandEnergieAlt3() { return BandEnergie(); }
 
     int Modus = 0;
     int GaussLen = 1;
@@ -149,19 +149,19 @@ public:
     // Four ints: GaussLen, KastenLen, Schwelle1, Schwelle2.
     int SetParameter(const int* values) override;
     int GetParameter(int* values) override;
-    virtual int FilterungFarbMerkmale(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
+    [[nodiscard]] virtual int FilterungFarbMerkmale(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
                                       CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue);
-    virtual int FilterungGruenMerkmale(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
+    [[nodiscard]] virtual int FilterungGruenMerkmale(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
                                        CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                                        CI2Matrix* outBlue);
     virtual int FarbMerkmale();
     virtual int GruenMerkmale();
     // Per-sample operations: 1, or -2 on any size mismatch.
-    virtual int GegenlaeufigeAbweichung(CI2Matrix* b, CI2Matrix* B1, CI2Matrix* r, CI2Matrix* R1, CI2Matrix* out);
-    virtual int GrobBandEnergie(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CI2Matrix* d, CI2Matrix* out);
-    int BandpassFilter() override;
-    int BandpassGewichte() override;
-    int BandKorrektur(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* mid, CI2Matrix* m1, CI2Matrix* m2,
+    [[nodiscard]] virtual int GegenlaeufigeAbweichung(CI2Matrix* b, CI2Matrix* B1, CI2Matrix* r, CI2Matrix* R1, CI2Matrix* out);
+    [[nodiscard]] virtual int GrobBandEnergie(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CI2Matrix* d, CI2Matrix* out);
+    [[nodiscard]] int BandpassFilter() override;
+    [[nodiscard]] int BandpassGewichte() override;
+    [[nodiscard]] int BandKorrektur(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* mid, CI2Matrix* m1, CI2Matrix* m2,
                       CI2Matrix* out) override;
 
     int KastenLenMitte = 10;
@@ -184,14 +184,14 @@ protected:
 // texture and the colour's coarser band stays weak.
 class BPMoireFilter010 : public BPMoireFilter009 {
 public:
-    int BandpassFilter() override;
-    int BandpassGewichte() override;
-    int BandGewicht(CI2Matrix* Q, CI2Matrix* a2, CI2Matrix* a3, CI2Matrix* a4, CI2Matrix* a5,
+    [[nodiscard]] int BandpassFilter() override;
+    [[nodiscard]] int BandpassGewichte() override;
+    [[nodiscard]] int BandGewicht(CI2Matrix* Q, CI2Matrix* a2, CI2Matrix* a3, CI2Matrix* a4, CI2Matrix* a5,
                     CI2Matrix* out) override;
-    virtual int MarkierteBandReduktion(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* wide, CI2Matrix* D1, CI2Matrix* D2,
+    [[nodiscard]] virtual int MarkierteBandReduktion(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* wide, CI2Matrix* D1, CI2Matrix* D2,
                                        CI2Matrix* M, CI2Matrix* out);
     // |b - a| here; the mark in the later classes.
-    virtual int BildVergleich(CI2Matrix* a, CI2Matrix* b, CI2Matrix* out);
+    [[nodiscard]] virtual int BildVergleich(CI2Matrix* a, CI2Matrix* b, CI2Matrix* out);
 };
 
 // The stage the system runs: green's fine-detail energy against its band
@@ -200,14 +200,14 @@ public:
 class BPMoireFilter011 : public BPMoireFilter010 {
 public:
     BPMoireFilter011();
-    int AnzahlSchritte(CBereich_Offset*, CI2Matrix*) override { return 25; }
-    int BildVergleich(CI2Matrix* a, CI2Matrix* b, CI2Matrix* out) override;
-    virtual int BandReduktion(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* wide, CI2Matrix* M, CI2Matrix* out);
-    int BandpassFilter() override;
-    int BandpassGewichte() override;
-    int BandEnergie() override;
-    int BandEnergieRot() override;
-    int BandEnergieBlau() override;
+    [[nodiscard]] int AnzahlSchritte(CBereich_Offset*, CI2Matrix*) override { return 25; }
+    [[nodiscard]] int BildVergleich(CI2Matrix* a, CI2Matrix* b, CI2Matrix* out) override;
+    [[nodiscard]] virtual int BandReduktion(CI2Matrix* v, CI2Matrix* loc, CI2Matrix* wide, CI2Matrix* M, CI2Matrix* out);
+    [[nodiscard]] int BandpassFilter() override;
+    [[nodiscard]] int BandpassGewichte() override;
+    [[nodiscard]] int BandEnergie() override;
+    [[nodiscard]] int BandEnergieRot() override;
+    [[nodiscard]] int BandEnergieBlau() override;
 
 protected:
     struct Teile {

@@ -28,7 +28,7 @@ public:
     // -1 (nothing written) before the tables are built or when a size
     // differs from them.
     int KorrekturBilinear(const C3I2Matrizen& ein, C3I2Matrizen& aus) const;
-    int KorrekturNaechsterNachbar(const C3I2Matrizen& ein, C3I2Matrizen& aus) const;
+    [[nodiscard]] int KorrekturNaechsterNachbar(const C3I2Matrizen& ein, C3I2Matrizen& aus) const;
 
     double kameraMatrix[9] = {};
     int typ = 0;
@@ -42,5 +42,5 @@ public:
     Tabelle zeilenAnteil;
 
 private:
-    bool Passt(const C3I2Matrizen& ein, const C3I2Matrizen& aus) const;
+    [[nodiscard]] bool Passt(const C3I2Matrizen& ein, const C3I2Matrizen& aus) const;
 };

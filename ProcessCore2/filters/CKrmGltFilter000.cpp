@@ -10,7 +10,7 @@ namespace {
 // most 65535 x 4095 x 2).
 constexpr int kKappe = 4095;
 
-inline int Kruemmung(int c, int x, int y)
+[[nodiscard]] inline int Kruemmung(int c, int x, int y)
 {
     return std::min(std::abs(2 * c - x - y), kKappe);
 }
@@ -21,7 +21,7 @@ inline int Kruemmung(int c, int x, int y)
 // exact integer remainder corrects; unlike integer division this runs on
 // vector lanes, and a division per sample would cost more than the rest
 // of the kernel.
-inline int Teile(int num, int den)
+[[nodiscard]] inline int Teile(int num, int den)
 {
     const int q = int(float(num) / float(den));
     const int rest = num - q * den;
@@ -82,12 +82,12 @@ struct Mittel11 {
 
 // A bias of 0 or below counts as 1, so every measure is at least 1; above
 // the cap it changes nothing more.
-int Bias(int b)
+[[nodiscard]] int Bias(int b)
 {
     return b < 1 ? 1 : std::min(b, kKappe);
 }
 
-inline int Achsen(int c, int a, int b, int l, int r, int kH, int kV)
+[[nodiscard]] inline int Achsen(int c, int a, int b, int l, int r, int kH, int kV)
 {
     const int mH = (l + 2 * c + r) >> 2, mV = (a + 2 * c + b) >> 2;
     const int s = kH + kV;

@@ -32,7 +32,7 @@ public:
     // region's samples on the image border. 0; -1, preparing nothing (so
     // Glaettung does nothing), when an image is missing, the region is
     // empty or not inside the input, or the output is smaller than it.
-    virtual int Init();
+    [[nodiscard]] virtual int Init();
     // Filters the prepared samples; a second call without Init does nothing.
     virtual int Glaettung();
 
@@ -64,32 +64,32 @@ protected:
 // modulo 32); elsewhere the sample stays.
 class CKrmGltFilter001 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
     int shift = 0;
 };
 
 // Four directions; k = min(|2c - x - y|, 4095), m = (x + 2c + y) >> 2.
 class CKrmGltFilter002 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
 };
 
 // k = min(|2c - x - y| + |x - y|, 4095), m = (x + 2c + y) >> 2.
 class CKrmGltFilter003 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
 };
 
 // k = min(|2c - x - y|, 4095), m = (3x + 2c + 3y) >> 3.
 class CKrmGltFilter004 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
 };
 
 // k = min(|2c - x - y| + |x - y|, 4095), m = (3x + 2c + 3y) >> 3.
 class CKrmGltFilter005 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
 };
 
 // k = min(|2c - x - y| + B, 4095), m = (x + 2c + y) >> 2, with B the bias
@@ -98,20 +98,20 @@ public:
 class CKrmGltFilter006 : public CKrmGltFilter000 {
 public:
     explicit CKrmGltFilter006(int b = 1) : bias(b) {}
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
     int bias;
 };
 
 // k = min(|2c - x - y|, 4095), m = (x + y) >> 1.
 class CKrmGltFilter007 : public CKrmGltFilter000 {
 public:
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
 };
 
 // k = min(|2c - x - y| + B, 4095), m = (x + y) >> 1, B as in 006.
 class CKrmGltFilter008 : public CKrmGltFilter000 {
 public:
     explicit CKrmGltFilter008(int b = 1) : bias(b) {}
-    int Glaettung() override;
+    [[nodiscard]] int Glaettung() override;
     int bias;
 };

@@ -12,7 +12,7 @@ namespace {
 // A row or column outside 0 .. n - 1 mirrored at the border with the border
 // sample repeated (-1 takes 0, n takes n - 1), then clamped for images
 // smaller than the margin.
-int Spiegeln(int i, int n)
+[[nodiscard]] int Spiegeln(int i, int n)
 {
     if (i < 0)
         i = -i - 1;
@@ -23,7 +23,7 @@ int Spiegeln(int i, int n)
 
 // The nearest index of the same parity inside 0 .. n - 1 (any inside index
 // when the image is too small to have one).
-int GleicheParitaet(int i, int n)
+[[nodiscard]] int GleicheParitaet(int i, int n)
 {
     if (i < 0)
         i = i & 1;
@@ -32,7 +32,7 @@ int GleicheParitaet(int i, int n)
     return std::clamp(i, 0, n - 1);
 }
 
-bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out)
+[[nodiscard]] bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out)
 {
     return region && in && out && in->data && out->data && out->rows == region->bottom - region->top + 1 &&
            out->columns == region->right - region->left + 1 && out->rows > 0 && out->columns > 0 && in->rows > 0 &&
@@ -40,7 +40,7 @@ bool Passt(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* 
 }
 
 // Padded sizes beyond int cannot be filtered.
-bool Groesse(long long rows, long long columns, std::vector<uint16_t>& buffer)
+[[nodiscard]] bool Groesse(long long rows, long long columns, std::vector<uint16_t>& buffer)
 {
     if (rows > 0x7fffffff || columns > 0x7fffffff)
         return false;
@@ -162,7 +162,7 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
     // window order, but neighbouring samples are independent work. Columns
     // go in blocks whose sums stay in the first-level cache.
     constexpr int kBlock = 512;
-    BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
         float sum[kBlock], total[kBlock];
         for (int i = first; i < end; ++i) {
             const uint16_t* mitteZeile = pad + std::size_t(i + r) * std::size_t(P) + std::size_t(r);
@@ -191,7 +191,8 @@ void CNoisefilterSUSAN::Glaettung(const float* mask)
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out)
@@ -204,7 +205,7 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
         return 1;
     paddedRows = rows + 2 * r;
     paddedColumns = cols + 2 * r;
-    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int firstRow, int endRow) {
+    if (const int code = BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int firstRow, int endRow) {
         for (int i = firstRow; i < endRow; ++i) {
             const uint16_t* src =
                 in->data + std::size_t(Spiegeln(region->top + i - r, in->rows)) * std::size_t(in->columns);
@@ -219,7 +220,8 @@ int CNoisefilterSUSAN::FilterungEbene(const CBereich_Offset* region, const CI2Ma
                 dst[j] = src[Spiegeln(first + j, n)];
         }
         return 0;
-    });
+    }))
+        return code;
     resultRows = rows;
     resultColumns = cols;
     result = out->data;
@@ -352,7 +354,7 @@ void CNoisefilterSUSANAdaptiv::GlaettungAdaptiv(int colour)
     const float* mask = bayerMaske.data();
     const uint16_t* pad = padded.data();
     uint16_t* res = result;
-    BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{resultRows, BandRunner::HeightFor(resultRows), 0}.Run([&](int first, int end) {
         std::vector<double> sum(static_cast<std::size_t>(C)), total(static_cast<std::size_t>(C));
         std::vector<const float*> S(static_cast<std::size_t>(C));
         for (int i = first; i < end; ++i) {
@@ -379,5 +381,6 @@ void CNoisefilterSUSANAdaptiv::GlaettungAdaptiv(int colour)
                 o[x] = total[std::size_t(x)] > 0.0 ? uint16_t(int(sum[std::size_t(x)] / total[std::size_t(x)])) : mitte[x];
         }
         return 0;
-    });
+    }))
+        throw code;
 }

@@ -37,7 +37,7 @@ public:
     int SetParameter(int gwMax, int mode, double t, int r);
     // Whether SetParameter accepts these settings: a rebuild that fails for
     // settings it accepts ran out of memory.
-    static bool Einstellbar(int gwMax, double t, int r)
+    [[nodiscard]] static bool Einstellbar(int gwMax, double t, int r)
     {
         return gwMax >= 1 && gwMax <= 65535 && t > 0 && r >= 1 && r <= kMaxRadius;
     }
@@ -71,10 +71,10 @@ protected:
     // Which plane (1 .. 4) Filterung works on, for kernels that depend on it.
     int ebene = 0;
     // Whether the brightness weights and Bayer mask allow a mosaic run.
-    bool MosaikBereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
+    [[nodiscard]] bool MosaikBereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
     // The four planes with the kernel the class gives (Glaettung with the
     // Bayer mask here).
-    int Ebenen(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] int Ebenen(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
     virtual void EbeneGlaetten() { Glaettung(bayerMaske.data()); }
 
 private:
@@ -100,7 +100,7 @@ public:
 
     // As Filterung; 1 also when a class table, or a similarity table one of
     // them names, is missing or was made for another GwMax.
-    int FilterungAdaptiv(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] int FilterungAdaptiv(const CBereich_Offset* region, const CI2Matrix* in, CI2Matrix* out);
     void GlaettungAdaptiv(int colour);
 
     std::array<std::vector<float>, kTabellen> aehnlichkeit;

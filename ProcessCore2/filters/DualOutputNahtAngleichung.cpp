@@ -41,7 +41,7 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
     const int q1 = n >> 2, q2 = n >> 1, q3 = 3 * q1;
     const BandRunner lauf = Paarlauf(L, zeilen);
     listen.resize(Listenlaenge(L, zeilen));
-    lauf.Run([&](int erstesPaar, int endePaar) {
+    if (const int code = lauf.Run([&](int erstesPaar, int endePaar) {
         const auto eigene = listen.begin() + std::ptrdiff_t(erstesPaar / lauf.band) * 2 * m;
         std::span<int> links(eigene, std::size_t(m)), rechts(eigene + m, std::size_t(m));
 
@@ -114,7 +114,8 @@ void Angleichen(int L, int zeilen, uint16_t* daten, int c, float s, const Schwel
             }
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 const Schwellen kAbfallend[2] = {{2, 3, 3}, {3, 5, 7}};

@@ -18,21 +18,21 @@ class Entfaltung000 : public FilterObjektRahmen {
 public:
     Entfaltung000() : FilterObjektRahmen(0) {}
 
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // The input plane stays as it was.
-    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
-    virtual int EntfaltungPlusEntsaettigung();
-    virtual int EntfaltungEinzelkanal();
+    [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int EntfaltungPlusEntsaettigung();
+    [[nodiscard]] virtual int EntfaltungEinzelkanal();
     void SetArbeitsbereich() override { ArbeitsbereichAus(bild[1]); }
-    int FreigabeSpeicher() override;
-    int AnzahlSchritte() override { return 4; }
+    [[nodiscard]] int FreigabeSpeicher() override;
+    [[nodiscard]] int AnzahlSchritte() override { return 4; }
 
     virtual int SetDaempfungsLut(DaempfungsLut000* lut);
-    virtual int DaempfungsLutAktualisieren();
+    [[nodiscard]] virtual int DaempfungsLutAktualisieren();
     virtual int SetWurzelLuts(WurzelLuts000* luts);
-    virtual int WurzelLutsAktualisieren();
-    virtual int DaempfeDifferenz(int d, int m);
+    [[nodiscard]] virtual int WurzelLutsAktualisieren();
+    [[nodiscard]] virtual int DaempfeDifferenz(int d, int m);
 
     virtual int SetParameter(const SchaerfeFilterPrm* p);
     virtual int GetParameter(SchaerfeFilterPrm* p);
@@ -60,7 +60,7 @@ private:
     bool TabellenDa() const;
     // The code the three means would refuse with; the colour run writes its
     // differences into the inputs first, so it asks before.
-    int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
+    [[nodiscard]] int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
     schaerfe::Wurzeldaempfung Daempfung() const;
     // M1, M2, M3 in cascade; a refused length ends the run.
     void DreiMittel(CI2Matrix* in, CI2Matrix* m1, CI2Matrix* m2, CI2Matrix* m3);

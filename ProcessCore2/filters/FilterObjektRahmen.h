@@ -29,13 +29,13 @@ public:
     // Working region = the whole reference plane (the first input plane
     // unless a family says otherwise). Without that plane the region stays.
     virtual void SetArbeitsbereich();
-    virtual int FreigabeSpeicher() { return 0; }
+    [[nodiscard]] virtual int FreigabeSpeicher() { return 0; }
     // Steps a run logs through LogSchritt, the start entry not counted.
-    virtual int AnzahlSchritte() { return 0; }
+    [[nodiscard]] virtual int AnzahlSchritte() { return 0; }
 
     // Restarts the log with a start entry (id 0) and sets the monitor to
     // 100 units a position; does not advance the monitor.
-    virtual int Start(const char* text);
+    [[nodiscard]] virtual int Start(const char* text);
     // One step: an entry when a log is attached, one position on the monitor
     // (which may throw its abort code). 1.
     virtual int LogSchritt(const char* text);
@@ -45,8 +45,8 @@ public:
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     virtual int SetTimeTable(CTimeTable* table);
     virtual int SetAblaufUndTimeTable(AblaufUeberwachung* monitor, CTimeTable* table);
-    virtual int SetGwMax(const int* value);
-    virtual int GetGwMax(int* value);
+    [[nodiscard]] virtual int SetGwMax(const int* value);
+    [[nodiscard]] virtual int GetGwMax(int* value);
 
     // The class's text through the shared description builder; the frame
     // itself has none and yields the empty text.
@@ -97,7 +97,7 @@ protected:
     // size 7, size mismatch 8, or the monitor's abort code) into the result,
     // after releasing the work buffers, so the caller learns of the failure.
     template <class Steps>
-    int Geschuetzt(Steps&& steps)
+    [[nodiscard]] int Geschuetzt(Steps&& steps)
     {
         try {
             std::forward<Steps>(steps)();
@@ -113,7 +113,7 @@ protected:
 
     // The usual run: start entry, working region, then the family's steps.
     template <class Steps>
-    int Lauf(const char* startText, Steps&& steps)
+    [[nodiscard]] int Lauf(const char* startText, Steps&& steps)
     {
         return Geschuetzt([&] {
             Start(startText);

@@ -96,7 +96,7 @@ void Gepolstert(const uint16_t* x, int L, int n, uint16_t* buf)
         buf[n + L + j] = x[L - 2 - j];
 }
 
-int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int n)
+[[nodiscard]] int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int n)
 {
     if (!in || !out || !in->data || !out->data || in->rows != out->rows || in->columns != out->columns)
         return -1;

@@ -21,7 +21,7 @@ inline uint16_t Mittel(uint16_t a, uint16_t b)
 }
 
 // Mirror index of t in a line of n samples (-i is i, n - 1 + i is n - 1 - i).
-inline int Spiegel(int t, int n)
+[[nodiscard]] inline int Spiegel(int t, int n)
 {
     return t < 0 ? -t : (t > n - 1 ? 2 * (n - 1) - t : t);
 }
@@ -65,16 +65,16 @@ public:
 
     // 1, or Init's refusal (nothing written then). Allocation failure
     // throws 2.
-    virtual int Filterung(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int n, CI2Matrix* input, CI2Matrix* output);
     // 1; -1 output of another size (or a missing image), -2 n < 1, -3 n >
     // columns - 2, -4 n > rows - 2: the column mirror needs n + 2 rows.
-    virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
 
     // Output rows firstRow .. endRow - 1 only, reading the input rows they
     // need (n above and below, mirrored at the image's edges), so bands of
     // one image can run on separate objects at once. Results as Filterung.
-    int RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+    [[nodiscard]] int RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
     // Filterung in row bands on all cores, one object per band; the same
     // bytes and codes as Filterung, and a refusal before any band writes.
     static int FilterungInBaendern(int n, CI2Matrix* input, CI2Matrix* output);
@@ -99,9 +99,9 @@ private:
 // can so have all the memory before it writes.
 class GaussBaender {
 public:
-    int Vorbereiten(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] int Vorbereiten(int n, CI2Matrix* input, CI2Matrix* output);
     // What FilterungInBaendern answers, after a Vorbereiten that gave 1.
-    int Lauf();
+    [[nodiscard]] int Lauf();
 
 private:
     std::vector<GaussFilter000> filter;
@@ -125,14 +125,14 @@ public:
 
     // 1, or Init's refusal (nothing written). FilterungSpalten also refuses
     // n > rows - 2 with -4.
-    virtual int FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output);
-    virtual int FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output);
     // 0; -1 output of another size (or a missing image), -2 n < 1, -3 n >
     // columns - 2. Sets every cursor to the images' first samples.
-    virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
 
-    virtual int EineZeile();
+    [[nodiscard]] virtual int EineZeile();
     virtual int EineSpalte();
     virtual int KaskadeZuruecksetzen();
     // Reads x(0) .. x(n) from the input sample cursor and fills the cascade
@@ -143,16 +143,16 @@ public:
     virtual int ZeileMitte();
     // The last n values, from the mirror images x(L - 2) .. x(L - 1 - n).
     virtual int ZeileRueckwaerts();
-    virtual int SpalteAnfang();
-    virtual int SpalteMitte();
-    virtual int SpalteRueckwaerts();
-    virtual int KaskadeTauschen();
+    [[nodiscard]] virtual int SpalteAnfang();
+    [[nodiscard]] virtual int SpalteMitte();
+    [[nodiscard]] virtual int SpalteRueckwaerts();
+    [[nodiscard]] virtual int KaskadeTauschen();
 
     // Rows firstRow .. endRow - 1 of the row or column filtering, for bands
     // run on separate objects. Results as FilterungZeilen and
     // FilterungSpalten.
-    int RunRowsZeilen(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
-    int RunRowsSpalten(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+    [[nodiscard]] int RunRowsZeilen(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+    [[nodiscard]] int RunRowsSpalten(int n, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -184,7 +184,7 @@ private:
     void Mitte(int step);
     void Rueckwaerts(int step);
     void Eintreten(int x);
-    int LinienLaenge(int step) const { return step == 1 ? columns : rows; }
+    [[nodiscard]] int LinienLaenge(int step) const { return step == 1 ? columns : rows; }
 
     const uint16_t* linienStart_ = nullptr;
     std::vector<uint16_t> zeile;

@@ -61,7 +61,7 @@ bool HFCreateRahmen::AusgabeReicht(int bloecke, int zeilenProBlock, int ausgabeS
     return (long long)bloecke * zeilenProBlock <= aus->rows && ausgabeSpalten <= aus->columns;
 }
 
-int HalbeBreite(int spaltenUmfang)
+[[nodiscard]] int HalbeBreite(int spaltenUmfang)
 {
     int n = 0;
     for (int c = 0; c < spaltenUmfang - 4; c += 4)
@@ -72,7 +72,7 @@ int HalbeBreite(int spaltenUmfang)
 namespace {
 
 // Blocks of 'schritt' rows starting at 'start' while below 'ende'.
-int AnzahlBloecke(int start, int ende, int schritt)
+[[nodiscard]] int AnzahlBloecke(int start, int ende, int schritt)
 {
     int n = 0;
     for (int b = start; b < ende; b += schritt)

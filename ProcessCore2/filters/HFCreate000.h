@@ -33,34 +33,34 @@ struct HFCreateRahmen {
     int spalte = 0;
 
     // Clipping and alignment shared by every variant; false without images.
-    bool Ausrichten(int flags);
+    [[nodiscard]] bool Ausrichten(int flags);
     // Even extents from the aligned start.
     void Umfaenge();
     const uint16_t* Zeile(int r) const { return ein->data + std::size_t(r) * std::size_t(zeilenStride()); }
     uint16_t* AusZeile(int r) const { return aus->data + std::size_t(r) * std::size_t(aus->columns); }
     int zeilenStride() const { return ein->columns; }
     // Stores the three records; false when one is missing.
-    bool Uebernehmen(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a);
+    [[nodiscard]] bool Uebernehmen(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a);
     // Set-up of the width-halving variants: extents limited to what the
     // output holds at one output row per zeilenProAusgabe input rows.
-    bool HalbeBreiteInit(int flags, int zeilenProAusgabe);
+    [[nodiscard]] bool HalbeBreiteInit(int flags, int zeilenProAusgabe);
     // Output rows of the region's blocks fit the output.
-    bool AusgabeReicht(int bloecke, int zeilenProBlock, int ausgabeSpalten) const;
+    [[nodiscard]] bool AusgabeReicht(int bloecke, int zeilenProBlock, int ausgabeSpalten) const;
 };
 
 // Two averaged rows per 12-row block: (0 + 2) / 2 and (7 + 9) / 2.
 class HFCreate000 : protected HFCreateRahmen {
 public:
     virtual ~HFCreate000() = default;
-    virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
+    [[nodiscard]] virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
     // 2 when the output has fewer rows than the input rows / 6, plus 1 when
     // it has fewer columns than the input.
     virtual int Init(int flags);
-    virtual int BlockStart();
-    virtual int BlockZeileStart();
-    virtual int NaechsteZelle();
-    virtual int NaechsterBlock();
-    virtual int ZelleBerechnen();
+    [[nodiscard]] virtual int BlockStart();
+    [[nodiscard]] virtual int BlockZeileStart();
+    [[nodiscard]] virtual int NaechsteZelle();
+    [[nodiscard]] virtual int NaechsterBlock();
+    [[nodiscard]] virtual int ZelleBerechnen();
 
 protected:
     int Bloecke() const;
@@ -80,10 +80,10 @@ public:
 class HFCreate002 : protected HFCreateRahmen {
 public:
     virtual ~HFCreate002() = default;
-    virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
+    [[nodiscard]] virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
     virtual int Init(int flags);
-    virtual int BlockStart();
-    virtual int NaechsterBlock();
+    [[nodiscard]] virtual int BlockStart();
+    [[nodiscard]] virtual int NaechsterBlock();
 
 protected:
     int Bloecke() const;
@@ -95,21 +95,21 @@ protected:
 // Rows 0 and 1 of every 4-row block, columns 4j and 4j + 1 only.
 class HFCreate003 : public HFCreate002 {
 public:
-    int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
-    virtual int PaareKopieren(uint16_t* ziel, const uint16_t* quelle, int anzahl);
+    [[nodiscard]] int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
+    [[nodiscard]] virtual int PaareKopieren(uint16_t* ziel, const uint16_t* quelle, int anzahl);
 };
 
 // Rows 0 and 3 of every 8-row block.
 class HFCreate005 : public HFCreate002 {
 public:
-    int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
+    [[nodiscard]] int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
     int Init(int flags) override;
 };
 
 // Rows 0 and 5 of every 10-row block.
 class HFCreate008 : public HFCreate002 {
 public:
-    int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
+    [[nodiscard]] int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags) override;
     int Init(int flags) override;
 };
 
@@ -117,11 +117,11 @@ public:
 class HFCreate006 : protected HFCreateRahmen {
 public:
     virtual ~HFCreate006() = default;
-    virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
+    [[nodiscard]] virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
     virtual int Init(int flags);
-    virtual int BlockStart();
+    [[nodiscard]] virtual int BlockStart();
     // One output row, then the next block; 0 when no block is left.
-    virtual int BlockZeileBerechnen();
+    [[nodiscard]] virtual int BlockZeileBerechnen();
     int Bloecke() const;
 };
 
@@ -129,13 +129,13 @@ public:
 class HFCreate007 : protected HFCreateRahmen {
 public:
     virtual ~HFCreate007() = default;
-    virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
+    [[nodiscard]] virtual int Erzeugung(CBereich_Offset* bereich, const CI2Matrix* ein, CI2Matrix* aus, int flags);
     virtual int Init(int flags);
-    virtual int BlockStart();
-    virtual int BlockZeileBerechnen();
-    virtual int BlockZeileBerechnen2();
+    [[nodiscard]] virtual int BlockStart();
+    [[nodiscard]] virtual int BlockZeileBerechnen();
+    [[nodiscard]] virtual int BlockZeileBerechnen2();
     int Bloecke() const;
 };
 
 // Output samples of the width-halving variants for a column extent.
-int HalbeBreite(int spaltenUmfang);
+[[nodiscard]] int HalbeBreite(int spaltenUmfang);

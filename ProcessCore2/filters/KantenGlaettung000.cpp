@@ -18,7 +18,7 @@ int64_t Betrag(int64_t v)
 
 // Pixel-wise over the first plane's samples; 8 unless every plane has its size.
 template <class F>
-int Pixelweise(std::initializer_list<const CI2Matrix*> ebenen, F&& f)
+[[nodiscard]] int Pixelweise(std::initializer_list<const CI2Matrix*> ebenen, F&& f)
 {
     const CI2Matrix* erste = *ebenen.begin();
     for (const CI2Matrix* e : ebenen)

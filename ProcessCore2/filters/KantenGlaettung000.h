@@ -15,14 +15,14 @@ class KantenGlaettung000 : public FilterObjektRahmen {
 public:
     KantenGlaettung000() : FilterObjektRahmen(1) {}
 
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // The kernel: difference plane, green, difference mean (in) and result
     // (out), green mean.
-    virtual int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
+    [[nodiscard]] virtual int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
                            CI2Matrix* gruenMittel);
     void SetArbeitsbereich() override { ArbeitsbereichAus(bild[0]); }
-    int AnzahlSchritte() override { return 8; }
+    [[nodiscard]] int AnzahlSchritte() override { return 8; }
     virtual int SetParameter(const SchaerfeFilterPrm* p);
     virtual int GetParameter(SchaerfeFilterPrm* p);
 
@@ -30,16 +30,16 @@ public:
     int mittelungsArt = 1;
 
 protected:
-    int PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                   CI2Matrix* outBlue);
     // Start entry as a monitor position of its own, then the steps.
     template <class Steps>
-    int KantenLauf(Steps&& steps);
+    [[nodiscard]] int KantenLauf(Steps&& steps);
     void FarbDifferenzen();
     void FarbSummen();
     void Mittel(CI2Matrix* in, CI2Matrix* out);
     // 7 when the mean's length does not fit planes of these sizes.
-    int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
+    [[nodiscard]] int MittelPruefung(const CI2Matrix* in, const CI2Matrix* out) const;
     void GruenKopie(const char* text);
 };
 
@@ -47,42 +47,42 @@ protected:
 // outweighs it.
 class KantenGlaettung001 : public KantenGlaettung000 {
 public:
-    int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
+    [[nodiscard]] int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
                    CI2Matrix* gruenMittel) override;
 };
 
 // 000's blend toward the mean, then 001's shrinking.
 class KantenGlaettung002 : public KantenGlaettung000 {
 public:
-    int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
+    [[nodiscard]] int Glaettung0(CI2Matrix* differenz, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis,
                    CI2Matrix* gruenMittel) override;
 };
 
 // Shrinking by green's gradient magnitude instead of its detail.
 class KantenGlaettung003 : public KantenGlaettung000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int AnzahlSchritte() override { return 6; }
-    virtual int Glaettung1(CI2Matrix* differenz, CI2Matrix* gewicht, CI2Matrix* ausgabe);
+    [[nodiscard]] int AnzahlSchritte() override { return 6; }
+    [[nodiscard]] virtual int Glaettung1(CI2Matrix* differenz, CI2Matrix* gewicht, CI2Matrix* ausgabe);
 };
 
 // Gives red and blue green's fine detail: colour mean plus green's detail.
 class KantenGlaettung004 : public KantenGlaettung000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int Glaettung0(CI2Matrix* farbe, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis, CI2Matrix* gruenMittel) override;
-    int AnzahlSchritte() override { return 6; }
+    [[nodiscard]] int Glaettung0(CI2Matrix* farbe, CI2Matrix* gruen, CI2Matrix* mittelUndErgebnis, CI2Matrix* gruenMittel) override;
+    [[nodiscard]] int AnzahlSchritte() override { return 6; }
 };
 
 // Blends difference and its mean by the gradients of the difference and of
 // green.
 class KantenGlaettung005 : public KantenGlaettung000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int AnzahlSchritte() override { return 10; }
-    virtual int GradientenGlaettung(CI2Matrix* differenz, CI2Matrix* mittelUndErgebnis, CI2Matrix* gradient,
+    [[nodiscard]] int AnzahlSchritte() override { return 10; }
+    [[nodiscard]] virtual int GradientenGlaettung(CI2Matrix* differenz, CI2Matrix* mittelUndErgebnis, CI2Matrix* gradient,
                                     CI2Matrix* gruenGradient);
 };

@@ -89,7 +89,7 @@ void Breit(std::vector<uint64_t>& summen, KastenRing<uint32_t>& ring, Op op, int
 }
 
 // Size checks shared by the filters that answer with codes.
-int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
+[[nodiscard]] int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
 {
     if (!in || !out || !in->data || !out->data || in->rows != out->rows || in->columns != out->columns)
         return -1;
@@ -105,7 +105,7 @@ int Pruefen(const CI2Matrix* in, const CI2Matrix* out, int r)
 
 // The checks and sizes every spread filter's Init starts with: 1, or the
 // refusal.
-int Geometrie(KastenRahmen& f)
+[[nodiscard]] int Geometrie(KastenRahmen& f)
 {
     const int k = Pruefen(f.eingabe, f.ausgabe, f.radius);
     if (k != 1)
@@ -119,7 +119,7 @@ int Geometrie(KastenRahmen& f)
 // A spread filter's run: Init's refusal, or 0 after the phases, or a thrown
 // code; the work rings are released on every path.
 template <class Filter, class Run>
-int StreuungsLauf(Filter& f, int r, CI2Matrix* input, CI2Matrix* output, Run&& run)
+[[nodiscard]] int StreuungsLauf(Filter& f, int r, CI2Matrix* input, CI2Matrix* output, Run&& run)
 {
     f.radius = r;
     f.eingabe = input;

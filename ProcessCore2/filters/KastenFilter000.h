@@ -73,7 +73,7 @@ struct KastenRing {
 };
 
 // Mirror index of i in a line of n samples.
-inline int KastenSpiegel(int i, int n)
+[[nodiscard]] inline int KastenSpiegel(int i, int n)
 {
     return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i);
 }
@@ -112,14 +112,14 @@ public:
     // 0, or the caught code: 8 sizes differ, 7 radius below 1, window
     // wider than the image less two or than kMaxBreite, 2 no memory, or the
     // monitor's abort code (the rows written until then stay).
-    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int FreigabeSpeicher();
     // Row phases; the entering and leaving rows follow from the row counters.
-    virtual int ZeilenAufbau();
-    virtual int ErsteAusgabeZeile();
-    virtual int ZeileSchieben();
-    virtual int ZeileAusRing();
+    [[nodiscard]] virtual int ZeilenAufbau();
+    [[nodiscard]] virtual int ErsteAusgabeZeile();
+    [[nodiscard]] virtual int ZeileSchieben();
+    [[nodiscard]] virtual int ZeileAusRing();
 
     // The widest window whose area fits an int and whose row sums of 16-bit
     // samples fit the 32-bit ring.
@@ -190,7 +190,7 @@ public:
     int Init() override;
     virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor, CI2Matrix* weight);
     // The input sample at the place of an output sample.
-    virtual int EingangsWert(const uint16_t* outputSample) const;
+    [[nodiscard]] virtual int EingangsWert(const uint16_t* outputSample) const;
 
     CI2Matrix* divisor = nullptr;
     CI2Matrix* gewichte = nullptr;
@@ -205,9 +205,9 @@ protected:
 // window wider than the columns less two, -4 taller than the rows less two.
 class KastenFilter002 : public KastenRahmen {
 public:
-    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int FreigabeSpeicher();
 
 protected:
     KastenRing<float> quadrate;
@@ -217,9 +217,9 @@ protected:
 // samples. Refusals as KastenFilter002.
 class KastenFilter006 : public KastenRahmen {
 public:
-    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int FreigabeSpeicher();
 
 protected:
     KastenRing<float> quadrate;

@@ -6,7 +6,7 @@
 
 namespace {
 
-int Spiegel(int i, int n)
+[[nodiscard]] int Spiegel(int i, int n)
 {
     return i < 0 ? -i : (i > n - 1 ? 2 * (n - 1) - i : i);
 }

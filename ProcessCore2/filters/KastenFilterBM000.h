@@ -26,19 +26,19 @@ public:
     KastenFilterBM000& operator=(const KastenFilterBM000&) = delete;
 
     // 0; Init's refusal (output untouched); 2 when memory ran out.
-    virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int r, CI2Matrix* input, CI2Matrix* output);
     // 1; -1 output of another size (or a missing image), -2 r < 1 or above
     // kMaxRadius, -3 fewer than 4r + 2 even columns (a colour plane narrower
     // than the window), -4 fewer than 4r + 2 even rows. Allocation failure
     // throws 2.
-    virtual int Init();
-    virtual int FreigabeSpeicher();
-    virtual int LetzteZeileKopieren();
-    virtual int LetzteSpalteKopieren();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int LetzteZeileKopieren();
+    [[nodiscard]] virtual int LetzteSpalteKopieren();
 
     // Output rows firstRow .. endRow - 1 only, for bands of one mosaic run
     // on separate objects at once. Results and codes as Filterung.
-    int RunRows(int r, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
+    [[nodiscard]] int RunRows(int r, CI2Matrix* input, CI2Matrix* output, int firstRow, int endRow);
 
     // The widest window whose area fits an int and whose row sums of 16-bit
     // samples fit the 32-bit ring: w = 2r + 1 <= 46340.

@@ -26,7 +26,7 @@ struct Ebenen {
         g = i2->data[i];
         b = i3->data[i];
     }
-    int Gruen(int y, int x) const { return i2->data[std::size_t(y) * C + std::size_t(x)]; }
+    [[nodiscard]] int Gruen(int y, int x) const { return i2->data[std::size_t(y) * C + std::size_t(x)]; }
     void Schreiben(int y, int x, int a, int b) const
     {
         const std::size_t i = std::size_t(y) * C + std::size_t(x);
@@ -65,7 +65,7 @@ struct RGB24 {
         b = p[2];
     }
     // Green from the output copy.
-    int Gruen(int y, int x) const
+    [[nodiscard]] int Gruen(int y, int x) const
     {
         return aus->data[std::size_t(y) * std::size_t(aus->columns) + 3 * std::size_t(x) + 1];
     }
@@ -96,7 +96,7 @@ struct Maske {
     const uint8_t* m8 = nullptr;
     const uint16_t* m16 = nullptr;
     std::size_t stride = 0;
-    int Wert(int y, int x) const
+    [[nodiscard]] int Wert(int y, int x) const
     {
         const std::size_t i = std::size_t(y) * stride + std::size_t(x);
         return m8 ? m8[i] : m16[i];
@@ -129,11 +129,12 @@ inline void Rueckrechnung(int64_t f, int64_t g, int64_t d, int64_t M, int& o1, i
 template <class Body>
 void Zeilenweise(int rows, int columns, Body&& body)
 {
-    BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandHoehe(rows, columns)}.Run([&](int first, int end) {
         for (int y = first; y < end; ++y)
             body(y);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 } // namespace
@@ -261,7 +262,7 @@ void MaskMoireFilter000::Freigabe()
 namespace {
 
 // Box runs in row bands; mean (000), sum (001), or normalised by a divisor.
-int Box(int n, CI2Matrix* in, CI2Matrix* out, AblaufUeberwachung* monitor, int art, CI2Matrix* divisor = nullptr)
+[[nodiscard]] int Box(int n, CI2Matrix* in, CI2Matrix* out, AblaufUeberwachung* monitor, int art, CI2Matrix* divisor = nullptr)
 {
     return HaloBaender(*in, *out, n, 2 * n + 3, monitor, [&](const CI2Matrix& a, CI2Matrix& b) {
         CI2Matrix* ein = const_cast<CI2Matrix*>(&a);
@@ -373,25 +374,25 @@ int MaskMoireFilter000::Maskiert(Form& form, const uint8_t* m8, const uint16_t* 
 
 namespace {
 
-bool Gueltig(const CI1Matrix* m)
+[[nodiscard]] bool Gueltig(const CI1Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 template <class M>
-bool Gleich(const M* a, const M* b)
+[[nodiscard]] bool Gleich(const M* a, const M* b)
 {
     return Gueltig(a) && Gueltig(b) && a->rows == b->rows && a->columns == b->columns;
 }
 template <class M>
-bool SechsGleich(M* a, M* b, M* c, M* d, M* e, M* f)
+[[nodiscard]] bool SechsGleich(M* a, M* b, M* c, M* d, M* e, M* f)
 {
     return Gleich(a, b) && Gleich(a, c) && Gleich(a, d) && Gleich(a, e) && Gleich(a, f);
 }
-bool Leer(const void* mask, const void* data)
+[[nodiscard]] bool Leer(const void* mask, const void* data)
 {
     return mask == nullptr || data == nullptr;
 }

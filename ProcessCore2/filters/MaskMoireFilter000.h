@@ -27,27 +27,27 @@ public:
     MaskMoireFilter000(const MaskMoireFilter000&) = delete;
     MaskMoireFilter000& operator=(const MaskMoireFilter000&) = delete;
 
-    virtual int FilterungRGB24(int width, CI1Matrix* in, CI1Matrix* out);
-    virtual int FilterungRGB24Maske(int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out);
-    virtual int FilterungRGB8(CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1, CI1Matrix* out2,
+    [[nodiscard]] virtual int FilterungRGB24(int width, CI1Matrix* in, CI1Matrix* out);
+    [[nodiscard]] virtual int FilterungRGB24Maske(int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out);
+    [[nodiscard]] virtual int FilterungRGB8(CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1, CI1Matrix* out2,
                               CI1Matrix* out3);
-    virtual int FilterungRGB8Maske(CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1,
+    [[nodiscard]] virtual int FilterungRGB8Maske(CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1,
                                    CI1Matrix* out2, CI1Matrix* out3);
-    virtual int FilterungRGB16Maske8(CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
+    [[nodiscard]] virtual int FilterungRGB16Maske8(CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
                                      CI2Matrix* out1, CI2Matrix* out2, CI2Matrix* out3);
-    virtual int FilterungRGB16(CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
+    [[nodiscard]] virtual int FilterungRGB16(CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
                                CI2Matrix* out3);
-    virtual int FilterungRGB16Maske16(CI2Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
+    [[nodiscard]] virtual int FilterungRGB16Maske16(CI2Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
                                       CI2Matrix* out1, CI2Matrix* out2, CI2Matrix* out3);
 
     // Rows x 10: the monitor advances one position per row of pixels.
-    virtual int AnzahlSchritte(int, const CI1Matrix* image) { return image ? image->rows * 10 : 0; }
-    virtual int AnzahlSchritte16(int, const CI2Matrix* image) { return image ? image->rows * 10 : 0; }
-    virtual int LogText(const char* text);
+    [[nodiscard]] virtual int AnzahlSchritte(int, const CI1Matrix* image) { return image ? image->rows * 10 : 0; }
+    [[nodiscard]] virtual int AnzahlSchritte16(int, const CI2Matrix* image) { return image ? image->rows * 10 : 0; }
+    [[nodiscard]] virtual int LogText(const char* text);
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     // Filter length and marking threshold, a value of 0 or less taken as 1.
     virtual int SetParameter(const int* values);
-    virtual int GetParameter(int* values);
+    [[nodiscard]] virtual int GetParameter(int* values);
 
     CTimeTable* GetTimeTable() { return timeTable.get(); }
 
@@ -74,9 +74,9 @@ private:
     // A run's frame: start entry, work images, steps(pixel count), and the
     // work images released on every path.
     template <class Steps>
-    int Lauf(const Form& form, const char* startText, Steps&& steps);
-    int Ganz(Form& form);
-    int Maskiert(Form& form, const uint8_t* m8, const uint16_t* m16, int stride, const char* maskenText);
+    [[nodiscard]] int Lauf(const Form& form, const char* startText, Steps&& steps);
+    [[nodiscard]] int Ganz(Form& form);
+    [[nodiscard]] int Maskiert(Form& form, const uint8_t* m8, const uint16_t* m16, int stride, const char* maskenText);
     // Geometry, the filter length shortened to what the image allows, and
     // the work images.
     void Init(int r, int c);

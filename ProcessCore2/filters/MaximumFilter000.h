@@ -32,20 +32,20 @@ public:
 
     virtual int MaximumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
     // The column pass only, input to output.
-    virtual int MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output);
     // The row pass only: reads b, writes a.
-    virtual int MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b);
+    [[nodiscard]] virtual int MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b);
     virtual int MinimumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
-    virtual int Init();
-    virtual int FreigabeSpeicher();
-    virtual int WertEinfuegen(uint16_t value);
-    virtual int WertEntfernen(uint16_t value);
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int WertEinfuegen(uint16_t value);
+    [[nodiscard]] virtual int WertEntfernen(uint16_t value);
 
     // Output rows firstRow .. endRow - 1 of the two-pass filter (maximum or
     // minimum), reading the input rows within r of them: one band of the
     // runs, for the band runner. The caller has checked sizes and radius
     // (Init); throws 2 when the band's work rows cannot be had.
-    static int RunRows(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow, int endRow);
+    [[nodiscard]] static int RunRows(bool maximum, int r, const CI2Matrix& input, CI2Matrix& output, int firstRow, int endRow);
 
     CI2Matrix* bild1 = nullptr;
     CI2Matrix* bild2 = nullptr;
@@ -57,5 +57,5 @@ public:
     int breite = 0;
 
 private:
-    int Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] int Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix* output);
 };

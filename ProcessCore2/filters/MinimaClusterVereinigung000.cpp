@@ -10,18 +10,18 @@ namespace {
 
 constexpr int kMaxLabels = 0x10000;
 
-int Groessenbits(const CI2Matrix& a, const CI2Matrix& b, int columnBit, int rowBit)
+[[nodiscard]] int Groessenbits(const CI2Matrix& a, const CI2Matrix& b, int columnBit, int rowBit)
 {
     return (a.columns != b.columns ? columnBit : 0) | (a.rows != b.rows ? rowBit : 0);
 }
 
-bool Lesbar(const CI2Matrix* m)
+[[nodiscard]] bool Lesbar(const CI2Matrix* m)
 {
     return m && (m->Pixels() == 0 || m->data);
 }
 
 // Allocation inside a step: false when the table cannot be had.
-bool Zuweisen(std::vector<int>& v, int n, int value)
+[[nodiscard]] bool Zuweisen(std::vector<int>& v, int n, int value)
 {
     try {
         v.assign(std::size_t(n), value);

@@ -18,19 +18,19 @@ public:
     // depth (outline minimum - cluster minimum); entry 0 is (0, 0, 0). Bits 1
     // and 2 for columns and rows that differ, 16 for fewer than two labels,
     // 1 when the work image cannot be had.
-    int MinimaListe(CI2Matrix* intensity, CI2Matrix* labels, CPunktWertVektor* out);
+    [[nodiscard]] int MinimaListe(CI2Matrix* intensity, CI2Matrix* labels, CPunktWertVektor* out);
     // Bits 1, 2 (labels against intensity) and 4, 8 (output against
     // intensity) for sizes that differ, 16 for fewer than two labels, 2 when
     // a table cannot be had; in each case out is left alone. A positive
     // labelCount is taken as a floor: labels above it still get their
     // table entries. Counts above 65536 count as 65536.
-    int Vereinigung(int labelCount, CI2Matrix* intensity, CI2Matrix* labels, int* resultCount, CI2Matrix* out);
+    [[nodiscard]] int Vereinigung(int labelCount, CI2Matrix* intensity, CI2Matrix* labels, int* resultCount, CI2Matrix* out);
 
-    int LabelAnzahl();
-    int MinimaBestimmen();
-    int VerknuepfungenBestimmen();
-    int WurzelnBestimmen();
-    int LabelsVerdichten();
+    [[nodiscard]] int LabelAnzahl();
+    [[nodiscard]] int MinimaBestimmen();
+    [[nodiscard]] int VerknuepfungenBestimmen();
+    [[nodiscard]] int WurzelnBestimmen();
+    [[nodiscard]] int LabelsVerdichten();
     int LabelsAbbilden();
     int TabellenFreigeben();
 

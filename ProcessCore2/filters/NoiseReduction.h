@@ -34,8 +34,8 @@ public:
     // inputs are copied to the outputs). 0, -1 for a pass list the int
     // table does not hold or a code outside 0 .. 19 (nothing runs), else
     // the first failing code of a settings load or a pass.
-    int Filterung(const NoiseReductionKontext* kontext, int spalten, int zeilen, uint16_t* ein, uint16_t* aus);
-    int FilterungRGB(const NoiseReductionKontext* kontext, int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2,
+    [[nodiscard]] int Filterung(const NoiseReductionKontext* kontext, int spalten, int zeilen, uint16_t* ein, uint16_t* aus);
+    [[nodiscard]] int FilterungRGB(const NoiseReductionKontext* kontext, int spalten, int zeilen, uint16_t* ein1, uint16_t* ein2,
                      uint16_t* ein3, uint16_t* aus1, uint16_t* aus2, uint16_t* aus3);
     // Settings set 'satz' into the pass object: -1 below 120 ints, -2
     // below 40 pointers, else 0.
@@ -46,7 +46,7 @@ public:
 
 private:
     // The pass count, or -1 when the list does not fit the table.
-    static int Durchlaeufe(const NoiseReductionKontext* kontext);
+    [[nodiscard]] static int Durchlaeufe(const NoiseReductionKontext* kontext);
     template <class Pass>
-    int Sequenz(const NoiseReductionKontext* kontext, int n, Pass&& pass);
+    [[nodiscard]] int Sequenz(const NoiseReductionKontext* kontext, int n, Pass&& pass);
 };

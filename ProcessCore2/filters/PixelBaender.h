@@ -11,7 +11,7 @@
 // Band height for a row-wise pass over an image of this size: about 64
 // bands, but never so few pixels a band that starting the threads costs
 // more than the work they share.
-inline int BandHoehe(int rows, int columns)
+[[nodiscard]] inline int BandHoehe(int rows, int columns)
 {
     const int proBand = (1 << 14) / (columns > 0 ? columns : 1);
     return BandRunner::HeightFor(rows, 64, proBand > 16 ? proBand : 16);
@@ -24,10 +24,11 @@ template <class Body>
 void PixelBaender(const CI2Matrix& m, Body&& body)
 {
     const std::size_t C = std::size_t(m.columns);
-    BandRunner{m.rows, BandHoehe(m.rows, m.columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{m.rows, BandHoehe(m.rows, m.columns)}.Run([&](int first, int end) {
         body(std::size_t(first) * C, std::size_t(end) * C);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // Copies plane von (its size) into nach in row bands on all cores.
@@ -46,7 +47,7 @@ inline void EbeneKopieren(const CI2Matrix& von, uint16_t* nach)
 // any thread count gives the same bytes. Progress: columns units per row.
 // The first failing band's code, or 0.
 template <class Pass>
-int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, AblaufUeberwachung* monitor,
+[[nodiscard]] int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, AblaufUeberwachung* monitor,
                 Pass&& pass)
 {
     const int R = in.rows;
@@ -81,7 +82,7 @@ int HaloBaender(const CI2Matrix& in, CI2Matrix& out, int halo, int minRows, Abla
 }
 
 // Same rows and columns, both with samples.
-inline bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] inline bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
 }

@@ -49,7 +49,7 @@ namespace {
 
 // Labels live in the 16-bit output during the scan, so a larger table
 // cannot hand out more of them.
-int Nutzbar(int kapazitaet)
+[[nodiscard]] int Nutzbar(int kapazitaet)
 {
     return std::min(kapazitaet, kMaxLabels);
 }

@@ -35,6 +35,6 @@ public:
     int labelsBenutzt = 0;
 
 private:
-    int Wurzel(int label) const;
-    int NeuesLabel();
+    [[nodiscard]] int Wurzel(int label) const;
+    [[nodiscard]] int NeuesLabel();
 };

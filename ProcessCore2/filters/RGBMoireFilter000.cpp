@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxDifferenz = 0x3fff;
 
-bool Bild(const CI2Matrix* b)
+[[nodiscard]] bool Bild(const CI2Matrix* b)
 {
     return b && b->data && b->rows > 0 && b->columns > 0;
 }

@@ -30,17 +30,17 @@ public:
     RGBMoireFilter000(const RGBMoireFilter000&) = delete;
     RGBMoireFilter000& operator=(const RGBMoireFilter000&) = delete;
 
-    virtual int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2,
+    [[nodiscard]] virtual int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2,
                              const CI2Matrix* ein3, CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3);
-    virtual int Init();
-    virtual int FreigabeSpeicher();
-    virtual int DurchlaufStart();
-    virtual int DurchlaufWeiter();
-    virtual int EbeneKopieren(const CI2Matrix* ein, CI2Matrix* aus);
-    virtual int FortschrittMelden();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int DurchlaufStart();
+    [[nodiscard]] virtual int DurchlaufWeiter();
+    [[nodiscard]] virtual int EbeneKopieren(const CI2Matrix* ein, CI2Matrix* aus);
+    [[nodiscard]] virtual int FortschrittMelden();
     virtual int SetzeFortschrittsFunktion(Fortschritt fn);
     virtual int SetzeFortschrittsFunktionMitWert(Fortschritt fn);
-    virtual int AnzahlSchritte(CBereich_Offset* bereich, const CI2Matrix* ein1);
+    [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* bereich, const CI2Matrix* ein1);
 
     CTimeTable* GetTimeTable() { return timeTable.get(); }
 
@@ -55,7 +55,7 @@ public:
 protected:
     // Geometry of the region, aligned to the phase and clipped; 8 when an
     // output is smaller than the processed area.
-    int Geometrie(bool mitKopien);
+    [[nodiscard]] int Geometrie(bool mitKopien);
     // fn(input index, output index) for every cell of the current pass, row
     // pair by row pair; progress after each row pair when melden is set.
     template <class F>
@@ -85,15 +85,15 @@ protected:
 class RGBMoireFilter001 : public RGBMoireFilter000 {
 public:
     RGBMoireFilter001();
-    int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+    [[nodiscard]] int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
                      CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3) override;
-    int Init() override;
+    [[nodiscard]] int Init() override;
     // Second difference of the green sample at index i along +-k.
-    virtual int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const;
+    [[nodiscard]] virtual int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const;
     // Memberships of the four differences at input index i.
-    virtual int Klassifizieren(std::size_t i);
+    [[nodiscard]] virtual int Klassifizieren(std::size_t i);
     // Type-1 weight into A and type-2 (moire) weight into B.
-    virtual int KlassengewichteEintragen(int* typ1, int* typ2);
+    [[nodiscard]] virtual int KlassengewichteEintragen(int* typ1, int* typ2);
     // Ramps from ints 0 .. 3: axis inner, axis outer, diagonal inner, outer.
     virtual int SetParameter(const int* werte, int = 0);
     virtual int GetParameter(int* werte, int = 0);
@@ -101,7 +101,7 @@ public:
     int achseInnen = 200, achseAussen = 400, diagonaleInnen = 4000, diagonaleAussen = 5000;
 
 protected:
-    int Moiregewicht();
+    [[nodiscard]] int Moiregewicht();
     CFuzzySet2 achse;
     CFuzzySet2 diagonale;
     CIPPxlKls achsKlasse;
@@ -115,20 +115,20 @@ protected:
 class RGBMoireFilter002 : public RGBMoireFilter001 {
 public:
     RGBMoireFilter002();
-    int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+    [[nodiscard]] int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
                      CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3) override;
-    int Init() override;
-    int FreigabeSpeicher() override;
+    [[nodiscard]] int Init() override;
+    [[nodiscard]] int FreigabeSpeicher() override;
     // Marks and blends at the colour site with input index i, output index o.
-    virtual int MoireMarkieren(std::size_t i, std::size_t o);
-    virtual int RotBlauKorrektur(std::size_t o);
+    [[nodiscard]] virtual int MoireMarkieren(std::size_t i, std::size_t o);
+    [[nodiscard]] virtual int RotBlauKorrektur(std::size_t o);
     virtual int GruenGlaettung(std::size_t i, std::size_t o);
     // Colour estimate of plane x at output index o from the neighbours at +-k.
-    int FarbwertSchaetzen(std::size_t o, const uint16_t* x, std::ptrdiff_t k) const;
+    [[nodiscard]] int FarbwertSchaetzen(std::size_t o, const uint16_t* x, std::ptrdiff_t k) const;
 
 protected:
     // Set-up and the three plane copies; the set-up's code on failure.
-    int Vorbereiten(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+    [[nodiscard]] int Vorbereiten(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
                     CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3);
     // f(input index, output index) at both colour sites, or both green
     // sites, of every cell of the current pass.
@@ -140,7 +140,7 @@ protected:
     void Markierungsdurchlauf();
     // Thresholds of the re-estimation: 002 acts at any mark, its variants
     // only below the done mark.
-    virtual bool KorrekturNoetig(int marke) const { return marke != 0; }
+    [[nodiscard]] virtual bool KorrekturNoetig(int marke) const { return marke != 0; }
     // What a re-estimated axial (Erledigt) or diagonal neighbour's mark becomes.
     virtual void Erledigt(int16_t& marke) const { marke = int16_t(8192); }
     virtual void DiagonaleErledigt(int16_t& marke) const { marke = int16_t(8192); }
@@ -155,10 +155,10 @@ protected:
 // its marks, and re-estimation only below the done mark.
 class RGBMoireFilter003 : public RGBMoireFilter002 {
 public:
-    int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
+    [[nodiscard]] int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
 
 protected:
-    bool KorrekturNoetig(int marke) const override { return marke > 0 && marke < kErledigt; }
+    [[nodiscard]] bool KorrekturNoetig(int marke) const override { return marke > 0 && marke < kErledigt; }
     void DiagonaleErledigt(int16_t&) const override {}
 };
 
@@ -166,11 +166,11 @@ protected:
 // green at marked colour sites too.
 class RGBMoireFilter005 : public RGBMoireFilter003 {
 public:
-    int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+    [[nodiscard]] int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
                      CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3) override;
-    int MoireMarkieren(std::size_t i, std::size_t o) override;
+    [[nodiscard]] int MoireMarkieren(std::size_t i, std::size_t o) override;
     int GruenGlaettung(std::size_t i, std::size_t o) override;
-    virtual int GruenKorrekturFarbpixel(std::size_t o);
+    [[nodiscard]] virtual int GruenKorrekturFarbpixel(std::size_t o);
 
 protected:
     void Erledigt(int16_t& marke) const override { marke = int16_t(marke + kErledigt); }
@@ -181,12 +181,12 @@ protected:
 class RGBMoireFilter006 : public RGBMoireFilter002 {
 public:
     RGBMoireFilter006();
-    int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
+    [[nodiscard]] int FilterungRGB(CBereich_Offset* bereich, const CI2Matrix* ein1, const CI2Matrix* ein2, const CI2Matrix* ein3,
                      CI2Matrix* aus1, CI2Matrix* aus2, CI2Matrix* aus3) override;
-    int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
-    virtual int MoireGewichtMarkieren(std::size_t o);
-    virtual int GruenpixelKorrektur(std::size_t i, std::size_t o);
-    virtual int FarbpixelKorrektur(std::size_t o);
+    [[nodiscard]] int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
+    [[nodiscard]] virtual int MoireGewichtMarkieren(std::size_t o);
+    [[nodiscard]] virtual int GruenpixelKorrektur(std::size_t i, std::size_t o);
+    [[nodiscard]] virtual int FarbpixelKorrektur(std::size_t o);
 
 private:
     void Log(int id, const char* text);
@@ -196,7 +196,7 @@ private:
 // ramps in ints 4 .. 7 of the parameter record.
 class RGBMoireFilter007 : public RGBMoireFilter006 {
 public:
-    int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
+    [[nodiscard]] int ZweiteDifferenz(std::size_t i, std::ptrdiff_t k) const override;
     int SetParameter(const int* werte, int = 0) override;
     int GetParameter(int* werte, int = 0) override;
 };

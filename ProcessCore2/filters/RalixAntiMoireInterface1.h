@@ -21,20 +21,20 @@ public:
     RalixAntiMoireInterface(const RalixAntiMoireInterface&) = delete;
     RalixAntiMoireInterface& operator=(const RalixAntiMoireInterface&) = delete;
 
-    virtual int Version(int* a, int* b, int* c) = 0;
-    virtual int Reserviert() = 0;
+    [[nodiscard]] virtual int Version(int* a, int* b, int* c) = 0;
+    [[nodiscard]] virtual int Reserviert() = 0;
     // Settings by number; the record is a row of 64-bit words.
-    virtual int SetzeEinstellung(int id, const uint64_t* werte) = 0;
-    virtual int SetzePrmWerte(int id, const int* werte) = 0;
-    virtual int HoleEinstellung(int id, uint64_t* werte) = 0;
-    virtual int HolePrmWerte(int id, int* werte) = 0;
-    virtual int PrmGroesse(int id, int* ints, int* doubles) = 0;
-    virtual int SigmaMoire(int id, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
+    [[nodiscard]] virtual int SetzeEinstellung(int id, const uint64_t* werte) = 0;
+    [[nodiscard]] virtual int SetzePrmWerte(int id, const int* werte) = 0;
+    [[nodiscard]] virtual int HoleEinstellung(int id, uint64_t* werte) = 0;
+    [[nodiscard]] virtual int HolePrmWerte(int id, int* werte) = 0;
+    [[nodiscard]] virtual int PrmGroesse(int id, int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int SigmaMoire(int id, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
                            CI2Matrix* out3) = 0;
-    virtual int MaskMoireRGB24(int id, int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out) = 0;
-    virtual int MaskMoireRGB8(int id, CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3,
+    [[nodiscard]] virtual int MaskMoireRGB24(int id, int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out) = 0;
+    [[nodiscard]] virtual int MaskMoireRGB8(int id, CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3,
                               CI1Matrix* out1, CI1Matrix* out2, CI1Matrix* out3) = 0;
-    virtual int MaskMoireRGB16(int id, CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
+    [[nodiscard]] virtual int MaskMoireRGB16(int id, CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3,
                                CI2Matrix* out1, CI2Matrix* out2, CI2Matrix* out3) = 0;
     virtual CTimeTable* HoleTimeTable(int id) = 0;
 };
@@ -49,19 +49,19 @@ public:
     // reaches the caller.
     RalixAntiMoireInterface1();
 
-    int Version(int* a, int* b, int* c) override;
-    int Reserviert() override { return 0; }
-    int SetzeEinstellung(int id, const uint64_t* werte) override;
-    int SetzePrmWerte(int id, const int* werte) override;
-    int HoleEinstellung(int id, uint64_t* werte) override;
-    int HolePrmWerte(int id, int* werte) override;
-    int PrmGroesse(int id, int* ints, int* doubles) override;
-    int SigmaMoire(int id, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
+    [[nodiscard]] int Version(int* a, int* b, int* c) override;
+    [[nodiscard]] int Reserviert() override { return 0; }
+    [[nodiscard]] int SetzeEinstellung(int id, const uint64_t* werte) override;
+    [[nodiscard]] int SetzePrmWerte(int id, const int* werte) override;
+    [[nodiscard]] int HoleEinstellung(int id, uint64_t* werte) override;
+    [[nodiscard]] int HolePrmWerte(int id, int* werte) override;
+    [[nodiscard]] int PrmGroesse(int id, int* ints, int* doubles) override;
+    [[nodiscard]] int SigmaMoire(int id, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1, CI2Matrix* out2,
                    CI2Matrix* out3) override;
-    int MaskMoireRGB24(int id, int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out) override;
-    int MaskMoireRGB8(int id, CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1,
+    [[nodiscard]] int MaskMoireRGB24(int id, int width, CI1Matrix* mask, CI1Matrix* in, CI1Matrix* out) override;
+    [[nodiscard]] int MaskMoireRGB8(int id, CI1Matrix* mask, CI1Matrix* in1, CI1Matrix* in2, CI1Matrix* in3, CI1Matrix* out1,
                       CI1Matrix* out2, CI1Matrix* out3) override;
-    int MaskMoireRGB16(int id, CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1,
+    [[nodiscard]] int MaskMoireRGB16(int id, CI1Matrix* mask, CI2Matrix* in1, CI2Matrix* in2, CI2Matrix* in3, CI2Matrix* out1,
                        CI2Matrix* out2, CI2Matrix* out3) override;
     CTimeTable* HoleTimeTable(int id) override;
 
@@ -76,7 +76,7 @@ public:
 
 private:
     template <class Run>
-    int Lauf(int schritte, Run&& run);
+    [[nodiscard]] int Lauf(int schritte, Run&& run);
 };
 
 // The caller deletes the facade through its virtual destructor.

@@ -15,19 +15,19 @@ long long CeilDiv(long long a, long long b)
     return a >= 0 ? (a + b - 1) / b : -((-a) / b);
 }
 
-int Saettigen(long long v)
+[[nodiscard]] int Saettigen(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-bool InInt(long long v)
+[[nodiscard]] bool InInt(long long v)
 {
     return v >= INT_MIN && v <= INT_MAX;
 }
 
 // Reflection about the first and last sample without repeating them.
 // The caller has made sure that the overhang is smaller than the extent.
-inline int Reflect(int i, int extent)
+[[nodiscard]] inline int Reflect(int i, int extent)
 {
     if (i < 0)
         return -i;
@@ -143,7 +143,7 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
     const int links = innenVon - source->left, innen = innenBis - innenVon + 1;
     // Each work row comes from one image row: the side strips of a frame
     // (its full height) copy in row bands on all cores.
-    BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{h, BandHoehe(h, w)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* in = image->data + static_cast<std::size_t>(Reflect(source->top + r, rows)) * columns;
             uint16_t* out = work->data + static_cast<std::size_t>(r) * work->columns;
@@ -154,7 +154,8 @@ int RandBereiche000::Randcopy(const CBereich_Offset* source, const CI2Matrix* im
                 out[c] = in[Reflect(source->left + c, columns)];
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

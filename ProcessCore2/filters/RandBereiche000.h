@@ -27,22 +27,22 @@ public:
     virtual int UntererRand(CBereich_Offset* source, CBereich* strip);
     // The phase of the region's first sample, from the image's phase.
     virtual int BayerPhaseBereich(CBereich_Offset* region);
-    virtual int BereichBegrenzen();
+    [[nodiscard]] virtual int BereichBegrenzen();
     // Copies the source into the top-left of work, reflecting rows and
     // columns beyond the image (sample -i is sample i); 1 when the work
     // image is too small or an overhang is not smaller than the image.
-    virtual int Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work);
+    [[nodiscard]] virtual int Randcopy(const CBereich_Offset* source, const CI2Matrix* image, CI2Matrix* work);
     // Whether Randcopy can reflect the source out of an image of
     // imageRows x imageColumns: a source of at least one sample that meets
     // the image, every overhang smaller than the image.
-    static bool Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns);
+    [[nodiscard]] static bool Spiegelbar(const CBereich_Offset* source, int imageRows, int imageColumns);
     // Copies the target's samples from work into output, clipped to the
     // output; 1 when clipping took something away.
-    virtual int Rueckcopy(const CBereich_Offset* target, const CI2Matrix* work, CI2Matrix* output);
+    [[nodiscard]] virtual int Rueckcopy(const CBereich_Offset* target, const CI2Matrix* work, CI2Matrix* output);
     // Whether Rueckcopy of a work image of workRows x workColumns into an
     // output of outputRows x outputColumns would copy the whole target,
     // that is answer 0; the same offsets serve RueckcopyRGB888.
-    bool RueckcopyGanz(const CBereich_Offset* target, int workRows, int workColumns, int outputRows,
+    [[nodiscard]] bool RueckcopyGanz(const CBereich_Offset* target, int workRows, int workColumns, int outputRows,
                        int outputColumns) const;
     virtual int Kernbereich(CBereich* core);
 
@@ -77,7 +77,7 @@ public:
     int BereichBegrenzen() override;
     int Kernbereich(CBereich* core) override;
     // As Rueckcopy, for interleaved 8-bit RGB of three bytes a pixel.
-    virtual int RueckcopyRGB888(const CBereich_Offset* target, const C3I1Matrix* work, C3I1Matrix* output);
+    [[nodiscard]] virtual int RueckcopyRGB888(const CBereich_Offset* target, const C3I1Matrix* work, C3I1Matrix* output);
 
     int zeilenSchritt = 1;
     int spaltenSchritt = 1;
@@ -93,7 +93,7 @@ public:
     RandBereiche002(int imageRows, int imageColumns, const CBereich_Offset& region, int sy, int sx, int fy, int fx);
 
     int LinkerRand(CBereich_Offset* source, CBereich* strip) override;
-    int RechterRand(CBereich_Offset* source, CBereich* strip) override;
+    [[nodiscard]] int RechterRand(CBereich_Offset* source, CBereich* strip) override;
     int ObererRand(CBereich_Offset* source, CBereich* strip) override;
     int UntererRand(CBereich_Offset* source, CBereich* strip) override;
     int Kernbereich(CBereich* core) override;
@@ -111,9 +111,9 @@ class RandBereiche003 : public RandBereiche001 {
 public:
     RandBereiche003(int imageRows, int imageColumns, const CBereich_Offset& region, int sy, int sx, int fy, int fx);
 
-    int SetRandbreite(int n) override;
+    [[nodiscard]] int SetRandbreite(int n) override;
     int LinkerRand(CBereich_Offset* source, CBereich* strip) override;
-    int RechterRand(CBereich_Offset* source, CBereich* strip) override;
+    [[nodiscard]] int RechterRand(CBereich_Offset* source, CBereich* strip) override;
     int ObererRand(CBereich_Offset* source, CBereich* strip) override;
     int UntererRand(CBereich_Offset* source, CBereich* strip) override;
     int Kernbereich(CBereich* core) override;

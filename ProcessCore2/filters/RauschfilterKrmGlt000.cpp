@@ -41,7 +41,7 @@ int RauschfilterKrmGlt000::GlaettungBereich(const CBereich* region, CI2Matrix* i
     const int top = region->top, rows = region->bottom - region->top + 1;
     // The kernel reads one row beyond its own on either side and writes only
     // its rows, so bands of region rows give the bytes of one whole pass.
-    BandRunner{rows, BandHoehe(rows, region->right - region->left + 1), 1}.Run([&](int first, int end) {
+    if (const int code = BandRunner{rows, BandHoehe(rows, region->right - region->left + 1), 1}.Run([&](int first, int end) {
         CBereich band;
         band.top = top + first;
         band.bottom = top + end - 1;
@@ -50,7 +50,8 @@ int RauschfilterKrmGlt000::GlaettungBereich(const CBereich* region, CI2Matrix* i
         CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
         Kern(band, in, &ziel);
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -16,21 +16,21 @@ public:
     // Each run returns 0 or the caught code: 8 planes of other sizes than
     // the first input (nothing written), 2 no memory, or the monitor's
     // abort code.
-    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
-    virtual int FilterungBM(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int FilterungBM(CI2Matrix* in, CI2Matrix* out);
     // One kernel pass over the whole of in, or over a region of it, into out
     // (whose first sample belongs to the region's top-left sample). 0.
-    virtual int Glaettung(CI2Matrix* in, CI2Matrix* out);
-    virtual int GlaettungBereich(const CBereich* region, CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int Glaettung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int GlaettungBereich(const CBereich* region, CI2Matrix* in, CI2Matrix* out);
 
-    int FreigabeSpeicher() override;
-    virtual int AnzahlSchritteRGB();
-    int AnzahlSchritte() override;
+    [[nodiscard]] int FreigabeSpeicher() override;
+    [[nodiscard]] virtual int AnzahlSchritteRGB();
+    [[nodiscard]] int AnzahlSchritte() override;
     int LogSchritt(const char* name, int a, int b) { return LogSchrittMitZahlen(name, a, b); }
     using FilterObjektRahmen::LogSchritt;
-    int LogText(const char* text) override
+    [[nodiscard]] int LogText(const char* text) override
     {
         FilterObjektRahmen::LogText(text);
         return 1;
@@ -53,7 +53,7 @@ protected:
     // P smoothed `count` times into Q; a count of 0 or less copies.
     void Wiederholt(int count, const CBereich* region, CI2Matrix* P, CI2Matrix* Q, const char* pass,
                     const char* copy);
-    bool GleicheEbenen(int count) const;
+    [[nodiscard]] bool GleicheEbenen(int count) const;
 
     OwnedI2Matrix arbeitA, arbeitB;
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-int Gauss(int n, CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int Gauss(int n, CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleicheGroesse(in, out))
         return 8;
@@ -29,7 +29,7 @@ int Gauss(int n, CI2Matrix* in, CI2Matrix* out)
 
 } // namespace
 
-int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleicheGroesse(in, out))
         return 8;
@@ -44,7 +44,7 @@ int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out)
     return kasten.Filterung(size, in, out);
 }
 
-int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out)
+[[nodiscard]] int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out)
 {
     if (!GleicheGroesse(in, out))
         return 8;
@@ -298,7 +298,7 @@ int RauschfilterLM000::GetParameter(RauschfilterLMParameter* p)
 
 namespace {
 
-int LMBeschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
+[[nodiscard]] int LMBeschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
 {
     const BeschreibungsZeilen z{kopf,      zusammenfassung, kBeschreibungTrennlinie, "FarbDifferenzenPur",
                                 "FilterA", "FilterB",       "FilterB",               "FarbSummenPurMitGrenze"};

@@ -16,10 +16,10 @@ struct RauschfilterLMParameter {
 // any other type the box mean of radius `size`; a size of 0 or less copies.
 // 0, or the filter's refusal: 8 sizes differ, 7 the size does not fit the
 // image, 2 no memory.
-int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out);
+[[nodiscard]] int TiefpassFilterung(int type, int size, CI2Matrix* in, CI2Matrix* out);
 // The refusal TiefpassFilterung would give for these arguments (8 or 7),
 // found without writing; 0 when it would filter or copy.
-int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out);
+[[nodiscard]] int TiefpassPruefung(int type, int size, const CI2Matrix* in, const CI2Matrix* out);
 
 // Blends into `smoothed`: where the detail d is below the threshold t the
 // result is (d * input + (t - d) * smoothed) / t, elsewhere the input.
@@ -50,24 +50,24 @@ public:
     // Each run returns 0, or the caught code: 8 planes of other sizes than
     // the first input (nothing written), 7 a low-pass size that does not fit,
     // 2 no memory, or the monitor's abort code.
-    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
     // The input planes hold intermediate data afterwards.
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // A raw mosaic, its four colour planes filtered apart.
-    virtual int FilterungBM(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int FilterungBM(CI2Matrix* in, CI2Matrix* out);
 
-    virtual int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1,
+    [[nodiscard]] virtual int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1,
                         int type2, int size2);
-    virtual int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3,
+    [[nodiscard]] virtual int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3,
                         int size3, int type4, int size4);
 
     int FreigabeSpeicher() override;
-    virtual int AnzahlSchritteRGB() { return 15; }
-    int AnzahlSchritte() override { return 4; }
+    [[nodiscard]] virtual int AnzahlSchritteRGB() { return 15; }
+    [[nodiscard]] int AnzahlSchritte() override { return 4; }
     int LogSchritt(const char* name, int a, int b) { return LogSchrittMitZahlen(name, a, b); }
     using FilterObjektRahmen::LogSchritt;
-    int LogText(const char* text) override
+    [[nodiscard]] int LogText(const char* text) override
     {
         FilterObjektRahmen::LogText(text);
         return 1;
@@ -94,7 +94,7 @@ protected:
     static void DifferenzBetrag(CI2Matrix* out, CI2Matrix* work);
     // Red and blue are smoothed where both green's and their own detail
     // allow it: their threshold combines both.
-    int KombinierteSchwelle(int t) const;
+    [[nodiscard]] int KombinierteSchwelle(int t) const;
 
     OwnedI2Matrix arbeit1, arbeit2, arbeit3;
 };
@@ -103,9 +103,9 @@ protected:
 // low-pass as its detail, and the second low-pass taken from the input.
 class RauschfilterLM010 : public RauschfilterLM000 {
 public:
-    int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1, int type2,
+    [[nodiscard]] int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1, int type2,
                 int size2) override;
-    int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3, int size3,
+    [[nodiscard]] int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3, int size3,
                 int type4, int size4) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };

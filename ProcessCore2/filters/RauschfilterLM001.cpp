@@ -24,7 +24,7 @@ void Kopie(const CI2Matrix* from, CI2Matrix* to)
 // Row filters of the ZeilenFilter000 family on every row, in bands of rows;
 // the whole image is checked once first, so a refusal writes nothing.
 template <class Filter>
-int Zeilenweise(int n, CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int Zeilenweise(int n, CI2Matrix* in, CI2Matrix* out)
 {
     try {
         Filter probe;
@@ -51,7 +51,7 @@ int Zeilenweise(int n, CI2Matrix* in, CI2Matrix* out)
     });
 }
 
-int GaussZeilen(int n, CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int GaussZeilen(int n, CI2Matrix* in, CI2Matrix* out)
 {
     const auto code = [](int k) { return k == 1 ? 0 : (k == -1 ? 8 : 7); };
     {
@@ -93,7 +93,7 @@ void Detailkarte(RauschfilterLM000& filter, Tiefpassfunktion tiefpass, void (*di
 
 } // namespace
 
-int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out)
 {
     if (!GleicheGroesse(in, out))
         return 8;

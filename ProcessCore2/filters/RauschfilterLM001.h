@@ -7,37 +7,37 @@
 // any other type the row mean of radius `length`; a length of 0 or less
 // copies. 0, or the refusal: 8 sizes differ, 7 the window does not fit
 // (2 length + 1 beyond columns - 2 or rows - 2), 2 no memory.
-int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out);
+[[nodiscard]] int ZeilenTiefpassFilterung(int type, int length, CI2Matrix* in, CI2Matrix* out);
 
 // The base noise filter whose detail map is itself smoothed with the second
 // low-pass before it weights, so that single noise peaks in the map do not
 // protect single pixels from smoothing.
 class RauschfilterLM001 : public RauschfilterLM000 {
 public:
-    int Filterung(CI2Matrix* in, CI2Matrix* out) override;
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int Filterung(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
 
     // W receives the smoothed detail map; scratch is a plane of in's size.
-    virtual int FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold, int type1,
+    [[nodiscard]] virtual int FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold, int type1,
                          int size1, int type2, int size2);
-    virtual int FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
+    [[nodiscard]] virtual int FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
                          int thresholdB, int type3, int size3, int type4, int size4);
 
     int FreigabeSpeicher() override;
-    int AnzahlSchritteRGB() override { return 18; }
-    int AnzahlSchritte() override { return 5; }
+    [[nodiscard]] int AnzahlSchritteRGB() override { return 18; }
+    [[nodiscard]] int AnzahlSchritte() override { return 5; }
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
 protected:
     // Every run first checks that its planes agree in size (8, nothing
     // written otherwise).
-    bool GleicheEbenen(int count) const;
+    [[nodiscard]] bool GleicheEbenen(int count) const;
     // The frame of every run over the planes already set: their sizes
     // checked, the run started, the steps, the work planes freed.
     template <class Steps>
-    int GeschuetzterLauf(int count, Steps&& steps)
+    [[nodiscard]] int GeschuetzterLauf(int count, Steps&& steps)
     {
         if (!GleicheEbenen(count))
             return 8;
@@ -58,32 +58,32 @@ protected:
 // three-plane runs.
 class RauschfilterLM002 : public RauschfilterLM001 {
 public:
-    int Filterung(CI2Matrix* in, CI2Matrix* out) override;
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int Filterung(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
 
     // One row pass; out ends as the transpose of the result, with rows and
     // columns swapped.
-    virtual int FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold, int type1,
+    [[nodiscard]] virtual int FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int threshold, int type1,
                           int size1, int type2, int size2);
-    virtual int FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
+    [[nodiscard]] virtual int FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* scratch, int thresholdA,
                           int thresholdB, int type3, int size3, int type4, int size4);
 
-    int AnzahlSchritteRGB() override { return 47; }
-    int AnzahlSchritte() override { return 15; }
+    [[nodiscard]] int AnzahlSchritteRGB() override { return 47; }
+    [[nodiscard]] int AnzahlSchritte() override { return 15; }
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     // out takes in's swapped size and the transpose of in. 0; -1 without
     // samples.
     int BildSpiegelung(CI2Matrix* in, CI2Matrix* out);
-    int DimensionenTauschen(CI2Matrix* image);
+    [[nodiscard]] int DimensionenTauschen(CI2Matrix* image);
     // out takes in's size and samples; the caller's buffer must hold them.
     int SchnelleBildCopy(CI2Matrix* in, CI2Matrix* out);
     // The inputs take the transposed results of the first pass; the scratch
     // planes turn with them.
-    virtual int SpiegelungHinRGB();
-    virtual int SpiegelungHin();
+    [[nodiscard]] virtual int SpiegelungHinRGB();
+    [[nodiscard]] virtual int SpiegelungHin();
 
 protected:
     // A row low-pass whose refusal ends the run.

@@ -27,7 +27,7 @@ void Tauschen(OwnedI2Matrix& m)
 
 } // namespace
 
-int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums)
+[[nodiscard]] int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums)
 {
     if (!GleicheGroesse(in, out))
         return 8;
@@ -279,7 +279,7 @@ int RauschfilterLM003::FreigabeSpeicher()
     return 0;
 }
 
-int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
+[[nodiscard]] int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer)
 {
     const BeschreibungsZeilen z{kopf,        zusammenfassung, kBeschreibungTrennlinie, "FarbDifferenzenPur",
                                 "FilterA3Z", "FilterB3Z",     "FilterB3Z",             "SpiegelungHinRGB",
@@ -301,11 +301,12 @@ void RauschfilterLM013::Schritte(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
     if (!GleicheGroesse(S, W))
         throw 8;
     // The gradient reads its own row only, so bands of rows need no halo.
-    BandRunner{S->rows, BandHoehe(S->rows, S->columns)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{S->rows, BandHoehe(S->rows, S->columns)}.Run([&](int first, int end) {
         const CI2Matrix s = Zeilen(S, first, end);
         CI2Matrix w = Zeilen(W, first, end);
         return GradientHorizontalBM(s, w) == 0 ? 0 : 8;
-    });
+    }))
+        throw code;
     LogSchritt("AbsDifferenzWaagerecht2", 0, 0);
     const int reference = b ? tB : tA;
     Gewichte(W, T, reference, length2);

@@ -6,7 +6,7 @@
 // out = (sum of weight * in + sum / 2) / sum, with sum the sample of `sums`
 // at that place, and out = in where that sum is 0. A length of 0 or less
 // copies. 0; 8 sizes differ, 7 the window does not fit the image.
-int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums);
+[[nodiscard]] int NormierteZeilenFilterung(int length, CI2Matrix* in, CI2Matrix* out, CI2Matrix* weights, CI2Matrix* sums);
 
 // The row-wise noise filter with an edge-preserving second stage: the first
 // low-pass is averaged along each row with weights that fall as the
@@ -18,29 +18,29 @@ class RauschfilterLM003 : public RauschfilterLM002 {
 public:
     // Each run returns 0 or the caught code; besides those of the base
     // filter, 7 when a window's weight sum could pass 16 bits.
-    int Filterung(CI2Matrix* in, CI2Matrix* out) override;
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int Filterung(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int FilterungBM(CI2Matrix* in, CI2Matrix* out) override;
 
     // W the smoothed detail map, T the weights (later the result before
     // transposition), N the weight sums, S the first low-pass; all of in's size.
-    virtual int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] virtual int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                           int threshold, int type1, int length1, int type2, int length2);
-    virtual int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] virtual int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                           int thresholdA, int thresholdB, int type3, int length3, int type4, int length4);
 
-    int FreigabeSpeicher() override;
-    int AnzahlSchritteRGB() override { return 65; }
-    int AnzahlSchritte() override { return 21; }
+    [[nodiscard]] int FreigabeSpeicher() override;
+    [[nodiscard]] int AnzahlSchritteRGB() override { return 65; }
+    [[nodiscard]] int AnzahlSchritte() override { return 21; }
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
-    int SpiegelungHinRGB() override;
-    int SpiegelungHin() override;
+    [[nodiscard]] int SpiegelungHinRGB() override;
+    [[nodiscard]] int SpiegelungHin() override;
 
 protected:
     // Checks that a run can start, before anything is written: 0, or the
     // code the run returns.
-    virtual int LaufPruefen() { return 0; }
+    [[nodiscard]] virtual int LaufPruefen() { return 0; }
     // Step 3: the detail of S against the second low-pass in out, into out.
     // The blend against the first detail map (B) works on colour differences.
     virtual void Detail(CI2Matrix* S, CI2Matrix* out, bool differenz);
@@ -68,9 +68,9 @@ protected:
 // setting of each group is not used.
 class RauschfilterLM013 : public RauschfilterLM003 {
 public:
-    int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                   int threshold, int type1, int length1, int type2, int length2) override;
-    int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                   int thresholdA, int thresholdB, int type3, int length3, int type4, int length4) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
@@ -84,11 +84,11 @@ private:
 // detail and weights from the previous result.
 class RauschfilterLM003A : public RauschfilterLM003 {
 public:
-    int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                   int thresholdA, int thresholdB, int type3, int length3, int type4, int length4) override;
-    int AnzahlSchritteRGB() override;
+    [[nodiscard]] int AnzahlSchritteRGB() override;
     int SetParameter(const RauschfilterLMParameter* p) override;
-    int GetParameter(RauschfilterLMParameter* p) override;
+    [[nodiscard]] int GetParameter(RauschfilterLMParameter* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     int Iterationen = 1;
@@ -98,4 +98,4 @@ protected:
 };
 
 // The normalised row filter descriptions share their lines.
-int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer);
+[[nodiscard]] int LM003Beschreibung(const char* kopf, const char* zusammenfassung, int bufferSize, int* length, char* buffer);

@@ -12,14 +12,14 @@
 class RauschfilterLM003B : public RauschfilterLM003A {
 public:
     // D = (|S - d| * inverse[min(GwMax, d)]) >> inverse shift, d the old D.
-    virtual int WichtungsBerechnung(CI2Matrix* S, CI2Matrix* D);
+    [[nodiscard]] virtual int WichtungsBerechnung(CI2Matrix* S, CI2Matrix* D);
     // The same with the table index min(GwMax, |d - GwMax|), for colour
     // differences that carry the offset GwMax + 1.
-    virtual int WichtungsBerechnungDifferenz(CI2Matrix* S, CI2Matrix* D);
+    [[nodiscard]] virtual int WichtungsBerechnungDifferenz(CI2Matrix* S, CI2Matrix* D);
     virtual int SetWurzelLuts(WurzelLuts000* tables);
     // 1 without a table object; otherwise rebuilds its tables when their
     // settings differ from the filter's, takes their pointers and answers 0.
-    virtual int LutsAktualisieren();
+    [[nodiscard]] virtual int LutsAktualisieren();
 
     int SetParameter(const RauschfilterLMParameter* p) override;
     int GetParameter(RauschfilterLMParameter* p) override;
@@ -33,7 +33,7 @@ public:
     WurzelLuts000* wurzelLuts = nullptr;
 
 protected:
-    int LaufPruefen() override;
+    [[nodiscard]] int LaufPruefen() override;
     void Detail(CI2Matrix* S, CI2Matrix* out, bool differenz) override;
 
 private:
@@ -49,7 +49,7 @@ public:
     // gain, every threshold whose gain is positive becomes threshold * g /
     // gain, rounded. Each call scales the thresholds it finds again. The
     // tables are not rebuilt here.
-    virtual int SetGwMax(const int* value, const double* gains);
+    [[nodiscard]] virtual int SetGwMax(const int* value, const double* gains);
     virtual int GetGwMax(int* value, double* gains);
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
@@ -63,12 +63,12 @@ public:
 // pass, `Iterationen` times in the colour passes (each counted as 1 below 1).
 class RauschfilterLM003D : public RauschfilterLM003C {
 public:
-    int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] int FilterA3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                   int threshold, int type1, int length1, int type2, int length2) override;
-    int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
+    [[nodiscard]] int FilterB3Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2Matrix* T, CI2Matrix* N, CI2Matrix* S,
                   int thresholdA, int thresholdB, int type3, int length3, int type4, int length4) override;
     // The steps the three-plane run logs.
-    int AnzahlSchritteRGB() override;
+    [[nodiscard]] int AnzahlSchritteRGB() override;
     int SetParameter(const RauschfilterLMParameter* p) override;
     int GetParameter(RauschfilterLMParameter* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;

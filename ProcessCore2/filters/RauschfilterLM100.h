@@ -21,8 +21,8 @@ public:
     using RauschfilterLM000::SetArbeitsbereich;
     using RauschfilterLM000::SetParameter;
     using RauschfilterLM000::SetTimeTable;
-    int AnzahlSchritteRGB() override { return 15; }
-    int AnzahlSchritte() override { return 4; }
+    [[nodiscard]] int AnzahlSchritteRGB() override { return 15; }
+    [[nodiscard]] int AnzahlSchritte() override { return 4; }
 
     using RauschfilterLM000::gwMax;
     using RauschfilterLM000::P1;
@@ -31,9 +31,9 @@ public:
     using RauschfilterLM000::schwelleRot;
 
 private:
-    int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1, int type2,
+    [[nodiscard]] int FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int threshold, int type1, int size1, int type2,
                 int size2) override;
-    int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3, int size3,
+    [[nodiscard]] int FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, int thresholdA, int thresholdB, int type3, int size3,
                 int type4, int size4) override;
 };
 
@@ -55,10 +55,10 @@ public:
     using RauschfilterKrmGlt000::SetTimeTable;
     // Green: its passes and the copy and colour steps; red and blue: their
     // passes, at least one step each.
-    int AnzahlSchritteRGB() override;
+    [[nodiscard]] int AnzahlSchritteRGB() override;
     using RauschfilterKrmGlt000::AnzahlSchritte;
     int SetParameter(const RauschfilterLMParameter* p) override;
-    int GetParameter(RauschfilterLMParameter* p) override;
+    [[nodiscard]] int GetParameter(RauschfilterLMParameter* p) override;
 
     using RauschfilterKrmGlt000::anzahlBlau;
     using RauschfilterKrmGlt000::anzahlGruen;

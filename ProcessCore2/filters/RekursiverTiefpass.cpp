@@ -32,7 +32,7 @@ inline int64_t Klemme(int64_t v, int64_t hi)
     return std::min(NichtNegativ(v), hi);
 }
 
-inline int Waehle(bool c, int a, int b)
+[[nodiscard]] inline int Waehle(bool c, int a, int b)
 {
     const int m = -int(c);
     return (a & m) | (b & ~m);
@@ -48,7 +48,7 @@ void Belegen(std::vector<T>& v, std::size_t n)
     }
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->rows == b->rows && a->columns == b->columns && (a->Pixels() == 0 || (a->data && b->data));
 }
@@ -200,7 +200,7 @@ std::size_t Einfach16(const tiefpass::Konstanten& k, int a, const uint32_t* tab,
 
 // V + m |G|, a (V + m |G|) and m a within 32 bits: then no product of a
 // step wraps.
-bool Passt32(const tiefpass::Konstanten& k, int a, std::size_t tabelle)
+[[nodiscard]] bool Passt32(const tiefpass::Konstanten& k, int a, std::size_t tabelle)
 {
     const int64_t g = GroessteVerstaerkung(k.G, tabelle);
     if (g > (int64_t(1) << 32) || k.V > (int64_t(1) << 30))
@@ -384,7 +384,7 @@ inline Mischung Blend(const Konstanten& k, int a, int r, int x, int i)
 struct AmReferenz {
     static constexpr bool kEinfach = true;
     int a;
-    static int Index(int r, int) { return r; }
+    [[nodiscard]] static int Index(int r, int) { return r; }
 #ifdef TIEFPASS_SSE2
     static __m128i IndexV(__m128i r, __m128i) { return r; }
 #endif
@@ -393,7 +393,7 @@ struct AmReferenz {
 struct AmBild {
     static constexpr bool kEinfach = true;
     int a;
-    static int Index(int, int x) { return x; }
+    [[nodiscard]] static int Index(int, int x) { return x; }
 #ifdef TIEFPASS_SSE2
     static __m128i IndexV(__m128i, __m128i x) { return x; }
 #endif
@@ -402,7 +402,7 @@ struct AmBild {
 struct AmMittel {
     static constexpr bool kEinfach = true;
     int a;
-    static int Index(int r, int x) { return (r + x) >> 1; }
+    [[nodiscard]] static int Index(int r, int x) { return (r + x) >> 1; }
 #ifdef TIEFPASS_SSE2
     // Samples of at most 15 bits: the sum fits the unsigned lane.
     static __m128i IndexV(__m128i r, __m128i x) { return _mm_srli_epi16(_mm_add_epi16(r, x), 1); }

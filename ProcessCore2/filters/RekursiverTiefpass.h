@@ -95,10 +95,10 @@ protected:
     // 2^B - 1, and writes what the mode asks. -1, changing nothing, when
     // the images differ in size or one is missing.
     template <Modus M, bool MitStaerke, class Kern>
-    int Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
+    [[nodiscard]] int Lauf(CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
 
     template <class Kern>
-    int InModus(int modus, CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
+    [[nodiscard]] int InModus(int modus, CI2Matrix* reference, CI2Matrix* frame, CI2Matrix* strength, const Kern& kern) const;
 
     void GewichteBauen();
     int Groesster() const { return (1 << bitTiefe) - 1; }
@@ -112,25 +112,25 @@ public:
     // restarts from the frame. 0, or -1 for images of different sizes.
     int Step(int a, CI2Matrix* reference, CI2Matrix* frame);
     // Only the reference is written (the blend or the frame).
-    int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
     // Only the frame is written, and only where similar.
-    int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
 };
 
 // Thresholds read at the frame.
 class RekursiverTiefpass001 : public RekursiverTiefpass {
 public:
     int Step(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
 };
 
 // Thresholds read at the mean of reference and frame.
 class RekursiverTiefpass002 : public RekursiverTiefpass {
 public:
     int Step(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
 };
 
 // As 002, then a second blend of the result towards the frame while the two
@@ -138,8 +138,8 @@ public:
 class RekursiverTiefpass003 : public RekursiverTiefpass {
 public:
     int Step(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
-    int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(int a, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(int a, CI2Matrix* reference, CI2Matrix* frame);
 };
 
 // Per-sample strength: each sample's strength image entry builds up a
@@ -148,8 +148,8 @@ public:
 class RekursiverTiefpass004 : public RekursiverTiefpass {
 public:
     int Step(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
-    int ReferenzStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
-    int BildStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
 };
 
 // As 004, with the weight shaped by the attenuation curve and rounded
@@ -157,6 +157,6 @@ public:
 class RekursiverTiefpass005 : public RekursiverTiefpass {
 public:
     int Step(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
-    int ReferenzStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
-    int BildStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int ReferenzStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
+    [[nodiscard]] int BildStep(CI2Matrix* strength, CI2Matrix* reference, CI2Matrix* frame);
 };

@@ -51,7 +51,7 @@ const char* const kFormelSchaerfung =
 const char* const kFormelEntsaettigung =
     " wEntsaettigung  = abs(wGruenDiff*Entsaettigung_Zaehler)>>Entsaettigung_Shift ;";
 
-int Text(std::initializer_list<const char*> zeilen, int bufferSize, int* length, char* buffer)
+[[nodiscard]] int Text(std::initializer_list<const char*> zeilen, int bufferSize, int* length, char* buffer)
 {
     return BeschreibungsZeilen(zeilen).Erstellen(bufferSize, length, buffer);
 }

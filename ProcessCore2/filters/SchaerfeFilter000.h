@@ -33,9 +33,9 @@ struct Terme {
     int gwMax;
 
     Terme(int S_, int s_, int E_, int e_, int gw) : S(S_), E(E_), s(Schub(s_)), e(Schub(e_)), gwMax(gw) {}
-    static int Schub(int v) { return v < 0 ? 0 : (v > 62 ? 62 : v); }
+    [[nodiscard]] static int Schub(int v) { return v < 0 ? 0 : (v > 62 ? 62 : v); }
 
-    int Gruen(int G, int64_t d) const
+    [[nodiscard]] int Gruen(int G, int64_t d) const
     {
         const int64_t v = G + ((S * d) >> s);
         return int(v < 0 ? 0 : (v > gwMax ? gwMax : v));
@@ -83,7 +83,7 @@ const uint16_t* DaempfungAktualisieren(DaempfungsLut000& lut, int groesse);
 void WurzelAktualisieren(WurzelLuts000& luts, int referenz, int wShift, int iShift, int gwMax, const uint16_t*& W,
                          const uint16_t*& I);
 // Details below this magnitude read the table; never past its end.
-inline int DaempfungsGrenze(int groesse, const DaempfungsLut000& lut)
+[[nodiscard]] inline int DaempfungsGrenze(int groesse, const DaempfungsLut000& lut)
 {
     return groesse < lut.groesster + 1 ? groesse : lut.groesster + 1;
 }
@@ -105,13 +105,13 @@ class SchaerfeFilter000 : public FilterObjektRahmen {
 public:
     SchaerfeFilter000() : FilterObjektRahmen(0) {}
 
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // Green from the green input and the mean in the green output, red and
     // blue differences from their inputs; results into the outputs.
-    virtual int SchaerfungPlusEntsaettigung();
+    [[nodiscard]] virtual int SchaerfungPlusEntsaettigung();
     void SetArbeitsbereich() override { ArbeitsbereichAus(bild[1]); }
-    int AnzahlSchritte() override { return 4; }
+    [[nodiscard]] int AnzahlSchritte() override { return 4; }
     virtual int SetParameter(const SchaerfeFilterPrm* p);
     virtual int GetParameter(SchaerfeFilterPrm* p);
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
@@ -125,7 +125,7 @@ public:
 
 protected:
     // 8 unless all six planes have the green input's size.
-    int PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                   CI2Matrix* outBlue);
     void FarbDifferenzen();
     void FarbSummen();
@@ -133,7 +133,7 @@ protected:
     void MittelungGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
     // A logged prefilter: kind 0 box, 1 binomial, any other runs nothing.
     // True when it ran.
-    bool VorfilterGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] bool VorfilterGeloggt(int kind, int len, CI2Matrix* in, CI2Matrix* out);
     void LogSchaerfung(const char* name);
     schaerfe::Terme SchaerfeTerme() const
     {
@@ -146,32 +146,32 @@ protected:
     // The three-plane run: checks, differences, vorfilter(), the mean of
     // kind `art` on green, sharpening and the sums.
     template <class Vorfilter>
-    int LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int LaufRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                 CI2Matrix* outBlue, int art, Vorfilter&& vorfilter);
     // The one-plane run: checks, start entry, region of `in`, the steps.
     template <class Steps>
-    int LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps);
+    [[nodiscard]] int LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps);
     // Tables the sharpening step needs but lacks: both runs refuse with 7
     // before their first step writes any plane.
     virtual bool TabellenFehlen() const { return false; }
     // The refusal a prefilter of this run would give, found before the run
     // writes; 0 when every prefilter that runs fits.
     virtual int VorfilterPruefung() const { return 0; }
-    static bool VorfilterLaeuft(int kind, int len) { return len > 0 && (kind == 0 || kind == 1); }
+    [[nodiscard]] static bool VorfilterLaeuft(int kind, int len) { return len > 0 && (kind == 0 || kind == 1); }
 };
 
 class SchaerfeFilter001 : public SchaerfeFilter000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class SchaerfeFilter002 : public SchaerfeFilter000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int AnzahlSchritte() override { return 6; }
+    [[nodiscard]] int AnzahlSchritte() override { return 6; }
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
@@ -183,9 +183,9 @@ public:
 
 class SchaerfeFilter003 : public SchaerfeFilter002 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int AnzahlSchritte() override;
+    [[nodiscard]] int AnzahlSchritte() override;
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
@@ -198,14 +198,14 @@ public:
 // Small details are attenuated through the attached table.
 class SchaerfeFilter004 : public SchaerfeFilter003 {
 public:
-    int SchaerfungPlusEntsaettigung() override;
+    [[nodiscard]] int SchaerfungPlusEntsaettigung() override;
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // The table stays the owner's; rebuilt here when its size differs.
     virtual int SetDaempfungsLut(DaempfungsLut000* lut);
     // 0, or 1 without a table.
-    virtual int DaempfungsLutAktualisieren();
+    [[nodiscard]] virtual int DaempfungsLutAktualisieren();
 
     int LutDaempfungSwl = 256;
     const uint16_t* lutDaempfung = nullptr;
@@ -222,17 +222,17 @@ protected:
 // (shot noise grows with the square root), attenuated, and scaled back.
 class SchaerfeFilter005 : public SchaerfeFilter004 {
 public:
-    int SchaerfungPlusEntsaettigung() override;
+    [[nodiscard]] int SchaerfungPlusEntsaettigung() override;
     int SetParameter(const SchaerfeFilterPrm* p) override;
     int GetParameter(SchaerfeFilterPrm* p) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
-    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
-    virtual int SchaerfungPlus();
+    [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int SchaerfungPlus();
     virtual int SetWurzelLuts(WurzelLuts000* luts);
     // 0, or 1 without tables.
-    virtual int WurzelLutsAktualisieren();
-    virtual int DaempfeDifferenz(int d, int m);
+    [[nodiscard]] virtual int WurzelLutsAktualisieren();
+    [[nodiscard]] virtual int DaempfeDifferenz(int d, int m);
 
     int wurzelReferenz = 256;
     int LutWurzelShift = 6;
@@ -251,12 +251,12 @@ protected:
 // Works on the colours directly; optionally always the box mean.
 class SchaerfeFilter006 : public SchaerfeFilter000 {
 public:
-    int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
+    [[nodiscard]] int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed, CI2Matrix* outGreen,
                      CI2Matrix* outBlue) override;
-    int SchaerfungPlusEntsaettigung() override;
+    [[nodiscard]] int SchaerfungPlusEntsaettigung() override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
-    virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
-    virtual int Schaerfung();
+    [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int Schaerfung();
 
     bool KastenErzwingen = false;
 };

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kAnteil = 0x7fff; // scale of the chromaticity shares
 
-int Code(int k)
+[[nodiscard]] int Code(int k)
 {
     return k == 0 ? 0 : (k == -1 ? 8 : 7);
 }

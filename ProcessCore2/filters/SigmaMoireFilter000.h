@@ -32,20 +32,20 @@ public:
     // Each run writes its outputs only in its last step, after all its
     // memory is taken: its refusals and aborts before that step leave them
     // as they were.
-    virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     // The clamped sum of the three class planes into out.
-    virtual int KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* out);
+    [[nodiscard]] virtual int KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* out);
     // Each input's class plane.
-    virtual int KlassifizierungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
+    [[nodiscard]] virtual int KlassifizierungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                                    CI2Matrix* outGreen, CI2Matrix* outBlue);
     // 0, or 2 when a work plane could not be allocated.
-    virtual int Init();
-    virtual int FreigabeSpeicher();
+    [[nodiscard]] virtual int Init();
+    [[nodiscard]] virtual int FreigabeSpeicher();
     // The class plane of X into B, A as work space. 1.
-    virtual int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B);
-    virtual int AnzahlSchritte(int, int) { return 26; }
-    virtual int LogText(const char* text);
+    [[nodiscard]] virtual int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B);
+    [[nodiscard]] virtual int AnzahlSchritte(int, int) { return 26; }
+    [[nodiscard]] virtual int LogText(const char* text);
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     // FilterLen and Swl, each below 1 taken as 1.
     virtual int SetParameter(const int* values);
@@ -79,29 +79,29 @@ protected:
     // The local sigma, then its contrast measure at distance 2 FilterLen into
     // B, logged with `text`. 1.
     template <class Mass>
-    int SigmaKontrast(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B, Mass mass, const char* text);
+    [[nodiscard]] int SigmaKontrast(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B, Mass mass, const char* text);
     // sum = min(GwMax, sum + add) when GwMax is at least 2.
     void Summe(CI2Matrix* sum, const CI2Matrix* add);
     // Takes the planes in order into bild; of one size, large enough for the
     // windows: 0, or 8 or 7.
-    int PlanesPruefen(std::initializer_list<CI2Matrix*> planes);
+    [[nodiscard]] int PlanesPruefen(std::initializer_list<CI2Matrix*> planes);
     // Start entry, monitor divisor, work planes.
     void LaufBeginn();
     template <class Steps>
-    int Lauf(Steps&& steps);
+    [[nodiscard]] int Lauf(Steps&& steps);
 };
 
 // Steps 4 and 5 of the classification replaced by the relative contrast of
 // the local sigma at distance 2 FilterLen.
 class SigmaMoireFilter003 : public SigmaMoireFilter000 {
 public:
-    int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B) override;
-    int AnzahlSchritte(int, int) override { return 23; }
+    [[nodiscard]] int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B) override;
+    [[nodiscard]] int AnzahlSchritte(int, int) override { return 23; }
 };
 
 // The same with the contrast measure that is absolute for bright samples.
 class SigmaMoireFilter004 : public SigmaMoireFilter000 {
 public:
-    int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B) override;
-    int AnzahlSchritte(int, int) override { return 23; }
+    [[nodiscard]] int Klassifizierung(CI2Matrix* X, CI2Matrix* A, CI2Matrix* B) override;
+    [[nodiscard]] int AnzahlSchritte(int, int) override { return 23; }
 };

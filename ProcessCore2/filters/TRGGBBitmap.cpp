@@ -17,7 +17,7 @@ int TRGGBBitmap::KanalStatistik()
     };
     const BandRunner baender{int(height), BandHoehe(int(height), int(width))};
     std::vector<Extreme> teil(static_cast<std::size_t>(baender.Bands()));
-    baender.Run([&](int erste, int ende) {
+    if (const int code = baender.Run([&](int erste, int ende) {
         Extreme& e = teil[static_cast<std::size_t>(erste / baender.band)];
         for (uint32_t r = uint32_t(erste); r < uint32_t(ende); ++r) {
             // Even and odd columns in plain locals, which the compiler keeps
@@ -42,7 +42,8 @@ int TRGGBBitmap::KanalStatistik()
             e.tief[k + 1] = std::min(e.tief[k + 1], tief1);
         }
         return 0;
-    });
+    }))
+        return code;
     Extreme gesamt;
     for (const Extreme& e : teil)
         for (int k = 0; k < 4; ++k) {
@@ -255,7 +256,7 @@ void TRGGBBitmapDestitchHV::NahtKorrektur(const Abschnitt& ab, bool spalten, boo
         getrennt = getrennt && lage[std::size_t(i)] >= lage[std::size_t(i - 1)] + 2;
     const BandRunner baender{N, getrennt ? BandRunner::HeightFor(N, 64, 16) : N};
     std::vector<long long> bandMaximum(static_cast<std::size_t>(baender.Bands()), maximum);
-    baender.Run([&](int a, int e) {
+    if (const int code = baender.Run([&](int a, int e) {
         long long& mx = bandMaximum[static_cast<std::size_t>(a / baender.band)];
         if (spalten) {
             for (int i = a; i < e; ++i)
@@ -279,7 +280,8 @@ void TRGGBBitmapDestitchHV::NahtKorrektur(const Abschnitt& ab, bool spalten, boo
             }
         }
         return 0;
-    });
+    }))
+        throw code;
     for (long long m : bandMaximum)
         maximum = std::max(maximum, m);
 }

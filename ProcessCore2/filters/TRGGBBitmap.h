@@ -14,7 +14,7 @@ struct TRGGBBitmap {
 
     // 1 when the cached extremes were current, else 0 after computing them.
     int KanalStatistik();
-    int GroessterWert();
+    [[nodiscard]] int GroessterWert();
     uint16_t* Adresse(int zeile, int spalte) const;
     std::size_t KanalOffset(int kanal) const;
 };

@@ -19,7 +19,7 @@ public:
     void Leeren();
     void Freigabe();
     void Hinzufuegen(int column, int row);
-    bool IstGesetzt(int column, int row) const
+    [[nodiscard]] bool IstGesetzt(int column, int row) const
     {
         return bitmap[std::size_t(row) * std::size_t(columns) + std::size_t(column)] != 0;
     }
@@ -68,7 +68,7 @@ public:
     // throws later (2 when it finds no memory) leaves the input as it came.
     int Clusterung(int threshold, CI2Matrix* input, CI2Matrix* output);
     void Tropfen(int column, int row, int* label);
-    int RahmenSetzen(CI2Matrix* input);
+    [[nodiscard]] int RahmenSetzen(CI2Matrix* input);
     void Freigabe();
 
     CI2Matrix* eingabe = nullptr;

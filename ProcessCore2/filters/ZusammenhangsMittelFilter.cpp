@@ -11,13 +11,13 @@
 namespace {
 
 // Rows (columns) beyond the image repeat its border.
-int Klemmen(int i, int n)
+[[nodiscard]] int Klemmen(int i, int n)
 {
     return std::clamp(i, 0, n - 1);
 }
 
 // The nearest index of the same parity inside the image.
-int GleicheParitaet(int i, int n)
+[[nodiscard]] int GleicheParitaet(int i, int n)
 {
     if (i < 0)
         i = i & 1;
@@ -28,7 +28,7 @@ int GleicheParitaet(int i, int n)
 
 // The low 8 bits of the integer part; products beyond 64 bits (a threshold
 // near 0 gives a huge factor) take the slow exact path.
-inline int Low8(double v)
+[[nodiscard]] inline int Low8(double v)
 {
     if (v < 9.0e18)
         return int(static_cast<long long>(v) & 0xff);
@@ -51,7 +51,7 @@ void ZeileKlemmen(const uint16_t* src, int n, int first, uint16_t* dst, int coun
 // classification's three rows. Other windows pass the input through and
 // read no neighbours, so a window size from a caller never sizes the
 // buffers.
-int Rand(int fenster)
+[[nodiscard]] int Rand(int fenster)
 {
     return fenster == 3 || fenster == 5 || fenster == 7 ? fenster / 2 + 3 : 0;
 }
@@ -311,7 +311,7 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
     if (const int s = Puffer(out->rows, out->columns))
         return s;
     const int c = Rand(fenster);
-    BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{paddedRows, BandRunner::HeightFor(paddedRows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i) {
             const uint16_t* src =
                 in->data + std::size_t(Klemmen(region->top + i - c, in->rows)) * std::size_t(in->columns);
@@ -319,15 +319,17 @@ int ZusammenhangsMittelFilter::Filterung(const CBereich_Offset* region, const CI
             ZeileKlemmen(src, in->columns, region->left - c, dst, paddedColumns);
         }
         return 0;
-    });
+    }))
+        return code;
     if (const int s = Durchlauf())
         return s;
-    BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{out->rows, BandRunner::HeightFor(out->rows), 0}.Run([&](int first, int end) {
         for (int i = first; i < end; ++i)
             std::copy_n(paddedErgebnis.data() + std::size_t(i + c) * std::size_t(paddedColumns) + std::size_t(c),
                         out->columns, out->data + std::size_t(i) * std::size_t(out->columns));
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -51,10 +51,10 @@ private:
     void GewichteBauen();
     std::shared_ptr<const std::vector<double>> Bauen(int rampenEnde) const;
     int OhneSpeicher() const;
-    bool Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
+    [[nodiscard]] bool Bereit(const CBereich_Offset* region, const CI2Matrix* in, const CI2Matrix* out) const;
     // Sizes the padded and work buffers: 0, 1 for sizes no buffer can have,
     // 2 when memory runs out.
-    int Puffer(int rows, int columns);
+    [[nodiscard]] int Puffer(int rows, int columns);
     // 0, or 2 when a band found no memory for its row store.
-    int Durchlauf();
+    [[nodiscard]] int Durchlauf();
 };

@@ -19,7 +19,7 @@ public:
     virtual int SetTeiler(int divisor);
     virtual int Abschluss();
     virtual int SetCallback(Callback1 cb);
-    virtual int SetCallbackInt(Callback2 cb);
+    [[nodiscard]] virtual int SetCallbackInt(Callback2 cb);
     virtual int SetCallbackUserData(Callback3 cb);
 
     // The facades' numbered monitor settings, in 64-bit words: 1002 the

@@ -29,7 +29,7 @@ int BandRunner::HeightFor(int rows, int target, int minimum)
 
 namespace {
 
-int RunBody(const BandRunner::Body& body, int first, int end)
+[[nodiscard]] int RunBody(const BandRunner::Body& body, int first, int end)
 {
     try {
         return body(first, end);

@@ -50,18 +50,18 @@ struct BandRunner {
         int (*aufruf_)(void*, int, int);
     };
 
-    int Run(AblaufUeberwachung* monitor, const Body& body) const;
-    int Run(const Body& body) const { return Run(nullptr, body); }
+    [[nodiscard]] int Run(AblaufUeberwachung* monitor, const Body& body) const;
+    [[nodiscard]] int Run(const Body& body) const { return Run(nullptr, body); }
 
     int Bands() const;
     // Rows a band may read: its own widened by the halo, clipped to the image.
-    int ReadBegin(int firstRow) const { return firstRow - halo < 0 ? 0 : firstRow - halo; }
-    int ReadEnd(int endRow) const { return endRow + halo > rows ? rows : endRow + halo; }
+    [[nodiscard]] int ReadBegin(int firstRow) const { return firstRow - halo < 0 ? 0 : firstRow - halo; }
+    [[nodiscard]] int ReadEnd(int endRow) const { return endRow + halo > rows ? rows : endRow + halo; }
 
     // A band height that gives about 'target' bands for an image of 'rows'
     // rows, at least 'minimum' rows each: for passes whose body has a fixed
     // start-up cost per band (a filter's window warm-up).
-    static int HeightFor(int rows, int target = 64, int minimum = 16);
+    [[nodiscard]] static int HeightFor(int rows, int target = 64, int minimum = 16);
 };
 
 // Work places for the bands of one run, set up before it starts, so that no

@@ -36,7 +36,7 @@ public:
     virtual int DifferenzQuadratSumme(const CI2Matrix& image, CBildInfo3* info) const;
     // Gradient sums at the distance that the record holds; -2 distance
     // below 1, -3 not below the width, -4 not below the height.
-    virtual int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const;
+    [[nodiscard]] virtual int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const;
     // Counts every sample into bin min(sample, topBin); nothing when topBin <= 0.
     int Histogramm(int topBin, const CI2Matrix& image, int* histogram) const;
 
@@ -57,8 +57,8 @@ public:
     // Moves the region's rows to the start of the buffer as a compact image
     // of the region's width; the caller then sets the record's size. -1 when
     // the region does not lie inside the image.
-    int BereichAusschneiden(CI2Matrix& image) const;
-    int BereichAusschneidenRGB(C3I2Matrizen& image) const;
+    [[nodiscard]] int BereichAusschneiden(CI2Matrix& image) const;
+    [[nodiscard]] int BereichAusschneidenRGB(C3I2Matrizen& image) const;
 
     // Writes wert into every sample of the region, clipped to the image
     // first (an inverted region shrinks to its right column or bottom row).
@@ -83,7 +83,7 @@ public:
     int RandSpiegelnAlleSeiten(CI2Matrix& image) const;
     // Whether the mirror can run on an image of these sizes: a caller that
     // must not write before a refusal asks first.
-    bool EnthaeltBildmitte(int rows, int columns) const;
+    [[nodiscard]] bool EnthaeltBildmitte(int rows, int columns) const;
 
     // Colour transforms of three planes in place over the region cut to the
     // first plane (a region left of or above the image starts at its edge
@@ -146,12 +146,12 @@ public:
     int BildInfoBerechnen(const CI2Matrix& image, CBildInfo* info) const override;
     int BildInfo2Berechnen(const CI2Matrix& image, CBildInfo2* info) const override;
     int LogBildInfoBerechnen(const CI2Matrix& image, CBildInfo* info) const override;
-    int DifferenzBildInfoBerechnen(const CI2Matrix& a, const CI2Matrix& b, CBildInfo* info) const override;
+    [[nodiscard]] int DifferenzBildInfoBerechnen(const CI2Matrix& a, const CI2Matrix& b, CBildInfo* info) const override;
     int PotenzMittelBerechnen(const CI2Matrix& image, CBildInfo4* info) const override;
     int DifferenzQuadratSumme(const CI2Matrix& image, CBildInfo3* info) const override;
     // Every sample of the area at twice the distance, so that differences
     // stay within one colour.
-    int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const override;
+    [[nodiscard]] int GradientenStatistik(const CI2Matrix& image, CBildInfo5* info) const override;
     // One histogram per colour: histogram (((row & 1) << 1) | (column & 1)) XOR phase.
     int HistogrammBayer(int topBin, const CI2Matrix& image, int* h0, int* h1, int* h2, int* h3) const;
 
@@ -185,8 +185,8 @@ public:
     int KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const;
     // G1 := deviation-weighted mean of A and B, G2 := their plain mean; the
     // Gaussian's refusal (under three rows or columns) comes back, neither written.
-    int AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const;
-    int MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* Z1,
+    [[nodiscard]] int AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const;
+    [[nodiscard]] int MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* Z1,
                        CI2Matrix* G1, CI2Matrix* G2) const;
     int ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M,
                         CI2Matrix* X2) const;
@@ -205,7 +205,7 @@ public:
     // width in top and its height in left. Means of the pixels whose four
     // values all lie in [low, high], per pattern position; 1, writing
     // nothing, when the pattern is empty or longer than n or n above 40.
-    int MusterMittelwerte(const CBereich& region, const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* C,
+    [[nodiscard]] int MusterMittelwerte(const CBereich& region, const CI2Matrix* A, const CI2Matrix* B, const CI2Matrix* C,
                           const CI2Matrix* D, int low, int high, int n, double* m0, double* m1, double* m2,
                           double* m3) const;
     // Each image times the gains of its own table in 13-bit fixed point;

@@ -33,7 +33,7 @@ public:
         return n > 0 ? frei[--n] : nullptr;
     }
 
-    bool Ablegen(int* t)
+    [[nodiscard]] bool Ablegen(int* t)
     {
         std::lock_guard<std::mutex> lock(m);
         if (geschlossen || n == kPlaetze)

@@ -20,7 +20,7 @@ struct CI2Matrix {
 
     // Frees the old samples, stores the size and allocates; 1 when the
     // allocation fails (data null, size kept).
-    int Allokieren(int rows, int columns);
+    [[nodiscard]] int Allokieren(int rows, int columns);
 
     // Histograms over rows rowStart .. rowEnd - 1 and columns columnStart ..
     // columnEnd - 1 into caller tables of kHistogrammBins ints: bin v + 1
@@ -130,8 +130,8 @@ public:
 class C4I1Matrix {
 public:
     virtual ~C4I1Matrix() = default;
-    int Init(int rows, int columns, uint8_t* pixels);
-    int Freigeben();
+    [[nodiscard]] int Init(int rows, int columns, uint8_t* pixels);
+    [[nodiscard]] int Freigeben();
 
     int rows = 0;
     int columns = 0;
@@ -141,7 +141,7 @@ public:
 class CI4Matrix {
 public:
     virtual ~CI4Matrix();
-    int Nullsetzen();
+    [[nodiscard]] int Nullsetzen();
 
     bool owner = false;
     int rows = 0;

@@ -5,7 +5,7 @@
 namespace {
 
 // Values outside 0 .. 256 are classified as the nearest end.
-int Index(int v)
+[[nodiscard]] int Index(int v)
 {
     return std::min(std::max(v, 0), CIPPxlKls::kWerte - 1);
 }

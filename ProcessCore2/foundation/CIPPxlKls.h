@@ -13,7 +13,7 @@ public:
     virtual ~CIPPxlKls() = default;
 
     int Init();
-    int Reset();
+    [[nodiscard]] int Reset();
     int SetzeErsteKlasse(int v);
     int UpdateKlasse(int v);
 

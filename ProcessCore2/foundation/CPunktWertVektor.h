@@ -51,7 +51,7 @@ struct CIntPaar {
         *this = other;
         return 1;
     }
-    int Setzen(int x, int y)
+    [[nodiscard]] int Setzen(int x, int y)
     {
         b = y;
         a = x;

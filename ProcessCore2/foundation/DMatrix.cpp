@@ -237,7 +237,7 @@ int DMatrix::HoleZeile(DVektor& v, int row) const
 
 namespace {
 
-bool BlockFits(const DMatrix& m, const DMatrix& block, int startRow, int startColumn, int endColumn)
+[[nodiscard]] bool BlockFits(const DMatrix& m, const DMatrix& block, int startRow, int startColumn, int endColumn)
 {
     return endColumn <= m.columns && startRow >= 0 && startColumn >= 0 && startRow + block.rows <= m.rows &&
            startColumn + block.columns <= m.columns;

@@ -31,7 +31,7 @@ public:
     int Mul(const DMatrix& b, DMatrix& out) const;
     // out = this * v over the first n columns, n also the row stride; -2.
     int MulVektor(const DVektor& v, DVektor& out, int n) const;
-    int Add(const DMatrix& b, DMatrix& out) const;
+    [[nodiscard]] int Add(const DMatrix& b, DMatrix& out) const;
     int Sub(const DMatrix& b, DMatrix& out) const;
     // out element i = x * element i for the first n elements of both.
     int Skaliere(double x, DMatrix& out, int n) const;
@@ -44,13 +44,13 @@ public:
     // out = the 3e x 3e matrix with block rows (this, nXY, 0), (nXY, nYY,
     // nYZ), (0, nYZ, nZZ): the normal equations of the joint Lab fit. -1
     // (nothing written) unless every block is e x e, else 1.
-    int BlockMatrixLab(const DMatrix& nXY, const DMatrix& nYY, const DMatrix& nYZ, const DMatrix& nZZ, DMatrix& out,
+    [[nodiscard]] int BlockMatrixLab(const DMatrix& nXY, const DMatrix& nYY, const DMatrix& nYZ, const DMatrix& nZZ, DMatrix& out,
                        int e) const;
 
-    int SetzeSpalte(const DVektor& v, int startRow, int column);
-    int HoleSpalte(DVektor& v, int startRow, int column) const;
+    [[nodiscard]] int SetzeSpalte(const DVektor& v, int startRow, int column);
+    [[nodiscard]] int HoleSpalte(DVektor& v, int startRow, int column) const;
     int SetzeZeile(const DVektor& v, int row);
-    int HoleZeile(DVektor& v, int row) const;
+    [[nodiscard]] int HoleZeile(DVektor& v, int row) const;
     int SetzeTeilmatrix(const DMatrix& block, int startRow, int startColumn, int endColumn);
     int HoleTeilmatrix(DMatrix& block, int startRow, int startColumn, int endColumn) const;
 
@@ -58,16 +58,16 @@ public:
     // The smoothings rebuild the grid from its border knots and centre
     // cells by straight lines, so a linear grid stays as it is; -1 unless
     // the grid has the layout's rows and at least its columns, else 1.
-    int GitterGlaetten12x20();
-    int GitterGlaetten10x14();
+    [[nodiscard]] int GitterGlaetten12x20();
+    [[nodiscard]] int GitterGlaetten10x14();
     // s = this / s element-wise, times the ratio of the centre cells that
     // makes the gain 1 at the chart centre; a gain that is not finite is
     // stored as 0. -1 (nothing written) unless both have the layout's size.
-    int Verhaeltnis12x20(DMatrix& s) const;
-    int Verhaeltnis10x14(DMatrix& s) const;
+    [[nodiscard]] int Verhaeltnis12x20(DMatrix& s) const;
+    [[nodiscard]] int Verhaeltnis10x14(DMatrix& s) const;
     // Vector element i + R j = (i, j); -1 when the grid or the vector is too
     // small, else 1.
-    int NachSpaltenVektor240(DVektor& v, int R) const;
+    [[nodiscard]] int NachSpaltenVektor240(DVektor& v, int R) const;
     int NachSpaltenVektor(DVektor& v, int R, int C) const;
     // Fills everything inside the outermost ring from that ring, ring by
     // ring inwards, by straight lines and means. 1.
@@ -78,8 +78,8 @@ public:
     int SpalteInterpolieren(int first, int column, int r1, int r2, int count);
     // Three cells (row + k, column -+ k) on the line through the cells of
     // rows r1 and r2 on the same anti-diagonal (diagonal); -1 as above.
-    int AntidiagonaleInterpolieren(int row, int column, int r1, int r2);
-    int DiagonaleInterpolieren(int row, int column, int r1, int r2);
+    [[nodiscard]] int AntidiagonaleInterpolieren(int row, int column, int r1, int r2);
+    [[nodiscard]] int DiagonaleInterpolieren(int row, int column, int r1, int r2);
 
     std::size_t Elemente() const { return data.size(); }
     double& at(int r, int c) { return data[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]; }

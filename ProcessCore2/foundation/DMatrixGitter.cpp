@@ -14,7 +14,7 @@ double AufGerade(double a, double b, int pa, int pb, int p)
     return a + double(p - pa) * (b - a) / double(pb - pa);
 }
 
-bool Innen(int k, int n)
+[[nodiscard]] bool Innen(int k, int n)
 {
     return k >= 0 && k < n;
 }
@@ -90,7 +90,7 @@ namespace {
 // Three cells from (row, column) stepping one row down and `schritt`
 // columns across, on the line through the cells of rows r1 and r2 of the
 // same (anti-)diagonal.
-int Schraeg(DMatrix& m, int row, int column, int r1, int r2, int schritt)
+[[nodiscard]] int Schraeg(DMatrix& m, int row, int column, int r1, int r2, int schritt)
 {
     const auto spalte = [&](int r) { return column + schritt * (r - row); };
     if (row < 0 || row + 3 > m.rows || r1 == r2 || !Innen(r1, m.rows) || !Innen(r2, m.rows) ||
@@ -265,7 +265,7 @@ int DMatrix::GitterGlaetten10x14()
 
 namespace {
 
-int Verhaeltnis(const DMatrix& ref, DMatrix& s, int R, int C, double k)
+[[nodiscard]] int Verhaeltnis(const DMatrix& ref, DMatrix& s, int R, int C, double k)
 {
     for (int i = 0; i < R; ++i)
         for (int j = 0; j < C; ++j) {

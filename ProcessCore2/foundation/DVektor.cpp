@@ -190,7 +190,7 @@ int IVektor::Assign(const IVektor& other)
     return 0;
 }
 
-int IntervallUeberlappung(double a, double b, double c, double d, double* out)
+[[nodiscard]] int IntervallUeberlappung(double a, double b, double c, double d, double* out)
 {
     if (b < c)
         return 1;

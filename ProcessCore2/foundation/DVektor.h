@@ -17,7 +17,7 @@ public:
     DVektor& operator=(DVektor&&) noexcept = default;
 
     int Resize(int n);
-    int EinsSetzen(int n);
+    [[nodiscard]] int EinsSetzen(int n);
     // out[i] = this[i] + b[i] for i < n; -1 when n != out.length.
     int Add(const DVektor& b, DVektor& out, int n) const;
     // out[i] = b[i] * this[i]; 1.
@@ -76,7 +76,7 @@ public:
 };
 
 // out = min(b, d) - max(a, c); 1 when b < c (out untouched), else 0.
-int IntervallUeberlappung(double a, double b, double c, double d, double* out);
+[[nodiscard]] int IntervallUeberlappung(double a, double b, double c, double d, double* out);
 int ByteTausch16Bit(int n, uint16_t* words);
 // out[i] = v[i] - min + 1 in 16 bits, so the smallest value becomes 1.
 int MinimumVerschiebung(int n, const int* values, uint16_t* out);

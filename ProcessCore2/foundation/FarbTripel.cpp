@@ -12,7 +12,7 @@ namespace {
 constexpr double kPrimaerTol = 0.001;
 constexpr double kSechzehnDurch116 = 0.13793103448275862;
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.data.size() == 9;
 }
@@ -22,7 +22,7 @@ struct Primaeren {
     double weiss[3];
 };
 
-int AusMatrix(const DMatrix& M, Primaeren& out)
+[[nodiscard]] int AusMatrix(const DMatrix& M, Primaeren& out)
 {
     if (!Ist3x3(M))
         return -1;

@@ -32,7 +32,7 @@ public:
     double v[3] = {0.0, 0.0, 0.0};
 
 private:
-    int SkaliereBisKante(int komponente, int lageAchse, const FarbTripel& p1, const FarbTripel& farbe,
+    [[nodiscard]] int SkaliereBisKante(int komponente, int lageAchse, const FarbTripel& p1, const FarbTripel& farbe,
                          double& faktor, double& lage) const;
 };
 
@@ -47,11 +47,11 @@ public:
     // This object is the first (red) primary in all three. Primaries are
     // chromaticity triples (x, y, z), the white is XYZ; M maps XYZ to RGB.
     // A matrix that is not 3 x 3 is refused with -1 and nothing is written.
-    int PrimaerfarbenAusMatrix(CIE_XYZ& gruen, CIE_XYZ& blau, CIE_XYZ& weiss, const DMatrix& M);
+    [[nodiscard]] int PrimaerfarbenAusMatrix(CIE_XYZ& gruen, CIE_XYZ& blau, CIE_XYZ& weiss, const DMatrix& M);
     int MatrixAusPrimaerfarben(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, DMatrix& M) const;
     // 1 when the primaries and white derived from M differ from the given
     // ones by more than 0.005 in any component, else 0.
-    int MatrixPruefen(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, const DMatrix& M) const;
+    [[nodiscard]] int MatrixPruefen(const CIE_XYZ& gruen, const CIE_XYZ& blau, const CIE_XYZ& weiss, const DMatrix& M) const;
 
     double X = 0.0;
     double Y = 0.0;

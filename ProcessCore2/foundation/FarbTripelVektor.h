@@ -70,13 +70,13 @@ public:
     int FitXYZErweitert(const RGBErweiterungVektor& terme, const CIE_XYZ& weiss, DMatrix& koeff) const;
     // r[i] = sum_k w_k[c] t_k[i] y_k[c]: -1 when the term list and this list
     // differ in count or out is not e long, else 1.
-    int RechteSeite(const RGBErweiterungVektor& terme, const XYZGewichtVektor& gewichte, int kanal, DVektor& out) const;
+    [[nodiscard]] int RechteSeite(const RGBErweiterungVektor& terme, const XYZGewichtVektor& gewichte, int kanal, DVektor& out) const;
     // The right sides of the joint Lab fit, channel by channel; -1 as above
     // (or when a weight vector is shorter than the list), else 1.
-    int RechteSeiteLabX(const RGBErweiterungVektor& terme, const DVektor& wXX, const DVektor& wXY, DVektor& out) const;
-    int RechteSeiteLabY(const RGBErweiterungVektor& terme, const DVektor& wXY, const DVektor& wYY, const DVektor& wYZ,
+    [[nodiscard]] int RechteSeiteLabX(const RGBErweiterungVektor& terme, const DVektor& wXX, const DVektor& wXY, DVektor& out) const;
+    [[nodiscard]] int RechteSeiteLabY(const RGBErweiterungVektor& terme, const DVektor& wXY, const DVektor& wYY, const DVektor& wYZ,
                         DVektor& out) const;
-    int RechteSeiteLabZ(const RGBErweiterungVektor& terme, const DVektor& wYZ, const DVektor& wZZ, DVektor& out) const;
+    [[nodiscard]] int RechteSeiteLabZ(const RGBErweiterungVektor& terme, const DVektor& wYZ, const DVektor& wZZ, DVektor& out) const;
 
     // Weights of the calibration fits for this list of targets relative to
     // the white: per entry the Lab distance a unit change of X, of Y and of
@@ -121,20 +121,20 @@ public:
     // Fit: three gain images, 10000 at the chart centre. Abgleich: the
     // first 240 (140) measured fields multiplied by the gains. -1, changing
     // nothing, when a list is shorter than the layout, else 1.
-    int KanalMatrixFit12x20(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
+    [[nodiscard]] int KanalMatrixFit12x20(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
                             CI2Matrix* bild2) const;
-    int KanalMatrixFit10x14(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
+    [[nodiscard]] int KanalMatrixFit10x14(const FarbTripelVektor& gemessen, CI2Matrix* bild0, CI2Matrix* bild1,
                             CI2Matrix* bild2) const;
     int KanalMatrixAbgleich12x20(FarbTripelVektor& gemessen) const;
     int KanalMatrixAbgleich10x14(FarbTripelVektor& gemessen) const;
     // Grid (i, j) = channel c of entry i + rows j; -1 when the grid is not
     // 12 x 20 at least or the list too short (AlsMatrix: unless the grid
     // holds exactly the list), else 1.
-    int KanalAlsMatrix12x20(int c, DMatrix& grid) const;
-    int KanalAlsMatrix(int c, DMatrix& grid) const;
+    [[nodiscard]] int KanalAlsMatrix12x20(int c, DMatrix& grid) const;
+    [[nodiscard]] int KanalAlsMatrix(int c, DMatrix& grid) const;
     // Channel c of entries 0 .. n - 1 times element k; -1 when the list or
     // the vector is shorter, else 1.
-    int KanalMultiplizieren240(const DVektor& v, int c);
+    [[nodiscard]] int KanalMultiplizieren240(const DVektor& v, int c);
     int KanalMultiplizieren(const DVektor& v, int c, int n);
 
     // Chromaticity triangle of these colours in three planes of n columns
@@ -152,7 +152,7 @@ public:
     std::vector<FarbTripel> eintraege;
 
 private:
-    int LabAbleitung(const CIE_XYZ& weiss, DVektor& out, int komponente, int labWert) const;
+    [[nodiscard]] int LabAbleitung(const CIE_XYZ& weiss, DVektor& out, int komponente, int labWert) const;
     // The entries in use, read before an out list (possibly this) is reset.
     std::vector<FarbTripel> Kopie() const;
 };

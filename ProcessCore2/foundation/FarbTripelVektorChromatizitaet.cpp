@@ -23,7 +23,7 @@ uint16_t Ebenenwert(double v)
 
 // A grid position from a chromaticity; far-off values (from a colour with
 // negative components) are held where they cannot overflow the cast.
-int Position(double v)
+[[nodiscard]] int Position(double v)
 {
     if (!std::isfinite(v))
         return -1000000;

@@ -20,7 +20,7 @@ std::size_t Idx(int n)
 
 // Coefficients of one channel: N^-1 r for the weighted normal equations of
 // `terme` against channel c of the targets; false when a step refuses.
-bool KanalFit(const FarbTripelVektor& ziele, const RGBErweiterungVektor& terme, const XYZGewichtVektor& gewichte,
+[[nodiscard]] bool KanalFit(const FarbTripelVektor& ziele, const RGBErweiterungVektor& terme, const XYZGewichtVektor& gewichte,
               int kanal, DVektor& a)
 {
     const int e = terme.TermAnzahl();
@@ -33,7 +33,7 @@ bool KanalFit(const FarbTripelVektor& ziele, const RGBErweiterungVektor& terme, 
     return inverse.MulVektor(r, a, e) == 0;
 }
 
-bool Nutzbar(const RGBErweiterungVektor& terme)
+[[nodiscard]] bool Nutzbar(const RGBErweiterungVektor& terme)
 {
     return terme.anzahl > 0 && terme.TermAnzahl() > 0;
 }
@@ -95,7 +95,7 @@ namespace {
 
 // r[i] = sum_k (sum_j w_j[k] * target_k[j]) * t_k[i] over the listed
 // channels j.
-int LabRechteSeite(const FarbTripelVektor& ziele, const RGBErweiterungVektor& terme, const DVektor* const w[3],
+[[nodiscard]] int LabRechteSeite(const FarbTripelVektor& ziele, const RGBErweiterungVektor& terme, const DVektor* const w[3],
                    DVektor& out)
 {
     const int e = terme.TermAnzahl();

@@ -38,12 +38,12 @@ DMatrix Verstaerkung(const FarbTripelVektor& ref, const FarbTripelVektor& gemess
     return s;
 }
 
-bool Lang(const FarbTripelVektor& l, const Layout& lay)
+[[nodiscard]] bool Lang(const FarbTripelVektor& l, const Layout& lay)
 {
     return l.anzahl >= lay.Felder() && l.eintraege.size() >= std::size_t(lay.Felder());
 }
 
-int Fit(const FarbTripelVektor& ref, const FarbTripelVektor& gemessen, CI2Matrix* const bilder[3], const Layout& lay)
+[[nodiscard]] int Fit(const FarbTripelVektor& ref, const FarbTripelVektor& gemessen, CI2Matrix* const bilder[3], const Layout& lay)
 {
     if (!Lang(ref, lay) || !Lang(gemessen, lay))
         return -1;
@@ -53,7 +53,7 @@ int Fit(const FarbTripelVektor& ref, const FarbTripelVektor& gemessen, CI2Matrix
     return 1;
 }
 
-int Abgleich(const FarbTripelVektor& ref, FarbTripelVektor& gemessen, const Layout& lay)
+[[nodiscard]] int Abgleich(const FarbTripelVektor& ref, FarbTripelVektor& gemessen, const Layout& lay)
 {
     if (!Lang(ref, lay) || !Lang(gemessen, lay))
         return -1;

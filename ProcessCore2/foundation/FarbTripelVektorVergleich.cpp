@@ -34,7 +34,7 @@ void Fuelle(FarbTripelVektor& out, const std::vector<FarbTripel>& werte)
         out.Add(t.v[0], t.v[1], t.v[2]);
 }
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.data.size() == 9;
 }

@@ -6,7 +6,7 @@ namespace {
 
 constexpr double kInverseTol = 1e-6;
 
-bool Ist3x3(const DMatrix& m)
+[[nodiscard]] bool Ist3x3(const DMatrix& m)
 {
     return m.rows == 3 && m.columns == 3 && m.data.size() == 9;
 }

@@ -30,10 +30,10 @@ public:
     // Normalised to absolute units: out = D_T . in . D_S^-1. 0.
     int BerechneMatrixUndWeiss(const DMatrix& in, DMatrix& out);
     // BerechneMatrix with the given whites in place of the list means. 0.
-    int NormiereMitWeiss(const FarbTripelVektor& quellen, const FarbTripelVektor& ziele, const Sensor_RGB& quellWeiss,
+    [[nodiscard]] int NormiereMitWeiss(const FarbTripelVektor& quellen, const FarbTripelVektor& ziele, const Sensor_RGB& quellWeiss,
                          const CIE_XYZ& zielWeiss, DMatrix& out, const DMatrix& in);
     // BerechneMatrixUndWeiss, then the list means out. 0.
-    int EntnormiereUndHoleWeiss(const FarbTripelVektor& quellen, const FarbTripelVektor& ziele, Sensor_RGB& quellWeiss,
+    [[nodiscard]] int EntnormiereUndHoleWeiss(const FarbTripelVektor& quellen, const FarbTripelVektor& ziele, Sensor_RGB& quellWeiss,
                                 CIE_XYZ& zielWeiss, const DMatrix& in, DMatrix& out);
     // M' row i = m_i. 0.
     int ErgebnisZeilen();

@@ -10,7 +10,7 @@
 // operation's result, so nothing but a code leaves the facade. A facade whose
 // operations answer another code for a failed allocation names it.
 template <int kKeinSpeicher = 2, class F>
-int MitCode(F&& operation) noexcept
+[[nodiscard]] int MitCode(F&& operation) noexcept
 {
     try {
         return std::forward<F>(operation)();

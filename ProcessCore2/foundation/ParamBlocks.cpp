@@ -41,7 +41,7 @@ void Replace(ProzessPrmListe& list, const int* key, const ProzessPrm& block)
         list.RemoveAt(alt + 1);
 }
 
-bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block)
+[[nodiscard]] bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block)
 {
     const int key[3] = {module, id, variant};
     if (list.FindByKey(3, key, block) != 0)
@@ -64,7 +64,7 @@ void Remove(ProzessPrmListe2& list, int module, int id, int variant)
     list.RemoveByKey(3, key);
 }
 
-int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants)
+[[nodiscard]] int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants)
 {
     int n = 0;
     for (const ProzessPrmKnoten* knoten = list.Head(); knoten && n < capacity; knoten = knoten->next.get()) {
@@ -81,7 +81,7 @@ void Remove(ProzessPrmListe& list, int module, int id, int variant)
     list.RemoveByKey(3, key);
 }
 
-int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants)
+[[nodiscard]] int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants)
 {
     int n = 0;
     ProzessPrm block;

@@ -25,7 +25,7 @@ void Write(ProzessPrmListe2& list, int module, int id, int variant, int nInt, co
            const double* dValues, const char* name);
 
 // The block under the key, its name terminated; false when there is none.
-bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block);
+[[nodiscard]] bool Find(ProzessPrmListe2& list, int module, int id, int variant, ProzessPrm& block);
 
 // Copies the stored values over the first ones; values the block lacks keep
 // theirs, and what goes beyond the capacities is ignored.
@@ -40,13 +40,13 @@ void Remove(ProzessPrmListe2& list, int module, int id, int variant);
 void Remove(ProzessPrmListe& list, int module, int id, int variant);
 
 // The variants stored for {module, id}, front first, at most capacity of them.
-int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants);
-int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants);
+[[nodiscard]] int Variants(const ProzessPrmListe2& list, int module, int id, int capacity, int* variants);
+[[nodiscard]] int Variants(ProzessPrmListe& list, int module, int id, int capacity, int* variants);
 
 // The id of the first row of a block table whose name field is name; -1
 // for none and for no name.
 template <class Row, std::size_t N>
-int IdOfName(const Row (&table)[N], const char* Row::*field, const char* name)
+[[nodiscard]] int IdOfName(const Row (&table)[N], const char* Row::*field, const char* name)
 {
     if (name)
         for (const Row& row : table)

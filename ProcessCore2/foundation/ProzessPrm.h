@@ -31,7 +31,7 @@ public:
     // True when, at the first key position where the two differ, the other
     // block's value is the smaller one. Only the positions both keys have
     // are compared.
-    bool LessOPrm(const ProzessPrm& other) const;
+    [[nodiscard]] bool LessOPrm(const ProzessPrm& other) const;
 
     char name[kNameSize];
     int OPrmLen;

@@ -15,26 +15,26 @@ public:
     ProzessPrmListe(const ProzessPrmListe&) = delete;
     ProzessPrmListe& operator=(const ProzessPrmListe&) = delete;
 
-    virtual int Clear() = 0;
-    virtual int RemoveFirst() = 0;
-    virtual int PushFront(const ProzessPrm& block) = 0;
-    virtual int InsertAfter(int position, const ProzessPrm& block) = 0;
-    virtual int FindByKey(int keyLength, const int* key, ProzessPrm& out) = 0;
-    virtual int GetAt(int position, ProzessPrm& out) = 0;
-    virtual int GetByName(const char* name, ProzessPrm& out) = 0;
-    virtual int ReplaceAt(int position, const ProzessPrm& block) = 0;
-    virtual int RemoveByKey(int keyLength, const int* key) = 0;
-    virtual int RemoveAt(int position) = 0;
-    virtual int RemoveByName(const char* name) = 0;
-    virtual int SortByKey() = 0;
-    virtual int GetNearest(int a, int b, ProzessPrm& out) = 0;
-    virtual int GetInterpolated(int a, int b, ProzessPrm& out) = 0;
-    virtual int WriteFile(const std::string& directory, const std::string& fileName) = 0;
-    virtual int ReadFile(const std::string& directory, const std::string& fileName) = 0;
-    virtual int ReadBinary(int sizeInWords, const int* words) = 0;
-    virtual int WriteBinary(int capacityInWords, int* words) = 0;
-    virtual int BinarySize() = 0;
-    virtual int ReadTextBuffer(int length, const char* text) = 0;
+    [[nodiscard]] virtual int Clear() = 0;
+    [[nodiscard]] virtual int RemoveFirst() = 0;
+    [[nodiscard]] virtual int PushFront(const ProzessPrm& block) = 0;
+    [[nodiscard]] virtual int InsertAfter(int position, const ProzessPrm& block) = 0;
+    [[nodiscard]] virtual int FindByKey(int keyLength, const int* key, ProzessPrm& out) = 0;
+    [[nodiscard]] virtual int GetAt(int position, ProzessPrm& out) = 0;
+    [[nodiscard]] virtual int GetByName(const char* name, ProzessPrm& out) = 0;
+    [[nodiscard]] virtual int ReplaceAt(int position, const ProzessPrm& block) = 0;
+    [[nodiscard]] virtual int RemoveByKey(int keyLength, const int* key) = 0;
+    [[nodiscard]] virtual int RemoveAt(int position) = 0;
+    [[nodiscard]] virtual int RemoveByName(const char* name) = 0;
+    [[nodiscard]] virtual int SortByKey() = 0;
+    [[nodiscard]] virtual int GetNearest(int a, int b, ProzessPrm& out) = 0;
+    [[nodiscard]] virtual int GetInterpolated(int a, int b, ProzessPrm& out) = 0;
+    [[nodiscard]] virtual int WriteFile(const std::string& directory, const std::string& fileName) = 0;
+    [[nodiscard]] virtual int ReadFile(const std::string& directory, const std::string& fileName) = 0;
+    [[nodiscard]] virtual int ReadBinary(int sizeInWords, const int* words) = 0;
+    [[nodiscard]] virtual int WriteBinary(int capacityInWords, int* words) = 0;
+    [[nodiscard]] virtual int BinarySize() = 0;
+    [[nodiscard]] virtual int ReadTextBuffer(int length, const char* text) = 0;
 
     // Number of blocks; callers walk the list with GetAt over 0 .. Count() - 1.
     int Count() const { return count; }

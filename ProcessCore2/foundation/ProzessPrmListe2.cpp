@@ -8,12 +8,12 @@ namespace {
 
 // Grid lookups read the first two key values; a block that lacks one
 // counts as 0 there rather than being read past its key.
-int KeyAt(const ProzessPrmKnoten* node, int index)
+[[nodiscard]] int KeyAt(const ProzessPrmKnoten* node, int index)
 {
     return index < node->block.OPrmLen ? node->block.OPrm[index] : 0;
 }
 
-bool KeyMatches(const ProzessPrm& block, int keyLength, const int* key)
+[[nodiscard]] bool KeyMatches(const ProzessPrm& block, int keyLength, const int* key)
 {
     if (keyLength <= 0)
         return true;

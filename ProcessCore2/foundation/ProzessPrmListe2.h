@@ -30,50 +30,50 @@ public:
     ~ProzessPrmListe2() override;
 
     int Clear() override;
-    int RemoveFirst() override;
+    [[nodiscard]] int RemoveFirst() override;
     int PushFront(const ProzessPrm& block) override;
     int InsertAfter(int position, const ProzessPrm& block) override;
     // Prefix match on the key; blocks with a shorter key are skipped, and a
     // key length of 0 or less matches the head.
-    int FindByKey(int keyLength, const int* key, ProzessPrm& out) override;
+    [[nodiscard]] int FindByKey(int keyLength, const int* key, ProzessPrm& out) override;
     int GetAt(int position, ProzessPrm& out) override;
-    int GetByName(const char* name, ProzessPrm& out) override;
-    int ReplaceAt(int position, const ProzessPrm& block) override;
-    int RemoveByKey(int keyLength, const int* key) override;
-    int RemoveAt(int position) override;
-    int RemoveByName(const char* name) override;
+    [[nodiscard]] int GetByName(const char* name, ProzessPrm& out) override;
+    [[nodiscard]] int ReplaceAt(int position, const ProzessPrm& block) override;
+    [[nodiscard]] int RemoveByKey(int keyLength, const int* key) override;
+    [[nodiscard]] int RemoveAt(int position) override;
+    [[nodiscard]] int RemoveByName(const char* name) override;
     // Stable ascending order of the keys; 1 with fewer than two blocks.
     int SortByKey() override;
     // The first two key values are grid coordinates (a, b). Blocks with
     // fewer than two key values are passed over.
-    int GetNearest(int a, int b, ProzessPrm& out) override;
+    [[nodiscard]] int GetNearest(int a, int b, ProzessPrm& out) override;
     // Sorts the list and mixes the four blocks around (a, b).
-    int GetInterpolated(int a, int b, ProzessPrm& out) override;
+    [[nodiscard]] int GetInterpolated(int a, int b, ProzessPrm& out) override;
 
     // Text form. Files are written with CR LF line ends on every platform;
     // numbers never depend on the process locale.
-    int WriteFile(const std::string& directory, const std::string& fileName) override;
-    int ReadFile(const std::string& directory, const std::string& fileName) override;
+    [[nodiscard]] int WriteFile(const std::string& directory, const std::string& fileName) override;
+    [[nodiscard]] int ReadFile(const std::string& directory, const std::string& fileName) override;
     // Reads up to the first NUL, and never more than length characters.
-    int ReadTextBuffer(int length, const char* text) override;
+    [[nodiscard]] int ReadTextBuffer(int length, const char* text) override;
 
     // Word form: 32-bit words in the writer's byte order.
     int ReadBinary(int sizeInWords, const int* words) override;
     int WriteBinary(int capacityInWords, int* words) override;
-    int BinarySize() override;
+    [[nodiscard]] int BinarySize() override;
 
     // Exchanges a node with its successor; 1 when there is none.
-    virtual int SwapWithNext(ProzessPrmKnoten* node);
+    [[nodiscard]] virtual int SwapWithNext(ProzessPrmKnoten* node);
     // Corner searches on a list sorted by key; a key value a block lacks
     // counts as 0.
-    virtual int FindCornerLL(int a, int b, ProzessPrm& out);
-    virtual int FindCornerLU(int a, int b, ProzessPrm& out);
-    virtual int FindCornerUL(int a, int b, ProzessPrm& out);
-    virtual int FindCornerUU(int a, int b, ProzessPrm& out);
+    [[nodiscard]] virtual int FindCornerLL(int a, int b, ProzessPrm& out);
+    [[nodiscard]] virtual int FindCornerLU(int a, int b, ProzessPrm& out);
+    [[nodiscard]] virtual int FindCornerUL(int a, int b, ProzessPrm& out);
+    [[nodiscard]] virtual int FindCornerUU(int a, int b, ProzessPrm& out);
     // Line splitter of the text reader: end receives the next CR or LF after
     // the line that starts at from; a run of line breaks at from belongs to
     // the line. -1 when the line has no break after it.
-    virtual int NextLineEnd(const std::string& text, std::size_t from, std::size_t& end);
+    [[nodiscard]] virtual int NextLineEnd(const std::string& text, std::size_t from, std::size_t& end);
 
     // Linear interpolation of two blocks along key position keyIndex.
     // -1 when their lengths differ or they have no key, -2 when keyIndex is
@@ -90,14 +90,14 @@ private:
     std::unique_ptr<ProzessPrmKnoten>& OwnerOf(ProzessPrmKnoten* node);
     void InsertBefore(std::unique_ptr<ProzessPrmKnoten>& slot, ProzessPrmKnoten* previous, const ProzessPrm& block);
     void Unlink(ProzessPrmKnoten* node);
-    int FindCornerUpper(int a, int b, bool upperB, ProzessPrm& out);
-    int FindCornerLower(int a, int b, bool upperB, ProzessPrm& out);
+    [[nodiscard]] int FindCornerUpper(int a, int b, bool upperB, ProzessPrm& out);
+    [[nodiscard]] int FindCornerLower(int a, int b, bool upperB, ProzessPrm& out);
 
     // Shared by the file and the buffer reader; nextLine yields one line at
     // a time and false when there is none. textSize bounds the values the
     // text may declare.
     template <class NextLine>
-    int ReadText(std::size_t textSize, NextLine nextLine);
+    [[nodiscard]] int ReadText(std::size_t textSize, NextLine nextLine);
 
     std::unique_ptr<ProzessPrmKnoten> head;
 };

@@ -39,7 +39,7 @@ public:
     }
 
     long long Position() const { return position; }
-    bool Left(long long n) const { return n >= 0 && n <= size - position; }
+    [[nodiscard]] bool Left(long long n) const { return n >= 0 && n <= size - position; }
 
     bool Int(int& value)
     {
@@ -55,7 +55,7 @@ public:
 
     // A length followed by that many values; a negative length or one that
     // runs past the array is refused before anything is allocated.
-    bool Ints(std::vector<int>& values)
+    [[nodiscard]] bool Ints(std::vector<int>& values)
     {
         int n = 0;
         if (!Int(n) || !Left(n))
@@ -66,7 +66,7 @@ public:
         return true;
     }
 
-    bool Doubles(std::vector<double>& values)
+    [[nodiscard]] bool Doubles(std::vector<double>& values)
     {
         int n = 0;
         if (!Int(n) || n < 0 || !Left(2LL * n))
@@ -84,7 +84,7 @@ public:
     }
 
     // Name bytes are kept as they stand in either byte order.
-    bool Name(char (&name)[ProzessPrm::kNameSize])
+    [[nodiscard]] bool Name(char (&name)[ProzessPrm::kNameSize])
     {
         if (!Left(kNameWords))
             return false;

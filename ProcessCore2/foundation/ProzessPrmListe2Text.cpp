@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-bool IsBlank(char c)
+[[nodiscard]] bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -132,7 +132,7 @@ std::string_view AfterTab(std::string_view s)
     return tab == std::string_view::npos ? s : s.substr(tab + 1);
 }
 
-bool Contains(const std::string& line, const char* word)
+[[nodiscard]] bool Contains(const std::string& line, const char* word)
 {
     return line.find(word) != std::string::npos;
 }
@@ -142,7 +142,7 @@ bool Contains(const std::string& line, const char* word)
 // writer writes takes at least two characters, so a text of the kit's own
 // always passes, and what a text can make the reader allocate and scan stays
 // bounded by the text's own size, repeated trailing values included.
-bool ScanLength(const std::string& line, int& length, std::size_t& budget)
+[[nodiscard]] bool ScanLength(const std::string& line, int& length, std::size_t& budget)
 {
     if (ScanNumber(AfterTab(line), length) != Scan::Number || length < 0)
         return false;
@@ -157,7 +157,7 @@ bool ScanLength(const std::string& line, int& length, std::size_t& budget)
 // number takes the value before it (0 for the first). A number that does not
 // fit its type makes the line unreadable.
 template <class T>
-bool ScanValues(const std::string& line, const char* keyword, int length, std::vector<T>& values)
+[[nodiscard]] bool ScanValues(const std::string& line, const char* keyword, int length, std::vector<T>& values)
 {
     const std::size_t at = line.find(keyword);
     if (at == std::string::npos)
@@ -199,7 +199,7 @@ void ScanName(const std::string& line, char (&name)[ProzessPrm::kNameSize])
 
 // The count line of a list without blocks as the writer writes it: the
 // keyword and a count of 0.
-bool IsEmptyCountLine(const std::string& line)
+[[nodiscard]] bool IsEmptyCountLine(const std::string& line)
 {
     if (!Contains(line, "Anzahl"))
         return false;

@@ -14,7 +14,7 @@ public:
 
     explicit RandomGenerator(uint32_t seed = 1) : state(seed) {}
     void Seed(uint32_t seed) { state = seed; }
-    int Next()
+    [[nodiscard]] int Next()
     {
         state = state * 214013u + 2531011u;
         return int((state >> 16) & 0x7FFFu);

@@ -14,7 +14,7 @@ public:
     virtual int Update(int knee, int rootShift, int inverseShift, int largest);
     // Refuses (-1, tables kept) a knee below 1, a largest index outside
     // 0 .. 65535 or tables that cannot be had.
-    virtual int Init(int knee, int rootShift, int inverseShift, int largest);
+    [[nodiscard]] virtual int Init(int knee, int rootShift, int inverseShift, int largest);
 
     int knee = 0;
     int wurzelShift = 0;

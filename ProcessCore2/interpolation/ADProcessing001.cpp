@@ -205,7 +205,7 @@ struct FixedMode {
     // 65535 and a term at most 1.5 times that, so eight of them stay within
     // 32 bits. Integer sums, so the order does not matter. Returns hi.
     template <class V>
-    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    [[nodiscard]] int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
     {
         constexpr int kBlock = 256;
         if (n > 8)
@@ -244,7 +244,7 @@ struct TableMode {
     // first n0 of the n neighbours at the offsets o read table 0. Integer
     // sums, so the order of the terms does not matter. Returns hi.
     template <class V>
-    int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
+    [[nodiscard]] int Rows(const V* centre, V* out, const std::ptrdiff_t* o, int lo, int hi, int n0, int n) const
     {
         constexpr int kBlock = 256;
         constexpr int kMost = 8;
@@ -798,7 +798,7 @@ std::vector<int> DiffusionBandEdges(int rows, int threads, int halo)
 
 } // namespace
 
-int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
+[[nodiscard]] int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
 {
     if (!image || !image->data || image->rows <= 0 || image->columns <= 0)
         return 1;
@@ -844,12 +844,13 @@ int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image)
     }
     for (std::size_t k = 0; k < keptRows.size(); ++k)
         original[std::size_t(keptRows[k])] = kept.get() + k * cols;
-    BandRunner{int(keptRows.size()), 64, 0}.Run([&](int first, int end) {
+    if (const int code = BandRunner{int(keptRows.size()), 64, 0}.Run([&](int first, int end) {
         for (int k = first; k < end; ++k)
             std::memcpy(kept.get() + std::size_t(k) * cols, img + std::size_t(keptRows[std::size_t(k)]) * cols,
                         cols * sizeof(uint16_t));
         return 0;
-    });
+    }))
+        return code;
 
     // One object per thread, reused from band to band: every band overwrites
     // all its work planes hold, and the planes are then allocated and first

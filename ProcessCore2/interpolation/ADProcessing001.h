@@ -50,7 +50,7 @@ public:
     ADProcessing001() = default;
     virtual ~ADProcessing001() = default;
 
-    virtual int AnzahlSchritte() { return iterations * 3; }
+    [[nodiscard]] virtual int AnzahlSchritte() { return iterations * 3; }
     // ints 21..26: iterations, precision, distance, reservedValue,
     // useTables, separateGreens; doubles 3..4: step, threshold.
     virtual int SetParameter(const int* ints, const double* doubles);
@@ -62,7 +62,7 @@ public:
     // int 1 when the callback asks to stop, int 2 when memory runs out.
     int ProcessBayer(CI2Matrix* image, ProgressCallback callback);
     // 0 done; 1 any image without samples; 8 sizes differ.
-    int ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matrix* third, ProgressCallback callback);
+    [[nodiscard]] int ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matrix* third, ProgressCallback callback);
 
     int iterations = 8;
     double step = 0.22;
@@ -103,7 +103,7 @@ private:
     // written through out(row), which is null for a row the run must not
     // write: bands read their halo from elsewhere than the rows they own.
     template <class In, class Out>
-    int Mosaic(int rows, int columns, const In& in, const Out& out, ProgressCallback callback);
+    [[nodiscard]] int Mosaic(int rows, int columns, const In& in, const Out& out, ProgressCallback callback);
 
     void Iterate(DiffusionPlane& a, DiffusionPlane& b, bool green, int64_t c, double T, uint32_t& k, uint32_t total,
                  ProgressCallback callback);
@@ -118,4 +118,4 @@ private:
 // settings of 'settings'; bands read 2 x iterations x (distance + 2) rows
 // (at least 2) beyond their own, so the joins give the same bytes as one
 // whole run, however many bands there are and whatever their heights.
-int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);
+[[nodiscard]] int ADProcessBayerBands(const ADProcessing001& settings, CI2Matrix* image);

@@ -11,7 +11,7 @@
 // the record as it came. Packed 4:2:2 keeps its two bytes a pixel, and a
 // record of an alpha state the kit does not know is handed on as it is.
 template <class Lauf>
-int AchtBitSchreiben(C3I1Matrix* aus, Lauf lauf)
+[[nodiscard]] int AchtBitSchreiben(C3I1Matrix* aus, Lauf lauf)
 {
     if (!aus || (aus->alphaZustand != 1 && aus->alphaZustand != 2) || aus->farbFormat == 11)
         return lauf();

@@ -40,7 +40,7 @@ constexpr int kMaxWindow = 31;
 // the stores, and the memory streams run on between the spans' arithmetic.
 constexpr int kSpan = 256;
 
-bool EightBit(int mode)
+[[nodiscard]] bool EightBit(int mode)
 {
     return mode == 0 || mode == 2 || mode == 4 || mode == 6;
 }
@@ -173,7 +173,7 @@ inline uint32_t PixelLuminance(uint32_t r, uint32_t g, uint32_t b)
 
 #ifdef KIT_TONE_AVX
 // Asked once, on first use.
-bool HasAvx2()
+[[nodiscard]] bool HasAvx2()
 {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -222,7 +222,7 @@ __attribute__((target("avx2"))) int NarrowSpanAvx2(const uint32_t* first, int x,
 }
 
 template <class S>
-int NarrowSpan(int d, const uint32_t* first, int x, int x1, uint32_t& r, const FesterTeiler& teiler, S* out, int x0)
+[[nodiscard]] int NarrowSpan(int d, const uint32_t* first, int x, int x1, uint32_t& r, const FesterTeiler& teiler, S* out, int x0)
 {
     using Form = int (*)(const uint32_t*, int, int, uint32_t&, const FesterTeiler&, S*, int);
     static constexpr Form forms[] = {NarrowSpanAvx2<2, S>, NarrowSpanAvx2<3, S>, NarrowSpanAvx2<4, S>,
@@ -420,7 +420,7 @@ public:
     }
 
 private:
-    int ClampRow(int r) const { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); }
+    [[nodiscard]] int ClampRow(int r) const { return r < 0 ? 0 : (r > h - 1 ? h - 1 : r); }
 
     const S* src;
     int w, h, d, f, hw, hh;
@@ -569,7 +569,7 @@ __attribute__((target("avx2"))) inline __m256d Quotients4(const S* lum, const S*
 // for ln 0 keeps the term of a mean 0 finite, and a luminance 0 leaves
 // (ln M + 12) M + k. A luminance 0 then gives 0 / (den * P[0]), which is +0
 // for a finite V >= 0 and P[0] >= 1e-300, just as the mask would give.
-inline bool MasksIdle(double v, double k, const double* pairs)
+[[nodiscard]] inline bool MasksIdle(double v, double k, const double* pairs)
 {
     return v >= 0.0 && v < HUGE_VAL && k >= 1.0 && k < HUGE_VAL && (pairs == nullptr || pairs[1] >= 1e-300);
 }

@@ -17,17 +17,17 @@ public:
     virtual void SetThreadCount(int threads) = 0;
     virtual void SetParameters(double keyFactor, double colourExponent, int radius) = 0;
     // Returns the radius.
-    virtual int GetParameters(double* keyFactor, double* colourExponent, int* radius) = 0;
+    [[nodiscard]] virtual int GetParameters(double* keyFactor, double* colourExponent, int* radius) = 0;
     // Modes 4 and 5: input planes, then output planes; 0, or 1 for another
     // mode (nothing written).
-    virtual int ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+    [[nodiscard]] virtual int ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                               void* out2) = 0;
     // One buffer of the format; 0, or 1 for a mode outside 0 to 7 or a size
     // the buffers cannot have (nothing written).
-    virtual int ToneMap(const void* in, void* out) = 0;
-    virtual int ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+    [[nodiscard]] virtual int ToneMap(const void* in, void* out) = 0;
+    [[nodiscard]] virtual int ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                                    void* out2) = 0;
-    virtual int ToneMapLocal(const void* in, void* out) = 0;
+    [[nodiscard]] virtual int ToneMapLocal(const void* in, void* out) = 0;
     virtual ~CToneMappingIF() = default;
 };
 
@@ -59,13 +59,13 @@ public:
         colourExponent = exponent;
         radius = r;
     }
-    int GetParameters(double* key, double* exponent, int* r) override;
-    int ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+    [[nodiscard]] int GetParameters(double* key, double* exponent, int* r) override;
+    [[nodiscard]] int ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                       void* out2) override;
     int ToneMap(const void* in, void* out) override;
     int ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                            void* out2) override;
-    int ToneMapLocal(const void* in, void* out) override;
+    [[nodiscard]] int ToneMapLocal(const void* in, void* out) override;
 
     // The curve c^e per sample value (entry 0 stands for 0.001); rebuilt only
     // when the exponent changes. Negative and NaN exponents count as 0.
@@ -91,11 +91,11 @@ public:
 
     // Bands of a pass over W x H: 1 under 10000 pixels, at least five rows a
     // band, at most the thread setting.
-    int BandCount(int width, int height) const;
+    [[nodiscard]] int BandCount(int width, int height) const;
 
 private:
     template <class S>
-    int Run(bool local, const void* const in[3], void* const out[3]);
+    [[nodiscard]] int Run(bool local, const void* const in[3], void* const out[3]);
     bool FormatUsable() const;
 
     // Held per object: instances with different exponents may run at the

@@ -11,7 +11,7 @@ namespace tonerows {
 enum class Form { Portable, Sse2, Avx2 };
 
 // Whether this build and this processor can run the form.
-bool Available(Form form);
+[[nodiscard]] bool Available(Form form);
 
 // The form CToneMapping uses: the best this build and processor have, up to
 // the held one.

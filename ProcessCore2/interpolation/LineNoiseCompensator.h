@@ -19,7 +19,7 @@ public:
 
         // Keeps the contents when the counts are unchanged; false when the
         // storage cannot be had (the array is then empty).
-        bool Resize(uint32_t b, uint32_t p, uint32_t n);
+        [[nodiscard]] bool Resize(uint32_t b, uint32_t p, uint32_t n);
         void Release();
         double* Row(uint32_t b, uint32_t p) { return data.get() + (std::size_t(b) * positions + p) * rowPairs; }
     };
@@ -87,19 +87,19 @@ public:
 protected:
     // Checks and stores the call's settings and derives the column blocks:
     // 0, or the negative code of a bad argument.
-    int Setup(bool haveSamples, uint32_t w, uint32_t h, uint16_t bits, int apply, double noise);
+    [[nodiscard]] int Setup(bool haveSamples, uint32_t w, uint32_t h, uint16_t bits, int apply, double noise);
     // Sizes the work arrays and fits every (block, position); 0 or -4.
-    int FitAll(uint32_t n);
+    [[nodiscard]] int FitAll(uint32_t n);
     // Fits series first .. end - 1, series s being block s / 4, position s % 4.
-    int FitSeries(uint32_t first, uint32_t end, uint32_t n, DoubleBuffer& scratch, DoubleBuffer& equations);
+    [[nodiscard]] int FitSeries(uint32_t first, uint32_t end, uint32_t n, DoubleBuffer& scratch, DoubleBuffer& equations);
     // Least-squares fit of a ten-knot piecewise-linear profile through the
     // series and the corrections (profile minus series) and weights that
     // follow from it; 0 or -4.
-    int FitLineProfile(const double* means, uint32_t n, double* corrections, double* weights, DoubleBuffer& scratch,
+    [[nodiscard]] int FitLineProfile(const double* means, uint32_t n, double* corrections, double* weights, DoubleBuffer& scratch,
                        DoubleBuffer& equations);
-    int PrepareWorkspaces(int count);
-    int FillPositionTable(uint32_t n);
-    int FillProfileGeometry(uint32_t n);
+    [[nodiscard]] int PrepareWorkspaces(int count);
+    [[nodiscard]] int FillPositionTable(uint32_t n);
+    [[nodiscard]] int FillProfileGeometry(uint32_t n);
     // Row corrections first .. end - 1 of the n + 1 (one per row-pair seam).
     void CombineRowCorrection(uint32_t first, uint32_t end, uint32_t n);
     // A parallel loop of 'pieces' pieces worked off by 'count' chunks: each
@@ -130,7 +130,7 @@ public:
     // bad); -3 samples null; -4 no memory; -5 bit depth 0 (image and
     // offset untouched).
     // levelOffset receives the lift added to every sample.
-    int Compensate(T* samples, uint32_t width, uint32_t height, int* levelOffset, uint16_t bitDepth, int applyMode,
+    [[nodiscard]] int Compensate(T* samples, uint32_t width, uint32_t height, int* levelOffset, uint16_t bitDepth, int applyMode,
                    double noiseLevel);
 
 private:

@@ -140,11 +140,11 @@ int RalixInterpolationsInterface1::ArbeitsbildRGBAllokieren(int breite, int hoeh
 
 namespace {
 
-int Breite(const CBereich_Offset* b)
+[[nodiscard]] int Breite(const CBereich_Offset* b)
 {
     return b ? int(std::clamp<long long>(static_cast<long long>(b->right) - b->left + 1, -1, 0x7fffffff)) : -1;
 }
-int Hoehe(const CBereich_Offset* b)
+[[nodiscard]] int Hoehe(const CBereich_Offset* b)
 {
     return b ? int(std::clamp<long long>(static_cast<long long>(b->bottom) - b->top + 1, -1, 0x7fffffff)) : -1;
 }

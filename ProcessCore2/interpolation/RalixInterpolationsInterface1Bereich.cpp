@@ -20,7 +20,7 @@ namespace {
 template <class T>
 void Zeilenweise(T* puffer, T* ziel, int zeilen, std::size_t breite, bool kopieren)
 {
-    BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{zeilen, BandRunner::HeightFor(zeilen), 0}.Run([&](int a, int b) {
         for (int y = a; y < b; ++y) {
             T* z = puffer + std::size_t(y) * breite;
             if (kopieren)
@@ -29,14 +29,15 @@ void Zeilenweise(T* puffer, T* ziel, int zeilen, std::size_t breite, bool kopier
                 std::fill_n(z, breite, T(0));
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // Runs 'lauf' into zeroed planes of the outputs' sizes and copies them over
 // the outputs only when it succeeds: 0, the run's status, or 2 when the
 // planes cannot be had.
 template <class Lauf>
-int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
+[[nodiscard]] int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
 {
     // Planes the run refuses anyway are handed over as they are.
     for (int k = 0; k < anzahl; ++k)
@@ -66,7 +67,7 @@ int Genullt(CI2Matrix* const* aus, int anzahl, const Lauf& lauf)
 // The same for an 8-bit RGB output, in the three bytes a pixel its runs
 // write whatever the record's alpha state.
 template <class Lauf>
-int GenulltRgb(C3I1Matrix* rgb, const Lauf& lauf)
+[[nodiscard]] int GenulltRgb(C3I1Matrix* rgb, const Lauf& lauf)
 {
     if (!rgb || !rgb->data || rgb->rows <= 0 || rgb->columns <= 0)
         return lauf(rgb);
@@ -108,7 +109,7 @@ constexpr int kAlleRaender = 2 | 4 | 8 | 16;
 // The green core is the same class for every number, and so is the margin
 // it leaves: a strip sized by the number's own margin would leave a gap
 // wherever that margin is the smaller.
-int GruenRand()
+[[nodiscard]] int GruenRand()
 {
     static const int rand = BMFarbinterpolationD018().GesamtRand();
     return rand;
@@ -419,7 +420,7 @@ namespace {
 // whole planes, which would reach past the region; this way every number
 // places core and borders alike, and nothing outside the region is written.
 template <class Lauf>
-int AmOrt(const CBereich_Offset& bereich, CI2Matrix* const aus[3], const Lauf& lauf)
+[[nodiscard]] int AmOrt(const CBereich_Offset& bereich, CI2Matrix* const aus[3], const Lauf& lauf)
 {
     const long long h = static_cast<long long>(bereich.bottom) - bereich.top + 1;
     const long long w = static_cast<long long>(bereich.right) - bereich.left + 1;

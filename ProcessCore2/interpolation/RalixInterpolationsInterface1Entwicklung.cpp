@@ -24,22 +24,22 @@ class Pipeline {
 public:
     virtual ~Pipeline() = default;
     virtual Familie Art() const = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
     // Block 11001's record for the pipelines that sharpen.
     virtual void Zusatz(SchaerfeFilterPrm*, DaempfungsLut000*, WurzelLuts000*) {}
-    virtual int Lauf8(CI2Matrix* mosaik, C3I1Matrix* aus) = 0;
-    virtual int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* aus) = 0;
+    [[nodiscard]] virtual int Lauf8(CI2Matrix* mosaik, C3I1Matrix* aus) = 0;
+    [[nodiscard]] virtual int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* aus) = 0;
     virtual CTimeTable* Log() = 0;
-    virtual int Beschreibung(int groesse, int* laenge, char* puffer) = 0;
+    [[nodiscard]] virtual int Beschreibung(int groesse, int* laenge, char* puffer) = 0;
 };
 
 template <class P, Familie F, bool Alternativ = false>
 class PipelineVon final : public Pipeline {
 public:
     Familie Art() const override { return F; }
-    int SetParameter(int* ints, double* doubles) override { return p.SetParameter(ints, doubles); }
-    int SetBilder(BildEntwicklungBilder* bilder) override { return p.SetBilder(bilder); }
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override { return p.SetParameter(ints, doubles); }
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override { return p.SetBilder(bilder); }
     void Zusatz(SchaerfeFilterPrm* prm, DaempfungsLut000* daempfung, WurzelLuts000* wurzel) override
     {
         if constexpr (std::is_base_of_v<BMBildEntwicklungE003, P>) {
@@ -55,7 +55,7 @@ public:
             (void)prm, (void)daempfung, (void)wurzel;
         }
     }
-    int Lauf8(CI2Matrix* mosaik, C3I1Matrix* aus) override
+    [[nodiscard]] int Lauf8(CI2Matrix* mosaik, C3I1Matrix* aus) override
     {
         if constexpr (F == Familie::A)
             return p.EntwicklungRGB8(mosaik, aus);
@@ -64,7 +64,7 @@ public:
         else
             return p.Entwicklung(mosaik, aus);
     }
-    int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* aus) override
+    [[nodiscard]] int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* aus) override
     {
         if constexpr (F == Familie::A)
             return p.Entwicklung(mosaik, aus);
@@ -76,7 +76,7 @@ public:
             return (void)mosaik, (void)aus, 1; // never selected for 16 bits
     }
     CTimeTable* Log() override { return p.GetTimeTable(); }
-    int Beschreibung(int groesse, int* laenge, char* puffer) override
+    [[nodiscard]] int Beschreibung(int groesse, int* laenge, char* puffer) override
     {
         return p.Beschreibung(groesse, laenge, puffer);
     }

@@ -22,17 +22,17 @@ namespace {
 
 // The phase diagonally across the cell; a phase outside 0..3 stays outside,
 // for the kernels to refuse.
-int GegenPhase(int phase)
+[[nodiscard]] int GegenPhase(int phase)
 {
     return phase >= 0 && phase <= 3 ? 3 - phase : -1;
 }
 
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }
@@ -45,14 +45,14 @@ void KopieGleicherGroesse(const CI2Matrix* ein, CI2Matrix* aus)
 }
 
 // A product that may not fit an int is held at the int range.
-int Ganzzahl(double x)
+[[nodiscard]] int Ganzzahl(double x)
 {
     if (!(x == x))
         return 0;
     return int(std::clamp(x, -2147483648.0, 2147483647.0));
 }
 
-int Spanne(long long a, long long b)
+[[nodiscard]] int Spanne(long long a, long long b)
 {
     return int(std::clamp<long long>(a - b, -0x7fffffffLL, 0x7fffffffLL));
 }
@@ -61,7 +61,7 @@ int Spanne(long long a, long long b)
 // from the filters' own checks (length n >= 1): 8 for planes of other sizes
 // or without samples, 7 for a length the plane cannot hold (the Gauss
 // cascade n <= sides - 2, the box window 2n + 1 <= sides - 2), else 0.
-int TiefpassPruefung(bool gauss, int n, const CI2Matrix* ein, const CI2Matrix* aus)
+[[nodiscard]] int TiefpassPruefung(bool gauss, int n, const CI2Matrix* ein, const CI2Matrix* aus)
 {
     if (!ein->data || !aus->data || !GleicheGroesse(ein, aus))
         return 8;
@@ -78,7 +78,7 @@ struct VorbereiteterKasten final : KastenFilter000 {
 
 // The box filter of three checked planes: every filter takes its memory
 // first, so that memory running out leaves all three outputs as they were.
-int KastenDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
+[[nodiscard]] int KastenDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
 {
     VorbereiteterKasten filter[3];
     for (int k = 0; k < 3; ++k) {
@@ -98,7 +98,7 @@ int KastenDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
 // The binomial filter of three checked planes: its bands take their memory
 // as they run, so the planes are filtered into work planes and copied out
 // once all three are done.
-int GaussDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
+[[nodiscard]] int GaussDrei(int laenge, CI2Matrix* const ein[3], CI2Matrix* const aus[3])
 {
     std::unique_ptr<uint16_t[]> puffer[3];
     CI2Matrix ziel[3];

@@ -34,17 +34,17 @@ namespace {
 // Numbers of the demosaicing families and their variants.
 constexpr int k000Nummern[] = {2015, 2018, 2027, 2032, 2034, 2035, 2036, 2037, 2038, 2041, 2042, 2043, 2044};
 
-bool Ist000(int nummer)
+[[nodiscard]] bool Ist000(int nummer)
 {
     return std::find(std::begin(k000Nummern), std::end(k000Nummern), nummer) != std::end(k000Nummern);
 }
-bool IstQvr(int nummer)
+[[nodiscard]] bool IstQvr(int nummer)
 {
     return nummer >= 2019 && nummer <= 2021;
 }
 // Compared as they stand: a number near the smallest int, which a list may
 // hold, would overflow a subtraction.
-bool IstD(int nummer)
+[[nodiscard]] bool IstD(int nummer)
 {
     switch (nummer) {
     case 2105: case 2109: case 2113: case 2114: case 2116: case 2117: case 2118: case 2119: case 2120: case 2131:
@@ -54,11 +54,11 @@ bool IstD(int nummer)
         return false;
     }
 }
-bool IstG(int nummer)
+[[nodiscard]] bool IstG(int nummer)
 {
     return nummer >= 2202 && nummer <= 2205;
 }
-bool IstH(int nummer)
+[[nodiscard]] bool IstH(int nummer)
 {
     return nummer >= 2302 && nummer <= 2305;
 }
@@ -548,7 +548,7 @@ namespace {
 // callbacks and a stop request included, as the one run would have; the
 // bands themselves report nothing. -1: the region does not suit bands (it
 // runs as one), else the run's result.
-int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bereich, CI2Matrix* mosaik,
+[[nodiscard]] int Farbinterpolation017Baender(BMFarbinterpolation017& o, CBereich_Offset* bereich, CI2Matrix* mosaik,
                                 CI2Matrix* e0, CI2Matrix* e1, CI2Matrix* e2)
 {
     // Bands inside bands (the development facade's) run as one.
@@ -642,7 +642,7 @@ namespace {
 // differences; the others run 16-bit frames at half depth.
 constexpr int kVolleTiefe[] = {2015, 2018, 2042, 2043};
 
-bool VolleTiefe(int nummer)
+[[nodiscard]] bool VolleTiefe(int nummer)
 {
     return std::find(std::begin(kVolleTiefe), std::end(kVolleTiefe), nummer) != std::end(kVolleTiefe);
 }
@@ -660,7 +660,7 @@ inline uint16_t Zurueck(uint16_t v, int stufen, int maximum)
 // made for: 2 down beyond 15 bits for all but the full-depth numbers; up,
 // for the colour-tone classes, below 12 bits, where their tone fractions in
 // steps of 1/0x7fff round whole levels away. 0: the frame runs as it is.
-int Stufen(int nummer, int gwMax)
+[[nodiscard]] int Stufen(int nummer, int gwMax)
 {
     if (gwMax > 0x7fff)
         return VolleTiefe(nummer) ? 0 : 2;

@@ -42,7 +42,7 @@ RandBereiche000 Raender(const CI2Matrix* bild)
 }
 
 // Places strip 'typ' and allocates its copy; 2 without memory for it.
-int Planen(int typ, RandBereiche000& raender, Streifenplan& p)
+[[nodiscard]] int Planen(int typ, RandBereiche000& raender, Streifenplan& p)
 {
     switch (typ) {
     case 1: raender.RechterRand(&p.quelle, &p.streifen); break;
@@ -62,7 +62,7 @@ int Planen(int typ, RandBereiche000& raender, Streifenplan& p)
 
 // Corrects the planned strip on its copy of the image as it is now and
 // writes its band back; 8 when the copy cannot be filled or written back.
-int StreifenKorrigieren(RalixInterpolationsInterface1& f, int nummer, CI2Matrix* bild, CBlemishPixel2* liste,
+[[nodiscard]] int StreifenKorrigieren(RalixInterpolationsInterface1& f, int nummer, CI2Matrix* bild, CBlemishPixel2* liste,
                         RandBereiche000& raender, Streifenplan& p)
 {
     if (raender.Randcopy(&p.quelle, bild, p.arbeit.get()) != 0)

@@ -63,7 +63,7 @@ constexpr NummernListe kNummern[] = {
 
 // Sample values are 16-bit: a largest value outside 1 .. 65535 would make
 // every clamp and table size of the algorithm objects meaningless.
-bool GwMaxGueltig(int v)
+[[nodiscard]] bool GwMaxGueltig(int v)
 {
     return v >= 1 && v <= 65535;
 }

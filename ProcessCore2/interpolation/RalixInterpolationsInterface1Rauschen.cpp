@@ -20,7 +20,7 @@
 namespace {
 
 template <class Filter>
-int Beschreiben(int groesse, int* laenge, char* puffer)
+[[nodiscard]] int Beschreiben(int groesse, int* laenge, char* puffer)
 {
     Filter f;
     f.Beschreibung(groesse, laenge, puffer);
@@ -52,19 +52,19 @@ int RalixInterpolationsInterface1::RauschFilterBeschreibung(int nummer, int groe
 
 namespace {
 
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }
 
 // The region inside the input and the output of the region's size: the copy
 // that cuts the region out trusts both.
-bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix* aus)
+[[nodiscard]] bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix* aus)
 {
     return Gueltig(ein) && Gueltig(aus) && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
            b.bottom < ein->rows && b.right < ein->columns && aus->rows == b.bottom - b.top + 1 &&
@@ -115,7 +115,7 @@ std::unique_ptr<RauschfilterKrmGlt000> KrmGltFilter(int nummer)
 }
 
 // Progress positions of a run: the monitor's total before it starts.
-int Gesamt(int nummer, bool bayer, int anzahl, const int* w)
+[[nodiscard]] int Gesamt(int nummer, bool bayer, int anzahl, const int* w)
 {
     const auto mind1 = [](int n) { return std::max(1, n); };
     const int art = bayer ? 0 : anzahl == 3 ? 1 : 2;
@@ -134,7 +134,7 @@ int Gesamt(int nummer, bool bayer, int anzahl, const int* w)
 }
 
 template <class Filter>
-int Filtern(Filter& f, bool bayer, int anzahl, CI2Matrix* const* ein, CI2Matrix* const* aus)
+[[nodiscard]] int Filtern(Filter& f, bool bayer, int anzahl, CI2Matrix* const* ein, CI2Matrix* const* aus)
 {
     // Some filters turn their input records while they work: the caller's
     // records keep their shape.
@@ -152,7 +152,7 @@ int Filtern(Filter& f, bool bayer, int anzahl, CI2Matrix* const* ein, CI2Matrix*
 // callback of the first kind is reached through this one.
 thread_local AblaufUeberwachung::Callback1 diffusionsRueckruf = nullptr;
 
-int DiffusionsFortschritt(uint32_t position, uint32_t gesamt)
+[[nodiscard]] int DiffusionsFortschritt(uint32_t position, uint32_t gesamt)
 {
     return diffusionsRueckruf(int(position), int(gesamt));
 }
@@ -453,7 +453,7 @@ int64_t Mind(int64_t v, int64_t m)
     return v < m ? m : v;
 }
 
-int Gekappt(int64_t v)
+[[nodiscard]] int Gekappt(int64_t v)
 {
     return int(std::clamp<int64_t>(v, 0, INT_MAX));
 }

@@ -35,7 +35,7 @@ C3I1Matrix Ansicht(const C3I1Matrix& rgb, ll zeile, ll zeilen)
 // a private copy of its rows and keeps only its own rows: the bytes are
 // those of one run over the whole region on any number of threads.
 template <class Neu>
-int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int zeilenFaktor, const Neu& neu)
+[[nodiscard]] int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int zeilenFaktor, const Neu& neu)
 {
     const ll top = bereich->top;
     ll sz = top - top % 2 + ((bereich->phase >> 1) & 1);
@@ -119,7 +119,7 @@ int RgbBaender(CBereich_Offset* bereich, CI2Matrix* bild, C3I1Matrix* rgb, int z
 // the whole region on any number of threads. 'lauf' runs the class and
 // returns 0, or 8 when it refuses.
 template <class Lauf>
-int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* const* aus, int anzahl,
+[[nodiscard]] int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* const* aus, int anzahl,
                   int zeilenFaktor, const Lauf& lauf)
 {
     if (!bereich || !bild || !aus[0] || !aus[0]->data)
@@ -219,7 +219,7 @@ int EbenenBaender(CBereich_Offset* bereich, const CI2Matrix* bild, CI2Matrix* co
 namespace {
 
 template <class Klasse>
-int Erzeugen(CTimeTable& log, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus)
+[[nodiscard]] int Erzeugen(CTimeTable& log, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus)
 {
     try {
         log.Reset();
@@ -293,7 +293,7 @@ int RalixInterpolationsInterface1::HFErzeugung008(int, CBereich_Offset* bereich,
 namespace {
 
 template <class Lauf>
-int Kernbereich(CTimeTable& log, int gwMax, int randModus, const Lauf& lauf)
+[[nodiscard]] int Kernbereich(CTimeTable& log, int gwMax, int randModus, const Lauf& lauf)
 {
     try {
         log.Reset();
@@ -430,7 +430,7 @@ namespace {
 // A plane class's run in row bands, one copy of the member per band; 0, or
 // 8 when the class refuses (its runs return 1 on success).
 template <class Klasse>
-int Ebenen(Klasse& o, int gwMax, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus)
+[[nodiscard]] int Ebenen(Klasse& o, int gwMax, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* const* aus)
 {
     o.GwMax = gwMax;
     // The two-rows classes write two output rows per input row.

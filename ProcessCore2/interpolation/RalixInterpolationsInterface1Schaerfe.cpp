@@ -17,21 +17,21 @@ static_assert(sizeof(SchaerfeFilterPrm) == 14 * sizeof(int32_t), "block 11001's 
 namespace {
 
 template <class Filter>
-int Beschreiben(int groesse, int* laenge, char* puffer)
+[[nodiscard]] int Beschreiben(int groesse, int* laenge, char* puffer)
 {
     Filter f;
     f.Beschreibung(groesse, laenge, puffer);
     return 0;
 }
 
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
 // The region inside the input and the output of the region's size: the copy
 // that cuts the region out trusts both.
-bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix* aus)
+[[nodiscard]] bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix* aus)
 {
     return Gueltig(ein) && Gueltig(aus) && b.top >= 0 && b.left >= 0 && b.top <= b.bottom && b.left <= b.right &&
            b.bottom < ein->rows && b.right < ein->columns && aus->rows == b.bottom - b.top + 1 &&
@@ -40,13 +40,13 @@ bool RegionPasst(const CBereich_Offset& b, const CI2Matrix* ein, const CI2Matrix
 
 // The prefilters add their own steps: one for green's, two for the
 // colours', and one more once any of them runs.
-int MitVorfilter(const SchaerfeFilterPrm& p)
+[[nodiscard]] int MitVorfilter(const SchaerfeFilterPrm& p)
 {
     int n = 4 + (p.FilterLenGruen > 0 ? 1 : 0) + (p.FilterLenRotBlau > 0 ? 2 : 0);
     return n > 4 ? n + 1 : n;
 }
 
-int Gesamt(int nummer, const SchaerfeFilterPrm& p)
+[[nodiscard]] int Gesamt(int nummer, const SchaerfeFilterPrm& p)
 {
     switch (nummer) {
     case 11004: return 6;

@@ -11,31 +11,31 @@ namespace {
 
 constexpr int kLokal = 20003;
 
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool Gueltig(const CI1Matrix* m)
+[[nodiscard]] bool Gueltig(const CI1Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
 // Only three bytes a pixel: the mapping knows no alpha.
-bool Gueltig(const C3I1Matrix* m)
+[[nodiscard]] bool Gueltig(const C3I1Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0 && m->alphaZustand == 0;
 }
 
 template <class A, class B>
-bool GleicheGroesse(const A* a, const B* b)
+[[nodiscard]] bool GleicheGroesse(const A* a, const B* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }
 
 // The region lies inside an image of zeilen x spalten and has the output's
 // size: the copy reads and writes nothing outside the buffers.
-bool BereichPasst(const CBereich_Offset* b, int zeilen, int spalten, int ausZeilen, int ausSpalten)
+[[nodiscard]] bool BereichPasst(const CBereich_Offset* b, int zeilen, int spalten, int ausZeilen, int ausSpalten)
 {
     if (!b || b->top < 0 || b->left < 0 || b->bottom >= zeilen || b->right >= spalten)
         return false;
@@ -43,7 +43,7 @@ bool BereichPasst(const CBereich_Offset* b, int zeilen, int spalten, int ausZeil
            static_cast<long long>(b->right) - b->left + 1 == ausSpalten;
 }
 
-int Spanne(long long a, long long b)
+[[nodiscard]] int Spanne(long long a, long long b)
 {
     return int(std::clamp<long long>(a - b, -0x7fffffffLL, 0x7fffffffLL));
 }

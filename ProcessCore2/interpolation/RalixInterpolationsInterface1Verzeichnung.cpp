@@ -6,12 +6,12 @@
 
 namespace {
 
-bool Gueltig(const CI2Matrix* m)
+[[nodiscard]] bool Gueltig(const CI2Matrix* m)
 {
     return m && m->data && m->rows > 0 && m->columns > 0;
 }
 
-bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a->rows == b->rows && a->columns == b->columns;
 }

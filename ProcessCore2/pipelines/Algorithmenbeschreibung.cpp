@@ -6,7 +6,7 @@
 namespace {
 
 // A line without its zero byte is read no further than its 80 bytes.
-int TextLaenge(const char* line)
+[[nodiscard]] int TextLaenge(const char* line)
 {
     int n = 0;
     while (n < kBeschreibungZeilenBreite && line[n] != '\0')
@@ -19,7 +19,7 @@ int TextLaenge(const char* line)
 const char* const kBeschreibungTrennlinie =
     "------------------------------------------------------------------------------";
 
-int AlgorithmenbeschreibungErstellen(int bufferSize, int* length, char* buffer, int lineCount, int /*reserved*/,
+[[nodiscard]] int AlgorithmenbeschreibungErstellen(int bufferSize, int* length, char* buffer, int lineCount, int /*reserved*/,
                                      const char lines[][kBeschreibungZeilenBreite])
 {
     int used = 0;

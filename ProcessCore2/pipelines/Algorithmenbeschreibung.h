@@ -14,7 +14,7 @@ constexpr int kBeschreibungZeilen = 20;
 // Copies whole lines while one byte stays free behind them, so the final
 // zero always fits; the first line that does not fit ends the text. The
 // fifth argument is reserved and not read. Always 0.
-int AlgorithmenbeschreibungErstellen(int bufferSize, int* length, char* buffer, int lineCount, int reserved,
+[[nodiscard]] int AlgorithmenbeschreibungErstellen(int bufferSize, int* length, char* buffer, int lineCount, int reserved,
                                      const char lines[][kBeschreibungZeilenBreite]);
 
 // A zeroed line table with room for lineCount lines; texts longer than 79

@@ -18,7 +18,7 @@ using Stufen = BMBildEntwicklungA000::Stufen;
 using Extraktion = BMBildEntwicklungA000::Extraktion;
 using Farbe = BMBildEntwicklungA000::Farbe;
 
-bool HatEbenen(const C3I2Matrizen& e)
+[[nodiscard]] bool HatEbenen(const C3I2Matrizen& e)
 {
     return e.planes[0] && e.planes[1] && e.planes[2];
 }
@@ -37,7 +37,7 @@ struct Auftrag {
     bool filterProtokoll;
 };
 
-bool Passend(const Auftrag& a)
+[[nodiscard]] bool Passend(const Auftrag& a)
 {
     const CI2Matrix* m = a.mosaik;
     if (!m || !m->data || m->rows < 2 || m->columns < 2)
@@ -54,7 +54,7 @@ bool Passend(const Auftrag& a)
     return a.aus8 && a.aus8->data && a.aus8->rows == rows && a.aus8->columns == columns;
 }
 
-int Entwickeln(const Auftrag& a, EntwicklungsProtokoll& log)
+[[nodiscard]] int Entwickeln(const Auftrag& a, EntwicklungsProtokoll& log)
 {
     if (!Passend(a))
         return 1;
@@ -153,7 +153,7 @@ int Entwickeln(const Auftrag& a, EntwicklungsProtokoll& log)
     return 0;
 }
 
-int Grenze(double g, int maximum, double gmax)
+[[nodiscard]] int Grenze(double g, int maximum, double gmax)
 {
     if (!(gmax > 0))
         return maximum;

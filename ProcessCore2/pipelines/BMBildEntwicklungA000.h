@@ -22,15 +22,15 @@ public:
     BMBildEntwicklungA000(const BMBildEntwicklungA000&) = delete;
     BMBildEntwicklungA000& operator=(const BMBildEntwicklungA000&) = delete;
 
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
-    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
-    virtual int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    [[nodiscard]] virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
 
     enum class Extraktion { Gruen, MitGruen, Einfach };
     enum class Farbe { Int, IntLut, Grenzen };
@@ -49,12 +49,12 @@ protected:
 
 class BMBildEntwicklungA001 : public BMBildEntwicklungA000 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     int SetBilder(BildEntwicklungBilder* bilder) override;
     int SetParameter(int* ints, double* doubles) override;
-    int GetBilder(BildEntwicklungBilder* bilder) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterAnzahl(int* ints, int* doubles) override;
+    [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
     int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 
     EntwicklungsParameter prm;
@@ -66,29 +66,29 @@ public:
 
 protected:
     // ausgabe16 or ausgabe8 is the target.
-    int Lauf(const Stufen& s, CI2Matrix* mosaik, C3I2Matrizen* ausgabe16, C3I1Matrix* ausgabe8);
+    [[nodiscard]] int Lauf(const Stufen& s, CI2Matrix* mosaik, C3I2Matrizen* ausgabe16, C3I1Matrix* ausgabe8);
     virtual const int* Grenzen() const { return nullptr; }
 };
 
 class BMBildEntwicklungA002 : public BMBildEntwicklungA001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 };
 
 class BMBildEntwicklungA003 : public BMBildEntwicklungA001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 };
 
 // Channel limits trunc(g_i x maximum / gmax): the level that the folded
 // white balance raises to the maximum, so clipped highlights stay white.
 class BMBildEntwicklungA004 : public BMBildEntwicklungA001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int SetParameter(int* ints, double* doubles) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 
     int grenzen[3] = {0x3fff, 0x3fff, 0x3fff};
 
@@ -98,22 +98,22 @@ protected:
 
 class BMBildEntwicklungA005 : public BMBildEntwicklungA001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 };
 
 class BMBildEntwicklungA006 : public BMBildEntwicklungA004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 };
 
 // White balance on a copy of the mosaic before the green filter; the colour
 // step then takes M as set.
 class BMBildEntwicklungA007 : public BMBildEntwicklungA004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 };
 
 // A001's 16-bit development on work images of its own.
@@ -125,10 +125,10 @@ public:
     BMBildEntwicklung000& operator=(const BMBildEntwicklung000&) = delete;
 
     // 0, 1 when refused as the A runs refuse.
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
     // Folds the white balance into E and allocates the work image of
     // rows x columns and the planes of half that; 2 when that fails.
-    virtual int Einstellen(double g0, double g1, double g2, const DMatrix& m, int rows, int columns,
+    [[nodiscard]] virtual int Einstellen(double g0, double g1, double g2, const DMatrix& m, int rows, int columns,
                            uint16_t* lut16, int phase, int reserviert, int maximum);
 
     CTimeTable* GetTimeTable() { return zeitTabelle.get(); }

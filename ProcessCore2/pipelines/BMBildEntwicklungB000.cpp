@@ -41,9 +41,9 @@ struct Rahmen {
 
     int64_t at(int r, int c) const { return s[std::size_t(r) * std::size_t(cols) + std::size_t(c)]; }
     uint8_t* px(int r, int c) const { return o + std::size_t(r) * oc + 3 * std::size_t(c); }
-    bool RotZeile(int r) const { return (r & 1) == (phase >> 1); }
+    [[nodiscard]] bool RotZeile(int r) const { return (r & 1) == (phase >> 1); }
     // Column parity of the non-green pixels of row r.
-    int FarbSpalte(int r) const { return RotZeile(r) ? (phase & 1) : 1 - (phase & 1); }
+    [[nodiscard]] int FarbSpalte(int r) const { return RotZeile(r) ? (phase & 1) : 1 - (phase & 1); }
 
     // Neighbour sums from one address: the offsets are row strides and
     // columns, so each sum costs one index computation.
@@ -115,7 +115,7 @@ struct Grenzen {
 // The run frame: log, refusals, constants, the variant's pass, the class
 // name in the log.
 template <class Pass>
-int Lauf(CTimeTable& t, const char* name, const EntwicklungsParameter& prm, const uint16_t* lut,
+[[nodiscard]] int Lauf(CTimeTable& t, const char* name, const EntwicklungsParameter& prm, const uint16_t* lut,
          const int* grenzen, bool weissabgleich, const CI2Matrix* m, C3I1Matrix* aus, Grenzen g, Pass pass)
 {
     EntwicklungsProtokoll log(t);
@@ -156,11 +156,12 @@ template <class Body>
 void Zeilen(int first, int end, Body body)
 {
     const int n = end - first;
-    BandRunner{n, BandRunner::HeightFor(n, 64, 8), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{n, BandRunner::HeightFor(n, 64, 8), 0}.Run([&](int a, int b) {
         for (int r = first + a; r < first + b; ++r)
             body(r);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 inline void Mittel(uint8_t* q, const uint8_t* a, const uint8_t* b)
@@ -404,7 +405,7 @@ void Kantenentsaettigung(const Rahmen& rahmen, Toleranz art)
     }
 }
 
-int Text(const char* name, const char* titel, std::initializer_list<const char*> schritte, int bufferSize,
+[[nodiscard]] int Text(const char* name, const char* titel, std::initializer_list<const char*> schritte, int bufferSize,
          int* length, char* buffer)
 {
     const std::string kopf = std::string(name) + "::";

@@ -23,14 +23,14 @@ public:
     BMBildEntwicklungB000(const BMBildEntwicklungB000&) = delete;
     BMBildEntwicklungB000& operator=(const BMBildEntwicklungB000&) = delete;
 
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
     virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
-    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int Beschreibung(int bufferSize, int* length, char* buffer);
 
 protected:
     std::unique_ptr<CTimeTable> zeitTabelle;
@@ -41,13 +41,13 @@ protected:
 // Rows and columns must both be even, and at least 8.
 class BMBildEntwicklungB001 : public BMBildEntwicklungB000 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int SetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
     int SetParameter(int* ints, double* doubles) override;
-    int GetBilder(BildEntwicklungBilder* bilder) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterAnzahl(int* ints, int* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     EntwicklungsParameter prm;
     uint16_t* lut16 = nullptr;
@@ -57,9 +57,9 @@ public:
 // balance raises to the maximum: L_i = int(maximum x g_i x (1 / gmax)).
 class BMBildEntwicklungB002 : public BMBildEntwicklungB001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int SetParameter(int* ints, double* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     int grenzen[3] = {0x3fff, 0x3fff, 0x3fff};
 };
@@ -67,15 +67,15 @@ public:
 // Bilinear reconstruction of every pixel; at least 3 rows and 6 columns.
 class BMBildEntwicklungB003 : public BMBildEntwicklungB002 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // B003 with the green of a green pixel smoothed by its four diagonal greens.
 class BMBildEntwicklungB004 : public BMBildEntwicklungB003 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // Edge desaturation: the white balance is applied to the reconstructed
@@ -88,30 +88,30 @@ public:
 // estimate). B006 to B008 need 9 rows and 12 columns, B009 9 and 16.
 class BMBildEntwicklungB005 : public BMBildEntwicklungB004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungB006 : public BMBildEntwicklungB004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungB007 : public BMBildEntwicklungB004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungB008 : public BMBildEntwicklungB004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungB009 : public BMBildEntwicklungB004 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };

@@ -22,7 +22,7 @@
 
 namespace {
 
-int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
+[[nodiscard]] int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
          int* length, char* buffer)
 {
     const std::string kopf = std::string(name) + "::";
@@ -38,7 +38,7 @@ int Text(const char* name, const char* titel, std::initializer_list<const char*>
 
 // The detail d in noise units of the level (through the inverse root),
 // damped by the table below its size, and back in grey values.
-inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift, int groesse, const uint16_t* invers,
+[[nodiscard]] inline int Daempfen(int d, int level, int max, int inversShift, int wurzelShift, int groesse, const uint16_t* invers,
                     const uint16_t* wurzel, const uint16_t* daempfung)
 {
     level = level > max ? max : level;
@@ -83,7 +83,7 @@ struct Arbeitsbildvorrat {
             ebenen[i] = std::move(ebenen[i + 1]);
         ebenen[--anzahl] = Platz{};
     }
-    bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel, std::size_t& kapazitaet)
+    [[nodiscard]] bool Nehmen(int rows, int columns, OwnedI2Matrix& ziel, std::size_t& kapazitaet)
     {
         const std::size_t n = std::size_t(rows) * std::size_t(columns);
         for (int i = anzahl - 1; i >= 0; --i) {
@@ -257,10 +257,11 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
         const uint16_t* von = mosaik->data;
         uint16_t* nach = kopie->data;
         const std::size_t C = std::size_t(cols);
-        BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+        if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
             std::memcpy(nach + std::size_t(y0) * C, von + std::size_t(y0) * C, std::size_t(y1 - y0) * C * sizeof(uint16_t));
             return 0;
-        });
+        }))
+            return code;
     }
     log.Schritt("Copy");
     WeissAbgleichBayermatrix(prm.maximum, prm.g, prm.phase, prm.schwarz, *kopie);
@@ -416,7 +417,9 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
     uint8_t* const aus = ausgabe->data;
     auto lauf = [&](auto artKonstante) {
         constexpr int A = decltype(artKonstante)::value;
-        BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+        // The bands only compute from the planes into the output the caller
+        // holds: nothing in them can fail.
+        static_cast<void>(BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
             const int64_t c0 = c[0], c1 = c[1], c2 = c[2], c3 = c[3], c4 = c[4], c5 = c[5], c6 = c[6], c7 = c[7],
                           c8 = c[8];
             // The black level enters the sums in 64 bits, like the coefficients.
@@ -459,7 +462,7 @@ int BMBildEntwicklungC001::Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle)
                 }
             }
             return 0;
-        });
+        }));
     };
     if (art == 1)
         lauf(std::integral_constant<int, 1>{});
@@ -627,7 +630,7 @@ int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
     const uint16_t* __restrict Sp = differenz->data;
     uint16_t* __restrict Rp = rot->data;
     uint16_t* __restrict Bp = blau->data;
-    BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
+    if (const int code = BandRunner{rows, BandRunner::HeightFor(rows), 0}.Run([&](int y0, int y1) {
         const std::size_t e = std::size_t(y1) * cols;
         for (std::size_t i = std::size_t(y0) * cols; i < e; ++i) {
             const int G = Gp[i], S = Sp[i];
@@ -641,7 +644,8 @@ int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
             Gp[i] = uint16_t(g < 0 ? 0 : g > max ? max : g);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

@@ -23,14 +23,14 @@ public:
     BMBildEntwicklungC000(const BMBildEntwicklungC000&) = delete;
     BMBildEntwicklungC000& operator=(const BMBildEntwicklungC000&) = delete;
 
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
-    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int Beschreibung(int bufferSize, int* length, char* buffer);
 
 protected:
     std::unique_ptr<CTimeTable> zeitTabelle;
@@ -42,25 +42,25 @@ public:
     // Leaves the work planes for the next pipeline of this family.
     ~BMBildEntwicklungC001() override;
 
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     // Takes the 16-bit table (field 2), then builds the 8-bit table.
     int SetBilder(BildEntwicklungBilder* bilder) override;
     int SetParameter(int* ints, double* doubles) override;
-    int GetBilder(BildEntwicklungBilder* bilder) override;
-    int GetParameter(int* ints, double* doubles) override;
-    int GetParameterAnzahl(int* ints, int* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     // Number of the six planes that could not be allocated. Planes of the
     // size already held, or left by an earlier pipeline, are used again.
-    virtual int ArbeitsbilderAllokieren(int rows, int columns);
-    virtual int Farbausgabe(C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int ArbeitsbilderAllokieren(int rows, int columns);
+    [[nodiscard]] virtual int Farbausgabe(C3I1Matrix* ausgabe);
     // RGB that shrinks the differences only where the detail exceeds the
     // threshold; the format code is left alone.
-    virtual int FarbausgabeMitSchwelle(C3I1Matrix* ausgabe, int schwelle);
-    virtual int FarbausgabeRGB(C3I1Matrix* ausgabe);
-    virtual int FarbausgabeYUV422(C3I1Matrix* ausgabe);
-    virtual int Lut8Berechnung();
+    [[nodiscard]] virtual int FarbausgabeMitSchwelle(C3I1Matrix* ausgabe, int schwelle);
+    [[nodiscard]] virtual int FarbausgabeRGB(C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int FarbausgabeYUV422(C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int Lut8Berechnung();
 
     EntwicklungsParameter prm;
     DMatrix yuv{3, 3};
@@ -75,55 +75,55 @@ public:
 protected:
     enum class Gruen { Filter000, Filter003, Mittel };
     enum class Farben { Filter002, Filter002Detail00, Filter004, MethodeB, MethodeC };
-    int Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik, C3I1Matrix* ausgabe, int schwelle = -1);
+    [[nodiscard]] int Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik, C3I1Matrix* ausgabe, int schwelle = -1);
     // Stages before the colour assembly; C009 continues from there.
-    int Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Farben farben, CI2Matrix* mosaik);
-    bool Passt(const CI2Matrix* mosaik, const C3I1Matrix* ausgabe) const;
-    int Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle);
+    [[nodiscard]] int Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Farben farben, CI2Matrix* mosaik);
+    [[nodiscard]] bool Passt(const CI2Matrix* mosaik, const C3I1Matrix* ausgabe) const;
+    [[nodiscard]] int Ausgabe(C3I1Matrix* ausgabe, int art, int schwelle);
 };
 
 class BMBildEntwicklungC002 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungC003 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungC004 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungC005 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungC006 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // Always RGB, whatever the format code.
 class BMBildEntwicklungC007 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     int schwellenShift = 16;
 };
 
 class BMBildEntwicklungC008 : public BMBildEntwicklungC001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
@@ -139,18 +139,18 @@ class BMBildEntwicklungC009 : public BMBildEntwicklungC001 {
 public:
     BMBildEntwicklungC009();
 
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // 7, nothing changed, when a table is missing or too short; else 0.
-    virtual int SchaerfungPlusEntsaettigung();
+    [[nodiscard]] virtual int SchaerfungPlusEntsaettigung();
     virtual int SetDaempfungsLut(DaempfungsLut000* lut);
-    virtual int DaempfungsLutAktualisieren();
+    [[nodiscard]] virtual int DaempfungsLutAktualisieren();
     virtual int SetWurzelLuts(WurzelLuts000* luts);
     virtual int WurzelLutsAktualisieren();
-    virtual int DetailDaempfung(int detail, int level);
+    [[nodiscard]] virtual int DetailDaempfung(int detail, int level);
     // All 14 ints; box length below 1 becomes 1, negative shifts 0. 1.
     virtual int SetSchaerfeParameter(SchaerfeFilterPrm* p);
-    virtual int GetSchaerfeParameter(SchaerfeFilterPrm* p);
+    [[nodiscard]] virtual int GetSchaerfeParameter(SchaerfeFilterPrm* p);
 
     int kastenLaenge = 1;
     int mittelungsArt = 0;

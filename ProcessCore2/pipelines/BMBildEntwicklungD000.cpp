@@ -17,7 +17,7 @@ constexpr const char* kGruenMittelung = "Gruen            : Mittelung  ";
 constexpr const char* kM9 = "Bemerkung        : M9 Pendant ";
 constexpr const char* kM9Titel = "Gruenmittelung<M9> + Farbmittelung";
 
-int Text(const char* name, const char* titel, const char* gruen, const char* farbe, const char* bemerkung,
+[[nodiscard]] int Text(const char* name, const char* titel, const char* gruen, const char* farbe, const char* bemerkung,
          int bufferSize, int* length, char* buffer)
 {
     const std::string kopf = std::string(name) + "::";

@@ -23,15 +23,15 @@ public:
     BMBildEntwicklungD000(const BMBildEntwicklungD000&) = delete;
     BMBildEntwicklungD000& operator=(const BMBildEntwicklungD000&) = delete;
 
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
     virtual int Beschreibung(int bufferSize, int* length, char* buffer);
-    virtual int Lut8Berechnung() = 0;
+    [[nodiscard]] virtual int Lut8Berechnung() = 0;
 
 protected:
     std::unique_ptr<CTimeTable> zeitTabelle;
@@ -39,18 +39,18 @@ protected:
 
 class BMBildEntwicklungD001 : public BMBildEntwicklungD000 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int SetBilder(BildEntwicklungBilder* bilder) override;
     // Ints 0 .. 3: black level, maximum, Bayer phase, border mode (0 or
     // less: the frame gets plain copies, else blended ones).
     int SetParameter(int* ints, double* doubles) override;
     int GetBilder(BildEntwicklungBilder* bilder) override;
-    int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     int GetParameterAnzahl(int* ints, int* doubles) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // The 8-bit table from the 16-bit one, owned by the pipeline; 1 without
     // a 16-bit table, 0 and nothing changed for a maximum of 0 or less.
-    int Lut8Berechnung() override;
+    [[nodiscard]] int Lut8Berechnung() override;
 
     EntwicklungsParameter prm;
     int randModus = 1;
@@ -59,55 +59,55 @@ public:
 
 protected:
     template <class Klasse>
-    int Lauf(CI2Matrix* mosaik, C3I1Matrix* ausgabe);
+    [[nodiscard]] int Lauf(CI2Matrix* mosaik, C3I1Matrix* ausgabe);
 
     std::vector<uint16_t> eigeneLut8;
 };
 
 class BMBildEntwicklungD002 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD003 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD004 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD005 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD006 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD006f : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD007 : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD007f : public BMBildEntwicklungD001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };

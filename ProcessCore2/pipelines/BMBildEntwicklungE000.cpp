@@ -23,7 +23,7 @@ constexpr const char* kSchaerfeTitel = "Schachbrettfilter<BM> + Schaerfefilter +
 constexpr const char* kRGB01 = "RGB :  SchachbrettFarbDifferenzInterpolation01( BM_GM, GM,  )";
 constexpr const char* kRGB02 = "RGB :  SchachbrettFarbDifferenzInterpolation02( BM_GM, GM,  )";
 
-int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
+[[nodiscard]] int Text(const char* name, const char* titel, std::initializer_list<const char*> zeilen, int bufferSize,
          int* length, char* buffer)
 {
     const std::string kopf = std::string(name) + "::";
@@ -37,7 +37,7 @@ int Text(const char* name, const char* titel, std::initializer_list<const char*>
     return z.Erstellen(bufferSize, length, buffer);
 }
 
-bool GleicheGroesse(const CI2Matrix& a, int rows, int cols) { return a.data && a.rows == rows && a.columns == cols; }
+[[nodiscard]] bool GleicheGroesse(const CI2Matrix& a, int rows, int cols) { return a.data && a.rows == rows && a.columns == cols; }
 
 using Plan = BMBildEntwicklungE001::Plan;
 using Gruenstufe = BMBildEntwicklungE001::Gruenstufe;
@@ -487,7 +487,7 @@ constexpr const char* k02 = "SchachbrettFarbDifferenzInterpolation02";
 constexpr const char* k03 = "SchachbrettFarbDifferenzInterpolation03";
 constexpr const char* k03Plus = "SchachbrettFarbDifferenzInterpolation03Plus";
 constexpr const char* k03aPlus = "SchachbrettFarbDifferenzInterpolation03aPlus";
-bool Teil2(int phase) { return phase == 0 || phase == 3; }
+[[nodiscard]] bool Teil2(int phase) { return phase == 0 || phase == 3; }
 } // namespace
 
 int BMBildEntwicklungE008::Entwicklung(CI2Matrix* m, C3I1Matrix* a)

@@ -32,15 +32,15 @@ public:
     BMBildEntwicklungE000(const BMBildEntwicklungE000&) = delete;
     BMBildEntwicklungE000& operator=(const BMBildEntwicklungE000&) = delete;
 
-    virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
-    virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
-    virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int GetParameter(int* ints, double* doubles) = 0;
-    virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
+    [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
+    [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
+    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
-    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
-    virtual int Lut8Berechnung() = 0;
+    [[nodiscard]] virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int Lut8Berechnung() = 0;
 
 protected:
     std::unique_ptr<CTimeTable> zeitTabelle;
@@ -48,17 +48,17 @@ protected:
 
 class BMBildEntwicklungE001 : public BMBildEntwicklungE000 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     // Takes fields 0 to 2, then builds the 8-bit table.
     int SetBilder(BildEntwicklungBilder* bilder) override;
     int SetParameter(int* ints, double* doubles) override;
-    int GetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
     int GetParameter(int* ints, double* doubles) override;
-    int GetParameterAnzahl(int* ints, int* doubles) override;
+    [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
     int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // The plain 8-bit table; 1 without a 16-bit table, 0 and nothing
     // changed for a maximum of 0 or less.
-    int Lut8Berechnung() override;
+    [[nodiscard]] int Lut8Berechnung() override;
 
     EntwicklungsParameter prm;
     CI2Matrix* gruen = nullptr;
@@ -80,22 +80,22 @@ public:
     };
 
 protected:
-    int Lauf(const Plan& plan, int zaehler, int shift, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
+    [[nodiscard]] int Lauf(const Plan& plan, int zaehler, int shift, CI2Matrix* mosaik, C3I1Matrix* aus8, C3I2Matrizen* aus16);
 };
 
 // The three-part 8-bit table (clamped ends around the plain table).
 class BMBildEntwicklungE002 : public BMBildEntwicklungE001 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
-    int Lut8Berechnung() override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Lut8Berechnung() override;
 };
 
 class BMBildEntwicklungE003 : public BMBildEntwicklungE002 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
-    virtual int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] virtual int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
     // Gain numerator = int 1, gain shift = int 2 (below 0 becomes 0); 1.
     virtual int SetZusatzParameter(SchaerfeFilterPrm* p);
     virtual int GetZusatzParameter(SchaerfeFilterPrm* p);
@@ -107,32 +107,32 @@ public:
 
 class BMBildEntwicklungE004 : public BMBildEntwicklungE003 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungE005 : public BMBildEntwicklungE003 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungE006 : public BMBildEntwicklungE003 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // Sharpening by mode: 1 as E006, 2 by the 5 x 5 checkerboard filter, 3 by
 // the 7 x 7 one.
 class BMBildEntwicklungE007 : public BMBildEntwicklungE003 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // Also the mode = int 0, limited to 1 .. 3.
     int SetZusatzParameter(SchaerfeFilterPrm* p) override;
     int GetZusatzParameter(SchaerfeFilterPrm* p) override;
@@ -148,16 +148,16 @@ protected:
 // band the step pair (ints 4 and 5) leaves.
 class BMBildEntwicklungE008 : public BMBildEntwicklungE007 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     int SetParameter(int* ints, double* doubles) override;
     int GetParameter(int* ints, double* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // Empties the log and fills green, difference and detail images; 1
     // after "Start" when green image or plane set differ from the mosaic.
-    virtual int Vorverarbeitung(CI2Matrix* mosaik);
-    virtual int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
-    virtual int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int Vorverarbeitung(CI2Matrix* mosaik);
+    [[nodiscard]] virtual int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
+    [[nodiscard]] virtual int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe);
 
     int schrittZaehler = 0;
     int schritte[2] = {0, 0};
@@ -168,27 +168,27 @@ protected:
     // Which band values the run's kernel takes: none, those of families 00
     // and 02, or those of family 03.
     enum class Baender { Keine, Allgemein, Familie03 };
-    int Lauf8(CI2Matrix* mosaik, C3I1Matrix* ausgabe, Baender baender, const char* name, const Kern& kern);
-    int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe, Baender baender, const char* name, const Kern& kern);
-    int Abschluss(CI2Matrix* mosaik, bool passt, Baender baender, const char* name, const Kern& kern);
+    [[nodiscard]] int Lauf8(CI2Matrix* mosaik, C3I1Matrix* ausgabe, Baender baender, const char* name, const Kern& kern);
+    [[nodiscard]] int Lauf16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe, Baender baender, const char* name, const Kern& kern);
+    [[nodiscard]] int Abschluss(CI2Matrix* mosaik, bool passt, Baender baender, const char* name, const Kern& kern);
     const uint16_t* Mitte() const { return lut8.data() + prm.maximum + 1; }
-    int Name(const char* klasse, int bufferSize, int* length, char* buffer);
+    [[nodiscard]] int Name(const char* klasse, int bufferSize, int* length, char* buffer);
 };
 
 class BMBildEntwicklungE009 : public BMBildEntwicklungE008 {
 public:
-    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // Kernels split by phase: Teil2 where the top-left site is a colour site.
 class BMBildEntwicklungE010 : public BMBildEntwicklungE008 {
 public:
-    int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // E010 whose alternative 8-bit run mixes the colours by the white balance
@@ -197,9 +197,9 @@ public:
 class BMBildEntwicklungE011 : public BMBildEntwicklungE010 {
 public:
     int SetParameter(int* ints, double* doubles) override;
-    int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
+    [[nodiscard]] int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     FarbtransformationsKoeffizienten000 koeffizienten;
     int grenzen[3] = {0, 0, 0};

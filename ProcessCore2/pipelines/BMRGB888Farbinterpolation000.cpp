@@ -297,9 +297,9 @@ struct BMRGB888Farbinterpolation017::Zugriff {
     std::size_t ausZeilenBytes;
     int oben0, links0; // the region's corner: output row and column 0
 
-    int S(int y, int x) const { return daten[std::size_t(y) * spalten + std::size_t(x)]; }
+    [[nodiscard]] int S(int y, int x) const { return daten[std::size_t(y) * spalten + std::size_t(x)]; }
     uint8_t L(int v) const { return uint8_t(lut[v < 0 ? 0 : v > oben ? oben : v]); }
-    int C(int v) const { return v < unten ? unten : (v < oben ? v : oben); }
+    [[nodiscard]] int C(int v) const { return v < unten ? unten : (v < oben ? v : oben); }
     uint8_t* Aus(int y, int x) const
     {
         return aus + std::size_t(y - oben0) * ausZeilenBytes + 3 * std::size_t(x - links0);

@@ -43,25 +43,25 @@ public:
     // 0 when written; 1, nothing written, when a pointer is missing, the
     // region leaves the mosaic or is under 12 x 12, or the output is smaller
     // than the region; 2 when the work buffer cannot be allocated.
-    virtual int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
+    [[nodiscard]] virtual int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
                                   const uint16_t* lut) = 0;
 
-    virtual int GeometrieInit();
-    virtual int PufferFreigeben() { return 0; }
+    [[nodiscard]] virtual int GeometrieInit();
+    [[nodiscard]] virtual int PufferFreigeben() { return 0; }
     // Shrink the area by the set-up margin on every side.
-    virtual int NaechsterDurchlaufZeiger();
-    virtual int NaechsterDurchlauf();
+    [[nodiscard]] virtual int NaechsterDurchlaufZeiger();
+    [[nodiscard]] virtual int NaechsterDurchlauf();
     // Mirrors the area into the output around it; bytes right of it become 0.
-    virtual int RandSpiegelung(C3I1Matrix* ausgabe);
-    virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
+    [[nodiscard]] virtual int RandSpiegelung(C3I1Matrix* ausgabe);
+    [[nodiscard]] virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
     // Rewrites the frame of the given widths around the output; 1.
-    virtual int RandAuffuellen(int oben, int links, int unten, int rechts);
-    virtual int RandAuffuellenKopie();
-    virtual int RandAuffuellenGeglaettet();
-    virtual int GesamtRand() { return 0; }
-    virtual int Reserviert1() { return 1; }
-    virtual int Reserviert2() { return 1; }
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int RandAuffuellen(int oben, int links, int unten, int rechts);
+    [[nodiscard]] virtual int RandAuffuellenKopie();
+    [[nodiscard]] virtual int RandAuffuellenGeglaettet();
+    [[nodiscard]] virtual int GesamtRand() { return 0; }
+    [[nodiscard]] virtual int Reserviert1() { return 1; }
+    [[nodiscard]] virtual int Reserviert2() { return 1; }
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer);
 
     int schrittRand[4] = {2, 2, 2, 2};
     int untereKlemme = 1;
@@ -75,9 +75,9 @@ protected:
     {
         return ausgabe->data + std::size_t(y - bereich->top) * ausZeilenBytes + 3 * std::size_t(x - bereich->left);
     }
-    int S(int y, int x) const { return bayer->data[std::size_t(y) * spalten + x]; }
+    [[nodiscard]] int S(int y, int x) const { return bayer->data[std::size_t(y) * spalten + x]; }
     uint8_t L(int v) const { return uint8_t(lut[v < 0 ? 0 : v > obereKlemme ? obereKlemme : v]); }
-    int C(int v) const { return v < untereKlemme ? untereKlemme : (v < obereKlemme ? v : obereKlemme); }
+    [[nodiscard]] int C(int v) const { return v < untereKlemme ? untereKlemme : (v < obereKlemme ? v : obereKlemme); }
     void Fuellen(bool glatt);
 
     const CBereich_Offset* bereich = nullptr;
@@ -95,9 +95,9 @@ protected:
 
 class BMRGB888Farbinterpolation017 : public BMRGB888Farbinterpolation000 {
 public:
-    int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
+    [[nodiscard]] int Farbinterpolation(const CBereich_Offset* bereich, const CI2Matrix* bayer, C3I1Matrix* ausgabe,
                           const uint16_t* lut) override;
-    int GesamtRand() override { return 4; }
+    [[nodiscard]] int GesamtRand() override { return 4; }
 
 protected:
     enum class Art { k017, k018, k019, k020, k021, k022, k023, k023f };
@@ -110,7 +110,7 @@ protected:
     virtual bool BrauchtGruen() const { return true; }
     // The second step reads the 8-bit output of the first around the cell.
     virtual bool FarbenLiestAusgabe() const { return false; }
-    int Zellen();
+    [[nodiscard]] int Zellen();
 
     struct Zugriff;
     Zugriff Zugriffe() const;

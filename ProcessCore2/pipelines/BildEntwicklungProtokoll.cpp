@@ -44,7 +44,7 @@ void EntwicklungsParameter::Lesen(int* ints, double* doubles) const
         doubles[3 + i] = m.data[std::size_t(i)];
 }
 
-int AusgabeShift(int maximum)
+[[nodiscard]] int AusgabeShift(int maximum)
 {
     int s = 0;
     for (long long v = (long long)maximum + 1; v > 256; v >>= 1)
@@ -81,11 +81,12 @@ int HalbeTiefe::Herstellen(const CI2Matrix& m, const int* werte, const uint16_t*
         const std::size_t C = std::size_t(m.columns);
         const uint16_t* von = m.data;
         uint16_t* nach = proben.get();
-        BandRunner{m.rows, BandRunner::HeightFor(m.rows), 0}.Run([&](int y0, int y1) {
+        if (const int code = BandRunner{m.rows, BandRunner::HeightFor(m.rows), 0}.Run([&](int y0, int y1) {
             for (std::size_t i = std::size_t(y0) * C; i < std::size_t(y1) * C; ++i)
                 nach[i] = uint16_t(von[i] >> 1);
             return 0;
-        });
+        }))
+            return code;
         mosaik.data = proben.get();
     }
     // Halved value v stands for the full value v x maximum / halb, rounded:

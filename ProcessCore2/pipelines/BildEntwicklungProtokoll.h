@@ -48,14 +48,14 @@ struct EntwicklungsParameter {
 
 // Green parity of a Bayer phase (0 .. 3): 1 where the greens sit on odd
 // row + column, as for phases 0 and 3.
-inline int GruenParitaet(int phase)
+[[nodiscard]] inline int GruenParitaet(int phase)
 {
     return (phase & 1) == ((phase >> 1) & 1) ? 1 : 0;
 }
 
 // Right shift that brings 0 .. maximum into 8 bits: halvings of maximum + 1
 // until it is 256 or less (6 for 0x3fff, 4 for 0xfff, 0 for 255, 2 for 1000).
-int AusgabeShift(int maximum);
+[[nodiscard]] int AusgabeShift(int maximum);
 
 // 8-bit table of maximum + 1 entries, entry i = (lut16[i] x 255 + maximum / 2)
 // / maximum. 1 without a 16-bit table; 0 and nothing changed for a maximum
@@ -73,11 +73,11 @@ int Lut8Berechnen(int maximum, const uint16_t* lut16, std::vector<uint16_t>& lut
 // maximum with its range.
 class HalbeTiefe {
 public:
-    static bool Noetig(int maximum) { return maximum > 0x7fff; }
+    [[nodiscard]] static bool Noetig(int maximum) { return maximum > 0x7fff; }
     // Fills the halved copy, parameters and tables from the mosaic, the six
     // ints of the parameter record and the tables (either may be null); 2
     // when the copy or a table cannot be allocated, else 0.
-    int Herstellen(const CI2Matrix& mosaik, const int* ints, const uint16_t* lut16, const uint16_t* lut8,
+    [[nodiscard]] int Herstellen(const CI2Matrix& mosaik, const int* ints, const uint16_t* lut16, const uint16_t* lut8,
                    bool ausgabe16);
 
     CI2Matrix mosaik;

@@ -14,7 +14,7 @@ namespace {
 // whole image is checked once first (the filter's result, 1 or its refusal),
 // then each band filters its rows, the column filter warming up on the rows
 // above the band, so every band gets the whole-image bytes.
-int Geglaettet(CI2Matrix* in, CI2Matrix* out, bool spalten)
+[[nodiscard]] int Geglaettet(CI2Matrix* in, CI2Matrix* out, bool spalten)
 {
     auto lauf = [&](GaussZeilenFilter000& f, int first, int end) {
         return spalten ? f.RunRowsSpalten(1, in, out, first, end) : f.RunRowsZeilen(1, in, out, first, end);
@@ -106,7 +106,7 @@ int BildVerdopplung000::Interpolation(int maximum)
 
     // Source row r writes output rows 2r and 2r + 1 only and reads rows r
     // and r + 1, so the rows run in bands.
-    BandRunner{R, BandHoehe(R, 4 * C)}.Run([&](int first, int end) {
+    if (const int code = BandRunner{R, BandHoehe(R, 4 * C)}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r) {
             const uint16_t* i0 = I + std::size_t(r) * is;
             uint16_t* o0 = out + std::size_t(2 * r) * os;
@@ -141,7 +141,8 @@ int BildVerdopplung000::Interpolation(int maximum)
             o1[2 * c] = o1[2 * c + 1] = static_cast<uint16_t>((i0[c] + i1[c]) >> 1);
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 

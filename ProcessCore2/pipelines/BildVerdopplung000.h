@@ -16,16 +16,16 @@ public:
 
     // 0; -1 (nothing written) unless the output is exactly twice the input
     // in rows and columns; 2 when a work image cannot be allocated.
-    virtual int Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* output);
     // Size check and the two work images; 0, -1 or 2.
-    virtual int Vorbereitung();
-    virtual int Freigabe();
+    [[nodiscard]] virtual int Vorbereitung();
+    [[nodiscard]] virtual int Freigabe();
     // The doubling proper from the input and the two smoothed work images,
     // clamped to 0 .. maximum; -1 for an output of the wrong size.
-    virtual int Interpolation(int maximum);
+    [[nodiscard]] virtual int Interpolation(int maximum);
     // Detail gain numerator G, then the shift S; 1.
-    virtual int SetParameter(int gain, int shift);
-    virtual int GetParameter(int* gain, int* shift);
+    [[nodiscard]] virtual int SetParameter(int gain, int shift);
+    [[nodiscard]] virtual int GetParameter(int* gain, int* shift);
 
     CI2Matrix* eingabe = nullptr;
     CI2Matrix* ausgabe = nullptr;
@@ -42,5 +42,5 @@ protected:
 // and the smoothed copy sharpened back into the output.
 class BildVerdopplung001 : public BildVerdopplung000 {
 public:
-    int Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* output) override;
+    [[nodiscard]] int Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* output) override;
 };

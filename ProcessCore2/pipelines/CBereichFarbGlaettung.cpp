@@ -36,7 +36,7 @@ long long Abgeschnitten(double v)
 struct Kurve {
     std::vector<uint16_t> t;
 
-    bool Bauen(long long groesse, long long ende, long long knie, double Y, double c0, double c1, bool lut2)
+    [[nodiscard]] bool Bauen(long long groesse, long long ende, long long knie, double Y, double c0, double c1, bool lut2)
     {
         if (groesse > kMaxEintraege || ende > kMaxEintraege)
             return false;
@@ -70,11 +70,11 @@ struct Kurve {
         std::copy(s.begin(), s.begin() + passt, t.begin() + von);
     }
 
-    bool Hat(long long i) const { return i >= 0 && i < static_cast<long long>(t.size()); }
+    [[nodiscard]] bool Hat(long long i) const { return i >= 0 && i < static_cast<long long>(t.size()); }
     uint16_t operator[](long long i) const { return t[std::size_t(i)]; }
 };
 
-bool Passen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
+[[nodiscard]] bool Passen(const CI2Matrix* r, const CI2Matrix* g, const CI2Matrix* b)
 {
     return r && g && b && r->data && g->data && b->data && r->rows == g->rows && r->rows == b->rows &&
            r->columns == g->columns && r->columns == b->columns;
@@ -91,14 +91,15 @@ void Bereich(const CBereich& bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matri
     if (z1 < z0 || s1 < s0)
         return;
     const std::size_t w = std::size_t(rot->columns);
-    BandRunner{z1 - z0 + 1, 64, 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{z1 - z0 + 1, 64, 0}.Run([&](int a, int b) {
         for (int z = z0 + a; z < z0 + b; ++z) {
             const std::size_t o = std::size_t(z) * w;
             for (int s = s0; s <= s1; ++s)
                 pixel(rot->data[o + s], gruen->data[o + s], blau->data[o + s]);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 float Oder(float a, float b)
@@ -126,7 +127,7 @@ struct Mittelabweichung {
     }
 };
 
-int Mittel12005(const CBereich& bereich, bool lut2, int M, double T0, double T1, double T2, double K, double F,
+[[nodiscard]] int Mittel12005(const CBereich& bereich, bool lut2, int M, double T0, double T1, double T2, double K, double F,
                 double Y, double C0, double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau)
 {
     if (!Passen(rot, gruen, blau))
@@ -151,7 +152,7 @@ int Mittel12005(const CBereich& bereich, bool lut2, int M, double T0, double T1,
     return 0;
 }
 
-int Gruen12003(const CBereich& bereich, bool beide, int M, double T0, double T1, double T2, double K, double F,
+[[nodiscard]] int Gruen12003(const CBereich& bereich, bool beide, int M, double T0, double T1, double T2, double K, double F,
                double Y, double C0, double C1, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau)
 {
     if (!Passen(rot, gruen, blau))

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool Annehmbar(const CI2Matrix* kern, const CI2Matrix* in, const CI2Matrix* out)
+[[nodiscard]] bool Annehmbar(const CI2Matrix* kern, const CI2Matrix* in, const CI2Matrix* out)
 {
     return kern && in && out && kern->data && in->data && out->data && out->rows == in->rows &&
            out->columns == in->columns && kern->rows > 0 && kern->columns > 0 && kern->columns <= in->columns &&
@@ -76,7 +76,7 @@ uint16_t Begrenzt(int64_t v, int maximum)
 
 } // namespace
 
-int FaltungNormiert(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int FaltungNormiert(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!Annehmbar(kern, in, out))
         return 1;
@@ -97,7 +97,7 @@ int FaltungNormiert(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2
     return 0;
 }
 
-int FaltungMittelwertfrei(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int FaltungMittelwertfrei(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out)
 {
     if (!Annehmbar(kern, in, out))
         return 1;

@@ -18,10 +18,10 @@
 // Weighted mean: the sum over the window divided by the weight sum,
 // truncated, the rest of the output a copy of the input; 1 for a weight
 // sum of 0.
-int FaltungNormiert(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out);
+[[nodiscard]] int FaltungNormiert(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out);
 
 // Detail: the weights less their mean (1 when the mean is not whole), the
 // sum shifted right by s = ceil(log2 P) - 1 for the sum P of the positive
 // weights (0 for P <= 2), plus maximum / 2, which the rest of the output
 // holds.
-int FaltungMittelwertfrei(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out);
+[[nodiscard]] int FaltungMittelwertfrei(int maximum, const CI2Matrix* kern, const CI2Matrix* in, CI2Matrix* out);

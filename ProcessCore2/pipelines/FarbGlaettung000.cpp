@@ -14,7 +14,7 @@ namespace {
 // widest neighbourhood (three rows or columns) reaches plus one.
 constexpr int kRand = 4;
 
-bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
+[[nodiscard]] bool GleichGross(const CI2Matrix* a, const CI2Matrix* b)
 {
     return a && b && a->data && b->data && a->rows == b->rows && a->columns == b->columns;
 }
@@ -30,11 +30,12 @@ void FarbGlaettung000::Zeilen(int first, int end, Body&& body) const
 {
     if (end <= first)
         return;
-    BandRunner{end - first, BandRunner::HeightFor(end - first, 64, 16), 3}.Run([&](int a, int b) {
+    if (const int code = BandRunner{end - first, BandRunner::HeightFor(end - first, 64, 16), 3}.Run([&](int a, int b) {
         for (int y = first + a; y < first + b; ++y)
             body(y);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 int FarbGlaettung000::SchrittProtokoll(const char* label)

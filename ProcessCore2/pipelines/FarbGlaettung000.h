@@ -31,18 +31,18 @@ public:
     // 0; 1 (nothing written) when an image is missing or the six differ in
     // size; the monitor's code when it aborts (outputs then partly written).
     // Outputs may be the inputs.
-    virtual int Farbglaettung(CI2Matrix* rotEin, CI2Matrix* gruenEin, CI2Matrix* blauEin, CI2Matrix* rotAus,
+    [[nodiscard]] virtual int Farbglaettung(CI2Matrix* rotEin, CI2Matrix* gruenEin, CI2Matrix* blauEin, CI2Matrix* rotAus,
                               CI2Matrix* gruenAus, CI2Matrix* blauAus);
     virtual int Geometrie();
-    virtual int FarbtonBerechnung();
-    virtual int FarbtonInterpolation();
-    virtual int FarbBerechnung();
-    virtual int AnzahlSchritte();
+    [[nodiscard]] virtual int FarbtonBerechnung();
+    [[nodiscard]] virtual int FarbtonInterpolation();
+    [[nodiscard]] virtual int FarbBerechnung();
+    [[nodiscard]] virtual int AnzahlSchritte();
     // Appends "label : rows columns 0 0 " under the next step number.
-    virtual int SchrittProtokoll(const char* label);
+    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
     virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     virtual int SetzeParameter(const int* iWerte, const double* dWerte);
-    virtual int HoleParameter(int* iWerte, double* dWerte);
+    [[nodiscard]] virtual int HoleParameter(int* iWerte, double* dWerte);
 
     CTimeTable* TimeTable() const { return zeitTabelle.get(); }
 
@@ -51,9 +51,9 @@ public:
 
 protected:
     // The smoothing passes between the chromaticities and the copy of green.
-    virtual int Glaetten() { return 1; }
+    [[nodiscard]] virtual int Glaetten() { return 1; }
     // The checkerboard re-estimation the run uses.
-    virtual int Interpolation() { return FarbtonInterpolation(); }
+    [[nodiscard]] virtual int Interpolation() { return FarbtonInterpolation(); }
     // Logs a step and reports it to the monitor (which may throw its code).
     void Schritt(const char* label);
     // body(y) for the rows first .. end - 1, in bands.
@@ -82,15 +82,15 @@ public:
     FarbGlaettung001();
 
     int Geometrie() override;
-    int AnzahlSchritte() override;
+    [[nodiscard]] int AnzahlSchritte() override;
     // Passes from int 4 (kept in 0 .. 10), threshold from int 6 (negative: 0).
     int SetzeParameter(const int* iWerte, const double* dWerte) override;
     int HoleParameter(int* iWerte, double* dWerte) override;
     // One proposal per position of the first half, written to the position
     // on its right: the value, plus 0x8000 for the second diagonal; 0 none.
-    virtual int GlaettungsMarkierung();
+    [[nodiscard]] virtual int GlaettungsMarkierung();
     // Applies the proposals.
-    virtual int GlaettungsIteration();
+    [[nodiscard]] virtual int GlaettungsIteration();
 
     int diagonale1 = 0;  // columns - 1: up-right / down-left
     int diagonale2 = 0;  // columns + 1: up-left / down-right
@@ -98,7 +98,7 @@ public:
     int schwelle = 100;
 
 protected:
-    int Glaetten() override;
+    [[nodiscard]] int Glaetten() override;
 
 private:
     // Chromaticities of the places right of the area's last column, where
@@ -109,8 +109,8 @@ private:
 class FarbGlaettung002 : public FarbGlaettung001 {
 public:
     // The re-estimation in integers, for samples of at most 14 bits.
-    virtual int FarbtonInterpolationInt();
+    [[nodiscard]] virtual int FarbtonInterpolationInt();
 
 protected:
-    int Interpolation() override { return GwMax < 0x4000 ? FarbtonInterpolationInt() : FarbtonInterpolation(); }
+    [[nodiscard]] int Interpolation() override { return GwMax < 0x4000 ? FarbtonInterpolationInt() : FarbtonInterpolation(); }
 };

@@ -24,9 +24,9 @@ public:
     // with the previous binding kept.
     virtual int SetzeKoeffizienten(const DMatrix* koeffizienten, RGBErweiterung001* termSatz);
     // The three outputs into out[0 .. 2]; the result vector is not touched.
-    virtual int TransformiereInFeld(double x0, double x1, double x2, double* out);
+    [[nodiscard]] virtual int TransformiereInFeld(double x0, double x1, double x2, double* out);
     // The three outputs through the result vector.
-    virtual int TransformiereTripel(double x0, double x1, double x2, double* y0, double* y1, double* y2);
+    [[nodiscard]] virtual int TransformiereTripel(double x0, double x1, double x2, double* y0, double* y1, double* y2);
 
     DMatrix koeffizienten{3, 3};
     RGBErweiterung001* termSatz = nullptr;
@@ -35,5 +35,5 @@ public:
     DVektor terme{1};
 
 private:
-    bool Rechne(double x0, double x1, double x2, double* out);
+    [[nodiscard]] bool Rechne(double x0, double x1, double x2, double* out);
 };

@@ -77,7 +77,7 @@ inline uint16_t Wert(const Koeff& k, int64_t v, const uint16_t* table)
     return table ? table[i] : static_cast<uint16_t>(i);
 }
 
-bool Ungerade(int rows, int cols)
+[[nodiscard]] bool Ungerade(int rows, int cols)
 {
     return (rows & 1) || (cols & 1) || rows < 0 || cols < 0;
 }
@@ -87,17 +87,18 @@ template <class Body>
 void ZellZeilen(int rows, Body body)
 {
     const int n = rows / 2;
-    BandRunner{n, BandRunner::HeightFor(n), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{n, BandRunner::HeightFor(n), 0}.Run([&](int a, int b) {
         for (int i = a; i < b; ++i)
             body(2 * i);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // True when inputs and coefficients fit 16 bits and every sum 32 bits, as
 // for 14-bit data and matrix entries below 32: the cell loop can then run
 // on narrow lanes.
-bool Schmal(const Koeff& k)
+[[nodiscard]] bool Schmal(const Koeff& k)
 {
     int64_t betrag[3];
     for (int i = 0; i < 3; ++i) {
@@ -152,7 +153,7 @@ void ZeilenPaar(const Koeff& k, uint16_t* oben, uint16_t* unten, int zellen)
     }
 }
 
-int Einfach(int phase, int offset, const int* limits, const double* matrix, CI2Matrix& m, const uint16_t* table)
+[[nodiscard]] int Einfach(int phase, int offset, const int* limits, const double* matrix, CI2Matrix& m, const uint16_t* table)
 {
     if (Ungerade(m.rows, m.columns))
         return 1;
@@ -202,7 +203,7 @@ int Einfach(int phase, int offset, const int* limits, const double* matrix, CI2M
 
 enum class Vergleich { RB, BG, RG };
 
-int Paar(Vergleich art, int phase, int offset, const int* limits, const double* first, const double* second,
+[[nodiscard]] int Paar(Vergleich art, int phase, int offset, const int* limits, const double* first, const double* second,
          CI2Matrix& m)
 {
     if (Ungerade(m.rows, m.columns))
@@ -264,7 +265,7 @@ void Gruppe(const Koeff& k, const Lage& l, uint16_t* const* zellen, int n)
 }
 
 template <class Lesen>
-int AchtBit(int phase, const Koeff& k, const CI1Matrix& q, CI2Matrix& ziel, Lesen lesen)
+[[nodiscard]] int AchtBit(int phase, const Koeff& k, const CI1Matrix& q, CI2Matrix& ziel, Lesen lesen)
 {
     const Lage l = LageAus(phase, q.columns);
     ZellZeilen(q.rows, [&](int y) {
@@ -284,12 +285,12 @@ int AchtBit(int phase, const Koeff& k, const CI1Matrix& q, CI2Matrix& ziel, Lese
     return 0;
 }
 
-bool AchtBitPasst(const CI1Matrix& q, const CI2Matrix& ziel)
+[[nodiscard]] bool AchtBitPasst(const CI1Matrix& q, const CI2Matrix& ziel)
 {
     return !Ungerade(q.rows, q.columns) && ziel.rows == q.rows && ziel.columns == q.columns;
 }
 
-int AchtBitSkaliert(int phase, int offset, const int* limits, int outputMaximum, const double* matrix,
+[[nodiscard]] int AchtBitSkaliert(int phase, int offset, const int* limits, int outputMaximum, const double* matrix,
                     const CI1Matrix& q, CI2Matrix& ziel)
 {
     if (!AchtBitPasst(q, ziel))
@@ -300,7 +301,7 @@ int AchtBitSkaliert(int phase, int offset, const int* limits, int outputMaximum,
     return AchtBit(phase, Aus(rec, true), q, ziel, [](uint8_t v) { return int64_t(v); });
 }
 
-int AchtBitTabelle(int phase, int offset, const int* limits, int outputMaximum, const uint16_t* table,
+[[nodiscard]] int AchtBitTabelle(int phase, int offset, const int* limits, int outputMaximum, const uint16_t* table,
                    const double* matrix, const CI1Matrix& q, CI2Matrix& ziel)
 {
     if (!AchtBitPasst(q, ziel))
@@ -319,13 +320,13 @@ int FarbTransformationBMIntLut_3x3mO(int phase, int offset, const int* limits, c
     return Einfach(phase, offset, limits, matrix, mosaik, nullptr);
 }
 
-int FarbTransformationBMIntLut_3x3mOmG(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMIntLut_3x3mOmG(int phase, int offset, const int* limits, const double* matrix,
                                        CI2Matrix& mosaik, const uint16_t* table)
 {
     return Einfach(phase, offset, limits, matrix, mosaik, table);
 }
 
-int FarbTransformationBMGamutLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMGamutLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
                                        int headroom, const uint16_t* gamutTable, CI2Matrix& mosaik)
 {
     if (headroom <= 0)
@@ -375,7 +376,7 @@ int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limit
     const std::size_t stride = std::size_t(cols);
     // Bands of four rows, then a two-row strip when the rows leave two.
     const int baender = rows / 4 + (rows % 4 ? 1 : 0);
-    BandRunner{baender, BandRunner::HeightFor(baender), 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{baender, BandRunner::HeightFor(baender), 0}.Run([&](int a, int b) {
         for (int i = a; i < b; ++i) {
             const int y = 4 * i;
             uint16_t* z = mosaik.data + std::size_t(y) * stride;
@@ -401,47 +402,48 @@ int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limit
             }
         }
         return 0;
-    });
+    }))
+        return code;
     return 0;
 }
 
-int FarbTransformationRBBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationRBBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik)
 {
     return Paar(Vergleich::RB, phase, offset, limits, first, second, mosaik);
 }
 
-int FarbTransformationBGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationBGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik)
 {
     return Paar(Vergleich::BG, phase, offset, limits, first, second, mosaik);
 }
 
-int FarbTransformationRGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationRGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik)
 {
     return Paar(Vergleich::RG, phase, offset, limits, first, second, mosaik);
 }
 
-int FarbTransformationBM8Int_3x3mG(int phase, const int* limits, int outputMaximum, const double* matrix,
+[[nodiscard]] int FarbTransformationBM8Int_3x3mG(int phase, const int* limits, int outputMaximum, const double* matrix,
                                    const CI1Matrix& quelle, CI2Matrix& ziel)
 {
     return AchtBitSkaliert(phase, 0, limits, outputMaximum, matrix, quelle, ziel);
 }
 
-int FarbTransformationBM8Int_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
+[[nodiscard]] int FarbTransformationBM8Int_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
                                      const double* matrix, const CI1Matrix& quelle, CI2Matrix& ziel)
 {
     return AchtBitSkaliert(phase, offset, limits, outputMaximum, matrix, quelle, ziel);
 }
 
-int FarbTransformationBM8IntLut_3x3mG(int phase, const int* limits, int outputMaximum, const uint16_t* inputTable,
+[[nodiscard]] int FarbTransformationBM8IntLut_3x3mG(int phase, const int* limits, int outputMaximum, const uint16_t* inputTable,
                                       const double* matrix, const CI1Matrix& quelle, CI2Matrix& ziel)
 {
     return AchtBitTabelle(phase, 0, limits, outputMaximum, inputTable, matrix, quelle, ziel);
 }
 
-int FarbTransformationBM8IntLut_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
+[[nodiscard]] int FarbTransformationBM8IntLut_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
                                         const uint16_t* inputTable, const double* matrix, const CI1Matrix& quelle,
                                         CI2Matrix& ziel)
 {

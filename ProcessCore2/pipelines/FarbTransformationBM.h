@@ -24,13 +24,13 @@
 int FarbTransformationBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
                                      CI2Matrix& mosaik);
 // Through an output table of largest limit + 1 entries.
-int FarbTransformationBMIntLut_3x3mOmG(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMIntLut_3x3mOmG(int phase, int offset, const int* limits, const double* matrix,
                                        CI2Matrix& mosaik, const uint16_t* table);
 // Inputs raised by the headroom H so that values the matrix drives below
 // zero can still index the gamut table (Lmax + H + 1 entries); the table
 // decides how far the whole cell is lifted, which keeps the four samples'
 // differences. H <= 0 is the plain form.
-int FarbTransformationBMGamutLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMGamutLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
                                        int headroom, const uint16_t* gamutTable, CI2Matrix& mosaik);
 // Greens mixed with red and blue averaged over 4 x 4 blocks (two-cell
 // strips at a remainder of two rows or columns), which calms colour noise
@@ -40,22 +40,22 @@ int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limit
 // Two matrices, the first for cells where R < B (RB), B < Gr x q (BG) or
 // R < Gr x q (RG), compared above the offset before limiting; q = L0 x 1024
 // / L1, the red limit over the green limit (1024 without a green limit).
-int FarbTransformationRBBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationRBBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik);
-int FarbTransformationBGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationBGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik);
-int FarbTransformationRGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
+[[nodiscard]] int FarbTransformationRGBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* first,
                                        const double* second, CI2Matrix& mosaik);
 
 // 8-bit mosaics into a 16-bit mosaic of the same size, scaled to the output
 // maximum (mG, mOmG) or through a 256-entry input table whose values the
 // limits describe (Lut forms).
-int FarbTransformationBM8Int_3x3mG(int phase, const int* limits, int outputMaximum, const double* matrix,
+[[nodiscard]] int FarbTransformationBM8Int_3x3mG(int phase, const int* limits, int outputMaximum, const double* matrix,
                                    const CI1Matrix& quelle, CI2Matrix& ziel);
-int FarbTransformationBM8Int_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
+[[nodiscard]] int FarbTransformationBM8Int_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
                                      const double* matrix, const CI1Matrix& quelle, CI2Matrix& ziel);
-int FarbTransformationBM8IntLut_3x3mG(int phase, const int* limits, int outputMaximum, const uint16_t* inputTable,
+[[nodiscard]] int FarbTransformationBM8IntLut_3x3mG(int phase, const int* limits, int outputMaximum, const uint16_t* inputTable,
                                       const double* matrix, const CI1Matrix& quelle, CI2Matrix& ziel);
-int FarbTransformationBM8IntLut_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
+[[nodiscard]] int FarbTransformationBM8IntLut_3x3mOmG(int phase, int offset, const int* limits, int outputMaximum,
                                         const uint16_t* inputTable, const double* matrix, const CI1Matrix& quelle,
                                         CI2Matrix& ziel);

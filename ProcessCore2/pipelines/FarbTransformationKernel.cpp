@@ -31,7 +31,7 @@ struct Form {
 
 // True when every input, product sum and the threshold of the form fit
 // 32 bits, so the pixel loop can stay in the narrower (vectorisable) type.
-bool Passt32(const Form& f)
+[[nodiscard]] bool Passt32(const Form& f)
 {
     constexpr int64_t kGrenze = INT_MAX;
     int64_t betrag[3];
@@ -102,7 +102,7 @@ void Pixelschleife(const Form& f, uint16_t* p0, uint16_t* p1, uint16_t* p2, std:
 
 // True when inputs and coefficients also fit 16 bits (14-bit data and
 // matrix entries below 32): the products can then widen from 16-bit lanes.
-bool Passt16(const Form& f)
+[[nodiscard]] bool Passt16(const Form& f)
 {
     if (f.c2 || f.tabelle || !Passt32(f))
         return false;
@@ -166,7 +166,7 @@ void Ebenen(const Form& f, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint1
 }
 
 // The forms whose inputs are limited by the maximum alone.
-int MitMaximum(int offset, int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
+[[nodiscard]] int MitMaximum(int offset, int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
                uint16_t* p2, const uint16_t* table)
 {
     FarbtransformationsKoeffizienten000 k;
@@ -200,7 +200,7 @@ Form MitGrenzen(const FarbtransformationsKoeffizienten000& k, const uint16_t* ta
     return f;
 }
 
-int MitGrenzen(int offset, const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int MitGrenzen(int offset, const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
                uint16_t* p1, uint16_t* p2, const uint16_t* table)
 {
     FarbtransformationsKoeffizienten000 k;
@@ -210,7 +210,7 @@ int MitGrenzen(int offset, const int* limits, const double* matrix, int dim1, in
     return 0;
 }
 
-int Paar(int maximum, const double* first, const double* second, int links, int rechts, int dim1, int dim2,
+[[nodiscard]] int Paar(int maximum, const double* first, const double* second, int links, int rechts, int dim1, int dim2,
          uint16_t* p0, uint16_t* p1, uint16_t* p2)
 {
     FarbtransformationsKoeffizienten001 k;
@@ -229,7 +229,7 @@ int Paar(int maximum, const double* first, const double* second, int links, int 
 }
 
 template <class T>
-int Gleitkomma(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2)
+[[nodiscard]] int Gleitkomma(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2)
 {
     T m[9];
     for (int k = 0; k < 9; ++k)
@@ -323,7 +323,7 @@ int FarbTransformationIntRG_3x3(int maximum, const double* first, const double* 
     return Paar(maximum, first, second, 0, 1, dim1, dim2, p0, p1, p2);
 }
 
-int FarbTransformationFloat_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
+[[nodiscard]] int FarbTransformationFloat_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
                                 uint16_t* p2)
 {
     return Gleitkomma<float>(maximum, matrix, dim1, dim2, p0, p1, p2);
@@ -335,7 +335,7 @@ int FarbTransformationDouble_3x3(int maximum, const double* matrix, int dim1, in
     return Gleitkomma<double>(maximum, matrix, dim1, dim2, p0, p1, p2);
 }
 
-int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                   uint16_t* p1, uint16_t* p2)
 {
     if (maximum < 0 || maximum + 10 > 65535)
@@ -396,7 +396,7 @@ int CI2Matrix::FarbGamutKorrektur(CI2Matrix& second, CI2Matrix& third, int maxim
     return 1;
 }
 
-int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
+[[nodiscard]] int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
                                      const C3I2Matrizen& source, C3I1Matrix& target, const uint16_t* table)
 {
     const int top = origin[0], left = origin[1];

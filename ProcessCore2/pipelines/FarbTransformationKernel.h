@@ -55,14 +55,14 @@ int FarbTransformationIntRG_3x3(int maximum, const double* first, const double* 
 
 // Floating-point forms: (i0 m0 + i1 m1) + i2 m2 per output, truncated toward
 // zero and clamped to 0 .. maximum. 0.
-int FarbTransformationFloat_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
+[[nodiscard]] int FarbTransformationFloat_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
                                 uint16_t* p2);
 int FarbTransformationDouble_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                  uint16_t* p1, uint16_t* p2);
 // The double form through per-call product tables, with the same results.
 // -1 (planes untouched) for a maximum below 0 or of 65526 and more, where
 // the tables would leave 16-bit indices.
-int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                   uint16_t* p1, uint16_t* p2);
 
 // The integer form with offset and limits from a window of the source that
@@ -74,5 +74,5 @@ int FarbTransformationEinfach_3x3(int maximum, const double* matrix, int dim1, i
 // the source, the format is neither or the alpha state is outside 0 to 2;
 // -1 when the offset leaves no range; 2 (nothing written) when the row
 // buffers cannot be had; else 0.
-int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
+[[nodiscard]] int FarbTransformationIntLut_3x3mOmG(int offset, const int* limits, const double* matrix, const int* origin,
                                      const C3I2Matrizen& source, C3I1Matrix& target, const uint16_t* table);

@@ -39,7 +39,7 @@ inline uint8_t Byte(int64_t v)
 
 // True when every sum of a row fits 32 bits for inputs of at most `betrag`
 // in magnitude plus `zusatz`.
-bool Passt32(const int64_t* a, int64_t betrag, int64_t zusatz)
+[[nodiscard]] bool Passt32(const int64_t* a, int64_t betrag, int64_t zusatz)
 {
     for (int r = 0; r < 3; ++r) {
         const int64_t s = (std::llabs(a[3 * r]) + std::llabs(a[3 * r + 1]) + std::llabs(a[3 * r + 2])) * betrag;
@@ -117,7 +117,7 @@ inline uint16_t Begrenzt(double v, int maximum)
     return !(v >= 0.0) ? 0 : v > double(maximum) ? uint16_t(maximum) : uint16_t(static_cast<int>(v));
 }
 
-bool YccBereich(int maximum)
+[[nodiscard]] bool YccBereich(int maximum)
 {
     return maximum >= 0 && maximum + 10 <= 65535;
 }

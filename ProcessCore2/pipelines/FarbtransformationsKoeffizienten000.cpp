@@ -6,7 +6,7 @@
 
 namespace {
 
-int Saettigend(double v)
+[[nodiscard]] int Saettigend(double v)
 {
     // NaN and values outside int would make the conversion undefined.
     if (!(v > double(INT_MIN)))
@@ -38,7 +38,7 @@ int64_t Schwelle(const int* c, const int* g, int64_t vollausschlag)
 
 } // namespace
 
-int FestkommaKoeffizient(double v)
+[[nodiscard]] int FestkommaKoeffizient(double v)
 {
     return Saettigend(v * 1024.0 + 0.5);
 }

@@ -20,16 +20,16 @@ public:
     // Scale d = maximum / (maximum - offset); threshold = full scale =
     // maximum x 1024; the input limits stay as they are. -1 (record
     // unchanged) when offset >= maximum, which leaves no range to scale.
-    int Init(int offset, int maximum, const double* matrix);
+    [[nodiscard]] int Init(int offset, int maximum, const double* matrix);
     // Lmax = the largest limit (at least 1), d = Lmax / (Lmax - offset),
     // input limit k = L_k - L_k x offset / Lmax, and the threshold from the
     // limited white. -1 (record unchanged) when offset >= Lmax.
     int InitMitKanalgrenzen(int offset, const int* limits, const double* matrix);
     // The same with the threshold pair for 8-bit sources set from the output
     // maximum instead of the plain pair.
-    int InitMitAusgabegrenze(int offset, const int* limits, int outputMaximum, const double* matrix);
+    [[nodiscard]] int InitMitAusgabegrenze(int offset, const int* limits, int outputMaximum, const double* matrix);
     // As InitMitAusgabegrenze, with d also scaled by outputMaximum / Lmax.
-    int InitMitAusgabeskalierung(int offset, const int* limits, int outputMaximum, const double* matrix);
+    [[nodiscard]] int InitMitAusgabeskalierung(int offset, const int* limits, int outputMaximum, const double* matrix);
 
     int shift = 10;
     int koeffizienten[9] = {};
@@ -45,7 +45,7 @@ public:
     int offset = 0;
 
 private:
-    int Kanalgrenzen(int offset, const int* limits, int outputMaximum, bool skalieren, const double* matrix);
+    [[nodiscard]] int Kanalgrenzen(int offset, const int* limits, int outputMaximum, bool skalieren, const double* matrix);
 };
 
 // Two matrices for the kernels that pick one per pixel; both scaled by 1.
@@ -67,4 +67,4 @@ public:
 
 // trunc(v x 1024 + 0.5): nearest for positive values, toward zero for
 // negative ones (-307.2 gives -306), saturated to the int range.
-int FestkommaKoeffizient(double v);
+[[nodiscard]] int FestkommaKoeffizient(double v);

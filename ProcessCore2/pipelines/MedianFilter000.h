@@ -34,19 +34,19 @@ public:
     // rows - 2, 2 when the buffers cannot be allocated.
     virtual int Filterung(int radius, CI2Matrix* input, CI2Matrix* output);
     virtual int Vorbereitung();
-    virtual int Freigabe();
+    [[nodiscard]] virtual int Freigabe();
     // The window centred on (zeile, d), column by column: slot j * e + k is
     // row zeile - d + k, column j. Resets the slot counter.
-    virtual int FensterLaden(int zeile);
+    [[nodiscard]] virtual int FensterLaden(int zeile);
     // Exchange sorts: A builds the slot order in rangTabelle and its
     // inverse in ordnung, B the other way round (the filter uses B).
-    virtual int SortierungA();
-    virtual int InversionA();
-    virtual int SortierungB();
-    virtual int InversionB();
+    [[nodiscard]] virtual int SortierungA();
+    [[nodiscard]] virtual int InversionA();
+    [[nodiscard]] virtual int SortierungB();
+    [[nodiscard]] virtual int InversionB();
     // Stores value in slot and moves the slot through the order until the
     // order is sorted again; equal values never move.
-    virtual int WertErsetzen(int slot, uint16_t value);
+    [[nodiscard]] virtual int WertErsetzen(int slot, uint16_t value);
 
     // Output rows firstRow .. endRow - 1 read from in (the input's samples
     // or a copy of them), after Vorbereitung and, for the histogram path,

@@ -26,11 +26,12 @@ void PixelStuecke(std::size_t n, F f)
     std::size_t stueck = std::size_t(1) << 15;
     while ((n + stueck - 1) / stueck > std::size_t(INT_MAX))
         stueck *= 2;
-    BandRunner{static_cast<int>((n + stueck - 1) / stueck), 1, 0}.Run([&](int a, int b) {
+    if (const int code = BandRunner{static_cast<int>((n + stueck - 1) / stueck), 1, 0}.Run([&](int a, int b) {
         const std::size_t begin = std::size_t(a) * stueck;
         const std::size_t end = std::min(n, std::size_t(b) * stueck);
         if (begin < end)
             f(begin, end);
         return 0;
-    });
+    }))
+        throw code;
 }

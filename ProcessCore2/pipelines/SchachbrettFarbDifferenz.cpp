@@ -44,7 +44,7 @@ struct Zeilen {
 // kernels need no allocation while the writers stay simple loops.
 constexpr int kStueck = 512;
 
-int Phase(int p) { return p >= 1 && p <= 3 ? p : 0; }
+[[nodiscard]] int Phase(int p) { return p >= 1 && p <= 3 ? p : 0; }
 
 int32_t AllgemeinPunkt(const CI2Matrix& D, int y, int x, Farbe c)
 {
@@ -75,7 +75,7 @@ int32_t AllgemeinPunkt(const CI2Matrix& D, int y, int x, Farbe c)
     return int32_t(n == 4 ? sum >> 2 : n == 2 ? sum >> 1 : sum);
 }
 
-bool BlockZeile(int y, int rows, Farbe c)
+[[nodiscard]] bool BlockZeile(int y, int rows, Farbe c)
 {
     return c.r == 0 ? (y >= 2 && y <= rows - 3) : (y >= 3 && y <= rows - 2);
 }
@@ -159,7 +159,7 @@ void DifferenzZeile(const CI2Matrix& D, int y, Farbe c, Regel regel, int x0, int
 constexpr int kAchtMax = (0xffff - 1) / 3;
 
 template <class P>
-constexpr bool HatAcht()
+[[nodiscard]] constexpr bool HatAcht()
 {
     if constexpr (requires { P::kAcht; })
         return P::kAcht;
@@ -329,7 +329,7 @@ void InnenBlock(const uint16_t* __restrict bR, const uint16_t* __restrict bB, co
 // rule there is one of the two patterns above. False leaves the row to the
 // general path.
 template <class P>
-bool Innen(const CI2Matrix& D, const uint16_t* g, int y, Farbe rot, Farbe blau, Regel regel, const P& pix)
+[[nodiscard]] bool Innen(const CI2Matrix& D, const uint16_t* g, int y, Farbe rot, Farbe blau, Regel regel, const P& pix)
 {
     const int rows = D.rows, cols = D.columns;
     const uint16_t* m = D.data + std::size_t(y) * cols;
@@ -373,7 +373,7 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
     const int y0 = std::max(0, std::min(z.f0, z.s0)), y1 = std::min(D.rows, std::max(z.f1, z.s1));
     if (y1 <= y0)
         return;
-    BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
+    if (const int code = BandRunner{y1 - y0, BandRunner::HeightFor(y1 - y0, 64, 8), 1}.Run([&](int b0, int b1) {
         int32_t dR[kStueck];
         int32_t dB[kStueck];
         auto stueck = [&](int y, int x0, int x1, bool wR, bool wB, bool first, const uint16_t* g) {
@@ -401,7 +401,8 @@ void Lauf(const CI2Matrix& D, const CI2Matrix& G, int phase, Regel regel, Zeilen
                 stueck(y, x0, std::min(cols, x0 + kStueck), wR, wB, first, g);
         }
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // ---------------------------------------------------------------- values
@@ -545,7 +546,7 @@ struct Schreiber8 {
     };
     bool Vereint() const { return true; }
     template <class F>
-    bool MitPixel(int y, const F& f) const
+    [[nodiscard]] bool MitPixel(int y, const F& f) const
     {
         uint8_t* p = data + std::size_t(y) * cols * 3;
 #ifdef SFD_ACHT
@@ -601,7 +602,7 @@ struct Schreiber16 {
     // general path, which skips it.
     bool Vereint() const { return planes[0] && planes[1] && planes[2]; }
     template <class F>
-    bool MitPixel(int y, const F& f) const
+    [[nodiscard]] bool MitPixel(int y, const F& f) const
     {
         const std::size_t o = std::size_t(y) * cols;
         return f(Punkt{planes[0] + o, planes[1] + o, planes[2] + o, max, v});
@@ -665,7 +666,7 @@ struct KoeffSchreiber {
     };
     bool Vereint() const { return true; }
     template <class F>
-    bool MitPixel(int y, const F& f) const
+    [[nodiscard]] bool MitPixel(int y, const F& f) const
     {
         return f(Punkt{data + std::size_t(y) * cols * 3, oR, oB, max, lut, k});
     }
@@ -683,41 +684,41 @@ struct KoeffSchreiber {
 
 // Pixel pairs and the neighbours of every interpolation need even sizes of
 // at least 4; the tables and sums are sized for a 16-bit maximum.
-bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max)
+[[nodiscard]] bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max)
 {
     return rows >= 4 && cols >= 4 && rows % 2 == 0 && cols % 2 == 0 && max >= 1 && max <= 0xffff;
 }
 
 // See Band03 for the values family 03 cannot start from.
-bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03)
+[[nodiscard]] bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03)
 {
     return t >= 0 && u >= 0 && !(familie03 && (t == 1 || t == 2));
 }
 
 namespace {
 
-bool Eingaben(const CI2Matrix& D, const CI2Matrix& G, int rows, int cols, int max)
+[[nodiscard]] bool Eingaben(const CI2Matrix& D, const CI2Matrix& G, int rows, int cols, int max)
 {
     return D.data && G.data && D.rows == G.rows && D.columns == G.columns && rows == D.rows && cols == D.columns &&
            SchachbrettFarbDifferenzMassePassen(rows, cols, max);
 }
 
-bool Passt8(const CI2Matrix& D, const CI2Matrix& G, const C3I1Matrix& out, int max)
+[[nodiscard]] bool Passt8(const CI2Matrix& D, const CI2Matrix& G, const C3I1Matrix& out, int max)
 {
     return Eingaben(D, G, out.rows, out.columns, max) && out.data && (out.farbFormat == 0 || out.farbFormat == 1);
 }
 
-bool Passt16(const CI2Matrix& D, const CI2Matrix& G, const C3I2Matrizen& out, int max)
+[[nodiscard]] bool Passt16(const CI2Matrix& D, const CI2Matrix& G, const C3I2Matrizen& out, int max)
 {
     return Eingaben(D, G, out.rows, out.columns, max) && out.planes[0] && out.planes[1] && out.planes[2];
 }
 
-int HalbAufgerundet(int v) { return 2 * ((v + 1) / 2); }
+[[nodiscard]] int HalbAufgerundet(int v) { return 2 * ((v + 1) / 2); }
 
 Zeilen Ganz(int rows) { return {0, rows, 0, rows}; }
 
 // Family 00 and 02 bands: the second-row colour runs one row behind.
-bool Band(int rows, int t, int u, Zeilen& z)
+[[nodiscard]] bool Band(int rows, int t, int u, Zeilen& z)
 {
     if (!SchachbrettFarbDifferenzBandPasst(t, u, false))
         return false;
@@ -732,7 +733,7 @@ bool Band(int rows, int t, int u, Zeilen& z)
 // Family 03 bands start one pair above the band so that the pair seam is
 // interpolated by both neighbours alike; t = 1 and t = 2 would start above
 // the image.
-bool Band03(int rows, int t, int u, Zeilen& z)
+[[nodiscard]] bool Band03(int rows, int t, int u, Zeilen& z)
 {
     if (!SchachbrettFarbDifferenzBandPasst(t, u, true))
         return false;
@@ -755,7 +756,7 @@ Schreiber16<V> Sechzehn(C3I2Matrizen& out, int max, V v)
     return Schreiber16<V>{out.planes, out.columns, max, v};
 }
 
-int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut3,
+[[nodiscard]] int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut3,
                Regel regel, int t, int u, bool band03)
 {
     Zeilen z{};
@@ -779,7 +780,7 @@ int Lut3Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phas
     return 0;
 }
 
-int Lut16Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out, int phase, int max, const uint16_t* lut16,
+[[nodiscard]] int Lut16Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out, int phase, int max, const uint16_t* lut16,
                 Regel regel, int t, int u, bool band03)
 {
     Zeilen z{};
@@ -789,10 +790,10 @@ int Lut16Kernel(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out, int p
     return 0;
 }
 
-int Teil1(int p) { return p == 2 ? 2 : 1; }
-int Teil2(int p) { return p == 3 ? 3 : 0; }
+[[nodiscard]] int Teil1(int p) { return p == 2 ? 2 : 1; }
+[[nodiscard]] int Teil2(int p) { return p == 3 ? 3 : 0; }
 
-int KoeffKernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut,
+[[nodiscard]] int KoeffKernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int phase, int max, const uint16_t* lut,
                 int t, int u, const FarbtransformationsKoeffizienten000& k)
 {
     Zeilen z{};
@@ -807,7 +808,7 @@ int KoeffKernel(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out, int pha
 
 // ---------------------------------------------------------------- family 00
 
-int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                            int phase, int max, const uint16_t* lut)
 {
     if (!Passt8(D, G, out, max) || !lut)
@@ -822,7 +823,7 @@ int SchachbrettFarbDifferenzInterpolation00RGB8Lut(const CI2Matrix& D, const CI2
     return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Allgemein, 0, 0, false);
 }
 
-int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                        int phase, int max, const uint16_t* lut16)
 {
     return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Allgemein, 0, 0, false);
@@ -834,13 +835,13 @@ int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI
     return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Block, 0, 0, false);
 }
 
-int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                          int phase, int max, const uint16_t* lut16, int t, int u)
 {
     return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Block, t, u, false);
 }
 
-int SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                           int phase, int max, const uint16_t* lut16, int t, int u)
 {
     return Lut16Kernel(D, G, out, Phase(phase), max, lut16, Regel::Allgemein, t, u, false);
@@ -890,13 +891,13 @@ int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2
     return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Block, 0, 0, false);
 }
 
-int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                         int phase, int max, const uint16_t* lut3, int t, int u)
 {
     return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Block, t, u, false);
 }
 
-int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3, int t, int u)
 {
     return Lut3Kernel(D, G, out, Phase(phase), max, lut3, Regel::Allgemein, t, u, false);
@@ -904,45 +905,45 @@ int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, cons
 
 // ---------------------------------------------------------------- family 03
 
-int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3)
 {
     return Lut3Kernel(D, G, out, Teil1(phase), max, lut3, Regel::Rand03, 0, 0, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3)
 {
     return Lut3Kernel(D, G, out, Teil2(phase), max, lut3, Regel::Rand03, 0, 0, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                              int phase, int max, const uint16_t* lut3, int t, int u)
 {
     return Lut3Kernel(D, G, out, Teil1(phase), max, lut3, Regel::Rand03, t, u, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                              int phase, int max, const uint16_t* lut3, int t, int u)
 {
     return Lut3Kernel(D, G, out, Teil2(phase), max, lut3, Regel::Rand03, t, u, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
                                                               C3I2Matrizen& out, int phase, int max,
                                                               const uint16_t* lut16, int t, int u)
 {
     return Lut16Kernel(D, G, out, Teil1(phase), max, lut16, Regel::Rand03, t, u, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
                                                               C3I2Matrizen& out, int phase, int max,
                                                               const uint16_t* lut16, int t, int u)
 {
     return Lut16Kernel(D, G, out, Teil2(phase), max, lut16, Regel::Rand03, t, u, true);
 }
 
-int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
                                                                  C3I1Matrix& out, int phase, int max,
                                                                  const uint16_t* lut, int t, int u,
                                                                  const FarbtransformationsKoeffizienten000& k)

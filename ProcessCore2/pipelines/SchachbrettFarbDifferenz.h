@@ -36,8 +36,8 @@ class FarbtransformationsKoeffizienten000;
 // image sizes and maxima (MassePassen) and band values (BandPasst; family
 // 03's band kernels with familie03). A caller that builds D and G before the
 // kernel asks here first, so that a refusal leaves its images as they were.
-bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max);
-bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03);
+[[nodiscard]] bool SchachbrettFarbDifferenzMassePassen(int rows, int cols, int max);
+[[nodiscard]] bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03);
 
 // The general rule gives the difference of colour c at a c-site as D
 // itself, at a green pixel as the mean of the two c-neighbours on its row or
@@ -49,17 +49,17 @@ bool SchachbrettFarbDifferenzBandPasst(int t, int u, bool familie03);
 // Family 00. Band kernels (Plus, Plus2) write green and the first-row
 // colour of rows 2 ceil(t/2) .. rows - 2 ceil(u/2) - 1 and the second-row
 // colour one row lower.
-int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                            int phase, int max, const uint16_t* lut);
 int SchachbrettFarbDifferenzInterpolation00RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                     int phase, int max, const uint16_t* lut3);
-int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                        int phase, int max, const uint16_t* lut16);
 int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                      int phase, int max, const uint16_t* lut16);
-int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                          int phase, int max, const uint16_t* lut16, int t, int u);
-int SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00Plus2RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                           int phase, int max, const uint16_t* lut16, int t, int u);
 
 // Without table. The 8-bit kernel scales by the smallest right shift that
@@ -75,9 +75,9 @@ int SchachbrettFarbDifferenzInterpolationRGB16(const CI2Matrix& D, const CI2Matr
 // Family 02 (three-part table): block rule inside, general rule (Plus2).
 int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                     int phase, int max, const uint16_t* lut3);
-int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                         int phase, int max, const uint16_t* lut3, int t, int u);
-int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3, int t, int u);
 
 // Family 03: the general rule, except that a site of the other colour on the
@@ -86,18 +86,18 @@ int SchachbrettFarbDifferenzInterpolation02Plus2RGB8Lut(const CI2Matrix& D, cons
 // (any other value counts as 0). Band kernels write all three channels of
 // rows 2 ceil(t/2) - 2 .. rows - 2 ceil(u/2) - 1; t = 1 and t = 2 would read
 // above the image and return 1, as do negative band values.
-int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3);
-int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03RGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                          int phase, int max, const uint16_t* lut3);
-int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                              int phase, int max, const uint16_t* lut3, int t, int u);
-int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                              int phase, int max, const uint16_t* lut3, int t, int u);
-int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
                                                               C3I2Matrizen& out, int phase, int max,
                                                               const uint16_t* lut16, int t, int u);
-int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
                                                               C3I2Matrizen& out, int phase, int max,
                                                               const uint16_t* lut16, int t, int u);
 
@@ -106,7 +106,7 @@ int SchachbrettFarbDifferenzInterpolation03aPlusRGB16LutTeil2(const CI2Matrix& D
 // fixed-point matrix applied and the result clamped to 0 .. full scale
 // before it indexes the plain 8-bit table (entries 0 .. full scale >> 10).
 // The matrix always acts on physical red, green, blue.
-int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil1(const CI2Matrix& D, const CI2Matrix& G,
                                                                  C3I1Matrix& out, int phase, int max,
                                                                  const uint16_t* lut, int t, int u,
                                                                  const FarbtransformationsKoeffizienten000& k);

@@ -29,13 +29,13 @@ void Laden(SchachbrettKern& kern, std::initializer_list<Tap> taps, int shift, in
     kern.addiert = addiert;
 }
 
-inline int Reflektiert(int d, int pos, int groesse)
+[[nodiscard]] inline int Reflektiert(int d, int pos, int groesse)
 {
     const int q = pos + d;
     return q < 0 || q >= groesse ? -d : d;
 }
 
-bool Gueltig(const CI2Matrix* in, const CI2Matrix* out, int mindest)
+[[nodiscard]] bool Gueltig(const CI2Matrix* in, const CI2Matrix* out, int mindest)
 {
     return in && out && in->data && out->data && in->rows == out->rows && in->columns == out->columns &&
            in->rows >= mindest && in->columns >= mindest;
@@ -47,17 +47,18 @@ template <class ZeileF>
 void Baender(const CI2Matrix* in, CI2Matrix* out, int halo, ZeileF zeile)
 {
     const std::size_t C = std::size_t(in->columns);
-    BandRunner{in->rows, BandRunner::HeightFor(in->rows), halo}.Run([&](int first, int end) {
+    if (const int code = BandRunner{in->rows, BandRunner::HeightFor(in->rows), halo}.Run([&](int first, int end) {
         for (int r = first; r < end; ++r)
             zeile(in->data + std::size_t(r) * C, out->data + std::size_t(r) * C, r);
         return 0;
-    });
+    }))
+        throw code;
 }
 
 // The filters' run: refused (1) below the kernel's reach or when the
 // preparation refuses, otherwise every row in bands.
 template <class VorbereitungF, class ZeileF>
-int Lauf(const CI2Matrix* input, CI2Matrix* output, int mindest, int halo, VorbereitungF vorbereitung,
+[[nodiscard]] int Lauf(const CI2Matrix* input, CI2Matrix* output, int mindest, int halo, VorbereitungF vorbereitung,
          const CI2Matrix*& eingabe, CI2Matrix*& ausgabe, ZeileF zeile)
 {
     if (!Gueltig(input, output, mindest) || vorbereitung() != 0)
@@ -71,7 +72,7 @@ int Lauf(const CI2Matrix* input, CI2Matrix* output, int mindest, int halo, Vorbe
 // One row of the images a run was given; 1 without them, outside them, or
 // when the row is not one the caller filters.
 template <class ZeileF>
-int EineZeile(const CI2Matrix* eingabe, CI2Matrix* ausgabe, int rows, int columns, int r, bool passend,
+[[nodiscard]] int EineZeile(const CI2Matrix* eingabe, CI2Matrix* ausgabe, int rows, int columns, int r, bool passend,
               ZeileF zeile)
 {
     if (!eingabe || !ausgabe || r < 0 || r >= rows || !passend)
@@ -83,7 +84,7 @@ int EineZeile(const CI2Matrix* eingabe, CI2Matrix* ausgabe, int rows, int column
 
 // The preparations' size check: 1 without a plane or with other widths, 2
 // with other heights.
-int Groessen(const CI2Matrix* input, const CI2Matrix* output)
+[[nodiscard]] int Groessen(const CI2Matrix* input, const CI2Matrix* output)
 {
     if (!input || !output || input->columns != output->columns)
         return 1;
@@ -159,7 +160,7 @@ struct Gruppen {
     }
 };
 
-bool GleicheInGruppen(const SchachbrettKern& k, std::initializer_list<std::initializer_list<int>> gruppen)
+[[nodiscard]] bool GleicheInGruppen(const SchachbrettKern& k, std::initializer_list<std::initializer_list<int>> gruppen)
 {
     for (const auto& g : gruppen)
         for (int i : g)
@@ -197,14 +198,14 @@ void SchachbrettKern::OffsetsBei(int r, int c, int rows, int columns, int* off) 
 
 namespace {
 
-int SpiegelnAnfang(int position, int anzahl, const int* vorlage, int* kopie)
+[[nodiscard]] int SpiegelnAnfang(int position, int anzahl, const int* vorlage, int* kopie)
 {
     for (int i = 0; i < anzahl; ++i)
         kopie[i] = position + vorlage[i] < 0 ? -vorlage[i] : vorlage[i];
     return 0;
 }
 
-int SpiegelnEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
+[[nodiscard]] int SpiegelnEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie)
 {
     for (int i = 0; i < anzahl; ++i)
         kopie[i] = position + vorlage[i] > groesse - 1 ? -vorlage[i] : vorlage[i];
@@ -748,7 +749,7 @@ namespace {
 
 // 004's written-out kernel of one site class over offsets held in locals.
 template <int K>
-inline int Kern004(const uint16_t* p, const int* o)
+[[nodiscard]] inline int Kern004(const uint16_t* p, const int* o)
 {
     if constexpr (K == 0)
         return 4 * p[0] + 2 * (p[o[1]] + p[o[3]] + p[o[5]] + p[o[7]]) + p[o[0]] + p[o[2]] + p[o[6]] + p[o[8]];
@@ -791,7 +792,7 @@ constexpr Vorlage5x5 kSatz5x5[4] = {
     {6, {-2, -2, 0, 0, 2, 2}, {-1, 1, -1, 1, -1, 1}, {1, 1, 2, 2, 1, 1}},
     {6, {-1, -1, -1, 1, 1, 1}, {-2, 0, 2, -2, 0, 2}, {1, 2, 1, 1, 2, 1}}};
 
-bool IstSatz5x5(const SchachbrettKern& kern, const Vorlage5x5& v)
+[[nodiscard]] bool IstSatz5x5(const SchachbrettKern& kern, const Vorlage5x5& v)
 {
     if (kern.anzahl != v.anzahl || kern.zentrum != 0)
         return false;
@@ -803,7 +804,7 @@ bool IstSatz5x5(const SchachbrettKern& kern, const Vorlage5x5& v)
 
 // The written-out row interior for the site classes k0, k1; false for a
 // pair a row never holds.
-bool Innen004Lauf(const SchachbrettKern& a, const SchachbrettKern& b, const uint16_t* p, uint16_t* out, int k0,
+[[nodiscard]] bool Innen004Lauf(const SchachbrettKern& a, const SchachbrettKern& b, const uint16_t* p, uint16_t* out, int k0,
                   int k1, const int* o0, const int* o1, int first, int ende)
 {
     const int s0 = a.shift, a0 = a.addiert, s1 = b.shift, a1 = b.addiert;

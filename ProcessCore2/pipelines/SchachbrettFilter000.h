@@ -34,7 +34,7 @@ struct SchachbrettKern {
     int addiert = 0;
 
     // The weighted sum at p (centre included) over the offsets off.
-    int Summe(const uint16_t* p, const int* off) const;
+    [[nodiscard]] int Summe(const uint16_t* p, const int* off) const;
     // dy and dx from the templates, reflected where the position (r, c) of
     // an image of rows x columns would leave it, and their offsets.
     void Einrichten(int r, int c, int rows, int columns);
@@ -53,19 +53,19 @@ public:
 
     virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
     // 1 when the columns differ, 2 when the rows differ, else 0.
-    virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
-    virtual int Reserviert() { return 0; }
+    [[nodiscard]] virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
+    [[nodiscard]] virtual int Reserviert() { return 0; }
     // A working table from its template for a position near the high or the
     // low edge: taps beyond the edge are negated.
-    virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
-    virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
-    virtual int OffsetsGruen();
-    virtual int OffsetsFarbe();
+    [[nodiscard]] virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int OffsetsGruen();
+    [[nodiscard]] virtual int OffsetsFarbe();
     // The kernel values at p with the current offsets.
-    virtual int KernGruen(const uint16_t* p) const;
-    virtual int KernFarbe(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernGruen(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernFarbe(const uint16_t* p) const;
     // One output row of the image given to Filterung.
-    virtual int ZeilenFilterung(int zeile);
+    [[nodiscard]] virtual int ZeilenFilterung(int zeile);
     // 0 .. 3: the coefficient sets by group (centre, axial, diagonal 1,
     // diagonal 2 | centre, direct, knight): 0 = 44, -2, 8, -1 >> 6 |
     // 0, 10, -1 >> 5; 1 = 12, -2, 0, -1 >> 6 + 8192 | 0, 2, -1 >> 5 + 8192;
@@ -81,8 +81,8 @@ public:
 
 protected:
     // The kernel values at p over the offsets off (one per tap).
-    virtual int WertGruen(const uint16_t* p, const int* off) const;
-    virtual int WertFarbe(const uint16_t* p, const int* off) const;
+    [[nodiscard]] virtual int WertGruen(const uint16_t* p, const int* off) const;
+    [[nodiscard]] virtual int WertFarbe(const uint16_t* p, const int* off) const;
     // Columns first .. end - 1 of a row whose taps all stay inside; p is the
     // row's first input sample.
     virtual void Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const;
@@ -102,8 +102,8 @@ protected:
 // to 000 for the constructor set and types 0 and 1.
 class SchachbrettFilter003 : public SchachbrettFilter000 {
 protected:
-    int WertGruen(const uint16_t* p, const int* off) const override;
-    int WertFarbe(const uint16_t* p, const int* off) const override;
+    [[nodiscard]] int WertGruen(const uint16_t* p, const int* off) const override;
+    [[nodiscard]] int WertFarbe(const uint16_t* p, const int* off) const override;
     void Innen(const uint16_t* p, uint16_t* out, int zeile, int first, int end) const override;
 };
 
@@ -117,15 +117,15 @@ public:
     SchachbrettFilter001();
     virtual ~SchachbrettFilter001() = default;
 
-    virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
-    virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
-    virtual int Reserviert() { return 0; }
-    virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
-    virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
-    virtual int Offsets();
-    virtual int KernGruen(const uint16_t* p) const;
-    virtual int KernFarbe(const uint16_t* p) const;
-    virtual int ZeilenFilterung(int zeile);
+    [[nodiscard]] virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
+    [[nodiscard]] virtual int Reserviert() { return 0; }
+    [[nodiscard]] virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int Offsets();
+    [[nodiscard]] virtual int KernGruen(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernFarbe(const uint16_t* p) const;
+    [[nodiscard]] virtual int ZeilenFilterung(int zeile);
     // Loads the fixed tables for 0; other arguments change nothing.
     virtual int SetKoeffizienten(int art);
 
@@ -142,7 +142,7 @@ public:
     int paritaet = 0;
 
 private:
-    int Wert(const SchachbrettKern& k, const int* off, const int* gewichte, int gruppen, int shift,
+    [[nodiscard]] int Wert(const SchachbrettKern& k, const int* off, const int* gewichte, int gruppen, int shift,
              const uint16_t* p) const;
     void Zeile(const uint16_t* p, uint16_t* out, int zeile) const;
     const CI2Matrix* eingabe = nullptr;
@@ -159,18 +159,18 @@ public:
     virtual ~SchachbrettFilter002() = default;
 
     virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
-    virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
-    virtual int Reserviert() { return 0; }
-    virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
-    virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
+    [[nodiscard]] virtual int Reserviert() { return 0; }
+    [[nodiscard]] virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
+    [[nodiscard]] virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
     virtual int Offsets();
-    virtual int KernEigen(const uint16_t* p) const;
-    virtual int KernDiagonal(const uint16_t* p) const;
-    virtual int KernZeile(const uint16_t* p) const;
-    virtual int KernSpalte(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernEigen(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernDiagonal(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernZeile(const uint16_t* p) const;
+    [[nodiscard]] virtual int KernSpalte(const uint16_t* p) const;
     // Rows of the reference colour (Eigen and Zeile sites) and the others.
-    virtual int ZeilenFilterungEigen(int zeile);
-    virtual int ZeilenFilterungDiagonal(int zeile);
+    [[nodiscard]] virtual int ZeilenFilterungEigen(int zeile);
+    [[nodiscard]] virtual int ZeilenFilterungDiagonal(int zeile);
     // 1: the 5 x 5 interpolation set, 2: the 7 x 7 one, else the detail set.
     virtual int SetFilterTyp(int typ);
     // The detail set: zero-sum kernels around 8192.
@@ -179,7 +179,7 @@ public:
     // lattice and the nearest samples elsewhere.
     virtual int SetKoeffizienten5x5();
     // Interpolation with a wider support; every kernel sums to 16.
-    virtual int SetKoeffizienten7x7();
+    [[nodiscard]] virtual int SetKoeffizienten7x7();
 
     SchachbrettKern eigen;
     SchachbrettKern diagonal;
@@ -193,9 +193,9 @@ public:
 protected:
     // The kernel of a site class (0 Eigen, 1 Diagonal, 2 Zeile, 3 Spalte)
     // at p over the offsets off.
-    virtual int Wert(int klasse, const uint16_t* p, const int* off) const;
+    [[nodiscard]] virtual int Wert(int klasse, const uint16_t* p, const int* off) const;
     const SchachbrettKern& Tabelle(int klasse) const;
-    int Klasse(int r, int c) const;
+    [[nodiscard]] int Klasse(int r, int c) const;
     void Zeile(const uint16_t* p, uint16_t* out, int r) const;
     // Columns first .. end - 1 of a row away from the borders, the site
     // classes alternating from k0 at first to k1, over the interior
@@ -215,13 +215,13 @@ public:
     // Selects the written-out kernels; they read the offsets of the
     // object's own tables, so nothing is bound to its storage.
     virtual int SetZeigerTabellen();
-    int KernEigen(const uint16_t* p) const override;
-    int KernDiagonal(const uint16_t* p) const override;
-    int KernZeile(const uint16_t* p) const override;
-    int KernSpalte(const uint16_t* p) const override;
+    [[nodiscard]] int KernEigen(const uint16_t* p) const override;
+    [[nodiscard]] int KernDiagonal(const uint16_t* p) const override;
+    [[nodiscard]] int KernZeile(const uint16_t* p) const override;
+    [[nodiscard]] int KernSpalte(const uint16_t* p) const override;
 
 protected:
-    int Wert(int klasse, const uint16_t* p, const int* off) const override;
+    [[nodiscard]] int Wert(int klasse, const uint16_t* p, const int* off) const override;
     void Innen(const uint16_t* p, uint16_t* out, int k0, int k1, const int* o0, const int* o1, int first,
                int end) const override;
 

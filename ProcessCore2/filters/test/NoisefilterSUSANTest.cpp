@@ -1,5 +1,6 @@
 #include "CNoisefilterSUSAN.h"
 
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,31 @@ TEST_F(Adaptiv, MissingTablesRefuse)
     f.SetAehnlichkeitsTabelle(2, f.helligkeit->data());
     EXPECT_EQ(f.FilterungAdaptiv(&b0, &iv, &ov), 1); // table 3 missing
     EXPECT_TRUE(std::all_of(out.samples.begin(), out.samples.end(), [](uint16_t v) { return v == 7; }));
+}
+
+TEST_F(Adaptiv, AllocationFailingInABandIsNeverSuccess)
+{
+    f.SetAehnlichkeitsTabelle(0, f.helligkeit->data());
+    Klassen(0, 0, 0);
+    Image out(22, 22);
+    CI2Matrix iv = in.view(), ov = out.view();
+    const long n = speicherfehler::Zaehlen([&] { EXPECT_EQ(f.FilterungAdaptiv(&b0, &iv, &ov), 0); });
+    ASSERT_GT(n, 0);
+    for (long k = 0; k < n; ++k) {
+        int code = 0;
+        bool failed = false;
+        try {
+            const speicherfehler::Scharf scharf(k, true);
+            code = f.FilterungAdaptiv(&b0, &iv, &ov);
+            failed = speicherfehler::Ausgeloest();
+        } catch (int thrown) {
+            code = thrown;
+            failed = true;
+        } catch (const std::bad_alloc&) {
+            continue;
+        }
+        EXPECT_TRUE(!failed || code != 0) << "allocation " << k << " of " << n;
+    }
 }
 
 } // namespace
