@@ -500,8 +500,10 @@ int BildAlgorithmenInterface1::SkalierenUeberVervielfachung(int a, int b, const 
     // whose length and repetition make that more than kKaskadenFaktor
     // stages per sample of the larger frame is refused rather than run
     // (repeating a 300 x 300 frame 8 times and reducing it by 1200 would
-    // take most of a minute for a 2 x 2 target).
-    constexpr double kKaskadenFaktor = 16384;
+    // take most of a minute for a 2 x 2 target). The bound lets through
+    // what finishes within about a second on one core (8 and 100 on that
+    // frame), and refuses from a few seconds on (8 and 400).
+    constexpr double kKaskadenFaktor = 65536;
     if (glaetten && method != 1 && 4.0 * d * double(wr) * double(wc) > kKaskadenFaktor * double(groessere))
         return 1;
     OwnedI2Matrix w, glatt;

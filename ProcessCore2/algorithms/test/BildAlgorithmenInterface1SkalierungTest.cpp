@@ -515,10 +515,10 @@ const Verweigert kVerweigert[] = {
              [](auto& f, auto* s, auto* t) { return f.BinningSummeOffset16(1, 1, 0, 0, 64, s, t, 0); }),
     Sechzehn("LimitedOffsetSumBeyondFrame", 4, 4, 1, 1,
              [](auto& f, auto* s, auto* t) { return f.BinningSummeOffset16(5, 5, 0, 0, 64, s, t, 1); }),
-    // A frame repeated 8 times and then reduced by 100 would pass every
-    // work sample through a Gauss cascade of 4 x 98 stages.
-    Sechzehn("GaussCascadeFarLongerThanTheFrames", 300, 300, 24, 24,
-             [](auto& f, auto* s, auto* t) { return f.Skalieren16Bit(8, 100, s, t, 2); }),
+    // A frame repeated 8 times and then reduced by 400 would pass every
+    // work sample through a Gauss cascade of 4 x 398 stages.
+    Sechzehn("GaussCascadeFarLongerThanTheFrames", 300, 300, 6, 6,
+             [](auto& f, auto* s, auto* t) { return f.Skalieren16Bit(8, 400, s, t, 2); }),
     Sechzehn("EdgesOfOneRow", 1, 8, 1, 8, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 2); }),
     Sechzehn("RelativeEdgesOfOneColumn", 8, 1, 8, 1, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 3); }),
     Sechzehn("ContrastOfOneRow", 1, 8, 1, 8, [](auto& f, auto* s, auto* t) { return f.KantenMass(s, t, 4); }),
