@@ -139,9 +139,11 @@ CBereich Ganz(const CI2Matrix* m)
 // One smoothing filter's pass over a region, in row bands with a filter
 // object per band: the rows on a band's edge read their neighbours from the
 // input as in the whole pass, so the bytes are the same. A pass that would
-// refuse, or one in place (it reads rows it has written), stays one pass.
+// refuse, or one in place (it reads rows it has written), stays one pass,
+// and its refusal reaches the chain: an output left as it was must not pass
+// for a smoothed one.
 template <class Neu>
-void BereichInBaendern(Neu&& neu, const CBereich& g, const CI2Matrix* in, CI2Matrix* out)
+[[nodiscard]] int BereichInBaendern(Neu&& neu, const CBereich& g, const CI2Matrix* in, CI2Matrix* out)
 {
     const int H = g.bottom - g.top + 1, W = g.right - g.left + 1;
     const bool teilbar = in && out && in->data && out->data && in->data != out->data && g.top >= 0 && g.left >= 0 &&
@@ -149,35 +151,31 @@ void BereichInBaendern(Neu&& neu, const CBereich& g, const CI2Matrix* in, CI2Mat
                          out->columns >= W;
     if (!teilbar) {
         auto f = neu();
-        f.FilterungBereich(&g, in, out);
-        return;
+        return f.FilterungBereich(&g, in, out);
     }
-    if (const int code = BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
+    return BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
         auto f = neu();
         CBereich band;
         band.Init(g.left, g.top + first, g.right, g.top + end - 1);
         CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
-        f.FilterungBereich(&band, in, &ziel);
-        return 0;
-    }))
-        throw code;
+        return f.FilterungBereich(&band, in, &ziel);
+    });
 }
 
 // Smoothing along the calmer direction over the whole of the guide's area.
-void Glaetten(const CI2Matrix* guide, const CI2Matrix* P, CI2Matrix* Q, bool mitSchwelle, int smoothShift)
+[[nodiscard]] int Glaetten(const CI2Matrix* guide, const CI2Matrix* P, CI2Matrix* Q, bool mitSchwelle, int smoothShift)
 {
     const CBereich g = Ganz(guide);
     if (mitSchwelle) {
-        BereichInBaendern(
+        return BereichInBaendern(
             [&] {
                 CKrmGltFilter001 f;
                 f.shift = smoothShift;
                 return f;
             },
             g, P, Q);
-    } else {
-        BereichInBaendern([] { return CKrmGltFilter000(); }, g, P, Q);
     }
+    return BereichInBaendern([] { return CKrmGltFilter000(); }, g, P, Q);
 }
 
 void Mitteln(const CI2Matrix* A, CI2Matrix* B)
@@ -299,12 +297,14 @@ int CBereich_Offset::ScanKetteDirekt(int maximum, int shift, int smoothShift, CI
                                      CI2Matrix* M, CI2Matrix* X2) const
 {
     KruemmungsMischung(M, G);
-    Glaetten(G, M, G, true, smoothShift);
+    if (const int s = Glaetten(G, M, G, true, smoothShift); s != 0)
+        return s;
     for (CI2Matrix* X : {X1, X2}) {
         GefuehrteVerfeinerungDirekt(maximum, shift, X, G);
         if (M->Pixels() == X->Pixels())
             EbeneKopieren(*X, M->data);
-        Glaetten(G, M, X, true, smoothShift);
+        if (const int s = Glaetten(G, M, X, true, smoothShift); s != 0)
+            return s;
     }
     return 0;
 }
@@ -322,7 +322,8 @@ enum class Kette { KrmGlt001, Schwelle, Differenz, Gewichtet };
         const bool schwelle = art == Kette::KrmGlt001;
         if (const int s = b.AbweichungsMischung(A, B, &T.m, O); s != 0)
             return s;
-        Glaetten(O, &T.m, O, schwelle, smoothShift);
+        if (const int s = Glaetten(O, &T.m, O, schwelle, smoothShift); s != 0)
+            return s;
         const CI2Matrix* X[2] = {X1, X2};
         CI2Matrix* out[2] = {out1, out2};
         for (int i = 0; i < 2; ++i) {
@@ -338,7 +339,8 @@ enum class Kette { KrmGlt001, Schwelle, Differenz, Gewichtet };
                 b.GefuehrteVerfeinerung(maximum, X[i], O, &T.m);
                 break;
             }
-            Glaetten(O, &T.m, out[i], schwelle, smoothShift);
+            if (const int s = Glaetten(O, &T.m, out[i], schwelle, smoothShift); s != 0)
+                return s;
         }
         return 0;
     });
@@ -377,10 +379,11 @@ int CBereich_Offset::ScanKetteGlaettung(const CI2Matrix* X1, const CI2Matrix* A,
 {
     Mitteln(A, B);
     auto neu = [] { return CKrmGltFilter000(); };
-    BereichInBaendern(neu, *this, X1, out1);
-    BereichInBaendern(neu, *this, B, O);
-    BereichInBaendern(neu, *this, X2, out2);
-    return 0;
+    if (const int s = BereichInBaendern(neu, *this, X1, out1); s != 0)
+        return s;
+    if (const int s = BereichInBaendern(neu, *this, B, O); s != 0)
+        return s;
+    return BereichInBaendern(neu, *this, X2, out2);
 }
 
 // ---------------------------------------------------------------- flat field

@@ -123,6 +123,27 @@ TEST(PiezoScanSchritte, ChainsFillTheirOutputs)
     }
 }
 
+TEST(PiezoScanSchritte, ChainsAnswerTheSmoothingsRefusal)
+{
+    // Outputs a smoothing cannot fill keep their 1s; a chain that answered
+    // 0 would hand them on as smoothed.
+    const int n = 16;
+    Image x1 = Zufall(n, n, 1), a = Zufall(n, n, 2), bb = Zufall(n, n, 3), x2 = Zufall(n, n, 4);
+    CI2Matrix v1 = x1.view(), va = a.view(), vb = bb.view(), v2 = x2.view();
+    {
+        // The region runs one row past the images.
+        Image o1(n, n, 1), o(n, n, 1), o2(n, n, 1);
+        CI2Matrix w1 = o1.view(), w = o.view(), w2 = o2.view();
+        EXPECT_NE(Region(0, 0, n, n - 1).ScanKetteGlaettung(&v1, &va, &vb, &v2, &w1, &w, &w2), 0);
+    }
+    {
+        // out1 is one row short of the guide the chain smooths over.
+        Image o1(n - 1, n, 1), o(n, n, 1), o2(n, n, 1);
+        CI2Matrix w1 = o1.view(), w = o.view(), w2 = o2.view();
+        EXPECT_NE(Region(0, 0, n - 1, n - 1).ScanKetteSchwelle(4095, 1, &v1, &va, &vb, &v2, &w1, &w, &w2), 0);
+    }
+}
+
 TEST(PiezoScanSchritte, FlatFieldEqualisesPatternPositions)
 {
     // A 2 x 1 pattern: even columns respond 20 % less above black 100.
