@@ -241,11 +241,11 @@ int CBlemishPixel::Entpacken(int length, const uint16_t* table)
         return -2;
     Listen l;
     CBlemishPixel::TabellenListen(l);
-    KoerperLesen(t, z, l);
+    const int result = KoerperLesen(t, z, l);
     rows = newRows;
     columns = newColumns;
     CBlemishPixel::ZaehlerAbgleichen();
-    return 0;
+    return result;
 }
 
 int CBlemishPixel::Packen(int capacity, uint16_t* table)
