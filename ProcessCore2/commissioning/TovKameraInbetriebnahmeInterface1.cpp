@@ -417,7 +417,11 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzBloeckeInPrmListe(int typ, int kap
             std::memcpy(zeile.data, benutzt[0] + versatz, std::size_t(spalten) * sizeof(uint16_t));
             for (std::size_t k = 1; k < benutzt.size(); ++k) {
                 const CI2Matrix bild{1, spalten, const_cast<uint16_t*>(benutzt[k] + versatz)};
-                GewichtetesMittelBerechnen(1, int(k), &bild, &zeile, &zeile);
+                // The frames were sized against the mean above, so a refusal
+                // means a frame the checks let through: answer it as a bad
+                // frame, never as a mean left half averaged.
+                if (GewichtetesMittelBerechnen(1, int(k), &bild, &zeile, &zeile) != 0)
+                    return 4;
             }
         }
         return 0;
