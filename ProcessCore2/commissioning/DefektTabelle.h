@@ -68,7 +68,7 @@ void KoerperSchreiben(uint16_t* table, const Listen& lists);
 // Returns 0, or -2 when the clusters' masks run past n (the clusters read so
 // far are kept). Memory that runs out throws std::bad_alloc with the lists
 // as they were.
-int KoerperLesen(const Leser& table, const Zaehler& counts, const Listen& lists);
+[[nodiscard]] int KoerperLesen(const Leser& table, const Zaehler& counts, const Listen& lists);
 
 // The creation time as the table stores it: the low 32 bits of the seconds
 // since 1970, low word first.
