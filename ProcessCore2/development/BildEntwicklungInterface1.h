@@ -906,12 +906,14 @@ public:
     // that frame alone. The calls (setting, loading or fetching a function's
     // variant, attaching a list, choices, switches) leave the worker sets'
     // blocks and the functions' records as later frames start from them; a
-    // run (a frame, or a size service that asks a function's rules) then
-    // loads the variants its list entries name on top of that, and at its
-    // end, however it ends, every block it loaded goes back to what the
-    // calls left, with the records of the functions that read it. So no
-    // frame starts from an earlier frame's loads, and a frame that failed
-    // part way leaves nothing behind.
+    // run (a frame, a parameter call such as ProcessingPrm, or a size
+    // service that asks a function's rules) then loads the variants its list
+    // entries name on top of that, and at its end, however it ends, every
+    // block it loaded goes back to what the calls left, with the records of
+    // the functions that read it: the worker sets' blocks, the scan holder's
+    // and the facade's own image-type block alike. So no frame starts from
+    // an earlier frame's loads, and a frame that failed part way leaves
+    // nothing behind.
     //
     // Blocks several functions share: a load for one function of a block is
     // what every function reading that block runs on for the rest of the
@@ -928,11 +930,18 @@ public:
     // restore that finds no memory stays filed and is done again before the
     // next run starts.
     struct LaufVorherEintrag {
-        int32_t objekt; // as EinstellungMerken
+        // As EinstellungMerken; 3 the scan holder, 4 the facade itself.
+        int32_t objekt;
         int32_t block;
         // Whether the calls had filed the block in the settings record.
         bool gemerkt = false;
         std::vector<int32_t> fkts, variante, neuLaden;
+        // The scan holder's and the facade's own block are plain values,
+        // filed here rather than in the list: putting them back cannot run
+        // out of memory.
+        int32_t werte[9] = {};
+        char name[kNameGroesse] = {};
+        int32_t blockVariante = -1;
     };
     ProzessPrmListe2 LaufVorherListe;
     std::vector<LaufVorherEintrag> LaufVorher;
@@ -948,6 +957,10 @@ public:
     // variant, or a reload asked for.
     [[nodiscard]] bool LaufLadenNoetig(int fkt, int index);
     void LaufVorherZurueck(const LaufVorherEintrag& e);
+    // ProcessingPrm whose loads stay, for the calibration entries, which
+    // read the variants the lists load and load them back after writing
+    // their own.
+    [[nodiscard]] int ProcessingPrmBleibend();
     // A run's start and end.
     void LaufBeginnen() noexcept;
     void LaufBeenden() noexcept;

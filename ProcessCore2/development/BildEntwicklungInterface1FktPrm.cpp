@@ -160,6 +160,17 @@ void GruppeHaelt(int32_t* fktVariante, const Gruppe& g, int index)
     }
 }
 
+// The owner a run files a group's block under: the settings' three, then
+// the scan holder (3) and the facade itself (4); -1 for no block.
+[[nodiscard]] int LaufObjekt(const Gruppe& g)
+{
+    switch (g.besitzer) {
+    case Besitzer::Scan: return 3;
+    case Besitzer::Selbst: return 4;
+    default: return Objekt(g);
+    }
+}
+
 void Merken(BildEntwicklungInterface1& be, const Gruppe& g)
 {
     switch (g.besitzer) {
@@ -390,19 +401,31 @@ int BildEntwicklungInterface1::SchreibeFktPrmBlockKern(int fkt, int index)
 void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
 {
     const Gruppe* g = ListenGruppe(*this, fkt);
-    const int objekt = g ? Objekt(*g) : -1;
+    const int objekt = g ? LaufObjekt(*g) : -1;
     const bool gefuehrt = objekt < 0 || std::any_of(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
         return x.objekt == objekt && x.block == g->block;
     });
     if (LaufTiefe > 0 && !gefuehrt) {
         LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
-        neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
-                                  [&](const EinstellungsEintrag& x) { return x.objekt == objekt && x.block == g->block; });
-        // A failure of the write's memory is thrown, so that the run stops
-        // before it loads a block it could not put back.
-        Besitzern(*this, *g, true, [&](auto& o) {
-            BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, 0, &LaufVorherListe));
-        });
+        if (objekt == 3) {
+            if (ScanKalibrierung) {
+                (void)ScanKalibrierung->HolePrmWerte(g->block, neu.werte, nullptr); // plain copies: 0
+                (void)ScanKalibrierung->PrmName(g->block, neu.name);
+            }
+        } else if (objekt == 4) {
+            std::copy(std::begin(BildTyp), std::end(BildTyp), neu.werte);
+            std::copy(std::begin(BildTypName), std::end(BildTypName), neu.name);
+            neu.blockVariante = BildTypVariante;
+        } else {
+            neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(), [&](const EinstellungsEintrag& x) {
+                return x.objekt == objekt && x.block == g->block;
+            });
+            // A failure of the write's memory is thrown, so that the run
+            // stops before it loads a block it could not put back.
+            Besitzern(*this, *g, true, [&](auto& o) {
+                BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, 0, &LaufVorherListe));
+            });
+        }
         // Every function whose record a load of the block changes.
         for (const Gruppe& andere : kGruppen)
             if (andere.besitzer == g->besitzer && andere.block == g->block)
@@ -432,6 +455,21 @@ bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
 
 void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 {
+    if (e.objekt >= 3) {
+        if (e.objekt == 4) {
+            std::copy(std::begin(e.werte), std::end(e.werte), BildTyp);
+            std::copy(std::begin(e.name), std::end(e.name), BildTypName);
+            BildTypVariante = e.blockVariante;
+        } else if (ScanKalibrierung) {
+            (void)ScanKalibrierung->SetzePrmWerte(e.block, e.werte, nullptr); // plain copies: 0
+            (void)ScanKalibrierung->SetzePrmName(e.block, e.name);
+        }
+        for (std::size_t k = 0; k < e.fkts.size(); ++k) {
+            FktVariante[e.fkts[k]] = e.variante[k];
+            FktNeuLaden[e.fkts[k]] = e.neuLaden[k];
+        }
+        return;
+    }
     // The filed record is there, written when the entry was made: the reads
     // find it, and a failure of their memory is thrown.
     for (int i = 0; i < kMaxSets; ++i)
@@ -478,6 +516,13 @@ void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 
 bool BildEntwicklungInterface1::LaufZuruecksetzen() noexcept
 {
+    // The plain blocks first: they cannot fail, so none of them stays filed
+    // behind a restore that found no memory, where a later call could not
+    // reach it.
+    for (const LaufVorherEintrag& e : LaufVorher)
+        if (e.objekt >= 3)
+            LaufVorherZurueck(e);
+    std::erase_if(LaufVorher, [](const LaufVorherEintrag& e) { return e.objekt >= 3; });
     // Latest first, so that the records of functions two blocks touch (the
     // colour matrices after a monitor load) end as they were before the run.
     while (!LaufVorher.empty()) {

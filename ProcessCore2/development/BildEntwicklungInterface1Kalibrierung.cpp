@@ -243,7 +243,10 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
         return 4;
     // The selections remembered below decide which stored tables the new
     // entry is written into: they must be the chosen ones, not the loaded.
-    ProcessingPrm();
+    // The lists' loads answer 0: anything else is memory that ran out, with
+    // nothing of the entry written yet.
+    if (const int e = ProcessingPrmBleibend(); e != 0)
+        return e;
 
     int variante[6] = {}, auswahl[6] = {}, groesste[6] = {};
     bool erweitert[6] = {};
@@ -344,7 +347,10 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
 {
     char kurz[kNameGroesse];
     NameKuerzen(kurz, name);
-    ProcessingPrm();
+    // The lists' loads answer 0: anything else is memory that ran out, with
+    // nothing of the entry written yet.
+    if (const int e = ProcessingPrmBleibend(); e != 0)
+        return e;
     int variante[6] = {}, auswahl[6] = {}, naechste[6] = {};
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];

@@ -84,14 +84,24 @@ int BildEntwicklungInterface1::LeseFktStaerkeTabelle(int fkt, int index)
     return PrmSchutz([&] { return LeseFktStaerkeTabelleKern(fkt, index); });
 }
 
+// What the lists load is derived anew by every frame: loads made outside a
+// frame would only become what the next one starts from, so they are a
+// run's and go back when it ends.
 int BildEntwicklungInterface1::ProcessingPrm()
 {
+    const Lauf lauf{*this};
     return PrmSchutz([&] { return ProcessingPrmKern(); });
 }
 
 int BildEntwicklungInterface1::ProcessingPrmA()
 {
+    const Lauf lauf{*this};
     return PrmSchutz([&] { return ProcessingPrmAKern(); });
+}
+
+int BildEntwicklungInterface1::ProcessingPrmBleibend()
+{
+    return PrmSchutz([&] { return ProcessingPrmKern(); });
 }
 
 int BildEntwicklungInterface1::DemosaikZielGroesse(const CI2Matrix* ein, CI2Matrix* aus, int p)

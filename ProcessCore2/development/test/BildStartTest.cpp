@@ -6,6 +6,7 @@
 #include "BildEntwicklungInterface1.h"
 #include "ListenWerte.h"
 #include "RalixInterpolationsInterface1.h"
+#include "RalixPiezoScanKalibrierungsInterface1.h"
 #include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,93 @@ TEST(BildStart, ASharedBlockHoldsOnlyWhatTheFramesOwnEntriesLoaded)
             s.zwischen(neu);
             EXPECT_TRUE(zweites == neu.Bild(s.rgb8Zweites));
         }
+}
+
+// A parameter call outside a frame loads what the lists name, as every
+// frame's start does again: what it loaded stayed, so a later entry naming
+// a variant the text lacks ran on it, where a facade never asked for the
+// call runs on the block as the calls left it.
+TEST(BildStart, AParameterCallLeavesTheNextFrameAsItIsWithoutIt)
+{
+    const struct {
+        const char* name;
+        int (BE::*aufruf)();
+    } zeilen[] = {{"ProcessingPrm", &BE::ProcessingPrm}, {"ProcessingPrmA", &BE::ProcessingPrmA}};
+    for (const auto& z : zeilen)
+        for (int sets : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << z.name << ", " << sets << " sets");
+            ProzessPrmListe2 liste;
+            TonText(liste, {0});
+            Fassade mit(liste, sets), ohne(liste, sets);
+            for (Fassade* f : {&mit, &ohne}) {
+                f->Grundlisten();
+                f->Setzen(2000, Liste{{74, 0, 20002, 0}});
+            }
+            EXPECT_EQ(((*mit.be).*z.aufruf)(), 0);
+            for (Fassade* f : {&mit, &ohne})
+                f->Setzen(2000, Liste{{74, 5, 20002, 0}});
+            EXPECT_TRUE(mit.Bild(true) == ohne.Bild(true));
+        }
+}
+
+// What a frame reads of the scan holder's block (function 35) and of the
+// facade's own image-type block (function 49), with the records that decide
+// whether the next frame loads them again.
+std::vector<int> EigeneBloecke(BE& be)
+{
+    std::vector<int> w(2 + 9);
+    (void)be.ScanKalibrierung->HolePrmWerte(15001, w.data(), nullptr);
+    double d[8] = {};
+    (void)be.HolePrmWerte(6001, w.data() + 2, d);
+    char scan[BE::kNameGroesse] = {}, typ[BE::kNameGroesse] = {};
+    (void)be.ScanKalibrierung->PrmName(15001, scan);
+    (void)be.PrmName(6001, typ);
+    w.insert(w.end(), scan, scan + BE::kNameGroesse);
+    w.insert(w.end(), typ, typ + BE::kNameGroesse);
+    w.insert(w.end(), {be.FktVariante[35], be.FktNeuLaden[35], be.FktVariante[49], be.FktNeuLaden[49],
+                       be.BildTypVariante});
+    return w;
+}
+
+// The scan holder's and the facade's own block are loaded by the frames
+// whose lists name them (the start loads list 1002 for every entry point)
+// like the worker sets' blocks, and went on holding what a frame loaded:
+// a later frame naming a variant the text lacks ran on it.
+TEST(BildStart, AFrameLeavesTheScanAndImageTypeBlocksAsTheCallsLeftThem)
+{
+    // Variant 1 of both blocks stored with values a frame would show.
+    ProzessPrmListe2 liste;
+    {
+        Fassade schreiber(liste, 1);
+        const int scan[2] = {7, 3};
+        ASSERT_EQ(schreiber.be->SetzeFktPrmWerte(35, 1, scan, nullptr), 0);
+        const int typ[9] = {4, 1, 2, 2, 2, 2, 2, 1, 0};
+        ASSERT_EQ(schreiber.be->SetzeFktPrmWerte(49, 1, typ, nullptr), 0);
+    }
+    const struct {
+        const char* name;
+        int liste;
+        Liste eintraege;
+        bool bild; // else a parameter call
+    } zeilen[] = {
+        {"35 in list 1002, which the entry point does not run", 1002, {{35, 1, 15002, 0}}, true},
+        {"49 in list 1002", 1002, {{49, 1, 0, 0}}, true},
+        {"49 run in list 1000", 1000, {{49, 1, 0, 0}}, true},
+        {"35 and 49 in list 1002, a parameter call", 1002, {{35, 1, 15002, 0}, {49, 1, 0, 0}}, false},
+    };
+    for (const auto& z : zeilen) {
+        SCOPED_TRACE(z.name);
+        Fassade alt(liste, 2), neu(liste, 2);
+        for (Fassade* f : {&alt, &neu}) {
+            f->Grundlisten();
+            f->Setzen(z.liste, z.eintraege);
+        }
+        if (z.bild)
+            (void)alt.Bild(true);
+        else
+            EXPECT_EQ(alt.be->ProcessingPrm(), 0);
+        EXPECT_EQ(EigeneBloecke(*alt.be), EigeneBloecke(*neu.be));
+    }
 }
 
 // The fixture shows the fault: the stored variant and the defaults develop
