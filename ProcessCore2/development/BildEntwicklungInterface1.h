@@ -926,14 +926,17 @@ public:
     // colour matrix) loads its own.
     //
     // Each block a run loads is filed here, as it stood before the run's
-    // first load of it, with the records of the functions that read it; a
+    // first load of it that brings values, with the records of the functions
+    // that read it as they stood before the run's first load of any; a
     // restore that finds no memory stays filed and is done again before the
     // next run starts.
     struct LaufVorherEintrag {
         // As EinstellungMerken; 3 the scan holder, 4 the facade itself.
         int32_t objekt;
         int32_t block;
-        // Whether the calls had filed the block in the settings record.
+        // Whether the block itself is filed (a load brought values), and
+        // whether the calls had filed it in the settings record.
+        bool blockGefuehrt = false;
         bool gemerkt = false;
         std::vector<int32_t> fkts, variante, neuLaden;
         // The scan holder's and the facade's own block are plain values,

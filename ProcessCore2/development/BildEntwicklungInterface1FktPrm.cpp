@@ -402,41 +402,52 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
 {
     const Gruppe* g = ListenGruppe(*this, fkt);
     const int objekt = g ? LaufObjekt(*g) : -1;
-    const bool gefuehrt = objekt < 0 || std::any_of(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
-        return x.objekt == objekt && x.block == g->block;
-    });
-    if (LaufTiefe > 0 && !gefuehrt) {
-        LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
-        if (objekt == 3) {
-            if (ScanKalibrierung) {
-                (void)ScanKalibrierung->HolePrmWerte(g->block, neu.werte, nullptr); // plain copies: 0
-                (void)ScanKalibrierung->PrmName(g->block, neu.name);
+    if (LaufTiefe > 0 && objekt >= 0) {
+        auto e = std::find_if(LaufVorher.begin(), LaufVorher.end(), [&](const LaufVorherEintrag& x) {
+            return x.objekt == objekt && x.block == g->block;
+        });
+        if (e == LaufVorher.end()) {
+            LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
+            // Every function whose record a load of the block changes.
+            for (const Gruppe& andere : kGruppen)
+                if (andere.besitzer == g->besitzer && andere.block == g->block)
+                    neu.fkts.insert(neu.fkts.end(), andere.fkts.begin(), andere.fkts.end());
+            if (g == &Schattierung)
+                neu.fkts.insert(neu.fkts.end(), {61, 62, 63});
+            for (int f : neu.fkts) {
+                neu.variante.push_back(FktVariante[f]);
+                neu.neuLaden.push_back(FktNeuLaden[f]);
             }
-        } else if (objekt == 4) {
-            std::copy(std::begin(BildTyp), std::end(BildTyp), neu.werte);
-            std::copy(std::begin(BildTypName), std::end(BildTypName), neu.name);
-            neu.blockVariante = BildTypVariante;
-        } else {
-            neu.gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(), [&](const EinstellungsEintrag& x) {
-                return x.objekt == objekt && x.block == g->block;
-            });
-            // A failure of the write's memory is thrown, so that the run
-            // stops before it loads a block it could not put back.
-            Besitzern(*this, *g, true, [&](auto& o) {
-                BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, 0, &LaufVorherListe));
-            });
+            LaufVorher.push_back(std::move(neu));
+            e = std::prev(LaufVorher.end());
         }
-        // Every function whose record a load of the block changes.
-        for (const Gruppe& andere : kGruppen)
-            if (andere.besitzer == g->besitzer && andere.block == g->block)
-                neu.fkts.insert(neu.fkts.end(), andere.fkts.begin(), andere.fkts.end());
-        if (g == &Schattierung)
-            neu.fkts.insert(neu.fkts.end(), {61, 62, 63});
-        for (int f : neu.fkts) {
-            neu.variante.push_back(FktVariante[f]);
-            neu.neuLaden.push_back(FktNeuLaden[f]);
+        // A variant the text lacks loads nothing, so the block itself is
+        // filed only before the run's first load that brings values: a
+        // frame whose entries name no stored variant, as a live program's
+        // usually do, copies no block in or out.
+        if (!e->blockGefuehrt && Gespeichert(*this, *g, index)) {
+            if (objekt == 3) {
+                if (ScanKalibrierung) {
+                    (void)ScanKalibrierung->HolePrmWerte(g->block, e->werte, nullptr); // plain copies: 0
+                    (void)ScanKalibrierung->PrmName(g->block, e->name);
+                }
+            } else if (objekt == 4) {
+                std::copy(std::begin(BildTyp), std::end(BildTyp), e->werte);
+                std::copy(std::begin(BildTypName), std::end(BildTypName), e->name);
+                e->blockVariante = BildTypVariante;
+            } else {
+                e->gemerkt = std::any_of(EinstellungsFolge.begin(), EinstellungsFolge.end(),
+                                         [&](const EinstellungsEintrag& x) {
+                                             return x.objekt == objekt && x.block == g->block;
+                                         });
+                // A failure of the write's memory is thrown, so that the run
+                // stops before it loads a block it could not put back.
+                Besitzern(*this, *g, true, [&](auto& o) {
+                    BlockSpeicherPruefen(o, o.SchreibePrmBlock(g->block, 0, &LaufVorherListe));
+                });
+            }
+            e->blockGefuehrt = true;
         }
-        LaufVorher.push_back(std::move(neu));
     }
     ++LaufLaedt;
     struct Ende {
@@ -455,8 +466,10 @@ bool BildEntwicklungInterface1::LaufLadenNoetig(int fkt, int index)
 
 void BildEntwicklungInterface1::LaufVorherZurueck(const LaufVorherEintrag& e)
 {
-    if (e.objekt >= 3) {
-        if (e.objekt == 4) {
+    if (!e.blockGefuehrt || e.objekt >= 3) {
+        if (!e.blockGefuehrt) {
+            // No load brought values into the block.
+        } else if (e.objekt == 4) {
             std::copy(std::begin(e.werte), std::end(e.werte), BildTyp);
             std::copy(std::begin(e.name), std::end(e.name), BildTypName);
             BildTypVariante = e.blockVariante;
