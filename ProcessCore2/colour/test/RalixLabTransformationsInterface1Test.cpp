@@ -255,16 +255,11 @@ TEST(RalixLabTransformation, ImageAndMapAreTheSameOnOneAndFourThreads)
 // Memory that runs out while a matrix or a white is taken, or while the
 // tables are rebuilt, leaves the object as it was (white, tables and
 // readiness), and the next call goes on as on an object that never saw the
-// failure. A preparation without memory used to leave the new white in
-// force, the object unready and its tables half rebuilt.
+// failure. A first white without memory for its tables used to stay in
+// force with the object unready and its tables half built.
 TEST(RalixLabTransformation, MemoryRunningOutLeavesTheObjectAsItWas)
 {
     using Lab = RalixLabTransformationsInterface1;
-    const auto einrichten = [](Lab& lab) {
-        ASSERT_EQ(lab.SetzeMatrix(SrgbNachXyz()), 0);
-        ASSERT_EQ(lab.SetzeWeiss(1.0, 0.9, 0.8), 0);
-        ASSERT_TRUE(lab.Bereit());
-    };
     // Everything a caller sees of the object.
     const auto sicht = [](Lab& lab) {
         auto ganz = Rauschen(5, 7), genau = Rauschen(5, 7);
@@ -277,26 +272,35 @@ TEST(RalixLabTransformation, MemoryRunningOutLeavesTheObjectAsItWas)
         return std::make_tuple(ganz.Werte(), genau.Werte(), pixel, L, a, b, w[0], w[1], w[2], lab.Bereit(),
                                lab.KehrwertTabelle(), lab.TabellenLaenge(), lab.KoeffizientenBits());
     };
+    const auto matrix = [](Lab& lab) { ASSERT_EQ(lab.SetzeMatrix(SrgbNachXyz()), 0); };
+    const auto bereit = [](Lab& lab) {
+        ASSERT_EQ(lab.SetzeMatrix(SrgbNachXyz()), 0);
+        ASSERT_EQ(lab.SetzeWeiss(1.0, 0.9, 0.8), 0);
+        ASSERT_TRUE(lab.Bereit());
+    };
     struct Fall {
         const char* name;
-        std::function<void(Lab&)> einstellen; // settings taken before, as they take effect
+        std::function<void(Lab&)> einrichten; // every setting taken before the call
         std::function<void(Lab&)> aufruf;
     };
-    const auto nichts = [](Lab&) {};
     const Fall faelle[] = {
-        {"another white", nichts, [](Lab& lab) { EXPECT_EQ(lab.SetzeWeiss(0.7, 1.0, 0.6), 0); }},
-        {"a larger matrix", nichts,
+        {"a first white", matrix, [](Lab& lab) { EXPECT_EQ(lab.SetzeWeiss(0.7, 1.0, 0.6), 0); }},
+        {"another white", bereit, [](Lab& lab) { EXPECT_EQ(lab.SetzeWeiss(0.7, 1.0, 0.6), 0); }},
+        {"a larger matrix", bereit,
          [](Lab& lab) {
              EXPECT_EQ(lab.SetzeMatrix(Matrix({0.5, 0.3, 0.2, 0.2, 0.7, 0.1, 0.0, 0.1, 0.9, 1, 1, 1})), 0);
          }},
-        {"a preparation of wider tables", [](Lab& lab) { ASSERT_EQ(lab.SetzeTabellenBits(15), 0); },
+        {"a preparation of wider tables",
+         [&](Lab& lab) {
+             bereit(lab);
+             ASSERT_EQ(lab.SetzeTabellenBits(15), 0);
+         },
          [](Lab& lab) { EXPECT_EQ(lab.Vorbereiten(), 0); }},
     };
     // The view prepares the tables for the settings in force (the white's
     // query does), so it is taken once before the state it shows.
     const auto eingerichtet = [&](Lab& lab, const Fall& f) {
-        einrichten(lab);
-        f.einstellen(lab);
+        f.einrichten(lab);
         static_cast<void>(sicht(lab));
     };
     for (const Fall& f : faelle) {
@@ -304,7 +308,7 @@ TEST(RalixLabTransformation, MemoryRunningOutLeavesTheObjectAsItWas)
         eingerichtet(frisch, f);
         const long n = speicherfehler::Zaehlen([&] { f.aufruf(frisch); });
         const auto erwartet = sicht(frisch);
-        ASSERT_GT(n, 0) << f.name;
+        EXPECT_GT(n, 0) << f.name;
         for (long k = 0; k < n; ++k) {
             Lab lab;
             eingerichtet(lab, f);
