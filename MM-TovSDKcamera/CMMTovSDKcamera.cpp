@@ -18,6 +18,12 @@ using CPropertyAction = MM::Action<CMMTovSDKcamera>;
 
 namespace {
 
+// A setting sent to the camera from a property's set or the core's exposure
+// call. Neither answers a refusal (handlers answer every set with DEVICE_OK,
+// as the core expects of them, and SetExposure has no error return); what
+// the camera took shows when the value is next read back.
+void Senden(unsigned code, int length, char* text) { static_cast<void>(MMgr::ComInfo(code, length, text)); }
+
 const char* const kDeviceName = "TovSDKcamera";
 const char* const kExposure = "09-Exposure";
 
@@ -165,7 +171,9 @@ int CMMTovSDKcamera::Initialize() {
     SetProperty("Binning", "1");
     initialized_ = true;
     UpdateStatus();
-    InsertImage();
+    // Only to size the buffers to the camera's frame; a camera with no frame
+    // yet is no reason to refuse the device.
+    static_cast<void>(InsertImage());
     return DEVICE_OK;
 }
 
@@ -227,7 +235,7 @@ int CMMTovSDKcamera::OnExtendProperty(MM::PropertyBase* property, MM::ActionType
     } else if (action == MM::AfterSet) {
         std::string value;
         property->Get(value);
-        MMgr::ComInfo(value == "Show" ? 8 : 0x200000, 0, nullptr);
+        Senden(value == "Show" ? 8 : 0x200000, 0, nullptr);
     }
     return DEVICE_OK;
 }
@@ -309,7 +317,7 @@ int CMMTovSDKcamera::OnAutomaticSetup(MM::PropertyBase* property, MM::ActionType
         property->Get(value);
         if (value == "On" && HoldsCamera()) {
             autoSetup_ = true;
-            MMgr::ComInfo(0x20000, 1, nullptr);
+            Senden(0x20000, 1, nullptr);
             ArmRefreshTimer(this, 3000);
         }
     }
@@ -325,7 +333,7 @@ int CMMTovSDKcamera::OnInteger(MM::PropertyBase* property, MM::ActionType action
         long value = 0;
         if (property->Get(value)) {
             std::snprintf(value_, kValueSize, "%s", FormatInteger(value).c_str());
-            MMgr::ComInfo(setCode, kValueSize, value_);
+            Senden(setCode, kValueSize, value_);
         }
     }
     return DEVICE_OK;
@@ -340,7 +348,7 @@ int CMMTovSDKcamera::OnReal(MM::PropertyBase* property, MM::ActionType action, u
         double value = 0;
         property->Get(value);
         std::snprintf(value_, kValueSize, "%s", FormatReal(value).c_str());
-        MMgr::ComInfo(setCode, kValueSize, value_);
+        Senden(setCode, kValueSize, value_);
     }
     return DEVICE_OK;
 }
@@ -364,7 +372,7 @@ int CMMTovSDKcamera::OnExposure(MM::PropertyBase* property, MM::ActionType actio
         double ms = 0;
         property->Get(ms);
         std::snprintf(value_, kValueSize, "%s", FormatReal(ms * 0.001).c_str());
-        MMgr::ComInfo(0x10, kValueSize, value_);
+        Senden(0x10, kValueSize, value_);
         if (MM::Core* core = GetCoreCallback()) core->OnExposureChanged(this, ms);
     }
     return DEVICE_OK;
@@ -395,7 +403,7 @@ void CMMTovSDKcamera::SetExposure(double exposureMs) {
                  GetPropertyUpperLimit(kExposure, upper) == DEVICE_OK && lower <= upper)
             exposureMs = std::min(std::max(exposureMs, lower), upper);
         std::snprintf(value_, kValueSize, "%s", FormatReal(exposureMs * 0.001).c_str());
-        MMgr::ComInfo(0x10, kValueSize, value_);
+        Senden(0x10, kValueSize, value_);
     }
     if (MM::Core* core = GetCoreCallback()) {
         core->OnExposureChanged(this, exposureMs);
@@ -641,7 +649,9 @@ int CMMTovSDKcamera::StopSequenceAcquisition() {
     thd_->Stop();
     thd_->wait();
     stopOnOverflow_ = false;
-    if (HoldsCamera()) MMgr::ComInfo(0x400a, 1, nullptr);
+    // The sequence has stopped either way; a camera left streaming is
+    // stopped by the next snap, which stops it first.
+    if (HoldsCamera()) static_cast<void>(MMgr::ComInfo(0x400a, 1, nullptr));
     return DEVICE_OK;
 }
 

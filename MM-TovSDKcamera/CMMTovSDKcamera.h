@@ -53,7 +53,7 @@ public:
     int SendExposureSequence() const override;
 
     // Fetches the camera's newest frame and inserts it into the core's buffer.
-    int InsertImage();
+    [[nodiscard]] int InsertImage();
 
     int OnExtendProperty(MM::PropertyBase* property, MM::ActionType action);
     int OnColorMode(MM::PropertyBase* property, MM::ActionType action);
@@ -82,24 +82,26 @@ private:
     friend class MySequenceThread;
 
     // As InsertImage(); `inserted` tells whether the core took a new image.
-    int InsertImage(bool& inserted);
+    [[nodiscard]] int InsertImage(bool& inserted);
     // Whether this device holds the camera, which one device of the process
     // does at a time; only the holder reaches the library.
     bool HoldsCamera() const;
     // Loads the library and creates the camera for this device; refuses with
     // kErrCameraInUse while another device holds it.
-    int TakeCamera();
+    [[nodiscard]] int TakeCamera();
     void ReleaseCamera();
     // A command to the camera, sent only while this device holds it.
-    bool Command(unsigned code, int length, char* text) { return HoldsCamera() && MMgr::ComInfo(code, length, text); }
+    [[nodiscard]] bool Command(unsigned code, int length, char* text) {
+        return HoldsCamera() && MMgr::ComInfo(code, length, text);
+    }
     void CreateProperties();
-    int StartSequence(long images);
-    int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
-               unsigned currentCode, unsigned setCode, char separator);
-    int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
-    int OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
-    int OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
-    bool SendValue(unsigned code, const std::string& value);
+    [[nodiscard]] int StartSequence(long images);
+    [[nodiscard]] int OnList(MM::PropertyBase* property, MM::ActionType action, char* list, unsigned listCode,
+                             unsigned currentCode, unsigned setCode, char separator);
+    [[nodiscard]] int OnText(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    [[nodiscard]] int OnInteger(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    [[nodiscard]] int OnReal(MM::PropertyBase* property, MM::ActionType action, unsigned getCode, unsigned setCode);
+    [[nodiscard]] bool SendValue(unsigned code, const std::string& value);
     // The camera's exposure range becomes the limits of "09-Exposure".
     void ReadExposureLimits();
 

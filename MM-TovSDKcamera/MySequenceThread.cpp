@@ -42,7 +42,9 @@ void MySequenceThread::Stop() {
 
 int MySequenceThread::svc() {
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Start Capturing\n");
-    camera_->Command(0x4009, 1, nullptr);
+    // A camera that does not stream gives no new frames, which the polls
+    // below answer for themselves.
+    static_cast<void>(camera_->Command(0x4009, 1, nullptr));
     // A counted sequence ends by itself after its last image; the core and
     // applications find its end by IsCapturing. Polls that find no new
     // frame insert nothing and count nothing.
@@ -56,7 +58,9 @@ int MySequenceThread::svc() {
     // A failed insertion (a full buffer the sequence was to stop on, a buffer
     // of another geometry) is what ended the sequence: the core hears it.
     if (MM::Core* core = camera_->GetCoreCallback()) core->AcqFinished(camera_, status);
-    camera_->Command(0x400a, 1, nullptr);
+    // The sequence is over either way; a camera left streaming is stopped
+    // by the next snap, which stops it first.
+    static_cast<void>(camera_->Command(0x400a, 1, nullptr));
     MMgr::Trace(true, "MMgr::MySequenceThread::svc Abord Capturing\n");
     return 0;
 }

@@ -24,7 +24,7 @@ public:
 
     // Resets the counters and starts the thread for `images` images; false
     // when no thread starts.
-    bool Start(long images);
+    [[nodiscard]] bool Start(long images);
     void Stop();
 
 private:

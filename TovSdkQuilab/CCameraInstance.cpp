@@ -359,10 +359,12 @@ bool CCameraInstance::Shoot(unsigned char* frame, int cx, int cy, int depth) {
   if (MMgr::g_Library.pFcComInfo == nullptr)
     return false;
   bool drawn = false;
-  MMgr::ComInfo(0x400a, 1, nullptr);
+  // Stopping and restarting the stream only frame the shot: whether the
+  // shot gave a picture is what `drawn` tells.
+  static_cast<void>(MMgr::ComInfo(0x400a, 1, nullptr));
   if (MMgr::ComInfo(0x4000000, 0, nullptr))
     MMgr::FetchFrame(frame, cx, cy, depth, &drawn);
-  MMgr::ComInfo(0x4009, 1, nullptr);
+  static_cast<void>(MMgr::ComInfo(0x4009, 1, nullptr));
   return drawn;
 }
 
@@ -679,7 +681,9 @@ unsigned short CCameraInstance::StartSequence() {
       VInput::Callback_SetImageName(m_pimSequence, "Stream Acquisition Preview", 0);
   }
   const int first = g_cFramesAcquired;
-  GrabFrame(first, nullptr);
+  // A sequence's frames count by their emulated timeline; a shot the camera
+  // did not give leaves the ring frame as it was, as a dropped frame would.
+  static_cast<void>(GrabFrame(first, nullptr));
   m_iLastSequenceFrame = first;
   m_cSequenceProgress = first;
   m_nFrameState = 1;
@@ -706,7 +710,8 @@ unsigned short CCameraInstance::SequenceStatus(long& framesAcquired) {
     if (count < g_cFramesToAcquire - 1 && stepDue)
       DeviceSteps(&VInput::Callback_DevSequenceNextStep);
     if (frameDue) {
-      GrabFrame(count, nullptr);
+      // Counted by its timeline, as the first frame (StartSequence).
+      static_cast<void>(GrabFrame(count, nullptr));
       m_iLastSequenceFrame = g_cFramesAcquired;
     }
     return kVISequenceStatusInProgress;
@@ -788,15 +793,19 @@ unsigned long CCameraInstance::LiveThreadProc(FOCUS_THREAD_DATA& data) {
     live->UpdateFocusImage(data.bRepaint, 5);
   }
   m_iLastLiveFrame = -1;
-  AllocateFrames(1, 1);
+  // A ring that found no memory is left empty, which every later grab and
+  // frame read refuses; the snap that sizes it next answers the failure.
+  static_cast<void>(AllocateFrames(1, 1));
   if (SUCCEEDED(com))
     CoUninitialize();
   return 0;
 }
 
 BOOL CCameraInstance::IsLiveCaptureAvailable() {
+  // Shows the library's window when it is hidden; the answer rests on the
+  // settings alone.
   if (!MMgr::ComInfo(0x100000, 0, nullptr))
-    MMgr::ComInfo(8, 0, nullptr);
+    static_cast<void>(MMgr::ComInfo(8, 0, nullptr));
   return Digital() && m_Settings.m_LiveCapture && IsFocusModeAvailable();
 }
 
@@ -805,8 +814,10 @@ BOOL CCameraInstance::CanStartCapture() {
   return IsLiveCaptureAvailable() && live != nullptr && live->IsInFocusMode();
 }
 
-void CCameraInstance::OnCaptureComplete() { MMgr::ComInfo(0x400a, 1, nullptr); }
-void CCameraInstance::OnCaptureReset() { MMgr::ComInfo(0x4009, 1, nullptr); }
+// The capture's hooks answer nothing: a stream that would not stop or
+// restart shows in the frames the live thread grabs next.
+void CCameraInstance::OnCaptureComplete() { static_cast<void>(MMgr::ComInfo(0x400a, 1, nullptr)); }
+void CCameraInstance::OnCaptureReset() { static_cast<void>(MMgr::ComInfo(0x4009, 1, nullptr)); }
 
 void CCameraInstance::EnableROI(unsigned short enable) {
   if ((enable != 0) != (m_bRoiEnabled != 0)) {

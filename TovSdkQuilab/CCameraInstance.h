@@ -106,10 +106,10 @@ public:
 
   // The frame ring: `frames` frames of the current snap size and `stamps`
   // time stamps. False when either allocation fails.
-  bool AllocateFrames(int frames, int stamps);
+  [[nodiscard]] bool AllocateFrames(int frames, int stamps);
   // Fills ring frame (index mod ring size) from the camera; 0 without a ring
   // or when the camera delivered no frame into it.
-  int GrabFrame(int index, const CFrameTimeStamp* stamp);
+  [[nodiscard]] int GrabFrame(int index, const CFrameTimeStamp* stamp);
 
   // The time a real camera would spend on a frame: exposure (with shutter
   // and clearing overheads) and readout, in milliseconds.
@@ -373,7 +373,7 @@ protected:
   // One shot of the camera converted into `frame`; the caller holds the
   // critical section, which the library's one conversion buffer needs.
   // False when the frame did not receive the shot's picture.
-  bool Shoot(unsigned char* frame, int cx, int cy, int depth);
+  [[nodiscard]] bool Shoot(unsigned char* frame, int cx, int cy, int depth);
   // The emulated timeline of a frame stamped at `stamp` (milliseconds of
   // the day): 0 done, 1 exposing, 2 reading out.
   uint16_t EmulatedState(unsigned long stamp, bool live);

@@ -50,7 +50,7 @@ void ReadPlanesSingly() {
     VInput::Callback_SetFilePreference(2, 2, static_cast<ECallbackFileFormat>(format));
 }
 
-bool DescribeSample(int channel, const char* path) {
+[[nodiscard]] bool DescribeSample(int channel, const char* path) {
   ReadPlanesSingly();
   unsigned short width = 0, height = 0, depth = 0;
   long planes = 0;
@@ -139,7 +139,8 @@ void InitImagePage(HWND page) {
   const int channel = Channel(page);
   CEmulationSource& source = g_Sources[channel];
   g_Samples[channel] = {};
-  DescribeSample(channel, source.m_szSampleFile);
+  // A file the host cannot read stays undescribed: the page shows no size.
+  static_cast<void>(DescribeSample(channel, source.m_szSampleFile));
   for (int i = 0; i < kcWedgeDepths; ++i)
     SendDlgItemMessageA(page, IDC_WEDGE_DEPTH, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DepthText(kWedgeDepths[i]).c_str()));
   FillSampleDepths(page);

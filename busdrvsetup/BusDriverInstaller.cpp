@@ -71,7 +71,7 @@ const char* ReadInt32(const char* p, int32_t* value)
 }
 
 // "%d.%d": two numbers joined by a point; what follows is ignored.
-bool ReadMajorMinor(const char* text, int32_t* major, int32_t* minor)
+[[nodiscard]] bool ReadMajorMinor(const char* text, int32_t* major, int32_t* minor)
 {
     int32_t a = 0;
     int32_t b = 0;
@@ -377,7 +377,7 @@ int32_t CheckInstallRights(const char** message)
 namespace {
 
 // One enumeration step shared by both loops; false past the last controller.
-bool NextController(uint32_t index, char (&deviceId)[T1394DI_DEVICE_ID_CHARS],
+[[nodiscard]] bool NextController(uint32_t index, char (&deviceId)[T1394DI_DEVICE_ID_CHARS],
                     char (&deviceText)[T1394DI_TEXT_CHARS])
 {
     int32_t value1 = 0;
@@ -404,7 +404,9 @@ int32_t InstallBusDriver(const char* infPath, const char** message, const char* 
     char deviceText[T1394DI_TEXT_CHARS];
     for (uint32_t index = 0; NextController(index, deviceId, deviceText); ++index) {
         bool updateRequired = true;
-        CheckDeviceNeedsUpdate(deviceId, versionRead, major, minor, &updateRequired, provider);
+        // It always answers E_OK: a detail it cannot read leaves the update
+        // required, which is what the flag then says.
+        static_cast<void>(CheckDeviceNeedsUpdate(deviceId, versionRead, major, minor, &updateRequired, provider));
         if (!updateRequired)
             continue;
         PrintMessage("   Update is required\n");

@@ -49,4 +49,4 @@ extern const size_t kErrorCodeTableSize;
 // Text and identifier of a code; either out-parameter may be null. Unknown
 // codes give "invalid", an identifier "Error <code>" and E_ERROR_CODE_NOT_FOUND.
 // That identifier lives in one static buffer, rewritten by every call.
-int32_t LookupErrorCode(int32_t code, const char** text, const char** identifier);
+[[nodiscard]] int32_t LookupErrorCode(int32_t code, const char** text, const char** identifier);

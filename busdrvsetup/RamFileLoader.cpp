@@ -9,7 +9,7 @@ namespace {
 
 // File positions are 64-bit so that a file of 2 GiB or more is measured, and
 // refused, by its true length instead of a wrapped one.
-int SeekTo(FILE* f, int64_t offset, int origin)
+[[nodiscard]] int SeekTo(FILE* f, int64_t offset, int origin)
 {
 #ifdef _WIN32
     return _fseeki64(f, offset, origin);

@@ -18,7 +18,7 @@ public:
     // have the loader allocate. A file longer than maxBytes, or than the
     // caller's buffer, is refused as too long. Returns 0 or an
     // E_RAM_FILE_LOADER_* code.
-    int32_t Load(const char* path, int32_t maxBytes, uint8_t* buffer = nullptr, int32_t bufferBytes = 0);
+    [[nodiscard]] int32_t Load(const char* path, int32_t maxBytes, uint8_t* buffer = nullptr, int32_t bufferBytes = 0);
 
     int32_t size = 0;
     uint8_t* data = nullptr;

@@ -57,11 +57,11 @@ HMODULE GetOwnModule();
 // Loads TovSDKcamera.DLL from the own module's folder, else by name from the
 // safe default directories, and resolves the table. False when it cannot be
 // loaded or a function is missing; whatever was loaded stays for the unload.
-bool LoadCameraLibrary();
+[[nodiscard]] bool LoadCameraLibrary();
 
 // Creates the camera with the settings file under the user's application
 // data; traces a refusal.
-bool CreateCamera();
+[[nodiscard]] bool CreateCamera();
 
 // Deletes the camera (when Delete was resolved), frees the library and
 // clears the table. Safe when nothing is loaded.
@@ -70,11 +70,11 @@ void UnloadCameraLibrary();
 // One command to the camera: camera 0, a zeroed 16-byte record, `length`
 // characters of `text` (null when none is exchanged). False when the library
 // is not loaded.
-bool ComInfo(unsigned code, int length, char* text);
+[[nodiscard]] bool ComInfo(unsigned code, int length, char* text);
 
 // A question whose answer the library writes into `buffer` of `size`
 // characters; the answer comes back terminated whatever the library wrote.
-bool Ask(unsigned code, char* buffer, int size);
+[[nodiscard]] bool Ask(unsigned code, char* buffer, int size);
 
 // The imaging-host driver's forms: load with a drawing handle and show the
 // library's settings window after creation; release everything; convert the
@@ -83,7 +83,7 @@ bool Ask(unsigned code, char* buffer, int size);
 // `drawn`, when given, tells whether the destination now holds a frame the
 // camera delivered to this call: an unchanged frame number, a frame the
 // library did not deliver or a bitmap that could not be made leave it false.
-bool Create();
+[[nodiscard]] bool Create();
 void Release();
 void* FetchFrame(void* destination, int width, int height, int bits, bool* drawn = nullptr);
 

@@ -101,7 +101,9 @@ bool Create() {
     g_hDrawDib = DrawDibOpen();
     if (!LoadCameraLibrary()) return false;
     if (!CreateCamera()) return false;
-    ComInfo(8, 0, nullptr);  // shows the library's settings window
+    // Shows the library's settings window; a window that stays shut leaves
+    // the camera created and usable.
+    static_cast<void>(ComInfo(8, 0, nullptr));
     return true;
 }
 

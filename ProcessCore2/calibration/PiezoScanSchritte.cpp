@@ -206,8 +206,10 @@ template <class F>
 
 int CBereich_Offset::GefuehrteVerfeinerungDirekt(int maximum, int shift, CI2Matrix* X, const CI2Matrix* Y) const
 {
-    Verfeinern(*this, maximum, shift, true, Gewicht::Fuehrung, X, Y, true, nullptr, true);
-    return 0;
+    return Sicher([&] {
+        Verfeinern(*this, maximum, shift, true, Gewicht::Fuehrung, X, Y, true, nullptr, true);
+        return 0;
+    });
 }
 
 int CBereich_Offset::GefuehrteVerfeinerungSchwelle(int maximum, int shift, const CI2Matrix* X, const CI2Matrix* Y,
@@ -237,16 +239,18 @@ int CBereich_Offset::KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const
     auto lap = [](const CI2Matrix* m, int y, int x) {
         return std::llabs(4LL * Px(m, y, x) - Px(m, y - 1, x) - Px(m, y + 1, x) - Px(m, y, x - 1) - Px(m, y, x + 1));
     };
-    // Each merged sample feeds the curvature of the samples after it.
-    Wellenfront(u - t + 1, r - l + 1, [&](int y0, int y1, int x0, int x1) {
-        for (int y = t + y0; y < t + y1; ++y)
-            for (int x = l + x0; x < l + x1; ++x) {
-                const long long LA = lap(A, y, x), LB = lap(B, y, x);
-                const long long a = Px(A, y, x), b = Px(B, y, x);
-                Px(A, y, x) = uint16_t(LA + LB > 0 ? (LB * a + LA * b) / (LA + LB) : (a + b) >> 1);
-            }
+    return Sicher([&] {
+        // Each merged sample feeds the curvature of the samples after it.
+        Wellenfront(u - t + 1, r - l + 1, [&](int y0, int y1, int x0, int x1) {
+            for (int y = t + y0; y < t + y1; ++y)
+                for (int x = l + x0; x < l + x1; ++x) {
+                    const long long LA = lap(A, y, x), LB = lap(B, y, x);
+                    const long long a = Px(A, y, x), b = Px(B, y, x);
+                    Px(A, y, x) = uint16_t(LA + LB > 0 ? (LB * a + LA * b) / (LA + LB) : (a + b) >> 1);
+                }
+        });
+        return 0;
     });
-    return 0;
 }
 
 int CBereich_Offset::AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const
@@ -296,11 +300,13 @@ int CBereich_Offset::MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2
 int CBereich_Offset::ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G,
                                      CI2Matrix* M, CI2Matrix* X2) const
 {
-    KruemmungsMischung(M, G);
+    if (const int s = KruemmungsMischung(M, G); s != 0)
+        return s;
     if (const int s = Glaetten(G, M, G, true, smoothShift); s != 0)
         return s;
     for (CI2Matrix* X : {X1, X2}) {
-        GefuehrteVerfeinerungDirekt(maximum, shift, X, G);
+        if (const int s = GefuehrteVerfeinerungDirekt(maximum, shift, X, G); s != 0)
+            return s;
         if (M->Pixels() == X->Pixels())
             EbeneKopieren(*X, M->data);
         if (const int s = Glaetten(G, M, X, true, smoothShift); s != 0)

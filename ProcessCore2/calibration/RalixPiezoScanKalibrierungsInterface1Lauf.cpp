@@ -309,10 +309,11 @@ int RalixPiezoScanKalibrierungsInterface1::VerfeinerungImBild(int nummer, CBerei
         if ((nummer == 15005 || nummer == 15006) && !DirektPasst(*region, X1, G, M, X2))
             return kPasstNicht;
         if (nummer == 15005) {
-            region->KruemmungsMischung(G, M);
-            region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X1, G);
-            region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X2, G);
-            return 0;
+            if (const int s = region->KruemmungsMischung(G, M); s != 0)
+                return s;
+            if (const int s = region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X1, G); s != 0)
+                return s;
+            return region->GefuehrteVerfeinerungDirekt(maximum, prm15001[0], X2, G);
         }
         if (nummer == 15006)
             return region->ScanKetteDirekt(maximum, prm15001[0], prm15001[1], X1, G, M, X2);

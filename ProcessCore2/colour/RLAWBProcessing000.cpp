@@ -177,7 +177,8 @@ int RLAWBProcessing000::ErstelleKarte(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, 
     Lab->SetzeAbSkalierung(AbSkala);
     Lab->SetzeMaximum(Pegel);
     Lab->SetzeWeiss(Weiss[0], Weiss[1], Weiss[2]);
-    Lab->Vorbereiten();
+    // Without a usable white the map builder leaves the map alone (below).
+    static_cast<void>(Lab->Vorbereiten());
     // Cleared here as well: without a usable white the map builder leaves
     // the map alone, and the spot search must not read old contents.
     if (karte.data != nullptr)

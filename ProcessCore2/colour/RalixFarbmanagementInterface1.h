@@ -574,6 +574,10 @@ private:
     // second white) and the camera values over the reference patch.
     void ZielXYZ(FarbTripelVektor& out) const;
     void NormiertesRGB(FarbTripelVektor& out) const;
+    // The model's comparison image of the chart values (patch rows and
+    // columns given, both at least 1) into the planes.
+    void ModellZeichnen(int zeilen, int spalten, const FarbTripelVektor& rgbN, CI2Matrix& r, CI2Matrix& g,
+                        CI2Matrix& b);
     [[nodiscard]] int Saettigung(int nummer, int zeilen, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, FarbTripelVektor& fehler,
                    bool getrennt);
 

@@ -230,15 +230,21 @@ int RalixFarbmanagementInterface1::VergleichsbildModell(int nummer, int zeilen, 
             if (!Modell || zeilen < 1 || spalten < 1)
                 return -1;
             KalibrierNummer = nummer;
-            auto v = Raster(zeilen, spalten, a.r, a.g, a.b);
-            FarbTripelVektor xyzZ(0);
-            ZielXYZ(xyzZ);
-            RGBErweiterungVektor terme(rgbN.anzahl);
-            Modell->ErweitereVektor(rgbN, terme);
-            v->ZeichneModell(xyzZ, terme, WeissModellMatrix, PrimaerWeissKette);
+            ModellZeichnen(zeilen, spalten, rgbN, a.r, a.g, a.b);
             return 0;
         }());
     });
+}
+
+void RalixFarbmanagementInterface1::ModellZeichnen(int zeilen, int spalten, const FarbTripelVektor& rgbN, CI2Matrix& r,
+                                                   CI2Matrix& g, CI2Matrix& b)
+{
+    auto v = Raster(zeilen, spalten, r, g, b);
+    FarbTripelVektor xyzZ(0);
+    ZielXYZ(xyzZ);
+    RGBErweiterungVektor terme(rgbN.anzahl);
+    Modell->ErweitereVektor(rgbN, terme);
+    v->ZeichneModell(xyzZ, terme, WeissModellMatrix, PrimaerWeissKette);
 }
 
 int RalixFarbmanagementInterface1::VergleichsbildTafel(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b)
@@ -254,13 +260,9 @@ int RalixFarbmanagementInterface1::VergleichsbildTafel(int nummer, CI2Matrix& r,
             if (!Modell)
                 return -1;
             KalibrierNummer = nummer;
-            auto v = Raster(zeilen, spalten, a.r, a.g, a.b);
-            FarbTripelVektor rgbN(0), xyzZ(0);
+            FarbTripelVektor rgbN(0);
             NormiertesRGB(rgbN);
-            ZielXYZ(xyzZ);
-            RGBErweiterungVektor terme(rgbN.anzahl);
-            Modell->ErweitereVektor(rgbN, terme);
-            v->ZeichneModell(xyzZ, terme, WeissModellMatrix, PrimaerWeissKette);
+            ModellZeichnen(zeilen, spalten, rgbN, a.r, a.g, a.b);
             return 0;
         }());
     });

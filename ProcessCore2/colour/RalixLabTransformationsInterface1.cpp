@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,16 +59,31 @@ int RalixLabTransformationsInterface1::SetzeMatrix(const DMatrix& m)
 {
     if (m.columns != 3 || m.rows < 0 || m.Elemente() != std::size_t(m.rows) * 3u)
         return 1;
-    matrix.Assign(m);
+    // Copied before the size changes: a copy that finds no memory must not
+    // leave a matrix whose size disagrees with its elements.
+    std::vector<double> elemente = m.data;
+    matrix.rows = m.rows;
+    matrix.columns = m.columns;
+    matrix.data.swap(elemente);
     matrixGesetzt = true;
     return 0;
 }
 
 int RalixLabTransformationsInterface1::SetzeWeiss(double r, double g, double b)
 {
+    const double alt[3] = {weiss[0], weiss[1], weiss[2]};
+    const bool warGesetzt = weissGesetzt;
     weiss[0] = r, weiss[1] = g, weiss[2] = b;
     weissGesetzt = true;
-    Vorbereiten();
+    try {
+        // A white the tables cannot be built for only ends the readiness,
+        // which the conversions answer for themselves.
+        static_cast<void>(Vorbereiten());
+    } catch (...) {
+        std::copy(alt, alt + 3, weiss);
+        weissGesetzt = warGesetzt;
+        throw;
+    }
     return 0;
 }
 
@@ -78,7 +95,9 @@ int RalixLabTransformationsInterface1::HoleWeiss(double* r, double* g, double* b
         *g = weiss[1];
     if (b != nullptr)
         *b = weiss[2];
-    Vorbereiten();
+    // Unusable settings only end the readiness, which the conversions
+    // answer for themselves.
+    static_cast<void>(Vorbereiten());
     return 0;
 }
 
@@ -171,6 +190,55 @@ int RalixLabTransformationsInterface1::BitsFuer(int a)
 }
 
 int RalixLabTransformationsInterface1::Vorbereiten()
+{
+    // The steps rebuild the tables in place; what they replace waits here
+    // until the whole preparation has succeeded. Memory running out part way
+    // thus leaves the tables in use, and their readiness, as they were; a
+    // refusal leaves them too, but ends the readiness: the settings now in
+    // force are not usable, and the conversions must not go on with tables
+    // made for others.
+    struct Vorher {
+        RalixLabTransformationsInterface1& o;
+        bool bereit;
+        DMatrix normiert;
+        int koeffizienten[9];
+        int koeffizientenBits, indexVerschiebung, tabellenLaenge;
+        std::vector<int> lTabelle, fTabelle, kehrwert;
+        bool uebernommen = false;
+
+        explicit Vorher(RalixLabTransformationsInterface1& objekt)
+            : o(objekt), bereit(objekt.bereit), normiert(std::move(objekt.normiert)),
+              koeffizientenBits(objekt.koeffizientenBits), indexVerschiebung(objekt.indexVerschiebung),
+              tabellenLaenge(objekt.tabellenLaenge), lTabelle(std::move(objekt.lTabelle)),
+              fTabelle(std::move(objekt.fTabelle)), kehrwert(std::move(objekt.kehrwert))
+        {
+            std::copy(objekt.koeffizienten, objekt.koeffizienten + 9, koeffizienten);
+        }
+        ~Vorher()
+        {
+            if (uebernommen)
+                return;
+            o.bereit = bereit;
+            std::swap(o.normiert, normiert);
+            std::copy(koeffizienten, koeffizienten + 9, o.koeffizienten);
+            o.koeffizientenBits = koeffizientenBits;
+            o.indexVerschiebung = indexVerschiebung;
+            o.tabellenLaenge = tabellenLaenge;
+            o.lTabelle.swap(lTabelle);
+            o.fTabelle.swap(fTabelle);
+            o.kehrwert.swap(kehrwert);
+        }
+    };
+    Vorher vorher(*this);
+    const int status = VorbereitenAnOrt();
+    if (status == 0)
+        vorher.uebernommen = true;
+    else
+        vorher.bereit = false;
+    return status;
+}
+
+int RalixLabTransformationsInterface1::VorbereitenAnOrt()
 {
     bereit = false;
     if (!matrixGesetzt || !weissGesetzt || matrix.columns != 3 || matrix.rows < 3)

@@ -82,6 +82,9 @@ public:
     // memory runs out.
     [[nodiscard]] virtual int AbKarteBerechnen(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte);
     [[nodiscard]] virtual int BitsFuer(int a);
+    // 0 when the tables are built, 1 (not ready, tables kept) when the
+    // settings are not usable; memory that runs out throws std::bad_alloc
+    // with the object as it was.
     [[nodiscard]] virtual int Vorbereiten();
     [[nodiscard]] virtual int BerechneKoeffizienten();
     [[nodiscard]] virtual int BerechneLTabelle();
@@ -113,6 +116,8 @@ private:
     }
     // One pixel through the tables; the caller has checked Bereit().
     void PixelTabellen(int r, int g, int b, int& x, int& y, int& z) const;
+    // The preparation's steps, rebuilding the tables in place.
+    [[nodiscard]] int VorbereitenAnOrt();
 
     DMatrix matrix{0, 0};
     double weiss[3] = {0, 0, 0};

@@ -241,11 +241,12 @@ int CBlemishPixel::Entpacken(int length, const uint16_t* table)
         return -2;
     Listen l;
     CBlemishPixel::TabellenListen(l);
-    const int result = KoerperLesen(t, z, l);
+    if (const int result = KoerperLesen(t, z, l); result != 0)
+        return result;
     rows = newRows;
     columns = newColumns;
     CBlemishPixel::ZaehlerAbgleichen();
-    return result;
+    return 0;
 }
 
 int CBlemishPixel::Packen(int capacity, uint16_t* table)

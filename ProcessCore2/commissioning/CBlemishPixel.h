@@ -42,8 +42,9 @@ public:
     [[nodiscard]] virtual int LogSchreiben(const std::string& name, const std::string& folder);
     [[nodiscard]] virtual int LogLesen(const std::string& name, const std::string& folder);
     // Packed table, version 1.0. Entpacken never changes the buffer, and
-    // lets memory that runs out through as std::bad_alloc with the list as
-    // it was.
+    // changes the list only when it answers 0: a refused table leaves it as
+    // it was, and so does memory that runs out (let through as
+    // std::bad_alloc).
     // Packen returns the words written, minus the words needed when the
     // capacity is short, and 0 when a count, the sensor size or a
     // coordinate does not fit a 16-bit word (nothing is written then).

@@ -142,11 +142,12 @@ int CBlemishPixel1::Entpacken(int length, const uint16_t* table)
         return -2;
     Listen l;
     CBlemishPixel1::TabellenListen(l);
-    const int result = KoerperLesen(t, z, l);
+    if (const int result = KoerperLesen(t, z, l); result != 0)
+        return result;
     rows = newRows;
     columns = newColumns;
     CBlemishPixel1::ZaehlerAbgleichen();
-    return result;
+    return 0;
 }
 
 int CBlemishPixel1::Packen(int capacity, uint16_t* table)

@@ -261,13 +261,14 @@ int CBlemishPixel2::Entpacken(int length, const uint16_t* table)
 
     Listen l;
     CBlemishPixel2::TabellenListen(l);
-    const int result = KoerperLesen(t, z, l);
+    if (const int result = KoerperLesen(t, z, l); result != 0)
+        return result;
     rows = newRows;
     columns = newColumns;
     // The length is later used as a step; a table may carry 0.
     correlationLength = std::max(length8, 1);
     CBlemishPixel2::ZaehlerAbgleichen();
-    return result;
+    return 0;
 }
 
 int CBlemishPixel2::Packen(int capacity, uint16_t* table)

@@ -225,7 +225,10 @@ int KoerperLesen(const Leser& t, const Zaehler& z, const Listen& l)
 {
     LeereListen neu(l);
     const int result = Lesen(t, z, neu.zeiger);
-    neu.Uebergeben(l);
+    // A table cut short inside its clusters is refused whole: the part read
+    // would pass for the whole table.
+    if (result == 0)
+        neu.Uebergeben(l);
     return result;
 }
 

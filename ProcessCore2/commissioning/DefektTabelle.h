@@ -65,9 +65,9 @@ void KoerperSchreiben(uint16_t* table, const Listen& lists);
 
 // Empties the given lists and reads the sections the counts announce. The
 // caller has checked that n = counts.Laenge() words lie within the table.
-// Returns 0, or -2 when the clusters' masks run past n (the clusters read so
-// far are kept). Memory that runs out throws std::bad_alloc with the lists
-// as they were.
+// Returns 0, or -2 when the clusters' masks run past n. The lists change only
+// on success: a refusal, or memory that runs out (std::bad_alloc), leaves
+// them as they were.
 [[nodiscard]] int KoerperLesen(const Leser& table, const Zaehler& counts, const Listen& lists);
 
 // The creation time as the table stores it: the low 32 bits of the seconds

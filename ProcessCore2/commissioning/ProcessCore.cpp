@@ -26,8 +26,7 @@ std::unique_ptr<CBlemishPixel2> NeueBlemishListe()
 
 // The caller's bytes are copied into words first: a byte vector promises no
 // 16-bit alignment, and the copy is what the reader may look at, never more.
-// A table the reader refuses leaves what it read before the refusal, and
-// `gelesen` false.
+// A table the reader refuses leaves the list empty, and `gelesen` false.
 std::unique_ptr<CBlemishPixel2> BlemishTabelleLesen(const std::vector<unsigned char>& tabelle, bool* gelesen = nullptr)
 {
     auto liste = NeueBlemishListe();

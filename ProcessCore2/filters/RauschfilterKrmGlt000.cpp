@@ -7,19 +7,19 @@
 
 #include <cstring>
 
-void RauschfilterKrmGlt000::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
+int RauschfilterKrmGlt000::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
 {
-    CKrmGltFilter002{}.FilterungBereich(&region, in, out);
+    return CKrmGltFilter002{}.FilterungBereich(&region, in, out);
 }
 
-void RauschfilterKrmGlt001::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
+int RauschfilterKrmGlt001::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
 {
-    CKrmGltFilter006{kernParameter}.FilterungBereich(&region, in, out);
+    return CKrmGltFilter006{kernParameter}.FilterungBereich(&region, in, out);
 }
 
-void RauschfilterKrmGlt002::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
+int RauschfilterKrmGlt002::Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out)
 {
-    CKrmGltFilter008{kernParameter}.FilterungBereich(&region, in, out);
+    return CKrmGltFilter008{kernParameter}.FilterungBereich(&region, in, out);
 }
 
 int RauschfilterKrmGlt000::Glaettung(CI2Matrix* in, CI2Matrix* out)
@@ -39,6 +39,12 @@ int RauschfilterKrmGlt000::GlaettungBereich(const CBereich* region, CI2Matrix* i
     if (!region || !in || !out || !out->data || region->bottom < region->top)
         return 0;
     const int top = region->top, rows = region->bottom - region->top + 1;
+    // Each band's kernel sees only its own rows of out, so the whole region
+    // is checked here: a band past out's end would write beyond it, and a
+    // pass refused after other bands wrote would leave out part smoothed.
+    if (!in->data || top < 0 || region->left < 0 || region->right < region->left || region->bottom >= in->rows ||
+        region->right >= in->columns || out->rows < rows || out->columns < region->right - region->left + 1)
+        return -1;
     // The kernel reads one row beyond its own on either side and writes only
     // its rows, so bands of region rows give the bytes of one whole pass.
     if (const int code = BandRunner{rows, BandHoehe(rows, region->right - region->left + 1), 1}.Run([&](int first, int end) {
@@ -48,8 +54,7 @@ int RauschfilterKrmGlt000::GlaettungBereich(const CBereich* region, CI2Matrix* i
         band.left = region->left;
         band.right = region->right;
         CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
-        Kern(band, in, &ziel);
-        return 0;
+        return Kern(band, in, &ziel);
     }))
         return code;
     return 0;
@@ -58,14 +63,20 @@ int RauschfilterKrmGlt000::GlaettungBereich(const CBereich* region, CI2Matrix* i
 void RauschfilterKrmGlt000::Wiederholt(int count, const CBereich* region, CI2Matrix* P, CI2Matrix* Q,
                                        const char* pass, const char* copy)
 {
+    // A plane the kernel refuses (one without samples) is refused as planes
+    // of other sizes are: the run must not pass for a smoothed one.
+    auto glaetten = [&](CI2Matrix* von, CI2Matrix* nach) {
+        if (const int code = GlaettungBereich(region, von, nach); code != 0)
+            throw code == -1 ? 8 : code;
+    };
     for (int i = 0; i < count / 2; ++i) {
-        GlaettungBereich(region, P, Q);
+        glaetten(P, Q);
         LogSchritt(pass, 0, 0);
-        GlaettungBereich(region, Q, P);
+        glaetten(Q, P);
         LogSchritt(pass, 0, 0);
     }
     if (count > 0 && count % 2 == 1) {
-        GlaettungBereich(region, P, Q);
+        glaetten(P, Q);
         LogSchritt(pass, 0, 0);
     } else {
         if (GleicheGroesse(P, Q) && P->data != Q->data)

@@ -14,14 +14,16 @@ public:
     RauschfilterKrmGlt000() : FilterObjektRahmen(1) {}
 
     // Each run returns 0 or the caught code: 8 planes of other sizes than
-    // the first input (nothing written), 2 no memory, or the monitor's
-    // abort code.
+    // the first input (nothing written) or a plane without samples, 2 no
+    // memory, or the monitor's abort code.
     [[nodiscard]] virtual int Filterung(CI2Matrix* in, CI2Matrix* out);
     [[nodiscard]] virtual int FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix* inBlue, CI2Matrix* outRed,
                              CI2Matrix* outGreen, CI2Matrix* outBlue);
     [[nodiscard]] virtual int FilterungBM(CI2Matrix* in, CI2Matrix* out);
     // One kernel pass over the whole of in, or over a region of it, into out
-    // (whose first sample belongs to the region's top-left sample). 0.
+    // (whose first sample belongs to the region's top-left sample). 0, or -1
+    // with out untouched when the region does not lie inside in, out has
+    // fewer rows or columns than the region, or in has no samples.
     [[nodiscard]] virtual int Glaettung(CI2Matrix* in, CI2Matrix* out);
     [[nodiscard]] virtual int GlaettungBereich(const CBereich* region, CI2Matrix* in, CI2Matrix* out);
 
@@ -47,7 +49,7 @@ public:
 
 protected:
     // One band of a pass: the kernel over `region` of in into out.
-    virtual void Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out);
+    [[nodiscard]] virtual int Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out);
     virtual const char* Name() const { return "RauschfilterKrmGlt000::"; }
     void LaufBeginn();
     // P smoothed `count` times into Q; a count of 0 or less copies.
@@ -67,13 +69,13 @@ public:
     int kernParameter = 1;
 
 protected:
-    void Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out) override;
     const char* Name() const override { return "RauschfilterKrmGlt001::"; }
 };
 
 // The biased kernel that means the two outer samples only (CKrmGltFilter008).
 class RauschfilterKrmGlt002 : public RauschfilterKrmGlt001 {
 protected:
-    void Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out) override;
+    [[nodiscard]] int Kern(const CBereich& region, const CI2Matrix* in, CI2Matrix* out) override;
     const char* Name() const override { return "RauschfilterKrmGlt002::"; }
 };

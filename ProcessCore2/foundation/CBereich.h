@@ -175,20 +175,21 @@ public:
     // Guided refinement of X towards the local structure of the guide Y
     // along the direction in which X bends less; the shift counts its low
     // five bits. The in-place form reads Y at X's coordinates, the others
-    // a region-sized Y and write a region-sized Z.
-    int GefuehrteVerfeinerungDirekt(int maximum, int shift, CI2Matrix* X, const CI2Matrix* Y) const;
+    // a region-sized Y and write a region-sized Z. 0, or the band runner's
+    // code (the in-place forms then leave X part refined).
+    [[nodiscard]] int GefuehrteVerfeinerungDirekt(int maximum, int shift, CI2Matrix* X, const CI2Matrix* Y) const;
     int GefuehrteVerfeinerungSchwelle(int maximum, int shift, const CI2Matrix* X, const CI2Matrix* Y,
                                       CI2Matrix* Z) const;
     int GefuehrteVerfeinerung(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const;
     int GefuehrteVerfeinerungDifferenz(int maximum, const CI2Matrix* X, const CI2Matrix* Y, CI2Matrix* Z) const;
     // A := curvature-weighted mixture of A and B, in place in raster order.
-    int KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const;
+    [[nodiscard]] int KruemmungsMischung(CI2Matrix* A, const CI2Matrix* B) const;
     // G1 := deviation-weighted mean of A and B, G2 := their plain mean; the
     // Gaussian's refusal (under three rows or columns) comes back, neither written.
     [[nodiscard]] int AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B, CI2Matrix* G1, CI2Matrix* G2) const;
     [[nodiscard]] int MittelUndKopie(const CI2Matrix* X1, const CI2Matrix* A, CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* Z1,
                        CI2Matrix* G1, CI2Matrix* G2) const;
-    int ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M,
+    [[nodiscard]] int ScanKetteDirekt(int maximum, int shift, int smoothShift, CI2Matrix* X1, CI2Matrix* G, CI2Matrix* M,
                         CI2Matrix* X2) const;
     int ScanKetteKrmGlt001(int maximum, int shift, int smoothShift, const CI2Matrix* X1, const CI2Matrix* A,
                            const CI2Matrix* B, const CI2Matrix* X2, CI2Matrix* out1, CI2Matrix* O,

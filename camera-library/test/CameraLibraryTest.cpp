@@ -276,7 +276,7 @@ TEST_F(FrameFetch, EveryDepthInTurnHoldsTheShotsPicture) {
         EXPECT_EQ(wrong, 0) << (k.colour ? "colour, " : "grey, ") << k.bits << " bits";
     }
     std::string colour = "Color";
-    MMgr::ComInfo(0x4004, static_cast<int>(colour.size()), colour.data());
+    EXPECT_TRUE(MMgr::ComInfo(0x4004, static_cast<int>(colour.size()), colour.data()));
 }
 
 // A bitmap that cannot be made (a request of no width) takes the old one

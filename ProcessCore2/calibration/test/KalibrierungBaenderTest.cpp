@@ -148,14 +148,14 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
          [&] {
              Image a = Zufall(11), b = Zufall(12);
              CI2Matrix va = a.view(), vb = b.view();
-             innen.KruemmungsMischung(&va, &vb);
+             EXPECT_EQ(innen.KruemmungsMischung(&va, &vb), 0);
              return a.samples;
          }},
         {"direct chain, inner region",
          [&] {
              Image x1 = Zufall(13), g = Zufall(14), m = Zufall(15), x2 = Zufall(16);
              CI2Matrix v1 = x1.view(), vg = g.view(), vm = m.view(), v2 = x2.view();
-             innen.ScanKetteDirekt(4095, 1, 1, &v1, &vg, &vm, &v2);
+             EXPECT_EQ(innen.ScanKetteDirekt(4095, 1, 1, &v1, &vg, &vm, &v2), 0);
              return Alle({&x1, &g, &m, &x2});
          }},
         {"chain KrmGlt001", [&] { return Kette(0, Ganz()); }},
@@ -222,7 +222,7 @@ TEST(KalibrierungBaender, InPlacePassesMatchOneRasterSweep)
 
     Image a = Zufall(31), b = Zufall(32), erwartet = a;
     CI2Matrix va = a.view(), vb = b.view();
-    innen.KruemmungsMischung(&va, &vb);
+    ASSERT_EQ(innen.KruemmungsMischung(&va, &vb), 0);
     KruemmungsMischungSeriell(erwartet, b, t, l, u, r);
     EXPECT_EQ(a.samples, erwartet.samples);
 
@@ -234,7 +234,7 @@ TEST(KalibrierungBaender, InPlacePassesMatchOneRasterSweep)
             s = uint16_t(s / 8 + 1000);
         erwartet = x;
         CI2Matrix vx = x.view(), vy = y.view();
-        innen.GefuehrteVerfeinerungDirekt(4095, shift, &vx, &vy);
+        ASSERT_EQ(innen.GefuehrteVerfeinerungDirekt(4095, shift, &vx, &vy), 0);
         VerfeinerungDirektSeriell(erwartet, y, t, l, u, r, 4095, shift);
         EXPECT_EQ(x.samples, erwartet.samples) << shift;
         EXPECT_NE(x.samples, vorher.samples) << shift;

@@ -33,13 +33,13 @@ TEST(PiezoScanSchritte, CurvatureMergeUsesTheAlreadyMergedNeighbours)
 {
     Image a(6, 6, 100), b(6, 6, 200);
     CI2Matrix va = a.view(), vb = b.view();
-    Region(0, 0, 5, 5).KruemmungsMischung(&va, &vb);
+    ASSERT_EQ(Region(0, 0, 5, 5).KruemmungsMischung(&va, &vb), 0);
     EXPECT_EQ(a.at(1, 1), 150);
     EXPECT_EQ(a.at(1, 2), 200);
     EXPECT_EQ(a.at(0, 0), 100) << "the outer ring stays";
     Image z = Zufall(8, 8, 3), kopie = z;
     CI2Matrix vz = z.view(), vk = kopie.view();
-    Region(0, 0, 7, 7).KruemmungsMischung(&vz, &vk);
+    ASSERT_EQ(Region(0, 0, 7, 7).KruemmungsMischung(&vz, &vk), 0);
     EXPECT_EQ(z.samples, kopie.samples) << "merging an image with itself";
 }
 
@@ -75,7 +75,7 @@ TEST(PiezoScanSchritte, GuidedRefinementBranchesAndBlends)
     // In place, guide equal to X: nothing changes.
     Image r = Zufall(9, 9, 5), vorher = r;
     CI2Matrix vr = r.view(), vv = vorher.view();
-    Region(0, 0, 8, 8).GefuehrteVerfeinerungDirekt(65535, 0, &vr, &vv);
+    ASSERT_EQ(Region(0, 0, 8, 8).GefuehrteVerfeinerungDirekt(65535, 0, &vr, &vv), 0);
     EXPECT_EQ(r.samples, vorher.samples);
 }
 

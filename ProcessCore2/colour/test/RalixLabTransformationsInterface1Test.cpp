@@ -1,11 +1,14 @@
 #include "RalixLabTransformationsInterface1.h"
 
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <functional>
 #include <memory>
+#include <new>
 #include <tuple>
 
 namespace {
@@ -247,4 +250,81 @@ TEST(RalixLabTransformation, ImageAndMapAreTheSameOnOneAndFourThreads)
     const auto eins = lauf(1);
     EXPECT_GT(std::get<0>(eins), 0);
     EXPECT_TRUE(eins == lauf(4));
+}
+
+// Memory that runs out while a matrix or a white is taken, or while the
+// tables are rebuilt, leaves the object as it was (white, tables and
+// readiness), and the next call goes on as on an object that never saw the
+// failure. A first white without memory for its tables used to stay in
+// force with the object unready and its tables half built.
+TEST(RalixLabTransformation, MemoryRunningOutLeavesTheObjectAsItWas)
+{
+    using Lab = RalixLabTransformationsInterface1;
+    // Everything a caller sees of the object.
+    const auto sicht = [](Lab& lab) {
+        auto ganz = Rauschen(5, 7), genau = Rauschen(5, 7);
+        EXPECT_EQ(lab.LabBild(&ganz.vr, &ganz.vg, &ganz.vb, 0), 0);
+        EXPECT_EQ(lab.LabBild(&genau.vr, &genau.vg, &genau.vb, 1), 0);
+        int L = -1, a = -1, b = -1;
+        const int pixel = lab.LabPixelInt(1000, 2000, 3000, &L, &a, &b);
+        double w[3] = {};
+        EXPECT_EQ(lab.HoleWeiss(&w[0], &w[1], &w[2]), 0);
+        return std::make_tuple(ganz.Werte(), genau.Werte(), pixel, L, a, b, w[0], w[1], w[2], lab.Bereit(),
+                               lab.KehrwertTabelle(), lab.TabellenLaenge(), lab.KoeffizientenBits());
+    };
+    const auto matrix = [](Lab& lab) { ASSERT_EQ(lab.SetzeMatrix(SrgbNachXyz()), 0); };
+    const auto bereit = [](Lab& lab) {
+        ASSERT_EQ(lab.SetzeMatrix(SrgbNachXyz()), 0);
+        ASSERT_EQ(lab.SetzeWeiss(1.0, 0.9, 0.8), 0);
+        ASSERT_TRUE(lab.Bereit());
+    };
+    struct Fall {
+        const char* name;
+        std::function<void(Lab&)> einrichten; // every setting taken before the call
+        std::function<void(Lab&)> aufruf;
+    };
+    const Fall faelle[] = {
+        {"a first white", matrix, [](Lab& lab) { EXPECT_EQ(lab.SetzeWeiss(0.7, 1.0, 0.6), 0); }},
+        {"another white", bereit, [](Lab& lab) { EXPECT_EQ(lab.SetzeWeiss(0.7, 1.0, 0.6), 0); }},
+        {"a larger matrix", bereit,
+         [](Lab& lab) {
+             EXPECT_EQ(lab.SetzeMatrix(Matrix({0.5, 0.3, 0.2, 0.2, 0.7, 0.1, 0.0, 0.1, 0.9, 1, 1, 1})), 0);
+         }},
+        {"a preparation of wider tables",
+         [&](Lab& lab) {
+             bereit(lab);
+             ASSERT_EQ(lab.SetzeTabellenBits(15), 0);
+         },
+         [](Lab& lab) { EXPECT_EQ(lab.Vorbereiten(), 0); }},
+    };
+    // The view prepares the tables for the settings in force (the white's
+    // query does), so it is taken once before the state it shows.
+    const auto eingerichtet = [&](Lab& lab, const Fall& f) {
+        f.einrichten(lab);
+        static_cast<void>(sicht(lab));
+    };
+    for (const Fall& f : faelle) {
+        Lab frisch;
+        eingerichtet(frisch, f);
+        const long n = speicherfehler::Zaehlen([&] { f.aufruf(frisch); });
+        const auto erwartet = sicht(frisch);
+        EXPECT_GT(n, 0) << f.name;
+        for (long k = 0; k < n; ++k) {
+            Lab lab;
+            eingerichtet(lab, f);
+            const auto vorher = sicht(lab);
+            bool geworfen = false;
+            try {
+                const speicherfehler::Scharf scharf(k);
+                f.aufruf(lab);
+            } catch (const std::bad_alloc&) {
+                geworfen = true;
+            }
+            if (geworfen) {
+                EXPECT_TRUE(sicht(lab) == vorher) << f.name << ", allocation " << k << " of " << n;
+            }
+            f.aufruf(lab);
+            EXPECT_TRUE(sicht(lab) == erwartet) << f.name << ", allocation " << k << " of " << n;
+        }
+    }
 }

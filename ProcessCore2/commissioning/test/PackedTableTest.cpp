@@ -293,36 +293,53 @@ TEST(PackedTable, CorrelationLengthWord)
     }
 }
 
-TEST(PackedTable, ClusterMasksBeyondTheAnnouncedLengthStopTheRead)
+// A table cut short inside its clusters is refused whole: the list keeps
+// its records, sensor size and correlation length. The clusters before the
+// cut used to replace the list, and 1.1 and 1.2 readers alike answered -2
+// with part of a table passing for the list.
+TEST(PackedTable, ClustersBeyondTheAnnouncedLengthLeaveTheListAsItWas)
 {
     CBlemishPixel2 source(10000);
     Fill(source);
-    Words t = Pack(source);
-    t[9] = 1; // M two words short: the last cluster no longer fits N
-    CBlemishPixel2 target(10000);
-    EXPECT_EQ(Read(target, t, t.size()), -2);
-    EXPECT_EQ(target.clusterCount, 2);
-    EXPECT_EQ(target.clusters.count, 2);
-    EXPECT_EQ(target.clusters.Element(1).mask, source.clusters.Element(1).mask);
-    EXPECT_EQ(target.pointCount, 2);
-    EXPECT_EQ(target.rowDefects.count, 2);
-    EXPECT_EQ(target.doubleColumnCount, 1);
-}
-
-TEST(PackedTable, AbsurdClusterIsRefusedBeforeAnyAllocation)
-{
+    Words v12 = Pack(source);
+    v12[9] = 1; // M two words short: the last cluster no longer fits N
+    Words v11(std::size_t(-source.CBlemishPixel1::Packen(0, nullptr)), 0);
+    ASSERT_EQ(source.CBlemishPixel1::Packen(int(v11.size()), v11.data()), int(v11.size()));
+    v11[8] = 1; // M of the 1.1 header
     // One cluster of 65535 x 65535 cells announced in a 21-word table.
-    Words t(21, 0);
-    t[0] = 1;
-    t[1] = 2;
-    t[8] = 1;  // K
-    t[9] = 1;  // M
-    t[10] = t[11] = 100;
-    t[18] = t[19] = 0xffff;
-    CBlemishPixel2 target(10000);
-    EXPECT_EQ(Read(target, t, t.size()), -2);
-    EXPECT_EQ(target.clusterCount, 0);
-    EXPECT_EQ(target.clusters.count, 0);
+    Words absurd(21, 0);
+    absurd[0] = 1;
+    absurd[1] = 2;
+    absurd[8] = 1;  // K
+    absurd[9] = 1;  // M
+    absurd[10] = absurd[11] = 100;
+    absurd[18] = absurd[19] = 0xffff;
+    const struct {
+        const char* name;
+        const Words& table;
+        bool alsVersion11;
+    } cases[] = {
+        {"1.2, masks past N", v12, false},
+        {"1.2, an absurd cluster", absurd, false},
+        {"1.1 read as the newest form", v11, false},
+        {"1.1 read by its own form", v11, true},
+    };
+    for (const auto& c : cases) {
+        CBlemishPixel2 target(10000);
+        target.rows = 9;
+        target.columns = 11;
+        target.correlationLength = 3;
+        target.points.Anhaengen(Punktdefekt{1, 1});
+        target.doubleColumns.Anhaengen(Doppelspaltendefekt{4, 0, 8});
+        target.clusters.Anhaengen(2, 3, 2, 2);
+        target.pointCount = target.doubleColumnCount = target.clusterCount = 1;
+        const Snapshot vorher = Take(target);
+        Words exact = c.table;
+        const int code = c.alsVersion11 ? target.CBlemishPixel1::Entpacken(int(exact.size()), exact.data())
+                                        : target.Entpacken(int(exact.size()), exact.data());
+        EXPECT_EQ(code, -2) << c.name;
+        EXPECT_TRUE(Take(target) == vorher) << c.name;
+    }
 }
 
 TEST(PackedTable, OlderVersionsReadWithoutTheNewerSections)

@@ -240,3 +240,47 @@ TEST(RauschfilterKrmGlt, SameBytesOnOneAndFourThreads)
     omp_set_num_threads(saved);
     EXPECT_EQ(results[0], results[1]);
 }
+
+// A pass the kernel cannot make whole is refused with out untouched: a
+// region reaching past in was smoothed in part and answered 0, and an out
+// with fewer rows than the region was written past its end.
+TEST(RauschfilterKrmGlt, ARegionThePassCannotCoverIsRefusedUntouched)
+{
+    struct Case {
+        const char* name;
+        int top, left, bottom, right; // region in a 40 x 30 input
+        int outRows, outColumns;
+    } cases[] = {
+        {"rows past the input", 0, 0, 40, 29, 41, 30},
+        {"columns past the input", 5, 3, 30, 30, 26, 28},
+        {"negative top", -1, 0, 10, 29, 12, 30},
+        {"output with fewer rows", 0, 0, 39, 29, 20, 30},
+        {"output with fewer columns", 2, 2, 37, 27, 36, 25},
+    };
+    RauschfilterKrmGlt000 a;
+    RauschfilterKrmGlt001 b;
+    RauschfilterKrmGlt002 c;
+    RauschfilterKrmGlt000* const alle[] = {&a, &b, &c};
+    for (const Case& k : cases)
+        for (RauschfilterKrmGlt000* f : alle) {
+            Image in = testsupport::Noisy(40, 30, 3000, 500), out(k.outRows, k.outColumns, 7);
+            const Image original = out;
+            CI2Matrix vi = in.view(), vo = out.view();
+            CBereich region;
+            region.top = k.top;
+            region.left = k.left;
+            region.bottom = k.bottom;
+            region.right = k.right;
+            EXPECT_EQ(f->GlaettungBereich(&region, &vi, &vo), -1) << k.name;
+            EXPECT_EQ(out.samples, original.samples) << k.name;
+        }
+
+    // A run over a plane without samples is refused, not passed off as done.
+    Image out(12, 14, 7);
+    const Image original = out;
+    CI2Matrix leer{12, 14, nullptr}, vo = out.view();
+    for (RauschfilterKrmGlt000* f : alle) {
+        EXPECT_EQ(f->Filterung(&leer, &vo), 8);
+        EXPECT_EQ(out.samples, original.samples);
+    }
+}
