@@ -90,7 +90,7 @@ void DemosaikEinsetzen(BildEntwicklungInterface1& be, DemosaikWelt& w)
     // A form that falls back to the serial run chooses no bands: the count
     // reported is then the timed call's, not the one before it.
     be.AnzahlBaender = 0;
-    be.Zeitprotokoll->Reset();
+    static_cast<void>(be.Zeitprotokoll->Reset());  // cannot fail
 }
 
 using Stufe = int (*)(BildEntwicklungInterface1&);

@@ -1208,10 +1208,10 @@ private:
 template <class Work>
 int BildAlgorithmenInterface1::Rahmen(const char* label, Work work)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     const int status = work();
-    timeTable->AddEntry(1, label);
+    static_cast<void>(timeTable->AddEntry(1, label));  // a full log drops entries; never fails
     return status;
 }
 

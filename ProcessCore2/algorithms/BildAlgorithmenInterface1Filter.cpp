@@ -931,8 +931,8 @@ int BildAlgorithmenInterface1::SpaltenSummenFilter(int laenge, const CI2Matrix* 
 
 int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* bild, int)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (Bild(bild)) {
         // What fails here reaches the caller; the low-pass then stands as
@@ -959,43 +959,44 @@ int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* b
         }
         status = 0;
     }
-    timeTable->AddEntry(1, "InitRekursivenTiefpassReferenz");
+    // A full log drops entries; never fails.
+    static_cast<void>(timeTable->AddEntry(1, "InitRekursivenTiefpassReferenz"));
     return status;
 }
 
 int BildAlgorithmenInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* out)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassReferenz.get(), out)) {
         BildCopy(tiefpassReferenz.get(), out);
         status = 0;
     }
-    timeTable->AddEntry(1, "GetRekursivenTiefpassReferenz");
+    static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassReferenz"));  // a full log drops entries; never fails
     return status;
 }
 
 int BildAlgorithmenInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* out)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassBild.get(), out)) {
         BildCopy(tiefpassBild.get(), out);
         status = 0;
     }
-    timeTable->AddEntry(1, "GetRekursivenTiefpassTPBild");
+    static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassTPBild"));  // a full log drops entries; never fails
     return status;
 }
 
 int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int variante)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     // Without a first frame there is no reference to step against.
     if (!tiefpass) {
-        timeTable->AddEntry(1, "RekursiverTiefpassStep");
+        static_cast<void>(timeTable->AddEntry(1, "RekursiverTiefpassStep"));  // a full log drops entries; never fails
         return 1;
     }
     const int* v = bloecke[BlockIndex(1100)].iWerte;
@@ -1024,6 +1025,6 @@ int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int varia
     }
     if (modus != 1 && modus != 2)
         BildCopy(bild, referenz);
-    timeTable->AddEntry(1, "RekursiverTiefpassStep");
+    static_cast<void>(timeTable->AddEntry(1, "RekursiverTiefpassStep"));  // a full log drops entries; never fails
     return 0;
 }

@@ -11,7 +11,7 @@ VektorMatrixAlgorithmenInterface* ErzeugeVektorMatrixAlgorithmenInterface1(int /
 
 VektorMatrixAlgorithmenInterface1::VektorMatrixAlgorithmenInterface1() : timeTable(std::make_unique<CTimeTable>())
 {
-    timeTable->Reset();
+    static_cast<void>(timeTable->Reset());  // cannot fail
 }
 
 VektorMatrixAlgorithmenInterface1::~VektorMatrixAlgorithmenInterface1() = default;

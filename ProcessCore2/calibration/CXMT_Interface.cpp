@@ -366,7 +366,7 @@ int CXMT_Noise::ZeittabelleAnhaengen(CTimeTable* ziel)
     if (!facade)
         return -1;
     if (const CTimeTable* lauf = facade->LaufTimeTable(nummer); lauf && ziel)
-        ziel->AddTable(*lauf);
+        static_cast<void>(ziel->AddTable(*lauf));  // a full log drops entries; never fails
     return 0;
 }
 

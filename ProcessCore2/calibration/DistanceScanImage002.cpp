@@ -232,7 +232,7 @@ void DistanceScanImage002::LogText(const char* text)
     const int r = region ? region->bottom - region->top + 1 : 0;
     const int c = region ? region->right - region->left + 1 : 0;
     std::snprintf(buf, sizeof buf, "%s : %d %d %d %d ", text, r, c, 0, 0);
-    timeTable->AddEntry(stepCounter++, buf);
+    static_cast<void>(timeTable->AddEntry(stepCounter++, buf));  // a full log drops entries; never fails
 }
 
 void DistanceScanImage002::LogSchritt(const char* text)
@@ -246,7 +246,7 @@ void DistanceScanImage002::StarteLauf(const char* text)
 {
     if (monitor)
         monitor->SetTeiler(1);
-    timeTable->Reset();
+    static_cast<void>(timeTable->Reset());  // cannot fail
     LogSchritt(text);
 }
 

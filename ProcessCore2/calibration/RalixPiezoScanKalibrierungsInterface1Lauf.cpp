@@ -70,10 +70,10 @@ int RalixPiezoScanKalibrierungsInterface1::Rahmen(int nummer, CBereich_Offset* r
     VorOperation(nummer, region, nullptr);
     int status = 0;
     try {
-        ueberwachung.Reset();
+        static_cast<void>(ueberwachung.Reset());  // cannot fail
         ueberwachung.gesamt = schritte;
         status = lauf();
-        ueberwachung.Schritt(schritte);
+        static_cast<void>(ueberwachung.Schritt(schritte));  // an abort is thrown, not answered
     } catch (int code) {
         status = code;
     } catch (const std::bad_alloc&) {

@@ -68,7 +68,7 @@ int RalixPiezoScanKalibrierungsInterface1::SetzeEinstellung(int nummer, const ui
 {
     if (!w)
         return 0;
-    ueberwachung.SetzeEinstellung(nummer, w);
+    static_cast<void>(ueberwachung.SetzeEinstellung(nummer, w));  // numbers not the monitor's are ignored
     return 0;
 }
 
@@ -76,7 +76,7 @@ int RalixPiezoScanKalibrierungsInterface1::HoleEinstellung(int nummer, uint64_t*
 {
     if (!w)
         return 0;
-    ueberwachung.HoleEinstellung(nummer, w);
+    static_cast<void>(ueberwachung.HoleEinstellung(nummer, w));  // numbers not the monitor's are ignored
     return 0;
 }
 

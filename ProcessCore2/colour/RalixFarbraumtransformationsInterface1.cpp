@@ -252,13 +252,13 @@ int RalixFarbraumtransformationsInterface1::HoleYUVRGBMatrix(DMatrix* m)
 
 void RalixFarbraumtransformationsInterface1::Start()
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
 }
 
 void RalixFarbraumtransformationsInterface1::Ende(const char* label)
 {
-    timeTable->AddEntry(1, label);
+    static_cast<void>(timeTable->AddEntry(1, label));  // a full log drops entries; never fails
 }
 
 int RalixFarbraumtransformationsInterface1::RGBNachYUV8(C3I1Matrix* bild, int)

@@ -76,15 +76,15 @@ int RalixFarbtransformationsInterface1::Methode(int methode, int index) const
 
 void RalixFarbtransformationsInterface1::StartEintrag(int rows, int columns)
 {
-    timeTable->Reset();
+    static_cast<void>(timeTable->Reset());  // cannot fail
     char text[CTimeTable::kLabelSize];
     std::snprintf(text, sizeof text, "Start : %d %d %d %d", rows, columns, 0, 0);
-    timeTable->AddEntry(0, text);
+    static_cast<void>(timeTable->AddEntry(0, text));  // a full log drops entries; never fails
 }
 
 void RalixFarbtransformationsInterface1::Eintrag(const char* label)
 {
-    timeTable->AddEntry(1, label);
+    static_cast<void>(timeTable->AddEntry(1, label));  // a full log drops entries; never fails
 }
 
 int RalixFarbtransformationsInterface1::Kopf(int methode, int index, const CI2Matrix* erste)

@@ -61,7 +61,7 @@ int Blemish4ShotBlinkerSuche000::LogText(const char* text, int id)
 {
     char label[CTimeTable::kLabelSize];
     std::snprintf(label, sizeof label, "%s : %d %d %d %d ", text, hoehe, breite, 0, 0);
-    zeitTabelle->AddEntry(id, label);
+    static_cast<void>(zeitTabelle->AddEntry(id, label));  // a full log drops entries; never fails
     return 0;
 }
 
@@ -198,7 +198,7 @@ template <class Ausgabe>
 int Blemish4ShotBlinkerSuche000::Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                       Ausgabe&& ausgabe)
 {
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     const bool ok = Binden(b, rot, gruen, blau);
     LogText("Start Suche", 0);
     if (!ok)
@@ -231,7 +231,7 @@ int Blemish4ShotBlinkerSuche000::SucheMarken(CBereich_Offset* b, CI2Matrix* rot,
 int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                             CBlemishPixel* liste)
 {
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     const bool ok = Binden(b, rot, gruen, blau);
     LogText("Start", 0);
     if (!ok)

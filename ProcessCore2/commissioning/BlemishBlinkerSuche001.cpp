@@ -113,7 +113,7 @@ void BlemishBlinkerSuche001::Eintrag(int id, const char* text)
 {
     char label[CTimeTable::kLabelSize];
     std::snprintf(label, sizeof label, "%s : %d %d %d %d ", text, hoehe, breite, 0, 0);
-    zeitTabelle->AddEntry(id, label);
+    static_cast<void>(zeitTabelle->AddEntry(id, label));  // a full log drops entries; never fails
 }
 
 int BlemishBlinkerSuche001::Initialisieren()
@@ -236,7 +236,7 @@ int BlemishBlinkerSuche001::PunkteUebernehmen(int firstRow, int lastRow, const C
 
 int BlemishBlinkerSuche001::SucheInStreifen(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list)
 {
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     if (!list || !BereichGueltig(region, image))
         return -1;
     const int h = region->bottom - region->top + 1;

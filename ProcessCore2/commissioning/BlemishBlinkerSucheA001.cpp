@@ -88,7 +88,7 @@ void Vorbereiten(const CBereich& region, CI2Matrix& image, int& hoehe, int& brei
 
 void Protokoll(CTimeTable& log, int id, const char* label)
 {
-    log.AddEntry(id, label);
+    static_cast<void>(log.AddEntry(id, label));  // a full log drops entries; never fails
 }
 
 } // namespace
@@ -173,7 +173,7 @@ int BlemishBlinkerSucheA001::BlemishExtraktion()
 
 int BlemishBlinkerSucheA001::Lauf(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list)
 {
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     Eintrag(0, "Start Suche");
     if (!list || !BereichGueltig(region, image))
         return -1;
@@ -314,7 +314,7 @@ int BlemishBlinkerSucheB001::Lauf(const CBereich* region, CI2Matrix* image, CBle
         std::snprintf(label, sizeof label, "%s : %d %d %d %d ", t, hoehe, breite, 0, 0);
         return label;
     };
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     Eintrag(0, text("Start Suche"));
     if (!BereichGueltig(region, image))
         return -1;

@@ -40,13 +40,13 @@ void BlemishClusterSuche4::Eintrag(const char* label)
     char text[CTimeTable::kLabelSize * 2];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, rows, cols, ueberwachung->unterZaehler,
                   ueberwachung->position);
-    zeitTabelle->AddEntry(schrittZaehler++, text);
+    static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, text));  // a full log drops entries; never fails
 }
 
 int BlemishClusterSuche4::Suche(const CI2Matrix* img, CBlemishPixel2* result)
 {
     schrittZaehler = 0;
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     image = img;
     list = result;
     return Lauf([this] {
@@ -62,7 +62,7 @@ int BlemishClusterSuche4::Suche(const CI2Matrix* img, CBlemishPixel2* result)
 int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* result)
 {
     schrittZaehler = 0;
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     image = img;
     list = result;
     return Lauf([this] {
@@ -87,7 +87,7 @@ int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBl
                                           const uint8_t* maskenZeilen)
 {
     schrittZaehler = 0;
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     // Only the size is read of the image.
     const CI2Matrix groesse{r, c, nullptr};
     image = &groesse;

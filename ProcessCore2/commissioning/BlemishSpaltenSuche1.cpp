@@ -63,12 +63,12 @@ void BlemishSpaltenSuche1::Eintrag(int id, const char* label)
     char text[CTimeTable::kLabelSize * 2];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, rows, columns,
                   ueberwachung ? ueberwachung->unterZaehler : 0, ueberwachung ? ueberwachung->position : 0);
-    zeitTabelle->AddEntry(id, text);
+    static_cast<void>(zeitTabelle->AddEntry(id, text));  // a full log drops entries; never fails
 }
 
 int BlemishSpaltenSuche1::Suche(CI2Matrix* img, CBlemishPixel2* list)
 {
-    zeitTabelle->Reset();
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
     image = img;
     ergebnisListe = list;
     int result = 0, id = 0;
@@ -81,7 +81,7 @@ int BlemishSpaltenSuche1::Suche(CI2Matrix* img, CBlemishPixel2* list)
         suche->AbstaendeSetzen();
         // The cluster search catches its own codes and answers with them.
         const int code = suche->Suche(arbeitsbild.get(), eigeneListeZeiger);
-        zeitTabelle->AddTable(*suche->zeitTabelle);
+        static_cast<void>(zeitTabelle->AddTable(*suche->zeitTabelle));  // a full log drops entries; never fails
         Freigeben();
         result = code;
     } catch (int code) {

@@ -579,7 +579,7 @@ void BMFarbinterpolation026::RotBlauVerfeinern(int* eintrag)
 
 void BMFarbinterpolation026::Protokoll(int& eintrag, const char* text)
 {
-    Zeitprotokoll()->AddEntry(eintrag++, text);
+    static_cast<void>(Zeitprotokoll()->AddEntry(eintrag++, text));  // a full log drops entries; never fails
 }
 
 int BMFarbinterpolation026::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, CI2Matrix* a0, CI2Matrix* a1,
@@ -587,7 +587,7 @@ int BMFarbinterpolation026::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
 {
     if (Uebernehmen(b, m, a0, a1, a2) != 0)
         return 1;
-    Zeitprotokoll()->Reset();
+    static_cast<void>(Zeitprotokoll()->Reset());  // cannot fail
     Freigabe freigabe{this};
     const int rc = GeometrieInit();
     if (rc != 0)

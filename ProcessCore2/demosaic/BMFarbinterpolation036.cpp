@@ -21,7 +21,7 @@ void BMFarbinterpolation036::Protokoll(int& eintrag, const char* text)
     char zeile[CTimeTable::kLabelSize];
     std::snprintf(zeile, sizeof zeile, "%s : %d %d %d %d ", text, ebeneHoehe, ebeneBreite, fortschrittRest,
                   schrittZahl);
-    Zeitprotokoll()->AddEntry(eintrag++, zeile);
+    static_cast<void>(Zeitprotokoll()->AddEntry(eintrag++, zeile));  // a full log drops entries; never fails
 }
 
 template <class Zelle>
@@ -115,7 +115,7 @@ int BMFarbinterpolation036::Farbinterpolation(CBereich_Offset* b, CI2Matrix* m, 
 {
     if (Uebernehmen(b, m, a0, a1, a2) != 0)
         return 1;
-    Zeitprotokoll()->Reset();
+    static_cast<void>(Zeitprotokoll()->Reset());  // cannot fail
     Freigabe freigabe{this};
     const int rc = GeometrieInit();
     if (rc != 0)

@@ -101,7 +101,7 @@ int BMFarbinterpolationD000::SchrittProtokoll(const char* label)
 {
     char text[2 * CTimeTable::kLabelSize];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, ebeneZeilen, ebeneSpalten, 0, 0);
-    zeiten.AddEntry(protokollZaehler++, text);
+    static_cast<void>(zeiten.AddEntry(protokollZaehler++, text));  // a full log drops entries; never fails
     return 1;
 }
 

@@ -323,7 +323,7 @@ int BMFarbinterpolationD001::LaufD001(CBereich_Offset* region, CI2Matrix* mosaic
     PufferWaechter waechter{*this};
     const int n = std::max(glaettungen, 0);
     const std::ptrdiff_t es = ebeneSpalten;
-    zeiten.Reset();
+    static_cast<void>(zeiten.Reset());  // cannot fail
     SchrittProtokoll("ParameterInitUndCheck");
 
     Schritt(0);
@@ -565,7 +565,7 @@ template <class K> int BMFarbinterpolationD012::TonInterpolationSchritt(int inde
 template <class K> int BMFarbinterpolationD012::GruenStufen()
 {
     K& k = static_cast<K&>(*this);
-    zeiten.Reset();
+    static_cast<void>(zeiten.Reset());  // cannot fail
     SchrittProtokoll("ParameterInitUndCheck");
     // The green passes reach a few samples into the colour planes beyond
     // what their first steps write there: zeroed, no green depends on what

@@ -129,7 +129,7 @@ int BMFarbinterpolationG000::SchrittProtokoll(const char* label)
 {
     char text[2 * CTimeTable::kLabelSize];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, rows, cols, 0, 0);
-    zeiten.AddEntry(protokollZaehler++, text);
+    static_cast<void>(zeiten.AddEntry(protokollZaehler++, text));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -168,7 +168,7 @@ void BMFarbinterpolationG000::LaufBeginn(const CI2Matrix& bayer)
 {
     rows = bayer.rows;
     cols = bayer.columns;
-    zeiten.Reset();
+    static_cast<void>(zeiten.Reset());  // cannot fail
     SchrittProtokoll("Start");
 }
 

@@ -284,7 +284,7 @@ int BMFarbinterpolationH000::SchrittProtokoll(const char* label)
 {
     char text[2 * CTimeTable::kLabelSize];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, rows, cols, 0, 0);
-    zeiten.AddEntry(protokollZaehler++, text);
+    static_cast<void>(zeiten.AddEntry(protokollZaehler++, text));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -344,7 +344,7 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     const int n = std::max(iterationen, 0);
     rows = bayer->rows;
     cols = bayer->columns;
-    zeiten.Reset();
+    static_cast<void>(zeiten.Reset());  // cannot fail
     SchrittProtokoll("Start");
     if (ueberwachung)
         ueberwachung->SetTeiler(1);

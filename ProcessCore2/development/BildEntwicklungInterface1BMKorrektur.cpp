@@ -48,7 +48,7 @@ int BildEntwicklungInterface1::BMOffsetKorrektur(int /*a*/)
 int BildEntwicklungInterface1::BMBlinkerKorrektur(int a)
 {
     if (!IsoErreicht(*this, BildKorrekturInt[15])) {
-        Zeitprotokoll->AddEntry(2, "BlinkerDummy");
+        static_cast<void>(Zeitprotokoll->AddEntry(2, "BlinkerDummy"));  // a full log drops entries; never fails
         return 0;
     }
     DefektOffsetSetzen(*this, 0, 0);
@@ -102,7 +102,7 @@ int BildEntwicklungInterface1::BMLutTransformation(int a)
 int BildEntwicklungInterface1::I2ImxMedianFilter(int a)
 {
     if (!IsoErreicht(*this, BildKorrekturInt[24])) {
-        Zeitprotokoll->AddEntry(2, "IMXMedian");
+        static_cast<void>(Zeitprotokoll->AddEntry(2, "IMXMedian"));  // a full log drops entries; never fails
         return 0;
     }
     if (BmI2Ein)
@@ -114,7 +114,7 @@ int BildEntwicklungInterface1::I2ImxMedianFilter(int a)
 int BildEntwicklungInterface1::BMImxMedianFilter(int a)
 {
     if (!IsoErreicht(*this, BildKorrekturInt[24])) {
-        Zeitprotokoll->AddEntry(2, "BM IMXMedian");
+        static_cast<void>(Zeitprotokoll->AddEntry(2, "BM IMXMedian"));  // a full log drops entries; never fails
         return 0;
     }
     if (BmI2Ein)

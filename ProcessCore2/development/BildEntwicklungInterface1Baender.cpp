@@ -591,7 +591,7 @@ namespace {
 
 [[nodiscard]] int PlanesZurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
 {
-    be.Zeitprotokoll->AddEntry(2, start);
+    static_cast<void>(be.Zeitprotokoll->AddEntry(2, start));  // a full log drops entries; never fails
     C3I2Matrizen* ziel = be.RgbI2Aus;
     const C3I2Matrizen* scratch = be.BandRgbScratch;
     if (ziel && be.AnzahlBaender >= 2) {
@@ -608,13 +608,13 @@ namespace {
                     Bytes(ziel->planes[k]), ziel->rows, zeile);
         Ausfuehren(liste, be.ParallelModus != 0);
     }
-    be.Zeitprotokoll->AddEntry(2, ende);
+    static_cast<void>(be.Zeitprotokoll->AddEntry(2, ende));  // a full log drops entries; never fails
     return 0;
 }
 
 [[nodiscard]] int CI1Zurueck(BildEntwicklungInterface1& be, int hoehenZeilen, int faktor, const char* start, const char* ende)
 {
-    be.Zeitprotokoll->AddEntry(2, start);
+    static_cast<void>(be.Zeitprotokoll->AddEntry(2, start));  // a full log drops entries; never fails
     C3I1Matrix* ziel = be.BildRgbCI1;
     const C3I1Matrix& scratch = be.HilfsRgbCI1.bild;
     if (ziel && be.AnzahlBaender >= 2) {
@@ -632,7 +632,7 @@ namespace {
                 ziel->rows, zeile);
         Ausfuehren(liste, be.ParallelModus != 0);
     }
-    be.Zeitprotokoll->AddEntry(2, ende);
+    static_cast<void>(be.Zeitprotokoll->AddEntry(2, ende));  // a full log drops entries; never fails
     return 0;
 }
 
@@ -640,7 +640,8 @@ namespace {
 
 int BildEntwicklungInterface1::CopyParallelisierungsBildBM()
 {
-    Zeitprotokoll->AddEntry(2, "CopyParallelisierungsBildBM Start");
+    // A full log drops entries; never fails.
+    static_cast<void>(Zeitprotokoll->AddEntry(2, "CopyParallelisierungsBildBM Start"));
     CI2Matrix* ziel = BmI2Aus;
     const CI2Matrix* scratch = BandBmScratch;
     if (ziel && AnzahlBaender >= 2) {
@@ -655,7 +656,8 @@ int BildEntwicklungInterface1::CopyParallelisierungsBildBM()
                 endePasst ? Bytes(e.data) : nullptr, endePasst ? e.rows : 0, Bytes(ziel->data), ziel->rows, zeile);
         Ausfuehren(liste, ParallelModus != 0);
     }
-    Zeitprotokoll->AddEntry(2, "CopyParallelisierungsBildBM Ende");
+    // A full log drops entries; never fails.
+    static_cast<void>(Zeitprotokoll->AddEntry(2, "CopyParallelisierungsBildBM Ende"));
     return 0;
 }
 

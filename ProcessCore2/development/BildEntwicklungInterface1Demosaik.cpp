@@ -157,8 +157,9 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
     // planes as into 8-bit RGB: the pipelines would read past such a frame's
     // rows into whatever they held from an earlier run.
     if (!stufen::Passt(be.Interpolation->BildEntwicklungRand(x), ein->rows, ein->columns)) {
-        be.Zeitprotokoll->AddEntry(1, achtBit ? "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 "
-                                              : "Set 0 ProcessingBM_RGB_I2_InterpolationFast ");
+        // A full log drops entries; never fails.
+        static_cast<void>(be.Zeitprotokoll->AddEntry(1, achtBit ? "Set 0 ProcessingBM_RGB_I2_InterpolationFast2 "
+                                              : "Set 0 ProcessingBM_RGB_I2_InterpolationFast "));
         Schwaerzen(be, achtBit);
         if (achtBit)
             be.RgbCI1Ein = be.BildRgbCI1;
@@ -453,7 +454,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
         // every colour.
         for (CI2Matrix& ebene : e)
             BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
-        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Interpolation ");
+        // A full log drops entries; never fails.
+        static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Interpolation "));
         ergebnis = 3;
     }
     std::swap(RgbI2Ein, RgbI2Aus);
@@ -610,7 +612,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
             Nullen(ebene);
             BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
         }
-        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+        // A full log drops entries; never fails.
+        static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
         ergebnis = 3;
     }
     std::swap(RgbI2Ein, RgbI2Aus);
@@ -635,7 +638,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
         ergebnis = stufen::RivaverezAcht(*Interpolation, f, a, &bereich, BmI2Ein, BildRgbCI1) != 0 ? 4 : 0;
         stufen::InterpolationsLogs(*this, *Interpolation, a, true);
     } else {
-        Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+        // A full log drops entries; never fails.
+        static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
         Schwaerzen(*this, true);
         ergebnis = 3;
     }
@@ -661,7 +665,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
         } else {
             for (CI2Matrix* ebene : e)
                 SetBildAlgorithmen[i]->BildCopy(mosaik, ebene);
-            Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+            // A full log drops entries; never fails.
+            static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
             ergebnis = 3;
         }
         stufen::InterpolationsLogs(*this, ip, a);
@@ -692,7 +697,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
             Nullen(SetRGB8[i]);
             ergebnis = stufen::RivaverezAcht(ip, f, a, &BandBereiche[i], &SetBilder[kSichtBmEin][i], &SetRGB8[i]) != 0 ? 4 : 0;
         } else {
-            Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez ");
+            // A full log drops entries; never fails.
+            static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
             ergebnis = 3;
         }
         stufen::InterpolationsLogs(*this, ip, a);

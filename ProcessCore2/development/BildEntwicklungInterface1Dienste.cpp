@@ -52,8 +52,8 @@ namespace {
 void BildEntwicklungInterface1::ProcessingStart(const char* label)
 {
     ErgebnisAnzahl = 0;
-    Zeitprotokoll->Reset();
-    Zeitprotokoll->AddEntry(0, label);
+    static_cast<void>(Zeitprotokoll->Reset());  // cannot fail
+    static_cast<void>(Zeitprotokoll->AddEntry(0, label));  // a full log drops entries; never fails
     BildZaehler = BildZaehler >= 999999 ? 0 : BildZaehler + 1;
     EntwicklungBeginnt();
 }
@@ -135,7 +135,7 @@ int BildEntwicklungInterface1::ProcessingWertI1(double wert, uint8_t* aus)
     const int n = stufen::AchtBitShift(BildKorrekturInt[2]);
     if (aus)
         *aus = static_cast<uint8_t>(std::min(v >> n, 255));
-    Zeitprotokoll->AddEntry(1, "Processing End");
+    static_cast<void>(Zeitprotokoll->AddEntry(1, "Processing End"));  // a full log drops entries; never fails
     return 0;
 }
 
@@ -146,7 +146,7 @@ int BildEntwicklungInterface1::ProcessingWertI2(double wert, uint16_t* aus)
         return r;
     if (aus)
         *aus = v;
-    Zeitprotokoll->AddEntry(1, "Processing End");
+    static_cast<void>(Zeitprotokoll->AddEntry(1, "Processing End"));  // a full log drops entries; never fails
     return 0;
 }
 
@@ -191,7 +191,7 @@ template <class T, class Aus>
     for (int k = 0; k < 3; ++k)
         if (ziel[k])
             *ziel[k] = aus(index[k]);
-    be.Zeitprotokoll->AddEntry(1, "Processing End");
+    static_cast<void>(be.Zeitprotokoll->AddEntry(1, "Processing End"));  // a full log drops entries; never fails
     return 0;
 }
 

@@ -212,8 +212,8 @@ struct Ablauf {
     {
         be.ErgebnisAnzahl = 0;
         if (be.Zeitprotokoll) {
-            be.Zeitprotokoll->Reset();
-            be.Zeitprotokoll->AddEntry(0, text);
+            static_cast<void>(be.Zeitprotokoll->Reset());  // cannot fail
+            static_cast<void>(be.Zeitprotokoll->AddEntry(0, text));  // a full log drops entries; never fails
         }
         be.LaufA = a;
         be.EntwicklungBeginnt();
@@ -228,7 +228,7 @@ struct Ablauf {
     void Ende(const char* text)
     {
         if (be.Zeitprotokoll)
-            be.Zeitprotokoll->AddEntry(1, text);
+            static_cast<void>(be.Zeitprotokoll->AddEntry(1, text));  // a full log drops entries; never fails
     }
 
     // The demosaicing kind, or the refusal logged as 94.
@@ -533,7 +533,8 @@ using bildentwicklung::BlockLaden;
     if (be.PipelineRgbI2.Anzahl > 0)
         summe += be.RGB_I2_PipelinePrm();
     if (be.Zeitprotokoll)
-        be.Zeitprotokoll->AddEntry(1, a ? "ProcessingPrmA" : "ProcessingPrm");
+        // A full log drops entries; never fails.
+        static_cast<void>(be.Zeitprotokoll->AddEntry(1, a ? "ProcessingPrmA" : "ProcessingPrm"));
     return summe;
 }
 

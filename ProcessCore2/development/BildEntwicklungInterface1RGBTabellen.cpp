@@ -129,7 +129,7 @@ int BildEntwicklungInterface1::RGBOffsetKorrektur(int a)
     }
     BildInOutInt[0] -= r;
     if (const CTimeTable* t = Interpolation->AlgorithmusTimeTable(a))
-        Zeitprotokoll->AddTable(*t);
+        static_cast<void>(Zeitprotokoll->AddTable(*t));  // a full log drops entries; never fails
     return 0;
 }
 

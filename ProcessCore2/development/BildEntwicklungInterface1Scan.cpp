@@ -50,7 +50,8 @@ int BildEntwicklungInterface1::ProcessingBMV_RGGB_ScanAssemble(int a)
         raster.sy = zeilenAbstand;
         const int r = ScanKalibrierung->EinsetzenVierEbenen(a, BildInOutInt[3], &raster, &ScanBilder[i], &ScanEbene0,
                                                             &ScanEbene1, &ScanHilfsbild.bild, &ScanEbene2);
-        Zeitprotokoll->AddEntry(i + 1, "ProcessingBMV_RGGB_ScanAssemble");
+        // A full log drops entries; never fails.
+        static_cast<void>(Zeitprotokoll->AddEntry(i + 1, "ProcessingBMV_RGGB_ScanAssemble"));
         if (r != 0)
             ergebnis = 1;
     }
@@ -68,7 +69,8 @@ int BildEntwicklungInterface1::ProcessingRGGB_ScanComplete(int a)
     raster.sy = ScanInOut[0];
     const int r = ScanKalibrierung->RaenderSpiegeln(a, BildInOutInt[3], &raster, &ScanEbene0, &ScanEbene1,
                                                     &ScanHilfsbild.bild, &ScanEbene2);
-    Zeitprotokoll->AddEntry(1, "ProcessingRGGB_ScanComplete");
+    // A full log drops entries; never fails.
+    static_cast<void>(Zeitprotokoll->AddEntry(1, "ProcessingRGGB_ScanComplete"));
     return r != 0 ? 1 : 0;
 }
 
@@ -82,7 +84,8 @@ int BildEntwicklungInterface1::ProcessingRGGB_ScanBalance(int a)
     muster.InitMitOffset(ScanInOut[0], ScanInOut[1], 0, 0, 0);
     const int r = ScanKalibrierung->FlatFieldKorrektur(a, &muster, BildInOutInt[0], BildInOutInt[2], &ScanEbene0,
                                                        &ScanEbene1, &ScanHilfsbild.bild, &ScanEbene2);
-    Zeitprotokoll->AddEntry(1, "ProcessingRGGB_ScanBalance");
+    // A full log drops entries; never fails.
+    static_cast<void>(Zeitprotokoll->AddEntry(1, "ProcessingRGGB_ScanBalance"));
     return r != 0 ? 1 : 0;
 }
 
@@ -94,6 +97,7 @@ int BildEntwicklungInterface1::ProcessingRGGB_RGB_ScanOut(int a)
     region.InitMitOffset(0, 0, ScanEbene0.columns - 1, ScanEbene0.rows - 1, 0);
     const int r = ScanKalibrierung->VerfeinerungImBild(a, &region, BildInOutInt[2], &ScanEbene0, &ScanEbene1,
                                                        &ScanHilfsbild.bild, &ScanEbene2);
-    Zeitprotokoll->AddEntry(1, "ProcessingRGGB_RGB_ScanOut");
+    // A full log drops entries; never fails.
+    static_cast<void>(Zeitprotokoll->AddEntry(1, "ProcessingRGGB_RGB_ScanOut"));
     return r != 0 ? 1 : 0;
 }

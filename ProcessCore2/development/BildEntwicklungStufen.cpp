@@ -20,23 +20,23 @@ constexpr int kTabelle1000 = 8;
 void InterpolationsLogs(BildEntwicklungInterface1& be, RalixInterpolationsInterface1& ip, int x, bool nur1)
 {
     if (const CTimeTable* t = ip.SchrittTimeTable(x))
-        be.Zeitprotokoll->AddTable(*t);
+        static_cast<void>(be.Zeitprotokoll->AddTable(*t));  // a full log drops entries; never fails
     if (nur1)
         return;
     if (const CTimeTable* t = ip.LaufTimeTable(x))
-        be.Zeitprotokoll->AddTable(*t);
+        static_cast<void>(be.Zeitprotokoll->AddTable(*t));  // a full log drops entries; never fails
 }
 
 void AlgorithmenLog(BildEntwicklungInterface1& be, BildAlgorithmenInterface1& alg)
 {
     if (const CTimeTable* t = alg.GetTimeTable())
-        be.Zeitprotokoll->AddTable(*t);
+        static_cast<void>(be.Zeitprotokoll->AddTable(*t));  // a full log drops entries; never fails
 }
 
 void FarbLog(BildEntwicklungInterface1& be, RalixFarbtransformationsInterface1& ft)
 {
     if (const CTimeTable* t = ft.GetTimeTable())
-        be.Zeitprotokoll->AddTable(*t);
+        static_cast<void>(be.Zeitprotokoll->AddTable(*t));  // a full log drops entries; never fails
 }
 
 void FarbSpaltenSetzen(BildEntwicklungInterface1& be)

@@ -216,12 +216,14 @@ int BildParallelisierungsInterface1::EinfuegenRechtsInLinks(CI2Matrix* links, co
         if (!Innen(r, links->rows))
             return 1;
 
-    zeitprotokoll->AddEntry(2, "EinfuegenRechtsInLinks Start");
+    // A full log drops entries; never fails.
+    static_cast<void>(zeitprotokoll->AddEntry(2, "EinfuegenRechtsInLinks Start"));
     const std::size_t breite = static_cast<std::size_t>(links->columns);
     for (const BandSplit::Range& r : zeilen)
         std::memcpy(links->data + r.first * breite, rechts->data + r.first * breite,
                     static_cast<std::size_t>(r.count) * breite * sizeof(uint16_t));
-    zeitprotokoll->AddEntry(2, "EinfuegenRechtsInLinks Ende");
+    // A full log drops entries; never fails.
+    static_cast<void>(zeitprotokoll->AddEntry(2, "EinfuegenRechtsInLinks Ende"));
     return 0;
 }
 

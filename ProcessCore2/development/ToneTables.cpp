@@ -239,7 +239,7 @@ int ToneTables::UpdateLuts(const LutEinstellungen& e, BildAlgorithmenInterface1&
             AusgabeLut8 = std::move(acht);
         }
         if (log)
-            log->AddEntry(1, "UpdateLuts");
+            static_cast<void>(log->AddEntry(1, "UpdateLuts"));  // a full log drops entries; never fails
         lutNeu = lut3NeuAusgabe = kurveNeuAusgabe = false;
         return 0;
     });
@@ -259,7 +259,7 @@ int ToneTables::UpdateLutCG(const LutEinstellungen& e, BildAlgorithmenInterface1
                 return r;
         lut4NeuGamut = lut4NeuKette = false;
         if (log)
-            log->AddEntry(1, "UpdateLutCG");
+            static_cast<void>(log->AddEntry(1, "UpdateLutCG"));  // a full log drops entries; never fails
         return 0;
     });
 }

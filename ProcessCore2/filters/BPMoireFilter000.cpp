@@ -70,7 +70,7 @@ int BPMoireFilter000::LogText(const char* text)
     std::snprintf(label, sizeof label, "%.79s : %d %d %d %d ", text ? text : "", arbeitsZeilen, arbeitsSpalten, 0,
                   0);
     label[79] = '\0';
-    timeTable->AddEntry(schrittZaehler++, label);
+    static_cast<void>(timeTable->AddEntry(schrittZaehler++, label));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -267,7 +267,7 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
         ablaufUeberwachung->SetTeiler(100);
     schrittZaehler = 0;
     if (timeTable != nullptr)
-        timeTable->Reset();
+        static_cast<void>(timeTable->Reset());  // cannot fail
     // Carries the work size of the previous run: this run's is set by Init.
     LogText("Start BP");
     bereich = region;

@@ -38,7 +38,7 @@ void FilterObjektRahmen::Eintrag(const char* text)
         return;
     char label[kLabelGroesse];
     Label(text, label);
-    timeTable->AddEntry(schrittZaehler, label);
+    static_cast<void>(timeTable->AddEntry(schrittZaehler, label));  // a full log drops entries; never fails
     ++schrittZaehler;
 }
 
@@ -52,7 +52,7 @@ int FilterObjektRahmen::Start(const char* text)
 {
     if (timeTable != nullptr) {
         schrittZaehler = 0;
-        timeTable->Reset();
+        static_cast<void>(timeTable->Reset());  // cannot fail
         Eintrag(text);
     }
     if (ablaufUeberwachung != nullptr)

@@ -210,7 +210,7 @@ int MaskMoireFilter000::LogText(const char* text)
     char label[80 + 64];
     std::snprintf(label, sizeof label, "%.79s : %d %d %d %d ", text ? text : "", rows, columns, 0, 0);
     label[79] = '\0';
-    timeTable->AddEntry(schrittZaehler++, label);
+    static_cast<void>(timeTable->AddEntry(schrittZaehler++, label));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -298,7 +298,7 @@ int MaskMoireFilter000::Lauf(const Form& form, const char* startText, Steps&& st
 {
     try {
         schrittZaehler = 0;
-        timeTable->Reset();
+        static_cast<void>(timeTable->Reset());  // cannot fail
         LogText(startText);
         Init(form.zeilen, form.spalten);
         steps(1LL * rows * columns);

@@ -501,7 +501,7 @@ void RGBMoireFilter002::Markierungsdurchlauf()
         Klassifizieren(i);
         MoireMarkieren(i, o);
     }, false);
-    timeTable->AddEntry(2, "Klassifikation");
+    static_cast<void>(timeTable->AddEntry(2, "Klassifikation"));  // a full log drops entries; never fails
     durchlauf = 0;
     DurchlaufStart();
     Gruenpixel([&](std::size_t i, std::size_t o) { GruenGlaettung(i, o); }, false);
@@ -510,16 +510,16 @@ void RGBMoireFilter002::Markierungsdurchlauf()
 int RGBMoireFilter002::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
                                     const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start Antimoire");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start Antimoire"));  // a full log drops entries; never fails
     if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
         return status;
-    timeTable->AddEntry(1, "erstellen der Bildcopy");
+    static_cast<void>(timeTable->AddEntry(1, "erstellen der Bildcopy"));  // a full log drops entries; never fails
     Markierungsdurchlauf();
-    timeTable->AddEntry(3, "Gruenkorrektur");
+    static_cast<void>(timeTable->AddEntry(3, "Gruenkorrektur"));  // a full log drops entries; never fails
     DurchlaufStart();
     Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
-    timeTable->AddEntry(4, "Rot-Blau Korrektur");
+    static_cast<void>(timeTable->AddEntry(4, "Rot-Blau Korrektur"));  // a full log drops entries; never fails
     FreigabeSpeicher();
     return 0;
 }
@@ -576,19 +576,19 @@ int RGBMoireFilter005::GruenKorrekturFarbpixel(std::size_t o)
 int RGBMoireFilter005::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
                                     const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
 {
-    timeTable->Reset();
-    timeTable->AddEntry(0, "Start Antimoire");
+    static_cast<void>(timeTable->Reset());  // cannot fail
+    static_cast<void>(timeTable->AddEntry(0, "Start Antimoire"));  // a full log drops entries; never fails
     if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
         return status;
-    timeTable->AddEntry(1, "erstellen der Bildcopy");
+    static_cast<void>(timeTable->AddEntry(1, "erstellen der Bildcopy"));  // a full log drops entries; never fails
     Markierungsdurchlauf();
-    timeTable->AddEntry(3, "Gruenkorrektur Gruenpixel");
+    static_cast<void>(timeTable->AddEntry(3, "Gruenkorrektur Gruenpixel"));  // a full log drops entries; never fails
     DurchlaufStart();
     Farbpixel([&](std::size_t, std::size_t o) { GruenKorrekturFarbpixel(o); }, false);
-    timeTable->AddEntry(4, "Gruenkorrektur Farbpixel");
+    static_cast<void>(timeTable->AddEntry(4, "Gruenkorrektur Farbpixel"));  // a full log drops entries; never fails
     DurchlaufStart();
     Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
-    timeTable->AddEntry(5, "Rot-Blau Korrektur");
+    static_cast<void>(timeTable->AddEntry(5, "Rot-Blau Korrektur"));  // a full log drops entries; never fails
     FreigabeSpeicher();
     return 0;
 }
@@ -687,13 +687,13 @@ void RGBMoireFilter006::Log(int id, const char* text)
 {
     char zeile[CTimeTable::kLabelSize];
     std::snprintf(zeile, sizeof(zeile), "%s : %d %d %d %d", text, zeilen, spalten, rest, position);
-    timeTable->AddEntry(id, zeile);
+    static_cast<void>(timeTable->AddEntry(id, zeile));  // a full log drops entries; never fails
 }
 
 int RGBMoireFilter006::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, const CI2Matrix* e2,
                                     const CI2Matrix* e3, CI2Matrix* a1, CI2Matrix* a2, CI2Matrix* a3)
 {
-    timeTable->Reset();
+    static_cast<void>(timeTable->Reset());  // cannot fail
     Log(0, "Start Antimoire");
     if (const int status = Vorbereiten(b, e1, e2, e3, a1, a2, a3))
         return status;

@@ -31,7 +31,7 @@ int RalixAntiMoireInterface1::SetzeEinstellung(int id, const uint64_t* werte)
 {
     if (!werte)
         return 0;
-    ueberwachung.SetzeEinstellung(id, werte);
+    static_cast<void>(ueberwachung.SetzeEinstellung(id, werte));  // numbers not the monitor's are ignored
     return 0;
 }
 
@@ -39,7 +39,7 @@ int RalixAntiMoireInterface1::HoleEinstellung(int id, uint64_t* werte)
 {
     if (!werte)
         return 0;
-    ueberwachung.HoleEinstellung(id, werte);
+    static_cast<void>(ueberwachung.HoleEinstellung(id, werte));  // numbers not the monitor's are ignored
     return 0;
 }
 
@@ -116,10 +116,10 @@ template <class Run>
 int RalixAntiMoireInterface1::Lauf(int schritte, Run&& run)
 {
     try {
-        ueberwachung.Reset();
+        static_cast<void>(ueberwachung.Reset());  // cannot fail
         ueberwachung.gesamt = schritte;
         const int ergebnis = run();
-        ueberwachung.Schritt(schritte);
+        static_cast<void>(ueberwachung.Schritt(schritte));  // an abort is thrown, not answered
         return ergebnis;
     } catch (int code) {
         return code;

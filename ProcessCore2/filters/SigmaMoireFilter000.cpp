@@ -45,7 +45,7 @@ int SigmaMoireFilter000::LogText(const char* text)
     char label[80 + 64];
     std::snprintf(label, sizeof label, "%.79s : %d %d %d %d ", text ? text : "", rows, columns, 0, 0);
     label[79] = '\0';
-    timeTable->AddEntry(schrittZaehler++, label);
+    static_cast<void>(timeTable->AddEntry(schrittZaehler++, label));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -214,7 +214,7 @@ void SigmaMoireFilter000::LaufBeginn()
     if (ablaufUeberwachung != nullptr)
         ablaufUeberwachung->SetTeiler(100);
     schrittZaehler = 0;
-    timeTable->Reset();
+    static_cast<void>(timeTable->Reset());  // cannot fail
     // Carries the size of the previous run: this run's is set by Init.
     LogText("Start Sigma");
     const int k = Init();

@@ -14,20 +14,20 @@ public:
     AblaufUeberwachung() = default;
     virtual ~AblaufUeberwachung() = default;
 
-    virtual int Reset();
-    virtual int Schritt(int units);
-    virtual int SetTeiler(int divisor);
-    virtual int Abschluss();
-    virtual int SetCallback(Callback1 cb);
+    [[nodiscard]] virtual int Reset();
+    [[nodiscard]] virtual int Schritt(int units);
+    [[nodiscard]] virtual int SetTeiler(int divisor);
+    [[nodiscard]] virtual int Abschluss();
+    [[nodiscard]] virtual int SetCallback(Callback1 cb);
     [[nodiscard]] virtual int SetCallbackInt(Callback2 cb);
-    virtual int SetCallbackUserData(Callback3 cb);
+    [[nodiscard]] virtual int SetCallbackUserData(Callback3 cb);
 
     // The facades' numbered monitor settings, in 64-bit words: 1002 the
     // callback (position, total), 1004 the callback with an int, 1005 that
     // int, 1006 the callback with a user pointer and the pointer. False for
     // any other number (nothing read or written).
-    bool SetzeEinstellung(int nummer, const uint64_t* werte);
-    bool HoleEinstellung(int nummer, uint64_t* werte) const;
+    [[nodiscard]] bool SetzeEinstellung(int nummer, const uint64_t* werte);
+    [[nodiscard]] bool HoleEinstellung(int nummer, uint64_t* werte) const;
 
     int abbruchCode = 0;
     int unterZaehler = 0;

@@ -17,16 +17,16 @@ public:
     CTimeTable(const CTimeTable&) = delete;
     CTimeTable& operator=(const CTimeTable&) = delete;
 
-    int AddEntry(int entryId, const char* text);
-    int AddTable(const CTimeTable& other);
-    int Reset();
+    [[nodiscard]] int AddEntry(int entryId, const char* text);
+    [[nodiscard]] int AddTable(const CTimeTable& other);
+    [[nodiscard]] int Reset();
 
     // Valid entries: count may briefly run past the capacity while writers clamp it.
     int Size() const;
     // Milliseconds from the first entry to the last; 0 with fewer than two entries.
     double Elapsed() const;
     // The same into ms; 0.
-    int Gesamtzeit(double& ms) const;
+    [[nodiscard]] int Gesamtzeit(double& ms) const;
 
     int id[kCapacity];
     double milliseconds[kCapacity];

@@ -145,7 +145,7 @@ int RalixInterpolationsInterface1::SetzeEinstellung(int nummer, const uint64_t* 
             entwicklungsZeiger[k] = werte[k];
         return 0;
     }
-    ueberwachung.SetzeEinstellung(nummer, werte);
+    static_cast<void>(ueberwachung.SetzeEinstellung(nummer, werte));  // numbers not the monitor's are ignored
     // The demosaicing and moire objects take callbacks of three arguments
     // only: the one with an int reaches them, a two-argument callback (1002)
     // reaches the caller through the monitor alone.
@@ -167,7 +167,7 @@ int RalixInterpolationsInterface1::HoleEinstellung(int nummer, uint64_t* werte)
             werte[k] = entwicklungsZeiger[k];
         return 0;
     }
-    ueberwachung.HoleEinstellung(nummer, werte);
+    static_cast<void>(ueberwachung.HoleEinstellung(nummer, werte));  // numbers not the monitor's are ignored
     return 0;
 }
 

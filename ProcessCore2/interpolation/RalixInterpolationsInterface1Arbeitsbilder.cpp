@@ -77,7 +77,7 @@ int RalixInterpolationsInterface1::FreigabeArbeitsebenen()
 int RalixInterpolationsInterface1::SiebmoireTimeTableAnhaengen(CTimeTable* tabelle)
 {
     if (tabelle && rgbMoire006.GetTimeTable())
-        tabelle->AddTable(*rgbMoire006.GetTimeTable());
+        static_cast<void>(tabelle->AddTable(*rgbMoire006.GetTimeTable()));  // a full log drops entries; never fails
     return 0;
 }
 

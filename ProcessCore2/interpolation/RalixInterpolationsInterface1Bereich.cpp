@@ -176,7 +176,8 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
         passt = passt && RandBereiche000::Spiegelbar(&quelle, a.kopieQuelle->rows, a.kopieQuelle->columns);
     if (!passt) {
         if (!rvNurPruefen)
-            schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+            // A full log drops entries; never fails.
+            static_cast<void>(schrittTabelle->AddEntry(2, "Randcopy - Fehler"));
         return 8;
     }
     if (a.nurPruefen)
@@ -207,7 +208,7 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     streifenGroesse[0] = int(h);
     streifenGroesse[1] = int(w);
     if (raender.Randcopy(&quelle, a.kopieQuelle, kopie.get()) != 0) {
-        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        static_cast<void>(schrittTabelle->AddEntry(2, "Randcopy - Fehler"));  // a full log drops entries; never fails
         return 8;
     }
     CBereich_Offset ganz;
@@ -232,7 +233,7 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     if (a.rgb)
         beschnitten |= static_cast<RandBereiche001&>(raender).RueckcopyRGB888(&ziel, &rgbStreifen, a.rgb) != 0;
     if (beschnitten) {
-        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        static_cast<void>(schrittTabelle->AddEntry(2, "Randcopy - Fehler"));  // a full log drops entries; never fails
         return 8;
     }
     return 0;
@@ -246,7 +247,7 @@ int RalixInterpolationsInterface1::StreifenZurueck(StreifenVorrat& v)
     for (int k = 0; k < v.anzahl; ++k)
         beschnitten |= v.raender->Rueckcopy(&v.ziel, v.ergebnis[k].get(), v.aus[k]) != 0;
     if (beschnitten) {
-        schrittTabelle->AddEntry(2, "Randcopy - Fehler");
+        static_cast<void>(schrittTabelle->AddEntry(2, "Randcopy - Fehler"));  // a full log drops entries; never fails
         return 8;
     }
     return 0;
@@ -368,7 +369,7 @@ int RalixInterpolationsInterface1::GruenInterpolationMitRand(int nummer, CBereic
         auto eintrag = [&](int id, const char* label, int a, int b) { FortschrittEintragen(nummer, id, label, a, b); };
         eintrag(1, "Kernbereich", bereich->bottom - bereich->top + 1, bereich->right - bereich->left + 1);
         if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-            laufTabelle->AddTable(*eigenes);
+            static_cast<void>(laufTabelle->AddTable(*eigenes));  // a full log drops entries; never fails
         int status = 0;
         int id = 2;
         for (int k = 0; k < 4; ++k) {
@@ -393,15 +394,15 @@ int RalixInterpolationsInterface1::GruenInterpolationBereich(int nummer, CBereic
         char text[96];
         std::snprintf(text, sizeof text, "Start : %d %d %d %d", bereich->bottom - bereich->top + 1,
                       bereich->right - bereich->left + 1, 0, 0);
-        laufTabelle->Reset();
-        schrittTabelle->Reset();
-        schrittTabelle->AddEntry(0, text);
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->AddEntry(0, text));  // a full log drops entries; never fails
         int status = 0;
         try {
             const int gesamt = AnzahlSchritteMitRand(nummer, bereich, mosaik);
             SetzeFortschritt(nummer, 0, 0, 0, gesamt);
             status = GruenInterpolationMitRand(nummer, bereich, mosaik, gruen);
-            ueberwachung.Schritt(gesamt);
+            static_cast<void>(ueberwachung.Schritt(gesamt));  // an abort is thrown, not answered
         } catch (int code) {
             status = code;
         }
@@ -533,7 +534,7 @@ int RalixInterpolationsInterface1::FarbinterpolationMitRand(int nummer, CBereich
         auto kern = [&] {
             eintrag(1, "Kernbereich", H, W);
             if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-                laufTabelle->AddTable(*eigenes);
+                static_cast<void>(laufTabelle->AddTable(*eigenes));  // a full log drops entries; never fails
         };
         if (m < 1) {
             kern();
@@ -581,9 +582,9 @@ int RalixInterpolationsInterface1::FarbinterpolationBereich(int nummer, CBereich
         const int W = bereich->right - bereich->left + 1;
         char text[96];
         std::snprintf(text, sizeof text, "Start : %d %d %d %d", H, W, 0, 0);
-        laufTabelle->Reset();
-        schrittTabelle->Reset();
-        schrittTabelle->AddEntry(0, text);
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->AddEntry(0, text));  // a full log drops entries; never fails
         nummer = Standard(nummer, 0);
 
         int status = 0;
@@ -611,15 +612,15 @@ int RalixInterpolationsInterface1::FarbinterpolationBereich(int nummer, CBereich
                 HoleFortschritt(filterNummer, &rest, &start, &position);
                 std::snprintf(text, sizeof text, "Siebmoire : %d %d %d %d", arbeitsEbene[0].rows,
                               arbeitsEbene[0].columns, rest, position);
-                schrittTabelle->AddEntry(6, text);
+                static_cast<void>(schrittTabelle->AddEntry(6, text));  // a full log drops entries; never fails
                 std::snprintf(text, sizeof text, "SendCounter : %d %d %d %d", 1, 1, position, gesamt);
-                schrittTabelle->AddEntry(7, text);
-                ueberwachung.Abschluss();
+                static_cast<void>(schrittTabelle->AddEntry(7, text));  // a full log drops entries; never fails
+                static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
                 FreigabeArbeitsebenen();
             } else {
                 SetzeFortschritt(nummer, 0, 0, 0, gesamt);
                 status = FarbinterpolationMitRand(nummer, bereich, mosaik, e0, e1, e2);
-                ueberwachung.Abschluss();
+                static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
             }
         } catch (int code) {
             FreigabeArbeitsebenen();
@@ -851,10 +852,10 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
         // An earlier failure is not hidden by a later strip that succeeds.
         if (status == 0)
             status = s;
-        schrittTabelle->AddEntry(id++, r.label);
+        static_cast<void>(schrittTabelle->AddEntry(id++, r.label));  // a full log drops entries; never fails
     };
     if (art == kArtBayer) {
-        schrittTabelle->AddEntry(1, "Kernbereich");
+        static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
         if (modus != 0)
             for (const Rand& r : kRaender)
                 streifen(r);
@@ -862,9 +863,9 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
     }
 
     if (!mitRand) {
-        schrittTabelle->AddEntry(1, "Kernbereich");
+        static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
         if (CTimeTable* eigenes = AlgorithmusTimeTable(nummer))
-            laufTabelle->AddTable(*eigenes);
+            static_cast<void>(laufTabelle->AddTable(*eigenes));  // a full log drops entries; never fails
         return 0;
     }
     if (modus == 0) {
@@ -872,10 +873,10 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
             kern.AussenbereichNullenRGB888(*rgb);
         else
             kern.AussenbereichNullen(*aus[0], *aus[1], *aus[2]);
-        schrittTabelle->AddEntry(1, "Kernbereich");
+        static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
         return 0;
     }
-    schrittTabelle->AddEntry(1, "Kernbereich");
+    static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
     if (nurKern)
         return 0;
     for (const Rand& r : kRaender)
@@ -888,7 +889,7 @@ int RalixInterpolationsInterface1::RivaVerezMitRand(int art, int nummer, CBereic
         else
             for (int k = 0; k < 3; ++k)
                 kern.RandSpiegeln(*aus[k], seiten);
-        schrittTabelle->AddEntry(id, "Randspiegelung");
+        static_cast<void>(schrittTabelle->AddEntry(id, "Randspiegelung"));  // a full log drops entries; never fails
     }
     return status;
 }
@@ -939,8 +940,8 @@ int RalixInterpolationsInterface1::RivaVerezSetzenUndLaufen(int art, const int* 
             o->K = K;
         break;
     }
-    schrittTabelle->Reset();
-    schrittTabelle->AddEntry(0, "Start");
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
+    static_cast<void>(schrittTabelle->AddEntry(0, "Start"));  // a full log drops entries; never fails
     // A strip or band can refuse after the core or an earlier strip has
     // written; a refused call hands the caller's planes, or the three bytes
     // a pixel of its RGB image, back as they were.
@@ -1196,5 +1197,5 @@ void RalixInterpolationsInterface1::FortschrittEintragen(int nummer, int id, con
     HoleFortschritt(nummer, &rest, &start, &position);
     char text[96];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d", label, a, b, rest, position);
-    schrittTabelle->AddEntry(id, text);
+    static_cast<void>(schrittTabelle->AddEntry(id, text));  // a full log drops entries; never fails
 }

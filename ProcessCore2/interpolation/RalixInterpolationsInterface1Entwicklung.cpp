@@ -160,8 +160,8 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
         ~Aktiv() { flag = false; }
     } aktiv{laufAktiv};
     const int zeilen = mosaik ? mosaik->rows : 0, spalten = mosaik ? mosaik->columns : 0;
-    laufTabelle->Reset();
-    schrittTabelle->Reset();
+    static_cast<void>(laufTabelle->Reset());  // cannot fail
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     if (achtBit)
         nummer = Standard(nummer, 15);
@@ -213,7 +213,7 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
                 status = achtBit ? AchtBitSchreiben(aus8, [&] { return p->Lauf8(mosaik, aus8); })
                                  : p->Lauf16(mosaik, aus16);
                 if (p->Log())
-                    laufTabelle->AddTable(*p->Log());
+                    static_cast<void>(laufTabelle->AddTable(*p->Log()));  // a full log drops entries; never fails
             }
         }
     }

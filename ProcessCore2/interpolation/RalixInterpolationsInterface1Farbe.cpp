@@ -130,7 +130,7 @@ int RalixInterpolationsInterface1::FarbEntsaettigung(int nummer, CBereich* berei
         const int h = bereich ? Spanne(bereich->bottom, bereich->top) : 0;
         const int w = bereich ? Spanne(bereich->right, bereich->left) : 0;
         const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", h, w, top, left);
         beschaeftigt = true;
         if (bereich) {
@@ -203,7 +203,7 @@ int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2
     return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 4);
         const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
@@ -221,7 +221,7 @@ int RalixInterpolationsInterface1::RGBDynamikAnpassenPegel(int nummer, int* pege
     return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 4);
         const int zeilen = r ? r->rows : 0, spalten = r ? r->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
@@ -237,7 +237,7 @@ template <class Lauf>
 int RalixInterpolationsInterface1::Spaltenlauf(CI2Matrix* bild, Lauf&& lauf)
 {
     const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     if (Gueltig(bild)) {
@@ -299,7 +299,7 @@ int RalixInterpolationsInterface1::DualOutputKorrektur(int nummer, CI2Matrix* bi
 {
     return WerfendFrei([&]() -> int {
         const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         // Whatever leaves the call, the flag must not stay set behind it.
@@ -337,7 +337,7 @@ int RalixInterpolationsInterface1::RGBAbtastung(int nummer, int phase, CI2Matrix
     return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 9);
         const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         int status = 0;
@@ -422,7 +422,7 @@ int RalixInterpolationsInterface1::RGBAbtastung2(int nummer, int phase, CI2Matri
     return WerfendFrei([&]() -> int {
         (void)Standard(nummer, 9);
         const int zeilen = bayer ? bayer->rows : 0, spalten = bayer ? bayer->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         int status = 0;
@@ -451,7 +451,7 @@ int RalixInterpolationsInterface1::RGBTiefpass(int nummer, CI2Matrix* ein0, CI2M
     if (nummer < 0)
         nummer = 17011 + prm17001[2];
     const int zeilen = ein0 ? ein0->rows : 0, spalten = ein0 ? ein0->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     CI2Matrix* ein[3] = {ein0, ein1, ein2};
@@ -486,7 +486,7 @@ int RalixInterpolationsInterface1::RGBUnterabtastung(int, CI2Matrix* ein0, CI2Ma
 {
     const int schritt = prm17001[0];
     const int zeilen = ein0 ? ein0->rows : 0, spalten = ein0 ? ein0->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     CI2Matrix* ein[3] = {ein0, ein1, ein2};
@@ -521,7 +521,7 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationRGB888(i
 {
     return WerfendFrei([&]() -> int {
         const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         const auto lauf = [&] { return SchachbrettFarbDifferenzInterpolationRGB8Shift(*d, *g, *aus, phase, GwMax()); };
@@ -538,7 +538,7 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolation(int num
     return WerfendFrei([&]() -> int {
         nummer = Standard(nummer, 13);
         const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         int id = 1;
@@ -579,7 +579,7 @@ int RalixInterpolationsInterface1::SchachbrettFarbDifferenzInterpolationFarbeben
 {
     return WerfendFrei([&]() -> int {
         const int zeilen = d ? d->rows : 0, spalten = d ? d->columns : 0;
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         const int status = d && g && aus ? SchachbrettFarbDifferenzInterpolationEbene(*d, *g, *aus, phase, GwMax()) : 1;

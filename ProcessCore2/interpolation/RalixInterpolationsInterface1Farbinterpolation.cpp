@@ -404,7 +404,7 @@ CTimeTable* RalixInterpolationsInterface1::LaufTimeTable(int nummer)
 
 int RalixInterpolationsInterface1::SetzeFortschritt(int nummer, int rest, int startRest, int position, int gesamt)
 {
-    ueberwachung.Reset();
+    static_cast<void>(ueberwachung.Reset());  // cannot fail
     ueberwachung.gesamt = gesamt;
     try {
         if (BMFarbinterpolation000* o = Familie000(nummer, false)) {

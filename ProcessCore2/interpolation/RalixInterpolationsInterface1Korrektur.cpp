@@ -176,8 +176,8 @@ int RalixInterpolationsInterface1::BlemishKorrigierenPunkte(int, CI2Matrix* bild
 void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
                                             CBlemishPixel2* liste)
 {
-    schrittTabelle->Reset();
-    schrittTabelle->AddEntry(0, "Start");
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
+    static_cast<void>(schrittTabelle->AddEntry(0, "Start"));  // a full log drops entries; never fails
     korrektur2.maximum = GwMax();
     int offsets[2] = {};
     korrektur2.GetOffset(offsets);
@@ -197,7 +197,7 @@ void RalixInterpolationsInterface1::Spalten(bool binning, int spaltenFaktor, int
         korrektur2.SpaltenKorrigierenBinningXY(bild, liste->columnDefects.begin(),
                                                std::clamp(liste->columnDefectCount, 0, liste->columnDefects.count),
                                                spaltenFaktor, zeilenFaktor);
-    schrittTabelle->AddEntry(1, "Spaltenkorrektur");
+    static_cast<void>(schrittTabelle->AddEntry(1, "Spaltenkorrektur"));  // a full log drops entries; never fails
 }
 
 int RalixInterpolationsInterface1::Spaltenkorrektur(int, int spaltenFaktor, int zeilenFaktor, CI2Matrix* bild,
@@ -275,7 +275,7 @@ int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild,
     korrekturStreifen = plaene;
     korrekturStreifenBild = bild && bild->data ? bild : nullptr;
     BlemishKorrigierenKernbereich(nummer, bild, liste);
-    schrittTabelle->AddEntry(1, "Kernbereich");
+    static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
     // The first strip that fails decides the status: a later strip that
     // succeeds must not hide it.
     int status = 0;
@@ -283,7 +283,7 @@ int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild,
         const int r = BlemishKorrigierenRand(s.typ, nummer, bild, liste);
         if (status == 0)
             status = r;
-        schrittTabelle->AddEntry(s.id, s.label);
+        static_cast<void>(schrittTabelle->AddEntry(s.id, s.label));  // a full log drops entries; never fails
     }
     return status;
 }
@@ -291,8 +291,8 @@ int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild,
 int RalixInterpolationsInterface1::BlemishKorrigieren(int nummer, CI2Matrix* bild, CBlemishPixel2* liste)
 {
     nummer = Standard(nummer, 7);
-    schrittTabelle->Reset();
-    schrittTabelle->AddEntry(0, "Start");
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
+    static_cast<void>(schrittTabelle->AddEntry(0, "Start"));  // a full log drops entries; never fails
     // The caller's list lends its monitor to nothing here, but a correction
     // that throws must leave it as the caller set it.
     AblaufUeberwachung* monitor = liste ? liste->monitor : nullptr;

@@ -33,11 +33,11 @@ int RalixInterpolationsInterface1::FarbGlaetten(int nummer, CI2Matrix* ein0, CI2
         FarbGlaettung000& glaettung = nummer == 9003 ? static_cast<FarbGlaettung000&>(farbGlaettung002)
                                                      : static_cast<FarbGlaettung000&>(farbGlaettung001);
         try {
-            ueberwachung.Reset();
+            static_cast<void>(ueberwachung.Reset());  // cannot fail
             const int gesamt = glaettung.AnzahlSchritte();
             ueberwachung.gesamt = gesamt;
             const int status = glaettung.Farbglaettung(ein0, ein1, ein2, aus0, aus1, aus2);
-            ueberwachung.Schritt(gesamt);
+            static_cast<void>(ueberwachung.Schritt(gesamt));  // an abort is thrown, not answered
             return status;
         } catch (int code) {
             return code;
@@ -56,16 +56,16 @@ int RalixInterpolationsInterface1::BandpassMoireFiltern(int nummer, CBereich_Off
         // Nested in another operation the logs belong to it.
         const bool eigen = !beschaeftigt;
         if (eigen) {
-            laufTabelle->Reset();
-            schrittTabelle->Reset();
+            static_cast<void>(laufTabelle->Reset());  // cannot fail
+            static_cast<void>(schrittTabelle->Reset());  // cannot fail
             std::snprintf(text, sizeof text, "Start : %d %d %d %d", w[0], w[1], w[2], w[3]);
-            schrittTabelle->AddEntry(0, text);
+            static_cast<void>(schrittTabelle->AddEntry(0, text));  // a full log drops entries; never fails
             beschaeftigt = true;
         }
         nummer = Standard(nummer, 3);
         int status = 0;
         try {
-            ueberwachung.Reset();
+            static_cast<void>(ueberwachung.Reset());  // cannot fail
             std::unique_ptr<BPMoireFilter011> filter;
             if (nummer == 7002)
                 filter = std::make_unique<BPMoireFilter011>();
@@ -78,14 +78,14 @@ int RalixInterpolationsInterface1::BandpassMoireFiltern(int nummer, CBereich_Off
             filter->SetTimeTable(laufTabelle.get());
             ueberwachung.gesamt = 25;
             status = filter->Filterung(bereich, ein, a1, a2, a3, a4, a5);
-            ueberwachung.Schritt(25);
+            static_cast<void>(ueberwachung.Schritt(25));  // an abort is thrown, not answered
         } catch (int code) {
             status = code;
         } catch (const std::bad_alloc&) {
             status = 2;
         }
         std::snprintf(text, sizeof text, "Ende : %d %d %d %d", w[0], w[1], w[2], w[3]);
-        schrittTabelle->AddEntry(eigen ? 1 : 0, text);
+        static_cast<void>(schrittTabelle->AddEntry(eigen ? 1 : 0, text));  // a full log drops entries; never fails
         beschaeftigt = false;
         return status;
     });
@@ -98,11 +98,11 @@ int RalixInterpolationsInterface1::SigmaMoireFiltern(int nummer, CI2Matrix* ein0
         SigmaMoireFilter000& filter = nummer == 8004 ? static_cast<SigmaMoireFilter000&>(sigmaMoire003)
                                                      : static_cast<SigmaMoireFilter000&>(sigmaMoire004);
         try {
-            ueberwachung.Reset();
+            static_cast<void>(ueberwachung.Reset());  // cannot fail
             const int gesamt = filter.AnzahlSchritte(0, 0);
             ueberwachung.gesamt = gesamt;
             const int status = filter.FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-            ueberwachung.Schritt(gesamt);
+            static_cast<void>(ueberwachung.Schritt(gesamt));  // an abort is thrown, not answered
             return status;
         } catch (int code) {
             return code;

@@ -245,7 +245,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         return 0;
     }
 
-    ueberwachung.Reset();
+    static_cast<void>(ueberwachung.Reset());  // cannot fail
     ueberwachung.gesamt = Gesamt(nummer, bayer, anzahl, block.i);
 
     if (familie == Familie::Diffusion) {
@@ -269,7 +269,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             // Without anyone to report to, the mosaic runs in bands on all
             // cores; the bytes are those of the single run.
             status = ADProcessBayerBands(ad, aus[0]);
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         return status;
     }
 
@@ -337,7 +337,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             b->SetWurzelLuts(&wurzelLuts);
         status = Filtern(*f, bayer, anzahl, quelle, aus);
     }
-    ueberwachung.Abschluss();
+    static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
     return status;
 }
 
@@ -349,8 +349,8 @@ int RalixInterpolationsInterface1::RauschBereich(int nummer, bool bayer, int anz
     // Called by the whole-image three-plane run, the logs belong to it.
     const bool eigen = anzahl != 3 || !beschaeftigt;
     if (eigen) {
-        laufTabelle->Reset();
-        schrittTabelle->Reset();
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", w[0], w[1], w[2], w[3]);
         beschaeftigt = true;
     }
@@ -399,7 +399,7 @@ int RalixInterpolationsInterface1::RauschFilterEbeneBereich(int nummer, CBereich
 int RalixInterpolationsInterface1::RauschGanz(int nummer, int anzahl, CI2Matrix* const* bilder)
 {
     const int zeilen = bilder[0] ? bilder[0]->rows : 0, spalten = bilder[0] ? bilder[0]->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     int status = 0;
@@ -422,7 +422,7 @@ int RalixInterpolationsInterface1::RauschGanz(int nummer, int anzahl, CI2Matrix*
                                                       bilder[1], bilder[2])
                              : RauschFilterEbeneBereich(nummer, &arbeitsBereich, ein[0], bilder[0]);
     } catch (int code) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = code;
     }
     char text[32];

@@ -222,11 +222,11 @@ template <class Klasse>
 [[nodiscard]] int Erzeugen(CTimeTable& log, CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus)
 {
     try {
-        log.Reset();
-        log.AddEntry(0, "Start");
+        static_cast<void>(log.Reset());  // cannot fail
+        static_cast<void>(log.AddEntry(0, "Start"));  // a full log drops entries; never fails
         Klasse k;
         const int status = k.Erzeugung(bereich, bild, aus, bereich ? bereich->phase : 0);
-        log.AddEntry(1, "Ende");
+        static_cast<void>(log.AddEntry(1, "Ende"));  // a full log drops entries; never fails
         // A refused output (too small, or no image) is reported, not hidden.
         return status < 0 ? 8 : 0;
     } catch (int code) {
@@ -296,14 +296,14 @@ template <class Lauf>
 [[nodiscard]] int Kernbereich(CTimeTable& log, int gwMax, int randModus, const Lauf& lauf)
 {
     try {
-        log.Reset();
-        log.AddEntry(0, "Start");
+        static_cast<void>(log.Reset());  // cannot fail
+        static_cast<void>(log.AddEntry(0, "Start"));  // a full log drops entries; never fails
         HFFarbinterpolationC000 c;
         c.SetGwMax(&gwMax);
         const int fuellen = randModus != 0;
         c.SetAuffuellen(&fuellen);
         const int status = lauf(c);
-        log.AddEntry(1, "Kernbereich");
+        static_cast<void>(log.AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
         return status;
     } catch (int code) {
         return code;

@@ -192,7 +192,7 @@ int RalixInterpolationsInterface1::SchaerfeFilterRGBKopie(int nummer, CI2Matrix*
 int RalixInterpolationsInterface1::SchaerfeRGBLauf(int nummer, CI2Matrix* ein0, CI2Matrix* ein1, CI2Matrix* ein2,
                                                    CI2Matrix* aus0, CI2Matrix* aus1, CI2Matrix* aus2)
 {
-    ueberwachung.Reset();
+    static_cast<void>(ueberwachung.Reset());  // cannot fail
     Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
     std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
     std::unique_ptr<FilterObjektRahmen> f = SchaerfeRGB(nummer);
@@ -208,7 +208,7 @@ int RalixInterpolationsInterface1::SchaerfeRGBLauf(int nummer, CI2Matrix* ein0, 
         status = e->FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
     else
         status = static_cast<SchaerfeFilter000&>(*f).FilterungRGB(ein0, ein1, ein2, aus0, aus1, aus2);
-    ueberwachung.Abschluss();
+    static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
     return status;
 }
 
@@ -228,7 +228,7 @@ int RalixInterpolationsInterface1::SchaerfeFilterEbeneKopie(int nummer, CI2Matri
 
 int RalixInterpolationsInterface1::SchaerfeEbeneLauf(int nummer, CI2Matrix* ein, CI2Matrix* aus)
 {
-    ueberwachung.Reset();
+    static_cast<void>(ueberwachung.Reset());  // cannot fail
     Einrichtung einrichtung{{}, GwMax(), &daempfungsLut, &wurzelLuts};
     std::memcpy(&einrichtung.prm, bloecke[BlockIndex(11001)].i, sizeof einrichtung.prm);
     int status;
@@ -254,7 +254,7 @@ int RalixInterpolationsInterface1::SchaerfeEbeneLauf(int nummer, CI2Matrix* ein,
         ueberwachung.gesamt = 4;
         status = f.Filterung(ein, aus);
     }
-    ueberwachung.Abschluss();
+    static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
     return status;
 }
 
@@ -263,7 +263,7 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
     const int zeilen = bilder[0] ? bilder[0]->rows : 0, spalten = bilder[0] ? bilder[0]->columns : 0;
     int id = 0;
     if (!beschaeftigt) {
-        schrittTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(id++, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
     }
@@ -287,10 +287,10 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         if (status == 0)
             vorbehalt.Uebernehmen();
     } catch (int code) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = code;
     } catch (const std::bad_alloc&) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = 2;
     }
     char text[32];
@@ -305,7 +305,7 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
 {
     const int h = bereich ? bereich->bottom - bereich->top + 1 : 0, w = bereich ? bereich->right - bereich->left + 1 : 0;
     const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", h, w, top, left);
     beschaeftigt = true;
     int status = 0;
@@ -333,10 +333,10 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
             vorbehalt.Uebernehmen();
         FreigabeArbeitsbilder();
     } catch (int code) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = code;
     } catch (const std::bad_alloc&) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = 2;
     }
     char text[32];

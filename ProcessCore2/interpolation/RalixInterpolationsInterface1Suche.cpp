@@ -85,7 +85,7 @@ void RalixInterpolationsInterface1::Schritt(int id, const char* text, int a, int
 {
     char label[CTimeTable::kLabelSize];
     std::snprintf(label, sizeof label, "%s : %d %d %d %d", text, a, b, c, d);
-    schrittTabelle->AddEntry(id, label);
+    static_cast<void>(schrittTabelle->AddEntry(id, label));  // a full log drops entries; never fails
 }
 
 CTimeTable* RalixInterpolationsInterface1::LogVonNummer(int nummer)
@@ -195,10 +195,10 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
         ~Frei() { b = false; }
     } frei{beschaeftigt};
     return Geschuetzt([&]() -> int {
-        ueberwachung.Reset();
+        static_cast<void>(ueberwachung.Reset());  // cannot fail
         ueberwachung.gesamt = std::max(BlemishSuchenAufwand(nummer, bild, liste), 1);
-        laufTabelle->Reset();
-        schrittTabelle->Reset();
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
         Schritt(0, "Start", rows, columns, 0, 0);
         beschaeftigt = true;
 
@@ -215,7 +215,7 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
         if (clusterSucheAn) {
             pruefen(BlemishClusterSuchen(nummer, bild, liste));
             Schritt(id++, "BlemishClusterSuchen", rows, columns, 0, 0);
-            laufTabelle->AddTable(*LogVonNummer(nummer));
+            static_cast<void>(laufTabelle->AddTable(*LogVonNummer(nummer)));  // a full log drops entries; never fails
         }
         if (spaltenSucheAn) {
             if (clusterSucheAn) {
@@ -224,7 +224,7 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
                 // The nested correction has restarted the step log.
                 id = 2;
                 Schritt(id++, "BlemishSpaltenSuchen", rows, columns, ueberwachung.unterZaehler, ueberwachung.position);
-                laufTabelle->AddTable(*LogVonNummer(273));
+                static_cast<void>(laufTabelle->AddTable(*LogVonNummer(273)));  // a full log drops entries; never fails
                 {
                     MonitorLeihe leihe(liste, &ueberwachung);
                     // A merge that cannot be made would drop the columns found.
@@ -235,10 +235,10 @@ int RalixInterpolationsInterface1::BlemishSuchen(int nummer, CI2Matrix* bild, CB
             } else {
                 pruefen(BlemishSpaltenSuche(273, bild, liste));
                 Schritt(id++, "BlemishSpaltenSuchen", rows, columns, ueberwachung.unterZaehler, ueberwachung.position);
-                laufTabelle->AddTable(*LogVonNummer(273));
+                static_cast<void>(laufTabelle->AddTable(*LogVonNummer(273)));  // a full log drops entries; never fails
             }
         }
-        ueberwachung.Schritt(ueberwachung.gesamt);
+        static_cast<void>(ueberwachung.Schritt(ueberwachung.gesamt));  // an abort is thrown, not answered
         Schritt(id, "BlemishSuchen", rows, columns, ueberwachung.gesamt, ueberwachung.position);
         return 0;
     });
@@ -309,8 +309,8 @@ int RalixInterpolationsInterface1::PunktSucheNachNummer(int nummer, CI2Matrix* b
 template <class Lauf>
 int RalixInterpolationsInterface1::Blinker(int nummer, int rows, int columns, Lauf&& lauf)
 {
-    schrittTabelle->Reset();
-    laufTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
+    static_cast<void>(laufTabelle->Reset());  // cannot fail
     Schritt(0, "Start", rows, columns, 0, 0);
     int code = 0;
     if constexpr (std::is_same_v<decltype(lauf()), void>)
@@ -318,7 +318,7 @@ int RalixInterpolationsInterface1::Blinker(int nummer, int rows, int columns, La
     else
         code = lauf();
     Schritt(1, "BlinkerSuche", rows, columns, 0, 0);
-    laufTabelle->AddTable(*LogVonNummer(nummer));
+    static_cast<void>(laufTabelle->AddTable(*LogVonNummer(nummer)));  // a full log drops entries; never fails
     return code;
 }
 
@@ -409,8 +409,8 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrektur(int, CI2Matrix* eing
     return Werfend([&]() -> int {
         if (!eingabe || !ausgabe)
             return 0;
-        schrittTabelle->Reset();
-        laufTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
         Schritt(0, "Start", eingabe->rows, eingabe->columns, 0, 0);
         // Output of another size would be written past its end.
         if (eingabe->data && ausgabe->data && ausgabe->rows == eingabe->rows && ausgabe->columns == eingabe->columns) {
@@ -433,8 +433,8 @@ int RalixInterpolationsInterface1::BlinkerSucheUndKorrekturNachNummer(int varian
             return 0;
         variante = Standard(variante, 11);
         const int rows = bild->rows, columns = bild->columns;
-        schrittTabelle->Reset();
-        laufTabelle->Reset();
+        static_cast<void>(schrittTabelle->Reset());  // cannot fail
+        static_cast<void>(laufTabelle->Reset());  // cannot fail
         Schritt(0, "Start", rows, columns, 0, 0);
         const PrmBlock& b = bloecke[BlockIndex(251)];
         if (variante == 260) {
@@ -495,8 +495,8 @@ int RalixInterpolationsInterface1::BlemishSpaltenSuche(int nummer, CI2Matrix* bi
         // Inside the dark-frame search the caller keeps the logs.
         const bool eigeneEintraege = !beschaeftigt;
         if (eigeneEintraege) {
-            schrittTabelle->Reset();
-            laufTabelle->Reset();
+            static_cast<void>(schrittTabelle->Reset());  // cannot fail
+            static_cast<void>(laufTabelle->Reset());  // cannot fail
             Schritt(0, "Start", bild->rows, bild->columns, 0, 0);
         }
         BlemishSpaltenSuche1* suche = nummer == 272 ? spaltenSuche1.get() : spaltenSuche2.get();
@@ -504,7 +504,7 @@ int RalixInterpolationsInterface1::BlemishSpaltenSuche(int nummer, CI2Matrix* bi
         const int code = suche->Suche(bild, liste);
         if (eigeneEintraege) {
             Schritt(1, "BlemishSpaltenSuche", bild->rows, bild->columns, 0, 0);
-            laufTabelle->AddTable(*LogVonNummer(nummer));
+            static_cast<void>(laufTabelle->AddTable(*LogVonNummer(nummer)));  // a full log drops entries; never fails
         }
         return code;
     });
@@ -522,15 +522,15 @@ int RalixInterpolationsInterface1::VierBilder(int nummer, CBereich_Offset* berei
     }
     const int h = bereich->bottom - bereich->top + 1;
     const int w = bereich->right - bereich->left + 1;
-    schrittTabelle->Reset();
-    laufTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
+    static_cast<void>(laufTabelle->Reset());  // cannot fail
     Schritt(0, "Start", h, w, 0, 0);
     // Built for the call; an int it throws reaches the caller.
     Blemish4ShotBlinkerSuche000 vier;
     vier.SetParameter(bloecke[BlockIndex(251)].i);
     const int ergebnis = SpeicherWeiter(suche(vier, bereich));
     Schritt(1, "BlinkerSuche", h, w, 0, 0);
-    laufTabelle->AddTable(*LogVonNummer(nummer));
+    static_cast<void>(laufTabelle->AddTable(*LogVonNummer(nummer)));  // a full log drops entries; never fails
     return ergebnis < 0 ? ergebnis : 0;
 }
 
@@ -583,7 +583,7 @@ template <class Lauf>
 int RalixInterpolationsInterface1::Rauschen(const char* name, CI2Matrix* bild, Lauf&& lauf)
 {
     const int rows = bild ? bild->rows : 0, columns = bild ? bild->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", rows, columns, 0, 0);
     Werfend([&] {
         lauf();

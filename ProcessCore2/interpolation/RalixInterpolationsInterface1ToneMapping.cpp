@@ -70,8 +70,8 @@ int RalixInterpolationsInterface1::ToneMappingBereichRahmen(CBereich_Offset* ber
     const int h = bereich ? Spanne(bereich->bottom, bereich->top) : 0;
     const int w = bereich ? Spanne(bereich->right, bereich->left) : 0;
     const int top = bereich ? bereich->top : 0, left = bereich ? bereich->left : 0;
-    laufTabelle->Reset();
-    schrittTabelle->Reset();
+    static_cast<void>(laufTabelle->Reset());  // cannot fail
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", h, w, top, left);
     beschaeftigt = true;
     int status = 0;
@@ -92,7 +92,7 @@ int RalixInterpolationsInterface1::ToneMappingBereichRahmen(CBereich_Offset* ber
 template <class Lauf>
 int RalixInterpolationsInterface1::ToneMappingGanz(int nummer, int zeilen, int spalten, Lauf&& lauf)
 {
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     int status = 0;
@@ -110,7 +110,7 @@ int RalixInterpolationsInterface1::ToneMappingGanz(int nummer, int zeilen, int s
     }
     if (!kopiert) {
         try {
-            ueberwachung.Abschluss();
+            static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         } catch (int) {
         }
     }
@@ -321,7 +321,7 @@ int RalixInterpolationsInterface1::LNCFilter16Bit(int nummer, CI2Matrix* bild, i
 {
     nummer = Standard(nummer, 17);
     const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     const PrmBlock& lnc = bloecke[BlockIndex(23001)];
@@ -341,7 +341,7 @@ int RalixInterpolationsInterface1::LNCFilter8Bit(int nummer, CI1Matrix* bild, in
 {
     nummer = Standard(nummer, 17);
     const int zeilen = bild ? bild->rows : 0, spalten = bild ? bild->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     const PrmBlock& lnc = bloecke[BlockIndex(23001)];

@@ -28,8 +28,8 @@ int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGBKopie(int nummer, C
         // Nested in a whole-image run the logs and the flag belong to it.
         const bool eigen = !beschaeftigt;
         if (eigen) {
-            laufTabelle->Reset();
-            schrittTabelle->Reset();
+            static_cast<void>(laufTabelle->Reset());  // cannot fail
+            static_cast<void>(schrittTabelle->Reset());  // cannot fail
             Schritt(0, "Start", spalten - 1, zeilen - 1, 0, 0);
             beschaeftigt = true;
         }
@@ -68,7 +68,7 @@ int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGB(int nummer, CI2Mat
                                                                CI2Matrix* e2)
 {
     const int zeilen = e0 ? e0->rows : 0, spalten = e0 ? e0->columns : 0;
-    schrittTabelle->Reset();
+    static_cast<void>(schrittTabelle->Reset());  // cannot fail
     Schritt(0, "Start", zeilen, spalten, 0, 0);
     beschaeftigt = true;
     int status = 0;
@@ -87,10 +87,10 @@ int RalixInterpolationsInterface1::VerzeichnungKorrigierenRGB(int nummer, CI2Mat
         status = VerzeichnungKorrigierenRGBKopie(nummer, &arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2], e0,
                                                  e1, e2);
     } catch (int code) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = code;
     } catch (const std::bad_alloc&) {
-        ueberwachung.Abschluss();
+        static_cast<void>(ueberwachung.Abschluss());  // an abort is thrown, not answered
         status = 2;
     }
     char text[32];

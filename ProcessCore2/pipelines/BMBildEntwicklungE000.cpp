@@ -413,8 +413,8 @@ int BMBildEntwicklungE008::GetParameter(int* ints, double* doubles)
 int BMBildEntwicklungE008::Vorverarbeitung(CI2Matrix* mosaik)
 {
     schrittZaehler = 0;
-    zeitTabelle->Reset();
-    zeitTabelle->AddEntry(schrittZaehler++, "Start");
+    static_cast<void>(zeitTabelle->Reset());  // cannot fail
+    static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, "Start"));  // a full log drops entries; never fails
     const int max = prm.maximum;
     if (!mosaik || !mosaik->data || !gruen || !ebenen || !ebenen->planes[0] || !ebenen->planes[1] || max <= 0)
         return 1;
@@ -431,12 +431,15 @@ int BMBildEntwicklungE008::Vorverarbeitung(CI2Matrix* mosaik)
     } else {
         SchachbrettTiefpassUndDifferenz(max, *mosaik, *gruen, differenz, g);
     }
-    zeitTabelle->AddEntry(schrittZaehler++, "Gruenfilterung");
+    // A full log drops entries; never fails.
+    static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, "Gruenfilterung"));
     if (verstaerkungZaehler > 0) {
         SchachbrettFilter3x3(differenz, detail, g);
-        zeitTabelle->AddEntry(schrittZaehler++, "GruenfilterungPlus");
+        // A full log drops entries; never fails.
+        static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, "GruenfilterungPlus"));
         SkalierteDifferenzAddierenLut(max, max, detail, *gruen, verstaerkungZaehler, verstaerkungShift);
-        zeitTabelle->AddEntry(schrittZaehler++, "BildSummeVerschobenPlus");
+        // A full log drops entries; never fails.
+        static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, "BildSummeVerschobenPlus"));
     }
     return 0;
 }
@@ -450,8 +453,8 @@ int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, Baender baen
             (baender == Baender::Keine ||
              SchachbrettFarbDifferenzBandPasst(schritte[0], schritte[1], baender == Baender::Familie03));
     if (!passt) {
-        zeitTabelle->Reset();
-        zeitTabelle->AddEntry(0, "Start");
+        static_cast<void>(zeitTabelle->Reset());  // cannot fail
+        static_cast<void>(zeitTabelle->AddEntry(0, "Start"));  // a full log drops entries; never fails
         return 1;
     }
     if (Vorverarbeitung(mosaik) != 0)
@@ -459,7 +462,7 @@ int BMBildEntwicklungE008::Abschluss(CI2Matrix* mosaik, bool passt, Baender baen
     const int rows = mosaik->rows, cols = mosaik->columns;
     if (const int status = kern(CI2Matrix{rows, cols, ebenen->planes[0]}, *gruen); status != 0)
         return status;
-    zeitTabelle->AddEntry(schrittZaehler++, name);
+    static_cast<void>(zeitTabelle->AddEntry(schrittZaehler++, name));  // a full log drops entries; never fails
     return 0;
 }
 

@@ -96,10 +96,10 @@ class EntwicklungsProtokoll {
 public:
     explicit EntwicklungsProtokoll(CTimeTable& log) : t(log)
     {
-        t.Reset();
-        t.AddEntry(0, "Start");
+        static_cast<void>(t.Reset());  // cannot fail
+        static_cast<void>(t.AddEntry(0, "Start"));  // a full log drops entries; never fails
     }
-    void Schritt(const char* label) { t.AddEntry(++id, label); }
+    void Schritt(const char* label) { static_cast<void>(t.AddEntry(++id, label)); }  // a full log drops entries
 
 private:
     CTimeTable& t;

@@ -42,7 +42,7 @@ int FarbGlaettung000::SchrittProtokoll(const char* label)
 {
     char text[CTimeTable::kLabelSize * 2];
     std::snprintf(text, sizeof text, "%s : %d %d %d %d ", label, zeilen, spalten, 0, 0);
-    zeitTabelle->AddEntry(++schritt, text);
+    static_cast<void>(zeitTabelle->AddEntry(++schritt, text));  // a full log drops entries; never fails
     return 1;
 }
 
@@ -101,10 +101,10 @@ int FarbGlaettung000::Farbglaettung(CI2Matrix* rE, CI2Matrix* gE, CI2Matrix* bE,
         if (ueberwachung)
             ueberwachung->SetTeiler(100);
         schritt = 0;
-        zeitTabelle->Reset();
+        static_cast<void>(zeitTabelle->Reset());  // cannot fail
         char text[CTimeTable::kLabelSize * 2];
         std::snprintf(text, sizeof text, "%s : %d %d %d %d ", "Start Glaettung", rE->rows, rE->columns, 0, 0);
-        zeitTabelle->AddEntry(0, text);
+        static_cast<void>(zeitTabelle->AddEntry(0, text));  // a full log drops entries; never fails
         Geometrie();
 
         FarbtonBerechnung();

@@ -75,7 +75,7 @@ TEST(AKastenFilter000, ReportsRowsAndStopsOnAbort)
     Image in = testsupport::Noisy(20, 10, 500, 100), out(20, 10, 0);
     CI2Matrix vi = in.view(), vo = out.view();
     AblaufUeberwachung monitor;
-    monitor.SetTeiler(1);
+    EXPECT_EQ(1, monitor.SetTeiler(1));
     monitor.gesamt = 1000;
     monitor.meldeIntervall = 1;
     testsupport::ProgressRecorder rec;
@@ -85,7 +85,7 @@ TEST(AKastenFilter000, ReportsRowsAndStopsOnAbort)
     ASSERT_EQ(f.Filterung(2, &vi, &vo), 0);
     EXPECT_EQ(monitor.position, 19 * 10) << "every output row but the first";
 
-    monitor.Reset();
+    EXPECT_EQ(1, monitor.Reset());
     rec.calls.clear();
     rec.abortAt = 3;
     out.samples.assign(out.samples.size(), 0);

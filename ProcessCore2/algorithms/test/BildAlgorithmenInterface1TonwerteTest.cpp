@@ -528,7 +528,7 @@ TEST(BildAlgorithmenTonwerte, ApplyingTablesLogsAndClamps)
     EXPECT_EQ(testsupport::Labels(*f->GetTimeTable()), (std::vector<std::string>{"Start", "LookUpTransformation2"}));
 
     Ebenen drei(1, 2, 1, 2, 300);
-    f->GetTimeTable()->Reset();
+    EXPECT_EQ(0, f->GetTimeTable()->Reset());
     EXPECT_EQ(f->LookUpTransformation2RGB(255, t.data(), &drei.m), 0);
     EXPECT_EQ(drei.p[0].samples, (std::vector<uint16_t>{2, 2}));
     EXPECT_EQ(drei.p[2].samples, (std::vector<uint16_t>{510, 510}));

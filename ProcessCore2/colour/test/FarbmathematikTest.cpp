@@ -213,10 +213,10 @@ TEST(CTimeTable, GesamtzeitSpansFirstToLastEntry)
     double ms = -1;
     EXPECT_EQ(t.Gesamtzeit(ms), 0);
     EXPECT_EQ(ms, 0.0);
-    t.AddEntry(1, "a");
-    t.AddEntry(2, "b");
+    EXPECT_EQ(0, t.AddEntry(1, "a"));
+    EXPECT_EQ(0, t.AddEntry(2, "b"));
     t.milliseconds[0] = 10.0;
     t.milliseconds[1] = 35.5;
-    t.Gesamtzeit(ms);
+    EXPECT_EQ(0, t.Gesamtzeit(ms));
     EXPECT_EQ(ms, 25.5);
 }

@@ -619,7 +619,7 @@ TEST(RalixFarbtransformation, ImageOperationsLogStartAndTheKernelOfTheDefaultMet
     };
     for (const auto& c : faelle) {
         Facade f;
-        f.GetTimeTable()->AddEntry(5, "alt");
+        EXPECT_EQ(0, f.GetTimeTable()->AddEntry(5, "alt"));
         Planes p;
         c.op(f, p);
         EXPECT_EQ(testsupport::Labels(*f.GetTimeTable()), (std::vector<std::string>{"Start : 6 8 0 0", c.label}))

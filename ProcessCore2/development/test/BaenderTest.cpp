@@ -489,19 +489,19 @@ TEST(Baender, Laufzeit)
     BildEntwicklungInterface1* be = &Facade(1, 0);
     CTimeTable& log = *be->HoleZeitprotokoll();
     EXPECT_EQ(be->HoleZeitprotokoll(), be->Zeitprotokoll.get());
-    log.Reset();
+    EXPECT_EQ(0, log.Reset());
     EXPECT_EQ(be->HoleLaufzeit(), 0);
-    log.AddEntry(1, "a");
+    EXPECT_EQ(0, log.AddEntry(1, "a"));
     EXPECT_EQ(be->HoleLaufzeit(), 0);
-    log.Reset();
-    log.AddEntry(1, "a");
-    log.AddEntry(1, "b");
+    EXPECT_EQ(0, log.Reset());
+    EXPECT_EQ(0, log.AddEntry(1, "a"));
+    EXPECT_EQ(0, log.AddEntry(1, "b"));
     log.milliseconds[0] = 10.0;
     log.milliseconds[1] = 12.9;
     EXPECT_EQ(be->HoleLaufzeit(), 2);
-    log.Reset();
+    EXPECT_EQ(0, log.Reset());
     for (int i = 0; i < 250; ++i)
-        log.AddEntry(1, "x");
+        EXPECT_EQ(0, log.AddEntry(1, "x"));
     for (int i = 0; i < CTimeTable::kCapacity; ++i)
         log.milliseconds[i] = 100.0 + i;
     EXPECT_EQ(be->HoleLaufzeit(), 199);

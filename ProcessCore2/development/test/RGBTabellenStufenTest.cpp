@@ -101,7 +101,7 @@ TEST(RGBTabellenStufen, GamutHeadroomIsAddedAndRemovedWithBlackLevelAndMaximum)
 
     for (int g : {0, -5}) {
         be.BildKorrekturInt[26] = g;
-        be.Zeitprotokoll->Reset();
+        EXPECT_EQ(0, be.Zeitprotokoll->Reset());
         EXPECT_EQ(0, be.RGBAddColorGamut(-1));
         EXPECT_EQ(0, be.RGBSubColorGamut(-1));
         EXPECT_EQ(0, be.RGBLutTransformationColorGamut(1));

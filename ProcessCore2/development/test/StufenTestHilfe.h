@@ -75,7 +75,7 @@ BildEntwicklungInterface1& AusCache(Fassaden& fassaden, int sets, int modus, Neu
     const int werte[3] = {modus, sets, 0};
     be->SetzePrmWerte(7000, werte, nullptr);
     EXPECT_EQ(be->AnzahlSets, sets);
-    be->Zeitprotokoll->Reset();
+    EXPECT_EQ(0, be->Zeitprotokoll->Reset());
     return *be;
 }
 

@@ -113,7 +113,7 @@ TEST(FilterObjektRahmen, EveryStepAdvancesTheMonitorOnePosition)
     testsupport::ProgressRecorder rec;
     rec.Attach(monitor);
     monitor.meldeIntervall = 1;
-    monitor.Reset();
+    EXPECT_EQ(1, monitor.Reset());
     ProbeFilter f;
     f.SetAblaufUeberwachung(&monitor);
     monitor.gesamt = f.AnzahlSchritte();

@@ -149,7 +149,7 @@ TEST(BoxFilter, AbortAtFirstReportKeepsRowsWrittenSoFar)
     Image out(10, 10, 1);
     CI2Matrix iv = in.view(), ov = out.view();
     AblaufUeberwachung monitor;
-    monitor.SetTeiler(1);
+    EXPECT_EQ(1, monitor.SetTeiler(1));
     monitor.meldeIntervall = 1;
     testsupport::ProgressRecorder rec;
     rec.abortAt = 1;

@@ -11,7 +11,7 @@ struct Monitor : ::testing::Test {
     void SetUp() override
     {
         rec.Attach(m, 3);
-        m.SetTeiler(100);
+        EXPECT_EQ(1, m.SetTeiler(100));
     }
 };
 
@@ -20,9 +20,9 @@ struct Monitor : ::testing::Test {
 TEST_F(Monitor, ReportsOnlyAtMultiplesOfTheInterval)
 {
     for (int i = 0; i < 99; ++i)
-        m.Schritt(100);
+        EXPECT_EQ(1, m.Schritt(100));
     EXPECT_TRUE(rec.calls.empty());
-    m.Schritt(100);
+    EXPECT_EQ(1, m.Schritt(100));
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].position, 100);
     EXPECT_EQ(rec.calls[0].total, 1000);
@@ -30,18 +30,18 @@ TEST_F(Monitor, ReportsOnlyAtMultiplesOfTheInterval)
 
 TEST_F(Monitor, HalfStepsAccumulate)
 {
-    m.Schritt(50);
+    EXPECT_EQ(1, m.Schritt(50));
     EXPECT_EQ(m.position, 0);
-    m.Schritt(50);
+    EXPECT_EQ(1, m.Schritt(50));
     EXPECT_EQ(m.position, 1);
 }
 
 TEST_F(Monitor, StepsStopAtTotalAndReportAgainThere)
 {
     m.gesamt = 200;
-    m.Schritt(100 * 250);
+    EXPECT_EQ(1, m.Schritt(100 * 250));
     EXPECT_EQ(m.position, 200);
-    m.Schritt(100);
+    EXPECT_EQ(1, m.Schritt(100));
     EXPECT_EQ(m.position, 200);
     EXPECT_EQ(rec.calls.size(), 2u);
 }
@@ -49,21 +49,21 @@ TEST_F(Monitor, StepsStopAtTotalAndReportAgainThere)
 TEST_F(Monitor, AbschlussAtTotalDoesNotReport)
 {
     m.gesamt = 100;
-    m.Schritt(100 * 100);
+    EXPECT_EQ(1, m.Schritt(100 * 100));
     const auto before = rec.calls.size();
-    m.Abschluss();
+    EXPECT_EQ(1, m.Abschluss());
     EXPECT_EQ(rec.calls.size(), before);
-    m.Reset();
-    m.Abschluss();
+    EXPECT_EQ(1, m.Reset());
+    EXPECT_EQ(1, m.Abschluss());
     EXPECT_EQ(rec.calls.size(), before + 1);
 }
 
 TEST(AblaufUeberwachung, SetTeilerRescalesTheSubCount)
 {
     AblaufUeberwachung m;
-    m.Schritt(999);
+    EXPECT_EQ(1, m.Schritt(999));
     EXPECT_EQ(m.unterZaehler, 999);
-    m.SetTeiler(100);
+    EXPECT_EQ(1, m.SetTeiler(100));
     EXPECT_EQ(m.unterZaehler, 99);
 }
 
@@ -72,7 +72,7 @@ TEST_F(Monitor, NonZeroAnswerThrowsTheAbortCode)
     rec.abortAt = 1;
     try {
         for (int i = 0; i < 100; ++i)
-            m.Schritt(100);
+            EXPECT_EQ(1, m.Schritt(100));
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 3);
@@ -82,9 +82,9 @@ TEST_F(Monitor, NonZeroAnswerThrowsTheAbortCode)
 
 TEST_F(Monitor, NullCallbackSwitchesReportsOff)
 {
-    m.SetCallback(nullptr);
+    EXPECT_EQ(0, m.SetCallback(nullptr));
     EXPECT_EQ(m.callbackArt, 0);
     for (int i = 0; i < 200; ++i)
-        m.Schritt(100);
+        EXPECT_EQ(1, m.Schritt(100));
     EXPECT_TRUE(rec.calls.empty());
 }

@@ -122,11 +122,11 @@ TEST(BandRunner, ProgressInBandOrderAndAbortStopsTheRemainingBands)
         omp_set_num_threads(threads);
         AblaufUeberwachung monitor;
         AbortAtThird rec;
-        monitor.SetCallbackUserData(&AbortAtThird::Callback);
+        EXPECT_EQ(0, monitor.SetCallbackUserData(&AbortAtThird::Callback));
         monitor.callbackUserData = &rec;
         monitor.abbruchCode = 42;
         monitor.meldeIntervall = 1;
-        monitor.SetTeiler(10);
+        EXPECT_EQ(1, monitor.SetTeiler(10));
         std::atomic<int> started{0};
         // Bands from row 500 on hold their thread until the abort (or a
         // timeout), and a little longer so the runner has seen it too: at

@@ -11,7 +11,7 @@ TEST(CTimeTable, KeepsTheFirst200EntriesAndClampsTheCount)
 {
     CTimeTable log;
     for (int i = 0; i < 201; ++i)
-        log.AddEntry(i, std::to_string(i).c_str());
+        EXPECT_EQ(0, log.AddEntry(i, std::to_string(i).c_str()));
     EXPECT_EQ(log.count.load(), 200);
     EXPECT_EQ(log.id[199], 199);
     EXPECT_STREQ(log.label[0], "0");
@@ -22,7 +22,7 @@ TEST(CTimeTable, LongLabelKeepsItsFirst79Characters)
 {
     CTimeTable log;
     const std::string text(100, 'x');
-    log.AddEntry(1, text.c_str());
+    EXPECT_EQ(0, log.AddEntry(1, text.c_str()));
     EXPECT_EQ(std::string(log.label[0]), std::string(79, 'x'));
 }
 
@@ -30,11 +30,11 @@ TEST(CTimeTable, AddTableStoresOnlyWhatFits)
 {
     CTimeTable other;
     for (int i = 0; i < 150; ++i)
-        other.AddEntry(1000 + i, "o");
+        EXPECT_EQ(0, other.AddEntry(1000 + i, "o"));
     CTimeTable log;
     for (int i = 0; i < 100; ++i)
-        log.AddEntry(i, "m");
-    log.AddTable(other);
+        EXPECT_EQ(0, log.AddEntry(i, "m"));
+    EXPECT_EQ(0, log.AddTable(other));
     EXPECT_EQ(log.count.load(), 200);
     EXPECT_EQ(log.id[100], 1000);
     EXPECT_EQ(log.id[199], 1099);
@@ -45,7 +45,7 @@ TEST(CTimeTable, ConcurrentWritersGetDistinctSlots)
     CTimeTable log;
     auto writer = [&log](int base) {
         for (int i = 0; i < 100; ++i)
-            log.AddEntry(base + i, "t");
+            EXPECT_EQ(0, log.AddEntry(base + i, "t"));
     };
     std::thread a(writer, 0), b(writer, 1000);
     a.join();
@@ -58,11 +58,11 @@ TEST(CTimeTable, ConcurrentWritersGetDistinctSlots)
 TEST(CTimeTable, ElapsedNeedsTwoEntriesAndResetEmpties)
 {
     CTimeTable log;
-    log.AddEntry(0, "Start");
+    EXPECT_EQ(0, log.AddEntry(0, "Start"));
     EXPECT_EQ(log.Elapsed(), 0.0);
-    log.AddEntry(1, "End");
+    EXPECT_EQ(0, log.AddEntry(1, "End"));
     EXPECT_GE(log.Elapsed(), 0.0);
-    log.Reset();
+    EXPECT_EQ(0, log.Reset());
     EXPECT_EQ(log.Size(), 0);
 }
 

@@ -433,7 +433,7 @@ TEST(RalixFarbinterpolation, BordersByTheBorderMode)
         SCOPED_TRACE(fall.modus);
         auto f = Neu();
         Randmodus(*f, fall.modus);
-        f->schrittTabelle->Reset();
+        EXPECT_EQ(0, f->schrittTabelle->Reset());
         Drei e(H, W);
         ASSERT_EQ(f->FarbinterpolationMitRand(2018, &b, &m, &e.vr, &e.vg, &e.vb), 0);
         const std::vector<std::string> labels = testsupport::Labels(*f->schrittTabelle);
@@ -699,7 +699,7 @@ TEST(RalixFarbinterpolation, BandPassAndSigmaMoireByNumber)
     EXPECT_FALSE(f->beschaeftigt);
 
     // Nested in a busy operation only the closing entry is written, as 0.
-    f->schrittTabelle->Reset();
+    EXPECT_EQ(0, f->schrittTabelle->Reset());
     f->beschaeftigt = true;
     f->BandpassMoireFiltern(7002, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle), (std::vector<std::string>{"Ende : 79 79 8 8"}));

@@ -69,7 +69,7 @@ TEST(RalixRivaVerez, ReducedImagesLogStartAndEndAndRefuseSmallOutputs)
         Image aus(80, 60, 7);
         CI2Matrix a = aus.view();
         CBereich_Offset r = Bereich(0, 0, 79, 59, 1);
-        f->schrittTabelle->AddEntry(5, "alt");
+        EXPECT_EQ(0, f->schrittTabelle->AddEntry(5, "alt"));
         EXPECT_EQ((f.get()->*op)(-1, &r, &m, &a), 0);
         EXPECT_EQ(Log(*f->schrittTabelle), (std::vector<std::string>{"0 Start", "1 Ende"}));
         ergebnisse.push_back(aus.samples);

@@ -204,7 +204,7 @@ TEST(RalixSchaerfeFilter, WholeImageLogsAndNestedRunStartsNothing)
     EXPECT_EQ(d.Alle(), Scharf(11013, {}));
     EXPECT_NE(f->arbeitsEbene[0].data, nullptr);
 
-    f->schrittTabelle->Reset();
+    EXPECT_EQ(0, f->schrittTabelle->Reset());
     f->beschaeftigt = true;
     ASSERT_EQ(f->SchaerfeFilterRGB(11003, &d.v[0], &d.v[1], &d.v[2]), 0);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
