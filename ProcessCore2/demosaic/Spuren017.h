@@ -54,7 +54,7 @@ struct SpurenKerne {
     int (*eigene017)(const SpurenZeile& z, bool ausgeben);
     // Red and blue from the ring's greens into the output.
     int (*farben017)(const SpurenZeile& z);
-    // The leading cells of the row pair, as many as whole steps hold: every
+    // The cells of the row pair, all of them where one step fits: every
     // green first, then red and blue, which read only greens of cells up to
     // their own. Answers the cells done.
     int (*ebenen017)(const SpurenEbenen& e);

@@ -191,14 +191,20 @@ struct SpurenKern {
 
     static int Ebenen(const SpurenEbenen& e)
     {
+        // Whole steps, and a last one moved back to end at the row's last
+        // cell, as in the row loops above.
         const int schritte = e.zellen / N;
+        const int alle = schritte + (schritte > 0 && e.zellen % N != 0);
+        auto stelle = [zellen = e.zellen, schritte](int s) {
+            return 2 * std::ptrdiff_t(s < schritte ? N * s : zellen - N);
+        };
         const std::ptrdiff_t mc = e.mc, pc = e.pc;
         const R lo = V::Eins(e.lo), hi = V::Eins(e.hi);
         // Greens: the mosaic's own at the green sites, interpolated at red
         // and blue. A step reads columns x - 2 .. x + 2 N + 1, as its
         // scalar cells do.
-        for (int s = 0; s < schritte; ++s) {
-            const std::ptrdiff_t x = 2 * N * std::ptrdiff_t(s);
+        for (int s = 0; s < alle; ++s) {
+            const std::ptrdiff_t x = stelle(s);
             const uint16_t* z0 = e.m + x;
             const R a0 = V::Laden(z0 - 2), b0 = V::Laden(z0), c0 = V::Laden(z0 + 2);
             const R a1 = V::Laden(z0 + mc - 2), b1 = V::Laden(z0 + mc), c1 = V::Laden(z0 + mc + 2);
@@ -217,8 +223,8 @@ struct SpurenKern {
         }
         // Red and blue from colour differences to the greens; each store
         // covers exactly the places its cells write.
-        for (int s = 0; s < schritte; ++s) {
-            const std::ptrdiff_t x = 2 * N * std::ptrdiff_t(s);
+        for (int s = 0; s < alle; ++s) {
+            const std::ptrdiff_t x = stelle(s);
             const uint16_t* z0 = e.m + x;
             const uint16_t* g0 = e.G + x;
             const R sA0 = V::Laden(z0 - 2), sB0 = V::Laden(z0);
@@ -250,7 +256,7 @@ struct SpurenKern {
             V::Speichern(e.B + x, Paar(b2, b0));
             V::Speichern(e.B + pc + x, Paar(b1, V::Ungerade(sB1)));
         }
-        return schritte * N;
+        return alle > schritte ? e.zellen : schritte * N;
     }
 
     static constexpr SpurenKerne kKerne{&Eigene, &Farben, &Ebenen};
