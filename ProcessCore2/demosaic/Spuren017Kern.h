@@ -42,14 +42,15 @@ struct SpurenKern {
         return V::Wahl(V::Kleiner(V::Betrag(h), V::Betrag(v)), gh, gv);
     }
 
-    // Whether a step fits at x: a row's last step is moved back to end at
-    // x1 and does again cells the step before did, which give the same
-    // values, so the scalar loop is left only rows narrower than a step.
-    static bool Ganz(int& x, int x0, int x1)
+    // The row loops run their whole steps, then once more from a step moved
+    // back to end at x1: it does again cells the step before did, which
+    // give the same values, so the scalar loop is left only rows narrower
+    // than a step.
+    static bool Nochmal(int& x, int x0, int x1, int runde)
     {
-        if (x + 2 * N <= x1)
+        if (runde == 0)
             return true;
-        if (x == x0)
+        if (x >= x1 || x == x0)
             return false;
         x = x1 - 2 * N;
         return true;
@@ -76,9 +77,8 @@ struct SpurenKern {
         int x = z.x0;
         // A step's last cell reads up to column x + 2 N + 1, as the scalar
         // cell there does: no sample beyond the scalar loop's.
-        for (; x < z.x1; x += 2 * N) {
-            if (!Ganz(x, z.x0, z.x1))
-                break;
+        for (int runde = 0; runde < 2 && Nochmal(x, z.x0, z.x1, runde); ++runde)
+        for (; x + 2 * N <= z.x1; x += 2 * N) {
             const R a0 = V::Laden(z0 + x - 2), b0 = V::Laden(z0 + x), c0 = V::Laden(z0 + x + 2);
             const R a1 = V::Laden(z1 + x - 2), b1 = V::Laden(z1 + x), c1 = V::Laden(z1 + x + 2);
             const R bm2 = V::Laden(zm2 + x), bm1 = V::Laden(zm1 + x), b2 = V::Laden(z2 + x), b3 = V::Laden(z3 + x);
@@ -140,9 +140,8 @@ struct SpurenKern {
         uint8_t* const zeileY = z.aus + std::size_t(z.y - z.oben0) * zeilenBytes;
         int x = z.x0;
         // A step reads columns x - 2 .. x + 2 N - 1, as its scalar cells do.
-        for (; x < z.x1; x += 2 * N) {
-            if (!Ganz(x, z.x0, z.x1))
-                break;
+        for (int runde = 0; runde < 2 && Nochmal(x, z.x0, z.x1, runde); ++runde)
+        for (; x + 2 * N <= z.x1; x += 2 * N) {
             const R sA0 = V::Laden(z0 + x - 2), sB0 = V::Laden(z0 + x);
             const R gA0 = V::Laden(g0 + x - 2), gB0 = V::Laden(g0 + x);
             const R sAm2 = V::Laden(zm2 + x - 2), sBm2 = V::Laden(zm2 + x);
