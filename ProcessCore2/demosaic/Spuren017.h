@@ -5,9 +5,11 @@
 
 // The row loops of the 017 one-pass cells in vector lanes, into 8-bit RGB
 // through a table and into three 16-bit planes. The scalar cell
-// loops stay the reference and do the cells a lane step leaves over (and all
+// loops stay the reference and do rows narrower than a lane step (and all
 // cells on targets without lanes); a lane step gives the bytes of the scalar
-// cells it stands for, and reads no sample the scalar cells would not.
+// cells it stands for, and reads no sample the scalar cells would not. A
+// row's last step may do again cells the step before it did: they give the
+// same values, which costs less than leaving them to the scalar loop.
 //
 // The lanes serve only settings where every clamped value is a table index
 // already (0 <= lower clamp <= upper clamp <= 65535), which is every setting
@@ -52,7 +54,7 @@ struct SpurenKerne {
     int (*eigene017)(const SpurenZeile& z, bool ausgeben);
     // Red and blue from the ring's greens into the output.
     int (*farben017)(const SpurenZeile& z);
-    // The leading cells of the row pair, as many as whole steps hold: every
+    // The cells of the row pair, all of them where one step fits: every
     // green first, then red and blue, which read only greens of cells up to
     // their own. Answers the cells done.
     int (*ebenen017)(const SpurenEbenen& e);

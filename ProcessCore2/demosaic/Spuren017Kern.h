@@ -42,6 +42,20 @@ struct SpurenKern {
         return V::Wahl(V::Kleiner(V::Betrag(h), V::Betrag(v)), gh, gv);
     }
 
+    // The row loops run their whole steps, then once more from a step moved
+    // back to end at x1: it does again cells the step before did, which
+    // give the same values, so the scalar loop is left only rows narrower
+    // than a step.
+    static bool Nochmal(int& x, int x0, int x1, int runde)
+    {
+        if (runde == 0)
+            return true;
+        if (x >= x1 || x == x0)
+            return false;
+        x = x1 - 2 * N;
+        return true;
+    }
+
     static int Eigene(const SpurenZeile& z, bool ausgeben)
     {
         const std::size_t sp = z.spalten;
@@ -63,6 +77,7 @@ struct SpurenKern {
         int x = z.x0;
         // A step's last cell reads up to column x + 2 N + 1, as the scalar
         // cell there does: no sample beyond the scalar loop's.
+        for (int runde = 0; runde < 2 && Nochmal(x, z.x0, z.x1, runde); ++runde)
         for (; x + 2 * N <= z.x1; x += 2 * N) {
             const R a0 = V::Laden(z0 + x - 2), b0 = V::Laden(z0 + x), c0 = V::Laden(z0 + x + 2);
             const R a1 = V::Laden(z1 + x - 2), b1 = V::Laden(z1 + x), c1 = V::Laden(z1 + x + 2);
@@ -125,6 +140,7 @@ struct SpurenKern {
         uint8_t* const zeileY = z.aus + std::size_t(z.y - z.oben0) * zeilenBytes;
         int x = z.x0;
         // A step reads columns x - 2 .. x + 2 N - 1, as its scalar cells do.
+        for (int runde = 0; runde < 2 && Nochmal(x, z.x0, z.x1, runde); ++runde)
         for (; x + 2 * N <= z.x1; x += 2 * N) {
             const R sA0 = V::Laden(z0 + x - 2), sB0 = V::Laden(z0 + x);
             const R gA0 = V::Laden(g0 + x - 2), gB0 = V::Laden(g0 + x);
@@ -174,14 +190,20 @@ struct SpurenKern {
 
     static int Ebenen(const SpurenEbenen& e)
     {
+        // Whole steps, and a last one moved back to end at the row's last
+        // cell, as in the row loops above.
         const int schritte = e.zellen / N;
+        const int alle = schritte + (schritte > 0 && e.zellen % N != 0);
+        auto stelle = [zellen = e.zellen, schritte](int s) {
+            return 2 * std::ptrdiff_t(s < schritte ? N * s : zellen - N);
+        };
         const std::ptrdiff_t mc = e.mc, pc = e.pc;
         const R lo = V::Eins(e.lo), hi = V::Eins(e.hi);
         // Greens: the mosaic's own at the green sites, interpolated at red
         // and blue. A step reads columns x - 2 .. x + 2 N + 1, as its
         // scalar cells do.
-        for (int s = 0; s < schritte; ++s) {
-            const std::ptrdiff_t x = 2 * N * std::ptrdiff_t(s);
+        for (int s = 0; s < alle; ++s) {
+            const std::ptrdiff_t x = stelle(s);
             const uint16_t* z0 = e.m + x;
             const R a0 = V::Laden(z0 - 2), b0 = V::Laden(z0), c0 = V::Laden(z0 + 2);
             const R a1 = V::Laden(z0 + mc - 2), b1 = V::Laden(z0 + mc), c1 = V::Laden(z0 + mc + 2);
@@ -200,8 +222,8 @@ struct SpurenKern {
         }
         // Red and blue from colour differences to the greens; each store
         // covers exactly the places its cells write.
-        for (int s = 0; s < schritte; ++s) {
-            const std::ptrdiff_t x = 2 * N * std::ptrdiff_t(s);
+        for (int s = 0; s < alle; ++s) {
+            const std::ptrdiff_t x = stelle(s);
             const uint16_t* z0 = e.m + x;
             const uint16_t* g0 = e.G + x;
             const R sA0 = V::Laden(z0 - 2), sB0 = V::Laden(z0);
@@ -233,7 +255,7 @@ struct SpurenKern {
             V::Speichern(e.B + x, Paar(b2, b0));
             V::Speichern(e.B + pc + x, Paar(b1, V::Ungerade(sB1)));
         }
-        return schritte * N;
+        return alle > schritte ? e.zellen : schritte * N;
     }
 
     static constexpr SpurenKerne kKerne{&Eigene, &Farben, &Ebenen};

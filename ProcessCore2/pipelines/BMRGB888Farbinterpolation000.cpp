@@ -237,8 +237,13 @@ int BMRGB888Farbinterpolation017::Zellen()
         } catch (const std::bad_alloc&) {
             return 2;
         }
-        for (std::size_t i = 0; i < lut8.size(); ++i)
-            lut8[i] = uint8_t(lut[i]);
+        // In locals: the byte stores may alias the vector and the members,
+        // which would keep the loop from running in lanes.
+        uint8_t* const ziel = lut8.data();
+        const uint16_t* const quelle = lut;
+        const std::size_t n = lut8.size();
+        for (std::size_t i = 0; i < n; ++i)
+            ziel[i] = uint8_t(quelle[i]);
     }
     if (FarbenLiestAusgabe()) {
         // The second step reads output bytes of the pairs below and above,
