@@ -5,6 +5,7 @@
 #include "Spuren017.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
