@@ -4,6 +4,7 @@
 
 #include "BildEntwicklungInterface1.h"
 
+#include "BandRunner.h"
 #include "BandSplit.h"
 #include "BildAlgorithmenInterface1.h"
 #include "BildEntwicklungStufen.h"
@@ -44,6 +45,15 @@ constexpr int kBlock = 21001;
 [[nodiscard]] bool LaesstZeilenpaarStehen(int x)
 {
     return x >= 21510 && x <= 21513;
+}
+
+// Pipelines whose 8-bit class runs its rows in bands of its own whenever it
+// is not called inside a parallel region: row pairs written straight into
+// the output, each band making once more only the greens of the pair above
+// it.
+[[nodiscard]] bool EntwickeltInBaendern(int x)
+{
+    return x >= 21303 && x <= 21311;
 }
 
 uint64_t Zeiger(const void* p)
@@ -201,6 +211,15 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
     if (ArgumentZuGross(a))
         return seriell();
     const int x = kPipelineBasis + a;
+    if (achtBit && EntwickeltInBaendern(x)) {
+        // Bands of worker sets would add the pipeline's reach of rows on
+        // either side of every band, a scratch image for every other band and
+        // the copy back; the class's own bands give the same bytes without
+        // them. In the parallel mode the sets still bound the threads it
+        // takes, as their bands did.
+        const TeamCap cap(be.ParallelModus != 0 ? be.AnzahlSets : INT_MAX);
+        return seriell();
+    }
     const bool eigeneZeilen = ohneRand && LaesstRandStehen(x);
     const bool ohneZeilenpaar = ohneRand || LaesstZeilenpaarStehen(x);
     const int r = be.Interpolation->BildEntwicklungRand(x);

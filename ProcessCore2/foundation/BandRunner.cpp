@@ -128,6 +128,17 @@ int BandRunner::Run(AblaufUeberwachung* monitor, const Body& body) const
     return 0;
 }
 
+TeamCap::TeamCap(int n) : saved_(omp_get_max_threads())
+{
+    if (n >= 1 && n < saved_)
+        omp_set_num_threads(n);
+}
+
+TeamCap::~TeamCap()
+{
+    omp_set_num_threads(saved_);
+}
+
 BandPlaetze::BandPlaetze(const BandRunner& lauf)
     // A run inside a parallel region goes band after band.
     : anzahl_(std::max(1, std::min(lauf.Bands(), omp_in_parallel() ? 1 : omp_get_max_threads()))),

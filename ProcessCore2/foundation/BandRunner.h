@@ -64,6 +64,20 @@ struct BandRunner {
     [[nodiscard]] static int HeightFor(int rows, int target = 64, int minimum = 16);
 };
 
+// Holds the OpenMP team of the calling thread to at most n threads while it
+// lives: a pass that would take every core runs on no more than its caller
+// has set aside for it.
+class TeamCap {
+public:
+    explicit TeamCap(int n);
+    ~TeamCap();
+    TeamCap(const TeamCap&) = delete;
+    TeamCap& operator=(const TeamCap&) = delete;
+
+private:
+    int saved_;
+};
+
 // Work places for the bands of one run, set up before it starts, so that no
 // band allocates once bands before it have written: a band takes a free
 // place for its run and gives it back however it ends. There are as many as

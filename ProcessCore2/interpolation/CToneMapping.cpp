@@ -64,19 +64,6 @@ long long WordsFor(int cols, int rows, int mode)
 constexpr int kPiecesPerBand = 16;
 constexpr int kPieceRows = 16;
 
-// Holds the OpenMP team of the calling thread to at most n threads.
-struct TeamCap {
-    int saved = omp_get_max_threads();
-    explicit TeamCap(int n)
-    {
-        if (n < saved)
-            omp_set_num_threads(n);
-    }
-    ~TeamCap() { omp_set_num_threads(saved); }
-    TeamCap(const TeamCap&) = delete;
-    TeamCap& operator=(const TeamCap&) = delete;
-};
-
 // Runs body(first, end) over rows 0 .. rows of a pass of 'bands' bands, on
 // the calling thread when there is one band. Every pass gives the same bytes
 // however its rows are split, so with several bands the rows go out in

@@ -5,6 +5,7 @@
 #include "Spuren017.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -134,64 +135,119 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     // Sources two lines inward must lie inside the output on every side.
     if (!ausgabe || !bayer || a < 0 || b < 0 || c < 0 || d < 0 || a + c > H - 2 || b + d > W - 2)
         return;
-    const int top = bereich->top, left = bereich->left;
     // In locals: the byte stores may alias anything, and members read
     // through 'this' would be loaded again after each of them.
     uint8_t* const ausDaten = ausgabe->data;
-    const std::size_t zeilenBytes = std::size_t(ausZeilenBytes);
-    const uint16_t* const daten = bayer->data;
-    const std::size_t mosaikSpalten = std::size_t(spalten);
-    auto px = [=](int y, int x) { return ausDaten + std::size_t(y) * zeilenBytes + 3 * std::size_t(x); };
-    auto sample = [=](int y, int x) {
-        return int(daten[std::size_t(top + y) * mosaikSpalten + std::size_t(left + x)]);
-    };
+    const std::ptrdiff_t zeilenBytes = ausZeilenBytes;
+    const std::ptrdiff_t mosaikSpalten = spalten;
+    const uint16_t* const daten = bayer->data + std::ptrdiff_t(bereich->top) * mosaikSpalten + bereich->left;
 
-    // One line: output row `fest` (zeile) or column `fest`, positions
-    // p0 .. p1 - 1 along it, sources on the line 2 x `innen` further in.
-    // Rows and columns are separate instances, without a choice per access.
-    auto linie = [&]<bool zeile>(int fest, int innen, int p0, int p1) {
-        auto at = [&](int line, int q) { return zeile ? px(line, q) : px(q, line); };
-        auto s = [&](int line, int q) { return zeile ? sample(line, q) : sample(q, line); };
+    // One line: output row `fest` (zeile) or column `fest`, whose positions
+    // run p0 .. p1 - 1, made at q0 .. q1 - 1; sources on the line 2 x
+    // `innen` further in. Rows and columns are separate instances, and the
+    // two positions at each end of the line, which look one way only and
+    // copy without blending, have loops of their own.
+    auto linie = [&]<bool zeile>(int fest, int innen, int p0, int p1, int q0, int q1) {
+        // Steps along the line and across it, in the output and the mosaic.
+        constexpr bool z = zeile;
+        const std::ptrdiff_t aLang = z ? 3 : zeilenBytes, aQuer = z ? zeilenBytes : 3;
+        const std::ptrdiff_t mLang = z ? 1 : mosaikSpalten, mQuer = z ? mosaikSpalten : 1;
         const int quelle = fest + 2 * innen;
-        for (int q = p0; q < p1; ++q) {
+        uint8_t* const ziel = ausDaten + fest * aQuer;
+        const uint8_t* const von = ausDaten + quelle * aQuer;
+        const uint8_t* const nah = ausDaten + (fest + innen) * aQuer;
+        const uint16_t* const eigenZeile = daten + fest * mQuer;
+        const uint16_t* const quellZeile = daten + quelle * mQuer;
+        auto m = [&](const uint16_t* l, int q) { return int(l[q * mLang]); };
+        auto rand = [&](int q) {
             const bool anfang = q - p0 < 2, ende = p1 - q <= 2;
-            const int eigen = s(fest, q);
-            const int gerade = std::abs(eigen - s(quelle, q));
+            const int eigen = m(eigenZeile, q);
+            const int gerade = std::abs(eigen - m(quellZeile, q));
             int wahl = q;
             if (anfang && ende) {
                 wahl = q;
             } else if (anfang) {
-                if (std::abs(eigen - s(quelle, q + 2)) < gerade)
+                if (std::abs(eigen - m(quellZeile, q + 2)) < gerade)
                     wahl = q + 2;
-            } else if (ende) {
-                if (!(gerade < std::abs(eigen - s(quelle, q - 2))))
-                    wahl = q - 2;
-            } else {
-                const int plus = std::abs(eigen - s(quelle, q + 2)), minus = std::abs(eigen - s(quelle, q - 2));
-                wahl = (plus < gerade && plus < minus) ? q + 2 : (gerade < minus ? q : q - 2);
+            } else if (!(gerade < std::abs(eigen - m(quellZeile, q - 2)))) {
+                wahl = q - 2;
             }
-            const uint8_t* src = at(quelle, wahl);
-            uint8_t* dst = at(fest, q);
-            if (!glatt || anfang || ende) {
+            std::memcpy(ziel + q * aLang, von + wahl * aLang, 3);
+        };
+        const int innenAb = std::max(q0, p0 + 2), innenBis = std::min(q1, p1 - 2);
+        for (int q = q0; q < std::min(q1, innenAb); ++q)
+            rand(q);
+        for (int q = innenAb; q < innenBis; ++q) {
+            const int eigen = m(eigenZeile, q);
+            const int gerade = std::abs(eigen - m(quellZeile, q));
+            const int plus = std::abs(eigen - m(quellZeile, q + 2)), minus = std::abs(eigen - m(quellZeile, q - 2));
+            const int wahl = (plus < gerade && plus < minus) ? q + 2 : (gerade < minus ? q : q - 2);
+            const uint8_t* src = von + wahl * aLang;
+            uint8_t* dst = ziel + q * aLang;
+            if (!glatt) {
                 std::memcpy(dst, src, 3);
             } else {
-                const uint8_t* in = at(fest + innen, q);
-                const uint8_t* s1 = at(fest + innen, q - 1);
-                const uint8_t* s2 = at(fest + innen, q + 1);
+                const uint8_t* in = nah + q * aLang;
                 for (int k = 0; k < 3; ++k)
-                    dst[k] = uint8_t((s1[k] + 2 * in[k] + s2[k] + 4 * src[k]) >> 3);
+                    dst[k] = uint8_t((in[k - aLang] + 2 * in[k] + in[k + aLang] + 4 * src[k]) >> 3);
             }
         }
+        for (int q = std::max(innenAb, innenBis); q < q1; ++q)
+            rand(q);
     };
-    // Each pass moves outward a line at a time, so a line's sources are final.
-    for (int y = a - 1; y >= 0; --y)
-        linie.template operator()<true>(y, +1, b, W - d);
-    for (int y = H - c; y < H; ++y)
-        linie.template operator()<true>(y, -1, b, W - d);
-    for (int x = b - 1; x >= 0; --x)
-        linie.template operator()<false>(x, +1, 0, H);
-    for (int x = W - d; x < W; ++x)
-        linie.template operator()<false>(x, -1, 0, H);
+
+    // A side of the frame: n lines, the first next to the area, each further
+    // one a step outward (innen: the step from a line towards the area).
+    struct Seite {
+        int innerste, innen, n;
+    };
+    const Seite oben{a - 1, +1, a}, unten{H - c, -1, c}, links{b - 1, +1, b}, rechts{W - d, -1, d};
+    auto zeilen = [&](const Seite& s) {
+        for (int j = 0; j < s.n; ++j)
+            linie.template operator()<true>(s.innerste - j * s.innen, s.innen, b, W - d, b, W - d);
+    };
+    auto spalte = [&](const Seite& s, int j, int q0, int q1) {
+        linie.template operator()<false>(s.innerste - j * s.innen, s.innen, 0, H, q0, q1);
+    };
+
+    // The rows' lines come first: the columns' lines run through the corners
+    // and read what they left there. Line j of a column at row q reads only
+    // line j - 1 at rows q - 1 .. q + 1 and line j - 2 (or the area) at
+    // q - 2 .. q + 2. A stretch of rows can therefore make line j everywhere
+    // but j rows from each end it shares with another stretch, from what it
+    // made itself; those few rows follow, line by line, once all stretches
+    // are done. Every position then reads what it reads when the lines are
+    // made one after another, whatever the split. The first stretch makes the
+    // top rows' lines before its columns, the last one the bottom rows':
+    // no other stretch reads them.
+    const int n = std::max(b, d);
+    const int stueck = std::max({32, 4 * n, std::max(a, c) + 3});
+    int stuecke = omp_in_parallel() == 0 && omp_get_max_threads() > 1 ? std::min(16, H / stueck) : 1;
+    int hoehe = H;
+    for (; stuecke > 1; --stuecke) {
+        hoehe = (H + stuecke - 1) / stuecke;
+        const int letzte = H - (stuecke - 1) * hoehe;
+        if (letzte >= std::max(2 * n, c + 3))
+            break;
+    }
+    if (stuecke <= 1)
+        hoehe = H;
+    // The body cannot fail, and the runner takes no memory for so few
+    // stretches.
+    (void)BandRunner{H, hoehe, 0}.Run([&](int first, int end) {
+        if (first == 0)
+            zeilen(oben);
+        if (end == H)
+            zeilen(unten);
+        for (const Seite& s : {links, rechts})
+            for (int j = 0; j < s.n; ++j)
+                spalte(s, j, first == 0 ? 0 : first + j, end == H ? H : end - j);
+        return 0;
+    });
+    for (int t = hoehe; t < H; t += hoehe)
+        for (const Seite& s : {links, rechts})
+            for (int j = 1; j < s.n; ++j)
+                spalte(s, j, t - j, std::min(t + j, H));
 }
 
 int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
@@ -237,8 +293,9 @@ int BMRGB888Farbinterpolation017::Zellen()
         } catch (const std::bad_alloc&) {
             return 2;
         }
-        // In locals: the byte stores may alias the vector and the members,
-        // which would keep the loop from running in lanes.
+        // Through locals: a byte store may alias the vector's own pointer,
+        // which would be loaded again for every entry and keep the loop out
+        // of vector lanes.
         uint8_t* const ziel = lut8.data();
         const uint16_t* const quelle = lut;
         const std::size_t n = lut8.size();

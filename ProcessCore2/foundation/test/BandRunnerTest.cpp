@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -176,4 +177,26 @@ TEST(BandRunner, PlacesAreHeldByOneRunningBandAtATime)
 #pragma omp single
     anzahl = BandPlaetze(BandRunner{100, 10, 0}).Anzahl();
     EXPECT_EQ(anzahl, 1);
+}
+
+// A cap lowers the team of a pass and gives the caller its own count back;
+// a cap above the count, or below one, changes nothing.
+TEST(BandRunner, TeamCapBoundsThePassAndRestoresTheCallersCount)
+{
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(6);
+    for (const auto& [cap, inside] : {std::pair{2, 2}, std::pair{6, 6}, std::pair{40, 6}, std::pair{0, 6}}) {
+        SCOPED_TRACE(cap);
+        {
+            const TeamCap c(cap);
+            EXPECT_EQ(omp_get_max_threads(), inside);
+            int team = 0;
+#pragma omp parallel
+#pragma omp single
+            team = omp_get_num_threads();
+            EXPECT_LE(team, inside);
+        }
+        EXPECT_EQ(omp_get_max_threads(), 6);
+    }
+    omp_set_num_threads(saved);
 }

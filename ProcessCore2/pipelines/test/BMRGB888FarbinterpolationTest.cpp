@@ -124,6 +124,33 @@ TEST(BMRGB888Farbinterpolation, SameBytesOnOneAndFourThreads)
     }
 }
 
+// On several threads the frame's columns are made in stretches of rows and
+// the rows where stretches meet afterwards; the rows' lines go with the
+// first and last stretch. Plain and blended copies, stretches that divide
+// the rows and a short last one, and frames split into as few as two.
+TEST(BMRGB888Farbinterpolation, FrameFillInStretchesGivesTheBytesOfOneThread)
+{
+    const struct {
+        int rows, cols;
+    } frames[] = {{300, 64}, {331, 50}, {70, 40}, {1030, 24}};
+    for (const auto& f : frames)
+        for (int glatt : {0, 1})
+            for (int threads : {2, 7}) {
+                SCOPED_TRACE(testing::Message() << f.rows << " x " << f.cols << ", smoothing " << glatt << ", "
+                                                << threads << " threads");
+                auto lauf = [&](int t) {
+                    Lauf r(RandomMosaic(f.rows, f.cols, 11, 0x3fff), 1, 0x3fff, Identity14, 0x5a);
+                    const int vorher = omp_get_max_threads();
+                    omp_set_num_threads(t);
+                    BMRGB888Farbinterpolation017 k;
+                    EXPECT_EQ(r(k, glatt), 0);
+                    omp_set_num_threads(vorher);
+                    return r.bytes;
+                };
+                EXPECT_TRUE(lauf(1) == lauf(threads));
+            }
+}
+
 TEST(BMRGB888Farbinterpolation, WhatAnEarlierFrameLeftInTheGreenBufferLeavesNoTrace)
 {
     // Objects of one frame size pass their green buffer on: a frame after a
