@@ -69,11 +69,12 @@ void A001(benchmark::State& state)
     C3I2Matrizen planes;
     planes.Init(kSide, kSide, ebene[0].data(), ebene[1].data(), ebene[2].data());
     BMBildEntwicklungA001 p;
-    p.SetParameter(e.ints, e.doubles);
     BildEntwicklungBilder b{&w, &planes, e.lut.data(), nullptr};
-    p.SetBilder(&b);
+    if (p.SetParameter(e.ints, e.doubles) != 0 || p.SetBilder(&b) != 0)
+        state.SkipWithError("the pipeline refused its set-up");
     for (auto _ : state) {
-        p.EntwicklungRGB8(&e.m, &e.aus);
+        if (p.EntwicklungRGB8(&e.m, &e.aus) != 0)
+            state.SkipWithError("the pipeline refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 1);
@@ -89,7 +90,8 @@ void MOmG(benchmark::State& state)
     for (auto _ : state) {
         // The kernel works in place; one pass over the planes per iteration,
         // on inputs that stay in range however often it runs.
-        FarbTransformationInt_3x3mOmG(64, limits, kMisch, kSide, kSide, p[0].data(), p[1].data(), p[2].data());
+        if (FarbTransformationInt_3x3mOmG(64, limits, kMisch, kSide, kSide, p[0].data(), p[1].data(), p[2].data()) != 0)
+            state.SkipWithError("the kernel refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 3);

@@ -99,9 +99,9 @@ int E002(CI2Matrix& m, C3I1Matrix& a)
 {
     CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungE002 p;
-    p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
-    p.SetBilder(&b);
+    if (p.SetParameter(w.ints, w.doubles) != 0 || p.SetBilder(&b) != 0)
+        return 1;
     return p.Entwicklung(&m, &a);
 }
 
@@ -109,9 +109,9 @@ int E010(CI2Matrix& m, C3I1Matrix& a)
 {
     CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungE010 p;
-    p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
-    p.SetBilder(&b);
+    if (p.SetParameter(w.ints, w.doubles) != 0 || p.SetBilder(&b) != 0)
+        return 1;
     return p.EntwicklungAlternativ(&m, &a);
 }
 
@@ -119,9 +119,9 @@ int C001(CI2Matrix& m, C3I1Matrix& a)
 {
     CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungC001 p;
-    p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
-    p.SetBilder(&b);
+    if (p.SetParameter(w.ints, w.doubles) != 0 || p.SetBilder(&b) != 0)
+        return 1;
     return p.Entwicklung(&m, &a);
 }
 
@@ -129,17 +129,16 @@ int C009(CI2Matrix& m, C3I1Matrix& a)
 {
     CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungC009 p;
-    p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
-    p.SetBilder(&b);
+    if (p.SetParameter(w.ints, w.doubles) != 0 || p.SetBilder(&b) != 0)
+        return 1;
     SchaerfeFilterPrm s;
     s.Verstaerkung_Zaehler = 1;
     s.Entsaettigung_Zaehler = 1;
-    p.SetSchaerfeParameter(&s);
     DaempfungsLut000 d;
     WurzelLuts000 r;
-    p.SetDaempfungsLut(&d);
-    p.SetWurzelLuts(&r);
+    if (p.SetSchaerfeParameter(&s) != 1 || p.SetDaempfungsLut(&d) != 0 || p.SetWurzelLuts(&r) != 0)
+        return 1;
     return p.Entwicklung(&m, &a);
 }
 
@@ -147,9 +146,9 @@ int D001(CI2Matrix& m, C3I1Matrix& a)
 {
     CdeWelt& w = CdeDieWelt();
     BMBildEntwicklungD001 p;
-    p.SetParameter(w.ints, w.doubles);
     BildEntwicklungBilder b = w.Bilder();
-    p.SetBilder(&b);
+    if (p.SetParameter(w.ints, w.doubles) != 0 || p.SetBilder(&b) != 0)
+        return 1;
     if (const int code = p.Lut8Berechnung())
         return code;
     return p.Entwicklung(&m, &a);

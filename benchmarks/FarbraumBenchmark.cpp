@@ -29,7 +29,8 @@ void FarbraumMosaik(benchmark::State& state)
     const int limits[3] = {16383, 12000, 14000};
     for (auto _ : state) {
         // In place; the outputs stay inside the limits' range run after run.
-        FarbTransformationBMIntLut_3x3mO(0, 64, limits, kFarbraumMisch, bild);
+        if (FarbTransformationBMIntLut_3x3mO(0, 64, limits, kFarbraumMisch, bild) != 0)
+            state.SkipWithError("the kernel refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 1);
@@ -41,7 +42,8 @@ void Yuv(benchmark::State& state)
     std::vector<uint16_t> p[3] = {fixtures::Random(kSide, kSide, 1u), fixtures::Random(kSide, kSide, 2u),
                                   fixtures::Random(kSide, kSide, 3u)};
     for (auto _ : state) {
-        FarbTransformationInt_RGB_YUV(16383, kYuv, kSide, kSide, p[0].data(), p[1].data(), p[2].data());
+        if (FarbTransformationInt_RGB_YUV(16383, kYuv, kSide, kSide, p[0].data(), p[1].data(), p[2].data()) != 0)
+            state.SkipWithError("the kernel refused the frame");
         benchmark::ClobberMemory();
     }
     BenchmarkRate(state, 3);

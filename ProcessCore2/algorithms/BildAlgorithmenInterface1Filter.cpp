@@ -748,7 +748,9 @@ int BildAlgorithmenInterface1::MedianFilterBild(int radius, const CI2Matrix* in,
 {
     return Gefangen([&] {
         MedianFilter000 m;
-        m.Filterung(radius, Veraenderbar(in), out);
+        // Its refusals and failures are thrown and answered by the guard;
+        // what it returns is the same 1 whatever it did.
+        static_cast<void>(m.Filterung(radius, Veraenderbar(in), out));
         return 0;
     });
 }
@@ -811,7 +813,7 @@ int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2
         case 2:
         case 3: {
             SchachbrettFilter000 f;
-            f.SetFilterTyp(typ - 1);
+            static_cast<void>(f.SetFilterTyp(typ - 1));   // a known type: nothing to refuse
             return f.Filterung(a, in, out);
         }
         case 4: {
@@ -822,10 +824,11 @@ int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2
         case 6:
         case 7: {
             SchachbrettFilter002 f;
+            // Fixed coefficients and offsets: nothing to refuse.
             if (typ == 6)
-                f.SetKoeffizienten5x5();
+                static_cast<void>(f.SetKoeffizienten5x5());
             else if (typ == 7)
-                f.Offsets();
+                static_cast<void>(f.Offsets());
             return f.Filterung((a + 1) % 2, in, out);
         }
         case 8:
@@ -836,7 +839,7 @@ int BildAlgorithmenInterface1::SchachbrettFilter(int a, const CI2Matrix* in, CI2
             return SchachbrettInterpolieren(*out, a);
         case 9: {
             SchachbrettFilter003 f;
-            f.SetFilterTyp(0);
+            static_cast<void>(f.SetFilterTyp(0));   // a known type: nothing to refuse
             return f.Filterung(a, in, out);
         }
         case 10: {

@@ -265,7 +265,8 @@ int RalixFarbraumtransformationsInterface1::RGBNachYUV8(C3I1Matrix* bild, int)
 {
     Start();
     if (Bytes(bild))
-        FarbTransformationInt_RGB_YUV8(rgbYuv.data.data(), *bild);
+        // A refused image is left as it came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationInt_RGB_YUV8(rgbYuv.data.data(), *bild));
     Ende("FarbTransformationInt_RGB_YUV");
     return 0;
 }
@@ -274,7 +275,8 @@ int RalixFarbraumtransformationsInterface1::YUVNachRGB8(C3I1Matrix* bild, int)
 {
     Start();
     if (Bytes(bild))
-        FarbTransformationInt_YUV_RGB8(yuvRgb.data.data(), *bild);
+        // A refused image is left as it came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationInt_YUV_RGB8(yuvRgb.data.data(), *bild));
     Ende("FarbTransformationInt_YUV_RGB");
     return 0;
 }
@@ -283,7 +285,8 @@ int RalixFarbraumtransformationsInterface1::RGBNachYUV422(C3I1Matrix* bild, int)
 {
     Start();
     if (Bytes(bild))
-        FarbTransformationInt_RGB_YUV422(rgbYuv.data.data(), *bild);
+        // A refused image is left as it came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationInt_RGB_YUV422(rgbYuv.data.data(), *bild));
     Ende("FarbTransformationInt_RGB_YUV422");
     return 0;
 }
@@ -295,12 +298,14 @@ int RalixFarbraumtransformationsInterface1::RGBNachYUV(CI2Matrix* r, CI2Matrix* 
     const bool da = Ebenen(r, g, b);
     if (methode == 1) {
         if (da)
-            FarbTransformation_RGB_YCC(maximum, r->rows, r->columns, r->data, g->data, b->data);
+            // A refused image is left as it came: the operation answers 0 either way
+            static_cast<void>(FarbTransformation_RGB_YCC(maximum, r->rows, r->columns, r->data, g->data, b->data));
         Ende("FarbTransformation_RGB_YCC");
     } else {
         if (da)
-            FarbTransformationInt_RGB_YUV(maximum, rgbYuv.data.data(), r->rows, r->columns, r->data, g->data,
-                                          b->data);
+            // A refused image is left as it came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_RGB_YUV(maximum, rgbYuv.data.data(), r->rows, r->columns, r->data, g->data,
+                                          b->data));
         Ende("FarbTransformationInt_RGB_YUV");
     }
     return 0;
@@ -313,12 +318,14 @@ int RalixFarbraumtransformationsInterface1::YUVNachRGB(CI2Matrix* r, CI2Matrix* 
     const bool da = Ebenen(r, g, b);
     if (methode == 1) {
         if (da)
-            FarbTransformation_YCC_RGB(maximum, r->rows, r->columns, r->data, g->data, b->data);
+            // A refused image is left as it came: the operation answers 0 either way
+            static_cast<void>(FarbTransformation_YCC_RGB(maximum, r->rows, r->columns, r->data, g->data, b->data));
         Ende("FarbTransformation_YCC_RGB");
     } else {
         if (da)
-            FarbTransformationInt_YUV_RGB(maximum, yuvRgb.data.data(), r->rows, r->columns, r->data, g->data,
-                                          b->data);
+            // A refused image is left as it came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_YUV_RGB(maximum, yuvRgb.data.data(), r->rows, r->columns, r->data, g->data,
+                                          b->data));
         Ende("FarbTransformationInt_YUV_RGB");
     }
     return 0;

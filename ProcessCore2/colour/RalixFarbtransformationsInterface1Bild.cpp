@@ -165,7 +165,8 @@ int RalixFarbtransformationsInterface1::TransformiereMitWeissabgleich(CI2Matrix*
         if (m >= 0 && m <= 3)
             Einfach4(m, maximum, matrix, r, g, b, kLabels46, &label);
         else
-            FarbTransformationInt_3x3mG(grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
+            // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_3x3mG(grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data));
         Eintrag(label);
         return 0;
     });
@@ -202,8 +203,9 @@ int RalixFarbtransformationsInterface1::TransformiereRG(CI2Matrix* r, CI2Matrix*
             Eintrag("Transformation00RG");
             return 0;
         }
-        FarbTransformationIntRG_3x3(maximum, rg.benutzt1.data.data(), rg.benutzt2.data.data(), r->columns, r->rows,
-                                    r->data, g->data, b->data);
+        // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationIntRG_3x3(maximum, rg.benutzt1.data.data(), rg.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data));
         Eintrag("FarbTransformationIntRG_3x3");
         return 0;
     });
@@ -221,8 +223,9 @@ int RalixFarbtransformationsInterface1::TransformiereBG(CI2Matrix* r, CI2Matrix*
             Eintrag("Transformation00BG");
             return 0;
         }
-        FarbTransformationIntBG_3x3(maximum, bg.benutzt1.data.data(), bg.benutzt2.data.data(), r->columns, r->rows,
-                                    r->data, g->data, b->data);
+        // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationIntBG_3x3(maximum, bg.benutzt1.data.data(), bg.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data));
         Eintrag("FarbTransformationIntBG_3x3");
         return 0;
     });
@@ -240,8 +243,9 @@ int RalixFarbtransformationsInterface1::TransformiereRB(CI2Matrix* r, CI2Matrix*
             Eintrag("Transformation00RB");
             return 0;
         }
-        FarbTransformationIntRB_3x3(maximum, rb.benutzt1.data.data(), rb.benutzt2.data.data(), r->columns, r->rows,
-                                    r->data, g->data, b->data);
+        // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+        static_cast<void>(FarbTransformationIntRB_3x3(maximum, rb.benutzt1.data.data(), rb.benutzt2.data.data(), r->columns, r->rows,
+                                    r->data, g->data, b->data));
         Eintrag("FarbTransformationIntRB_3x3");
         return 0;
     });
@@ -365,12 +369,14 @@ int RalixFarbtransformationsInterface1::TransformiereMitOffsetLut(CI2Matrix* r, 
         int grenzen[3];
         Falten(pcsWirksam, gains, maximum, matrix, grenzen);
         if (m == 0) {
-            FarbTransformationInt_3x3mOLut(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data,
-                                           tabelle);
+            // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_3x3mOLut(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data,
+                                           tabelle));
             Eintrag("FarbTransformationInt_3x3mO");
         } else {
-            FarbTransformationInt_3x3mOmGLut(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data,
-                                             tabelle);
+            // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_3x3mOmGLut(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data,
+                                             tabelle));
             Eintrag("FarbTransformationInt_3x3mOmG");
         }
         return 0;
@@ -389,10 +395,12 @@ int RalixFarbtransformationsInterface1::TransformiereMitOffset(CI2Matrix* r, CI2
         int grenzen[3];
         Falten(pcsWirksam, gains, maximum, matrix, grenzen);
         if (m == 0) {
-            FarbTransformationInt_3x3mO(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data);
+            // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_3x3mO(offset, maximum, matrix, r->columns, r->rows, r->data, g->data, b->data));
             Eintrag("FarbTransformationInt_3x3mO");
         } else {
-            FarbTransformationInt_3x3mOmG(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data);
+            // A kernel refusal leaves the planes as they came: the operation answers 0 either way
+            static_cast<void>(FarbTransformationInt_3x3mOmG(offset, grenzen, matrix, r->columns, r->rows, r->data, g->data, b->data));
             Eintrag("FarbTransformationInt_3x3mOmG");
         }
         return 0;

@@ -233,9 +233,13 @@ int XYZRGBVergleich000::Modell(const FarbTripelVektor& ziel, const FarbTripelVek
     if (FeldBreite < 1 || FeldHoehe < 1)
         return 1;
     FarbTransformation000 modell, gesamt;
-    modell.SetzeKoeffizienten(&koeff, &satz);
+    // A matrix that does not fit the term set binds nothing (0), and the
+    // model would then be drawn from colours never transformed.
+    if (modell.SetzeKoeffizienten(&koeff, &satz) != 1)
+        return 1;
     const DMatrix anzeigeKoeff = Produkt(anzeige, koeff);
-    gesamt.SetzeKoeffizienten(&anzeigeKoeff, &satz);
+    if (gesamt.SetzeKoeffizienten(&anzeigeKoeff, &satz) != 1)
+        return 1;
     const bool xyz = Ist3x3(xyzMatrix);
     const DMatrix anzeigeXYZ = Produkt(anzeige, xyzMatrix);
     auto zielXYZ = [&](const FarbTripel& z) {

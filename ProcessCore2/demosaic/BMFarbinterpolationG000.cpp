@@ -384,8 +384,10 @@ namespace {
 void GruenSchachbrett003(int g, const CI2Matrix& bayer, CI2Matrix& green)
 {
     SchachbrettFilter003 filter;
-    filter.SetFilterTyp(0);
-    filter.Filterung(g, &bayer, &green);
+    static_cast<void>(filter.SetFilterTyp(0));   // a known type: nothing to refuse
+    // The run checked the sides against the filter's reach, and a failing
+    // band is thrown, so the filter has nothing left to answer.
+    static_cast<void>(filter.Filterung(g, &bayer, &green));
 }
 
 // Both work images or none; false when one cannot be had.
@@ -472,8 +474,9 @@ int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer
         GruenDifferenzInBaendern(g, GwMax, *bayer, *green, W1);
         SchrittProtokoll("BM-Gruen-Differenzen");
         SchachbrettFilter004 farbe;
-        farbe.Filterung(ph, &W1, red);
-        farbe.Filterung(3 - ph, &W1, blue);
+        // Sides checked against the filter's reach; a failing band is thrown.
+        static_cast<void>(farbe.Filterung(ph, &W1, red));
+        static_cast<void>(farbe.Filterung(3 - ph, &W1, blue));
         SchrittProtokoll("RB-Gruen-Mittelungen");
         SchachbrettFilter00(W1, W2, g);
         SchrittProtokoll("G-Gruen-Mittelungen");
@@ -529,8 +532,9 @@ int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer
         SchachbrettPikfilter(W1, 1 - g, GwMax / 4);
         SchrittProtokoll("BM-Gruen-SchachbrettPikfilter00");
         SchachbrettFilter004 farbe;
-        farbe.Filterung(ph, &W1, red);
-        farbe.Filterung(3 - ph, &W1, blue);
+        // Sides checked against the filter's reach; a failing band is thrown.
+        static_cast<void>(farbe.Filterung(ph, &W1, red));
+        static_cast<void>(farbe.Filterung(3 - ph, &W1, blue));
         SchrittProtokoll("RB-Gruen-Mittelungen");
         RotBlauRekonstruktionEinfach(red, green, blue, GwMax);
         SchrittProtokoll("RotBlauRekonstruktion");

@@ -10,7 +10,9 @@ namespace {
 using ll = long long;
 
 // Rows of a stage in bands; every stage writes only rows its band owns.
-int Baender(int n, const BandRunner::Body& body)
+// Without a monitor only a failing band fails the run, and the stages'
+// bands allocate nothing and cannot fail: their callers pass over it.
+[[nodiscard]] int Baender(int n, const BandRunner::Body& body)
 {
     return BandRunner{n, BandRunner::HeightFor(n, 64, 8), 0}.Run(body);
 }
@@ -207,7 +209,7 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
     const int paare = static_cast<int>(h / 2);
     const ll bs = bildSpalten;
 
-    Baender(paare, [&](int i0, int i1) {
+    static_cast<void>(Baender(paare, [&](int i0, int i1) {
         for (int i = i0; i < i1; ++i) {
             const uint16_t* e0 = bayerBild->data + (startZeile + 2 * ll(i)) * bs + startSpalte;
             const ll z0 = 2 * ll(d) * i, z1 = z0 + d;
@@ -225,7 +227,7 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
             }
         }
         return 0;
-    });
+    }));
 
     // Without the fill nothing is computed past the output columns, so no
     // later step reads or writes there: the caller's samples stay as they were.
@@ -239,12 +241,12 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
             const bool inRot = doppelt ? z % 4 == 2 : z % 2 == 1;
             return zeile(inRot ? R : B, z);
         };
-        Baender(gruenZeilen, [&](int k0, int k1) {
+        static_cast<void>(Baender(gruenZeilen, [&](int k0, int k1) {
             for (int k = k0; k < k1; ++k)
                 std::memcpy(ablage(ll(k) * d), zeile(G, ll(k) * d), std::size_t(breite) * 2);
             return 0;
-        });
-        Baender(gruenZeilen - 2, [&](int k0, int k1) {
+        }));
+        static_cast<void>(Baender(gruenZeilen - 2, [&](int k0, int k1) {
             for (int k = k0 + 1; k < k1 + 1; ++k) {
                 const ll z = ll(k) * d;
                 const uint16_t* o = ablage(z - d);
@@ -255,7 +257,7 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
                     x[c] = static_cast<uint16_t>((o[c] + 2 * m[c] + u[c]) >> 2);
             }
             return 0;
-        });
+        }));
     }
 
     const int lo = GwMin, hi = GwMax;
@@ -276,7 +278,7 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
     };
     const ll schritt = 2 * d;
     const ll letzte = 2 * ll(d) * (paare - 1);
-    Baender(paare + 1, [&](int j0, int j1) {
+    static_cast<void>(Baender(paare + 1, [&](int j0, int j1) {
         for (int j = j0; j < j1; ++j) {
             if (j == 0) {
                 rand(B, 0, d);
@@ -289,10 +291,10 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
             }
         }
         return 0;
-    });
+    }));
 
     if (doppelt) {
-        Baender(ausZeilen / 2, [&](int j0, int j1) {
+        static_cast<void>(Baender(ausZeilen / 2, [&](int j0, int j1) {
             for (int j = j0; j < j1; ++j) {
                 const ll z = 2 * ll(j) + 1;
                 for (uint16_t* X : {R, G, B}) {
@@ -303,16 +305,16 @@ int HFFarbinterpolationC000::Lauf(CBereich_Offset* region, CI2Matrix* bild, CI2M
                 }
             }
             return 0;
-        });
+        }));
     }
 
     if (auffuellen && H > ausZeilen) {
-        Baender(H - ausZeilen, [&](int j0, int j1) {
+        static_cast<void>(Baender(H - ausZeilen, [&](int j0, int j1) {
             for (int j = j0; j < j1; ++j)
                 for (uint16_t* X : {R, G, B})
                     std::memcpy(zeile(X, ausZeilen + ll(j)), zeile(X, ausZeilen - 1 - ll(j)), std::size_t(S) * 2);
             return 0;
-        });
+        }));
     }
     return 0;
 }

@@ -691,13 +691,15 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         return -4;
 
     const int chunks = ChunkCount();
-    Chunks(chunks, (n + kMeasuredPairs - 1) / kMeasuredPairs, [&](int, uint32_t piece) {
+    // Measuring and combining allocate nothing and cannot fail, so neither
+    // can their chunks.
+    static_cast<void>(Chunks(chunks, (n + kMeasuredPairs - 1) / kMeasuredPairs, [&](int, uint32_t piece) {
         const uint32_t first = piece * kMeasuredPairs;
         const uint32_t end = n - first > kMeasuredPairs ? first + kMeasuredPairs : n;
         for (uint32_t i = first; i < end; ++i)
             MeasureLineMeans(samples, i);
         return 0;
-    });
+    }));
     if (FitAll(n) != 0)
         return -4;
     if (applyMode != 1)
@@ -708,11 +710,11 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
     // each series' weights and corrections are read in memory order, where a
     // group of eight seams would take one cache line from each of a hundred
     // rows, written on other cores.
-    Chunks(chunks, (n + 1 + kWeighedSeams - 1) / kWeighedSeams, [&](int, uint32_t piece) {
+    static_cast<void>(Chunks(chunks, (n + 1 + kWeighedSeams - 1) / kWeighedSeams, [&](int, uint32_t piece) {
         const uint32_t first = piece * kWeighedSeams;
         CombineRowCorrection(first, n + 1 - first > kWeighedSeams ? first + kWeighedSeams : n + 1, n);
         return 0;
-    });
+    }));
 
     double lift = 8.0 * noiseLevel;
     if (lift > 1e9)
@@ -751,7 +753,8 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         ApplyToRowPairs<T, N>(rows, cs, half, largest);
     };
     // Pair k takes correction k + 1, the first row 0 and the last row n.
-    Chunks(chunks, groups, [&](int, uint32_t g) {
+    // Applying allocates nothing and cannot fail, so neither can its chunks.
+    static_cast<void>(Chunks(chunks, groups, [&](int, uint32_t g) {
         const uint32_t first = g * kChains, end = pairs - first > kChains ? first + kChains : pairs;
         const bool top = g == 0, bottom = g + 1 == groups;
         if (top)
@@ -776,7 +779,7 @@ int LineNoiseCompensator<T>::Compensate(T* samples, uint32_t w, uint32_t h, int*
         if (bottom)
             ApplyToRow(samples + std::size_t(2 * n - 1) * width, half, largest, rc[n] + lift);
         return 0;
-    });
+    }));
     if (levelOffset) {
         // The offset is the caller's running level: it stops at the ends of
         // int rather than wrapping to the other end.

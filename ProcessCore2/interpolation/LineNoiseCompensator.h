@@ -108,7 +108,7 @@ protected:
     // the first failing chunk's code. With one chunk the pieces run in order
     // on the calling thread.
     template <class Body>
-    int Chunks(int count, uint32_t pieces, const Body& body);
+    [[nodiscard]] int Chunks(int count, uint32_t pieces, const Body& body);
     // The chunks a run uses: chunkCount in parallel mode, at least 1 and no
     // more than the threads that can work them off.
     int ChunkCount() const;

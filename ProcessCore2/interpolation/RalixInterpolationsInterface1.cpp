@@ -39,8 +39,9 @@ RalixInterpolationsInterface1::RalixInterpolationsInterface1()
 
     sigmaMoire003.SetAblaufUeberwachung(&ueberwachung);
     sigmaMoire004.SetAblaufUeberwachung(&ueberwachung);
-    farbGlaettung001.SetzeUeberwachung(&ueberwachung);
-    farbGlaettung002.SetzeUeberwachung(&ueberwachung);
+    // Attaching a monitor only stores it.
+    static_cast<void>(farbGlaettung001.SetzeUeberwachung(&ueberwachung));
+    static_cast<void>(farbGlaettung002.SetzeUeberwachung(&ueberwachung));
 
     StandardWerte();
     // The moire blocks hold what the filters start with: the band-pass

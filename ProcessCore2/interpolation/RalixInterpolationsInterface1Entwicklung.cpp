@@ -42,15 +42,17 @@ public:
     [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override { return p.SetBilder(bilder); }
     void Zusatz(SchaerfeFilterPrm* prm, DaempfungsLut000* daempfung, WurzelLuts000* wurzel) override
     {
+        // The settings are only stored, and the facade always lends both
+        // tables, so none of these has anything to refuse.
         if constexpr (std::is_base_of_v<BMBildEntwicklungE003, P>) {
-            p.SetZusatzParameter(prm);
+            static_cast<void>(p.SetZusatzParameter(prm));
         } else if constexpr (std::is_base_of_v<BMBildEntwicklungC009, P>) {
-            p.SetSchaerfeParameter(prm);
+            static_cast<void>(p.SetSchaerfeParameter(prm));
             // The tables stay the facade's; they are rebuilt only when the
             // pipeline's settings ask for others.
-            p.SetDaempfungsLut(daempfung);
-            p.SetWurzelLuts(wurzel);
-            p.WurzelLutsAktualisieren();
+            static_cast<void>(p.SetDaempfungsLut(daempfung));
+            static_cast<void>(p.SetWurzelLuts(wurzel));
+            static_cast<void>(p.WurzelLutsAktualisieren());
         } else {
             (void)prm, (void)daempfung, (void)wurzel;
         }

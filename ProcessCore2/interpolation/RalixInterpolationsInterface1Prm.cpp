@@ -219,8 +219,9 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
         susan.SetParameter(GwMax(), b.i[2], b.d[2], b.i[3]);
         break;
     case 2000:
-        farbGlaettung001.SetzeParameter(b.i, b.d);
-        farbGlaettung002.SetzeParameter(b.i, b.d);
+        // The smoothings take any values, clamped: nothing to refuse.
+        static_cast<void>(farbGlaettung001.SetzeParameter(b.i, b.d));
+        static_cast<void>(farbGlaettung002.SetzeParameter(b.i, b.d));
         randModus = b.i[8];
         break;
     case 4001:

@@ -32,7 +32,7 @@ public:
     }
 
     // Builds the text into the caller's buffer (see AlgorithmenbeschreibungErstellen).
-    int Erstellen(int bufferSize, int* length, char* buffer) const;
+    [[nodiscard]] int Erstellen(int bufferSize, int* length, char* buffer) const;
 
 private:
     int anzahl;
@@ -41,12 +41,12 @@ private:
 
 // The text of a class that has no description of its own: its heading,
 // the notice, the rule and a placeholder line.
-int StandardBeschreibung(const char* className, int bufferSize, int* length, char* buffer);
+[[nodiscard]] int StandardBeschreibung(const char* className, int bufferSize, int* length, char* buffer);
 
 // The two-line text of an abstract family base; `familie` is the family's
 // word in the first line ("BildEntwicklung", "Farbinterpolation") and
 // `kurz` drops the notice's last word, as the 8-bit demosaicing root has it.
-int BasisklassenBeschreibung(const char* familie, const char* className, bool kurz, int bufferSize, int* length,
+[[nodiscard]] int BasisklassenBeschreibung(const char* familie, const char* className, bool kurz, int bufferSize, int* length,
                              char* buffer);
 
 // The rule of 78 dashes that forms the third line of a description.

@@ -115,21 +115,26 @@ struct Auftrag {
     const int rows = a.halb.rows, columns = a.halb.columns;
     uint16_t* const* p = a.halb.planes;
     const bool tabelleImFarbschritt = !a.s.lutSchritt && a.lut;
+    int farbe = 0;
     switch (a.s.farbe) {
     case Farbe::Int:
     case Farbe::IntLut:
         if (a.s.farbe == Farbe::IntLut && tabelleImFarbschritt)
-            FarbTransformationInt_3x3Lut(prm.maximum, matrix, columns, rows, p[0], p[1], p[2], a.lut);
+            farbe = FarbTransformationInt_3x3Lut(prm.maximum, matrix, columns, rows, p[0], p[1], p[2], a.lut);
         else
-            FarbTransformationInt_3x3(prm.maximum, matrix, columns, rows, p[0], p[1], p[2]);
+            farbe = FarbTransformationInt_3x3(prm.maximum, matrix, columns, rows, p[0], p[1], p[2]);
         break;
     case Farbe::Grenzen:
         if (tabelleImFarbschritt)
-            FarbTransformationInt_3x3mGLut(a.grenzen, matrix, columns, rows, p[0], p[1], p[2], a.lut);
+            farbe = FarbTransformationInt_3x3mGLut(a.grenzen, matrix, columns, rows, p[0], p[1], p[2], a.lut);
         else
-            FarbTransformationInt_3x3mG(a.grenzen, matrix, columns, rows, p[0], p[1], p[2]);
+            farbe = FarbTransformationInt_3x3mG(a.grenzen, matrix, columns, rows, p[0], p[1], p[2]);
         break;
     }
+    // A maximum the matrix cannot be scaled to leaves the colours
+    // untransformed: refused before the output is written.
+    if (farbe != 0)
+        return 1;
     log.Schritt("FarbTransformationInt_3x3");
 
     if (a.s.lutSchritt && a.lut) {
@@ -266,7 +271,7 @@ int BMBildEntwicklungA001::GetParameterAnzahl(int* ints, int* doubles)
 
 int BMBildEntwicklungA004::SetParameter(int* ints, double* doubles)
 {
-    BMBildEntwicklungA001::SetParameter(ints, doubles);
+    static_cast<void>(BMBildEntwicklungA001::SetParameter(ints, doubles));   // only stores and folds the values
     for (int i = 0; i < 3; ++i)
         grenzen[i] = Grenze(prm.g[i], prm.maximum, prm.GMax());
     return 0;

@@ -50,12 +50,12 @@ protected:
 class BMBildEntwicklungA001 : public BMBildEntwicklungA000 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int SetBilder(BildEntwicklungBilder* bilder) override;
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
     [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
-    int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
+    [[nodiscard]] int EntwicklungRGB8(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
 
     EntwicklungsParameter prm;
     CI2Matrix* arbeitsbild = nullptr;

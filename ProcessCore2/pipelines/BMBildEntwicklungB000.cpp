@@ -481,7 +481,7 @@ int BMBildEntwicklungB001::GetParameterAnzahl(int* ints, int* doubles)
 
 int BMBildEntwicklungB002::SetParameter(int* ints, double* doubles)
 {
-    BMBildEntwicklungB001::SetParameter(ints, doubles);
+    static_cast<void>(BMBildEntwicklungB001::SetParameter(ints, doubles));   // only stores and folds the values
     double gm = prm.GMax();
     if (!(gm > 0))
         gm = 1.0;

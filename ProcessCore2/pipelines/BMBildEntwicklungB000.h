@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] virtual int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) = 0;
     [[nodiscard]] virtual int SetBilder(BildEntwicklungBilder* bilder) = 0;
-    virtual int SetParameter(int* ints, double* doubles) = 0;
+    [[nodiscard]] virtual int SetParameter(int* ints, double* doubles) = 0;
     [[nodiscard]] virtual int GetBilder(BildEntwicklungBilder* bilder) = 0;
     [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
     [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
@@ -43,7 +43,7 @@ class BMBildEntwicklungB001 : public BMBildEntwicklungB000 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
     [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
@@ -58,7 +58,7 @@ public:
 class BMBildEntwicklungB002 : public BMBildEntwicklungB001 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     int grenzen[3] = {0x3fff, 0x3fff, 0x3fff};

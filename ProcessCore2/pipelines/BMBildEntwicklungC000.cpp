@@ -276,13 +276,13 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
     switch (gruenArt) {
     case Gruen::Filter000: {
         SchachbrettFilter000 f;
-        f.SetFilterTyp(0);
+        static_cast<void>(f.SetFilterTyp(0));   // a known type: nothing to refuse
         verweigert |= f.Filterung(g, kopie.get(), gruen.get());
         break;
     }
     case Gruen::Filter003: {
         SchachbrettFilter003 f;
-        f.SetFilterTyp(0);
+        static_cast<void>(f.SetFilterTyp(0));   // a known type: nothing to refuse
         verweigert |= f.Filterung(g, kopie.get(), gruen.get());
         break;
     }
@@ -305,7 +305,7 @@ int BMBildEntwicklungC001::Stufen(EntwicklungsProtokoll& log, Gruen gruenArt, Fa
             f = std::make_unique<SchachbrettFilter004>();
         } else {
             f = std::make_unique<SchachbrettFilter002>();
-            f->SetKoeffizienten5x5();
+            static_cast<void>(f->SetKoeffizienten5x5());   // fixed coefficients: nothing to refuse
         }
         verweigert |= f->Filterung(phase, differenz.get(), rot.get());
         verweigert |= f->Filterung(3 - phase, differenz.get(), blau.get());
@@ -567,8 +567,9 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     // any output, rather than develop unsharpened or with an older table.
     // Without lent objects the image is assembled unsharpened as before.
     if (daempfungsObjekt || wurzelObjekt) {
-        DaempfungsLutAktualisieren();
-        WurzelLutsAktualisieren();
+        // A refused table is left unset, which the check below answers.
+        static_cast<void>(DaempfungsLutAktualisieren());
+        static_cast<void>(WurzelLutsAktualisieren());
         if (!TabellenBereit())
             return 7;
     }
@@ -610,8 +611,9 @@ bool BMBildEntwicklungC009::TabellenBereit() const
 
 int BMBildEntwicklungC009::SchaerfungPlusEntsaettigung()
 {
-    DaempfungsLutAktualisieren();
-    WurzelLutsAktualisieren();
+    // A refused table is left unset, which the check below answers.
+    static_cast<void>(DaempfungsLutAktualisieren());
+    static_cast<void>(WurzelLutsAktualisieren());
     const int max = prm.maximum;
     if (!TabellenBereit() || !gruen->data || !rot->data || !blau->data || !differenz->data || max <= 0)
         return 7;
@@ -658,8 +660,9 @@ int BMBildEntwicklungC009::DetailDaempfung(int d, int level)
 int BMBildEntwicklungC009::SetDaempfungsLut(DaempfungsLut000* lut)
 {
     daempfungsObjekt = lut;
+    // A refused table is left unset; the run checks before it sharpens.
     if (lut)
-        DaempfungsLutAktualisieren();
+        static_cast<void>(DaempfungsLutAktualisieren());
     return 0;
 }
 
@@ -681,7 +684,8 @@ int BMBildEntwicklungC009::DaempfungsLutAktualisieren()
 int BMBildEntwicklungC009::SetWurzelLuts(WurzelLuts000* luts)
 {
     wurzelObjekt = luts;
-    WurzelLutsAktualisieren();
+    // Refused tables are left unset; the run checks before it sharpens.
+    static_cast<void>(WurzelLutsAktualisieren());
     return 0;
 }
 
@@ -690,9 +694,15 @@ int BMBildEntwicklungC009::WurzelLutsAktualisieren()
     if (!wurzelObjekt)
         return 1;
     WurzelLuts000& w = *wurzelObjekt;
-    if (w.knee != wurzelKnie || w.wurzelShift != wurzelShift || w.inversShift != inversShift ||
-        w.groesster != prm.maximum || !w.wurzel || !w.invers)
-        w.Init(wurzelKnie, wurzelShift, inversShift, prm.maximum);
+    // Refused settings keep the tables of earlier ones, which would sharpen
+    // with another knee or shift: no tables then, as for a refused damping.
+    if ((w.knee != wurzelKnie || w.wurzelShift != wurzelShift || w.inversShift != inversShift ||
+         w.groesster != prm.maximum || !w.wurzel || !w.invers) &&
+        w.Init(wurzelKnie, wurzelShift, inversShift, prm.maximum) != 0) {
+        wurzel = nullptr;
+        invers = nullptr;
+        return 1;
+    }
     wurzel = w.wurzel.get();
     invers = w.invers.get();
     return 0;
@@ -714,9 +724,10 @@ int BMBildEntwicklungC009::SetSchaerfeParameter(SchaerfeFilterPrm* p)
     wurzelKnie = p->wurzelReferenz;
     wurzelShift = p->LutWurzelShift;
     inversShift = p->LutWurzelInversShift;
+    // Refused tables are left unset; the run checks before it sharpens.
     if (daempfungsObjekt && daempfungsObjekt->groesster != daempfungsGroesse)
-        DaempfungsLutAktualisieren();
-    WurzelLutsAktualisieren();
+        static_cast<void>(DaempfungsLutAktualisieren());
+    static_cast<void>(WurzelLutsAktualisieren());
     return 1;
 }
 

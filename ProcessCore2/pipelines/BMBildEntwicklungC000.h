@@ -44,8 +44,8 @@ public:
 
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     // Takes the 16-bit table (field 2), then builds the 8-bit table.
-    int SetBilder(BildEntwicklungBilder* bilder) override;
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
     [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
@@ -109,7 +109,7 @@ public:
 class BMBildEntwicklungC006 : public BMBildEntwicklungC001 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 // Always RGB, whatever the format code.
@@ -124,7 +124,7 @@ public:
 class BMBildEntwicklungC008 : public BMBildEntwicklungC001 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class DaempfungsLut000;
@@ -143,13 +143,13 @@ public:
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // 7, nothing changed, when a table is missing or too short; else 0.
     [[nodiscard]] virtual int SchaerfungPlusEntsaettigung();
-    virtual int SetDaempfungsLut(DaempfungsLut000* lut);
+    [[nodiscard]] virtual int SetDaempfungsLut(DaempfungsLut000* lut);
     [[nodiscard]] virtual int DaempfungsLutAktualisieren();
-    virtual int SetWurzelLuts(WurzelLuts000* luts);
-    virtual int WurzelLutsAktualisieren();
+    [[nodiscard]] virtual int SetWurzelLuts(WurzelLuts000* luts);
+    [[nodiscard]] virtual int WurzelLutsAktualisieren();
     [[nodiscard]] virtual int DetailDaempfung(int detail, int level);
     // All 14 ints; box length below 1 becomes 1, negative shifts 0. 1.
-    virtual int SetSchaerfeParameter(SchaerfeFilterPrm* p);
+    [[nodiscard]] virtual int SetSchaerfeParameter(SchaerfeFilterPrm* p);
     [[nodiscard]] virtual int GetSchaerfeParameter(SchaerfeFilterPrm* p);
 
     int kastenLaenge = 1;

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] virtual int GetParameter(int* ints, double* doubles) = 0;
     [[nodiscard]] virtual int GetParameterAnzahl(int* ints, int* doubles) = 0;
     virtual CTimeTable* GetTimeTable();
-    virtual int Beschreibung(int bufferSize, int* length, char* buffer);
+    [[nodiscard]] virtual int Beschreibung(int bufferSize, int* length, char* buffer);
     [[nodiscard]] virtual int Lut8Berechnung() = 0;
 
 protected:
@@ -40,14 +40,14 @@ protected:
 class BMBildEntwicklungD001 : public BMBildEntwicklungD000 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int SetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
     // Ints 0 .. 3: black level, maximum, Bayer phase, border mode (0 or
     // less: the frame gets plain copies, else blended ones).
-    int SetParameter(int* ints, double* doubles) override;
-    int GetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
     [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
-    int GetParameterAnzahl(int* ints, int* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // The 8-bit table from the 16-bit one, owned by the pipeline; 1 without
     // a 16-bit table, 0 and nothing changed for a maximum of 0 or less.
     [[nodiscard]] int Lut8Berechnung() override;
@@ -97,7 +97,7 @@ public:
 class BMBildEntwicklungD006f : public BMBildEntwicklungD001 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 };
 
 class BMBildEntwicklungD007 : public BMBildEntwicklungD001 {

@@ -130,7 +130,8 @@ int BMBildEntwicklungE002::Lut8Berechnung()
     if (max <= 0)
         return 0;
     std::vector<uint16_t> mitte;
-    Lut8Berechnen(max, lut16, mitte);
+    // With a table and a maximum above 0 there is nothing to refuse.
+    static_cast<void>(Lut8Berechnen(max, lut16, mitte));
     const std::size_t n = std::size_t(max) + 1;
     lut8.assign(n, mitte.front());
     lut8.insert(lut8.end(), mitte.begin(), mitte.end());
@@ -338,14 +339,14 @@ int BMBildEntwicklungE007::Entwicklung16(CI2Matrix* m, C3I2Matrizen* a)
 
 int BMBildEntwicklungE007::SetZusatzParameter(SchaerfeFilterPrm* p)
 {
-    BMBildEntwicklungE003::SetZusatzParameter(p);
+    static_cast<void>(BMBildEntwicklungE003::SetZusatzParameter(p));   // only stores the values
     modus = p->FilterLen <= 0 ? 1 : (p->FilterLen > 3 ? 3 : p->FilterLen);
     return 1;
 }
 
 int BMBildEntwicklungE007::GetZusatzParameter(SchaerfeFilterPrm* p)
 {
-    BMBildEntwicklungE003::GetZusatzParameter(p);
+    static_cast<void>(BMBildEntwicklungE003::GetZusatzParameter(p));   // only copies the values
     p->FilterLen = modus;
     return 1;
 }
@@ -396,7 +397,7 @@ int BMBildEntwicklungE007::Beschreibung(int n, int* l, char* b)
 
 int BMBildEntwicklungE008::SetParameter(int* ints, double* doubles)
 {
-    BMBildEntwicklungE001::SetParameter(ints, doubles);
+    static_cast<void>(BMBildEntwicklungE001::SetParameter(ints, doubles));   // only stores the values
     schritte[0] = ints[4];
     schritte[1] = ints[5];
     return 0;
@@ -404,7 +405,7 @@ int BMBildEntwicklungE008::SetParameter(int* ints, double* doubles)
 
 int BMBildEntwicklungE008::GetParameter(int* ints, double* doubles)
 {
-    BMBildEntwicklungE001::GetParameter(ints, doubles);
+    static_cast<void>(BMBildEntwicklungE001::GetParameter(ints, doubles));   // only copies the values
     ints[4] = schritte[0];
     ints[5] = schritte[1];
     return 0;
@@ -568,14 +569,14 @@ int BMBildEntwicklungE010::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 
 int BMBildEntwicklungE011::SetParameter(int* ints, double* doubles)
 {
-    BMBildEntwicklungE008::SetParameter(ints, doubles);
+    static_cast<void>(BMBildEntwicklungE008::SetParameter(ints, doubles));   // only stores the values
     double gmax = prm.GMax();
     if (!(gmax > 0))
         gmax = 1.0;
     for (int i = 0; i < 3; ++i)
         grenzen[i] = static_cast<int>(double(prm.maximum) * prm.g[i] * (1.0 / gmax));
     // prm.e is M with column i scaled by gmax / g_i for every g_i above 0.
-    koeffizienten.InitMitKanalgrenzen(prm.schwarz, grenzen, prm.e.data.data());
+    koeffizientenGesetzt = koeffizienten.InitMitKanalgrenzen(prm.schwarz, grenzen, prm.e.data.data()) == 0;
     return 0;
 }
 
@@ -589,6 +590,10 @@ int BMBildEntwicklungE011::Entwicklung16Alternativ(CI2Matrix* m, C3I2Matrizen* a
 
 int BMBildEntwicklungE011::EntwicklungAlternativ(CI2Matrix* m, C3I1Matrix* a)
 {
+    // Without a matrix for these parameters the run would apply the last
+    // one (or none): refused like parameters the kernel cannot take.
+    if (!koeffizientenGesetzt)
+        return Abschluss(m, false, Baender::Familie03, k03Plus, {});
     return Lauf8(m, a, Baender::Familie03, k03Plus, [&](const CI2Matrix& d, const CI2Matrix& g) {
         // The plain table: the matrix result is clamped before the look-up.
         return (Teil2(prm.phase) ? SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2

@@ -50,12 +50,12 @@ class BMBildEntwicklungE001 : public BMBildEntwicklungE000 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     // Takes fields 0 to 2, then builds the 8-bit table.
-    int SetBilder(BildEntwicklungBilder* bilder) override;
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetBilder(BildEntwicklungBilder* bilder) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetBilder(BildEntwicklungBilder* bilder) override;
-    int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int GetParameterAnzahl(int* ints, int* doubles) override;
-    int Beschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // The plain 8-bit table; 1 without a 16-bit table, 0 and nothing
     // changed for a maximum of 0 or less.
     [[nodiscard]] int Lut8Berechnung() override;
@@ -97,8 +97,8 @@ public:
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     [[nodiscard]] virtual int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe);
     // Gain numerator = int 1, gain shift = int 2 (below 0 becomes 0); 1.
-    virtual int SetZusatzParameter(SchaerfeFilterPrm* p);
-    virtual int GetZusatzParameter(SchaerfeFilterPrm* p);
+    [[nodiscard]] virtual int SetZusatzParameter(SchaerfeFilterPrm* p);
+    [[nodiscard]] virtual int GetZusatzParameter(SchaerfeFilterPrm* p);
 
     // No sharpening until set.
     int verstaerkungZaehler = 0;
@@ -134,8 +134,8 @@ public:
     [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // Also the mode = int 0, limited to 1 .. 3.
-    int SetZusatzParameter(SchaerfeFilterPrm* p) override;
-    int GetZusatzParameter(SchaerfeFilterPrm* p) override;
+    [[nodiscard]] int SetZusatzParameter(SchaerfeFilterPrm* p) override;
+    [[nodiscard]] int GetZusatzParameter(SchaerfeFilterPrm* p) override;
 
     int modus = 1;
 
@@ -150,8 +150,8 @@ class BMBildEntwicklungE008 : public BMBildEntwicklungE007 {
 public:
     [[nodiscard]] int Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     [[nodiscard]] int Entwicklung16(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
-    int SetParameter(int* ints, double* doubles) override;
-    int GetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int GetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
     // Empties the log and fills green, difference and detail images; 1
     // after "Start" when green image or plane set differ from the mosaic.
@@ -196,11 +196,14 @@ public:
 // value of 0 or less counts as 1).
 class BMBildEntwicklungE011 : public BMBildEntwicklungE010 {
 public:
-    int SetParameter(int* ints, double* doubles) override;
+    [[nodiscard]] int SetParameter(int* ints, double* doubles) override;
     [[nodiscard]] int Entwicklung16Alternativ(CI2Matrix* mosaik, C3I2Matrizen* ausgabe) override;
     [[nodiscard]] int EntwicklungAlternativ(CI2Matrix* mosaik, C3I1Matrix* ausgabe) override;
     [[nodiscard]] int Beschreibung(int bufferSize, int* length, char* buffer) override;
 
     FarbtransformationsKoeffizienten000 koeffizienten;
     int grenzen[3] = {0, 0, 0};
+    // False while the record holds no matrix for the parameters last set (a
+    // black level at or above every limit): the run that applies it refuses.
+    bool koeffizientenGesetzt = false;
 };

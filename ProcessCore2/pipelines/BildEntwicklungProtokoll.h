@@ -60,7 +60,7 @@ struct EntwicklungsParameter {
 // 8-bit table of maximum + 1 entries, entry i = (lut16[i] x 255 + maximum / 2)
 // / maximum. 1 without a 16-bit table; 0 and nothing changed for a maximum
 // of 0 or less; else 0.
-int Lut8Berechnen(int maximum, const uint16_t* lut16, std::vector<uint16_t>& lut8);
+[[nodiscard]] int Lut8Berechnen(int maximum, const uint16_t* lut16, std::vector<uint16_t>& lut8);
 
 // A frame of more than 15 bits as the pipelines that keep colour differences
 // plus the maximum in 16-bit planes can hold it: such a plane holds the

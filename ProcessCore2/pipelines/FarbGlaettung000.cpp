@@ -105,7 +105,7 @@ int FarbGlaettung000::Farbglaettung(CI2Matrix* rE, CI2Matrix* gE, CI2Matrix* bE,
         char text[CTimeTable::kLabelSize * 2];
         std::snprintf(text, sizeof text, "%s : %d %d %d %d ", "Start Glaettung", rE->rows, rE->columns, 0, 0);
         static_cast<void>(zeitTabelle->AddEntry(0, text));  // a full log drops entries; never fails
-        Geometrie();
+        static_cast<void>(Geometrie());   // takes the sizes checked above
 
         FarbtonBerechnung();
         Schritt("FarbtonBerechnung ");
@@ -247,7 +247,7 @@ FarbGlaettung001::FarbGlaettung001() = default;
 
 int FarbGlaettung001::Geometrie()
 {
-    FarbGlaettung000::Geometrie();
+    static_cast<void>(FarbGlaettung000::Geometrie());   // only takes the sizes
     diagonale1 = spalten - 1;
     diagonale2 = spalten + 1;
     durchlaeufe = std::clamp(durchlaeufe, 0, 10);

@@ -33,15 +33,15 @@ public:
     // Outputs may be the inputs.
     [[nodiscard]] virtual int Farbglaettung(CI2Matrix* rotEin, CI2Matrix* gruenEin, CI2Matrix* blauEin, CI2Matrix* rotAus,
                               CI2Matrix* gruenAus, CI2Matrix* blauAus);
-    virtual int Geometrie();
+    [[nodiscard]] virtual int Geometrie();
     [[nodiscard]] virtual int FarbtonBerechnung();
     [[nodiscard]] virtual int FarbtonInterpolation();
     [[nodiscard]] virtual int FarbBerechnung();
     [[nodiscard]] virtual int AnzahlSchritte();
     // Appends "label : rows columns 0 0 " under the next step number.
     [[nodiscard]] virtual int SchrittProtokoll(const char* label);
-    virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
-    virtual int SetzeParameter(const int* iWerte, const double* dWerte);
+    [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
+    [[nodiscard]] virtual int SetzeParameter(const int* iWerte, const double* dWerte);
     [[nodiscard]] virtual int HoleParameter(int* iWerte, double* dWerte);
 
     CTimeTable* TimeTable() const { return zeitTabelle.get(); }
@@ -81,11 +81,11 @@ class FarbGlaettung001 : public FarbGlaettung000 {
 public:
     FarbGlaettung001();
 
-    int Geometrie() override;
+    [[nodiscard]] int Geometrie() override;
     [[nodiscard]] int AnzahlSchritte() override;
     // Passes from int 4 (kept in 0 .. 10), threshold from int 6 (negative: 0).
-    int SetzeParameter(const int* iWerte, const double* dWerte) override;
-    int HoleParameter(int* iWerte, double* dWerte) override;
+    [[nodiscard]] int SetzeParameter(const int* iWerte, const double* dWerte) override;
+    [[nodiscard]] int HoleParameter(int* iWerte, double* dWerte) override;
     // One proposal per position of the first half, written to the position
     // on its right: the value, plus 0x8000 for the second diagonal; 0 none.
     [[nodiscard]] virtual int GlaettungsMarkierung();

@@ -22,7 +22,7 @@ public:
 
     // Copies the matrix and binds the term set (lent, not owned); 1, or 0
     // with the previous binding kept.
-    virtual int SetzeKoeffizienten(const DMatrix* koeffizienten, RGBErweiterung001* termSatz);
+    [[nodiscard]] virtual int SetzeKoeffizienten(const DMatrix* koeffizienten, RGBErweiterung001* termSatz);
     // The three outputs into out[0 .. 2]; the result vector is not touched.
     [[nodiscard]] virtual int TransformiereInFeld(double x0, double x1, double x2, double* out);
     // The three outputs through the result vector.

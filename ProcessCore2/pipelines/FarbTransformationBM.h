@@ -21,7 +21,7 @@
 // bands on all cores.
 
 // Clamped to 0 .. the largest limit.
-int FarbTransformationBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMIntLut_3x3mO(int phase, int offset, const int* limits, const double* matrix,
                                      CI2Matrix& mosaik);
 // Through an output table of largest limit + 1 entries.
 [[nodiscard]] int FarbTransformationBMIntLut_3x3mOmG(int phase, int offset, const int* limits, const double* matrix,
@@ -35,7 +35,7 @@ int FarbTransformationBMIntLut_3x3mO(int phase, int offset, const int* limits, c
 // Greens mixed with red and blue averaged over 4 x 4 blocks (two-cell
 // strips at a remainder of two rows or columns), which calms colour noise
 // in the greens; red and blue keep their own cell's values.
-int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limits, const double* matrix,
+[[nodiscard]] int FarbTransformationBMIntLut_3x3mO_4x4(int phase, int offset, const int* limits, const double* matrix,
                                          CI2Matrix& mosaik);
 // Two matrices, the first for cells where R < B (RB), B < Gr x q (BG) or
 // R < Gr x q (RG), compared above the offset before limiting; q = L0 x 1024

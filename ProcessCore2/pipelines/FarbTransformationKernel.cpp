@@ -214,7 +214,7 @@ Form MitGrenzen(const FarbtransformationsKoeffizienten000& k, const uint16_t* ta
          uint16_t* p0, uint16_t* p1, uint16_t* p2)
 {
     FarbtransformationsKoeffizienten001 k;
-    k.Init(0, maximum, first, second);
+    static_cast<void>(k.Init(0, maximum, first, second));   // takes the matrices as they are: nothing to refuse
     Form f;
     for (auto& g : f.grenze)
         g = maximum;

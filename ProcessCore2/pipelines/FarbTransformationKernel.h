@@ -21,43 +21,43 @@
 // largest limit).
 
 // Inputs min(x, maximum); full scale maximum.
-int FarbTransformationInt_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
+[[nodiscard]] int FarbTransformationInt_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
                               uint16_t* p2);
-int FarbTransformationInt_3x3Lut(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_3x3Lut(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                  uint16_t* p1, uint16_t* p2, const uint16_t* table);
 // Inputs min(x - offset, maximum - offset), the matrix scaled so that the
 // range above the offset fills 0 .. maximum again.
-int FarbTransformationInt_3x3mO(int offset, int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_3x3mO(int offset, int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                 uint16_t* p1, uint16_t* p2);
-int FarbTransformationInt_3x3mOLut(int offset, int maximum, const double* matrix, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationInt_3x3mOLut(int offset, int maximum, const double* matrix, int dim1, int dim2,
                                    uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* table);
 // Per-channel limits L[3] (the white-balanced saturation levels): inputs
 // min(x, L_k); full scale the largest limit.
-int FarbTransformationInt_3x3mG(const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_3x3mG(const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                 uint16_t* p1, uint16_t* p2);
-int FarbTransformationInt_3x3mGLut(const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_3x3mGLut(const int* limits, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                    uint16_t* p1, uint16_t* p2, const uint16_t* table);
 // Both: inputs min(x - offset, the channel's limit above the offset).
-int FarbTransformationInt_3x3mOmG(int offset, const int* limits, const double* matrix, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationInt_3x3mOmG(int offset, const int* limits, const double* matrix, int dim1, int dim2,
                                   uint16_t* p0, uint16_t* p1, uint16_t* p2);
-int FarbTransformationInt_3x3mOmGLut(int offset, const int* limits, const double* matrix, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationInt_3x3mOmGLut(int offset, const int* limits, const double* matrix, int dim1, int dim2,
                                      uint16_t* p0, uint16_t* p1, uint16_t* p2, const uint16_t* table);
 
 // Two matrices, chosen per pixel by comparing two clamped inputs (strictly):
 // the first where red < blue (RB), blue < green (BG) or red < green (RG),
 // else the second. Full scale maximum. 0.
-int FarbTransformationIntRB_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationIntRB_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
                                 uint16_t* p0, uint16_t* p1, uint16_t* p2);
-int FarbTransformationIntBG_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationIntBG_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
                                 uint16_t* p0, uint16_t* p1, uint16_t* p2);
-int FarbTransformationIntRG_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
+[[nodiscard]] int FarbTransformationIntRG_3x3(int maximum, const double* first, const double* second, int dim1, int dim2,
                                 uint16_t* p0, uint16_t* p1, uint16_t* p2);
 
 // Floating-point forms: (i0 m0 + i1 m1) + i2 m2 per output, truncated toward
 // zero and clamped to 0 .. maximum. 0.
 [[nodiscard]] int FarbTransformationFloat_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0, uint16_t* p1,
                                 uint16_t* p2);
-int FarbTransformationDouble_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationDouble_3x3(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                  uint16_t* p1, uint16_t* p2);
 // The double form through per-call product tables, with the same results.
 // -1 (planes untouched) for a maximum below 0 or of 65526 and more, where

@@ -14,15 +14,15 @@
 // Fixed coefficients through per-call product tables: (Cr, Y, Cb) with the
 // chromas centred on M / 2. -1 (planes unchanged) for M below 0 or with
 // M + 10 above 65535, where the tables would leave 16-bit indices.
-int FarbTransformation_RGB_YCC(int maximum, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2);
-int FarbTransformation_YCC_RGB(int maximum, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2);
+[[nodiscard]] int FarbTransformation_RGB_YCC(int maximum, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2);
+[[nodiscard]] int FarbTransformation_YCC_RGB(int maximum, int dim1, int dim2, uint16_t* p0, uint16_t* p1, uint16_t* p2);
 
 // The caller's matrix: rows 0 and 2 (the chromas) centred on (M + 1) / 2,
 // row 1 the luma; the inverse takes the centre off the chromas first.
 // RGB inputs are limited to M; the inverse takes its inputs as they are.
-int FarbTransformationInt_RGB_YUV(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_RGB_YUV(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                   uint16_t* p1, uint16_t* p2);
-int FarbTransformationInt_YUV_RGB(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
+[[nodiscard]] int FarbTransformationInt_YUV_RGB(int maximum, const double* matrix, int dim1, int dim2, uint16_t* p0,
                                   uint16_t* p1, uint16_t* p2);
 
 // 8-bit interleaved images in place, chromas centred on 128. Each converts
@@ -31,6 +31,6 @@ int FarbTransformationInt_YUV_RGB(int maximum, const double* matrix, int dim1, i
 // (10, 0, 11). The 4:2:2 form packs (chroma, luma) pairs into the first
 // 2 x rows x columns bytes, counting pixels over the whole image: even
 // pixels carry matrix row 2, odd ones row 0.
-int FarbTransformationInt_RGB_YUV8(const double* matrix, C3I1Matrix& bild);
-int FarbTransformationInt_YUV_RGB8(const double* matrix, C3I1Matrix& bild);
-int FarbTransformationInt_RGB_YUV422(const double* matrix, C3I1Matrix& bild);
+[[nodiscard]] int FarbTransformationInt_RGB_YUV8(const double* matrix, C3I1Matrix& bild);
+[[nodiscard]] int FarbTransformationInt_YUV_RGB8(const double* matrix, C3I1Matrix& bild);
+[[nodiscard]] int FarbTransformationInt_RGB_YUV422(const double* matrix, C3I1Matrix& bild);

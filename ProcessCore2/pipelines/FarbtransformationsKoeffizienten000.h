@@ -24,7 +24,7 @@ public:
     // Lmax = the largest limit (at least 1), d = Lmax / (Lmax - offset),
     // input limit k = L_k - L_k x offset / Lmax, and the threshold from the
     // limited white. -1 (record unchanged) when offset >= Lmax.
-    int InitMitKanalgrenzen(int offset, const int* limits, const double* matrix);
+    [[nodiscard]] int InitMitKanalgrenzen(int offset, const int* limits, const double* matrix);
     // The same with the threshold pair for 8-bit sources set from the output
     // maximum instead of the plain pair.
     [[nodiscard]] int InitMitAusgabegrenze(int offset, const int* limits, int outputMaximum, const double* matrix);
@@ -55,7 +55,7 @@ public:
     virtual ~FarbtransformationsKoeffizienten001() = default;
 
     // The first argument is not used. Threshold = full scale = maximum x 1024.
-    int Init(int unused, int maximum, const double* first, const double* second);
+    [[nodiscard]] int Init(int unused, int maximum, const double* first, const double* second);
 
     int shift = 10;
     int erste[9] = {};

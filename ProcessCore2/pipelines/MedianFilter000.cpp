@@ -425,7 +425,8 @@ int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
     eingabe = input;
     ausgabe = output;
     radius = r;
-    Vorbereitung();
+    // Refusals are thrown; a 1 only names the histogram path.
+    static_cast<void>(Vorbereitung());
     Freigabe();
     // An output sharing the input's buffer would feed filtered rows into
     // later windows; the input is then read from a copy.
@@ -476,7 +477,9 @@ int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
         f.ausgabe = ausgabe;
         f.radius = radius;
         f.histogrammAb = histogrammAb;
-        f.Vorbereitung();
+        // Refusals are thrown; the 1 it may answer only names the
+        // histogram path, which is asked for right below.
+        static_cast<void>(f.Vorbereitung());
         if (f.Histogrammweg()) {
             f.HistogrammeVorbereiten(unten, oben);
         } else if (radius == 1) {

@@ -32,8 +32,8 @@ public:
     // 1. Throws 8 when the sizes differ (or an image is missing), 7 when
     // the radius is below 1 or 2 * radius + 1 exceeds columns - 2 or
     // rows - 2, 2 when the buffers cannot be allocated.
-    virtual int Filterung(int radius, CI2Matrix* input, CI2Matrix* output);
-    virtual int Vorbereitung();
+    [[nodiscard]] virtual int Filterung(int radius, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Vorbereitung();
     [[nodiscard]] virtual int Freigabe();
     // The window centred on (zeile, d), column by column: slot j * e + k is
     // row zeile - d + k, column j. Resets the slot counter.

@@ -51,11 +51,11 @@ class FarbtransformationsKoeffizienten000;
 // colour one row lower.
 [[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB8LutEinfach(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                            int phase, int max, const uint16_t* lut);
-int SchachbrettFarbDifferenzInterpolation00RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                     int phase, int max, const uint16_t* lut3);
 [[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB16LutV2(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                        int phase, int max, const uint16_t* lut16);
-int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                      int phase, int max, const uint16_t* lut16);
 [[nodiscard]] int SchachbrettFarbDifferenzInterpolation00PlusRGB16Lut(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                          int phase, int max, const uint16_t* lut16, int t, int u);
@@ -65,15 +65,15 @@ int SchachbrettFarbDifferenzInterpolation00RGB16Lut(const CI2Matrix& D, const CI
 // Without table. The 8-bit kernel scales by the smallest right shift that
 // brings max to 255 or below; the plane kernel's phase gives the position of
 // its own colour's sites; the three-plane kernel writes G as its green.
-int SchachbrettFarbDifferenzInterpolationRGB8Shift(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolationRGB8Shift(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                    int phase, int max);
-int SchachbrettFarbDifferenzInterpolationEbene(const CI2Matrix& D, const CI2Matrix& G, CI2Matrix& plane,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolationEbene(const CI2Matrix& D, const CI2Matrix& G, CI2Matrix& plane,
                                                int sitePhase, int max);
-int SchachbrettFarbDifferenzInterpolationRGB16(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolationRGB16(const CI2Matrix& D, const CI2Matrix& G, C3I2Matrizen& out,
                                                int phase, int max);
 
 // Family 02 (three-part table): block rule inside, general rule (Plus2).
-int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                     int phase, int max, const uint16_t* lut3);
 [[nodiscard]] int SchachbrettFarbDifferenzInterpolation02PlusRGB8Lut(const CI2Matrix& D, const CI2Matrix& G, C3I1Matrix& out,
                                                         int phase, int max, const uint16_t* lut3, int t, int u);
@@ -110,7 +110,7 @@ int SchachbrettFarbDifferenzInterpolation02RGB8Lut(const CI2Matrix& D, const CI2
                                                                  C3I1Matrix& out, int phase, int max,
                                                                  const uint16_t* lut, int t, int u,
                                                                  const FarbtransformationsKoeffizienten000& k);
-int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
+[[nodiscard]] int SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(const CI2Matrix& D, const CI2Matrix& G,
                                                                  C3I1Matrix& out, int phase, int max,
                                                                  const uint16_t* lut, int t, int u,
                                                                  const FarbtransformationsKoeffizienten000& k);

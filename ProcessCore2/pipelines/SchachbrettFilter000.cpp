@@ -440,7 +440,7 @@ void SchachbrettFilter003::Innen(const uint16_t* p, uint16_t* out, int zeile, in
 
 SchachbrettFilter001::SchachbrettFilter001()
 {
-    SetKoeffizienten(0);
+    static_cast<void>(SetKoeffizienten(0));   // fixed coefficients: nothing to refuse
 }
 
 int SchachbrettFilter001::SetKoeffizienten(int art)
@@ -481,7 +481,7 @@ int SchachbrettFilter001::Vorbereitung(int phase, const CI2Matrix* input, const 
     rows = input->rows;
     columns = input->columns;
     paritaet = phase & 1;
-    Offsets();
+    static_cast<void>(Offsets());   // the sizes were just taken: nothing to refuse
     return 0;
 }
 
@@ -594,7 +594,7 @@ int SchachbrettFilter001::Filterung(int phase, const CI2Matrix* input, CI2Matrix
 
 SchachbrettFilter002::SchachbrettFilter002()
 {
-    SetKoeffizienten();
+    static_cast<void>(SetKoeffizienten());   // fixed coefficients: nothing to refuse
 }
 
 int SchachbrettFilter002::SetKoeffizienten()
@@ -666,7 +666,7 @@ int SchachbrettFilter002::Vorbereitung(int phase, const CI2Matrix* input, const 
     columns = input->columns;
     referenzZeile = (phase >> 1) & 1;
     referenzSpalte = phase & 1;
-    Offsets();
+    static_cast<void>(Offsets());   // the sizes were just taken: nothing to refuse
     return 0;
 }
 
@@ -867,9 +867,10 @@ int SchachbrettFilter002::Filterung(int phase, const CI2Matrix* input, CI2Matrix
 
 SchachbrettFilter004::SchachbrettFilter004()
 {
-    SetKoeffizienten();
-    SetKoeffizienten5x5();
-    SetZeigerTabellen();
+    // Fixed coefficients and tables: nothing to refuse.
+    static_cast<void>(SetKoeffizienten());
+    static_cast<void>(SetKoeffizienten5x5());
+    static_cast<void>(SetZeigerTabellen());
 }
 
 int SchachbrettFilter004::SetZeigerTabellen()

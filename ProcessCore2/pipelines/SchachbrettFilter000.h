@@ -51,7 +51,7 @@ public:
     SchachbrettFilter000();
     virtual ~SchachbrettFilter000() = default;
 
-    virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
     // 1 when the columns differ, 2 when the rows differ, else 0.
     [[nodiscard]] virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
     [[nodiscard]] virtual int Reserviert() { return 0; }
@@ -71,7 +71,7 @@ public:
     // 0, 10, -1 >> 5; 1 = 12, -2, 0, -1 >> 6 + 8192 | 0, 2, -1 >> 5 + 8192;
     // 2 = 4, 0, 1, 0 >> 3 | 0, 1, 0 >> 2; 3 = -20, -2, 8, -1 >> 6 + 8192 |
     // -32, 10, -1 >> 5 + 8192. Others change nothing.
-    virtual int SetFilterTyp(int typ);
+    [[nodiscard]] virtual int SetFilterTyp(int typ);
 
     SchachbrettKern gruen;
     SchachbrettKern farbe;
@@ -127,7 +127,7 @@ public:
     [[nodiscard]] virtual int KernFarbe(const uint16_t* p) const;
     [[nodiscard]] virtual int ZeilenFilterung(int zeile);
     // Loads the fixed tables for 0; other arguments change nothing.
-    virtual int SetKoeffizienten(int art);
+    [[nodiscard]] virtual int SetKoeffizienten(int art);
 
     // Taps of the groups one after another, five per group.
     SchachbrettKern gruen;
@@ -158,12 +158,12 @@ public:
     SchachbrettFilter002();
     virtual ~SchachbrettFilter002() = default;
 
-    virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Filterung(int phase, const CI2Matrix* input, CI2Matrix* output);
     [[nodiscard]] virtual int Vorbereitung(int phase, const CI2Matrix* input, const CI2Matrix* output);
     [[nodiscard]] virtual int Reserviert() { return 0; }
     [[nodiscard]] virtual int SpiegelungEnde(int position, int groesse, int anzahl, const int* vorlage, int* kopie);
     [[nodiscard]] virtual int SpiegelungAnfang(int position, int anzahl, const int* vorlage, int* kopie);
-    virtual int Offsets();
+    [[nodiscard]] virtual int Offsets();
     [[nodiscard]] virtual int KernEigen(const uint16_t* p) const;
     [[nodiscard]] virtual int KernDiagonal(const uint16_t* p) const;
     [[nodiscard]] virtual int KernZeile(const uint16_t* p) const;
@@ -172,12 +172,12 @@ public:
     [[nodiscard]] virtual int ZeilenFilterungEigen(int zeile);
     [[nodiscard]] virtual int ZeilenFilterungDiagonal(int zeile);
     // 1: the 5 x 5 interpolation set, 2: the 7 x 7 one, else the detail set.
-    virtual int SetFilterTyp(int typ);
+    [[nodiscard]] virtual int SetFilterTyp(int typ);
     // The detail set: zero-sum kernels around 8192.
-    virtual int SetKoeffizienten();
+    [[nodiscard]] virtual int SetKoeffizienten();
     // Interpolation of the reference colour, the 3 x 3 binomial on its own
     // lattice and the nearest samples elsewhere.
-    virtual int SetKoeffizienten5x5();
+    [[nodiscard]] virtual int SetKoeffizienten5x5();
     // Interpolation with a wider support; every kernel sums to 16.
     [[nodiscard]] virtual int SetKoeffizienten7x7();
 
@@ -214,7 +214,7 @@ public:
     SchachbrettFilter004();
     // Selects the written-out kernels; they read the offsets of the
     // object's own tables, so nothing is bound to its storage.
-    virtual int SetZeigerTabellen();
+    [[nodiscard]] virtual int SetZeigerTabellen();
     [[nodiscard]] int KernEigen(const uint16_t* p) const override;
     [[nodiscard]] int KernDiagonal(const uint16_t* p) const override;
     [[nodiscard]] int KernZeile(const uint16_t* p) const override;

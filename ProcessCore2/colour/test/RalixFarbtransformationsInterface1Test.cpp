@@ -734,8 +734,8 @@ TEST(RalixFarbtransformation, GainsFoldIntoTheMatrixAndSetChannelLimits)
         double gefaltet[9];
         for (int i = 0; i < 9; ++i)
             gefaltet[i] = pcs.data[std::size_t(i)] * c.faktoren[i % 3];
-        FarbTransformationInt_3x3mG(c.grenzen, gefaltet, 8, 6, erwartet.r.samples.data(), erwartet.g.samples.data(),
-                                    erwartet.b.samples.data());
+        EXPECT_EQ(0, FarbTransformationInt_3x3mG(c.grenzen, gefaltet, 8, 6, erwartet.r.samples.data(), erwartet.g.samples.data(),
+                                    erwartet.b.samples.data()));
         EXPECT_EQ(p.r.samples, erwartet.r.samples);
         EXPECT_EQ(p.g.samples, erwartet.g.samples);
         EXPECT_EQ(p.b.samples, erwartet.b.samples);
@@ -886,8 +886,8 @@ TEST(RalixFarbtransformation, DefaultTransformationMatchesTheIntegerKernel)
     f.SetzePCSMatrix(1, pcs);
     Planes p, erwartet;
     f.Transformiere(&p.vr, &p.vg, &p.vb, 16383, -1);
-    FarbTransformationInt_3x3(16383, pcs.data.data(), 8, 6, erwartet.r.samples.data(), erwartet.g.samples.data(),
-                              erwartet.b.samples.data());
+    EXPECT_EQ(0, FarbTransformationInt_3x3(16383, pcs.data.data(), 8, 6, erwartet.r.samples.data(), erwartet.g.samples.data(),
+                              erwartet.b.samples.data()));
     EXPECT_EQ(p.r.samples, erwartet.r.samples);
     EXPECT_EQ(p.b.samples, erwartet.b.samples);
 }

@@ -122,8 +122,8 @@ void Direkt(bool rand, Run&& run)
         u.ints[3] = 1;
     P p;
     BildEntwicklungBilder b = u.Bilder();
-    p.SetParameter(u.ints, u.doubles);
-    p.SetBilder(&b);
+    EXPECT_EQ(0, p.SetParameter(u.ints, u.doubles));
+    EXPECT_EQ(0, p.SetBilder(&b));
     run(p, u);
 }
 
@@ -183,7 +183,7 @@ TEST(RalixBildEntwicklung, AlternativeNumbersRunTheAlternativeOfTheSameClass)
         double dw[20];
         f->HolePrmWerte(11001, iw, dw);
         std::memcpy(&prm, iw, sizeof prm);
-        p.SetZusatzParameter(&prm);
+        EXPECT_EQ(1, p.SetZusatzParameter(&prm));
         Rgb8 a, b;
         Rgb16 c;
         p.EntwicklungAlternativ(&u.mosaikV, &a.m);

@@ -22,7 +22,7 @@ int Beenden(int, int)
 std::pair<int, int> Glaettung(FarbGlaettung001& o)
 {
     int iw[7] = {};
-    o.HoleParameter(iw, nullptr);
+    EXPECT_EQ(1, o.HoleParameter(iw, nullptr));
     return {iw[4], iw[6]};
 }
 

@@ -320,8 +320,8 @@ TEST(RalixFarbe, ColourDifferencePlanesAndTheirLog)
     EXPECT_EQ(testsupport::Ids(*f->SchrittTimeTable(0)), (std::vector<int>{0, 1, 2, 3, 4}));
     Image rot(10, 12), blau(10, 12);
     CI2Matrix vr = rot.view(), vbl = blau.view();
-    SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vr, 1, 0x3fff);
-    SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vbl, 2, 0x3fff);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vr, 1, 0x3fff));
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vbl, 2, 0x3fff));
     EXPECT_EQ(p[0].samples, rot.samples);
     EXPECT_EQ(p[1].samples, g.samples);
     EXPECT_EQ(p[2].samples, blau.samples);
@@ -342,20 +342,20 @@ TEST(RalixFarbe, ColourDifferencePlanesAndTheirLog)
     a16.Init(10, 12, r16[0].samples.data(), r16[1].samples.data(), r16[2].samples.data());
     b16.Init(10, 12, s16[0].samples.data(), s16[1].samples.data(), s16[2].samples.data());
     ASSERT_EQ(f->SchachbrettFarbDifferenzInterpolation(22003, &vd, &vg, &a16, 2), 0);
-    SchachbrettFarbDifferenzInterpolationRGB16(vd, vg, b16, 2, 0x3fff);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationRGB16(vd, vg, b16, 2, 0x3fff));
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(r16[k].samples, s16[k].samples);
 
     Image eb(10, 12), ebSoll(10, 12);
     CI2Matrix veb = eb.view(), vebSoll = ebSoll.view();
     ASSERT_EQ(f->SchachbrettFarbDifferenzInterpolationFarbebene(0, &vd, &vg, &veb, 3), 0);
-    SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vebSoll, 3, 0x3fff);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationEbene(vd, vg, vebSoll, 3, 0x3fff));
     EXPECT_EQ(eb.samples, ebSoll.samples);
     C3I1Matrix rgb, rgbSoll;
     ASSERT_EQ(rgb.Allokieren(10, 12, 0), 0);
     ASSERT_EQ(rgbSoll.Allokieren(10, 12, 0), 0);
     ASSERT_EQ(f->SchachbrettFarbDifferenzInterpolationRGB888(0, &vd, &vg, &rgb, 0), 0);
-    SchachbrettFarbDifferenzInterpolationRGB8Shift(vd, vg, rgbSoll, 0, 0x3fff);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationRGB8Shift(vd, vg, rgbSoll, 0, 0x3fff));
     EXPECT_EQ(std::vector<uint8_t>(rgb.data, rgb.data + 360), std::vector<uint8_t>(rgbSoll.data, rgbSoll.data + 360));
     rgb.Freigeben();
     rgbSoll.Freigeben();

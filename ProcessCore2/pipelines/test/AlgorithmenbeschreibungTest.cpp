@@ -79,14 +79,14 @@ TEST(Algorithmenbeschreibung, StandardAndBaseClassTexts)
 {
     char buf[2000];
     int length = 0;
-    StandardBeschreibung("BMBildEntwicklungA000", sizeof buf, &length, buf);
+    EXPECT_EQ(0, StandardBeschreibung("BMBildEntwicklungA000", sizeof buf, &length, buf));
     EXPECT_EQ(std::string(buf), "BMBildEntwicklungA000::\nAlgorithmenbeschreibung nicht vorhanden beschrieben\n" +
                                     std::string(78, '-') + "\nxxx\n" + std::string(16, '\n'));
 
-    BasisklassenBeschreibung("BildEntwicklung", "BMBildEntwicklungD000", false, sizeof buf, &length, buf);
+    EXPECT_EQ(0, BasisklassenBeschreibung("BildEntwicklung", "BMBildEntwicklungD000", false, sizeof buf, &length, buf));
     EXPECT_EQ(std::string(buf), "Basisklasse der BildEntwicklung [BMBildEntwicklungD000]\n"
                                 "Algorithmenbeschreibung nicht vorhanden beschrieben\n");
-    BasisklassenBeschreibung("Farbinterpolation", "BMRGB888Farbinterpolation000", true, sizeof buf, &length, buf);
+    EXPECT_EQ(0, BasisklassenBeschreibung("Farbinterpolation", "BMRGB888Farbinterpolation000", true, sizeof buf, &length, buf));
     EXPECT_EQ(std::string(buf), "Basisklasse der Farbinterpolation [BMRGB888Farbinterpolation000]\n"
                                 "Algorithmenbeschreibung nicht vorhanden\n");
     EXPECT_EQ(length, static_cast<int>(std::string(buf).size()));

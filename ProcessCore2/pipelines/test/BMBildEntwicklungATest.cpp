@@ -72,13 +72,13 @@ struct Umgebung {
 
     void Einrichten(BMBildEntwicklungA000& p, bool mitLut)
     {
-        p.SetParameter(ints, doubles);
+        EXPECT_EQ(0, p.SetParameter(ints, doubles));
         CI2Matrix* a = &arbeitRecord;
         arbeitRecord = arbeit.view();
         bilder.arbeitsbild = a;
         bilder.ebenen = &ebenen;
         bilder.lut16 = mitLut ? lut.data() : nullptr;
-        p.SetBilder(&bilder);
+        EXPECT_EQ(0, p.SetBilder(&bilder));
     }
     int Lauf16(BMBildEntwicklungA000& p)
     {
@@ -245,6 +245,22 @@ TEST(BMBildEntwicklungA, ChannelLimitsKeepClippedHighlightsWhite)
     }
 }
 
+// The colour matrix cannot be scaled to a maximum of 0: the run refuses
+// before the output, where it answered 0 with the colours untransformed.
+TEST(BMBildEntwicklungA, AMaximumTheMatrixCannotTakeIsRefusedBeforeTheOutput)
+{
+    for (int n : {1, 3}) {
+        Umgebung u(10, 12, fixtures::Random(10, 12, 5));
+        u.ints[1] = 0;
+        auto p = A(n);
+        u.Einrichten(*p, true);
+        for (auto& a : u.aus)
+            a.assign(a.size(), 0x7777);
+        EXPECT_EQ(u.Lauf16(*p), 1) << n;
+        EXPECT_EQ(u.aus[0], std::vector<uint16_t>(u.aus[0].size(), 0x7777)) << n;
+    }
+}
+
 TEST(BMBildEntwicklungA, RefusesImagesItsStagesCannotHold)
 {
     struct Fall {
@@ -260,7 +276,7 @@ TEST(BMBildEntwicklungA, RefusesImagesItsStagesCannotHold)
             u.arbeitRecord.rows = f.arbeitRows;
             u.ebenen.rows = f.ebenenRows;
             u.bilder.ebenen = &u.ebenen;
-            p->SetBilder(&u.bilder);
+            EXPECT_EQ(0, p->SetBilder(&u.bilder));
             u.ausgabe.rows = f.ausgabeRows;
             u.rgb8.rows = f.ausgabeRows;
             EXPECT_EQ(u.Lauf16(*p), 1) << f.was << n;
@@ -282,7 +298,7 @@ TEST(BMBildEntwicklungA, RefusesImagesItsStagesCannotHold)
     aus.Init(gross, gross, &eins, &eins, &eins);
     BildEntwicklungBilder b{&w, &e, nullptr, nullptr};
     BMBildEntwicklungA007 a7;
-    a7.SetBilder(&b);
+    EXPECT_EQ(0, a7.SetBilder(&b));
     aus.rows = aus.columns = 2 * (gross / 2);
     EXPECT_EQ(a7.Entwicklung(&m, &aus), 2);
     EXPECT_EQ(Labels(*a7.GetTimeTable()), std::vector<std::string>{"Start"});
@@ -320,7 +336,7 @@ TEST(BMBildEntwicklungA, SameBytesOnOneAndFourThreads)
         const int vorher = omp_get_max_threads();
         omp_set_num_threads(threads);
         CI2Matrix m = u.mosaik.view();
-        a.EntwicklungRGB8(&m, &u.rgb8);
+        EXPECT_EQ(0, a.EntwicklungRGB8(&m, &u.rgb8));
         omp_set_num_threads(vorher);
         return u.rgb;
     };

@@ -72,10 +72,10 @@ struct Lauf {
     }
     int operator()(BMBildEntwicklungB000& p)
     {
-        p.SetParameter(ints, doubles);
+        EXPECT_EQ(0, p.SetParameter(ints, doubles));
         BildEntwicklungBilder b;
         b.lut16 = mitLut ? lut.data() : nullptr;
-        p.SetBilder(&b);
+        EXPECT_EQ(0, p.SetBilder(&b));
         CI2Matrix m = mosaik.view();
         return p.Entwicklung(&m, &aus);
     }

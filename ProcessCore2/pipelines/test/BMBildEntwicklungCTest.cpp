@@ -64,10 +64,10 @@ struct Umgebung {
     }
     int Lauf(BMBildEntwicklungC001& p)
     {
-        p.SetParameter(ints, doubles);
+        EXPECT_EQ(0, p.SetParameter(ints, doubles));
         BildEntwicklungBilder b;
         b.lut16 = lut16.data();
-        p.SetBilder(&b);
+        EXPECT_EQ(0, p.SetBilder(&b));
         CI2Matrix m = mosaik.view();
         return p.Entwicklung(&m, &aus);
     }
@@ -161,10 +161,10 @@ TEST(BMBildEntwicklungC, AssemblyShrinksDifferencesTowardGreyAndStretchesBlack)
     Umgebung u(Image(1, 4, 0));
     u.ints[0] = 0x3fff; // black at the maximum: no stretch
     double minus[12] = {1, 1, 1, -1, 0, 0, 0, -1, 0, 0, 0, -1};
-    p.SetParameter(u.ints, minus);
+    EXPECT_EQ(0, p.SetParameter(u.ints, minus));
     BildEntwicklungBilder b;
     b.lut16 = u.lut16.data();
-    p.SetBilder(&b);
+    EXPECT_EQ(0, p.SetBilder(&b));
     ASSERT_EQ(p.ArbeitsbilderAllokieren(1, 4), 0);
     const int max = 0x3fff;
     // Green 100 everywhere; red differences against details 0, 50, 9000 and
@@ -189,7 +189,7 @@ TEST(BMBildEntwicklungC, RefusalsAndTwoSizesOnOneObject)
 {
     BMBildEntwicklungC003 p;
     Umgebung ohne(Image(24, 24, 500));
-    p.SetParameter(ohne.ints, ohne.doubles);
+    EXPECT_EQ(0, p.SetParameter(ohne.ints, ohne.doubles));
     CI2Matrix m = ohne.mosaik.view();
     EXPECT_EQ(p.Entwicklung(&m, &ohne.aus), 1) << "no 8-bit table";
     EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
@@ -261,12 +261,12 @@ TEST(BMBildEntwicklungC, DescriptionsDifferOnlyInTheirLines)
     char buf[2000];
     int length = 0;
     BMBildEntwicklungC008 c8;
-    c8.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_EQ(0, c8.Beschreibung(sizeof buf, &length, buf));
     EXPECT_NE(std::string(buf).find("BM   - GG        : SchachbrettPikfilter00 \n"
                                     "Farbe   - Gruen  : SchachbrettFilter004 = F - GG \n"),
               std::string::npos);
     BMBildEntwicklungC006 c6;
-    c6.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_EQ(0, c6.Beschreibung(sizeof buf, &length, buf));
     EXPECT_NE(std::string(buf).find("Gruen            : SchachbrettFilter00 = G (einfache Mittelung)\n"),
               std::string::npos);
     EXPECT_EQ(std::string(buf).substr(0, 24), "BMBildEntwicklungC006::\n");
@@ -307,10 +307,10 @@ TEST(BMBildEntwicklungC, C009WithoutGainsDevelopsLikeC008AndLogsItsSteps)
         BMBildEntwicklungC009 c9;
         SchaerfeFilterPrm s = Einstellungen(0, 0);
         s.mittelungsArt = mittel;
-        c9.SetParameter(b.ints, b.doubles);
+        EXPECT_EQ(0, c9.SetParameter(b.ints, b.doubles));
         EXPECT_EQ(c9.SetSchaerfeParameter(&s), 1);
-        c9.SetDaempfungsLut(&daempfung);
-        c9.SetWurzelLuts(&wurzel);
+        EXPECT_EQ(0, c9.SetDaempfungsLut(&daempfung));
+        EXPECT_EQ(0, c9.SetWurzelLuts(&wurzel));
         ASSERT_EQ(b.Lauf(c9), 0);
         EXPECT_EQ(a.bytes, b.bytes) << "mean type " << mittel;
         const auto labels = testsupport::Labels(*c9.GetTimeTable());
@@ -319,18 +319,42 @@ TEST(BMBildEntwicklungC, C009WithoutGainsDevelopsLikeC008AndLogsItsSteps)
         EXPECT_EQ(labels[11], "SchaerfungPlusEntsaettigung");
 
         s = Einstellungen(3, 1);
-        c9.SetSchaerfeParameter(&s);
+        EXPECT_EQ(1, c9.SetSchaerfeParameter(&s));
         ASSERT_EQ(b.Lauf(c9), 0);
         EXPECT_NE(a.bytes, b.bytes) << "sharpening and desaturation change the image";
     }
     // Without tables the pass refuses, and the image is still assembled.
     BMBildEntwicklungC009 ohne;
     SchaerfeFilterPrm s = Einstellungen(3, 1);
-    ohne.SetParameter(c.ints, c.doubles);
-    ohne.SetSchaerfeParameter(&s);
+    EXPECT_EQ(0, ohne.SetParameter(c.ints, c.doubles));
+    EXPECT_EQ(1, ohne.SetSchaerfeParameter(&s));
     ASSERT_EQ(c.Lauf(ohne), 0);
     EXPECT_EQ(ohne.SchaerfungPlusEntsaettigung(), 7);
     EXPECT_EQ(c.bytes, a.bytes);
+}
+
+// Root tables the lent object refuses for new settings (a knee below 1)
+// keep those of the earlier ones: the run refuses rather than sharpen with
+// another knee.
+TEST(BMBildEntwicklungC, C009RefusesWhenItsRootTablesCannotFollowTheSettings)
+{
+    Image m(40, 44);
+    m.samples = fixtures::Noisy(40, 44, 8000, 3000, 19, 0x3fff);
+    DaempfungsLut000 daempfung;
+    WurzelLuts000 wurzel;
+    Umgebung b(m);
+    BMBildEntwicklungC009 c9;
+    SchaerfeFilterPrm s = Einstellungen(3, 1);
+    EXPECT_EQ(0, c9.SetParameter(b.ints, b.doubles));
+    EXPECT_EQ(1, c9.SetSchaerfeParameter(&s));
+    EXPECT_EQ(0, c9.SetDaempfungsLut(&daempfung));
+    EXPECT_EQ(0, c9.SetWurzelLuts(&wurzel));
+    ASSERT_EQ(b.Lauf(c9), 0);
+    s.wurzelReferenz = 0;
+    EXPECT_EQ(1, c9.SetSchaerfeParameter(&s));
+    b.bytes.assign(b.bytes.size(), 0xab);
+    EXPECT_EQ(b.Lauf(c9), 7);
+    EXPECT_EQ(b.bytes, std::vector<uint8_t>(b.bytes.size(), 0xab));
 }
 
 TEST(BMBildEntwicklungC, DetailIsDampedInNoiseUnits)
@@ -338,11 +362,11 @@ TEST(BMBildEntwicklungC, DetailIsDampedInNoiseUnits)
     BMBildEntwicklungC009 p;
     SchaerfeFilterPrm s = Einstellungen(1, 1);
     s.LutDaempfungSwl = 16; // an identity damping table
-    p.SetSchaerfeParameter(&s);
+    EXPECT_EQ(1, p.SetSchaerfeParameter(&s));
     DaempfungsLut000 daempfung;
     WurzelLuts000 wurzel;
-    p.SetDaempfungsLut(&daempfung);
-    p.SetWurzelLuts(&wurzel);
+    EXPECT_EQ(0, p.SetDaempfungsLut(&daempfung));
+    EXPECT_EQ(0, p.SetWurzelLuts(&wurzel));
     ASSERT_NE(p.daempfung, nullptr);
     // Below the knee f = d and the root of 100/256 is 40/64.
     EXPECT_EQ(p.DetailDaempfung(10, 100), (10 * 40) >> 6);

@@ -59,10 +59,10 @@ struct Umgebung {
     }
     void Einrichten(BMBildEntwicklungD001& p)
     {
-        p.SetParameter(ints, doubles);
+        EXPECT_EQ(0, p.SetParameter(ints, doubles));
         BildEntwicklungBilder b;
         b.lut16 = lut16.data();
-        p.SetBilder(&b);
+        EXPECT_EQ(0, p.SetBilder(&b));
         ASSERT_EQ(p.Lut8Berechnung(), 0);
     }
 };
@@ -90,7 +90,7 @@ TEST(BMBildEntwicklungD, EveryVariantRunsItsClassAndLogsTwoSteps)
 
                 // The same class run by hand with the pipeline's settings.
                 BildEntwicklungBilder b;
-                p->GetBilder(&b);
+                EXPECT_EQ(0, p->GetBilder(&b));
                 std::vector<uint8_t> direkt(u.bytes.size(), 0);
                 C3I1Matrix d = u.rgb;
                 d.data = direkt.data();
@@ -107,7 +107,7 @@ TEST(BMBildEntwicklungD, EveryVariantRunsItsClassAndLogsTwoSteps)
                     EXPECT_GT(fixtures::Psnr8(scene, u.bytes.data(), 6, 4), 22.0) << v.name;
                     // The mosaic developed as if it had another phase.
                     u.ints[2] = phase ^ 1;
-                    p->SetParameter(u.ints, u.doubles);
+                    EXPECT_EQ(0, p->SetParameter(u.ints, u.doubles));
                     ASSERT_EQ(p->Entwicklung(&mv, &u.rgb), 0);
                     EXPECT_LT(fixtures::Psnr8(scene, u.bytes.data(), 6, 4), 22.0) << v.name;
                 }
@@ -119,7 +119,7 @@ TEST(BMBildEntwicklungD, ParametersAndTablesRoundTrip)
     BMBildEntwicklungD004 p;
     int ints[6] = {12, 0x3fff, 3, -2, 77, 88};
     double doubles[12] = {1.5, 1, 2, 1, 0.5, 0, 0, 1, 0, 0.25, 0, 1};
-    p.SetParameter(ints, doubles);
+    EXPECT_EQ(0, p.SetParameter(ints, doubles));
     int back[6] = {};
     double dback[12] = {};
     EXPECT_EQ(p.GetParameter(back, dback), 0);
@@ -128,7 +128,7 @@ TEST(BMBildEntwicklungD, ParametersAndTablesRoundTrip)
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(dback[i], doubles[i]) << i;
     int ni = 0, nd = 0;
-    p.GetParameterAnzahl(&ni, &nd);
+    EXPECT_EQ(0, p.GetParameterAnzahl(&ni, &nd));
     EXPECT_EQ(ni, 6);
     EXPECT_EQ(nd, 12);
 
@@ -138,10 +138,10 @@ TEST(BMBildEntwicklungD, ParametersAndTablesRoundTrip)
         lut16.push_back(uint16_t(i));
     BildEntwicklungBilder b;
     b.lut16 = lut16.data();
-    p.SetBilder(&b);
+    EXPECT_EQ(0, p.SetBilder(&b));
     ASSERT_EQ(p.Lut8Berechnung(), 0);
     BildEntwicklungBilder out;
-    p.GetBilder(&out);
+    EXPECT_EQ(0, p.GetBilder(&out));
     ASSERT_NE(out.lut8, nullptr);
     EXPECT_EQ(out.lut16, lut16.data());
     EXPECT_EQ(out.lut8[32], 0);
@@ -162,7 +162,7 @@ TEST(BMBildEntwicklungD, RefusesWithoutTableOrWithAnotherOutputSize)
     k.data = klein.data();
 
     BMBildEntwicklungD001 ohne;
-    ohne.SetParameter(u.ints, u.doubles);
+    EXPECT_EQ(0, ohne.SetParameter(u.ints, u.doubles));
     u.bytes.assign(u.bytes.size(), 0xab);
     EXPECT_EQ(ohne.Entwicklung(&mv, &u.rgb), 1);
     EXPECT_EQ(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xab));
@@ -190,12 +190,12 @@ TEST(BMBildEntwicklungD, DescriptionsFillTheirLines)
     EXPECT_EQ(std::string(buf).substr(0, 62), "BMBildEntwicklungD001::\nRichtungsinterpolation<Farbkruemmung>\n");
     EXPECT_NE(std::string(buf).find("Lut              : Kontrast Lut \nBemerkung        : 017 Pendant \n"),
               std::string::npos);
-    p.Beschreibung(330, &length, buf);
+    EXPECT_EQ(0, p.Beschreibung(330, &length, buf));
     EXPECT_EQ(length, 329);
-    p.Beschreibung(24, &length, buf);
+    EXPECT_EQ(0, p.Beschreibung(24, &length, buf));
     EXPECT_EQ(std::string(buf), "");
     BMBildEntwicklungD006f f;
-    f.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_EQ(0, f.Beschreibung(sizeof buf, &length, buf));
     EXPECT_EQ(std::string(buf).substr(0, 24), "BMBildEntwicklungD006f::");
     struct Root : BMBildEntwicklungD000 {
         int Entwicklung(CI2Matrix*, C3I1Matrix*) override { return 0; }
@@ -206,7 +206,7 @@ TEST(BMBildEntwicklungD, DescriptionsFillTheirLines)
         int GetParameterAnzahl(int*, int*) override { return 0; }
         int Lut8Berechnung() override { return 0; }
     } root;
-    root.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_EQ(0, root.Beschreibung(sizeof buf, &length, buf));
     EXPECT_EQ(std::string(buf), "Basisklasse der BildEntwicklung [BMBildEntwicklungD000]\n"
                                 "Algorithmenbeschreibung nicht vorhanden beschrieben\n");
 }

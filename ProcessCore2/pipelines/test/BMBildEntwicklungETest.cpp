@@ -52,14 +52,14 @@ struct Umgebung {
     }
     void Einrichten(BMBildEntwicklungE001& p)
     {
-        p.SetParameter(ints, doubles);
+        EXPECT_EQ(0, p.SetParameter(ints, doubles));
         BildEntwicklungBilder b;
         CI2Matrix* g = new CI2Matrix(gruen.view());
         gruenView.reset(g);
         b.arbeitsbild = g;
         b.ebenen = &ebenen;
         b.lut16 = lut16.data();
-        p.SetBilder(&b);
+        EXPECT_EQ(0, p.SetBilder(&b));
     }
     std::unique_ptr<CI2Matrix> gruenView;
     CI2Matrix m() { return mosaik.view(); }
@@ -96,7 +96,7 @@ TEST(BMBildEntwicklungE, ThreePartTableClampsAtItsEnds)
     EXPECT_EQ(p.lut8[2 * 0x4000], 255);
     EXPECT_EQ(p.lut8.back(), 255);
     BMBildEntwicklungE001 e1;
-    e1.SetParameter(u.ints, u.doubles);
+    EXPECT_EQ(0, e1.SetParameter(u.ints, u.doubles));
     EXPECT_EQ(e1.Lut8Berechnung(), 1) << "no 16-bit table";
 }
 
@@ -236,16 +236,16 @@ TEST(BMBildEntwicklungE, SettingsAreStoredWithinTheirRanges)
     EXPECT_EQ(back.Verstaerkung_Shift, 0);
     EXPECT_EQ(back.Entsaettigung_Zaehler, 7) << "only ints 0 to 2 are the family's";
     s.FilterLen = 7;
-    p.SetZusatzParameter(&s);
-    p.GetZusatzParameter(&back);
+    EXPECT_EQ(1, p.SetZusatzParameter(&s));
+    EXPECT_EQ(1, p.GetZusatzParameter(&back));
     EXPECT_EQ(back.FilterLen, 3);
 
     int ints[6] = {5, 4095, 2, 9, 9, 9};
     double d[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    p.SetParameter(ints, d);
+    EXPECT_EQ(0, p.SetParameter(ints, d));
     int bi[6] = {};
     double bd[12] = {};
-    p.GetParameter(bi, bd);
+    EXPECT_EQ(0, p.GetParameter(bi, bd));
     EXPECT_EQ(std::vector<int>(bi, bi + 3), std::vector<int>(ints, ints + 3));
     EXPECT_EQ(bi[3], 0) << "E001 to E007 return ints 0 to 2 only";
     EXPECT_EQ(std::vector<double>(bd, bd + 12), std::vector<double>(d, d + 12));
@@ -263,7 +263,7 @@ TEST(BMBildEntwicklungE, DescriptionsNameTheirStages)
     EXPECT_NE(t.find(">>Verstaerkungshift\nzusammengefasst\nRGB :  SchachbrettFarbDifferenzInterpolation02"),
               std::string::npos);
     BMBildEntwicklungE001 e1;
-    e1.Beschreibung(sizeof buf, &length, buf);
+    EXPECT_EQ(0, e1.Beschreibung(sizeof buf, &length, buf));
     EXPECT_NE(std::string(buf).find("RGB :  SchachbrettFarbDifferenzInterpolation00( BM_GM, GM,  )\n"),
               std::string::npos);
 }
@@ -313,7 +313,7 @@ TEST(BMBildEntwicklungE, SharedFirstStagesThenEachRunsKernel)
                 auto p = c.make();
                 u.Einrichten(*p);
                 SchaerfeFilterPrm s = Schaerfe(modus, zaehler, 1);
-                p->SetZusatzParameter(&s);
+                EXPECT_EQ(1, p->SetZusatzParameter(&s));
                 ASSERT_EQ(Laufe(*p, run, u), 0) << c.name << " run " << run;
                 Labels erwartet = {"Start", "Gruenfilterung"};
                 if (zaehler > 0)
@@ -366,7 +366,7 @@ TEST(BMBildEntwicklungE, E011FoldsTheWhiteBalanceIntoItsCoefficients)
     BMBildEntwicklungE011 p;
     int ints[6] = {0, 0x3fff, 0, 77, 4, 8};
     double d[12] = {1, 2, 4, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-    p.SetParameter(ints, d);
+    EXPECT_EQ(0, p.SetParameter(ints, d));
     EXPECT_EQ(p.grenzen[0], 0x3fff / 4);
     EXPECT_EQ(p.grenzen[1], 0x3fff / 2);
     EXPECT_EQ(p.grenzen[2], 0x3fff);
@@ -376,7 +376,7 @@ TEST(BMBildEntwicklungE, E011FoldsTheWhiteBalanceIntoItsCoefficients)
     EXPECT_EQ(p.koeffizienten.koeffizienten[1], 0);
     int back[6] = {-1, -1, -1, -1, -1, -1};
     double db[12] = {};
-    p.GetParameter(back, db);
+    EXPECT_EQ(0, p.GetParameter(back, db));
     EXPECT_EQ(back[4], 4);
     EXPECT_EQ(back[5], 8);
     EXPECT_EQ(back[3], -1) << "int 3 is not the family's";
@@ -384,9 +384,28 @@ TEST(BMBildEntwicklungE, E011FoldsTheWhiteBalanceIntoItsCoefficients)
 
     // No usable white balance: every weight stays 1, no division by zero.
     double z[12] = {0, -1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-    p.SetParameter(ints, z);
+    EXPECT_EQ(0, p.SetParameter(ints, z));
     EXPECT_EQ(p.grenzen[1], -0x3fff);
     EXPECT_EQ(p.koeffizienten.koeffizienten[4], 1024) << "the matrix as set";
+}
+
+// A black level at or above every channel's limit leaves no matrix to fold:
+// the run that applies it refuses rather than using the previous one.
+TEST(BMBildEntwicklungE, E011RefusesItsMatrixRunWhenTheBlackLevelLeavesNoMatrix)
+{
+    Umgebung u(Szene(64, 80, 0), 64, 80, 0);
+    BMBildEntwicklungE011 p;
+    u.Einrichten(p);
+    ASSERT_EQ(Laufe(p, 3, u), 0);
+    u.ints[0] = 0x3fff;
+    EXPECT_EQ(p.SetParameter(u.ints, u.doubles), 0);
+    u.bytes.assign(u.bytes.size(), 0xee);
+    EXPECT_EQ(Laufe(p, 3, u), 1);
+    EXPECT_EQ(u.bytes, std::vector<uint8_t>(u.bytes.size(), 0xee));
+    EXPECT_EQ(testsupport::Labels(*p.GetTimeTable()), Labels{"Start"});
+    u.ints[0] = 0;
+    EXPECT_EQ(p.SetParameter(u.ints, u.doubles), 0);
+    EXPECT_EQ(Laufe(p, 3, u), 0) << "parameters that fit again are run";
 }
 
 TEST(BMBildEntwicklungE, LateVariantsRefuseMismatchedOutputs)

@@ -104,7 +104,7 @@ TEST(FarbGlaettung, NoPassesGiveTheBaseResult)
     FarbGlaettung000 basis;
     FarbGlaettung001 ohne;
     const int prm[7] = {0, 0, 0, 0, 0, 0, 100};
-    ohne.SetzeParameter(prm, nullptr);
+    EXPECT_EQ(1, ohne.SetzeParameter(prm, nullptr));
     ASSERT_EQ(a.Lauf(basis), 0);
     ASSERT_EQ(b.Lauf(ohne), 0);
     EXPECT_EQ(a.Ausgabe(), b.Ausgabe());
@@ -146,13 +146,13 @@ TEST(FarbGlaettung, ParametersClampedAndStepsCounted)
     int iw[7] = {0, 0, 0, 0, 25, 0, -3};
     EXPECT_EQ(o.SetzeParameter(iw, nullptr), 1);
     int aus[7] = {-1, -1, -1, -1, -1, -1, -1};
-    o.HoleParameter(aus, nullptr);
+    EXPECT_EQ(1, o.HoleParameter(aus, nullptr));
     EXPECT_EQ(aus[4], 10);
     EXPECT_EQ(aus[6], 0);
     EXPECT_EQ(aus[5], -1);
     EXPECT_EQ(o.AnzahlSchritte(), 24);
     FarbGlaettung000 basis;
-    basis.SetzeParameter(iw, nullptr);
+    EXPECT_EQ(1, basis.SetzeParameter(iw, nullptr));
     EXPECT_EQ(basis.AnzahlSchritte(), 4);
 }
 
@@ -181,7 +181,7 @@ TEST(FarbGlaettung, AbortReturnsTheMonitorsCode)
     recorder.Attach(monitor, 5);
     Bilder b(40, 40, 3000, 4000, 2000);
     FarbGlaettung001 o;
-    o.SetzeUeberwachung(&monitor);
+    EXPECT_EQ(1, o.SetzeUeberwachung(&monitor));
     EXPECT_EQ(b.Lauf(o), 5);
     EXPECT_EQ(recorder.calls.size(), 3u);
     EXPECT_EQ(o.TimeTable()->Size(), 4);

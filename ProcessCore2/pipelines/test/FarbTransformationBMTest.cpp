@@ -231,9 +231,9 @@ TEST(FarbTransformationBM, SameResultOnOneAndFourThreads)
             const int vorher = omp_get_max_threads();
             omp_set_num_threads(threads);
             if (form == 0)
-                FarbTransformationBMIntLut_3x3mO(2, 64, kVoll, kMisch, b);
+                EXPECT_EQ(0, FarbTransformationBMIntLut_3x3mO(2, 64, kVoll, kMisch, b));
             else
-                FarbTransformationBMIntLut_3x3mO_4x4(2, 64, kVoll, kMisch, b);
+                EXPECT_EQ(0, FarbTransformationBMIntLut_3x3mO_4x4(2, 64, kVoll, kMisch, b));
             omp_set_num_threads(vorher);
             return m.samples;
         };

@@ -290,7 +290,7 @@ TEST(FarbTransformationIntLut3x3mOmG, WritesTheWindowInEitherByteOrder)
     dst.farbFormat = 1;
     ASSERT_EQ(FarbTransformationIntLut_3x3mOmG(0, limits, m, origin, src, dst, t.data()), 0);
     FarbtransformationsKoeffizienten000 k;
-    k.InitMitKanalgrenzen(0, limits, m);
+    EXPECT_EQ(0, k.InitMitKanalgrenzen(0, limits, m));
     EXPECT_EQ(out[2], (k.schwelle >> 10) & 0xff); // saturated red, last byte
     EXPECT_EQ(out[0], 52);
     EXPECT_EQ(out[5], (1025 * 60 >> 10) & 0xff);
@@ -346,13 +346,13 @@ TEST(FarbTransformationInt, SameResultOnOneAndFourThreads)
     Ebenen vier = eins;
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
-    FarbTransformationInt_3x3mOmGLut(64, limits, kMisch, 600, 500, eins.p[0].data(), eins.p[1].data(),
-                                     eins.p[2].data(), t.data());
-    FarbTransformationDouble_3x3(16383, kMisch, 600, 500, eins.p[0].data(), eins.p[1].data(), eins.p[2].data());
+    EXPECT_EQ(0, FarbTransformationInt_3x3mOmGLut(64, limits, kMisch, 600, 500, eins.p[0].data(), eins.p[1].data(),
+                                     eins.p[2].data(), t.data()));
+    EXPECT_EQ(0, FarbTransformationDouble_3x3(16383, kMisch, 600, 500, eins.p[0].data(), eins.p[1].data(), eins.p[2].data()));
     omp_set_num_threads(4);
-    FarbTransformationInt_3x3mOmGLut(64, limits, kMisch, 600, 500, vier.p[0].data(), vier.p[1].data(),
-                                     vier.p[2].data(), t.data());
-    FarbTransformationDouble_3x3(16383, kMisch, 600, 500, vier.p[0].data(), vier.p[1].data(), vier.p[2].data());
+    EXPECT_EQ(0, FarbTransformationInt_3x3mOmGLut(64, limits, kMisch, 600, 500, vier.p[0].data(), vier.p[1].data(),
+                                     vier.p[2].data(), t.data()));
+    EXPECT_EQ(0, FarbTransformationDouble_3x3(16383, kMisch, 600, 500, vier.p[0].data(), vier.p[1].data(), vier.p[2].data()));
     omp_set_num_threads(threads);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(eins.p[k], vier.p[k]);

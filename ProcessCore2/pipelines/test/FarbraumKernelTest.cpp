@@ -146,9 +146,9 @@ TEST(FarbraumKernel, SameResultOnOneAndFourThreads)
         bild.data = rgb.data();
         const int vorher = omp_get_max_threads();
         omp_set_num_threads(threads);
-        FarbTransformationInt_RGB_YUV(16383, kYuv, 400, 300, p[0].data(), p[1].data(), p[2].data());
-        FarbTransformation_YCC_RGB(16383, 400, 300, p[0].data(), p[1].data(), p[2].data());
-        FarbTransformationInt_RGB_YUV8(kYuv, bild);
+        EXPECT_EQ(0, FarbTransformationInt_RGB_YUV(16383, kYuv, 400, 300, p[0].data(), p[1].data(), p[2].data()));
+        EXPECT_EQ(0, FarbTransformation_YCC_RGB(16383, 400, 300, p[0].data(), p[1].data(), p[2].data()));
+        EXPECT_EQ(0, FarbTransformationInt_RGB_YUV8(kYuv, bild));
         omp_set_num_threads(vorher);
         return std::make_tuple(p[0], p[1], p[2], rgb);
     };

@@ -37,7 +37,7 @@ Image Median(Image in, int radius, int ab, int threads, int* code = nullptr)
     f.histogrammAb = ab;
     int c = 0;
     try {
-        f.Filterung(radius, &a, &b);
+        EXPECT_EQ(1, f.Filterung(radius, &a, &b));
     } catch (int e) {
         c = e;
     }
@@ -83,7 +83,7 @@ int Throws(int radius, Image& in, Image& out)
     CI2Matrix a = in.view(), b = out.view();
     MedianFilter000 f;
     try {
-        f.Filterung(radius, &a, &b);
+        EXPECT_EQ(1, f.Filterung(radius, &a, &b));
     } catch (int code) {
         return code;
     }
@@ -196,9 +196,9 @@ TEST(BildVerdopplung000, ConstantStaysConstantForAnyGain)
             BildVerdopplung000 plain;
             BildVerdopplung001 sharp;
             BildVerdopplung000& v = sharpen ? sharp : plain;
-            v.SetParameter(gain, 1);
+            EXPECT_EQ(1, v.SetParameter(gain, 1));
             int g = 0, s = 0;
-            v.GetParameter(&g, &s);
+            EXPECT_EQ(1, v.GetParameter(&g, &s));
             EXPECT_EQ(g, gain);
             EXPECT_EQ(s, 1);
             ASSERT_EQ(v.Verdopplung(4095, &a, &b), 0);

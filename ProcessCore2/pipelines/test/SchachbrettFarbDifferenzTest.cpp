@@ -355,8 +355,8 @@ TEST(SchachbrettFarbDifferenz, WorkedExampleInEveryPhaseAndByteOrder)
         }
     // Phases outside 1..3 act as 0.
     Rgb8 p0(6, 8), p7(6, 8);
-    SchachbrettFarbDifferenzInterpolation00RGB8Lut(dv, gv, p0.m, 0, max, three.data() + max + 1);
-    SchachbrettFarbDifferenzInterpolation00RGB8Lut(dv, gv, p7.m, 7, max, three.data() + max + 1);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation00RGB8Lut(dv, gv, p0.m, 0, max, three.data() + max + 1));
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation00RGB8Lut(dv, gv, p7.m, 7, max, three.data() + max + 1));
     EXPECT_EQ(p0.bytes, p7.bytes);
 }
 
@@ -412,7 +412,7 @@ TEST(SchachbrettFarbDifferenz, ShiftScalesMaxIntoAByte)
     Image D(4, 4, 0x3fff), G(4, 4, 0x2000);
     CI2Matrix d = D.view(), g = G.view();
     Rgb8 o(4, 4);
-    SchachbrettFarbDifferenzInterpolationRGB8Shift(d, g, o.m, 0, 0x3fff);
+    EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolationRGB8Shift(d, g, o.m, 0, 0x3fff));
     EXPECT_EQ(o.bytes[1], 128);
 }
 
@@ -654,10 +654,10 @@ TEST(SchachbrettFarbDifferenz, SameBytesOnOneAndFourThreads)
         omp_set_num_threads(threads);
         Rgb8 a(300, 40), b(300, 40), c(300, 40);
         Rgb16 e(300, 40);
-        SchachbrettFarbDifferenzInterpolation00RGB8Lut(d, g, a.m, 1, max, t.mid());
-        SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, b.m, 2, max, t.mid());
-        SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(d, g, c.m, 3, max, t.plain.data(), 0, 0, k);
-        SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, e.m, 0, max, t.lut16.data());
+        EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation00RGB8Lut(d, g, a.m, 1, max, t.mid()));
+        EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation02RGB8Lut(d, g, b.m, 2, max, t.mid()));
+        EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation03PlusKoeffRGB8LutTeil2(d, g, c.m, 3, max, t.plain.data(), 0, 0, k));
+        EXPECT_EQ(0, SchachbrettFarbDifferenzInterpolation00RGB16Lut(d, g, e.m, 0, max, t.lut16.data()));
         omp_set_num_threads(vorher);
         std::vector<uint8_t> all = a.bytes;
         all.insert(all.end(), b.bytes.begin(), b.bytes.end());

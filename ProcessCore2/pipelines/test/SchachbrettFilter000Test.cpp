@@ -46,7 +46,7 @@ TEST(SchachbrettFilter, GenericKernelsMatchTheirDefinitionEverywhere)
     for (int typ : {-1, 0, 1, 2, 3}) {
         for (int par : {0, 1}) {
             SchachbrettFilter000 f;
-            f.SetFilterTyp(typ);
+            EXPECT_EQ(0, f.SetFilterTyp(typ));
             const Image out = Laufen([&](const CI2Matrix* i, CI2Matrix* o) { return f.Filterung(par, i, o); }, in);
             for (int r = 0; r < in.rows; ++r)
                 for (int c = 0; c < in.columns; ++c) {
@@ -81,7 +81,7 @@ TEST(SchachbrettFilter, ConstantImagesAndTheDetailOffset)
     EXPECT_TRUE(alle(Laufen([&](auto i, auto o) { return gebaut.Filterung(0, i, o); }, flat), 3000));
     for (int typ : {1, 3}) {
         SchachbrettFilter000 f;
-        f.SetFilterTyp(typ);
+        EXPECT_EQ(0, f.SetFilterTyp(typ));
         EXPECT_TRUE(alle(Laufen([&](auto i, auto o) { return f.Filterung(1, i, o); }, flat), 8192)) << typ;
     }
     SchachbrettFilter002 detail;
@@ -109,7 +109,7 @@ TEST(SchachbrettFilter, TypeTwoIsThePlainCheckerboardMean)
 {
     const Image in = testsupport::Noisy(9, 9, 2000, 1500, 8);
     SchachbrettFilter000 f;
-    f.SetFilterTyp(2);
+    EXPECT_EQ(0, f.SetFilterTyp(2));
     const Image out = Laufen([&](auto i, auto o) { return f.Filterung(0, i, o); }, in);
     // (4, 4) is green for parity 0, (4, 5) a colour site.
     EXPECT_EQ(out.at(4, 4), (4 * in.at(4, 4) + in.at(3, 3) + in.at(3, 5) + in.at(5, 3) + in.at(5, 5)) >> 3);
@@ -125,15 +125,15 @@ TEST(SchachbrettFilter, GroupedAndWrittenOutFormsEqualTheGenericOnes)
     for (int typ : {-1, 0, 1}) {
         SchachbrettFilter000 a;
         SchachbrettFilter003 b;
-        a.SetFilterTyp(typ);
-        b.SetFilterTyp(typ);
+        EXPECT_EQ(0, a.SetFilterTyp(typ));
+        EXPECT_EQ(0, b.SetFilterTyp(typ));
         EXPECT_EQ(Laufen([&](auto i, auto o) { return a.Filterung(1, i, o); }, in).samples,
                   Laufen([&](auto i, auto o) { return b.Filterung(1, i, o); }, in).samples)
             << typ;
     }
     for (int phase = 0; phase < 4; ++phase) {
         SchachbrettFilter002 a;
-        a.SetKoeffizienten5x5();
+        EXPECT_EQ(0, a.SetKoeffizienten5x5());
         SchachbrettFilter004 b;
         EXPECT_EQ(Laufen([&](auto i, auto o) { return a.Filterung(phase, i, o); }, in).samples,
                   Laufen([&](auto i, auto o) { return b.Filterung(phase, i, o); }, in).samples)
@@ -147,7 +147,7 @@ TEST(SchachbrettFilter, FourSiteClassesAndCurvatureMatchTheirDefinition)
     for (int typ : {0, 1, 2}) {
         for (int phase = 0; phase < 4; ++phase) {
             SchachbrettFilter002 f;
-            f.SetFilterTyp(typ);
+            EXPECT_EQ(0, f.SetFilterTyp(typ));
             const Image out = Laufen([&](auto i, auto o) { return f.Filterung(phase, i, o); }, in);
             for (int r = 0; r < in.rows; ++r)
                 for (int c = 0; c < in.columns; ++c) {
@@ -218,7 +218,7 @@ TEST(SchachbrettFilter, OneAndFourThreadsGiveTheSameBytes)
 {
     const Image in = testsupport::Noisy(301, 207, 8000, 6000, 12);
     std::vector<std::function<int(const CI2Matrix*, CI2Matrix*)>> filter = {
-        [](auto i, auto o) { SchachbrettFilter000 f; f.SetFilterTyp(0); return f.Filterung(1, i, o); },
+        [](auto i, auto o) { SchachbrettFilter000 f; EXPECT_EQ(0, f.SetFilterTyp(0)); return f.Filterung(1, i, o); },
         [](auto i, auto o) { SchachbrettFilter001 f; return f.Filterung(0, i, o); },
         [](auto i, auto o) { SchachbrettFilter002 f; return f.Filterung(3, i, o); },
         [](auto i, auto o) { SchachbrettFilter004 f; return f.Filterung(1, i, o); },
