@@ -57,7 +57,7 @@ int RalixLabTransformationsInterface1::SetzeMatrix(const DMatrix& m)
 {
     if (m.columns != 3 || m.rows < 0 || m.Elemente() != std::size_t(m.rows) * 3u)
         return 1;
-    matrix.Assign(m);
+    static_cast<void>(matrix.Assign(m));  // throws when it cannot allocate
     matrixGesetzt = true;
     return 0;
 }
@@ -195,7 +195,7 @@ int RalixLabTransformationsInterface1::Vorbereiten()
         if (antwort[r] == 0.0 || !std::isfinite(antwort[r]))
             return 1;
     }
-    normiert.Resize(3, 3);
+    static_cast<void>(normiert.Resize(3, 3));  // throws when it cannot allocate
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             normiert.at(r, c) = matrix.at(r, c) / antwort[r];
