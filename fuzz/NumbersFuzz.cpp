@@ -440,8 +440,9 @@ void Filter(Bilder& b, Leser& in)
     }
     default: {
         DaempfungsLut000 lut;
-        lut.Init(in.Int());
-        lut.Update(in.Int());
+        // Only a fault counts here: a refused size is an answer like any other.
+        static_cast<void>(lut.Init(in.Int()));
+        static_cast<void>(lut.Update(in.Int()));
         break;
     }
     }
