@@ -44,7 +44,7 @@ struct Histogramme {
             }
             for (int v : p)
                 ++tabelle[std::size_t(v + 1)];
-            HistogrammStatistik(kBins, tabelleWerte.data(), tabelle.data(), m, s);
+            static_cast<void>(HistogrammStatistik(kBins, tabelleWerte.data(), tabelle.data(), m, s));  // always 1
             std::fill(tabelle.begin(), tabelle.end(), 0);
             return;
         }
@@ -59,7 +59,7 @@ struct Histogramme {
             anzahl.push_back(int(j - i));
             i = j;
         }
-        HistogrammStatistik(int(werte.size()), werte.data(), anzahl.data(), m, s);
+        static_cast<void>(HistogrammStatistik(int(werte.size()), werte.data(), anzahl.data(), m, s));  // always 1
     }
     void Anhaengen(FarbTripelVektor& mittel, FarbTripelVektor& streuung)
     {

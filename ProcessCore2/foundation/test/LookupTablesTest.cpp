@@ -102,17 +102,17 @@ TEST(CFuzzySet2, RampsAndSteps)
 TEST(HistogrammKurven, LinesAndCurves)
 {
     std::vector<uint16_t> t(101, 7);
-    GeradenLut(0, 100, 1.0f, 1.0f, 101, t.data());
+    EXPECT_EQ(0, GeradenLut(0, 100, 1.0f, 1.0f, 101, t.data()));
     for (int i = 0; i <= 100; ++i)
         ASSERT_EQ(t[i], i);
     // Slope 2 from 0, slope 0 into 100: the lines cross at index 50.
-    GeradenLut(0, 100, 2.0f, 0.0f, 101, t.data());
+    EXPECT_EQ(0, GeradenLut(0, 100, 2.0f, 0.0f, 101, t.data()));
     EXPECT_EQ(t[25], 50);
     EXPECT_EQ(t[50], 100);
     EXPECT_EQ(t[100], 100);
 
     t.assign(101, 7);
-    BezierLut(0, 100, 1.0f, 1.0f, 101, t.data());
+    EXPECT_EQ(0, BezierLut(0, 100, 1.0f, 1.0f, 101, t.data()));
     for (int i = 0; i <= 100; ++i)
         ASSERT_EQ(t[i], i);
 
@@ -124,12 +124,12 @@ TEST(HistogrammKurven, LinesAndCurves)
 
     // The truncating variant with t = i / n stays at or below the rounded one.
     std::vector<uint16_t> r(50), q(50);
-    BezierLut(0, 1000, 0.0f, 40.0f, 50, r.data());
-    BezierLut2(0, 1000, 0.0f, 40.0f, 50, q.data());
+    EXPECT_EQ(0, BezierLut(0, 1000, 0.0f, 40.0f, 50, r.data()));
+    EXPECT_EQ(0, BezierLut2(0, 1000, 0.0f, 40.0f, 50, q.data()));
     EXPECT_EQ(q[0], 0);
     EXPECT_EQ(q[49], 1000);
     // Overshooting control points are clamped into 16 bits.
-    BezierLut(0, 100, -1000.0f, 0.0f, 50, r.data());
+    EXPECT_EQ(0, BezierLut(0, 100, -1000.0f, 0.0f, 50, r.data()));
     EXPECT_EQ(r[10], 0);
 
     const int values[3] = {1, 2, 3};
@@ -139,7 +139,7 @@ TEST(HistogrammKurven, LinesAndCurves)
     EXPECT_DOUBLE_EQ(mean, 2.0);
     EXPECT_DOUBLE_EQ(dev, 1.0);
     const int leer[3] = {0, 0, 0};
-    HistogrammStatistik(3, values, leer, mean, dev);
+    EXPECT_EQ(1, HistogrammStatistik(3, values, leer, mean, dev));
     EXPECT_EQ(mean, 0.0);
     EXPECT_EQ(dev, 0.0);
 }
