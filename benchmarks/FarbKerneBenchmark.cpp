@@ -56,7 +56,7 @@ void FarbRauschen(benchmark::State& state)
     };
     zuruecksetzen();
     CBereich r;
-    r.Init(0, 0, kSide - 1, kSide - 1);
+    static_cast<void>(r.Init(0, 0, kSide - 1, kSide - 1));  // cannot fail
     const int nummer = int(state.range(1));
     const int M = 16383;
     const double T0 = 300, T1 = 250, T2 = 320, K = 0.5, F = 3.0, Y = 0.3, C0 = 0.1, C1 = 0.9;

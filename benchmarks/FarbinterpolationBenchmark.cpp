@@ -27,7 +27,7 @@ constexpr int kFiPhase = 1;
 CBereich_Offset Whole()
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kFiPhase);
+    static_cast<void>(b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kFiPhase));  // cannot fail
     b.flag = 1;
     return b;
 }

@@ -68,7 +68,7 @@ int HfGanz(HfEbenen& out)
 {
     T o;
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kHfPhase);
+    static_cast<void>(b.InitMitOffset(0, 0, kSide - 1, kSide - 1, kHfPhase));  // cannot fail
     return o.Farbinterpolation(&b, &TheMosaic().m, &out.v[0], &out.v[1], &out.v[2]) == 1 ? 0 : 1;
 }
 

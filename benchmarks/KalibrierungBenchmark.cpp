@@ -58,7 +58,7 @@ struct KalibrierFrames {
 CBereich_Offset KalibrierGanz()
 {
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    static_cast<void>(r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0));  // cannot fail
     return r;
 }
 

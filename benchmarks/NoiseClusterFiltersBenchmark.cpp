@@ -30,7 +30,7 @@ struct ClusterFrames {
     CI2Matrix in{kSide, kSide, input.data()};
     CI2Matrix out{kSide, kSide, output.data()};
     CBereich_Offset region;
-    ClusterFrames() { region.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0); }
+    ClusterFrames() { static_cast<void>(region.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0)); }  // cannot fail
 };
 
 ClusterFrames& ClusterFrame()

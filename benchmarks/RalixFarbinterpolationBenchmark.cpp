@@ -30,7 +30,7 @@ struct RalixLauf {
             p[k].assign(std::size_t(kSide) * kSide, 0);
             e[k] = CI2Matrix{kSide, kSide, p[k].data()};
         }
-        b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+        static_cast<void>(b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0));  // cannot fail
     }
 };
 

@@ -59,7 +59,7 @@ void Rgb(benchmark::State& state, int nummer)
     rgb.columns = cols;
     rgb.data = bytes.data();
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    static_cast<void>(r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0));  // cannot fail
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
         const int s = e ? d.fassade->HFBereichE(-1, &r, &d.m, &rgb) : d.fassade->HFBereichF(nummer, &r, &d.m, &rgb);
@@ -84,7 +84,7 @@ void Kern(benchmark::State& state, int lauf)
         e[k] = CI2Matrix{rows, spalten[lauf], p[k].data()};
     }
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    static_cast<void>(r.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0));  // cannot fail
     omp_set_num_threads(int(state.range(0)));
     for (auto _ : state) {
         HFFarbinterpolationC000 c;
@@ -113,7 +113,7 @@ void Ebenen(benchmark::State& state, int art)
         e[k] = CI2Matrix{rows, cols, p[k].data()};
     }
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, art == 2 ? kSide / 10 * 10 - 1 : kSide - 1, kSide - 1, 0);
+    static_cast<void>(r.InitMitOffset(0, 0, art == 2 ? kSide / 10 * 10 - 1 : kSide - 1, kSide - 1, 0));  // cannot fail
     RalixInterpolationsInterface1& f = *d.fassade;
     TimeSameBytes(
         state, double(kSide) * kSide,

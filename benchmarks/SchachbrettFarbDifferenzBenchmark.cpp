@@ -131,7 +131,7 @@ int Klasse8(Out& o)
     DifferenzFrame& f = TheFrame();
     CI2Matrix m{kSide, kSide, f.mosaic.data()};
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0);
+    static_cast<void>(b.InitMitOffset(0, 0, kSide - 1, kSide - 1, 0));  // cannot fail
     Klasse k;
     k.untereKlemme = 0;
     k.obereKlemme = kMax;

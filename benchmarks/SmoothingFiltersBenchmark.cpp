@@ -80,7 +80,7 @@ void Kruemmung002(benchmark::State& state)
     SmoothBanded(state, int(state.range(0)), [&](int first, int end) {
         CKrmGltFilter002 k;
         CBereich region;
-        region.Init(0, first, kSide - 1, end - 1);
+        static_cast<void>(region.Init(0, first, kSide - 1, end - 1));  // cannot fail
         CI2Matrix out = SmoothRows(f.out, first, end);
         return k.FilterungBereich(&region, &f.in, &out);
     });

@@ -315,7 +315,7 @@ void Interpolation(RalixInterpolationsInterface1& f, Bilder& b, Leser& in)
     case 1: {
         static const int kFilter[] = {6002, 6003, 6004, 6005, 6007, 6008, 6009, 6010, 6011, 6016, 6017, 6018, 6019, 6020, 6021, 1};
         CBereich_Offset bereich;
-        bereich.InitMitOffset(0, 0, 7, 7, 0);
+        static_cast<void>(bereich.InitMitOffset(0, 0, 7, 7, 0));  // cannot fail
         f.RauschFilterEbeneBereich(kFilter[in.Byte() % 16], &bereich, A, B);
         break;
     }
@@ -418,7 +418,7 @@ void Farbe(RalixFarbmanagementInterface1& f, Leser& in)
 void Filter(Bilder& b, Leser& in)
 {
     CBereich_Offset bereich;
-    bereich.InitMitOffset(0, 0, 7, 7, 0);
+    static_cast<void>(bereich.InitMitOffset(0, 0, 7, 7, 0));  // cannot fail
     switch (in.Byte() % 3) {
     case 0: {
         CNoisefilterSUSAN s;
@@ -440,8 +440,9 @@ void Filter(Bilder& b, Leser& in)
     }
     default: {
         DaempfungsLut000 lut;
-        lut.Init(in.Int());
-        lut.Update(in.Int());
+        // Only a fault counts here: a refused size is an answer like any other.
+        static_cast<void>(lut.Init(in.Int()));
+        static_cast<void>(lut.Update(in.Int()));
         break;
     }
     }

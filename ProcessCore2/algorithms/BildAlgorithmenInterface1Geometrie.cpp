@@ -20,7 +20,7 @@ std::size_t Pixel(const CI2Matrix* m)
 CBereich Ganz(const CI2Matrix& m)
 {
     CBereich r;
-    r.Init(0, 0, m.columns - 1, m.rows - 1);
+    static_cast<void>(r.Init(0, 0, m.columns - 1, m.rows - 1));  // cannot fail
     return r;
 }
 

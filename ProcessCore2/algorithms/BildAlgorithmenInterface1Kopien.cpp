@@ -17,8 +17,9 @@ CBereich BlockAb(const int* pos, int srcRows, int srcCols, int dstRows, int dstC
 {
     CBereich r;
     const int64_t top = pos[0], left = pos[1];
-    r.Init(pos[1], pos[0], int(std::min<int64_t>(left + dstCols, srcCols) - 1),
-           int(std::min<int64_t>(top + dstRows, srcRows) - 1));
+    // Cannot fail.
+    static_cast<void>(r.Init(pos[1], pos[0], int(std::min<int64_t>(left + dstCols, srcCols) - 1),
+           int(std::min<int64_t>(top + dstRows, srcRows) - 1)));
     return r;
 }
 
@@ -26,8 +27,9 @@ CBereich BlockAb(const int* pos, int srcRows, int srcCols, int dstRows, int dstC
 CBereich GanzAb(const int* p, int srcRows, int srcCols, int dstRows, int dstCols)
 {
     CBereich r;
-    r.Init(0, 0, int(std::min<int64_t>(srcCols, int64_t(dstCols) - p[1]) - 1),
-           int(std::min<int64_t>(srcRows, int64_t(dstRows) - p[0]) - 1));
+    // Cannot fail.
+    static_cast<void>(r.Init(0, 0, int(std::min<int64_t>(srcCols, int64_t(dstCols) - p[1]) - 1),
+           int(std::min<int64_t>(srcRows, int64_t(dstRows) - p[0]) - 1)));
     return r;
 }
 
@@ -176,7 +178,7 @@ int BildAlgorithmenInterface1::BildInBereichEinfuegen(const CBereich* bereich, c
     const int64_t w = std::min<int64_t>({int64_t(bereich->right) - bereich->left + 1, src->columns,
                                          int64_t(dst->columns) - bereich->left});
     CBereich block;
-    block.Init(0, 0, int(w - 1), int(h - 1));
+    static_cast<void>(block.Init(0, 0, int(w - 1), int(h - 1)));  // cannot fail
     const int p[2] = {bereich->top, bereich->left};
     block.BereichKopierenNach(*src, p, *dst);
     return 0;
@@ -209,7 +211,7 @@ int BildAlgorithmenInterface1::BereichKopierenNachPosition(const CBereich* berei
     if (w <= 0 || h <= 0)
         return 1;
     CBereich r;
-    r.Init(left, top, int(left + w - 1), int(top + h - 1));
+    static_cast<void>(r.Init(left, top, int(left + w - 1), int(top + h - 1)));  // cannot fail
     r.BereichKopierenNach(*src, pos, *dst);
     return 0;
 }

@@ -175,7 +175,7 @@ CBereich_Offset BildAlgorithmenInterface1::BlockBereich() const
 {
     const int* v = bloecke[BlockIndex(1800)].iWerte;
     CBereich_Offset r;
-    r.InitMitOffset(v[0], v[1], v[2], v[3], v[4]);
+    static_cast<void>(r.InitMitOffset(v[0], v[1], v[2], v[3], v[4]));  // cannot fail
     r.flag = 0;
     return r;
 }
@@ -184,7 +184,7 @@ CKreisBereich BildAlgorithmenInterface1::BlockKreis() const
 {
     const int* v = bloecke[BlockIndex(1900)].iWerte;
     CKreisBereich k;
-    k.Init(v[0], v[1], v[2], v[3]);
+    static_cast<void>(k.Init(v[0], v[1], v[2], v[3]));  // cannot fail
     return k;
 }
 

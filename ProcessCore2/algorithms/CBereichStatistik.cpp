@@ -400,7 +400,7 @@ int CBereich_Offset::GradientenStatistik(const CI2Matrix& image, CBildInfo5* inf
     const int movedLeft = left + (((left & 1) != (phase & 1)) ? 1 : 0);
     const int movedTop = top + (((top & 1) != ((phase >> 1) & 1)) ? 1 : 0);
     CBereich moved;
-    moved.Init(movedLeft, movedTop, right, bottom);
+    static_cast<void>(moved.Init(movedLeft, movedTop, right, bottom));  // cannot fail
     const Rect a = Clamp(moved, image);
     if (a.Empty())
         return -3;

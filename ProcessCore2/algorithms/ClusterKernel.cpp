@@ -28,7 +28,7 @@ namespace {
             const int v = values.data[o + std::size_t(c)];
             CPunktWert& e = list.entries[std::size_t(l)];
             if (e.value == -1 || v < e.value)
-                e.Setzen(r, c, v);
+                static_cast<void>(e.Setzen(r, c, v));  // cannot fail
             groesstes = std::max(groesstes, l);
         }
     }

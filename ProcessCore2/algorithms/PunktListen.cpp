@@ -200,7 +200,7 @@ int LinienSchnittpunkte(const CPunktWertVektor* liste, CPunktWertVektor* aus)
             if (GeradenSchnitt(Q, V, P, U, &x, &y) != 0)
                 continue;
             const double w = double(liste->entries[std::size_t(i)].value) * liste->entries[std::size_t(j)].value / teiler;
-            aus->entries[std::size_t(k)].Setzen(Runden(y), Runden(x), Runden(w));
+            static_cast<void>(aus->entries[std::size_t(k)].Setzen(Runden(y), Runden(x), Runden(w)));  // cannot fail
             ++k;
         }
     aus->count = k;

@@ -132,7 +132,7 @@ void Verfeinern(const CBereich_Offset& b, int maximum, int shift, bool schwelle,
 CBereich Ganz(const CI2Matrix* m)
 {
     CBereich g;
-    g.Init(0, 0, m->columns - 1, m->rows - 1);
+    static_cast<void>(g.Init(0, 0, m->columns - 1, m->rows - 1));  // cannot fail
     return g;
 }
 
@@ -156,7 +156,7 @@ template <class Neu>
     return BandRunner{H, BandHoehe(H, W)}.Run([&](int first, int end) {
         auto f = neu();
         CBereich band;
-        band.Init(g.left, g.top + first, g.right, g.top + end - 1);
+        static_cast<void>(band.Init(g.left, g.top + first, g.right, g.top + end - 1));  // cannot fail
         CI2Matrix ziel{end - first, out->columns, out->data + std::size_t(first) * std::size_t(out->columns)};
         return f.FilterungBereich(&band, in, &ziel);
     });
@@ -188,7 +188,10 @@ void Mitteln(const CI2Matrix* A, CI2Matrix* B)
     });
 }
 
-void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst) { b.BereichKopieren(*src, *dst); }
+void Kopie(const CBereich_Offset& b, const CI2Matrix* src, CI2Matrix* dst)
+{
+    static_cast<void>(b.BereichKopieren(*src, *dst));  // the copy has no refusal
+}
 
 template <class F>
 [[nodiscard]] int Sicher(F&& f)
@@ -261,8 +264,8 @@ int CBereich_Offset::AbweichungsMischung(const CI2Matrix* A, const CI2Matrix* B,
         if (A->rows != H || A->columns != W) {
             ka = std::make_unique<Arbeitsbild>(H, W);
             kb = std::make_unique<Arbeitsbild>(H, W);
-            BereichKopieren(*A, ka->m);
-            BereichKopieren(*B, kb->m);
+            static_cast<void>(BereichKopieren(*A, ka->m));  // the copy has no refusal
+            static_cast<void>(BereichKopieren(*B, kb->m));  // the copy has no refusal
             A = &ka->m;
             B = &kb->m;
         }

@@ -202,7 +202,7 @@ int RalixPiezoScanKalibrierungsInterface1::FlatFieldKorrektur(int nummer, const 
         const int n = int(pn);
         double m[4][40], g[4][40];
         CBereich ganz;
-        ganz.Init(0, 0, A->columns - 1, A->rows - 1);
+        static_cast<void>(ganz.Init(0, 0, A->columns - 1, A->rows - 1));  // cannot fail
         // The sample window in 64 bits: a black level or maximum near the
         // ends of int would wrap; beyond them no 16-bit sample lies anyway.
         int s = muster->MusterMittelwerte(ganz, A, B, C, D, InInt(2LL * black), InInt((long long)maximum - 1), n, m[0],

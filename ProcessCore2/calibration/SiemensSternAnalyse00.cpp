@@ -50,8 +50,9 @@ void Pruefen(int code)
 CBereich Beschnitten(const CBereich& b, const CI2Matrix& bild)
 {
     CBereich r;
-    r.Init(std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, bild.columns - 1),
-           std::min(b.bottom, bild.rows - 1));
+    // Cannot fail.
+    static_cast<void>(r.Init(std::max(b.left, 0), std::max(b.top, 0), std::min(b.right, bild.columns - 1),
+           std::min(b.bottom, bild.rows - 1)));
     return r;
 }
 

@@ -263,7 +263,7 @@ int SiemensSternAnalyseInterface1::ZentrumBestimmen(const CI2Matrix* bild, int m
         double dw[BildAlgorithmenInterface1::kMaxDouble] = {};
         bildAlgorithmen->HolePrmWerte(1800, iw, dw);
         CBereich bereich;
-        bereich.Init(iw[0], iw[1], iw[2], iw[3]);
+        static_cast<void>(bereich.Init(iw[0], iw[1], iw[2], iw[3]));  // cannot fail
         SiemensSternAnalyse00 analyse(bildAlgorithmen, vektorAlgorithmen);
         AnalyseEinrichten(&analyse);
         int status = 0;

@@ -44,7 +44,7 @@ struct Histogramme {
             }
             for (int v : p)
                 ++tabelle[std::size_t(v + 1)];
-            HistogrammStatistik(kBins, tabelleWerte.data(), tabelle.data(), m, s);
+            static_cast<void>(HistogrammStatistik(kBins, tabelleWerte.data(), tabelle.data(), m, s));  // always 1
             std::fill(tabelle.begin(), tabelle.end(), 0);
             return;
         }
@@ -59,7 +59,7 @@ struct Histogramme {
             anzahl.push_back(int(j - i));
             i = j;
         }
-        HistogrammStatistik(int(werte.size()), werte.data(), anzahl.data(), m, s);
+        static_cast<void>(HistogrammStatistik(int(werte.size()), werte.data(), anzahl.data(), m, s));  // always 1
     }
     void Anhaengen(FarbTripelVektor& mittel, FarbTripelVektor& streuung)
     {
@@ -259,7 +259,7 @@ int ColorCheckerTafelsuche_Prm::MesseTafelBayer(const CI2Matrix& raw, FarbTripel
 int MaskeAusSchwelle(const FarbTripelVektor& werte, IVektor& maske, const FarbTripel& gewicht, int anzahl)
 {
     if (maske.length < anzahl || static_cast<int>(maske.data.size()) < anzahl)
-        maske.Resize(anzahl);
+        static_cast<void>(maske.Resize(anzahl));  // throws when it cannot allocate
     for (int i = 0; i < anzahl; ++i) {
         const FarbTripel& w = werte.Wert(i);
         const double d = gewicht.v[0] * w.v[0] + gewicht.v[1] * w.v[1] + gewicht.v[2] * w.v[2];

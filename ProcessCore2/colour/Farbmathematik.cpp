@@ -149,7 +149,7 @@ void Tabelliere(F spektrum, double von, double bis, double schritt, DVektor& out
 {
     // An empty grid has no length to convert (bis - von may be -inf).
     const int n = schritt > 0.0 && bis >= von ? static_cast<int>((bis - von) / schritt + 1.0) : 0;
-    out.Resize(n > 0 ? n : 0);
+    static_cast<void>(out.Resize(n > 0 ? n : 0));  // throws when it cannot allocate
     for (int k = 0; k < n; ++k) {
         const double lambda = von + k * schritt;
         if (lambda > bis)

@@ -64,7 +64,7 @@ int KalibriereKoeffModell000::Fit(const FarbTripelVektor& rgb, const FarbTripelV
     else
         HaengeEinsAn(ziel.anzahl, g);
     aus.Anwenden(g);
-    koeff.Resize(3, N);
+    static_cast<void>(koeff.Resize(3, N));  // throws when it cannot allocate
     ziel.LinearerFit3Kanal(T, g, koeff);
 
     if (nachgewichtet) {
@@ -73,7 +73,7 @@ int KalibriereKoeffModell000::Fit(const FarbTripelVektor& rgb, const FarbTripelV
         if (fehler.anzahl == g.anzahl)
             g.Nachgewichten(fehler);
         aus.Anwenden(g);
-        koeff.Resize(3, N);
+        static_cast<void>(koeff.Resize(3, N));  // throws when it cannot allocate
         ziel.LinearerFit3Kanal(T, g, koeff);
     }
 
@@ -108,7 +108,7 @@ int KalibriereKoeffModell000::LabFit(const FarbTripelVektor& rgb, const FarbTrip
     RGBErweiterungVektor T(rgb.anzahl), Tr(rgbR.anzahl);
     ErweitereVektor(rgb, T);
     ErweitereVektor(rgbR, Tr);
-    koeff.Resize(3, T.TermAnzahl());
+    static_cast<void>(koeff.Resize(3, T.TermAnzahl()));  // throws when it cannot allocate
     zielR.FitXYZErweitert(Tr, W, koeff);
 
     if (aus.maske) {

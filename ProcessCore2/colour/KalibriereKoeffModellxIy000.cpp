@@ -63,7 +63,7 @@ int Erweitern(RGBrgbErweiterung000* satz, const FarbTripelVektor& rgb, RGBErweit
     if (bis >= von)
         gewichte.LoescheBereich(von, bis);
 
-    koeff.Resize(3, t2.TermAnzahl());
+    static_cast<void>(koeff.Resize(3, t2.TermAnzahl()));  // throws when it cannot allocate
     chroma.LinearerFit3KanalGetrennt(t1, t2, gewichte, koeff);
 
     if (form == Form::xIy) {

@@ -48,7 +48,7 @@ int RGBErweiterung001::ErweitereInt(int R, int G, int B, double* terme)
 int RGBErweiterung001::ErweitereIntVektor(int R, int G, int B, DVektor& out)
 {
     if (out.length < Gueltig())
-        out.Resize(Gueltig());
+        static_cast<void>(out.Resize(Gueltig()));  // throws when it cannot allocate
     return Erweitere(R, G, B, out.data.data());
 }
 

@@ -51,7 +51,7 @@ RLAWBProcessing000::RLAWBProcessing000(int pegel, const DMatrix& m)
     if (quadratisch)
         m.InverseIterativ(invers, 1e-4, 3, 3);
     else
-        invers.Einheitsmatrix(3);
+        static_cast<void>(invers.Einheitsmatrix(3));  // throws when it cannot allocate
     // Type 1: the plain R, G, B term set, so PixelPCS is the matrix product.
     NachXYZ->SetzePCSTyp(1);
     NachRGB->SetzePCSTyp(1);

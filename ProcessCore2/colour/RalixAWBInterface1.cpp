@@ -9,7 +9,7 @@
 
 RalixAWBInterface1::RalixAWBInterface1()
 {
-    matrix.Einheitsmatrix(3);
+    static_cast<void>(matrix.Einheitsmatrix(3));  // throws when it cannot allocate
 }
 
 RalixAWBInterface1::~RalixAWBInterface1()

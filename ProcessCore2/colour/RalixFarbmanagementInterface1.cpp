@@ -13,7 +13,7 @@ RalixFarbmanagementInterface1::RalixFarbmanagementInterface1()
     // and the chain maps them into the output space as XYZ.
     for (DMatrix* m : {&InversMatrix, &ModellMatrix, &WeissModellMatrix, &KalibrierMatrix, &WeissabgleichMatrix,
                        &AusgabeWeissMatrix})
-        m->Einheitsmatrix(3);
+        static_cast<void>(m->Einheitsmatrix(3));  // throws when it cannot allocate
     AktualisiereMatrizen();
 }
 

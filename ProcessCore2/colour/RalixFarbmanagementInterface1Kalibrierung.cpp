@@ -99,7 +99,7 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
         RGBVektor.WeissNormierung(Referenzfeld, rgbN);
 
         IVektor gemerkt(0);
-        gemerkt.Assign(Maske);
+        static_cast<void>(gemerkt.Assign(Maske));  // throws when it cannot allocate
         if (Maske.length == rgbN.anzahl) {
             IVektor hell(0);
             MaskeAusSchwelle(rgbN, hell, FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
@@ -118,7 +118,7 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
         // the chain it belongs to.
         std::unique_ptr<KalibriereKoeffModell000> modell = ErzeugeKalibriereKoeffModell(ModellNummer(KalibrierNummer));
         modell->WeissIndex = Referenzfeld;
-        ModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme);
+        static_cast<void>(ModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme));  // throws when it cannot allocate
 
         Fehlerliste f1(&fehler), f2(fehler2);
         FarbTripelVektor& zweite = fehler2 ? f2.liste : f1.liste;
@@ -203,7 +203,7 @@ int RalixFarbmanagementInterface1::BerechneSpektraleVektoren()
         BerechneRGBVektor(1);
         MaskenVon = MaskenBis = 0;
         // Every patch starts out in use.
-        Maske.Resize(XYZVektor.anzahl);
+        static_cast<void>(Maske.Resize(XYZVektor.anzahl));  // throws when it cannot allocate
         std::fill(Maske.data.begin(), Maske.data.end(), 0);
         return 0;
     });
@@ -229,7 +229,8 @@ int RalixFarbmanagementInterface1::KalibriereSpektral(int modus, FarbTripelVekto
             // The chain hands the 3 x 3 estimate on with the number it belongs
             // to, so no transformation evaluates it with a longer term set.
             NummerKalibrierung = KalibrierNummer;
-            WeissModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme);
+            // Throws when it cannot allocate.
+            static_cast<void>(WeissModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme));
             FarbTripelVektor rgb(0), xyz(0);
             LichtRGBProdukte(rgb);
             LichtXYZProdukte(xyz);
@@ -272,7 +273,7 @@ int RalixFarbmanagementInterface1::MaskeAusBereich()
 int RalixFarbmanagementInterface1::SetzeMaske(const IVektor& maske)
 {
     return Ganz([&]() -> int {
-        Maske.Assign(maske);
+        static_cast<void>(Maske.Assign(maske));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -287,7 +288,7 @@ int RalixFarbmanagementInterface1::SetzeMaskenBereich(int von, int bis)
 int RalixFarbmanagementInterface1::HoleMaske(IVektor& maske)
 {
     return Ganz([&]() -> int {
-        maske.Assign(Maske);
+        static_cast<void>(maske.Assign(Maske));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -304,7 +305,7 @@ int RalixFarbmanagementInterface1::HoleMaskenBereich(int* von, int* bis)
 int RalixFarbmanagementInterface1::HoleMaskeMitKennung(IVektor& maske, int* kennung)
 {
     return Ganz([&]() -> int {
-        maske.Assign(Maske);
+        static_cast<void>(maske.Assign(Maske));  // throws when it cannot allocate
         if (kennung)
             *kennung = TafelKennung;
         return 0;

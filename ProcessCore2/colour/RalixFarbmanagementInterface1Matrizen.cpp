@@ -116,7 +116,7 @@ int RalixFarbmanagementInterface1::TauscheWeisspunkte()
 {
     return Ganz([&]() -> int {
         DMatrix d(3, 3);
-        d.Einheitsmatrix(3);
+        static_cast<void>(d.Einheitsmatrix(3));  // throws when it cannot allocate
         WeissabgleichDiagonale(Kameraweiss, Zweitweiss, 1.0, 1.0, d);
         Produkt(d, WeissModellMatrix, WeissModellMatrix);
         std::swap(Kameraweiss, Zweitweiss);
@@ -217,7 +217,7 @@ int RalixFarbmanagementInterface1::SetzeWeissModell(int nummer, const DMatrix& m
         if (nummer > kGroessteNummer)
             return -1;
         NummerKalibrierung = nummer;
-        WeissModellMatrix.Assign(matrix);
+        static_cast<void>(WeissModellMatrix.Assign(matrix));  // throws when it cannot allocate
         ReferenzRGB = referenzRGB;
         Kameraweiss = Anwenden(nummer, WeissModellMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
         return AktualisiereMatrizen();
@@ -229,7 +229,7 @@ int RalixFarbmanagementInterface1::HoleWeissModell(int* nummer, DMatrix& matrix,
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerKalibrierung);
-        matrix.Assign(WeissModellMatrix);
+        static_cast<void>(matrix.Assign(WeissModellMatrix));  // throws when it cannot allocate
         zielweiss = Zielweiss;
         referenzRGB = ReferenzRGB;
         return 0;
@@ -252,11 +252,11 @@ int RalixFarbmanagementInterface1::SetzeKalibrierung(int nummer, const DMatrix& 
         if (nummer > kGroessteNummer)
             return -1;
         NummerKalibrierung = nummer;
-        KalibrierMatrix.Assign(matrix);
+        static_cast<void>(KalibrierMatrix.Assign(matrix));  // throws when it cannot allocate
         Zielweiss = Anwenden(nummer, KalibrierMatrix, 1.0, 1.0, 1.0);
         Kameraweiss = Zweitweiss = Zielweiss;
         ReferenzRGB = Sensor_RGB(1.0, 1.0, 1.0);
-        WeissModellMatrix.Assign(matrix);
+        static_cast<void>(WeissModellMatrix.Assign(matrix));  // throws when it cannot allocate
         AktualisiereMatrizen();
         return 1;
     });
@@ -266,7 +266,7 @@ int RalixFarbmanagementInterface1::HoleKalibrierung(int* nummer, DMatrix& matrix
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerKalibrierung);
-        matrix.Assign(KalibrierMatrix);
+        static_cast<void>(matrix.Assign(KalibrierMatrix));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -279,7 +279,7 @@ int RalixFarbmanagementInterface1::SetzeKalibrierungMitWeiss(int nummer, const D
         if (nummer > kGroessteNummer)
             return -1;
         NummerKalibrierung = nummer;
-        KalibrierMatrix.Assign(matrix);
+        static_cast<void>(KalibrierMatrix.Assign(matrix));  // throws when it cannot allocate
         ReferenzRGB = referenzRGB;
         Kameraweiss = kameraweiss;
         Zielweiss = Anwenden(nummer, KalibrierMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
@@ -300,7 +300,7 @@ int RalixFarbmanagementInterface1::HoleKalibrierungMitWeiss(int* nummer, DMatrix
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerKalibrierung);
-        matrix.Assign(KalibrierMatrix);
+        static_cast<void>(matrix.Assign(KalibrierMatrix));  // throws when it cannot allocate
         kameraweiss = Kameraweiss;
         referenzRGB = ReferenzRGB;
         verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
@@ -314,7 +314,7 @@ int RalixFarbmanagementInterface1::SetzeModellMatrix(int nummer, const DMatrix& 
         if (nummer > kGroessteNummer)
             return -1;
         NummerModell = nummer;
-        ModellMatrix.Assign(matrix);
+        static_cast<void>(ModellMatrix.Assign(matrix));  // throws when it cannot allocate
         ModellTransformation.SetzePCSMatrixWirksam(nummer, ModellMatrix);
         return 0;
     });
@@ -324,7 +324,7 @@ int RalixFarbmanagementInterface1::HoleModellMatrix(int* nummer, DMatrix& matrix
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerModell);
-        matrix.Assign(ModellMatrix);
+        static_cast<void>(matrix.Assign(ModellMatrix));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -358,7 +358,7 @@ int RalixFarbmanagementInterface1::SetzeInversMatrix(int nummer, const DMatrix& 
         if (nummer > kGroessteNummer)
             return -1;
         NummerInvers = nummer;
-        InversMatrix.Assign(matrix);
+        static_cast<void>(InversMatrix.Assign(matrix));  // throws when it cannot allocate
         InversTransformation.SetzePCSMatrixWirksam(nummer, InversMatrix);
         return 0;
     });
@@ -368,7 +368,7 @@ int RalixFarbmanagementInterface1::HoleInversMatrix(int* nummer, DMatrix& matrix
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerInvers);
-        matrix.Assign(InversMatrix);
+        static_cast<void>(matrix.Assign(InversMatrix));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -414,8 +414,8 @@ int RalixFarbmanagementInterface1::HoleWeissabgleichMatrizen(DMatrix& weissabgle
                                                              CIE_XYZ& kameraweiss, Sensor_RGB& referenzRGB)
 {
     return Ganz([&]() -> int {
-        weissabgleich.Assign(WeissabgleichMatrix);
-        ausgabeRaum.Assign(AusgabeRaumMatrix);
+        static_cast<void>(weissabgleich.Assign(WeissabgleichMatrix));  // throws when it cannot allocate
+        static_cast<void>(ausgabeRaum.Assign(AusgabeRaumMatrix));  // throws when it cannot allocate
         kameraweiss = Kameraweiss;
         referenzRGB = ReferenzRGB;
         return 0;
@@ -425,7 +425,7 @@ int RalixFarbmanagementInterface1::HoleWeissabgleichMatrizen(DMatrix& weissabgle
 int RalixFarbmanagementInterface1::HoleAusgabeMatrix(DMatrix& matrix)
 {
     return Ganz([&]() -> int {
-        matrix.Assign(AusgabeMatrix);
+        static_cast<void>(matrix.Assign(AusgabeMatrix));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -434,7 +434,7 @@ int RalixFarbmanagementInterface1::HoleAusgabeMatrixMitNummer(int* nummer, DMatr
 {
     return Ganz([&]() -> int {
         Nummer(nummer, NummerKalibrierung);
-        matrix.Assign(AusgabeMatrix);
+        static_cast<void>(matrix.Assign(AusgabeMatrix));  // throws when it cannot allocate
         return 0;
     });
 }
@@ -442,7 +442,7 @@ int RalixFarbmanagementInterface1::HoleAusgabeMatrixMitNummer(int* nummer, DMatr
 int RalixFarbmanagementInterface1::HoleAusgabeRaumMatrix(DMatrix& matrix)
 {
     return Ganz([&]() -> int {
-        matrix.Assign(AusgabeRaumMatrix);
+        static_cast<void>(matrix.Assign(AusgabeRaumMatrix));  // throws when it cannot allocate
         return 0;
     });
 }

@@ -150,13 +150,13 @@ int RalixFarbmanagementInterface1::SetzePrmWerte(int id, const int* I, const dou
             break;
         case 3:
             LichtStart = I[0], LichtEnde = I[1], LichtSchritt = I[2];
-            Licht.Resize(int(nD));
+            static_cast<void>(Licht.Resize(int(nD)));  // throws when it cannot allocate
             std::copy(D, D + nD, Licht.data.begin());
             LichtSkalierung = 1.0;
             break;
         case 4:
             FilterStart = I[0], FilterEnde = I[1], FilterSchritt = I[2];
-            Filter.Resize(int(nD));
+            static_cast<void>(Filter.Resize(int(nD)));  // throws when it cannot allocate
             std::copy(D, D + nD, Filter.data.begin());
             break;
         case 5: {
@@ -192,7 +192,7 @@ int RalixFarbmanagementInterface1::SetzePrmWerte(int id, const int* I, const dou
             TripelSetzen(RGBVektor, I[0], D);
             break;
         case 10:
-            Maske.Resize(I[0]);
+            static_cast<void>(Maske.Resize(I[0]));  // throws when it cannot allocate
             std::copy(I + 10, I + 10 + I[0], Maske.data.begin());
             break;
         case 11:

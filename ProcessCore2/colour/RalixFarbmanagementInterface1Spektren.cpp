@@ -43,7 +43,7 @@ void Kopiere(const FarbTripelVektor& von, int n, FarbTripelVektor& nach)
 void Kopiere(const DVektor& von, int n, DVektor& nach)
 {
     std::vector<double> werte(von.data.begin(), von.data.begin() + n);
-    nach.Resize(n);
+    static_cast<void>(nach.Resize(n));  // throws when it cannot allocate
     std::copy(werte.begin(), werte.end(), nach.data.begin());
 }
 

@@ -110,7 +110,7 @@ int RalixFarbmanagementInterface1::TafelKorrekturfelder(const CI2Matrix& raw, DM
             return -1;
         DMatrix* felder[3] = {&r, &g, &b};
         for (int c = 0; c < 3; ++c) {
-            felder[c]->Resize(zeilen, spalten);
+            static_cast<void>(felder[c]->Resize(zeilen, spalten));  // throws when it cannot allocate
             for (int i = 0; i < zeilen * spalten; ++i)
                 felder[c]->data[std::size_t(i)] = bilder[c]->data[i];
         }

@@ -204,7 +204,7 @@ int RalixFarbmanagementInterface1::VergleichsbildTransformation(int nummer, int 
             // Target XYZ as they are (fc) and through the output space (fd).
             RalixFarbtransformationsInterface1 fc, fd;
             DMatrix eins(3, 3);
-            eins.Einheitsmatrix(3);
+            static_cast<void>(eins.Einheitsmatrix(3));  // throws when it cannot allocate
             fc.SetzePCSTyp(-1);
             fc.InstalliereMatrixPCS(eins);
             fd.SetzePCSTyp(-1);
@@ -423,7 +423,7 @@ int RalixFarbmanagementInterface1::VergleichsbildAusBild(const CI2Matrix& inR, c
             DMatrix M(3, 3);
             if (AusgabeRaumMatrix.rows == AusgabeRaumMatrix.columns) {
                 const int n = AusgabeRaumMatrix.rows;
-                M.Resize(n, n);
+                static_cast<void>(M.Resize(n, n));  // throws when it cannot allocate
                 AusgabeRaumMatrix.InverseIterativ(M, 1e-4, n, n);
             }
             KalibriereKoeffModell002 modell;

@@ -224,7 +224,7 @@ int RalixFarbraumtransformationsInterface1::SetzeRGBYUVMatrix(const DMatrix& m)
 {
     if (!Ist3x3(m))
         return 1;
-    rgbYuv.Assign(m);
+    static_cast<void>(rgbYuv.Assign(m));  // throws when it cannot allocate
     return 0;
 }
 
@@ -232,21 +232,21 @@ int RalixFarbraumtransformationsInterface1::SetzeYUVRGBMatrix(const DMatrix& m)
 {
     if (!Ist3x3(m))
         return 1;
-    yuvRgb.Assign(m);
+    static_cast<void>(yuvRgb.Assign(m));  // throws when it cannot allocate
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::HoleRGBYUVMatrix(DMatrix* m)
 {
     if (m != nullptr)
-        m->Assign(rgbYuv);
+        static_cast<void>(m->Assign(rgbYuv));  // throws when it cannot allocate
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::HoleYUVRGBMatrix(DMatrix* m)
 {
     if (m != nullptr)
-        m->Assign(yuvRgb);
+        static_cast<void>(m->Assign(yuvRgb));  // throws when it cannot allocate
     return 0;
 }
 

@@ -41,7 +41,7 @@ const char* StandardNameVon(int id)
 void KopiereMatrix(const DMatrix& quelle, DMatrix* ziel)
 {
     if (ziel != nullptr)
-        ziel->Assign(quelle);
+        static_cast<void>(ziel->Assign(quelle));  // throws when it cannot allocate
 }
 
 [[nodiscard]] int TermAnzahl(int type)
@@ -61,7 +61,7 @@ void KopiereMatrix(const DMatrix& quelle, DMatrix* ziel)
 
 void MatrixAus(DMatrix& m, int rows, int columns, const double* werte)
 {
-    m.Resize(rows, columns);
+    static_cast<void>(m.Resize(rows, columns));  // throws when it cannot allocate
     std::copy(werte, werte + std::size_t(rows) * std::size_t(columns), m.data.begin());
 }
 
@@ -84,15 +84,15 @@ RalixFarbtransformationsInterface1::RalixFarbtransformationsInterface1()
 {
     for (DMatrix* m : {&gainMatrix, &saturationMatrix, &monitorWirksam, &monitorAdaptiert, &monitorBasis,
                        &pcsWirksam, &pcsRoh, &xyzMatrix, &xyziMatrix})
-        m->Einheitsmatrix(3);
+        static_cast<void>(m->Einheitsmatrix(3));  // throws when it cannot allocate
     for (Paar* p : {&rg, &bg, &rb})
         for (DMatrix* m : {&p->benutzt1, &p->benutzt2, &p->wirksam1, &p->wirksam2, &p->roh1, &p->roh2})
-            m->Einheitsmatrix(3);
+            static_cast<void>(m->Einheitsmatrix(3));  // throws when it cannot allocate
     for (TermGruppe* g : {&pcsGruppe, &xyzGruppe, &xyziGruppe, &rg.gruppe, &bg.gruppe, &rb.gruppe})
         ErzeugeTermSatz(1, g->satz), g->anzahl = g->satz->AnzahlTerme;
 
     DMatrix eins(3, 3);
-    eins.Einheitsmatrix(3);
+    static_cast<void>(eins.Einheitsmatrix(3));  // throws when it cannot allocate
     SetzeMonitorMatrix(1, eins);
     SetzePCSMatrix(1, eins);
     SetzeRGMatrizen(1, eins, eins, 1);
@@ -190,15 +190,15 @@ void RalixFarbtransformationsInterface1::WerteUebernehmen(const RalixFarbtransfo
     licht = q.licht;
     lichtTemperatur = q.lichtTemperatur;
     lichtTint = q.lichtTint;
-    gainMatrix.Assign(q.gainMatrix);
-    saturationMatrix.Assign(q.saturationMatrix);
-    monitorWirksam.Assign(q.monitorWirksam);
-    monitorAdaptiert.Assign(q.monitorAdaptiert);
-    monitorBasis.Assign(q.monitorBasis);
-    pcsWirksam.Assign(q.pcsWirksam);
-    pcsRoh.Assign(q.pcsRoh);
-    xyzMatrix.Assign(q.xyzMatrix);
-    xyziMatrix.Assign(q.xyziMatrix);
+    static_cast<void>(gainMatrix.Assign(q.gainMatrix));  // throws when it cannot allocate
+    static_cast<void>(saturationMatrix.Assign(q.saturationMatrix));  // throws when it cannot allocate
+    static_cast<void>(monitorWirksam.Assign(q.monitorWirksam));  // throws when it cannot allocate
+    static_cast<void>(monitorAdaptiert.Assign(q.monitorAdaptiert));  // throws when it cannot allocate
+    static_cast<void>(monitorBasis.Assign(q.monitorBasis));  // throws when it cannot allocate
+    static_cast<void>(pcsWirksam.Assign(q.pcsWirksam));  // throws when it cannot allocate
+    static_cast<void>(pcsRoh.Assign(q.pcsRoh));  // throws when it cannot allocate
+    static_cast<void>(xyzMatrix.Assign(q.xyzMatrix));  // throws when it cannot allocate
+    static_cast<void>(xyziMatrix.Assign(q.xyziMatrix));  // throws when it cannot allocate
     // A term set follows from its type alone.
     const auto gruppe = [this](TermGruppe& ziel, const TermGruppe& quelle, int typ) {
         ErzeugeTermSatz(typ, ziel.satz);
@@ -206,12 +206,12 @@ void RalixFarbtransformationsInterface1::WerteUebernehmen(const RalixFarbtransfo
     };
     for (auto [ziel, quelle] : {std::pair{&rg, &q.rg}, {&bg, &q.bg}, {&rb, &q.rb}}) {
         ziel->typ = quelle->typ;
-        ziel->benutzt1.Assign(quelle->benutzt1);
-        ziel->benutzt2.Assign(quelle->benutzt2);
-        ziel->wirksam1.Assign(quelle->wirksam1);
-        ziel->wirksam2.Assign(quelle->wirksam2);
-        ziel->roh1.Assign(quelle->roh1);
-        ziel->roh2.Assign(quelle->roh2);
+        static_cast<void>(ziel->benutzt1.Assign(quelle->benutzt1));  // throws when it cannot allocate
+        static_cast<void>(ziel->benutzt2.Assign(quelle->benutzt2));  // throws when it cannot allocate
+        static_cast<void>(ziel->wirksam1.Assign(quelle->wirksam1));  // throws when it cannot allocate
+        static_cast<void>(ziel->wirksam2.Assign(quelle->wirksam2));  // throws when it cannot allocate
+        static_cast<void>(ziel->roh1.Assign(quelle->roh1));  // throws when it cannot allocate
+        static_cast<void>(ziel->roh2.Assign(quelle->roh2));  // throws when it cannot allocate
         ziel->angleichen = quelle->angleichen;
         felder(ziel->name, quelle->name);
         gruppe(ziel->gruppe, quelle->gruppe, quelle->typ);
@@ -647,12 +647,12 @@ int RalixFarbtransformationsInterface1::SetzePaarWirksam(Paar& p, int spalte, in
     p.gruppe.anzahl = p.gruppe.satz->AnzahlTerme;
     // Copies first: m1 or m2 may be the pair's own matrices.
     DMatrix a(0, 0), b(0, 0);
-    a.Assign(m1);
-    b.Assign(m2);
-    p.wirksam1.Assign(a);
-    p.wirksam2.Assign(b);
-    p.benutzt1.Assign(a);
-    p.benutzt2.Assign(b);
+    static_cast<void>(a.Assign(m1));  // throws when it cannot allocate
+    static_cast<void>(b.Assign(m2));  // throws when it cannot allocate
+    static_cast<void>(p.wirksam1.Assign(a));  // throws when it cannot allocate
+    static_cast<void>(p.wirksam2.Assign(b));  // throws when it cannot allocate
+    static_cast<void>(p.benutzt1.Assign(a));  // throws when it cannot allocate
+    static_cast<void>(p.benutzt2.Assign(b));  // throws when it cannot allocate
     p.angleichen = flag;
     if (flag == 1)
         GleicheMatrizenpaarAn(spalte, &p.benutzt1, &p.benutzt2);
@@ -709,7 +709,7 @@ int RalixFarbtransformationsInterface1::SetzeMonitorMatrix(int type, const DMatr
     if (!Ist3x3(m))
         return 1;
     monitorTyp = type;
-    monitorBasis.Assign(m);
+    static_cast<void>(monitorBasis.Assign(m));  // throws when it cannot allocate
     BerechneMonitorAdaption();
     BerechneLuminanzGewichte();
     BerechneFarbbalance();
@@ -720,10 +720,10 @@ int RalixFarbtransformationsInterface1::SetzePCSMatrix(int type, const DMatrix& 
 {
     if (!PasstZuTyp(type, m))
         return 1;
-    pcsRoh.Assign(m);
+    static_cast<void>(pcsRoh.Assign(m));  // throws when it cannot allocate
     DMatrix wirksam(0, 0);
     BerechneWirksameMatrix(type, pcsRoh, &wirksam);
-    pcsWirksam.Assign(wirksam);
+    static_cast<void>(pcsWirksam.Assign(wirksam));  // throws when it cannot allocate
     SetzePCSTyp(type);
     InstalliereMatrixPCS(pcsWirksam);
     return 0;
@@ -734,8 +734,8 @@ int RalixFarbtransformationsInterface1::SetzePaar(Paar& p, int spalte, int type,
 {
     if (!PasstZuTyp(type, m1) || !PasstZuTyp(type, m2))
         return 1;
-    p.roh1.Assign(m1);
-    p.roh2.Assign(m2);
+    static_cast<void>(p.roh1.Assign(m1));  // throws when it cannot allocate
+    static_cast<void>(p.roh2.Assign(m2));  // throws when it cannot allocate
     DMatrix w1(0, 0), w2(0, 0);
     BerechneWirksameMatrix(type, p.roh1, &w1);
     BerechneWirksameMatrix(type, p.roh2, &w2);
@@ -821,7 +821,7 @@ int RalixFarbtransformationsInterface1::SetzeXYZMatrix(int type, const DMatrix& 
     if (!PasstZuTyp(type, m))
         return 1;
     xyzTyp = type;
-    xyzMatrix.Assign(m);
+    static_cast<void>(xyzMatrix.Assign(m));  // throws when it cannot allocate
     ErzeugeTermSatz(type, xyzGruppe.satz);
     xyzGruppe.anzahl = xyzGruppe.satz->AnzahlTerme;
     return 0;
@@ -832,7 +832,7 @@ int RalixFarbtransformationsInterface1::SetzeXYZIMatrix(int type, const DMatrix&
     if (!PasstZuTyp(type, m))
         return 1;
     xyziTyp = type;
-    xyziMatrix.Assign(m);
+    static_cast<void>(xyziMatrix.Assign(m));  // throws when it cannot allocate
     ErzeugeTermSatz(type, xyziGruppe.satz);
     xyziGruppe.anzahl = xyziGruppe.satz->AnzahlTerme;
     return 0;

@@ -312,11 +312,11 @@ namespace {
 // A square matrix inverted; any other applied as it is.
 void InverseKopie(const DMatrix& m, DMatrix& out)
 {
-    out.Assign(m);
+    static_cast<void>(out.Assign(m));  // throws when it cannot allocate
     if (m.rows == m.columns && m.rows > 0) {
         DMatrix inverse(m.rows, m.columns);
         if (m.InverseIterativ(inverse, 1e-4, m.rows, m.columns) == 0)
-            out.Assign(inverse);
+            static_cast<void>(out.Assign(inverse));  // throws when it cannot allocate
     }
 }
 

@@ -11,7 +11,7 @@ constexpr double kInversToleranz = 1e-4;
 // inverse := the Newton-Schulz inverse of a 3 x 3 matrix; 0 on success.
 [[nodiscard]] int Invertiere3x3(const DMatrix& m, DMatrix& inverse)
 {
-    inverse.Resize(3, 3);
+    static_cast<void>(inverse.Resize(3, 3));  // throws when it cannot allocate
     return m.InverseIterativ(inverse, kInversToleranz, 3, 3);
 }
 
@@ -70,28 +70,28 @@ int RalixFarbtransformationsInterface1::SetzeRBTyp(int type)
 int RalixFarbtransformationsInterface1::InstalliereMatrixPCS(const DMatrix& m)
 {
     if (&m != &pcsWirksam)
-        pcsWirksam.Assign(m);
+        static_cast<void>(pcsWirksam.Assign(m));  // throws when it cannot allocate
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::InstalliereMatrizenRG(const DMatrix& m1, const DMatrix& m2)
 {
-    rg.benutzt1.Assign(m1);
-    rg.benutzt2.Assign(m2);
+    static_cast<void>(rg.benutzt1.Assign(m1));  // throws when it cannot allocate
+    static_cast<void>(rg.benutzt2.Assign(m2));  // throws when it cannot allocate
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::InstalliereMatrizenBG(const DMatrix& m1, const DMatrix& m2)
 {
-    bg.benutzt1.Assign(m1);
-    bg.benutzt2.Assign(m2);
+    static_cast<void>(bg.benutzt1.Assign(m1));  // throws when it cannot allocate
+    static_cast<void>(bg.benutzt2.Assign(m2));  // throws when it cannot allocate
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::InstalliereMatrizenRB(const DMatrix& m1, const DMatrix& m2)
 {
-    rb.benutzt1.Assign(m1);
-    rb.benutzt2.Assign(m2);
+    static_cast<void>(rb.benutzt1.Assign(m1));  // throws when it cannot allocate
+    static_cast<void>(rb.benutzt2.Assign(m2));  // throws when it cannot allocate
     return 0;
 }
 
@@ -136,9 +136,9 @@ int RalixFarbtransformationsInterface1::BerechneFarbbalance()
         for (double& x : g)
             x /= teiler;
     }
-    gainMatrix.Resize(3, 3);
+    static_cast<void>(gainMatrix.Resize(3, 3));  // throws when it cannot allocate
     std::fill(gainMatrix.data.begin(), gainMatrix.data.end(), 0.0);
-    saturationMatrix.Resize(3, 3);
+    static_cast<void>(saturationMatrix.Resize(3, 3));  // throws when it cannot allocate
     for (int r = 0; r < 3; ++r) {
         gainMatrix.at(r, r) = g[r];
         for (int c = 0; c < 3; ++c)
@@ -180,8 +180,8 @@ int RalixFarbtransformationsInterface1::AktualisierePaar(Paar& p, int spalte)
 {
     BerechneWirksameMatrix(p.typ, p.roh1, &p.wirksam1);
     BerechneWirksameMatrix(p.typ, p.roh2, &p.wirksam2);
-    p.benutzt1.Assign(p.wirksam1);
-    p.benutzt2.Assign(p.wirksam2);
+    static_cast<void>(p.benutzt1.Assign(p.wirksam1));  // throws when it cannot allocate
+    static_cast<void>(p.benutzt2.Assign(p.wirksam2));  // throws when it cannot allocate
     if (p.angleichen == 1)
         GleicheMatrizenpaarAn(spalte, &p.benutzt1, &p.benutzt2);
     return 0;
@@ -223,7 +223,7 @@ int RalixFarbtransformationsInterface1::BerechneWeissSkalierung(int type, const 
             for (int j = 0; j < m.columns; ++j)
                 g[r] += m.at(r, j) * t[j];
         }
-    out->Resize(3, 3);
+    static_cast<void>(out->Resize(3, 3));  // throws when it cannot allocate
     std::fill(out->data.begin(), out->data.end(), 0.0);
     // A matrix that sends white to 0 in a channel cannot be scaled there.
     for (int r = 0; r < 3; ++r)
@@ -239,9 +239,9 @@ int RalixFarbtransformationsInterface1::BerechneWirksameMatrix(int type, const D
     if (weissSkalierung)
         BerechneWeissSkalierung(type, m, &w);
     else
-        w.Einheitsmatrix(3);
+        static_cast<void>(w.Einheitsmatrix(3));  // throws when it cannot allocate
     DMatrix skaliert(m.rows, m.columns);
-    out->Resize(m.rows, m.columns);
+    static_cast<void>(out->Resize(m.rows, m.columns));  // throws when it cannot allocate
     out->data = m.data;
     if (w.Mul(m, skaliert) == 0)
         monitorWirksam.Mul(skaliert, *out);
@@ -251,7 +251,7 @@ int RalixFarbtransformationsInterface1::BerechneWirksameMatrix(int type, const D
 int RalixFarbtransformationsInterface1::BerechneMonitorAdaption()
 {
     if (!temperaturAdaption) {
-        monitorAdaptiert.Assign(monitorBasis);
+        static_cast<void>(monitorAdaptiert.Assign(monitorBasis));  // throws when it cannot allocate
         return 0;
     }
     const double* d = adaptionDoubles;
@@ -264,7 +264,7 @@ int RalixFarbtransformationsInterface1::BerechneMonitorAdaption()
 
     CIE_XYZ R, G, B, Wb;
     if (R.PrimaerfarbenAusMatrix(G, B, Wb, monitorBasis) != 0) {
-        monitorAdaptiert.Assign(monitorBasis);
+        static_cast<void>(monitorAdaptiert.Assign(monitorBasis));  // throws when it cannot allocate
         return 0;
     }
     double tW = 0.0, tintW = 0.0;
@@ -340,10 +340,10 @@ int RalixFarbtransformationsInterface1::BerechneMonitorAdaption()
         weiss = CIE_XYZ(weiss.X / weiss.Y, 1.0, weiss.Z / weiss.Y);
         DMatrix adaptiert(3, 3);
         if (R.MatrixAusPrimaerfarben(G, B, weiss, adaptiert) == 0 && R.MatrixPruefen(G, B, weiss, adaptiert) == 0) {
-            monitorAdaptiert.Assign(adaptiert);
+            static_cast<void>(monitorAdaptiert.Assign(adaptiert));  // throws when it cannot allocate
             return 0;
         }
     }
-    monitorAdaptiert.Assign(monitorBasis);
+    static_cast<void>(monitorAdaptiert.Assign(monitorBasis));  // throws when it cannot allocate
     return 0;
 }

@@ -263,7 +263,7 @@ int RalixLabTransformationsInterface1::VorbereitenAnOrt()
         if (antwort[r] == 0.0 || !std::isfinite(antwort[r]))
             return 1;
     }
-    normiert.Resize(3, 3);
+    static_cast<void>(normiert.Resize(3, 3));  // throws when it cannot allocate
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             normiert.at(r, c) = matrix.at(r, c) / antwort[r];

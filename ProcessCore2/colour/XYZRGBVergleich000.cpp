@@ -54,7 +54,7 @@ DMatrix Produkt(const DMatrix& a, const DMatrix& b)
 {
     DMatrix out(a.rows, b.columns);
     if (a.Mul(b, out) != 0)
-        out.Assign(b);
+        static_cast<void>(out.Assign(b));  // throws when it cannot allocate
     return out;
 }
 
@@ -128,7 +128,7 @@ int XYZRGBVergleich000::SetzeBilder(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b)
     BildHoehe = r.rows;
     Groessen();
     CBereich alles;
-    alles.Init(0, 0, r.columns - 1, r.rows - 1);
+    static_cast<void>(alles.Init(0, 0, r.columns - 1, r.rows - 1));  // cannot fail
     // Each plane is cleared over r's size, as far as it reaches.
     for (CI2Matrix* e : {BildR, BildG, BildB})
         alles.Fuelle(*e, 0);
@@ -146,7 +146,7 @@ int XYZRGBVergleich000::ZeichneFeld(int zeile, int spalte, const RGBIntTripel& a
     const int y0 = top + RandY, x0 = left + RandX;
     auto fuelle = [&](int t, int l, int u, int r, const RGBIntTripel& c) {
         CBereich feld;
-        feld.Init(l, t, r, u);
+        static_cast<void>(feld.Init(l, t, r, u));  // cannot fail
         feld.Fuelle(*BildR, std::clamp(c.R, 0, kGrenze));
         feld.Fuelle(*BildG, std::clamp(c.G, 0, kGrenze));
         feld.Fuelle(*BildB, std::clamp(c.B, 0, kGrenze));
@@ -211,7 +211,7 @@ int XYZRGBVergleich000::VergleicheMatrix(const FarbTripelVektor& ziel, const Far
     // channel is left unscaled.
     const double w[3] = {W.X, W.Y, W.Z};
     DMatrix S(3, 3);
-    S.Einheitsmatrix(3);
+    static_cast<void>(S.Einheitsmatrix(3));  // throws when it cannot allocate
     for (int c = 0; c < 3; ++c)
         if (Z.v[c] != 0.0)
             S.at(c, c) = w[c] / Z.v[c];

@@ -122,7 +122,7 @@ int Blemish4ShotBlinkerSuche000::EbeneWaehlen(CI2Matrix* ebene)
     if (ebenenZeilen == hoehe && ebenenSpalten == breite) {
         aktuelleEbene = ebene;
     } else {
-        bereich->BereichKopieren(*ebene, *ausschnitt);
+        static_cast<void>(bereich->BereichKopieren(*ebene, *ausschnitt));  // the copy has no refusal
         aktuelleEbene = ausschnitt.get();
     }
     return 0;

@@ -126,8 +126,8 @@ int BlemishBlinkerSuche001::Initialisieren()
     markierung = Markierungspuffer(hoehe, breite);
     bereichsKopie.Allokieren(hoehe, breite);
     CBereich_Offset ausschnitt;
-    ausschnitt.Kopieren(*bereich);
-    ausschnitt.BereichKopieren(*bild, *bereichsKopie);
+    static_cast<void>(ausschnitt.Kopieren(*bereich));  // cannot fail
+    static_cast<void>(ausschnitt.BereichKopieren(*bild, *bereichsKopie));  // the copy has no refusal
     if (liste)
         punkte = blinkernachbarn::PunkteLeeren(*liste);
     return 1;

@@ -80,8 +80,8 @@ void Vorbereiten(const CBereich& region, CI2Matrix& image, int& hoehe, int& brei
     } else {
         kopie.Allokieren(hoehe, breite);
         CBereich_Offset ausschnitt;
-        ausschnitt.Kopieren(region);
-        ausschnitt.BereichKopieren(image, *kopie);
+        static_cast<void>(ausschnitt.Kopieren(region));  // cannot fail
+        static_cast<void>(ausschnitt.BereichKopieren(image, *kopie));  // the copy has no refusal
         eingabe = kopie.get();
     }
 }

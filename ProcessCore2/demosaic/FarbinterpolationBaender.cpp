@@ -113,7 +113,7 @@ int FarbinterpolationBaender::Kachel(const CI2Matrix& mosaic, int phase, uint8_t
         ansicht = CI2Matrix{bis - von, columns, ausschnitt.data()};
     }
     CBereich_Offset region;
-    region.InitMitOffset(0, 0, ansicht.columns - 1, bis - von - 1, phase);
+    static_cast<void>(region.InitMitOffset(0, 0, ansicht.columns - 1, bis - von - 1, phase));  // cannot fail
     region.flag = flag;
     // Views start on even rows and columns, so the view keeps the mosaic's
     // phase.

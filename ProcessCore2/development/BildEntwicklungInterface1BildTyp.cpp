@@ -418,7 +418,7 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
     if (const int e = WertebereichAnpassen(typ))
         return e;
     CBereich ganz;
-    ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
+    static_cast<void>(ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1));  // cannot fail
     BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
     StufenBildBeschreibung = AktuelleBeschreibung();
     StufenBildBeschreibung.Int[8] = typ;
@@ -622,7 +622,7 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     int schwarz = BildInOut2Int[0];
     const int phase = BildInOut2Int[3];
     CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, c - 1, r - 1, phase);
+    static_cast<void>(ganz.InitMitOffset(0, 0, c - 1, r - 1, phase));  // cannot fail
     // A factor without a kernel of its type leaves a defined (black) image.
     ba.BildKonstantSetzen(0, aus, 0);
     if (kopie) {

@@ -461,7 +461,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
     if (!BmI2Ein || !RgbI2Aus)
         return 4;
     CBereich_Offset bereich;
-    bereich.InitMitOffset(0, 0, BmI2Ein->columns - 1, BmI2Ein->rows - 1, BildInOutInt[3]);
+    // Cannot fail.
+    static_cast<void>(bereich.InitMitOffset(0, 0, BmI2Ein->columns - 1, BmI2Ein->rows - 1, BildInOutInt[3]));
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     const int r = Interpolation->AlgorithmusRand(a);
     int ergebnis;

@@ -35,7 +35,7 @@ using Reichweite = RalixInterpolationsInterface1::ReichweitenArt;
 CBereich_Offset Ganz(int rows, int columns, int phase)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, columns - 1, rows - 1, phase);
+    static_cast<void>(b.InitMitOffset(0, 0, columns - 1, rows - 1, phase));  // cannot fail
     return b;
 }
 

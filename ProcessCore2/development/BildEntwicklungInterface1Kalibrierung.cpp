@@ -139,7 +139,7 @@ int BildEntwicklungInterface1::GesamtMatrixVon(int eintrag, DMatrix* gesamt)
     int typ = 0;
     DMatrix M;
     Farbtransformation->HoleMonitorMatrix(&typ, &M);
-    gesamt->Resize(M.rows, P.columns);
+    static_cast<void>(gesamt->Resize(M.rows, P.columns));  // throws when it cannot allocate
     M.Mul(P, *gesamt);
     return 0;
 }

@@ -81,7 +81,7 @@ int BildEntwicklungInterface1::ProcessingRGGB_ScanBalance(int a)
     // The pattern record carries the pattern's width in top, its height in
     // left.
     CBereich_Offset muster;
-    muster.InitMitOffset(ScanInOut[0], ScanInOut[1], 0, 0, 0);
+    static_cast<void>(muster.InitMitOffset(ScanInOut[0], ScanInOut[1], 0, 0, 0));  // cannot fail
     const int r = ScanKalibrierung->FlatFieldKorrektur(a, &muster, BildInOutInt[0], BildInOutInt[2], &ScanEbene0,
                                                        &ScanEbene1, &ScanHilfsbild.bild, &ScanEbene2);
     // A full log drops entries; never fails.
@@ -94,7 +94,7 @@ int BildEntwicklungInterface1::ProcessingRGGB_RGB_ScanOut(int a)
     if (!RasterGueltig(*this))
         return 1;
     CBereich_Offset region;
-    region.InitMitOffset(0, 0, ScanEbene0.columns - 1, ScanEbene0.rows - 1, 0);
+    static_cast<void>(region.InitMitOffset(0, 0, ScanEbene0.columns - 1, ScanEbene0.rows - 1, 0));  // cannot fail
     const int r = ScanKalibrierung->VerfeinerungImBild(a, &region, BildInOutInt[2], &ScanEbene0, &ScanEbene1,
                                                        &ScanHilfsbild.bild, &ScanEbene2);
     // A full log drops entries; never fails.

@@ -295,7 +295,7 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
             e = WertebereichAnpassen(typ);
         if (e == 0 && StufenBildBereit) {
             CBereich ganz;
-            ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1);
+            static_cast<void>(ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1));  // cannot fail
             BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
         }
     }

@@ -289,7 +289,7 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
         bild[3 + k] = ersatz[k].get();
     try {
         stufenIndex = 0;
-        bereich->BereichKopieren(*bild[1], *bild[4]);
+        static_cast<void>(bereich->BereichKopieren(*bild[1], *bild[4]));  // the copy has no refusal
         FarbtonErzeugung();
         if (mitMonitor)
             Schritt("FarbtonErzeugung");

@@ -175,7 +175,7 @@ int CKrmGltFilter000::Filterung(const CI2Matrix* input, CI2Matrix* output)
     eingabe = input;
     ausgabe = output;
     if (input)
-        bereich.Init(0, 0, input->columns - 1, input->rows - 1);
+        static_cast<void>(bereich.Init(0, 0, input->columns - 1, input->rows - 1));  // cannot fail
     if (Init() != 0)
         return -1;
     Glaettung();

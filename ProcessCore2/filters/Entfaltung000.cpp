@@ -133,7 +133,7 @@ int Entfaltung000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix*
         return 7;
     return Lauf("Start Schaerfung", [&] {
         CBereich_Offset b;
-        b.Kopieren(arbeitsbereich);
+        static_cast<void>(b.Kopieren(arbeitsbereich));  // cannot fail
         b.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         char text[kLabelGroesse];
         std::snprintf(text, sizeof text, "FarbDifferenzen = %d ", gwMax);

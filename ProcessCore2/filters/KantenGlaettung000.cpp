@@ -67,7 +67,7 @@ int KantenGlaettung000::KantenLauf(Steps&& steps)
 void KantenGlaettung000::FarbDifferenzen()
 {
     CBereich_Offset b;
-    b.Kopieren(arbeitsbereich);
+    static_cast<void>(b.Kopieren(arbeitsbereich));  // cannot fail
     b.DifferenzZurReferenz(*bild[0], *bild[1], *bild[2], gwMax);
     char text[kLabelGroesse];
     std::snprintf(text, sizeof text, "FarbDifferenzen = %d ", gwMax);
@@ -77,7 +77,7 @@ void KantenGlaettung000::FarbDifferenzen()
 void KantenGlaettung000::FarbSummen()
 {
     CBereich_Offset b;
-    b.Kopieren(arbeitsbereich);
+    static_cast<void>(b.Kopieren(arbeitsbereich));  // cannot fail
     b.SummeMitReferenz(*bild[3], *bild[4], *bild[5], gwMax);
     char text[kLabelGroesse];
     std::snprintf(text, sizeof text, "FarbSummenMitGrenze GwMax= %d ", gwMax);

@@ -203,11 +203,12 @@ int MinimaClusterVereinigung000::MinimaListe(CI2Matrix* intensity, CI2Matrix* la
     for (int j = 0; j < n; ++j) {
         CPunktWert& e = out->entries[std::size_t(j)];
         if (j == 0 || result != 0) {
-            e.Setzen(0, 0, 0);
+            static_cast<void>(e.Setzen(0, 0, 0));  // cannot fail
             continue;
         }
         const CPunktWert& kontur = konturMinima.entries[std::size_t(j)];
-        e.Setzen(kontur.first, kontur.second, kontur.value - clusterMinima.entries[std::size_t(j)].value);
+        // Cannot fail.
+        static_cast<void>(e.Setzen(kontur.first, kontur.second, kontur.value - clusterMinima.entries[std::size_t(j)].value));
     }
     out->count = std::max(n, 0);
     return result;

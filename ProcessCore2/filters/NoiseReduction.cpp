@@ -15,7 +15,7 @@ constexpr int kCodes = 101;
 CBereich_Offset Ganz(int spalten, int zeilen)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, spalten - 1, zeilen - 1, 0);
+    static_cast<void>(b.InitMitOffset(0, 0, spalten - 1, zeilen - 1, 0));  // cannot fail
     b.flag = 0;
     return b;
 }

@@ -224,8 +224,9 @@ int RGBMoireFilter001::Init()
     const int status = RGBMoireFilter000::Init();
     if (status != 0)
         return status;
-    achse.InitRampen(achseInnen, achseAussen);
-    diagonale.InitRampen(diagonaleInnen, diagonaleAussen);
+    // Widths out of range are clamped: setting the ramps cannot fail.
+    static_cast<void>(achse.InitRampen(achseInnen, achseAussen));
+    static_cast<void>(diagonale.InitRampen(diagonaleInnen, diagonaleAussen));
     std::fill(std::begin(klassenTabelle), std::end(klassenTabelle), 0);
     auto setze = [this](int typ, int h, int v, int d, int a) { klassenTabelle[(4 * h + v) * 16 + 4 * d + a] = typ; };
     setze(2, 2, 0, 1, 1);
@@ -255,10 +256,11 @@ int RGBMoireFilter001::Klassifizieren(std::size_t i)
     auto wert = [](const CFuzzySet2& f, int d) {
         return f.tabelle[std::size_t(f.zentrum + std::clamp(d, -kMaxDifferenz, kMaxDifferenz))];
     };
-    achsKlasse.SetzeErsteKlasse(wert(achse, ZweiteDifferenz(i, 1)));
-    achsKlasse.UpdateKlasse(wert(achse, ZweiteDifferenz(i, W)));
-    diagonalKlasse.SetzeErsteKlasse(wert(diagonale, ZweiteDifferenz(i, W + 1)));
-    diagonalKlasse.UpdateKlasse(wert(diagonale, ZweiteDifferenz(i, W - 1)));
+    // Values are clamped to the tables: classing cannot fail.
+    static_cast<void>(achsKlasse.SetzeErsteKlasse(wert(achse, ZweiteDifferenz(i, 1))));
+    static_cast<void>(achsKlasse.UpdateKlasse(wert(achse, ZweiteDifferenz(i, W))));
+    static_cast<void>(diagonalKlasse.SetzeErsteKlasse(wert(diagonale, ZweiteDifferenz(i, W + 1))));
+    static_cast<void>(diagonalKlasse.UpdateKlasse(wert(diagonale, ZweiteDifferenz(i, W - 1))));
     return 0;
 }
 

@@ -43,7 +43,8 @@ long long CeilDiv(long long a, long long b)
 RandBereiche000::RandBereiche000(int imageRows, int imageColumns, const CBereich_Offset& region)
     : bildZeilen(imageRows), bildSpalten(imageColumns)
 {
-    bereich.InitMitOffset(region.left, region.top, region.right, region.bottom, region.phase);
+    // Cannot fail.
+    static_cast<void>(bereich.InitMitOffset(region.left, region.top, region.right, region.bottom, region.phase));
     bereich.flag = region.flag;
     hoehe = Saettigen(bereich.bottom - (long long)bereich.top + 1);
     breite = Saettigen(bereich.right - (long long)bereich.left + 1);

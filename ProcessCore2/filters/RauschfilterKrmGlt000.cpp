@@ -124,7 +124,7 @@ int RauschfilterKrmGlt000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI
     return Geschuetzt([&] {
         LaufBeginn();
         CBereich_Offset bereich;
-        bereich.Kopieren(arbeitsbereich);
+        static_cast<void>(bereich.Kopieren(arbeitsbereich));  // cannot fail
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         Wiederholt(anzahlGruen, &arbeitsbereich, inGreen, outGreen, "KrmGltFilter_Gruen", "SchnelleBildCopy");

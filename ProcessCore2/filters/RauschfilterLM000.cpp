@@ -242,7 +242,7 @@ int RauschfilterLM000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
     return Geschuetzt([&] {
         LaufBeginn();
         CBereich_Offset bereich;
-        bereich.Kopieren(arbeitsbereich);
+        static_cast<void>(bereich.Kopieren(arbeitsbereich));  // cannot fail
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
 

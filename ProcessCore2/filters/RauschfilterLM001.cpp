@@ -173,7 +173,7 @@ int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
     SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
     return GeschuetzterLauf(6, [&] {
         CBereich_Offset bereich;
-        bereich.Kopieren(arbeitsbereich);
+        static_cast<void>(bereich.Kopieren(arbeitsbereich));  // cannot fail
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         arbeit1.Allokieren(inRed->rows, inRed->columns);
@@ -338,7 +338,7 @@ int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
     SetzeBilder(inRed, inGreen, inBlue, outRed, outGreen, outBlue);
     return GeschuetzterLauf(6, [&] {
         CBereich_Offset bereich;
-        bereich.Kopieren(arbeitsbereich);
+        static_cast<void>(bereich.Kopieren(arbeitsbereich));  // cannot fail
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         arbeit4.Allokieren(inRed->rows, inRed->columns);

@@ -249,7 +249,7 @@ int RauschfilterLM003::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         for (OwnedI2Matrix* m : {&arbeit4, &arbeit5, &arbeit6})
             m->Allokieren(inRed->rows, inRed->columns);
         CBereich_Offset bereich;
-        bereich.Kopieren(arbeitsbereich);
+        static_cast<void>(bereich.Kopieren(arbeitsbereich));  // cannot fail
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         const int tR = KombinierteSchwelle(schwelleRot), tB = KombinierteSchwelle(schwelleBlau);

@@ -73,7 +73,7 @@ int SchaerfeFilter000::PruefeRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Matrix
 void SchaerfeFilter000::FarbDifferenzen()
 {
     CBereich_Offset b;
-    b.Kopieren(arbeitsbereich);
+    static_cast<void>(b.Kopieren(arbeitsbereich));  // cannot fail
     b.DifferenzZurReferenz(*bild[0], *bild[1], *bild[2], gwMax);
     char text[kLabelGroesse];
     std::snprintf(text, sizeof text, "FarbDifferenzen = %d ", gwMax);
@@ -83,7 +83,7 @@ void SchaerfeFilter000::FarbDifferenzen()
 void SchaerfeFilter000::FarbSummen()
 {
     CBereich_Offset b;
-    b.Kopieren(arbeitsbereich);
+    static_cast<void>(b.Kopieren(arbeitsbereich));  // cannot fail
     b.SummeMitReferenz(*bild[3], *bild[4], *bild[5], gwMax);
     char text[kLabelGroesse];
     std::snprintf(text, sizeof text, "FarbSummenMitGrenze GwMax= %d ", gwMax);

@@ -20,7 +20,7 @@ int CBereich::Kopieren(const CBereich& other)
 
 int CBereich_Offset::InitMitOffset(int l, int t, int r, int b, int p)
 {
-    CBereich::Init(l, t, r, b);
+    static_cast<void>(CBereich::Init(l, t, r, b));  // cannot fail
     phase = p;
     return 1;
 }

@@ -18,8 +18,8 @@ class CBildInfo5;
 // members and are never deleted through a base pointer.
 class CBereich {
 public:
-    virtual int Init(int left, int top, int right, int bottom);
-    int Kopieren(const CBereich& other);
+    [[nodiscard]] virtual int Init(int left, int top, int right, int bottom);
+    [[nodiscard]] int Kopieren(const CBereich& other);
 
     // Statistics of the region clamped to the image (a region beyond the
     // image measures only what lies inside). A region with a phase measures
@@ -141,7 +141,7 @@ public:
 // pattern: bit 1 the row offset, bit 0 the column offset.
 class CBereich_Offset : public CBereich {
 public:
-    virtual int InitMitOffset(int left, int top, int right, int bottom, int phase);
+    [[nodiscard]] virtual int InitMitOffset(int left, int top, int right, int bottom, int phase);
 
     int BildInfoBerechnen(const CI2Matrix& image, CBildInfo* info) const override;
     int BildInfo2Berechnen(const CI2Matrix& image, CBildInfo2* info) const override;
@@ -157,9 +157,9 @@ public:
 
     // Cut the destination's size out of the source at (top, left). The
     // caller keeps the rectangle inside the source.
-    int BereichKopieren(const CI2Matrix& source, CI2Matrix& destination) const;
-    int BereichKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination) const;
-    int BereichKopierenRGB888(const C3I1Matrix& source, C3I1Matrix& destination) const;
+    [[nodiscard]] int BereichKopieren(const CI2Matrix& source, CI2Matrix& destination) const;
+    [[nodiscard]] int BereichKopieren8Bit(const CI1Matrix& source, CI1Matrix& destination) const;
+    [[nodiscard]] int BereichKopierenRGB888(const C3I1Matrix& source, C3I1Matrix& destination) const;
 
     // Colour differences against a reference plane, so that filters can
     // smooth red and blue as differences to green: A = A - Ref + M + 1 and
@@ -220,7 +220,7 @@ public:
 
 class CKreisBereich {
 public:
-    virtual int Init(int centreColumn, int centreRow, int edgeColumn, int edgeRow);
+    [[nodiscard]] virtual int Init(int centreColumn, int centreRow, int edgeColumn, int edgeRow);
 
     // Statistics over the disc through the edge point.
     int BildInfoBerechnen(const CI2Matrix& image, CBildInfo* info) const;

@@ -13,7 +13,7 @@ public:
     virtual ~CFuzzySet2();
 
     // inner and outer are limited to 0 <= inner <= outer <= zentrum.
-    int InitRampen(int inner, int outer);
+    [[nodiscard]] int InitRampen(int inner, int outer);
 
     int zentrum = 0x4000;
     int innen = 0;

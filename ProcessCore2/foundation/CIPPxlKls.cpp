@@ -14,7 +14,7 @@ namespace {
 
 CIPPxlKls::CIPPxlKls()
 {
-    Init();
+    static_cast<void>(Init());  // cannot fail
 }
 
 int CIPPxlKls::Init()

@@ -12,10 +12,10 @@ public:
     CIPPxlKls();
     virtual ~CIPPxlKls() = default;
 
-    int Init();
+    [[nodiscard]] int Init();
     [[nodiscard]] int Reset();
-    int SetzeErsteKlasse(int v);
-    int UpdateKlasse(int v);
+    [[nodiscard]] int SetzeErsteKlasse(int v);
+    [[nodiscard]] int UpdateKlasse(int v);
 
     int n = 0;
     int codes[kKombinationen] = {};

@@ -7,13 +7,13 @@ struct CPunktWert {
     int second = 0;
     int value = 0;
 
-    int Kopieren(const CPunktWert& other)
+    [[nodiscard]] int Kopieren(const CPunktWert& other)
     {
         *this = other;
         return 1;
     }
     // The second coordinate is stored first, as the filling searches expect.
-    int Setzen(int a, int b, int v)
+    [[nodiscard]] int Setzen(int a, int b, int v)
     {
         second = b;
         first = a;
@@ -29,10 +29,10 @@ public:
     CPunktWertVektor();
     virtual ~CPunktWertVektor() = default;
 
-    int Init(int capacity, int s3, int s1, int s2);
+    [[nodiscard]] int Init(int capacity, int s3, int s1, int s2);
     // Appends {y, x, value} while there is room; a full list stays as it
     // is. 0.
-    int Anhaengen(int x, int y, int value);
+    [[nodiscard]] int Anhaengen(int x, int y, int value);
 
     int setting1 = 0;
     int setting2 = 0;
@@ -46,7 +46,7 @@ public:
 struct CIntPaar {
     int a = 0;
     int b = 0;
-    int Kopieren(const CIntPaar& other)
+    [[nodiscard]] int Kopieren(const CIntPaar& other)
     {
         *this = other;
         return 1;

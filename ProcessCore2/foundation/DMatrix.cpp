@@ -21,15 +21,17 @@ std::size_t Len(int n)
 
 DMatrix::DMatrix(int r, int c)
 {
-    Resize(r, c);
+    static_cast<void>(Resize(r, c));  // throws when it cannot allocate
 }
 
+// The new array is made before the sizes change, so a throwing allocation
+// leaves the matrix as it was: sizes and array always agree.
 int DMatrix::Resize(int r, int c)
 {
+    std::vector<double> neu(Count(r, c), 0.0);
+    data.swap(neu);
     rows = r;
     columns = c;
-    data.assign(Count(r, c), 0.0);
-    data.shrink_to_fit();
     return 0;
 }
 
@@ -37,14 +39,16 @@ int DMatrix::Assign(const DMatrix& other)
 {
     if (this == &other)
         return 0;
-    Resize(other.rows, other.columns);
-    data = other.data;
+    std::vector<double> neu(other.data);
+    data.swap(neu);
+    rows = other.rows;
+    columns = other.columns;
     return 0;
 }
 
 int DMatrix::Einheitsmatrix(int n)
 {
-    Resize(n, n);
+    static_cast<void>(Resize(n, n));  // throws when it fails
     for (int i = 0; i < n; ++i)
         at(i, i) = 1.0;
     return 0;
@@ -161,7 +165,7 @@ int DMatrix::InverseIterativ(DMatrix& out, double tolerance, int n, int m) const
     DMatrix x(n, m);
     b.Transponiere(x, m);
     DMatrix identity(0, 0);
-    identity.Einheitsmatrix(n);
+    static_cast<void>(identity.Einheitsmatrix(n));  // throws when it cannot allocate
 
     DMatrix t1(n, m), t2(n, m), t3(n, m);
     double err = tolerance + 1.0;
@@ -190,7 +194,7 @@ int DMatrix::BlockMatrixLab(const DMatrix& nXY, const DMatrix& nYY, const DMatri
     // Channel X meets only Y and Y meets both: a* ties X to Y, b* ties Y to
     // Z, and nothing ties X to Z.
     const DMatrix* layout[3][3] = {{this, &nXY, nullptr}, {&nXY, &nYY, &nYZ}, {nullptr, &nYZ, &nZZ}};
-    out.Resize(3 * e, 3 * e);
+    static_cast<void>(out.Resize(3 * e, 3 * e));  // throws when it cannot allocate
     for (int br = 0; br < 3; ++br)
         for (int bc = 0; bc < 3; ++bc)
             for (int r = 0; r < e; ++r)

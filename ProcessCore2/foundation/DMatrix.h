@@ -21,9 +21,9 @@ public:
     DMatrix& operator=(DMatrix&&) noexcept = default;
 
     // Contents are not kept; an empty array when either size is <= 0.
-    int Resize(int rows, int columns);
-    int Assign(const DMatrix& other);
-    int Einheitsmatrix(int n);
+    [[nodiscard]] int Resize(int rows, int columns);
+    [[nodiscard]] int Assign(const DMatrix& other);
+    [[nodiscard]] int Einheitsmatrix(int n);
 
     // target(k, i) = this(i, k), reading this with `columns` as its stride; -2.
     int Transponiere(DMatrix& target, int columns) const;

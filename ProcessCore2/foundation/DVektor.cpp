@@ -15,20 +15,21 @@ std::size_t Len(int n)
 
 DVektor::DVektor(int n)
 {
-    Resize(n);
+    static_cast<void>(Resize(n));  // throws when it cannot allocate
 }
 
+// As the matrix: the array is made before the length changes.
 int DVektor::Resize(int n)
 {
+    std::vector<double> neu(Len(n), 0.0);
+    data.swap(neu);
     length = n;
-    data.assign(Len(n), 0.0);
-    data.shrink_to_fit();
     return 0;
 }
 
 int DVektor::EinsSetzen(int n)
 {
-    Resize(n);
+    static_cast<void>(Resize(n));  // throws when it cannot allocate
     std::fill(data.begin(), data.end(), 1.0);
     return 0;
 }
@@ -112,7 +113,7 @@ int DVektor::Abtastung(const DVektor& values, DVektor& out, int a, int b, int c)
     if (c < 1 || n < 2 || values.length < n - 1)
         return 1;
     const int d = (b - a) / c;
-    out.Resize(d + 1);
+    static_cast<void>(out.Resize(d + 1));  // throws when it cannot allocate
     const double h = c * 0.5;
     const std::vector<double>& x = data;
     const std::vector<double>& y = values.data;
@@ -142,7 +143,7 @@ int DVektor::AbtastungLinear(const DVektor& values, DVektor& out, int a, int b, 
 {
     if (c < 1)
         return 1;
-    out.Resize((b - a) / c + 1);
+    static_cast<void>(out.Resize((b - a) / c + 1));  // throws when it cannot allocate
     const int n = length;
     // Two abscissae make the first segment; a value for each abscissa.
     if (n < 2 || values.length < n)
@@ -170,14 +171,14 @@ int DVektor::AbtastungLinear(const DVektor& values, DVektor& out, int a, int b, 
 
 IVektor::IVektor(int n)
 {
-    Resize(n);
+    static_cast<void>(Resize(n));  // throws when it cannot allocate
 }
 
 int IVektor::Resize(int n)
 {
+    std::vector<int> neu(Len(n), 0);
+    data.swap(neu);
     length = n;
-    data.assign(Len(n), 0);
-    data.shrink_to_fit();
     return 0;
 }
 
@@ -185,8 +186,9 @@ int IVektor::Assign(const IVektor& other)
 {
     if (this == &other)
         return 0;
+    std::vector<int> neu(other.data);
+    data.swap(neu);
     length = other.length;
-    data = other.data;
     return 0;
 }
 

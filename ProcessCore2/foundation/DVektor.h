@@ -16,7 +16,7 @@ public:
     DVektor(DVektor&&) noexcept = default;
     DVektor& operator=(DVektor&&) noexcept = default;
 
-    int Resize(int n);
+    [[nodiscard]] int Resize(int n);
     [[nodiscard]] int EinsSetzen(int n);
     // out[i] = this[i] + b[i] for i < n; -1 when n != out.length.
     int Add(const DVektor& b, DVektor& out, int n) const;
@@ -68,8 +68,8 @@ public:
     IVektor(IVektor&&) noexcept = default;
     IVektor& operator=(IVektor&&) noexcept = default;
 
-    int Resize(int n);
-    int Assign(const IVektor& other);
+    [[nodiscard]] int Resize(int n);
+    [[nodiscard]] int Assign(const IVektor& other);
 
     int length = 0;
     std::vector<int> data;

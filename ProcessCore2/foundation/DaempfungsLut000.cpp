@@ -22,8 +22,9 @@ int DaempfungsLut000::Init(int largest)
         return -1;
     if (largest > 16) {
         const int knick = largest / 8;
-        BezierLut(0, largest / 32, 0.0f, 0.5f, knick + 1, t.get());
-        BezierLut(largest / 32, largest, 0.5f, 1.0f, largest - knick + 1, t.get() + knick);
+        // Above 16 both segments have at least two entries, so neither is refused.
+        static_cast<void>(BezierLut(0, largest / 32, 0.0f, 0.5f, knick + 1, t.get()));
+        static_cast<void>(BezierLut(largest / 32, largest, 0.5f, 1.0f, largest - knick + 1, t.get() + knick));
         for (int i = 0; i <= largest; ++i)
             if (t[std::size_t(i)] > i)
                 t[std::size_t(i)] = static_cast<uint16_t>(i);

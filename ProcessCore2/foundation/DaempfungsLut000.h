@@ -11,10 +11,10 @@ public:
     DaempfungsLut000() = default;
     virtual ~DaempfungsLut000() = default;
 
-    virtual int Update(int largest);
+    [[nodiscard]] virtual int Update(int largest);
     // Refuses (-1, table kept) a largest value outside 0 .. kGroessteTabelle
     // and a table that cannot be had.
-    virtual int Init(int largest);
+    [[nodiscard]] virtual int Init(int largest);
 
     static constexpr int kGroessteTabelle = 65536;
 

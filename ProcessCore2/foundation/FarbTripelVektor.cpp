@@ -134,7 +134,7 @@ int FarbTripelVektor::ToxYy(FarbTripelVektor& ziel) const
 int FarbTripelVektor::MarkiereGleicheFarben(double, IVektor& maske) const
 {
     const int n = anzahl;
-    maske.Resize(n);
+    static_cast<void>(maske.Resize(n));  // throws when it cannot allocate
     std::vector<double> s(Idx(n));
     for (int i = 0; i < n; ++i) {
         s[Idx(i)] = Summe(eintraege[Idx(i)]);
@@ -194,7 +194,7 @@ int FarbTripelVektor::OhneBereich(FarbTripelVektor& ziel, int von, int bis) cons
 
 int FarbTripelVektor::LabAbleitung(const CIE_XYZ& weiss, DVektor& out, int komponente, int labWert) const
 {
-    out.Resize(anzahl);
+    static_cast<void>(out.Resize(anzahl));  // throws when it cannot allocate
     for (int i = 0; i < anzahl; ++i) {
         double minus[3], plus[3];
         for (int c = 0; c < 3; ++c)

@@ -85,7 +85,7 @@ int FarbTripelVektor::ChromatizitaetsBild(int weissIndex, CI2Matrix& bildR, CI2M
             if (oben > unten || links > rechts)
                 continue;
             CBereich feld;
-            feld.Init(links, oben, rechts, unten);
+            static_cast<void>(feld.Init(links, oben, rechts, unten));  // cannot fail
             for (int e = 0; e < 3; ++e)
                 feld.Fuelle(*ebenen[e], Ebenenwert(V * c[e]));
         }

@@ -29,7 +29,7 @@ std::size_t Idx(int n)
     if (terme.NormalMatrix(gewichte, kanal, n) != 1 || ziele.RechteSeite(terme, gewichte, kanal, r) != 1)
         return false;
     n.InverseIterativ(inverse, kKanalTol, e, e);
-    a.Resize(e);
+    static_cast<void>(a.Resize(e));  // throws when it cannot allocate
     return inverse.MulVektor(r, a, e) == 0;
 }
 

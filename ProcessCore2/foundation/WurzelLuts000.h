@@ -11,7 +11,7 @@ public:
     WurzelLuts000() = default;
     virtual ~WurzelLuts000() = default;
 
-    virtual int Update(int knee, int rootShift, int inverseShift, int largest);
+    [[nodiscard]] virtual int Update(int knee, int rootShift, int inverseShift, int largest);
     // Refuses (-1, tables kept) a knee below 1, a largest index outside
     // 0 .. 65535 or tables that cannot be had.
     [[nodiscard]] virtual int Init(int knee, int rootShift, int inverseShift, int largest);

@@ -160,7 +160,8 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
     // computes) is refused before the run: a partial copy would hand the
     // caller work samples the class never wrote.
     CBereich_Offset ziel;
-    ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0);
+    // Cannot fail.
+    static_cast<void>(ziel.InitMitOffset(streifen.left + a.ox, streifen.top + a.oy, streifen.right + a.ox, streifen.bottom + a.oy, 0));
     // An output too small to hold the strip's place leaves the border it
     // stands for unrepaired, and samples there unwritten.
     bool passt = streifen.top <= streifen.bottom && streifen.left <= streifen.right;
@@ -212,7 +213,7 @@ int RalixInterpolationsInterface1::Streifen(const StreifenAuftrag& a, const Stre
         return 8;
     }
     CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, int(w) - 1, int(h) - 1, quelle.phase);
+    static_cast<void>(ganz.InitMitOffset(0, 0, int(w) - 1, int(h) - 1, quelle.phase));  // cannot fail
     CI2Matrix* e[3] = {ergebnis[0].get(), ergebnis[1].get(), ergebnis[2].get()};
     if (const int status = lauf(&ganz, kopie.get(), e, a.rgb ? &rgbStreifen : nullptr); status != 0)
         return status;
@@ -442,13 +443,13 @@ template <class Lauf>
     // Samples the run leaves unwritten keep the caller's values, as they
     // would in region-sized planes of the caller's.
     for (int k = 0; k < 3; ++k)
-        bereich.BereichKopieren(*aus[k], *teil[k]);
+        static_cast<void>(bereich.BereichKopieren(*aus[k], *teil[k]));  // the copy has no refusal
     CBereich_Offset klar = bereich;
     klar.flag = 0;
     if (const int status = lauf(&klar, teil[0].get(), teil[1].get(), teil[2].get()); status != 0)
         return status;
     CBereich ganz;
-    ganz.Init(0, 0, int(w) - 1, int(h) - 1);
+    static_cast<void>(ganz.Init(0, 0, int(w) - 1, int(h) - 1));  // cannot fail
     const int ort[2] = {bereich.top, bereich.left};
     for (int k = 0; k < 3; ++k)
         ganz.BereichKopierenNach(*teil[k], ort, *aus[k]);

@@ -499,8 +499,9 @@ int RalixInterpolationsInterface1::AnzahlSchritteMitRand(int nummer, CBereich_Of
         raender.BayerPhaseBereich(&s);
         const long long h = bottom - top + 1, w = right - left + 1;
         CBereich_Offset r;
-        r.InitMitOffset(0, 0, int(std::clamp(w - 1, -1LL, 0x40000000LL)), int(std::clamp(h - 1, -1LL, 0x40000000LL)),
-                        s.phase);
+        // Cannot fail.
+        static_cast<void>(r.InitMitOffset(0, 0, int(std::clamp(w - 1, -1LL, 0x40000000LL)), int(std::clamp(h - 1, -1LL, 0x40000000LL)),
+                        s.phase));
         CI2Matrix leer{int(std::clamp(h, 0LL, 0x40000000LL)), int(std::clamp(w, 0LL, 0x40000000LL)), nullptr};
         return AnzahlSchritte(nummer, &r, &leer);
     };
@@ -528,7 +529,7 @@ int RalixInterpolationsInterface1::GanzbildLauf(Klasse& o, CBereich_Offset* bere
         return 2;
     if (bereich->top < 0 || bereich->left < 0 || bereich->bottom >= mosaik->rows || bereich->right >= mosaik->columns)
         return 8;
-    bereich->BereichKopieren(*mosaik, arbeitsEbene[1]);
+    static_cast<void>(bereich->BereichKopieren(*mosaik, arbeitsEbene[1]));  // the copy has no refusal
     const int phase = ((((bereich->phase >> 1) & 1) ^ (bereich->top & 1)) << 1) |
                       ((bereich->phase & 1) ^ (bereich->left & 1));
     return o.Farbinterpolation(phase, &arbeitsEbene[1], e0, e1, e2);

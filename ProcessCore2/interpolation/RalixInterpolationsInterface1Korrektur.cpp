@@ -35,7 +35,7 @@ struct Streifenplan {
 RandBereiche000 Raender(const CI2Matrix* bild)
 {
     CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, bild->columns - 1, bild->rows - 1, 0);
+    static_cast<void>(ganz.InitMitOffset(0, 0, bild->columns - 1, bild->rows - 1, 0));  // cannot fail
     RandBereiche000 raender(bild->rows, bild->columns, ganz);
     raender.SetRandbreite(kStreifenBreite);
     return raender;
@@ -86,7 +86,8 @@ RandBereiche000 Raender(const CI2Matrix* bild)
     f.BlemishKorrigierenKernbereich(nummer, p.arbeit.get(), liste);
 
     CBereich_Offset ziel;
-    ziel.InitMitOffset(p.streifen.left, p.streifen.top, p.streifen.right, p.streifen.bottom, 0);
+    // Cannot fail.
+    static_cast<void>(ziel.InitMitOffset(p.streifen.left, p.streifen.top, p.streifen.right, p.streifen.bottom, 0));
     return raender.Rueckcopy(&ziel, p.arbeit.get(), bild) != 0 ? 8 : 0;
 }
 

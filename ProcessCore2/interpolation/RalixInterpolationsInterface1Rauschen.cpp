@@ -233,13 +233,13 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         if (ArbeitsebeneAllokierenBereich(bereich) != 0)
             return 2;
         CI2Matrix& gruen = arbeitsEbene[1];
-        bereich->BereichKopieren(*ein[1], gruen);
+        static_cast<void>(bereich->BereichKopieren(*ein[1], gruen));  // the copy has no refusal
         // Green is smoothed first: the differences only read it, and a
         // filter without buffers then leaves red and blue as they were.
         if (susan.FilterungEbene(&arbeitsBereich, &gruen, aus[1]) != 0)
             return 2;
-        bereich->BereichKopieren(*ein[0], *aus[0]);
-        bereich->BereichKopieren(*ein[2], *aus[2]);
+        static_cast<void>(bereich->BereichKopieren(*ein[0], *aus[0]));  // the copy has no refusal
+        static_cast<void>(bereich->BereichKopieren(*ein[2], *aus[2]));  // the copy has no refusal
         arbeitsBereich.DifferenzZurReferenz(*aus[0], gruen, *aus[2], gwMax);
         arbeitsBereich.SummeMitReferenz(*aus[0], *aus[1], *aus[2], gwMax);
         return 0;
@@ -250,7 +250,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
 
     if (familie == Familie::Diffusion) {
         for (int k = 0; k < anzahl; ++k)
-            bereich->BereichKopieren(*ein[k], *aus[k]);
+            static_cast<void>(bereich->BereichKopieren(*ein[k], *aus[k]));  // the copy has no refusal
         ADProcessing001 ad;
         ad.SetParameter(block.i, block.d);
         // The copy starts at the region's first pixel, whose phase places
@@ -304,7 +304,7 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
             return 2;
         for (int k = 0; k < anzahl; ++k) {
             CI2Matrix& e = arbeitsEbene[anzahl == 3 ? k : 1];
-            bereich->BereichKopieren(*ein[k], e);
+            static_cast<void>(bereich->BereichKopieren(*ein[k], e));  // the copy has no refusal
             quelle[k] = &e;
         }
     }
@@ -413,7 +413,7 @@ int RalixInterpolationsInterface1::RauschGanz(int nummer, int anzahl, CI2Matrix*
         arbeitsBereich.phase = 0;
         CI2Matrix* ein[3];
         for (int k = 0; k < anzahl; ++k) {
-            arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[k]);
+            static_cast<void>(arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[k]));  // the copy has no refusal
             ein[k] = &arbeitsEbene[k];
         }
         Schritt(1, "CopyMatrix", zeilen, spalten, 0, 0);

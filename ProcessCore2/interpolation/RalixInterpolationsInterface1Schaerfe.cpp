@@ -277,7 +277,8 @@ int RalixInterpolationsInterface1::SchaerfeGanz(int nummer, int anzahl, CI2Matri
         // A single plane goes through work plane 1, where the green of
         // three planes goes.
         for (int k = 0; k < anzahl; ++k)
-            arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[anzahl == 3 ? k : 1]);
+            // The copy has no refusal.
+            static_cast<void>(arbeitsBereich.BereichKopieren(*bilder[k], arbeitsEbene[anzahl == 3 ? k : 1]));
         Schritt(id++, "CopyMatrix", zeilen, spalten, 0, 0);
         VorbehalteneAusgaben vorbehalt(anzahl, bilder);
         CI2Matrix* const* ziel = vorbehalt.Ziele();
@@ -321,7 +322,7 @@ int RalixInterpolationsInterface1::SchaerfeBereich(int nummer, int anzahl, CBere
         CI2Matrix* quelle[3];
         for (int k = 0; k < anzahl; ++k) {
             quelle[k] = &arbeitsEbene[anzahl == 3 ? k : 1];
-            bereich->BereichKopieren(*ein[k], *quelle[k]);
+            static_cast<void>(bereich->BereichKopieren(*ein[k], *quelle[k]));  // the copy has no refusal
         }
         Schritt(1, "CopyMatrix", h, w, top, left);
         kopiert = true;

@@ -337,7 +337,8 @@ int SpeicherWeiter(int code)
 CBereich_Offset Ganz(const CI2Matrix* bild)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, bild ? bild->columns - 1 : -1, bild ? bild->rows - 1 : -1, 0);
+    // Cannot fail.
+    static_cast<void>(b.InitMitOffset(0, 0, bild ? bild->columns - 1 : -1, bild ? bild->rows - 1 : -1, 0));
     return b;
 }
 
@@ -517,7 +518,7 @@ int RalixInterpolationsInterface1::VierBilder(int nummer, CBereich_Offset* berei
     if (!bereich) {
         if (!rot)
             return -1;
-        ganz.InitMitOffset(0, 0, rot->columns - 1, rot->rows - 1, 0);
+        static_cast<void>(ganz.InitMitOffset(0, 0, rot->columns - 1, rot->rows - 1, 0));  // cannot fail
         bereich = &ganz;
     }
     const int h = bereich->bottom - bereich->top + 1;

@@ -144,7 +144,7 @@ int RalixInterpolationsInterface1::ToneMappingEbeneBereich(int nummer, CBereich_
             return 8;
         int status = ArbeitsebeneAllokierenBereich(bereich);
         if (status == 0) {
-            bereich->BereichKopieren(*ein, arbeitsEbene[1]);
+            static_cast<void>(bereich->BereichKopieren(*ein, arbeitsEbene[1]));  // the copy has no refusal
             abbilden(arbeitsEbene[1]);
         }
         FreigabeArbeitsbilder();
@@ -174,7 +174,7 @@ int RalixInterpolationsInterface1::ToneMappingEbene8BitBereich(int nummer, CBere
             return 8;
         int status = Arbeitsbild8AllokierenBereich(bereich);
         if (status == 0) {
-            bereich->BereichKopieren8Bit(*ein, arbeitsbild8);
+            static_cast<void>(bereich->BereichKopieren8Bit(*ein, arbeitsbild8));  // the copy has no refusal
             abbilden(arbeitsbild8);
         }
         FreigabeArbeitsbilder();
@@ -201,7 +201,7 @@ int RalixInterpolationsInterface1::ToneMappingRGB888Bereich(int nummer, CBereich
             return 8;
         int status = ArbeitsbildRGBAllokierenBereich(bereich);
         if (status == 0) {
-            bereich->BereichKopierenRGB888(*ein, arbeitsbildRGB);
+            static_cast<void>(bereich->BereichKopierenRGB888(*ein, arbeitsbildRGB));  // the copy has no refusal
             abbilden(arbeitsbildRGB);
         }
         FreigabeArbeitsbilder();
@@ -237,7 +237,7 @@ int RalixInterpolationsInterface1::ToneMappingRGBBereich(int nummer, CBereich_Of
         if (status == 0) {
             CI2Matrix* kopie[3] = {&arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2]};
             for (int k = 0; k < 3; ++k)
-                bereich->BereichKopieren(*ein[k], *kopie[k]);
+                static_cast<void>(bereich->BereichKopieren(*ein[k], *kopie[k]));  // the copy has no refusal
             abbilden(kopie);
         }
         FreigabeArbeitsbilder();

@@ -109,7 +109,7 @@ int BMBildEntwicklungD001::Lauf(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     k.obereKlemme = prm.maximum;
     k.randGlaettung = randModus;
     CBereich_Offset bereich;
-    bereich.InitMitOffset(0, 0, mosaik->columns - 1, mosaik->rows - 1, prm.phase);
+    static_cast<void>(bereich.InitMitOffset(0, 0, mosaik->columns - 1, mosaik->rows - 1, prm.phase));  // cannot fail
     const int r = k.Farbinterpolation(&bereich, mosaik, ausgabe, lut8);
     log.Schritt("Farbinterpolation");
     return r;

@@ -9,8 +9,8 @@
 EntwicklungsParameter::EntwicklungsParameter()
 {
     // Until parameters are set a run neither mixes nor balances.
-    m.Einheitsmatrix(3);
-    e.Einheitsmatrix(3);
+    static_cast<void>(m.Einheitsmatrix(3));  // throws when it cannot allocate
+    static_cast<void>(e.Einheitsmatrix(3));  // throws when it cannot allocate
 }
 
 double EntwicklungsParameter::GMax() const

@@ -62,10 +62,11 @@ struct Kurve {
         if (n < 2 || von >= static_cast<long long>(t.size()))
             return;
         std::vector<uint16_t> s(static_cast<std::size_t>(n));
+        // Two entries or more, checked above: neither curve refuses.
         if (lut2)
-            BezierLut2(int(a), int(b), float(c), float(d), int(n), s.data());
+            static_cast<void>(BezierLut2(int(a), int(b), float(c), float(d), int(n), s.data()));
         else
-            BezierLut(int(a), int(b), float(c), float(d), int(n), s.data());
+            static_cast<void>(BezierLut(int(a), int(b), float(c), float(d), int(n), s.data()));
         const long long passt = std::min<long long>(n, static_cast<long long>(t.size()) - von);
         std::copy(s.begin(), s.begin() + passt, t.begin() + von);
     }

@@ -12,14 +12,14 @@ int FarbTransformation000::SetzeKoeffizienten(const DMatrix* k, RGBErweiterung00
     if (n < 1 || n > RGBErweiterung000::kMaxTerme || k->rows != 3 || k->columns != n ||
         k->data.size() != std::size_t(3 * n))
         return 0;
-    koeffizienten.Resize(3, n);
+    static_cast<void>(koeffizienten.Resize(3, n));  // throws when it cannot allocate
     koeffizienten.data = k->data;
     termSatz = satz;
     anzahl = n;
-    ergebnis.Resize(3);
+    static_cast<void>(ergebnis.Resize(3));  // throws when it cannot allocate
     // Room for the largest set: a set writes its own term count, whatever
     // its count field says later.
-    terme.Resize(RGBErweiterung000::kMaxTerme);
+    static_cast<void>(terme.Resize(RGBErweiterung000::kMaxTerme));  // throws when it cannot allocate
     terme.length = n;
     return 1;
 }

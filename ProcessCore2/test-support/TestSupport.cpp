@@ -19,7 +19,7 @@ Image Flat(int rows, int columns, uint16_t value)
 CBereich Region(int top, int left, int bottom, int right)
 {
     CBereich r;
-    r.Init(left, top, right, bottom);
+    static_cast<void>(r.Init(left, top, right, bottom));  // cannot fail
     return r;
 }
 

@@ -203,7 +203,7 @@ int SusanRadiusFall(int radius)
     Image ein = testsupport::Noisy(8, 8, 1000, 50), aus(8, 8, 7);
     CI2Matrix vi = ein.view(), va = aus.view();
     CBereich_Offset bereich;
-    bereich.Init(0, 0, 7, 7);
+    EXPECT_EQ(1, bereich.Init(0, 0, 7, 7));
     const int code = f->RauschFilterEbeneBereich(6003, &bereich, &vi, &va);
     EXPECT_EQ(aus.at(3, 3), 7);
     return code;
@@ -228,7 +228,7 @@ int ZusammenhangGwMaxFall(int gwMax)
     Image ein = testsupport::Noisy(8, 8, 1000, 50), aus(8, 8, 7);
     CI2Matrix vi = ein.view(), va = aus.view();
     CBereich_Offset bereich;
-    bereich.Init(0, 0, 7, 7);
+    EXPECT_EQ(1, bereich.Init(0, 0, 7, 7));
     z.Filterung(&bereich, &vi, &va);
     return aus.at(3, 3) == 7 ? 0 : 1;
 }
@@ -242,7 +242,7 @@ int ZusammenhangFensterFall(int fenster)
     Image ein = testsupport::Noisy(8, 8, 1000, 50), aus(8, 8, 7);
     CI2Matrix vi = ein.view(), va = aus.view();
     CBereich_Offset bereich;
-    bereich.Init(0, 0, 7, 7);
+    EXPECT_EQ(1, bereich.Init(0, 0, 7, 7));
     z.Filterung(&bereich, &vi, &va);
     return aus.samples == ein.samples ? 0 : 1;
 }

@@ -64,7 +64,7 @@ TEST(BildAlgorithmenCluster, PointsBesideThresholdInRowOrder)
     bild.at(1, 0) = 8;
     CI2Matrix m = bild.view();
     CPunktWertVektor liste;
-    liste.Init(10, 0, 0, 0);
+    EXPECT_EQ(0, liste.Init(10, 0, 0, 0));
     Facade f;
     EXPECT_EQ(0, f->PunkteSchwellwert(100, 1, -1, &m, &liste));
     EXPECT_EQ((std::vector<Punkt>{{0, 2, 7}, {1, 0, 8}}), Punkte(liste));
@@ -78,7 +78,7 @@ TEST(BildAlgorithmenCluster, PointsBesideThresholdInRowOrder)
     EXPECT_EQ(3, liste.setting1); // but the size is recorded
 
     CPunktWertVektor klein;
-    klein.Init(3, 0, 0, 0);
+    EXPECT_EQ(0, klein.Init(3, 0, 0, 0));
     EXPECT_EQ(0, f->PunkteSchwellwert(100, -1, 1, &m, &klein));
     EXPECT_EQ((std::vector<Punkt>{{0, 0, 500}, {0, 1, 500}, {1, 1, 500}}), Punkte(klein));
 
@@ -94,7 +94,7 @@ TEST(BildAlgorithmenCluster, PointsBesideThresholdInRowOrder)
 TEST(BildAlgorithmenCluster, AppendAndSizeRecords)
 {
     CPunktWertVektor liste;
-    liste.Init(1, 0, 0, 0);
+    EXPECT_EQ(0, liste.Init(1, 0, 0, 0));
     EXPECT_EQ(0, liste.Anhaengen(4, 9, 77));
     EXPECT_EQ(0, liste.Anhaengen(5, 6, 1));
     EXPECT_EQ((std::vector<Punkt>{{9, 4, 77}}), Punkte(liste));
@@ -347,7 +347,7 @@ TEST(MaximumSuche000, PlateausAndBordersReportNothing)
 {
     Image flach(9, 9, 40);
     CPunktWertVektor liste;
-    liste.Init(10, 0, 0, 0);
+    EXPECT_EQ(0, liste.Init(10, 0, 0, 0));
     Facade f;
     CI2Matrix fm = flach.view();
     EXPECT_EQ(0, f->MaximaListe(2, &fm, &liste, 0));
@@ -386,7 +386,7 @@ TEST(MaximumSuche000, IncrementalWindowsMatchBruteForce)
                     erwartet.emplace_back(y, x, groesster);
             }
         CPunktWertVektor liste;
-        liste.Init(1000, 0, 0, 0);
+        EXPECT_EQ(0, liste.Init(1000, 0, 0, 0));
         MaximumSuche000 suche;
         EXPECT_EQ(1, suche.FindeMaxima(r, &m, &liste));
         EXPECT_EQ(erwartet, Punkte(liste)) << r;
@@ -502,7 +502,7 @@ TEST(BildAlgorithmenInterface1, HoughMinimaListAndMosaicAnswerTwoOrTheirResultWh
              CPunktWertVektor liste;
              {
                  const speicherfehler::Pause eigen;
-                 liste.Init(200, 0, 0, 0);
+                 EXPECT_EQ(0, liste.Init(200, 0, 0, 0));
              }
              const int code = f->MinimaClusterListe(&b, &l, &liste, 0);
              const speicherfehler::Pause eigen;

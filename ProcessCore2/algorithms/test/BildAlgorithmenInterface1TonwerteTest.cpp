@@ -81,7 +81,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
     CBildInfo2 m2, direkt2;
     f->BlockBildInfo2(&v, &m2);
     CBereich r;
-    r.Init(10, 20, 30, 40);
+    EXPECT_EQ(1, r.Init(10, 20, 30, 40));
     r.BildInfo2Berechnen(v, &direkt2);
     EXPECT_EQ(m2.mittelX, direkt2.mittelX);
     EXPECT_EQ(m2.mittelY, direkt2.mittelY);
@@ -90,7 +90,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
     const int kreis[4] = {50, 60, 50, 70};
     f->SetzePrmWerte(1900, kreis, nullptr);
     CKreisBereich k;
-    k.Init(50, 60, 50, 70);
+    EXPECT_EQ(1, k.Init(50, 60, 50, 70));
     CBildInfo direkt;
     k.BildInfoBerechnen(v, &direkt);
     EXPECT_EQ(f->BlockKreisBildInfo(&v, &info), 0);
@@ -110,7 +110,7 @@ TEST(BildAlgorithmenTonwerte, PlainRegionOperationsMeasureEveryPixelWhateverTheR
     Image img = testsupport::Positions(10, 10);
     CI2Matrix v = img.view();
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, 3, 3, 3);
+    EXPECT_EQ(1, r.InitMitOffset(0, 0, 3, 3, 3));
     CBildInfo plain, bayer;
     f->BereichBildInfo(&r, &v, &plain);
     f->BayerBildInfo(&r, &v, &bayer);
@@ -138,7 +138,7 @@ TEST(BildAlgorithmenTonwerte, PlainRegionOperationsMeasureEveryPixelWhateverTheR
                  {INT_MAX, 9, 9, true, -3}};
     for (const auto& c : cases) {
         CBereich_Offset g;
-        g.InitMitOffset(0, 0, c.right, c.bottom, 0);
+        EXPECT_EQ(1, g.InitMitOffset(0, 0, c.right, c.bottom, 0));
         CBildInfo5 gradient;
         gradient.abstand = c.distance;
         gradient.anzahl = 77;

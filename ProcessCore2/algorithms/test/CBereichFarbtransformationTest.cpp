@@ -22,7 +22,7 @@ struct Planes {
 CBereich_Offset Whole(int rows, int cols)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, cols - 1, rows - 1, 0);
+    EXPECT_EQ(1, b.InitMitOffset(0, 0, cols - 1, rows - 1, 0));
     return b;
 }
 
@@ -106,13 +106,13 @@ TEST(CBereichFarbtransformation, RegionIsCutToThePlanesAndMismatchesAreRefused)
     Planes s(3, 6, 1000, 2000, 3000);
     CI2Matrix p = s.p.view(), q = s.q.view(), r = s.r.view();
     CBereich left;
-    left.Init(-2, 1, 1, 1);
+    EXPECT_EQ(1, left.Init(-2, 1, 1, 1));
     left.HalbeDifferenzZurReferenz(p, q, r, 16383);
     for (int x = 0; x < 6; ++x)
         EXPECT_EQ(s.p.at(1, x), x < 4 ? 8192 - 500 : 1000) << x;
     EXPECT_EQ(s.p.at(0, 0), 1000);
     CBereich right;
-    right.Init(4, 2, 40, 20);
+    EXPECT_EQ(1, right.Init(4, 2, 40, 20));
     right.HalbeDifferenzZurReferenz(p, q, r, 16383);
     EXPECT_EQ(s.p.at(2, 3), 1000);
     EXPECT_EQ(s.p.at(2, 5), 8192 - 500);

@@ -19,7 +19,7 @@ using testsupport::Region;
 CBereich_Offset PhaseRect(int top, int left, int bottom, int right, int phase)
 {
     CBereich_Offset r;
-    r.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, r.InitMitOffset(left, top, right, bottom, phase));
     return r;
 }
 
@@ -105,7 +105,7 @@ TEST(BereichStatistik, DiscCoversBandAndCaps)
     CI2Matrix v = img.view();
     CKreisBereich k;
     // Edge one column from the centre: the centre and the pixel left of it.
-    k.Init(10, 10, 11, 10);
+    EXPECT_EQ(1, k.Init(10, 10, 11, 10));
     img.at(10, 9) = 5;
     CBildInfo info;
     k.BildInfoBerechnen(v, &info);
@@ -119,14 +119,14 @@ TEST(BereichStatistik, DiscCoversBandAndCaps)
         for (int c = 0; c < 20; ++c)
             marks.at(r, c) = static_cast<uint16_t>(r * 20 + c + 1);
     CI2Matrix vm = marks.view();
-    k.Init(10, 10, 10, 5);
+    EXPECT_EQ(1, k.Init(10, 10, 10, 5));
     k.BildInfoBerechnen(vm, &info);
     EXPECT_EQ(info.anzahl, 83);
     EXPECT_EQ(info.minimum, 5 * 20 + 8 + 1);
     EXPECT_EQ(info.maximum, 14 * 20 + 12 + 1);
 
     // A disc hanging over the corner stays inside the image.
-    k.Init(0, 0, 0, 8);
+    EXPECT_EQ(1, k.Init(0, 0, 0, 8));
     k.BildInfoBerechnen(vm, &info);
     EXPECT_GT(info.anzahl, 0);
     EXPECT_EQ(info.minimum, 1);
@@ -139,9 +139,9 @@ TEST(BereichStatistik, DiscCoversBandAndCaps)
                              {{INT_MIN, 3, INT_MAX, 3}, {-5000, 3, 5000, 3}}};
     for (const auto& c : far) {
         CBildInfo near;
-        k.Init(c[1][0], c[1][1], c[1][2], c[1][3]);
+        EXPECT_EQ(1, k.Init(c[1][0], c[1][1], c[1][2], c[1][3]));
         k.BildInfoBerechnen(vm, &near);
-        k.Init(c[0][0], c[0][1], c[0][2], c[0][3]);
+        EXPECT_EQ(1, k.Init(c[0][0], c[0][1], c[0][2], c[0][3]));
         k.BildInfoBerechnen(vm, &info);
         EXPECT_EQ(info.anzahl, near.anzahl) << c[0][0] << ", " << c[0][1];
         EXPECT_EQ(info.mittelwert, near.mittelwert);

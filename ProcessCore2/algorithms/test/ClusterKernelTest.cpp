@@ -21,7 +21,7 @@ TEST(ClusterKernel, DarkestPixelPerLabel)
     labels.at(4, 2) = 5;
     values.at(4, 2) = values.at(3, 2);  // a tie: the first in row order stays
     CPunktWertVektor list;
-    list.Init(10, 0, 0, 0);
+    EXPECT_EQ(0, list.Init(10, 0, 0, 0));
     ASSERT_EQ(ClusterMinima(values.view(), labels.view(), list), 0);
     EXPECT_EQ(list.count, 6);
     EXPECT_EQ(list.entries[3].value, 1000);

@@ -57,7 +57,7 @@ TEST(BildAlgorithmenExtremeArgumente, ActAsLargeOnes)
     auto kreis = [](int randZeile, int randSpalte) -> Aufruf {
         return [=](BildAlgorithmenInterface1& f, CI2Matrix* q, CI2Matrix* z) {
             CKreisBereich k;
-            k.Init(5, 5, randSpalte, randZeile);
+            EXPECT_EQ(1, k.Init(5, 5, randSpalte, randZeile));
             const int zentrum[2] = {6, 4};
             return f.KreisKopieren(&k, q, zentrum, z);
         };

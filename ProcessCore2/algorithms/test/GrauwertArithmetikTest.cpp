@@ -234,9 +234,9 @@ TEST(GrauwertArithmetik, PlanesAndPoints)
     EXPECT_EQ(e0.samples[0], (1500 * 5461 + 2048) >> 12);
 
     CPunktWertVektor pts;
-    pts.Init(4, 0, 0, 0);
-    pts.entries[0].Setzen(0, 1, 77);
-    pts.entries[1].Setzen(5, 0, 99); // outside the image: skipped
+    EXPECT_EQ(0, pts.Init(4, 0, 0, 0));
+    EXPECT_EQ(1, pts.entries[0].Setzen(0, 1, 77));
+    EXPECT_EQ(1, pts.entries[1].Setzen(5, 0, 99)); // outside the image: skipped
     pts.count = 2;
     Image img(2, 2, 3);
     CI2Matrix v = img.view();

@@ -27,7 +27,7 @@ std::unique_ptr<BildAlgorithmenInterface1> Fassade()
 
 void Liste(CPunktWertVektor& l, std::vector<CPunktWert> e, int s1 = 0, int s2 = 0, int s3 = 0)
 {
-    l.Init(int(e.size()), s3, s1, s2);
+    EXPECT_EQ(0, l.Init(int(e.size()), s3, s1, s2));
     for (std::size_t i = 0; i < e.size(); ++i)
         l.entries[i] = e[i];
     l.count = int(e.size());

@@ -100,12 +100,12 @@ TEST(HoughTransformation000, AFailedAllocationOfTheLineDrawingIsAnswered)
             CPunktWertVektor liste;
             {
                 const speicherfehler::Pause pause;
-                liste.Init(4, 0, g[1], g[0]);
+                EXPECT_EQ(0, liste.Init(4, 0, g[1], g[0]));
             }
             liste.setting1 = g[1];
             liste.setting2 = g[0];
-            liste.Anhaengen(g[1] / 2 + 3, g[0] / 5, 9);
-            liste.Anhaengen(g[1] / 2 - 4, g[0] / 2, 9);
+            EXPECT_EQ(0, liste.Anhaengen(g[1] / 2 + 3, g[0] / 5, 9));
+            EXPECT_EQ(0, liste.Anhaengen(g[1] / 2 - 4, g[0] / 2, 9));
             return f->HoughLinienZeichnen(0x155, 1, 0.5, &b, &liste, -1);
         } catch (int code) {
             return 1000 + code;

@@ -296,7 +296,7 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     Image field(25, 25, 1), disc(25, 25, 0);
     CI2Matrix vfield = field.view(), vdisc = disc.view();
     CKreisBereich k;
-    k.Init(10, 10, 14, 10);
+    EXPECT_EQ(1, k.Init(10, 10, 14, 10));
     const int c[2] = {10, 10};
     fx.f->KreisKopieren(&k, &vfield, c, &vdisc);
     auto row = [&](int y) {
@@ -316,7 +316,7 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     Image corner(25, 25, 0);
     CI2Matrix vc = corner.view();
     CKreisBereich k2;
-    k2.Init(0, 0, 100, 0);
+    EXPECT_EQ(1, k2.Init(0, 0, 100, 0));
     fx.f->KreisKopieren(&k2, &vfield, c, &vc);
     EXPECT_EQ(corner.at(10, 10), 1);
 }

@@ -49,7 +49,7 @@ void PlainGradient(const Image& a, Image& b, int d)
 CBereich_Offset Innen()
 {
     CBereich_Offset b;
-    b.InitMitOffset(3, 5, 250, 290, 0);
+    EXPECT_EQ(1, b.InitMitOffset(3, 5, 250, 290, 0));
     return b;
 }
 

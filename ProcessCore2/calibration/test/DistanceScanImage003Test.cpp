@@ -22,7 +22,7 @@ Image Textur(double dx, double dy, double gain = 1.0, int n = 96)
 CBereich_Offset Innen(int n = 96, int rand = 8)
 {
     CBereich_Offset b;
-    b.InitMitOffset(rand, rand, n - 1 - rand, n - 1 - rand, 0);
+    EXPECT_EQ(1, b.InitMitOffset(rand, rand, n - 1 - rand, n - 1 - rand, 0));
     return b;
 }
 

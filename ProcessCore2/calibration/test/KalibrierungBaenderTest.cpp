@@ -32,7 +32,7 @@ Image Zufall(uint32_t seed, int rows = kZeilen, int cols = kSpalten)
 CBereich_Offset Region(int top, int left, int bottom, int right)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, 0);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, 0));
     return b;
 }
 
@@ -171,7 +171,7 @@ TEST(KalibrierungBaender, PassesGiveTheSameBytesOnAnyThreadCount)
              muster.top = 3;
              muster.left = 2;
              CBereich region;
-             region.Init(1, 2, kSpalten - 1, kZeilen + 5);
+             EXPECT_EQ(1, region.Init(1, 2, kSpalten - 1, kZeilen + 5));
              double m[4][6];
              EXPECT_EQ(muster.MusterMittelwerte(region, &v[0], &v[1], &v[2], &v[3], 300, 3800, 6, m[0], m[1],
                                                 m[2], m[3]),

@@ -16,7 +16,7 @@ namespace {
 CBereich_Offset Region(int top, int left, int bottom, int right)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, 0);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, 0));
     return b;
 }
 
@@ -160,7 +160,7 @@ TEST(PiezoScanSchritte, FlatFieldEqualisesPatternPositions)
     muster.left = 1; // height
     double m[4][2], g[4][2];
     CBereich ganz;
-    ganz.Init(0, 0, 9, 7);
+    EXPECT_EQ(1, ganz.Init(0, 0, 9, 7));
     EXPECT_EQ(muster.MusterMittelwerte(ganz, &v[0], &v[1], &v[2], &v[3], 200, 4095, 2, m[0], m[1], m[2], m[3]), 0);
     EXPECT_EQ(m[0][0], 900);
     EXPECT_EQ(m[3][1], 1100);

@@ -166,7 +166,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolatio
     Image a = Textur(0, 0), b = Textur(0.3, -0.2);
     CI2Matrix va = a.view(), vb = b.view();
     CBereich_Offset r;
-    r.InitMitOffset(8, 8, 55, 55, 0);
+    EXPECT_EQ(1, r.InitMitOffset(8, 8, 55, 55, 0));
     for (int nummer : {0, 11002, 11003, 11004}) {
         double x = 99, y = 99;
         EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 0) << nummer;
@@ -205,7 +205,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
     std::vector<CI2Matrix> raw = {va, vb, va, vb};
     std::vector<GitterPunkt> soll(4), ist(4);
     CBereich_Offset r;
-    r.InitMitOffset(4, 4, 59, 143, 0); // rows 4 .. 143 of 64
+    EXPECT_EQ(1, r.InitMitOffset(4, 4, 59, 143, 0)); // rows 4 .. 143 of 64
     Image grau(140, 56), richtung(140, 56), plot(64, 64);
     CI2Matrix vg = grau.view(), vd = richtung.view(), vp = plot.view();
     double x = 99, y = 99;
@@ -267,7 +267,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansRefuseARegionPastEitherFrame)
         SCOPED_TRACE(fall.name);
         CI2Matrix va = a.view(), vb = fall.zweitesKlein ? klein.view() : b.view();
         CBereich_Offset r;
-        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        EXPECT_EQ(1, r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0));
         auto f = Neu();
         const int i[7] = {300, 500, 3, 0, 0, 1, 1};
         const double d[4] = {-1e6, 1e6, -1e6, 1e6};
@@ -310,7 +310,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsGiveBackTheInterpolationCallback
     Image a = Textur(0, 0), b = Textur(0.3, -0.2);
     CI2Matrix va = a.view(), vb = b.view();
     CBereich_Offset r;
-    r.InitMitOffset(8, 8, 55, 55, 0);
+    EXPECT_EQ(1, r.InitMitOffset(8, 8, 55, 55, 0));
     Image rot(48, 48), gruen(48, 48), blau(48, 48);
     CI2Matrix vr = rot.view(), vg = gruen.view(), vbl = blau.view();
     const uint64_t art1[2] = {uint64_t(uintptr_t(&Art1)), 0};
@@ -375,7 +375,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, UnknownRefinementNumberRunsTheSmooth
     b.samples = fixtures::Random(n, n, 3, 4000);
     x2.samples = fixtures::Random(n, n, 4, 4000);
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, n - 1, n - 1, 0);
+    EXPECT_EQ(1, r.InitMitOffset(0, 0, n - 1, n - 1, 0));
     Image erwartet[3] = {Image(n, n), Image(n, n), Image(n, n)}, ergebnis[3] = {Image(n, n), Image(n, n), Image(n, n)};
     Image b1 = b, b2 = b;
     CI2Matrix v1 = x1.view(), va = a.view(), vb1 = b1.view(), vb2 = b2.view(), v2 = x2.view();
@@ -512,7 +512,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsRefuseImagesThatDoNotHold
     for (const auto& fall : faelle) {
         Verfeinerungsbilder v;
         CBereich_Offset r;
-        r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+        EXPECT_EQ(1, r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0));
         pruefe(*f, v, fall.name, r, fall.code, fall.lauf);
     }
     // The chains, with and without smoothing, by number: A and B either whole
@@ -539,7 +539,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsRefuseImagesThatDoNotHold
         for (int nummer : ketten) {
             Verfeinerungsbilder v;
             CBereich_Offset r;
-            r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0);
+            EXPECT_EQ(1, r.InitMitOffset(fall.left, fall.top, fall.right, fall.bottom, 0));
             Gepolstert* a = fall.abRegion ? &v.ra : &v.a;
             Gepolstert* b = fall.abRegion && fall.bRegion ? &v.rb : &v.b;
             Gepolstert* o[3] = {&v.o1, &v.o, &v.o2};
@@ -578,7 +578,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RefinementsOverANarrowRegionPassTheF
         Gepolstert x1(16, 16, 1), x2(16, 16, 2), a(fall.rows, fall.columns, 3), b(fall.rows, fall.columns, 4);
         Gepolstert o1(fall.rows, fall.columns, 5), o(fall.rows, fall.columns, 6), o2(fall.rows, fall.columns, 7);
         CBereich_Offset r;
-        r.InitMitOffset(2, 2, 2 + fall.columns - 1, 2 + fall.rows - 1, 0);
+        EXPECT_EQ(1, r.InitMitOffset(2, 2, 2 + fall.columns - 1, 2 + fall.rows - 1, 0));
         const auto vorher = std::vector<std::vector<uint16_t>>{o1.puffer, o.puffer, o2.puffer};
         auto vx1 = x1.view(), vx2 = x2.view(), va = a.view(), vb = b.view();
         auto vo1 = o1.view(), vo = o.view(), vo2 = o2.view();
@@ -618,7 +618,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, HugePatternsAndGridsAreRefused)
     std::vector<CI2Matrix> raw = {va, va};
     std::vector<GitterPunkt> soll(2), ist(2);
     CBereich_Offset r;
-    r.InitMitOffset(8, 8, 55, 55, 0);
+    EXPECT_EQ(1, r.InitMitOffset(8, 8, 55, 55, 0));
     for (auto [cols, rows] : {std::pair{1 << 20, 1 << 20}, std::pair{INT_MAX, 2}, std::pair{40000, 20000}})
         for (int nummer : {11002, 11003, 11004}) {
             SCOPED_TRACE(testing::Message() << cols << " x " << rows << ", " << nummer);
@@ -635,7 +635,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, DirectionImageOfAnotherSizeThanTheGr
     Image a = Textur(0, 0);
     CI2Matrix va = a.view();
     CBereich_Offset r;
-    r.InitMitOffset(12, 12, 51, 51, 0); // 40 x 40 of 64 x 64
+    EXPECT_EQ(1, r.InitMitOffset(12, 12, 51, 51, 0)); // 40 x 40 of 64 x 64
     const struct {
         int rows, columns;
     } richtungen[] = {{20, 20}, {40, 10}, {41, 40}, {40, 39}};

@@ -273,7 +273,7 @@ TEST(SiemensSternAnalyse, WideClusterFailsTheBoxCheckAndKeepsTheCircle)
         a.zentrumSpalte = 3;
         a.zentrumZeile = 4;
         CBereich r;
-        r.Init(0, 0, 99, 99);
+        EXPECT_EQ(1, r.Init(0, 0, 99, 99));
         EXPECT_EQ(methode == 2 ? a.ZentrumAusClusterBox(&v, r) : a.ZentrumAusGefilterterClusterBox(&v, r), 1);
         EXPECT_EQ(a.zentrumSpalte, 3);
         EXPECT_EQ(a.zentrumZeile, 4);

@@ -87,7 +87,7 @@ struct Tafel {
 
     Tafel(RGBErweiterung001& satz, const DMatrix& m) : M(m.rows, m.columns)
     {
-        M.Assign(m);
+        EXPECT_EQ(0, M.Assign(m));
         for (int k = 0; k < 30; ++k) {
             const double R = 0.1 + 0.9 * ((k * 7) % 11) / 10.0;
             const double G = 0.1 + 0.9 * ((k * 5) % 13) / 12.0;

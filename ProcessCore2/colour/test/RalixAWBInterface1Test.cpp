@@ -16,7 +16,7 @@ namespace {
 DMatrix Einheit()
 {
     DMatrix m(3, 3);
-    m.Einheitsmatrix(3);
+    EXPECT_EQ(0, m.Einheitsmatrix(3));
     return m;
 }
 

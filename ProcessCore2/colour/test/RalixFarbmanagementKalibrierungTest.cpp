@@ -183,7 +183,7 @@ TEST(FarbmanagementKalibrierung, RefusalsChangeNothing)
     Vorbereiten(f, rgb);
     ASSERT_EQ(f.KalibriereAusRGBListe(2, rgb, fehler, nullptr), 0);
     DMatrix vorher(0, 0);
-    vorher.Assign(f.ModellMatrix);
+    EXPECT_EQ(0, vorher.Assign(f.ModellMatrix));
     EXPECT_EQ(f.KalibriereAusRGBListe(79, rgb, fehler, nullptr), -1);
     EXPECT_EQ(f.KalibriereAusSpektren(79, fehler, nullptr), -1);
     EXPECT_EQ(f.KalibrierNummer, 2);
@@ -276,7 +276,7 @@ TEST(FarbmanagementKalibrierung, MaskRangeAndSetterResults)
         EXPECT_EQ(m.data[std::size_t(i)], i >= 3 ? 1 : 0) << i;
 
     DMatrix eins(3, 3);
-    eins.Einheitsmatrix(3);
+    EXPECT_EQ(0, eins.Einheitsmatrix(3));
     EXPECT_EQ(f.SetzeKalibrierung(0, eins), 1);
     EXPECT_EQ(f.SetzeModellMatrix(0, eins), 0);
     EXPECT_EQ(f.SetzeInversMatrix(0, eins), 0);
@@ -331,7 +331,7 @@ TEST(FarbmanagementKalibrierung, SwappingWhitePointsAdaptsTheWhiteModel)
     RalixFarbmanagementInterface1 f;
     f.Kameraweiss = CIE_XYZ(1, 2, 4);
     f.Zweitweiss = CIE_XYZ(2, 2, 2);
-    f.WeissModellMatrix.Einheitsmatrix(3);
+    EXPECT_EQ(0, f.WeissModellMatrix.Einheitsmatrix(3));
     EXPECT_EQ(f.TauscheWeisspunkte(), 0);
     EXPECT_EQ(f.WeissModellMatrix.at(0, 0), 2.0);
     EXPECT_EQ(f.WeissModellMatrix.at(2, 2), 0.5);

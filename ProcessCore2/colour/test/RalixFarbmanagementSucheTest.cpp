@@ -166,7 +166,7 @@ TEST(FarbmanagementSuche, CellStatisticsAreTheWholeTablesOnes)
                                     werte.data(), h[0].data(), h[1].data(), h[2].data(), unsigned(t.BayerFlags));
                 for (int c = 0; c < 3; ++c) {
                     double m = 0, d = 0;
-                    HistogrammStatistik(CI2Matrix::kHistogrammBins, werte.data(), h[c].data(), m, d);
+                    EXPECT_EQ(1, HistogrammStatistik(CI2Matrix::kHistogrammBins, werte.data(), h[c].data(), m, d));
                     ASSERT_EQ(mittel.Wert(i).v[c], m) << "case " << fall << ", cell " << i << ", table " << c;
                     ASSERT_EQ(streuung.Wert(i).v[c], d) << "case " << fall << ", cell " << i << ", table " << c;
                 }

@@ -171,7 +171,7 @@ TEST(FarbmanagementVergleichsbild, SaturationCorrectionsMoveTowardsTheSecondWhit
     f.SetzeXYZVektor(xyz, 0, 0);
     f.SetzeRGBVektor(rgb);
     DMatrix eins(3, 3);
-    eins.Einheitsmatrix(3);
+    EXPECT_EQ(0, eins.Einheitsmatrix(3));
     f.SetzeAusgabePrimaervalenzen(CIE_XYZ(1, 0, 0), CIE_XYZ(0, 1, 0), CIE_XYZ(0, 0, 1), CIE_XYZ(1, 1, 1));
     f.SetzeKalibrierung(0, eins);
     f.SetzeZweitweiss(CIE_XYZ(2, 1, 0.5));

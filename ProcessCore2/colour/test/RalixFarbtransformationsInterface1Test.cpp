@@ -393,8 +393,8 @@ TEST(RalixFarbtransformation, EffectiveMatricesFollowTheChain)
     DMatrix a(0, 0), b(0, 0);
     f.HoleRGMatrizenWirksam(&a, &b);
     DMatrix ea(0, 0), eb(0, 0);
-    ea.Assign(Produkt(mg, Produkt(Diagonal(0 / 0.8, 1 / 0.9, 0.5 / 1.0), pcs)));
-    eb.Assign(Produkt(mg, Produkt(Diagonal(0 / 2.0, 1 / 1.0, 0.5 / 2.0), monitor)));
+    EXPECT_EQ(0, ea.Assign(Produkt(mg, Produkt(Diagonal(0 / 0.8, 1 / 0.9, 0.5 / 1.0), pcs))));
+    EXPECT_EQ(0, eb.Assign(Produkt(mg, Produkt(Diagonal(0 / 2.0, 1 / 1.0, 0.5 / 2.0), monitor))));
     f.GleicheMatrizenpaarAn(2, &ea, &eb);
     ExpectMatrixNear(a, ea, 1e-3);
     ExpectMatrixNear(b, eb, 1e-3);

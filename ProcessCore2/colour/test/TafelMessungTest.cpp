@@ -71,7 +71,7 @@ TEST(BereichsSuche, FramedRegionAndBorderCodes)
     };
     for (const Fall& fall : faelle) {
         const int s[2] = {fall.r, fall.c};
-        bereich.Init(1, 2, 3, 4);
+        EXPECT_EQ(1, bereich.Init(1, 2, 3, 4));
         EXPECT_EQ(BereichsSuche0(50, 50, s, f, bereich), fall.code) << fall.r << "," << fall.c;
         EXPECT_EQ(bereich.right, 0);
         EXPECT_EQ(bereich.bottom, 0);

@@ -35,7 +35,7 @@ std::array<int, 3> Int(const FarbTripel& t)
 DMatrix Diagonale(double d)
 {
     DMatrix m(3, 3);
-    m.Einheitsmatrix(3);
+    EXPECT_EQ(0, m.Einheitsmatrix(3));
     for (double& v : m.data)
         v *= d;
     return m;
@@ -114,7 +114,7 @@ TEST(CBereich, FillClipsToThePlane)
         Image img(10, 10);
         CI2Matrix v = img.view();
         CBereich b;
-        b.Init(f.left, f.top, f.right, f.bottom);
+        EXPECT_EQ(1, b.Init(f.left, f.top, f.right, f.bottom));
         EXPECT_EQ(b.Fuelle(v, 7), 1);
         EXPECT_EQ(img.at(f.y, f.x), 7) << f.left;
         int n = 0;

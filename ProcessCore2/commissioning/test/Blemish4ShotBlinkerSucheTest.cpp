@@ -33,7 +33,7 @@ void Block(Image& img, int r, int c, int hub = 1000)
 CBereich_Offset Ganz(int rows, int columns)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, 0, columns - 1, rows - 1, 0);
+    EXPECT_EQ(1, b.InitMitOffset(0, 0, columns - 1, rows - 1, 0));
     return b;
 }
 
@@ -116,7 +116,7 @@ TEST(Blemish4ShotBlinkerSuche, SubRegionResultsAreRelativeAndMarksCombineBothDir
     Drei d(24, 24);
     Block(d.b, 10, 12);
     CBereich_Offset teil;
-    teil.InitMitOffset(5, 4, 20, 19, 0);
+    EXPECT_EQ(1, teil.InitMitOffset(5, 4, 20, 19, 0));
     Blemish4ShotBlinkerSuche000 s;
     CBlemishPixel2 l(100);
     s.SucheListe(&teil, &d.vr, &d.vg, &d.vb, &l);
@@ -137,7 +137,7 @@ TEST(Blemish4ShotBlinkerSuche, RegionsOutsideThePlanesAreRefused)
     Image ergebnis(16, 20, 7);
     CI2Matrix ve = ergebnis.view();
     CBereich_Offset zuGross;
-    zuGross.InitMitOffset(0, 0, 20, 15, 0);
+    EXPECT_EQ(1, zuGross.InitMitOffset(0, 0, 20, 15, 0));
     CBereich_Offset ganz = Ganz(16, 20);
     Blemish4ShotBlinkerSuche000 s;
     EXPECT_EQ(s.SucheBild(&zuGross, &d.vr, &d.vg, &d.vb, &ve), -1);
@@ -190,7 +190,7 @@ TEST(Blemish4ShotBlinkerSuche, TheWholePlaneIsReadInPlaceAndOnlyARegionIsCutOut)
     s.Freigeben();
 
     CBereich_Offset teil;
-    teil.InitMitOffset(2, 3, 13, 10, 0);
+    EXPECT_EQ(1, teil.InitMitOffset(2, 3, 13, 10, 0));
     d.g.at(3, 2) = 77;
     s.bereich = &teil;
     s.Initialisieren();

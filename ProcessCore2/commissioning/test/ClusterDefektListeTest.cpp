@@ -40,7 +40,7 @@ TEST(ClusterDefektListe, NegativeBoxIsNotAppended)
     ClusterDefektListe l;
     EXPECT_EQ(l.Anhaengen(0, 0, -1, 4), 0);
     CBereich inverted;
-    inverted.Init(5, 5, 3, 5); // right two left of left: width -1
+    EXPECT_EQ(1, inverted.Init(5, 5, 3, 5)); // right two left of left: width -1
     const uint8_t map[1] = {1};
     EXPECT_EQ(l.BereichAnhaengen(inverted, map, 1), 0);
 }
@@ -90,7 +90,7 @@ TEST(ClusterDefektListe, RegionTakesItsMaskFromTheMap)
     map[4 * 5 + 3] = 1;
     map[3 * 5 + 4] = 1; // outside the region
     CBereich region;
-    region.Init(3, 2, 3, 4);
+    EXPECT_EQ(1, region.Init(3, 2, 3, 4));
     ClusterDefektListe l;
     EXPECT_EQ(l.BereichAnhaengen(region, map.data(), 5), 1);
     EXPECT_EQ(Boxes(l)[0], Box(2, 3, 3, 1));

@@ -10,6 +10,8 @@
 #include "BMFarbinterpolation036.h"
 #include "TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -20,7 +22,7 @@ namespace farbinterpolation000test {
 inline CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase, uint8_t flag = 0)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, phase));
     b.flag = flag;
     return b;
 }

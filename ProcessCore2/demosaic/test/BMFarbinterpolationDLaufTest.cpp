@@ -56,7 +56,7 @@ struct Lauf {
             e[k] = Image(mosaik.rows, mosaik.columns, fill);
             v[k] = e[k].view();
         }
-        b.InitMitOffset(0, 0, mosaik.columns - 1, mosaik.rows - 1, phase);
+        EXPECT_EQ(1, b.InitMitOffset(0, 0, mosaik.columns - 1, mosaik.rows - 1, phase));
     }
     int Run(BMFarbinterpolationD000& o) { return o.Farbinterpolation(&b, &m, &v[0], &v[1], &v[2]); }
     const uint16_t* const* Ebenen() const
@@ -192,7 +192,7 @@ TEST(BMFarbinterpolationDLauf, RefusesPlanesThatDoNotFitBeforeAnyStep)
         EXPECT_EQ(o->Zeiten().Size(), eintraege);
         // Scratch planes that cannot be allocated: 2, nothing held.
         CBereich_Offset einzeln;
-        einzeln.InitMitOffset(0, 0, 1, 1, 0);
+        EXPECT_EQ(1, einzeln.InitMitOffset(0, 0, 1, 1, 0));
         CI2Matrix riesig{1 << 20, 1 << 20, l.e[0].samples.data()};
         EXPECT_EQ(o->Farbinterpolation(&einzeln, &l.m, &riesig, &riesig, &riesig), 2);
         EXPECT_FALSE(o->w1->data || o->w2->data || o->w3->data);
@@ -533,7 +533,7 @@ TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
 
     // Temporaries that cannot be allocated: 2 thrown, nothing held.
     CBereich_Offset klein;
-    klein.InitMitOffset(0, 0, 1, 1, 0);
+    EXPECT_EQ(1, klein.InitMitOffset(0, 0, 1, 1, 0));
     CI2Matrix riesig{1 << 20, 1 << 20, l.e[1].samples.data()};
     EXPECT_THROW(
         {

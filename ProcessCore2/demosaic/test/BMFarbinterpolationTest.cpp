@@ -14,7 +14,7 @@ namespace {
 CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase, uint8_t flag)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, phase));
     b.flag = flag;
     return b;
 }

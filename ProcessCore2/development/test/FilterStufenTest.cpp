@@ -240,7 +240,7 @@ TEST(FilterStufen, ToneMappingPassesThePhaseOfItsImageKind)
         EXPECT_EQ(&mb, be.BmI2Ein);
         std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
         CBereich_Offset g;
-        g.InitMitOffset(0, 0, 23, 19, 2);
+        EXPECT_EQ(1, g.InitMitOffset(0, 0, 23, 19, 2));
         ASSERT_EQ(0, ip->ToneMappingEbeneBereich(-1, &g, &ma, &md, f.phase));
         EXPECT_EQ(d.samples, b.samples) << f.phase;
     }
@@ -256,7 +256,7 @@ TEST(FilterStufen, ToneMappingPassesThePhaseOfItsImageKind)
     EXPECT_EQ(&b8, be.BmI1Ein);
     std::unique_ptr<RalixInterpolationsInterface1> ip(ErzeugeRalixInterpolationsInterface1(16383));
     CBereich_Offset g;
-    g.InitMitOffset(0, 0, 23, 19, 0);
+    EXPECT_EQ(1, g.InitMitOffset(0, 0, 23, 19, 0));
     ASSERT_EQ(0, ip->ToneMappingEbene8BitBereich(-1, &g, &a8, &e8, -1));
     EXPECT_EQ(d8, q8);
 }

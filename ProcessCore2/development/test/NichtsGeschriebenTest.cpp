@@ -226,7 +226,7 @@ TEST(StufenFarbe, ASettingTheColourWorkersCannotApplyIsRefused)
                 }
                 be.BildKorrekturInt[26] = 0;
                 DMatrix eins(3, 3);
-                eins.Einheitsmatrix(3);
+                EXPECT_EQ(0, eins.Einheitsmatrix(3));
                 for (int i = 0; i < be.AnzahlSets; ++i) {
                     RalixFarbtransformationsInterface1& ft = *be.SetFarbtransformation[i];
                     MatrixSetzen(ft);

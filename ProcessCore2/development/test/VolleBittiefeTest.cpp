@@ -114,7 +114,7 @@ public:
         korD[3] = 1.0;   // exponent 1
         be->SetzePrmWerte(4000, kor, korD);
         DMatrix eins(3, 3);
-        eins.Einheitsmatrix(3);
+        EXPECT_EQ(0, eins.Einheitsmatrix(3));
         be->Farbtransformation->SetzePCSMatrixWirksam(0, eins);
     }
 

@@ -185,7 +185,7 @@ TEST(CKrmGltFilter, RegionsOutsideTheImageOrLargerThanTheOutputAreRefused)
     CKrmGltFilter000 f;
     f.eingabe = &iv;
     f.ausgabe = &ov;
-    f.bereich.Init(0, 0, 9, 9);
+    EXPECT_EQ(1, f.bereich.Init(0, 0, 9, 9));
     EXPECT_EQ(f.Init(), -1);
     f.Glaettung();
     for (uint16_t v : out.samples)

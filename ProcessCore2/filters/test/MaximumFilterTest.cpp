@@ -203,7 +203,7 @@ TEST(MinimaClusterVereinigung000, ListGivesOutlineMinimaAndDepths)
         EXPECT_EQ(list.entries[j].second, want[j][1]) << j;
         EXPECT_EQ(list.entries[j].value, want[j][2]) << j;
     }
-    list.Init(2, 0, 0, 0);
+    EXPECT_EQ(0, list.Init(2, 0, 0, 0));
     ASSERT_EQ(v.MinimaListe(&iv, &lv, &list), 0);
     EXPECT_EQ(list.count, 2);
 }

@@ -97,7 +97,7 @@ TEST(NoiseReduction, SecondPassFiltersTheFirstPassOutput)
     // The two passes by hand.
     Aufbau hand;
     CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, 31, 23, 0);
+    EXPECT_EQ(1, ganz.InitMitOffset(0, 0, 31, 23, 0));
     Image e = quelle, erst(24, 32), zweit(24, 32);
     hand.sequenz.LadeParameterSatz(0, 120, 40, hand.ints.data(), hand.zeiger.data());
     hand.lauf.nummer = 6005;

@@ -17,7 +17,7 @@ using testsupport::Image;
 CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase = 0)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, phase));
     return b;
 }
 

@@ -12,7 +12,7 @@ namespace {
 CBereich_Offset Region(int top, int left, int bottom, int right, int phase = 0)
 {
     CBereich_Offset r;
-    r.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, r.InitMitOffset(left, top, right, bottom, phase));
     return r;
 }
 

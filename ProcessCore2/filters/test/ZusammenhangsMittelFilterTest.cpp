@@ -14,7 +14,7 @@ using testsupport::Image;
 CBereich_Offset Bereich(int top, int left, int bottom, int right)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, 0);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, 0));
     return b;
 }
 

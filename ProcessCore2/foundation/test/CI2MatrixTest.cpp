@@ -72,14 +72,14 @@ TEST(C3I2Matrizen, AllocationAndRelease)
 TEST(CBereich, InitTakesColumnBeforeRow)
 {
     CBereich b;
-    b.Init(5, 10, 20, 30);
+    EXPECT_EQ(1, b.Init(5, 10, 20, 30));
     EXPECT_EQ(b.top, 10);
     EXPECT_EQ(b.left, 5);
     EXPECT_EQ(b.bottom, 30);
     EXPECT_EQ(b.right, 20);
     CBereich_Offset o;
     o.flag = 9;
-    o.InitMitOffset(1, 2, 3, 4, 3);
+    EXPECT_EQ(1, o.InitMitOffset(1, 2, 3, 4, 3));
     EXPECT_EQ(o.phase, 3);
     EXPECT_EQ(o.flag, 9);
 }
@@ -93,7 +93,7 @@ TEST(CPunktWertVektor, StartsWithRoomFor100)
     EXPECT_EQ(v.capacity, 5);
     EXPECT_EQ(v.setting3, 3);
     CPunktWert p;
-    p.Setzen(1, 2, 3);
+    EXPECT_EQ(1, p.Setzen(1, 2, 3));
     EXPECT_EQ(p.first, 1);
     EXPECT_EQ(p.second, 2);
 }

@@ -1,10 +1,13 @@
 #include "DMatrix.h"
 #include "DVektor.h"
+#include "SpeicherFehler.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
 #include <vector>
 
 namespace {
@@ -103,6 +106,43 @@ TEST(DMatrix, EmptyResizeAndCopiesStayInside)
     EXPECT_EQ(t32.data, (std::vector<double>{1, 4, 2, 5, 3, 6}));
 }
 
+// A resize or copy that cannot have its array throws with sizes and array
+// as they were, so no later index reaches past the array.
+TEST(DMatrix, AFailedResizeOrCopyLeavesContainersAsTheyWere)
+{
+    DMatrix m = Make(2, 2, {1, 2, 3, 4});
+    const DMatrix groesser(40, 50);
+    DVektor v = Vec({5, 6, 7});
+    IVektor iv(3);
+    iv.data = {8, 9, 10};
+    const IVektor ivGroesser(500);
+    const struct {
+        const char* name;
+        std::function<int()> call;
+    } faelle[] = {
+        {"DMatrix::Resize", [&] { return m.Resize(30, 30); }},
+        {"DMatrix::Assign", [&] { return m.Assign(groesser); }},
+        {"DMatrix::Einheitsmatrix", [&] { return m.Einheitsmatrix(9); }},
+        {"DVektor::Resize", [&] { return v.Resize(300); }},
+        {"IVektor::Resize", [&] { return iv.Resize(300); }},
+        {"IVektor::Assign", [&] { return iv.Assign(ivGroesser); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.name);
+        {
+            const speicherfehler::Scharf scharf(0);
+            EXPECT_THROW(static_cast<void>(f.call()), std::bad_alloc);
+        }
+        EXPECT_EQ(m.rows, 2);
+        EXPECT_EQ(m.columns, 2);
+        EXPECT_EQ(m.data, (std::vector<double>{1, 2, 3, 4}));
+        EXPECT_EQ(v.length, 3);
+        EXPECT_EQ(v.data, (std::vector<double>{5, 6, 7}));
+        EXPECT_EQ(iv.length, 3);
+        EXPECT_EQ(iv.data, (std::vector<int>{8, 9, 10}));
+    }
+}
+
 TEST(DVektor, ResamplingAreaWeightedAndLinear)
 {
     const DVektor x = Vec({0, 10, 20, 30, 40});
@@ -187,7 +227,7 @@ TEST(VektorHelfer, OverlapByteSwapAndMinimumShift)
 
     IVektor a(3), b(0);
     a.data = {1, 2, 3};
-    b.Assign(a);
+    EXPECT_EQ(0, b.Assign(a));
     EXPECT_EQ(b.length, 3);
     EXPECT_EQ(b.data, a.data);
 }

@@ -111,7 +111,7 @@ TEST(CIE_XYZ, MatrixPruefenToleratesADifferenceOfExactly0005)
     // divided by itself), so a given component of 0.005 differs by exactly
     // 0.005; its white is (1, 1, 1) to the accuracy of the inverse.
     DMatrix M(0, 0);
-    M.Einheitsmatrix(3);
+    EXPECT_EQ(0, M.Einheitsmatrix(3));
     const CIE_XYZ rot(1.0, 0.0, 0.0), blau(0.0, 0.0, 1.0), weiss(1.0, 1.0, 1.0);
     EXPECT_EQ(rot.MatrixPruefen(CIE_XYZ(0.005, 1.0, 0.0), blau, weiss, M), 0);
     EXPECT_EQ(rot.MatrixPruefen(CIE_XYZ(0.0051, 1.0, 0.0), blau, weiss, M), 1);

@@ -145,7 +145,7 @@ TEST(LabFehler, IdentityModelsGiveZeroDifferences)
     ziele.Add(1, 0.2, 0.5);
     ziele.Add(90, 100, 105);
     DMatrix eins(0, 0);
-    eins.Einheitsmatrix(3);
+    EXPECT_EQ(0, eins.Einheitsmatrix(3));
     FarbTripelVektor out(0);
     EXPECT_EQ(FarbTripelVektor::LabFehler3x3(ziele, ziele, kWeiss, eins, out), 1);
     EXPECT_EQ(Entries(out), std::vector<T3>(3, T3{0, 0, 0}));

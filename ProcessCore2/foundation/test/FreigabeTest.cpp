@@ -129,10 +129,10 @@ TEST(Freigabe, ListsReleaseTheirEntriesThroughTheBase)
     auto dv = std::make_unique<DVektor>(100);
     auto iv = std::make_unique<IVektor>(100);
     auto pw = std::make_unique<CPunktWertVektor>();
-    pw->Init(50, 0, 0, 0);
-    pw->Anhaengen(1, 2, 3);
+    EXPECT_EQ(0, pw->Init(50, 0, 0, 0));
+    EXPECT_EQ(0, pw->Anhaengen(1, 2, 3));
     auto fuzzy = std::make_unique<CFuzzySet2>();
-    fuzzy->InitRampen(3, 9);
+    EXPECT_EQ(1, fuzzy->InitRampen(3, 9));
     auto luts = std::make_unique<WurzelLuts000>();
     luts->Init(64, 2, 2, 4095);
     auto schaetzung = std::make_unique<FarbmatrixSchaetzung>();

@@ -24,9 +24,9 @@ TEST(WurzelLuts000, TablesAreNormalisedAtTheKnee)
     EXPECT_EQ(w.wurzel[0], 0);
 
     const uint16_t* vorher = w.wurzel.get();
-    w.Update(16, 8, 8, 0x3fff);
+    EXPECT_EQ(0, w.Update(16, 8, 8, 0x3fff));
     EXPECT_EQ(w.wurzel.get(), vorher) << "same settings: no rebuild";
-    w.Update(16, 8, 8, 100);
+    EXPECT_EQ(0, w.Update(16, 8, 8, 100));
     EXPECT_EQ(w.groesster, 100);
     EXPECT_EQ(w.invers[100], uint16_t(256.0 * 4.0 / 10.0 + 0.5));
 
@@ -37,10 +37,10 @@ TEST(WurzelLuts000, TablesAreNormalisedAtTheKnee)
 TEST(DaempfungsLut000, SmallSizesAreTheIdentityLargeOnesStayBelowIt)
 {
     DaempfungsLut000 d;
-    d.Init(16);
+    EXPECT_EQ(0, d.Init(16));
     for (int i = 0; i <= 16; ++i)
         EXPECT_EQ(d.tabelle[i], i);
-    d.Init(0x3fff);
+    EXPECT_EQ(0, d.Init(0x3fff));
     EXPECT_EQ(d.tabelle[0], 0);
     EXPECT_EQ(d.tabelle[2047], 511);
     EXPECT_EQ(d.tabelle[0x3fff], 0x3fff);
@@ -49,7 +49,7 @@ TEST(DaempfungsLut000, SmallSizesAreTheIdentityLargeOnesStayBelowIt)
     for (int i = 1; i <= 0x3fff; ++i)
         ASSERT_GE(d.tabelle[i], d.tabelle[i - 1]) << i;
     const uint16_t* vorher = d.tabelle.get();
-    d.Update(0x3fff);
+    EXPECT_EQ(0, d.Update(0x3fff));
     EXPECT_EQ(d.tabelle.get(), vorher);
 }
 
@@ -59,8 +59,8 @@ TEST(CIPPxlKls, CombinationsMultiplyTheirWeights)
     EXPECT_EQ(k.klassenAnzahl[0], 1);
     EXPECT_EQ(k.erstesGewicht[100] + k.zweitesGewicht[100], 128);
     EXPECT_EQ(k.zweiteKlasse[200], 2);
-    k.SetzeErsteKlasse(64);
-    k.UpdateKlasse(192);
+    EXPECT_EQ(1, k.SetzeErsteKlasse(64));
+    EXPECT_EQ(1, k.UpdateKlasse(192));
     ASSERT_EQ(k.n, 4);
     EXPECT_EQ(std::vector<int>(k.codes, k.codes + 4), (std::vector<int>{1, 5, 2, 6}));
     for (int i = 0; i < 4; ++i)
@@ -68,18 +68,18 @@ TEST(CIPPxlKls, CombinationsMultiplyTheirWeights)
 
     // Values outside 0 .. 256 read the nearest end; a fifth two-class value
     // would overrun the combinations and follows its first class only.
-    k.SetzeErsteKlasse(-5);
+    EXPECT_EQ(1, k.SetzeErsteKlasse(-5));
     EXPECT_EQ(k.n, 1);
     EXPECT_EQ(k.codes[0], 0);
     for (int v : {10, 20, 30, 40, 50})
-        k.UpdateKlasse(v);
+        EXPECT_EQ(1, k.UpdateKlasse(v));
     EXPECT_EQ(k.n, 16);
 }
 
 TEST(CFuzzySet2, RampsAndSteps)
 {
     CFuzzySet2 f;
-    f.InitRampen(2, 6);
+    EXPECT_EQ(1, f.InitRampen(2, 6));
     const int c = f.zentrum;
     EXPECT_EQ(f.tabelle[0], 0);
     EXPECT_EQ(f.tabelle[c - 7], 0);
@@ -92,7 +92,7 @@ TEST(CFuzzySet2, RampsAndSteps)
     EXPECT_EQ(f.tabelle[c + 6], 256);
     EXPECT_EQ(f.tabelle[2 * c - 1], 256);
 
-    f.InitRampen(3, 3);
+    EXPECT_EQ(1, f.InitRampen(3, 3));
     EXPECT_EQ(f.tabelle[c - 4], 0);
     EXPECT_EQ(f.tabelle[c - 3], 128);
     EXPECT_EQ(f.tabelle[c + 2], 128);
@@ -102,17 +102,17 @@ TEST(CFuzzySet2, RampsAndSteps)
 TEST(HistogrammKurven, LinesAndCurves)
 {
     std::vector<uint16_t> t(101, 7);
-    GeradenLut(0, 100, 1.0f, 1.0f, 101, t.data());
+    EXPECT_EQ(0, GeradenLut(0, 100, 1.0f, 1.0f, 101, t.data()));
     for (int i = 0; i <= 100; ++i)
         ASSERT_EQ(t[i], i);
     // Slope 2 from 0, slope 0 into 100: the lines cross at index 50.
-    GeradenLut(0, 100, 2.0f, 0.0f, 101, t.data());
+    EXPECT_EQ(0, GeradenLut(0, 100, 2.0f, 0.0f, 101, t.data()));
     EXPECT_EQ(t[25], 50);
     EXPECT_EQ(t[50], 100);
     EXPECT_EQ(t[100], 100);
 
     t.assign(101, 7);
-    BezierLut(0, 100, 1.0f, 1.0f, 101, t.data());
+    EXPECT_EQ(0, BezierLut(0, 100, 1.0f, 1.0f, 101, t.data()));
     for (int i = 0; i <= 100; ++i)
         ASSERT_EQ(t[i], i);
 
@@ -124,12 +124,12 @@ TEST(HistogrammKurven, LinesAndCurves)
 
     // The truncating variant with t = i / n stays at or below the rounded one.
     std::vector<uint16_t> r(50), q(50);
-    BezierLut(0, 1000, 0.0f, 40.0f, 50, r.data());
-    BezierLut2(0, 1000, 0.0f, 40.0f, 50, q.data());
+    EXPECT_EQ(0, BezierLut(0, 1000, 0.0f, 40.0f, 50, r.data()));
+    EXPECT_EQ(0, BezierLut2(0, 1000, 0.0f, 40.0f, 50, q.data()));
     EXPECT_EQ(q[0], 0);
     EXPECT_EQ(q[49], 1000);
     // Overshooting control points are clamped into 16 bits.
-    BezierLut(0, 100, -1000.0f, 0.0f, 50, r.data());
+    EXPECT_EQ(0, BezierLut(0, 100, -1000.0f, 0.0f, 50, r.data()));
     EXPECT_EQ(r[10], 0);
 
     const int values[3] = {1, 2, 3};
@@ -139,7 +139,7 @@ TEST(HistogrammKurven, LinesAndCurves)
     EXPECT_DOUBLE_EQ(mean, 2.0);
     EXPECT_DOUBLE_EQ(dev, 1.0);
     const int leer[3] = {0, 0, 0};
-    HistogrammStatistik(3, values, leer, mean, dev);
+    EXPECT_EQ(1, HistogrammStatistik(3, values, leer, mean, dev));
     EXPECT_EQ(mean, 0.0);
     EXPECT_EQ(dev, 0.0);
 }

@@ -107,7 +107,7 @@ TEST(ADProcessing001, DefaultsAndParameterRecords)
 
     for (int phase = 0; phase < 4; ++phase) {
         CBereich_Offset b;
-        b.InitMitOffset(0, 0, 10, 10, phase);
+        EXPECT_EQ(1, b.InitMitOffset(0, 0, 10, 10, phase));
         EXPECT_EQ(f.SetPhaseUndGwMax(&b, 4095), 0);
         EXPECT_EQ(f.greenLayout, (phase == 1 || phase == 2) ? 1 : 0) << phase;
         EXPECT_EQ(f.maxValue, 4095);

@@ -319,7 +319,7 @@ TEST(RalixBlemishSuche, FourExposureSearchTakesBlock251AndLogs)
 
     CBlemishPixel2 l(10);
     CBereich_Offset teil;
-    teil.InitMitOffset(4, 2, 19, 15, 0);
+    EXPECT_EQ(1, teil.InitMitOffset(4, 2, 19, 15, 0));
     EXPECT_EQ(f->BlinkerSucheVierBilderListeBereich(259, &teil, &vr, &vg, &vb, &l), 0);
     ASSERT_EQ(l.pointCount, 1);
     EXPECT_EQ(l.points.Element(0).row, 4);
@@ -531,7 +531,7 @@ TEST(RalixBlemishSuche, BlinkingSearchNumbersReachTheirObjectsAndLogs)
     Image aus(64, 64, 0);
     CI2Matrix va = aus.view();
     CBereich_Offset teil;
-    teil.InitMitOffset(4, 8, 35, 47, 0);
+    EXPECT_EQ(1, teil.InitMitOffset(4, 8, 35, 47, 0));
     // The marking image has the frame's size, not the region's: the search
     // refuses it, and the caller must see that rather than an empty mark.
     EXPECT_NE(f->BlinkerSucheBildBereich(252, &teil, &v, &va), 0);
@@ -581,7 +581,7 @@ TEST(RalixBlemishSuche, BlinkingCorrectionsInPlaceAndIntoAnOutput)
     CI2Matrix vrn = runden.view(), vh = vonHand.view();
     EXPECT_EQ(f->BlinkerSucheUndKorrekturNachNummer(-1, &vrn), 0);
     CBereich_Offset ganz;
-    ganz.InitMitOffset(0, 0, 39, 39, 0);
+    EXPECT_EQ(1, ganz.InitMitOffset(0, 0, 39, 39, 0));
     CBlemishPixel2 liste(10000);
     int n = 0;
     do {

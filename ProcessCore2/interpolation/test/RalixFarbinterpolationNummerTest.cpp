@@ -36,7 +36,7 @@ std::unique_ptr<RalixInterpolationsInterface1> Neu()
 CBereich_Offset Bereich(int top, int left, int bottom, int right, int phase)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, phase));
     return b;
 }
 

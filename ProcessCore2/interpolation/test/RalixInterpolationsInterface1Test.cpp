@@ -561,11 +561,11 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         CBlemishPixel2 liste{100};
         Bilder()
         {
-            bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0);
-            bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0);
-            bereichWeit.InitMitOffset(0, 0, 63, 63, 0);
-            bereichBaender.InitMitOffset(0, 0, 71, 127, 0);
-            bereichStreifen.InitMitOffset(0, 0, 47, 255, 0);
+            EXPECT_EQ(1, bereich.InitMitOffset(0, 0, cols - 1, rows - 1, 0));
+            EXPECT_EQ(1, bereichHoch.InitMitOffset(0, 0, cols - 1, 4 * rows - 1, 0));
+            EXPECT_EQ(1, bereichWeit.InitMitOffset(0, 0, 63, 63, 0));
+            EXPECT_EQ(1, bereichBaender.InitMitOffset(0, 0, 71, 127, 0));
+            EXPECT_EQ(1, bereichStreifen.InitMitOffset(0, 0, 47, 255, 0));
             rgbv.rows = 4 * rows;
             rgbv.columns = cols;
             rgbv.data = rgb.data();

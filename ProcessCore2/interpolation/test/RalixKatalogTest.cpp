@@ -90,7 +90,7 @@ Ergebnis Entwickeln(RalixInterpolationsInterface1* f, const Fall& fall, Format f
                                   std::vector<uint16_t>(n, 7)};
     if (fall.art == Art::Demosaik) {
         CBereich_Offset b;
-        b.InitMitOffset(0, 0, kSpalten - 1, kZeilen - 1, phase);
+        EXPECT_EQ(1, b.InitMitOffset(0, 0, kSpalten - 1, kZeilen - 1, phase));
         CI2Matrix e0{kZeilen, kSpalten, p[0].data()}, e1{kZeilen, kSpalten, p[1].data()},
             e2{kZeilen, kSpalten, p[2].data()};
         e.status = mitRand ? f->FarbinterpolationBereich(fall.nummer, &b, &m, &e0, &e1, &e2)

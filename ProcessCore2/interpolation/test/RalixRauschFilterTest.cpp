@@ -31,7 +31,7 @@ Image Rauschbild(int zeilen, int spalten, uint32_t seed)
 CBereich_Offset Region(int top, int left, int bottom, int right, int phase = 0)
 {
     CBereich_Offset b;
-    b.InitMitOffset(left, top, right, bottom, phase);
+    EXPECT_EQ(1, b.InitMitOffset(left, top, right, bottom, phase));
     return b;
 }
 

@@ -217,7 +217,7 @@ TEST(RalixSchaerfeFilter, RegionRunsSharpenTheCutOutAndCheckTheRegion)
 {
     const Drei ein(24, 28, 11);
     CBereich_Offset r;
-    r.InitMitOffset(5, 3, 24, 18, 0);  // 16 rows, 20 columns
+    EXPECT_EQ(1, r.InitMitOffset(5, 3, 24, 18, 0));  // 16 rows, 20 columns
     for (int anzahl : {3, 1}) {
         auto f = Neu();
         Drei e = ein, a(16, 20, 99);
@@ -247,7 +247,7 @@ TEST(RalixSchaerfeFilter, RegionRunsSharpenTheCutOutAndCheckTheRegion)
     }
     // A region reaching below the input, or outputs not of its size.
     CBereich_Offset unten;
-    unten.InitMitOffset(5, 10, 24, 25, 0);
+    EXPECT_EQ(1, unten.InitMitOffset(5, 10, 24, 25, 0));
     for (int fall = 0; fall < 2; ++fall) {
         auto f = Neu();
         Drei e = ein, a(16, fall == 0 ? 20 : 19, 99);
@@ -291,7 +291,7 @@ TEST(RalixSchaerfeFilter, RefusedRunsLeaveTheOutputsAsTheyWere)
                 std::fill(p.samples.begin(), p.samples.end(), fuell);
             const std::vector<uint16_t> vorher = a.Alle();
             CBereich_Offset r;
-            r.InitMitOffset(0, 0, 19, 15, 0);
+            EXPECT_EQ(1, r.InitMitOffset(0, 0, 19, 15, 0));
             EXPECT_EQ(f->SchaerfeFilterRGBBereich(nummer, &r, &ein.v[0], &ein.v[1], &ein.v[2], &a.v[0], &a.v[1],
                                                   &a.v[2]),
                       7);

@@ -85,7 +85,7 @@ TEST(RalixToneMapping, RegionMapsTheCutOutAndRefusesBadSizes)
     Image einKopie = ein;
     CI2Matrix e = einKopie.view();
     CBereich_Offset b;
-    b.InitMitOffset(5, 4, 16, 11, 0); // left, top, right, bottom
+    EXPECT_EQ(1, b.InitMitOffset(5, 4, 16, 11, 0)); // left, top, right, bottom
     Image aus(8, 12);
     CI2Matrix a = aus.view();
     ASSERT_EQ(f->ToneMappingEbeneBereich(20002, &b, &e, &a, -1), 0);
@@ -101,7 +101,7 @@ TEST(RalixToneMapping, RegionMapsTheCutOutAndRefusesBadSizes)
 
     const std::vector<uint16_t> vorher = aus.samples;
     CBereich_Offset aussen;
-    aussen.InitMitOffset(25, 15, 36, 22, 0); // reaches past the input
+    EXPECT_EQ(1, aussen.InitMitOffset(25, 15, 36, 22, 0)); // reaches past the input
     EXPECT_EQ(f->ToneMappingEbeneBereich(20002, &aussen, &e, &a, -1), 8);
     Image falsch(8, 13);
     CI2Matrix fa = falsch.view();
@@ -140,7 +140,7 @@ TEST(RalixToneMapping, MosaicRegionsPassAnOddRowOrColumnThrough)
                         Image e = ein, a(g.rows, g.cols, lauf ? 0xabcd : 0);
                         CI2Matrix ev = e.view(), av = a.view();
                         CBereich_Offset b;
-                        b.InitMitOffset(o, o, o + g.cols - 1, o + g.rows - 1, phase);
+                        EXPECT_EQ(1, b.InitMitOffset(o, o, o + g.cols - 1, o + g.rows - 1, phase));
                         ASSERT_EQ(f->ToneMappingEbeneBereich(nummer, &b, &ev, &av, phase), 0);
                         ergebnis16[lauf] = a.samples;
                         std::vector<uint8_t> e8 = ein8, a8(a.samples.size(), lauf ? 0xcd : 0);
@@ -191,9 +191,9 @@ TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
     C3I1Matrix teil;
     ASSERT_EQ(teil.Allokieren(2, 3, 0), 0);
     CBereich_Offset b;
-    b.InitMitOffset(1, 2, 3, 3, 0);
+    EXPECT_EQ(1, b.InitMitOffset(1, 2, 3, 3, 0));
     EXPECT_EQ(f->ToneMappingRGB888Bereich(-1, &b, &rgb, &teil), 0);
-    b.InitMitOffset(3, 2, 5, 3, 0); // one column past the image
+    EXPECT_EQ(1, b.InitMitOffset(3, 2, 5, 3, 0)); // one column past the image
     EXPECT_EQ(f->ToneMappingRGB888Bereich(-1, &b, &rgb, &teil), 8);
     rgb.Freigeben();
     teil.Freigeben();

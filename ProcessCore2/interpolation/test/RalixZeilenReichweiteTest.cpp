@@ -24,7 +24,7 @@ std::unique_ptr<RalixInterpolationsInterface1> Neu()
 CBereich_Offset Region(int top, int bottom, int spalten)
 {
     CBereich_Offset b;
-    b.InitMitOffset(0, top, spalten - 1, bottom, 0);
+    EXPECT_EQ(1, b.InitMitOffset(0, top, spalten - 1, bottom, 0));
     return b;
 }
 
@@ -228,7 +228,7 @@ std::vector<Image> Demosaik(int nummer, const Image& mosaik, int top, int bottom
     std::vector<Image> aus(3, Image(zeilen, spalten, 7));
     CI2Matrix e = ein.view(), a[3] = {aus[0].view(), aus[1].view(), aus[2].view()};
     CBereich_Offset r;
-    r.InitMitOffset(0, 0, spalten - 1, zeilen - 1, phase);
+    EXPECT_EQ(1, r.InitMitOffset(0, 0, spalten - 1, zeilen - 1, phase));
     EXPECT_EQ(f.FarbinterpolationBereich(nummer, &r, &e, &a[0], &a[1], &a[2]), 0) << nummer;
     return aus;
 }

@@ -354,7 +354,7 @@ TEST(BMBildEntwicklung000, DevelopsLikeA001OnItsOwnBuffers)
 
     BMBildEntwicklung000 b;
     DMatrix m(3, 3);
-    m.Einheitsmatrix(3);
+    EXPECT_EQ(0, m.Einheitsmatrix(3));
     ASSERT_EQ(b.Einstellen(1, 1.5, 1, m, 20, 24, u.lut.data(), 0, 99, 0x3fff), 0);
     for (auto& e : u.aus)
         std::fill(e.begin(), e.end(), 0);

@@ -99,7 +99,7 @@ TEST(BMBildEntwicklungD, EveryVariantRunsItsClassAndLogsTwoSteps)
                 k->obereKlemme = 0x3fff;
                 k->randGlaettung = rand;
                 CBereich_Offset r;
-                r.InitMitOffset(0, 0, cols - 1, rows - 1, phase);
+                EXPECT_EQ(1, r.InitMitOffset(0, 0, cols - 1, rows - 1, phase));
                 ASSERT_EQ(k->Farbinterpolation(&r, &mv, &d, b.lut8), 0);
                 EXPECT_EQ(u.bytes, direkt) << v.name << " phase " << phase << " border " << rand;
 

@@ -56,7 +56,7 @@ struct Lauf {
     {
         for (int i = 0; i <= max; ++i)
             lut.push_back(uint16_t(0x5a00 | (table(i) & 0xff)));
-        region.InitMitOffset(0, 0, mosaic.columns - 1, mosaic.rows - 1, phase);
+        EXPECT_EQ(1, region.InitMitOffset(0, 0, mosaic.columns - 1, mosaic.rows - 1, phase));
         bytes.assign(std::size_t(mosaic.rows) * mosaic.columns * 3, fill);
         out.rows = mosaic.rows;
         out.columns = mosaic.columns;
@@ -360,7 +360,7 @@ TEST(BMRGB888Farbinterpolation, RefusesRegionsItCannotServeAndWritesNothing)
     for (const Case c : {Case{"output smaller", 0, 0, 19, 19, 19, 20}, Case{"region leaves", 4, 4, 20, 19, 20, 20},
                          Case{"eleven rows", 0, 0, 19, 10, 20, 20}, Case{"negative corner", -2, 0, 15, 15, 20, 20}}) {
         CBereich_Offset b;
-        b.InitMitOffset(c.left, c.top, c.right, c.bottom, 0);
+        EXPECT_EQ(1, b.InitMitOffset(c.left, c.top, c.right, c.bottom, 0));
         std::vector<uint8_t> bytes(std::size_t(c.outRows) * c.outCols * 3, 0xcd);
         C3I1Matrix o;
         o.rows = c.outRows;

@@ -60,7 +60,7 @@ Fall Ziehen(uint32_t seed)
     const int unten = Zahl(s, 3), rechts = Zahl(s, 5);
     const int top = std::min(oben, f.rows - 1), left = std::min(links, f.columns - 1);
     const int bottom = std::max(top, f.rows - 1 - unten), right = std::max(left, f.columns - 1 - rechts);
-    f.region.InitMitOffset(left, top, right, bottom, Zahl(s, 4));
+    EXPECT_EQ(1, f.region.InitMitOffset(left, top, right, bottom, Zahl(s, 4)));
     static const int kMaxima[] = {255, 1023, 4095, 16383, 65535};
     const int maximum = kMaxima[Zahl(s, 5)];
     // The table's end at or under the samples' maximum: values past it clamp.

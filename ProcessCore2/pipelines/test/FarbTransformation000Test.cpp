@@ -9,7 +9,7 @@
 TEST(FarbTransformation000, ThreeTermIdentityReturnsTheInput)
 {
     DMatrix einheit(3, 3);
-    einheit.Einheitsmatrix(3);
+    EXPECT_EQ(0, einheit.Einheitsmatrix(3));
     RGBErweiterung002 drei;
     FarbTransformation000 f;
     ASSERT_EQ(f.SetzeKoeffizienten(&einheit, &drei), 1);
@@ -47,7 +47,7 @@ TEST(FarbTransformation000, BindsOnlyAMatrixThatFitsItsTermSet)
 {
     RGBErweiterung004 neun;
     DMatrix drei(3, 3), vier(4, 9);
-    drei.Einheitsmatrix(3);
+    EXPECT_EQ(0, drei.Einheitsmatrix(3));
     FarbTransformation000 f;
     double out[3] = {7, 7, 7};
     EXPECT_EQ(f.TransformiereInFeld(1, 2, 3, out), 0); // nothing bound yet
