@@ -103,7 +103,11 @@ public:
     // Open regions and the hits of one pixel; both grow with the regions a
     // search holds open, up to kMaxBereiche.
     std::vector<int> treffer;
-    std::vector<CBereich> bereiche;
+    // Final, so that destroying the held regions is plainly never through a
+    // base of another type (CBereich has virtual functions but no virtual
+    // destructor).
+    struct OffenerBereich final : CBereich {};
+    std::vector<OffenerBereich> bereiche;
 
     std::unique_ptr<CTimeTable> zeitTabelle;
     int schrittZaehler = 0;

@@ -407,7 +407,9 @@ void BildEntwicklungInterface1::LaufFktPrmLaden(int fkt, int index)
             return x.objekt == objekt && x.block == g->block;
         });
         if (e == LaufVorher.end()) {
-            LaufVorherEintrag neu{objekt, g->block, false, {}, {}, {}};
+            LaufVorherEintrag neu{};
+            neu.objekt = objekt;
+            neu.block = g->block;
             // Every function whose record a load of the block changes.
             for (const Gruppe& andere : kGruppen)
                 if (andere.besitzer == g->besitzer && andere.block == g->block)

@@ -267,7 +267,8 @@ TEST(DemosaikBaender, OnePassBelowTheBorderAnswers3WithABlackOutput)
                                         : be.ProcessingBM_RGB_I2_InterpolationFast2OhneRandParallel(arg);
                 }
             };
-            for (auto [R, C] : {std::pair{2, 2}, std::pair{2 * r + 2, 64}, std::pair{64, 2 * r + 2}}) {
+            for (const auto& groesse : {std::pair{2, 2}, std::pair{2 * r + 2, 64}, std::pair{64, 2 * r + 2}}) {
+                const int R = groesse.first, C = groesse.second;  // captured below
                 SCOPED_TRACE(testing::Message() << "function " << f << ", pipeline " << x << ", " << R << " x " << C);
                 WieEinSet({R, C, R, C, 0}, achtBit, stufe, [&](int sets) { return BandSplit::Count(R, sets, r); });
                 const Lauf l = Entwickeln(1, 0, R, C, R, C, 0, 0x5A, stufe);
