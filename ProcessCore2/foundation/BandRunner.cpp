@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -126,6 +127,62 @@ int BandRunner::Run(AblaufUeberwachung* monitor, const Body& body) const
         if (state[b].load(std::memory_order_relaxed) == 2)
             return codes[b];
     return 0;
+}
+
+namespace {
+
+// The first failing band of a pass as (band << 32) | code, or kKeinFehler:
+// the smallest value is the band a serial run would meet first.
+constexpr uint64_t kKeinFehler = ~uint64_t(0);
+
+void Vermerken(std::atomic<uint64_t>& erster, int b, int code)
+{
+    const uint64_t wert = uint64_t(uint32_t(b)) << 32 | uint32_t(code);
+    uint64_t gesehen = erster.load(std::memory_order_relaxed);
+    while (wert < gesehen && !erster.compare_exchange_weak(gesehen, wert, std::memory_order_relaxed)) {
+    }
+}
+
+// Whether band b still runs: none after a failed one.
+bool Laeuft(const std::atomic<uint64_t>& erster, int b)
+{
+    return uint64_t(uint32_t(b)) << 32 < erster.load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+int BandRunner::RunInOneTeam(const BandRunner& first, const Body& a, const BandRunner& second, const Body& b)
+{
+    const int n1 = first.Bands(), n2 = second.Bands();
+    if (omp_in_parallel() != 0 || omp_get_max_threads() <= 1 || (n1 <= 1 && n2 <= 1)) {
+        const int r = first.Run(a);
+        return r != 0 ? r : second.Run(b);
+    }
+    const int h1 = first.band < 1 ? 1 : first.band, h2 = second.band < 1 ? 1 : second.band;
+    std::atomic<uint64_t> fehler1{kKeinFehler}, fehler2{kKeinFehler};
+    auto band = [](const BandRunner& r, const Body& body, int h, int i, std::atomic<uint64_t>& fehler) {
+        if (!Laeuft(fehler, i))
+            return;
+        const int von = i * h;
+        const int bis = von + h > r.rows ? r.rows : von + h;
+        const int code = RunBody(body, von, bis);
+        if (code != 0)
+            Vermerken(fehler, i, code);
+    };
+#pragma omp parallel
+    {
+#pragma omp for schedule(dynamic, 1)
+        for (int i = 0; i < n1; ++i)
+            band(first, a, h1, i, fehler1);
+        // The loop's end is a barrier: every thread sees the same failure.
+        if (fehler1.load(std::memory_order_relaxed) == kKeinFehler) {
+#pragma omp for schedule(dynamic, 1)
+            for (int i = 0; i < n2; ++i)
+                band(second, b, h2, i, fehler2);
+        }
+    }
+    const uint64_t f = fehler1.load() != kKeinFehler ? fehler1.load() : fehler2.load();
+    return f == kKeinFehler ? 0 : int(uint32_t(f));
 }
 
 TeamCap::TeamCap(int n) : saved_(omp_get_max_threads())

@@ -53,6 +53,16 @@ struct BandRunner {
     [[nodiscard]] int Run(AblaufUeberwachung* monitor, const Body& body) const;
     [[nodiscard]] int Run(const Body& body) const { return Run(nullptr, body); }
 
+    // Two passes in one team of threads: the second's bands start once
+    // every band of the first has ended. A small frame then wakes the
+    // workers once rather than once a pass. Answers the first failing
+    // band's code in the first pass's band order, then the second's, as the
+    // two runs one after the other would; a failure in the first pass skips
+    // the second, and bands after a failed one are skipped as in Run. No
+    // monitor.
+    [[nodiscard]] static int RunInOneTeam(const BandRunner& first, const Body& a, const BandRunner& second,
+                                          const Body& b);
+
     int Bands() const;
     // Rows a band may read: its own widened by the halo, clipped to the image.
     [[nodiscard]] int ReadBegin(int firstRow) const { return firstRow - halo < 0 ? 0 : firstRow - halo; }

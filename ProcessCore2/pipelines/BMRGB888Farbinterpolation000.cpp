@@ -130,11 +130,18 @@ int BMRGB888Farbinterpolation000::RandAuffuellenGeglaettet()
 
 void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
 {
+    // Without a pass before it the fill has nothing that can fail.
+    static_cast<void>(FuellenNach(glatt, nullptr, nullptr));
+}
+
+int BMRGB888Farbinterpolation000::FuellenNach(bool glatt, const BandRunner* vorher,
+                                              const BandRunner::Body* vorherKoerper)
+{
     const int a = fuellBreiten[0], b = fuellBreiten[1], c = fuellBreiten[2], d = fuellBreiten[3];
     const int H = ausZeilen, W = ausSpalten;
     // Sources two lines inward must lie inside the output on every side.
     if (!ausgabe || !bayer || a < 0 || b < 0 || c < 0 || d < 0 || a + c > H - 2 || b + d > W - 2)
-        return;
+        return vorher ? vorher->Run(*vorherKoerper) : 0;
     // In locals: the byte stores may alias anything, and members read
     // through 'this' would be loaded again after each of them.
     uint8_t* const ausDaten = ausgabe->data;
@@ -232,9 +239,8 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
     }
     if (stuecke <= 1)
         hoehe = H;
-    // The body cannot fail, and the runner takes no memory for so few
-    // stretches.
-    (void)BandRunner{H, hoehe, 0}.Run([&](int first, int end) {
+    const BandRunner stretches{H, hoehe, 0};
+    const auto fill = [&](int first, int end) {
         if (first == 0)
             zeilen(oben);
         if (end == H)
@@ -243,11 +249,18 @@ void BMRGB888Farbinterpolation000::Fuellen(bool glatt)
             for (int j = 0; j < s.n; ++j)
                 spalte(s, j, first == 0 ? 0 : first + j, end == H ? H : end - j);
         return 0;
-    });
+    };
+    // The fill's body cannot fail, and the runner takes no memory for so
+    // few stretches: only the pass before it can answer a code, and then
+    // nothing of the fill runs.
+    const int r = vorher ? BandRunner::RunInOneTeam(*vorher, *vorherKoerper, stretches, fill) : stretches.Run(fill);
+    if (r != 0)
+        return r;
     for (int t = hoehe; t < H; t += hoehe)
         for (const Seite& s : {links, rechts})
             for (int j = 1; j < s.n; ++j)
                 spalte(s, j, t - j, std::min(t + j, H));
+    return 0;
 }
 
 int BMRGB888Farbinterpolation000::Algorithmenbeschreibung(int bufferSize, int* length, char* buffer)
@@ -269,17 +282,26 @@ int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, co
     if (r != 0)
         return r;
     NaechsterDurchlaufZeiger();
-    const int z = Zellen();
-    if (z == 0 && randFuellen)
-        RandAuffuellen(4, 4, 4, 4);
-    return z;
+    if (randFuellen)
+        for (int& f : fuellBreiten)
+            f = 4;
+    return Zellen(randFuellen != 0);
 }
 
-int BMRGB888Farbinterpolation017::Zellen()
+int BMRGB888Farbinterpolation017::Zellen(bool fuellen)
 {
+    // The frame fill reads the cells around the frame: it runs after the
+    // cells' last pass, in the same team, so that a frame wakes the workers
+    // no more often than it has passes that must wait for each other.
+    const auto zuletzt = [&](const BandRunner& runner, const BandRunner::Body& body) {
+        return fuellen ? FuellenNach(randGlaettung > 0, &runner, &body) : runner.Run(body);
+    };
     const int paare = hoehe / 2;
-    if (paare <= 0 || breite <= 0)
+    if (paare <= 0 || breite <= 0) {
+        if (fuellen)
+            Fuellen(randGlaettung > 0);
         return 0;
+    }
     // Each band makes the greens of the pair above it once more, which
     // changes no byte; where the bands cannot go side by side (inside a
     // worker set's parallel region, or on one thread) one band saves that.
@@ -311,7 +333,7 @@ int BMRGB888Farbinterpolation017::Zellen()
             return 0;
         });
         if (r == 0)
-            r = runner.Run([&](int p0, int p1) {
+            r = zuletzt(runner, [&](int p0, int p1) {
                 for (int p = p0; p < p1; ++p)
                     Farben(ersteZeile + 2 * p, nullptr);
                 return 0;
@@ -319,7 +341,7 @@ int BMRGB888Farbinterpolation017::Zellen()
         return r;
     }
     const bool mitGruen = BrauchtGruen();
-    return runner.Run([&](int p0, int p1) {
+    return zuletzt(runner, [&](int p0, int p1) {
         // A band's ring of greens, kept by its thread: 4 rows of the mosaic's
         // width, made anew per band and never per cell.
         thread_local std::vector<uint16_t> ring;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "BandRunner.h"
 #include "CBereich.h"
 #include "CI2Matrix.h"
 
@@ -79,6 +80,9 @@ protected:
     uint8_t L(int v) const { return uint8_t(lut[v < 0 ? 0 : v > obereKlemme ? obereKlemme : v]); }
     [[nodiscard]] int C(int v) const { return v < untereKlemme ? untereKlemme : (v < obereKlemme ? v : obereKlemme); }
     void Fuellen(bool glatt);
+    // The fill after a pass of bands (when given), in one team with it; the
+    // fill does not run when the pass fails. Answers the pass's code.
+    [[nodiscard]] int FuellenNach(bool glatt, const BandRunner* vorher, const BandRunner::Body* vorherKoerper);
 
     const CBereich_Offset* bereich = nullptr;
     const CI2Matrix* bayer = nullptr;
@@ -110,7 +114,8 @@ protected:
     virtual bool BrauchtGruen() const { return true; }
     // The second step reads the 8-bit output of the first around the cell.
     virtual bool FarbenLiestAusgabe() const { return false; }
-    [[nodiscard]] int Zellen();
+    // The cells, then with 'fuellen' the frame fill of the widths set.
+    [[nodiscard]] int Zellen(bool fuellen);
 
     struct Zugriff;
     Zugriff Zugriffe() const;

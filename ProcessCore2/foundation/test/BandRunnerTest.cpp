@@ -6,7 +6,9 @@
 #include <omp.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -198,5 +200,62 @@ TEST(BandRunner, TeamCapBoundsThePassAndRestoresTheCallersCount)
         }
         EXPECT_EQ(omp_get_max_threads(), 6);
     }
+    omp_set_num_threads(saved);
+}
+
+TEST(BandRunner, OneTeamRunsTheSecondPassAfterTheWholeFirst)
+{
+    // The second pass reads rows of the first pass's other bands (mirrored),
+    // so a band that starts early reads a row not yet written.
+    constexpr int kRows = 96;
+    struct Fall {
+        const char* name;
+        int failFirst, failSecond; // band row that fails, or -1
+        int code;
+    };
+    const Fall faelle[] = {
+        {"both pass", -1, -1, 0},
+        {"the first fails", 40, -1, 7},
+        {"the second fails", -1, 32, 9},
+        {"both fail: the first's code", 88, 16, 7},
+    };
+    const int saved = omp_get_max_threads();
+    for (const Fall& f : faelle)
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(std::string(f.name) + ", threads " + std::to_string(threads));
+            omp_set_num_threads(threads);
+            std::vector<std::atomic<int>> first(kRows), second(kRows);
+            std::atomic<int> secondRan{0};
+            const int status = BandRunner::RunInOneTeam(
+                BandRunner{kRows, 8, 0},
+                [&](int a, int e) {
+                    if (a == f.failFirst)
+                        throw 7;
+                    // The last band ends late: a second pass that did not
+                    // wait would read its rows unwritten.
+                    if (a == kRows - 8)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    for (int r = a; r < e; ++r)
+                        first[std::size_t(r)] = r + 1;
+                    return 0;
+                },
+                BandRunner{kRows, 16, 0}, [&](int a, int e) {
+                    ++secondRan;
+                    for (int r = a; r < e; ++r)
+                        second[std::size_t(r)] = first[std::size_t(kRows - 1 - r)].load();
+                    return a == f.failSecond ? 9 : 0;
+                });
+            EXPECT_EQ(status, f.code);
+            if (f.failFirst >= 0) {
+                EXPECT_EQ(secondRan.load(), 0);
+                // Bands before the failed one always ran.
+                for (int r = 0; r < f.failFirst; ++r)
+                    EXPECT_EQ(first[std::size_t(r)].load(), r + 1);
+                continue;
+            }
+            const int end = f.failSecond >= 0 ? f.failSecond + 16 : kRows;
+            for (int r = 0; r < end; ++r)
+                EXPECT_EQ(second[std::size_t(r)].load(), kRows - r) << r;
+        }
     omp_set_num_threads(saved);
 }

@@ -133,17 +133,21 @@ TEST(BMRGB888Farbinterpolation, FrameFillInStretchesGivesTheBytesOfOneThread)
     const struct {
         int rows, cols;
     } frames[] = {{300, 64}, {331, 50}, {70, 40}, {1030, 24}};
+    // 023's second step reads the first's output: its fill follows a second
+    // sweep of bands.
+    for (bool zweiSchritte : {false, true})
     for (const auto& f : frames)
         for (int glatt : {0, 1})
             for (int threads : {2, 7}) {
-                SCOPED_TRACE(testing::Message() << f.rows << " x " << f.cols << ", smoothing " << glatt << ", "
-                                                << threads << " threads");
+                SCOPED_TRACE(testing::Message() << (zweiSchritte ? "023, " : "017, ") << f.rows << " x " << f.cols
+                                                << ", smoothing " << glatt << ", " << threads << " threads");
                 auto lauf = [&](int t) {
                     Lauf r(RandomMosaic(f.rows, f.cols, 11, 0x3fff), 1, 0x3fff, Identity14, 0x5a);
                     const int vorher = omp_get_max_threads();
                     omp_set_num_threads(t);
-                    BMRGB888Farbinterpolation017 k;
-                    EXPECT_EQ(r(k, glatt), 0);
+                    BMRGB888Farbinterpolation017 k017;
+                    BMRGB888Farbinterpolation023 k023;
+                    EXPECT_EQ(r(zweiSchritte ? static_cast<BMRGB888Farbinterpolation017&>(k023) : k017, glatt), 0);
                     omp_set_num_threads(vorher);
                     return r.bytes;
                 };
