@@ -120,8 +120,8 @@ public:
   virtual void OnAfterClose() {}
   virtual unsigned short UseSequenceStatusThread() { return 1; }
   virtual int IsFocusModeAvailable();
-  virtual int OnLiveThreadStart();
-  virtual int OnLiveThreadStop();
+  [[nodiscard]] virtual int OnLiveThreadStart();
+  [[nodiscard]] virtual int OnLiveThreadStop();
 
   void AddCameraInstance(Quilab::Camera::ICameraInstance* pInstance);
   int GetCameraInstanceCount() const { return static_cast<int>(m_Slots.size()); }
