@@ -147,7 +147,7 @@ private:
   void ReleaseSlots();
   void PairDualViews();
   // The slot and local channel of a host channel; false when invalid.
-  bool MapChannel(short channel, int& slot, short& local);
+  [[nodiscard]] bool MapChannel(short channel, int& slot, short& local);
   bool StatusThreadRunning() const { return m_SequenceStatusThread.m_hThread != nullptr; }
   void StopStatusThread();
   // The active camera, connected or not; null without slots.
