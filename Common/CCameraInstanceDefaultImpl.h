@@ -173,8 +173,8 @@ public:
   void SetTimedStreamingFlag(unsigned short flag) override { m_bTimedStreaming = flag; }
   int IsFocusModeAvailable() override { return 1; }
   int IsFocusDeviceImageAllowed() override { return 1; }
-  int OnLiveThreadStart() override { return 1; }
-  int OnLiveThreadStop() override { return 1; }
+  [[nodiscard]] int OnLiveThreadStart() override { return 1; }
+  [[nodiscard]] int OnLiveThreadStop() override { return 1; }
   unsigned long GetFrameSeed(long) override { return m_dwFrameSeed; }
 
   unsigned short SetupSnapSequence(long frames, int triggerType) override {

@@ -625,7 +625,9 @@ int CDualViewCameraInstance::OnLiveThreadStart() {
   const int ok1 = m_Camera1->OnLiveThreadStart();
   const int ok2 = m_Camera2->OnLiveThreadStart();
   if (!ok1 || !ok2) {
-    OnLiveThreadStop();
+    // The start has failed whatever the stop answers; it only undoes what
+    // the camera that did start began.
+    static_cast<void>(OnLiveThreadStop());
     return 0;
   }
   return 1;
@@ -1012,7 +1014,8 @@ unsigned short CDualViewCameraInstance::SetupSequence(long frames) {
 unsigned short CDualViewCameraInstance::StartSequence() {
   unsigned short u1 = 0, u2 = 0;
   if (_IsUsingTimedStreaming()) {
-    StartBothTogether(false, 0, u1, u2);
+    // A start that failed leaves both answers 0, which the host gets.
+    static_cast<void>(StartBothTogether(false, 0, u1, u2));
   } else if (_IsUsingDualDevSequence()) {
     DeviceSequenceStep(&VInput::Callback_DevSequenceInitialize);
     DeviceSequenceStep(&VInput::Callback_DevSequenceFirstStep);

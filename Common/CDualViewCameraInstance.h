@@ -78,8 +78,8 @@ public:
   const char* GetChannelName(short channel) override;
   int IsFocusModeAvailable() override;
   int IsFocusDeviceImageAllowed() override;
-  int OnLiveThreadStart() override;
-  int OnLiveThreadStop() override;
+  [[nodiscard]] int OnLiveThreadStart() override;
+  [[nodiscard]] int OnLiveThreadStop() override;
   unsigned long LiveThreadProc(FOCUS_THREAD_DATA& data) override;
   void SetSnapTriggerType(TriggerType type) override;
   void SetSequenceTriggerType(TriggerType type) override;
@@ -163,7 +163,7 @@ private:
   }
   // Runs start(camera, frame) of both cameras on two threads released
   // together; false when a thread's result cannot be read.
-  bool StartBothTogether(bool asyncSnap, long idFrame, unsigned short& u1, unsigned short& u2);
+  [[nodiscard]] bool StartBothTogether(bool asyncSnap, long idFrame, unsigned short& u1, unsigned short& u2);
   void DeviceSequenceStep(void (*step)());
   void SeqListText(const std::vector<int32_t>& list, short value, unsigned short size, char* buffer);
   static void ClampIndex(short& index, size_t length);

@@ -19,7 +19,7 @@ public:
   CFrameMemory(const CFrameMemory&) = delete;
   CFrameMemory& operator=(const CFrameMemory&) = delete;
 
-  BOOL Allocate(int cFrames, unsigned cbFrame);
+  [[nodiscard]] BOOL Allocate(int cFrames, unsigned cbFrame);
   void Free();
   // Null outside the store.
   unsigned char* GetFrame(unsigned i) const;
@@ -33,7 +33,7 @@ public:
   int m_bUseVirtualMemory;
 
 private:
-  bool AllocateBlocks(int cFrames, uint32_t cbFrame, uint64_t blockSize);
+  [[nodiscard]] bool AllocateBlocks(int cFrames, uint32_t cbFrame, uint64_t blockSize);
 };
 
 } // namespace Camera

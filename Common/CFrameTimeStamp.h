@@ -42,14 +42,14 @@ public:
   std::vector<CFrameTimeStamp> m_Stamps;
 
   void SetCalcFrameTimes(int bCalc) { m_bCalcFrameTimes = bCalc; }
-  int SetFrameCount(unsigned n);
+  [[nodiscard]] int SetFrameCount(unsigned n);
   unsigned GetFrameCount() const { return static_cast<unsigned>(m_Stamps.size()); }
-  int StampFrame(int i);
-  int StampFrame(int i, int framesUpToNow);
-  int SetFrameTime(int i, const CFrameTimeStamp& stamp);
-  int SetFrameTime(int i, int framesUpToNow, const CFrameTimeStamp& stamp);
-  int GetFramesAcquired(int i, int& count) const;
-  int GetFrameTime(int i, unsigned long& date, unsigned long& milliseconds) const;
+  [[nodiscard]] int StampFrame(int i);
+  [[nodiscard]] int StampFrame(int i, int framesUpToNow);
+  [[nodiscard]] int SetFrameTime(int i, const CFrameTimeStamp& stamp);
+  [[nodiscard]] int SetFrameTime(int i, int framesUpToNow, const CFrameTimeStamp& stamp);
+  [[nodiscard]] int GetFramesAcquired(int i, int& count) const;
+  [[nodiscard]] int GetFrameTime(int i, unsigned long& date, unsigned long& milliseconds) const;
 
 private:
   bool Inside(int i) const { return i >= 0 && static_cast<size_t>(i) < m_Stamps.size(); }

@@ -239,7 +239,9 @@ DWORD WINAPI CHardDiskStreamImpl::WriteThreadProc(LPVOID pParam) {
       LeaveCriticalSection(&pThis->m_csWriteFrames);
       if (pFrame == nullptr)
         break;
-      pThis->_WriteFrame(pFrame);
+      // No caller waits for this write's answer; a frame the disk refused
+      // still counts, so the later frames keep their places in the file.
+      static_cast<void>(pThis->_WriteFrame(pFrame));
     }
     ResetEvent(pThis->m_hEventWriteFrames.Get());
     SetEvent(pThis->m_hEventWriteThreadIdle.Get());

@@ -54,16 +54,16 @@ public:
 
   // Opens the stream. With 0 bytes per frame no file is made and writes only
   // count; a queue bound of 0 writes on the caller's thread.
-  BOOL CreateTempFile(const char* pszTmpFileBaseName, uint32_t cbFrame, int32_t cFrames,
+  [[nodiscard]] BOOL CreateTempFile(const char* pszTmpFileBaseName, uint32_t cbFrame, int32_t cFrames,
                       uint32_t cMaxFramesForWriteThread, int32_t cReadFrameBuffers);
-  BOOL WriteFrame(void* pFrameData);
+  [[nodiscard]] BOOL WriteFrame(void* pFrameData);
   // Closing the file deletes it; the counts of the stream stay for option 108.
   BOOL Close();
   // The bytes of frame idFrame in read-back buffer iBuffer, or null when
   // they cannot be read.
   void* ReadFrameIntoBuffer(int iBuffer, int32_t idFrame);
   void* ReadFrame(int32_t idFrame) { return ReadFrameIntoBuffer(0, idFrame); }
-  BOOL StartWriteThread(uint32_t cMaxFrames);
+  [[nodiscard]] BOOL StartWriteThread(uint32_t cMaxFrames);
   void StopWriteThread();
 
   BOOL IsStreamToDiskEnabled() const { return m_bStreamToDisk == 1; }
@@ -92,7 +92,7 @@ public:
 
 private:
   static DWORD WINAPI WriteThreadProc(LPVOID pParam);
-  BOOL _WriteFrame(void* pFrameData);
+  [[nodiscard]] BOOL _WriteFrame(void* pFrameData);
   // Bytes of the stream as the host would save it; 0 before a stream with
   // data was opened.
   double StreamBytes();

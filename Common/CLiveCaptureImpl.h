@@ -41,7 +41,7 @@ public:
   virtual ~CLiveCaptureImpl() = default;
 
   virtual BOOL IsLiveCaptureAvailable() { return TRUE; }
-  virtual BOOL GetLiveCaptureValue(int32_t selector, int64_t& value);
+  [[nodiscard]] virtual BOOL GetLiveCaptureValue(int32_t selector, int64_t& value);
   virtual BOOL CanStartCapture() = 0;
   virtual void OnCaptureComplete() = 0;
   virtual void OnCaptureReset() = 0;
@@ -60,7 +60,7 @@ public:
   void* GetFrameData(int iFrame);
   // The frame's time: frames strictly between the oldest and the newest held
   // get evenly spaced times, those outside the held frames the nearer end's.
-  BOOL GetFrameInfo(int iFrame, unsigned long& date, unsigned long& milliseconds);
+  [[nodiscard]] BOOL GetFrameInfo(int iFrame, unsigned long& date, unsigned long& milliseconds);
 
   int GetFrameCount() const { return m_cFramesBefore + m_cFramesAfter; }
   BOOL IsEnabled() const { return m_bEnabled != 0; }
@@ -77,7 +77,7 @@ public:
   double GetFrameRate() const;
 
   BOOL IsCaptureStartable();
-  BOOL StartCapture();
+  [[nodiscard]] BOOL StartCapture();
   BOOL ResetCapture();
   void CompleteIfRequested();
   // A frame count as the host sets it: truncated, negative counts as 0.

@@ -55,8 +55,10 @@ WORD CLiveThreadImpl::CamSetParmPtr(unsigned long idParm, void* pointer) {
     return 0;
   if (!IsFocusModeAvailable())
     return 1;
+  // The host's call answers nothing: a start that failed leaves focus mode
+  // off, which is what the host reads back.
   if (pointer != nullptr)
-    StartFocusMode(pointer);
+    static_cast<void>(StartFocusMode(pointer));
   else
     StopFocusMode();
   return 1;

@@ -42,8 +42,8 @@ public:
 
   virtual BOOL PrepareFocusImage(void* pimFocus, unsigned long& dwHookData);
   virtual void ReleaseFocusImage(unsigned long dwHookData);
-  virtual BOOL OnLiveThreadStart();
-  virtual BOOL OnLiveThreadStop();
+  [[nodiscard]] virtual BOOL OnLiveThreadStart();
+  [[nodiscard]] virtual BOOL OnLiveThreadStop();
   virtual BOOL IsFocusModeAvailable();
   virtual BOOL IsFocusDeviceImageAllowed();
   virtual void OnFocusModeChanged();
@@ -51,7 +51,7 @@ public:
   virtual ~CLiveThreadImpl();
 
   void SetVInput(VInput* pVInput);
-  BOOL StartFocusMode(void* pimFocus);
+  [[nodiscard]] BOOL StartFocusMode(void* pimFocus);
   BOOL StopFocusMode();
   BOOL IsInFocusMode() const { return m_eFocusMode == keFocusModeRunning; }
   FocusMode _GetFocusMode() const { return m_eFocusMode; }
@@ -70,8 +70,8 @@ public:
   BOOL IsFocusImageUntyped() const;
 
   void SetMinRunTime(DWORD dwMs);
-  BOOL CallOnLiveThreadStart();
-  BOOL CallOnLiveThreadStop();
+  [[nodiscard]] BOOL CallOnLiveThreadStart();
+  [[nodiscard]] BOOL CallOnLiveThreadStop();
 
 protected:
   VInput* m_pVInput = nullptr;

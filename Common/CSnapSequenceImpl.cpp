@@ -50,7 +50,9 @@ unsigned short CSnapSequenceImpl::SnapSequenceStatus() {
     // The first poll that sees the finished snap takes the frame; later
     // polls of the same snap find the last status at 0 and store nothing.
     if (m_nLastSnapStatus != 0) {
-      m_FrameTimes.StampFrame(m_cSnapFramesAcquired);
+      // The stamps were sized with the frames when the sequence was set up,
+      // and the acquired count stays below them.
+      static_cast<void>(m_FrameTimes.StampFrame(m_cSnapFramesAcquired));
       unsigned char* frame = m_FrameMemory.GetFrame(static_cast<unsigned>(m_cSnapFramesAcquired));
       const void* data = GetSnapFrameData();
       if (frame != nullptr && data != nullptr)
@@ -104,7 +106,7 @@ unsigned short CSnapSequenceImpl::EndSnapSequence() {
   VI_ASSERT(m_pCamera != nullptr);
   m_cSnapFramesAcquired = 0;
   m_FrameMemory.Free();
-  m_FrameTimes.SetFrameCount(0);
+  static_cast<void>(m_FrameTimes.SetFrameCount(0)); // emptying takes no memory
   return 1;
 }
 

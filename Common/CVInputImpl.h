@@ -120,8 +120,8 @@ public:
   virtual void OnAfterClose() {}
   virtual unsigned short UseSequenceStatusThread() { return 1; }
   virtual int IsFocusModeAvailable();
-  virtual int OnLiveThreadStart();
-  virtual int OnLiveThreadStop();
+  [[nodiscard]] virtual int OnLiveThreadStart();
+  [[nodiscard]] virtual int OnLiveThreadStop();
 
   void AddCameraInstance(Quilab::Camera::ICameraInstance* pInstance);
   int GetCameraInstanceCount() const { return static_cast<int>(m_Slots.size()); }
@@ -147,7 +147,7 @@ private:
   void ReleaseSlots();
   void PairDualViews();
   // The slot and local channel of a host channel; false when invalid.
-  bool MapChannel(short channel, int& slot, short& local);
+  [[nodiscard]] bool MapChannel(short channel, int& slot, short& local);
   bool StatusThreadRunning() const { return m_SequenceStatusThread.m_hThread != nullptr; }
   void StopStatusThread();
   // The active camera, connected or not; null without slots.

@@ -58,8 +58,8 @@ public:
   virtual const char* GetChannelName(short channel) = 0;
   virtual int IsFocusModeAvailable() = 0;
   virtual int IsFocusDeviceImageAllowed() = 0;
-  virtual int OnLiveThreadStart() = 0;
-  virtual int OnLiveThreadStop() = 0;
+  [[nodiscard]] virtual int OnLiveThreadStart() = 0;
+  [[nodiscard]] virtual int OnLiveThreadStop() = 0;
   virtual unsigned long LiveThreadProc(FOCUS_THREAD_DATA& data) = 0;
   virtual void SetSnapTriggerType(TriggerType type) = 0;
   virtual void SetSequenceTriggerType(TriggerType type) = 0;

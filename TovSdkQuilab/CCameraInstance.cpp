@@ -370,10 +370,12 @@ bool CCameraInstance::Shoot(unsigned char* frame, int cx, int cy, int depth) {
 
 int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
   VI_ASSERT(g_cFramesAcquired < g_cFramesToAcquire);
+  // A frame outside the stamp list has no time to keep; its pixels are
+  // grabbed all the same.
   if (stamp != nullptr)
-    m_FrameTimes.SetFrameTime(index, *stamp);
+    static_cast<void>(m_FrameTimes.SetFrameTime(index, *stamp));
   else
-    m_FrameTimes.StampFrame(index);
+    static_cast<void>(m_FrameTimes.StampFrame(index));
   StepEmulation();
 
   std::lock_guard<CCriticalSection> hold(m_CritSect);
@@ -387,8 +389,11 @@ int CCameraInstance::GrabFrame(int index, const CFrameTimeStamp* stamp) {
   // not take it for one.
   if (!Shoot(frame, m_cxRing, m_cyRing, m_nRingDepth))
     return 0;
+  // The ring frame holds the shot whether or not the disk took it; a frame
+  // the disk refused still counts, so the later frames keep their places in
+  // the stream.
   if (IsStreamToDiskEnabled())
-    WriteFrame(frame);
+    static_cast<void>(WriteFrame(frame));
   return 1;
 }
 
@@ -505,7 +510,8 @@ uint16_t CCameraInstance::EmulatedState(unsigned long stamp, bool live) {
 
 uint16_t CCameraInstance::UpdateFrameState(int index, bool live) {
   unsigned long date = 0, stamp = 0;
-  m_FrameTimes.GetFrameTime(index, date, stamp);
+  // A frame without a stamp keeps time 0, long past: it counts as read out.
+  static_cast<void>(m_FrameTimes.GetFrameTime(index, date, stamp));
   const uint16_t state = EmulatedState(stamp, live);
   const uint16_t previous = m_nFrameState;
   if (state == 0 && (previous == 1 || previous == 2)) {
@@ -557,8 +563,8 @@ unsigned short CCameraInstance::AsyncSnapStart(long) {
     m_nSnapDepth = GetFrameDepth(0);
   }
   m_SnapStamp = stamp;
-  if (!live)
-    m_FrameTimes.SetFrameTime(0, stamp);
+  if (!live) // the ring was sized to one stamp above
+    static_cast<void>(m_FrameTimes.SetFrameTime(0, stamp));
   StepEmulation();
   {
     std::lock_guard<CCriticalSection> hold(m_CritSect);

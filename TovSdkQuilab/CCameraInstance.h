@@ -119,8 +119,8 @@ public:
   // 0 done, 1 exposing, 2 reading out. `live` overlaps exposure and readout.
   uint16_t UpdateFrameState(int index, bool live);
   int IsFocusModeAvailable() override { return m_Settings.m_FocusSupport; }
-  int OnLiveThreadStart() override;
-  int OnLiveThreadStop() override { return 1; }
+  [[nodiscard]] int OnLiveThreadStart() override;
+  [[nodiscard]] int OnLiveThreadStop() override { return 1; }
 
   const ParmImplMapEntry* GetParmMap() override;
 

@@ -29,8 +29,8 @@ public:
   const ParmImplMapEntry* GetParmMap() override;
 
   int IsFocusModeAvailable() override;
-  int OnLiveThreadStart() override;
-  int OnLiveThreadStop() override;
+  [[nodiscard]] int OnLiveThreadStart() override;
+  [[nodiscard]] int OnLiveThreadStop() override;
   BOOL IsFocusDeviceImageAllowed() override;
   unsigned long LiveThreadProc(FOCUS_THREAD_DATA& data) override;
 

@@ -85,13 +85,13 @@ TEST_F(FrameTime, IndicesOutsideTheListChangeNothing) {
 TEST_F(FrameTime, InterpolatesBetweenFirstAndLastStamp) {
   CFrameTime t;
   t.SetCalcFrameTimes(1);
-  t.SetFrameCount(8);
+  ASSERT_EQ(t.SetFrameCount(8), 1);
   EXPECT_EQ(t.StampFrame(0), 0); // a stamp without a frame count
   EXPECT_EQ(host.AssertionCount(), 1);
 
   EXPECT_EQ(t.SetFrameTime(0, 1, CFrameTimeStamp(10, 1000)), 1);
   unsigned long date = 0, ms = 0;
-  t.GetFrameTime(0, date, ms);
+  EXPECT_EQ(t.GetFrameTime(0, date, ms), 1);
   EXPECT_EQ(ms, 1000u); // one frame stamped: the first stamp
   EXPECT_EQ(t.SetFrameTime(1, 6, CFrameTimeStamp(10, 6500)), 1);
   EXPECT_EQ(t.SetFrameTime(2, 11, CFrameTimeStamp(10, 11000)), 1);
@@ -107,9 +107,9 @@ TEST_F(FrameTime, InterpolatesBetweenFirstAndLastStamp) {
 TEST_F(FrameTime, InterpolatedTimesCarryIntoTheDate) {
   CFrameTime t;
   t.SetCalcFrameTimes(1);
-  t.SetFrameCount(2);
-  t.SetFrameTime(0, 1, CFrameTimeStamp(10, 0));
-  t.SetFrameTime(1, 2, CFrameTimeStamp(12, 5));
+  ASSERT_EQ(t.SetFrameCount(2), 1);
+  EXPECT_EQ(t.SetFrameTime(0, 1, CFrameTimeStamp(10, 0)), 1);
+  EXPECT_EQ(t.SetFrameTime(1, 2, CFrameTimeStamp(12, 5)), 1);
   unsigned long date = 0, ms = 0;
   EXPECT_EQ(t.GetFrameTime(1, date, ms), 1);
   EXPECT_EQ(date, 12u);

@@ -122,7 +122,7 @@ TEST_F(DiskStream, AFrameReadTwiceIsReadOnceAndAFailedReadHandsOutNothing) {
   ASSERT_TRUE(cam.CreateTempFile("cyx", kBytes, 8, 0, 2));
   for (int k = 0; k < 8; ++k) {
     const std::vector<unsigned char> frame = Frame(k, kBytes);
-    cam.WriteFrame(const_cast<unsigned char*>(frame.data()));
+    ASSERT_TRUE(cam.WriteFrame(const_cast<unsigned char*>(frame.data())));
   }
   const unsigned char* first = static_cast<const unsigned char*>(cam.ReadFrame(5));
   ASSERT_NE(first, nullptr);
@@ -167,8 +167,8 @@ TEST_F(DiskStream, SavingIsOfferedAfterAStreamWithFramesIsClosed) {
   ASSERT_TRUE(cam.CreateTempFile("cyx", 16, 3, 0, 1));
   // While open: not offered, and the mode cannot change.
   unsigned char frame[16] = {};
-  cam.WriteFrame(frame);
-  cam.WriteFrame(frame);
+  ASSERT_TRUE(cam.WriteFrame(frame));
+  ASSERT_TRUE(cam.WriteFrame(frame));
   EXPECT_EQ(cam.OptionAvail(108), 0);
   EXPECT_EQ(cam.Map().CamSetParm(&cam, kVICamSequenceHardDiskEnable, 0.0), 1);
   EXPECT_EQ(cam.Get(kVICamSequenceHardDiskEnable), 1.0);

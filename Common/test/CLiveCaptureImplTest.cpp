@@ -54,7 +54,7 @@ TEST_F(LiveCapture, WithNoFramesAfterARequestCompletesAtOnceWithTheFramesBefore)
   Prepare(10, 0);
   Add(15);
   EXPECT_EQ(cam.Execute(300), 1u);
-  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusInCapture);
+  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusInCapture});
   EXPECT_EQ(Completions(), 1);
   EXPECT_EQ(cam.capturesCompleted, 1);
   EXPECT_EQ(cam.Get(kVICamLiveCaptureFramesAvailable), 10.0);
@@ -77,13 +77,13 @@ TEST_F(LiveCapture, ARequestWaitsForItsFramesAfter) {
   Add(12);
   EXPECT_EQ(cam.Execute(300), 1u);
   for (int toGo = 5; toGo > 0; --toGo) {
-    EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusRequested);
+    EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusRequested});
     EXPECT_EQ(cam.Get(kVICamLiveCaptureFramesToGo), toGo);
     EXPECT_EQ(cam.GetFrameData(0), nullptr); // nothing is served before completion
     Add(1);
   }
   EXPECT_EQ(cam.Get(kVICamLiveCaptureFramesToGo), 0.0);
-  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusInCapture);
+  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusInCapture});
   EXPECT_EQ(Completions(), 1);
   for (int i = 0; i < 15; ++i)
     EXPECT_EQ(cam.GetFrameData(i), &pixels[2 + i]) << i;
@@ -117,7 +117,7 @@ TEST_F(LiveCapture, CompletingEarlyServesOnlyTheFramesThatArrived) {
   EXPECT_EQ(cam.Execute(300), 1u);
   Add(2);
   EXPECT_EQ(cam.Execute(302), 1u);
-  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusInCapture);
+  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusInCapture});
   EXPECT_EQ(Completions(), 1);
   EXPECT_EQ(cam.GetFrameData(5), &pixels[7]);
   EXPECT_EQ(cam.GetFrameData(6), nullptr); // its ring entry holds an older frame
@@ -131,7 +131,7 @@ TEST_F(LiveCapture, RequestsThatCannotStartAnswerZero) {
   Prepare(0, 0);
   Add(4);
   EXPECT_EQ(cam.Execute(300), 0u);
-  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusIdle);
+  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusIdle});
   Prepare(3, 0);
   cam.captureStartable = FALSE;
   EXPECT_EQ(cam.Execute(300), 0u);
@@ -165,7 +165,7 @@ TEST_F(LiveCapture, FrameCountsChangeOnlyWhileIdle) {
   // A reset returns to idle and starts counting afresh.
   EXPECT_EQ(cam.Execute(301), 1u);
   EXPECT_EQ(cam.capturesReset, 1);
-  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusIdle);
+  EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusIdle});
   EXPECT_EQ(cam.Get(kVICamLiveCaptureFramesAcquired), 0.0);
   EXPECT_EQ(cam.Get(kVICamLiveCaptureFramesAvailable), 0.0);
   // Resetting while idle is reported and resets all the same.
@@ -221,7 +221,7 @@ TEST_F(LiveCapture, ACaptureCompletedFromBothThreadsAtOnceCompletesOnce) {
     });
     cam.Execute(302);
     live.join();
-    EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), keLiveCapStatusInCapture);
+    EXPECT_EQ(cam.Get(kVICamLiveCaptureStatus), double{keLiveCapStatusInCapture});
     ASSERT_EQ(cam.Execute(301), 1u);
   }
   EXPECT_EQ(Completions(), kRounds);
