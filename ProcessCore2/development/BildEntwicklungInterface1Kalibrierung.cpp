@@ -239,16 +239,14 @@ int BildEntwicklungInterface1::LoescheSensorKalibrierung(int eintrag)
     // number and takes over the content of the next column's variant.
     for (int i = eintrag; i <= n - 2; ++i)
         for (int f : kEintragFkt)
-            // Copying between cells of the same table cannot fail.
-            static_cast<void>(KopiereFktVariante(f, 100, i + 1, i));
+            OhneSpeicherAbbrechen(KopiereFktVariante(f, 100, i + 1, i));
     for (int k = 0; k < 6; ++k) {
         // Every entry function has a table: the column goes.
         static_cast<void>(FktStaerkeEntfernen(kEintragFkt[k], n - 1));
         OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    // Applying the tables and the entry only reads them.
-    static_cast<void>(FktStaerkenAnwenden());
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
     if (eintrag == SensorKalibIndex || eintrag == spalte89) {
         SensorKalibIndex = 0;
         // Applying the entry only reads the tables.
@@ -365,8 +363,8 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
         OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    // Applying the tables and the entry only reads them.
-    static_cast<void>(FktStaerkenAnwenden());
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
+    // Applying the entry only reads the tables.
     SensorKalibIndex = EintragSpalten() - 2;
     static_cast<void>(SensorKalibrierungAnwenden());
     return 0;
@@ -419,8 +417,8 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
         OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    // Applying the tables and the entry only reads them.
-    static_cast<void>(FktStaerkenAnwenden());
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
+    // Applying the entry only reads the tables.
     static_cast<void>(SensorKalibrierungAnwenden());
     return 0;
 }

@@ -130,7 +130,7 @@ int BildEntwicklungInterface1::SetzePrmWerteKern(int id, const int* iWerte, cons
         }
         if (id == 8000) {
             FktStaerkeOffen = true;
-            // Applying the tables only reads them.
+            // Inside the guard memory running out throws on to it.
             static_cast<void>(FktStaerkenAnwenden());
         }
     } else {
