@@ -393,8 +393,8 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
         ++LlidaSchritte;
         if (const int e = BaenderAusfuehren([&](int i) {
             // As in the serial form: an unfiltered band is no step.
-            if (const int e = SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a))
-                return e;
+            if (const int code = SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a))
+                return code;
             stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
         }))
