@@ -304,7 +304,9 @@ int BildEntwicklungInterface1::BildTypGroesse(const int* ein, int* aus)
 
 int BildEntwicklungInterface1::BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus)
 {
-    return BildTypUmwandeln(TypAusBeschreibung(), ein, aus, 0);
+    // The conversion's kernels throw when memory runs out; the caller is
+    // promised the conversion's code 6 instead.
+    return MitCode<kKeinSpeicher>([&] { return BildTypUmwandeln(TypAusBeschreibung(), ein, aus, 0); });
 }
 
 // ---- change checks and the white reference ----

@@ -594,10 +594,9 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     if (mittel == 2)
         return 2;
     log.Schritt("KastenMittelung0");
-    // Tables that cannot follow the settings answer 7 before the output is
-    // touched.
-    if (const int e = SchaerfungPlusEntsaettigung())
-        return e;
+    // Without lent tables the pass answers 7 and the image is assembled
+    // unsharpened; with them the check above made sure the pass runs.
+    static_cast<void>(SchaerfungPlusEntsaettigung());
     log.Schritt("SchaerfungPlusEntsaettigung");
     if (const int e = Farbausgabe(ausgabe))
         return e;
