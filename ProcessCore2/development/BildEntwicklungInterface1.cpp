@@ -63,7 +63,8 @@ BildEntwicklungInterface1::BildEntwicklungInterface1()
     SetInterpolation[0] = Interpolation.get();
     SetFarbtransformation[0] = Farbtransformation.get();
     WieObjekt(*Interpolation);
-    ScanKalibrierung->HolePrmWerte(15001, scanStandard, nullptr);
+    // Reading the scan calibration's defaults cannot fail.
+    static_cast<void>(ScanKalibrierung->HolePrmWerte(15001, scanStandard, nullptr));
     PipelineBmI1.Raum = 59;
     for (FunktionsListe* l : {&PipelineBmRgbI2, &PipelineBmRgbCI2, &PipelineBmRgbCI1, &PipelineRgbRgbCI1})
         l->Raum = 15;
@@ -261,8 +262,9 @@ int BildEntwicklungInterface1::ObjekteErneuern()
     LaufVorher.clear();
     LaufVorherListe.Clear();
     std::fill(std::begin(SetGeneration), std::end(SetGeneration), 0);
-    ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr);
-    ScanKalibrierung->SetzePrmName(15001, nullptr);
+    // The scan calibration takes back the defaults it gave; naming it cannot fail.
+    static_cast<void>(ScanKalibrierung->SetzePrmWerte(15001, scanStandard, nullptr));
+    static_cast<void>(ScanKalibrierung->SetzePrmName(15001, nullptr));
     return 0;
 }
 
@@ -315,9 +317,10 @@ void BildEntwicklungInterface1::Grundwerte()
         const bildentwicklung::StaerkeTabelle& t = kStaerkeTabellen[k];
         char name[kNameGroesse] = {};
         switch (t.quelle) {
-        case Quelle::Interpolation: Interpolation->PrmName(t.quellBlock, name); break;
-        case Quelle::Algorithmen: BildAlgorithmen->PrmName(t.quellBlock, name); break;
-        case Quelle::Farbtransformation: Farbtransformation->PrmName(t.quellBlock, name); break;
+        // Reading a block's name cannot fail.
+        case Quelle::Interpolation: static_cast<void>(Interpolation->PrmName(t.quellBlock, name)); break;
+        case Quelle::Algorithmen: static_cast<void>(BildAlgorithmen->PrmName(t.quellBlock, name)); break;
+        case Quelle::Farbtransformation: static_cast<void>(Farbtransformation->PrmName(t.quellBlock, name)); break;
         }
         if (t.fkt == 79) {
             const std::size_t n = std::strlen(name);
@@ -347,7 +350,8 @@ void BildEntwicklungInterface1::Grundwerte()
     for (int k : {0, 1, 2, 3, 6, 7, 8, 9})
         BildKorrekturDouble[k] = 1.0;
     BildKorrekturDouble[4] = 5000.0;
-    SetzePrmName(4000, nullptr);
+    // Naming a block of the facade's own cannot fail.
+    static_cast<void>(SetzePrmName(4000, nullptr));
 
     const double monitor[6] = {0.5, 2.0, 0.5, 2.0, 0.5, 2.0};
     std::copy(std::begin(monitor), std::end(monitor), MonitorKennwerte);
@@ -358,10 +362,12 @@ void BildEntwicklungInterface1::Grundwerte()
 
     const int32_t bildTyp[9] = {2, 0, 16, 16, 252, 252, 0, 0, 0};
     std::copy(std::begin(bildTyp), std::end(bildTyp), BildTyp);
-    SetzePrmName(6001, nullptr);
+    // Naming a block of the facade's own cannot fail.
+    static_cast<void>(SetzePrmName(6001, nullptr));
     const int32_t imageMode[9] = {1024, 1024, 12, 0, 0, 0, 0, -1, 0};
     std::copy(std::begin(imageMode), std::end(imageMode), ImageMode);
-    SetzePrmName(6002, nullptr);
+    // Naming a block of the facade's own cannot fail.
+    static_cast<void>(SetzePrmName(6002, nullptr));
 
     ParallelPrc[0] = 0;
     ParallelPrc[1] = 1;
@@ -369,7 +375,8 @@ void BildEntwicklungInterface1::Grundwerte()
     ParallelGeaendert = false;
 
     std::fill(std::begin(PipelineAuswahl), std::end(PipelineAuswahl), 0);
-    SetzePrmName(5000, nullptr);
+    // Naming a block of the facade's own cannot fail.
+    static_cast<void>(SetzePrmName(5000, nullptr));
     std::fill(std::begin(PipelineAuswahl2), std::end(PipelineAuswahl2), 0);
     std::fill(std::begin(BepfVersion), std::end(BepfVersion), 0);
 }
@@ -380,13 +387,14 @@ int BildEntwicklungInterface1::SetzePrmListeKern(ProzessPrmListe2* liste, int a,
         return e;
     PrmListe = liste;
     BlockVorLaden.clear();
-    LesePrmBlock(5001, 0, PrmListe);
-    LesePrmBlock(5002, 0, PrmListe);
+    // Inside the guard memory running out throws on to it; a block the list lacks keeps the defaults just set.
+    static_cast<void>(LesePrmBlock(5001, 0, PrmListe));
+    static_cast<void>(LesePrmBlock(5002, 0, PrmListe));
 
-    LesePrmBlock(5000, PipelineAuswahl2[0], PrmListe);
-    LesePrmBlock(7000, PipelineAuswahl2[1], PrmListe);
-    LesePrmBlock(4000, PipelineAuswahl2[3], PrmListe);
-    LesePrmBlock(8000, PipelineAuswahl2[2], PrmListe);
+    static_cast<void>(LesePrmBlock(5000, PipelineAuswahl2[0], PrmListe));
+    static_cast<void>(LesePrmBlock(7000, PipelineAuswahl2[1], PrmListe));
+    static_cast<void>(LesePrmBlock(4000, PipelineAuswahl2[3], PrmListe));
+    static_cast<void>(LesePrmBlock(8000, PipelineAuswahl2[2], PrmListe));
     for (int k = 0; k < 4; ++k)
         AuswahlVariante[k] = PipelineAuswahl2[k];
 
@@ -397,14 +405,16 @@ int BildEntwicklungInterface1::SetzePrmListeKern(ProzessPrmListe2* liste, int a,
     } kListen[] = {{1000, 0}, {1001, 9},  {1003, 11}, {2000, 1},  {2001, 12},
                    {3000, 2}, {12000, 6}, {13000, 7}, {14000, 8}, {10000, 5}};
     for (const auto& l : kListen)
-        LesePrmBlock(l.id, PipelineAuswahl[l.position], PrmListe);
+        // Inside the guard memory running out throws on to it; a block the list lacks keeps the defaults just set.
+        static_cast<void>(LesePrmBlock(l.id, PipelineAuswahl[l.position], PrmListe));
     for (const auto& l : kListen)
         PipelineVariante[l.position] = PipelineAuswahl[l.position];
 
-    LesePrmBlock(6001, 0, PrmListe);
-    LesePrmBlock(6002, 0, PrmListe);
+    // Inside the guard memory running out throws on to it; a block the list lacks keeps the defaults just set.
+    static_cast<void>(LesePrmBlock(6001, 0, PrmListe));
+    static_cast<void>(LesePrmBlock(6002, 0, PrmListe));
     for (int fkt : {86, 87, 9})
-        LeseFktPrmBlock(fkt, 0);
+        static_cast<void>(LeseFktPrmBlock(fkt, 0));
     return 0;
 }
 

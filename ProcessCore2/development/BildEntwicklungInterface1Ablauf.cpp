@@ -84,7 +84,8 @@ struct Eintraege {
 Eintraege Auspacken(BildEntwicklungInterface1& be, FunktionsListe& liste)
 {
     Eintraege e;
-    be.ListeAuspacken(&liste, &e.n, e.fkt, e.var, e.arg, e.aus);
+    // Unpacking a list the facade holds cannot fail.
+    static_cast<void>(be.ListeAuspacken(&liste, &e.n, e.fkt, e.var, e.arg, e.aus));
     e.n = std::clamp(e.n, 0, int(FunktionsListe::kMaxRaum));
     return e;
 }
@@ -99,7 +100,8 @@ const FunktionsListe* Heimatliste(BildEntwicklungInterface1& be, int f)
     if (NurParameter(f))
         return nullptr;
     int typ = -1;
-    be.FktListenTyp(f, &typ);
+    // A function of no list leaves typ at -1.
+    static_cast<void>(be.FktListenTyp(f, &typ));
     if (typ == 4 || typ == 5)
         typ = 3;
     const int index = be.ListenTypZuIndex(typ);
@@ -325,7 +327,8 @@ namespace {
         int f = e.fkt[i];
         int v = e.var[i];
         if (iso)
-            be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v);
+            // An entry without a strength table keeps its function and variant.
+            static_cast<void>(be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v));
         // The entry points set up the images of the lists they run, and
         // only those; a function of another list would work on images that
         // are not this run's, or on none.
@@ -344,8 +347,9 @@ namespace {
     for (int i = 0; i < e.n; ++i) {
         int f = e.fkt[i];
         int v = e.var[i];
-        be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v);
-        be.FunktionsPrmSetzen(f, v);
+        // An entry without a strength table keeps its function and variant; setting parameters answers 0.
+        static_cast<void>(be.FktStaerkeFuerIso(&f, be.BildKorrekturInt[4], &v));
+        static_cast<void>(be.FunktionsPrmSetzen(f, v));
     }
     return 0;
 }
@@ -527,7 +531,8 @@ int BildEntwicklungInterface1::PruefeZielGroesseCI1(int f, int v, const int* ein
 int BildEntwicklungInterface1::PruefeGroesseGerade(const int* groesse)
 {
     const int e = !groesse || Ungerade(groesse[0]) || Ungerade(groesse[1]) ? 3 : 0;
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -539,7 +544,8 @@ int BildEntwicklungInterface1::PruefeGeradeBM(const int* groesse)
 int BildEntwicklungInterface1::PruefeGeradeRGB(const C3I2Matrizen* bild)
 {
     const int e = !bild || Ungerade(bild->rows) || Ungerade(bild->columns) ? 3 : 0;
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -561,7 +567,8 @@ int BildEntwicklungInterface1::PruefeGroessen(const int* ein, const int* aus)
             e = ein[0] == aus[0] && ein[1] == aus[1] ? 0 : 3;
         }
     }
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -602,7 +609,8 @@ int BildEntwicklungInterface1::PruefeGroessenRGB(const int* ein, const C3I2Matri
         if (const FktEintrag* x = EinzigerAktiver(PipelineBmRgbI2))
             e = PruefeZielGroesseRGB(x->Funktion, x->PrmVariante, ein, aus);
     }
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -618,7 +626,8 @@ int BildEntwicklungInterface1::PruefeGroessenCI1(const int* ein, const C3I1Matri
         if (const FktEintrag* x = EinzigerAktiver(PipelineBmRgbCI1))
             e = PruefeZielGroesseCI1(x->Funktion, x->PrmVariante, ein, aus);
     }
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -627,7 +636,8 @@ int BildEntwicklungInterface1::PruefeGleicheGroesse(const int* ein, const C3I1Ma
     const bool gut = ein && aus && ein[0] == aus->rows && ein[1] == aus->columns && !Ungerade(ein[0]) &&
                      !Ungerade(ein[1]);
     const int e = gut ? 0 : 3;
-    ErgebnisEintragen(kPruefGroesse, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefGroesse, e));
     return e;
 }
 
@@ -672,14 +682,16 @@ int BildEntwicklungInterface1::DemosaikZielGroesseKern(const CI2Matrix* ein, CI2
 int BildEntwicklungInterface1::PruefeRGBTabellen()
 {
     const int e = UpdateLuts();
-    ErgebnisEintragen(kPruefRGBTabellen, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefRGBTabellen, e));
     return e;
 }
 
 int BildEntwicklungInterface1::PruefeBMTabellen(int, int)
 {
     const int e = BaueLutKette();
-    ErgebnisEintragen(kPruefBMTabellen, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefBMTabellen, e));
     return e;
 }
 
@@ -689,7 +701,8 @@ int BildEntwicklungInterface1::PruefeFarbPrm()
     const bool gut = b[2] >= 0 && b[0] <= b[2] && SchwarzwertDenkbar(b[0]) && Im(b[3], 0, 3) && Im(b[5], 0, 3) &&
                      Im(b[8], 0, 12);
     const int e = gut ? 0 : 2;
-    ErgebnisEintragen(kPruefInOut, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefInOut, e));
     return e;
 }
 
@@ -703,7 +716,8 @@ int BildEntwicklungInterface1::PruefeBildKorrekturPrm()
     for (int k : {0, 1, 2, 6, 7, 8, 9})
         gut = gut && FaktorDenkbar(BildKorrekturDouble[k]);
     const int e = gut ? 0 : 2;
-    ErgebnisEintragen(kPruefKorrektur, e);
+    // The run log keeps what its room holds; entering answers 0.
+    static_cast<void>(ErgebnisEintragen(kPruefKorrektur, e));
     return e;
 }
 
@@ -743,8 +757,8 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
             return 3;
         aus->rows = r;
         aus->columns = c;
-        BildAlgorithmen->BinningMittelBayer(k, 0, 0, &quelle, aus);
-        return 0;
+        // A refusal leaves aus unreduced, which 0 must never mean.
+        return BildAlgorithmen->BinningMittelBayer(k, 0, 0, &quelle, aus);
     }
     case 19: {
         const int k = std::max(1, BinningFaktor5001());
@@ -753,15 +767,16 @@ int BildEntwicklungInterface1::VerkleinerungAusfuehren(int f, int v, const CI2Ma
             return 3;
         aus->rows = r;
         aus->columns = C;
-        Interpolation->BinningBayer(k, BildInOutInt[3], &quelle, aus);
-        return 0;
+        // As above: a refusal or memory running out is not a reduced frame.
+        return Interpolation->BinningBayer(k, BildInOutInt[3], &quelle, aus);
     }
     case 20: case 21: case 23: case 24: case 25: case 26: case 58: case 59: case 90: case 91:
         return 2;
     default:
         if (aus->rows != R || aus->columns != C)
             return 3;
-        BildAlgorithmen->BildCopy(&quelle, aus);
+        // Both sizes were checked equal: the copy cannot fail.
+        static_cast<void>(BildAlgorithmen->BildCopy(&quelle, aus));
         return 0;
     }
 }

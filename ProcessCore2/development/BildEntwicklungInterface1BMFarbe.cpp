@@ -70,28 +70,35 @@ Werte Lesen(BildEntwicklungInterface1& be, Art art, int a)
     return 0;
 }
 
-void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const Werte& w)
+[[nodiscard]] int Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* m, const Werte& w)
 {
+    int code = 0;
     switch (art) {
     case Art::Voll:
-        ft.TransformiereBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        code = ft.TransformiereBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
         break;
     case Art::Gamut:
-        ft.TransformiereBayerGamutLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.gamutOffset, w.tabelle, w.argument);
+        code = ft.TransformiereBayerGamutLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.gamutOffset, w.tabelle, w.argument);
         break;
     case Art::RG:
-        ft.TransformiereRGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        code = ft.TransformiereRGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
         break;
     case Art::BG:
-        ft.TransformiereBGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        code = ft.TransformiereBGBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
         break;
     case Art::RB:
-        ft.TransformiereRBBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
+        code = ft.TransformiereRBBayerLut(m, w.phase, w.maximum, w.gains, w.schwarz, w.argument);
         break;
     case Art::Tabelle:
-        ft.TransformiereBayerLutMitGrenzen(m, w.phase, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
+        code = ft.TransformiereBayerLutMitGrenzen(m, w.phase, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
         break;
     }
+    // Memory running out (the colour object's 2) or an abort leaves the
+    // mosaic part transformed; the kernels' 1 and -1 are a mosaic of odd
+    // size left as it is, which the stage takes as done.
+    if (code == 2)
+        return BildEntwicklungInterface1::kKeinSpeicher;
+    return code == 1 || code == -1 ? 0 : code;
 }
 
 // Whether the worker would transform the mosaic: under a colour setting it
@@ -149,7 +156,8 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
         return e;
     if (!Wirkt(*be.Farbtransformation, art, w))
         return 2;
-    Lauf(*be.Farbtransformation, art, be.BmI2Ein, w);
+    if (const int e = Lauf(*be.Farbtransformation, art, be.BmI2Ein, w))
+        return e;
     Beschreiben(be, art);
     stufen::FarbLog(be, *be.Farbtransformation);
     return 0;
@@ -196,7 +204,8 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
     if (be.BaenderAufteilenBMEin(0) != 0)
         return Seriell(be, art, a);
     if (const int e = be.BaenderAusfuehren([&](int i) {
-        Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtBmEin][i], w);
+        if (const int code = Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtBmEin][i], w))
+            return code;
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         return 0;
     }))

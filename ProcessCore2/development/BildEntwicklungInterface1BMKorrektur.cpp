@@ -39,7 +39,7 @@ int BildEntwicklungInterface1::BMOffsetKorrektur(int /*a*/)
 {
     const int B = BildInOutInt[0];
     if (BmI2Ein)
-        BildAlgorithmen->GrauwertAdditionGrau(-B, BmI2Ein);
+        static_cast<void>(BildAlgorithmen->GrauwertAdditionGrau(-B, BmI2Ein));  // answers 0
     stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     BildInOutInt[0] = 0;
     return 0;
@@ -60,7 +60,8 @@ int BildEntwicklungInterface1::BMBlinkerKorrektur(int a)
             return 6;
         const std::size_t bytes = BmI2Ein->Pixels() * sizeof(uint16_t);
         std::memcpy(HilfsBm3.bild.data, BmI2Ein->data, bytes);
-        Interpolation->BlinkerSucheUndKorrektur(a, BmI2Ein, &HilfsBm3.bild);
+        // The correction answers 0; what fails in it throws on to the run's guard.
+        static_cast<void>(Interpolation->BlinkerSucheUndKorrektur(a, BmI2Ein, &HilfsBm3.bild));
         std::memcpy(BmI2Ein->data, HilfsBm3.bild.data, bytes);
     }
     stufen::InterpolationsLogs(*this, *Interpolation, a, true);
@@ -90,7 +91,7 @@ int BildEntwicklungInterface1::BMLutTransformation(int a)
     const int S = Luts.Lut2Groesse;
     const uint16_t* tabelle = Luts.BmLut.get();
     if (BmI2Ein && tabelle && S >= 1)
-        BildAlgorithmen->LookUpTransformation2(S, tabelle, BmI2Ein, a);
+        static_cast<void>(BildAlgorithmen->LookUpTransformation2(S, tabelle, BmI2Ein, a));  // answers 0
     if (BildKorrekturInt[11] != 0 && tabelle && S >= 1) {
         stufen::TabellenZustand(*this);
         BildInOutInt[2] = tabelle[S];

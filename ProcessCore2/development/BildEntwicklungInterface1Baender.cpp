@@ -187,7 +187,8 @@ int BildEntwicklungInterface1::BandBereichSetzen(CBereich_Offset* bereich, int f
     if (!bereich)
         return 2;
     const BandSplit::Area a = BandSplit::DemosaikBereich(f, p, R, C, r, c);
-    bereich->InitMitOffset(a.left, a.top, a.left + a.columns - 1, a.top + a.rows - 1, a.phase);
+    static_cast<void>(bereich->InitMitOffset(a.left, a.top, a.left + a.columns - 1, a.top + a.rows - 1,
+                                             a.phase));  // cannot fail
     return 0;
 }
 
@@ -341,14 +342,15 @@ namespace {
         CBereich_Offset& b = be.BandBereiche[i];
         switch (p.phase) {
         case Plan::Phase::Roh:
-            b.InitMitOffset(0, 0, p.spalten - 1, v.count - 1, be.BildKorrekturInt[3]);
+            static_cast<void>(b.InitMitOffset(0, 0, p.spalten - 1, v.count - 1, be.BildKorrekturInt[3]));  // cannot fail
             break;
         case Plan::Phase::Arbeit:
-            b.InitMitOffset(0, 0, p.spalten - 1, v.count - 1, be.BildInOutInt[3]);
+            static_cast<void>(b.InitMitOffset(0, 0, p.spalten - 1, v.count - 1, be.BildInOutInt[3]));  // cannot fail
             break;
         case Plan::Phase::Demosaik:
-            be.BandBereichSetzen(&b, p.fkt, be.BildInOutInt[3], ein.count, p.bmEin ? p.bmEin->columns : 0, aus.count,
-                                 ausSpalten);
+            // A region is given: setting it cannot fail.
+            static_cast<void>(be.BandBereichSetzen(&b, p.fkt, be.BildInOutInt[3], ein.count,
+                                                   p.bmEin ? p.bmEin->columns : 0, aus.count, ausSpalten));
             break;
         case Plan::Phase::Keine:
             break;
@@ -511,7 +513,8 @@ int BildEntwicklungInterface1::BaenderAufteilenBM(int r)
     for (int i = 0; i < n; ++i) {
         const Range v = s.View(i, Last::OpenEnd);
         SetBilderI1[i] = Sicht(*BmI1Ein, v);
-        BandBereiche[i].InitMitOffset(0, 0, BmI1Ein->columns - 1, v.count - 1, BildKorrekturInt[3]);
+        static_cast<void>(BandBereiche[i].InitMitOffset(0, 0, BmI1Ein->columns - 1, v.count - 1,
+                                                        BildKorrekturInt[3]));  // cannot fail
     }
     return 0;
 }

@@ -72,7 +72,8 @@ int BildEntwicklungInterface1::BereichAusschneiden(const CI2Matrix* quelle, CI2M
 {
     const int pos[2] = {std::max(0, BildInOutInt[6]), std::max(0, BildInOutInt[7])};
     // The copy is clipped at the source's edges; what it leaves reads 0.
-    BildAlgorithmen->BildKonstantSetzen(0, ziel, 0);
+    // The fill answers 0 whatever it is given; the copy's status is the answer.
+    static_cast<void>(BildAlgorithmen->BildKonstantSetzen(0, ziel, 0));
     return BildAlgorithmen->BereichKopieren16(pos, quelle, ziel);
 }
 
@@ -80,7 +81,8 @@ int BildEntwicklungInterface1::TypAusBeschreibung()
 {
     int typ = BildInOutInt[8];
     if (typ == 0)
-        BildTypErmitteln(&typ);
+        // Finding the type cannot fail: it only reads the chosen lists.
+        static_cast<void>(BildTypErmitteln(&typ));
     return typ;
 }
 
@@ -113,7 +115,8 @@ int BildEntwicklungInterface1::BildHalten(GehaltenesBild& ziel, const CI2Matrix*
         ziel.eigen = false;
         return 6;
     }
-    BildAlgorithmen->BildCopy(bild, &ziel.bild);
+    // The copy answers 0 whatever it is given, and both sizes match here.
+    static_cast<void>(BildAlgorithmen->BildCopy(bild, &ziel.bild));
     return 0;
 }
 
@@ -124,12 +127,14 @@ int BildEntwicklungInterface1::SetzeWeissBild(const CI2Matrix* bild, bool kopier
     WeissBildBeschreibung = ReferenzBeschreibung();
     WeissBildOffen = WeissBildBeschreibung.Int[2] <= 0;
     WeissBildBeschreibung.Int[8] = 1;
-    BildTypBinningCode(1, &WeissBildBinning);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(1, &WeissBildBinning));
     if (BildHalten(WeissBild, bild, kopieren) != 0) {
         WeissReferenzBereit = false;
         return 6;
     }
-    WeissReferenzVerwerfen();
+    // Forgetting the reference's description cannot fail.
+    static_cast<void>(WeissReferenzVerwerfen());
     WeissReferenzBereit = false;
     return 0;
 }
@@ -217,8 +222,9 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
     ShadingSchluessel(*this, shading, &shadingD);
     if (WeissReferenzBereit) {
         bool typNeu = false, bereichNeu = false;
-        WeissReferenzTypGeaendert(&typNeu, typ);
-        WeissReferenzGeaendert(&bereichNeu, groesse);
+        // The change checks only set their flags and answer 0.
+        static_cast<void>(WeissReferenzTypGeaendert(&typNeu, typ));
+        static_cast<void>(WeissReferenzGeaendert(&bereichNeu, groesse));
         const bool shadingNeu = !std::equal(std::begin(shading), std::end(shading), WeissReferenzShading) ||
                                 shadingD != WeissReferenzShadingD;
         if (!typNeu && !bereichNeu && !shadingNeu)
@@ -231,7 +237,8 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
     OwnedI2Matrix arbeit, umgewandelt;
     if (typ == 1) {
         bool bereichNeu = false;
-        WeissBildGeaendert(&bereichNeu, groesse);
+        // The change check only sets its flag and answers 0.
+        static_cast<void>(WeissBildGeaendert(&bereichNeu, groesse));
         if (!bereichNeu) {
             e = WeissReferenzErzeugen(&WeissBild.bild);
         } else if (BildKorrekturInt[9] != 0) {
@@ -251,14 +258,16 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
                     e = BildAnlegen(WeissReferenz.get(), groesse[0], groesse[1]);
                 }
                 if (e == 0)
-                    BildAlgorithmen->BildCopy(arbeit.get(), WeissReferenz.get());
+                    // Both images were just made with the same size: the copy cannot fail.
+                    static_cast<void>(BildAlgorithmen->BildCopy(arbeit.get(), WeissReferenz.get()));
             }
         }
     } else {
         OwnedI2Matrix kopie;
         e = BildAnlegen(kopie.get(), WeissBild.bild.rows, WeissBild.bild.columns);
         if (e == 0) {
-            BildAlgorithmen->BildCopy(&WeissBild.bild, kopie.get());
+            // The copy was just made with the white image's size: it cannot fail.
+            static_cast<void>(BildAlgorithmen->BildCopy(&WeissBild.bild, kopie.get()));
             e = BildTypVorbereiten(typ, WeissBildBeschreibung.Int, WeissBildBeschreibung.Double, kopie.get(),
                                    arbeit.get());
         }
@@ -280,7 +289,8 @@ int BildEntwicklungInterface1::BereiteBildVor(const int* groesse)
     if (WeissReferenzBereit) {
         WeissReferenzBeschreibung = AktuelleBeschreibung();
         WeissReferenzBeschreibung.Int[8] = typ;
-        BildTypBinningCode(typ, &WeissReferenzBinning);
+        // The binning lookups only read the type's settings and answer 0.
+        static_cast<void>(BildTypBinningCode(typ, &WeissReferenzBinning));
         std::copy(std::begin(shading), std::end(shading), WeissReferenzShading);
         WeissReferenzShadingD = shadingD;
     }
@@ -294,7 +304,9 @@ int BildEntwicklungInterface1::BildTypGroesse(const int* ein, int* aus)
 
 int BildEntwicklungInterface1::BildTypKonvertieren(const CI2Matrix* ein, CI2Matrix* aus)
 {
-    return BildTypUmwandeln(TypAusBeschreibung(), ein, aus, 0);
+    // The conversion's kernels throw when memory runs out; the caller is
+    // promised the conversion's code 6 instead.
+    return MitCode<kKeinSpeicher>([&] { return BildTypUmwandeln(TypAusBeschreibung(), ein, aus, 0); });
 }
 
 // ---- change checks and the white reference ----
@@ -308,7 +320,8 @@ int BildEntwicklungInterface1::WeissReferenzVerwerfen()
 int BildEntwicklungInterface1::WeissReferenzTypGeaendert(bool* geaendert, int typ)
 {
     int code = -1;
-    BildTypBinningCode(typ, &code);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(typ, &code));
     if (geaendert)
         *geaendert = typ != WeissReferenzBeschreibung.Int[8] || code != WeissReferenzBinning;
     return 0;
@@ -367,12 +380,14 @@ int BildEntwicklungInterface1::BildUeberblenden(const CI2Matrix* bild2, const CI
             w3 = int((v - a) * 256 / (b - a));
             w2 = int((b - v) * 256 / (b - a));
         }
-        BildAlgorithmen->BildCopy(bild3, StufenBild.get());
-        BildAlgorithmen->GewichtetesMittel(w2, w3, bild2, StufenBild.get());
+        // The stage image was just made with the images' size: the copy and the mean cannot fail.
+        static_cast<void>(BildAlgorithmen->BildCopy(bild3, StufenBild.get()));
+        static_cast<void>(BildAlgorithmen->GewichtetesMittel(w2, w3, bild2, StufenBild.get()));
     } else if (v >= b) {
-        BildAlgorithmen->BildCopy(bild3, StufenBild.get());
+        // As above: same sizes, nothing to refuse.
+        static_cast<void>(BildAlgorithmen->BildCopy(bild3, StufenBild.get()));
     } else {
-        BildAlgorithmen->BildCopy(bild2, StufenBild.get());
+        static_cast<void>(BildAlgorithmen->BildCopy(bild2, StufenBild.get()));
     }
     StufenBildBereit = true;
     return 0;
@@ -387,8 +402,9 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
     const int typ = TypAusBeschreibung();
     if (StufenBildBereit) {
         bool typNeu = false, neu = false, wertNeu = false;
-        StufenBildTypGeaendert(&typNeu, typ);
-        StufenBildGeaendert(&neu, &wertNeu, groesse);
+        // The change checks only set their flags and answer 0.
+        static_cast<void>(StufenBildTypGeaendert(&typNeu, typ));
+        static_cast<void>(StufenBildGeaendert(&neu, &wertNeu, groesse));
         if (!typNeu && !neu && !wertNeu && BildInOutInt[2] == StufenBildBeschreibung.Int[2])
             return 0;
     }
@@ -398,11 +414,13 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
         if (BildAnlegen(StufenBild.get(), groesse[0], groesse[1]) != 0)
             return 6;
         bool bereichNeu = false;
-        BildStufe1Geaendert(&bereichNeu, groesse);
+        // The change check only sets its flag and answers 0.
+        static_cast<void>(BildStufe1Geaendert(&bereichNeu, groesse));
         if (bereichNeu)
             BereichAusschneiden(&BildStufe1.bild, StufenBild.get());
         else
-            BildAlgorithmen->BildCopy(&BildStufe1.bild, StufenBild.get());
+            // The stage image was just made with stage image 1's size: the copy cannot fail.
+            static_cast<void>(BildAlgorithmen->BildCopy(&BildStufe1.bild, StufenBild.get()));
     } else {
         OwnedI2Matrix arbeit, umgewandelt;
         int e = BildTypVorbereiten(typ, BildStufe1Beschreibung.Int, BildStufe1Beschreibung.Double, &BildStufe1.bild,
@@ -419,18 +437,21 @@ int BildEntwicklungInterface1::BereiteStufenBildVor(const int* groesse)
         return e;
     CBereich ganz;
     static_cast<void>(ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1));  // cannot fail
-    BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
+    // Measuring a whole image that holds pixels cannot fail.
+    static_cast<void>(BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo));
     StufenBildBeschreibung = AktuelleBeschreibung();
     StufenBildBeschreibung.Int[8] = typ;
     StufenBildBereit = true;
-    BildTypBinningCode(typ, &StufenBildBinning);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(typ, &StufenBildBinning));
     return 0;
 }
 
 int BildEntwicklungInterface1::WertebereichAnpassen(int typ)
 {
     int stufen = 0;
-    BildTypBinningStufen(typ, &stufen);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningStufen(typ, &stufen));
     const long long c = (long long)BildInOut2Int[2] >> std::clamp(stufen, 0, 31);
     const long long m = BildInOutInt[2];
     // A negative maximum has no range to scale into (and the search for k
@@ -445,13 +466,15 @@ int BildEntwicklungInterface1::WertebereichAnpassen(int typ)
         int k = 1;
         while (((m + 1) << k) < c + 1)
             ++k;
-        BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (k - 1), int(c), StufenBild.get(), 0);
-        BildAlgorithmen->GrauwertShiftRechts(k, StufenBild.get(), 0);
+        // Grey-value arithmetic on an image that holds pixels cannot fail.
+        static_cast<void>(BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (k - 1), int(c), StufenBild.get(), 0));
+        static_cast<void>(BildAlgorithmen->GrauwertShiftRechts(k, StufenBild.get(), 0));
     } else if (m > c) {
         int k = 1;
         while (((c + 1) << k) < m + 1)
             ++k;
-        BildAlgorithmen->GrauwertShiftLinksBegrenzt(k, int(m), StufenBild.get());
+        // Grey-value arithmetic on an image that holds pixels cannot fail.
+        static_cast<void>(BildAlgorithmen->GrauwertShiftLinksBegrenzt(k, int(m), StufenBild.get()));
     }
     StufenBildBereit = true;
     return 0;
@@ -471,16 +494,18 @@ int BildEntwicklungInterface1::BildTypVorbereiten(int typ, const int32_t* beschr
     if (!ein || !aus || !beschreibungInt || !beschreibungDouble)
         return 6;
     int s = 0;
-    BildTypBinningStufen(typ, &s);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningStufen(typ, &s));
     if (BildAnlegen(aus, ein->rows, ein->columns) != 0)
         return 6;
-    BildAlgorithmen->BildCopy(ein, aus);
+    // aus was just made with ein's size: the copy and the arithmetic below cannot fail.
+    static_cast<void>(BildAlgorithmen->BildCopy(ein, aus));
     std::copy(beschreibungInt, beschreibungInt + 11, BildInOut2Int);
     std::copy(beschreibungDouble, beschreibungDouble + 7, BildInOut2Double);
     if (s >= 1) {
         // Rounded to the nearest step, so that binning sums stay in range.
-        BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (s - 1), beschreibungInt[2], aus, 0);
-        BildAlgorithmen->GrauwertShiftRechts(s, aus, 0);
+        static_cast<void>(BildAlgorithmen->GrauwertAdditionBegrenzt(1 << (s - 1), beschreibungInt[2], aus, 0));
+        static_cast<void>(BildAlgorithmen->GrauwertShiftRechts(s, aus, 0));
         BildInOut2Int[0] >>= s;
     }
     return 0;
@@ -490,9 +515,10 @@ int BildEntwicklungInterface1::BildTypErmitteln(int* typ)
 {
     int t = 1;
     if (PipelineAuswahl[ListenPosition(3000)] >= 0)
-        BildTypAusDemosaik(&t);
+        // The lookups of the type only read the chosen variant and answer 0.
+        static_cast<void>(BildTypAusDemosaik(&t));
     else if (PipelineAuswahl[ListenPosition(13000)] >= 0)
-        BildTypAusDemosaikCI1(&t);
+        static_cast<void>(BildTypAusDemosaikCI1(&t));
     if (typ)
         *typ = t;
     return 0;
@@ -578,7 +604,8 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     case 5:
     case 8: {
         int groesse[2] = {r, c};
-        BildTypAusgabeGroesse(typ, groesse, groesse);
+        // Every type of this case has a size rule: the lookup answers 0.
+        static_cast<void>(BildTypAusgabeGroesse(typ, groesse, groesse));
         ar = groesse[0];
         ac = groesse[1];
         break;
@@ -611,7 +638,8 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     }
 
     int gwMax = 0;
-    BildAlgorithmen->GetGwMax(&gwMax);
+    // Reading the maximum cannot fail.
+    static_cast<void>(BildAlgorithmen->GetGwMax(&gwMax));
     BildAlgorithmen->SetGwMax(BildInOut2Int[2]);
     if (BildAnlegen(aus, ar, ac) != 0) {
         BildAlgorithmen->SetGwMax(gwMax);
@@ -623,58 +651,66 @@ int BildEntwicklungInterface1::BildTypUmwandeln(int typ, const CI2Matrix* ein, C
     const int phase = BildInOut2Int[3];
     CBereich_Offset ganz;
     static_cast<void>(ganz.InitMitOffset(0, 0, c - 1, r - 1, phase));  // cannot fail
-    // A factor without a kernel of its type leaves a defined (black) image.
-    ba.BildKonstantSetzen(0, aus, 0);
+    // A factor without a kernel of its type leaves a defined (black) image,
+    // and so does a kernel that refuses the geometry; the fill itself answers
+    // 0 whatever it is given.
+    static_cast<void>(ba.BildKonstantSetzen(0, aus, 0));
+    int zeilen = 0;
     if (kopie) {
-        ba.BildCopy(ein, aus);
+        // aus was just made with ein's size: the copy cannot fail.
+        static_cast<void>(ba.BildCopy(ein, aus));
     } else {
         switch (typ) {
-        case 2: Interpolation->HFErzeugung005(-1, &ganz, quelle, aus); break;
-        case 3: Interpolation->HFErzeugung002(-1, &ganz, quelle, aus); break;
-        case 4: Interpolation->HFErzeugung001(-1, &ganz, quelle, aus); break;
-        case 8: Interpolation->HFErzeugung000(-1, &ganz, quelle, aus); break;
-        case 5: Interpolation->BinningBayer(-1, phase, quelle, aus); break;
+        case 2: zeilen = Interpolation->HFErzeugung005(-1, &ganz, quelle, aus); break;
+        case 3: zeilen = Interpolation->HFErzeugung002(-1, &ganz, quelle, aus); break;
+        case 4: zeilen = Interpolation->HFErzeugung001(-1, &ganz, quelle, aus); break;
+        case 8: zeilen = Interpolation->HFErzeugung000(-1, &ganz, quelle, aus); break;
+        case 5: zeilen = Interpolation->BinningBayer(-1, phase, quelle, aus); break;
         case 6:
             switch (modus) {
-            case 0: ba.ZellenAuswahlBayer(F, m3, m2, ein, aus); break;
-            case 2: ba.BinningMittel16(F, F, m3, m2, ein, aus); break;
+            case 0: static_cast<void>(ba.ZellenAuswahlBayer(F, m3, m2, ein, aus)); break;
+            case 2: static_cast<void>(ba.BinningMittel16(F, F, m3, m2, ein, aus)); break;
             case 3:
-                ba.BinningSumme16(F, F, m3, m2, ein, aus, 1);
+                static_cast<void>(ba.BinningSumme16(F, F, m3, m2, ein, aus, 1));
                 schwarz *= 4;
                 break;
             case 5:
-                ba.BinningSummeOffset16(F, F, m3, m2, schwarz, ein, aus, 1);
+                static_cast<void>(ba.BinningSummeOffset16(F, F, m3, m2, schwarz, ein, aus, 1));
                 schwarz = 4 * schwarz - schwarz / 2;
                 break;
-            case 6: ba.BinningSumme16(F, F, m3, m2, ein, aus, 2); break;
-            default: ba.BinningMittelBayer(F, m3, m2, ein, aus); break;
+            case 6: static_cast<void>(ba.BinningSumme16(F, F, m3, m2, ein, aus, 2)); break;
+            default: static_cast<void>(ba.BinningMittelBayer(F, m3, m2, ein, aus)); break;
             }
             break;
-        case 7: ba.BinningMittel16(F, F, m3, m2, ein, aus); break;
-        case 9: ba.BinningSchwarzBayer(F, G, modus, modus2, schwarz, m3, m2, ein, aus); break;
+        case 7: static_cast<void>(ba.BinningMittel16(F, F, m3, m2, ein, aus)); break;
+        case 9: static_cast<void>(ba.BinningSchwarzBayer(F, G, modus, modus2, schwarz, m3, m2, ein, aus)); break;
         case 10:
             if (F == 2)
-                ba.HalbierenBayer(phase, ein, aus, 0);
+                static_cast<void>(ba.HalbierenBayer(phase, ein, aus, 0));
             else if (F == 3)
-                ba.DrittelBayer(phase, ein, aus);
+                static_cast<void>(ba.DrittelBayer(phase, ein, aus));
             break;
         case 11:
             if (F == 2)
-                ba.HalbierenSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus);
+                static_cast<void>(ba.HalbierenSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus));
             else if (F == 4)
-                ba.ViertelSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus);
+                static_cast<void>(ba.ViertelSchwarzBayer(BildInOut2Int[2], &schwarz, ein, aus, modus));
             break;
         case 12:
             if (F == 2)
-                ba.HalbierenBayer(phase, ein, aus, 2);
+                static_cast<void>(ba.HalbierenBayer(phase, ein, aus, 2));
             else if (F == 4)
-                ba.ViertelBayerBereich(0, m3, m2, ein, aus, 0);
+                static_cast<void>(ba.ViertelBayerBereich(0, m3, m2, ein, aus, 0));
             break;
         default: break;
         }
     }
-    BildInOut2Int[0] = schwarz;
     BildAlgorithmen->SetGwMax(gwMax);
+    // Memory running out in the row conversion would leave a black or half
+    // converted image behind a success.
+    if (zeilen == 2)
+        return 6;
+    BildInOut2Int[0] = schwarz;
     return 0;
 }
 

@@ -71,17 +71,19 @@ struct Transfer {
 Transfer TransferLesen(BildEntwicklungInterface1& be)
 {
     Transfer t;
-    be.Interpolation->HolePrmWerte(kBlock, t.ints, t.doubles);
-    be.Interpolation->HoleEinstellung(kBlock, t.zeiger);
-    be.HoleInterpolationsFarbPrm(t.ints, t.doubles, t.zeiger);
+    // The interpolation facade's transfer block and settings answer 0 for any values.
+    static_cast<void>(be.Interpolation->HolePrmWerte(kBlock, t.ints, t.doubles));
+    static_cast<void>(be.Interpolation->HoleEinstellung(kBlock, t.zeiger));
+    static_cast<void>(be.HoleInterpolationsFarbPrm(t.ints, t.doubles, t.zeiger));
     return t;
 }
 
 void TransferSchreiben(RalixInterpolationsInterface1& ip, const int* ints, const double* doubles,
                        const uint64_t* zeiger)
 {
-    ip.SetzePrmWerte(kBlock, ints, doubles);
-    ip.SetzeEinstellung(kBlock, zeiger);
+    // As above: the transfer block takes any values.
+    static_cast<void>(ip.SetzePrmWerte(kBlock, ints, doubles));
+    static_cast<void>(ip.SetzeEinstellung(kBlock, zeiger));
 }
 
 // The description of a one-pass result: white balance, colour matrix and
@@ -282,13 +284,15 @@ void Schwaerzen(BildEntwicklungInterface1& be, bool achtBit)
     if (summe != 0)
         return seriell();
     if (achtBit) {
-        be.CopyParallelisierungsBildRGBFast();
+        // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+        static_cast<void>(be.CopyParallelisierungsBildRGBFast());
         // The pipelines mark the byte order they wrote on their band views
         // only; the image takes it over as in the serial form, so that a zoom
         // after them reads the bytes in the order they are in.
         be.BildRgbCI1->farbFormat = be.SetRGB8[0].farbFormat;
     } else {
-        be.CopyParallelisierungsBildRGB();
+        // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+        static_cast<void>(be.CopyParallelisierungsBildRGB());
     }
     FastBeschreiben(be, achtBit);
     return summe;
@@ -473,7 +477,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Interpolation(int a)
         // Too small for the algorithm's border: the raw values stand in for
         // every colour.
         for (CI2Matrix& ebene : e)
-            BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
+            // The raw copy answers 0 whatever it is given; planes of another size stay black.
+            static_cast<void>(BildAlgorithmen->BildCopy(BmI2Ein, &ebene));
         // A full log drops entries; never fails.
         static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Interpolation "));
         ergebnis = 3;
@@ -515,7 +520,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_InterpolationParallel(int a)
     // gives the one answer and output for every set count.
     if (summe != 0)
         return ProcessingBM_RGB_I2_Interpolation(a);
-    CopyParallelisierungsBildRGB();
+    // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+    static_cast<void>(CopyParallelisierungsBildRGB());
     std::swap(RgbI2Ein, RgbI2Aus);
     return summe;
 }
@@ -612,7 +618,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
     if (!BmI2Ein || !RgbI2Aus)
         return 4;
     CBereich_Offset bereich;
-    BandBereichSetzenRGB(&bereich, f, BildInOutInt[3]);
+    // A region is given: setting it cannot fail.
+    static_cast<void>(BandBereichSetzenRGB(&bereich, f, BildInOutInt[3]));
     CI2Matrix e[3] = {stufen::Ebene(*RgbI2Aus, 0), stufen::Ebene(*RgbI2Aus, 1), stufen::Ebene(*RgbI2Aus, 2)};
     int ergebnis;
     if (stufen::Passt(Interpolation->AlgorithmusRand(a), bereich)) {
@@ -630,7 +637,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_Rivaverez(int f, int a)
         // work image's old bytes for the stages after this one.
         for (CI2Matrix& ebene : e) {
             Nullen(ebene);
-            BildAlgorithmen->BildCopy(BmI2Ein, &ebene);
+            // The raw copy answers 0 whatever it is given; planes of another size stay black.
+            static_cast<void>(BildAlgorithmen->BildCopy(BmI2Ein, &ebene));
         }
         // A full log drops entries; never fails.
         static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
@@ -645,7 +653,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2(int f, int a)
     if (!BmI2Ein || !BildRgbCI1)
         return 4;
     CBereich_Offset bereich;
-    BandBereichSetzenCI1(&bereich, f, BildInOutInt[3], BildRgbCI1);
+    // A region is given: setting it cannot fail.
+    static_cast<void>(BandBereichSetzenCI1(&bereich, f, BildInOutInt[3], BildRgbCI1));
     if (const int e = stufen::AusgabeLutsBereit(*this)) {
         Schwaerzen(*this, true);
         return e;
@@ -684,7 +693,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
             ergebnis = stufen::RivaverezEbenen(ip, f, a, &BandBereiche[i], mosaik, e[0], e[1], e[2]) != 0 ? 4 : 0;
         } else {
             for (CI2Matrix* ebene : e)
-                SetBildAlgorithmen[i]->BildCopy(mosaik, ebene);
+                // The raw copy answers 0 whatever it is given; planes of another size stay black.
+                static_cast<void>(SetBildAlgorithmen[i]->BildCopy(mosaik, ebene));
             // A full log drops entries; never fails.
             static_cast<void>(Zeitprotokoll->AddEntry(1, "Copy ProcessingBM_RGB_I2_Rivaverez "));
             ergebnis = 3;
@@ -694,7 +704,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezParallel(int f, int 
     });
     if (summe != 0)
         return ProcessingBM_RGB_I2_Rivaverez(f, a);
-    CopyParallelisierungsBildRGBHF(f);
+    // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+    static_cast<void>(CopyParallelisierungsBildRGBHF(f));
     std::swap(RgbI2Ein, RgbI2Aus);
     return summe;
 }
@@ -726,7 +737,8 @@ int BildEntwicklungInterface1::ProcessingBM_RGB_I2_RivaverezFast2Parallel(int f,
     });
     if (summe != 0)
         return ProcessingBM_RGB_I2_RivaverezFast2(f, a);
-    CopyParallelisierungsBildRGBHF8(f);
+    // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+    static_cast<void>(CopyParallelisierungsBildRGBHF8(f));
     RivaverezAchtBeschreiben(*this);
     return summe;
 }
@@ -769,7 +781,8 @@ using Reduktion = int (RalixInterpolationsInterface1::*)(int, int, CI2Matrix*, C
     });
     if (summe != 0)
         return ReduktionSeriell(be, a, op);
-    be.CopyParallelisierungsBildRGB();
+    // The copies back from the bands answer 0: each band's rows were checked when the bands were cut.
+    static_cast<void>(be.CopyParallelisierungsBildRGB());
     std::swap(be.RgbI2Ein, be.RgbI2Aus);
     return summe;
 }

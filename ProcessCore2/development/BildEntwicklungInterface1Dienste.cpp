@@ -83,7 +83,7 @@ int BildEntwicklungInterface1::BildTypKonvertierung(const CI2Matrix* ein, CI2Mat
         BlockLaden(*this, id, PipelineAuswahl[pos], PipelineVariante[pos]);
     }
     int typ = 1;
-    BildTypErmitteln(&typ);
+    static_cast<void>(BildTypErmitteln(&typ));  // only reads the chosen lists
     return BildTypUmwandeln(typ, ein, aus, 0);
 }
 
@@ -114,8 +114,12 @@ namespace {
     // What it loads for the table is the lookup's alone.
     const BildEntwicklungInterface1::Lauf lauf{be};
     be.ProcessingStart("Processing Start");
-    // The table follows the blocks the caller chose, as a run would.
-    be.ProcessingPrm();
+    // The table follows the blocks the caller chose, as a run would. No
+    // run's guard is around to take memory running out: the load answers it
+    // here, and the table must not be built from what it left. The blocks'
+    // own refusals leave the settings the table then follows.
+    if (const int e = be.ProcessingPrm(); e == BildEntwicklungInterface1::kKeinSpeicher)
+        return e;
     if (const int r = be.BaueLutKette())
         return r;
     // A value outside the table reads its nearer end rather than memory
@@ -181,7 +185,9 @@ template <class T, class Aus>
 {
     const BildEntwicklungInterface1::Lauf lauf{be};
     be.ProcessingStart("Processing Start");
-    be.ProcessingPrm();
+    // As in MosaikWert: memory running out in the load is answered here.
+    if (const int e = be.ProcessingPrm(); e == BildEntwicklungInterface1::kKeinSpeicher)
+        return e;
     if (const int f = be.UpdateLuts())
         return f;
     int index[3];
@@ -315,7 +321,8 @@ int BildEntwicklungInterface1::ProcessingCut(const C3I2Matrizen* ein, C3I2Matriz
         Eintrag(*this, 80);
         if (!Innerhalb(pos, aus->rows, aus->columns, ein->rows, ein->columns))
             return 3;
-        BildAlgorithmen->BereichKopierenRGB(pos, ein, aus);
+        // The position was checked inside both: the copy answers 0.
+        static_cast<void>(BildAlgorithmen->BereichKopierenRGB(pos, ein, aus));
         stufen::AlgorithmenLog(*this, *BildAlgorithmen);
         Abschluss(*this);
         return 0;
@@ -335,7 +342,8 @@ int BildEntwicklungInterface1::ProcessingShrink(C3I2Matrizen* bild, const int* g
         // An empty size would leave the planes as they are and report success.
         if (groesse[0] < 1 || groesse[1] < 1 || !Innerhalb(pos, groesse[0], groesse[1], bild->rows, bild->columns))
             return 3;
-        BildAlgorithmen->BildShrinkRGB(pos, bild, groesse);
+        // The size and position were checked: the shrink answers 0.
+        static_cast<void>(BildAlgorithmen->BildShrinkRGB(pos, bild, groesse));
         stufen::AlgorithmenLog(*this, *BildAlgorithmen);
         Abschluss(*this);
         return 0;

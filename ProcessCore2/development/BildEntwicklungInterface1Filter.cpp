@@ -135,7 +135,8 @@ void BandKopie(BE& be, CI2Matrix& sicht, int k)
     // noise filters working on copies).
     if (fehler != 0)
         return RgbSeriell(be, art, a);
-    be.CopyParallelisierungsBildRGB();
+    // The bands' rows were checked when the bands were cut: copying back answers 0.
+    static_cast<void>(be.CopyParallelisierungsBildRGB());
     std::swap(be.RgbI2Ein, be.RgbI2Aus);
     return 0;
 }
@@ -190,8 +191,12 @@ template <class Bild, class Lauf>
 {
     LncStaerkeUebernehmen(be);
     int r = be.BildInOutInt[0];
-    if (bild)
-        lauf(bild, &r, Bits(be.BildInOutInt[2]), be.BildInOutDouble[6]);
+    const int status = bild ? lauf(bild, &r, Bits(be.BildInOutInt[2]), be.BildInOutDouble[6]) : 0;
+    // The compensator's -4 is memory running out, with the image untouched;
+    // its other refusals (sizes it cannot split, a depth of 0) leave the
+    // image as it is, which the stage takes as done.
+    if (status == -4)
+        return BE::kKeinSpeicher;
     be.BildInOutInt[0] = r;
     stufen::InterpolationsLogs(be, *be.Interpolation, a);
     return 0;
@@ -212,7 +217,7 @@ int BildEntwicklungInterface1::I1HdriTransformation(int a)
 int BildEntwicklungInterface1::BMLncTransformationI1(int a)
 {
     return Lnc(*this, BmI1Ein, a, [&](CI1Matrix* bild, int* r, int bits, double f) {
-        Interpolation->LNCFilter8Bit(a, bild, r, bits, f);
+        return Interpolation->LNCFilter8Bit(a, bild, r, bits, f);
     });
 }
 
@@ -229,7 +234,7 @@ int BildEntwicklungInterface1::I2HdriTransformation(int a)
 int BildEntwicklungInterface1::BMLncTransformationI2(int a)
 {
     return Lnc(*this, BmI2Ein, a, [&](CI2Matrix* bild, int* r, int bits, double f) {
-        Interpolation->LNCFilter16Bit(a, bild, r, bits, f);
+        return Interpolation->LNCFilter16Bit(a, bild, r, bits, f);
     });
 }
 
@@ -280,7 +285,8 @@ int BildEntwicklungInterface1::BMSharpFilterParallel(int a)
     // the one answer for every set count.
     if (fehler != 0)
         return BmSchaerfeSeriell(*this, a);
-    CopyParallelisierungsBildBM();
+    // The bands' rows were checked when the bands were cut: copying back answers 0.
+    static_cast<void>(CopyParallelisierungsBildBM());
     std::swap(BmI2Ein, BmI2Aus);
     return 0;
 }

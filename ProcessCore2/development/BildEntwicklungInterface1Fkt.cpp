@@ -290,7 +290,8 @@ int BildEntwicklungInterface1::ParallelModusNormieren(int modus, int* normiert)
 int BildEntwicklungInterface1::BildTypAusDemosaik(int* typ)
 {
     int fkt = -1;
-    HoleListenFkt(&fkt, 0, &PipelineBmRgbI2);
+    // Looking up in a list the facade holds cannot fail.
+    static_cast<void>(HoleListenFkt(&fkt, 0, &PipelineBmRgbI2));
     int t = 1;
     switch (fkt) {
     case 19: t = 5; break;
@@ -312,7 +313,8 @@ int BildEntwicklungInterface1::BildTypAusDemosaik(int* typ)
 int BildEntwicklungInterface1::BildTypAusDemosaikCI1(int* typ)
 {
     int fkt = -1;
-    HoleListenFkt(&fkt, 0, &PipelineBmRgbCI1);
+    // Looking up in a list the facade holds cannot fail.
+    static_cast<void>(HoleListenFkt(&fkt, 0, &PipelineBmRgbCI1));
     if (typ)
         *typ = fkt == 58 || fkt == 59 ? 3 : 1;
     return 0;
@@ -344,11 +346,12 @@ int BildEntwicklungInterface1::ErsteDemosaikFkt(int* fkt)
         return 2;
     FunktionsListe* liste = bm ? &PipelineBmRgbI2 : &PipelineBmRgbCI1;
     int aktiv = 0;
-    AnzahlAktiveFkt(&aktiv, liste);
+    // Looking up in a list the facade holds cannot fail.
+    static_cast<void>(AnzahlAktiveFkt(&aktiv, liste));
     if (aktiv < 1)
         return 1;
     int erste = -1;
-    HoleListenFkt(&erste, 0, liste);
+    static_cast<void>(HoleListenFkt(&erste, 0, liste));
     if (fkt)
         *fkt = erste;
     return 0;
@@ -391,7 +394,8 @@ int BildEntwicklungInterface1::AnzahlZoomFkt(int* anzahl)
     int summe = 0;
     for (FunktionsListe* liste : {&PipelineBmI1, &PipelineBmI2, &PipelineRgbI2, &PipelineRgbCI1}) {
         int n = 0;
-        AnzahlZoomFktInListe(&n, liste);
+        // Looking up in a list the facade holds cannot fail.
+        static_cast<void>(AnzahlZoomFktInListe(&n, liste));
         summe += n;
     }
     if (anzahl)
@@ -420,7 +424,8 @@ int BildEntwicklungInterface1::HoleListenWert(FunktionsListe* liste, int fkt, in
 int BildEntwicklungInterface1::HoleFktWert(int fkt, int* wert, int feld)
 {
     int typ = -1;
-    FktListenTyp(fkt, &typ);
+    // A function of no list leaves typ at -1.
+    static_cast<void>(FktListenTyp(fkt, &typ));
     if (typ < 0)
         return 2;
     FunktionsListe* liste = ListenIndexZuListe(ListenTypZuIndex(typ));
@@ -449,7 +454,8 @@ int BildEntwicklungInterface1::SetzeListenWert(FunktionsListe* liste, int fkt, i
 int BildEntwicklungInterface1::SetzeFktWert(int fkt, int wert, int feld, bool speichern)
 {
     int typ = -1;
-    FktListenTyp(fkt, &typ);
+    // A function of no list leaves typ at -1.
+    static_cast<void>(FktListenTyp(fkt, &typ));
     if (typ < 0)
         return 2;
     const int index = ListenTypZuIndex(typ);

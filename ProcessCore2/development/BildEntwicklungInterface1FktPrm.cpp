@@ -328,8 +328,9 @@ std::vector<int> Standard(int fkt)
         return false;
     std::vector<int> varianten(std::size_t(std::max(be.PrmListe->Count(), 0)) + 1);
     int n = 0;
+    // Listing answers 0 whatever the list holds.
     Besitzern(be, g, true, [&](auto& o) {
-        o.PrmBloeckeInListe(g.block, int(varianten.size()), &n, varianten.data(), be.PrmListe);
+        static_cast<void>(o.PrmBloeckeInListe(g.block, int(varianten.size()), &n, varianten.data(), be.PrmListe));
     });
     return std::find(varianten.begin(), varianten.begin() + std::clamp(n, 0, int(varianten.size())), index) !=
            varianten.begin() + std::clamp(n, 0, int(varianten.size()));
@@ -355,7 +356,7 @@ template <class Op>
     // The facade's own block now holds the variant it was stored as; storing
     // alone records no variant.
     if (be.PrmListe && g->besitzer == Besitzer::Selbst)
-        be.SetzeAktuelleVariante(g->block, index);
+        static_cast<void>(be.SetzeAktuelleVariante(g->block, index));  // recording cannot fail
     GruppeHaelt(be.FktVariante, *g, index);
     if (g->block == 1000 && g->besitzer == Besitzer::Farbe)
         FarbraumVerwerfen(be.FktVariante);
@@ -630,7 +631,8 @@ int BildEntwicklungInterface1::LoescheFktPrmBlock(int fkt, int index)
     const Gruppe* g = ListenGruppe(*this, fkt);
     if (!g)
         return 0;
-    Besitzern(*this, *g, true, [&](auto& o) { o.LoeschePrmBlock(g->block, index, PrmListe); });
+    // Removing answers 0 whether or not the block is there.
+    Besitzern(*this, *g, true, [&](auto& o) { static_cast<void>(o.LoeschePrmBlock(g->block, index, PrmListe)); });
     // The sets still hold what the deleted variant loaded; a function that
     // names it must find it missing at its next run, as a new facade would,
     // and run on what the calls left in the block.
@@ -669,8 +671,9 @@ bool BildEntwicklungInterface1::FktVariantenGehalten(ProzessPrmListe2& liste)
                 continue;
             std::vector<int> varianten(std::size_t(std::max(liste.Count(), 0)) + 1);
             int n = 0;
+            // Listing answers 0 whatever the list holds.
             Besitzern(*this, *g, true, [&](auto& o) {
-                o.PrmBloeckeInListe(g->block, int(varianten.size()), &n, varianten.data(), &liste);
+                static_cast<void>(o.PrmBloeckeInListe(g->block, int(varianten.size()), &n, varianten.data(), &liste));
             });
             const auto ende = varianten.begin() + std::clamp(n, 0, int(varianten.size()));
             if (std::find(varianten.begin(), ende, e.PrmVariante) == ende)
@@ -690,7 +693,9 @@ int BildEntwicklungInterface1::FktPrmBloeckeInPrmListe(int fkt, int max, int* an
             *anzahl = 0;
         return 0;
     }
-    Besitzern(*this, *g, true, [&](auto& o) { o.PrmBloeckeInListe(g->block, max, anzahl, indices, PrmListe); });
+    // Listing answers 0 whatever the list holds.
+    Besitzern(*this, *g, true,
+              [&](auto& o) { static_cast<void>(o.PrmBloeckeInListe(g->block, max, anzahl, indices, PrmListe)); });
     return 0;
 }
 
@@ -724,17 +729,19 @@ int BildEntwicklungInterface1::FktAlgorithmusBeschreibung(int fkt, int algorithm
 {
     if (laenge)
         *laenge = 0;
+    // The length and text tell what was written, a buffer too small
+    // included; the answer stays 0, as for a function without a text.
     if (fkt == 0)
-        Interpolation->AlgorithmusBeschreibung(algorithmus, groesse, laenge, text);
+        static_cast<void>(Interpolation->AlgorithmusBeschreibung(algorithmus, groesse, laenge, text));
     else if (fkt == 6 || fkt == 84)
-        Interpolation->RauschFilterBeschreibung(algorithmus, groesse, laenge, text);
+        static_cast<void>(Interpolation->RauschFilterBeschreibung(algorithmus, groesse, laenge, text));
     else if (Enthaelt({7, 79, 81, 95, 96}, fkt))
-        Interpolation->SchaerfeFilterBeschreibung(algorithmus, groesse, laenge, text);
+        static_cast<void>(Interpolation->SchaerfeFilterBeschreibung(algorithmus, groesse, laenge, text));
     else if (Enthaelt({36, 37, 97, 98}, fkt))
         // An argument past the last pipeline number describes the fallback
         // pipeline, as any unknown number does, rather than wrap.
-        Interpolation->BildEntwicklungBeschreibung(algorithmus <= INT_MAX - 21002 ? algorithmus + 21002 : -1, groesse,
-                                                   laenge, text);
+        static_cast<void>(Interpolation->BildEntwicklungBeschreibung(
+            algorithmus <= INT_MAX - 21002 ? algorithmus + 21002 : -1, groesse, laenge, text));
     return 0;
 }
 
@@ -754,17 +761,20 @@ int BildEntwicklungInterface1::SetzeFktPrmWerteKern(int fkt, int index, const in
 
 int BildEntwicklungInterface1::HoleFktPrmWerteKern(int fkt, int index, int* iWerte, double* dWerte)
 {
-    return VarianteHolen(*this, fkt, index, true, [&](auto& o, int block) { o.HolePrmWerte(block, iWerte, dWerte); });
+    // The owners' getters and naming answer 0 for any block id.
+    return VarianteHolen(*this, fkt, index, true,
+                         [&](auto& o, int block) { static_cast<void>(o.HolePrmWerte(block, iWerte, dWerte)); });
 }
 
 int BildEntwicklungInterface1::HoleFktPrmName(int fkt, int index, char* name)
 {
-    return VarianteHolen(*this, fkt, index, name != nullptr, [&](auto& o, int block) { o.PrmName(block, name); });
+    return VarianteHolen(*this, fkt, index, name != nullptr,
+                         [&](auto& o, int block) { static_cast<void>(o.PrmName(block, name)); });
 }
 
 int BildEntwicklungInterface1::SetzeFktPrmName(int fkt, int index, const char* name)
 {
-    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { o.SetzePrmName(block, name); });
+    return VarianteSetzen(*this, fkt, index, [&](auto& o, int block) { static_cast<void>(o.SetzePrmName(block, name)); });
 }
 
 int BildEntwicklungInterface1::FktPrmGroesse(int fkt, int* nI, int* nD)
@@ -779,6 +789,6 @@ int BildEntwicklungInterface1::FktPrmGroesse(int fkt, int* nI, int* nD)
             *nD = 0;
         return 0;
     }
-    Besitzern(*this, *g, true, [&](auto& o) { o.PrmGroesse(g->block, nI, nD); });
+    Besitzern(*this, *g, true, [&](auto& o) { static_cast<void>(o.PrmGroesse(g->block, nI, nD)); });  // cannot fail
     return 0;
 }

@@ -53,6 +53,15 @@ void NameKuerzen(char* ziel, const char* name)
         std::strncat(ziel, name, BildEntwicklungInterface1::kNameGroesse - 1);
 }
 
+// The block and table operations answer 0, or kKeinSpeicher when memory ran
+// out and no outer guard took it. An entry then fails as it does for memory
+// running out anywhere else in it, rather than going on half written.
+void OhneSpeicherAbbrechen(int code)
+{
+    if (code == BildEntwicklungInterface1::kKeinSpeicher)
+        throw std::bad_alloc();
+}
+
 } // namespace
 
 void BildEntwicklungInterface1::KalibrierZustandZuruecksetzen()
@@ -73,14 +82,16 @@ void BildEntwicklungInterface1::KalibrierZustandZuruecksetzen()
 int BildEntwicklungInterface1::EintragSpalten()
 {
     int n = 0;
-    FktStaerkenAnzahl(89, &n);
+    // The count only reads the table.
+    static_cast<void>(FktStaerkenAnzahl(89, &n));
     return n;
 }
 
 int BildEntwicklungInterface1::EintragVariante(int fkt, int spalte, int iso)
 {
     int v = -1;
-    HoleFktStaerkeWert(fkt, spalte, iso, &v);
+    // A cell the table lacks leaves v at -1, which the callers take as none.
+    static_cast<void>(HoleFktStaerkeWert(fkt, spalte, iso, &v));
     return v;
 }
 
@@ -107,14 +118,15 @@ int BildEntwicklungInterface1::SensorMatrixVerrechnen(int eintrag, const DMatrix
     std::vector<double> dw(kRaumDouble, 0.0);
     const std::size_t n = P.data.size();
     for (int f : {10, 11, 12, 13, 115}) {
-        HoleFktPrmWerteFuerIso(f, eintrag, 0, iw.data(), dw.data());
+        // A cell without a variant is passed over by the write below as well.
+        static_cast<void>(HoleFktPrmWerteFuerIso(f, eintrag, 0, iw.data(), dw.data()));
         iw[0] = P.columns;
         iw[1] = P.rows;
         iw[2] = 1;
         std::copy(P.data.begin(), P.data.end(), dw.begin());
         if (f >= 11 && f <= 13)
             std::copy(P.data.begin(), P.data.end(), dw.begin() + std::ptrdiff_t(n));
-        SetzeFktPrmWerteFuerIso(f, eintrag, 0, iw.data(), dw.data());
+        OhneSpeicherAbbrechen(SetzeFktPrmWerteFuerIso(f, eintrag, 0, iw.data(), dw.data()));
     }
     return 0;
 }
@@ -130,7 +142,8 @@ int BildEntwicklungInterface1::GesamtMatrixVon(int eintrag, DMatrix* gesamt)
         return 0;
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
-    HoleFktPrmWerteFuerIso(10, eintrag, 0, iw.data(), dw.data());
+    // Without a variant the values stay 0, which the size check answers.
+    static_cast<void>(HoleFktPrmWerteFuerIso(10, eintrag, 0, iw.data(), dw.data()));
     const int spalten = iw[0], zeilen = iw[1];
     if (spalten <= 0 || zeilen <= 0 || (long long)spalten * zeilen > kRaumDouble)
         return 0;
@@ -156,7 +169,8 @@ int BildEntwicklungInterface1::HoleGesamtMatrixAktiv(DMatrix* gesamt, int* eintr
         *eintrag = SensorKalibIndex;
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
-    HoleFktPrmWerteFuerIso(89, SensorKalibIndex, 0, iw.data(), dw.data());
+    // Without a variant the values stay 0.
+    static_cast<void>(HoleFktPrmWerteFuerIso(89, SensorKalibIndex, 0, iw.data(), dw.data()));
     if (temperatur)
         *temperatur = dw[3];
     if (tint)
@@ -170,14 +184,16 @@ int BildEntwicklungInterface1::HoleGesamtMatrixMitWeiss(int eintrag, DMatrix* ge
     GesamtMatrixVon(eintrag, gesamt);
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
-    HoleFktPrmWerteFuerIso(89, eintrag, 0, iw.data(), dw.data());
+    // Without a variant the values stay 0.
+    static_cast<void>(HoleFktPrmWerteFuerIso(89, eintrag, 0, iw.data(), dw.data()));
     if (temperatur)
         *temperatur = dw[3];
     if (tint)
         *tint = dw[4];
     // The light block just loaded gives its white as XYZ.
     CIE_XYZ licht;
-    Farbtransformation->HoleLichtXYZ(&licht);
+    // Reading the light's white cannot fail.
+    static_cast<void>(Farbtransformation->HoleLichtXYZ(&licht));
     if (licht.Y > 0.0) {
         licht.X /= licht.Y;
         licht.Z /= licht.Y;
@@ -214,23 +230,27 @@ int BildEntwicklungInterface1::LoescheSensorKalibrierung(int eintrag)
         return 2;
     int auswahl[6] = {};
     for (int k = 0; k < 6; ++k)
-        HoleFktStaerkeAuswahl(kEintragFkt[k], &auswahl[k]);
+        // Every entry function has a table: its selection is always there.
+        static_cast<void>(HoleFktStaerkeAuswahl(kEintragFkt[k], &auswahl[k]));
     int variante89 = -1, spalte89 = -1;
-    HoleFktStaerkeAuswahlAB(89, &variante89, &spalte89);
+    // Without a selection spalte89 stays -1 and matches no entry.
+    static_cast<void>(HoleFktStaerkeAuswahlAB(89, &variante89, &spalte89));
     // The later entries move down one column: each cell keeps its variant
     // number and takes over the content of the next column's variant.
     for (int i = eintrag; i <= n - 2; ++i)
         for (int f : kEintragFkt)
-            KopiereFktVariante(f, 100, i + 1, i);
+            OhneSpeicherAbbrechen(KopiereFktVariante(f, 100, i + 1, i));
     for (int k = 0; k < 6; ++k) {
-        FktStaerkeEntfernen(kEintragFkt[k], n - 1);
-        SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]);
+        // Every entry function has a table: the column goes.
+        static_cast<void>(FktStaerkeEntfernen(kEintragFkt[k], n - 1));
+        OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    FktStaerkenAnwenden();
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
     if (eintrag == SensorKalibIndex || eintrag == spalte89) {
         SensorKalibIndex = 0;
-        SensorKalibrierungAnwenden();
+        // Applying the entry only reads the tables.
+        static_cast<void>(SensorKalibrierungAnwenden());
     }
     return 0;
 }
@@ -238,7 +258,8 @@ int BildEntwicklungInterface1::LoescheSensorKalibrierung(int eintrag)
 int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten, int, int, int, int modus)
 {
     ProzessPrmListe2* fmListe = nullptr;
-    HoleFarbmanagementPrmListe(&fmListe);
+    // The list is checked just below.
+    static_cast<void>(HoleFarbmanagementPrmListe(&fmListe));
     if (!fmListe)
         return 4;
     // The selections remembered below decide which stored tables the new
@@ -253,8 +274,9 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];
         variante[k] = FktVariante[f];
-        HoleFktStaerkeAuswahl(f, &auswahl[k]);
-        FktStaerkeTabellenMaximum(f, &groesste[k]);
+        // Every entry function has a table: its selection and largest cell are always there.
+        static_cast<void>(HoleFktStaerkeAuswahl(f, &auswahl[k]));
+        static_cast<void>(FktStaerkeTabellenMaximum(f, &groesste[k]));
         // The light and the PCS matrix always gain the entry; the pair
         // matrices and the second PCS matrix only when they are in use.
         erweitert[k] = k < 2 || groesste[k] > 0;
@@ -263,12 +285,14 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
         return 2;
     for (int k = 0; k < 6; ++k)
         if (erweitert[k])
-            FktStaerkeAnfuegen(kEintragFkt[k]);
+            // Every entry function has a table: the column is always added.
+            static_cast<void>(FktStaerkeAnfuegen(kEintragFkt[k]));
 
     // The chart's sensor RGB values (triples), fitted by the colour
     // management.
     if (PrmListe)
-        Farbmanagement->LesePrmBlock(2, 0, PrmListe);
+        // A list without the chart block leaves the colour management's own values for the fit.
+        static_cast<void>(Farbmanagement->LesePrmBlock(2, 0, PrmListe));
     FarbTripelVektor rgb(240), fehler(240), fehler2(240);
     for (int i = 0; i + 2 < daten.length && i + 2 < int(daten.data.size()); i += 3)
         rgb.Add(daten.data[std::size_t(i)], daten.data[std::size_t(i) + 1], daten.data[std::size_t(i) + 2]);
@@ -280,7 +304,8 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
             throw std::bad_alloc();
     };
     speicher(Farbmanagement->KalibriereAusRGBListe(modus, rgb, fehler, &fehler2));
-    Farbmanagement->LesePrmBlockEigeneListe(7, 0);
+    // Loading from the object's own list cannot fail.
+    static_cast<void>(Farbmanagement->LesePrmBlockEigeneListe(7, 0));
     int typ = 1, typ2 = 1;
     DMatrix matrix, matrix2;
     CIE_XYZ weissXYZ, verhaeltnis;
@@ -323,23 +348,25 @@ int BildEntwicklungInterface1::FuegeSensorKalibrierungHinzu(const DVektor& daten
             break;
         default: break;
         }
-        SchreibeFktPrmBlock(f, neu[k]);
+        OhneSpeicherAbbrechen(SchreibeFktPrmBlock(f, neu[k]));
     }
 
     for (int k = 0; k < 6; ++k)
         if (erweitert[k] && variante[k] >= 0)
-            LeseFktPrmBlock(kEintragFkt[k], variante[k]);
+            OhneSpeicherAbbrechen(LeseFktPrmBlock(kEintragFkt[k], variante[k]));
     // The new entry sits just before the working entry.
     for (int k = 0; k < 6; ++k) {
         if (!erweitert[k])
             continue;
-        SetzeFktStaerkeWert(kEintragFkt[k], -2, 0, neu[k]);
-        SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]);
+        // Setting a cell of an existing table cannot fail.
+        static_cast<void>(SetzeFktStaerkeWert(kEintragFkt[k], -2, 0, neu[k]));
+        OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    FktStaerkenAnwenden();
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
+    // Applying the entry only reads the tables.
     SensorKalibIndex = EintragSpalten() - 2;
-    SensorKalibrierungAnwenden();
+    static_cast<void>(SensorKalibrierungAnwenden());
     return 0;
 }
 
@@ -355,8 +382,9 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];
         variante[k] = FktVariante[f];
-        HoleFktStaerkeAuswahl(f, &auswahl[k]);
-        FktStaerkeTabellenMaximum(f, &naechste[k]);
+        // Every entry function has a table: its selection and largest cell are always there.
+        static_cast<void>(HoleFktStaerkeAuswahl(f, &auswahl[k]));
+        static_cast<void>(FktStaerkeTabellenMaximum(f, &naechste[k]));
     }
     const bool alle[6] = {true, true, true, true, true, true};
     if (!NachfolgerFrei(naechste, alle))
@@ -367,27 +395,31 @@ int BildEntwicklungInterface1::SichereSensorKalibrierung(const char* name, int, 
     // becomes the stored entry, the new one points to the copies.
     for (int k = 0; k < 6; ++k) {
         const int f = kEintragFkt[k];
-        LeseFktPrmBlock(f, EintragVariante(f, -1, 0));
-        SchreibeFktPrmBlock(f, naechste[k]);
-        FktStaerkeAnfuegen(f);
+        OhneSpeicherAbbrechen(LeseFktPrmBlock(f, EintragVariante(f, -1, 0)));
+        OhneSpeicherAbbrechen(SchreibeFktPrmBlock(f, naechste[k]));
+        // Every entry function has a table: the column is always added.
+        static_cast<void>(FktStaerkeAnfuegen(f));
     }
     const int v89 = EintragVariante(89, -2, 0);
-    LeseFktPrmBlock(89, v89);
+    OhneSpeicherAbbrechen(LeseFktPrmBlock(89, v89));
     Farbtransformation->SetzePrmName(10000, kurz);
     Farbtransformation->SetzeLichtXYZ(weiss);
-    SchreibeFktPrmBlock(89, v89);
-    BenenneSensorKalibrierung(-2, kurz);
+    OhneSpeicherAbbrechen(SchreibeFktPrmBlock(89, v89));
+    // Naming answers 0; memory running out in it fails the entry by itself.
+    static_cast<void>(BenenneSensorKalibrierung(-2, kurz));
 
     for (int k = 0; k < 6; ++k)
         if (variante[k] >= 0)
-            LeseFktPrmBlock(kEintragFkt[k], variante[k]);
+            OhneSpeicherAbbrechen(LeseFktPrmBlock(kEintragFkt[k], variante[k]));
     for (int k = 0; k < 6; ++k) {
-        SetzeFktStaerkeWert(kEintragFkt[k], -1, 0, naechste[k]);
-        SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]);
+        // Setting a cell of an existing table cannot fail.
+        static_cast<void>(SetzeFktStaerkeWert(kEintragFkt[k], -1, 0, naechste[k]));
+        OhneSpeicherAbbrechen(SchreibeFktStaerkeTabelle(kEintragFkt[k], auswahl[k]));
     }
     FktStaerkeOffen = true;
-    FktStaerkenAnwenden();
-    SensorKalibrierungAnwenden();
+    OhneSpeicherAbbrechen(FktStaerkenAnwenden());
+    // Applying the entry only reads the tables.
+    static_cast<void>(SensorKalibrierungAnwenden());
     return 0;
 }
 
@@ -399,8 +431,9 @@ int BildEntwicklungInterface1::BenenneSensorKalibrierung(int eintrag, const char
         const int v = EintragVariante(f, eintrag, 0);
         if (v < 0)
             continue;
-        LeseFktPrmBlock(f, v);
-        SetzeFktPrmNameFuerIso(f, eintrag, 0, kurz);
+        OhneSpeicherAbbrechen(LeseFktPrmBlock(f, v));
+        // The cell was found to have a variant just above.
+        static_cast<void>(SetzeFktPrmNameFuerIso(f, eintrag, 0, kurz));
     }
     return 0;
 }
@@ -497,7 +530,8 @@ int BildEntwicklungInterface1::SensorKalibrierungAktualisieren()
             }
         if (vorher != -2 || anders || FarbStaerkeGeaendert) {
             int e = 0;
-            NaechsteSensorKalibrierung(&e);
+            // Finding the nearest entry cannot fail: without entries it names 0.
+            static_cast<void>(NaechsteSensorKalibrierung(&e));
             if (!(vorher == -2 && e == SensorKalibIndex)) {
                 SensorKalibIndex = e;
                 anwenden = true;
@@ -505,7 +539,8 @@ int BildEntwicklungInterface1::SensorKalibrierungAktualisieren()
         }
     } else if (m == -1) {
         if (vorher != -1 || FarbStaerkeGeaendert) {
-            SensorKalibrierungNeuBerechnen();
+            // Without columns it answers 1, and the check below finds none either.
+            static_cast<void>(SensorKalibrierungNeuBerechnen());
             const int n = EintragSpalten();
             if (n >= 1) {
                 SensorKalibIndex = n - 1;
@@ -520,7 +555,8 @@ int BildEntwicklungInterface1::SensorKalibrierungAktualisieren()
         }
     }
     if (anwenden)
-        SensorKalibrierungAnwenden();
+        // Applying the entry only reads the tables.
+        static_cast<void>(SensorKalibrierungAnwenden());
     SensorKalibModus = m;
     return 0;
 }
@@ -529,18 +565,18 @@ int BildEntwicklungInterface1::SensorKalibrierungNeuBerechnen()
 {
     if (EintragSpalten() <= 0)
         return 1;
-    LeseFktPrmBlock(10, EintragVariante(10, -1, 100));
+    OhneSpeicherAbbrechen(LeseFktPrmBlock(10, EintragVariante(10, -1, 100)));
     int typ = 1;
     DMatrix P;
     Farbtransformation->HolePCSMatrix(&typ, &P);
     RalixFarbtransformationsInterface1& ft = *Farbtransformation;
     ft.SetzeRGMatrizen(typ, P, P, 1);
-    SchreibeFktPrmBlock(11, FktVariante[11] = EintragVariante(11, -1, 100));
+    OhneSpeicherAbbrechen(SchreibeFktPrmBlock(11, FktVariante[11] = EintragVariante(11, -1, 100)));
     ft.SetzeBGMatrizen(typ, P, P, 1);
-    SchreibeFktPrmBlock(12, FktVariante[12] = EintragVariante(12, -1, 100));
+    OhneSpeicherAbbrechen(SchreibeFktPrmBlock(12, FktVariante[12] = EintragVariante(12, -1, 100)));
     ft.SetzeRBMatrizen(typ, P, P, 1);
-    SchreibeFktPrmBlock(13, FktVariante[13] = EintragVariante(13, -1, 100));
-    SchreibeFktPrmBlock(115, FktVariante[115] = EintragVariante(115, -1, 100));
+    OhneSpeicherAbbrechen(SchreibeFktPrmBlock(13, FktVariante[13] = EintragVariante(13, -1, 100)));
+    OhneSpeicherAbbrechen(SchreibeFktPrmBlock(115, FktVariante[115] = EintragVariante(115, -1, 100)));
     return 0;
 }
 
@@ -550,7 +586,8 @@ int BildEntwicklungInterface1::SensorKalibrierungAnwenden()
     for (int f : kEintragFkt) {
         int variante = 0, spalte = 0;
         if (HoleFktStaerkeAuswahlAB(f, &variante, &spalte) == 0)
-            SetzeFktStaerkeAuswahl(f, variante, SensorKalibIndex);
+            // A column outside the table leaves its selection as it was.
+            static_cast<void>(SetzeFktStaerkeAuswahl(f, variante, SensorKalibIndex));
     }
     std::vector<int> iw(kRaumInt, 0);
     std::vector<double> dw(kRaumDouble, 0.0);
@@ -565,10 +602,11 @@ int BildEntwicklungInterface1::NaechsteSensorKalibrierung(int* eintrag)
     if (eintrag)
         *eintrag = 0;
     if (FktVariante[86] < 0)
-        LeseFktPrmBlock(86, 0);
+        OhneSpeicherAbbrechen(LeseFktPrmBlock(86, 0));
     double xyz[3] = {1.0, 1.0, 1.0};
-    Farbtransformation->TransformierePixelXYZ(Weisspunkt[0], Weisspunkt[1], Weisspunkt[2], &xyz[0], &xyz[1], &xyz[2],
-                                              0);
+    // A white the transformation refuses stays at 1, 1, 1.
+    static_cast<void>(Farbtransformation->TransformierePixelXYZ(Weisspunkt[0], Weisspunkt[1], Weisspunkt[2], &xyz[0], &xyz[1], &xyz[2],
+                                              0));
     std::copy(std::begin(xyz), std::end(xyz), WeisspunktXYZ);
     Farbtransformation->FarbtemperaturAusRGB(Weisspunkt[0], Weisspunkt[1], Weisspunkt[2], &WeisspunktFarbtemperatur[0],
                                              &WeisspunktFarbtemperatur[1], 0);
@@ -591,7 +629,8 @@ int BildEntwicklungInterface1::NaechsteSensorKalibrierung(int* eintrag)
     // The working entry (the last column) is no candidate.
     for (int spalte = 0; spalte <= n - 2; ++spalte) {
         std::fill(dw.begin(), dw.end(), 0.0);
-        HoleFktPrmWerteFuerIso(89, spalte, 100, iw.data(), dw.data());
+        // Without a variant the values stay 0: the column is then far from every white.
+        static_cast<void>(HoleFktPrmWerteFuerIso(89, spalte, 100, iw.data(), dw.data()));
         double x = 0, y = 0;
         anteile(dw[0], dw[1], dw[2], &x, &y);
         const double abstand = std::hypot(x - wx, y - wy);

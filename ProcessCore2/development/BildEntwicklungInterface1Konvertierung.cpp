@@ -24,27 +24,35 @@ enum class Art { Shift, Tabelle, Farbe, FarbeTabelle };
 }
 
 // One conversion of an 8-bit input into a 16-bit output by worker set i.
-void Lauf(BildEntwicklungInterface1& be, int i, Art art, const CI1Matrix* ein, CI2Matrix* aus, int a, int m,
-          int s, const uint16_t* tabelle, int phase, const double* gains, int schwarz)
+[[nodiscard]] int Lauf(BildEntwicklungInterface1& be, int i, Art art, const CI1Matrix* ein, CI2Matrix* aus, int a, int m,
+                       int s, const uint16_t* tabelle, int phase, const double* gains, int schwarz)
 {
+    int code = 0;
     switch (art) {
     case Art::Shift:
-        be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16(ein, aus, s);
+        code = be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16(ein, aus, s);
         stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
         break;
     case Art::Tabelle:
-        be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16Lut(ein, aus, tabelle);
+        code = be.SetBildAlgorithmen[i]->KonvertiereGrau8NachGrau16Lut(ein, aus, tabelle);
         stufen::AlgorithmenLog(be, *be.SetBildAlgorithmen[i]);
         break;
     case Art::Farbe:
-        be.SetFarbtransformation[i]->TransformiereBayer8MitGrenzen(ein, aus, phase, m, gains, schwarz, a);
+        code = be.SetFarbtransformation[i]->TransformiereBayer8MitGrenzen(ein, aus, phase, m, gains, schwarz, a);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         break;
     case Art::FarbeTabelle:
-        be.SetFarbtransformation[i]->TransformiereBayer8LutMitGrenzen(ein, aus, phase, m, tabelle, gains, schwarz, a);
+        code = be.SetFarbtransformation[i]->TransformiereBayer8LutMitGrenzen(ein, aus, phase, m, tabelle, gains, schwarz, a);
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         break;
     }
+    // Memory running out in the colour object (its 2) or an abort leaves the
+    // output part converted; the kernels' 1 and -1 are an image left as it
+    // is (a mosaic of odd size for the colour forms), which the stage takes
+    // as done.
+    if (code == 2)
+        return BildEntwicklungInterface1::kKeinSpeicher;
+    return code == 1 || code == -1 ? 0 : code;
 }
 
 void Beschreiben(BildEntwicklungInterface1& be, Art art, int m, int s)
@@ -99,8 +107,9 @@ bool MitTabelle(Art art)
     if (MitTabelle(art))
         if (const int e = WeissTabelle(be, m))
             return e;
-    Lauf(be, 0, art, be.BmI1Ein, be.BmI2Ein, a, m, s, be.Luts.I1Lut.get(), be.BildKorrekturInt[3],
-         be.BildKorrekturDouble, be.BildInOutInt[0]);
+    if (const int e = Lauf(be, 0, art, be.BmI1Ein, be.BmI2Ein, a, m, s, be.Luts.I1Lut.get(), be.BildKorrekturInt[3],
+                           be.BildKorrekturDouble, be.BildInOutInt[0]))
+        return e;
     Beschreiben(be, art, m, s);
     return 0;
 }
@@ -139,8 +148,8 @@ bool MitTabelle(Art art)
     const uint16_t* tabelle = be.Luts.I1Lut.get();
     if (const int e = be.BaenderAusfuehren([&](int i) {
         const uint16_t* t = kopien ? kopien.get() + std::size_t(i) * 256 : tabelle;
-        Lauf(be, i, art, &be.SetBilderI1[i], &be.SetBilder[BE::kSichtBmAus][i], a, m, s, t, phase, gains, schwarz);
-        return 0;
+        return Lauf(be, i, art, &be.SetBilderI1[i], &be.SetBilder[BE::kSichtBmAus][i], a, m, s, t, phase, gains,
+                    schwarz);
     }))
         return e;
     Beschreiben(be, art, m, s);
@@ -188,7 +197,8 @@ int BildEntwicklungInterface1::BMI2I1Convertierung(int a)
 {
     (void)a;
     const int s = stufen::AchtBitShift(BildKorrekturInt[2]);
-    BildAlgorithmen->KonvertiereGrau16NachGrau8(BmI2Ein, BmI1Ein, s);
+    // The conversion leaves images of other sizes as they are, as before.
+    static_cast<void>(BildAlgorithmen->KonvertiereGrau16NachGrau8(BmI2Ein, BmI1Ein, s));
     stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     BildInOutInt[2] = 255;
     BildInOutInt[0] >>= s;

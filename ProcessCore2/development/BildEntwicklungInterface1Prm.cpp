@@ -130,7 +130,8 @@ int BildEntwicklungInterface1::SetzePrmWerteKern(int id, const int* iWerte, cons
         }
         if (id == 8000) {
             FktStaerkeOffen = true;
-            FktStaerkenAnwenden();
+            // Inside the guard memory running out throws on to it.
+            static_cast<void>(FktStaerkenAnwenden());
         }
     } else {
         switch (id) {
@@ -170,7 +171,8 @@ int BildEntwicklungInterface1::SetzePrmWerteKern(int id, const int* iWerte, cons
         default: break;
         }
     }
-    SetzeAktuelleVariante(id, -1);
+    // Recording the variant cannot fail.
+    static_cast<void>(SetzeAktuelleVariante(id, -1));
     return ergebnis;
 }
 
@@ -321,13 +323,14 @@ int BildEntwicklungInterface1::SchreibePrmBlockKern(int id, int index, ProzessPr
     if (!liste)
         return 0;
     int nI = 0, nD = 0;
-    PrmGroesse(id, &nI, &nD);
+    // An id without storage leaves both sizes 0 and is filed as zeros; reading cannot fail.
+    static_cast<void>(PrmGroesse(id, &nI, &nD));
     // Ids without storage are filed with zeros of their reported size.
     std::vector<int> iw(std::size_t(std::max(nI, 1)), 0);
     std::vector<double> dw(std::size_t(std::max(nD, 1)), 0.0);
-    HolePrmWerte(id, iw.data(), dw.data());
+    static_cast<void>(HolePrmWerte(id, iw.data(), dw.data()));
     char name[kNameGroesse];
-    PrmName(id, name);
+    static_cast<void>(PrmName(id, name));
     // Storing the block chooses nothing: a block the caller set directly
     // stays set until a variant is chosen for it.
     paramblocks::Write(*liste, kModul, id, index, nI, iw.data(), nD, dw.data(), name);
@@ -337,7 +340,8 @@ int BildEntwicklungInterface1::SchreibePrmBlockKern(int id, int index, ProzessPr
 int BildEntwicklungInterface1::SchreibeAllePrmBloeckeKern(ProzessPrmListe2* liste, int index)
 {
     for (int id : kAlleBloecke)
-        SchreibePrmBlock(id, index, liste);
+        // Inside the guard memory running out throws on to it; otherwise storing answers 0.
+        static_cast<void>(SchreibePrmBlock(id, index, liste));
     return liste && !ListeHaeltZustand(*liste, index) ? kListeUnvollstaendig : 0;
 }
 
@@ -352,14 +356,15 @@ bool BildEntwicklungInterface1::ListeHaeltZustand(ProzessPrmListe2& liste, int i
         if (!paramblocks::Find(liste, kModul, id, variante, block))
             return false;
         int nI = 0, nD = 0;
-        PrmGroesse(id, &nI, &nD);
+        // An id without storage leaves both sizes 0; reading cannot fail.
+        static_cast<void>(PrmGroesse(id, &nI, &nD));
         if (const FunktionsListe* l = ListenIndexZuListe(bildentwicklung::ListenPosition(id)))
             nI = 4 * l->Raum + 1;
         else if (id == 8000)
             nI = 4 * FktStaerkeBlock::kRaum + 1;
         std::vector<int> iw(std::size_t(std::max(nI, 1)), 0);
         std::vector<double> dw(std::size_t(std::max(nD, 1)), 0.0);
-        HolePrmWerte(id, iw.data(), dw.data());
+        static_cast<void>(HolePrmWerte(id, iw.data(), dw.data()));
         std::vector<int> ir = iw;
         std::vector<double> dr = dw;
         paramblocks::TakeValues(block, ir.data(), nI, dr.data(), nD);
@@ -401,37 +406,41 @@ int BildEntwicklungInterface1::LesePrmBlockKern(int id, int index, ProzessPrmLis
     // what a record holds beyond the room is not read.
     BlockWerte w = BlockHolen(id);
     paramblocks::TakeValues(block, w.i.data(), w.nI, w.d.data(), w.nD);
-    SetzePrmName(id, block.name);
+    // Naming and recording the variant cannot fail.
+    static_cast<void>(SetzePrmName(id, block.name));
     SetzePrmWerte(id, w.i.data(), w.d.data());
-    SetzeAktuelleVariante(id, index);
+    static_cast<void>(SetzeAktuelleVariante(id, index));
     return 0;
 }
 
 BildEntwicklungInterface1::BlockWerte BildEntwicklungInterface1::BlockHolen(int id)
 {
     int nI = 0, nD = 0;
-    PrmGroesse(id, &nI, &nD);
+    // An id without storage leaves both sizes 0; reading cannot fail.
+    static_cast<void>(PrmGroesse(id, &nI, &nD));
     if (const FunktionsListe* l = ListenIndexZuListe(bildentwicklung::ListenPosition(id)))
         nI = 4 * l->Raum + 1;
     else if (id == 8000)
         nI = 4 * FktStaerkeBlock::kRaum + 1;
     BlockWerte w{std::vector<int>(std::size_t(std::max(nI, 1)), 0), std::vector<double>(std::size_t(std::max(nD, 1)), 0.0),
                  nI, nD};
-    HolePrmWerte(id, w.i.data(), w.d.data());
+    static_cast<void>(HolePrmWerte(id, w.i.data(), w.d.data()));
     return w;
 }
 
 int BildEntwicklungInterface1::LeseAllePrmBloeckeKern(ProzessPrmListe2* liste, int index)
 {
     for (int id : kAlleBloecke)
-        LesePrmBlock(id, index, liste);
+        // Inside the guard memory running out throws on to it; a block the list lacks keeps its values, and these operations answer 0 whatever they find.
+        static_cast<void>(LesePrmBlock(id, index, liste));
     return 0;
 }
 
 int BildEntwicklungInterface1::SchreibePrmBlockInPrmListeKern(int id, int index)
 {
     if (PrmListe)
-        SchreibePrmBlock(id, index, PrmListe);
+        // Inside the guard memory running out throws on to it; otherwise storing answers 0.
+        static_cast<void>(SchreibePrmBlock(id, index, PrmListe));
     return 0;
 }
 
@@ -443,14 +452,16 @@ int BildEntwicklungInterface1::SchreibeAllePrmBloeckeInPrmListeKern(int index)
 int BildEntwicklungInterface1::LesePrmBlockAusPrmListeKern(int id, int index)
 {
     if (PrmListe)
-        LesePrmBlock(id, index, PrmListe);
+        // Inside the guard memory running out throws on to it; a block the list lacks keeps its values, and these operations answer 0 whatever they find.
+        static_cast<void>(LesePrmBlock(id, index, PrmListe));
     return 0;
 }
 
 int BildEntwicklungInterface1::LeseAllePrmBloeckeAusPrmListeKern(int index)
 {
     if (PrmListe)
-        LeseAllePrmBloecke(PrmListe, index);
+        // Inside the guard memory running out throws on to it; a block the list lacks keeps its values, and these operations answer 0 whatever they find.
+        static_cast<void>(LeseAllePrmBloecke(PrmListe, index));
     return 0;
 }
 
@@ -478,7 +489,8 @@ int BildEntwicklungInterface1::PrmBloeckeInListe(int id, int max, int* anzahl, i
 int BildEntwicklungInterface1::PrmBloeckeInPrmListe(int id, int max, int* anzahl, int* indices)
 {
     if (PrmListe)
-        PrmBloeckeInListe(id, max, anzahl, indices, PrmListe);
+        // Listing answers 0 whatever the list holds.
+        static_cast<void>(PrmBloeckeInListe(id, max, anzahl, indices, PrmListe));
     return 0;
 }
 
@@ -496,7 +508,8 @@ int BildEntwicklungInterface1::LoeschePrmBlock(int id, int index, ProzessPrmList
 
 int BildEntwicklungInterface1::LoeschePrmBlockInPrmListe(int id, int index)
 {
-    LoeschePrmBlock(id, index, PrmListe);
+    // Removing answers 0 whether or not the block is there.
+    static_cast<void>(LoeschePrmBlock(id, index, PrmListe));
     return 0;
 }
 

@@ -24,7 +24,8 @@ constexpr int kPruefDemosaik = 94;
 [[nodiscard]] int Aktive(BE& be, FunktionsListe& l)
 {
     int n = 0;
-    be.AnzahlAktiveFkt(&n, &l);
+    // Counting only reads the list.
+    static_cast<void>(be.AnzahlAktiveFkt(&n, &l));
     return n;
 }
 
@@ -41,14 +42,16 @@ constexpr int kPruefDemosaik = 94;
 [[nodiscard]] int Tausche(BE& be, FunktionsListe& l)
 {
     int n = 0;
-    be.AnzahlBandFkt(&n, &l);
+    // Counting only reads the list.
+    static_cast<void>(be.AnzahlBandFkt(&n, &l));
     return n;
 }
 
 [[nodiscard]] int Zooms(BE& be, FunktionsListe& l)
 {
     int n = 0;
-    be.AnzahlZoomFktInListe(&n, &l);
+    // Counting only reads the list.
+    static_cast<void>(be.AnzahlZoomFktInListe(&n, &l));
     return n;
 }
 
@@ -79,7 +82,8 @@ Groesse Von(const C3I1Matrix& b) { return {{b.rows, b.columns}}; }
     if (const int e = be.PruefeGroesseGerade(g.g))
         return e;
     if (ziel && !Gleich(g, *ziel)) {
-        be.ErgebnisEintragen(41, 3);
+        // The run log keeps what its room holds; entering answers 0.
+        static_cast<void>(be.ErgebnisEintragen(41, 3));
         return 3;
     }
     if (const int e = be.PruefePrm())
@@ -120,7 +124,8 @@ struct SetsHalten {
 // copy, so they are copied here by both records' layouts.
 void Rgb8Kopieren(BE& be, const C3I1Matrix* ein, C3I1Matrix* aus)
 {
-    be.BildAlgorithmen->KopierenRGB888(ein, aus);
+    // The record copy answers 0; the layouts it leaves are copied below.
+    static_cast<void>(be.BildAlgorithmen->KopierenRGB888(ein, aus));
     if (!ein || !aus || (ein->farbFormat != 1 && ein->farbFormat != 10) || !ein->data || !aus->data ||
         ein->data == aus->data || ein->rows != aus->rows || ein->columns != aus->columns || ein->rows <= 0 ||
         ein->columns <= 0)
@@ -166,7 +171,8 @@ public:
         gepackt = true;
         if (zustand == 2) {
             bild->alphaZustand = 2;
-            be.BildAlgorithmen->BildResetAlfaKanal(bild, 1);
+            // The record holds pixels, so the packing cannot refuse it.
+            static_cast<void>(be.BildAlgorithmen->BildResetAlfaKanal(bild, 1));
             bild->alphaZustand = 0;
         }
     }
@@ -183,7 +189,8 @@ public:
         // Three-byte pixels in room for four: state 1.
         bild->alphaZustand = zustand == 2 ? 1 : zustand;
         if (alphaKanal || zustand == 2)
-            be.BildAlgorithmen->BildInitAlfaKanal(bild, 1);
+            // The record holds pixels, so the packing cannot refuse it.
+            static_cast<void>(be.BildAlgorithmen->BildInitAlfaKanal(bild, 1));
     }
 
 private:
@@ -220,9 +227,10 @@ struct Ablauf {
         int32_t& zaehler = a ? be.BildZaehlerA : be.BildZaehler;
         zaehler = zaehler >= 999999 || zaehler < 0 ? 0 : zaehler + 1;
         if (a)
-            be.ProcessingPrmA();
+            // Memory running out passes the nested guard to the run's; the blocks' own refusals leave the settings that the run's checks then see.
+            static_cast<void>(be.ProcessingPrmA());
         else
-            be.ProcessingPrm();
+            static_cast<void>(be.ProcessingPrm());
     }
 
     void Ende(const char* text)
@@ -235,7 +243,8 @@ struct Ablauf {
     [[nodiscard]] int Art(int* art, bool nurRgb)
     {
         if (be.BmRgbArt(art) != 0 || (nurRgb && *art == 2)) {
-            be.ErgebnisEintragen(kPruefDemosaik, 2);
+            // The run log keeps what its room holds; entering answers 0.
+            static_cast<void>(be.ErgebnisEintragen(kPruefDemosaik, 2));
             return 2;
         }
         return 0;
@@ -257,7 +266,8 @@ struct Ablauf {
     void BmZurueck(CI2Matrix* mosaik)
     {
         if (be.BmI2Ein != mosaik && be.BmI2Ein) {
-            be.BildAlgorithmen->BildCopy(be.BmI2Ein, mosaik);
+            // The copies back answer 0 whatever they are given.
+            static_cast<void>(be.BildAlgorithmen->BildCopy(be.BmI2Ein, mosaik));
             be.BmI2Aus = be.BmI2Ein;
             be.BmI2Ein = mosaik;
         }
@@ -287,7 +297,8 @@ struct Ablauf {
     void BmI1Zurueck(CI1Matrix* mosaik)
     {
         if (be.BmI1Ein != mosaik && be.BmI1Ein) {
-            be.BildAlgorithmen->BildCopy8Bit(be.BmI1Ein, mosaik);
+            // The copies back answer 0 whatever they are given.
+            static_cast<void>(be.BildAlgorithmen->BildCopy8Bit(be.BmI1Ein, mosaik));
             be.BmI1Aus = be.BmI1Ein;
             be.BmI1Ein = mosaik;
         }
@@ -326,7 +337,8 @@ struct Ablauf {
     {
         if (be.RgbI2Ein && be.RgbI2Ein != P && be.RgbI2Ein->planes[0] &&
             be.RgbI2Ein->rows == P->rows && be.RgbI2Ein->columns == P->columns) {
-            be.BildAlgorithmen->KopierenRGB16(be.RgbI2Ein, P);
+            // The copies back answer 0 whatever they are given.
+            static_cast<void>(be.BildAlgorithmen->KopierenRGB16(be.RgbI2Ein, P));
             be.RgbI2Aus = be.RgbI2Ein;
             be.RgbI2Ein = P;
         }
@@ -487,7 +499,8 @@ using bildentwicklung::BlockLaden;
 
     int art = 0;
     if (!a)
-        be.BmRgbArt(&art);
+        // Without a single demosaicing kind art is -1 and no demosaicing list loads; the run refuses that itself.
+        static_cast<void>(be.BmRgbArt(&art));
 
     // Maximum, black level and worker-set count into the general block of
     // every interpolation object; the three white gains of block 4000.
@@ -507,21 +520,24 @@ using bildentwicklung::BlockLaden;
     const int gwMax = be.BildKorrekturInt[2];
     be.BildAlgorithmen->SetGwMax(gwMax);
     if (!a)
-        be.BildAlgorithmen->SetAnzahlThreads(be.ParallelPrc[1]);
+        // Setting the worker count cannot fail.
+        static_cast<void>(be.BildAlgorithmen->SetAnzahlThreads(be.ParallelPrc[1]));
     for (int i = 1; i < be.AnzahlSets; ++i) {
         if (be.SetBildAlgorithmen[i]) {
             be.SetBildAlgorithmen[i]->SetGwMax(gwMax);
             if (!a)
-                be.SetBildAlgorithmen[i]->SetAnzahlThreads(be.ParallelPrc[1]);
+                // Setting the worker count cannot fail.
+                static_cast<void>(be.SetBildAlgorithmen[i]->SetAnzahlThreads(be.ParallelPrc[1]));
         }
         if (be.SetInterpolation[i])
             be.SetInterpolation[i]->SetzePrmWerte(1999, iw, dw);
     }
 
-    be.SensorKalibrierungAktualisieren();
-    be.Farbabgleich();
-    be.Lichtabgleich();
-    be.BlinkerStaerkeWaehlen();
+    // The colour steps answer 0; a strength level without its column leaves the selection as it was.
+    static_cast<void>(be.SensorKalibrierungAktualisieren());
+    static_cast<void>(be.Farbabgleich());
+    static_cast<void>(be.Lichtabgleich());
+    static_cast<void>(be.BlinkerStaerkeWaehlen());
 
     int summe = 0;
     if (be.PipelineBmI1.Anzahl > 0)
@@ -653,8 +669,11 @@ namespace {
         return 1;
     be.BildRgbI2 = P;
     int summe = 0;
+    // The 8-bit input reads its white table: a refresh that fails would
+    // develop it through stale or released tables.
     if (ein8) {
-        be.UpdateLuts();
+        if (const int e = be.UpdateLuts())
+            return e;
     } else {
         be.EingangBmI2 = ein16;
     }
@@ -704,7 +723,10 @@ namespace {
     if (ein16)
         be.EingangBmI2 = ein16;
     be.BildRgbCI1 = Q;
-    be.UpdateLuts();
+    // The output is mapped through the tone tables: a refresh that fails
+    // would develop it through stale or released ones.
+    if (const int e = be.UpdateLuts())
+        return e;
     C3I2Matrizen* P = nullptr;
     if (art != 2) {
         if (be.HilfsRgbCI1Quelle.Bereitstellen(Q->rows, Q->columns) != 0)
@@ -888,7 +910,8 @@ namespace {
         return 1;
     const int art = ci1 ? 2 : 1;
     if (Schreibende(DemosaikListe(be, art)) < 1) {
-        be.ErgebnisEintragen(kPruefDemosaik, 2);
+        // The run log keeps what its room holds; entering answers 0.
+        static_cast<void>(be.ErgebnisEintragen(kPruefDemosaik, 2));
         return 2;
     }
     int summe = 0;
@@ -900,7 +923,9 @@ namespace {
         be.BildRgbI2 = be.RgbI2Ein = be.RgbI2Aus = rgb;
     }
     if (ein8) {
-        be.UpdateLuts();
+        // As above: the 8-bit input reads its white table.
+        if (const int e = be.UpdateLuts())
+            return e;
         if (const int e = x.AchtBitStart(ein8, &summe))
             return summe + e;
     } else {
@@ -961,7 +986,8 @@ int BildEntwicklungInterface1::ProcessingScan(int n, CI2Matrix* bilder, C3I2Matr
             const int g[2] = {bilder[0].rows, bilder[0].columns};
             int z[2] = {0, 0};
             if (ScanBildGroesse(g, z) != 0 || z[0] != aus->rows || z[1] != aus->columns) {
-                ErgebnisEintragen(41, 3);
+                // The run log keeps what its room holds; entering answers 0.
+                static_cast<void>(ErgebnisEintragen(41, 3));
                 return 3;
             }
         }
@@ -1035,7 +1061,8 @@ template <class Bild, class Kopie, class Zeiger, class Lauf>
         // One list from an image into one of its own kind: the demosaicing
         // list's size rule has nothing to say here.
         if (!Gleich(g, z)) {
-            be.ErgebnisEintragen(41, 3);
+            // The run log keeps what its room holds; entering answers 0.
+            static_cast<void>(be.ErgebnisEintragen(41, 3));
             return 3;
         }
         if (Aktive(be, liste) < 1)
@@ -1072,9 +1099,11 @@ int BildEntwicklungInterface1::ProcessingA_RGB_CI1(C3I1Matrix* ein, C3I1Matrix* 
 
 int BildEntwicklungInterface1::ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrizen* aus)
 {
+    // The record copies answer 0 whatever they are given.
     return EineListe(
         *this, ein, aus, PipelineRgbI2,
-        [this](C3I2Matrizen* a, C3I2Matrizen* b) { BildAlgorithmen->KopierenRGB16(a, b); },
+        // The record copies answer 0 whatever they are given.
+        [this](C3I2Matrizen* a, C3I2Matrizen* b) { static_cast<void>(BildAlgorithmen->KopierenRGB16(a, b)); },
         [this](C3I2Matrizen* e, C3I2Matrizen* p) {
             BildRgbI2 = RgbI2Ein = e;
             RgbI2Aus = p;
@@ -1084,8 +1113,9 @@ int BildEntwicklungInterface1::ProcessingA_RGB_I2(C3I2Matrizen* ein, C3I2Matrize
 
 int BildEntwicklungInterface1::ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus)
 {
+    // The record copies answer 0 whatever they are given.
     return EineListe(
-        *this, ein, aus, PipelineBmI2, [this](CI2Matrix* a, CI2Matrix* b) { BildAlgorithmen->BildCopy(a, b); },
+        *this, ein, aus, PipelineBmI2, [this](CI2Matrix* a, CI2Matrix* b) { static_cast<void>(BildAlgorithmen->BildCopy(a, b)); },
         [this](CI2Matrix* e, CI2Matrix* p) {
             EingangBmI2 = BmI2Ein = e;
             BmI2Aus = p;
@@ -1095,8 +1125,9 @@ int BildEntwicklungInterface1::ProcessingA_BM_I2(CI2Matrix* ein, CI2Matrix* aus)
 
 int BildEntwicklungInterface1::ProcessingA_BM_I1(CI1Matrix* ein, CI1Matrix* aus)
 {
+    // The record copies answer 0 whatever they are given.
     return EineListe(
-        *this, ein, aus, PipelineBmI1, [this](CI1Matrix* a, CI1Matrix* b) { BildAlgorithmen->BildCopy8Bit(a, b); },
+        *this, ein, aus, PipelineBmI1, [this](CI1Matrix* a, CI1Matrix* b) { static_cast<void>(BildAlgorithmen->BildCopy8Bit(a, b)); },
         [this](CI1Matrix* e, CI1Matrix* p) {
             EingangBmI1 = BmI1Ein = e;
             BmI1Aus = p;

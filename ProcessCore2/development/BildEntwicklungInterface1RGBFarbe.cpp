@@ -64,19 +64,23 @@ Werte Lesen(const BildEntwicklungInterface1& be, Art art, int a)
     }
 }
 
-void Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, const Werte& w)
+[[nodiscard]] int Lauf(RalixFarbtransformationsInterface1& ft, Art art, CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, const Werte& w)
 {
+    int code = 0;
     switch (art) {
-    case Art::Voll: ft.Transformiere(r, g, b, w.maximum, w.argument); break;
-    case Art::RG: ft.TransformiereRG(r, g, b, w.maximum, w.argument); break;
-    case Art::BG: ft.TransformiereBG(r, g, b, w.maximum, w.argument); break;
-    case Art::RB: ft.TransformiereRB(r, g, b, w.maximum, w.argument); break;
-    case Art::Weiss: ft.TransformiereMitWeissabgleich(r, g, b, WeissBereich(w), w.gains, w.argument); break;
-    case Art::WeissOffset: ft.TransformiereMitOffset(r, g, b, w.maximum, w.gains, w.schwarz, w.argument); break;
+    case Art::Voll: code = ft.Transformiere(r, g, b, w.maximum, w.argument); break;
+    case Art::RG: code = ft.TransformiereRG(r, g, b, w.maximum, w.argument); break;
+    case Art::BG: code = ft.TransformiereBG(r, g, b, w.maximum, w.argument); break;
+    case Art::RB: code = ft.TransformiereRB(r, g, b, w.maximum, w.argument); break;
+    case Art::Weiss: code = ft.TransformiereMitWeissabgleich(r, g, b, WeissBereich(w), w.gains, w.argument); break;
+    case Art::WeissOffset: code = ft.TransformiereMitOffset(r, g, b, w.maximum, w.gains, w.schwarz, w.argument); break;
     case Art::WeissOffsetLut:
-        ft.TransformiereMitOffsetLut(r, g, b, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
+        code = ft.TransformiereMitOffsetLut(r, g, b, w.maximum, w.gains, w.schwarz, w.tabelle, w.argument);
         break;
     }
+    // Memory running out (the colour object's 2) or an abort leaves the
+    // planes part transformed.
+    return code == 2 ? BildEntwicklungInterface1::kKeinSpeicher : code;
 }
 
 // The same description whether the stage ran serially or in bands.
@@ -106,7 +110,8 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
     if (be.RgbI2Ein) {
         CI2Matrix e[3] = {stufen::Ebene(*be.RgbI2Ein, 0), stufen::Ebene(*be.RgbI2Ein, 1),
                           stufen::Ebene(*be.RgbI2Ein, 2)};
-        Lauf(*be.Farbtransformation, art, &e[0], &e[1], &e[2], w);
+        if (const int code = Lauf(*be.Farbtransformation, art, &e[0], &e[1], &e[2], w))
+            return code;
     }
     Beschreiben(be, art);
     stufen::FarbLog(be, *be.Farbtransformation);
@@ -127,8 +132,9 @@ void Beschreiben(BildEntwicklungInterface1& be, Art art)
     if (be.BaenderAufteilenRGB(0) != 0)
         return Seriell(be, art, a);
     if (const int e = be.BaenderAusfuehren([&](int i) {
-        Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtRgbEin][i],
-             &be.SetBilder[BE::kSichtRgbEin + 1][i], &be.SetBilder[BE::kSichtRgbEin + 2][i], w);
+        if (const int code = Lauf(*be.SetFarbtransformation[i], art, &be.SetBilder[BE::kSichtRgbEin][i],
+                                  &be.SetBilder[BE::kSichtRgbEin + 1][i], &be.SetBilder[BE::kSichtRgbEin + 2][i], w))
+            return code;
         stufen::FarbLog(be, *be.SetFarbtransformation[i]);
         return 0;
     }))

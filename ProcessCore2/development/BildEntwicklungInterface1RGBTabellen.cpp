@@ -44,14 +44,16 @@ Werte Lesen(const BE& be, Art art)
 
 void Lauf(BildAlgorithmenInterface1& alg, Art art, C3I2Matrizen* bild, const Werte& w, int a)
 {
+    // The plane arithmetic and look-ups answer 0 whatever they are given;
+    // memory running out throws on to the run's guard.
     switch (art) {
-    case Art::Subtraktion: alg.GrauwertAddition(-w.schwarz, bild, a); break;
-    case Art::Strecken: alg.DynamikbereichAnpassung(w.schwarz, w.maximum, bild); break;
+    case Art::Subtraktion: static_cast<void>(alg.GrauwertAddition(-w.schwarz, bild, a)); break;
+    case Art::Strecken: static_cast<void>(alg.DynamikbereichAnpassung(w.schwarz, w.maximum, bild)); break;
     case Art::Lut:
     case Art::LutInvers:
         // Without a table (size below 1) there is nothing to look up.
         if (w.tabelle && w.groesse >= 1)
-            alg.LookUpTransformation2RGB(w.groesse, w.tabelle, bild);
+            static_cast<void>(alg.LookUpTransformation2RGB(w.groesse, w.tabelle, bild));
         break;
     }
 }
@@ -110,7 +112,7 @@ void Beschreiben(BE& be, Art art, const Werte& w)
     if (W < 0 || W > ToneTables::kGroessteGroesse || B < INT_MIN || B > INT_MAX)
         return 2;
     if (be.RgbI2Ein)
-        be.BildAlgorithmen->GrauwertAdditionRGBBegrenzt(int(g), int(W), be.RgbI2Ein);
+        static_cast<void>(be.BildAlgorithmen->GrauwertAdditionRGBBegrenzt(int(g), int(W), be.RgbI2Ein));  // answers 0
     be.BildInOutInt[2] = int(W);
     be.BildInOutInt[0] = int(B);
     return 0;
@@ -123,7 +125,9 @@ int BildEntwicklungInterface1::RGBOffsetKorrektur(int a)
     int r = BildInOutInt[0];
     if (RgbI2Ein) {
         CI2Matrix e[3] = {stufen::Ebene(*RgbI2Ein, 0), stufen::Ebene(*RgbI2Ein, 1), stufen::Ebene(*RgbI2Ein, 2)};
-        Interpolation->RGBDynamikAnpassenPegel(a, &r, &e[0], &e[1], &e[2]);
+        // The level adjustment answers 0; memory running out throws on to the
+        // run's guard.
+        static_cast<void>(Interpolation->RGBDynamikAnpassenPegel(a, &r, &e[0], &e[1], &e[2]));
     } else {
         r = 0;
     }
@@ -161,7 +165,10 @@ int BildEntwicklungInterface1::RGBLutTransformationColorGamut(int a)
         return e;
     if (RgbI2Ein && Luts.Lut4 && Luts.Lut4Groesse >= 1) {
         CI2Matrix e[3] = {stufen::Ebene(*RgbI2Ein, 0), stufen::Ebene(*RgbI2Ein, 1), stufen::Ebene(*RgbI2Ein, 2)};
-        Farbtransformation->GamutKorrektur(&e[0], &e[1], &e[2], Luts.Lut4Groesse, Luts.Lut4.get(), a);
+        // Memory running out (the colour object's 2) or an abort leaves the
+        // planes part corrected.
+        if (const int code = Farbtransformation->GamutKorrektur(&e[0], &e[1], &e[2], Luts.Lut4Groesse, Luts.Lut4.get(), a))
+            return code == 2 ? kKeinSpeicher : code;
     }
     stufen::FarbLog(*this, *Farbtransformation);
     return 0;

@@ -47,10 +47,11 @@ int BildEntwicklungInterface1::BlackShadingForm(int a, bool parallel)
     if (parallel) {
         int iw[64] = {};
         double dw[64] = {};
-        BildAlgorithmen->HolePrmWerte(2200, iw, dw);
+        // The algorithms' own blocks take any values.
+        static_cast<void>(BildAlgorithmen->HolePrmWerte(2200, iw, dw));
         iw[1] = AnzahlSets;
         iw[2] = ParallelModus == 0 ? 1 : 0;
-        BildAlgorithmen->SetzePrmWerte(2200, iw, dw);
+        static_cast<void>(BildAlgorithmen->SetzePrmWerte(2200, iw, dw));
     }
     const int groesse[2] = {BmI2Ein->rows, BmI2Ein->columns};
     // A stage image that could not be made (memory, a maximum it cannot
@@ -63,7 +64,8 @@ int BildEntwicklungInterface1::BlackShadingForm(int a, bool parallel)
         BildInOutInt[5] = -1;
         return 2;
     }
-    SchwarzwertAusStufenBild();
+    // Taking the black level from the stage image cannot fail.
+    static_cast<void>(SchwarzwertAusStufenBild());
     const int W = BildInOutInt[2], B = BildInOutInt[0];
     int ergebnis = 2;
     if (W > 0) {
@@ -142,7 +144,8 @@ int BildEntwicklungInterface1::ShadingForm(bool achtBit, bool schwarz, bool weis
         return 2;
     }
     if (zustand != 2)
-        SchwarzwertAusStufenBild();
+        // Taking the black level from the stage image cannot fail.
+        static_cast<void>(SchwarzwertAusStufenBild());
     const int W = BildInOutInt[2], B = BildInOutInt[0];
     int ergebnis = 2;
     if (W >= 1) {
@@ -219,8 +222,9 @@ int BildEntwicklungInterface1::BMWhiteCorrection(int a)
 {
     const int W = BildInOutInt[2];
     if (W > 0 && BmI2Ein)
-        BildAlgorithmen->WeissAbgleich(W, BildKorrekturDouble, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
-                                       a);
+        // The white balance answers 0 whatever it is given.
+        static_cast<void>(BildAlgorithmen->WeissAbgleich(W, BildKorrekturDouble, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
+                                       a));
     WeissKorrekturBeschreiben();
     stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
@@ -237,7 +241,8 @@ int BildEntwicklungInterface1::BMWhiteCorrectionParallel(int a)
     // As in the serial form, a frame without a maximum keeps its values.
     if (W > 0) {
         if (const int e = BaenderAusfuehren([&](int i) {
-            SetBildAlgorithmen[i]->WeissAbgleich(W, gains, typ, B, &SetBilder[kSichtBmEin][i], a);
+            // The white balance answers 0 whatever it is given.
+            static_cast<void>(SetBildAlgorithmen[i]->WeissAbgleich(W, gains, typ, B, &SetBilder[kSichtBmEin][i], a));
             stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
         }))
@@ -254,8 +259,9 @@ int BildEntwicklungInterface1::BMWhiteCorrectionTint(int a)
                                              BildKorrekturDouble[5], 0);
     const bool anwenden = BildInOutInt[2] > 0 && BmI2Ein;
     if (anwenden)
-        BildAlgorithmen->WeissAbgleich(BildInOutInt[2], gains, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
-                                       a);
+        // The white balance answers 0 whatever it is given.
+        static_cast<void>(BildAlgorithmen->WeissAbgleich(BildInOutInt[2], gains, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
+                                       a));
     // Gains that were applied are not to be applied again; without a
     // maximum they stay to be applied.
     for (int k = 0; k < 3; ++k)
@@ -270,8 +276,9 @@ int BildEntwicklungInterface1::BMWhiteCorrectionRGB(int a)
 {
     const double gains[3] = {BildKorrekturDouble[0], BildKorrekturDouble[1], BildKorrekturDouble[2]};
     if (BildInOutInt[2] >= 1 && BmI2Ein)
-        BildAlgorithmen->WeissAbgleich(BildInOutInt[2], gains, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
-                                       a);
+        // The white balance answers 0 whatever it is given.
+        static_cast<void>(BildAlgorithmen->WeissAbgleich(BildInOutInt[2], gains, MusterTyp(BildInOutInt[3]), BildInOutInt[0], BmI2Ein,
+                                       a));
     double temperatur = 5000.0, tint = 0.0;
     Farbtransformation->FarbtemperaturAusRGB(gains[0], gains[1], gains[2], &temperatur, &tint, 0);
     BildInOutDouble[4] = temperatur;
@@ -290,11 +297,13 @@ int BildEntwicklungInterface1::BMWhiteCorrection2(int a)
     switch (BildKorrekturInt[8]) {
     case 0:
         if (!geladen(30))
-            LeseFktPrmBlock(30, 0);
+            // Inside a run memory running out throws on to the run's guard; loading answers 0 otherwise.
+            static_cast<void>(LeseFktPrmBlock(30, 0));
         return BMWhiteCorrectionRGB(a);
     case 1:
         if (!geladen(29))
-            LeseFktPrmBlock(29, 0);
+            // Inside a run memory running out throws on to the run's guard; loading answers 0 otherwise.
+            static_cast<void>(LeseFktPrmBlock(29, 0));
         return BMWhiteCorrectionTint(a);
     default: return BMWhiteCorrectionRGB(a);
     }
@@ -316,7 +325,8 @@ bool BildEntwicklungInterface1::LlidaWeiterzaehlen()
     LlidaBildNummer = LlidaBildNummer == 999999 ? 0 : LlidaBildNummer + 1;
     const int groesse[2] = {BmI2Ein->rows, BmI2Ein->columns};
     bool geaendert = false;
-    LlidaGeaendert(&geaendert, groesse);
+    // The change check only sets its flag and answers 0.
+    static_cast<void>(LlidaGeaendert(&geaendert, groesse));
     return geaendert || BildAlgorithmen->PrmGeaendert(1100) != 0;
 }
 
@@ -335,11 +345,13 @@ void BildEntwicklungInterface1::LlidaInitialisieren(int set, CI2Matrix* bild, in
     BildAlgorithmenInterface1& ba = *SetBildAlgorithmen[set];
     int iw[64] = {};
     double dw[64] = {};
-    ba.HolePrmWerte(1100, iw, dw);
+    // The algorithms' own blocks take any values; the image holds pixels,
+    // so the reference is made or memory running out throws.
+    static_cast<void>(ba.HolePrmWerte(1100, iw, dw));
     iw[1] = bits;
-    ba.SetzePrmWerte(1100, iw, dw);
-    ba.InitRekursivenTiefpassReferenz(bild, a);
-    ba.PrmGeaendertLoeschen(1100);
+    static_cast<void>(ba.SetzePrmWerte(1100, iw, dw));
+    static_cast<void>(ba.InitRekursivenTiefpassReferenz(bild, a));
+    static_cast<void>(ba.PrmGeaendertLoeschen(1100));
 }
 
 int BildEntwicklungInterface1::BMLlidaProcessing(int a)
@@ -353,7 +365,10 @@ int BildEntwicklungInterface1::BMLlidaProcessing(int a)
         LlidaInitialisieren(0, BmI2Ein, LlidaNeuBeginnen(), a);
     } else {
         ++LlidaSchritte;
-        BildAlgorithmen->RekursiverTiefpassStep(BmI2Ein, a);
+        // A low-pass without its reference (its set-up ran out of memory)
+        // leaves the frame unfiltered, which must not pass for a step.
+        if (const int e = BildAlgorithmen->RekursiverTiefpassStep(BmI2Ein, a))
+            return e;
     }
     stufen::AlgorithmenLog(*this, *BildAlgorithmen);
     return 0;
@@ -377,7 +392,9 @@ int BildEntwicklungInterface1::BMLlidaProcessingParallel(int a)
     if (!neu) {
         ++LlidaSchritte;
         if (const int e = BaenderAusfuehren([&](int i) {
-            SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a);
+            // As in the serial form: an unfiltered band is no step.
+            if (const int code = SetBildAlgorithmen[i]->RekursiverTiefpassStep(&SetBilder[kSichtBmEin][i], a))
+                return code;
             stufen::AlgorithmenLog(*this, *SetBildAlgorithmen[i]);
             return 0;
         }))

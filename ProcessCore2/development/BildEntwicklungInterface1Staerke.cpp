@@ -108,7 +108,8 @@ template <class F>
     if (StaerkeTabelleVon(fkt, Zugriff::G) < 0)
         return 0;
     int v = -1;
-    be.HoleFktStaerkeWert(fkt, spalte, iso, &v);
+    // A cell the table lacks leaves v at -1, answered just below.
+    static_cast<void>(be.HoleFktStaerkeWert(fkt, spalte, iso, &v));
     if (v < 0)
         return 2;
     f(v);
@@ -173,7 +174,8 @@ int BildEntwicklungInterface1::FktStaerkeTabellenMaximum(int fkt, int* max)
 
 int BildEntwicklungInterface1::FktStaerkeAnfuegen(int fkt)
 {
-    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.StaerkeAnfuegen(); });
+    // A table without cells gains no column; the operation answers 0 for it.
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { static_cast<void>(t.StaerkeAnfuegen()); });
 }
 
 int BildEntwicklungInterface1::FktGruppe(int fkt, int max, int* anzahl, int* fkts)
@@ -215,7 +217,7 @@ int BildEntwicklungInterface1::FktGruppe(int fkt, int max, int* anzahl, int* fkt
 int BildEntwicklungInterface1::SetzeFktStaerkeAuswahl(int fkt, int variante, int spalte)
 {
     std::vector<int> werte(std::size_t(kMaxInt), 0);
-    HolePrmWerte(8000, werte.data(), nullptr);
+    static_cast<void>(HolePrmWerte(8000, werte.data(), nullptr));  // reading a block cannot fail
     const int c = werte[0];
     if (c <= 0)
         return 1;
@@ -243,7 +245,7 @@ int BildEntwicklungInterface1::HoleFktStaerkeAuswahlA(int fkt, int* variante)
 int BildEntwicklungInterface1::HoleFktStaerkeAuswahlAB(int fkt, int* variante, int* spalte)
 {
     std::vector<int> werte(std::size_t(kMaxInt), 0);
-    HolePrmWerte(8000, werte.data(), nullptr);
+    static_cast<void>(HolePrmWerte(8000, werte.data(), nullptr));  // reading a block cannot fail
     const int* treffer = nullptr;
     for (int k = 0; k < werte[0]; ++k)
         if (werte[std::size_t(1 + 4 * k)] == fkt)
@@ -268,12 +270,12 @@ int BildEntwicklungInterface1::SetzeFktStaerkeTabelle(int fkt, const int* serie)
 
 int BildEntwicklungInterface1::HoleFktStaerkeTabelle(int fkt, int* serie)
 {
-    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.HoleSerie(serie); });
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { static_cast<void>(t.HoleSerie(serie)); });  // cannot fail
 }
 
 int BildEntwicklungInterface1::FktStaerkeTabellenGroesse(int fkt, int* nI, int* nD)
 {
-    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.SerienGroesse(nI, nD); });
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { static_cast<void>(t.SerienGroesse(nI, nD)); });  // cannot fail
 }
 
 int BildEntwicklungInterface1::SetzeFktPrmWerteFuerIso(int fkt, int spalte, int iso, const int* iWerte,
@@ -286,7 +288,11 @@ int BildEntwicklungInterface1::SetzeFktPrmWerteFuerIso(int fkt, int spalte, int 
 
 int BildEntwicklungInterface1::HoleFktPrmWerteFuerIso(int fkt, int spalte, int iso, int* iWerte, double* dWerte)
 {
-    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { HoleFktPrmWerte(fkt, v, iWerte, dWerte); });
+    // Memory running out in the read answers as in the setter: the values
+    // were not read, which 0 would hide.
+    int e = 0;
+    const int r = MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { e = HoleFktPrmWerte(fkt, v, iWerte, dWerte); });
+    return r != 0 ? r : e;
 }
 
 int BildEntwicklungInterface1::SetzeFktStaerkeWert(int fkt, int spalte, int iso, int wert)
@@ -316,12 +322,16 @@ int BildEntwicklungInterface1::HoleFktStaerkeWert(int fkt, int spalte, int iso, 
 
 int BildEntwicklungInterface1::SetzeFktPrmNameFuerIso(int fkt, int spalte, int iso, const char* name)
 {
-    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { SetzeFktPrmName(fkt, v, name); });
+    int e = 0;
+    const int r = MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { e = SetzeFktPrmName(fkt, v, name); });
+    return r != 0 ? r : e;
 }
 
 int BildEntwicklungInterface1::HoleFktPrmNameFuerIso(int fkt, int spalte, int iso, char* name)
 {
-    return MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { HoleFktPrmName(fkt, v, name); });
+    int e = 0;
+    const int r = MitIsoVariante(*this, fkt, spalte, iso, [&](int v) { e = HoleFktPrmName(fkt, v, name); });
+    return r != 0 ? r : e;
 }
 
 int BildEntwicklungInterface1::FktStaerkenAnwenden()
@@ -333,8 +343,12 @@ int BildEntwicklungInterface1::FktStaerkenAnwenden()
         if (e.Funktion == 10 || e.Funktion == 11 || e.Funktion == 12 || e.Funktion == 13 || e.Funktion == 89 ||
             e.Funktion == 115)
             FarbStaerkeGeaendert = true;
-        LeseFktStaerkeTabelle(e.Funktion, e.PrmVariante);
-        SetzeFktStaerke(e.Funktion, e.Argument, e.Aus);
+        // Memory running out leaves the tables open, so that the next call
+        // applies them again rather than running on stale ones.
+        if (const int code = LeseFktStaerkeTabelle(e.Funktion, e.PrmVariante))
+            return code;
+        // Every function the block names by a table has one: the choice is set.
+        static_cast<void>(SetzeFktStaerke(e.Funktion, e.Argument, e.Aus));
     }
     FktStaerkeOffen = false;
     return 0;
@@ -347,7 +361,8 @@ int BildEntwicklungInterface1::SetzeFktStaerke(int fkt, int spalte, int aus)
 
 int BildEntwicklungInterface1::FktStaerkeEntfernen(int fkt, int spalte)
 {
-    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { t.StaerkeEntfernen(Spalte(t, spalte)); });
+    // A column outside, or the last of the table, stays; the operation answers 0 for it.
+    return MitTabelle(FktStaerkeTabellen, fkt, [&](auto& t) { static_cast<void>(t.StaerkeEntfernen(Spalte(t, spalte))); });
 }
 
 int BildEntwicklungInterface1::KopiereFktVariante(int fkt, int iso, int spalteVon, int spalteNach)
@@ -355,14 +370,15 @@ int BildEntwicklungInterface1::KopiereFktVariante(int fkt, int iso, int spalteVo
     if (!PrmListe || StaerkeTabelleVon(fkt, Zugriff::G) < 0)
         return 0;
     int a = -1, b = -1;
-    HoleFktStaerkeWert(fkt, spalteVon, iso, &a);
-    HoleFktStaerkeWert(fkt, spalteNach, iso, &b);
+    static_cast<void>(HoleFktStaerkeWert(fkt, spalteVon, iso, &a));
+    static_cast<void>(HoleFktStaerkeWert(fkt, spalteNach, iso, &b));
     // A cell outside the table names no variant to copy from or to.
     if (a < 0 || b < 0)
         return 0;
-    LeseFktPrmBlock(fkt, a);
-    SchreibeFktPrmBlock(fkt, b);
-    return 0;
+    // Memory running out would leave the target cell without the copy.
+    if (const int e = LeseFktPrmBlock(fkt, a))
+        return e;
+    return SchreibeFktPrmBlock(fkt, b);
 }
 
 int BildEntwicklungInterface1::FktStaerkeFuerIso(int* fkt, int iso, int* wert)

@@ -14,12 +14,14 @@ using namespace bildentwicklung;
 
 int BildEntwicklungInterface1::SetzeDefektVorlage(CBlemishPixel2* liste)
 {
-    BildTypBinningCode(1, &DefektBinning);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(1, &DefektBinning));
     DefektVorlage = liste;
     DefektListeBereit = false;
     // A template of the list's size is merged only when the list was made
     // for another type; a handed-over one must be merged in any case.
-    DefektBeschreibungVerwerfen();
+    // Forgetting the description cannot fail.
+    static_cast<void>(DefektBeschreibungVerwerfen());
     return 0;
 }
 
@@ -45,8 +47,9 @@ int BildEntwicklungInterface1::DefektListeAnpassen(const int* groesse, int, int)
     }
     const int typ = TypAusBeschreibung();
     bool bereichNeu = false, typNeu = false;
-    DefektBereichGeaendert(&bereichNeu, groesse);
-    DefektBildTypGeaendert(&typNeu, typ);
+    // The change checks only set their flags and answer 0.
+    static_cast<void>(DefektBereichGeaendert(&bereichNeu, groesse));
+    static_cast<void>(DefektBildTypGeaendert(&typNeu, typ));
     if (DefektListeBereit && !bereichNeu && !typNeu)
         return 0;
     DefektListeBereit = false;
@@ -76,7 +79,8 @@ int BildEntwicklungInterface1::DefektListeAnpassen(const int* groesse, int, int)
         OwnedI2Matrix maske, umgewandelt, bereich;
         if (BildAnlegen(maske.get(), DefektVorlage->rows, DefektVorlage->columns) != 0)
             return 6;
-        BildAlgorithmen->BildKonstantSetzen(0, maske.get(), 0);
+        // The mask was just made: the fill cannot fail.
+        static_cast<void>(BildAlgorithmen->BildKonstantSetzen(0, maske.get(), 0));
         DefektVorlage->DefekteMarkieren(*maske, 1024, 1024, 1024, 1024, 0);
         if (Umgewandelt(typ, maske.get(), umgewandelt.get()) != 0)
             return 6;
@@ -85,13 +89,18 @@ int BildEntwicklungInterface1::DefektListeAnpassen(const int* groesse, int, int)
             return 6;
         BereichAusschneiden(umgewandelt.get(), bereich.get());
         umgewandelt.Freigeben();
-        Interpolation->BlemishSuchen(12, bereich.get(), &BlemishPixel);
+        // Memory running out leaves the list with what was found so far,
+        // which must not be taken as the frame's defects. A region too small
+        // for a step is searched as far as it goes, as before.
+        if (Interpolation->BlemishSuchen(12, bereich.get(), &BlemishPixel) == 2)
+            return 6;
         std::copy(std::begin(BildInOut2Int), std::end(BildInOut2Int), DefektBeschreibung.Int);
         std::copy(std::begin(BildInOut2Double), std::end(BildInOut2Double), DefektBeschreibung.Double);
     }
     DefektListeBereit = true;
     DefektBeschreibung.Int[8] = typ;
-    BildTypBinningCode(typ, &DefektBinning);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(typ, &DefektBinning));
     return 0;
 }
 
@@ -105,11 +114,13 @@ int BildEntwicklungInterface1::StufenBildSetzen(int stufe, const CI2Matrix* bild
     d = ReferenzBeschreibung();
     offen = d.Int[2] <= 0;
     d.Int[8] = 1;
-    BildTypBinningCode(1, &binning);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(1, &binning));
     const int e = BildHalten(ziel, bild, kopieren);
     StufenBildBereit = false;
     if (e == 0)
-        StufenBildVerwerfen();
+        // Forgetting the stage image cannot fail.
+        static_cast<void>(StufenBildVerwerfen());
     return e;
 }
 
@@ -143,13 +154,14 @@ void BildEntwicklungInterface1::BeschreibungGesetzt()
         }
     if (stufen) {
         StufenBildBereit = false;
-        StufenBildVerwerfen();
+        // Forgetting the stage image and the white reference cannot fail.
+        static_cast<void>(StufenBildVerwerfen());
     }
     if (WeissBildOffen) {
         WeissBildBeschreibung = d;
         WeissBildOffen = false;
         WeissReferenzBereit = false;
-        WeissReferenzVerwerfen();
+        static_cast<void>(WeissReferenzVerwerfen());
     }
 }
 
@@ -173,7 +185,8 @@ int BildEntwicklungInterface1::SetzeBildStufe3(const CI2Matrix* bild, bool kopie
 int BildEntwicklungInterface1::DefektBildTypGeaendert(bool* geaendert, int typ)
 {
     int code = -1;
-    BildTypBinningCode(typ, &code);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(typ, &code));
     if (geaendert)
         *geaendert = typ != DefektBeschreibung.Int[8] || code != DefektBinning;
     return 0;
@@ -202,7 +215,8 @@ int BildEntwicklungInterface1::StufenBildVerwerfen()
 int BildEntwicklungInterface1::StufenBildTypGeaendert(bool* geaendert, int typ)
 {
     int code = -1;
-    BildTypBinningCode(typ, &code);
+    // The binning lookups only read the type's settings and answer 0.
+    static_cast<void>(BildTypBinningCode(typ, &code));
     if (geaendert)
         *geaendert = typ != StufenBildBeschreibung.Int[8] || code != StufenBildBinning;
     return 0;
@@ -241,8 +255,9 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
     }
     const int typ = TypAusBeschreibung();
     bool typNeu = false, neu = false, wertNeu = false;
-    StufenBildTypGeaendert(&typNeu, typ);
-    StufenBildGeaendert(&neu, &wertNeu, groesse);
+    // The change checks only set their flags and answer 0.
+    static_cast<void>(StufenBildTypGeaendert(&typNeu, typ));
+    static_cast<void>(StufenBildGeaendert(&neu, &wertNeu, groesse));
     if (StufenBildBereit && !typNeu && !neu && !wertNeu && BildInOutInt[2] == StufenBildBeschreibung.Int[2])
         return 0;
     StufenBildBereit = false;
@@ -252,7 +267,8 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
     if (typ == 1) {
         Beschreibung6003Setzen(BildStufe2Beschreibung);
         bool bereichNeu = false;
-        BildStufe2Geaendert(&bereichNeu, groesse);
+        // The change check only sets its flag and answers 0.
+        static_cast<void>(BildStufe2Geaendert(&bereichNeu, groesse));
         if (bereichNeu) {
             e = BildAnlegen(a.get(), groesse[0], groesse[1]);
             if (e == 0)
@@ -296,7 +312,8 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
         if (e == 0 && StufenBildBereit) {
             CBereich ganz;
             static_cast<void>(ganz.Init(0, 0, StufenBild->columns - 1, StufenBild->rows - 1));  // cannot fail
-            BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo);
+            // Measuring a whole image that holds pixels cannot fail.
+            static_cast<void>(BildAlgorithmen->BereichBildInfo(&ganz, StufenBild.get(), &BildInfo));
         }
     }
     if (e != 0) {
@@ -307,7 +324,8 @@ int BildEntwicklungInterface1::MischBildVorbereiten(const int* groesse, int, int
     if (StufenBildBereit) {
         StufenBildBeschreibung = AktuelleBeschreibung();
         StufenBildBeschreibung.Int[8] = typ;
-        BildTypBinningCode(typ, &StufenBildBinning);
+        // The binning lookups only read the type's settings and answer 0.
+        static_cast<void>(BildTypBinningCode(typ, &StufenBildBinning));
     }
     return 0;
 }

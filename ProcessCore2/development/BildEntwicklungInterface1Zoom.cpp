@@ -52,7 +52,7 @@ template <class Bild, class Lauf>
     // of one pixel and the scaling still answers 0 with the target untouched.
     if (bloecke && f.w < 2)
         return 3;
-    be.BildAlgorithmen->SetAnzahlThreads(be.AnzahlSets);
+    static_cast<void>(be.BildAlgorithmen->SetAnzahlThreads(be.AnzahlSets));  // cannot fail
     if (lauf(*be.BildAlgorithmen, f.u, f.w, ein, ziel) != 0)
         return 3;
     ein = ziel;

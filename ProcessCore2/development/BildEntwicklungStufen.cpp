@@ -121,7 +121,7 @@ HilfsBildI2& ArbeitsMosaik(BildEntwicklungInterface1& be)
     if (!ein || !aus || !be.Interpolation)
         return false;
     CBereich_Offset bereich;
-    be.BandBereichSetzen(&bereich, f, p, ein[0], ein[1], aus[0], aus[1]);
+    static_cast<void>(be.BandBereichSetzen(&bereich, f, p, ein[0], ein[1], aus[0], aus[1]));  // a region is given
     if (!Passt(be.Interpolation->AlgorithmusRand(a), bereich))
         return false;
     // The variant's own strip test on images of these sizes, which need no

@@ -132,7 +132,7 @@ int BildParallelisierungsInterface1::Aufteilen(int n, int h, int M, int m, int t
     for (int k = 0; k < n; ++k) {
         EingangsBaender[k] = Sicht(ein, e[k]);
         AusgangsBaender[k] = Sicht(BandSplit::WritesScratch(k) ? *hilf : aus, a[k]);
-        Bereiche[k].InitMitOffset(0, 0, ein.columns - 1, e[k].count - 1, 0);
+        static_cast<void>(Bereiche[k].InitMitOffset(0, 0, ein.columns - 1, e[k].count - 1, 0));  // cannot fail
     }
     AnzahlBaender = n;
     RandGerade = M;

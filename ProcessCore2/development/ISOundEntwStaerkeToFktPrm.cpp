@@ -34,9 +34,10 @@ int ISOundEntwStaerkeToFktPrm::SchreibeInListe(ProzessPrmListe2* liste, int vari
     if (!liste)
         return 0;
     int nI = 0, nD = 0;
-    SerienGroesse(&nI, &nD);
+    // Sizing and copying the table out cannot fail.
+    static_cast<void>(SerienGroesse(&nI, &nD));
     std::vector<int32_t> serie(std::size_t(std::max(nI, 1)));
-    HoleSerie(serie.data());
+    static_cast<void>(HoleSerie(serie.data()));
     paramblocks::Write(*liste, Modul, PrmId, variante, nI, serie.data(), 0, nullptr, Name);
     return 0;
 }

@@ -59,7 +59,8 @@ int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterf
                                 int& groesse)
 {
     int ni = 0, nd = 0;
-    alg.PrmGroesse(kLutBlock + k, &ni, &nd);
+    // The algorithms' blocks are read, written and sized whatever they hold.
+    static_cast<void>(alg.PrmGroesse(kLutBlock + k, &ni, &nd));
     std::vector<int> iw(std::size_t(std::max(ni, 1)), 0);
     std::vector<double> dw(std::size_t(std::max(nd, 1)), 0.0);
     alg.HolePrmWerte(kLutBlock + k, iw.data(), dw.data());
@@ -80,7 +81,7 @@ int ToneTables::TabelleErzeugen(const LutEinstellungen& e, BildAlgorithmenInterf
     // must not read what the allocation left.
     std::fill_n(neu.get(), platz, uint16_t(0));
     alg.LutAusParameterBlock(groesse, neu.get(), k);
-    alg.PrmGeaendertLoeschen(kLutBlock + k);
+    static_cast<void>(alg.PrmGeaendertLoeschen(kLutBlock + k));
     t = std::move(neu);
     return 0;
 }
@@ -137,7 +138,8 @@ int ToneTables::ErzeugeLut4(const LutEinstellungen& e, BildAlgorithmenInterface1
         lut4Parameter = e.gamutParameter;
 
         int ni = 0, nd = 0;
-        alg.PrmGroesse(kLutBlock + 3, &ni, &nd);
+        // The algorithms' blocks are read, written and sized whatever they hold.
+        static_cast<void>(alg.PrmGroesse(kLutBlock + 3, &ni, &nd));
         std::vector<int> iw(std::size_t(std::max(ni, 1)), 0);
         std::vector<double> dw(std::size_t(std::max(nd, 9)), 0.0);
         alg.HolePrmWerte(kLutBlock + 3, iw.data(), dw.data());
@@ -150,11 +152,11 @@ int ToneTables::ErzeugeLut4(const LutEinstellungen& e, BildAlgorithmenInterface1
         dw[3] = double(x) / M;
         dw[4] = double(ez) / x;
         dw[8] = 2.0 * ez / M;
-        alg.SetzePrmWerte(kLutBlock + 3, iw.data(), dw.data());
+        static_cast<void>(alg.SetzePrmWerte(kLutBlock + 3, iw.data(), dw.data()));
 
         std::fill_n(neu.get(), std::size_t(Lut4Groesse) + 1, uint16_t(0));
         alg.LutAusParameterBlock(Lut4Groesse, neu.get(), 3);
-        alg.PrmGeaendertLoeschen(kLutBlock + 3);
+        static_cast<void>(alg.PrmGeaendertLoeschen(kLutBlock + 3));
         Lut4 = std::move(neu);
         lut4NeuGamut = lut4NeuKette = true;
         return 0;
@@ -175,7 +177,7 @@ int ToneTables::TonKurveAktualisieren(const LutEinstellungen& e, BildAlgorithmen
         double x = e.exponent > 0.0 ? e.exponent : 1.0;
         if (e.kehrwert != 0)
             x = 1.0 / x;
-        alg.PotenzKurveNormiert(groesse, x, neu.get());
+        static_cast<void>(alg.PotenzKurveNormiert(groesse, x, neu.get()));  // answers 0
     } else {
         alg.SRGBKurve(groesse, neu.get(), 0.0);
     }
@@ -231,7 +233,7 @@ int ToneTables::UpdateLuts(const LutEinstellungen& e, BildAlgorithmenInterface1&
                 const int v = kurveNach == 0 ? At(lut, n, At(kurve, n, i)) : At(kurve, n, At(lut, n, i));
                 aus[i] = At(lut3, Lut3Groesse, v);
             }
-            alg.InverseLut(n, aus.get(), inv.get());
+            static_cast<void>(alg.InverseLut(n, aus.get(), inv.get()));  // answers 0
             for (int i = 0; i <= n; ++i)
                 acht[i] = static_cast<uint16_t>((static_cast<long long>(aus[i]) * 255 + n / 2) / n);
             AusgabeLut = std::move(aus);

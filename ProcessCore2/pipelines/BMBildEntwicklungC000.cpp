@@ -177,7 +177,9 @@ BMBildEntwicklungC001::~BMBildEntwicklungC001()
 int BMBildEntwicklungC001::SetBilder(BildEntwicklungBilder* bilder)
 {
     lut16 = bilder->lut16;
-    Lut8Berechnung();
+    // Without a 16-bit table the 8-bit one stays as the last table left it;
+    // lending answers 0 either way, and a run checks the table's size.
+    static_cast<void>(Lut8Berechnung());
     return 0;
 }
 
@@ -358,10 +360,8 @@ int BMBildEntwicklungC001::Lauf(Gruen gruenArt, Farben farben, CI2Matrix* mosaik
     const int r = Stufen(log, gruenArt, farben, mosaik);
     if (r != 0)
         return r;
-    if (schwelle >= 0)
-        FarbausgabeMitSchwelle(ausgabe, schwelle);
-    else
-        Farbausgabe(ausgabe);
+    if (const int e = schwelle >= 0 ? FarbausgabeMitSchwelle(ausgabe, schwelle) : Farbausgabe(ausgabe))
+        return e;
     log.Schritt("RGBEntwicklung");
     return 0;
 }
@@ -594,9 +594,12 @@ int BMBildEntwicklungC009::Entwicklung(CI2Matrix* mosaik, C3I1Matrix* ausgabe)
     if (mittel == 2)
         return 2;
     log.Schritt("KastenMittelung0");
-    SchaerfungPlusEntsaettigung();
+    // Without lent tables the pass answers 7 and the image is assembled
+    // unsharpened; with them the check above made sure the pass runs.
+    static_cast<void>(SchaerfungPlusEntsaettigung());
     log.Schritt("SchaerfungPlusEntsaettigung");
-    Farbausgabe(ausgabe);
+    if (const int e = Farbausgabe(ausgabe))
+        return e;
     log.Schritt("RGBEntwicklung");
     return 0;
 }

@@ -86,7 +86,9 @@ int BMBildEntwicklungE001::SetBilder(BildEntwicklungBilder* bilder)
     gruen = bilder->arbeitsbild;
     ebenen = bilder->ebenen;
     lut16 = bilder->lut16;
-    Lut8Berechnung();
+    // Without a 16-bit table the 8-bit one stays as the last table left it;
+    // lending answers 0 either way, and a run checks the table's size.
+    static_cast<void>(Lut8Berechnung());
     return 0;
 }
 

@@ -62,7 +62,7 @@ int BMRGB888Farbinterpolation000::NaechsterDurchlaufZeiger()
 
 int BMRGB888Farbinterpolation000::NaechsterDurchlauf()
 {
-    NaechsterDurchlaufZeiger();
+    static_cast<void>(NaechsterDurchlaufZeiger());  // only moves the pointers
     return 1;
 }
 
@@ -109,10 +109,11 @@ int BMRGB888Farbinterpolation000::RandAuffuellen(int oben, int links, int unten,
     fuellBreiten[1] = links;
     fuellBreiten[2] = unten;
     fuellBreiten[3] = rechts;
+    // Both fills answer 1: they only copy within the output.
     if (randGlaettung <= 0)
-        RandAuffuellenKopie();
+        static_cast<void>(RandAuffuellenKopie());
     else
-        RandAuffuellenGeglaettet();
+        static_cast<void>(RandAuffuellenGeglaettet());
     return 1;
 }
 
@@ -281,7 +282,7 @@ int BMRGB888Farbinterpolation017::Farbinterpolation(const CBereich_Offset* b, co
     const int r = GeometrieInit();
     if (r != 0)
         return r;
-    NaechsterDurchlaufZeiger();
+    static_cast<void>(NaechsterDurchlaufZeiger());  // only moves the pointers
     if (randFuellen)
         for (int& f : fuellBreiten)
             f = 4;

@@ -49,14 +49,14 @@ int BildVerdopplung000::Vorbereitung()
     // A smaller output would leave source samples without a place and a
     // larger one stale target rows, so only exactly twice the size is taken.
     if (!GroesseStimmt()) {
-        Freigabe();
+        static_cast<void>(Freigabe());  // releasing cannot fail
         return -1;
     }
     try {
         zeilenGeglaettet.Allokieren(eingabe->rows, eingabe->columns);
         spaltenGeglaettet.Allokieren(eingabe->rows, eingabe->columns);
     } catch (int) {
-        Freigabe();
+        static_cast<void>(Freigabe());  // releasing cannot fail
         return 2;
     }
     return 0;
@@ -160,7 +160,7 @@ int BildVerdopplung000::Verdopplung(int maximum, CI2Matrix* input, CI2Matrix* ou
     if (Geglaettet(eingabe, spaltenGeglaettet.get(), true) != 1)
         std::memcpy(spaltenGeglaettet->data, eingabe->data, eingabe->Pixels() * sizeof(uint16_t));
     const int r = Interpolation(maximum);
-    Freigabe();
+    static_cast<void>(Freigabe());  // releasing cannot fail
     return r;
 }
 

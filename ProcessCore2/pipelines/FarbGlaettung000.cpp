@@ -48,9 +48,10 @@ int FarbGlaettung000::SchrittProtokoll(const char* label)
 
 void FarbGlaettung000::Schritt(const char* label)
 {
-    SchrittProtokoll(label);
+    // Both answer 1; an abort throws its code to the run.
+    static_cast<void>(SchrittProtokoll(label));
     if (ueberwachung)
-        ueberwachung->Schritt(100);
+        static_cast<void>(ueberwachung->Schritt(100));
 }
 
 int FarbGlaettung000::SetzeUeberwachung(AblaufUeberwachung* monitor)
@@ -99,7 +100,7 @@ int FarbGlaettung000::Farbglaettung(CI2Matrix* rE, CI2Matrix* gE, CI2Matrix* bE,
     blauAus = bA;
     try {
         if (ueberwachung)
-            ueberwachung->SetTeiler(100);
+            static_cast<void>(ueberwachung->SetTeiler(100));  // answers 1
         schritt = 0;
         static_cast<void>(zeitTabelle->Reset());  // cannot fail
         char text[CTimeTable::kLabelSize * 2];
@@ -107,9 +108,11 @@ int FarbGlaettung000::Farbglaettung(CI2Matrix* rE, CI2Matrix* gE, CI2Matrix* bE,
         static_cast<void>(zeitTabelle->AddEntry(0, text));  // a full log drops entries; never fails
         static_cast<void>(Geometrie());   // takes the sizes checked above
 
-        FarbtonBerechnung();
+        // The steps answer 1 when done; what fails in them throws its code,
+        // answered below.
+        static_cast<void>(FarbtonBerechnung());
         Schritt("FarbtonBerechnung ");
-        Glaetten();
+        static_cast<void>(Glaetten());
         if (gruenAus->data != gruenEin->data) {
             const std::size_t zeile = std::size_t(spalten) * sizeof(uint16_t);
             Zeilen(0, zeilen, [&](int y) {
@@ -118,9 +121,9 @@ int FarbGlaettung000::Farbglaettung(CI2Matrix* rE, CI2Matrix* gE, CI2Matrix* bE,
             });
         }
         Schritt("SchnelleBildCopy ");
-        Interpolation();
+        static_cast<void>(Interpolation());
         Schritt("FarbtonInterpolation ");
-        FarbBerechnung();
+        static_cast<void>(FarbBerechnung());
         Schritt("FarbBerechnung ");
     } catch (int code) {
         return code;
@@ -367,9 +370,10 @@ int FarbGlaettung001::Glaetten()
             randSpalte[std::size_t(k * n + i)] = ebenen[k][std::size_t(kRand + i) * spalten + x];
 
     for (int d = 0; d < durchlaeufe; ++d) {
-        GlaettungsMarkierung();
+        // Both answer 1; an abort throws out of Schritt.
+        static_cast<void>(GlaettungsMarkierung());
         Schritt("GlaettungsMarkierung ");
-        GlaettungsIteration();
+        static_cast<void>(GlaettungsIteration());
         Schritt("GlaettungsIteration ");
     }
 

@@ -28,7 +28,7 @@ bool FarbTransformation000::Rechne(double x0, double x1, double x2, double* out)
 {
     if (!termSatz)
         return false;
-    termSatz->Erweitere(x0, x1, x2, terme.data.data());
+    static_cast<void>(termSatz->Erweitere(x0, x1, x2, terme.data.data()));  // answers the term count, fixed per set
     for (int r = 0; r < 3; ++r) {
         double s = 0;
         for (int j = 0; j < anzahl; ++j)

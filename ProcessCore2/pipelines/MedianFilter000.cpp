@@ -58,7 +58,7 @@ int MedianFilter000::Vorbereitung()
         rangTabelle.assign(std::size_t(groesse), 0);
         ordnung.assign(std::size_t(groesse), 0);
     } catch (const std::bad_alloc&) {
-        Freigabe();
+        static_cast<void>(Freigabe());  // releasing cannot fail
         throw 2;
     }
     slotZaehler = 0;
@@ -404,15 +404,17 @@ void MedianFilter000::Zeilen(const uint16_t* in, int firstRow, int endRow)
             MedianNeun(a, a + stride, a + 2 * stride, lo, lo + stride, lo + 2 * stride, o, spalten);
             continue;
         }
-        FensterLaden(row);
-        SortierungB();
-        InversionB();
+        // The window steps answer 1: they only move values within the
+        // window the preparation sized.
+        static_cast<void>(FensterLaden(row));
+        static_cast<void>(SortierungB());
+        static_cast<void>(InversionB());
         for (int c = d; c < spalten - d; ++c) {
             o[c] = fenster[std::size_t(ordnung[std::size_t(medianRang)])];
             if (c == spalten - d - 1)
                 break;
             for (int k = 0; k < seite; ++k) {
-                WertErsetzen(slotZaehler, in[std::size_t(row - d + k) * stride + std::size_t(c + d + 1)]);
+                static_cast<void>(WertErsetzen(slotZaehler, in[std::size_t(row - d + k) * stride + std::size_t(c + d + 1)]));
                 if (++slotZaehler == groesse)
                     slotZaehler = 0;
             }
@@ -427,7 +429,7 @@ int MedianFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
     radius = r;
     // Refusals are thrown; a 1 only names the histogram path.
     static_cast<void>(Vorbereitung());
-    Freigabe();
+    static_cast<void>(Freigabe());  // releasing cannot fail
     // An output sharing the input's buffer would feed filtered rows into
     // later windows; the input is then read from a copy.
     std::vector<uint16_t> kopie;

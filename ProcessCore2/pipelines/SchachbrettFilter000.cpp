@@ -300,8 +300,9 @@ int SchachbrettFilter000::Vorbereitung(int phase, const CI2Matrix* input, const 
     rows = input->rows;
     columns = input->columns;
     paritaet = phase & 1;
-    OffsetsGruen();
-    OffsetsFarbe();
+    // The offsets follow from the sizes just taken: both answer 0.
+    static_cast<void>(OffsetsGruen());
+    static_cast<void>(OffsetsFarbe());
     return 0;
 }
 

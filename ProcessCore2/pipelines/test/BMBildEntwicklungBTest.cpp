@@ -257,13 +257,13 @@ TEST(BMBildEntwicklungB, DescriptionsNameTheirSteps)
 {
     char text[2000];
     int n = 0;
-    B(1)->Beschreibung(sizeof text, &n, text);
+    ASSERT_EQ(0, B(1)->Beschreibung(sizeof text, &n, text));
     EXPECT_NE(std::string(text).find("BMBildEntwicklungB001::\nBayerblockfarbsetzung\n---"), std::string::npos);
     EXPECT_NE(std::string(text).find("\nFarbtransformation (mit Weissabgleich)  + LUT\n"), std::string::npos);
-    B(5)->Beschreibung(sizeof text, &n, text);
+    ASSERT_EQ(0, B(5)->Beschreibung(sizeof text, &n, text));
     EXPECT_NE(std::string(text).find("\nBayerinterpolation(Gruenmittelung) + kantenentsaettigung(Gruen-Gruen) \n"),
               std::string::npos);
-    B(9)->Beschreibung(sizeof text, &n, text);
+    ASSERT_EQ(0, B(9)->Beschreibung(sizeof text, &n, text));
     EXPECT_NE(std::string(text).find("\nRandspiegelung ( max. Rand = 6 )\n"), std::string::npos);
     EXPECT_EQ(std::count(text, text + n, '\n'), 20);
 }

@@ -231,12 +231,12 @@ struct Probe : BMRGB888Farbinterpolation017 {
         const int r = GeometrieInit();
         v[0] = ersteZeile;
         v[1] = ersteSpalte;
-        NaechsterDurchlaufZeiger();
+        static_cast<void>(NaechsterDurchlaufZeiger());  // only moves the pointers, which v records
         v[2] = ersteZeile;
         v[3] = ersteSpalte;
         v[4] = hoehe;
         v[5] = breite;
-        PufferFreigeben();
+        static_cast<void>(PufferFreigeben());  // releasing cannot fail
         return r;
     }
 };
