@@ -28,7 +28,8 @@ public:
 
     [[nodiscard]] virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                   CI2Matrix* blue) = 0;
-    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
+    // Logs a step to the timing table; answers a fixed 1.
+    virtual int SchrittProtokoll(const char* label);
     [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
     [[nodiscard]] virtual int Randbreite();

@@ -11,7 +11,7 @@
 // members below replace the green value or the blocks.
 class HFFarbinterpolationB001 : public HFZweizeilenLauf {
 public:
-    [[nodiscard]] int Einrichten() override;
+    int Einrichten() override;
     [[nodiscard]] int Randbreite() override;
     // The same geometry into a single Bayer output: the cell's four samples
     // at rows Y and Y + 2, the odd rows between as means. 1, or 0 without

@@ -290,7 +290,11 @@ TEST(FarbinterpolationBaender, BandsMatchAWholeFrameRunAndTheThreadCount)
         uint8_t flag;
         int nullRand, kachel;
     };
-    for (auto [flag, nullRand, kachel] : {Fall{0, -1, 0}, {1, -1, 0}, {0, 6, 0}, {1, 6, 0}, {1, -1, 64}, {0, 6, 64}}) {
+    for (const Fall& fall : {Fall{0, -1, 0}, {1, -1, 0}, {0, 6, 0}, {1, 6, 0}, {1, -1, 64}, {0, 6, 64}}) {
+        // Plain copies: the lambdas below capture them, and not every
+        // compiler lets a lambda capture a structured binding yet.
+        const uint8_t flag = fall.flag;
+        const int nullRand = fall.nullRand, kachel = fall.kachel;
         SCOPED_TRACE(testing::Message() << "flag " << int(flag) << " zeroed ring " << nullRand << " tile " << kachel);
         Lauf ganz(rows, columns);
         ASSERT_EQ(ganz.Klasse17(Bereich(0, 0, rows - 1, columns - 1, 3, flag), m), 1);
