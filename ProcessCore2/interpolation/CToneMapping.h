@@ -109,7 +109,6 @@ private:
     std::unique_ptr<double[]> logPowerPairs;
     // The exponent the pairs were built for; NaN, which matches none, before.
     double pairsExponent = std::numeric_limits<double>::quiet_NaN();
-    bool formatOk = false;
 };
 
 // A new, empty instance; the caller deletes it through the interface.

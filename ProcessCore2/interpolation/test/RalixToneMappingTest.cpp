@@ -273,11 +273,11 @@ TEST(RalixToneMapping, TwoFacadesOnTwoThreadsMatchTheirLoneResults)
         for (int r = 0; r < 3; ++r) {
             Image p[3] = {Zufall(a.zeilen, 120, 1), Zufall(a.zeilen, 120, 2), Zufall(a.zeilen, 120, 3)};
             CI2Matrix v[3] = {p[0].view(), p[1].view(), p[2].view()};
-            f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]);
+            EXPECT_EQ(0, f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]));
             Image roh = testsupport::Noisy(a.zeilen, 120, 3000, 40, 9);
             CI2Matrix rv = roh.view();
             int offset = 0;
-            f->LNCFilter16Bit(-1, &rv, &offset, 14, 2.0);
+            EXPECT_EQ(0, f->LNCFilter16Bit(-1, &rv, &offset, 14, 2.0));
             for (int k = 0; k < 3; ++k)
                 a.planes[k] = p[k].samples;
             a.lnc = roh.samples;
