@@ -83,7 +83,7 @@ class BMFarbinterpolationH002 : public BMFarbinterpolationH001 {
 public:
     [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
     // Each difference sample t (offset 2m) shrinks toward 2m by the
     // correction without crossing it, then becomes max(0, t + doubled green

@@ -40,7 +40,7 @@ public:
     virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
     // Pixels the caller leaves around the region.
     [[nodiscard]] virtual int Randbreite();
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
 
     // The directional mean: the pair with the smaller difference, all four
     // on a tie.

@@ -511,7 +511,7 @@ public:
     // non-zero strip status, 2 without memory for the strips (the image
     // then as it was). Like the core area alone and one strip, it throws
     // what its corrections throw, a failed allocation as 2.
-    virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    [[nodiscard]] virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // One border strip (0 left and any unknown type, 1 right, 2 bottom,
     // 3 top) corrected on a mirrored copy; 0, 2 no memory for the strip,
     // 8 the strip cannot be filled or written back.

@@ -132,7 +132,9 @@ int RalixInterpolationsInterface1::ToneMappingEbeneBereich(int nummer, CBereich_
         // The mosaic mapping works on whole 2 x 2 cells; an odd last row or
         // column keeps its input samples.
         auto abbilden = [&](const CI2Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            // The format was set from the checked output, so the mapping
+            // cannot refuse; it throws when memory runs out.
+            static_cast<void>(lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data));
             if (phase >= 0)
                 UngeradeRaenderDurchreichen(&quelle, aus);
         };
@@ -162,7 +164,9 @@ int RalixInterpolationsInterface1::ToneMappingEbene8BitBereich(int nummer, CBere
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, std::min(GwMax(), 255), phase < 0 ? 0 : 2,
                                              phase < 0 ? 0 : phase);
         auto abbilden = [&](const CI1Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            // The format was set from the checked output, so the mapping
+            // cannot refuse; it throws when memory runs out.
+            static_cast<void>(lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data));
             if (phase >= 0)
                 UngeradeRaenderDurchreichen(&quelle, aus);
         };
@@ -191,7 +195,9 @@ int RalixInterpolationsInterface1::ToneMappingRGB888Bereich(int nummer, CBereich
             return 8;
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, std::min(GwMax(), 255), 6, 0);
         auto abbilden = [&](const C3I1Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            // The format was set from the checked output, so the mapping
+            // cannot refuse; it throws when memory runs out.
+            static_cast<void>(lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data));
         };
         if (GleicheGroesse(ein, aus)) {
             abbilden(*ein);
@@ -222,10 +228,11 @@ int RalixInterpolationsInterface1::ToneMappingRGBBereich(int nummer, CBereich_Of
                 return 8;
         CToneMapping& tm = ToneMappingFormat(aus0->columns, aus0->rows, GwMax(), 5, 0);
         auto abbilden = [&](CI2Matrix* const* quelle) {
-            lokal ? tm.ToneMapPlanesLocal(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data, aus1->data,
-                                          aus2->data)
-                  : tm.ToneMapPlanes(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data, aus1->data,
-                                     aus2->data);
+            // As above: the format fits the checked planes.
+            static_cast<void>(lokal ? tm.ToneMapPlanesLocal(quelle[0]->data, quelle[1]->data, quelle[2]->data,
+                                                            aus0->data, aus1->data, aus2->data)
+                                    : tm.ToneMapPlanes(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data,
+                                                       aus1->data, aus2->data));
         };
         if (GleicheGroesse(ein0, aus0)) {
             abbilden(ein);

@@ -538,7 +538,7 @@ TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
     EXPECT_THROW(
         {
             try {
-                gruen.GruenInterpolation(&klein, &l.m, &riesig);
+                static_cast<void>(gruen.GruenInterpolation(&klein, &l.m, &riesig)); // throws
             } catch (int c) {
                 EXPECT_EQ(c, 2);
                 throw;

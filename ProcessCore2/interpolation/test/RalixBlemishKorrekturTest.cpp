@@ -402,7 +402,7 @@ TEST(RalixBlemishKorrektur, StripGeometryReadAndWrittenBack)
     Image img(R, C, 0);
     CI2Matrix v = img.view();
     CBlemishPixel2 l(10);
-    f.BlemishKorrigierenMitRand(504, &v, &l);
+    EXPECT_EQ(0, f.BlemishKorrigierenMitRand(504, &v, &l));
     ASSERT_EQ(f.laeufe.size(), 5u);
     const StreifenFassade::Lauf erwartet[5] = {
         {R, C, 0, 0},                 // core

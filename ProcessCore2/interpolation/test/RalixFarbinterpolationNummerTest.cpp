@@ -820,7 +820,7 @@ TEST(RalixFarbinterpolation, IterativeFamilyTakesItsIterationCountFromTheBlock)
     char text[400], direkt[400];
     int laenge = -1, direktLaenge = -2;
     EXPECT_EQ(0, f->AlgorithmusBeschreibung(2303, sizeof text, &laenge, text));
-    h.Algorithmenbeschreibung(sizeof direkt, &direktLaenge, direkt);
+    EXPECT_EQ(0, h.Algorithmenbeschreibung(sizeof direkt, &direktLaenge, direkt));
     EXPECT_EQ(laenge, direktLaenge);
     EXPECT_GT(laenge, 0);
     // H numbers keep no log of their own in the facade's lookup.

@@ -72,8 +72,8 @@ TEST(RalixToneMapping, NumberSelectsLocalOrGlobal)
         tm.SetParameters(0.2, 0.4, 3);
         tm.SetImageFormat(30, 24, 0x3fff, 1, 0);
         std::vector<uint16_t> soll(vorlage.samples.size());
-        nummer == 20003 ? tm.ToneMapLocal(vorlage.samples.data(), soll.data())
-                        : tm.ToneMap(vorlage.samples.data(), soll.data());
+        EXPECT_EQ(0, nummer == 20003 ? tm.ToneMapLocal(vorlage.samples.data(), soll.data())
+                                     : tm.ToneMap(vorlage.samples.data(), soll.data()));
         EXPECT_EQ(img.samples, soll) << nummer;
     }
 }
@@ -169,8 +169,8 @@ TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
     tm.SetParameters(0.2, 0.4, 3);
     tm.SetImageFormat(16, 12, 0x3fff, 5, 0);
     std::vector<uint16_t> soll[3] = {p[0].samples, p[1].samples, p[2].samples};
-    tm.ToneMapPlanesLocal(soll[0].data(), soll[1].data(), soll[2].data(), soll[0].data(), soll[1].data(),
-                          soll[2].data());
+    EXPECT_EQ(0, tm.ToneMapPlanesLocal(soll[0].data(), soll[1].data(), soll[2].data(), soll[0].data(),
+                                       soll[1].data(), soll[2].data()));
     ASSERT_EQ(f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]), 0);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(p[k].samples, soll[k]) << k;
@@ -184,7 +184,7 @@ TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
         rgb.data[i] = uint8_t(7 * i + 3);
     std::vector<uint8_t> rgbSoll(rgb.data, rgb.data + 90);
     tm.SetImageFormat(5, 6, 255, 6, 0);
-    tm.ToneMap(rgbSoll.data(), rgbSoll.data());
+    EXPECT_EQ(0, tm.ToneMap(rgbSoll.data(), rgbSoll.data()));
     EXPECT_EQ(f->ToneMappingRGB888(-1, &rgb), 0);
     EXPECT_EQ(std::vector<uint8_t>(rgb.data, rgb.data + 90), rgbSoll);
 
