@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -109,6 +110,37 @@ TEST(RalixToneMapping, RegionMapsTheCutOutAndRefusesBadSizes)
     EXPECT_EQ(f->ToneMappingEbeneBereich(20002, &b, nullptr, &a, -1), 8);
     EXPECT_EQ(aus.samples, vorher);
     EXPECT_EQ(ein.samples, einKopie.samples);
+}
+
+// A frame with more pixels than the mapper can hold work buffers for (a
+// third of the int range) is refused with 2, not answered 0 with the output
+// untouched. The mapper refuses on the size alone, so views of that size
+// over a few samples show it without the memory; a write would overrun them.
+TEST(RalixToneMapping, AFrameTooLargeForTheMapperIsRefused)
+{
+    constexpr int kSeite = 30000;
+    std::vector<uint16_t> ein(64, 100), aus(64, 7);
+    std::vector<uint8_t> ein8(64, 100), aus8(64, 7);
+    CI2Matrix e{kSeite, kSeite, ein.data()}, a{kSeite, kSeite, aus.data()};
+    CI1Matrix e8{kSeite, kSeite, ein8.data()}, a8{kSeite, kSeite, aus8.data()};
+    CBereich_Offset b;
+    ASSERT_EQ(1, b.InitMitOffset(0, 0, kSeite - 1, kSeite - 1, 0));
+    struct Fall {
+        const char* name;
+        std::function<int(RalixInterpolationsInterface1&)> lauf;
+    };
+    const Fall faelle[] = {
+        {"grey 16", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingEbeneBereich(20002, &b, &e, &a, -1); }},
+        {"grey 8", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingEbene8BitBereich(20003, &b, &e8, &a8, -1); }},
+        {"planes", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingRGBBereich(20003, &b, &e, &e, &e, &a, &a, &a); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto f = Neu();
+        EXPECT_EQ(fall.lauf(*f), 2);
+        EXPECT_EQ(aus, std::vector<uint16_t>(64, 7));
+        EXPECT_EQ(aus8, std::vector<uint8_t>(64, 7));
+    }
 }
 
 // A mosaic maps by whole 2 x 2 cells: an odd last row or column keeps its
