@@ -27,7 +27,8 @@ std::vector<uint16_t> Abbilden(int mode, bool local, int threads, const std::vec
     tm.SetImageFormat(kSide, kSide, 0x3fff, mode, 0);
     tm.SetThreadCount(threads);
     std::vector<uint16_t> out(in.size());
-    local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data());
+    // The format is set just above and fits: the mapper answers 0.
+    static_cast<void>(local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data()));
     return out;
 }
 
@@ -54,9 +55,9 @@ void ToneMapping(benchmark::State& state)
     // The facade keeps its instance, so a frame finds the work buffers in
     // memory already: the first run, which pays for touching their pages,
     // is not timed.
-    local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data());
+    static_cast<void>(local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data()));
     for (auto _ : state) {
-        local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data());
+        static_cast<void>(local ? tm.ToneMapLocal(in.data(), out.data()) : tm.ToneMap(in.data(), out.data()));
         benchmark::ClobberMemory();
     }
     state.counters["MPix/s"] =

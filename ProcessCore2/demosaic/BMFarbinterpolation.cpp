@@ -196,8 +196,10 @@ int BMFarbinterpolation::RandSpiegelungDreiEbenen(int a, int b, int c, int d)
     ebeneStartSpalte += b;
     ebeneZeilenAnzahl -= a + c;
     ebeneSpaltenAnzahl -= b + d;
-    RandSpiegelung(ebene1);
-    RandSpiegelung(ebene2);
-    RandSpiegelung(ebene3);
+    // The run checked with GeometrieBrauchbar that the strips fit the area
+    // before writing, so no plane is refused here.
+    static_cast<void>(RandSpiegelung(ebene1));
+    static_cast<void>(RandSpiegelung(ebene2));
+    static_cast<void>(RandSpiegelung(ebene3));
     return 1;
 }

@@ -30,8 +30,9 @@ public:
     // nothing, when the mirrored strips would be wider than the area.
     [[nodiscard]] virtual int RandSpiegelung(CI2Matrix* ebene);
     // Shrinks the plane area by a, b, c, d (top, left, bottom, right) and
-    // mirrors planes 1, 2 and 3.
-    [[nodiscard]] virtual int RandSpiegelungDreiEbenen(int a, int b, int c, int d);
+    // mirrors planes 1, 2 and 3. Answers 1: a run checks with
+    // GeometrieBrauchbar that the mirroring fits before it writes.
+    virtual int RandSpiegelungDreiEbenen(int a, int b, int c, int d);
 
     // Whether the last geometry leaves at least one cell, and the mirroring
     // after shrinking the plane area by 'schrumpf' on every side would

@@ -33,18 +33,21 @@ public:
                                   CI2Matrix* aus2) = 0;
 
     [[nodiscard]] virtual int GeometrieInit();
-    [[nodiscard]] virtual int PufferFreigeben();
-    [[nodiscard]] virtual int NaechsterDurchlauf();
-    [[nodiscard]] virtual int NaechsterDurchlaufZeiger();
-    [[nodiscard]] virtual int ZeilenStart();
-    [[nodiscard]] virtual int NaechstesPixelpaar();
-    [[nodiscard]] virtual int NaechstesZeilenpaar();
+    // The release, the walk, the mirror, the copy-out and the progress count
+    // answer a fixed 1 in every variant (a stop request leaves as the thrown
+    // 3): there is no status to answer, so callers may ignore them.
+    virtual int PufferFreigeben();
+    virtual int NaechsterDurchlauf();
+    virtual int NaechsterDurchlaufZeiger();
+    virtual int ZeilenStart();
+    virtual int NaechstesPixelpaar();
+    virtual int NaechstesZeilenpaar();
     virtual int RandSpiegelung(CI2Matrix* ebene);
-    [[nodiscard]] virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
-    [[nodiscard]] virtual int BildcopyOderRandspiegelung(CI2Matrix* quelle, CI2Matrix* ziel);
-    [[nodiscard]] virtual int BildcopyOderRandspiegelungRGB();
+    virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
+    virtual int BildcopyOderRandspiegelung(CI2Matrix* quelle, CI2Matrix* ziel);
+    virtual int BildcopyOderRandspiegelungRGB();
     [[nodiscard]] virtual int GesamtRand();
-    [[nodiscard]] virtual int FortschrittMelden();
+    virtual int FortschrittMelden();
     virtual int SetzeFortschrittsFunktion(Fortschrittsfunktion f);
     virtual int SetzeFortschrittsFunktionMitWert(Fortschrittsfunktion f);
     // The run's total number of progress steps plus 1.

@@ -15,7 +15,7 @@ public:
 
     BMFarbinterpolation000_QVR01();
 
-    [[nodiscard]] int FortschrittMelden() override;
+    int FortschrittMelden() override;
 
     Fortschrittsfunktion1 fortschritt = nullptr;
 

@@ -29,43 +29,44 @@ public:
     [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
     [[nodiscard]] int GeometrieInit() override;
-    [[nodiscard]] int PufferFreigeben() override;
+    int PufferFreigeben() override;
     // The record's third integer is the peak threshold; every run starts
     // from 2000 again, so the stored value is only read back.
     int SetzeParameter(int* parameter, double* wert) override;
     int HoleParameter(int* parameter, double* wert) override;
 
     // Walks: over all five planes, over green alone (rows stop two cells
-    // short of the area's end) and over red, green and blue.
-    [[nodiscard]] virtual int DurchlaufStartAlle();
-    [[nodiscard]] virtual int ZeilenStartAlle();
-    [[nodiscard]] virtual int NaechstesPixelpaarAlle();
-    [[nodiscard]] virtual int NaechstesZeilenpaarAlle();
-    [[nodiscard]] virtual int DurchlaufStartGruen();
+    // short of the area's end) and over red, green and blue. Like the base's
+    // walk they and the per-cell steps answer a fixed 1.
+    virtual int DurchlaufStartAlle();
+    virtual int ZeilenStartAlle();
+    virtual int NaechstesPixelpaarAlle();
+    virtual int NaechstesZeilenpaarAlle();
+    virtual int DurchlaufStartGruen();
     virtual int ZeilenStartGruen();
-    [[nodiscard]] virtual int NaechstesPixelpaarGruen();
-    [[nodiscard]] virtual int NaechstesZeilenpaarGruen();
-    [[nodiscard]] virtual int DurchlaufStartRGB();
-    [[nodiscard]] virtual int ZeilenStartRGB();
-    [[nodiscard]] virtual int NaechstesPixelpaarRGB();
-    [[nodiscard]] virtual int NaechstesZeilenpaarRGB();
-    [[nodiscard]] virtual int Leerschritt();
+    virtual int NaechstesPixelpaarGruen();
+    virtual int NaechstesZeilenpaarGruen();
+    virtual int DurchlaufStartRGB();
+    virtual int ZeilenStartRGB();
+    virtual int NaechstesPixelpaarRGB();
+    virtual int NaechstesZeilenpaarRGB();
+    virtual int Leerschritt();
 
     // Per-cell steps at the walk's current cell.
     virtual int GruenKopieren();
     virtual int RotBlauKopieren();
-    [[nodiscard]] virtual int RichtungsschaetzungBR();
-    [[nodiscard]] virtual int RichtungsschaetzungTL();
-    [[nodiscard]] virtual int KruemmungTR();
-    [[nodiscard]] virtual int KruemmungBL();
-    [[nodiscard]] virtual int KruemmungsmassTLBR();
-    [[nodiscard]] virtual int RichtungswichtungTLBR();
-    [[nodiscard]] virtual int RotTR();
-    [[nodiscard]] virtual int RotBL();
-    [[nodiscard]] virtual int RotBR();
-    [[nodiscard]] virtual int BlauTR();
-    [[nodiscard]] virtual int BlauBL();
-    [[nodiscard]] virtual int BlauTL();
+    virtual int RichtungsschaetzungBR();
+    virtual int RichtungsschaetzungTL();
+    virtual int KruemmungTR();
+    virtual int KruemmungBL();
+    virtual int KruemmungsmassTLBR();
+    virtual int RichtungswichtungTLBR();
+    virtual int RotTR();
+    virtual int RotBL();
+    virtual int RotBR();
+    virtual int BlauTR();
+    virtual int BlauBL();
+    virtual int BlauTL();
     // Red and blue of the walk's current cell from the colour differences:
     // the copy, then the six sites, each through the class's own kernel.
     void RotBlauZelle();

@@ -18,8 +18,8 @@ public:
                           CI2Matrix* aus2) override;
     [[nodiscard]] int GeometrieInit() override;
     [[nodiscard]] int GesamtRand() override;
-    // The cell at the walk's current position.
-    [[nodiscard]] virtual int ZellenInterpolation();
+    // The cell at the walk's current position; answers a fixed 1 like the walk.
+    virtual int ZellenInterpolation();
     // The worker on a cell: mosaic m and planes at its top-left, strides
     // mc and pc, computed values clamped to [lo, hi].
     static void Zelle(const uint16_t* m, uint16_t* R, uint16_t* G, uint16_t* B, std::ptrdiff_t mc,
@@ -43,7 +43,7 @@ protected:
 class BMFarbinterpolation041 : public BMFarbinterpolation017 {
 public:
     BMFarbinterpolation041();
-    [[nodiscard]] int ZellenInterpolation() override;
+    int ZellenInterpolation() override;
 
 protected:
     // Steps 1 to 3 of the worker: green at all four sites of the lagging cells.
@@ -55,7 +55,7 @@ protected:
 class BMFarbinterpolation042 : public BMFarbinterpolation041 {
 public:
     BMFarbinterpolation042();
-    [[nodiscard]] int ZellenInterpolation() override;
+    int ZellenInterpolation() override;
 };
 
 // As 017 with plain directional green means, every computed value clamped
@@ -65,7 +65,7 @@ public:
     static constexpr int kTabellenTeil = 16384;
 
     BMFarbinterpolation043();
-    [[nodiscard]] int ZellenInterpolation() override;
+    int ZellenInterpolation() override;
 
     // Index -kTabellenTeil .. 2 kTabellenTeil - 1 relative to the middle;
     // indices beyond (samples of more than 14 bits, or planes the caller

@@ -36,10 +36,10 @@ public:
 
     // Walk over red, blue, their alternates and green; rows stop two cells
     // short of the area's end.
-    [[nodiscard]] virtual int PikDurchlaufStartRGB();
-    [[nodiscard]] virtual int PikZeilenStartRGB();
-    [[nodiscard]] virtual int PikNaechstesPixelpaarRGB();
-    [[nodiscard]] virtual int PikNaechstesZeilenpaarRGB();
+    virtual int PikDurchlaufStartRGB();
+    virtual int PikZeilenStartRGB();
+    virtual int PikNaechstesPixelpaarRGB();
+    virtual int PikNaechstesZeilenpaarRGB();
     // The refined colour at a site from the green plane g and a colour plane c.
     [[nodiscard]] virtual int FarbPikKorrektur(const uint16_t* g, const uint16_t* c);
     // Estimate of a channel (a at the site, b and c at two neighbours) from
@@ -111,7 +111,7 @@ class BMFarbinterpolation033 : public BMFarbinterpolation030 {
 public:
     BMFarbinterpolation033();
 
-    [[nodiscard]] int RichtungsschaetzungBR() override;
+    int RichtungsschaetzungBR() override;
     int RichtungsschaetzungTL() override;
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
 

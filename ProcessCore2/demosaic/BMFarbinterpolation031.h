@@ -16,12 +16,12 @@ public:
     [[nodiscard]] int Farbinterpolation(CBereich_Offset* bereich, CI2Matrix* bild, CI2Matrix* aus0, CI2Matrix* aus1,
                           CI2Matrix* aus2) override;
     // The green walk also walks curvature V, the refinement's gate.
-    [[nodiscard]] int DurchlaufStartGruen() override;
-    [[nodiscard]] int ZeilenStartGruen() override;
-    [[nodiscard]] int NaechstesPixelpaarGruen() override;
-    [[nodiscard]] int NaechstesZeilenpaarGruen() override;
+    int DurchlaufStartGruen() override;
+    int ZeilenStartGruen() override;
+    int NaechstesPixelpaarGruen() override;
+    int NaechstesZeilenpaarGruen() override;
     // Green at BR (TL) by error weighting of the two estimates.
-    [[nodiscard]] int RichtungsschaetzungBR() override;
+    int RichtungsschaetzungBR() override;
     int RichtungsschaetzungTL() override;
     // 014's estimate; its error is the largest deviation of the model
     // green g x colour at the midpoints between the three colour samples.
@@ -29,14 +29,14 @@ public:
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
 
     // Walk over green alone, all four sites of the cell.
-    [[nodiscard]] virtual int DurchlaufStartGruenDirekt();
-    [[nodiscard]] virtual int ZeilenStartGruenDirekt();
-    [[nodiscard]] virtual int NaechstesPixelpaarGruenDirekt();
-    [[nodiscard]] virtual int NaechstesZeilenpaarGruenDirekt();
+    virtual int DurchlaufStartGruenDirekt();
+    virtual int ZeilenStartGruenDirekt();
+    virtual int NaechstesPixelpaarGruenDirekt();
+    virtual int NaechstesZeilenpaarGruenDirekt();
     virtual int GruenMessKopieren();
     // Curvature V at TL and BR: the smaller of the green plane's horizontal
     // and vertical second differences there.
-    [[nodiscard]] virtual int KruemmungMinimum();
+    virtual int KruemmungMinimum();
 
 protected:
     void GruenGewichtet(const uint16_t* p, std::ptrdiff_t ebenenVersatz);

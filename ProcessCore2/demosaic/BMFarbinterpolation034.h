@@ -15,17 +15,17 @@ public:
     BMFarbinterpolation034();
 
     [[nodiscard]] int GeometrieInit() override;
-    [[nodiscard]] int PufferFreigeben() override;
-    [[nodiscard]] int DurchlaufStartRGB() override;
-    [[nodiscard]] int ZeilenStartRGB() override;
-    [[nodiscard]] int NaechstesPixelpaarRGB() override;
-    [[nodiscard]] int NaechstesZeilenpaarRGB() override;
-    [[nodiscard]] int RotTR() override;
-    [[nodiscard]] int RotBL() override;
-    [[nodiscard]] int RotBR() override;
-    [[nodiscard]] int BlauTR() override;
-    [[nodiscard]] int BlauBL() override;
-    [[nodiscard]] int BlauTL() override;
+    int PufferFreigeben() override;
+    int DurchlaufStartRGB() override;
+    int ZeilenStartRGB() override;
+    int NaechstesPixelpaarRGB() override;
+    int NaechstesZeilenpaarRGB() override;
+    int RotTR() override;
+    int RotBL() override;
+    int RotBR() override;
+    int BlauTR() override;
+    int BlauBL() override;
+    int BlauTL() override;
     float Verhaeltnisschaetzung(float a, float b, float c, float d, float e, float f) override;
 
     // clamp(trunc(((x + y) / 2 + 1) x green)).

@@ -52,6 +52,6 @@ public:
 class BMFarbinterpolation040 : public BMFarbinterpolation037 {
 public:
     BMFarbinterpolation040();
-    [[nodiscard]] int RichtungsschaetzungBR() override;
-    [[nodiscard]] int RichtungsschaetzungTL() override;
+    int RichtungsschaetzungBR() override;
+    int RichtungsschaetzungTL() override;
 };

@@ -17,8 +17,8 @@ class BMFarbinterpolation14 : public BMFarbinterpolation {
 public:
     static constexpr int kSchwelle = 2000;
 
-    // The base geometry, then the outlier threshold.
-    [[nodiscard]] int SetzeBereich(int a, int b, int c, int d) override;
+    // The base geometry, then the outlier threshold; answers 0 like the base.
+    int SetzeBereich(int a, int b, int c, int d) override;
     // Plane 1 and plane 3 serve as scratch during passes 1-3; scratch4
     // receives the vertical, scratch3 the horizontal activities. 1, or 0
     // (nothing written) when a plane is missing or not of plane 1's size,

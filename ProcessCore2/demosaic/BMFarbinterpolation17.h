@@ -7,8 +7,9 @@
 // colour differences to green of cells already walked.
 class BMFarbinterpolation17 : public BMFarbinterpolation {
 public:
-    // The base geometry, then the sample offsets of the cell walk.
-    [[nodiscard]] int SetzeBereich(int a, int b, int c, int d) override;
+    // The base geometry, then the sample offsets of the cell walk; answers 0
+    // like the base.
+    int SetzeBereich(int a, int b, int c, int d) override;
     // 1, or 0 (nothing written) when the planes are missing or not of plane
     // 1's size, the region leaves no cell, or the border strips would be
     // wider than the area. geometrie (may be null) receives 13 ints.

@@ -157,12 +157,14 @@ int BMFarbinterpolationD000::Algorithmenbeschreibung(int bufferSize, int* length
 void BMFarbinterpolationD000::SchrittBeginn(int index)
 {
     schritt = index;
+    // The monitor's divisor and step answer a fixed 1; a stop leaves as a
+    // thrown code.
     if (ueberwachung)
-        ueberwachung->SetTeiler(gewicht[std::clamp(index, 0, kMaxSchritte - 1)]);
+        static_cast<void>(ueberwachung->SetTeiler(gewicht[std::clamp(index, 0, kMaxSchritte - 1)]));
 }
 
 void BMFarbinterpolationD000::ZeilenpaarFertig() const
 {
     if (ueberwachung)
-        ueberwachung->Schritt(ebeneSpaltenAnzahl);
+        static_cast<void>(ueberwachung->Schritt(ebeneSpaltenAnzahl)); // a fixed 1, as above
 }

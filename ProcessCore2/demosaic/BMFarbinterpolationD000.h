@@ -33,9 +33,10 @@ public:
     // planes differ in size or are smaller than the region (a run would
     // write beyond them).
     [[nodiscard]] virtual int ParameterInitUndCheck();
-    [[nodiscard]] virtual int PufferFreigeben();
+    // The release, the shrinking and the log answer a fixed 1.
+    virtual int PufferFreigeben();
     // Shrinks the area by the current step's margin on every side.
-    [[nodiscard]] virtual int BereichVerkleinern();
+    virtual int BereichVerkleinern();
     virtual int SchrittProtokoll(const char* label);
     // Rows and columns the region must keep from the image edges.
     [[nodiscard]] virtual int GesamtRand();

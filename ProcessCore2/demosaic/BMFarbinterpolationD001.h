@@ -50,9 +50,10 @@ public:
     int SetzeParameter(const int* record, const void* second) override;
     [[nodiscard]] int HoleParameter(int* record) override;
 
-    // Switch the step source to a plane with the plane geometry, and back.
-    [[nodiscard]] virtual int AusgabeGeometrieSetzen();
-    [[nodiscard]] virtual int EingabeGeometrieSetzen();
+    // Switch the step source to a plane with the plane geometry, and back;
+    // both answer a fixed 1.
+    virtual int AusgabeGeometrieSetzen();
+    virtual int EingabeGeometrieSetzen();
 
     // Per-cell kernels; q is the source offset, p the plane offset of the
     // cell's TL.

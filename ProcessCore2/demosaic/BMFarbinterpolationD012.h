@@ -12,7 +12,7 @@ public:
                           CI2Matrix* plane3) override;
     [[nodiscard]] int GesamtRand() override;
     int SetzeBereichUndBild(CBereich_Offset* region, CI2Matrix* mosaic) override;
-    [[nodiscard]] int AusgabeGeometrieSetzen() override;
+    int AusgabeGeometrieSetzen() override;
 
     // Green at the cell's BR or TL from the two weighted estimates on the
     // step source, into plane 2.

@@ -51,8 +51,8 @@ public:
     }
 
     // Set-up of one green pass: shrinks the area by the step's margin and
-    // makes src the pass's source and dst its destination.
-    [[nodiscard]] virtual int GruenDurchlaufStart(const uint16_t* src, uint16_t* dst)
+    // makes src the pass's source and dst its destination. Answers 1.
+    virtual int GruenDurchlaufStart(const uint16_t* src, uint16_t* dst)
     {
         this->BereichVerkleinern();
         this->quelle = src;

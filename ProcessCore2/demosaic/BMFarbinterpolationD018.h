@@ -43,7 +43,7 @@ public:
     // Only the green plane of a mosaic: the run up to the last green pass,
     // with temporary colour planes. 0, or the initialisation's code; throws
     // 2 when a temporary cannot be allocated. Nothing stays allocated.
-    virtual int GruenInterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* green);
+    [[nodiscard]] virtual int GruenInterpolation(CBereich_Offset* region, CI2Matrix* mosaic, CI2Matrix* green);
     // Progress total of the green-only run.
     [[nodiscard]] virtual int SetzeBereichUndBildGruen(CBereich_Offset* region, CI2Matrix* mosaic);
 };

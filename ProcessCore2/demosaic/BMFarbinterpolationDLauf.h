@@ -740,8 +740,10 @@ template <class K> int BMFarbinterpolationD013::Glaettung(int basis)
     // right of the site, beside the colour-1 tone's.
     std::fill(f, f + w1->Pixels(), uint16_t(0x0101));
     auto fortschritt = [&] {
+        // The step answers a fixed 1; a stop leaves as a thrown code.
         if (ueberwachung)
-            ueberwachung->Schritt(int((long long)std::max(ebeneZeilenAnzahl, 0) * std::max(ebeneSpaltenAnzahl, 0) / 2));
+            static_cast<void>(ueberwachung->Schritt(
+                int((long long)std::max(ebeneZeilenAnzahl, 0) * std::max(ebeneSpaltenAnzahl, 0) / 2)));
     };
     for (int i = 0; i < glaettungen; ++i) {
         SchrittBeginn(basis + 2 * i);

@@ -174,8 +174,9 @@ void BMFarbinterpolationG000::LaufBeginn(const CI2Matrix& bayer)
 
 void BMFarbinterpolationG000::Fortschritt()
 {
+    // The step answers a fixed 1; a stop leaves as a thrown code.
     if (ueberwachung)
-        ueberwachung->Schritt(1);
+        static_cast<void>(ueberwachung->Schritt(1));
 }
 
 // ---------------------------------------------------------------- G001
@@ -281,8 +282,9 @@ void BMFarbinterpolationG001::FarbSchritte(int phase, const CI2Matrix& bayer, CI
     FarbdifferenzInGruenzeile(3 - phase, &blue);
     Fortschritt();
     SchrittProtokoll("FarbdifferenzInGruenzeile...");
-    FarbRekonstruktion(&green, &red);
-    FarbRekonstruktion(&green, &blue);
+    // The run checked that the planes match before any step.
+    static_cast<void>(FarbRekonstruktion(&green, &red));
+    static_cast<void>(FarbRekonstruktion(&green, &blue));
     Fortschritt();
     SchrittProtokoll("FarbRekonstruktion...");
 }
@@ -297,7 +299,7 @@ int BMFarbinterpolationG001::Farbinterpolation(int phase, const CI2Matrix* bayer
     phase &= 3;
     LaufBeginn(*bayer);
     if (ueberwachung)
-        ueberwachung->SetTeiler(1);
+        static_cast<void>(ueberwachung->SetTeiler(1)); // a fixed 1
     SchachbrettFilter00(*bayer, *green, GruenFlag(phase));
     Fortschritt();
     SchrittProtokoll("InterpolateGruen...");
@@ -350,7 +352,7 @@ int BMFarbinterpolationG002::Farbinterpolation(int phase, const CI2Matrix* bayer
     }
     LaufBeginn(*bayer);
     if (ueberwachung)
-        ueberwachung->SetTeiler(1);
+        static_cast<void>(ueberwachung->SetTeiler(1)); // a fixed 1
     // The red plane is free until the colour steps, so it holds the
     // unsharpened green.
     SchachbrettFilter00(*bayer, *red, GruenFlag(phase));
@@ -446,7 +448,7 @@ int BMFarbinterpolationG003::LaufMitArbeitsbildern(int phase, const CI2Matrix* b
         return 2;
     SchrittProtokoll("Create");
     if (ueberwachung)
-        ueberwachung->SetTeiler(1);
+        static_cast<void>(ueberwachung->SetTeiler(1)); // a fixed 1
     GruenSchachbrett003(g, *bayer, *green);
     Fortschritt();
     SchrittProtokoll("SchachbrettFilter003...");
@@ -480,7 +482,8 @@ int BMFarbinterpolationG003::Farbinterpolation(int phase, const CI2Matrix* bayer
         SchrittProtokoll("RB-Gruen-Mittelungen");
         SchachbrettFilter00(W1, W2, g);
         SchrittProtokoll("G-Gruen-Mittelungen");
-        RotBlauRekonstruktion(red, green, blue, &W2, GwMax);
+        // The run checked that the planes match before any step.
+        static_cast<void>(RotBlauRekonstruktion(red, green, blue, &W2, GwMax));
         SchrittProtokoll("RotBlauRekonstruktion");
     });
 }
@@ -536,7 +539,8 @@ int BMFarbinterpolationG004::Farbinterpolation(int phase, const CI2Matrix* bayer
         static_cast<void>(farbe.Filterung(ph, &W1, red));
         static_cast<void>(farbe.Filterung(3 - ph, &W1, blue));
         SchrittProtokoll("RB-Gruen-Mittelungen");
-        RotBlauRekonstruktionEinfach(red, green, blue, GwMax);
+        // The run checked that the planes match before any step.
+        static_cast<void>(RotBlauRekonstruktionEinfach(red, green, blue, GwMax));
         SchrittProtokoll("RotBlauRekonstruktion");
     });
 }

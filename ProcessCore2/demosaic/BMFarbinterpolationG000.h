@@ -27,7 +27,8 @@ public:
     // phase: position of red in the 2 x 2 cell (bit 1 row, bit 0 column).
     [[nodiscard]] virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                   CI2Matrix* blue) = 0;
-    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
+    // Logs a step to the timing table; answers a fixed 1.
+    virtual int SchrittProtokoll(const char* label);
     [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     // Region and mosaic are not needed: the count is fixed per class.
     [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);

@@ -346,8 +346,10 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
     cols = bayer->columns;
     static_cast<void>(zeiten.Reset());  // cannot fail
     SchrittProtokoll("Start");
+    // The monitor's divisor and step answer a fixed 1; a stop leaves as a
+    // thrown code.
     if (ueberwachung)
-        ueberwachung->SetTeiler(1);
+        static_cast<void>(ueberwachung->SetTeiler(1));
     if (!plaene)
         plaene = std::make_unique<Arbeitsplaene>();
     Arbeitsplaene* w = plaene.get();
@@ -355,7 +357,7 @@ int BMFarbinterpolationH000::Lauf(int phase, const CI2Matrix* bayer, CI2Matrix* 
         return 2;
     auto fortschritt = [&] {
         if (ueberwachung)
-            ueberwachung->Schritt(1);
+            static_cast<void>(ueberwachung->Schritt(1));
     };
     // Red sits in the even rows for phases 0 and 1.
     const bool rotGerade = phase < 2;

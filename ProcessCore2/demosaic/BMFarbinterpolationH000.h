@@ -28,7 +28,8 @@ public:
 
     [[nodiscard]] virtual int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                                   CI2Matrix* blue) = 0;
-    [[nodiscard]] virtual int SchrittProtokoll(const char* label);
+    // Logs a step to the timing table; answers a fixed 1.
+    virtual int SchrittProtokoll(const char* label);
     [[nodiscard]] virtual int SetzeUeberwachung(AblaufUeberwachung* monitor);
     [[nodiscard]] virtual int AnzahlSchritte(CBereich_Offset* region, CI2Matrix* mosaic);
     [[nodiscard]] virtual int Randbreite();
@@ -82,7 +83,7 @@ class BMFarbinterpolationH002 : public BMFarbinterpolationH001 {
 public:
     [[nodiscard]] int Farbinterpolation(int phase, const CI2Matrix* bayer, CI2Matrix* red, CI2Matrix* green,
                           CI2Matrix* blue) override;
-    int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
+    [[nodiscard]] int Algorithmenbeschreibung(int bufferSize, int* length, char* buffer) override;
 
     // Each difference sample t (offset 2m) shrinks toward 2m by the
     // correction without crossing it, then becomes max(0, t + doubled green

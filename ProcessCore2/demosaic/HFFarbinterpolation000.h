@@ -30,7 +30,7 @@ public:
     // mosaic and planes. 1.
     virtual int Einrichten();
     // Steps to the next pass with its entry of the margin table. 1.
-    [[nodiscard]] virtual int NaechsterDurchlauf();
+    virtual int NaechsterDurchlauf();
     // Mirrors the plane outward from the output working area, the edge
     // sample repeated; rows first, then whole columns, so the corners take
     // the mirrored rows. Only rows and columns whose source lies in the
@@ -40,7 +40,7 @@ public:
     virtual int BereichVerkleinernUndSpiegeln(int oben, int links, int unten, int rechts);
     // Pixels the caller leaves around the region.
     [[nodiscard]] virtual int Randbreite();
-    virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
+    [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
 
     // The directional mean: the pair with the smaller difference, all four
     // on a tie.

@@ -9,7 +9,7 @@
 // than the rest. Stored files and callers rely on that layout, so it stays.
 class HFFarbinterpolation001 : public HFFarbinterpolation000 {
 public:
-    [[nodiscard]] int Einrichten() override;
+    int Einrichten() override;
     // 1, or 0 without writing when the images do not fit (see the root).
     [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                   CI2Matrix* b);

@@ -17,17 +17,18 @@ public:
     [[nodiscard]] virtual int Farbinterpolation(CBereich_Offset* region, CI2Matrix* bild, CI2Matrix* r, CI2Matrix* g,
                                   CI2Matrix* b);
 
-    [[nodiscard]] virtual int MesswerteKopieren();
+    // 1.
+    virtual int MesswerteKopieren();
     // Each writes one pixel of the current cell (A002's red kernels one of
-    // the cell before) and returns the value.
-    [[nodiscard]] virtual int GruenAmBlaupixel();
-    [[nodiscard]] virtual int GruenAmRotpixel();
-    [[nodiscard]] virtual int RotInRotzeile();
-    [[nodiscard]] virtual int RotInBlauzeile();
-    [[nodiscard]] virtual int RotAmBlaupixel();
-    [[nodiscard]] virtual int BlauInRotzeile();
-    [[nodiscard]] virtual int BlauInBlauzeile();
-    [[nodiscard]] virtual int BlauAmRotpixel();
+    // the cell before) and returns the value, which the run has no use for.
+    virtual int GruenAmBlaupixel();
+    virtual int GruenAmRotpixel();
+    virtual int RotInRotzeile();
+    virtual int RotInBlauzeile();
+    virtual int RotAmBlaupixel();
+    virtual int BlauInRotzeile();
+    virtual int BlauInBlauzeile();
+    virtual int BlauAmRotpixel();
 
     // Right-column offset d and the cell offsets W and W + d.
     int d = 7;
@@ -58,12 +59,12 @@ protected:
 class HFFarbinterpolationA002 : public HFFarbinterpolationA001 {
 public:
     int Einrichten() override;
-    [[nodiscard]] int RotInRotzeile() override;
-    [[nodiscard]] int RotInBlauzeile() override;
-    [[nodiscard]] int RotAmBlaupixel() override;
-    [[nodiscard]] int BlauInRotzeile() override;
-    [[nodiscard]] int BlauInBlauzeile() override;
-    [[nodiscard]] int BlauAmRotpixel() override;
+    int RotInRotzeile() override;
+    int RotInBlauzeile() override;
+    int RotAmBlaupixel() override;
+    int BlauInRotzeile() override;
+    int BlauInBlauzeile() override;
+    int BlauAmRotpixel() override;
 
     // Output row stride - 1 and + 1, W - d, W + d - K and W + K - d.
     std::ptrdiff_t differenzOffset[5] = {0, 0, 0, 0, 0};
@@ -72,8 +73,8 @@ public:
 // A002 with a green weighted by the activity across each direction.
 class HFFarbinterpolationA003 : public HFFarbinterpolationA002 {
 public:
-    [[nodiscard]] int GruenAmBlaupixel() override;
-    [[nodiscard]] int GruenAmRotpixel() override;
+    int GruenAmBlaupixel() override;
+    int GruenAmRotpixel() override;
 
     // Vertical and horizontal activity around sample s (row stride w); the
     // sample two columns right is read at s[rechts2].

@@ -28,10 +28,10 @@ public:
     virtual ~HFFarbinterpolationC000() = default;
 
     // Area set-ups: output rows Ro and kernel columns Co of each run. 0.
-    [[nodiscard]] virtual int Einrichten1();
-    [[nodiscard]] virtual int Einrichten2();
-    [[nodiscard]] virtual int Einrichten3();
-    [[nodiscard]] virtual int Einrichten4();
+    virtual int Einrichten1();
+    virtual int Einrichten2();
+    virtual int Einrichten3();
+    virtual int Einrichten4();
     [[nodiscard]] virtual int Reserviert() { return 0; }
 
     // Row kernels over the area's width: the row's even-column colour into
@@ -41,7 +41,7 @@ public:
     virtual int ZeilenInterpolation10Zu4(const uint16_t* ein, uint16_t* x1, uint16_t* x2);
     virtual int ZeilenInterpolation10Zu8(const uint16_t* ein, uint16_t* x1, uint16_t* x2);
     // Horizontal smoothing of a green row's computed columns. 0.
-    [[nodiscard]] virtual int ZeileGlaetten(uint16_t* g);
+    virtual int ZeileGlaetten(uint16_t* g);
 
     // 1 and 3: one output row per input row (10 -> 4 and 10 -> 2); 2 and 4:
     // doubled rows (10 -> 8 and 10 -> 4). 0, or 8 without writing.

@@ -20,7 +20,7 @@ class HFFarbinterpolationD001 : public HFFarbinterpolationA000 {
 public:
     HFFarbinterpolationD001();
 
-    [[nodiscard]] int Einrichten() override;
+    int Einrichten() override;
     [[nodiscard]] int Randbreite() override;
     // 1, or 0 without writing when the images do not fit or the column
     // period is not the ten columns the cell layout is built for.
@@ -28,7 +28,7 @@ public:
                                   CI2Matrix* b);
     // Green at the cell's site eingabeOffset, written to the green plane at
     // ausgabeOffset from the cell's output origin; returns the value.
-    [[nodiscard]] virtual int GruenInterpolation(std::ptrdiff_t eingabeOffset, std::ptrdiff_t ausgabeOffset);
+    virtual int GruenInterpolation(std::ptrdiff_t eingabeOffset, std::ptrdiff_t ausgabeOffset);
 
     int spaltenPeriode = 10;
     // Per cell site: offset in the mosaic and in the planes.
@@ -45,7 +45,7 @@ protected:
 // Green by the activity-weighted blend with its shift table.
 class HFFarbinterpolationD002 : public HFFarbinterpolationD001 {
 public:
-    [[nodiscard]] int GruenInterpolation(std::ptrdiff_t eingabeOffset, std::ptrdiff_t ausgabeOffset) override;
+    int GruenInterpolation(std::ptrdiff_t eingabeOffset, std::ptrdiff_t ausgabeOffset) override;
 
     const int32_t* schiebeTabelle = HFFarbinterpolationB008::GeteilteTabelle();
 };

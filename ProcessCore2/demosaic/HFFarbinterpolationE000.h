@@ -31,7 +31,7 @@ public:
 
     // The working areas of a one-output-row-per-input-row class. 1.
     virtual int Einrichten();
-    [[nodiscard]] virtual int NaechsterDurchlauf();
+    virtual int NaechsterDurchlauf(); // 1
     [[nodiscard]] virtual int Randbreite();
     [[nodiscard]] virtual int Algorithmenbeschreibung(int bufferSize, int* length, char* text);
 

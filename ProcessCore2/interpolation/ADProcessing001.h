@@ -60,7 +60,7 @@ public:
 
     // 0 done (planes under 2 x 2 stay as they are); 1 no samples. Throws
     // int 1 when the callback asks to stop, int 2 when memory runs out.
-    int ProcessBayer(CI2Matrix* image, ProgressCallback callback);
+    [[nodiscard]] int ProcessBayer(CI2Matrix* image, ProgressCallback callback);
     // 0 done; 1 any image without samples; 8 sizes differ.
     [[nodiscard]] int ProcessPlanes(CI2Matrix* first, CI2Matrix* second, CI2Matrix* third, ProgressCallback callback);
 

@@ -62,8 +62,8 @@ public:
     [[nodiscard]] int GetParameters(double* key, double* exponent, int* r) override;
     [[nodiscard]] int ToneMapPlanes(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                       void* out2) override;
-    int ToneMap(const void* in, void* out) override;
-    int ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
+    [[nodiscard]] int ToneMap(const void* in, void* out) override;
+    [[nodiscard]] int ToneMapPlanesLocal(const void* in0, const void* in1, const void* in2, void* out0, void* out1,
                            void* out2) override;
     [[nodiscard]] int ToneMapLocal(const void* in, void* out) override;
 

@@ -511,7 +511,7 @@ public:
     // non-zero strip status, 2 without memory for the strips (the image
     // then as it was). Like the core area alone and one strip, it throws
     // what its corrections throw, a failed allocation as 2.
-    virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
+    [[nodiscard]] virtual int BlemishKorrigierenMitRand(int nummer, CI2Matrix* bild, CBlemishPixel2* liste);
     // One border strip (0 left and any unknown type, 1 right, 2 bottom,
     // 3 top) corrected on a mirrored copy; 0, 2 no memory for the strip,
     // 8 the strip cannot be filled or written back.
@@ -695,7 +695,8 @@ public:
     // with the phase of the region's first pixel. 0, or 2 when a plane
     // cannot be had.
     [[nodiscard]] virtual int SetzeArbeitsbilder(CBereich_Offset* bereich, CI2Matrix* bild);
-    [[nodiscard]] virtual int FreigabeArbeitsebenen();
+    // 0: releasing cannot fail.
+    virtual int FreigabeArbeitsebenen();
     [[nodiscard]] virtual int SiebmoireTimeTableAnhaengen(CTimeTable* tabelle);
     // Sizing of the work buffers: the same size keeps buffer and contents;
     // the working region then covers the buffer. 0, or 2 when the size is
@@ -709,9 +710,11 @@ public:
     [[nodiscard]] virtual int ArbeitsbildRGBAllokieren(int breite, int hoehe);
     [[nodiscard]] virtual int ArbeitsbildRGBAllokierenBereich(CBereich_Offset* bereich);
     virtual int FreigabeArbeitsbilder();
-    // Progress handed from one object of a composite run to the next.
-    [[nodiscard]] virtual int SetzeFortschritt(int nummer, int rest, int startRest, int position, int gesamt);
-    [[nodiscard]] virtual int HoleFortschritt(int nummer, int* rest, int* startRest, int* position);
+    // Progress handed from one object of a composite run to the next; both
+    // answer 0 (a number without progress state leaves the outputs as they
+    // were).
+    virtual int SetzeFortschritt(int nummer, int rest, int startRest, int position, int gesamt);
+    virtual int HoleFortschritt(int nummer, int* rest, int* startRest, int* position);
     // Progress steps of a run over the region, and of a run with border
     // strips; 0 for numbers that report none.
     [[nodiscard]] virtual int AnzahlSchritte(int nummer, CBereich_Offset* bereich, CI2Matrix* bild);

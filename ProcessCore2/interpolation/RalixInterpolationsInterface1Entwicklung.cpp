@@ -206,8 +206,9 @@ int RalixInterpolationsInterface1::Entwickeln(int nummer, bool achtBit, CI2Matri
                 status = 0;
             }
             if (status == 0) {
-                p->SetParameter(ints, block.d);
-                p->SetBilder(&bilder);
+                // Both only store what they are given and answer 0.
+                static_cast<void>(p->SetParameter(ints, block.d));
+                static_cast<void>(p->SetBilder(&bilder));
                 SchaerfeFilterPrm schaerfe;
                 static_assert(sizeof schaerfe == 14 * sizeof(int), "block 11001's ints are the pipelines' record");
                 std::memcpy(&schaerfe, bloecke[BlockIndex(11001)].i, sizeof schaerfe);
@@ -263,6 +264,8 @@ int RalixInterpolationsInterface1::BildEntwicklungRand(int nummer)
 
 int RalixInterpolationsInterface1::BildEntwicklungBeschreibung(int nummer, int groesse, int* laenge, char* puffer)
 {
-    PipelineFuer(nummer, Weg::Beschreibung)->Beschreibung(groesse, laenge, puffer);
+    // The text is all the caller asks for: the answer is 0 whatever the
+    // description reports.
+    static_cast<void>(PipelineFuer(nummer, Weg::Beschreibung)->Beschreibung(groesse, laenge, puffer));
     return 0;
 }

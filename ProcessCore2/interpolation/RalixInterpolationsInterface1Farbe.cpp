@@ -207,8 +207,9 @@ int RalixInterpolationsInterface1::RGBDynamikAnpassen(int nummer, int pegel, CI2
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+        // The adaptation answers 0 and leaves planes it cannot take alone.
         if (r && g && b)
-            dyn.Anpassen(pegel, *r, *g, *b);
+            static_cast<void>(dyn.Anpassen(pegel, *r, *g, *b));
         Schritt(1, "Ende", zeilen, spalten, 0, 0);
         beschaeftigt = false;
         return 0;
@@ -225,8 +226,9 @@ int RalixInterpolationsInterface1::RGBDynamikAnpassenPegel(int nummer, int* pege
         Schritt(0, "Start", zeilen, spalten, 0, 0);
         beschaeftigt = true;
         RGBDynamikanpassung000& dyn = RGBDynamik(nummer);
+        // The adaptation answers 0 and leaves planes it cannot take alone.
         if (pegel && r && g && b)
-            dyn.AnpassenMitReferenz(*pegel, *r, *g, *b);
+            static_cast<void>(dyn.AnpassenMitReferenz(*pegel, *r, *g, *b));
         Schritt(1, "Ende", zeilen, spalten, 0, 0);
         beschaeftigt = false;
         return 0;

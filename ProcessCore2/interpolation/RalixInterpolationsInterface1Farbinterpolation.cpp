@@ -116,7 +116,8 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
         double dw[kMaxDouble];
         std::copy(b2000.i, b2000.i + kMaxInt, iw);
         std::copy(b2000.d, b2000.d + kMaxDouble, dw);
-        o.SetzeParameter(iw, dw);
+        // The families' parameter setters only store the values and answer 1.
+        static_cast<void>(o.SetzeParameter(iw, dw));
         return 0;
     }
     if (PrmGeaendert(1999))
@@ -126,7 +127,7 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolation000(int variante)
         double dw[kMaxDouble];
         std::copy(b2000.i, b2000.i + kMaxInt, iw);
         std::copy(b2000.d, b2000.d + kMaxDouble, dw);
-        familie000->SetzeParameter(iw, dw);
+        static_cast<void>(familie000->SetzeParameter(iw, dw)); // stores only
     }
     return 0;
 }
@@ -153,15 +154,16 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationD(int variante)
         }
         familieD = std::move(neu);
         varianteD = variante;
-        familieD->SetzeUeberwachung(&ueberwachung);
+        // Both only store what they are given and answer 1.
+        static_cast<void>(familieD->SetzeUeberwachung(&ueberwachung));
         familieD->GwMax = GwMax();
-        familieD->SetzeParameter(b2000.i, b2000.d);
+        static_cast<void>(familieD->SetzeParameter(b2000.i, b2000.d));
         return 0;
     }
     if (PrmGeaendert(1999))
         familieD->GwMax = GwMax();
     if (PrmGeaendert(2000))
-        familieD->SetzeParameter(b2000.i, b2000.d);
+        static_cast<void>(familieD->SetzeParameter(b2000.i, b2000.d)); // stores only
     return 0;
 }
 
@@ -181,7 +183,7 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationG(int variante)
         default: familieG = Bauen<BMFarbinterpolationG000, BMFarbinterpolationG004>(); break;
         }
         varianteG = variante;
-        familieG->SetzeUeberwachung(&ueberwachung);
+        static_cast<void>(familieG->SetzeUeberwachung(&ueberwachung)); // stores only
         familieG->GwMax = GwMax();
         return 0;
     }
@@ -205,16 +207,17 @@ int RalixInterpolationsInterface1::ErzeugeFarbinterpolationH(int variante)
         default: familieH = Bauen<BMFarbinterpolationH000, BMFarbinterpolationH004>(); break;
         }
         varianteH = variante;
-        familieH->SetzeUeberwachung(&ueberwachung);
+        // Both only store what they are given and answer 1.
+        static_cast<void>(familieH->SetzeUeberwachung(&ueberwachung));
         familieH->GwMax = GwMax();
         // Of block 2000 the family takes only its iteration count (int 9).
-        familieH->SetzeParameter(b2000.i, nullptr);
+        static_cast<void>(familieH->SetzeParameter(b2000.i, nullptr));
         return 0;
     }
     if (PrmGeaendert(1999))
         familieH->GwMax = GwMax();
     if (PrmGeaendert(2000))
-        familieH->SetzeParameter(b2000.i, nullptr);
+        static_cast<void>(familieH->SetzeParameter(b2000.i, nullptr)); // stores only
     return 0;
 }
 
@@ -222,7 +225,7 @@ BMFarbinterpolation000* RalixInterpolationsInterface1::Familie000(int nummer, bo
 {
     if (!Ist000(nummer) && !(mitQvr && IstQvr(nummer)))
         return nullptr;
-    ErzeugeFarbinterpolation000(nummer - 2001);
+    static_cast<void>(ErzeugeFarbinterpolation000(nummer - 2001)); // 0; a refusal is thrown
     return familie000.get();
 }
 
@@ -230,7 +233,7 @@ BMFarbinterpolationD000* RalixInterpolationsInterface1::FamilieD(int nummer)
 {
     if (!IstD(nummer))
         return nullptr;
-    ErzeugeFarbinterpolationD(nummer - 2101);
+    static_cast<void>(ErzeugeFarbinterpolationD(nummer - 2101)); // 0; a refusal is thrown
     return familieD.get();
 }
 
@@ -238,7 +241,7 @@ BMFarbinterpolationG000* RalixInterpolationsInterface1::FamilieG(int nummer)
 {
     if (!IstG(nummer))
         return nullptr;
-    ErzeugeFarbinterpolationG(nummer - 2201);
+    static_cast<void>(ErzeugeFarbinterpolationG(nummer - 2201)); // 0; a refusal is thrown
     return familieG.get();
 }
 
@@ -246,7 +249,7 @@ BMFarbinterpolationH000* RalixInterpolationsInterface1::FamilieH(int nummer)
 {
     if (!IstH(nummer))
         return nullptr;
-    ErzeugeFarbinterpolationH(nummer - 2301);
+    static_cast<void>(ErzeugeFarbinterpolationH(nummer - 2301)); // 0; a refusal is thrown
     return familieH.get();
 }
 
@@ -585,7 +588,9 @@ namespace {
 
     int iw[RalixInterpolationsInterface1::kMaxInt] = {};
     double dw[RalixInterpolationsInterface1::kMaxDouble] = {};
-    o.HoleParameter(iw, dw);
+    // The parameter getter and setter of the family only copy values and
+    // answer 1.
+    static_cast<void>(o.HoleParameter(iw, dw));
     CI2Matrix* aus[3] = {e0, e1, e2};
     const std::size_t C = std::size_t(W);
     const BandRunner laeufer{int(H), band, rand};
@@ -606,7 +611,7 @@ namespace {
     const int status = laeufer.Run([&](int first, int end) {
         const int a = std::max(first - rand, 0), b = std::min<int>(end + rand, int(H));
         BMFarbinterpolation017& k = objekte[std::size_t(first / band)];
-        k.SetzeParameter(iw, dw);
+        static_cast<void>(k.SetzeParameter(iw, dw));
         k.GwMin = o.GwMin;
         k.GwMax = o.GwMax;
         const BandPlaetze::Leihe platz = plaetze.Nehmen();

@@ -83,7 +83,8 @@ RandBereiche000 Raender(const CI2Matrix* bild)
     int neu[4] = {alt[0] + p.quelle.top, alt[1] + p.quelle.left, alt[2], alt[3]};
     f.SetzePrmWerte(503, neu, altD);
 
-    f.BlemishKorrigierenKernbereich(nummer, p.arbeit.get(), liste);
+    // The core pass answers 0; what fails in it is thrown on to our caller.
+    static_cast<void>(f.BlemishKorrigierenKernbereich(nummer, p.arbeit.get(), liste));
 
     CBereich_Offset ziel;
     // Cannot fail.
@@ -275,7 +276,8 @@ int RalixInterpolationsInterface1::KorrekturMitRand(int nummer, CI2Matrix* bild,
     } vorrat{korrekturStreifen, korrekturStreifenBild};
     korrekturStreifen = plaene;
     korrekturStreifenBild = bild && bild->data ? bild : nullptr;
-    BlemishKorrigierenKernbereich(nummer, bild, liste);
+    // The core pass answers 0; what fails in it is thrown on to our caller.
+    static_cast<void>(BlemishKorrigierenKernbereich(nummer, bild, liste));
     static_cast<void>(schrittTabelle->AddEntry(1, "Kernbereich"));  // a full log drops entries; never fails
     // The first strip that fails decides the status: a later strip that
     // succeeds must not hide it.

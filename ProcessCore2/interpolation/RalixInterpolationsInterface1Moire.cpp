@@ -73,7 +73,7 @@ int RalixInterpolationsInterface1::BandpassMoireFiltern(int nummer, CBereich_Off
                 filter = std::make_unique<BPMoireFilter013>();
             filter->SetParameter(bloecke[BlockIndex(7001)].i);
             int gwMax = GwMax();
-            filter->SetGwMax(&gwMax);
+            static_cast<void>(filter->SetGwMax(&gwMax));  // stores the value, answers 1
             filter->SetAblaufUeberwachung(&ueberwachung);
             filter->SetTimeTable(laufTabelle.get());
             ueberwachung.gesamt = 25;

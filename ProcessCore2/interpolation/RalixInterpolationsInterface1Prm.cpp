@@ -182,10 +182,11 @@ void RalixInterpolationsInterface1::Weitergeben(int id)
                                         static_cast<BlemishClusterSuche3*>(clusterSuche6.get())})
             if (s)
                 s->SetzeParameter(b.i, b.d);
+        // The column searches only store the values and answer 1.
         if (spaltenSuche1)
-            spaltenSuche1->SetParameter(b.i, b.d);
+            static_cast<void>(spaltenSuche1->SetParameter(b.i, b.d));
         if (spaltenSuche2)
-            spaltenSuche2->SetParameter(b.i, b.d);
+            static_cast<void>(spaltenSuche2->SetParameter(b.i, b.d));
         break;
     case 251:
         for (BlemishBlinkerSuche001* s : {static_cast<BlemishBlinkerSuche001*>(&blinker001),

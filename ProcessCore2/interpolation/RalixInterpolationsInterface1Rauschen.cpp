@@ -323,12 +323,13 @@ int RalixInterpolationsInterface1::RauschFilterLauf(int nummer, bool bayer, int 
         f->SetParameter(&prm);
         // The base filter keeps its own largest value on mosaics and single
         // planes.
+        // The setters only store (and scale) values; they answer a fixed code.
         if (nummer != 6005 || anzahl == 3)
-            f->SetGwMax(&gwMax);
+            static_cast<void>(f->SetGwMax(&gwMax));
         if (auto* c = dynamic_cast<RauschfilterLM003C*>(f.get())) {
             const double* g = bloecke[BlockIndex(1999)].d;
             const double gains[3] = {g[0], g[1], g[2]};
-            c->SetGwMax(&gwMax, gains);
+            static_cast<void>(c->SetGwMax(&gwMax, gains));
         }
         f->SetAblaufUndTimeTable(&ueberwachung, laufTabelle.get());
         // The root tables are rebuilt only when the filter's settings

@@ -108,7 +108,7 @@ struct Einrichtung {
 
     void operator()(FilterObjektRahmen& f) const
     {
-        f.SetGwMax(&gwMax);
+        static_cast<void>(f.SetGwMax(&gwMax));  // stores the value, answers 1
         if (auto* k = dynamic_cast<KantenGlaettung000*>(&f)) {
             k->SetParameter(&prm);
         } else if (auto* e = dynamic_cast<Entfaltung000*>(&f)) {

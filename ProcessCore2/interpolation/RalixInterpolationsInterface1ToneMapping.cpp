@@ -131,21 +131,23 @@ int RalixInterpolationsInterface1::ToneMappingEbeneBereich(int nummer, CBereich_
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, GwMax(), phase < 0 ? 1 : 3, phase < 0 ? 0 : phase);
         // The mosaic mapping works on whole 2 x 2 cells; an odd last row or
         // column keeps its input samples.
+        // The mapper refuses, writing nothing, a frame with more pixels than
+        // it can hold work buffers for: that is memory the run cannot have.
         auto abbilden = [&](const CI2Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            if ((lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data)) != 0)
+                return 2;
             if (phase >= 0)
                 UngeradeRaenderDurchreichen(&quelle, aus);
-        };
-        if (GleicheGroesse(ein, aus)) {
-            abbilden(*ein);
             return 0;
-        }
+        };
+        if (GleicheGroesse(ein, aus))
+            return abbilden(*ein);
         if (!BereichPasst(bereich, ein->rows, ein->columns, aus->rows, aus->columns))
             return 8;
         int status = ArbeitsebeneAllokierenBereich(bereich);
         if (status == 0) {
             static_cast<void>(bereich->BereichKopieren(*ein, arbeitsEbene[1]));  // the copy has no refusal
-            abbilden(arbeitsEbene[1]);
+            status = abbilden(arbeitsEbene[1]);
         }
         FreigabeArbeitsbilder();
         return status;
@@ -161,21 +163,22 @@ int RalixInterpolationsInterface1::ToneMappingEbene8BitBereich(int nummer, CBere
             return 8;
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, std::min(GwMax(), 255), phase < 0 ? 0 : 2,
                                              phase < 0 ? 0 : phase);
+        // As for 16 bits: a frame too large for the mapper is refused with 2.
         auto abbilden = [&](const CI1Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            if ((lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data)) != 0)
+                return 2;
             if (phase >= 0)
                 UngeradeRaenderDurchreichen(&quelle, aus);
-        };
-        if (GleicheGroesse(ein, aus)) {
-            abbilden(*ein);
             return 0;
-        }
+        };
+        if (GleicheGroesse(ein, aus))
+            return abbilden(*ein);
         if (!BereichPasst(bereich, ein->rows, ein->columns, aus->rows, aus->columns))
             return 8;
         int status = Arbeitsbild8AllokierenBereich(bereich);
         if (status == 0) {
             static_cast<void>(bereich->BereichKopieren8Bit(*ein, arbeitsbild8));  // the copy has no refusal
-            abbilden(arbeitsbild8);
+            status = abbilden(arbeitsbild8);
         }
         FreigabeArbeitsbilder();
         return status;
@@ -190,19 +193,18 @@ int RalixInterpolationsInterface1::ToneMappingRGB888Bereich(int nummer, CBereich
         if (!Gueltig(ein) || !Gueltig(aus))
             return 8;
         CToneMapping& tm = ToneMappingFormat(aus->columns, aus->rows, std::min(GwMax(), 255), 6, 0);
+        // As for the planes: a frame too large for the mapper is refused with 2.
         auto abbilden = [&](const C3I1Matrix& quelle) {
-            lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data);
+            return (lokal ? tm.ToneMapLocal(quelle.data, aus->data) : tm.ToneMap(quelle.data, aus->data)) != 0 ? 2 : 0;
         };
-        if (GleicheGroesse(ein, aus)) {
-            abbilden(*ein);
-            return 0;
-        }
+        if (GleicheGroesse(ein, aus))
+            return abbilden(*ein);
         if (!BereichPasst(bereich, ein->rows, ein->columns, aus->rows, aus->columns))
             return 8;
         int status = ArbeitsbildRGBAllokierenBereich(bereich);
         if (status == 0) {
             static_cast<void>(bereich->BereichKopierenRGB888(*ein, arbeitsbildRGB));  // the copy has no refusal
-            abbilden(arbeitsbildRGB);
+            status = abbilden(arbeitsbildRGB);
         }
         FreigabeArbeitsbilder();
         return status;
@@ -221,16 +223,16 @@ int RalixInterpolationsInterface1::ToneMappingRGBBereich(int nummer, CBereich_Of
             if (!Gueltig(ein[k]) || !Gueltig(aus[k]) || !GleicheGroesse(ein[k], ein0) || !GleicheGroesse(aus[k], aus0))
                 return 8;
         CToneMapping& tm = ToneMappingFormat(aus0->columns, aus0->rows, GwMax(), 5, 0);
+        // As for one plane: a frame too large for the mapper is refused with 2.
         auto abbilden = [&](CI2Matrix* const* quelle) {
-            lokal ? tm.ToneMapPlanesLocal(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data, aus1->data,
-                                          aus2->data)
-                  : tm.ToneMapPlanes(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data, aus1->data,
-                                     aus2->data);
+            const int rc = lokal ? tm.ToneMapPlanesLocal(quelle[0]->data, quelle[1]->data, quelle[2]->data,
+                                                         aus0->data, aus1->data, aus2->data)
+                                 : tm.ToneMapPlanes(quelle[0]->data, quelle[1]->data, quelle[2]->data, aus0->data,
+                                                    aus1->data, aus2->data);
+            return rc != 0 ? 2 : 0;
         };
-        if (GleicheGroesse(ein0, aus0)) {
-            abbilden(ein);
-            return 0;
-        }
+        if (GleicheGroesse(ein0, aus0))
+            return abbilden(ein);
         if (!BereichPasst(bereich, ein0->rows, ein0->columns, aus0->rows, aus0->columns))
             return 8;
         int status = ArbeitsebenenAllokierenBereich(bereich);
@@ -238,7 +240,7 @@ int RalixInterpolationsInterface1::ToneMappingRGBBereich(int nummer, CBereich_Of
             CI2Matrix* kopie[3] = {&arbeitsEbene[0], &arbeitsEbene[1], &arbeitsEbene[2]};
             for (int k = 0; k < 3; ++k)
                 static_cast<void>(bereich->BereichKopieren(*ein[k], *kopie[k]));  // the copy has no refusal
-            abbilden(kopie);
+            status = abbilden(kopie);
         }
         FreigabeArbeitsbilder();
         return status;

@@ -169,7 +169,7 @@ TEST(BMFarbinterpolation000, EveryClassDescribesItselfWithTheStandardText)
         auto o = Erzeuge(variante);
         char puffer[2000];
         int laenge = 0;
-        o->Algorithmenbeschreibung(sizeof puffer, &laenge, puffer);
+        EXPECT_EQ(0, o->Algorithmenbeschreibung(sizeof puffer, &laenge, puffer));
         const std::string text(puffer);
         EXPECT_EQ(text.rfind("BMFarbinterpolation000::\nAlgorithmenbeschreibung nicht vorhanden beschrieben\n" +
                                  std::string(78, '-') + "\nxxx\n",

@@ -37,16 +37,16 @@ TEST(BMFarbinterpolation026, ParameterRecordCarriesThresholdsAndWeight)
         auto o = Erzeuge(variante);
         int satz[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
         double w = -1;
-        o->HoleParameter(satz, &w);
+        EXPECT_EQ(1, o->HoleParameter(satz, &w));
         EXPECT_EQ(satz[2], 2000);
         EXPECT_DOUBLE_EQ(w, 0.8);
         EXPECT_EQ(satz[3], variante == 26 ? -1 : 100);
 
         int neu[8] = {0, 0, 1234, 55, 0, 0, 0, 0};
         double nw = 0.5;
-        o->SetzeParameter(neu, &nw);
+        EXPECT_EQ(1, o->SetzeParameter(neu, &nw));
         int zurueck[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        o->HoleParameter(zurueck, &w);
+        EXPECT_EQ(1, o->HoleParameter(zurueck, &w));
         EXPECT_EQ(zurueck[2], 1234);
         EXPECT_EQ(zurueck[3], variante == 26 ? -1 : 55);
         EXPECT_DOUBLE_EQ(w, 0.5);

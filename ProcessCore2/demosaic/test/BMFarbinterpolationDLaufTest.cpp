@@ -39,7 +39,7 @@ const std::vector<Klasse>& Klassen()
 void Parameter(BMFarbinterpolationD000& o, int n, int k = 1, int schwelle = 100)
 {
     const int rec[8] = {0, 0, 0, 0, n, k, schwelle, 0};
-    o.SetzeParameter(rec, nullptr);
+    EXPECT_EQ(1, o.SetzeParameter(rec, nullptr));
 }
 
 // A mosaic, three planes of its size and the whole-image region.
@@ -320,7 +320,7 @@ namespace {
 void Parameter4(BMFarbinterpolationD000& o, int n, int k, int schwelle, int wiederholungen)
 {
     const int rec[8] = {0, 0, 0, 0, n, k, schwelle, wiederholungen};
-    o.SetzeParameter(rec, nullptr);
+    EXPECT_EQ(1, o.SetzeParameter(rec, nullptr));
 }
 
 // Runs a class on a mosaic with the given GwMax; the planes and the log.
@@ -538,7 +538,7 @@ TEST(BMFarbinterpolationDLauf, GreenOnlyRunWritesTheGreenPlaneAlone)
     EXPECT_THROW(
         {
             try {
-                gruen.GruenInterpolation(&klein, &l.m, &riesig);
+                static_cast<void>(gruen.GruenInterpolation(&klein, &l.m, &riesig)); // throws
             } catch (int c) {
                 EXPECT_EQ(c, 2);
                 throw;

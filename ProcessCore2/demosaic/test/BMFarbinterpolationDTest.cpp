@@ -104,7 +104,7 @@ TEST(BMFarbinterpolationD, MarginsAndStepCountsFollowTheSmoothingCount)
         o->SetzeParameter(rec, nullptr);
         EXPECT_EQ(o->GesamtRand(), f.rand) << "n " << f.n;
         int zurueck[8] = {};
-        o->HoleParameter(zurueck);
+        EXPECT_EQ(1, o->HoleParameter(zurueck));
         EXPECT_EQ(zurueck[4], std::min(f.n, 10));
     }
 }
@@ -142,7 +142,7 @@ TEST(BMFarbinterpolationD, StepEntryAndDescription)
     for (auto& a : alle) {
         char text[2000] = {};
         int laenge = 0;
-        a->Algorithmenbeschreibung(sizeof text, &laenge, text);
+        EXPECT_EQ(0, a->Algorithmenbeschreibung(sizeof text, &laenge, text));
         EXPECT_EQ(std::string(text).rfind("BMFarbinterpolationD000::\nAlgorithmenbeschreibung nicht "
                                           "vorhanden beschrieben\n",
                                           0),

@@ -57,7 +57,7 @@ std::vector<std::string> Zeilen(BMFarbinterpolationG000& o)
 {
     char buf[4096];
     int len = 0;
-    o.Algorithmenbeschreibung(sizeof buf, &len, buf);
+    EXPECT_EQ(0, o.Algorithmenbeschreibung(sizeof buf, &len, buf));
     std::vector<std::string> z;
     std::string s(buf, std::size_t(len));
     for (std::size_t a = 0, e; (e = s.find('\n', a)) != std::string::npos; a = e + 1)
@@ -227,7 +227,7 @@ TEST(BMFarbinterpolationG, ProgressAndStepLog)
         testsupport::ProgressRecorder rec;
         rec.Attach(mon);
         mon.meldeIntervall = 1;
-        o->SetzeUeberwachung(&mon);
+        EXPECT_EQ(1, o->SetzeUeberwachung(&mon));
         ASSERT_EQ(e.Lauf(*o, 0, bayer), 0);
         EXPECT_EQ(mon.position, f.schritte);
         EXPECT_EQ(testsupport::Ids(o->Zeiten()).front(), int(f.labels.size())) << "the counter runs on";

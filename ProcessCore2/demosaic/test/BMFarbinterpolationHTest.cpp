@@ -56,7 +56,7 @@ std::vector<std::string> Zeilen(BMFarbinterpolationH000& o)
 {
     char buf[4096];
     int len = 0;
-    o.Algorithmenbeschreibung(sizeof buf, &len, buf);
+    EXPECT_EQ(0, o.Algorithmenbeschreibung(sizeof buf, &len, buf));
     std::vector<std::string> z;
     std::string s(buf, std::size_t(len));
     for (std::size_t a = 0, e; (e = s.find('\n', a)) != std::string::npos; a = e + 1)
@@ -195,7 +195,7 @@ TEST(BMFarbinterpolationH, OnlyFeedbackPassesHoldThePlanesToTheMaximum)
             testsupport::ProgressRecorder rec;
             rec.Attach(mon);
             mon.meldeIntervall = 1;
-            o->SetzeUeberwachung(&mon);
+            EXPECT_EQ(1, o->SetzeUeberwachung(&mon));
             Ebenen e(64, 64);
             ASSERT_EQ(e.Lauf(*o, 2, bayer), 0);
             const std::vector<uint16_t> alle = e.Alle();

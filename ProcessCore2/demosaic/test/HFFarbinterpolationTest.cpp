@@ -137,7 +137,7 @@ TEST(HFFarbinterpolation, MarginsAndDescriptionHeadings)
         EXPECT_EQ(k.o->Randbreite(), f.rand);
         char text[400] = {};
         int laenge = -1;
-        k.o->Algorithmenbeschreibung(sizeof text, &laenge, text);
+        EXPECT_EQ(0, k.o->Algorithmenbeschreibung(sizeof text, &laenge, text));
         const std::string kopf = f.kopf;
         EXPECT_EQ(laenge, int(kopf.size()) + 151);
         EXPECT_EQ(std::string(text).substr(0, kopf.size()), kopf);
@@ -148,12 +148,12 @@ TEST(HFFarbinterpolation, MarginsAndDescriptionHeadings)
     EXPECT_EQ(a.Randbreite(), 8);
     char text[200];
     int laenge = 0;
-    wurzel.Algorithmenbeschreibung(177, &laenge, text);
+    EXPECT_EQ(0, wurzel.Algorithmenbeschreibung(177, &laenge, text));
     EXPECT_EQ(laenge, 176);
     // The last empty line no longer fits beside the closing zero.
-    wurzel.Algorithmenbeschreibung(176, &laenge, text);
+    EXPECT_EQ(0, wurzel.Algorithmenbeschreibung(176, &laenge, text));
     EXPECT_EQ(laenge, 175);
-    a.Algorithmenbeschreibung(200, &laenge, text);
+    EXPECT_EQ(0, a.Algorithmenbeschreibung(200, &laenge, text));
     EXPECT_EQ(laenge, 177);
 }
 
@@ -604,6 +604,7 @@ TEST(HFFarbinterpolation, WrittenSamplesDependOnlyOnTheMosaic)
         HFFarbinterpolationB001 o;
         o.K = raster;
         CI2Matrix v = m.view();
-        o.BayerbildZeilenInterpolation(&b, &v, &e.vg);
+        // A refusal writes nothing, which the comparison below covers too.
+        static_cast<void>(o.BayerbildZeilenInterpolation(&b, &v, &e.vg));
     });
 }

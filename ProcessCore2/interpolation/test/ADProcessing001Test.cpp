@@ -263,7 +263,7 @@ TEST(ADProcessing001, ProgressCountsAndAbort)
     ResetRecorder(2); // stops during the first colour plane
     int thrown = 0;
     try {
-        f.ProcessBayer(&v, Record);
+        static_cast<void>(f.ProcessBayer(&v, Record)); // throws
     } catch (int code) {
         thrown = code;
     }

@@ -24,12 +24,12 @@ TEST(Freigabe, InterpolationFacadeReleasesItsOnDemandMembers)
 
     // A second variant of a family replaces the first: the first object
     // must go then, not only with the facade.
-    f->ErzeugeFarbinterpolation000(14);
-    f->ErzeugeFarbinterpolation000(17);
-    f->ErzeugeFarbinterpolationD(4);
-    f->ErzeugeFarbinterpolationD(8);
-    f->ErzeugeFarbinterpolationG(1);
-    f->ErzeugeFarbinterpolationH(2);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(14));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(17));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolationD(4));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolationD(8));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolationG(1));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolationH(2));
     ASSERT_TRUE(f->familie000 && f->familieD && f->familieG && f->familieH);
 
     testsupport::Image bild = testsupport::Flat(8, 8, 1000);

@@ -57,7 +57,7 @@ struct Umgebung {
                                uint64_t(reinterpret_cast<uintptr_t>(&ebenen)),
                                uint64_t(reinterpret_cast<uintptr_t>(lut16.data())),
                                uint64_t(reinterpret_cast<uintptr_t>(lut8.data()))};
-        f.SetzeEinstellung(21001, w);
+        EXPECT_EQ(0, f.SetzeEinstellung(21001, w));
     }
 };
 
@@ -186,9 +186,9 @@ TEST(RalixBildEntwicklung, AlternativeNumbersRunTheAlternativeOfTheSameClass)
         EXPECT_EQ(1, p.SetZusatzParameter(&prm));
         Rgb8 a, b;
         Rgb16 c;
-        p.EntwicklungAlternativ(&u.mosaikV, &a.m);
-        p.Entwicklung(&u.mosaikV, &b.m);
-        p.Entwicklung16Alternativ(&u.mosaikV, &c.m);
+        EXPECT_EQ(0, p.EntwicklungAlternativ(&u.mosaikV, &a.m));
+        EXPECT_EQ(0, p.Entwicklung(&u.mosaikV, &b.m));
+        EXPECT_EQ(0, p.Entwicklung16Alternativ(&u.mosaikV, &c.m));
         alternativ8 = a.Bytes();
         normal8 = b.Bytes();
         alternativ16 = c.Alle();
@@ -297,7 +297,7 @@ TEST(RalixBildEntwicklung, BandsOfTheAnsweredReachReproduceTheWholeFrame)
                                uint64_t(reinterpret_cast<uintptr_t>(&ebenen)),
                                uint64_t(reinterpret_cast<uintptr_t>(lut16.data())),
                                uint64_t(reinterpret_cast<uintptr_t>(lut8.data()))};
-        f->SetzeEinstellung(21001, w);
+        EXPECT_EQ(0, f->SetzeEinstellung(21001, w));
         CI2Matrix m{rows, C, const_cast<uint16_t*>(mosaik.data()) + std::size_t(first) * C};
         std::vector<uint8_t> bytes(std::size_t(rows) * C * 6);
         if (acht) {

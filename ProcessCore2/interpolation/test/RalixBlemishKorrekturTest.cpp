@@ -85,7 +85,7 @@ TEST(RalixBlemishKorrektur, RgbNumbersChooseTheirObjects)
         e.b.at(10, 9) = 9000;
         CBlemishPixel2 l(100);
         l.columnDefectCount = l.columnDefects.Anhaengen({9, 10, 10});
-        f->RGBBlemishKorrigieren(nummer, &e.va, &e.vb, &e.vc, &l);
+        EXPECT_EQ(0, f->RGBBlemishKorrigieren(nummer, &e.va, &e.vb, &e.vc, &l));
         return int(e.b.at(10, 9));
     };
     EXPECT_EQ(run(804), 1000 + 90);
@@ -106,7 +106,7 @@ TEST(RalixBlemishKorrektur, RgbCorrectionsTakeOffsetsAndTheMaximum)
     e.b.at(8, 8) = 9000;
     CBlemishPixel2 l(100);
     l.pointCount = l.points.Anhaengen({108, 208});
-    f->RGBBlemishKorrigieren(802, &e.va, &e.vb, &e.vc, &l);
+    EXPECT_EQ(0, f->RGBBlemishKorrigieren(802, &e.va, &e.vb, &e.vc, &l));
     // B is estimated as 500 and clamped to the facade's maximum.
     EXPECT_EQ(e.b.at(8, 8), 450);
 
@@ -118,7 +118,7 @@ TEST(RalixBlemishKorrektur, RgbCorrectionsTakeOffsetsAndTheMaximum)
     CBlemishPixel2 k(100);
     k.clusters.Anhaengen(109, 209, 1, 1);
     k.clusterCount = k.clusters.count;
-    f->RGBBlemishKorrigierenPhase(805, 3, &p.va, &p.vb, &p.vc, &k);
+    EXPECT_EQ(0, f->RGBBlemishKorrigierenPhase(805, 3, &p.va, &p.vb, &p.vc, &k));
     EXPECT_EQ(p.a.at(9, 9), 300);
     EXPECT_EQ(p.a.at(10, 10), 300);
 }
@@ -215,9 +215,9 @@ TEST(RalixBlemishKorrektur, CorrectionNumbersRunTheirObjectsInOrder)
         Szene ueberFassade, direkt;
         CI2Matrix a = ueberFassade.img.view(), b = direkt.img.view();
         if (fall.einfach)
-            f->BlemishKorrigierenEinfach(fall.nummer, &a, &ueberFassade.liste);
+            EXPECT_EQ(0, f->BlemishKorrigierenEinfach(fall.nummer, &a, &ueberFassade.liste));
         else
-            f->BlemishKorrigierenKernbereich(fall.nummer, &a, &ueberFassade.liste);
+            EXPECT_EQ(0, f->BlemishKorrigierenKernbereich(fall.nummer, &a, &ueberFassade.liste));
         fall.direkt(&b, &direkt.liste);
         EXPECT_EQ(ueberFassade.img.samples, direkt.img.samples) << fall.nummer << " " << fall.einfach;
         EXPECT_NE(ueberFassade.img.samples, Szene().img.samples) << fall.nummer;
@@ -248,7 +248,7 @@ TEST(RalixBlemishKorrektur, BorderStripsReachTheOutermostPixels)
         l.doubleColumnCount = l.doubleColumns.Anhaengen({fall.spalte, fall.erste, fall.letzte});
         Image kern = img;
         CI2Matrix vk = kern.view();
-        f->BlemishKorrigierenKernbereich(504, &vk, &l);
+        EXPECT_EQ(0, f->BlemishKorrigierenKernbereich(504, &vk, &l));
         EXPECT_EQ(kern.at(fall.letzte, fall.spalte), 6000) << fall.name;
         EXPECT_EQ(f->BlemishKorrigieren(504, &v, &l), 0);
         EXPECT_EQ(img.samples, Image(R, C, 700).samples) << fall.name;
@@ -263,7 +263,7 @@ TEST(RalixBlemishKorrektur, BorderStripsReachTheOutermostPixels)
     l.columns = C;
     l.clusters.Anhaengen(1, 1, 2, 2);
     l.clusterCount = 1;
-    f->BlemishKorrigieren(504, &v, &l);
+    EXPECT_EQ(0, f->BlemishKorrigieren(504, &v, &l));
     EXPECT_EQ(img.samples, Image(R, C, 700).samples);
 }
 
@@ -279,9 +279,9 @@ TEST(RalixBlemishKorrektur, ColumnCorrectionOfBinnedImagesRestoresTheOffset)
     l.columnDefectCount = l.columnDefects.Anhaengen({20, 0, 59});
     Image ohne = img, mit = img;
     CI2Matrix v1 = ohne.view(), v2 = mit.view();
-    f->Spaltenkorrektur(0, 2, 1, &v1, &l);
+    EXPECT_EQ(0, f->Spaltenkorrektur(0, 2, 1, &v1, &l));
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle), (std::vector<std::string>{"Start", "Spaltenkorrektur"}));
-    f->SpaltenkorrekturBinning(0, 2, 1, &v2, &l);
+    EXPECT_EQ(0, f->SpaltenkorrekturBinning(0, 2, 1, &v2, &l));
     int offsets[2] = {-1, -1};
     f->korrektur2.GetOffset(offsets);
     EXPECT_EQ(offsets[0], 0);
@@ -402,7 +402,7 @@ TEST(RalixBlemishKorrektur, StripGeometryReadAndWrittenBack)
     Image img(R, C, 0);
     CI2Matrix v = img.view();
     CBlemishPixel2 l(10);
-    f.BlemishKorrigierenMitRand(504, &v, &l);
+    EXPECT_EQ(0, f.BlemishKorrigierenMitRand(504, &v, &l));
     ASSERT_EQ(f.laeufe.size(), 5u);
     const StreifenFassade::Lauf erwartet[5] = {
         {R, C, 0, 0},                 // core

@@ -114,7 +114,7 @@ TEST(RalixBlemishSuche, AFailedSearchPassesItsCodeOn)
     {
         auto f = Neu();
         uint64_t cb[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Abbrechen))};
-        f->SetzeEinstellung(1002, cb);
+        EXPECT_EQ(0, f->SetzeEinstellung(1002, cb));
         uint64_t eins[1] = {1};
         int intervall[1] = {1};
         f->SetzePrmWerte(1003, intervall, nullptr);
@@ -286,13 +286,13 @@ TEST(RalixBlemishSuche, PointsAboveAThresholdWithOffsets)
     CI2Matrix v = img.view();
     CBlemishPixel2 l(10);
     l.pointCount = l.points.Anhaengen({0, 0});
-    f->PunkteUeberSchwelle(0x3ffe, &v, &l, 10, 20);
+    EXPECT_EQ(0, f->PunkteUeberSchwelle(0x3ffe, &v, &l, 10, 20));
     ASSERT_EQ(l.pointCount, 1);
     EXPECT_EQ(l.points.Element(0).row, 21);
     EXPECT_EQ(l.points.Element(0).column, 14);
-    f->PunkteUeberSchwelle(0x3fff, &v, &l, 0, 0);
+    EXPECT_EQ(0, f->PunkteUeberSchwelle(0x3fff, &v, &l, 0, 0));
     EXPECT_EQ(l.pointCount, 0);
-    f->PunkteUeberSchwelle(100, &v, &l, 0, 0);
+    EXPECT_EQ(0, f->PunkteUeberSchwelle(100, &v, &l, 0, 0));
     ASSERT_EQ(l.pointCount, 2);
     EXPECT_EQ(l.points.Element(1).row, 4);
 }
@@ -435,28 +435,28 @@ TEST(RalixBlemishSuche, NoisyPixelMasksAndTheirCorrection)
     maske.columns = 2;
     maske.data = worte.data();
 
-    f->RauschBlinkerMarkieren(0, &va, &maske);
+    EXPECT_EQ(0, f->RauschBlinkerMarkieren(0, &va, &maske));
     EXPECT_EQ(worte[3 * 2], 1 << 5);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle),
               (std::vector<std::string>{"Start : 8 40 0 0", "RauschBlinkerMarkieren : 8 40 0 0"}));
-    f->RauschBlinkerKorrigieren(0, &va, &maske);
+    EXPECT_EQ(0, f->RauschBlinkerKorrigieren(0, &va, &maske));
     EXPECT_EQ(a.at(3, 5), 300);
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle)[1], "RauschBlinkerKorrigieren : 8 40 0 0");
 
     // A rise above block 1999's offset (50) marks; the second form ignores
     // the first image's own saturation.
     a.at(0, 0) = 0x3fff;
-    f->RauschBlinkerDifferenzMarkieren(0, &va, &vb, &maske);
+    EXPECT_EQ(0, f->RauschBlinkerDifferenzMarkieren(0, &va, &vb, &maske));
     EXPECT_EQ(worte[6 * 2 + 1], 1 << 1);
     EXPECT_EQ(worte[2 * 2], 0);
     EXPECT_EQ(worte[0], 1);
-    f->RauschBlinkerDifferenzMarkieren(283, &va, &vb, &maske);
+    EXPECT_EQ(0, f->RauschBlinkerDifferenzMarkieren(283, &va, &vb, &maske));
     EXPECT_EQ(worte[0], 0);
     EXPECT_EQ(worte[6 * 2 + 1], 1 << 1);
 
     // A mask of the wrong size is refused with 7 before anything is written.
     maske.columns = 1;
-    EXPECT_THROW(f->RauschBlinkerMarkieren(0, &va, &maske), int);
+    EXPECT_THROW(static_cast<void>(f->RauschBlinkerMarkieren(0, &va, &maske)), int);
     maske.data = nullptr;
 }
 
@@ -637,10 +637,10 @@ TEST(RalixBlemishSuche, DeviationKernelsTakeBlock1AndTheMaximum)
         CI2Matrix vb1 = b1.view(), vb2 = b2.view(), vbaus = baus.view();
         std::unique_ptr<BlemishClusterSuche2> direkt;
         if (art == 0) {
-            f->ClusterSucheKern2a(0, &v, &va1, &va2, &vaus);
+            EXPECT_EQ(0, f->ClusterSucheKern2a(0, &v, &va1, &va2, &vaus));
             direkt = std::make_unique<BlemishClusterSuche2a>();
         } else {
-            f->ClusterSucheKern2b(0, &v, &va1, &va2, &vaus);
+            EXPECT_EQ(0, f->ClusterSucheKern2b(0, &v, &va1, &va2, &vaus));
             direkt = std::make_unique<BlemishClusterSuche2b>();
         }
         direkt->gewicht = 0.8;

@@ -67,7 +67,7 @@ TEST(RalixFacade, SmoothingReportsToTheFacadesMonitor)
 {
     auto f = Neu();
     uint64_t rueckruf[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Beenden))};
-    f->SetzeEinstellung(1002, rueckruf);
+    EXPECT_EQ(0, f->SetzeEinstellung(1002, rueckruf));
     f->ueberwachung.meldeIntervall = 1;
     for (FarbGlaettung001* o : {static_cast<FarbGlaettung001*>(&f->farbGlaettung001),
                                 static_cast<FarbGlaettung001*>(&f->farbGlaettung002)}) {

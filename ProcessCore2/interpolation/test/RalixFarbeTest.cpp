@@ -66,7 +66,7 @@ TEST(RalixFarbe, DynamicsObjectFollowsTheNumberAndTakesTheBlock)
         EXPECT_EQ(dynamic_cast<RGBDynamikanpassung001*>(f->rgbDynamik.get()) != nullptr, s.klasse001) << s.nummer;
         EXPECT_EQ(f->rgbDynamikNummer, s.gespeichert);
         double p[5];
-        f->rgbDynamik->HoleParameter(p);
+        EXPECT_EQ(0, f->rgbDynamik->HoleParameter(p));
         EXPECT_EQ(std::vector<double>(p, p + 5), std::vector<double>(d, d + 5)) << s.nummer;
     }
     // The result equals the class's own run.

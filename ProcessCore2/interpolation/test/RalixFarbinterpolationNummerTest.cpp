@@ -80,9 +80,9 @@ TEST(RalixFarbinterpolation, MarginsDescriptionsAndLogsByNumber)
     int laenge = -5;
     EXPECT_EQ(f->AlgorithmusBeschreibung(3017, sizeof text, &laenge, text), 0);
     EXPECT_EQ(laenge, 0);
-    f->AlgorithmusBeschreibung(3016, sizeof text, &laenge, text);
+    EXPECT_EQ(0, f->AlgorithmusBeschreibung(3016, sizeof text, &laenge, text));
     EXPECT_EQ(laenge, 177);
-    f->AlgorithmusBeschreibung(3008, sizeof text, &laenge, text);
+    EXPECT_EQ(0, f->AlgorithmusBeschreibung(3008, sizeof text, &laenge, text));
     EXPECT_EQ(laenge, 176);
     // A variant the family rejects leaves the length as it was.
     laenge = -5;
@@ -195,37 +195,37 @@ TEST(RalixFarbinterpolation, WorkBuffersKeepTheirSizeAndRefuseBadOnes)
 TEST(RalixFarbinterpolation, FamilyObjectsAreKeptPerVariant)
 {
     auto f = Neu();
-    f->ErzeugeFarbinterpolation000(14);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(14));
     BMFarbinterpolation000* a = f->familie000.get();
-    f->ErzeugeFarbinterpolation000(14);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(14));
     EXPECT_EQ(f->familie000.get(), a);
-    f->ErzeugeFarbinterpolation000(17);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(17));
     EXPECT_EQ(f->variante000, 17);
     EXPECT_NE(dynamic_cast<BMFarbinterpolation017*>(f->familie000.get()), nullptr);
     BMFarbinterpolation000* b = f->familie000.get();
-    EXPECT_THROW(f->ErzeugeFarbinterpolation000(18), int);
+    EXPECT_THROW(static_cast<void>(f->ErzeugeFarbinterpolation000(18)), int);
     EXPECT_EQ(f->familie000.get(), b);
     EXPECT_EQ(f->variante000, 17);
-    f->ErzeugeFarbinterpolationD(8);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolationD(8));
     EXPECT_EQ(f->varianteD, 8);
 
     // 2036 twice builds 035 once; another variant in between replaces it.
     Image mosaik(32, 32, 500);
     CI2Matrix m = mosaik.view();
     CBereich_Offset r = Bereich(0, 0, 31, 31, 0);
-    f->AlgorithmusRand(2036);
+    EXPECT_EQ(18, f->AlgorithmusRand(2036));
     BMFarbinterpolation000* o35 = f->familie000.get();
     EXPECT_EQ(f->variante000, 35);
-    f->AnzahlSchritte(2036, &r, &m);
+    EXPECT_EQ(3, f->AnzahlSchritte(2036, &r, &m));
     EXPECT_EQ(f->familie000.get(), o35);
-    f->AlgorithmusRand(2035);
+    EXPECT_EQ(18, f->AlgorithmusRand(2035));
     EXPECT_EQ(f->variante000, 34);
-    f->AlgorithmusRand(2036);
+    EXPECT_EQ(18, f->AlgorithmusRand(2036));
     EXPECT_EQ(f->variante000, 35);
-    f->AlgorithmusRand(2133);
+    EXPECT_EQ(30, f->AlgorithmusRand(2133));
     EXPECT_EQ(f->varianteD, 32);
     try {
-        f->ErzeugeFarbinterpolationG(5);
+        static_cast<void>(f->ErzeugeFarbinterpolationG(5)); // throws
         ADD_FAILURE() << "no throw";
     } catch (int code) {
         EXPECT_EQ(code, 7);
@@ -233,13 +233,13 @@ TEST(RalixFarbinterpolation, FamilyObjectsAreKeptPerVariant)
 
     // The second kind of callback reaches a new 000 object.
     uint64_t rueckruf[2] = {uint64_t(reinterpret_cast<uintptr_t>(&Antwort)), 0};
-    f->SetzeEinstellung(1004, rueckruf);
-    f->ErzeugeFarbinterpolation000(26);
+    EXPECT_EQ(0, f->SetzeEinstellung(1004, rueckruf));
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(26));
     EXPECT_EQ(f->familie000->rueckrufArt, 2);
     auto g = Neu();
     uint64_t erster[2] = {uint64_t(reinterpret_cast<uintptr_t>(&Antwort2)), 0};
-    g->SetzeEinstellung(1002, erster);
-    g->ErzeugeFarbinterpolation000(26);
+    EXPECT_EQ(0, g->SetzeEinstellung(1002, erster));
+    EXPECT_EQ(0, g->ErzeugeFarbinterpolation000(26));
     EXPECT_EQ(g->familie000->rueckrufArt, 0);
     EXPECT_EQ(g->ueberwachung.callbackArt, 1);
 }
@@ -272,7 +272,7 @@ TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
         ASSERT_EQ(qvr.Farbinterpolation(&b, &m, &vqr, &vqg, &vqb), 0);
         EXPECT_EQ(g.samples, qg.samples);
     }
-    f->ErzeugeFarbinterpolation000(17);
+    EXPECT_EQ(0, f->ErzeugeFarbinterpolation000(17));
     EXPECT_EQ(f->FarbinterpolationNachNummer(2019, &b, &m, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(f->variante000, 14);
 
@@ -308,7 +308,7 @@ TEST(RalixFarbinterpolation, RunsByNumberPickTheirClass)
         ASSERT_EQ(f->FarbinterpolationNachNummer(fall.nummer, &bg, &mg, &vr, &vg, &vb, nullptr, nullptr, nullptr), 0);
         EXPECT_EQ(f->arbeitsEbene[0].data, nullptr);
         std::unique_ptr<BMFarbinterpolation000> o = fall.klasse();
-        o->SetzeParameter(iw, dw);
+        EXPECT_EQ(1, o->SetzeParameter(iw, dw));
         Image zr(96, 96), zg(96, 96), zb(96, 96), er(96, 96), eg(96, 96), eb(96, 96);
         CI2Matrix vzr = zr.view(), vzg = zg.view(), vzb = zb.view();
         CI2Matrix ver = er.view(), veg = eg.view(), veb = eb.view();
@@ -353,10 +353,10 @@ TEST(RalixFarbinterpolation, SieveMoireAndSmoothingByNumber)
     f->laufAktiv = true;
     f->ueberwachung.gesamt = 777;
     f->ueberwachung.position = 5;
-    f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab);
+    EXPECT_EQ(0, f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab));
     EXPECT_EQ(f->ueberwachung.gesamt, 777);
     f->laufAktiv = false;
-    f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab);
+    EXPECT_EQ(0, f->SiebmoireFiltern(4007, &b, &vr, &vg, &vb, &var, &vag, &vab));
     EXPECT_EQ(f->ueberwachung.gesamt, f->rgbMoire006.AnzahlSchritte(&b, &vr));
 
     // Block 4001's second four ints reach filter 007 alone.
@@ -701,13 +701,13 @@ TEST(RalixFarbinterpolation, BandPassAndSigmaMoireByNumber)
     // Nested in a busy operation only the closing entry is written, as 0.
     EXPECT_EQ(0, f->schrittTabelle->Reset());
     f->beschaeftigt = true;
-    f->BandpassMoireFiltern(7002, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb);
+    EXPECT_EQ(0, f->BandpassMoireFiltern(7002, &b, &rgb.vr, &rgb.vg, &rgb.vb, &aus.vr, &aus.vg, &aus.vb));
     EXPECT_EQ(testsupport::Labels(*f->schrittTabelle), (std::vector<std::string>{"Ende : 79 79 8 8"}));
     EXPECT_EQ(testsupport::Ids(*f->schrittTabelle), (std::vector<int>{0}));
     EXPECT_FALSE(f->beschaeftigt);
 
     Drei sigma(96, 96);
-    f->SigmaMoireFiltern(8004, &rgb.vr, &rgb.vg, &rgb.vb, &sigma.vr, &sigma.vg, &sigma.vb);
+    EXPECT_EQ(0, f->SigmaMoireFiltern(8004, &rgb.vr, &rgb.vg, &rgb.vb, &sigma.vr, &sigma.vg, &sigma.vb));
     EXPECT_EQ(f->ueberwachung.gesamt, 23);
     EXPECT_EQ(f->AlgorithmusTimeTable(8004), f->sigmaMoire003.GetTimeTable());
     EXPECT_EQ(f->LaufTimeTable(8005), f->sigmaMoire004.GetTimeTable());
@@ -819,8 +819,8 @@ TEST(RalixFarbinterpolation, IterativeFamilyTakesItsIterationCountFromTheBlock)
     EXPECT_EQ(f->AnzahlSchritte(2303, &b, &m), h.AnzahlSchritte(&b, &m));
     char text[400], direkt[400];
     int laenge = -1, direktLaenge = -2;
-    f->AlgorithmusBeschreibung(2303, sizeof text, &laenge, text);
-    h.Algorithmenbeschreibung(sizeof direkt, &direktLaenge, direkt);
+    EXPECT_EQ(0, f->AlgorithmusBeschreibung(2303, sizeof text, &laenge, text));
+    EXPECT_EQ(0, h.Algorithmenbeschreibung(sizeof direkt, &direktLaenge, direkt));
     EXPECT_EQ(laenge, direktLaenge);
     EXPECT_GT(laenge, 0);
     // H numbers keep no log of their own in the facade's lookup.
@@ -829,15 +829,15 @@ TEST(RalixFarbinterpolation, IterativeFamilyTakesItsIterationCountFromTheBlock)
     // A variant the family lacks leaves the object; a changed block reaches
     // it without a rebuild.
     BMFarbinterpolationH000* o = f->familieH.get();
-    EXPECT_THROW(f->ErzeugeFarbinterpolationH(5), int);
-    EXPECT_THROW(f->ErzeugeFarbinterpolationH(0), int);
+    EXPECT_THROW(static_cast<void>(f->ErzeugeFarbinterpolationH(5)), int);
+    EXPECT_THROW(static_cast<void>(f->ErzeugeFarbinterpolationH(0)), int);
     EXPECT_EQ(f->familieH.get(), o);
     iw[9] = 0;
     f->SetzePrmWerte(2000, iw, dw);
-    f->AlgorithmusRand(2303);
+    EXPECT_EQ(28, f->AlgorithmusRand(2303));
     EXPECT_EQ(f->familieH.get(), o);
     EXPECT_EQ(f->familieH->iterationen, 0);
-    f->AlgorithmusRand(2302);
+    EXPECT_EQ(28, f->AlgorithmusRand(2302));
     EXPECT_EQ(f->varianteH, 1);
     EXPECT_NE(dynamic_cast<BMFarbinterpolationH001*>(f->familieH.get()), nullptr);
     EXPECT_EQ(dynamic_cast<BMFarbinterpolationH002*>(f->familieH.get()), nullptr);

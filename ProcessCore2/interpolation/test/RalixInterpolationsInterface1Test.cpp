@@ -33,9 +33,9 @@ std::string Name(RalixInterpolationsInterface1& f, int id, bool standard = false
 {
     char name[256] = "x";
     if (standard)
-        f.PrmStandardName(id, name);
+        EXPECT_EQ(0, f.PrmStandardName(id, name));
     else
-        f.PrmName(id, name);
+        EXPECT_EQ(0, f.PrmName(id, name));
     return name;
 }
 
@@ -75,7 +75,7 @@ TEST(RalixFacade, SettingsReadBackWhatWasStored)
 {
     auto f = Neu();
     uint64_t w[4] = {7, 0, 0, 0};
-    f->SetzeEinstellung(1005, w);
+    EXPECT_EQ(0, f->SetzeEinstellung(1005, w));
     uint64_t r[4] = {0, 0, 0, 0};
     EXPECT_EQ(f->HoleEinstellung(1005, r), 0);
     EXPECT_EQ(r[0], 7u);
@@ -87,24 +87,24 @@ TEST(RalixFacade, SettingsReadBackWhatWasStored)
     EXPECT_EQ(u[1], 0xbeefu);
 
     uint64_t cb[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Beenden))};
-    f->SetzeEinstellung(1002, cb);
+    EXPECT_EQ(0, f->SetzeEinstellung(1002, cb));
     EXPECT_EQ(f->ueberwachung.callbackArt, 1);
     uint64_t null[1] = {0};
-    f->SetzeEinstellung(1002, null);
+    EXPECT_EQ(0, f->SetzeEinstellung(1002, null));
     EXPECT_EQ(f->ueberwachung.callbackArt, 0);
 
     int daten = 0;
     uint64_t drei[2] = {0, uint64_t(reinterpret_cast<uintptr_t>(&daten))};
-    f->SetzeEinstellung(1006, drei);
+    EXPECT_EQ(0, f->SetzeEinstellung(1006, drei));
     uint64_t zurueck[2] = {1, 1};
-    f->HoleEinstellung(1006, zurueck);
+    EXPECT_EQ(0, f->HoleEinstellung(1006, zurueck));
     EXPECT_EQ(zurueck[0], 0u);
     EXPECT_EQ(zurueck[1], drei[1]);
 
     uint64_t zeiger[4] = {1, 2, 3, 4};
-    f->SetzeEinstellung(21001, zeiger);
+    EXPECT_EQ(0, f->SetzeEinstellung(21001, zeiger));
     uint64_t z[4] = {};
-    f->HoleEinstellung(21001, z);
+    EXPECT_EQ(0, f->HoleEinstellung(21001, z));
     EXPECT_EQ((std::vector<uint64_t>(z, z + 4)), (std::vector<uint64_t>{1, 2, 3, 4}));
 }
 
@@ -158,25 +158,25 @@ TEST(RalixFacade, NamesAndSizesByIdIncludingAliases)
         EXPECT_EQ(Name(*f, fall.id, true), fall.name) << fall.id;
         EXPECT_EQ(Name(*f, fall.id), fall.name) << fall.id;
         int n = 0, m = 0;
-        f->PrmGroesse(fall.id, &n, &m);
+        EXPECT_EQ(0, f->PrmGroesse(fall.id, &n, &m));
         EXPECT_EQ(n, fall.n) << fall.id;
         EXPECT_EQ(m, fall.m) << fall.id;
     }
 
     int id = 0;
-    f->PrmNameZuId(&id, "ID_LNC_PRM");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "ID_LNC_PRM"));
     EXPECT_EQ(id, 23001);
-    f->PrmNameZuId(&id, "ID_UNBEKANNT_PRM");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "ID_UNBEKANNT_PRM"));
     EXPECT_EQ(id, -1);
-    f->PrmNameZuId(&id, "id_lnc_prm");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "id_lnc_prm"));
     EXPECT_EQ(id, -1);
     // Current names are not looked up.
-    f->SetzePrmName(23001, "MEIN_LNC");
-    f->PrmNameZuId(&id, "MEIN_LNC");
+    EXPECT_EQ(0, f->SetzePrmName(23001, "MEIN_LNC"));
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "MEIN_LNC"));
     EXPECT_EQ(id, -1);
     EXPECT_EQ(Name(*f, 23001), "MEIN_LNC");
     EXPECT_EQ(Name(*f, 23001, true), "ID_LNC_PRM");
-    f->SetzePrmName(23001, nullptr);
+    EXPECT_EQ(0, f->SetzePrmName(23001, nullptr));
     EXPECT_EQ(Name(*f, 23001), "ID_LNC_PRM");
 }
 
@@ -184,7 +184,7 @@ TEST(RalixFacade, LongNamesAreCutTo255Characters)
 {
     auto f = Neu();
     const std::string lang(400, 'N');
-    f->SetzePrmName(1, lang.c_str());
+    EXPECT_EQ(0, f->SetzePrmName(1, lang.c_str()));
     EXPECT_EQ(Name(*f, 1), std::string(255, 'N'));
 }
 
@@ -230,21 +230,21 @@ TEST(RalixFacade, AlgorithmNumbersOfAFamily)
     auto f = Neu();
     std::vector<int> nr(64, -1);
     int n = -1;
-    f->AlgorithmenNummern(7001, 1, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(7001, 1, &n, nr.data()));
     EXPECT_EQ(n, 1);
     EXPECT_EQ(nr[0], 7002);
     EXPECT_EQ(nr[1], -1);
 
-    f->AlgorithmenNummern(1, 64, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(1, 64, &n, nr.data()));
     EXPECT_EQ(std::vector<int>(nr.begin(), nr.begin() + n), (std::vector<int>{2, 3, 5, 7, 9, 10, 11}));
-    f->AlgorithmenNummern(2000, 64, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(2000, 64, &n, nr.data()));
     EXPECT_EQ(n, 32);
     EXPECT_EQ(nr[31], 2305);
-    f->AlgorithmenNummern(21001, 64, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(21001, 64, &n, nr.data()));
     EXPECT_EQ(n, 7 + 9 * 3 + 11 + 4);
-    f->AlgorithmenNummern(2000, 0, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(2000, 0, &n, nr.data()));
     EXPECT_EQ(n, 0);
-    f->AlgorithmenNummern(4711, 64, &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(4711, 64, &n, nr.data()));
     EXPECT_EQ(n, 0);
 }
 
@@ -255,15 +255,15 @@ TEST(RalixFacade, BlockRoundTripThroughAListKeepsVariantsApart)
     int iw[5] = {5000, 3, 1, 1, 11};
     double dw[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
     f->SetzePrmWerte(1, iw, dw);
-    f->SetzePrmName(1, "GESCHRIEBEN");
-    f->SchreibePrmBlock(1, 2, &liste);
+    EXPECT_EQ(0, f->SetzePrmName(1, "GESCHRIEBEN"));
+    EXPECT_EQ(0, f->SchreibePrmBlock(1, 2, &liste));
 
     auto g = Neu();
-    g->LesePrmBlock(1, 0, &liste);
+    EXPECT_EQ(0, g->LesePrmBlock(1, 0, &liste));
     EXPECT_EQ(Ints(*g, 1, 5), (std::vector<int>{10000, 10, 0, 1, 10}));
     EXPECT_EQ(Name(*g, 1), "ID_BLEMISH_SUCHE_PRM");
 
-    g->LesePrmBlock(1, 2, &liste);
+    EXPECT_EQ(0, g->LesePrmBlock(1, 2, &liste));
     EXPECT_EQ(Ints(*g, 1, 5), (std::vector<int>{5000, 3, 1, 1, 11}));
     double gd[11] = {};
     g->HolePrmWerte(1, nullptr, gd);
@@ -272,15 +272,15 @@ TEST(RalixFacade, BlockRoundTripThroughAListKeepsVariantsApart)
     EXPECT_TRUE(g->spaltenSucheAn);
 
     int n = 0, varianten[4] = {};
-    f->SchreibePrmBlock(1, 0, &liste);
-    f->SchreibePrmBlock(1999, 2, &liste);
-    f->PrmBloeckeInListe(1, 4, &n, varianten, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1, 0, &liste));
+    EXPECT_EQ(0, f->SchreibePrmBlock(1999, 2, &liste));
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1, 4, &n, varianten, &liste));
     ASSERT_EQ(n, 2);
     EXPECT_EQ(varianten[0], 0);
     EXPECT_EQ(varianten[1], 2);
 
-    f->LoeschePrmBlock(1, 2, &liste);
-    f->PrmBloeckeInListe(1, 4, &n, varianten, &liste);
+    EXPECT_EQ(0, f->LoeschePrmBlock(1, 2, &liste));
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1, 4, &n, varianten, &liste));
     EXPECT_EQ(n, 1);
 }
 
@@ -312,7 +312,7 @@ TEST(RalixFacade, BlockOperationsAnswerTwoWhenMemoryRunsOut)
         int iw[5] = {5000, 3, 1, 0, 11};
         double dw[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
         anders->SetzePrmWerte(1, iw, dw);
-        anders->SetzePrmName(1, "ANDERS");
+        EXPECT_EQ(0, anders->SetzePrmName(1, "ANDERS"));
         auto l = std::make_unique<ProzessPrmListe2>();
         for (int id : ids)
             EXPECT_EQ(anders->SchreibePrmBlock(id, 0, l.get()), 0);
@@ -397,7 +397,7 @@ TEST(RalixFacade, ShortStoredBlockChangesOnlyItsFirstValues)
     auto f = Neu();
     ProzessPrmListe2 liste;
     liste.PushFront(testsupport::Block("KURZ", {0, 18001, 0}, {2015, 6002}));
-    f->LesePrmBlock(18001, 0, &liste);
+    EXPECT_EQ(0, f->LesePrmBlock(18001, 0, &liste));
     const auto v = Ints(*f, 18001, 18);
     EXPECT_EQ(v[0], 2015);
     EXPECT_EQ(v[1], 6002);
@@ -410,7 +410,7 @@ TEST(RalixFacade, WritingAllBlocksLeavesThemInReverseOrder)
 {
     auto f = Neu();
     ProzessPrmListe2 liste;
-    f->SchreibeAllePrmBloecke(&liste, 4);
+    EXPECT_EQ(0, f->SchreibeAllePrmBloecke(&liste, 4));
     const auto keys = testsupport::Keys(liste);
     ASSERT_EQ(keys.size(), 14u);
     EXPECT_EQ(keys.front(), (std::vector<int>{0, 23001, 4}));
@@ -422,9 +422,9 @@ TEST(RalixFacade, WritingAllBlocksLeavesThemInReverseOrder)
     f->HolePrmWerte(18001, iw, nullptr);
     iw[16] = 9;
     f->SetzePrmWerte(18001, iw, nullptr);
-    f->SchreibeAllePrmBloecke(&liste, 0);
+    EXPECT_EQ(0, f->SchreibeAllePrmBloecke(&liste, 0));
     auto g = Neu();
-    g->LeseAllePrmBloecke(&liste, 0);
+    EXPECT_EQ(0, g->LeseAllePrmBloecke(&liste, 0));
     EXPECT_EQ(Ints(*g, 18001, 18)[16], 9);
 }
 
@@ -737,7 +737,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
              const auto tafel = [](CBlemishPixel2& l) {
                  const speicherfehler::Pause eigen;
                  std::vector<uint16_t> t(std::size_t(std::max(-l.Packen(0, nullptr), 16)), 0);
-                 l.Packen(int(t.size()), t.data());
+                 EXPECT_GT(l.Packen(int(t.size()), t.data()), 0);
                  t[2] = t[3] = 0;
                  return t;
              };
@@ -825,7 +825,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"HFBereichE", true,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
-             f.SetzeEinstellung(21001, w);
+             EXPECT_EQ(0, f.SetzeEinstellung(21001, w));
              return f.HFBereichE(-1, &b.bereichHoch, &b.mh, &b.rgbv);
          }},
         // The plane region runs' bands took their row copies, on a thread
@@ -953,7 +953,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"HFInterpolationE4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
-             f.SetzeEinstellung(21001, w);
+             EXPECT_EQ(0, f.SetzeEinstellung(21001, w));
              C3I1Matrix halb = b.rgbv;
              halb.rows = 64;
              halb.columns = 32;
@@ -962,7 +962,7 @@ TEST(RalixFacade, AllocatingOperationsAnswerOrThrowTwoWhenMemoryRunsOut)
         {"HFInterpolationF4", false,
          [](RalixInterpolationsInterface1& f, Bilder& b) {
              uint64_t w[4] = {0, 0, 0, uint64_t(reinterpret_cast<uintptr_t>(b.tabelle.data()))};
-             f.SetzeEinstellung(21001, w);
+             EXPECT_EQ(0, f.SetzeEinstellung(21001, w));
              C3I1Matrix doppelt = b.rgbv;
              doppelt.rows = 2 * rows;
              return f.HFInterpolationF4(3009, &b.bereich, &b.m, &doppelt);

@@ -38,7 +38,7 @@ std::vector<int> Nummern(int id)
     std::unique_ptr<RalixInterpolationsInterface1> f(ErzeugeRalixInterpolationsInterface1(0x3fff));
     std::vector<int> nr(1024);
     int n = 0;
-    f->AlgorithmenNummern(id, int(nr.size()), &n, nr.data());
+    EXPECT_EQ(0, f->AlgorithmenNummern(id, int(nr.size()), &n, nr.data()));
     nr.resize(std::size_t(n));
     return nr;
 }
@@ -117,7 +117,7 @@ Ergebnis Entwickeln(RalixInterpolationsInterface1* f, const Fall& fall, Format f
                                 uint64_t(reinterpret_cast<uintptr_t>(&arbeitsEbenen)),
                                 uint64_t(reinterpret_cast<uintptr_t>(lut16.data())),
                                 uint64_t(reinterpret_cast<uintptr_t>(lut8.data()))};
-    f->SetzeEinstellung(21001, zeiger);
+    EXPECT_EQ(0, f->SetzeEinstellung(21001, zeiger));
     if (fall.art == Art::Entwicklung8) {
         C3I1Matrix rgb;
         rgb.Allokieren(kZeilen, kSpalten, 0);

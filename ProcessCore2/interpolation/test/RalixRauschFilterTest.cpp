@@ -452,7 +452,7 @@ TEST(RalixRauschFilter, DiffusionRunsOnTheRegionCopyWithTheCallbackOrInBands)
 
     auto f = Neu();
     const uint64_t rueckruf = reinterpret_cast<uint64_t>(&Rueckruf);
-    f->SetzeEinstellung(1002, &rueckruf);
+    EXPECT_EQ(0, f->SetzeEinstellung(1002, &rueckruf));
     aufrufe = 0;
     abbruchAb = 0;
     int status = -1;

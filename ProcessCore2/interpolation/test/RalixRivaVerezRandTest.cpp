@@ -161,7 +161,7 @@ struct Tabelle {
     void Setzen(Facade& f)
     {
         const uint64_t w[4] = {0, 0, 0, reinterpret_cast<uintptr_t>(werte.data())};
-        f.SetzeEinstellung(21001, w);
+        EXPECT_EQ(0, f.SetzeEinstellung(21001, w));
     }
 };
 
@@ -293,22 +293,23 @@ TEST(RalixRivaVerezRand, SetAndRunOperationsSetTheGeometry)
     CI2Matrix m = bild.view();
     CBereich_Offset b = Bereich(8, 12, 31, 47, 0);
     Ausgabe a(200, 200, 3, false);
-    f->HFInterpolationD10(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    // The runs refuse these planes with 8; the geometry is set before that.
+    EXPECT_EQ(8, f->HFInterpolationD10(3002, &b, &m, &a.e[0], &a.e[1], &a.e[2]));
     EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{10, 2, 10, 4, 4}));
     EXPECT_EQ(f->hfD002.K, 10);
     // Kind A keeps the factors it finds.
-    f->HFInterpolationA16(3003, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    EXPECT_EQ(8, f->HFInterpolationA16(3003, &b, &m, &a.e[0], &a.e[1], &a.e[2]));
     EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{16, 1, 8, 4, 4}));
     EXPECT_EQ(f->hfA003.K, 16);
-    f->HFInterpolationB4(3009, &b, &m, &a.e[0], &a.e[1], &a.e[2]);
+    EXPECT_EQ(8, f->HFInterpolationB4(3009, &b, &m, &a.e[0], &a.e[1], &a.e[2]));
     EXPECT_EQ(std::vector<int>(f->rvGeometrie, f->rvGeometrie + 5), (std::vector<int>{4, 1, 1, 2, 1}));
     EXPECT_EQ(f->hfB011.K, 4);
     Ausgabe rgb(200, 200, 0, true);
     Tabelle t;
     t.Setzen(*f);
-    f->HFInterpolationE4(3002, &b, &m, &rgb.rgb);
+    EXPECT_EQ(0, f->HFInterpolationE4(3002, &b, &m, &rgb.rgb));
     EXPECT_EQ(f->hfE001.spaltenPeriode, 4);
-    f->HFInterpolationF4(3002, &b, &m, &rgb.rgb);
+    EXPECT_EQ(8, f->HFInterpolationF4(3002, &b, &m, &rgb.rgb));
     EXPECT_EQ(f->hfF005.spaltenPeriode, 4);
 }
 
@@ -385,7 +386,7 @@ TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
     auto f = Fassade();
     CBereich_Offset b = Bereich(30, 120, 69, 239, 0);
     Ausgabe dummy(40, 20, 3, false);
-    f->HFInterpolationA12(3002, &b, &m, &dummy.e[0], &dummy.e[1], &dummy.e[2]);
+    EXPECT_EQ(0, f->HFInterpolationA12(3002, &b, &m, &dummy.e[0], &dummy.e[1], &dummy.e[2]));
     ASSERT_EQ(f->AlgorithmusRand(3002), 8);
 
     // m 8, step 6: e 18; the source spans 108 columns left of the region and
@@ -412,7 +413,7 @@ TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
     Tabelle tabelle;
     tabelle.Setzen(*f);
     Ausgabe rgbDummy(40, 60, 0, true);
-    f->HFInterpolationE4(3002, &b, &m, &rgbDummy.rgb);
+    EXPECT_EQ(0, f->HFInterpolationE4(3002, &b, &m, &rgbDummy.rgb));
     Ausgabe rgb(40, 60, 0, true);
     ASSERT_EQ(f->HFRandstreifenE(0, 3002, &b, &m, &rgb.rgb), 0);
     CBereich_Offset quelleE = Bereich(30 - 18, 120 - 36, 69 + 18, 120 + 51, 0);
@@ -435,7 +436,7 @@ TEST(RalixRivaVerezRand, StripsReachBeyondTheirBand)
     // rows deep and the left band 8 columns wide.
     CBereich_Offset d = Bereich(30, 120, 69, 239, 0);
     Ausgabe dd(80, 48, 3, false);
-    f->HFInterpolationD10(3002, &d, &m, &dd.e[0], &dd.e[1], &dd.e[2]);
+    EXPECT_EQ(0, f->HFInterpolationD10(3002, &d, &m, &dd.e[0], &dd.e[1], &dd.e[2]));
     for (int seite : {3, 0}) {
         SCOPED_TRACE(seite);
         Ausgabe s(80, 48, 3, false);

@@ -137,7 +137,7 @@ TEST(RalixRivaVerez, RgbRegionRunsInBandsMatchOneWholeRun)
     for (int v = 0; v < 65536; ++v)
         tab[v] = static_cast<uint16_t>((v >> 6) & 0xff);
     const uint64_t werte[4] = {0, 0, 0, reinterpret_cast<uintptr_t>(tab.data())};
-    f->SetzeEinstellung(21001, werte);
+    EXPECT_EQ(0, f->SetzeEinstellung(21001, werte));
     const int R = 300, C = 150;
     Image bild(R, C);
     bild.samples = fixtures::Random(R, C, 9, 0x3fff);

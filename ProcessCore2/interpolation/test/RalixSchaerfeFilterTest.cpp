@@ -112,7 +112,7 @@ TEST(RalixSchaerfeFilter, ProgressTotalsByNumberAndPrefilters)
         auto f = Neu();
         Setze(*f, c.werte);
         Drei d(16, 20, 5);
-        f->SchaerfeFilterRGB(c.nummer, &d.v[0], &d.v[1], &d.v[2]);
+        EXPECT_EQ(0, f->SchaerfeFilterRGB(c.nummer, &d.v[0], &d.v[1], &d.v[2]));
         EXPECT_EQ(f->ueberwachung.gesamt, c.gesamt) << c.nummer;
         EXPECT_EQ(f->ueberwachung.position, c.gesamt) << c.nummer;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,8 +73,8 @@ TEST(RalixToneMapping, NumberSelectsLocalOrGlobal)
         tm.SetParameters(0.2, 0.4, 3);
         tm.SetImageFormat(30, 24, 0x3fff, 1, 0);
         std::vector<uint16_t> soll(vorlage.samples.size());
-        nummer == 20003 ? tm.ToneMapLocal(vorlage.samples.data(), soll.data())
-                        : tm.ToneMap(vorlage.samples.data(), soll.data());
+        EXPECT_EQ(0, nummer == 20003 ? tm.ToneMapLocal(vorlage.samples.data(), soll.data())
+                                     : tm.ToneMap(vorlage.samples.data(), soll.data()));
         EXPECT_EQ(img.samples, soll) << nummer;
     }
 }
@@ -109,6 +110,37 @@ TEST(RalixToneMapping, RegionMapsTheCutOutAndRefusesBadSizes)
     EXPECT_EQ(f->ToneMappingEbeneBereich(20002, &b, nullptr, &a, -1), 8);
     EXPECT_EQ(aus.samples, vorher);
     EXPECT_EQ(ein.samples, einKopie.samples);
+}
+
+// A frame with more pixels than the mapper can hold work buffers for (a
+// third of the int range) is refused with 2, not answered 0 with the output
+// untouched. The mapper refuses on the size alone, so views of that size
+// over a few samples show it without the memory; a write would overrun them.
+TEST(RalixToneMapping, AFrameTooLargeForTheMapperIsRefused)
+{
+    constexpr int kSeite = 30000;
+    std::vector<uint16_t> ein(64, 100), aus(64, 7);
+    std::vector<uint8_t> ein8(64, 100), aus8(64, 7);
+    CI2Matrix e{kSeite, kSeite, ein.data()}, a{kSeite, kSeite, aus.data()};
+    CI1Matrix e8{kSeite, kSeite, ein8.data()}, a8{kSeite, kSeite, aus8.data()};
+    CBereich_Offset b;
+    ASSERT_EQ(1, b.InitMitOffset(0, 0, kSeite - 1, kSeite - 1, 0));
+    struct Fall {
+        const char* name;
+        std::function<int(RalixInterpolationsInterface1&)> lauf;
+    };
+    const Fall faelle[] = {
+        {"grey 16", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingEbeneBereich(20002, &b, &e, &a, -1); }},
+        {"grey 8", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingEbene8BitBereich(20003, &b, &e8, &a8, -1); }},
+        {"planes", [&](RalixInterpolationsInterface1& f) { return f.ToneMappingRGBBereich(20003, &b, &e, &e, &e, &a, &a, &a); }},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        auto f = Neu();
+        EXPECT_EQ(fall.lauf(*f), 2);
+        EXPECT_EQ(aus, std::vector<uint16_t>(64, 7));
+        EXPECT_EQ(aus8, std::vector<uint8_t>(64, 7));
+    }
 }
 
 // A mosaic maps by whole 2 x 2 cells: an odd last row or column keeps its
@@ -169,8 +201,8 @@ TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
     tm.SetParameters(0.2, 0.4, 3);
     tm.SetImageFormat(16, 12, 0x3fff, 5, 0);
     std::vector<uint16_t> soll[3] = {p[0].samples, p[1].samples, p[2].samples};
-    tm.ToneMapPlanesLocal(soll[0].data(), soll[1].data(), soll[2].data(), soll[0].data(), soll[1].data(),
-                          soll[2].data());
+    EXPECT_EQ(0, tm.ToneMapPlanesLocal(soll[0].data(), soll[1].data(), soll[2].data(), soll[0].data(),
+                                       soll[1].data(), soll[2].data()));
     ASSERT_EQ(f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]), 0);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(p[k].samples, soll[k]) << k;
@@ -184,7 +216,7 @@ TEST(RalixToneMapping, ColourKindsInPlaceAndByRegion)
         rgb.data[i] = uint8_t(7 * i + 3);
     std::vector<uint8_t> rgbSoll(rgb.data, rgb.data + 90);
     tm.SetImageFormat(5, 6, 255, 6, 0);
-    tm.ToneMap(rgbSoll.data(), rgbSoll.data());
+    EXPECT_EQ(0, tm.ToneMap(rgbSoll.data(), rgbSoll.data()));
     EXPECT_EQ(f->ToneMappingRGB888(-1, &rgb), 0);
     EXPECT_EQ(std::vector<uint8_t>(rgb.data, rgb.data + 90), rgbSoll);
 
@@ -273,11 +305,11 @@ TEST(RalixToneMapping, TwoFacadesOnTwoThreadsMatchTheirLoneResults)
         for (int r = 0; r < 3; ++r) {
             Image p[3] = {Zufall(a.zeilen, 120, 1), Zufall(a.zeilen, 120, 2), Zufall(a.zeilen, 120, 3)};
             CI2Matrix v[3] = {p[0].view(), p[1].view(), p[2].view()};
-            f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]);
+            EXPECT_EQ(0, f->ToneMappingRGB(20003, &v[0], &v[1], &v[2]));
             Image roh = testsupport::Noisy(a.zeilen, 120, 3000, 40, 9);
             CI2Matrix rv = roh.view();
             int offset = 0;
-            f->LNCFilter16Bit(-1, &rv, &offset, 14, 2.0);
+            EXPECT_EQ(0, f->LNCFilter16Bit(-1, &rv, &offset, 14, 2.0));
             for (int k = 0; k < 3; ++k)
                 a.planes[k] = p[k].samples;
             a.lnc = roh.samples;
