@@ -146,7 +146,8 @@ int RauschfilterLM001::Filterung(CI2Matrix* in, CI2Matrix* out)
     return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
-        FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        // Failures are thrown.
+        static_cast<void>(FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
     });
 }
 
@@ -160,7 +161,9 @@ int RauschfilterLM001::FilterungBM(CI2Matrix* in, CI2Matrix* out)
         const int schwelle[4] = {schwelleRot, schwelleGruen, schwelleGruen, schwelleBlau};
         for (int p = 0; p < 4; ++p) {
             ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
-            FilterA2(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                       P3, P4));
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
@@ -178,16 +181,18 @@ int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         arbeit1.Allokieren(inRed->rows, inRed->columns);
 
-        FilterA2(inGreen, outGreen, outRed, arbeit1.get(), schwelleGruen, P1, P2, P3, P4);
+        // Failures are thrown.
+        static_cast<void>(FilterA2(inGreen, outGreen, outRed, arbeit1.get(), schwelleGruen, P1, P2, P3, P4));
         // Green's smoothed detail map moves into green's input, which is free
         // now, so outRed can take the red result.
         Kopie(outRed, inGreen);
         ersteDetailKarte = inGreen;
         LogSchritt("SchnelleBildCopy", 0, 0);
-        FilterB2(inRed, outRed, outBlue, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7,
-                 P8);
-        FilterB2(inBlue, outBlue, inRed, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10,
-                 P11, P12);
+        // The passes throw their failures.
+        static_cast<void>(FilterB2(inRed, outRed, outBlue, arbeit1.get(), schwelleGruen,
+                                   KombinierteSchwelle(schwelleRot), P5, P6, P7, P8));
+        static_cast<void>(FilterB2(inBlue, outBlue, inRed, arbeit1.get(), schwelleGruen,
+                                   KombinierteSchwelle(schwelleBlau), P9, P10, P11, P12));
 
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
@@ -300,9 +305,10 @@ int RauschfilterLM002::Filterung(CI2Matrix* in, CI2Matrix* out)
     return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
-        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
-        SpiegelungHin();
-        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        // The passes throw their failures; mirroring cannot fail.
+        static_cast<void>(FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
+        static_cast<void>(SpiegelungHin());
+        static_cast<void>(FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
     });
 }
 
@@ -321,11 +327,15 @@ int RauschfilterLM002::FilterungBM(CI2Matrix* in, CI2Matrix* out)
                 (*m)->columns = c;
             }
             ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
-            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                        P3, P4));
             SchnelleBildCopy(arbeit3.get(), arbeit2.get());
             Tauschen(arbeit1.get());
             Tauschen(arbeit4.get());
-            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                        P3, P4));
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
@@ -344,14 +354,16 @@ int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         arbeit4.Allokieren(inRed->rows, inRed->columns);
         const int tR = KombinierteSchwelle(schwelleRot), tB = KombinierteSchwelle(schwelleBlau);
         for (int pass = 0; pass < 2; ++pass) {
-            FilterA2Z(inGreen, outGreen, outRed, arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(inGreen, outGreen, outRed, arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
             SchnelleBildCopy(outRed, inGreen);
             ersteDetailKarte = inGreen;
             LogSchritt("SchnelleBildCopy", 0, 0);
-            FilterB2Z(inRed, outRed, outBlue, arbeit4.get(), schwelleGruen, tR, P5, P6, P7, P8);
-            FilterB2Z(inBlue, outBlue, inRed, arbeit4.get(), schwelleGruen, tB, P9, P10, P11, P12);
+            // The passes throw their failures.
+            static_cast<void>(FilterB2Z(inRed, outRed, outBlue, arbeit4.get(), schwelleGruen, tR, P5, P6, P7, P8));
+            static_cast<void>(FilterB2Z(inBlue, outBlue, inRed, arbeit4.get(), schwelleGruen, tB, P9, P10, P11, P12));
             if (pass == 0)
-                SpiegelungHinRGB();
+                static_cast<void>(SpiegelungHinRGB());  // cannot fail
         }
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
