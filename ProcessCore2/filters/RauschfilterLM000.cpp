@@ -178,7 +178,8 @@ int RauschfilterLM000::FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     // The detail: how much the second smoothing still changed.
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterA(in, out, work, threshold);
+    if (WichtungsFilterA(in, out, work, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
 }
@@ -192,7 +193,8 @@ int RauschfilterLM000::FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("TP4", type4, size4);
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }
@@ -326,7 +328,8 @@ int RauschfilterLM010::FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("BildDifferenzAbsolut", 0, 0);
     Tiefpass(type2, size2, in, out);
     LogSchritt("TP2", type2, size2);
-    WichtungsFilterA(in, out, work, threshold);
+    if (WichtungsFilterA(in, out, work, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
 }
@@ -340,7 +343,8 @@ int RauschfilterLM010::FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("BildDifferenzAbsolut", 0, 0);
     Tiefpass(type4, size4, in, out);
     LogSchritt("TP4", type4, size4);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }

@@ -124,7 +124,8 @@ int RauschfilterLM001::FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 {
     Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP1", "TP2", "TP2W"}, in, out, W, scratch, type1, size1, type2,
                 size2);
-    WichtungsFilterA(in, out, W, threshold);
+    if (WichtungsFilterA(in, out, W, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     ersteDetailKarte = W;
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
@@ -135,7 +136,8 @@ int RauschfilterLM001::FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 {
     Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP3", "TP4", "TP4W"}, in, out, W, scratch, type3, size3, type4,
                 size4);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }
@@ -278,7 +280,8 @@ int RauschfilterLM002::FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
                 type2, size2);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", threshold, 0);
-    WichtungsFilterA(in, scratch, W, threshold);
+    if (WichtungsFilterA(in, scratch, W, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     BildSpiegelung(scratch, out);
     LogSchritt("BildSpiegelung", threshold, 0);
@@ -292,7 +295,8 @@ int RauschfilterLM002::FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
                 type4, size4);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", 0, 0);
-    WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB);
+    if (WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterBT", thresholdA, thresholdB);
     BildSpiegelung(scratch, out);
     LogSchritt("BildSpiegelung", thresholdB, 0);

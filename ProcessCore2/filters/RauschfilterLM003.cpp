@@ -121,10 +121,12 @@ void RauschfilterLM003::Vorbereitung(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W
 void RauschfilterLM003::Mischung(CI2Matrix* in, CI2Matrix* x, CI2Matrix* W, bool b, int tA, int tB)
 {
     if (b) {
-        WichtungsFilterB(in, x, ersteDetailKarte, tA, W, tB);
+        if (WichtungsFilterB(in, x, ersteDetailKarte, tA, W, tB) != 0)
+            throw 8;  // a plane of another size than the input
         LogSchritt("WichtungsFilterBT", tA, tB);
     } else {
-        WichtungsFilterA(in, x, W, tA);
+        if (WichtungsFilterA(in, x, W, tA) != 0)
+            throw 8;  // a plane of another size than the input
         LogSchritt("WichtungsFilterAT", tA, 0);
     }
 }
