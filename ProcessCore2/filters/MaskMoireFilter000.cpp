@@ -278,7 +278,7 @@ namespace {
         CI2Matrix d{a.rows, a.columns, divisor->data + (a.data - in->data)};
         try {
             KastenFilter003 f;
-            f.FilterungNormiert(n, ein, &b, &d);
+            static_cast<void>(f.FilterungNormiert(n, ein, &b, &d));  // failures are thrown
         } catch (int code) {
             return code;
         }
