@@ -127,7 +127,8 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
             FarbTripelVektor xyz(0), rgb(0);
             XYZVektor.KopiereIn(xyz);
             RGBVektor.KopiereIn(rgb);
-            modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, f1.liste);
+            // The fit answers 1 whatever it fits.
+            static_cast<void>(modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, f1.liste));
         }
         Passe(*modell, fit, RGBVektor, XYZVektor, Kameraweiss, Maske, ModellMatrix, f1.liste);
         Passe(*modell, fit, rgbN, xyzW, Kameraweiss, Maske, WeissModellMatrix, zweite);

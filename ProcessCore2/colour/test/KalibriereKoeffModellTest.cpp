@@ -247,8 +247,8 @@ TEST(KalibriereKoeffModell, ReweightingPullsTowardsTheOutlier)
     DMatrix einfach(3, 3), nach(3, 3);
     FarbTripelVektor fe(0), fn(0);
     CIE_XYZ w1, w2;
-    m.KalibriereLabGewichtBereich(t.rgb, t.ziel, w1, 0, -1, einfach, fe);
-    m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, w2, 0, -1, nach, fn);
+    EXPECT_EQ(m.KalibriereLabGewichtBereich(t.rgb, t.ziel, w1, 0, -1, einfach, fe), 1);
+    EXPECT_EQ(m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, w2, 0, -1, nach, fn), 1);
     EXPECT_LT(std::fabs(fn.eintraege[12].v[0]), std::fabs(fe.eintraege[12].v[0]) * 0.8);
 
     // One entry: the threshold is infinite and nothing is re-weighted.
@@ -257,7 +257,7 @@ TEST(KalibriereKoeffModell, ReweightingPullsTowardsTheOutlier)
     z1.Add(0.4, 0.45, 0.3);
     DMatrix k1(3, 3);
     CIE_XYZ w;
-    m.KalibriereNachgewichtetMaske(r1, z1, w, IVektor(0), k1, f1);
+    EXPECT_EQ(m.KalibriereNachgewichtetMaske(r1, z1, w, IVektor(0), k1, f1), 1);
     EXPECT_EQ(f1.anzahl, 1);
 }
 
