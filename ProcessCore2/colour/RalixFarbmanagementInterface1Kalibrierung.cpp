@@ -102,8 +102,10 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
         static_cast<void>(gemerkt.Assign(Maske));  // throws when it cannot allocate
         if (Maske.length == rgbN.anzahl) {
             IVektor hell(0);
-            MaskeAusSchwelle(rgbN, hell, FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
-                             Maske.length);
+            // Cannot fail.
+            static_cast<void>(MaskeAusSchwelle(rgbN, hell,
+                                               FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
+                                               Maske.length));
             for (int i = 0; i < Maske.length && i < hell.length; ++i)
                 if (hell.data[std::size_t(i)] == 1)
                     Maske.data[std::size_t(i)] = 1;

@@ -416,7 +416,8 @@ int RalixFarbmanagementInterface1::VergleichsbildAusBild(const CI2Matrix& inR, c
         Abseits a(r, g, b, &fehler);
         return a.Ende([&]() -> int {
             FarbTripelVektor gefunden(0), streuung(0);
-            MesseTabelleEbenen(Tabellensuche, inR, inG, inB, gefunden, streuung);
+            // A search that measures nothing leaves the list empty, which is refused below.
+            static_cast<void>(MesseTabelleEbenen(Tabellensuche, inR, inG, inB, gefunden, streuung));
             const int zeilen = Tabellensuche.Spalten;
             const int spalten = Spalten(gefunden.anzahl, zeilen);
             if (zeilen < 1 || spalten < 1)
