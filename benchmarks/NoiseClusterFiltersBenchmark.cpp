@@ -76,7 +76,7 @@ void Maximum(benchmark::State& state)
     omp_set_num_threads(int(state.range(0)));
     MaximumFilter000 m;
     for (auto _ : state)
-        m.MaximumFilterung(2, &f.in, &f.out);
+        static_cast<void>(m.MaximumFilterung(2, &f.in, &f.out));  // failures are thrown
     BenchmarkRate(state);
 }
 

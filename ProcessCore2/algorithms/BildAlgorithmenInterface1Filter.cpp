@@ -553,10 +553,10 @@ int BildAlgorithmenInterface1::KastenFilterNormiertBild(int radius, const CI2Mat
     return Gefangen([&] {
         if (flag == 1) {
             KastenFilter004 k;
-            k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+            static_cast<void>(k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor)));  // failures are thrown
         } else {
             KastenFilter003 k;
-            k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor));
+            static_cast<void>(k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor)));  // failures are thrown
         }
         return 0;
     });
@@ -567,7 +567,8 @@ int BildAlgorithmenInterface1::KastenFilterGewichtetBild(int radius, const CI2Ma
 {
     return Gefangen([&] {
         KastenFilter005 k;
-        k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor), Veraenderbar(gewichte));
+        // Failures are thrown.
+        static_cast<void>(k.FilterungNormiert(radius, Veraenderbar(in), out, Veraenderbar(divisor), Veraenderbar(gewichte)));
         return 0;
     });
 }
@@ -787,7 +788,7 @@ int BildAlgorithmenInterface1::MinimumFilterBild(int groesse, const CI2Matrix* i
 {
     return Gefangen([&] {
         MaximumFilter000 m;
-        m.MinimumFilterung(groesse, Veraenderbar(in), out);
+        static_cast<void>(m.MinimumFilterung(groesse, Veraenderbar(in), out));  // failures are thrown
         return 0;
     });
 }
@@ -796,7 +797,7 @@ int BildAlgorithmenInterface1::MaximumFilterBild(int groesse, const CI2Matrix* i
 {
     return Gefangen([&] {
         MaximumFilter000 m;
-        m.MaximumFilterung(groesse, Veraenderbar(in), out);
+        static_cast<void>(m.MaximumFilterung(groesse, Veraenderbar(in), out));  // failures are thrown
         return 0;
     });
 }

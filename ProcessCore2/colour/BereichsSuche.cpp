@@ -52,7 +52,7 @@ struct Suche {
 [[nodiscard]] int Suchen(int typ, int unten, int oben, int maxSpalten, int maxZeilen, const int saat[2], const CI2Matrix& bild,
            CBereich& bereich)
 {
-    bereich.Init(0, 0, 0, 0);
+    static_cast<void>(bereich.Init(0, 0, 0, 0));  // cannot fail
     const int sr = saat[0], sc = saat[1];
     if (!bild.data || sr < 0 || sc < 0 || sr >= bild.rows || sc >= bild.columns)
         return -1;
@@ -81,7 +81,7 @@ struct Suche {
         unterste = std::max(unterste, d - 1);
         oberste = std::min(oberste, u - 1);
     }
-    bereich.Init(links, oberste, rechts, unterste);
+    static_cast<void>(bereich.Init(links, oberste, rechts, unterste));  // cannot fail
     return 0;
 }
 

@@ -33,7 +33,7 @@ public:
 
     // Measures the middle third of every cell of a raw image per colour,
     // down each column of cells, column after column. 1.
-    int MesseTafelBayer(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) const;
+    [[nodiscard]] int MesseTafelBayer(const CI2Matrix& raw, FarbTripelVektor& mittel, FarbTripelVektor& streuung) const;
 
     int ZeileStart = 0;
     int ZeileEnde = 0;
@@ -57,11 +57,12 @@ public:
 // window row by window row. A window that cannot be measured gives
 // (0, 0, 0). Grids of fewer than two windows either way are refused with
 // both lists empty. 1.
-int MesseTabelleEbenen(const ColorTableSearch_Prm& prm, const CI2Matrix& r, const CI2Matrix& g, const CI2Matrix& b,
-                       FarbTripelVektor& mittel, FarbTripelVektor& streuung);
-int MesseTabelleBayer(const ColorTableSearch_Prm& prm, const CI2Matrix& raw, FarbTripelVektor& mittel,
-                      FarbTripelVektor& streuung);
+[[nodiscard]] int MesseTabelleEbenen(const ColorTableSearch_Prm& prm, const CI2Matrix& r, const CI2Matrix& g,
+                                     const CI2Matrix& b, FarbTripelVektor& mittel, FarbTripelVektor& streuung);
+[[nodiscard]] int MesseTabelleBayer(const ColorTableSearch_Prm& prm, const CI2Matrix& raw, FarbTripelVektor& mittel,
+                                    FarbTripelVektor& streuung);
 
 // maske[i] = 1 where gewicht . werte(i) exceeds 0.01, else 0, for i below
 // anzahl; the mask grows to anzahl when shorter. 0.
-int MaskeAusSchwelle(const FarbTripelVektor& werte, IVektor& maske, const FarbTripel& gewicht, int anzahl);
+[[nodiscard]] int MaskeAusSchwelle(const FarbTripelVektor& werte, IVektor& maske, const FarbTripel& gewicht,
+                                   int anzahl);

@@ -39,7 +39,7 @@ int KalibriereKoeffModell000::ErweitereVektor(const FarbTripelVektor& rgb, RGBEr
 {
     out.anzahl = 0;
     for (int k = 0; k < rgb.anzahl; ++k) {
-        Erweiterung->ErweitereTripel(rgb.eintraege[static_cast<std::size_t>(k)]);
+        static_cast<void>(Erweiterung->ErweitereTripel(rgb.eintraege[static_cast<std::size_t>(k)]));  // cannot fail
         out.Add(Erweiterung->AnzahlTerme, Erweiterung->Terme);
     }
     return 1;
@@ -55,7 +55,7 @@ int KalibriereKoeffModell000::Fit(const FarbTripelVektor& rgb, const FarbTripelV
     }
     const CIE_XYZ W = AlsXYZ(ziel.Wert(WeissIndex));
     RGBErweiterungVektor T(rgb.anzahl);
-    ErweitereVektor(rgb, T);
+    static_cast<void>(ErweitereVektor(rgb, T));  // cannot fail
     const int N = T.TermAnzahl();
 
     XYZGewichtVektor g(ziel.anzahl);
@@ -106,8 +106,9 @@ int KalibriereKoeffModell000::LabFit(const FarbTripelVektor& rgb, const FarbTrip
         ziel.OhneBereich(zielR, aus.von, bis);
     }
     RGBErweiterungVektor T(rgb.anzahl), Tr(rgbR.anzahl);
-    ErweitereVektor(rgb, T);
-    ErweitereVektor(rgbR, Tr);
+    // Cannot fail.
+    static_cast<void>(ErweitereVektor(rgb, T));
+    static_cast<void>(ErweitereVektor(rgbR, Tr));
     static_cast<void>(koeff.Resize(3, T.TermAnzahl()));  // throws when it cannot allocate
     zielR.FitXYZErweitert(Tr, W, koeff);
 

@@ -31,22 +31,22 @@ public:
     // Empties out and appends the owned set's expansion of every entry.
     [[nodiscard]] virtual int ErweitereVektor(const FarbTripelVektor& rgb, RGBErweiterungVektor& out);
     // Equal weights.
-    virtual int KalibriereGleichMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
+    [[nodiscard]] virtual int KalibriereGleichMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                       const IVektor& maske, DMatrix& koeff, FarbTripelVektor& fehler);
     [[nodiscard]] virtual int KalibriereGleichBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                         int von, int bis, DMatrix& koeff, FarbTripelVektor& fehler);
     // Weights by how far a unit of X, Y or Z moves each target in Lab.
     [[nodiscard]] virtual int KalibriereLabGewichtMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel, CIE_XYZ& weiss,
                                           const IVektor& maske, DMatrix& koeff, FarbTripelVektor& fehler);
-    virtual int KalibriereLabGewichtBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
+    [[nodiscard]] virtual int KalibriereLabGewichtBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
                                             CIE_XYZ& weiss, int von, int bis, DMatrix& koeff,
                                             FarbTripelVektor& fehler);
     // Lab weights, then a second fit with the outliers of the first ten
     // times heavier.
-    virtual int KalibriereNachgewichtetMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
+    [[nodiscard]] virtual int KalibriereNachgewichtetMaske(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
                                              CIE_XYZ& weiss, const IVektor& maske, DMatrix& koeff,
                                              FarbTripelVektor& fehler);
-    virtual int KalibriereNachgewichtetBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
+    [[nodiscard]] virtual int KalibriereNachgewichtetBereich(const FarbTripelVektor& rgb, const FarbTripelVektor& ziel,
                                                CIE_XYZ& weiss, int von, int bis, DMatrix& koeff,
                                                FarbTripelVektor& fehler);
     // All three rows together on the Lab error linearised at each target.

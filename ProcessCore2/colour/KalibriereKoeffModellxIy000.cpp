@@ -20,10 +20,10 @@ int Erweitern(RGBrgbErweiterung000* satz, const FarbTripelVektor& rgb, RGBErweit
     for (int k = 0; k < rgb.anzahl; ++k) {
         const FarbTripel& t = rgb.Wert(k);
         if (chroma) {
-            satz->ErweitereChromaTripel(t);
+            static_cast<void>(satz->ErweitereChromaTripel(t));  // cannot fail
             out.Add(satz->AnzahlChromaTerme, satz->ChromaTerme);
         } else {
-            satz->ErweitereTripel(t);
+            static_cast<void>(satz->ErweitereTripel(t));  // cannot fail
             out.Add(satz->AnzahlTerme, satz->Terme);
         }
     }

@@ -75,7 +75,7 @@ int RGBDynamikanpassung000::Anpassen(int referenz, CI2Matrix& r, CI2Matrix& g, C
 
 int RGBDynamikanpassung000::AnpassenMitReferenz(int& referenz, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b)
 {
-    Anpassen(referenz, r, g, b);
+    static_cast<void>(Anpassen(referenz, r, g, b));  // planes that do not match are left as they are, as the contract says
     referenz = static_cast<int>(referenz * ZielAnteil + 0.5);
     return 0;
 }

@@ -31,7 +31,7 @@ int RGBrgbErweiterung000::ErweitereInt(int R, int G, int B, double* terme)
 int RGBrgbErweiterung000::ErweitereIntVektor(int R, int G, int B, DVektor& out)
 {
     double t[RGBErweiterung000::kMaxTerme] = {};
-    ErweitereInt(R, G, B, t);
+    static_cast<void>(ErweitereInt(R, G, B, t));  // cannot fail
     const int n = Anzahl(AnzahlTerme);
     if (out.length >= n && out.data.size() >= static_cast<std::size_t>(n))
         std::copy_n(t, n, out.data.begin());
@@ -51,7 +51,7 @@ int RGBrgbErweiterung000::ErweitereChromaInt(int R, int G, int B, double* terme)
 int RGBrgbErweiterung000::ErweitereChromaIntVektor(int R, int G, int B, DVektor& out)
 {
     double t[RGBErweiterung000::kMaxTerme] = {};
-    ErweitereChromaInt(R, G, B, t);
+    static_cast<void>(ErweitereChromaInt(R, G, B, t));  // cannot fail
     const int n = Anzahl(AnzahlChromaTerme);
     if (out.length >= n && out.data.size() >= static_cast<std::size_t>(n))
         std::copy_n(t, n, out.data.begin());
@@ -75,8 +75,9 @@ bool RGBrgbErweiterung000::Vorhersage(double R, double G, double B, const DMatri
         return false;
     const int n1 = Anzahl(AnzahlTerme);
     const int n2 = Anzahl(AnzahlChromaTerme);
-    Erweitere(R, G, B, Terme);
-    ErweitereChroma(R, G, B, ChromaTerme);
+    // The expansions cannot fail.
+    static_cast<void>(Erweitere(R, G, B, Terme));
+    static_cast<void>(ErweitereChroma(R, G, B, ChromaTerme));
     x = 0.0;
     y = 0.0;
     for (int i = 0; i < n2; ++i) {

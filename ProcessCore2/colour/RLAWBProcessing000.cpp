@@ -113,7 +113,7 @@ int RLAWBProcessing000::SetzeWeisspunkte(const double a[3], const double b[3])
     PunktB[0] = (PunktB[0] - kMitte) * 0.5 + kMitte;
     PunktB[2] = (PunktB[2] - kMitte) * 0.5 + kMitte;
     double mitte[3];
-    FarbeAusKartenPunkt(PunktB, mitte);
+    static_cast<void>(FarbeAusKartenPunkt(PunktB, mitte));  // cannot fail
     std::copy(mitte, mitte + 3, Weiss);
     KartenPunkt(WeissA, PunktA);
     KartenPunkt(WeissB, PunktB);
@@ -139,7 +139,7 @@ int RLAWBProcessing000::AuswertenVariante(CI2Matrix& r, CI2Matrix& g, CI2Matrix&
 int RLAWBProcessing000::Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte, double* x, double* z)
 {
     double sx = -1.0, sz = -1.0;
-    ErstelleKarte(r, g, b, karte);
+    static_cast<void>(ErstelleKarte(r, g, b, karte));  // the map is cleared when it cannot be drawn; failures are thrown
     SucheFleck(karte, &sx, &sz);
     Fleck[0] = sx, Fleck[1] = 1000.0, Fleck[2] = sz;
     BewerteFleck();
@@ -155,7 +155,7 @@ int RLAWBProcessing000::Auswerten(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2M
 
 int RLAWBProcessing000::Ergebnis(double resultat[3], int* guete, int* helligkeitsguete)
 {
-    FarbeAusKartenPunkt(Projektion, Resultat);
+    static_cast<void>(FarbeAusKartenPunkt(Projektion, Resultat));  // cannot fail
     if (resultat != nullptr)
         std::copy(Resultat, Resultat + 3, resultat);
     if (guete != nullptr)
@@ -173,9 +173,10 @@ int RLAWBProcessing000::ErstelleKarteVariante(CI2Matrix& r, CI2Matrix& g, CI2Mat
 int RLAWBProcessing000::ErstelleKarte(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, CI2Matrix& karte)
 {
     // L scale 10 puts 10 L* into the cells and the neutral at 500.
-    Lab->SetzeLSkalierung(10.0);
-    Lab->SetzeAbSkalierung(AbSkala);
-    Lab->SetzeMaximum(Pegel);
+    // The setters take any value.
+    static_cast<void>(Lab->SetzeLSkalierung(10.0));
+    static_cast<void>(Lab->SetzeAbSkalierung(AbSkala));
+    static_cast<void>(Lab->SetzeMaximum(Pegel));
     Lab->SetzeWeiss(Weiss[0], Weiss[1], Weiss[2]);
     // Without a usable white the map builder leaves the map alone (below).
     static_cast<void>(Lab->Vorbereiten());
@@ -183,7 +184,7 @@ int RLAWBProcessing000::ErstelleKarte(CI2Matrix& r, CI2Matrix& g, CI2Matrix& b, 
     // the map alone, and the spot search must not read old contents.
     if (karte.data != nullptr)
         std::fill_n(karte.data, karte.Pixels(), uint16_t(0));
-    Lab->AbKarteBerechnen(&r, &g, &b, &karte);
+    static_cast<void>(Lab->AbKarteBerechnen(&r, &g, &b, &karte));  // a count of saturated pixels; failures are thrown
     return 0;
 }
 
@@ -235,7 +236,7 @@ int RLAWBProcessing000::BewerteFleck()
     Projektion[1] = 1000.0;
     Projektion[2] = PunktA[2] + l * dz;
     const double g = h < 0.0 ? -h : h > 1.0 ? h - 1.0 : 0.0;
-    Abstand(Fleck, Projektion, &Abweichung);
+    static_cast<void>(Abstand(Fleck, Projektion, &Abweichung));  // cannot fail
     double L = std::sqrt(dx * dx + dz * dz);
     if (!(L > 0.0))
         L = 1.0;

@@ -102,8 +102,10 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
         static_cast<void>(gemerkt.Assign(Maske));  // throws when it cannot allocate
         if (Maske.length == rgbN.anzahl) {
             IVektor hell(0);
-            MaskeAusSchwelle(rgbN, hell, FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
-                             Maske.length);
+            // Cannot fail.
+            static_cast<void>(MaskeAusSchwelle(rgbN, hell,
+                                               FarbTripel(MaskenGewichte.R, MaskenGewichte.G, MaskenGewichte.B),
+                                               Maske.length));
             for (int i = 0; i < Maske.length && i < hell.length; ++i)
                 if (hell.data[std::size_t(i)] == 1)
                     Maske.data[std::size_t(i)] = 1;
@@ -127,7 +129,8 @@ int RalixFarbmanagementInterface1::Kalibriere(FarbTripelVektor& fehler, FarbTrip
             FarbTripelVektor xyz(0), rgb(0);
             XYZVektor.KopiereIn(xyz);
             RGBVektor.KopiereIn(rgb);
-            modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, f1.liste);
+            // The fit answers 1 whatever it fits.
+            static_cast<void>(modell->KalibriereGleichMaske(xyz, rgb, Kameraweiss, Maske, InversMatrix, f1.liste));
         }
         Passe(*modell, fit, RGBVektor, XYZVektor, Kameraweiss, Maske, ModellMatrix, f1.liste);
         Passe(*modell, fit, rgbN, xyzW, Kameraweiss, Maske, WeissModellMatrix, zweite);
@@ -155,10 +158,12 @@ int RalixFarbmanagementInterface1::KalibriereAusBild(int nummer, const CI2Matrix
         KalibrierNummer = nummer;
         RGBVektor.Init(XYZVektor.anzahl);
         RauschVektor.Init(XYZVektor.anzahl);
+        // A search that measures nothing leaves the list empty, which the
+        // calibration refuses.
         if (Suchverfahren == 1)
-            SucheFarbtabelle(raw, RGBVektor, RauschVektor);
+            static_cast<void>(SucheFarbtabelle(raw, RGBVektor, RauschVektor));
         else
-            SucheFarbtafel(raw, RGBVektor, RauschVektor);
+            static_cast<void>(SucheFarbtafel(raw, RGBVektor, RauschVektor));
         if (Tafeltyp == 1)
             XYZVektor.KanalMatrixAbgleich12x20(RGBVektor);
         else if (Tafeltyp == 2)
@@ -190,8 +195,9 @@ int RalixFarbmanagementInterface1::KalibriereAusSpektren(int nummer, FarbTripelV
         if (nummer > kGroessteNummer)
             return -1;
         KalibrierNummer = nummer;
-        BerechneSpektraleVektoren();
-        MaskeAusBereich();
+        // Failures are thrown to the outer call, which restores the object.
+        static_cast<void>(BerechneSpektraleVektoren());
+        static_cast<void>(MaskeAusBereich());
         return Kalibriere(fehler, fehler2);
     });
 }
@@ -232,12 +238,13 @@ int RalixFarbmanagementInterface1::KalibriereSpektral(int modus, FarbTripelVekto
             // Throws when it cannot allocate.
             static_cast<void>(WeissModellMatrix.Resize(3, modell->Erweiterung->AnzahlTerme));
             FarbTripelVektor rgb(0), xyz(0);
-            LichtRGBProdukte(rgb);
+            // Failures are thrown; a list without a positive maximum stays as it is.
+            static_cast<void>(LichtRGBProdukte(rgb));
             LichtXYZProdukte(xyz);
             if (modus == 0)
-                NormiereKanalweise(rgb);
+                static_cast<void>(NormiereKanalweise(rgb));
             else
-                NormiereGlobal(rgb);
+                static_cast<void>(NormiereGlobal(rgb));
             FarbmatrixSchaetzung schaetzung;
             schaetzung.Berechne(rgb, xyz, ReferenzRGB, Kameraweiss, WeissModellMatrix, f.liste);
         }

@@ -117,7 +117,7 @@ int RalixFarbmanagementInterface1::TauscheWeisspunkte()
     return Ganz([&]() -> int {
         DMatrix d(3, 3);
         static_cast<void>(d.Einheitsmatrix(3));  // throws when it cannot allocate
-        WeissabgleichDiagonale(Kameraweiss, Zweitweiss, 1.0, 1.0, d);
+        static_cast<void>(WeissabgleichDiagonale(Kameraweiss, Zweitweiss, 1.0, 1.0, d));  // a white without positive components leaves d the identity
         Produkt(d, WeissModellMatrix, WeissModellMatrix);
         std::swap(Kameraweiss, Zweitweiss);
         return 0;
@@ -240,7 +240,7 @@ int RalixFarbmanagementInterface1::HoleWeissModellMitVerhaeltnis(int* nummer, DM
                                                                  Sensor_RGB& referenzRGB, CIE_XYZ& verhaeltnis)
 {
     return Ganz([&]() -> int {
-        HoleWeissModell(nummer, matrix, zielweiss, referenzRGB);
+        static_cast<void>(HoleWeissModell(nummer, matrix, zielweiss, referenzRGB));  // failures are thrown
         verhaeltnis = Verhaeltnis(Zielweiss, Kameraweiss);
         return 0;
     });
@@ -283,8 +283,9 @@ int RalixFarbmanagementInterface1::SetzeKalibrierungMitWeiss(int nummer, const D
         ReferenzRGB = referenzRGB;
         Kameraweiss = kameraweiss;
         Zielweiss = Anwenden(nummer, KalibrierMatrix, ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B);
-        WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B}),
-                               WeissabgleichMatrix);
+        // A white without positive components keeps the previous diagonal, which the chain then uses.
+        static_cast<void>(WeissabgleichDiagonale(Kameraweiss, Zielweiss, 1.0, std::max({ReferenzRGB.R, ReferenzRGB.G, ReferenzRGB.B}),
+                               WeissabgleichMatrix));
         if (WeissabgleichMatrix.rows == WeissabgleichMatrix.columns) {
             const int n = WeissabgleichMatrix.rows;
             DMatrix inverse(n, n);
@@ -345,7 +346,7 @@ int RalixFarbmanagementInterface1::HoleModellMatrixMitReferenz(int* nummer, DMat
                                                                Sensor_RGB& rgb)
 {
     return Ganz([&]() -> int {
-        HoleModellMatrix(nummer, matrix);
+        static_cast<void>(HoleModellMatrix(nummer, matrix));  // failures are thrown
         xyz = ReferenzfeldXYZ;
         rgb = ReferenzfeldRGB;
         return 0;

@@ -200,7 +200,7 @@ int RalixFarbmanagementInterface1::SetzePrmWerte(int id, const int* I, const dou
             break;
         }
     }
-    SetzePrmIndex(id, -1);
+    static_cast<void>(SetzePrmIndex(id, -1));  // cannot fail
     return 0;
 }
 
@@ -373,15 +373,15 @@ int RalixFarbmanagementInterface1::SchreibePrmBlock(int id, int index, ProzessPr
     PrmGroesse(id, &ni, &nd);
     std::vector<int> I(std::max(ni, 1), 0);
     std::vector<double> D(std::max(nd, 1), 0.0);
-    HolePrmWerte(id, I.data(), D.data());
+    static_cast<void>(HolePrmWerte(id, I.data(), D.data()));  // cannot fail
     char name[kNameLaenge];
     PrmName(id, name);
     const int key[3] = {kModul, id, index};
     ProzessPrm block;
     block.Set(3, key, ni, I.data(), nd, D.data(), name);
-    list->RemoveByKey(3, key);
-    list->PushFront(block);
-    SetzePrmIndex(id, index);
+    static_cast<void>(list->RemoveByKey(3, key));  // an absent block is nothing to remove
+    static_cast<void>(list->PushFront(block));  // answers 0, or throws when memory runs out
+    static_cast<void>(SetzePrmIndex(id, index));  // cannot fail
     return 0;
 }
 
@@ -415,7 +415,7 @@ int RalixFarbmanagementInterface1::LesePrmBlock(int id, int index, ProzessPrmLis
         PrmGroesse(id, &ni, &nd);
         std::vector<int> aktuell(std::max(ni, 4), 0);
         std::vector<double> aktuellD(std::max(nd, 1), 0.0);
-        HolePrmWerte(id, aktuell.data(), aktuellD.data());
+        static_cast<void>(HolePrmWerte(id, aktuell.data(), aktuellD.data()));  // cannot fail
         std::copy(aktuell.begin(), aktuell.begin() + 4, kopfWerte.begin());
         std::copy(block.IPrm.begin(), block.IPrm.begin() + std::min(bi, 4), kopfWerte.begin());
         long long nI = 0, nD = 0;
@@ -427,19 +427,19 @@ int RalixFarbmanagementInterface1::LesePrmBlock(int id, int index, ProzessPrmLis
     PrmGroesse(id, &ni, &nd);
     std::vector<int> I(std::max({ni, bi, 1}), 0);
     std::vector<double> D(std::max({nd, bd, 1}), 0.0);
-    HolePrmWerte(id, I.data(), D.data());
+    static_cast<void>(HolePrmWerte(id, I.data(), D.data()));  // cannot fail
     std::copy(block.IPrm.begin(), block.IPrm.begin() + bi, I.begin());
     std::copy(block.DPrm.begin(), block.DPrm.begin() + bd, D.begin());
     SetzePrmName(id, block.name);
     SetzePrmWerte(id, I.data(), D.data());
-    SetzePrmIndex(id, index);
+    static_cast<void>(SetzePrmIndex(id, index));  // cannot fail
     return 0;
 }
 
 int RalixFarbmanagementInterface1::LeseAllePrmBloecke(ProzessPrmListe* list, int index)
 {
     for (int id : kReihenfolge)
-        LesePrmBlock(id, index, list);
+        static_cast<void>(LesePrmBlock(id, index, list));  // a block that is absent or refused is skipped
     return 0;
 }
 
@@ -487,7 +487,7 @@ int RalixFarbmanagementInterface1::SetzeEigeneListe(ProzessPrmListe* list)
     EigeneListe = list;
     if (list)
         for (int id : kReihenfolge)
-            LesePrmBlock(id, 0, list);
+            static_cast<void>(LesePrmBlock(id, 0, list));  // a block that is absent or refused is skipped
     return 0;
 }
 
@@ -515,7 +515,7 @@ int RalixFarbmanagementInterface1::SchreibeAllePrmBloeckeEigeneListe(int index)
 int RalixFarbmanagementInterface1::LesePrmBlockEigeneListe(int id, int index)
 {
     if (EigeneListe)
-        LesePrmBlock(id, index, EigeneListe);
+        static_cast<void>(LesePrmBlock(id, index, EigeneListe));  // an absent or refused block leaves the values as they are
     return 0;
 }
 

@@ -314,7 +314,9 @@ template <class Gewicht>
 int RalixFarbmanagementInterface1::LichtXYZProdukte(FarbTripelVektor& out)
 {
     return Ganz<-1>([&]() -> int {
-        return Produkte(*this, out, [&](int l, double& a, double& b, double& c) { Normspektralwert(l, &a, &b, &c); });
+        return Produkte(*this, out, [&](int l, double& a, double& b, double& c) {
+            static_cast<void>(Normspektralwert(l, &a, &b, &c));  // cannot fail
+        });
     });
 }
 
@@ -348,10 +350,11 @@ int RalixFarbmanagementInterface1::LichtRGBProdukteNormiert(FarbTripelVektor& ou
 {
     return Ganz<-1>([&]() -> int {
         const int n = LichtRGBProdukte(out);
+        // A list without a positive maximum stays as it is, and the count is answered.
         if (modus == 1)
-            NormiereGlobal(out);
+            static_cast<void>(NormiereGlobal(out));
         else
-            NormiereKanalweise(out);
+            static_cast<void>(NormiereKanalweise(out));
         return n;
     });
 }
@@ -360,10 +363,11 @@ int RalixFarbmanagementInterface1::LichtFilterRGBProdukteNormiert(FarbTripelVekt
 {
     return Ganz<-1>([&]() -> int {
         const int n = LichtFilterRGBProdukte(out);
+        // A list without a positive maximum stays as it is, and the count is answered.
         if (modus == 1)
-            NormiereGlobal(out);
+            static_cast<void>(NormiereGlobal(out));
         else
-            NormiereKanalweise(out);
+            static_cast<void>(NormiereKanalweise(out));
         return n;
     });
 }
@@ -398,7 +402,7 @@ int RalixFarbmanagementInterface1::LichtXYZSumme(FarbTripel& out)
 int RalixFarbmanagementInterface1::LichtXYZSummeSkaliert(FarbTripel& out)
 {
     return Ganz([&]() -> int {
-        LichtXYZSumme(out);
+        static_cast<void>(LichtXYZSumme(out));  // cannot fail
         for (double& v : out.v)
             v *= LichtSkalierung;
         return 0;
@@ -419,7 +423,7 @@ int RalixFarbmanagementInterface1::LichtRGBWeiss(FarbTripel& out)
 {
     return Ganz([&]() -> int {
         FarbTripelVektor p(0);
-        LichtFilterRGBProdukte(p);
+        static_cast<void>(LichtFilterRGBProdukte(p));  // answers the count
         out = AufMitteNormiert(Summe(p));
         return 0;
     });
@@ -552,7 +556,7 @@ int RalixFarbmanagementInterface1::BerechneXYZVektor()
         TafelIntegrale(*TafelSpektren, XYZVektor, [&](int l, double* v) {
             double L = 0.0;
             Lichtwert(l, &L);
-            Normspektralwert(l, &v[0], &v[1], &v[2]);
+            static_cast<void>(Normspektralwert(l, &v[0], &v[1], &v[2]));  // cannot fail
             for (int c = 0; c < 3; ++c)
                 v[c] *= L;
         });
@@ -585,10 +589,11 @@ int RalixFarbmanagementInterface1::BerechneRGBVektor(int global)
             const FarbTripel& t = RGBVektor.eintraege[std::size_t(i)];
             RauschVektor.Add(Wurzel(t.v[0]), Wurzel(t.v[1]), Wurzel(t.v[2]));
         }
+        // A list without a positive maximum stays as it is.
         if (global != 0)
-            NormiereRGBVektorGlobal();
+            static_cast<void>(NormiereRGBVektorGlobal());
         else
-            NormiereRGBVektorKanalweise();
+            static_cast<void>(NormiereRGBVektorKanalweise());
         return 0;
     });
 }

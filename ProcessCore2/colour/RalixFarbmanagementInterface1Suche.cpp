@@ -97,7 +97,8 @@ int RalixFarbmanagementInterface1::TafelKorrekturfelder(const CI2Matrix& raw, DM
         const bool klein = Tafeltyp == 2;
         const int zeilen = klein ? 10 : 12, spalten = klein ? 14 : 20;
         RauschVektor.Init(zeilen * spalten);
-        SucheFarbtafel(raw, RGBVektor, RauschVektor);
+        // A search that measures nothing leaves the list empty, which the fit refuses.
+        static_cast<void>(SucheFarbtafel(raw, RGBVektor, RauschVektor));
         OwnedI2Matrix bilder[3];
         for (OwnedI2Matrix& bild : bilder)
             if (bild->Allokieren(zeilen, spalten) != 0)

@@ -243,8 +243,9 @@ void RalixFarbmanagementInterface1::ModellZeichnen(int zeilen, int spalten, cons
     FarbTripelVektor xyzZ(0);
     ZielXYZ(xyzZ);
     RGBErweiterungVektor terme(rgbN.anzahl);
-    Modell->ErweitereVektor(rgbN, terme);
-    v->ZeichneModell(xyzZ, terme, WeissModellMatrix, PrimaerWeissKette);
+    // Cannot fail.
+    static_cast<void>(Modell->ErweitereVektor(rgbN, terme));
+    static_cast<void>(v->ZeichneModell(xyzZ, terme, WeissModellMatrix, PrimaerWeissKette));
 }
 
 int RalixFarbmanagementInterface1::VergleichsbildTafel(int nummer, CI2Matrix& r, CI2Matrix& g, CI2Matrix& b)
@@ -393,14 +394,15 @@ int RalixFarbmanagementInterface1::VergleichsbildSpektral(int nummer, CI2Matrix&
             auto v = Raster(zeilen, spalten, a.r, a.g, a.b);
             FarbTripelVektor xyz(0), rgb(0);
             LichtXYZProdukte(xyz);
-            LichtRGBProdukte(rgb);
+            // Answer counts; a list without a positive maximum stays as it is, and drawing cannot fail.
+            static_cast<void>(LichtRGBProdukte(rgb));
             if (modus == 1)
-                NormiereGlobal(rgb);
+                static_cast<void>(NormiereGlobal(rgb));
             else
-                NormiereKanalweise(rgb);
+                static_cast<void>(NormiereKanalweise(rgb));
             RGBErweiterungVektor terme(rgb.anzahl);
-            Modell->ErweitereVektor(rgb, terme);
-            v->ZeichneModell(xyz, terme, WeissModellMatrix, PrimaerWeissKette);
+            static_cast<void>(Modell->ErweitereVektor(rgb, terme));
+            static_cast<void>(v->ZeichneModell(xyz, terme, WeissModellMatrix, PrimaerWeissKette));
             return 0;
         }());
     });
@@ -414,7 +416,8 @@ int RalixFarbmanagementInterface1::VergleichsbildAusBild(const CI2Matrix& inR, c
         Abseits a(r, g, b, &fehler);
         return a.Ende([&]() -> int {
             FarbTripelVektor gefunden(0), streuung(0);
-            MesseTabelleEbenen(Tabellensuche, inR, inG, inB, gefunden, streuung);
+            // A search that measures nothing leaves the list empty, which is refused below.
+            static_cast<void>(MesseTabelleEbenen(Tabellensuche, inR, inG, inB, gefunden, streuung));
             const int zeilen = Tabellensuche.Spalten;
             const int spalten = Spalten(gefunden.anzahl, zeilen);
             if (zeilen < 1 || spalten < 1)

@@ -165,19 +165,19 @@ int RalixFarbraumtransformationsInterface1::SchreibePrmBlock(int id, int index, 
         return 0;
     int ints[3];
     double doubles[9];
-    HolePrmWerte(id, ints, doubles);
+    static_cast<void>(HolePrmWerte(id, ints, doubles));  // cannot fail
     const int key[3] = {kModulCode, id, index};
     ProzessPrm block;
     block.Set(3, key, 3, ints, 9, doubles, NamePuffer(id));
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    static_cast<void>(liste->RemoveByKey(3, key));  // an absent block is nothing to remove
+    static_cast<void>(liste->PushFront(block));  // answers 0, or throws when memory runs out
     return 0;
 }
 
 int RalixFarbraumtransformationsInterface1::SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
     for (int id : kBloecke)
-        SchreibePrmBlock(id, index, liste);
+        static_cast<void>(SchreibePrmBlock(id, index, liste));  // cannot fail
     return 0;
 }
 
@@ -197,7 +197,7 @@ int RalixFarbraumtransformationsInterface1::LesePrmBlock(int id, int index, Proz
 int RalixFarbraumtransformationsInterface1::LeseAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
     for (int id : kBloecke)
-        LesePrmBlock(id, index, liste);
+        static_cast<void>(LesePrmBlock(id, index, liste));  // a block that is absent or refused is skipped
     return 0;
 }
 

@@ -294,9 +294,10 @@ int RalixFarbtransformationsInterface1::SetzeBlock(int id, int nInts, const int*
             return SetzeXYZIMatrix(type, m);
         if (SetzeXYZMatrix(type, m) != 0)
             return 1;
-        BerechneMonitorAdaption();
-        BerechneLuminanzGewichte();
-        BerechneFarbbalance();
+        // The steps cannot fail, and invalid balance values leave the previous matrices in force.
+        static_cast<void>(BerechneMonitorAdaption());
+        static_cast<void>(BerechneLuminanzGewichte());
+        static_cast<void>(BerechneFarbbalance());
         return 0;
     }
     case 3000:
@@ -322,7 +323,7 @@ int RalixFarbtransformationsInterface1::SetzeBlock(int id, int nInts, const int*
             return 1;
         std::copy(ints, ints + 2, balanceInts);
         std::copy(doubles, doubles + 4, balanceDoubles);
-        BerechneFarbbalance();
+        static_cast<void>(BerechneFarbbalance());  // invalid values leave the previous matrices in force
         return 0;
     case 9000:
         if (!intsDa(3) || !doublesDa(10))
@@ -331,9 +332,10 @@ int RalixFarbtransformationsInterface1::SetzeBlock(int id, int nInts, const int*
         std::copy(doubles, doubles + 10, adaptionDoubles);
         weissSkalierung = adaptionInts[0] != 0;
         temperaturAdaption = adaptionInts[1] != 0;
-        BerechneMonitorAdaption();
-        BerechneLuminanzGewichte();
-        BerechneFarbbalance();
+        // The steps cannot fail, and invalid balance values leave the previous matrices in force.
+        static_cast<void>(BerechneMonitorAdaption());
+        static_cast<void>(BerechneLuminanzGewichte());
+        static_cast<void>(BerechneFarbbalance());
         return 0;
     case 10000:
         if (!intsDa(2) || !doublesDa(5))
@@ -475,13 +477,14 @@ int RalixFarbtransformationsInterface1::UebernehmePrmBloecke(RalixFarbtransforma
         return 0;
     for (int id : kBloecke) {
         int nI = 0, nD = 0;
-        quelle->PrmGroesse(id, &nI, &nD);
+        // The source's queries cannot fail.
+        static_cast<void>(quelle->PrmGroesse(id, &nI, &nD));
         std::vector<int> ints(std::size_t(std::max(nI, 1)));
         std::vector<double> doubles(std::size_t(std::max(nD, 1)));
-        quelle->HolePrmWerte(id, ints.data(), doubles.data());
+        static_cast<void>(quelle->HolePrmWerte(id, ints.data(), doubles.data()));
         SetzeBlock(id, nI, ints.data(), nD, doubles.data());
         char name[kNameLaenge];
-        quelle->PrmName(id, name);
+        static_cast<void>(quelle->PrmName(id, name));
         if (NamePuffer(id) != nullptr)
             paramblocks::CopyName(NamePuffer(id), name);
     }
@@ -710,9 +713,10 @@ int RalixFarbtransformationsInterface1::SetzeMonitorMatrix(int type, const DMatr
         return 1;
     monitorTyp = type;
     static_cast<void>(monitorBasis.Assign(m));  // throws when it cannot allocate
-    BerechneMonitorAdaption();
-    BerechneLuminanzGewichte();
-    BerechneFarbbalance();
+    // The steps cannot fail, and invalid balance values leave the previous matrices in force.
+    static_cast<void>(BerechneMonitorAdaption());
+    static_cast<void>(BerechneLuminanzGewichte());
+    static_cast<void>(BerechneFarbbalance());
     return 0;
 }
 
@@ -722,7 +726,7 @@ int RalixFarbtransformationsInterface1::SetzePCSMatrix(int type, const DMatrix& 
         return 1;
     static_cast<void>(pcsRoh.Assign(m));  // throws when it cannot allocate
     DMatrix wirksam(0, 0);
-    BerechneWirksameMatrix(type, pcsRoh, &wirksam);
+    static_cast<void>(BerechneWirksameMatrix(type, pcsRoh, &wirksam));  // cannot fail
     static_cast<void>(pcsWirksam.Assign(wirksam));  // throws when it cannot allocate
     SetzePCSTyp(type);
     InstalliereMatrixPCS(pcsWirksam);
@@ -737,8 +741,9 @@ int RalixFarbtransformationsInterface1::SetzePaar(Paar& p, int spalte, int type,
     static_cast<void>(p.roh1.Assign(m1));  // throws when it cannot allocate
     static_cast<void>(p.roh2.Assign(m2));  // throws when it cannot allocate
     DMatrix w1(0, 0), w2(0, 0);
-    BerechneWirksameMatrix(type, p.roh1, &w1);
-    BerechneWirksameMatrix(type, p.roh2, &w2);
+    // Cannot fail.
+    static_cast<void>(BerechneWirksameMatrix(type, p.roh1, &w1));
+    static_cast<void>(BerechneWirksameMatrix(type, p.roh2, &w2));
     return SetzePaarWirksam(p, spalte, type, w1, w2, flag);
 }
 

@@ -180,7 +180,7 @@ int RalixFarbtransformationsInterface1::Transformiere(CI2Matrix* r, CI2Matrix* g
         if (!Ebenen(r, g, b))
             return 0;
         if (m == 4 || pcsTyp > 2 || !Ist3x3(pcsWirksam)) {
-            Transformation00(r, g, b, maximum);
+            static_cast<void>(Transformation00(r, g, b, maximum));  // failures are thrown
             Eintrag("Transformation00");
             return 0;
         }
@@ -199,7 +199,7 @@ int RalixFarbtransformationsInterface1::TransformiereRG(CI2Matrix* r, CI2Matrix*
         if (!Ebenen(r, g, b))
             return 0;
         if (rg.typ > 2 || !Ist3x3(rg.benutzt1) || !Ist3x3(rg.benutzt2)) {
-            Transformation00RG(r, g, b, maximum);
+            static_cast<void>(Transformation00RG(r, g, b, maximum));  // failures are thrown
             Eintrag("Transformation00RG");
             return 0;
         }
@@ -219,7 +219,7 @@ int RalixFarbtransformationsInterface1::TransformiereBG(CI2Matrix* r, CI2Matrix*
         if (!Ebenen(r, g, b))
             return 0;
         if (bg.typ > 2 || !Ist3x3(bg.benutzt1) || !Ist3x3(bg.benutzt2)) {
-            Transformation00BG(r, g, b, maximum);
+            static_cast<void>(Transformation00BG(r, g, b, maximum));  // failures are thrown
             Eintrag("Transformation00BG");
             return 0;
         }
@@ -239,7 +239,7 @@ int RalixFarbtransformationsInterface1::TransformiereRB(CI2Matrix* r, CI2Matrix*
         if (!Ebenen(r, g, b))
             return 0;
         if (rb.typ > 2 || !Ist3x3(rb.benutzt1) || !Ist3x3(rb.benutzt2)) {
-            Transformation00RB(r, g, b, maximum);
+            static_cast<void>(Transformation00RB(r, g, b, maximum));  // failures are thrown
             Eintrag("Transformation00RB");
             return 0;
         }
@@ -258,7 +258,7 @@ int RalixFarbtransformationsInterface1::TransformiereXYZ(CI2Matrix* r, CI2Matrix
         Kopf(methode, 12, r);
         if (!Ebenen(r, g, b))
             return 0;
-        Transformation00XYZ(r, g, b, maximum);
+        static_cast<void>(Transformation00XYZ(r, g, b, maximum));  // failures are thrown
         Eintrag("Transformation00XYZ");
         return 0;
     });
@@ -271,7 +271,7 @@ int RalixFarbtransformationsInterface1::TransformiereXYZI(CI2Matrix* r, CI2Matri
         Kopf(methode, 13, r);
         if (!Ebenen(r, g, b))
             return 0;
-        Transformation00XYZI(r, g, b, maximum);
+        static_cast<void>(Transformation00XYZI(r, g, b, maximum));  // failures are thrown
         Eintrag("Transformation00XYZI");
         return 0;
     });
@@ -284,7 +284,7 @@ int RalixFarbtransformationsInterface1::TransformiereTYTint(CI2Matrix* r, CI2Mat
         Kopf(methode, 14, r);
         if (!Ebenen(r, g, b))
             return 0;
-        Transformation00TYTint(r, g, b, maximum);
+        static_cast<void>(Transformation00TYTint(r, g, b, maximum));  // failures are thrown
         Eintrag("Transformation00TYTint");
         return 0;
     });

@@ -144,15 +144,16 @@ int RalixFarbtransformationsInterface1::BerechneFarbbalance()
         for (int c = 0; c < 3; ++c)
             saturationMatrix.at(r, c) = (1.0 - s) * luminanz[c] + (r == c ? s : 0.0);
     }
-    BerechneMonitorMatrixWirksam();
+    static_cast<void>(BerechneMonitorMatrixWirksam());  // cannot fail
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::AktualisiereAlles()
 {
-    BerechneMonitorAdaption();
-    BerechneLuminanzGewichte();
-    BerechneFarbbalance();
+    // The steps cannot fail, and invalid balance values leave the previous matrices in force.
+    static_cast<void>(BerechneMonitorAdaption());
+    static_cast<void>(BerechneLuminanzGewichte());
+    static_cast<void>(BerechneFarbbalance());
     return 0;
 }
 
@@ -161,25 +162,27 @@ int RalixFarbtransformationsInterface1::BerechneMonitorMatrixWirksam()
     DMatrix produkt(3, 3);
     if (monitorAdaptiert.Mul(gainMatrix, produkt) == 0)
         saturationMatrix.Mul(produkt, monitorWirksam);
-    AktualisierePCS();
-    AktualisiereRG();
-    AktualisiereBG();
-    AktualisiereRB();
+    // Cannot fail.
+    static_cast<void>(AktualisierePCS());
+    static_cast<void>(AktualisiereRG());
+    static_cast<void>(AktualisiereBG());
+    static_cast<void>(AktualisiereRB());
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::AktualisierePCS()
 {
     DMatrix wirksam(0, 0);
-    BerechneWirksameMatrix(pcsTyp, pcsRoh, &wirksam);
+    static_cast<void>(BerechneWirksameMatrix(pcsTyp, pcsRoh, &wirksam));  // cannot fail
     InstalliereMatrixPCS(wirksam);
     return 0;
 }
 
 int RalixFarbtransformationsInterface1::AktualisierePaar(Paar& p, int spalte)
 {
-    BerechneWirksameMatrix(p.typ, p.roh1, &p.wirksam1);
-    BerechneWirksameMatrix(p.typ, p.roh2, &p.wirksam2);
+    // Cannot fail.
+    static_cast<void>(BerechneWirksameMatrix(p.typ, p.roh1, &p.wirksam1));
+    static_cast<void>(BerechneWirksameMatrix(p.typ, p.roh2, &p.wirksam2));
     static_cast<void>(p.benutzt1.Assign(p.wirksam1));  // throws when it cannot allocate
     static_cast<void>(p.benutzt2.Assign(p.wirksam2));  // throws when it cannot allocate
     if (p.angleichen == 1)
@@ -215,7 +218,7 @@ int RalixFarbtransformationsInterface1::BerechneWeissSkalierung(int type, const 
     auto satz = ErzeugeRGBErweiterung(type);
     double t[RGBErweiterung000::kMaxTerme];
     std::fill(std::begin(t), std::end(t), 1.0);
-    satz->Erweitere(1.0, 1.0, 1.0, t);
+    static_cast<void>(satz->Erweitere(1.0, 1.0, 1.0, t));  // cannot fail
     double g[3] = {1.0, 1.0, 1.0};
     if (m.columns == satz->AnzahlTerme && m.rows >= 3)
         for (int r = 0; r < 3; ++r) {

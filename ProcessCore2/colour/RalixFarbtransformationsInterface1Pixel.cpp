@@ -14,7 +14,7 @@ namespace {
 void Auswerten(RGBErweiterung001& satz, const DMatrix& m, double c1, double c2, double c3, double out[3])
 {
     double t[RGBErweiterung000::kMaxTerme];
-    satz.Erweitere(c1, c2, c3, t);
+    static_cast<void>(satz.Erweitere(c1, c2, c3, t));  // cannot fail
     const int n = std::min(satz.AnzahlTerme, m.columns);
     for (int i = 0; i < 3; ++i) {
         double s = 0.0;
@@ -202,7 +202,7 @@ int RalixFarbtransformationsInterface1::RGBAusFarbtemperaturBerechnen(double* r,
     CIE_XYZ xy;
     XYAusFarbtemperatur(temperatur, tint, xy);
     double e[3];
-    PixelXYZI(xy.X, xy.Y, 1.0 - xy.X - xy.Y, &e[0], &e[1], &e[2]);
+    static_cast<void>(PixelXYZI(xy.X, xy.Y, 1.0 - xy.X - xy.Y, &e[0], &e[1], &e[2]));  // cannot fail
     const double groesste = std::max({e[0], e[1], e[2]});
     if (groesste > 0.0)
         for (double& v : e)

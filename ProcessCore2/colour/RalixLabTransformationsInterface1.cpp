@@ -270,9 +270,10 @@ int RalixLabTransformationsInterface1::VorbereitenAnOrt()
 
     if (BerechneKoeffizienten() != 0)
         return 1;
-    BerechneLTabelle();
-    BerechneFTabelle();
-    BerechneKehrwertTabelle();
+    // The tables' builders throw when memory runs out and answer nothing else.
+    static_cast<void>(BerechneLTabelle());
+    static_cast<void>(BerechneFTabelle());
+    static_cast<void>(BerechneKehrwertTabelle());
     bereit = true;
     return 0;
 }
@@ -310,7 +311,7 @@ int RalixLabTransformationsInterface1::BerechneLTabelle()
     const double einheit = std::ldexp(1.0, -koeffizientenBits);
     for (int j = 0; j < n; ++j) {
         double L = 0.0;
-        LAusY(double((long long)j << indexVerschiebung) * einheit, &L);
+        static_cast<void>(LAusY(double((long long)j << indexVerschiebung) * einheit, &L));  // cannot fail
         lTabelle[std::size_t(j)] = Ganz(L);
     }
     return 0;
@@ -324,7 +325,7 @@ int RalixLabTransformationsInterface1::BerechneFTabelle()
     const double skala = std::ldexp(1.0, tabellenBits);
     for (int j = 0; j < tabellenLaenge; ++j) {
         double f = 0.0;
-        LabF(double((long long)j << indexVerschiebung) * einheit, &f);
+        static_cast<void>(LabF(double((long long)j << indexVerschiebung) * einheit, &f));  // cannot fail
         fTabelle[std::size_t(j)] = Ganz(skala * f);
     }
     return 0;
@@ -432,8 +433,8 @@ int RalixLabTransformationsInterface1::LabPixelIntBerechnen(int r, int g, int b,
     PixelTabellen(r, g, b, x, y, z);
     if (L != nullptr)
         *L = lTabelle[std::size_t(y)];
-    AInt(fTabelle[std::size_t(x)], fTabelle[std::size_t(y)], a);
-    BInt(fTabelle[std::size_t(y)], fTabelle[std::size_t(z)], bOut);
+    static_cast<void>(AInt(fTabelle[std::size_t(x)], fTabelle[std::size_t(y)], a));  // cannot fail
+    static_cast<void>(BInt(fTabelle[std::size_t(y)], fTabelle[std::size_t(z)], bOut));  // cannot fail
     return 0;
 }
 
@@ -443,12 +444,13 @@ int RalixLabTransformationsInterface1::LabPixelBerechnen(double r, double g, dou
     if (!bereit)
         return 1;
     double X, Y, Z, fx, fy, fz;
-    MatrixMal(r, g, b, &X, &Y, &Z);
-    LabF(X, &fx);
-    LabF(Y, &fy);
-    LabF(Z, &fz);
-    LAusY(Y, L);
-    ADouble(fx, fy, a);
-    BDouble(fy, fz, bOut);
+    // With the tables ready the matrix is 3 x 3, and the formulas cannot fail.
+    static_cast<void>(MatrixMal(r, g, b, &X, &Y, &Z));
+    static_cast<void>(LabF(X, &fx));
+    static_cast<void>(LabF(Y, &fy));
+    static_cast<void>(LabF(Z, &fz));
+    static_cast<void>(LAusY(Y, L));
+    static_cast<void>(ADouble(fx, fy, a));
+    static_cast<void>(BDouble(fy, fz, bOut));
     return 0;
 }

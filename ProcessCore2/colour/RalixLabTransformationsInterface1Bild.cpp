@@ -134,15 +134,15 @@ void MitIndizes(const int* koeff, int shift, int laenge, long long fGroesste, lo
 int RalixLabTransformationsInterface1::LabBild(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, int methode)
 {
     if (methode == 1)
-        LabBildDouble(r, g, b);
+        static_cast<void>(LabBildDouble(r, g, b));  // no failure to answer: at most a count
     else
-        LabBildInt(r, g, b);
+        static_cast<void>(LabBildInt(r, g, b));  // no failure to answer: at most a count
     return 0;
 }
 
 int RalixLabTransformationsInterface1::AbKarte(CI2Matrix* r, CI2Matrix* g, CI2Matrix* b, CI2Matrix* karte)
 {
-    AbKarteBerechnen(r, g, b, karte);
+    static_cast<void>(AbKarteBerechnen(r, g, b, karte));  // a count of saturated pixels; failures are thrown
     return 0;
 }
 
@@ -216,7 +216,7 @@ int RalixLabTransformationsInterface1::LabBildDouble(CI2Matrix* r, CI2Matrix* g,
             uint16_t* p2 = b->data + start;
             for (int c = 0; c < columns; ++c) {
                 double L = 0, a = 0, bb = 0;
-                LabPixelBerechnen(p0[c], p1[c], p2[c], &L, &a, &bb);
+                static_cast<void>(LabPixelBerechnen(p0[c], p1[c], p2[c], &L, &a, &bb));  // the tables are ready: checked above
                 p0[c] = ganz(a + offset);
                 p1[c] = ganz(L);
                 p2[c] = ganz(bb + offset);

@@ -81,14 +81,14 @@ RGBIntTripel Farbe(const FarbTripel& c)
 CIE_XYZ Durch(FarbTransformation000& kern, const FarbTripel& t)
 {
     CIE_XYZ out;
-    kern.TransformiereTripel(t.v[0], t.v[1], t.v[2], &out.X, &out.Y, &out.Z);
+    static_cast<void>(kern.TransformiereTripel(t.v[0], t.v[1], t.v[2], &out.X, &out.Y, &out.Z));  // a matrix that does not fit leaves the colour at (0, 0, 0)
     return out;
 }
 
 CIE_XYZ Pixel(RalixFarbtransformationsInterface& f, double a, double b, double c)
 {
     CIE_XYZ out;
-    f.TransformierePixel(a, b, c, &out.X, &out.Y, &out.Z, 0);
+    static_cast<void>(f.TransformierePixel(a, b, c, &out.X, &out.Y, &out.Z, 0));  // cannot fail
     return out;
 }
 

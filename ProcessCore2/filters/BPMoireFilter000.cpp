@@ -78,14 +78,14 @@ void BPMoireFilter000::Eintrag(const char* format, int value)
 {
     char text[80];
     std::snprintf(text, sizeof text, format, value);
-    LogText(text);
+    static_cast<void>(LogText(text));  // logging has no failure to answer
 }
 
 void BPMoireFilter000::Schritt(const char* format, int value)
 {
     Eintrag(format, value);
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->Schritt(100);
+        static_cast<void>(ablaufUeberwachung->Schritt(100));  // an abort is thrown, not answered
 }
 
 int BPMoireFilter000::SetAblaufUeberwachung(AblaufUeberwachung* monitor)
@@ -131,7 +131,7 @@ int BPMoireFilter000::Init()
         for (OwnedI2Matrix& e : ersatz)
             e.Allokieren(arbeitsZeilen, arbeitsSpalten);
     } catch (int code) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return code;
     }
     rest = startRest;
@@ -230,7 +230,7 @@ int BPMoireFilter000::ZeilenFortschritt()
     position += schritte;
     const int intervall = meldeIntervall > 0 ? meldeIntervall : 1;
     if (fortschritt && schritte > 0 && position % intervall == 0 && fortschritt(position, gesamt) != 0) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         throw 3;
     }
     return 1;
@@ -264,12 +264,12 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
                              Stufe&& stufe)
 {
     if (mitMonitor && ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(100);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(100));  // cannot fail
     schrittZaehler = 0;
     if (timeTable != nullptr)
         static_cast<void>(timeTable->Reset());  // cannot fail
     // Carries the work size of the previous run: this run's is set by Init.
-    LogText("Start BP");
+    static_cast<void>(LogText("Start BP"));  // logging has no failure to answer
     bereich = region;
     for (int k = 0; k < 6; ++k)
         bild[k] = planes[k];
@@ -290,18 +290,18 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
     try {
         stufenIndex = 0;
         static_cast<void>(bereich->BereichKopieren(*bild[1], *bild[4]));  // the copy has no refusal
-        FarbtonErzeugung();
+        static_cast<void>(FarbtonErzeugung());  // runs unmonitored over a body that cannot fail
         if (mitMonitor)
             Schritt("FarbtonErzeugung");
         else
             Eintrag("FarbtonErzeugung");
         stufe();
-        LogText("BandpassFilter");
+        static_cast<void>(LogText("BandpassFilter"));  // logging has no failure to answer
         ausgabenZurueck();
         if (farben)
-            FarbErzeugung();
+            static_cast<void>(FarbErzeugung());  // cannot fail
         else
-            ArbeitsbilderKopieren();
+            static_cast<void>(ArbeitsbilderKopieren());  // cannot fail
         // Green as the stage left it: the region's copy, or a diagnostic plane.
         EbeneKopieren(*ersatz[1], bild[4]->data);
         if (mitMonitor)
@@ -310,14 +310,14 @@ int BPMoireFilter000::Rahmen(CBereich_Offset* region, CI2Matrix* const planes[6]
             Eintrag("FarbErzeugung");
     } catch (const std::bad_alloc&) {
         ausgabenZurueck();
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return 2;
     } catch (...) {
         ausgabenZurueck();
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         throw;
     }
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 0;
 }
 
@@ -369,7 +369,7 @@ int BPMoireFilter001::Filterung(CBereich_Offset* region, CI2Matrix* inRed, CI2Ma
                                 CI2Matrix* outRed, CI2Matrix* outGreen, CI2Matrix* outBlue)
 {
     CI2Matrix* const p[6] = {inRed, inGreen, inBlue, outRed, outGreen, outBlue};
-    return Rahmen(region, p, true, true, [&] { BandpassFilter(); });
+    return Rahmen(region, p, true, true, [&] { static_cast<void>(BandpassFilter()); });  // failures are thrown
 }
 
 int BPMoireFilter001::FilterungGewichte(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
@@ -377,7 +377,7 @@ int BPMoireFilter001::FilterungGewichte(CBereich_Offset* region, CI2Matrix* inRe
                                         CI2Matrix* outBlue)
 {
     CI2Matrix* const p[6] = {inRed, inGreen, inBlue, outRed, outGreen, outBlue};
-    return Rahmen(region, p, false, false, [&] { BandpassGewichte(); });
+    return Rahmen(region, p, false, false, [&] { static_cast<void>(BandpassGewichte()); });  // failures are thrown
 }
 
 int BPMoireFilter001::FilterungZwischenbilder(CBereich_Offset* region, CI2Matrix* inRed, CI2Matrix* inGreen,
@@ -388,16 +388,16 @@ int BPMoireFilter001::FilterungZwischenbilder(CBereich_Offset* region, CI2Matrix
     return Rahmen(region, p, false, false, [&] {
         switch (Modus) {
         case 1:
-            BandEnergieRot();
+            static_cast<void>(BandEnergieRot());  // the stages throw their failures
             break;
         case 2:
-            BandEnergieBlau();
+            static_cast<void>(BandEnergieBlau());  // the stages throw their failures
             break;
         case 0:
         case 3:
         case 4:
         case 5:
-            BandEnergie();
+            static_cast<void>(BandEnergie());  // the stages throw their failures
             break;
         default:
             // No stage: the work planes are cleared rather than handed out unwritten.
@@ -477,7 +477,7 @@ int BPMoireFilter001::BandpassFilter()
 {
     Baender([](CI2Matrix*, CI2Matrix*) {},
             [this](CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2, CI2Matrix* W) {
-                BandKorrektur(Gruen(), G2, G3, c, C2, W);
+                static_cast<void>(BandKorrektur(Gruen(), G2, G3, c, C2, W));  // every plane here has the work size
             });
     return 1;
 }
@@ -486,7 +486,7 @@ int BPMoireFilter001::BandpassGewichte()
 {
     Baender([](CI2Matrix*, CI2Matrix*) {},
             [this](CI2Matrix* G2, CI2Matrix* G3, CI2Matrix* c, CI2Matrix* C2, CI2Matrix* W) {
-                BandGewicht(Gruen(), G2, G3, c, C2, W);
+                static_cast<void>(BandGewicht(Gruen(), G2, G3, c, C2, W));  // every plane here has the work size
             });
     return 1;
 }
@@ -495,10 +495,12 @@ int BPMoireFilter001::BandEnergie()
 {
     Baender(
         [this](CI2Matrix* G2, CI2Matrix* G3) {
-            DifferenzBetragRef(G2, G2, G3);
+            static_cast<void>(DifferenzBetragRef(G2, G2, G3));  // every plane here has the work size
             Kopie(G3, Gruen());
         },
-        [this](CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix* C2, CI2Matrix* W) { DifferenzBetragRef(C2, C2, W); });
+        [this](CI2Matrix*, CI2Matrix*, CI2Matrix*, CI2Matrix* C2, CI2Matrix* W) {
+            static_cast<void>(DifferenzBetragRef(C2, C2, W));  // every plane here has the work size
+        });
     return 1;
 }
 
@@ -546,8 +548,9 @@ void BPMoireFilter009::Grundmerkmale(CI2Matrix* P, CI2Matrix* R1, CI2Matrix* R2,
 {
     Skalen(P, Rot(), R1, R2, R3);
     Skalen(P, Blau(), B1, B2, B3);
-    GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X);
-    GrobBandEnergie(R2, R3, B2, B3, Y);
+    // Every plane here has the work size, so the size checks cannot refuse.
+    static_cast<void>(GegenlaeufigeAbweichung(Blau(), B1, Rot(), R1, X));
+    static_cast<void>(GrobBandEnergie(R2, R3, B2, B3, Y));
 }
 
 int BPMoireFilter009::GegenlaeufigeAbweichung(CI2Matrix* b, CI2Matrix* B1, CI2Matrix* r, CI2Matrix* R1,
@@ -606,8 +609,9 @@ int BPMoireFilter009::BandpassFilter()
     CI2Matrix* Mb = P;
     Dehnen(DehnungBand, Y, Mb, 10);
     Dehnen(DehnungAbweichung, X, Ma, 10);
-    BandKorrektur(Rot(), R1, R2, Ma, Mb, A.get());
-    BandKorrektur(Blau(), B1, B2, Ma, Mb, B.get());
+    // Every plane here has the work size, so the size checks cannot refuse.
+    static_cast<void>(BandKorrektur(Rot(), R1, R2, Ma, Mb, A.get()));
+    static_cast<void>(BandKorrektur(Blau(), B1, B2, Ma, Mb, B.get()));
     return 1;
 }
 
@@ -629,7 +633,7 @@ int BPMoireFilter009::FarbMerkmale()
               *Xm = e[8], *Y = e[9];
     Grundmerkmale(P, R1, R2, R3, B1, B2, B3, X, Y);
     // The same rule between the middle and the fine scale.
-    GegenlaeufigeAbweichung(B1, B2, R1, R2, Xm);
+    static_cast<void>(GegenlaeufigeAbweichung(B1, B2, R1, R2, Xm));  // every plane here has the work size
     Kopie(Y, A.get());
     Kopie(Xm, Gruen());
     Kopie(X, B.get());
@@ -723,17 +727,18 @@ int BPMoireFilter010::BandpassFilter()
               *B2 = e[8], *B3 = e[9], *D1 = e[10], *S2 = e[11];
     Bin(GaussLen, Gruen(), P);
     Box(GaussLen, P, K);
-    BildVergleich(Gruen(), K, E);
+    static_cast<void>(BildVergleich(Gruen(), K, E));  // every plane here has the work size
     Box(1, E, Mg);
     Skalen(P, Rot(), R1, R2, R3);
     Skalen(P, Blau(), B1, B2, B3);
     for (int k = 0; k < 2; ++k) {
         CI2Matrix* c = k == 0 ? Rot() : Blau();
         CI2Matrix *S1 = k == 0 ? R1 : B1, *Sm = k == 0 ? R2 : B2, *Sw = k == 0 ? R3 : B3;
-        BildVergleich(S1, Sm, D1);
-        BildVergleich(Sm, Sw, E);
+        // Every plane here has the work size, so the size checks cannot refuse.
+        static_cast<void>(BildVergleich(S1, Sm, D1));
+        static_cast<void>(BildVergleich(Sm, Sw, E));
         Box(1, E, S2);
-        MarkierteBandReduktion(c, S1, Sw, D1, S2, Mg, k == 0 ? A.get() : B.get());
+        static_cast<void>(MarkierteBandReduktion(c, S1, Sw, D1, S2, Mg, k == 0 ? A.get() : B.get()));
     }
     return 1;
 }
@@ -745,8 +750,9 @@ int BPMoireFilter010::BandpassGewichte()
     Bin(GaussLen, Gruen(), P);
     Box(GaussLen, P, K);
     Skalen(P, Rot(), R1, R2, R3);
-    BildVergleich(R1, R2, Gruen());
-    BildVergleich(R2, R3, A.get());
+    // Every plane here has the work size, so the size checks cannot refuse.
+    static_cast<void>(BildVergleich(R1, R2, Gruen()));
+    static_cast<void>(BildVergleich(R2, R3, A.get()));
     Box(1, A.get(), B.get());
     return 1;
 }
@@ -822,7 +828,7 @@ void BPMoireFilter011::Stufe(const Teile& t, int welche)
     schritt("Kasten Len = %d ", 1);
     Box(1, K2, P); // band energy of green
     schritt("Kasten Len = %d ", 1);
-    BildVergleich(K1, P, M);
+    static_cast<void>(BildVergleich(K1, P, M));  // every plane here has the work size
     schritt("MoireMarkierung ", 0);
     if (t.mitteBerechnen)
         KastenLenMitte = L1 + (L2 - L1 + 1) / 2;

@@ -163,13 +163,13 @@ int Entfaltung000::Filterung(CI2Matrix* in, CI2Matrix* out)
     return Geschuetzt([&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit2.Allokieren(in->rows, in->columns);
-        Start("Start Schaerfung");
+        static_cast<void>(Start("Start Schaerfung"));  // cannot fail
         ArbeitsbereichAus(in);
         DreiMittel(in, out, arbeit1.get(), arbeit2.get());
         if (const int k = EntfaltungEinzelkanal(); k != 0)
             throw k;
         LogEntsaettigung();
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 
@@ -183,7 +183,7 @@ int Entfaltung000::FreigabeSpeicher()
 int Entfaltung000::SetDaempfungsLut(DaempfungsLut000* lut)
 {
     daempfungsLut = lut;
-    DaempfungsLutAktualisieren();
+    static_cast<void>(DaempfungsLutAktualisieren());  // answers only whether a table is attached
     return 0;
 }
 
@@ -198,7 +198,7 @@ int Entfaltung000::DaempfungsLutAktualisieren()
 int Entfaltung000::SetWurzelLuts(WurzelLuts000* luts)
 {
     wurzelLuts = luts;
-    WurzelLutsAktualisieren();
+    static_cast<void>(WurzelLutsAktualisieren());  // answers only whether tables are attached
     return 0;
 }
 
@@ -227,11 +227,11 @@ int Entfaltung000::SetParameter(const SchaerfeFilterPrm* p)
     Entsaettigung_Zaehler = p->Entsaettigung_Zaehler;
     Entsaettigung_Shift = std::max(p->Entsaettigung_Shift, 0);
     LutDaempfungSwl = p->LutDaempfungSwl;
-    DaempfungsLutAktualisieren();
+    static_cast<void>(DaempfungsLutAktualisieren());  // answers only whether a table is attached
     wurzelReferenz = p->wurzelReferenz;
     LutWurzelShift = p->LutWurzelShift;
     LutWurzelInversShift = p->LutWurzelInversShift;
-    WurzelLutsAktualisieren();
+    static_cast<void>(WurzelLutsAktualisieren());  // answers only whether tables are attached
     return 1;
 }
 

@@ -45,7 +45,7 @@ void FilterObjektRahmen::Eintrag(const char* text)
 void FilterObjektRahmen::Fortschritt()
 {
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->Schritt(kEinheitenProSchritt);
+        static_cast<void>(ablaufUeberwachung->Schritt(kEinheitenProSchritt));  // an abort is thrown, not answered
 }
 
 int FilterObjektRahmen::Start(const char* text)
@@ -56,7 +56,7 @@ int FilterObjektRahmen::Start(const char* text)
         Eintrag(text);
     }
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(kEinheitenProSchritt);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(kEinheitenProSchritt));  // cannot fail
     return 0;
 }
 

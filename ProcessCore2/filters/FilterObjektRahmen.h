@@ -103,10 +103,10 @@ protected:
             std::forward<Steps>(steps)();
             return 0;
         } catch (int code) {
-            FreigabeSpeicher();
+            static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
             return code;
         } catch (const std::bad_alloc&) {
-            FreigabeSpeicher();
+            static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
             return 2;
         }
     }
@@ -116,7 +116,7 @@ protected:
     [[nodiscard]] int Lauf(const char* startText, Steps&& steps)
     {
         return Geschuetzt([&] {
-            Start(startText);
+            static_cast<void>(Start(startText));  // cannot fail
             SetArbeitsbereich();
             std::forward<Steps>(steps)();
         });

@@ -172,7 +172,7 @@ int GaussFilter000::RunRows(int n, CI2Matrix* input, CI2Matrix* output, int firs
     endRow = std::min(endRow, rows);
     if (firstRow < endRow)
         Zeilen(firstRow, endRow);
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }
 
@@ -315,7 +315,7 @@ void GaussZeilenFilter000::Eintreten(int x)
     for (int j = 1; j < 2 * laenge; ++j)
         aktuelle[j] = (aktuelle[j - 1] + vorige[j - 1]) >> 1;
     vorigerWert = x;
-    KaskadeTauschen();
+    static_cast<void>(KaskadeTauschen());  // cannot fail
 }
 
 // Position k of a line symmetric about 0 has stage 2k equal to stage
@@ -333,7 +333,7 @@ void GaussZeilenFilter000::Anfang(int step)
             aktuelle[j] = (aktuelle[j - 1] + vorige[j - 1]) >> 1;
         aktuelle[2 * k - 1] = aktuelle[2 * k - 2];
         vorigerWert = x;
-        KaskadeTauschen();
+        static_cast<void>(KaskadeTauschen());  // cannot fail
     }
     eingabeCursor = p + std::ptrdiff_t(laenge + 1) * step;
 }
@@ -423,9 +423,10 @@ int GaussZeilenFilter000::EineSpalte()
     KaskadeZuruecksetzen();
     eingabeCursor = spaltenCursor;
     ausgabeCursor = ausgabeSpaltenCursor;
-    SpalteAnfang();
-    SpalteMitte();
-    SpalteRueckwaerts();
+    // The column steps cannot fail.
+    static_cast<void>(SpalteAnfang());
+    static_cast<void>(SpalteMitte());
+    static_cast<void>(SpalteRueckwaerts());
     if (spaltenCursor + 1 < ersteZeileEnde) {
         ++spaltenCursor;
         ++ausgabeSpaltenCursor;
@@ -456,7 +457,7 @@ int GaussZeilenFilter000::RunRowsZeilen(int n, CI2Matrix* input, CI2Matrix* outp
     const std::size_t C = std::size_t(columns);
     Reservieren(zeile, C + 2 * std::size_t(n));
     gausskaskade::Zeilen(*eingabe, *ausgabe, n, firstRow, endRow, zeile.data());
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }
 
@@ -469,7 +470,7 @@ int GaussZeilenFilter000::RunRowsSpalten(int n, CI2Matrix* input, CI2Matrix* out
     if (k < 0)
         return k;
     if (n > rows - 2) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return -4;
     }
     firstRow = std::max(firstRow, 0);
@@ -483,6 +484,6 @@ int GaussZeilenFilter000::RunRowsSpalten(int n, CI2Matrix* input, CI2Matrix* out
         if (t >= firstRow + n)
             std::memcpy(ausgabe->data + std::size_t(t - n) * C, zeile.data(), C * sizeof(uint16_t));
     }
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }

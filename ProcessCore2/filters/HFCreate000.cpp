@@ -155,7 +155,7 @@ int HFCreate000::NaechsterBlock()
 {
     block += schritt;
     ausZeile += 2;
-    BlockZeileStart();
+    static_cast<void>(BlockZeileStart());  // cannot fail
     return block < startZeile + zeilenUmfang ? 1 : 0;
 }
 
@@ -169,10 +169,10 @@ int HFCreate000::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a,
         return 1;
     if (!AusgabeReicht(bloecke, 2, spaltenUmfang))
         return -1;
-    BlockStart();
+    static_cast<void>(BlockStart());  // cannot fail
     do {
         do
-            ZelleBerechnen();
+            static_cast<void>(ZelleBerechnen());  // cannot fail
         while (NaechsteZelle());
     } while (NaechsterBlock());
     return 1;
@@ -254,7 +254,7 @@ int HFCreate002::Kopieren(bool halbe)
         return 1;
     if (!AusgabeReicht(bloecke, 2, breite))
         return -1;
-    BlockStart();
+    static_cast<void>(BlockStart());  // cannot fail
     do {
         for (int k = 0; k < 2; ++k) {
             const uint16_t* q = Zeile(block + (k == 0 ? 0 : zweite)) + startSpalte;
@@ -333,7 +333,7 @@ int HFCreate006::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a,
     Init(flags);
     if (!AusgabeReicht(Bloecke(), 1, HalbeBreite(spaltenUmfang)))
         return -1;
-    BlockStart();
+    static_cast<void>(BlockStart());  // cannot fail
     while (BlockZeileBerechnen()) {
     }
     return 0;
@@ -382,8 +382,8 @@ int HFCreate007::Erzeugung(CBereich_Offset* b, const CI2Matrix* e, CI2Matrix* a,
     Init(flags);
     if (!AusgabeReicht(Bloecke(), 2, HalbeBreite(spaltenUmfang)))
         return -1;
-    BlockStart();
+    static_cast<void>(BlockStart());  // cannot fail
     while (BlockZeileBerechnen())
-        BlockZeileBerechnen2();
+        static_cast<void>(BlockZeileBerechnen2());  // cannot fail
     return 0;
 }

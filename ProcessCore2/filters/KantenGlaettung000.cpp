@@ -114,9 +114,11 @@ int KantenGlaettung000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
         Mittel(inRed, outRed);
         Mittel(inGreen, outGreen);
         Mittel(inBlue, outBlue);
-        Glaettung0(inRed, inGreen, outRed, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(Glaettung0(inRed, inGreen, outRed, outGreen));
         LogSchritt("Glaettung0 ");
-        Glaettung0(inBlue, inGreen, outBlue, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(Glaettung0(inBlue, inGreen, outBlue, outGreen));
         LogSchritt("Glaettung0 ");
         GruenKopie("SchnelleBildCopy ");
         FarbSummen();
@@ -208,9 +210,9 @@ int KantenGlaettung003::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
         LogSchritt("SchnellerGradient ");
         // The gradient step counts twice on the monitor.
         Fortschritt();
-        Glaettung1(inRed, outGreen, outRed);
+        static_cast<void>(Glaettung1(inRed, outGreen, outRed));  // the planes' sizes were checked before the run
         LogSchritt("Glaettung1");
-        Glaettung1(inBlue, outGreen, outBlue);
+        static_cast<void>(Glaettung1(inBlue, outGreen, outBlue));  // the planes' sizes were checked before the run
         LogSchritt("Glaettung1");
         GruenKopie("SchnelleBildCopy ");
         FarbSummen();
@@ -241,9 +243,11 @@ int KantenGlaettung004::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
         Mittel(inRed, outRed);
         Mittel(inGreen, outGreen);
         Mittel(inBlue, outBlue);
-        Glaettung0(inRed, inGreen, outRed, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(Glaettung0(inRed, inGreen, outRed, outGreen));
         LogSchritt("Glaettung0 ");
-        Glaettung0(inBlue, inGreen, outBlue, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(Glaettung0(inBlue, inGreen, outBlue, outGreen));
         LogSchritt("Glaettung0 ");
         GruenKopie("SchnelleBildCopy ");
     });
@@ -276,13 +280,15 @@ int KantenGlaettung005::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Ma
         Mittel(inRed, outRed);
         GradientenBetrag(*inRed, *outBlue);
         LogSchritt("SchnellerGradient Rot");
-        GradientenGlaettung(inRed, outRed, outBlue, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(GradientenGlaettung(inRed, outRed, outBlue, outGreen));
         LogSchritt("Glaettung0 Rot");
         Mittel(inBlue, outBlue);
         // Red input is free once red is done; it takes blue's gradient.
         GradientenBetrag(*inBlue, *inRed);
         LogSchritt("SchnellerGradient Blau");
-        GradientenGlaettung(inBlue, outBlue, inRed, outGreen);
+        // The planes' sizes were checked before the run.
+        static_cast<void>(GradientenGlaettung(inBlue, outBlue, inRed, outGreen));
         LogSchritt("Glaettung0 Blau");
         GruenKopie("SchnelleBildCopy Gruen");
         FarbSummen();

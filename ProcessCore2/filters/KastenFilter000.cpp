@@ -39,13 +39,13 @@ void Phasen(int rows, int columns, int r, AblaufUeberwachung* monitor, Enter&& e
         apply(Op::Schieben, i, y - r - 1 >= 0 ? y - r - 1 : r + 1 - y);
         out(y);
         if (monitor)
-            monitor->Schritt(columns);
+            static_cast<void>(monitor->Schritt(columns));  // an abort is thrown, not answered
     }
     for (; y < rows; ++y) {
         apply(Op::Schieben, 2 * (rows - 1) - (y + r), y - r - 1);
         out(y);
         if (monitor)
-            monitor->Schritt(columns);
+            static_cast<void>(monitor->Schritt(columns));  // an abort is thrown, not answered
     }
 }
 
@@ -129,10 +129,10 @@ template <class Filter, class Run>
         if (k != 1)
             return k;
         run();
-        f.FreigabeSpeicher();
+        static_cast<void>(f.FreigabeSpeicher());  // releasing cannot fail
         return 0;
     } catch (int code) {
-        f.FreigabeSpeicher();
+        static_cast<void>(f.FreigabeSpeicher());  // releasing cannot fail
         return code;
     }
 }
@@ -175,23 +175,24 @@ int KastenFilter000::Filterung(int r, CI2Matrix* input, CI2Matrix* output)
     try {
         Init();
         Phasen();
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // failures are thrown
         return 0;
     } catch (int code) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return code;
     }
 }
 
 void KastenFilter000::Phasen()
 {
+    // The row steps cannot fail.
     for (int i = 0; i < radius; ++i)
-        ZeilenAufbau();
-    ErsteAusgabeZeile();
+        static_cast<void>(ZeilenAufbau());
+    static_cast<void>(ErsteAusgabeZeile());
     while (eingangsZeile < rows)
-        ZeileSchieben();
+        static_cast<void>(ZeileSchieben());
     while (ausgangsZeile < rows)
-        ZeileAusRing();
+        static_cast<void>(ZeileAusRing());
 }
 
 int KastenFilter000::Init()
@@ -209,7 +210,7 @@ int KastenFilter000::Init()
         throw 7;
     breite = int(w);
     flaeche = breite * breite;
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     ring.Allokieren(columns, breite + 1);
     if (int64_t(flaeche) * 0xffff >= (int64_t(1) << 31)) {
         try {
@@ -338,7 +339,7 @@ int KastenFilter000::ZeileSchieben()
     ++eingangsZeile;
     AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
-        ueberwachung->Schritt(columns);
+        static_cast<void>(ueberwachung->Schritt(columns));  // an abort is thrown, not answered
     return 1;
 }
 
@@ -352,7 +353,7 @@ int KastenFilter000::ZeileAusRing()
     Breit(breiteSummen, ring, Op::Schieben, rein, raus);
     AusgabeZeile(ausgangsZeile++, reinterpret_cast<const int32_t*>(ring.summen.data()));
     if (ueberwachung)
-        ueberwachung->Schritt(columns);
+        static_cast<void>(ueberwachung->Schritt(columns));  // an abort is thrown, not answered
     return 1;
 }
 
@@ -414,7 +415,7 @@ int KastenFilter003::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* outpu
     ausgabe = output;
     KastenFilter003::Init();
     Phasen();
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }
 
@@ -445,7 +446,7 @@ int KastenFilter004::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* outpu
         throw;
     }
     ueberwachung = monitor;
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }
 
@@ -478,7 +479,7 @@ int KastenFilter005::FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* outpu
     ausgabe = output;
     KastenFilter005::Init();
     Phasen();
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 1;
 }
 
@@ -521,7 +522,7 @@ int KastenFilter002::Init()
     if (const int k = Geometrie(*this); k != 1)
         return k;
     flaeche = breite * breite - 1;
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     quadrate.Allokieren(columns, breite + 1);
     return 1;
 }
@@ -563,7 +564,7 @@ int KastenFilter006::Init()
     if (const int k = Geometrie(*this); k != 1)
         return k;
     flaeche = breite * breite;
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     quadrate.Allokieren(columns, breite + 1);
     werte.Allokieren(columns, breite + 1);
     return 1;

@@ -165,7 +165,7 @@ class KastenFilter003 : public KastenFilter000 {
 public:
     int Init() override;
     // 1.
-    virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor);
+    [[nodiscard]] virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor);
 
     CI2Matrix* divisor = nullptr;
 
@@ -177,7 +177,7 @@ protected:
 // As 003, but where the divisor is 0 the input sample stays.
 class KastenFilter004 : public KastenFilter003 {
 public:
-    int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor) override;
+    [[nodiscard]] int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor) override;
 
 protected:
     void AusgabeZeile(int y, const int32_t* sums) override;
@@ -188,7 +188,8 @@ protected:
 class KastenFilter005 : public KastenFilter000 {
 public:
     int Init() override;
-    virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor, CI2Matrix* weight);
+    [[nodiscard]] virtual int FilterungNormiert(int r, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
+                                                CI2Matrix* weight);
     // The input sample at the place of an output sample.
     [[nodiscard]] virtual int EingangsWert(const uint16_t* outputSample) const;
 

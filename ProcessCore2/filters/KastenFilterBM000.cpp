@@ -88,10 +88,10 @@ int KastenFilterBM000::RunRows(int r, CI2Matrix* input, CI2Matrix* output, int f
         endRow = std::min(endRow, rows);
         if (firstRow < endRow)
             Zeilen(firstRow, endRow);
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return 0;
     } catch (int code) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return code;
     }
 }
@@ -116,7 +116,7 @@ void KastenFilterBM000::Zeilen(int firstRow, int endRow)
             ausgabe->data[o] = eingabe->data[o];
         }
     if ((rows & 1) && endRow == rows)
-        LetzteZeileKopieren();
+        static_cast<void>(LetzteZeileKopieren());  // cannot fail
 }
 
 // Plane rows j0 .. j1 - 1 of one row parity: the window of row j0 is summed

@@ -218,13 +218,14 @@ void MaskMoireFilter000::Eintrag(const char* format, int value)
 {
     char text[80];
     std::snprintf(text, sizeof text, format, value);
-    LogText(text);
+    static_cast<void>(LogText(text));  // logging has no failure to answer
 }
 
 void MaskMoireFilter000::Fortschritt(long long units)
 {
+    // An abort is thrown, not answered.
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->Schritt(int(std::min<long long>(units, 0x7fffffff)));
+        static_cast<void>(ablaufUeberwachung->Schritt(int(std::min<long long>(units, 0x7fffffff))));
 }
 
 void MaskMoireFilter000::Init(int r, int c)
@@ -247,7 +248,7 @@ void MaskMoireFilter000::Init(int r, int c)
     C.Allokieren(r, c);
     D.Allokieren(r, c);
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(c);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(c));  // cannot fail
 }
 
 void MaskMoireFilter000::Freigabe()
@@ -277,7 +278,7 @@ namespace {
         CI2Matrix d{a.rows, a.columns, divisor->data + (a.data - in->data)};
         try {
             KastenFilter003 f;
-            f.FilterungNormiert(n, ein, &b, &d);
+            static_cast<void>(f.FilterungNormiert(n, ein, &b, &d));  // failures are thrown
         } catch (int code) {
             return code;
         }
@@ -299,7 +300,7 @@ int MaskMoireFilter000::Lauf(const Form& form, const char* startText, Steps&& st
     try {
         schrittZaehler = 0;
         static_cast<void>(timeTable->Reset());  // cannot fail
-        LogText(startText);
+        static_cast<void>(LogText(startText));  // logging has no failure to answer
         Init(form.zeilen, form.spalten);
         steps(1LL * rows * columns);
         Freigabe();

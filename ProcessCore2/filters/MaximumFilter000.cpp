@@ -310,7 +310,7 @@ int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix*
     radius = r;
     bild1 = input;
     bild2 = output;
-    Init();
+    static_cast<void>(Init());  // failures are thrown
     // Each band reads the input rows within r of its own and writes only
     // its own output rows, so input and output must not share samples.
     const CI2Matrix in = *input;
@@ -322,7 +322,7 @@ int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix*
     try {
         vorrat = std::make_unique<Vorrat>(gleichzeitig, r, columns);
     } catch (const std::bad_alloc&) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         throw 2;
     }
     const int status = baender.Run([&](int first, int end) {
@@ -333,7 +333,7 @@ int MaximumFilter000::Zweipass(bool maximum, int r, CI2Matrix* input, CI2Matrix*
         vorrat->Zurueck(a);
         return 0;
     });
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     if (status != 0)
         throw status;
     return 0;
@@ -354,7 +354,7 @@ int MaximumFilter000::MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output)
     radius = r;
     bild1 = input;
     bild2 = output;
-    Init();
+    static_cast<void>(Init());  // failures are thrown
     const CI2Matrix in = *input;
     CI2Matrix out = *output;
     const int L = rows, C = columns;
@@ -368,7 +368,7 @@ int MaximumFilter000::MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output)
             outRows.data(), true);
         return 0;
     });
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     if (status != 0)
         throw status;
     return 0;
@@ -379,7 +379,7 @@ int MaximumFilter000::MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b)
     radius = r;
     bild1 = a;
     bild2 = b;
-    Init();
+    static_cast<void>(Init());  // failures are thrown
     const CI2Matrix in = *b;
     CI2Matrix out = *a;
     const int C = columns;
@@ -390,7 +390,7 @@ int MaximumFilter000::MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b)
                   true, buffer.data());
         return 0;
     });
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     if (status != 0)
         throw status;
     return 0;

@@ -30,12 +30,12 @@ class MaximumFilter000 {
 public:
     virtual ~MaximumFilter000() = default;
 
-    virtual int MaximumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int MaximumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
     // The column pass only, input to output.
     [[nodiscard]] virtual int MaximumSpalten(int r, CI2Matrix* input, CI2Matrix* output);
     // The row pass only: reads b, writes a.
     [[nodiscard]] virtual int MaximumZeilen(int r, CI2Matrix* a, CI2Matrix* b);
-    virtual int MinimumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int MinimumFilterung(int r, CI2Matrix* input, CI2Matrix* output);
     [[nodiscard]] virtual int Init();
     [[nodiscard]] virtual int FreigabeSpeicher();
     [[nodiscard]] virtual int WertEinfuegen(uint16_t value);

@@ -129,7 +129,7 @@ void RGBMoireFilter000::Zellen(F fn, bool melden)
         for (int c = startSpalte; c < startSpalte + spalten; c += 2)
             fn(std::size_t(r) * W + std::size_t(c), oz * S + std::size_t(c - startSpalte + ausStartSpalte));
         if (melden)
-            FortschrittMelden();
+            static_cast<void>(FortschrittMelden());  // an abort is thrown, not answered
     }
 }
 
@@ -161,7 +161,7 @@ int RGBMoireFilter000::FortschrittMelden()
         return 1;
     const int antwort = modus == 1 ? (fn1 ? fn1(position, gesamt, 0) : 0) : (fn2 ? fn2(position, gesamt, benutzerWert) : 0);
     if (antwort != 0) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         throw 3;
     }
     return 1;
@@ -286,7 +286,7 @@ int RGBMoireFilter001::KlassengewichteEintragen(int* typ1, int* typ2)
 int RGBMoireFilter001::Moiregewicht()
 {
     int t2 = 0;
-    KlassengewichteEintragen(nullptr, &t2);
+    static_cast<void>(KlassengewichteEintragen(nullptr, &t2));  // cannot fail
     return t2;
 }
 
@@ -318,15 +318,15 @@ int RGBMoireFilter001::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
     const int status = RGBMoireFilter000::FilterungRGB(b, e1, e2, e3, a1, a2, a3);
     if (status != 0)
         return status;
-    EbeneKopieren(ein[1], aus[1]);
+    static_cast<void>(EbeneKopieren(ein[1], aus[1]));  // the planes were checked by Init
     std::fill_n(aus[0]->data, aus[0]->Pixels(), uint16_t(0));
     std::fill_n(aus[2]->data, aus[2]->Pixels(), uint16_t(0));
-    DurchlaufStart();
+    static_cast<void>(DurchlaufStart());  // cannot fail
     const std::ptrdiff_t W = einSpalten, S = ausSpalten;
     auto eintragen = [&](std::size_t i, std::size_t o) {
-        Klassifizieren(i);
+        static_cast<void>(Klassifizieren(i));  // cannot fail
         int t1 = 0, t2 = 0;
-        KlassengewichteEintragen(&t1, &t2);
+        static_cast<void>(KlassengewichteEintragen(&t1, &t2));  // cannot fail
         for (auto [karte, w] : {std::pair{aus[2]->data, t1}, std::pair{aus[0]->data, t2}}) {
             karte[o] = uint16_t(karte[o] + 4 * w);
             for (std::ptrdiff_t d : {-S - 1, -S + 1, S - 1, S + 1})
@@ -467,11 +467,11 @@ int RGBMoireFilter002::Vorbereiten(CBereich_Offset* b, const CI2Matrix* e1, cons
 {
     const int status = RGBMoireFilter000::FilterungRGB(b, e1, e2, e3, a1, a2, a3);
     if (status != 0) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return status;
     }
     for (int p = 0; p < 3; ++p)
-        EbeneKopieren(ein[p], aus[p]);
+        static_cast<void>(EbeneKopieren(ein[p], aus[p]));  // the planes were checked by Init
     return 0;
 }
 
@@ -498,14 +498,15 @@ void RGBMoireFilter002::Gruenpixel(F f, bool melden)
 void RGBMoireFilter002::Markierungsdurchlauf()
 {
     durchlauf = 0;
-    DurchlaufStart();
+    static_cast<void>(DurchlaufStart());  // cannot fail
     Farbpixel([&](std::size_t i, std::size_t o) {
-        Klassifizieren(i);
-        MoireMarkieren(i, o);
+        // Classing and marking cannot fail.
+        static_cast<void>(Klassifizieren(i));
+        static_cast<void>(MoireMarkieren(i, o));
     }, false);
     static_cast<void>(timeTable->AddEntry(2, "Klassifikation"));  // a full log drops entries; never fails
     durchlauf = 0;
-    DurchlaufStart();
+    static_cast<void>(DurchlaufStart());  // cannot fail
     Gruenpixel([&](std::size_t i, std::size_t o) { GruenGlaettung(i, o); }, false);
 }
 
@@ -519,10 +520,11 @@ int RGBMoireFilter002::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
     static_cast<void>(timeTable->AddEntry(1, "erstellen der Bildcopy"));  // a full log drops entries; never fails
     Markierungsdurchlauf();
     static_cast<void>(timeTable->AddEntry(3, "Gruenkorrektur"));  // a full log drops entries; never fails
-    DurchlaufStart();
-    Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
+    static_cast<void>(DurchlaufStart());  // cannot fail
+    // The per-pixel corrections cannot fail.
+    Farbpixel([&](std::size_t, std::size_t o) { static_cast<void>(RotBlauKorrektur(o)); }, false);
     static_cast<void>(timeTable->AddEntry(4, "Rot-Blau Korrektur"));  // a full log drops entries; never fails
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 0;
 }
 
@@ -585,13 +587,14 @@ int RGBMoireFilter005::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
     static_cast<void>(timeTable->AddEntry(1, "erstellen der Bildcopy"));  // a full log drops entries; never fails
     Markierungsdurchlauf();
     static_cast<void>(timeTable->AddEntry(3, "Gruenkorrektur Gruenpixel"));  // a full log drops entries; never fails
-    DurchlaufStart();
-    Farbpixel([&](std::size_t, std::size_t o) { GruenKorrekturFarbpixel(o); }, false);
+    static_cast<void>(DurchlaufStart());  // cannot fail
+    // The per-pixel corrections cannot fail.
+    Farbpixel([&](std::size_t, std::size_t o) { static_cast<void>(GruenKorrekturFarbpixel(o)); }, false);
     static_cast<void>(timeTable->AddEntry(4, "Gruenkorrektur Farbpixel"));  // a full log drops entries; never fails
-    DurchlaufStart();
-    Farbpixel([&](std::size_t, std::size_t o) { RotBlauKorrektur(o); }, false);
+    static_cast<void>(DurchlaufStart());  // cannot fail
+    Farbpixel([&](std::size_t, std::size_t o) { static_cast<void>(RotBlauKorrektur(o)); }, false);
     static_cast<void>(timeTable->AddEntry(5, "Rot-Blau Korrektur"));  // a full log drops entries; never fails
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 0;
 }
 
@@ -701,18 +704,20 @@ int RGBMoireFilter006::FilterungRGB(CBereich_Offset* b, const CI2Matrix* e1, con
         return status;
     Log(1, "erstellen der Bildcopy");
     durchlauf = 0;
-    DurchlaufStart();
+    static_cast<void>(DurchlaufStart());  // cannot fail
     Farbpixel([&](std::size_t i, std::size_t o) {
-        Klassifizieren(i);
-        MoireGewichtMarkieren(o);
+        // Classing and marking cannot fail.
+        static_cast<void>(Klassifizieren(i));
+        static_cast<void>(MoireGewichtMarkieren(o));
     }, true);
     Log(2, "Klassifikation");
-    DurchlaufStart();
-    Gruenpixel([&](std::size_t i, std::size_t o) { GruenpixelKorrektur(i, o); }, true);
+    static_cast<void>(DurchlaufStart());  // cannot fail
+    // The per-pixel corrections cannot fail.
+    Gruenpixel([&](std::size_t i, std::size_t o) { static_cast<void>(GruenpixelKorrektur(i, o)); }, true);
     Log(3, "Gruenkorrektur");
-    DurchlaufStart();
-    Farbpixel([&](std::size_t, std::size_t o) { FarbpixelKorrektur(o); }, true);
+    static_cast<void>(DurchlaufStart());  // cannot fail
+    Farbpixel([&](std::size_t, std::size_t o) { static_cast<void>(FarbpixelKorrektur(o)); }, true);
     Log(4, "Gruenkorrektur");
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 0;
 }

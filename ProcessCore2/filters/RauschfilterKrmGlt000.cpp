@@ -96,10 +96,10 @@ bool RauschfilterKrmGlt000::GleicheEbenen(int count) const
 void RauschfilterKrmGlt000::LaufBeginn()
 {
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(kEinheitenProSchritt);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(kEinheitenProSchritt));  // cannot fail
     schrittZaehler = 0;
     // Written before the region is set, so it carries the previous run's.
-    LogText("Start Filterung");
+    static_cast<void>(LogText("Start Filterung"));  // logging has no failure to answer
     SetArbeitsbereich();
 }
 
@@ -111,7 +111,7 @@ int RauschfilterKrmGlt000::Filterung(CI2Matrix* in, CI2Matrix* out)
     return Geschuetzt([&] {
         LaufBeginn();
         Wiederholt(anzahlRot, &arbeitsbereich, in, out, "KrmGltFilter_Rot", "SchnelleBildCopy_Rot");
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 
@@ -156,7 +156,7 @@ int RauschfilterKrmGlt000::FilterungBM(CI2Matrix* in, CI2Matrix* out)
             InsertFarbebeneInBayermatrix(p, *arbeitB, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 

@@ -161,10 +161,10 @@ int RauschfilterLM000::KombinierteSchwelle(int t) const
 void RauschfilterLM000::LaufBeginn()
 {
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(kEinheitenProSchritt);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(kEinheitenProSchritt));  // cannot fail
     schrittZaehler = 0;
     // Written before the region is set, so it carries the previous run's.
-    LogText("Start Filterung");
+    static_cast<void>(LogText("Start Filterung"));  // logging has no failure to answer
     SetArbeitsbereich();
 }
 
@@ -178,7 +178,8 @@ int RauschfilterLM000::FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     // The detail: how much the second smoothing still changed.
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterA(in, out, work, threshold);
+    if (WichtungsFilterA(in, out, work, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
 }
@@ -192,7 +193,8 @@ int RauschfilterLM000::FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("TP4", type4, size4);
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }
@@ -205,7 +207,7 @@ int RauschfilterLM000::Filterung(CI2Matrix* in, CI2Matrix* out)
     return Geschuetzt([&] {
         LaufBeginn();
         arbeit1.Allokieren(in->rows, in->columns);
-        FilterA(in, out, arbeit1.get(), schwelleGruen, P1, P2, P3, P4);
+        static_cast<void>(FilterA(in, out, arbeit1.get(), schwelleGruen, P1, P2, P3, P4));  // failures are thrown
         FreigabeSpeicher();
     });
 }
@@ -224,7 +226,8 @@ int RauschfilterLM000::FilterungBM(CI2Matrix* in, CI2Matrix* out)
         const int schwelle[4] = {schwelleRot, schwelleGruen, schwelleGruen, schwelleBlau};
         for (int p = 0; p < 4; ++p) {
             ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
-            FilterA(arbeit2.get(), arbeit3.get(), arbeit1.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA(arbeit2.get(), arbeit3.get(), arbeit1.get(), schwelle[p], P1, P2, P3, P4));
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
@@ -246,7 +249,7 @@ int RauschfilterLM000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         bereich.DifferenzZurReferenz(*inRed, *inGreen, *inBlue, gwMax);
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
 
-        FilterA(inGreen, outGreen, outRed, schwelleGruen, P1, P2, P3, P4);
+        static_cast<void>(FilterA(inGreen, outGreen, outRed, schwelleGruen, P1, P2, P3, P4));  // failures are thrown
         // Green's detail map moves into green's input plane, which is free
         // now, so outRed can take the red result.
         if (outRed->data != inGreen->data)
@@ -254,8 +257,11 @@ int RauschfilterLM000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         ersteDetailKarte = inGreen;
         LogSchritt("SchnelleBildCopy", 0, 0);
 
-        FilterB(inRed, outRed, outBlue, schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7, P8);
-        FilterB(inBlue, outBlue, inRed, schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10, P11, P12);
+        // The passes throw their failures.
+        static_cast<void>(FilterB(inRed, outRed, outBlue, schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7,
+                                  P8));
+        static_cast<void>(FilterB(inBlue, outBlue, inRed, schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10,
+                                  P11, P12));
 
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
@@ -322,7 +328,8 @@ int RauschfilterLM010::FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("BildDifferenzAbsolut", 0, 0);
     Tiefpass(type2, size2, in, out);
     LogSchritt("TP2", type2, size2);
-    WichtungsFilterA(in, out, work, threshold);
+    if (WichtungsFilterA(in, out, work, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
 }
@@ -336,7 +343,8 @@ int RauschfilterLM010::FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("BildDifferenzAbsolut", 0, 0);
     Tiefpass(type4, size4, in, out);
     LogSchritt("TP4", type4, size4);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }

@@ -25,11 +25,11 @@ struct RauschfilterLMParameter {
 // result is (d * input + (t - d) * smoothed) / t, elsewhere the input.
 // 0; 1 smoothed image, 2 detail map of another size than the input (nothing
 // written then).
-int WichtungsFilterA(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail, int threshold);
+[[nodiscard]] int WichtungsFilterA(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail, int threshold);
 // The same with two detail maps: the map that sees less detail relative to
 // its threshold sets the weight (a tie takes the second), and detail above
 // either threshold keeps the input. 0; 1 or 2 as above.
-int WichtungsFilterB(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail1, int threshold1, CI2Matrix* detail2,
+[[nodiscard]] int WichtungsFilterB(CI2Matrix* input, CI2Matrix* smoothed, CI2Matrix* detail1, int threshold1, CI2Matrix* detail2,
                      int threshold2);
 
 // After a mosaic run by colour planes: an odd last row or column belongs to

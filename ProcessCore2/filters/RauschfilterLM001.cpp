@@ -124,7 +124,8 @@ int RauschfilterLM001::FilterA2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 {
     Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP1", "TP2", "TP2W"}, in, out, W, scratch, type1, size1, type2,
                 size2);
-    WichtungsFilterA(in, out, W, threshold);
+    if (WichtungsFilterA(in, out, W, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     ersteDetailKarte = W;
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
@@ -135,7 +136,8 @@ int RauschfilterLM001::FilterB2(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI2
 {
     Detailkarte(*this, &Tiefpass, &DifferenzBetrag, {"TP3", "TP4", "TP4W"}, in, out, W, scratch, type3, size3, type4,
                 size4);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, W, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }
@@ -146,7 +148,8 @@ int RauschfilterLM001::Filterung(CI2Matrix* in, CI2Matrix* out)
     return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
-        FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        // Failures are thrown.
+        static_cast<void>(FilterA2(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
     });
 }
 
@@ -160,7 +163,9 @@ int RauschfilterLM001::FilterungBM(CI2Matrix* in, CI2Matrix* out)
         const int schwelle[4] = {schwelleRot, schwelleGruen, schwelleGruen, schwelleBlau};
         for (int p = 0; p < 4; ++p) {
             ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
-            FilterA2(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                       P3, P4));
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
@@ -178,16 +183,18 @@ int RauschfilterLM001::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         LogSchritt("FarbDifferenzenPur", gwMax, 0);
         arbeit1.Allokieren(inRed->rows, inRed->columns);
 
-        FilterA2(inGreen, outGreen, outRed, arbeit1.get(), schwelleGruen, P1, P2, P3, P4);
+        // Failures are thrown.
+        static_cast<void>(FilterA2(inGreen, outGreen, outRed, arbeit1.get(), schwelleGruen, P1, P2, P3, P4));
         // Green's smoothed detail map moves into green's input, which is free
         // now, so outRed can take the red result.
         Kopie(outRed, inGreen);
         ersteDetailKarte = inGreen;
         LogSchritt("SchnelleBildCopy", 0, 0);
-        FilterB2(inRed, outRed, outBlue, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleRot), P5, P6, P7,
-                 P8);
-        FilterB2(inBlue, outBlue, inRed, arbeit1.get(), schwelleGruen, KombinierteSchwelle(schwelleBlau), P9, P10,
-                 P11, P12);
+        // The passes throw their failures.
+        static_cast<void>(FilterB2(inRed, outRed, outBlue, arbeit1.get(), schwelleGruen,
+                                   KombinierteSchwelle(schwelleRot), P5, P6, P7, P8));
+        static_cast<void>(FilterB2(inBlue, outBlue, inRed, arbeit1.get(), schwelleGruen,
+                                   KombinierteSchwelle(schwelleBlau), P9, P10, P11, P12));
 
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
@@ -273,7 +280,8 @@ int RauschfilterLM002::FilterA2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
                 type2, size2);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", threshold, 0);
-    WichtungsFilterA(in, scratch, W, threshold);
+    if (WichtungsFilterA(in, scratch, W, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterA", threshold, 0);
     BildSpiegelung(scratch, out);
     LogSchritt("BildSpiegelung", threshold, 0);
@@ -287,7 +295,8 @@ int RauschfilterLM002::FilterB2Z(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W, CI
                 type4, size4);
     SchnelleBildCopy(out, scratch);
     LogSchritt("SchnelleBildCopy", 0, 0);
-    WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB);
+    if (WichtungsFilterB(in, scratch, ersteDetailKarte, thresholdA, W, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterBT", thresholdA, thresholdB);
     BildSpiegelung(scratch, out);
     LogSchritt("BildSpiegelung", thresholdB, 0);
@@ -300,9 +309,10 @@ int RauschfilterLM002::Filterung(CI2Matrix* in, CI2Matrix* out)
     return GeschuetzterLauf(2, [&] {
         arbeit1.Allokieren(in->rows, in->columns);
         arbeit4.Allokieren(in->rows, in->columns);
-        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
-        SpiegelungHin();
-        FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+        // The passes throw their failures; mirroring cannot fail.
+        static_cast<void>(FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
+        static_cast<void>(SpiegelungHin());
+        static_cast<void>(FilterA2Z(in, out, arbeit1.get(), arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
     });
 }
 
@@ -321,11 +331,15 @@ int RauschfilterLM002::FilterungBM(CI2Matrix* in, CI2Matrix* out)
                 (*m)->columns = c;
             }
             ExtractFarbebeneAusBayermatrix(p, *in, *arbeit2);
-            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                        P3, P4));
             SchnelleBildCopy(arbeit3.get(), arbeit2.get());
             Tauschen(arbeit1.get());
             Tauschen(arbeit4.get());
-            FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), schwelle[p], P1, P2,
+                                        P3, P4));
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
@@ -344,14 +358,16 @@ int RauschfilterLM002::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         arbeit4.Allokieren(inRed->rows, inRed->columns);
         const int tR = KombinierteSchwelle(schwelleRot), tB = KombinierteSchwelle(schwelleBlau);
         for (int pass = 0; pass < 2; ++pass) {
-            FilterA2Z(inGreen, outGreen, outRed, arbeit4.get(), schwelleGruen, P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA2Z(inGreen, outGreen, outRed, arbeit4.get(), schwelleGruen, P1, P2, P3, P4));
             SchnelleBildCopy(outRed, inGreen);
             ersteDetailKarte = inGreen;
             LogSchritt("SchnelleBildCopy", 0, 0);
-            FilterB2Z(inRed, outRed, outBlue, arbeit4.get(), schwelleGruen, tR, P5, P6, P7, P8);
-            FilterB2Z(inBlue, outBlue, inRed, arbeit4.get(), schwelleGruen, tB, P9, P10, P11, P12);
+            // The passes throw their failures.
+            static_cast<void>(FilterB2Z(inRed, outRed, outBlue, arbeit4.get(), schwelleGruen, tR, P5, P6, P7, P8));
+            static_cast<void>(FilterB2Z(inBlue, outBlue, inRed, arbeit4.get(), schwelleGruen, tB, P9, P10, P11, P12));
             if (pass == 0)
-                SpiegelungHinRGB();
+                static_cast<void>(SpiegelungHinRGB());  // cannot fail
         }
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);

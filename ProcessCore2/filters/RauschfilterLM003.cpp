@@ -42,7 +42,7 @@ void Tauschen(OwnedI2Matrix& m)
         f.halbeLaenge = length;
         f.teiler = sums;
         f.gewichte = weights;
-        f.Init();
+        static_cast<void>(f.Init());  // failures are thrown
     };
     try {
         ZeilenFilter005 probe;
@@ -121,10 +121,12 @@ void RauschfilterLM003::Vorbereitung(CI2Matrix* in, CI2Matrix* out, CI2Matrix* W
 void RauschfilterLM003::Mischung(CI2Matrix* in, CI2Matrix* x, CI2Matrix* W, bool b, int tA, int tB)
 {
     if (b) {
-        WichtungsFilterB(in, x, ersteDetailKarte, tA, W, tB);
+        if (WichtungsFilterB(in, x, ersteDetailKarte, tA, W, tB) != 0)
+            throw 8;  // a plane of another size than the input
         LogSchritt("WichtungsFilterBT", tA, tB);
     } else {
-        WichtungsFilterA(in, x, W, tA);
+        if (WichtungsFilterA(in, x, W, tA) != 0)
+            throw 8;  // a plane of another size than the input
         LogSchritt("WichtungsFilterAT", tA, 0);
     }
 }
@@ -192,11 +194,12 @@ int RauschfilterLM003::Filterung(CI2Matrix* in, CI2Matrix* out)
             m->Allokieren(in->rows, in->columns);
         for (int pass = 0; pass < 2; ++pass) {
             if (pass == 1)
-                SpiegelungHin();
-            FilterA3Z(in, out, arbeit1.get(), arbeit4.get(), arbeit5.get(), arbeit6.get(), schwelleGruen, P1, P2, P3,
-                      P4);
+                static_cast<void>(SpiegelungHin());  // cannot fail
+            // Failures are thrown.
+            static_cast<void>(FilterA3Z(in, out, arbeit1.get(), arbeit4.get(), arbeit5.get(), arbeit6.get(),
+                                        schwelleGruen, P1, P2, P3, P4));
         }
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 
@@ -226,13 +229,14 @@ int RauschfilterLM003::FilterungBM(CI2Matrix* in, CI2Matrix* out)
                     for (OwnedI2Matrix* m : {&arbeit1, &arbeit4, &arbeit5, &arbeit6})
                         Tauschen(*m);
                 }
-                FilterA3Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), arbeit5.get(), arbeit6.get(),
-                          schwelle[p], P1, P2, P3, P4);
+                // Failures are thrown.
+                static_cast<void>(FilterA3Z(arbeit2.get(), arbeit3.get(), arbeit1.get(), arbeit4.get(), arbeit5.get(),
+                                            arbeit6.get(), schwelle[p], P1, P2, P3, P4));
             }
             InsertFarbebeneInBayermatrix(p, *arbeit3, *out);
         }
         UngeradeRaenderDurchreichen(in, out);
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 
@@ -255,19 +259,21 @@ int RauschfilterLM003::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         const int tR = KombinierteSchwelle(schwelleRot), tB = KombinierteSchwelle(schwelleBlau);
         CI2Matrix *T = arbeit4.get(), *N = arbeit5.get(), *S = arbeit6.get();
         for (int pass = 0; pass < 2; ++pass) {
-            FilterA3Z(inGreen, outGreen, outRed, T, N, S, schwelleGruen, P1, P2, P3, P4);
+            // Failures are thrown.
+            static_cast<void>(FilterA3Z(inGreen, outGreen, outRed, T, N, S, schwelleGruen, P1, P2, P3, P4));
             // Green's smoothed detail map moves into green's input, free now.
             SchnelleBildCopy(outRed, inGreen);
             ersteDetailKarte = inGreen;
             LogSchritt("SchnelleBildCopy", 0, 0);
-            FilterB3Z(inRed, outRed, outBlue, T, N, S, schwelleGruen, tR, P5, P6, P7, P8);
-            FilterB3Z(inBlue, outBlue, inRed, T, N, S, schwelleGruen, tB, P9, P10, P11, P12);
+            // The passes throw their failures.
+            static_cast<void>(FilterB3Z(inRed, outRed, outBlue, T, N, S, schwelleGruen, tR, P5, P6, P7, P8));
+            static_cast<void>(FilterB3Z(inBlue, outBlue, inRed, T, N, S, schwelleGruen, tB, P9, P10, P11, P12));
             if (pass == 0)
-                SpiegelungHinRGB();
+                static_cast<void>(SpiegelungHinRGB());  // cannot fail
         }
         bereich.SummeMitReferenz(*outRed, *outGreen, *outBlue, gwMax);
         LogSchritt("FarbSummenPur", gwMax, 0);
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     });
 }
 

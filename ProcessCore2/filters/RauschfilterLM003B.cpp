@@ -45,7 +45,7 @@ void RauschfilterLM003B::Detail(CI2Matrix* S, CI2Matrix* out, bool differenz)
 int RauschfilterLM003B::SetWurzelLuts(WurzelLuts000* tables)
 {
     wurzelLuts = tables;
-    LutsAktualisieren();
+    static_cast<void>(LutsAktualisieren());  // a missing table is found when a run starts
     return 0;
 }
 
@@ -74,7 +74,7 @@ int RauschfilterLM003B::SetParameter(const RauschfilterLMParameter* p)
         wurzelShift = p->wert[36];
         inversShift = p->wert[37];
     }
-    LutsAktualisieren();
+    static_cast<void>(LutsAktualisieren());  // a missing table is found when a run starts
     return 1;
 }
 
@@ -192,7 +192,7 @@ int RauschfilterLM003D::SetParameter(const RauschfilterLMParameter* p)
     RauschfilterLM003B::SetParameter(p);
     if (p != nullptr)
         IterationenA = p->wert[20];
-    LutsAktualisieren();
+    static_cast<void>(LutsAktualisieren());  // a missing table is found when a run starts
     return 1;
 }
 

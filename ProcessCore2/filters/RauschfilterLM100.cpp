@@ -9,7 +9,8 @@ int RauschfilterLM100::FilterA(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("TP2", type2, size2);
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterA(in, out, work, threshold);
+    if (WichtungsFilterA(in, out, work, threshold) != 0)
+        throw 8;  // a plane of another size than the input
     ersteDetailKarte = work;
     LogSchritt("WichtungsFilterA", threshold, 0);
     return 0;
@@ -24,7 +25,8 @@ int RauschfilterLM100::FilterB(CI2Matrix* in, CI2Matrix* out, CI2Matrix* work, i
     LogSchritt("TP4", type4, size4);
     DifferenzBetrag(out, work);
     LogSchritt("BildDifferenzAbsolut", 0, 0);
-    WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB);
+    if (WichtungsFilterB(in, out, ersteDetailKarte, thresholdA, work, thresholdB) != 0)
+        throw 8;  // a plane of another size than the input
     LogSchritt("WichtungsFilterB", thresholdA, thresholdB);
     return 0;
 }

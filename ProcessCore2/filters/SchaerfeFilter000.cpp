@@ -30,9 +30,15 @@ const uint16_t* schaerfe::DaempfungAktualisieren(DaempfungsLut000& lut, int groe
 void schaerfe::WurzelAktualisieren(WurzelLuts000& w, int referenz, int wShift, int iShift, int gwMax,
                                    const uint16_t*& W, const uint16_t*& I)
 {
-    if (w.knee != referenz || w.wurzelShift != wShift || w.inversShift != iShift || w.groesster != gwMax || !w.wurzel ||
-        !w.invers)
-        w.Init(referenz, wShift, iShift, gwMax);
+    if ((w.knee != referenz || w.wurzelShift != wShift || w.inversShift != iShift || w.groesster != gwMax ||
+         !w.wurzel || !w.invers) &&
+        w.Init(referenz, wShift, iShift, gwMax) != 0) {
+        // Settings the tables refuse (or no memory) leave the run without
+        // tables, so it refuses rather than use the tables of earlier settings.
+        W = nullptr;
+        I = nullptr;
+        return;
+    }
     W = w.wurzel.get();
     I = w.invers.get();
 }
@@ -183,7 +189,7 @@ int SchaerfeFilter000::LaufEben(CI2Matrix* in, CI2Matrix* out, Steps&& steps)
     if (TabellenFehlen())
         return 7;
     return Geschuetzt([&] {
-        Start("Start Schaerfung");
+        static_cast<void>(Start("Start Schaerfung"));  // cannot fail
         ArbeitsbereichAus(in);
         steps();
     });
@@ -392,7 +398,7 @@ int SchaerfeFilter004::SchaerfungPlusEntsaettigung()
 int SchaerfeFilter004::SetDaempfungsLut(DaempfungsLut000* lut)
 {
     daempfungsLut = lut;
-    DaempfungsLutAktualisieren();
+    static_cast<void>(DaempfungsLutAktualisieren());  // a missing table is found when a run starts
     return 0;
 }
 
@@ -409,7 +415,7 @@ int SchaerfeFilter004::SetParameter(const SchaerfeFilterPrm* p)
     SchaerfeFilter003::SetParameter(p);
     if (p != nullptr) {
         LutDaempfungSwl = p->LutDaempfungSwl;
-        DaempfungsLutAktualisieren();
+        static_cast<void>(DaempfungsLutAktualisieren());  // a missing table is found when a run starts
     }
     return 1;
 }
@@ -498,7 +504,7 @@ int SchaerfeFilter005::Filterung(CI2Matrix* in, CI2Matrix* out)
 int SchaerfeFilter005::SetWurzelLuts(WurzelLuts000* luts)
 {
     wurzelLuts = luts;
-    WurzelLutsAktualisieren();
+    static_cast<void>(WurzelLutsAktualisieren());  // a missing table is found when a run starts
     return 0;
 }
 
@@ -518,7 +524,7 @@ int SchaerfeFilter005::SetParameter(const SchaerfeFilterPrm* p)
         wurzelReferenz = p->wurzelReferenz;
         LutWurzelShift = p->LutWurzelShift;
         LutWurzelInversShift = p->LutWurzelInversShift;
-        WurzelLutsAktualisieren();
+        static_cast<void>(WurzelLutsAktualisieren());  // a missing table is found when a run starts
     }
     return 1;
 }
@@ -583,7 +589,7 @@ int SchaerfeFilter006::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2Mat
         return 7;
     return Lauf("Start Schaerfung", [&] {
         MittelungGeloggt(KastenErzwingen ? 0 : mittelungsArt, FilterLen, inGreen, outGreen);
-        SchaerfungPlusEntsaettigung();
+        static_cast<void>(SchaerfungPlusEntsaettigung());  // cannot fail
         LogSchaerfung("SchaerfungPlusEntsaettigung");
     });
 }
@@ -604,7 +610,7 @@ int SchaerfeFilter006::Filterung(CI2Matrix* in, CI2Matrix* out)
 {
     return LaufEben(in, out, [&] {
         MittelungGeloggt(KastenErzwingen ? 0 : mittelungsArt, FilterLen, in, out);
-        Schaerfung();
+        static_cast<void>(Schaerfung());  // cannot fail
         LogSchaerfung("SchaerfungPlusEntsaettigung");
     });
 }

@@ -34,9 +34,9 @@ void SigmaMoireFilter000::Schritt(const char* format, int value)
 {
     char text[80];
     std::snprintf(text, sizeof text, format, value);
-    LogText(text);
+    static_cast<void>(LogText(text));  // logging has no failure to answer
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->Schritt(100);
+        static_cast<void>(ablaufUeberwachung->Schritt(100));  // an abort is thrown, not answered
 }
 
 int SigmaMoireFilter000::LogText(const char* text)
@@ -212,11 +212,11 @@ int SigmaMoireFilter000::PlanesPruefen(std::initializer_list<CI2Matrix*> planes)
 void SigmaMoireFilter000::LaufBeginn()
 {
     if (ablaufUeberwachung != nullptr)
-        ablaufUeberwachung->SetTeiler(100);
+        static_cast<void>(ablaufUeberwachung->SetTeiler(100));  // cannot fail
     schrittZaehler = 0;
     static_cast<void>(timeTable->Reset());  // cannot fail
     // Carries the size of the previous run: this run's is set by Init.
-    LogText("Start Sigma");
+    static_cast<void>(LogText("Start Sigma"));  // logging has no failure to answer
     const int k = Init();
     if (k != 0)
         throw k;
@@ -228,13 +228,13 @@ int SigmaMoireFilter000::Lauf(Steps&& steps)
     try {
         LaufBeginn();
         steps();
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return 0;
     } catch (int code) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return code;
     } catch (const std::bad_alloc&) {
-        FreigabeSpeicher();
+        static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
         return 2;
     }
 }
@@ -245,11 +245,12 @@ int SigmaMoireFilter000::FilterungRGB(CI2Matrix* inRed, CI2Matrix* inGreen, CI2M
     if (const int k = PlanesPruefen({inRed, inGreen, inBlue, outRed, outGreen, outBlue}); k != 0)
         return k;
     return Lauf([&] {
-        Klassifizierung(inRed, W1.get(), W2.get());
-        Klassifizierung(inGreen, W1.get(), W3.get());
+        // The passes throw their failures.
+        static_cast<void>(Klassifizierung(inRed, W1.get(), W2.get()));
+        static_cast<void>(Klassifizierung(inGreen, W1.get(), W3.get()));
         Summe(W2.get(), W3.get());
         Schritt("Korrektur BildSumme GwMax = %d ", GwMax);
-        Klassifizierung(inBlue, W1.get(), W3.get());
+        static_cast<void>(Klassifizierung(inBlue, W1.get(), W3.get()));  // failures are thrown
         Summe(W2.get(), W3.get());
         Schritt("Korrektur BildSumme GwMax = %d ", GwMax);
         // The shares are corrected in work planes and reach the outputs only
@@ -283,10 +284,10 @@ int SigmaMoireFilter000::KlassifizierungSumme(CI2Matrix* inRed, CI2Matrix* inGre
     return Lauf([&] {
         // The sum grows in a work plane and reaches out after the last pass
         // that may want memory, as in FilterungRGB.
-        Klassifizierung(inRed, W1.get(), W2.get());
-        Klassifizierung(inGreen, W1.get(), W3.get());
+        static_cast<void>(Klassifizierung(inRed, W1.get(), W2.get()));  // failures are thrown
+        static_cast<void>(Klassifizierung(inGreen, W1.get(), W3.get()));  // failures are thrown
         Summe(W3.get(), W2.get());
-        Klassifizierung(inBlue, W1.get(), W2.get());
+        static_cast<void>(Klassifizierung(inBlue, W1.get(), W2.get()));  // failures are thrown
         Summe(W3.get(), W2.get());
         Kopie(W3.get(), out);
     });
@@ -298,10 +299,11 @@ int SigmaMoireFilter000::KlassifizierungRGB(CI2Matrix* inRed, CI2Matrix* inGreen
     if (const int k = PlanesPruefen({inRed, inGreen, inBlue, outRed, outGreen, outBlue}); k != 0)
         return k;
     return Lauf([&] {
-        Klassifizierung(inRed, W1.get(), W2.get());
-        Klassifizierung(inGreen, W1.get(), W3.get());
+        // The passes throw their failures.
+        static_cast<void>(Klassifizierung(inRed, W1.get(), W2.get()));
+        static_cast<void>(Klassifizierung(inGreen, W1.get(), W3.get()));
         W4.Allokieren(rows, columns);
-        Klassifizierung(inBlue, W1.get(), W4.get());
+        static_cast<void>(Klassifizierung(inBlue, W1.get(), W4.get()));  // failures are thrown
         Kopie(W2.get(), outRed);
         Kopie(W3.get(), outGreen);
         Kopie(W4.get(), outBlue);

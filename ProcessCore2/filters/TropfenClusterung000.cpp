@@ -263,7 +263,7 @@ int TropfenClusterung000::Clusterung(int threshold, CI2Matrix* input, CI2Matrix*
         ~Aufraeumen() { t->Freigabe(); }
     } aufraeumen{this};
     try {
-        MaximumFilter000{}.MinimumFilterung(1, input, minimumBild.get());
+        static_cast<void>(MaximumFilter000{}.MinimumFilterung(1, input, minimumBild.get()));  // failures are thrown
     } catch (...) {
         randFolge([&](std::size_t k, std::size_t i) { d[i] = unterRand[k]; });
         throw;

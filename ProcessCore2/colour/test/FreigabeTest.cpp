@@ -50,14 +50,14 @@ TEST(Freigabe, ColourFacadesReleaseWhatTheyBuiltInUse)
     CI2Matrix vr = r.view(), vg = g.view(), vb = b.view(), vk = k.view();
 
     std::unique_ptr<RalixLabTransformationsInterface> lab{ErzeugeRalixLabTransformationsInterface1()};
-    lab->AbKarte(&vr, &vg, &vb, &vk);
-    lab->LabBild(&vr, &vg, &vb, 1);
+    EXPECT_EQ(lab->AbKarte(&vr, &vg, &vb, &vk), 0);
+    EXPECT_EQ(lab->LabBild(&vr, &vg, &vb, 1), 0);
     lab.reset();
 
     // The map is a C-heap buffer of the facade's own.
     std::unique_ptr<RalixAWBInterface> awb = std::make_unique<RalixAWBInterface1>();
     double resultat[3] = {};
-    awb->WeissabgleichIntern(0, vr, vg, vb, resultat, nullptr, nullptr);
+    EXPECT_EQ(awb->WeissabgleichIntern(0, vr, vg, vb, resultat, nullptr, nullptr), 0);
     ASSERT_NE(nullptr, static_cast<RalixAWBInterface1&>(*awb).Karte().data);
     awb.reset();
 

@@ -393,7 +393,7 @@ TEST(ICCProfileFarbtransformation, ImagesAreScaledByTheMaximumAndClamped)
         auto v0 = p0.view(), v1 = p1.view(), v2 = p2.view();
         const int vorher = omp_get_max_threads();
         omp_set_num_threads(threads);
-        f.TransformiereBild(&v0, &v1, &v2, 16383);
+        EXPECT_EQ(f.TransformiereBild(&v0, &v1, &v2, 16383), 0);
         omp_set_num_threads(vorher);
         return std::vector<std::vector<uint16_t>>{p0.samples, p1.samples, p2.samples};
     };
@@ -409,9 +409,9 @@ TEST(ICCProfileFarbtransformation, TheChainGoesWithFreigebenAndWithTheFacade)
     EXPECT_EQ(0, f->Freigeben());
     Hinzu(impl, Rgb(true));
     Hinzu(impl, Rgb(false));
-    f->Beginnen();
+    EXPECT_EQ(f->Beginnen(), 0);
     double o[3] = {};
-    f->TransformiereFarbe(0.5, 0.25, 0.75, &o[0], &o[1], &o[2]);
+    EXPECT_EQ(f->TransformiereFarbe(0.5, 0.25, 0.75, &o[0], &o[1], &o[2]), 0);
     f.reset();
 }
 

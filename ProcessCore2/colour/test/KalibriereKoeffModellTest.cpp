@@ -31,7 +31,7 @@ TEST(RGBErweiterung, TermsOfEachSet)
         // Calibration numbers 0, 3, 6, ... select the sets 002, 003, 004, ...
         const int nummer = f.satz < 14 ? 3 * (f.satz - 2) : 54 + 3 * (f.satz - 14);
         auto e = ErzeugeRGBErweiterung(nummer);
-        e->ErweitereTripel(FarbTripel(f.R, f.G, f.B));
+        EXPECT_EQ(e->ErweitereTripel(FarbTripel(f.R, f.G, f.B)), 1);
         EXPECT_NEAR(e->Terme[f.index], f.erwartet, 1e-12) << f.satz << " " << f.index;
         EXPECT_EQ(e->Terme[0], f.R);
         EXPECT_EQ(e->Terme[2], f.B);
@@ -46,7 +46,7 @@ TEST(RGBErweiterung, TermsOfEachSet)
         EXPECT_EQ(e->AnzahlTerme, anzahl[satz - 2]) << satz;
         for (const FarbTripel& rgb : {FarbTripel(0, 0, 0), FarbTripel(0, 0, 7), FarbTripel(5, 0, 0)}) {
             double t[50];
-            e->Erweitere(rgb.v[0], rgb.v[1], rgb.v[2], t);
+            EXPECT_EQ(e->Erweitere(rgb.v[0], rgb.v[1], rgb.v[2], t), 1);
             for (int i = 0; i < e->AnzahlTerme; ++i)
                 EXPECT_TRUE(std::isfinite(t[i])) << satz << " " << i;
             if (rgb.v[2] == 0.0 && rgb.v[0] == 0.0) {
@@ -94,7 +94,7 @@ struct Tafel {
             const double B = 0.1 + 0.9 * ((k * 3) % 7) / 6.0;
             rgb.Add(R, G, B);
             double t[50];
-            satz.Erweitere(R, G, B, t);
+            EXPECT_EQ(satz.Erweitere(R, G, B, t), 1);
             double xyz[3] = {0, 0, 0};
             for (int c = 0; c < 3; ++c)
                 for (int i = 0; i < M.columns; ++i)
@@ -144,19 +144,20 @@ double MaxFehler(const FarbTripelVektor& f)
 
 enum class Op { GleichM, GleichB, LabM, LabB, NachM, NachB, LabFitM, LabFitB };
 
-void Rufe(KalibriereKoeffModell000& m, Op op, const Tafel& t, CIE_XYZ& weiss, const IVektor& maske, int von,
+int Rufe(KalibriereKoeffModell000& m, Op op, const Tafel& t, CIE_XYZ& weiss, const IVektor& maske, int von,
           int bis, DMatrix& koeff, FarbTripelVektor& fehler)
 {
     switch (op) {
-    case Op::GleichM: m.KalibriereGleichMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler); break;
-    case Op::GleichB: m.KalibriereGleichBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler); break;
-    case Op::LabM: m.KalibriereLabGewichtMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler); break;
-    case Op::LabB: m.KalibriereLabGewichtBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler); break;
-    case Op::NachM: m.KalibriereNachgewichtetMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler); break;
-    case Op::NachB: m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler); break;
-    case Op::LabFitM: m.KalibriereLabFitMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler); break;
-    case Op::LabFitB: m.KalibriereLabFitBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler); break;
+    case Op::GleichM: return m.KalibriereGleichMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler);
+    case Op::GleichB: return m.KalibriereGleichBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler);
+    case Op::LabM: return m.KalibriereLabGewichtMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler);
+    case Op::LabB: return m.KalibriereLabGewichtBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler);
+    case Op::NachM: return m.KalibriereNachgewichtetMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler);
+    case Op::NachB: return m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler);
+    case Op::LabFitM: return m.KalibriereLabFitMaske(t.rgb, t.ziel, weiss, maske, koeff, fehler);
+    case Op::LabFitB: return m.KalibriereLabFitBereich(t.rgb, t.ziel, weiss, von, bis, koeff, fehler);
     }
+    return -1;
 }
 
 const Op kAlle[] = {Op::GleichM, Op::GleichB, Op::LabM, Op::LabB, Op::NachM, Op::NachB, Op::LabFitM, Op::LabFitB};
@@ -177,7 +178,7 @@ TEST(KalibriereKoeffModell, EveryFitRecoversAKnownMatrix)
             DMatrix koeff(1, 1);
             FarbTripelVektor fehler(0);
             CIE_XYZ weiss(0.95, 1.0, 1.09);
-            Rufe(*m, op, *t, weiss, keine, 5, 2, koeff, fehler);
+            EXPECT_EQ(Rufe(*m, op, *t, weiss, keine, 5, 2, koeff, fehler), 1);
             const int o = static_cast<int>(op);
             EXPECT_LT(MaxAbweichung(koeff, t->M), 1e-4) << t->M.columns << " op " << o;
             ASSERT_EQ(fehler.anzahl, 30) << o;
@@ -222,7 +223,7 @@ TEST(KalibriereKoeffModell, ExclusionsByMaskAndRange)
         DMatrix koeff(3, 3);
         FarbTripelVektor fehler(0);
         CIE_XYZ weiss;
-        Rufe(m, f.op, t, weiss, *f.maske, f.von, f.bis, koeff, fehler);
+        EXPECT_EQ(Rufe(m, f.op, t, weiss, *f.maske, f.von, f.bis, koeff, fehler), 1);
         const int o = static_cast<int>(f.op);
         if (f.exakt)
             EXPECT_LT(MaxAbweichung(koeff, t.M), 1e-4) << o << " " << f.von << " " << f.bis;
@@ -246,8 +247,8 @@ TEST(KalibriereKoeffModell, ReweightingPullsTowardsTheOutlier)
     DMatrix einfach(3, 3), nach(3, 3);
     FarbTripelVektor fe(0), fn(0);
     CIE_XYZ w1, w2;
-    m.KalibriereLabGewichtBereich(t.rgb, t.ziel, w1, 0, -1, einfach, fe);
-    m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, w2, 0, -1, nach, fn);
+    EXPECT_EQ(m.KalibriereLabGewichtBereich(t.rgb, t.ziel, w1, 0, -1, einfach, fe), 1);
+    EXPECT_EQ(m.KalibriereNachgewichtetBereich(t.rgb, t.ziel, w2, 0, -1, nach, fn), 1);
     EXPECT_LT(std::fabs(fn.eintraege[12].v[0]), std::fabs(fe.eintraege[12].v[0]) * 0.8);
 
     // One entry: the threshold is infinite and nothing is re-weighted.
@@ -256,7 +257,7 @@ TEST(KalibriereKoeffModell, ReweightingPullsTowardsTheOutlier)
     z1.Add(0.4, 0.45, 0.3);
     DMatrix k1(3, 3);
     CIE_XYZ w;
-    m.KalibriereNachgewichtetMaske(r1, z1, w, IVektor(0), k1, f1);
+    EXPECT_EQ(m.KalibriereNachgewichtetMaske(r1, z1, w, IVektor(0), k1, f1), 1);
     EXPECT_EQ(f1.anzahl, 1);
 }
 
@@ -272,7 +273,7 @@ TEST(KalibriereKoeffModell, EmptyListsAreRefused)
         Tafel t(*m.Erweiterung, SrgbNachXYZ());
         t.rgb.Init(0);
         t.ziel.Init(0);
-        Rufe(m, op, t, weiss, IVektor(0), 0, 5, koeff, fehler);
+        EXPECT_EQ(Rufe(m, op, t, weiss, IVektor(0), 0, 5, koeff, fehler), 1);
         EXPECT_EQ(fehler.anzahl, 0);
         EXPECT_EQ(koeff.data[4], 7.0);
         EXPECT_EQ(weiss.Y, 2.0);

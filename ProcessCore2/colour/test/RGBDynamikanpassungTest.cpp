@@ -58,7 +58,7 @@ TEST(RGBDynamikanpassung, ReferenceGreyBlackAndFullScale)
             bild.g.assign(6, f.g);
             bild.b.assign(6, f.b);
             CI2Matrix r = bild.R(), g = bild.G(), b = bild.B();
-            Neu(form)->Anpassen(f.referenz, r, g, b);
+            EXPECT_EQ(Neu(form)->Anpassen(f.referenz, r, g, b), 0);
             for (const auto* p : {&bild.r, &bild.g, &bild.b})
                 for (uint16_t v : *p) {
                     EXPECT_GE(v, f.lo) << form << " ref " << f.referenz << " in " << f.r;
@@ -77,7 +77,7 @@ TEST(RGBDynamikanpassung, ScalesTheChannelsOfAPixelAlikeAndKeepsParameters)
         bild.b[0] = 1500;
         CI2Matrix r = bild.R(), g = bild.G(), b = bild.B();
         int ref = 800;
-        a->AnpassenMitReferenz(ref, r, g, b);
+        EXPECT_EQ(a->AnpassenMitReferenz(ref, r, g, b), 0);
         EXPECT_EQ(ref, 100);
         // Stretched above the black offset, the channel ratios hold.
         const double rr = (3000 - 400), rg = (2000 - 400), rb = (1500 - 400);
@@ -88,13 +88,13 @@ TEST(RGBDynamikanpassung, ScalesTheChannelsOfAPixelAlikeAndKeepsParameters)
         const double p[5] = {0.25, 0.1, 0.3, 0.6, 0.1};
         double q[5] = {};
         a->SetzeParameter(p);
-        a->HoleParameter(q);
+        EXPECT_EQ(a->HoleParameter(q), 0);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(q[i], p[i]);
         a->SetzeGwMax(4095);
         Bild voll(1, 2, 4095);
         CI2Matrix vr = voll.R(), vg = voll.G(), vb = voll.B();
-        a->Anpassen(1000, vr, vg, vb);
+        EXPECT_EQ(a->Anpassen(1000, vr, vg, vb), 0);
         EXPECT_GE(voll.r[0], 4094);
         EXPECT_LE(voll.r[0], 4095);
     }
@@ -108,7 +108,7 @@ TEST(RGBDynamikanpassung, DegenerateReferencesAndPlanes)
             Bild bild(2, 2, 16383);
             bild.r[1] = 9000;
             CI2Matrix r = bild.R(), g = bild.G(), b = bild.B();
-            Neu(form)->Anpassen(ref, r, g, b);
+            EXPECT_EQ(Neu(form)->Anpassen(ref, r, g, b), 0);
             for (uint16_t v : bild.r)
                 EXPECT_LE(v, 16383) << form << " " << ref;
         }
@@ -116,7 +116,7 @@ TEST(RGBDynamikanpassung, DegenerateReferencesAndPlanes)
         Bild bild(2, 2, 900);
         std::vector<uint16_t> klein(2, 900);
         CI2Matrix r = bild.R(), g{1, 2, klein.data()}, b = bild.B();
-        Neu(form)->Anpassen(800, r, g, b);
+        EXPECT_EQ(Neu(form)->Anpassen(800, r, g, b), 0);
         EXPECT_EQ(bild.r[3], 900);
         EXPECT_EQ(klein[1], 900);
     }
@@ -130,7 +130,7 @@ TEST(RGBDynamikanpassung, BandsGiveTheBytesOfOneObject)
         std::vector<uint16_t> ganz = quelle;
         CI2Matrix r{rows, columns, ganz.data()}, g{rows, columns, ganz.data() + rows * columns},
             b{rows, columns, ganz.data() + 2 * rows * columns};
-        Neu(form)->Anpassen(2000, r, g, b);
+        EXPECT_EQ(Neu(form)->Anpassen(2000, r, g, b), 0);
         for (int threads : {1, 4}) {
             omp_set_num_threads(threads);
             std::vector<uint16_t> baender = quelle;

@@ -166,11 +166,11 @@ TEST(FarbmanagementKalibrierung, NumberChoosesTermSetAndFit)
         DMatrix koeff(0, 0), invers(0, 0);
         FarbTripelVektor e(0);
         const IVektor leer(0);
-        m->KalibriereGleichMaske(xyz, rgb, weiss, leer, invers, e);
+        EXPECT_EQ(m->KalibriereGleichMaske(xyz, rgb, weiss, leer, invers, e), 1);
         if (fall.nachgewichtet)
-            m->KalibriereNachgewichtetMaske(rgb, xyz, weiss, leer, koeff, e);
+            EXPECT_EQ(m->KalibriereNachgewichtetMaske(rgb, xyz, weiss, leer, koeff, e), 1);
         else
-            m->KalibriereGleichMaske(rgb, xyz, weiss, leer, koeff, e);
+            EXPECT_EQ(m->KalibriereGleichMaske(rgb, xyz, weiss, leer, koeff, e), 1);
         EXPECT_LT(Abstand(f.ModellMatrix, koeff), 1e-9);
         EXPECT_LT(Abstand(f.InversMatrix, invers), 1e-9);
     }
@@ -255,8 +255,8 @@ TEST(FarbmanagementKalibrierung, MaskWeightsExcludeBrightPatchesOnlyDuringTheFit
         CIE_XYZ weiss;
         DMatrix koeff(0, 0), invers(0, 0);
         FarbTripelVektor e(0);
-        m.KalibriereGleichMaske(xyz, rgb, weiss, erwartet, invers, e);
-        m.KalibriereGleichMaske(rgb, xyz, weiss, erwartet, koeff, e);
+        EXPECT_EQ(m.KalibriereGleichMaske(xyz, rgb, weiss, erwartet, invers, e), 1);
+        EXPECT_EQ(m.KalibriereGleichMaske(rgb, xyz, weiss, erwartet, koeff, e), 1);
         EXPECT_LT(Abstand(f.ModellMatrix, koeff), 1e-9) << fall.rotAus;
 
         IVektor danach(0);

@@ -59,7 +59,7 @@ Werte Lesen(RalixFarbmanagementInterface1& f, int id)
     int ni = 0, nd = 0;
     f.PrmGroesse(id, &ni, &nd);
     Werte w{std::vector<int>(ni + 1, -7), std::vector<double>(nd + 1, -7.0)};
-    f.HolePrmWerte(id, w.i.data(), w.d.data());
+    EXPECT_EQ(f.HolePrmWerte(id, w.i.data(), w.d.data()), 0);
     return w;
 }
 

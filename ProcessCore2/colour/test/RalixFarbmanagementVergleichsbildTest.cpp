@@ -267,7 +267,7 @@ std::vector<uint8_t> Zustand(RalixFarbmanagementInterface1& f)
     }
     DMatrix m(0, 0);
     int nummer = 0;
-    f.HoleKalibrierung(&nummer, m);
+    EXPECT_EQ(f.HoleKalibrierung(&nummer, m), 0);
     dazu(&nummer, sizeof nummer);
     dazu(m.data.data(), m.data.size() * sizeof(double));
     for (const DMatrix* k : {&f.ModellMatrix, &f.InversMatrix, &f.WeissModellMatrix, &f.AusgabeMatrix})

@@ -24,7 +24,7 @@ DMatrix Matrix(std::initializer_list<double> werte)
 std::string Name(Facade& f, int id)
 {
     char n[Facade::kNameLaenge];
-    f.PrmName(id, n);
+    EXPECT_EQ(f.PrmName(id, n), 0);
     return n;
 }
 

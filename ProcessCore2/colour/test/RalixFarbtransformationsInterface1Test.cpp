@@ -579,42 +579,42 @@ TEST(RalixFarbtransformation, ImageOperationsLogStartAndTheKernelOfTheDefaultMet
          "FarbTransformationInt_3x3mG"},
         {"47", [](Facade& f, Planes& p) { f.Transformiere(&p.vr, &p.vg, &p.vb, 16383, -1); }, "FarbTransformationInt_3x3"},
         {"47/2", [](Facade& f, Planes& p) { f.Transformiere(&p.vr, &p.vg, &p.vb, 16383, 2); }, "FarbTransformationDouble_3x3"},
-        {"49", [](Facade& f, Planes& p) { f.TransformiereRG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "FarbTransformationIntRG_3x3"},
-        {"51", [](Facade& f, Planes& p) { f.TransformiereBG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "FarbTransformationIntBG_3x3"},
-        {"53", [](Facade& f, Planes& p) { f.TransformiereRB(&p.vr, &p.vg, &p.vb, 16383, -1); }, "FarbTransformationIntRB_3x3"},
-        {"55", [](Facade& f, Planes& p) { f.TransformiereXYZ(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00XYZ"},
-        {"57", [](Facade& f, Planes& p) { f.TransformiereXYZI(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00XYZI"},
+        {"49", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRG(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "FarbTransformationIntRG_3x3"},
+        {"51", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBG(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "FarbTransformationIntBG_3x3"},
+        {"53", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRB(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "FarbTransformationIntRB_3x3"},
+        {"55", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereXYZ(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "Transformation00XYZ"},
+        {"57", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereXYZI(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "Transformation00XYZI"},
         {"59", [](Facade& f, Planes& p) { f.TransformiereTYTint(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00TYTint"},
-        {"61", [](Facade& f, Planes& p) { f.TransformiereMonitor(&p.vr, &p.vg, &p.vb, 16383, -1); },
+        {"61", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMonitor(&p.vr, &p.vg, &p.vb, 16383, -1), 0); },
          "FarbTransformationMonitorInt_3x3"},
-        {"61/3", [](Facade& f, Planes& p) { f.TransformiereMonitor(&p.vr, &p.vg, &p.vb, 16383, 3); },
+        {"61/3", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMonitor(&p.vr, &p.vg, &p.vb, 16383, 3), 0); },
          "FarbTransformationMonitorFloat_3x3"},
-        {"63", [](Facade& f, Planes& p) { f.TransformiereMonitorInvers(&p.vr, &p.vg, &p.vb, 16383, -1); },
+        {"63", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMonitorInvers(&p.vr, &p.vg, &p.vb, 16383, -1), 0); },
          "FarbTransformationMonitorInversInt_3x3"},
-        {"65", [](Facade& f, Planes& p) { f.TransformiereInvers(&p.vr, &p.vg, &p.vb, 16383, -1); }, "FarbTransformationInt_3x3"},
-        {"66", [&](Facade& f, Planes& p) { f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, 16383, gains, 100, tabelle.data(), -1); },
+        {"65", [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereInvers(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "FarbTransformationInt_3x3"},
+        {"66", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, 16383, gains, 100, tabelle.data(), -1), 0); },
          "FarbTransformationInt_3x3mOmG"},
-        {"66/0", [&](Facade& f, Planes& p) { f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, 16383, gains, 100, tabelle.data(), 0); },
+        {"66/0", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, 16383, gains, 100, tabelle.data(), 0), 0); },
          "FarbTransformationInt_3x3mO"},
-        {"67", [&](Facade& f, Planes& p) { f.TransformiereMitOffset(&p.vr, &p.vg, &p.vb, 16383, gains, 100, -1); },
+        {"67", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereMitOffset(&p.vr, &p.vg, &p.vb, 16383, gains, 100, -1), 0); },
          "FarbTransformationInt_3x3mOmG"},
-        {"68", [&](Facade& f, Planes& p) { f.TransformiereBayerGamutLut(&p.vr, 0, 16383, gains, 100, 0, tabelle.data(), -1); },
+        {"68", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBayerGamutLut(&p.vr, 0, 16383, gains, 100, 0, tabelle.data(), -1), 0); },
          "FarbTransformationBMGamutLut_3x3mO"},
-        {"69", [&](Facade& f, Planes& p) { f.TransformiereBayerLutMitGrenzen(&p.vr, 0, 16383, gains, 100, tabelle.data(), -1); },
+        {"69", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBayerLutMitGrenzen(&p.vr, 0, 16383, gains, 100, tabelle.data(), -1), 0); },
          "FarbTransformationBMIntLut_3x3mOmG"},
-        {"70", [&](Facade& f, Planes& p) { f.TransformiereBayerLut(&p.vr, 0, 16383, gains, 100, -1); },
+        {"70", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBayerLut(&p.vr, 0, 16383, gains, 100, -1), 0); },
          "FarbTransformationBMIntLut_3x3mO"},
-        {"70/1", [&](Facade& f, Planes& p) { f.TransformiereBayerLut(&p.vr, 0, 16383, gains, 100, 1); },
+        {"70/1", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBayerLut(&p.vr, 0, 16383, gains, 100, 1), 0); },
          "FarbTransformationBMIntLut_3x3mO_4x4"},
-        {"75", [&](Facade& f, Planes& p) { f.TransformiereRGBayerLut(&p.vr, 0, 16383, gains, 100, -1); },
+        {"75", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRGBayerLut(&p.vr, 0, 16383, gains, 100, -1), 0); },
          "FarbTransformationRGBMIntLut_3x3mO"},
-        {"76", [&](Facade& f, Planes& p) { f.TransformiereBGBayerLut(&p.vr, 0, 16383, gains, 100, -1); },
+        {"76", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBGBayerLut(&p.vr, 0, 16383, gains, 100, -1), 0); },
          "FarbTransformationBGBMIntLut_3x3mO"},
-        {"77", [&](Facade& f, Planes& p) { f.TransformiereRBBayerLut(&p.vr, 0, 16383, gains, 100, -1); },
+        {"77", [&](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRBBayerLut(&p.vr, 0, 16383, gains, 100, -1), 0); },
          "FarbTransformationRBBMIntLut_3x3mO"},
-        {"80", [&](Facade& f, Planes& p) { f.GamutKorrektur(&p.vr, &p.vg, &p.vb, 16383, tabelle.data(), -1); },
+        {"80", [&](Facade& f, Planes& p) { EXPECT_EQ(f.GamutKorrektur(&p.vr, &p.vg, &p.vb, 16383, tabelle.data(), -1), 0); },
          "FarbGamutKorrektur"},
-        {"80/1", [&](Facade& f, Planes& p) { f.GamutKorrektur(&p.vr, &p.vg, &p.vb, 16383, tabelle.data(), 1); },
+        {"80/1", [&](Facade& f, Planes& p) { EXPECT_EQ(f.GamutKorrektur(&p.vr, &p.vg, &p.vb, 16383, tabelle.data(), 1), 0); },
          "LookUpTransformation"},
     };
     for (const auto& c : faelle) {
@@ -767,11 +767,11 @@ TEST(RalixFarbtransformation, NonLinearPairsTakeTheirPerPixelForms)
         const char* label;
     } faelle[] = {
         {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeRGMatrizen(5, a, b, 0); },
-         [](Facade& f, Planes& p) { f.TransformiereRG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00RG"},
+         [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRG(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "Transformation00RG"},
         {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeBGMatrizen(5, a, b, 0); },
-         [](Facade& f, Planes& p) { f.TransformiereBG(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00BG"},
+         [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereBG(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "Transformation00BG"},
         {[](Facade& f, const DMatrix& a, const DMatrix& b) { return f.SetzeRBMatrizen(5, a, b, 0); },
-         [](Facade& f, Planes& p) { f.TransformiereRB(&p.vr, &p.vg, &p.vb, 16383, -1); }, "Transformation00RB"},
+         [](Facade& f, Planes& p) { EXPECT_EQ(f.TransformiereRB(&p.vr, &p.vg, &p.vb, 16383, -1), 0); }, "Transformation00RB"},
     };
     for (const auto& c : faelle) {
         Facade f;
@@ -804,21 +804,21 @@ TEST(RalixFarbtransformation, WirktSaysWhetherAnImageOperationWrites)
     for (std::size_t i = 0; i < tabelle.size(); ++i)
         tabelle[i] = uint16_t(i / 2);
     const DMatrix pcs = Matrix(3, 3, {1.2, -0.1, -0.1, -0.2, 1.3, -0.1, 0.0, -0.3, 1.3});
-    using Op = std::function<void(Facade&, Planes&, int skala, int offset, int methode)>;
-    const Op bayer = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereBayerLut(&p.vr, 0, s, gains, o, m); };
+    using Op = std::function<int(Facade&, Planes&, int skala, int offset, int methode)>;
+    const Op bayer = [&](Facade& f, Planes& p, int s, int o, int m) { return f.TransformiereBayerLut(&p.vr, 0, s, gains, o, m); };
     const Op bayerTabelle = [&](Facade& f, Planes& p, int s, int o, int m) {
-        f.TransformiereBayerLutMitGrenzen(&p.vr, 0, s, gains, o, tabelle.data(), m);
+        return f.TransformiereBayerLutMitGrenzen(&p.vr, 0, s, gains, o, tabelle.data(), m);
     };
-    const Op paarRG = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereRGBayerLut(&p.vr, 0, s, gains, o, m); };
-    const Op paarRB = [&](Facade& f, Planes& p, int s, int o, int m) { f.TransformiereRBBayerLut(&p.vr, 0, s, gains, o, m); };
+    const Op paarRG = [&](Facade& f, Planes& p, int s, int o, int m) { return f.TransformiereRGBayerLut(&p.vr, 0, s, gains, o, m); };
+    const Op paarRB = [&](Facade& f, Planes& p, int s, int o, int m) { return f.TransformiereRBBayerLut(&p.vr, 0, s, gains, o, m); };
     const Op weiss = [&](Facade& f, Planes& p, int s, int, int m) {
-        f.TransformiereMitWeissabgleich(&p.vr, &p.vg, &p.vb, s, gains, m);
+        return f.TransformiereMitWeissabgleich(&p.vr, &p.vg, &p.vb, s, gains, m);
     };
     const Op offset = [&](Facade& f, Planes& p, int s, int o, int m) {
-        f.TransformiereMitOffset(&p.vr, &p.vg, &p.vb, s, gains, o, m);
+        return f.TransformiereMitOffset(&p.vr, &p.vg, &p.vb, s, gains, o, m);
     };
     const Op offsetLut = [&](Facade& f, Planes& p, int s, int o, int m) {
-        f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, s, gains, o, tabelle.data(), m);
+        return f.TransformiereMitOffsetLut(&p.vr, &p.vg, &p.vb, s, gains, o, tabelle.data(), m);
     };
     enum Einstellung { Normal, Typ3, Terme6, PaarTerme6 };
     const struct {
@@ -871,7 +871,9 @@ TEST(RalixFarbtransformation, WirktSaysWhetherAnImageOperationWrites)
         }
         Planes p;
         const Planes vorher;
-        c.op(f, p, c.skala, c.offset, c.methode);
+        const int status = c.op(f, p, c.skala, c.offset, c.methode);
+        if (c.wirkt)
+            EXPECT_EQ(status, 0);
         const bool geschrieben =
             p.r.samples != vorher.r.samples || p.g.samples != vorher.g.samples || p.b.samples != vorher.b.samples;
         EXPECT_EQ(geschrieben, c.wirkt);
@@ -897,7 +899,7 @@ TEST(RalixFarbtransformation, FactoryMakesAWorkingFacade)
     std::unique_ptr<RalixFarbtransformationsInterface> f(ErzeugeRalixFarbtransformationsInterface1());
     ASSERT_NE(f, nullptr);
     int a = 0, b = 0, c = 0;
-    f->Version(&a, &b, &c);
+    EXPECT_EQ(f->Version(&a, &b, &c), 0);
     EXPECT_EQ(b, 2);
 }
 

@@ -63,7 +63,7 @@ TEST(RalixLabTransformation, DefaultLayoutWithIdentityAndUnitWhite)
     std::unique_ptr<RalixLabTransformationsInterface> basis(ErzeugeRalixLabTransformationsInterface1());
     auto& lab = static_cast<RalixLabTransformationsInterface1&>(*basis);
     int v[3] = {};
-    lab.Version(&v[0], &v[1], &v[2]);
+    EXPECT_EQ(lab.Version(&v[0], &v[1], &v[2]), 0);
     EXPECT_EQ(v[0], 1);
     EXPECT_EQ(v[1], 0);
     EXPECT_EQ(v[2], 1);
@@ -243,7 +243,7 @@ TEST(RalixLabTransformation, ImageAndMapAreTheSameOnOneAndFourThreads)
         const int s1 = lab.AbKarteBerechnen(&bild.vr, &bild.vg, &bild.vb, &vk);
         const int s2 = lab.LabBildInt(&bild.vr, &bild.vg, &bild.vb);
         auto doppelt = Rauschen(700, 90);
-        lab.LabBildDouble(&doppelt.vr, &doppelt.vg, &doppelt.vb);
+        EXPECT_EQ(lab.LabBildDouble(&doppelt.vr, &doppelt.vg, &doppelt.vb), 0);
         omp_set_num_threads(vorher);
         return std::make_tuple(s1, s2, karte.samples, bild.Werte(), doppelt.Werte());
     };

@@ -136,7 +136,7 @@ TEST(Tafelmessung, ChartCellsRunDownEachColumnOverTheirMiddleThird)
     }
     // Flag bit 0 moves the first site one column on.
     p.BayerFlags = 1;
-    p.MesseTafelBayer(b.m(), mittel, streuung);
+    EXPECT_EQ(p.MesseTafelBayer(b.m(), mittel, streuung), 1);
     EXPECT_EQ(mittel.eintraege[0].v[0], 200);
     EXPECT_EQ(mittel.eintraege[0].v[2], 200);
 }
@@ -155,7 +155,7 @@ TEST(Tafelmessung, TableWindowsFromCornersAndRefusals)
     p.Zeilen = p.Spalten = 2;
     p.HalbeHoehe = p.HalbeBreite = 2.0;
     FarbTripelVektor mittel(0), streuung(0);
-    MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung);
+    EXPECT_EQ(MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung), 1);
     ASSERT_EQ(mittel.anzahl, 4);
     // Entry i * Spalten + j; rows 8 .. 11 around row 10, and so on.
     const double erwartet[4][2] = {{109.5, 109.5}, {109.5, 129.5}, {129.5, 109.5}, {129.5, 129.5}};
@@ -168,7 +168,7 @@ TEST(Tafelmessung, TableWindowsFromCornersAndRefusals)
 
     // Windows whose first column is negative are not measured.
     p.P0[1] = p.P1[1] = 1.0;
-    MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung);
+    EXPECT_EQ(MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung), 1);
     ASSERT_EQ(mittel.anzahl, 4);
     EXPECT_EQ(mittel.eintraege[0].v[0], 0.0);
     EXPECT_EQ(mittel.eintraege[2].v[2], 0.0);
@@ -177,7 +177,7 @@ TEST(Tafelmessung, TableWindowsFromCornersAndRefusals)
 
     // A grid of one window across would divide by zero.
     p.Spalten = 1;
-    MesseTabelleBayer(p, r.m(), mittel, streuung);
+    EXPECT_EQ(MesseTabelleBayer(p, r.m(), mittel, streuung), 1);
     EXPECT_EQ(mittel.anzahl, 0);
     EXPECT_EQ(streuung.anzahl, 0);
 }
@@ -208,9 +208,9 @@ TEST(Tafelmessung, WindowsOutsideIntOrNotFiniteMeasureAsZero)
         FarbTripelVektor mittel(0), streuung(0);
         for (int form = 0; form < 2; ++form) {
             if (form == 0)
-                MesseTabelleBayer(p, r.m(), mittel, streuung);
+                EXPECT_EQ(MesseTabelleBayer(p, r.m(), mittel, streuung), 1);
             else
-                MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung);
+                EXPECT_EQ(MesseTabelleEbenen(p, r.m(), g.m(), bl.m(), mittel, streuung), 1);
             ASSERT_EQ(mittel.anzahl, 6) << fall.name;
             ASSERT_EQ(streuung.anzahl, 6) << fall.name;
             for (int e = 0; e < 6; ++e)
@@ -303,7 +303,7 @@ TEST(Tafelmessung, WindowsOutsideTheImageAndTooManyWindows)
     t.Zeilen = t.Spalten = 2;
     t.HalbeHoehe = t.HalbeBreite = 2.0;
     FarbTripelVektor ecken(0), eckenS(0);
-    MesseTabelleBayer(t, b.m(), ecken, eckenS);
+    EXPECT_EQ(MesseTabelleBayer(t, b.m(), ecken, eckenS), 1);
     // The same first two windows either way in a grid that runs 32 times as
     // far (steps of 1/32 are exact, so the windows are the very same).
     t.P1[0] = t.P3[0] = 5 + 32 * 30;

@@ -191,27 +191,27 @@ TEST(BoxFilterNormalised, DivisorAndWeightsScaleTheSum)
     EXPECT_EQ(f3.FilterungNormiert(2, &iv, &ov, &nv), 1);
     for (std::size_t i = 0; i < ref.size(); ++i)
         ASSERT_EQ(out.samples[i], uint16_t(ref[i] / 25)) << i;
-    f3.FilterungNormiert(2, &iv, &ov, &zv);
+    EXPECT_EQ(f3.FilterungNormiert(2, &iv, &ov, &zv), 1);
     EXPECT_EQ(out.samples, zero.samples);
 
     KastenFilter004 f4;
-    f4.FilterungNormiert(2, &iv, &ov, &zv);
+    EXPECT_EQ(f4.FilterungNormiert(2, &iv, &ov, &zv), 1);
     EXPECT_EQ(out.samples, in.samples);
-    f4.FilterungNormiert(2, &iv, &ov, &nv);
+    EXPECT_EQ(f4.FilterungNormiert(2, &iv, &ov, &nv), 1);
     EXPECT_EQ(out.samples[20], uint16_t(ref[20] / 25));
 
     KastenFilter005 f5;
-    f5.FilterungNormiert(2, &iv, &ov, &fv, &tv);
+    EXPECT_EQ(f5.FilterungNormiert(2, &iv, &ov, &fv, &tv), 1);
     for (std::size_t i = 0; i < ref.size(); ++i)
         ASSERT_EQ(out.samples[i], uint16_t(ref[i] * 2 / 50)) << i;
-    f5.FilterungNormiert(2, &iv, &ov, &zv, &tv);
+    EXPECT_EQ(f5.FilterungNormiert(2, &iv, &ov, &zv, &tv), 1);
     EXPECT_EQ(out.samples, in.samples);
 
     // A divisor or weight of another size is refused before anything is read.
     Image small(15, 18, 1);
     CI2Matrix sv = small.view();
-    EXPECT_THROW(f3.FilterungNormiert(2, &iv, &ov, &sv), int);
-    EXPECT_THROW(f5.FilterungNormiert(2, &iv, &ov, &nv, &sv), int);
+    EXPECT_THROW(static_cast<void>(f3.FilterungNormiert(2, &iv, &ov, &sv)), int);
+    EXPECT_THROW(static_cast<void>(f5.FilterungNormiert(2, &iv, &ov, &nv, &sv)), int);
 }
 
 TEST(BoxFilterSpread, SquareSumAndStandardDeviationMatchTheWindow)

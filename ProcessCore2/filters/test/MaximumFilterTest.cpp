@@ -86,7 +86,7 @@ TEST(MaximumFilter000, PlateauValuesEnterAndLeaveOneAtATime)
 
     Image flat = testsupport::Flat(9, 9, 700), out(9, 9);
     CI2Matrix iv = flat.view(), ov = out.view();
-    f.MaximumFilterung(2, &iv, &ov);
+    EXPECT_EQ(f.MaximumFilterung(2, &iv, &ov), 0);
     EXPECT_EQ(out.samples, flat.samples);
 }
 
@@ -103,7 +103,7 @@ TEST(MaximumFilter000, RefusesBeforeWriting)
         CI2Matrix iv = in.view(), ov = out.view();
         int code = 0;
         try {
-            MaximumFilter000{}.MinimumFilterung(c.r, &iv, &ov);
+            static_cast<void>(MaximumFilter000{}.MinimumFilterung(c.r, &iv, &ov));  // the refusal is thrown
         } catch (int thrown) {
             code = thrown;
         }

@@ -405,24 +405,24 @@ TEST(AntiMoire, SettingsBlocksAndRuns)
     std::unique_ptr<RalixAntiMoireInterface1> facade(ErzeugeRalixAntiMoireInterface1());
     ASSERT_NE(facade, nullptr);
     int a = 0, b = 0, c = 0;
-    facade->Version(&a, &b, &c);
+    EXPECT_EQ(facade->Version(&a, &b, &c), 0);
     EXPECT_EQ(a * 10000 + b * 100 + c, 10114);
     for (int id : {8001, 10001, 1003, 1999, 42}) {
         int n = -1, m = -1;
-        facade->PrmGroesse(id, &n, &m);
+        EXPECT_EQ(facade->PrmGroesse(id, &n, &m), 0);
         const bool zwei = id == 8001 || id == 10001;
         EXPECT_EQ(n, zwei ? 2 : 3) << id;
         EXPECT_EQ(m, zwei ? 0 : 3) << id;
     }
     const int gw[1] = {-4};
-    facade->SetzePrmWerte(1999, gw);
+    EXPECT_EQ(facade->SetzePrmWerte(1999, gw), 0);
     int back[2] = {};
-    facade->HolePrmWerte(1999, back);
+    EXPECT_EQ(facade->HolePrmWerte(1999, back), 0);
     EXPECT_EQ(back[0], -4);
     EXPECT_EQ(facade->sigma1.GwMax, 0x3fff);
     EXPECT_EQ(facade->maske.GwMax, 0x3fff);
     const int sigma[2] = {3, 0};
-    facade->SetzePrmWerte(8001, sigma);
+    EXPECT_EQ(facade->SetzePrmWerte(8001, sigma), 0);
     EXPECT_EQ(facade->sigma2.FilterLen, 3);
     EXPECT_EQ(facade->sigma2.Swl, 1);
 
@@ -435,9 +435,9 @@ TEST(AntiMoire, SettingsBlocksAndRuns)
     };
     const int ids[] = {1002, 1004, 1005, 1006};
     for (int i = 0; i < 4; ++i) {
-        facade->SetzeEinstellung(ids[i], settings[i]);
+        EXPECT_EQ(facade->SetzeEinstellung(ids[i], settings[i]), 0);
         uint64_t read[2] = {0, 0};
-        facade->HoleEinstellung(ids[i], read);
+        EXPECT_EQ(facade->HoleEinstellung(ids[i], read), 0);
         EXPECT_EQ(read[0], settings[i][0]) << ids[i];
         EXPECT_EQ(read[1], settings[i][1]) << ids[i];
     }
@@ -446,12 +446,12 @@ TEST(AntiMoire, SettingsBlocksAndRuns)
     // A run returns the filter's result; a callback's abort comes back as the monitor's code.
     Planes p(30, 30);
     const uint64_t none[1] = {0};
-    facade->SetzeEinstellung(1002, none);
+    EXPECT_EQ(facade->SetzeEinstellung(1002, none), 0);
     EXPECT_EQ(facade->SigmaMoire(8004, &p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5]), 0);
     EXPECT_EQ(testsupport::Labels(*facade->HoleTimeTable(8004)).size(), 27u);
     EXPECT_EQ(facade->HoleTimeTable(8005)->Size(), 0);
     const uint64_t abort[1] = {uint64_t(reinterpret_cast<uintptr_t>(&Abbrechen))};
-    facade->SetzeEinstellung(1002, abort);
+    EXPECT_EQ(facade->SetzeEinstellung(1002, abort), 0);
     facade->ueberwachung.abbruchCode = 55;
     facade->ueberwachung.meldeIntervall = 1;
     Planes q(30, 30);
@@ -479,8 +479,8 @@ TEST(AntiMoire, CallbackAbortIsNotReportedAsSuccess)
         std::unique_ptr<RalixAntiMoireInterface1> facade(ErzeugeRalixAntiMoireInterface1());
         ASSERT_NE(facade, nullptr);
         const int intervall[1] = {1};
-        facade->SetzePrmWerte(1003, intervall);
-        facade->SetzeEinstellung(k.id, k.werte);
+        EXPECT_EQ(facade->SetzePrmWerte(1003, intervall), 0);
+        EXPECT_EQ(facade->SetzeEinstellung(k.id, k.werte), 0);
         Planes p(30, 30);
         EXPECT_EQ(facade->SigmaMoire(8004, &p.v[0], &p.v[1], &p.v[2], &p.v[3], &p.v[4], &p.v[5]),
                   RalixAntiMoireInterface1::kAbbruchCode)

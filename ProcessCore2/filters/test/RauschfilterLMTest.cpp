@@ -265,7 +265,7 @@ TEST(RauschfilterLM, RowVariantTakesItsSecondLowPassFromTheInput)
     ASSERT_EQ(TiefpassFilterung(1, 1, &vi, &vf), 0);
     GradientenBetragBM(vf, vd);
     ASSERT_EQ(TiefpassFilterung(0, 2, &vi, &ve), 0);
-    WichtungsFilterA(&vi, &ve, &vd, 300);
+    ASSERT_EQ(WichtungsFilterA(&vi, &ve, &vd, 300), 0);
     EXPECT_EQ(out.samples, expected.samples);
 }
 

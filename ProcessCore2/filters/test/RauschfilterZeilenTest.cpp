@@ -157,7 +157,7 @@ TEST(RauschfilterZeilen, RowVariantOnNonSquareImageEndsInInputOrientation)
         for (std::size_t i = 0; i < s.samples.size(); ++i)
             s.samples[i] = uint16_t(std::abs(int(s.samples[i]) - int(o.samples[i])));
         EXPECT_EQ(ZeilenTiefpassFilterung(0, 1, &vs, &vw), 0);
-        WichtungsFilterA(&vx, &vo, &vw, 300);
+        EXPECT_EQ(WichtungsFilterA(&vx, &vo, &vw, 300), 0);
         return Transponiert(o);
     };
     EXPECT_EQ(out.samples, pass(pass(original)).samples);

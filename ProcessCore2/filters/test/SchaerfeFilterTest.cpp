@@ -307,6 +307,24 @@ TEST(SchaerfeFilter, RefusalsEndTheRunWithTheirCode)
         CI2Matrix vi = in.view(), vo = out.view();
         EXPECT_EQ(f5.Filterung(&vi, &vo), 7);
     }
+    {
+        // Root tables the new settings cannot have: the tables of the
+        // earlier settings are not used in their place.
+        Tabellen t;
+        SchaerfeFilter005 f5;
+        f5.SetDaempfungsLut(&t.lut);
+        f5.SetWurzelLuts(&t.wurzel);
+        RGB rgb = planes();
+        ASSERT_EQ(rgb.Run(f5), 0);
+        SchaerfeFilterPrm p = Prm(1, 1, 0, 1, 0);
+        p.wurzelReferenz = 0;
+        f5.SetParameter(&p);
+        RGB again = planes();
+        const RGB before = again;
+        EXPECT_EQ(again.Run(f5), 7);
+        EXPECT_EQ(again.out[0].samples, before.out[0].samples);
+        EXPECT_EQ(again.in[1].samples, before.in[1].samples);
+    }
     for (int abortAt = 1; abortAt <= 4; ++abortAt) {
         RGB rgb = planes();
         AblaufUeberwachung monitor;
