@@ -945,7 +945,7 @@ int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* b
         try {
             tiefpassReferenz.Allokieren(bild->rows, bild->columns);
             tiefpassBild.Allokieren(bild->rows, bild->columns);
-            BildCopy(bild, tiefpassReferenz.get());
+            static_cast<void>(BildCopy(bild, tiefpassReferenz.get()));  // sized just above: a copy cannot fail
             if (!tiefpass) {
                 tiefpass = std::make_unique<RekursiverTiefpass>();
                 tiefpass->StandardLuts();
@@ -973,7 +973,7 @@ int BildAlgorithmenInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* out)
     static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassReferenz.get(), out)) {
-        BildCopy(tiefpassReferenz.get(), out);
+        static_cast<void>(BildCopy(tiefpassReferenz.get(), out));  // sizes checked: a copy cannot fail
         status = 0;
     }
     static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassReferenz"));  // a full log drops entries; never fails
@@ -986,7 +986,7 @@ int BildAlgorithmenInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* out)
     static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassBild.get(), out)) {
-        BildCopy(tiefpassBild.get(), out);
+        static_cast<void>(BildCopy(tiefpassBild.get(), out));  // sizes checked: a copy cannot fail
         status = 0;
     }
     static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassTPBild"));  // a full log drops entries; never fails
@@ -1027,7 +1027,7 @@ int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int varia
             return code;
     }
     if (modus != 1 && modus != 2)
-        BildCopy(bild, referenz);
+        static_cast<void>(BildCopy(bild, referenz));  // a copy answers 0 even for images it leaves alone
     static_cast<void>(timeTable->AddEntry(1, "RekursiverTiefpassStep"));  // a full log drops entries; never fails
     return 0;
 }

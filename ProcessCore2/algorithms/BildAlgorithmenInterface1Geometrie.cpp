@@ -42,7 +42,7 @@ void Loeschen(CI2Matrix* m)
 int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
     if (typ == 0) {
-        BildCopy(src, dst, extra);
+        static_cast<void>(BildCopy(src, dst, extra));  // a copy answers 0 even for images it leaves alone
         return 0;
     }
     if (typ != 1 && typ != 2) {
@@ -83,7 +83,7 @@ int BildAlgorithmenInterface1::BildSpiegelnRGB888(int typ, const C3I1Matrix* src
 int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
     if (typ == 0) {
-        BildCopy(src, dst, extra);
+        static_cast<void>(BildCopy(src, dst, extra));  // a copy answers 0 even for images it leaves alone
         return 0;
     }
     if (typ < 1 || typ > 3) {

@@ -254,7 +254,7 @@ int BildAlgorithmenInterface1::Verdoppeln(int maximum, const CI2Matrix* src, CI2
         BildVerdopplung000 einfach;
         BildVerdopplung001 geschaerft;
         BildVerdopplung000& v = typ == 1 ? einfach : geschaerft;
-        v.SetParameter(prm[0], prm[1]);
+        static_cast<void>(v.SetParameter(prm[0], prm[1]));  // only stores the pair
         // The doubling objects answer 2, before they write, when their
         // smoothed copies find no memory, and throw 2 when the smoothing
         // does: both reach the caller as the thrown 2 the facade lets

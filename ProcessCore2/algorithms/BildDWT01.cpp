@@ -150,7 +150,8 @@ void ZeilenRueck(std::vector<BildDWT01::Arbeitsplatz>& plaetze, double* a, int R
         for (int r = r0; r < r1; ++r) {
             double* p = a + std::size_t(r) * C;
             std::memcpy(w.ein.data(), p, sizeof(double) * std::size_t(C));
-            w.t->Ruecktransformation(C, w.ein.data(), p);
+            // The one-dimensional steps work in buffers of their own and answer 0.
+            static_cast<void>(w.t->Ruecktransformation(C, w.ein.data(), p));
         }
         return 0;
     }));
@@ -328,7 +329,7 @@ int BildDWT01::HinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel)
         plaetze, a, R, C, [](DWT00& t, int n, const double* x, double* c) { t.Transformation(n, x, c); }, nichts);
     ZeilenRueck(plaetze, a, R, C);
     const double L = Spalten(
-        plaetze, a, R, C, [](DWT00& t, int n, const double* c, double* x) { t.Ruecktransformation(n, c, x); },
+        plaetze, a, R, C, [](DWT00& t, int n, const double* c, double* x) { static_cast<void>(t.Ruecktransformation(n, c, x)); },
         nichts);
     Ausgeben(a, R, C, L, double(Ganzzahl(L)), ziel);
     return 0;
@@ -379,7 +380,7 @@ int BildDWT01::ZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel)
     for (int r = 0; r < R; ++r) {
         ZeileNachDouble(C, 0.0, quelle->data + std::size_t(r) * C, zeile.data());
         transformation->Transformation(C, zeile.data(), k.data());
-        transformation->Ruecktransformation(C, k.data(), zeile.data());
+        static_cast<void>(transformation->Ruecktransformation(C, k.data(), zeile.data()));  // answers 0
         const double L = Groesstes(zeile);
         SkalierenUndRunden(C, L, double(Ganzzahl(L)), zeile.data(), ziel->data + std::size_t(r) * ziel->columns);
     }

@@ -457,9 +457,10 @@ int BereichVonWertBestimmen(int key, const CI2Matrix& image, CBereich* region)
                 minColumn = std::min(minColumn, x);
                 maxColumn = std::max(maxColumn, x);
             }
+    // Init only stores the corners.
     if (found)
-        region->Init(minColumn, minRow, maxColumn, maxRow);
+        static_cast<void>(region->Init(minColumn, minRow, maxColumn, maxRow));
     else
-        region->Init(0, 0, image.columns - 1, image.rows - 1);
+        static_cast<void>(region->Init(0, 0, image.columns - 1, image.rows - 1));
     return 0;
 }
