@@ -166,7 +166,7 @@ TEST(BildAlgorithmenKontrast, EdgeMeasureTypesReachTheirKernels)
     auto viaOp = [&](int typ) {
         Image out(12, 14, 1);
         CI2Matrix o = out.view();
-        f->KantenMass(&s, &o, typ);
+        EXPECT_EQ(0, f->KantenMass(&s, &o, typ));
         return out.samples;
     };
     auto direct = [&](int (*k)(const CI2Matrix&, CI2Matrix&)) {
@@ -184,7 +184,7 @@ TEST(BildAlgorithmenKontrast, EdgeMeasureTypesReachTheirKernels)
     auto viaPair = [&](int typ, bool kreuz) {
         Image out(12, 14, 1);
         CI2Matrix o = out.view();
-        kreuz ? f->KreuzMass(&s, &o, typ) : f->DiagonalMass(&s, &o, typ);
+        EXPECT_EQ(0, kreuz ? f->KreuzMass(&s, &o, typ) : f->DiagonalMass(&s, &o, typ));
         return out.samples;
     };
     EXPECT_EQ(direct(KruemmungHVHarmonisch), viaPair(1, true));

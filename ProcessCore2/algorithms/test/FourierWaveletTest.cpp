@@ -117,8 +117,8 @@ TEST(DWT, ForwardThenInverseRestoresPowersOfTwo)
             std::vector<double> x(n), c(n), y(n);
             for (int i = 0; i < n; ++i)
                 x[i] = std::sin(i * 0.37) * 100 + i % 7;
-            w->TransformationPot2(L, x.data(), c.data());
-            w->RuecktransformationPot2(L, c.data(), y.data());
+            EXPECT_EQ(0, w->TransformationPot2(L, x.data(), c.data()));
+            EXPECT_EQ(0, w->RuecktransformationPot2(L, c.data(), y.data()));
             for (int i = 0; i < n; ++i)
                 ASSERT_NEAR(y[i], x[i], 1e-9) << L << " " << i;
         }
@@ -259,9 +259,9 @@ TEST(BildFFT01, BandedCrossCorrelationMatchesForAnyBandsAndThreads)
     // The facade takes the stripe count from its general settings.
     auto f = Fassade();
     const int allgemein[3] = {16383, 0, 0};
-    f->SetzePrmWerte(2200, allgemein, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(2200, allgemein, nullptr));
     const int mittelwert[3] = {1, 0, 1};
-    f->SetzePrmWerte(1300, mittelwert, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1300, mittelwert, nullptr));
     ASSERT_EQ(f->FFTKreuzKorrelation(&av, &bv, &o, 1), 0);
     EXPECT_EQ(aus.samples, ref.samples);
 }
@@ -283,7 +283,7 @@ TEST(BildFFT01, BandedCrossCorrelationWithoutMemoryWritesNothing)
     const auto rechnen = [&](long fehler, long* zaehlung) {
         auto f = Fassade();
         const int vierStreifen[3] = {16383, 4, 0};
-        f->SetzePrmWerte(2200, vierStreifen, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(2200, vierStreifen, nullptr));
         Image aus(R, C, 77);
         CI2Matrix av = a.view(), bv = b.view(), o = aus.view();
         Ergebnis e;
@@ -499,7 +499,7 @@ TEST(BildDWT01, WaveletPicturesSameBytesOnOneAndFourThreads)
                 omp_set_num_threads(threads[t]);
                 auto f = Fassade();
                 const int prm[2] = {wavelet, 0};
-                f->SetzePrmWerte(1000, prm, nullptr);
+                EXPECT_EQ(0, f->SetzePrmWerte(1000, prm, nullptr));
                 Image aus(517, 333, 77);
                 CI2Matrix o = aus.view();
                 ASSERT_EQ(op == 0 ? f->WaveletTransformation2D(&b, &o, 0) : f->WaveletHinUndRueck2D(&b, &o, 0), 0);

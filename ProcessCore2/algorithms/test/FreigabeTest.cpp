@@ -50,7 +50,7 @@ TEST(Freigabe, WaveletsAndTransformsReleaseTheirArraysThroughTheBase)
         else
             dwt = std::make_unique<DWT02>();
         double x[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, c[16] = {};
-        dwt->TransformationPot2(4, x, c);
+        EXPECT_EQ(0, dwt->TransformationPot2(4, x, c));
     }
     auto bild = std::make_unique<BildDWT01>();
     bild->SetzeWavelet(1);

@@ -128,7 +128,7 @@ TEST(BildAlgorithmenInterface1, HoughSpaceSizeAndSetUp)
     for (int r = 0; r < 32; ++r)
         EXPECT_EQ(akku.at(r, 6), 1);
     int g[2];
-    f->HoughRaumGroesse(&b, g);
+    EXPECT_EQ(0, f->HoughRaumGroesse(&b, g));
     EXPECT_EQ(g[0], 256);
 }
 

@@ -61,7 +61,7 @@ std::vector<uint16_t> Hough(const Image& bild, int modus, bool seriell)
         return akku.samples;
     // The reference: every sample's votes cast one sample at a time, in
     // image order, about the centre the transform has just taken.
-    modus == 0 ? h.AkkumulatorSetzen(&va) : h.AkkumulatorSetzenMitUeberlauf(&va);
+    EXPECT_EQ(0, modus == 0 ? h.AkkumulatorSetzen(&va) : h.AkkumulatorSetzenMitUeberlauf(&va));
     for (int y = 0; y < bild.rows; ++y)
         for (int x = 0; x < bild.columns; ++x) {
             const int v = bild.at(y, x);
@@ -98,7 +98,7 @@ std::vector<uint16_t> Fenster(const Image& in, int art, int n, bool spalten, boo
     f.Init();
     for (int k = 0; k < (spalten ? in.columns : in.rows); ++k) {
         if (spalten) {
-            f.Spalte();
+            EXPECT_EQ(1, f.Spalte());
             ++f.spalteEin;
             ++f.spalteAus;
         } else {

@@ -75,11 +75,11 @@ std::vector<Kernel> Kernels()
          },
          [](Image& a, Image& b, Image&) { PlainGradient(a, b, 2); }},
         {"DifferenzZurReferenz in a region",
-         [M](Image& a, Image& b, Image& c) {
+         [](Image& a, Image& b, Image& c) {
              CI2Matrix va = a.view(), vb = b.view(), vc = c.view();
              Innen().DifferenzZurReferenz(va, vb, vc, M);
          },
-         [M](Image& a, Image& b, Image& c) {
+         [](Image& a, Image& b, Image& c) {
              for (int r = 0; r < a.rows; ++r)
                  for (int x = 0; x < a.columns; ++x)
                      if (InInnen(r, x)) {
@@ -88,7 +88,7 @@ std::vector<Kernel> Kernels()
                      }
          }},
         {"SummeMitReferenz in a region",
-         [M](Image& a, Image& b, Image& c) {
+         [](Image& a, Image& b, Image& c) {
              CI2Matrix va = a.view(), vb = b.view(), vc = c.view();
              Innen().SummeMitReferenz(va, vb, vc, M);
          },

@@ -92,7 +92,7 @@ TEST(ZeilenFilter, WholeColumnPassEqualsColumnByColumnDriving)
             f->ausgabe = &vdr;
             f->Init();
             for (int c = 0; c < cols; ++c) {
-                f->Spalte();
+                EXPECT_EQ(1, f->Spalte());
                 ++f->spalteEin;
                 ++f->spalteAus;
             }
@@ -135,8 +135,9 @@ TEST(ZeilenFilter, WeightedMeanRoundsByTheDivisorAndCopiesWhereItIsZero)
     Image small(4, 5, 1);
     CI2Matrix vs = small.view();
     Image before = out;
-    EXPECT_EQ(Code([&] { f.FilterungGewichtetSpalten(1, &vi, &vo, &vs, &vw); }), 8);
-    EXPECT_EQ(Code([&] { f.FilterungGewichtetSpalten(1, &vi, &vo, &vd, nullptr); }), 8);
+    // Refusals are thrown: there is no answer to look at.
+    EXPECT_EQ(Code([&] { static_cast<void>(f.FilterungGewichtetSpalten(1, &vi, &vo, &vs, &vw)); }), 8);
+    EXPECT_EQ(Code([&] { static_cast<void>(f.FilterungGewichtetSpalten(1, &vi, &vo, &vd, nullptr)); }), 8);
     EXPECT_EQ(out.samples, before.samples);
 }
 
