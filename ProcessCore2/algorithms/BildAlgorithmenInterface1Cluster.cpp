@@ -150,7 +150,7 @@ int BildAlgorithmenInterface1::MaximaListe(int radius, const CI2Matrix* bild, CP
 {
     if (bild && liste) {
         MaximumSuche000 suche;
-        suche.FindeMaxima(radius, bild, liste);
+        static_cast<void>(suche.FindeMaxima(radius, bild, liste));  // refusals are thrown; it answers 1
     }
     return 0;
 }
@@ -159,7 +159,7 @@ int BildAlgorithmenInterface1::MaximaBild(int radius, const CI2Matrix* ein, CI2M
 {
     if (ein && aus) {
         MaximumSuche000 suche;
-        suche.MarkiereMaxima(radius, ein, aus);
+        static_cast<void>(suche.MarkiereMaxima(radius, ein, aus));  // refusals are thrown; it answers 1
     }
     return 0;
 }

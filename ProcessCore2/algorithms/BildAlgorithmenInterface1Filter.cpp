@@ -900,7 +900,7 @@ int BildAlgorithmenInterface1::ZeilenMittelwertFilter(int laenge, const CI2Matri
 {
     return Gefangen([&] {
         ZeilenFilter000 z;
-        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungZeilen(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -909,7 +909,7 @@ int BildAlgorithmenInterface1::ZeilenSummenFilter(int laenge, const CI2Matrix* i
 {
     return Gefangen([&] {
         ZeilenFilter001 z;
-        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungZeilen(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -918,7 +918,7 @@ int BildAlgorithmenInterface1::SpaltenMittelwertFilter(int laenge, const CI2Matr
 {
     return Gefangen([&] {
         ZeilenFilter000 z;
-        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungSpalten(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -927,7 +927,7 @@ int BildAlgorithmenInterface1::SpaltenSummenFilter(int laenge, const CI2Matrix* 
 {
     return Gefangen([&] {
         ZeilenFilter001 z;
-        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungSpalten(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }

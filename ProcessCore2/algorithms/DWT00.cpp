@@ -145,7 +145,7 @@ int DWT01::Zusammensetzung(int n, const double* low, const double* high, double*
 {
     const int half = n / 2;
     double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
-    Verschraenken(half, low, high, w);
+    static_cast<void>(Verschraenken(half, low, high, w));  // answers 0
     for (int k = 0; k < half; ++k) {
         const int p = k == 0 ? half - 1 : k - 1;
         const double sp = w[2 * p], dp = w[2 * p + 1], s = w[2 * k], d = w[2 * k + 1];
@@ -169,7 +169,7 @@ int DWT02::Zusammensetzung(int n, const double* low, const double* high, double*
 {
     const int half = n / 2;
     double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
-    Verschraenken(half, low, high, w);
+    static_cast<void>(Verschraenken(half, low, high, w));  // answers 0
     for (int k = 0; k < half; ++k) {
         const double s = w[2 * k], d = w[2 * k + 1];
         x[2 * k] = (s + d) * kHaar;

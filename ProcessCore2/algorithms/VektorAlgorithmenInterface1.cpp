@@ -29,8 +29,9 @@ int VektorAlgorithmenInterface1::Reserviert4(int, int* a, int* b)
 
 int VektorAlgorithmenInterface1::Schnittpunkte(const CPunktWertVektor* liste, CPunktWertVektor* aus)
 {
-    LinienSchnittpunkte(liste, aus);
-    return 0;
+    // An output list without memory is passed on: the emptied list would
+    // read as lines without a crossing. Every other refusal answers 0.
+    return LinienSchnittpunkte(liste, aus) == 2 ? 2 : 0;
 }
 
 int VektorAlgorithmenInterface1::Verschieben(int X, int Y, CPunktWertVektor* liste, int)

@@ -183,7 +183,7 @@ int VektorMatrixAlgorithmenInterface1::VektorGaussFilter(int halfWidth, int leng
     // A refused half-width leaves the output as it was; an allocation
     // failure (2) reaches the caller.
     VektorGaussFilter000 filter;
-    filter.Filterung(halfWidth, length, input, output);
+    static_cast<void>(filter.Filterung(halfWidth, length, input, output));  // answers 0
     return 0;
 }
 
@@ -193,14 +193,14 @@ int VektorMatrixAlgorithmenInterface1::VektorKastenFilter(int halfWidth, int len
     if (halfWidth < 1 || 2 * halfWidth + 1 > length - 2)
         throw 7;
     VektorKastenFilter000 filter;
-    filter.Filterung(halfWidth, length, input, output);
+    static_cast<void>(filter.Filterung(halfWidth, length, input, output));  // answers 1
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::VektorAutokorrelation(int length, const int* input, int* output)
 {
     VektorAutokorrelation000 filter;
-    filter.Berechnung(length, input, output);
+    static_cast<void>(filter.Berechnung(length, input, output));  // answers 0
     return 0;
 }
 

@@ -53,7 +53,7 @@ TEST(Freigabe, WaveletsAndTransformsReleaseTheirArraysThroughTheBase)
         EXPECT_EQ(0, dwt->TransformationPot2(4, x, c));
     }
     auto bild = std::make_unique<BildDWT01>();
-    bild->SetzeWavelet(1);
+    EXPECT_EQ(0, bild->SetzeWavelet(1));
     auto fft = std::make_unique<BildFFT01>();
     bild.reset();
     fft.reset();
@@ -84,10 +84,10 @@ TEST(Freigabe, FacadesReleaseWhatTheyCreatedOnDemand)
     matrix.reset();
 
     auto hough = std::make_unique<HoughTransformation000>();
-    hough->TabellenAnlegen(180, 100);
+    EXPECT_EQ(1, hough->TabellenAnlegen(180, 100));
     hough.reset();
     auto spline = std::make_unique<CSplineSchaetzung>();
-    spline->FelderAnlegen();
+    EXPECT_EQ(1, spline->FelderAnlegen());
     spline.reset();
     SUCCEED();
 }

@@ -30,7 +30,7 @@ TEST(IntVektorStatistik, CountMeanDeviationAndFirstExtremes)
     EXPECT_EQ(info.standardabweichung, 0.0);
 
     // An empty vector reads nothing and divides by nothing.
-    info.Setzen(3, 1, 1, 1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(0, info.Setzen(3, 1, 1, 1, 1, 1, 1, 1, 1));
     EXPECT_EQ(IntVektorStatistik(0, nullptr, &info), 0);
     EXPECT_EQ(info.anzahl, 0);
     EXPECT_EQ(info.mittelwert, 0.0);
@@ -165,16 +165,16 @@ TEST(VektorFilter, MedianGaussBoxAndAutocorrelation)
     VektorKastenFilter000 box;
     EXPECT_EQ(box.Filterung(1, 5, b5.data(), bout.data()), 1);
     EXPECT_EQ(bout, (Ints{5, 6, 9, 12, 13}));
-    EXPECT_THROW(box.Filterung(1, 4, b5.data(), bout.data()), int);
-    EXPECT_THROW(box.Filterung(0, 5, b5.data(), bout.data()), int);
+    EXPECT_THROW(static_cast<void>(box.Filterung(1, 4, b5.data(), bout.data())), int);
+    EXPECT_THROW(static_cast<void>(box.Filterung(0, 5, b5.data(), bout.data())), int);
 
     Ints ac(4, -1);
     const Ints flat = {7, 7, 7, 7};
     VektorAutokorrelation000 auto0;
-    auto0.Berechnung(4, flat.data(), ac.data());
+    EXPECT_EQ(0, auto0.Berechnung(4, flat.data(), ac.data()));
     EXPECT_EQ(ac, Ints(4, 1000));
     const Ints alternating = {1, -1, 1, -1};
-    auto0.Berechnung(4, alternating.data(), ac.data());
+    EXPECT_EQ(0, auto0.Berechnung(4, alternating.data(), ac.data()));
     EXPECT_EQ(ac, (Ints{1000, -1000, 1000, -1000}));
     EXPECT_EQ(auto0.Berechnung(0, nullptr, nullptr), 0);
 }

@@ -54,13 +54,13 @@ TEST(BMRotation, QuarterTurnAndTransposeOfARegion)
     EXPECT_EQ(rot.BereichDrehen(Region(0, 0, 1, 2), s, d), 1);
     // Row 0 is the region's third column read from the top, row 2 its first.
     EXPECT_EQ(dst.samples, (Samples{3, 103, 2, 102, 1, 101}));
-    rot.BereichTransponieren(Region(0, 0, 1, 2), s, d);
+    EXPECT_EQ(1, rot.BereichTransponieren(Region(0, 0, 1, 2), s, d));
     EXPECT_EQ(dst.samples, (Samples{1, 101, 2, 102, 3, 103}));
 
     // A smaller destination receives the top-left part of the turned copy.
     Image small(1, 1, 0);
     CI2Matrix sm = small.view();
-    rot.BereichDrehen(Region(0, 0, 1, 2), s, sm);
+    EXPECT_EQ(1, rot.BereichDrehen(Region(0, 0, 1, 2), s, sm));
     EXPECT_EQ(small.samples[0], 1);
 }
 
@@ -71,7 +71,7 @@ TEST(BMFlip, RegionsAreClampedToTheSource)
     CI2Matrix s = src.view(), d = dst.view();
     BMFlip flip;
     // top -2 reads from row 0 with height 6 (bottom 5 minus the clamped top, plus 1).
-    flip.BereichZeilenUmkehren(Region(-2, 0, 5, 3), s, d);
+    EXPECT_EQ(0, flip.BereichZeilenUmkehren(Region(-2, 0, 5, 3), s, d));
     EXPECT_EQ(flip.ausdehnung1, 6);
     EXPECT_EQ(dst.at(0, 0), 501);
     EXPECT_EQ(dst.at(5, 3), 4);
@@ -80,16 +80,16 @@ TEST(BMFlip, RegionsAreClampedToTheSource)
     // A region reaching past the source reads only what the source holds.
     Image out(20, 20, 7);
     CI2Matrix o = out.view();
-    flip.BereichDrehen180(Region(5, 2, 30, 40), s, o);
+    EXPECT_EQ(0, flip.BereichDrehen180(Region(5, 2, 30, 40), s, o));
     EXPECT_EQ(out.at(0, 0), 704);
     EXPECT_EQ(out.at(2, 1), 503);
     EXPECT_EQ(out.at(3, 0), 7);
     EXPECT_EQ(out.at(0, 2), 7);
     BMRotation rot;
-    rot.BereichTransponieren(Region(0, 0, 99, 99), s, o);
+    EXPECT_EQ(1, rot.BereichTransponieren(Region(0, 0, 99, 99), s, o));
     EXPECT_EQ(out.at(3, 7), 704);
     EXPECT_EQ(out.at(4, 0), 7);
-    flip.BereichSpaltenUmkehren(Region(1, 1, 1, 99), s, o);
+    EXPECT_EQ(0, flip.BereichSpaltenUmkehren(Region(1, 1, 1, 99), s, o));
     EXPECT_EQ(out.at(0, 0), 104);
     EXPECT_EQ(out.at(0, 2), 102);
 }
