@@ -128,9 +128,9 @@ TEST(KontrastMass, SameBytesOnOneAndFourThreads)
     CI2Matrix s = src.view(), da = a.view(), db = b.view();
     for (int d : {1, 3}) {
         omp_set_num_threads(1);
-        KontrastMass(d, s, da);
+        EXPECT_EQ(0, KontrastMass(d, s, da));
         omp_set_num_threads(4);
-        KontrastMass(d, s, db);
+        EXPECT_EQ(0, KontrastMass(d, s, db));
         EXPECT_EQ(a.samples, b.samples) << d;
     }
     omp_set_num_threads(omp_get_num_procs());

@@ -184,14 +184,14 @@ TEST(PunktListen, SortingShiftingAndLineGeometry)
 {
     CPunktWertVektor l;
     Liste(l, {{1, 0, 3}, {2, 0, 7}, {3, 0, 7}, {4, 0, 1}});
-    PunktListeSortierenWert(&l);
+    EXPECT_EQ(0, PunktListeSortierenWert(&l));
     EXPECT_EQ(Werte(l), (std::vector<int>{7, 7, 3, 1}));
     EXPECT_EQ(l.entries[0].first, 2);
     EXPECT_EQ(l.entries[1].first, 3);
 
     CPunktWertVektor v;
     Liste(v, {{10, 20, 0}, {30, 40, 0}}, 100, 80);
-    PunktListeVerschieben(110, 80, &v);
+    EXPECT_EQ(0, PunktListeVerschieben(110, 80, &v));
     EXPECT_EQ(v.entries[0].second, 25);
     EXPECT_EQ(v.entries[0].first, 10);
     EXPECT_EQ(v.setting1, 110);
@@ -203,10 +203,10 @@ TEST(PunktListen, SortingShiftingAndLineGeometry)
     EXPECT_EQ(GeradenSchnittPolar(5, 0.3, 7, 0.3, &x, &y), 1);
 
     double rho, theta;
-    HoughZelleZuGerade(CPunktWert{50, 97, 0}, 200, 100, &rho, &theta);
+    EXPECT_EQ(0, HoughZelleZuGerade(CPunktWert{50, 97, 0}, 200, 100, &rho, &theta));
     EXPECT_EQ(rho, 3);
     EXPECT_NEAR(theta, 3 * kPi / 2, 1e-12);
-    HoughZelleZuGerade(CPunktWert{2, 100, 0}, 200, 0, &rho, &theta);
+    EXPECT_EQ(0, HoughZelleZuGerade(CPunktWert{2, 100, 0}, 200, 0, &rho, &theta));
     EXPECT_NEAR(theta, 2 * kPi, 1e-12);
 }
 
@@ -242,12 +242,12 @@ TEST(PunktListen, IntersectionsHistogramsAndDifferences)
     int hB[2] = {9, 9}, hA[3] = {9, 9, 9};
     CPunktWertVektor k;
     Liste(k, {{5, -3, 0}, {1, 1, 0}}, 2, 3);
-    PunktListeHistogramme(&k, hB, hA);
+    EXPECT_EQ(0, PunktListeHistogramme(&k, hB, hA));
     EXPECT_EQ(std::vector<int>(hB, hB + 2), (std::vector<int>{1, 1}));
     EXPECT_EQ(std::vector<int>(hA, hA + 3), (std::vector<int>{0, 1, 1}));
     CPunktWertVektor ohne;
     Liste(ohne, {{5, -3, 0}}, 0, 3);
-    PunktListeHistogramme(&ohne, hB, hA);
+    EXPECT_EQ(0, PunktListeHistogramme(&ohne, hB, hA));
     EXPECT_EQ(hB[0], 1);
 
     CPunktWertVektor p, q;

@@ -25,7 +25,7 @@ TEST(IntVektorStatistik, CountMeanDeviationAndFirstExtremes)
     EXPECT_EQ(info.maximumZeile, 0);
 
     const int one = -7;
-    IntVektorStatistik(1, &one, &info);
+    EXPECT_EQ(0, IntVektorStatistik(1, &one, &info));
     EXPECT_EQ(info.mittelwert, -7.0);
     EXPECT_EQ(info.standardabweichung, 0.0);
 
@@ -62,20 +62,20 @@ TEST(IntVektorStatistik, HistogramPercentiles)
     int index = -1;
     ASSERT_EQ(HistogrammPerzentilOben(5, 10, h.data(), 0.0, &index), 0);
     EXPECT_EQ(index, 2); // the lowest non-empty bin
-    HistogrammPerzentilOben(5, 10, h.data(), 100.0, &index);
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 10, h.data(), 100.0, &index));
     EXPECT_EQ(index, 5);
-    HistogrammPerzentilOben(5, 10, h.data(), 50.0, &index); // tail of 5 reached at bin 4
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 10, h.data(), 50.0, &index)); // tail of 5 reached at bin 4
     EXPECT_EQ(index, 4);
-    HistogrammPerzentilOben(5, 100, h.data(), 0.0, &index); // never reached
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 100, h.data(), 0.0, &index)); // never reached
     EXPECT_EQ(index, 0);
 
     // Cumulative 0 0 3 3 8 10.
-    HistogrammPerzentil(5, h.data(), 50.0, &index); // threshold 5
+    EXPECT_EQ(0, HistogrammPerzentil(5, h.data(), 50.0, &index)); // threshold 5
     EXPECT_EQ(index, 3);
-    HistogrammPerzentil(5, h.data(), 100.0, &index);
+    EXPECT_EQ(0, HistogrammPerzentil(5, h.data(), 100.0, &index));
     EXPECT_EQ(index, 5);
     const Ints heavyFirst = {9, 1, 0};
-    HistogrammPerzentil(2, heavyFirst.data(), 10.0, &index); // threshold 1: bin 0 already above
+    EXPECT_EQ(0, HistogrammPerzentil(2, heavyFirst.data(), 10.0, &index)); // threshold 1: bin 0 already above
     EXPECT_EQ(index, 0);
 
     index = 42;
