@@ -131,7 +131,10 @@ void HoughTransformieren(benchmark::State& state)
     std::vector<uint16_t> m = Kanten();
     CI2Matrix bild{kSide, kSide, m.data()};
     int groesse[2] = {0, 0};
-    f->HoughRaumGroesse(&bild, groesse);
+    if (f->HoughRaumGroesse(&bild, groesse) != 0) {
+        state.SkipWithError("no accumulator size");
+        return;
+    }
     std::vector<uint16_t> akku(std::size_t(groesse[0]) * std::size_t(groesse[1]));
     CI2Matrix a{groesse[0], groesse[1], akku.data()};
     const int modus = int(state.range(1));

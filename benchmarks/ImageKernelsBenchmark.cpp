@@ -58,9 +58,9 @@ void ZeilenUndSpalten(benchmark::State& state)
     TimeSameBytes(
         state, double(kSide) * kSide,
         [&] {
-            filter.FilterungZeilen(n, &f.vin, &f.vtmp);
-            filter.FilterungSpalten(n, &f.vtmp, &f.vout);
-            return 0;
+            const int zeilen = filter.FilterungZeilen(n, &f.vin, &f.vtmp);
+            const int spalten = filter.FilterungSpalten(n, &f.vtmp, &f.vout);
+            return zeilen == 1 && spalten == 1 ? 0 : 1;
         },
         [&] { return BenchmarkHash().Add(f.out).Value(); });
 }

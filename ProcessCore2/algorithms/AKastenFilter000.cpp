@@ -127,7 +127,7 @@ void AKastenFilter000::Ausgeben(int ausgabeZeile)
     for (int j = 0; j < cols; ++j)
         o[j] = static_cast<uint16_t>(spaltenSummen[std::size_t(j)] / divisor);
     if (ausgabeZeile > 0 && ablaufUeberwachung)
-        ablaufUeberwachung->Schritt(cols);
+        static_cast<void>(ablaufUeberwachung->Schritt(cols));  // an abort is thrown, not answered
 }
 
 void AKastenFilter000::SpaltensummenAufbauen(int quellZeile)

@@ -22,25 +22,25 @@ public:
     BMBinning& operator=(const BMBinning&) = delete;
 
     // 1 when step <= 1 and rowStep <= 1 (nothing done), else 0.
-    virtual int Unterabtastung(const CI2Matrix& in, CI2Matrix& out, int step, int rowStep);
+    [[nodiscard]] virtual int Unterabtastung(const CI2Matrix& in, CI2Matrix& out, int step, int rowStep);
     // 1 when n < 2 or n even, else 0.
-    virtual int ZeilenMittelung(const CI2Matrix& in, CI2Matrix& out, int n);
+    [[nodiscard]] virtual int ZeilenMittelung(const CI2Matrix& in, CI2Matrix& out, int n);
     [[nodiscard]] virtual int BayerBinningModus(const CI2Matrix& in, CI2Matrix& out, int phase);
     // Plane operations: 0, or -1 when the three planes differ in size or
     // an image is missing.
-    virtual int FarbBinningVolleGroesse(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
+    [[nodiscard]] virtual int FarbBinningVolleGroesse(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
                                         CI2Matrix& cEbene, int phase);
-    virtual int FarbBinningHalbeGroesse(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
+    [[nodiscard]] virtual int FarbBinningHalbeGroesse(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
                                         CI2Matrix& cEbene, int phase);
-    virtual int FarbBinningVolleGroesseTabelle(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
+    [[nodiscard]] virtual int FarbBinningVolleGroesseTabelle(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
                                                CI2Matrix& cEbene, int phase);
-    virtual int FarbBinningHalbeGroesseTabelle(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
+    [[nodiscard]] virtual int FarbBinningHalbeGroesseTabelle(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
                                                CI2Matrix& cEbene, int phase);
     // An odd last output column un-mixes the left column of the next cell;
     // an odd last output row is left as it is.
-    virtual int BayerBinning(const CI2Matrix& in, CI2Matrix& out, int phase);
-    virtual int BayerBinningTabelle(const CI2Matrix& in, CI2Matrix& out, int phase);
-    virtual int FarbBinningGefiltert(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
+    [[nodiscard]] virtual int BayerBinning(const CI2Matrix& in, CI2Matrix& out, int phase);
+    [[nodiscard]] virtual int BayerBinningTabelle(const CI2Matrix& in, CI2Matrix& out, int phase);
+    [[nodiscard]] virtual int FarbBinningGefiltert(const CI2Matrix& in, CI2Matrix& bEbene, CI2Matrix& gruenEbene,
                                      CI2Matrix& cEbene, int phase);
 
     // Per-cell input advances with base b: a cell whose two columns hold a

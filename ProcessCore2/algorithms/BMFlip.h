@@ -12,11 +12,11 @@ class BMFlip {
 public:
     virtual ~BMFlip() = default;
 
-    int BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
+    [[nodiscard]] int BereichDrehen180(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
     // Upside down: whole rows in reverse order.
-    int BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
+    [[nodiscard]] int BereichZeilenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
     // Left-right mirror.
-    int BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
+    [[nodiscard]] int BereichSpaltenUmkehren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
     // Stores the sizes and extents only.
     [[nodiscard]] int GroessenSetzen(const CBereich& region, const int* quelleGroesse, const int* zielGroesse);
 

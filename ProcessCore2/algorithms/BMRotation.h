@@ -17,9 +17,9 @@ public:
     virtual ~BMRotation() = default;
 
     // dst[k][i] = src[top + i][left + k]; returns 1.
-    int BereichTransponieren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
+    [[nodiscard]] int BereichTransponieren(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
     // Anticlockwise: dst[k][i] = src[top + i][left + R - 1 - k]; returns 1.
-    int BereichDrehen(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
+    [[nodiscard]] int BereichDrehen(const CBereich& region, const CI2Matrix& src, CI2Matrix& dst);
 
     const CBereich* bereich = nullptr;
     const CI2Matrix* quelle = nullptr;

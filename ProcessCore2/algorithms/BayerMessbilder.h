@@ -22,7 +22,7 @@
 [[nodiscard]] int BayerAktivitaetGradient(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // A: the four diagonal differences scaled by 724 / 1024 (1 / sqrt 2, for
 // their longer distance); B: |U - D| + |L - R|.
-int BayerAktivitaetDiagonal(int phase, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerAktivitaetDiagonal(int phase, const CI2Matrix& src, CI2Matrix& dst);
 // A: the mean of the four diagonal differences; B: the mean of the four
 // differences between adjacent direct neighbours.
 [[nodiscard]] int BayerAktivitaetMittel(int phase, const CI2Matrix& src, CI2Matrix& dst);

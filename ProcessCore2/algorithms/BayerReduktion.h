@@ -39,7 +39,7 @@
 [[nodiscard]] int BayerViertelEcken(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst);
 [[nodiscard]] int BayerViertelGewichtet(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst);
 [[nodiscard]] int BayerViertelGefiltertBereich(int y0, int x0, const CI2Matrix& src, CI2Matrix& dst);
-int BayerViertelGefiltert(const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerViertelGefiltert(const CI2Matrix& src, CI2Matrix& dst);
 
 // Halves from (0, 0) with a black level b: v = four times the weighted mean
 // of the sample's colour, target 0 when v <= 2b, else min(v - 2b, max).
@@ -50,7 +50,7 @@ int BayerViertelGefiltert(const CI2Matrix& src, CI2Matrix& dst);
 // back as the new black level (the sum of four samples carries four black
 // levels, of which the halving keeps two). 0.
 [[nodiscard]] int BayerHalbierenOffsetEinfach(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst);
-int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst);
+[[nodiscard]] int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix& dst);
 
 // Binning of groups of n x n cells from (y0, x0), the used rows and
 // columns lowered in steps of 2 to at most n x the target's. -1 for n < 2,
@@ -71,4 +71,4 @@ int BayerHalbierenOffset(int max, int* schwarz, const CI2Matrix& src, CI2Matrix&
 // towards the same-colour samples of the next cell right, below and
 // diagonally, ((2n - 1) next + own) / 2n, for cells with a cell to the
 // right and two rows below. -1 for n < 2.
-int BayerFarbVerschiebung(int n, CI2Matrix& bild);
+[[nodiscard]] int BayerFarbVerschiebung(int n, CI2Matrix& bild);

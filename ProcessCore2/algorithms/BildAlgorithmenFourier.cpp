@@ -22,12 +22,12 @@ BildFFT01& BildAlgorithmenInterface1::Fourier()
 void BildAlgorithmenInterface1::FourierBlockHinein()
 {
     if (bloecke[kFourierBlock].geaendert)
-        Fourier().SetzeParameter(bloecke[kFourierBlock].iWerte, bloecke[kFourierBlock].dWerte);
+        static_cast<void>(Fourier().SetzeParameter(bloecke[kFourierBlock].iWerte, bloecke[kFourierBlock].dWerte));  // only stores
 }
 
 void BildAlgorithmenInterface1::FourierBlockHeraus()
 {
-    Fourier().HoleParameter(bloecke[kFourierBlock].iWerte, bloecke[kFourierBlock].dWerte);
+    static_cast<void>(Fourier().HoleParameter(bloecke[kFourierBlock].iWerte, bloecke[kFourierBlock].dWerte));  // only copies
 }
 
 int BildAlgorithmenInterface1::FFTVektorBetragsSpektrum(const IVektor* v, IVektor* aus, int)
@@ -184,7 +184,7 @@ int BildAlgorithmenInterface1::WaveletEinrichten(int wert)
     if (!wavelet)
         wavelet = std::make_unique<BildDWT01>();
     if (bloecke[kWaveletBlock].geaendert)
-        wavelet->SetParameter(bloecke[kWaveletBlock].iWerte);
+        static_cast<void>(wavelet->SetParameter(bloecke[kWaveletBlock].iWerte));  // unknown values are stored as 0
     bloecke[kWaveletBlock].geaendert = false;
     return wert;
 }

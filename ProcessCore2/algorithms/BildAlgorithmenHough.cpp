@@ -21,7 +21,7 @@ int BildAlgorithmenInterface1::HoughEinrichten(int x)
     const int* b = bloecke[kHoughBlock].iWerte;
     // A failed rebuild leaves no tables until a later one succeeds.
     if (b[0] != hough->anzahlWinkel || b[1] != hough->shift)
-        hough->TabellenAnlegen(b[0], b[1]);
+        static_cast<void>(hough->TabellenAnlegen(b[0], b[1]));  // a refusal shows as missing tables, just below
     // Without memory for the block's tables the block's fractional bits
     // still hold: a transform builds its accumulator's own tables with them,
     // as it would after tables that could be had.

@@ -250,8 +250,9 @@ int BildAlgorithmenInterface1::SchreibePrmBlock(int id, int variante, ProzessPrm
 
 int BildAlgorithmenInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int variante)
 {
+    // Every block answers 0; a list without room throws, and that reaches the caller.
     for (const BlockInfo& info : kBloecke)
-        SchreibePrmBlock(info.id, variante, liste);
+        static_cast<void>(SchreibePrmBlock(info.id, variante, liste));
     return 0;
 }
 
@@ -264,8 +265,9 @@ int BildAlgorithmenInterface1::LesePrmBlock(int id, int variante, ProzessPrmList
 
 int BildAlgorithmenInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int variante)
 {
+    // Every block answers 0: a block the list lacks keeps its values.
     for (const BlockInfo& info : kBloecke)
-        LesePrmBlock(info.id, variante, liste);
+        static_cast<void>(LesePrmBlock(info.id, variante, liste));
     return 0;
 }
 

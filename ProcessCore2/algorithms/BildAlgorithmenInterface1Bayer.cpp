@@ -204,6 +204,7 @@ int BildAlgorithmenInterface1::ViertelSchwarzBayer(int max, int* schwarz, const 
     OwnedI2Matrix w;
     w.Allokieren(wz, ws);
     std::fill_n(w->data, w->Pixels(), uint16_t(0));
-    HalbierenSchwarzBayer(max, schwarz, src, w.get(), typ);
+    if (const int code = HalbierenSchwarzBayer(max, schwarz, src, w.get(), typ))
+        return code;
     return HalbierenSchwarzBayer(max, schwarz, w.get(), dst, typ);
 }

@@ -34,10 +34,12 @@ int BildAlgorithmenInterface1::Schwellwert(int schwelle, int tief, int hoch, CI2
     return 0;
 }
 
+// The threshold kernels answer 0, or refuse flags they cannot take and leave
+// the image or list as it was: the operations answer 0 whatever they answer.
 int BildAlgorithmenInterface1::SchwellwertRGB(int schwelle, int tief, int hoch, C3I2Matrizen* bild)
 {
     if (bild)
-        RGBSchwellwertSetzen(schwelle, tief, hoch, *bild);
+        static_cast<void>(RGBSchwellwertSetzen(schwelle, tief, hoch, *bild));
     return 0;
 }
 
@@ -45,7 +47,7 @@ int BildAlgorithmenInterface1::SchwellwertBand(int unten, int oben, int wertUnte
                                                CI2Matrix* bild)
 {
     if (bild)
-        BandSchwellwertSetzen(unten, oben, wertUnter, wertIn, wertUeber, *bild);
+        static_cast<void>(BandSchwellwertSetzen(unten, oben, wertUnter, wertIn, wertUeber, *bild));
     return 0;
 }
 
@@ -150,7 +152,7 @@ int BildAlgorithmenInterface1::MaximaListe(int radius, const CI2Matrix* bild, CP
 {
     if (bild && liste) {
         MaximumSuche000 suche;
-        suche.FindeMaxima(radius, bild, liste);
+        static_cast<void>(suche.FindeMaxima(radius, bild, liste));  // refusals are thrown; it answers 1
     }
     return 0;
 }
@@ -159,7 +161,7 @@ int BildAlgorithmenInterface1::MaximaBild(int radius, const CI2Matrix* ein, CI2M
 {
     if (ein && aus) {
         MaximumSuche000 suche;
-        suche.MarkiereMaxima(radius, ein, aus);
+        static_cast<void>(suche.MarkiereMaxima(radius, ein, aus));  // refusals are thrown; it answers 1
     }
     return 0;
 }
@@ -169,8 +171,8 @@ int BildAlgorithmenInterface1::PunkteSchwellwert(int schwelle, int unterFlag, in
 {
     if (!bild || !liste)
         return 0;
-    SchwellwertPunkteSammeln(schwelle, unterFlag, ueberFlag, *bild, liste->capacity, &liste->count,
-                             liste->entries.get());
+    static_cast<void>(SchwellwertPunkteSammeln(schwelle, unterFlag, ueberFlag, *bild, liste->capacity, &liste->count,
+                                               liste->entries.get()));
     liste->setting1 = bild->columns;
     liste->setting2 = bild->rows;
     return 0;
@@ -181,8 +183,8 @@ int BildAlgorithmenInterface1::PunkteSchwellwertRGB(int schwelle, int unterFlag,
 {
     if (!bild || !liste)
         return 0;
-    RGBSchwellwertPunkteSammeln(schwelle, unterFlag, ueberFlag, *bild, liste->capacity, &liste->count,
-                                liste->entries.get());
+    static_cast<void>(RGBSchwellwertPunkteSammeln(schwelle, unterFlag, ueberFlag, *bild, liste->capacity, &liste->count,
+                                                  liste->entries.get()));
     liste->setting1 = bild->columns;
     liste->setting2 = bild->rows;
     return 0;

@@ -901,7 +901,7 @@ int BildAlgorithmenInterface1::ZeilenMittelwertFilter(int laenge, const CI2Matri
 {
     return Gefangen([&] {
         ZeilenFilter000 z;
-        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungZeilen(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -910,7 +910,7 @@ int BildAlgorithmenInterface1::ZeilenSummenFilter(int laenge, const CI2Matrix* i
 {
     return Gefangen([&] {
         ZeilenFilter001 z;
-        z.FilterungZeilen(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungZeilen(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -919,7 +919,7 @@ int BildAlgorithmenInterface1::SpaltenMittelwertFilter(int laenge, const CI2Matr
 {
     return Gefangen([&] {
         ZeilenFilter000 z;
-        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungSpalten(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -928,7 +928,7 @@ int BildAlgorithmenInterface1::SpaltenSummenFilter(int laenge, const CI2Matrix* 
 {
     return Gefangen([&] {
         ZeilenFilter001 z;
-        z.FilterungSpalten(laenge, Veraenderbar(in), out);
+        static_cast<void>(z.FilterungSpalten(laenge, Veraenderbar(in), out));  // refusals are thrown and caught around it
         return 0;
     });
 }
@@ -946,7 +946,7 @@ int BildAlgorithmenInterface1::InitRekursivenTiefpassReferenz(const CI2Matrix* b
         try {
             tiefpassReferenz.Allokieren(bild->rows, bild->columns);
             tiefpassBild.Allokieren(bild->rows, bild->columns);
-            BildCopy(bild, tiefpassReferenz.get());
+            static_cast<void>(BildCopy(bild, tiefpassReferenz.get()));  // sized just above: a copy cannot fail
             if (!tiefpass) {
                 tiefpass = std::make_unique<RekursiverTiefpass>();
                 tiefpass->StandardLuts();
@@ -974,7 +974,7 @@ int BildAlgorithmenInterface1::GetRekursivenTiefpassReferenz(CI2Matrix* out)
     static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassReferenz.get(), out)) {
-        BildCopy(tiefpassReferenz.get(), out);
+        static_cast<void>(BildCopy(tiefpassReferenz.get(), out));  // sizes checked: a copy cannot fail
         status = 0;
     }
     static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassReferenz"));  // a full log drops entries; never fails
@@ -987,7 +987,7 @@ int BildAlgorithmenInterface1::GetRekursivenTiefpassTPBild(CI2Matrix* out)
     static_cast<void>(timeTable->AddEntry(0, "Start"));  // a full log drops entries; never fails
     int status = 1;
     if (GleichGross(tiefpassBild.get(), out)) {
-        BildCopy(tiefpassBild.get(), out);
+        static_cast<void>(BildCopy(tiefpassBild.get(), out));  // sizes checked: a copy cannot fail
         status = 0;
     }
     static_cast<void>(timeTable->AddEntry(1, "GetRekursivenTiefpassTPBild"));  // a full log drops entries; never fails
@@ -1028,7 +1028,7 @@ int BildAlgorithmenInterface1::RekursiverTiefpassStep(CI2Matrix* bild, int varia
             return code;
     }
     if (modus != 1 && modus != 2)
-        BildCopy(bild, referenz);
+        static_cast<void>(BildCopy(bild, referenz));  // a copy answers 0 even for images it leaves alone
     static_cast<void>(timeTable->AddEntry(1, "RekursiverTiefpassStep"));  // a full log drops entries; never fails
     return 0;
 }

@@ -42,7 +42,7 @@ void Loeschen(CI2Matrix* m)
 int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
     if (typ == 0) {
-        BildCopy(src, dst, extra);
+        static_cast<void>(BildCopy(src, dst, extra));  // a copy answers 0 even for images it leaves alone
         return 0;
     }
     if (typ != 1 && typ != 2) {
@@ -50,11 +50,13 @@ int BildAlgorithmenInterface1::BildDrehen(int typ, const CI2Matrix* src, CI2Matr
         return 0;
     }
     if (src && dst) {
+        // The region kernels answer fixed values; a size they cannot take
+        // leaves the target as it was.
         BMRotation rot;
         if (typ == 1)
-            rot.BereichDrehen(Ganz(*src), *src, *dst);
+            static_cast<void>(rot.BereichDrehen(Ganz(*src), *src, *dst));
         else
-            rot.BereichTransponieren(Ganz(*src), *src, *dst);
+            static_cast<void>(rot.BereichTransponieren(Ganz(*src), *src, *dst));
     }
     return 0;
 }
@@ -83,7 +85,7 @@ int BildAlgorithmenInterface1::BildSpiegelnRGB888(int typ, const C3I1Matrix* src
 int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Matrix* dst, int extra)
 {
     if (typ == 0) {
-        BildCopy(src, dst, extra);
+        static_cast<void>(BildCopy(src, dst, extra));  // a copy answers 0 even for images it leaves alone
         return 0;
     }
     if (typ < 1 || typ > 3) {
@@ -92,27 +94,29 @@ int BildAlgorithmenInterface1::BildSpiegeln(int typ, const CI2Matrix* src, CI2Ma
     }
     if (!src || !dst)
         return 0;
+    // The region kernels answer fixed values; a size they cannot take
+    // leaves the target as it was.
     BMFlip flip;
     if (typ == 1)
-        flip.BereichSpaltenUmkehren(Ganz(*src), *src, *dst);
+        static_cast<void>(flip.BereichSpaltenUmkehren(Ganz(*src), *src, *dst));
     else if (typ == 2)
-        flip.BereichZeilenUmkehren(Ganz(*src), *src, *dst);
+        static_cast<void>(flip.BereichZeilenUmkehren(Ganz(*src), *src, *dst));
     else
-        flip.BereichDrehen180(Ganz(*src), *src, *dst);
+        static_cast<void>(flip.BereichDrehen180(Ganz(*src), *src, *dst));
     return 0;
 }
 
 int BildAlgorithmenInterface1::BereichDrehen(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (bereich && src && dst)
-        BMRotation().BereichDrehen(*bereich, *src, *dst);
+        static_cast<void>(BMRotation().BereichDrehen(*bereich, *src, *dst));  // answers a fixed value
     return 0;
 }
 
 int BildAlgorithmenInterface1::BereichTransponieren(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (bereich && src && dst)
-        BMRotation().BereichTransponieren(*bereich, *src, *dst);
+        static_cast<void>(BMRotation().BereichTransponieren(*bereich, *src, *dst));  // answers a fixed value
     return 0;
 }
 
@@ -125,7 +129,7 @@ int BildAlgorithmenInterface1::BereichSpiegelnHorizontal(const CBereich* bereich
                                                          CI2Matrix* dst)
 {
     if (bereich && src && dst)
-        BMFlip().BereichSpaltenUmkehren(*bereich, *src, *dst);
+        static_cast<void>(BMFlip().BereichSpaltenUmkehren(*bereich, *src, *dst));  // answers a fixed value
     return 0;
 }
 
@@ -138,7 +142,7 @@ int BildAlgorithmenInterface1::BereichSpiegelnVertikal(const CBereich* bereich, 
                                                        CI2Matrix* dst)
 {
     if (bereich && src && dst)
-        BMFlip().BereichZeilenUmkehren(*bereich, *src, *dst);
+        static_cast<void>(BMFlip().BereichZeilenUmkehren(*bereich, *src, *dst));  // answers a fixed value
     return 0;
 }
 
@@ -150,6 +154,6 @@ int BildAlgorithmenInterface1::Drehen180RGB888(const C3I1Matrix* src, C3I1Matrix
 int BildAlgorithmenInterface1::BereichDrehen180(const CBereich* bereich, const CI2Matrix* src, CI2Matrix* dst)
 {
     if (bereich && src && dst)
-        BMFlip().BereichDrehen180(*bereich, *src, *dst);
+        static_cast<void>(BMFlip().BereichDrehen180(*bereich, *src, *dst));  // answers a fixed value
     return 0;
 }

@@ -112,8 +112,8 @@ namespace {
     if (!pos || !groesse || pos[0] < 0 || pos[1] < 0 || pos[0] >= rows || pos[1] >= cols || groesse[0] <= 0 ||
         groesse[1] <= 0)
         return false;
-    r.Init(pos[1], pos[0], int(std::min<int64_t>(int64_t(pos[1]) + groesse[1], cols) - 1),
-           int(std::min<int64_t>(int64_t(pos[0]) + groesse[0], rows) - 1));
+    static_cast<void>(r.Init(pos[1], pos[0], int(std::min<int64_t>(int64_t(pos[1]) + groesse[1], cols) - 1),
+           int(std::min<int64_t>(int64_t(pos[0]) + groesse[0], rows) - 1)));  // only stores the corners
     return true;
 }
 

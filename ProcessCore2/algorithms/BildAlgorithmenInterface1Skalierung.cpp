@@ -254,7 +254,7 @@ int BildAlgorithmenInterface1::Verdoppeln(int maximum, const CI2Matrix* src, CI2
         BildVerdopplung000 einfach;
         BildVerdopplung001 geschaerft;
         BildVerdopplung000& v = typ == 1 ? einfach : geschaerft;
-        v.SetParameter(prm[0], prm[1]);
+        static_cast<void>(v.SetParameter(prm[0], prm[1]));  // only stores the pair
         // The doubling objects answer 2, before they write, when their
         // smoothed copies find no memory, and throw 2 when the smoothing
         // does: both reach the caller as the thrown 2 the facade lets
@@ -290,11 +290,12 @@ int BildAlgorithmenInterface1::SkalierenRGB24(int a, int b, const C3I1Matrix* sr
         const int n = StreifenZahl();
         int anzahl = 0;
         StreifenRGB24(b, src, dst, &anzahl);
+        // The checks above leave the stripes nothing to refuse.
         auto lauf = [&](int k) {
             if (method == 300)
-                BlockMittelRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]);
+                static_cast<void>(BlockMittelRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]));
             else
-                BlockSummeRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]);
+                static_cast<void>(BlockSummeRGB24(b, b, 0, 0, quelleRGB[k], zielRGB[k]));
         };
         StreifenLauf(n, lauf);
         return 0;
@@ -347,14 +348,15 @@ int BildAlgorithmenInterface1::Skalieren16Bit(int a, int b, const CI2Matrix* src
         int anzahl = 0;
         Streifen16Bit(b, src, dst, &anzahl);
         const int maximum = gwMax;
+        // The checks above leave the stripes nothing to refuse.
         auto lauf = [&](int k) {
             const CI2Matrix& q = quelle16[k];
             CI2Matrix& z = ziel16[k];
             switch (method) {
-            case 300: BlockMittel16(b, b, 0, 0, q, z); break;
-            case 400: BlockSumme16(b, b, 0, 0, q, z); break;
-            case 401: BlockSummeBegrenzt16(maximum, b, b, 0, 0, q, z); break;
-            default: BlockSummeQuadratisch16(maximum, b, b, q, z); break;
+            case 300: static_cast<void>(BlockMittel16(b, b, 0, 0, q, z)); break;
+            case 400: static_cast<void>(BlockSumme16(b, b, 0, 0, q, z)); break;
+            case 401: static_cast<void>(BlockSummeBegrenzt16(maximum, b, b, 0, 0, q, z)); break;
+            default: static_cast<void>(BlockSummeQuadratisch16(maximum, b, b, q, z)); break;
             }
         };
         StreifenLauf(n, lauf);

@@ -224,12 +224,14 @@ int BildAlgorithmenInterface1::BlockKreisBildInfo(const CI2Matrix* bild, CBildIn
     return BildAlgorithmenInterface1::KreisBildInfo(&k, bild, info);
 }
 
+// The histogram and percentile operations answer 0 whatever their kernel
+// answers: a kernel that refuses leaves the outputs as they were.
 int BildAlgorithmenInterface1::FarbMittelwert(int n, const C3I2Matrizen* bild, double* farbe, int typ)
 {
     if (!farbe)
         return 0;
     if (bild)
-        GeometrischesFarbMittel(n, *bild, farbe, typ);
+        static_cast<void>(GeometrischesFarbMittel(n, *bild, farbe, typ));
     else
         farbe[0] = farbe[1] = farbe[2] = 1.0;
     return 0;
@@ -238,28 +240,28 @@ int BildAlgorithmenInterface1::FarbMittelwert(int n, const C3I2Matrizen* bild, d
 int BildAlgorithmenInterface1::Histogramm(int maxWert, const CI2Matrix* bild, int klassen, int* zaehler)
 {
     if (bild)
-        BildHistogramm(*bild, maxWert, klassen, zaehler);
+        static_cast<void>(BildHistogramm(*bild, maxWert, klassen, zaehler));
     return 0;
 }
 
 int BildAlgorithmenInterface1::Perzentil(int n, double prozent, const CI2Matrix* bild, int* stufe)
 {
     if (bild)
-        BildPerzentil(*bild, n, prozent, stufe);
+        static_cast<void>(BildPerzentil(*bild, n, prozent, stufe));
     return 0;
 }
 
 int BildAlgorithmenInterface1::BayerPerzentil(int n, double prozent, const CI2Matrix* bild, int* stufen)
 {
     if (bild)
-        BayerPerzentile(*bild, n, prozent, stufen);
+        static_cast<void>(BayerPerzentile(*bild, n, prozent, stufen));
     return 0;
 }
 
 int BildAlgorithmenInterface1::FarbHistogramm2D(int max, const C3I2Matrizen* bild, C3I2Matrizen* histogramm)
 {
     if (bild && histogramm)
-        FarbPaarHistogramme(max, *bild, *histogramm);
+        static_cast<void>(FarbPaarHistogramme(max, *bild, *histogramm));
     return 0;
 }
 
@@ -267,6 +269,6 @@ int BildAlgorithmenInterface1::LogChromaHistogramm(int offset, int max, const C3
                                                    CI2Matrix* histogramm)
 {
     if (bild && histogramm)
-        LogChromatizitaetsHistogramm(max, offset, *bild, *histogramm);
+        static_cast<void>(LogChromatizitaetsHistogramm(max, offset, *bild, *histogramm));
     return 0;
 }

@@ -15,12 +15,15 @@ template <class M>
     return bild && other && bild->rows == other->rows && bild->columns == other->columns;
 }
 
+// The shading and white-balance kernels refuse only sizes that differ,
+// which the operations check first, and take no memory: the operations
+// answer 0 whatever they answer.
 void BlackShading16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, int modus)
 {
     if (modus == 1)
-        BlackShadingBild16Saettigung(max, offset, bild, dunkel);
+        static_cast<void>(BlackShadingBild16Saettigung(max, offset, bild, dunkel));
     else
-        BlackShadingBild16(max, offset, bild, dunkel);
+        static_cast<void>(BlackShadingBild16(max, offset, bild, dunkel));
 }
 
 } // namespace
@@ -61,9 +64,9 @@ int BildAlgorithmenInterface1::BlackShading8Bit(int max, int offset, CI1Matrix* 
         return 1;
     return Rahmen("BlackShading", [&] {
         if (modus == 1)
-            BlackShadingBild8Saettigung(max, offset, *bild, *dunkel);
+            static_cast<void>(BlackShadingBild8Saettigung(max, offset, *bild, *dunkel));
         else
-            BlackShadingBild8(max, offset, *bild, *dunkel);
+            static_cast<void>(BlackShadingBild8(max, offset, *bild, *dunkel));
         return 0;
     });
 }
@@ -103,7 +106,9 @@ int BildAlgorithmenInterface1::BlackShadingParallel(int max, int offset, CI2Matr
                 throw 2;
             return 0;
         }
-        StreifenLauf(n, [&](int k) { BlackShadingStreifen16(max, offset, ziel16[k], quelle16[k], modus == 1); });
+        StreifenLauf(n, [&](int k) {
+            static_cast<void>(BlackShadingStreifen16(max, offset, ziel16[k], quelle16[k], modus == 1));
+        });
         return 0;
     });
 }
@@ -114,7 +119,7 @@ int BildAlgorithmenInterface1::WhiteShading8Bit(int max, int offset, CI1Matrix* 
         return 1;
     const int shift = bloecke[BlockIndex(1500)].iWerte[0];
     return Rahmen("WhiteShading", [&] {
-        WhiteShadingBild8(max, offset, shift, *bild, *gain);
+        static_cast<void>(WhiteShadingBild8(max, offset, shift, *bild, *gain));
         return 0;
     });
 }
@@ -125,7 +130,7 @@ int BildAlgorithmenInterface1::WhiteShading(int max, int offset, CI2Matrix* bild
         return 1;
     const int shift = bloecke[BlockIndex(1500)].iWerte[0];
     return Rahmen("WhiteShading", [&] {
-        WhiteShadingBild16(max, offset, shift, *bild, *gain);
+        static_cast<void>(WhiteShadingBild16(max, offset, shift, *bild, *gain));
         return 0;
     });
 }
@@ -140,9 +145,9 @@ int BildAlgorithmenInterface1::BlackWhiteShading8Bit(int max, int offset, CI1Mat
     const int shift = bloecke[BlockIndex(1500)].iWerte[0];
     return Rahmen("BlackWhiteShading", [&] {
         if (modus == 1)
-            BlackWhiteShadingBild8Saettigung(max, offset, shift, *bild, *dunkel, *gain);
+            static_cast<void>(BlackWhiteShadingBild8Saettigung(max, offset, shift, *bild, *dunkel, *gain));
         else
-            BlackWhiteShadingBild8(max, offset, shift, *bild, *dunkel, *gain);
+            static_cast<void>(BlackWhiteShadingBild8(max, offset, shift, *bild, *dunkel, *gain));
         return 0;
     });
 }
@@ -155,9 +160,9 @@ int BildAlgorithmenInterface1::BlackWhiteShading(int max, int offset, CI2Matrix*
     const int shift = bloecke[BlockIndex(1500)].iWerte[0];
     return Rahmen("BlackWhiteShading", [&] {
         if (modus == 1)
-            BlackWhiteShadingBild16Saettigung(max, offset, shift, *bild, *dunkel, *gain);
+            static_cast<void>(BlackWhiteShadingBild16Saettigung(max, offset, shift, *bild, *dunkel, *gain));
         else
-            BlackWhiteShadingBild16(max, offset, shift, *bild, *dunkel, *gain);
+            static_cast<void>(BlackWhiteShadingBild16(max, offset, shift, *bild, *dunkel, *gain));
         return 0;
     });
 }

@@ -136,7 +136,7 @@ void ZeilenVorwaerts(std::vector<BildDWT01::Arbeitsplatz>& plaetze, const CI2Mat
         BildDWT01::Arbeitsplatz& w = Platz(plaetze);
         for (int r = r0; r < r1; ++r) {
             ZeileNachDouble(C, offset, q->data + std::size_t(r) * C, w.ein.data());
-            w.t->Transformation(C, w.ein.data(), a + std::size_t(r) * C);
+            static_cast<void>(w.t->Transformation(C, w.ein.data(), a + std::size_t(r) * C));  // answers 0
         }
         return 0;
     }));
@@ -150,7 +150,8 @@ void ZeilenRueck(std::vector<BildDWT01::Arbeitsplatz>& plaetze, double* a, int R
         for (int r = r0; r < r1; ++r) {
             double* p = a + std::size_t(r) * C;
             std::memcpy(w.ein.data(), p, sizeof(double) * std::size_t(C));
-            w.t->Ruecktransformation(C, w.ein.data(), p);
+            // The one-dimensional steps work in buffers of their own and answer 0.
+            static_cast<void>(w.t->Ruecktransformation(C, w.ein.data(), p));
         }
         return 0;
     }));
@@ -273,8 +274,9 @@ int BildDWT01::SetParameter(const int* werte)
 {
     if (!werte)
         return 0;
-    SetzeWavelet(werte[0]);
-    SetzeModus(werte[1]);
+    // Unknown values are stored as 0.
+    static_cast<void>(SetzeWavelet(werte[0]));
+    static_cast<void>(SetzeModus(werte[1]));
     return 0;
 }
 
@@ -309,7 +311,7 @@ int BildDWT01::Transformation2D(const CI2Matrix* quelle, CI2Matrix* ziel)
     ZeilenVorwaerts(plaetze, quelle, Mittelwert(quelle), a);
     const ModusFunktion modus = modusFunktion;
     const double m = Spalten(
-        plaetze, a, R, C, [](DWT00& t, int n, const double* x, double* c) { t.Transformation(n, x, c); },
+        plaetze, a, R, C, [](DWT00& t, int n, const double* x, double* c) { static_cast<void>(t.Transformation(n, x, c)); },
         [this, modus](int n, double* c) { modus(this, n, c); });
     Ausgeben(a, R, C, m, 16383.0, ziel);
     return 0;
@@ -325,10 +327,10 @@ int BildDWT01::HinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel)
     ZeilenVorwaerts(plaetze, quelle, 0.0, a);
     const auto nichts = [](int, double*) {};
     Spalten(
-        plaetze, a, R, C, [](DWT00& t, int n, const double* x, double* c) { t.Transformation(n, x, c); }, nichts);
+        plaetze, a, R, C, [](DWT00& t, int n, const double* x, double* c) { static_cast<void>(t.Transformation(n, x, c)); }, nichts);
     ZeilenRueck(plaetze, a, R, C);
     const double L = Spalten(
-        plaetze, a, R, C, [](DWT00& t, int n, const double* c, double* x) { t.Ruecktransformation(n, c, x); },
+        plaetze, a, R, C, [](DWT00& t, int n, const double* c, double* x) { static_cast<void>(t.Ruecktransformation(n, c, x)); },
         nichts);
     Ausgeben(a, R, C, L, double(Ganzzahl(L)), ziel);
     return 0;
@@ -345,7 +347,7 @@ int BildDWT01::ZeilenTransformationNormiert(const CI2Matrix* quelle, CI2Matrix* 
         double m = 0.0;
         MittelwertDouble(C, p, &m);
         ZeileNachDouble(C, m, p, zeile.data());
-        transformation->Transformation(C, zeile.data(), k.data());
+        static_cast<void>(transformation->Transformation(C, zeile.data(), k.data()));  // answers 0
         modusFunktion(this, C, k.data());
         SkalierenUndRunden(C, Groesstes(k), 16383.0, k.data(), ziel->data + std::size_t(r) * ziel->columns);
     }
@@ -363,7 +365,7 @@ int BildDWT01::ZeilenTransformation(const CI2Matrix* quelle, CI2Matrix* ziel)
         double m = 0.0;
         MittelwertDouble(C, p, &m);
         ZeileNachDouble(C, m, p, zeile.data());
-        transformation->Transformation(C, zeile.data(), a.data() + std::size_t(r) * C);
+        static_cast<void>(transformation->Transformation(C, zeile.data(), a.data() + std::size_t(r) * C));  // answers 0
     }
     modusFunktion(this, R * C, a.data());
     Ausgeben(a.data(), R, C, Groesstes(a), 16383.0, ziel);
@@ -378,8 +380,8 @@ int BildDWT01::ZeilenHinUndRueck(const CI2Matrix* quelle, CI2Matrix* ziel)
     std::vector<double> zeile(static_cast<std::size_t>(C)), k(static_cast<std::size_t>(C));
     for (int r = 0; r < R; ++r) {
         ZeileNachDouble(C, 0.0, quelle->data + std::size_t(r) * C, zeile.data());
-        transformation->Transformation(C, zeile.data(), k.data());
-        transformation->Ruecktransformation(C, k.data(), zeile.data());
+        static_cast<void>(transformation->Transformation(C, zeile.data(), k.data()));  // answers 0
+        static_cast<void>(transformation->Ruecktransformation(C, k.data(), zeile.data()));  // answers 0
         const double L = Groesstes(zeile);
         SkalierenUndRunden(C, L, double(Ganzzahl(L)), zeile.data(), ziel->data + std::size_t(r) * ziel->columns);
     }

@@ -22,12 +22,12 @@ public:
     BildDWT01& operator=(const BildDWT01&) = delete;
 
     // 0 Daubechies four taps, 1 Haar; any other value is stored as 0.
-    int SetzeWavelet(int wavelet);
+    [[nodiscard]] int SetzeWavelet(int wavelet);
     // 0 absolute value, 1 positive part, 2 magnitude of the negative part;
     // any other value is stored as 0.
-    int SetzeModus(int modus);
+    [[nodiscard]] int SetzeModus(int modus);
     // {wavelet, mode}.
-    int SetParameter(const int* werte);
+    [[nodiscard]] int SetParameter(const int* werte);
 
     [[nodiscard]] int Transformation2D(const CI2Matrix* quelle, CI2Matrix* ziel);
     [[nodiscard]] int HinUndRueck2D(const CI2Matrix* quelle, CI2Matrix* ziel);

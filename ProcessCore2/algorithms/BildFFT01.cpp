@@ -235,7 +235,7 @@ void ZeilenReell(FFT01& motor, const CI2Matrix* bild, double mu, double* re, dou
         const uint16_t* p = bild->data + std::size_t(r) * C;
         for (int c = 0; c < C; ++c)
             zeile[std::size_t(c)] = double(p[c]) - mu;
-        motor.FFTReell(C, zeile.data(), re + std::size_t(r) * C, im + std::size_t(r) * C);
+        static_cast<void>(motor.FFTReell(C, zeile.data(), re + std::size_t(r) * C, im + std::size_t(r) * C));  // answers 0
     }
 }
 
@@ -243,8 +243,8 @@ void ZeilenReell(FFT01& motor, const CI2Matrix* bild, double mu, double* re, dou
 void ZeilenKomplex(FFT01& motor, int n, double* re, double* im, int first, int end)
 {
     for (int r = first; r < end; ++r)
-        motor.FFTKomplex(n, re + std::size_t(r) * n, im + std::size_t(r) * n, re + std::size_t(r) * n,
-                         im + std::size_t(r) * n);
+        static_cast<void>(motor.FFTKomplex(n, re + std::size_t(r) * n, im + std::size_t(r) * n,
+                                           re + std::size_t(r) * n, im + std::size_t(r) * n));  // answers 0
 }
 
 } // namespace
@@ -443,7 +443,7 @@ int BildFFT01::ZeilenSpektrum(const CI2Matrix* bild, CI2Matrix* aus, Groesse g, 
         const double mu = s / double(C);
         for (int c = 0; c < C; ++c)
             zeile[std::size_t(c)] = double(p[c]) - mu;
-        motor->FFTReell(C, zeile.data(), re.data(), im.data());
+        static_cast<void>(motor->FFTReell(C, zeile.data(), re.data(), im.data()));  // answers 0
         double* z = q.data() + std::size_t(r) * C;
         for (int c = 0; c < C; ++c)
             z[c] = g == Groesse::Betrag ? std::sqrt(re[std::size_t(c)] * re[std::size_t(c)] +
@@ -488,10 +488,11 @@ namespace {
 // back, through the same engine.
 void HinUndZurueck(FFT01& motor, int n, const double* x, double* re, double* im)
 {
-    motor.FFTReell(n, x, re, im);
+    // The transforms answer 0.
+    static_cast<void>(motor.FFTReell(n, x, re, im));
     for (int i = 0; i < n; ++i)
         im[i] = -im[i];
-    motor.FFTKomplex(n, re, im, re, im);
+    static_cast<void>(motor.FFTKomplex(n, re, im, re, im));
     for (int i = 0; i < n; ++i)
         im[i] = -im[i];
     for (int i = 0; i < n; ++i) {
@@ -533,7 +534,7 @@ int BildFFT01::VektorSpektrum(FFT01& motor, const IVektor* v, IVektor* aus, Groe
     const double mu = s / double(n);
     for (int i = 0; i < n; ++i)
         x[std::size_t(i)] = double(v->data[std::size_t(i)]) - mu;
-    motor.FFTReell(n, x.data(), re.data(), im.data());
+    static_cast<void>(motor.FFTReell(n, x.data(), re.data(), im.data()));  // answers 0
     for (int i = 0; i < n; ++i) {
         const double a = re[std::size_t(i)], b = im[std::size_t(i)];
         const int to = zentriert ? (i + n / 2) % n : i;

@@ -33,8 +33,8 @@ public:
     // Three ints (SpektrumGlaetten, AusgabeArt, MittelwertAbziehen) and seven
     // doubles (Skalierung, WienerKonstante, Mittelwert1, MaxBetrag, MaxPhase,
     // MaxLeistung, Mittelwert2), in the order of the facade's Fourier block.
-    int HoleParameter(int* iWerte, double* dWerte) const;
-    int SetzeParameter(const int* iWerte, const double* dWerte);
+    [[nodiscard]] int HoleParameter(int* iWerte, double* dWerte) const;
+    [[nodiscard]] int SetzeParameter(const int* iWerte, const double* dWerte);
 
     [[nodiscard]] int BetragsSpektrum(const CI2Matrix* bild, CI2Matrix* aus);
     [[nodiscard]] int BetragsSpektrumZentriert(const CI2Matrix* bild, CI2Matrix* aus);

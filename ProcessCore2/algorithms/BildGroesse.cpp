@@ -29,6 +29,6 @@ int BildGroesseSetzen(int groesse[2], int rows, int columns)
 
 int* BildGroesseLoeschen(int groesse[2])
 {
-    BildGroesseSetzen(groesse, 0, 0);
+    static_cast<void>(BildGroesseSetzen(groesse, 0, 0));  // answers 1
     return groesse;
 }

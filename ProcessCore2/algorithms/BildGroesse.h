@@ -9,5 +9,5 @@
 [[nodiscard]] int BildGroesseAuslesenC3I2(int groesse[2], const C3I2Matrizen& bild);
 [[nodiscard]] int BildGroesseAuslesenC3I1(int groesse[2], const C3I1Matrix& bild);
 [[nodiscard]] int BildGroesseKopieren(int ziel[2], const int quelle[2]);
-int BildGroesseSetzen(int groesse[2], int rows, int columns);
+[[nodiscard]] int BildGroesseSetzen(int groesse[2], int rows, int columns);
 int* BildGroesseLoeschen(int groesse[2]);

@@ -13,20 +13,20 @@
 // kernels work on three bytes a pixel and refuse (-1) any image with an
 // alpha channel.
 
-int BlockMittelRGB24(int h, int w, int y0, int x0, const C3I1Matrix& source, C3I1Matrix& target);
-int BlockSummeRGB24(int h, int w, int y0, int x0, const C3I1Matrix& source, C3I1Matrix& target);
+[[nodiscard]] int BlockMittelRGB24(int h, int w, int y0, int x0, const C3I1Matrix& source, C3I1Matrix& target);
+[[nodiscard]] int BlockSummeRGB24(int h, int w, int y0, int x0, const C3I1Matrix& source, C3I1Matrix& target);
 // sum / (h w), integer division.
-int BlockMittel16(int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int BlockMittel16(int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
 // sum limited to 65535.
-int BlockSumme16(int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
-int BlockSummeBegrenzt16(int maximum, int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int BlockSumme16(int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int BlockSummeBegrenzt16(int maximum, int h, int w, int y0, int x0, const CI2Matrix& source, CI2Matrix& target);
 
 // Square blocks of 2 to 4 from the origin into round(rows / w) x
 // round(columns / w) values (halves rounded up), as many as the target
 // holds; a partial last block sums what lies inside the source. Value =
 // min(S', maximum) + 2^w - 1 with S' the block sum, times 8/9 for w = 3.
 // 1 block not square, 2 side outside 2 .. 4, -3 missing image.
-int BlockSummeQuadratisch16(int maximum, int h, int w, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int BlockSummeQuadratisch16(int maximum, int h, int w, const CI2Matrix& source, CI2Matrix& target);
 
 // Each block column adds its sum less e = k - k / h - k mod h, k = (h / 2)
 // * black (unsigned), or 0 when the sum is not above e. The total saturates

@@ -124,7 +124,7 @@ struct Stats {
     {
         const double mean = count >= 1 ? sum / count : 0.0;
         const double sd = count >= 2 ? std::sqrt((squares - sum * sum / count) / (count - 1)) : 0.0;
-        info->Setzen(count, mean, sd, minimum, minColumn, minRow, maximum, maxColumn, maxRow);
+        static_cast<void>(info->Setzen(count, mean, sd, minimum, minColumn, minRow, maximum, maxColumn, maxRow));  // only stores
     }
 };
 
@@ -190,7 +190,7 @@ template <class Area>
         wxy /= w;
         wyy /= w;
     }
-    info->Setzen(w, wx, wy, wxx, wxy, wyy);
+    static_cast<void>(info->Setzen(w, wx, wy, wxx, wxy, wyy));  // only stores
     return 0;
 }
 
@@ -263,7 +263,7 @@ double SquaredSteps(const CI2Matrix& image, int y, int x)
             ++count;
         }
     }
-    info->Setzen(count, sgx, sgy, sa, sgx2, sgy2, sa2);
+    static_cast<void>(info->Setzen(count, sgx, sgy, sa, sgx2, sgy2, sa2));  // only stores
     return 0;
 }
 
@@ -320,7 +320,7 @@ int CBereich::DifferenzQuadratSumme(const CI2Matrix& image, CBildInfo3* info) co
         sum += SquaredSteps(image, y, x);
         ++count;
     });
-    info->Setzen(count, sum);
+    static_cast<void>(info->Setzen(count, sum));  // only stores
     return 0;
 }
 
@@ -387,7 +387,7 @@ int CBereich_Offset::DifferenzQuadratSumme(const CI2Matrix& image, CBildInfo3* i
             ++count;
         }
     });
-    info->Setzen(count, sum);
+    static_cast<void>(info->Setzen(count, sum));  // only stores
     return 0;
 }
 
@@ -457,9 +457,10 @@ int BereichVonWertBestimmen(int key, const CI2Matrix& image, CBereich* region)
                 minColumn = std::min(minColumn, x);
                 maxColumn = std::max(maxColumn, x);
             }
+    // Init only stores the corners.
     if (found)
-        region->Init(minColumn, minRow, maxColumn, maxRow);
+        static_cast<void>(region->Init(minColumn, minRow, maxColumn, maxRow));
     else
-        region->Init(0, 0, image.columns - 1, image.rows - 1);
+        static_cast<void>(region->Init(0, 0, image.columns - 1, image.rows - 1));
     return 0;
 }

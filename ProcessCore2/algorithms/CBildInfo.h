@@ -12,11 +12,11 @@ public:
     CBildInfo& operator=(const CBildInfo&) = default;
 
     void Zuruecksetzen();
-    int Setzen(int count, double mean, double deviation, int minimum, int minimumColumn, int minimumRow, int maximum,
+    [[nodiscard]] int Setzen(int count, double mean, double deviation, int minimum, int minimumColumn, int minimumRow, int maximum,
                int maximumColumn, int maximumRow);
     // Merges the other record's values into this one, as if both had been
     // measured together.
-    int Vereinigen(const CBildInfo& other);
+    [[nodiscard]] int Vereinigen(const CBildInfo& other);
 
     double mittelwert = 0.0;
     double standardabweichung = 0.0;
@@ -40,9 +40,9 @@ public:
     CBildInfo2& operator=(const CBildInfo2&) = default;
 
     void Zuruecksetzen();
-    int Setzen(double weight, double meanX, double meanY, double xx, double xy, double yy);
+    [[nodiscard]] int Setzen(double weight, double meanX, double meanY, double xx, double xy, double yy);
     // Eigenvalues of the coordinate covariance, the larger first.
-    int Hauptachsen(double* first, double* second) const;
+    [[nodiscard]] int Hauptachsen(double* first, double* second) const;
 
     double mittelX = 0.0;
     double mittelY = 0.0;
@@ -55,7 +55,7 @@ public:
 class CBildInfo3 {
 public:
     virtual ~CBildInfo3() = default;
-    int Setzen(int count, double sum);
+    [[nodiscard]] int Setzen(int count, double sum);
 
     int anzahl = 0;
     double summe = 0.0;
@@ -66,7 +66,7 @@ class CBildInfo4 {
 public:
     virtual ~CBildInfo4() = default;
     // Stores count and mean only when the exponent is exactly the stored one.
-    int SetzenBeiExponent(double exponent, int count, double mean);
+    [[nodiscard]] int SetzenBeiExponent(double exponent, int count, double mean);
 
     int anzahl = 0;
     double mittelwert = 0.0;
@@ -77,7 +77,7 @@ public:
 class CBildInfo5 {
 public:
     virtual ~CBildInfo5() = default;
-    int Setzen(int count, double sumGx, double sumGy, double sumAngle, double sumGx2, double sumGy2,
+    [[nodiscard]] int Setzen(int count, double sumGx, double sumGy, double sumAngle, double sumGx2, double sumGy2,
                double sumAngle2);
 
     int abstand = 0;

@@ -242,10 +242,11 @@ void Eingaben(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, in
     Eingaben(s, n, K, g, w, m);
     if (s->FelderAnlegen() != 0 || s->RandErweitern() != 0)
         return 1;
-    s->RandSpiegeln();
-    s->GewichteSpiegeln();
-    s->EndePunktspiegeln();
-    s->EndGewichteSpiegeln();
+    // The mirrors refuse only empty fields, which the set-up just ruled out.
+    static_cast<void>(s->RandSpiegeln());
+    static_cast<void>(s->GewichteSpiegeln());
+    static_cast<void>(s->EndePunktspiegeln());
+    static_cast<void>(s->EndGewichteSpiegeln());
     return Abschluss(s);
 }
 
@@ -256,9 +257,10 @@ void Eingaben(CSplineSchaetzung* s, int n, int K, const int* g, const int* w, in
     s->einstellung = einstellung;
     if (s->FelderAnlegen() != 0 || s->RandErweitern() != 0)
         return 1;
-    s->RandSpiegeln();
-    s->GewichteSpiegeln();
-    s->EndeAusEingabe();
+    // The mirrors refuse only empty fields, which the set-up just ruled out.
+    static_cast<void>(s->RandSpiegeln());
+    static_cast<void>(s->GewichteSpiegeln());
+    static_cast<void>(s->EndeAusEingabe());
     return Abschluss(s);
 }
 

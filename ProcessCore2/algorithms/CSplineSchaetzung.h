@@ -16,19 +16,19 @@ public:
     CSplineSchaetzung() = default;
     virtual ~CSplineSchaetzung() = default;
 
-    int FelderAnlegen();
+    [[nodiscard]] int FelderAnlegen();
     [[nodiscard]] int RandErweitern();
-    int RandSpiegeln();
-    int GewichteSpiegeln();
-    int EndeAusEingabe();
-    int EndePunktspiegeln();
-    int EndGewichteSpiegeln();
+    [[nodiscard]] int RandSpiegeln();
+    [[nodiscard]] int GewichteSpiegeln();
+    [[nodiscard]] int EndeAusEingabe();
+    [[nodiscard]] int EndePunktspiegeln();
+    [[nodiscard]] int EndGewichteSpiegeln();
     // 1 (previous result kept) when K < 1, the series spans fewer than 13
     // intervals, or the normal equations have no finite solution.
     [[nodiscard]] int Schaetzen();
     // -1 without a series or when the capacity is below its length.
-    int HoleFelder(int kapazitaet, int* gewichte, int* werte) const;
-    int AnzahlWerte(int* laenge) const;
+    [[nodiscard]] int HoleFelder(int kapazitaet, int* gewichte, int* werte) const;
+    [[nodiscard]] int AnzahlWerte(int* laenge) const;
     // The coefficient count.
     [[nodiscard]] int HoleKoeffizienten(Info* info, double* koeffizienten) const;
 

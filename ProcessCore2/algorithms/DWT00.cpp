@@ -48,15 +48,15 @@ int DWT00::TransformationPot2(int L, const double* x, double* c)
     // Finer levels first: each step's high half is final, its low half feeds
     // the next step through the alternating buffers.
     for (; len > 4; len /= 2) {
-        Zerlegung(len, in, buf[next], c + len / 2);
+        if (const int code = Zerlegung(len, in, buf[next], c + len / 2))
+            return code;
         in = buf[next];
         next ^= 1;
     }
     // Copied first: the last step may read from c itself when n is 4.
     double last[4];
     std::memcpy(last, in, sizeof(last));
-    Zerlegung(4, last, c, c + 2);
-    return 0;
+    return Zerlegung(4, last, c, c + 2);
 }
 
 int DWT00::RuecktransformationPot2(int L, const double* c, double* x)
@@ -64,9 +64,11 @@ int DWT00::RuecktransformationPot2(int L, const double* c, double* x)
     if (L <= 1)
         return 0;
     const int n = 1 << L;
-    Zusammensetzung(4, c, c + 2, x);
+    if (const int code = Zusammensetzung(4, c, c + 2, x))
+        return code;
     for (int len = 8; len <= n; len *= 2)
-        Zusammensetzung(len, x, c + len / 2, x);
+        if (const int code = Zusammensetzung(len, x, c + len / 2, x))
+            return code;
     return 0;
 }
 
@@ -78,7 +80,8 @@ int DWT00::Transformation(int n, const double* x, double* c)
         return TransformationPot2(L, x, c);
     std::vector<double> ext(static_cast<std::size_t>(N)), res(static_cast<std::size_t>(N));
     Spiegeln(n, N, x, ext.data());
-    TransformationPot2(L, ext.data(), res.data());
+    if (const int code = TransformationPot2(L, ext.data(), res.data()))
+        return code;
     std::memcpy(c, res.data(), sizeof(double) * std::size_t(n));
     return 0;
 }
@@ -91,7 +94,8 @@ int DWT00::Ruecktransformation(int n, const double* c, double* x)
         return RuecktransformationPot2(L, c, x);
     std::vector<double> ext(static_cast<std::size_t>(N)), res(static_cast<std::size_t>(N));
     Spiegeln(n, N, c, ext.data());
-    RuecktransformationPot2(L, ext.data(), res.data());
+    if (const int code = RuecktransformationPot2(L, ext.data(), res.data()))
+        return code;
     std::memcpy(x, res.data(), sizeof(double) * std::size_t(n));
     return 0;
 }
@@ -141,7 +145,7 @@ int DWT01::Zusammensetzung(int n, const double* low, const double* high, double*
 {
     const int half = n / 2;
     double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
-    Verschraenken(half, low, high, w);
+    static_cast<void>(Verschraenken(half, low, high, w));  // answers 0
     for (int k = 0; k < half; ++k) {
         const int p = k == 0 ? half - 1 : k - 1;
         const double sp = w[2 * p], dp = w[2 * p + 1], s = w[2 * k], d = w[2 * k + 1];
@@ -165,7 +169,7 @@ int DWT02::Zusammensetzung(int n, const double* low, const double* high, double*
 {
     const int half = n / 2;
     double* w = puffer1.get() == x ? puffer2.get() : puffer1.get();
-    Verschraenken(half, low, high, w);
+    static_cast<void>(Verschraenken(half, low, high, w));  // answers 0
     for (int k = 0; k < half; ++k) {
         const double s = w[2 * k], d = w[2 * k + 1];
         x[2 * k] = (s + d) * kHaar;

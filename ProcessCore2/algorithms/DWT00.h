@@ -23,7 +23,7 @@ public:
     // Any length: lengths that are not powers of two are mirrored (end sample
     // repeated) up to the next power of two, and the first n coefficients of
     // that transform are returned.
-    virtual int Transformation(int n, const double* x, double* c);
+    [[nodiscard]] virtual int Transformation(int n, const double* x, double* c);
     // The inverse for powers of two. For other lengths the coefficients are
     // mirrored up to the next power of two the same way, N samples are
     // synthesised and the first n returned: no exact inverse exists there,
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] virtual int RuecktransformationPot2(int L, const double* c, double* x);
     // low and high (n/2 values each) into n samples; x may be low itself.
     [[nodiscard]] virtual int Zusammensetzung(int n, const double* low, const double* high, double* x) = 0;
-    virtual int Verschraenken(int pairs, const double* a, const double* b, double* out);
+    [[nodiscard]] virtual int Verschraenken(int pairs, const double* a, const double* b, double* out);
 
 protected:
     std::unique_ptr<double[]> puffer1;

@@ -51,8 +51,9 @@ int FFT01::FFTRekursiv(int L, const double* re, const double* im, double* outRe,
         sRe[h + j] = re[2 * j + 1];
         sIm[h + j] = im[2 * j + 1];
     }
-    FFTRekursiv(L - 1, sRe, sIm, outRe, outIm);
-    FFTRekursiv(L - 1, sRe + h, sIm + h, outRe + h, outIm + h);
+    // The transforms answer 0.
+    static_cast<void>(FFTRekursiv(L - 1, sRe, sIm, outRe, outIm));
+    static_cast<void>(FFTRekursiv(L - 1, sRe + h, sIm + h, outRe + h, outIm + h));
     const int stride = 1 << (kMaxOrdnung - L);
     for (int k = 0; k < h; ++k) {
         const double c = cosT[k * stride];
@@ -84,7 +85,7 @@ int FFT01::FFTReell(int n, const double* x, double* outRe, double* outIm)
     const int N = 1 << L;
     Erweitern(n, N, x, levelRe[0]);
     std::memset(levelIm[0], 0, sizeof(double) * std::size_t(N));
-    FFTRekursiv(L, levelRe[0], levelIm[0], levelRe[kMaxOrdnung], levelIm[kMaxOrdnung]);
+    static_cast<void>(FFTRekursiv(L, levelRe[0], levelIm[0], levelRe[kMaxOrdnung], levelIm[kMaxOrdnung]));  // answers 0
     std::memcpy(outRe, levelRe[kMaxOrdnung], sizeof(double) * std::size_t(n));
     std::memcpy(outIm, levelIm[kMaxOrdnung], sizeof(double) * std::size_t(n));
     return 0;
@@ -96,9 +97,10 @@ int FFT01::FFTKomplex(int n, const double* re, const double* im, double* outRe, 
     const int N = 1 << L;
     Erweitern(n, N, re, levelRe[0]);
     Erweitern(n, N, im, levelIm[0]);
-    FFTRekursiv(L, levelRe[0], levelIm[0], levelRe[kMaxOrdnung], levelIm[kMaxOrdnung]);
-    KoeffizientenUebertragen(N, n, levelRe[kMaxOrdnung], outRe);
-    KoeffizientenUebertragen(N, n, levelIm[kMaxOrdnung], outIm);
+    // The transform and the copies answer 0.
+    static_cast<void>(FFTRekursiv(L, levelRe[0], levelIm[0], levelRe[kMaxOrdnung], levelIm[kMaxOrdnung]));
+    static_cast<void>(KoeffizientenUebertragen(N, n, levelRe[kMaxOrdnung], outRe));
+    static_cast<void>(KoeffizientenUebertragen(N, n, levelIm[kMaxOrdnung], outIm));
     return 0;
 }
 

@@ -27,13 +27,13 @@ public:
     FFT01& operator=(const FFT01&) = delete;
 
     // 2^L points, 1 <= L <= 14. The outputs must not alias level buffers.
-    int FFTRekursiv(int L, const double* re, const double* im, double* outRe, double* outIm);
+    [[nodiscard]] int FFTRekursiv(int L, const double* re, const double* im, double* outRe, double* outIm);
     // n real samples, 2 <= n <= 16384; outputs may alias the input.
-    int FFTReell(int n, const double* x, double* outRe, double* outIm);
+    [[nodiscard]] int FFTReell(int n, const double* x, double* outRe, double* outIm);
     // n complex samples, 2 <= n <= 16384; outputs may alias the inputs.
-    int FFTKomplex(int n, const double* re, const double* im, double* outRe, double* outIm);
+    [[nodiscard]] int FFTKomplex(int n, const double* re, const double* im, double* outRe, double* outIm);
     // The first n of the N results of an extended transform.
-    int KoeffizientenUebertragen(int N, int n, double* result, double* out);
+    [[nodiscard]] int KoeffizientenUebertragen(int N, int n, double* result, double* out);
 
     // Smallest L with 2^L >= n.
     [[nodiscard]] static int Ordnung(int n);

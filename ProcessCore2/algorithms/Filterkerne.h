@@ -11,4 +11,4 @@
 [[nodiscard]] int FilterkernGroesse(int typ);
 // Fills the record with the kernel of the type; 1, writing nothing, when the
 // record is not the kernel's size or the type is unknown, else 0.
-int FilterkernFuellen(int typ, CI2Matrix& kern);
+[[nodiscard]] int FilterkernFuellen(int typ, CI2Matrix& kern);

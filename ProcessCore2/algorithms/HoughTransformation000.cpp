@@ -67,7 +67,7 @@ BandRunner Faltbaender(const CI2Matrix& akku)
 
 int HoughTransformation000::TabellenAnlegen(int A, int S)
 {
-    TabellenFreigeben();
+    static_cast<void>(TabellenFreigeben());  // releasing cannot fail
     // Beyond 30 fractional bits the fixed-point sums leave 64-bit room only
     // for toy images, and 2^(S - 1) needs S >= 1.
     if (A <= 0 || S < 1 || S > 30)
@@ -78,7 +78,7 @@ int HoughTransformation000::TabellenAnlegen(int A, int S)
         cosT.resize(std::size_t(A));
         sinT.resize(std::size_t(A));
     } catch (const std::bad_alloc&) {
-        TabellenFreigeben();
+        static_cast<void>(TabellenFreigeben());  // releasing cannot fail
         return 1;
     }
     const double skala = double(1LL << S);

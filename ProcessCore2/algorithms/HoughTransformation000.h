@@ -30,14 +30,14 @@ public:
     [[nodiscard]] virtual int TransformationGewichtetVerteilt(int schwelle, CI2Matrix* bild, CI2Matrix* akkumulator);
     // 1 (tables dropped, A = 0) when A < 1, S lies outside 1 .. 30 or the
     // tables cannot be allocated.
-    virtual int TabellenAnlegen(int A, int S);
+    [[nodiscard]] virtual int TabellenAnlegen(int A, int S);
     [[nodiscard]] virtual int TabellenFreigeben();
     [[nodiscard]] virtual int AkkumulatorSetzen(CI2Matrix* akkumulator);
     [[nodiscard]] virtual int AkkumulatorSetzenMitUeberlauf(CI2Matrix* akkumulator);
-    virtual int StimmeGewichtet(int x, int y, int gewicht);
-    virtual int Stimme(int x, int y);
-    virtual int StimmeVerteilt(int x, int y, int gewicht);
-    virtual int Zusammenfassen();
+    [[nodiscard]] virtual int StimmeGewichtet(int x, int y, int gewicht);
+    [[nodiscard]] virtual int Stimme(int x, int y);
+    [[nodiscard]] virtual int StimmeVerteilt(int x, int y, int gewicht);
+    [[nodiscard]] virtual int Zusammenfassen();
     [[nodiscard]] virtual int ParameterSetzen(const unsigned* paar);
     [[nodiscard]] virtual int ParameterHolen(int* paar);
 

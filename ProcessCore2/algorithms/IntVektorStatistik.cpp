@@ -13,7 +13,7 @@ int IntVektorStatistik(int n, const int* v, CBildInfo* info)
 {
     if (n <= 0) {
         // Nothing to measure; the extremes have no first element to start from.
-        info->Setzen(0, 0.0, 0.0, 0, 0, 0, 0, 0, 0);
+        static_cast<void>(info->Setzen(0, 0.0, 0.0, 0, 0, 0, 0, 0, 0));  // only stores
         return 0;
     }
     int minimum = v[0], minIndex = 0, maximum = v[0], maxIndex = 0;
@@ -35,7 +35,7 @@ int IntVektorStatistik(int n, const int* v, CBildInfo* info)
     }
     const double mean = sum / n;
     const double sd = n >= 2 ? std::sqrt((squares - sum * sum / n) / (n - 1)) : 0.0;
-    info->Setzen(n, mean, sd, minimum, minIndex, 0, maximum, maxIndex, 0);
+    static_cast<void>(info->Setzen(n, mean, sd, minimum, minIndex, 0, maximum, maxIndex, 0));  // only stores
     return 0;
 }
 

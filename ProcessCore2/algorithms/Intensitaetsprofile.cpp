@@ -128,7 +128,8 @@ int KreisMinMax(const CI2Matrix& image, int centreRow, int centreColumn, int poi
             row = static_cast<int>(std::trunc(centreRow + static_cast<double>(s) * dRow / dColumn));
         }
         int lo = 0, hi = 0;
-        KreisMinMax(image, centreRow, centreColumn, row, column, &lo, &hi);
+        // A point off the image leaves lo and hi at 0: no contrast there.
+        static_cast<void>(KreisMinMax(image, centreRow, centreColumn, row, column, &lo, &hi));
         steps[h - 1] = h;
         contrasts[h - 1] = hi + lo > 0 ? (hi - lo) * 1000 / (hi + lo) : 0;
     }

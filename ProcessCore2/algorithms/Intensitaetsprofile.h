@@ -11,26 +11,26 @@
 // Samples on the circle around the centre through the point, starting at
 // the point: samples per full circle, of which 1 / divisor is taken.
 // Angles in milliradians; -1 for samples outside the image.
-int KreisProfil(const CI2Matrix& image, int centreRow, int centreColumn, int pointRow, int pointColumn, int capacity,
+[[nodiscard]] int KreisProfil(const CI2Matrix& image, int centreRow, int centreColumn, int pointRow, int pointColumn, int capacity,
                 int* angles, int* values, int samples, double divisor);
 // Smallest and largest sample on that circle; both -1 when none lies inside. 0.
-int KreisMinMax(const CI2Matrix& image, int centreRow, int centreColumn, int pointRow, int pointColumn, int* minimum,
+[[nodiscard]] int KreisMinMax(const CI2Matrix& image, int centreRow, int centreColumn, int pointRow, int pointColumn, int* minimum,
                 int* maximum);
 // Michelson contrast (thousandths) of the circles around the centre whose
 // edge walks along the line to the end point, one entry per step.
 [[nodiscard]] int KontrastProfil(const CI2Matrix& image, int centreRow, int centreColumn, int endRow, int endColumn, int capacity,
                    int* steps, int* contrasts);
 
-int ZeilenProfil(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
-int ZeilenProfilGerade(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
-int ZeilenProfilUngerade(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
+[[nodiscard]] int ZeilenProfil(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
+[[nodiscard]] int ZeilenProfilGerade(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
+[[nodiscard]] int ZeilenProfilUngerade(const CI2Matrix& image, int row, int capacity, int* positions, int* values);
 // first[k] = sample (row, 2k), second[k] = sample (row, 2k + 1); rows of
 // an odd length are refused, as they have no partner for the last sample.
-int ZeilenPaareLesen(const CI2Matrix& image, int row, int capacity, int* first, int* second);
-int ZeilenPaareSchreiben(CI2Matrix& image, int row, int capacity, const int* first, const int* second);
-int SpaltenProfil(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
-int SpaltenProfilGerade(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
-int SpaltenProfilUngerade(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
+[[nodiscard]] int ZeilenPaareLesen(const CI2Matrix& image, int row, int capacity, int* first, int* second);
+[[nodiscard]] int ZeilenPaareSchreiben(CI2Matrix& image, int row, int capacity, const int* first, const int* second);
+[[nodiscard]] int SpaltenProfil(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
+[[nodiscard]] int SpaltenProfilGerade(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
+[[nodiscard]] int SpaltenProfilUngerade(const CI2Matrix& image, int column, int capacity, int* positions, int* values);
 
 // Per row pair (2k, 2k + 1), the sums (or, with mean, the integer means)
 // over the columns first, first + 2, ... <= last of: row 2k (1), row 2k one
@@ -46,7 +46,7 @@ int SpaltenProfilUngerade(const CI2Matrix& image, int column, int capacity, int*
                        int* pos2, int* val2, int* pos3, int* val3, int* pos4, int* val4);
 // Per row y = first, first + 2, ... the float mean and sample deviation of
 // the four colours of rows y and y + 1 (as ZeilenProfilBayer orders them).
-int ZeilenStatistikBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int firstRow, int lastRow,
+[[nodiscard]] int ZeilenStatistikBayer(const CI2Matrix& image, int firstColumn, int lastColumn, int firstRow, int lastRow,
                          int capacity, unsigned* rows1, float* mean1, float* sd1, unsigned* rows2, float* mean2,
                          float* sd2, unsigned* rows3, float* mean3, float* sd3, unsigned* rows4, float* mean4,
                          float* sd4);

@@ -15,7 +15,7 @@
 // otherwise hide their contrast in the noise floor of the absolute measure.
 // -1 sizes differ, -2 d < 1, -3 d >= columns, -4 d >= rows (target
 // untouched), else 0.
-int KontrastMass(int d, const CI2Matrix& source, CI2Matrix& target);
+[[nodiscard]] int KontrastMass(int d, const CI2Matrix& source, CI2Matrix& target);
 // Always M * 100 / (v + 1); codes as KontrastMass.
 [[nodiscard]] int KontrastMassRelativ(int d, const CI2Matrix& source, CI2Matrix& target);
 // M at distance 1. -1 sizes differ, -3 columns <= 1, -4 rows <= 1, else 0.

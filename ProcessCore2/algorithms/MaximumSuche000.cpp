@@ -160,9 +160,10 @@ int MaximumSuche000::FindeMaxima(int r, const CI2Matrix* image, CPunktWertVektor
     radius = r;
     eingabe = image;
     liste = list;
-    InitListe();
+    // Refusals are thrown; the set-up and the release answer 1.
+    static_cast<void>(InitListe());
     Scan([this] { MaximumEintragen(); });
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());
     return 1;
 }
 
@@ -174,9 +175,10 @@ int MaximumSuche000::MarkiereMaxima(int r, const CI2Matrix* image, CI2Matrix* ou
     liste = nullptr;
     if (!output)
         throw 8;
-    InitBild();
+    // Refusals are thrown; the set-up and the release answer 1.
+    static_cast<void>(InitBild());
     std::fill(output->data, output->data + output->Pixels(), uint16_t(0));
     Scan([this] { MaximumMarkieren(); });
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());
     return 1;
 }

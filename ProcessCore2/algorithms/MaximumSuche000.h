@@ -21,12 +21,12 @@ public:
     virtual ~MaximumSuche000() = default;
 
     // Appends every maximum {row, column, value} while the list has room. 1.
-    int FindeMaxima(int r, const CI2Matrix* image, CPunktWertVektor* list);
+    [[nodiscard]] int FindeMaxima(int r, const CI2Matrix* image, CPunktWertVektor* list);
     // Clears the output and writes every maximum's value at its place. 1.
-    int MarkiereMaxima(int r, const CI2Matrix* image, CI2Matrix* output);
-    int InitBild();
-    int InitListe();
-    int FreigabeSpeicher();
+    [[nodiscard]] int MarkiereMaxima(int r, const CI2Matrix* image, CI2Matrix* output);
+    [[nodiscard]] int InitBild();
+    [[nodiscard]] int InitListe();
+    [[nodiscard]] int FreigabeSpeicher();
 
     struct Datensatz {
         int row = 0;

@@ -128,13 +128,13 @@ SchnelleFilterBMmitAbbruch::SchnelleFilterBMmitAbbruch(AblaufUeberwachung* m, in
 void SchnelleFilterBMmitAbbruch::Teiler(int divisor)
 {
     if (monitor)
-        monitor->SetTeiler(divisor);
+        static_cast<void>(monitor->SetTeiler(divisor));  // a divisor below 1 counts as 1
 }
 
 void SchnelleFilterBMmitAbbruch::Schritt(int units)
 {
     if (monitor)
-        monitor->Schritt(units);
+        static_cast<void>(monitor->Schritt(units));  // an abort is thrown, not answered
 }
 
 int SchnelleFilterBMmitAbbruch::SchritteBinomial(int, int rows, int columns)

@@ -27,15 +27,15 @@ public:
     // -1 sizes differ, -2 len < 1, -3 len > columns - 2 or a row holding
     // fewer than 2 len + 1 samples of one colour, -4 the same for columns.
     // Throws 2 when the temporary plane cannot be had.
-    virtual int KastenFilter(int len, const CI2Matrix* source, CI2Matrix* destination);
+    [[nodiscard]] virtual int KastenFilter(int len, const CI2Matrix* source, CI2Matrix* destination);
     // Box mean down the columns; the window is mirrored at the first
     // sample (x(-k) = x(k)) and continued backwards from the last one
     // (x(n + k) = x(n - 1 - k)). -1, -2, -4 len > rows / 4 - 4.
-    virtual int KastenFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
+    [[nodiscard]] virtual int KastenFilterSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
     // The same window without its smallest and largest value; near the ends,
     // where mirrored copies repeat them, a repeated extreme leaves twice.
     // -5 / -6 when a histogram cannot be had.
-    virtual int GestutzterMittelwertSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
+    [[nodiscard]] virtual int GestutzterMittelwertSpalten(int len, const CI2Matrix* source, CI2Matrix* destination);
 
     AblaufUeberwachung* monitor;
     int binomialTeiler;

@@ -10,18 +10,18 @@
 
 // All three planes below t: all become `tief`; otherwise all become `hoch`.
 // 0.
-int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild);
+[[nodiscard]] int RGBSchwellwertSetzen(int t, int tief, int hoch, C3I2Matrizen& bild);
 // v < unten: wertUnter; unten <= v <= oben: wertIn; v > oben: wertUeber. 0.
-int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int wertUeber, CI2Matrix& bild);
+[[nodiscard]] int BandSchwellwertSetzen(int unten, int oben, int wertUnter, int wertIn, int wertUeber, CI2Matrix& bild);
 
 // The samples below t (unterFlag >= 0) or at and above t (ueberFlag >= 0),
 // in row order, into entries[0 .. kapazitaet - 1] with *anzahl their count.
 // 1, touching nothing, unless exactly one flag is negative; else 0.
-int SchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const CI2Matrix& bild, int kapazitaet,
+[[nodiscard]] int SchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const CI2Matrix& bild, int kapazitaet,
                              int* anzahl, CPunktWert* entries);
 // A pixel is below t when all three planes are; the value kept is the
 // second plane's.
-int RGBSchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const C3I2Matrizen& bild, int kapazitaet,
+[[nodiscard]] int RGBSchwellwertPunkteSammeln(int t, int unterFlag, int ueberFlag, const C3I2Matrizen& bild, int kapazitaet,
                                 int* anzahl, CPunktWert* entries);
 
 // Local extrema along rows, columns, down-right diagonals and down-left

@@ -16,28 +16,28 @@
 
 // v + offset - black; the Saettigung form keeps v >= max at max, since a
 // clipped sample carries no dark signal to remove.
-int BlackShadingBild16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
-int BlackShadingBild16Saettigung(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
+[[nodiscard]] int BlackShadingBild16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
+[[nodiscard]] int BlackShadingBild16Saettigung(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel);
 // Either of the two on the calling thread, without bands: it takes no
 // memory, so the stripes of a team can run it after the run's one place
 // that may fail.
-int BlackShadingStreifen16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, bool saettigung);
+[[nodiscard]] int BlackShadingStreifen16(int max, int offset, CI2Matrix& bild, const CI2Matrix& dunkel, bool saettigung);
 // offset + ((v - offset) * gain >> shift).
-int WhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& gain);
+[[nodiscard]] int WhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& gain);
 // offset + ((v - black) * gain >> shift); the Saettigung form takes
 // v - offset for v >= max.
-int BlackWhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& dunkel,
+[[nodiscard]] int BlackWhiteShadingBild16(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& dunkel,
                             const CI2Matrix& gain);
-int BlackWhiteShadingBild16Saettigung(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& dunkel,
+[[nodiscard]] int BlackWhiteShadingBild16Saettigung(int max, int offset, int shift, CI2Matrix& bild, const CI2Matrix& dunkel,
                                       const CI2Matrix& gain);
 
-int BlackShadingBild8(int max, int offset, CI1Matrix& bild, const CI2Matrix& dunkel);
-int BlackShadingBild8Saettigung(int max, int offset, CI1Matrix& bild, const CI2Matrix& dunkel);
-int WhiteShadingBild8(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& gain);
+[[nodiscard]] int BlackShadingBild8(int max, int offset, CI1Matrix& bild, const CI2Matrix& dunkel);
+[[nodiscard]] int BlackShadingBild8Saettigung(int max, int offset, CI1Matrix& bild, const CI2Matrix& dunkel);
+[[nodiscard]] int WhiteShadingBild8(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& gain);
 // The Saettigung form takes 255 - offset' for v = 255.
-int BlackWhiteShadingBild8(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& dunkel,
+[[nodiscard]] int BlackWhiteShadingBild8(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& dunkel,
                            const CI2Matrix& gain);
-int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& dunkel,
+[[nodiscard]] int BlackWhiteShadingBild8Saettigung(int max, int offset, int shift, CI1Matrix& bild, const CI2Matrix& dunkel,
                                      const CI2Matrix& gain);
 
 // The level below which p percent of the samples of each 2 x 2 cell

@@ -89,8 +89,9 @@ int SpaltenZeilenHistogramm::Fadenkreuz()
 {
     if (!Gueltig(bild))
         return 1;
-    WaagerechteLinie(bild->rows / 2);
-    SenkrechteLinie(bild->columns / 2);
+    // The middle row and column lie inside a valid image.
+    static_cast<void>(WaagerechteLinie(bild->rows / 2));
+    static_cast<void>(SenkrechteLinie(bild->columns / 2));
     return 0;
 }
 
@@ -114,11 +115,13 @@ int SpaltenZeilenHistogramm::WaagerechteLinie(int zeile)
 int SpotSuchen(SpaltenZeilenHistogramm* spot, CI2Matrix* bild, double* spalte, double* zeile, int maxAnzahl,
                double prozent)
 {
-    spot->SetBild(bild);
-    spot->HistogrammBerechnen();
-    spot->UntergrenzeSuchen(maxAnzahl, prozent);
-    spot->Schwerpunkt(zeile, spalte);
-    spot->MarkeSetzen(int(*zeile + 0.5), int(*spalte + 0.5), 0x3fff);
-    spot->Fadenkreuz();
+    // Every step refuses an image it cannot use and leaves it alone; the
+    // centre then reads -1, -1, which is the caller's answer.
+    static_cast<void>(spot->SetBild(bild));
+    static_cast<void>(spot->HistogrammBerechnen());
+    static_cast<void>(spot->UntergrenzeSuchen(maxAnzahl, prozent));
+    static_cast<void>(spot->Schwerpunkt(zeile, spalte));
+    static_cast<void>(spot->MarkeSetzen(int(*zeile + 0.5), int(*spalte + 0.5), 0x3fff));
+    static_cast<void>(spot->Fadenkreuz());
     return 0;
 }

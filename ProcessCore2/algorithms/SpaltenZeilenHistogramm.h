@@ -12,17 +12,17 @@ public:
     SpaltenZeilenHistogramm() = default;
     virtual ~SpaltenZeilenHistogramm() = default;
 
-    int SetBild(CI2Matrix* bild);
-    int HistogrammBerechnen();
+    [[nodiscard]] int SetBild(CI2Matrix* bild);
+    [[nodiscard]] int HistogrammBerechnen();
     // 1 without a histogram.
-    int UntergrenzeSuchen(int maxAnzahl, double prozent);
+    [[nodiscard]] int UntergrenzeSuchen(int maxAnzahl, double prozent);
     // -1, -1 when no sample lies in the range.
-    int Schwerpunkt(double* zeile, double* spalte);
-    int MarkeSetzen(int zeile, int spalte, int wert);
-    int Fadenkreuz();
+    [[nodiscard]] int Schwerpunkt(double* zeile, double* spalte);
+    [[nodiscard]] int MarkeSetzen(int zeile, int spalte, int wert);
+    [[nodiscard]] int Fadenkreuz();
     // 1 (nothing written) when the index lies outside the image.
-    int SenkrechteLinie(int spalte);
-    int WaagerechteLinie(int zeile);
+    [[nodiscard]] int SenkrechteLinie(int spalte);
+    [[nodiscard]] int WaagerechteLinie(int zeile);
 
     int halbBreite = 4;
     int obergrenze = 1023;
@@ -34,5 +34,5 @@ private:
     CI2Matrix* bild = nullptr;
 };
 
-int SpotSuchen(SpaltenZeilenHistogramm* spot, CI2Matrix* bild, double* spalte, double* zeile, int maxAnzahl,
+[[nodiscard]] int SpotSuchen(SpaltenZeilenHistogramm* spot, CI2Matrix* bild, double* spalte, double* zeile, int maxAnzahl,
                double prozent);

@@ -29,62 +29,65 @@ int VektorAlgorithmenInterface1::Reserviert4(int, int* a, int* b)
 
 int VektorAlgorithmenInterface1::Schnittpunkte(const CPunktWertVektor* liste, CPunktWertVektor* aus)
 {
-    LinienSchnittpunkte(liste, aus);
-    return 0;
+    // An output list without memory is passed on: the emptied list would
+    // read as lines without a crossing. Every other refusal answers 0.
+    return LinienSchnittpunkte(liste, aus) == 2 ? 2 : 0;
 }
 
+// The list and histogram operations answer 0 whatever their kernel answers:
+// a kernel that refuses leaves its outputs as they were.
 int VektorAlgorithmenInterface1::Verschieben(int X, int Y, CPunktWertVektor* liste, int)
 {
-    PunktListeVerschieben(X, Y, liste);
+    static_cast<void>(PunktListeVerschieben(X, Y, liste));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::SortiereNachWert(CPunktWertVektor* liste)
 {
-    PunktListeSortierenWert(liste);
+    static_cast<void>(PunktListeSortierenWert(liste));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::SortiereNachB(CPunktWertVektor* liste)
 {
-    PunktListeSortierenB(liste);
+    static_cast<void>(PunktListeSortierenB(liste));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::SortiereNachA(CPunktWertVektor* liste)
 {
-    PunktListeSortierenA(liste);
+    static_cast<void>(PunktListeSortierenA(liste));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::PerzentilOben(int oben, int gesamt, const int* histogramm, double prozent,
                                                int* index, int)
 {
-    HistogrammPerzentilOben(oben, gesamt, histogramm, prozent, index);
+    static_cast<void>(HistogrammPerzentilOben(oben, gesamt, histogramm, prozent, index));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::Perzentil(int oben, const int* histogramm, double prozent, int* index)
 {
-    HistogrammPerzentil(oben, histogramm, prozent, index);
+    static_cast<void>(HistogrammPerzentil(oben, histogramm, prozent, index));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::WertHistogramm(const CPunktWertVektor* liste, int* minimum, int* maximum, int* h)
 {
-    PunktListeWertHistogramm(liste, minimum, maximum, h);
+    static_cast<void>(PunktListeWertHistogramm(liste, minimum, maximum, h));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::KoordinatenHistogramme(const CPunktWertVektor* liste, int* hB, int* hA)
 {
-    PunktListeHistogramme(liste, hB, hA);
+    static_cast<void>(PunktListeHistogramme(liste, hB, hA));
     return 0;
 }
 
 int VektorAlgorithmenInterface1::Differenz(const CPunktWertVektor* a, CPunktWertVektor* b, int)
 {
-    PunktListeDifferenz(a, b);
+    static_cast<void>(PunktListeDifferenz(a, b));
     return 0;
 }
 

@@ -33,7 +33,7 @@ int VektorMeanFilter000::Filterung(int window, int length, const int* input, int
         WertEntfernen(eingabe[naechsteEntfernung++]);
         medianIndex = fuellung / 2;
     }
-    FreigabeSpeicher();
+    static_cast<void>(FreigabeSpeicher());  // releasing cannot fail
     return 0;
 }
 
@@ -104,13 +104,15 @@ int VektorGaussFilter000::Filterung(int halfWidth, int length, const int* input,
     ausgabe = output;
     if (Init() != 0)
         return 0;
-    PufferZuruecksetzen();
+    // The cascade's steps and the release answer fixed values: nothing in
+    // them can fail once Init has its buffers.
+    static_cast<void>(PufferZuruecksetzen());
     eingabeIndex = 0;
     ausgabeIndex = 0;
-    Anlauf();
-    Lauf();
-    Auslauf();
-    FreigabeSpeicher();
+    static_cast<void>(Anlauf());
+    static_cast<void>(Lauf());
+    static_cast<void>(Auslauf());
+    static_cast<void>(FreigabeSpeicher());
     return 0;
 }
 
@@ -127,7 +129,7 @@ int VektorGaussFilter000::Init()
     } catch (const std::bad_alloc&) {
         throw 2;
     }
-    PufferZuruecksetzen();
+    static_cast<void>(PufferZuruecksetzen());  // only sets the cursors
     eingabeIndex = 0;
     ausgabeIndex = 0;
     return 0;
@@ -143,12 +145,13 @@ int VektorGaussFilter000::FreigabeSpeicher()
 int VektorGaussFilter000::NaechsterVektor()
 {
     eingabe = eingabeStart;
-    PufferZuruecksetzen();
+    // The steps answer fixed values: nothing in them can fail.
+    static_cast<void>(PufferZuruecksetzen());
     eingabeIndex = 0;
     ausgabeIndex = 0;
-    Anlauf();
-    Lauf();
-    Auslauf();
+    static_cast<void>(Anlauf());
+    static_cast<void>(Lauf());
+    static_cast<void>(Auslauf());
     eingabeStart += laenge;
     return 1;
 }
@@ -185,7 +188,7 @@ int VektorGaussFilter000::Anlauf()
         const int depth = 2 * (m - 1);
         Stufen(eingabe[m], depth);
         aktuell[depth + 1] = aktuell[depth];
-        PufferTauschen();
+        static_cast<void>(PufferTauschen());  // only swaps the cursors
     }
     eingabeIndex = halbBreite + 1;
     return 1;
@@ -197,7 +200,7 @@ int VektorGaussFilter000::Lauf()
     for (; eingabeIndex < laenge; ++eingabeIndex) {
         Stufen(eingabe[eingabeIndex], stufenOben);
         ausgabe[ausgabeIndex++] = aktuell[stufenOben];
-        PufferTauschen();
+        static_cast<void>(PufferTauschen());  // only swaps the cursors
     }
     return 1;
 }
@@ -207,7 +210,7 @@ int VektorGaussFilter000::Auslauf()
     for (int i = 1; i <= halbBreite; ++i) {
         Stufen(eingabe[laenge - 1 - i], stufenOben);
         ausgabe[ausgabeIndex++] = aktuell[stufenOben];
-        PufferTauschen();
+        static_cast<void>(PufferTauschen());  // only swaps the cursors
     }
     return 1;
 }
@@ -220,8 +223,9 @@ int VektorKastenFilter000::Filterung(int halfWidth, int length, const int* input
     laenge = length;
     eingabe = input;
     ausgabe = output;
-    Init();
-    Lauf();
+    // A half-width the vector cannot take is thrown; the steps answer 1.
+    static_cast<void>(Init());
+    static_cast<void>(Lauf());
     return 1;
 }
 
@@ -259,7 +263,7 @@ int VektorAutokorrelation000::Berechnung(int length, const int* input, int* outp
     // An empty vector has no mean to divide by.
     if (length <= 0)
         return 0;
-    Mittelwert();
+    static_cast<void>(Mittelwert());  // answers 0
     double s0 = 0.0;
     for (int i = 0; i < length; ++i)
         s0 += (input[i] - mittelwert) * (input[i] - mittelwert);
@@ -270,7 +274,7 @@ int VektorAutokorrelation000::Berechnung(int length, const int* input, int* outp
             continue;
         }
         double sk = 0.0;
-        Summe(k, &sk);
+        static_cast<void>(Summe(k, &sk));  // answers 0
         output[k] = static_cast<int>((1.0 / s0) * sk * 1000.0);
     }
     return 0;

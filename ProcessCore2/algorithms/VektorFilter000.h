@@ -13,7 +13,7 @@ public:
     virtual ~VektorMeanFilter000() = default;
     // 0; 2 when the window array cannot be had; 1 (nothing written) for a
     // window below 2 or longer than the vector.
-    virtual int Filterung(int window, int length, const int* input, int* output);
+    [[nodiscard]] virtual int Filterung(int window, int length, const int* input, int* output);
     [[nodiscard]] virtual int Init();
     [[nodiscard]] virtual int FreigabeSpeicher();
 
@@ -41,7 +41,7 @@ private:
 class VektorGaussFilter000 {
 public:
     virtual ~VektorGaussFilter000() = default;
-    virtual int Filterung(int halfWidth, int length, const int* input, int* output);
+    [[nodiscard]] virtual int Filterung(int halfWidth, int length, const int* input, int* output);
     // -2 halfWidth <= 0, -3 length - 2 < halfWidth; throws 2 when the
     // buffers cannot be had; else 0.
     [[nodiscard]] virtual int Init();
@@ -77,7 +77,7 @@ class VektorKastenFilter000 {
 public:
     virtual ~VektorKastenFilter000() = default;
     // Init, then Lauf; 1.
-    virtual int Filterung(int halfWidth, int length, const int* input, int* output);
+    [[nodiscard]] virtual int Filterung(int halfWidth, int length, const int* input, int* output);
     // Throws 7 unless halfWidth >= 1 and 2 * halfWidth + 1 <= length - 2; 1.
     [[nodiscard]] virtual int Init();
     [[nodiscard]] virtual int Reserviert() { return 1; }
@@ -95,7 +95,7 @@ public:
 class VektorAutokorrelation000 {
 public:
     virtual ~VektorAutokorrelation000() = default;
-    virtual int Berechnung(int length, const int* input, int* output);
+    [[nodiscard]] virtual int Berechnung(int length, const int* input, int* output);
     [[nodiscard]] virtual int Reserviert1() { return 0; }
     [[nodiscard]] virtual int Reserviert2() { return 0; }
     [[nodiscard]] virtual int Mittelwert();

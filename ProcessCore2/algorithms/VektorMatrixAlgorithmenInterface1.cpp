@@ -36,55 +36,55 @@ int VektorMatrixAlgorithmenInterface1::Reserviert4(int /*unused*/, int* a, int* 
 int VektorMatrixAlgorithmenInterface1::ZeilenProfilGerade(CI2Matrix* image, int row, int capacity, int* positions,
                                                           int* values)
 {
-    ::ZeilenProfilGerade(*image, row, capacity, positions, values);
+    static_cast<void>(::ZeilenProfilGerade(*image, row, capacity, positions, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::ZeilenProfilUngerade(CI2Matrix* image, int row, int capacity, int* positions,
                                                             int* values)
 {
-    ::ZeilenProfilUngerade(*image, row, capacity, positions, values);
+    static_cast<void>(::ZeilenProfilUngerade(*image, row, capacity, positions, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::ZeilenProfilPaare(CI2Matrix* image, int row, int capacity, int* even, int* odd)
 {
-    ::ZeilenPaareLesen(*image, row, capacity, even, odd);
+    static_cast<void>(::ZeilenPaareLesen(*image, row, capacity, even, odd));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::ZeileAusPaarenSetzen(CI2Matrix* image, int row, int capacity, const int* even,
                                                             const int* odd)
 {
-    ::ZeilenPaareSchreiben(*image, row, capacity, even, odd);
+    static_cast<void>(::ZeilenPaareSchreiben(*image, row, capacity, even, odd));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::ZeilenProfil(CI2Matrix* image, int row, int capacity, int* positions,
                                                     int* values)
 {
-    ::ZeilenProfil(*image, row, capacity, positions, values);
+    static_cast<void>(::ZeilenProfil(*image, row, capacity, positions, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SpaltenProfilGerade(CI2Matrix* image, int column, int capacity,
                                                            int* positions, int* values)
 {
-    ::SpaltenProfilGerade(*image, column, capacity, positions, values);
+    static_cast<void>(::SpaltenProfilGerade(*image, column, capacity, positions, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SpaltenProfilUngerade(CI2Matrix* image, int column, int capacity,
                                                              int* positions, int* values)
 {
-    ::SpaltenProfilUngerade(*image, column, capacity, positions, values);
+    static_cast<void>(::SpaltenProfilUngerade(*image, column, capacity, positions, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SpaltenProfil(CI2Matrix* image, int column, int capacity, int* positions,
                                                      int* values)
 {
-    ::SpaltenProfil(*image, column, capacity, positions, values);
+    static_cast<void>(::SpaltenProfil(*image, column, capacity, positions, values));
     return 0;
 }
 
@@ -183,7 +183,7 @@ int VektorMatrixAlgorithmenInterface1::VektorGaussFilter(int halfWidth, int leng
     // A refused half-width leaves the output as it was; an allocation
     // failure (2) reaches the caller.
     VektorGaussFilter000 filter;
-    filter.Filterung(halfWidth, length, input, output);
+    static_cast<void>(filter.Filterung(halfWidth, length, input, output));  // answers 0
     return 0;
 }
 
@@ -193,81 +193,82 @@ int VektorMatrixAlgorithmenInterface1::VektorKastenFilter(int halfWidth, int len
     if (halfWidth < 1 || 2 * halfWidth + 1 > length - 2)
         throw 7;
     VektorKastenFilter000 filter;
-    filter.Filterung(halfWidth, length, input, output);
+    static_cast<void>(filter.Filterung(halfWidth, length, input, output));  // answers 1
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::VektorAutokorrelation(int length, const int* input, int* output)
 {
     VektorAutokorrelation000 filter;
-    filter.Berechnung(length, input, output);
+    static_cast<void>(filter.Berechnung(length, input, output));  // answers 0
     return 0;
 }
 
-// Statistics and element-wise operations: refusals leave the data as it was.
+// Statistics and element-wise operations answer 0: refusals leave the data
+// as it was.
 
 int VektorMatrixAlgorithmenInterface1::LineareRegression(int n, const int* x, const int* y, double* slope,
                                                          double* offset, int mode)
 {
     if (mode == 1) {
         *offset = 0.0;
-        IntVektorRegressionUrsprung(n, x, y, slope);
+        static_cast<void>(IntVektorRegressionUrsprung(n, x, y, slope));
     } else {
-        IntVektorRegression(n, x, y, slope, offset);
+        static_cast<void>(IntVektorRegression(n, x, y, slope, offset));
     }
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::VektorStatistik(int n, const int* values, CBildInfo* info)
 {
-    IntVektorStatistik(n, values, info);
+    static_cast<void>(IntVektorStatistik(n, values, info));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SchiebeLinksBegrenzt(int shift, int maximum, int n, int* values)
 {
-    IntVektorSchiebenLinksBegrenzt(shift, maximum, n, values);
+    static_cast<void>(IntVektorSchiebenLinksBegrenzt(shift, maximum, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SchiebeLinks(int shift, int n, int* values)
 {
-    IntVektorSchiebenLinks(shift, n, values);
+    static_cast<void>(IntVektorSchiebenLinks(shift, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::SchiebeRechts(int shift, int n, int* values)
 {
-    IntVektorSchiebenRechts(shift, n, values);
+    static_cast<void>(IntVektorSchiebenRechts(shift, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::AddiereBegrenzt(int offset, int maximum, int n, int* values)
 {
-    IntVektorAddierenBegrenzt(offset, maximum, n, values);
+    static_cast<void>(IntVektorAddierenBegrenzt(offset, maximum, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::Addiere(int offset, int n, int* values)
 {
-    IntVektorAddieren(offset, n, values);
+    static_cast<void>(IntVektorAddieren(offset, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::Skaliere(double factor, int n, int* values)
 {
-    IntVektorSkalieren(factor, n, values);
+    static_cast<void>(IntVektorSkalieren(factor, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::Rotiere(int shift, int n, int* values)
 {
-    IntVektorRotieren(shift, n, values);
+    static_cast<void>(IntVektorRotieren(shift, n, values));
     return 0;
 }
 
 int VektorMatrixAlgorithmenInterface1::Quadriere(int n, int* values)
 {
-    IntVektorQuadrieren(n, values);
+    static_cast<void>(IntVektorQuadrieren(n, values));
     return 0;
 }

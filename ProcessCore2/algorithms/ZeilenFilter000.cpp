@@ -296,7 +296,7 @@ void ZeilenFilter000::AlleSpalten()
 int ZeilenFilter000::FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output)
 {
     Setzen(n, input, output);
-    Init();
+    static_cast<void>(Init());  // refusals are thrown
     AlleZeilen();
     return 1;
 }
@@ -304,14 +304,14 @@ int ZeilenFilter000::FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output)
 int ZeilenFilter000::FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output)
 {
     Setzen(n, input, output);
-    Init();
+    static_cast<void>(Init());  // refusals are thrown
     AlleSpalten();
     return 1;
 }
 
 int ZeilenFilter005::Init()
 {
-    ZeilenFilter000::Init();
+    static_cast<void>(ZeilenFilter000::Init());  // refusals are thrown
     // The weights and divisors are read at every input position.
     for (const CI2Matrix* m : {teiler, gewichte})
         if (!m || m->rows != rows || m->columns != columns || !m->data)

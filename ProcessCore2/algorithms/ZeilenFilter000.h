@@ -23,13 +23,13 @@ public:
     ZeilenFilter000(const ZeilenFilter000&) = delete;
     ZeilenFilter000& operator=(const ZeilenFilter000&) = delete;
 
-    virtual int FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output);
-    virtual int FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output);
-    virtual int Init();
+    [[nodiscard]] virtual int FilterungZeilen(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int FilterungSpalten(int n, CI2Matrix* input, CI2Matrix* output);
+    [[nodiscard]] virtual int Init();
     [[nodiscard]] virtual int Reserviert();
     // The row under zeileEin / zeileAus, and the column under spalteEin /
     // spalteAus.
-    virtual int Zeile();
+    [[nodiscard]] virtual int Zeile();
     [[nodiscard]] virtual int Spalte();
 
     CI2Matrix* eingabe = nullptr;
@@ -70,9 +70,9 @@ public:
     [[nodiscard]] int Init() override;
     [[nodiscard]] int Zeile() override { return ZeileGewichtet(); }
     [[nodiscard]] int Spalte() override { return SpalteGewichtet(); }
-    virtual int ZeileGewichtet();
+    [[nodiscard]] virtual int ZeileGewichtet();
     [[nodiscard]] virtual int SpalteGewichtet();
-    virtual int FilterungGewichtetZeilen(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
+    [[nodiscard]] virtual int FilterungGewichtetZeilen(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
                                          CI2Matrix* weights);
     [[nodiscard]] virtual int FilterungGewichtetSpalten(int n, CI2Matrix* input, CI2Matrix* output, CI2Matrix* divisor,
                                           CI2Matrix* weights);

@@ -606,7 +606,7 @@ int DualOutputSplineSchaetzung001::Segment(int black, int segment, bool gespiege
         if (status == 0) {
             (void)sp.AnzahlWerte(&anzahl); // a prepared fit holds its values
             if (flags && values)
-                sp.HoleFelder(capacity, flags, values);
+                static_cast<void>(sp.HoleFelder(capacity, flags, values));  // a short capacity gets nothing; the count says why
         }
     }
     AuswahlFreigeben();

@@ -29,8 +29,8 @@ void Marke(CI2Matrix& karte, double x, double z, int wert)
     const int zeile = int(std::clamp(z, -1.0e6, 1.0e6));
     const int spalte = int(std::clamp(x, -1.0e6, 1.0e6));
     SpaltenZeilenHistogramm marke;
-    marke.SetBild(&karte);
-    marke.MarkeSetzen(zeile, spalte, wert);
+    static_cast<void>(marke.SetBild(&karte));
+    static_cast<void>(marke.MarkeSetzen(zeile, spalte, wert));  // an empty map has nothing to mark
 }
 
 // int(v) for the scores; a score that is no number counts as 0.
@@ -194,7 +194,7 @@ int RLAWBProcessing000::SucheFleck(CI2Matrix& karte, double* x, double* z)
     spot.halbBreite = 4;
     spot.obergrenze = 1023;
     double sx = -1.0, sz = -1.0;
-    SpotSuchen(&spot, &karte, &sx, &sz, MaxAnzahl, Prozent);
+    static_cast<void>(SpotSuchen(&spot, &karte, &sx, &sz, MaxAnzahl, Prozent));  // no spot reads -1, -1
     if (x != nullptr)
         *x = sx;
     if (z != nullptr)

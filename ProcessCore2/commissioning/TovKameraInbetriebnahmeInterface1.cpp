@@ -1209,7 +1209,7 @@ int TovKameraInbetriebnahmeInterface1::ProfilDifferenz(int n, int* erstes, int* 
                 profil[i] -= glatt[k][std::size_t(i)];
             CBildInfo teil;
             vektorFassade->VektorStatistik(n, profil, &teil);
-            ergebnis->Vereinigen(teil);
+            static_cast<void>(ergebnis->Vereinigen(teil));  // merging cannot fail
         }
         return 0;
     });

@@ -31,7 +31,7 @@ template <class Filter>
         probe.eingabe = in;
         probe.ausgabe = out;
         probe.halbeLaenge = n;
-        probe.Init();
+        static_cast<void>(probe.Init());  // refusals are thrown
     } catch (int code) {
         return code;
     }
@@ -41,11 +41,11 @@ template <class Filter>
         f.eingabe = in;
         f.ausgabe = out;
         f.halbeLaenge = n;
-        f.Init();
+        static_cast<void>(f.Init());  // the probe above has passed
         for (int r = first; r < end; ++r) {
             f.zeileEin = in->data + std::size_t(r) * C;
             f.zeileAus = out->data + std::size_t(r) * C;
-            f.Zeile();
+            static_cast<void>(f.Zeile());  // answers 1
         }
         return 0;
     });

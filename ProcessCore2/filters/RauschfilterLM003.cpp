@@ -57,7 +57,7 @@ void Tauschen(OwnedI2Matrix& m)
         for (int r = first; r < end; ++r) {
             f.zeileEin = in->data + std::size_t(r) * C;
             f.zeileAus = out->data + std::size_t(r) * C;
-            f.ZeileGewichtet();
+            static_cast<void>(f.ZeileGewichtet());  // answers 1
         }
         return 0;
     });

@@ -67,14 +67,14 @@ int RalixInterpolationsInterface1::BinningFarbe(int nummer, int phase, CI2Matrix
         return FarbBinning(bild, [&](const CI2Matrix& ein) {
             if (nummer == 5003) {
                 if (spaltenDefekteAn)
-                    binning.FarbBinningVolleGroesseTabelle(ein, *blau, *gruen, *rot, phase);
+                    static_cast<void>(binning.FarbBinningVolleGroesseTabelle(ein, *blau, *gruen, *rot, phase));  // a refusal writes nothing
                 else
-                    binning.FarbBinningVolleGroesse(ein, *blau, *gruen, *rot, phase);
+                    static_cast<void>(binning.FarbBinningVolleGroesse(ein, *blau, *gruen, *rot, phase));  // a refusal writes nothing
             } else {
                 if (spaltenDefekteAn)
-                    binning.FarbBinningHalbeGroesseTabelle(ein, *blau, *gruen, *rot, phase);
+                    static_cast<void>(binning.FarbBinningHalbeGroesseTabelle(ein, *blau, *gruen, *rot, phase));  // a refusal writes nothing
                 else
-                    binning.FarbBinningHalbeGroesse(ein, *blau, *gruen, *rot, phase);
+                    static_cast<void>(binning.FarbBinningHalbeGroesse(ein, *blau, *gruen, *rot, phase));  // a refusal writes nothing
             }
         });
     });
@@ -115,7 +115,7 @@ int RalixInterpolationsInterface1::BinningFarbeGefiltert(int, int phase, CI2Matr
                                                  std::clamp(l.columnDefectCount, 0, l.columnDefects.count), p[0]);
         }
         const int status = FarbBinning(bild, [&](const CI2Matrix& ein) {
-            binning.FarbBinningGefiltert(ein, *blau, *gruen, *rot, phase);
+            static_cast<void>(binning.FarbBinningGefiltert(ein, *blau, *gruen, *rot, phase));  // a refusal writes nothing
         });
         if (status != 0 && vorher)
             std::copy_n(vorher.get(), n, bild->data);
@@ -130,9 +130,9 @@ int RalixInterpolationsInterface1::BinningBayer(int, int phase, CI2Matrix* bild,
             return 0;
         binning.maximum = GwMax();
         if (spaltenDefekteAn)
-            binning.BayerBinningTabelle(*bild, *aus, phase);
+            static_cast<void>(binning.BayerBinningTabelle(*bild, *aus, phase));  // a refusal writes nothing
         else
-            binning.BayerBinning(*bild, *aus, phase);
+            static_cast<void>(binning.BayerBinning(*bild, *aus, phase));  // a refusal writes nothing
         return 0;
     });
 }
@@ -143,7 +143,7 @@ int RalixInterpolationsInterface1::BinningZeilen(int, CI2Matrix* bild, CI2Matrix
         if (!bild || !aus)
             return 0;
         binning.maximum = GwMax();
-        binning.ZeilenMittelung(*bild, *aus, binning.schrittweite);
+        static_cast<void>(binning.ZeilenMittelung(*bild, *aus, binning.schrittweite));  // a refusal writes nothing
         return 0;
     });
 }
@@ -154,7 +154,7 @@ int RalixInterpolationsInterface1::BinningSpalten(int, CI2Matrix* bild, CI2Matri
         if (!bild || !aus)
             return 0;
         binning.maximum = GwMax();
-        binning.Unterabtastung(*bild, *aus, binning.schrittweite, 1);
+        static_cast<void>(binning.Unterabtastung(*bild, *aus, binning.schrittweite, 1));  // a refusal writes nothing
         return 0;
     });
 }

@@ -297,10 +297,10 @@ TEST(BildAlgorithmenBayer, SameBytesOnOneAndFourThreads)
         omp_set_num_threads(threads);
         Image a(400, 96), b(100, 24), c(200, 48);
         CI2Matrix am = a.view(), bm = b.view(), cm = c.view();
-        BayerAktivitaetDiagonal(2, s, am);
-        BayerViertelGefiltert(s, bm);
+        EXPECT_EQ(0, BayerAktivitaetDiagonal(2, s, am));
+        EXPECT_EQ(0, BayerViertelGefiltert(s, bm));
         int schwarz = 30;
-        BayerHalbierenOffset(16383, &schwarz, s, cm);
+        EXPECT_EQ(0, BayerHalbierenOffset(16383, &schwarz, s, cm));
         std::vector<uint16_t> alle = a.samples;
         alle.insert(alle.end(), b.samples.begin(), b.samples.end());
         alle.insert(alle.end(), c.samples.begin(), c.samples.end());

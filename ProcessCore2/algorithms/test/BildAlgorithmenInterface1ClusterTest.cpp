@@ -198,9 +198,9 @@ TEST(BildAlgorithmenCluster, ExtremaSameBytesOnOneAndFourThreads)
     CI2Matrix am = a.view(), bm = b.view();
     Facade f;
     omp_set_num_threads(1);
-    f->ExtremaRichtungen(15, 1, 800, 1200, &e, &am);
+    EXPECT_EQ(0, f->ExtremaRichtungen(15, 1, 800, 1200, &e, &am));
     omp_set_num_threads(4);
-    f->ExtremaRichtungen(15, 1, 800, 1200, &e, &bm);
+    EXPECT_EQ(0, f->ExtremaRichtungen(15, 1, 800, 1200, &e, &bm));
     omp_set_num_threads(omp_get_num_procs());
     EXPECT_EQ(a.samples, b.samples);
 }
@@ -309,7 +309,7 @@ TEST(BildAlgorithmenCluster, PixelClusteringLetsAFailedTableAllocationOut)
         const auto facade = [&] {
             Facade f;
             int werte[2] = {tabelle, 16};
-            f->SetzePrmWerte(1200, werte, nullptr);
+            EXPECT_EQ(0, f->SetzePrmWerte(1200, werte, nullptr));
             return f;
         };
         Image ref(bild.rows, bild.columns, 0xBEEF);
@@ -399,14 +399,14 @@ TEST(MaximumSuche000, RefusalsThrowBeforeWriting)
     CI2Matrix m = bild.view(), a = aus.view(), x = anders.view();
     CPunktWertVektor liste;
     Facade f;
-    EXPECT_THROW(f->MaximaListe(0, &m, &liste, 0), int);
+    EXPECT_THROW(static_cast<void>(f->MaximaListe(0, &m, &liste, 0)), int);
     try {
-        f->MaximaBild(3, &m, &a, 0); // 7 rows do not fit in 5
+        EXPECT_EQ(0, f->MaximaBild(3, &m, &a, 0)); // 7 rows do not fit in 5
     } catch (int code) {
         EXPECT_EQ(7, code);
     }
     try {
-        f->MaximaBild(1, &m, &x, 0);
+        EXPECT_EQ(0, f->MaximaBild(1, &m, &x, 0));
         ADD_FAILURE();
     } catch (int code) {
         EXPECT_EQ(8, code);
@@ -455,7 +455,7 @@ TEST(BildAlgorithmenInterface1, HoughMinimaListAndMosaicAnswerTwoOrTheirResultWh
             {
                 // The set-up and the size are no part of the transform.
                 const speicherfehler::Pause eigen;
-                f->HoughRaumGroesse(&b, g);
+                EXPECT_EQ(0, f->HoughRaumGroesse(&b, g));
                 akku = std::make_unique<Image>(g[0], g[1], 7);
             }
             CI2Matrix akkumulator = akku->view();

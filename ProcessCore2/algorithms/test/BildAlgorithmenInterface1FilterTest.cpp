@@ -285,7 +285,7 @@ TEST(BildAlgorithmenFilter, DispatcherFallbacksCopyWithTheCopyLog)
     Facade f;
     Image src = in, out(in.rows, in.columns);
     CI2Matrix s = src.view(), o = out.view();
-    f->GaussFilterBild(1, &s, &o, 0);
+    EXPECT_EQ(0, f->GaussFilterBild(1, &s, &o, 0));
     EXPECT_TRUE(f.Log().empty());
 }
 
@@ -339,21 +339,21 @@ TEST(BildAlgorithmenFilter, OutlierCorrectionThresholdFromBlock2100)
     {
         Facade f;
         CI2Matrix b = bild.view();
-        f->AusreisserKorrekturZeilen(&b, 0);
+        EXPECT_EQ(0, f->AusreisserKorrekturZeilen(&b, 0));
         EXPECT_EQ(bild.samples, vorher.samples);
-        f->AusreisserKorrekturBM(&b, 0);
+        EXPECT_EQ(0, f->AusreisserKorrekturBM(&b, 0));
         EXPECT_EQ(bild.at(4, 4), 12000);
     }
     // A threshold at or above the maximum switches both off.
     Facade f;
     const int werte[2] = {0, 1000};
-    f->SetzePrmWerte(2100, werte, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(2100, werte, nullptr));
     Image dunkel(9, 9, 16000);
     dunkel.at(4, 4) = 15000;
     const Image ref = dunkel;
     CI2Matrix d = dunkel.view();
-    f->AusreisserKorrekturZeilen(&d, 0);
-    f->AusreisserKorrekturBM(&d, 0);
+    EXPECT_EQ(0, f->AusreisserKorrekturZeilen(&d, 0));
+    EXPECT_EQ(0, f->AusreisserKorrekturBM(&d, 0));
     EXPECT_EQ(dunkel.samples, ref.samples);
 }
 
@@ -578,7 +578,7 @@ TEST(BildAlgorithmenFilter, RecursiveLowPassModesAndVariants)
     auto lauf = [&](int modus, int variante, int ersatz, Image& referenz) {
         Facade f;
         int werte[8] = {modus, 12, 6, 32, 6, 1, 6, ersatz};
-        f->SetzePrmWerte(1100, werte, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(1100, werte, nullptr));
         Image a = erstes, bild = zweites;
         CI2Matrix av = a.view(), bv = bild.view();
         EXPECT_EQ(f->InitRekursivenTiefpassReferenz(&av, 0), 0);
@@ -720,7 +720,7 @@ TEST(BildAlgorithmenFilter, WorkImagesThatCannotBeHadReachTheCallerAsTwo)
     }
     Facade f;
     try {
-        f->InitRekursivenTiefpassReferenz(&riesig, 0);
+        EXPECT_EQ(0, f->InitRekursivenTiefpassReferenz(&riesig, 0));
     } catch (int) {
     }
     Image bild(2, 2, 5);
@@ -859,7 +859,7 @@ TEST(BildAlgorithmenFilter, FailedAllocationsLeaveOutAsItWasOrWriteAllOfIt)
         // step as started.
         {"recursive low-pass 005 after its start",
          [](auto f, auto i, auto) {
-             f->InitRekursivenTiefpassReferenz(i, 0);
+             EXPECT_EQ(0, f->InitRekursivenTiefpassReferenz(i, 0));
              for (std::size_t k = 0; k < i->Pixels(); ++k)
                  i->data[k] = uint16_t(i->data[k] + k % 7 * 5);
              return f->RekursiverTiefpassStep(i, 5);

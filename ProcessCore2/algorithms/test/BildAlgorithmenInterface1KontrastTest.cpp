@@ -128,9 +128,9 @@ TEST(KontrastMass, SameBytesOnOneAndFourThreads)
     CI2Matrix s = src.view(), da = a.view(), db = b.view();
     for (int d : {1, 3}) {
         omp_set_num_threads(1);
-        KontrastMass(d, s, da);
+        EXPECT_EQ(0, KontrastMass(d, s, da));
         omp_set_num_threads(4);
-        KontrastMass(d, s, db);
+        EXPECT_EQ(0, KontrastMass(d, s, db));
         EXPECT_EQ(a.samples, b.samples) << d;
     }
     omp_set_num_threads(omp_get_num_procs());
@@ -166,7 +166,7 @@ TEST(BildAlgorithmenKontrast, EdgeMeasureTypesReachTheirKernels)
     auto viaOp = [&](int typ) {
         Image out(12, 14, 1);
         CI2Matrix o = out.view();
-        f->KantenMass(&s, &o, typ);
+        EXPECT_EQ(0, f->KantenMass(&s, &o, typ));
         return out.samples;
     };
     auto direct = [&](int (*k)(const CI2Matrix&, CI2Matrix&)) {
@@ -184,7 +184,7 @@ TEST(BildAlgorithmenKontrast, EdgeMeasureTypesReachTheirKernels)
     auto viaPair = [&](int typ, bool kreuz) {
         Image out(12, 14, 1);
         CI2Matrix o = out.view();
-        kreuz ? f->KreuzMass(&s, &o, typ) : f->DiagonalMass(&s, &o, typ);
+        EXPECT_EQ(0, kreuz ? f->KreuzMass(&s, &o, typ) : f->DiagonalMass(&s, &o, typ));
         return out.samples;
     };
     EXPECT_EQ(direct(KruemmungHVHarmonisch), viaPair(1, true));

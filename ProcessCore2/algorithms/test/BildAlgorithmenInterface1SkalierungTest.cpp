@@ -26,7 +26,7 @@ struct Facade {
     void Streifen(int n, int sequentiell)
     {
         const int werte[3] = {16383, n, sequentiell};
-        f->SetzePrmWerte(2200, werte, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(2200, werte, nullptr));
     }
 };
 
@@ -47,7 +47,7 @@ TEST(BildAlgorithmenSkalierung, StripeSplitGivesTheRestToTheLastStripe)
     EXPECT_EQ(f->Streifen16Bit(2, &s, &t, &n), 0);
     EXPECT_EQ(n, 32);
     int threads = 0;
-    f->GetAnzahlThreads(&threads);
+    EXPECT_EQ(0, f->GetAnzahlThreads(&threads));
     EXPECT_EQ(threads, 50);
 }
 
@@ -181,7 +181,7 @@ TEST(BildAlgorithmenSkalierung, DoublingsWithoutMemoryLeaveTheTargetAsItWas)
         const auto lauf = [&](long fehler, Image& out, bool& geworfen) {
             Facade f;
             const int werte[2] = {3, 1};
-            f->SetzePrmWerte(1700, werte, nullptr);
+            EXPECT_EQ(0, f->SetzePrmWerte(1700, werte, nullptr));
             Image src = in;
             CI2Matrix s = src.view(), t = out.view();
             geworfen = false;

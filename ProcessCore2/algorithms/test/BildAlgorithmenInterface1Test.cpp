@@ -60,39 +60,39 @@ TEST(BildAlgorithmenFacade, BlockNamesSizesAndUnknownIds)
 {
     Facade f;
     char name[256];
-    f->PrmName(4711, name);
+    EXPECT_EQ(0, f->PrmName(4711, name));
     EXPECT_STREQ(name, "IDBA_UNBEKANNT_PRM");
-    f->PrmStandardName(-1, name);
+    EXPECT_EQ(0, f->PrmStandardName(-1, name));
     EXPECT_STREQ(name, "IDBA_UNBEKANNT_PRM");
     int n = 0, m = 0;
-    f->PrmGroesse(1600, &n, &m);
+    EXPECT_EQ(0, f->PrmGroesse(1600, &n, &m));
     EXPECT_EQ(n, 24);
     EXPECT_EQ(m, 16);
-    f->PrmGroesse(1300, &n, &m);
+    EXPECT_EQ(0, f->PrmGroesse(1300, &n, &m));
     EXPECT_EQ(n, 3);
     EXPECT_EQ(m, 7);
-    f->PrmGroesse(99, &n, &m);
+    EXPECT_EQ(0, f->PrmGroesse(99, &n, &m));
     EXPECT_EQ(n, 24);
     EXPECT_EQ(m, 40);
 
-    f->SetzePrmName(1300, "Mein Fourier");
-    f->PrmName(1300, name);
+    EXPECT_EQ(0, f->SetzePrmName(1300, "Mein Fourier"));
+    EXPECT_EQ(0, f->PrmName(1300, name));
     EXPECT_STREQ(name, "Mein Fourier");
-    f->PrmStandardName(1300, name);
+    EXPECT_EQ(0, f->PrmStandardName(1300, name));
     EXPECT_STREQ(name, "IDBA_FOURIER_PRM");
     int id = 0;
-    f->PrmNameZuId(&id, "Mein Fourier");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "Mein Fourier"));
     EXPECT_EQ(id, -1);
-    f->PrmNameZuId(&id, "IDBA_FOURIER_PRM");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "IDBA_FOURIER_PRM"));
     EXPECT_EQ(id, 1300);
-    f->SetzePrmName(1300, nullptr);
-    f->PrmName(1300, name);
+    EXPECT_EQ(0, f->SetzePrmName(1300, nullptr));
+    EXPECT_EQ(0, f->PrmName(1300, name));
     EXPECT_STREQ(name, "IDBA_FOURIER_PRM");
 
     // An overlong name is cut to the 255 characters the block holds.
     const std::string lang(400, 'x');
-    f->SetzePrmName(1200, lang.c_str());
-    f->PrmName(1200, name);
+    EXPECT_EQ(0, f->SetzePrmName(1200, lang.c_str()));
+    EXPECT_EQ(0, f->PrmName(1200, name));
     EXPECT_EQ(std::strlen(name), 255u);
 }
 
@@ -101,7 +101,7 @@ TEST(BildAlgorithmenFacade, ChangedFlagsFollowRealChanges)
     Facade f;
     EXPECT_EQ(f->PrmGeaendert(1800), 1);
     EXPECT_EQ(f->PrmGeaendert(1200), 0);
-    f->PrmGeaendertLoeschen(1100);
+    EXPECT_EQ(0, f->PrmGeaendertLoeschen(1100));
     EXPECT_EQ(f->PrmGeaendert(1100), 0);
 
     int iw[40] = {};
@@ -109,27 +109,27 @@ TEST(BildAlgorithmenFacade, ChangedFlagsFollowRealChanges)
     f->HolePrmWerte(1100, iw, dw);
     EXPECT_EQ(iw[0], 2);
     EXPECT_EQ(iw[7], 2);
-    f->SetzePrmWerte(1100, iw, dw);
+    EXPECT_EQ(0, f->SetzePrmWerte(1100, iw, dw));
     EXPECT_EQ(f->PrmGeaendert(1100), 0) << "equal values leave the flag";
     iw[3] = 33;
-    f->SetzePrmWerte(1100, iw, dw);
+    EXPECT_EQ(0, f->SetzePrmWerte(1100, iw, dw));
     EXPECT_EQ(f->PrmGeaendert(1100), 1);
-    f->PrmGeaendertLoeschen(1100);
+    EXPECT_EQ(0, f->PrmGeaendertLoeschen(1100));
     EXPECT_EQ(f->PrmGeaendert(1100), 0);
 
     // NaN leaves a double and the flag as they were.
-    f->PrmGeaendertLoeschen(1300);
+    EXPECT_EQ(0, f->PrmGeaendertLoeschen(1300));
     f->HolePrmWerte(1300, iw, dw);
     EXPECT_DOUBLE_EQ(dw[0], 1.0 / 16383.0);
     EXPECT_DOUBLE_EQ(dw[1], 255.0);
     dw[1] = std::nan("");
-    f->SetzePrmWerte(1300, iw, dw);
+    EXPECT_EQ(0, f->SetzePrmWerte(1300, iw, dw));
     EXPECT_EQ(f->PrmGeaendert(1300), 0);
     f->HolePrmWerte(1300, iw, dw);
     EXPECT_DOUBLE_EQ(dw[1], 255.0);
 
     iw[0] = 7;
-    f->SetzePrmWerte(2100, iw, dw);
+    EXPECT_EQ(0, f->SetzePrmWerte(2100, iw, dw));
     EXPECT_EQ(f->PrmGeaendert(2100), 0);
 }
 
@@ -142,16 +142,16 @@ TEST(BildAlgorithmenFacade, GeneralSettingsMirrorTheirBlock)
     EXPECT_EQ(iw[1], 1);
     EXPECT_EQ(iw[2], 0);
     f->SetGwMax(4095);
-    f->SetAnzahlThreads(0);
+    EXPECT_EQ(0, f->SetAnzahlThreads(0));
     f->HolePrmWerte(2200, iw, nullptr);
     EXPECT_EQ(iw[0], 4095);
     EXPECT_EQ(iw[1], 0);
     const int neu[3] = {1023, 8, 1};
-    f->SetzePrmWerte(2200, neu, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(2200, neu, nullptr));
     int v = 0;
-    f->GetGwMax(&v);
+    EXPECT_EQ(0, f->GetGwMax(&v));
     EXPECT_EQ(v, 1023);
-    f->GetAnzahlThreads(&v);
+    EXPECT_EQ(0, f->GetAnzahlThreads(&v));
     EXPECT_EQ(v, 8);
 }
 
@@ -200,10 +200,10 @@ TEST(BildAlgorithmenFacade, RoundedRunningMean)
     Image frames[3] = {Row({1}), Row({2}), Row({2})};
     Image acc(1, 1);
     CI2Matrix f0 = frames[0].view(), va = acc.view();
-    f->BildCopy(&f0, &va, 0);
+    EXPECT_EQ(0, f->BildCopy(&f0, &va, 0));
     for (int k = 1; k < 3; ++k) {
         CI2Matrix fk = frames[k].view();
-        f->GewichtetesMittel(1, k, &fk, &va);
+        EXPECT_EQ(0, f->GewichtetesMittel(1, k, &fk, &va));
     }
     EXPECT_EQ(acc.samples[0], 2);
 
@@ -222,7 +222,7 @@ TEST(BildAlgorithmenFacade, RunningMeanMatchesIntegerDivisionOverAllSamples)
         Image b = testsupport::Noisy(64, 64, 20000, 20000, uint32_t(wB));
         const Image before = b;
         CI2Matrix va = a.view(), vb = b.view();
-        f->GewichtetesMittel(1, wB, &va, &vb);
+        EXPECT_EQ(0, f->GewichtetesMittel(1, wB, &va, &vb));
         const int s = 1 + wB;
         for (std::size_t i = 0; i < b.samples.size(); ++i) {
             const long long num = a.samples[i] + (long long)wB * before.samples[i] + s / 2;
@@ -236,7 +236,7 @@ TEST(BildAlgorithmenFacade, LeftFormsWriteIntoTheFirstImage)
     Facade f;
     Image a = Row({10}), b = Row({13});
     CI2Matrix va = a.view(), vb = b.view();
-    f->GewichtetesMittelLinks(0, 0, &va, &vb);
+    EXPECT_EQ(0, f->GewichtetesMittelLinks(0, 0, &va, &vb));
     EXPECT_EQ(a.samples[0], 12);
     EXPECT_EQ(b.samples[0], 13);
 }
@@ -245,9 +245,9 @@ TEST(BildAlgorithmenFacade, WritingABlockTwiceKeepsOneRecordAtTheHead)
 {
     Facade f;
     ProzessPrmListe2 liste;
-    f->SchreibePrmBlock(1600, 0, &liste);
-    f->SchreibePrmBlock(1200, 0, &liste);
-    f->SchreibePrmBlock(1600, 0, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1600, 0, &liste));
+    EXPECT_EQ(0, f->SchreibePrmBlock(1200, 0, &liste));
+    EXPECT_EQ(0, f->SchreibePrmBlock(1600, 0, &liste));
     ASSERT_EQ(liste.Count(), 2);
     ProzessPrm head;
     ASSERT_EQ(liste.GetAt(0, head), 0);
@@ -262,30 +262,30 @@ TEST(BildAlgorithmenFacade, WritingABlockTwiceKeepsOneRecordAtTheHead)
     int iw[24] = {};
     f->HolePrmWerte(1600, iw, nullptr);
     iw[1] = 1;
-    f->SetzePrmWerte(1600, iw, nullptr);
-    f->PrmGeaendertLoeschen(1600);
+    EXPECT_EQ(0, f->SetzePrmWerte(1600, iw, nullptr));
+    EXPECT_EQ(0, f->PrmGeaendertLoeschen(1600));
     EXPECT_EQ(f->LesePrmBlock(1600, 5, &liste), 0);
     f->HolePrmWerte(1600, iw, nullptr);
     EXPECT_EQ(iw[1], 1);
     EXPECT_EQ(f->PrmGeaendert(1600), 0);
     // Variant 0 restores the stored values and marks the change.
-    f->LesePrmBlock(1600, 0, &liste);
+    EXPECT_EQ(0, f->LesePrmBlock(1600, 0, &liste));
     f->HolePrmWerte(1600, iw, nullptr);
     EXPECT_EQ(iw[1], 64);
     EXPECT_EQ(f->PrmGeaendert(1600), 1);
 
     int varianten[4] = {};
     int n = -1;
-    f->SchreibePrmBlock(1600, 7, &liste);
-    f->PrmBloeckeInListe(1600, 4, &n, varianten, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1600, 7, &liste));
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1600, 4, &n, varianten, &liste));
     EXPECT_EQ(n, 2);
     EXPECT_EQ(varianten[0], 7);
     EXPECT_EQ(varianten[1], 0);
-    f->PrmBloeckeInListe(1600, 1, &n, varianten, &liste);
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1600, 1, &n, varianten, &liste));
     EXPECT_EQ(n, 1);
 
-    f->LoeschePrmBlock(1600, 0, &liste);
-    f->LoeschePrmBlock(1600, 99, &liste);
+    EXPECT_EQ(0, f->LoeschePrmBlock(1600, 0, &liste));
+    EXPECT_EQ(0, f->LoeschePrmBlock(1600, 99, &liste));
     EXPECT_EQ(liste.Count(), 2);
 }
 
@@ -298,8 +298,8 @@ TEST(BildAlgorithmenFacade, ShortStoredBlockKeepsTheMissingValues)
     ProzessPrm block;
     block.Set(3, key, 3, ints, 0, nullptr, "Fourier kurz");
     liste.PushFront(block);
-    f->PrmGeaendertLoeschen(1300);
-    f->LesePrmBlock(1300, 0, &liste);
+    EXPECT_EQ(0, f->PrmGeaendertLoeschen(1300));
+    EXPECT_EQ(0, f->LesePrmBlock(1300, 0, &liste));
     int iw[3] = {};
     double dw[7] = {};
     f->HolePrmWerte(1300, iw, dw);
@@ -308,7 +308,7 @@ TEST(BildAlgorithmenFacade, ShortStoredBlockKeepsTheMissingValues)
     EXPECT_DOUBLE_EQ(dw[0], 1.0 / 16383.0);
     EXPECT_DOUBLE_EQ(dw[1], 255.0);
     char name[256];
-    f->PrmName(1300, name);
+    EXPECT_EQ(0, f->PrmName(1300, name));
     EXPECT_STREQ(name, "Fourier kurz");
     EXPECT_EQ(f->PrmGeaendert(1300), 1);
 }
@@ -318,23 +318,23 @@ TEST(BildAlgorithmenFacade, AllBlocksRoundTripThroughAList)
     Facade a, b;
     ProzessPrmListe2 liste;
     const int gen[3] = {4095, 4, 1};
-    a->SetzePrmWerte(2200, gen, nullptr);
-    a->SetzePrmName(1900, "Kreis");
-    a->SchreibeAllePrmBloecke(&liste, 3);
+    EXPECT_EQ(0, a->SetzePrmWerte(2200, gen, nullptr));
+    EXPECT_EQ(0, a->SetzePrmName(1900, "Kreis"));
+    EXPECT_EQ(0, a->SchreibeAllePrmBloecke(&liste, 3));
     EXPECT_EQ(liste.Count(), 16);
     ProzessPrm head;
     liste.GetAt(0, head);
     EXPECT_EQ(head.OPrm[1], 2200) << "written in id order, each pushed to the head";
-    b->LeseAllePrmBloecke(&liste, 3);
+    EXPECT_EQ(0, b->LeseAllePrmBloecke(&liste, 3));
     int v = 0;
-    b->GetGwMax(&v);
+    EXPECT_EQ(0, b->GetGwMax(&v));
     EXPECT_EQ(v, 4095);
     char name[256];
-    b->PrmName(1900, name);
+    EXPECT_EQ(0, b->PrmName(1900, name));
     EXPECT_STREQ(name, "Kreis");
 
     // An unknown id is stored with the unknown name and the largest sizes.
-    a->SchreibePrmBlock(4711, 0, &liste);
+    EXPECT_EQ(0, a->SchreibePrmBlock(4711, 0, &liste));
     liste.GetAt(0, head);
     EXPECT_STREQ(head.name, "IDBA_UNBEKANNT_PRM");
     EXPECT_EQ(head.IPrmLen, 24);

@@ -30,12 +30,12 @@ struct Facade {
     {
         int iw[2];
         double dw[40];
-        f->HolePrmWerte(id, iw, dw);
+        EXPECT_EQ(0, f->HolePrmWerte(id, iw, dw));
         iw[0] = typ;
         iw[1] = knoten;
         for (auto [k, v] : d)
             dw[k] = v;
-        f->SetzePrmWerte(id, iw, dw);
+        EXPECT_EQ(0, f->SetzePrmWerte(id, iw, dw));
     }
 };
 
@@ -64,7 +64,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
     Image img = testsupport::Positions(80, 70);
     CI2Matrix v = img.view();
     const int bereich[5] = {10, 20, 30, 40, 1};
-    f->SetzePrmWerte(1800, bereich, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1800, bereich, nullptr));
 
     CBildInfo info;
     EXPECT_EQ(f->BlockBildInfo(&v, &info), 0);
@@ -79,7 +79,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
     EXPECT_EQ(info.maximum, 100 * 40 + 29);
 
     CBildInfo2 m2, direkt2;
-    f->BlockBildInfo2(&v, &m2);
+    EXPECT_EQ(0, f->BlockBildInfo2(&v, &m2));
     CBereich r;
     EXPECT_EQ(1, r.Init(10, 20, 30, 40));
     r.BildInfo2Berechnen(v, &direkt2);
@@ -88,7 +88,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
 
     // The disc of radius 10 around row 60, column 50; block 1800 plays no part.
     const int kreis[4] = {50, 60, 50, 70};
-    f->SetzePrmWerte(1900, kreis, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1900, kreis, nullptr));
     CKreisBereich k;
     EXPECT_EQ(1, k.Init(50, 60, 50, 70));
     CBildInfo direkt;
@@ -99,7 +99,7 @@ TEST(BildAlgorithmenTonwerte, RegionStatisticsFromBlocks1800And1900)
     EXPECT_EQ(info.minimum, direkt.minimum);
     EXPECT_EQ(info.maximum, direkt.maximum);
     EXPECT_NEAR(info.anzahl, 314, 40);
-    f->BlockKreisBildInfo2(&v, &m2);
+    EXPECT_EQ(0, f->BlockKreisBildInfo2(&v, &m2));
     EXPECT_NEAR(m2.mittelX, 50.0, 0.5);
     EXPECT_NEAR(m2.mittelY, 60.0, 0.5);
 }
@@ -112,8 +112,8 @@ TEST(BildAlgorithmenTonwerte, PlainRegionOperationsMeasureEveryPixelWhateverTheR
     CBereich_Offset r;
     EXPECT_EQ(1, r.InitMitOffset(0, 0, 3, 3, 3));
     CBildInfo plain, bayer;
-    f->BereichBildInfo(&r, &v, &plain);
-    f->BayerBildInfo(&r, &v, &bayer);
+    EXPECT_EQ(0, f->BereichBildInfo(&r, &v, &plain));
+    EXPECT_EQ(0, f->BayerBildInfo(&r, &v, &bayer));
     EXPECT_EQ(plain.anzahl, 16);
     EXPECT_EQ(bayer.anzahl, 4);
     EXPECT_EQ(bayer.minimum, 101);
@@ -158,12 +158,12 @@ TEST(BildAlgorithmenTonwerte, ValueRegionsHistogramsAndPercentiles)
     CI2Matrix v = img.view();
 
     CBereich r;
-    f->WertBereich(7, &v, &r);
+    EXPECT_EQ(0, f->WertBereich(7, &v, &r));
     EXPECT_EQ(r.top, 1);
     EXPECT_EQ(r.left, 2);
     EXPECT_EQ(r.bottom, 2);
     EXPECT_EQ(r.right, 4);
-    f->WertBereich(1234, &v, &r);
+    EXPECT_EQ(0, f->WertBereich(1234, &v, &r));
     EXPECT_EQ(r.top, 0);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.bottom, 3);
@@ -172,7 +172,7 @@ TEST(BildAlgorithmenTonwerte, ValueRegionsHistogramsAndPercentiles)
     CBildInfo2 m;
     m.gewicht = 5;
     m.mittelX = 5;
-    f->WertBildInfo2(0, &v, &m);
+    EXPECT_EQ(0, f->WertBildInfo2(0, &v, &m));
     EXPECT_EQ(m.gewicht, 0.0);
     EXPECT_EQ(m.mittelX, 0.0);
     EXPECT_EQ(m.yy, 0.0);
@@ -184,12 +184,12 @@ TEST(BildAlgorithmenTonwerte, ValueRegionsHistogramsAndPercentiles)
     EXPECT_EQ(h[256], -1);
 
     int level = -1;
-    f->Perzentil(1000, 0.0, &v, &level);
+    EXPECT_EQ(0, f->Perzentil(1000, 0.0, &v, &level));
     EXPECT_EQ(level, 6);
-    f->Perzentil(1000, 100.0, &v, &level);
+    EXPECT_EQ(0, f->Perzentil(1000, 100.0, &v, &level));
     EXPECT_EQ(level, 1000);
     int levels[4] = {-1, -1, -1, -1};
-    f->BayerPerzentil(1000, 0.0, &v, levels);
+    EXPECT_EQ(0, f->BayerPerzentil(1000, 0.0, &v, levels));
     EXPECT_EQ(levels[0], 6);    // (2, 4): even row, even column
     EXPECT_EQ(levels[1], 299);
     EXPECT_EQ(levels[2], 6);    // (1, 2): odd row, even column
@@ -214,7 +214,7 @@ TEST(BildAlgorithmenTonwerte, ColourHistogramsAndMeanColour)
 
     // Histogram rows fewer than the shifted values: nothing outside is counted.
     Ebenen flach(4, 256, 5, 5, 5);
-    f->FarbHistogramm2D(16384, &src.m, &flach.m);
+    EXPECT_EQ(0, f->FarbHistogramm2D(16384, &src.m, &flach.m));
     EXPECT_EQ(flach.p[0].at(1, 1), 1);
 
     Image lh(64, 64, 3);
@@ -230,9 +230,9 @@ TEST(BildAlgorithmenTonwerte, ColourHistogramsAndMeanColour)
     EXPECT_EQ(farbe[0], 1.0);
     EXPECT_EQ(farbe[2], 1.0);
     Ebenen bunt(3, 3, 100, 200, 300);
-    f->FarbMittelwert(1, &bunt.m, farbe, 2);
+    EXPECT_EQ(0, f->FarbMittelwert(1, &bunt.m, farbe, 2));
     EXPECT_EQ(farbe[1], 1.0);
-    f->FarbMittelwert(1024, &bunt.m, farbe, 1);
+    EXPECT_EQ(0, f->FarbMittelwert(1024, &bunt.m, farbe, 1));
     EXPECT_NEAR(farbe[1], 200, 2);
 }
 
@@ -276,13 +276,13 @@ TEST(BildAlgorithmenTonwerte, ToneCodingOperations)
     Image img(1, 3);
     CI2Matrix v = img.view();
     img.samples = {128, 255, 0};
-    f->WurzelDekodierung(16383, 8, &v);
+    EXPECT_EQ(0, f->WurzelDekodierung(16383, 8, &v));
     EXPECT_EQ(img.samples, (std::vector<uint16_t>{4127, 16383, 0}));
     img.samples = {1, 16383, 17000};
-    f->WurzelKodierungSimulation(16383, 8, &v);
+    EXPECT_EQ(0, f->WurzelKodierungSimulation(16383, 8, &v));
     EXPECT_EQ(img.samples, (std::vector<uint16_t>{1, 16383, 16383}));
     img.samples = {1, 16383, 4096};
-    f->WurzelKodierung(16383, 8, &v);
+    EXPECT_EQ(0, f->WurzelKodierung(16383, 8, &v));
     EXPECT_EQ(img.samples, (std::vector<uint16_t>{2, 255, 128}));
 
     // Type 1 reads a 0 as 1 on the curve.
@@ -298,9 +298,9 @@ TEST(BildAlgorithmenTonwerte, ToneCodingOperations)
     EXPECT_EQ(drei.p[0].at(0, 1), 1);
 
     Ebenen gamma(1, 1, 4096, 4096, 4096);
-    f->GammaKodierung(2.0, 16383, &gamma.m);
+    EXPECT_EQ(0, f->GammaKodierung(2.0, 16383, &gamma.m));
     EXPECT_EQ(gamma.p[1].at(0, 0), 8192);
-    f->GammaDekodierung(2.0, 16383, &gamma.m);
+    EXPECT_EQ(0, f->GammaDekodierung(2.0, 16383, &gamma.m));
     EXPECT_EQ(gamma.p[1].at(0, 0), 4096);
 }
 
@@ -313,23 +313,23 @@ TEST(BildAlgorithmenTonwerte, TablesFromParameterBlocks)
     EXPECT_EQ(t, Identitaet(n));
 
     f.LutBlock(1400, 3);
-    f->LutAusParameterBlock(n, t.data(), 0);
+    EXPECT_EQ(0, f->LutAusParameterBlock(n, t.data(), 0));
     EXPECT_EQ(t[0], 1);
     EXPECT_EQ(t[n], n);
     // Selector 2 reads block 1402, still at its defaults.
-    f->LutAusParameterBlock(n, t.data(), 2);
+    EXPECT_EQ(0, f->LutAusParameterBlock(n, t.data(), 2));
     EXPECT_EQ(t, Identitaet(n));
 
     f.LutBlock(1401, 17);
     std::vector<uint16_t> u(256, 9);
-    f->LutAusParameterBlock(255, u.data(), 1);
+    EXPECT_EQ(0, f->LutAusParameterBlock(255, u.data(), 1));
     EXPECT_EQ(u, std::vector<uint16_t>(256, 9));
 
     // Type 5 with unit slopes is the diagonal, in the sRGB domain too (up to
     // the flat top of the sRGB curve).
     f.LutBlock(1403, 12, 0, {{5, 1.0}, {6, 1.0}, {7, 1.0}});
     std::vector<uint16_t> s(1024);
-    f->LutAusParameterBlock(1023, s.data(), 3);
+    EXPECT_EQ(0, f->LutAusParameterBlock(1023, s.data(), 3));
     for (int i = 0; i <= 1023; ++i) {
         EXPECT_LE(s[std::size_t(i)], i);
         EXPECT_GE(s[std::size_t(i)], i - 3);
@@ -338,7 +338,7 @@ TEST(BildAlgorithmenTonwerte, TablesFromParameterBlocks)
     // Fixed-size curves write 256 entries whatever n is.
     f.LutBlock(1400, 16);
     std::vector<uint16_t> k(257, 5);
-    f->LutAusParameterBlock(4095, k.data(), 0);
+    EXPECT_EQ(0, f->LutAusParameterBlock(4095, k.data(), 0));
     EXPECT_EQ(k[16], 16);
     EXPECT_EQ(k[255], 4095);
     EXPECT_EQ(k[256], 5);
@@ -359,7 +359,7 @@ TEST(BildAlgorithmenTonwerte, KnotCountsAndIndicesFromBlocksAreBounded)
         for (int anzahl : {50, INT_MAX}) {
             f.LutBlock(1400, typ, anzahl, d);
             std::vector<uint16_t> t(1001, 0);
-            f->LutAusParameterBlock(1000, t.data(), 0);
+            EXPECT_EQ(0, f->LutAusParameterBlock(1000, t.data(), 0));
             EXPECT_EQ(t, Identitaet(1000)) << typ << " " << anzahl;
         }
 
@@ -369,10 +369,10 @@ TEST(BildAlgorithmenTonwerte, KnotCountsAndIndicesFromBlocksAreBounded)
     knoten[4] = 1.0;
     knoten[6] = 1.0;
     std::vector<uint16_t> t(101, 0);
-    f->GeradenSegmentKurve(100, 1, knoten.data(), t.data());
+    EXPECT_EQ(0, f->GeradenSegmentKurve(100, 1, knoten.data(), t.data()));
     EXPECT_EQ(t[100], 100);
     knoten[3] = -2.0;
-    f->BezierSegmentKurve(100, 200, knoten.data(), t.data());
+    EXPECT_EQ(0, f->BezierSegmentKurve(100, 200, knoten.data(), t.data()));
     EXPECT_EQ(t[100], 100);
 
 }
@@ -435,24 +435,24 @@ TEST(BildAlgorithmenTonwerte, KnotCurves)
     Facade f;
     const double rekord[8] = {0.5, 0.5, 0.0, 1.0, 0.0, 0.75, 1.2, 1.0};
     std::vector<uint16_t> t(16, 3);
-    f->ZweiSegmentKurveUnterDiagonale(15, rekord, t.data());
+    EXPECT_EQ(0, f->ZweiSegmentKurveUnterDiagonale(15, rekord, t.data()));
     EXPECT_EQ(t, Identitaet(15));
-    f->DreiSegmentKurve(15, rekord, t.data());
+    EXPECT_EQ(0, f->DreiSegmentKurve(15, rekord, t.data()));
     EXPECT_EQ(t, Identitaet(15));
 
     std::vector<uint16_t> u(1001);
-    f->ZweiSegmentKurveUnterDiagonale(1000, rekord, u.data());
+    EXPECT_EQ(0, f->ZweiSegmentKurveUnterDiagonale(1000, rekord, u.data()));
     EXPECT_EQ(u[500], 250);
     for (int i = 0; i <= 1000; ++i)
         EXPECT_LE(u[std::size_t(i)], i);
 
-    f->DreiSegmentKurve(1000, rekord, u.data());
+    EXPECT_EQ(0, f->DreiSegmentKurve(1000, rekord, u.data()));
     EXPECT_EQ(u[500], 250);
     EXPECT_EQ(u[750], 900);
     for (uint16_t v : u)
         EXPECT_LE(v, 1000);
 
-    f->ZweiSegmentKurveMonoton(1000, rekord, u.data());
+    EXPECT_EQ(0, f->ZweiSegmentKurveMonoton(1000, rekord, u.data()));
     EXPECT_EQ(u[500], 500);
     for (int i = 1; i <= 1000; ++i)
         EXPECT_GE(u[std::size_t(i)], u[std::size_t(i) - 1]);
@@ -460,7 +460,7 @@ TEST(BildAlgorithmenTonwerte, KnotCurves)
     // With these slopes both line segments are the diagonal, which limits
     // the curve from above: it sags at the start and stays below after the
     // knee.
-    f->ZweiSegmentKurveBegrenzt(1000, rekord, u.data());
+    EXPECT_EQ(0, f->ZweiSegmentKurveBegrenzt(1000, rekord, u.data()));
     EXPECT_EQ(u[0], 0);
     EXPECT_EQ(u[500], 500);
     EXPECT_EQ(u[1000], 1000);
@@ -478,7 +478,7 @@ TEST(BildAlgorithmenTonwerte, TableSizesInversesAndFixedCurves)
     for (const Fall& c : {Fall{4095, 13, 4095, 255}, Fall{4095, 14, 255, 4095}, Fall{4095, 16, 255, 4095},
                           Fall{4095, 15, 4095, 4095}, Fall{4095, -3, 4095, 4095}}) {
         int l = 0, g = 0;
-        f->LutGroesseZuTyp(c.m, c.typ, &l, &g);
+        EXPECT_EQ(0, f->LutGroesseZuTyp(c.m, c.typ, &l, &g));
         EXPECT_EQ(l, c.letzter) << c.typ;
         EXPECT_EQ(g, c.groesster) << c.typ;
     }
@@ -486,31 +486,31 @@ TEST(BildAlgorithmenTonwerte, TableSizesInversesAndFixedCurves)
     const int n = 30;
     std::vector<uint16_t> t(n + 1, 0), r(n + 1, 99);
     std::fill(t.begin() + 11, t.end(), uint16_t(n));
-    f->InverseLut(n, t.data(), r.data());
+    EXPECT_EQ(0, f->InverseLut(n, t.data(), r.data()));
     EXPECT_EQ(r[0], 0);
     for (int i = 1; i <= n; ++i)
         EXPECT_EQ(r[std::size_t(i)], 11) << i;
     const std::vector<uint16_t> ident = Identitaet(n);
-    f->InverseLut(n, ident.data(), r.data());
+    EXPECT_EQ(0, f->InverseLut(n, ident.data(), r.data()));
     EXPECT_EQ(r, ident);
 
     std::vector<uint16_t> e(11, 4);
-    f->EinheitsLut(10, e.data(), 0);
+    EXPECT_EQ(0, f->EinheitsLut(10, e.data(), 0));
     EXPECT_EQ(e, Identitaet(10));
     std::vector<uint16_t> s(256);
-    f->StandardKurve128(4095, s.data());
+    EXPECT_EQ(0, f->StandardKurve128(4095, s.data()));
     EXPECT_EQ(s[16], 16);
-    f->WurzelBitbreite(7, s.data());
+    EXPECT_EQ(0, f->WurzelBitbreite(7, s.data()));
     EXPECT_EQ(s[7], 2);
-    f->SRGBKurve(255, s.data(), 0.0);
+    EXPECT_EQ(0, f->SRGBKurve(255, s.data(), 0.0));
     EXPECT_EQ(s[255], 255);
     f->QuadratKurve8Bit(255, s.data(), 0);
     EXPECT_EQ(s[128], 64);
-    f->ExpKurve(255, s.data());
+    EXPECT_EQ(0, f->ExpKurve(255, s.data()));
     EXPECT_EQ(s[0], 1);
-    f->LogKurve(255, s.data());
+    EXPECT_EQ(0, f->LogKurve(255, s.data()));
     EXPECT_EQ(s[255], 255);
-    f->LutStreckung(20, 20, 100, s.data());
+    EXPECT_EQ(0, f->LutStreckung(20, 20, 100, s.data()));
     EXPECT_EQ(s[255], 255);
 }
 
@@ -536,9 +536,9 @@ TEST(BildAlgorithmenTonwerte, ApplyingTablesLogsAndClamps)
 
     // Through the inverse: doubling undone below n; samples above n read
     // the inverse's last entry, the first index reaching 255.
-    f->LookUpTransformation2Invers(255, t.data(), &v, 0);
+    EXPECT_EQ(0, f->LookUpTransformation2Invers(255, t.data(), &v, 0));
     EXPECT_EQ(img.samples, (std::vector<uint16_t>{3, 128, 128}));
-    f->LookUpTransformation2InversRGB(255, t.data(), &drei.m);
+    EXPECT_EQ(0, f->LookUpTransformation2InversRGB(255, t.data(), &drei.m));
     EXPECT_EQ(drei.p[0].samples, (std::vector<uint16_t>{1, 1}));
     EXPECT_EQ(drei.p[2].samples, (std::vector<uint16_t>{128, 128}));
 }

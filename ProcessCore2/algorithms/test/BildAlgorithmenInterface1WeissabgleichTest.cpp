@@ -184,11 +184,11 @@ TEST(BildAlgorithmenShading, ParallelStripesEqualTheWholePass)
     Image ref = bild, d = dunkel;
     CI2Matrix rm = ref.view(), dm = d.view();
     Facade f;
-    f->BlackShading(16383, 64, &rm, &dm, 0);
+    EXPECT_EQ(0, f->BlackShading(16383, 64, &rm, &dm, 0));
     for (int seq : {0, 1}) {
         for (int n : {1, 2, 3, 8, 32, 40}) {
             int werte[3] = {16383, n, seq};
-            f->SetzePrmWerte(2200, werte, nullptr);
+            EXPECT_EQ(0, f->SetzePrmWerte(2200, werte, nullptr));
             Image b = bild;
             CI2Matrix bm = b.view();
             EXPECT_EQ(0, f.base()->BlackShadingParallel(16383, 64, &bm, &dm, 0));
@@ -209,7 +209,7 @@ TEST(BildAlgorithmenShading, ParallelStripesLeaveOnePassInTheLog)
     omp_set_num_threads(8);
     for (int seq : {0, 1}) {
         int werte[3] = {16383, 8, seq};
-        f->SetzePrmWerte(2200, werte, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(2200, werte, nullptr));
         for (int k = 0; k < 100; ++k) {
             Image b = bild;
             CI2Matrix bm = b.view();

@@ -40,7 +40,7 @@ TEST(BildHistogramme, HistogramUsesAtMostMaxValuePlusOneCounters)
 {
     Image img = Reihe({0, 7, 255, 300, 300});
     std::vector<int> h(1024, -1);
-    BildHistogramm(img.view(), 255, 1024, h.data());
+    EXPECT_EQ(0, BildHistogramm(img.view(), 255, 1024, h.data()));
     EXPECT_EQ(h[0], 1);
     EXPECT_EQ(h[7], 1);
     EXPECT_EQ(h[255], 3);
@@ -49,7 +49,7 @@ TEST(BildHistogramme, HistogramUsesAtMostMaxValuePlusOneCounters)
 
     // Fewer bins than values: the last counts everything above.
     std::vector<int> k(4, -1);
-    BildHistogramm(img.view(), 255, 4, k.data());
+    EXPECT_EQ(0, BildHistogramm(img.view(), 255, 4, k.data()));
     EXPECT_EQ(k, (std::vector<int>{1, 0, 0, 4}));
 }
 
@@ -72,12 +72,12 @@ TEST(BildHistogramme, PercentileFromTheTop)
     };
     for (const Fall& f : faelle) {
         int level = -1;
-        BildPerzentil(img.view(), f.top, f.percent, &level);
+        EXPECT_EQ(0, BildPerzentil(img.view(), f.top, f.percent, &level));
         EXPECT_EQ(level, f.level) << f.top << " " << f.percent;
     }
     Image null = Reihe({0, 3, 3});
     int level = -1;
-    BildPerzentil(null.view(), 10, 0.0, &level);
+    EXPECT_EQ(0, BildPerzentil(null.view(), 10, 0.0, &level));
     EXPECT_EQ(level, 0);
 }
 
@@ -91,13 +91,13 @@ TEST(BildHistogramme, BayerPercentilesPairColumnsWithinARow)
         for (int c = 0; c < 5; ++c)
             img.at(r, c) = rows[r][c];
     int levels[4] = {-1, -1, -1, -1};
-    BayerPerzentile(img.view(), 100, 0.0, levels);
+    EXPECT_EQ(0, BayerPerzentile(img.view(), 100, 0.0, levels));
     EXPECT_EQ(levels[0], 9);
     EXPECT_EQ(levels[1], 29);
     EXPECT_EQ(levels[2], 49);
     EXPECT_EQ(levels[3], 69);
     // Half of two samples: the level just below the larger one.
-    BayerPerzentile(img.view(), 100, 50.0, levels);
+    EXPECT_EQ(0, BayerPerzentile(img.view(), 100, 50.0, levels));
     EXPECT_EQ(levels[0], 19);
     EXPECT_EQ(levels[3], 79);
 }
@@ -110,7 +110,7 @@ TEST(BildHistogramme, LogChromaHistogramCentresGreyAndSkipsWhatLeavesTheTable)
     grau.Setzen(0, 1, 1024, 320, 320);  // at the limit
     Image hist(64, 64, 7);
     CI2Matrix h = hist.view();
-    LogChromatizitaetsHistogramm(1024, 100, grau.m, h);
+    EXPECT_EQ(0, LogChromatizitaetsHistogramm(1024, 100, grau.m, h));
     EXPECT_EQ(hist.at(32, 32), 65534);  // 89998 grey pixels saturate
     uint32_t sum = 0;
     for (uint16_t v : hist.samples)
@@ -120,7 +120,7 @@ TEST(BildHistogramme, LogChromaHistogramCentresGreyAndSkipsWhatLeavesTheTable)
     // A negative offset shifts samples past the table: they are skipped.
     Ebenen weit(1, 2, 900, 900, 900);
     weit.Setzen(0, 1, 10, 10, 10);
-    LogChromatizitaetsHistogramm(1024, -200, weit.m, h);
+    EXPECT_EQ(0, LogChromatizitaetsHistogramm(1024, -200, weit.m, h));
     sum = 0;
     for (uint16_t v : hist.samples)
         sum += v;
@@ -136,7 +136,7 @@ TEST(BildHistogramme, ColourPairHistogramsCountInsideThePlanesOnly)
     src.Setzen(0, 2, 64, 64, 1599);        // row 24 lies below 16 rows
     src.Setzen(0, 3, 64, 128, 192);
     Ebenen hist(16, 256, 9, 9, 9);
-    FarbPaarHistogramme(16384, src.m, hist.m);
+    EXPECT_EQ(0, FarbPaarHistogramme(16384, src.m, hist.m));
     // (row, column) = (P1, P0), (P2, P0), (P2, P1), each >> 6.
     EXPECT_EQ(hist.p[0].at(2, 1), 1);
     EXPECT_EQ(hist.p[0].at(1, 1), 1);
@@ -158,19 +158,19 @@ TEST(BildHistogramme, GeometricMeanColour)
     for (int methode : {0, 1, 2}) {
         double mean[3] = {0, 0, 0};
         Ebenen schwarz(4, 4);
-        GeometrischesFarbMittel(1024, schwarz.m, mean, methode);
+        EXPECT_EQ(0, GeometrischesFarbMittel(1024, schwarz.m, mean, methode));
         EXPECT_EQ(mean[0], 1.0);
         EXPECT_EQ(mean[1], 1.0);
         EXPECT_EQ(mean[2], 1.0);
 
         Ebenen konstant(4, 4, 100, 200, 400);
         konstant.Setzen(0, 0, 100, 1024, 400);  // at n: skipped
-        GeometrischesFarbMittel(1024, konstant.m, mean, methode);
+        EXPECT_EQ(0, GeometrischesFarbMittel(1024, konstant.m, mean, methode));
         EXPECT_NEAR(mean[0], 100, 1) << methode;
         EXPECT_NEAR(mean[1], 200, 2) << methode;
         EXPECT_NEAR(mean[2], 400, 3) << methode;
 
-        GeometrischesFarbMittel(1, konstant.m, mean, methode);
+        EXPECT_EQ(0, GeometrischesFarbMittel(1, konstant.m, mean, methode));
         EXPECT_EQ(mean[0], 1.0);
     }
 
@@ -178,6 +178,6 @@ TEST(BildHistogramme, GeometricMeanColour)
     Ebenen zwei(1, 2, 100, 100, 100);
     zwei.Setzen(0, 1, 400, 400, 400);
     double mean[3];
-    GeometrischesFarbMittel(16383, zwei.m, mean, 0);
+    EXPECT_EQ(0, GeometrischesFarbMittel(16383, zwei.m, mean, 0));
     EXPECT_NEAR(mean[0], 200, 1);
 }

@@ -56,7 +56,7 @@ TEST(FFT01, TransformsHaveAPositiveExponentAndNoScaling)
     for (const Fall& f : faelle) {
         const int n = int(f.re.size());
         std::vector<double> re(n), im(n);
-        fft.FFTKomplex(n, f.re.data(), f.im.data(), re.data(), im.data());
+        EXPECT_EQ(0, fft.FFTKomplex(n, f.re.data(), f.im.data(), re.data(), im.data()));
         for (int k = 0; k < n; ++k) {
             EXPECT_NEAR(re[k], f.wantRe[k], 1e-12) << n << " " << k;
             EXPECT_NEAR(im[k], f.wantIm[k], 1e-12) << n << " " << k;
@@ -71,8 +71,8 @@ TEST(FFT01, OtherLengthsTransformTheMirroredExtension)
     const double ext[8] = {3, 1, 4, 1, 5, 9, 9, 5};
     const double zero[8] = {};
     double re6[6], im6[6], re8[8], im8[8];
-    fft.FFTReell(6, x, re6, im6);
-    fft.FFTKomplex(8, ext, zero, re8, im8);
+    EXPECT_EQ(0, fft.FFTReell(6, x, re6, im6));
+    EXPECT_EQ(0, fft.FFTKomplex(8, ext, zero, re8, im8));
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(re6[k], re8[k]);
         EXPECT_EQ(im6[k], im8[k]);
@@ -80,8 +80,8 @@ TEST(FFT01, OtherLengthsTransformTheMirroredExtension)
     // In place, as the column passes call it.
     double re[8] = {3, 1, 4, 1, 5, 9, 2, 6}, im[8] = {};
     double wantRe[8], wantIm[8];
-    fft.FFTKomplex(8, re, im, wantRe, wantIm);
-    fft.FFTKomplex(8, re, im, re, im);
+    EXPECT_EQ(0, fft.FFTKomplex(8, re, im, wantRe, wantIm));
+    EXPECT_EQ(0, fft.FFTKomplex(8, re, im, re, im));
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(re[k], wantRe[k]);
 }
@@ -92,14 +92,14 @@ TEST(DWT, ConstantsPileIntoTheApproximation)
     DWT02 haar;
     const double vier[4] = {1, 1, 1, 1};
     double c[8];
-    haar.Transformation(4, vier, c);
+    EXPECT_EQ(0, haar.Transformation(4, vier, c));
     EXPECT_NEAR(c[0], std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(c[1], std::sqrt(2.0), 1e-12);
     EXPECT_NEAR(c[2], 0, 1e-12);
     EXPECT_NEAR(c[3], 0, 1e-12);
     const double acht[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     for (DWT00* w : {static_cast<DWT00*>(&d4), static_cast<DWT00*>(&haar)}) {
-        w->Transformation(8, acht, c);
+        EXPECT_EQ(0, w->Transformation(8, acht, c));
         EXPECT_NEAR(c[0], 2, 1e-12);
         EXPECT_NEAR(c[1], 2, 1e-12);
         for (int i = 2; i < 8; ++i)
@@ -117,20 +117,20 @@ TEST(DWT, ForwardThenInverseRestoresPowersOfTwo)
             std::vector<double> x(n), c(n), y(n);
             for (int i = 0; i < n; ++i)
                 x[i] = std::sin(i * 0.37) * 100 + i % 7;
-            w->TransformationPot2(L, x.data(), c.data());
-            w->RuecktransformationPot2(L, c.data(), y.data());
+            EXPECT_EQ(0, w->TransformationPot2(L, x.data(), c.data()));
+            EXPECT_EQ(0, w->RuecktransformationPot2(L, c.data(), y.data()));
             for (int i = 0; i < n; ++i)
                 ASSERT_NEAR(y[i], x[i], 1e-9) << L << " " << i;
         }
     const double a[3] = {1, 2, 3}, b[3] = {7, 8, 9};
     double out[6];
-    haar.Verschraenken(3, a, b, out);
+    EXPECT_EQ(0, haar.Verschraenken(3, a, b, out));
     EXPECT_EQ(std::vector<double>(out, out + 6), (std::vector<double>{1, 7, 2, 8, 3, 9}));
     // Six samples: the first six coefficients of the eight-sample mirror.
     const double x6[6] = {3, 1, 4, 1, 5, 9}, x8[8] = {3, 1, 4, 1, 5, 9, 9, 5};
     double c6[6], c8[8];
-    d4.Transformation(6, x6, c6);
-    d4.Transformation(8, x8, c8);
+    EXPECT_EQ(0, d4.Transformation(6, x6, c6));
+    EXPECT_EQ(0, d4.Transformation(8, x8, c8));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(c6[i], c8[i]);
 }
@@ -259,9 +259,9 @@ TEST(BildFFT01, BandedCrossCorrelationMatchesForAnyBandsAndThreads)
     // The facade takes the stripe count from its general settings.
     auto f = Fassade();
     const int allgemein[3] = {16383, 0, 0};
-    f->SetzePrmWerte(2200, allgemein, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(2200, allgemein, nullptr));
     const int mittelwert[3] = {1, 0, 1};
-    f->SetzePrmWerte(1300, mittelwert, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1300, mittelwert, nullptr));
     ASSERT_EQ(f->FFTKreuzKorrelation(&av, &bv, &o, 1), 0);
     EXPECT_EQ(aus.samples, ref.samples);
 }
@@ -283,7 +283,7 @@ TEST(BildFFT01, BandedCrossCorrelationWithoutMemoryWritesNothing)
     const auto rechnen = [&](long fehler, long* zaehlung) {
         auto f = Fassade();
         const int vierStreifen[3] = {16383, 4, 0};
-        f->SetzePrmWerte(2200, vierStreifen, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(2200, vierStreifen, nullptr));
         Image aus(R, C, 77);
         CI2Matrix av = a.view(), bv = b.view(), o = aus.view();
         Ergebnis e;
@@ -443,12 +443,12 @@ std::vector<uint16_t> Wavelet2DEinfach(const Image& bild, int wavelet, int modus
     for (int r = 0; r < R; ++r) {
         for (int j = 0; j < C; ++j)
             x[j] = double(bild.at(r, j)) - mittel;
-        t->Transformation(C, x.data(), &a[std::size_t(r) * C]);
+        EXPECT_EQ(0, t->Transformation(C, x.data(), &a[std::size_t(r) * C]));
     }
     for (int j = 0; j < C; ++j) {
         for (int r = 0; r < R; ++r)
             x[r] = a[std::size_t(r) * C + j];
-        t->Transformation(R, x.data(), c.data());
+        EXPECT_EQ(0, t->Transformation(R, x.data(), c.data()));
         for (int r = 0; r < R; ++r)
             a[std::size_t(r) * C + j] = c[r];
     }
@@ -478,7 +478,7 @@ TEST(BildDWT01, WaveletPictureMatchesColumnByColumnTransform)
         const Image bild = Zufall(f.rows, f.columns, 40u + uint32_t(f.rows), 0x3fff);
         BildDWT01 w;
         const int prm[2] = {f.wavelet, f.modus};
-        w.SetParameter(prm);
+        EXPECT_EQ(0, w.SetParameter(prm));
         Image aus(f.rows, f.zielSpalten, 77);
         CI2Matrix q{f.rows, f.columns, const_cast<uint16_t*>(bild.samples.data())}, z = aus.view();
         ASSERT_EQ(w.Transformation2D(&q, &z), 0);
@@ -499,7 +499,7 @@ TEST(BildDWT01, WaveletPicturesSameBytesOnOneAndFourThreads)
                 omp_set_num_threads(threads[t]);
                 auto f = Fassade();
                 const int prm[2] = {wavelet, 0};
-                f->SetzePrmWerte(1000, prm, nullptr);
+                EXPECT_EQ(0, f->SetzePrmWerte(1000, prm, nullptr));
                 Image aus(517, 333, 77);
                 CI2Matrix o = aus.view();
                 ASSERT_EQ(op == 0 ? f->WaveletTransformation2D(&b, &o, 0) : f->WaveletHinUndRueck2D(&b, &o, 0), 0);
@@ -520,17 +520,17 @@ TEST(BildDWT01, ModesAndUnknownWavelets)
     } faelle[] = {{0, {2, 0, 3}}, {1, {0, 0, 3}}, {2, {2, 0, 0}}, {9, {2, 0, 3}}};
     for (const Fall& f : faelle) {
         std::vector<double> v = {-2, 0, 3};
-        w.SetzeModus(f.modus);
+        EXPECT_EQ(0, w.SetzeModus(f.modus));
         w.modusFunktion(&w, 3, v.data());
         EXPECT_EQ(v, f.want) << f.modus;
     }
     EXPECT_EQ(w.modus, 0);
     const int haar[2] = {1, 2};
-    w.SetParameter(haar);
+    EXPECT_EQ(0, w.SetParameter(haar));
     EXPECT_EQ(w.wavelet, 1);
     EXPECT_NE(dynamic_cast<DWT02*>(w.transformation.get()), nullptr);
     const int sieben[2] = {7, 0};
-    w.SetParameter(sieben);
+    EXPECT_EQ(0, w.SetParameter(sieben));
     EXPECT_EQ(w.wavelet, 0);
     EXPECT_NE(dynamic_cast<DWT01*>(w.transformation.get()), nullptr);
 }

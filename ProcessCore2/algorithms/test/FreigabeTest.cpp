@@ -50,10 +50,10 @@ TEST(Freigabe, WaveletsAndTransformsReleaseTheirArraysThroughTheBase)
         else
             dwt = std::make_unique<DWT02>();
         double x[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, c[16] = {};
-        dwt->TransformationPot2(4, x, c);
+        EXPECT_EQ(0, dwt->TransformationPot2(4, x, c));
     }
     auto bild = std::make_unique<BildDWT01>();
-    bild->SetzeWavelet(1);
+    EXPECT_EQ(0, bild->SetzeWavelet(1));
     auto fft = std::make_unique<BildFFT01>();
     bild.reset();
     fft.reset();
@@ -84,10 +84,10 @@ TEST(Freigabe, FacadesReleaseWhatTheyCreatedOnDemand)
     matrix.reset();
 
     auto hough = std::make_unique<HoughTransformation000>();
-    hough->TabellenAnlegen(180, 100);
+    EXPECT_EQ(1, hough->TabellenAnlegen(180, 100));
     hough.reset();
     auto spline = std::make_unique<CSplineSchaetzung>();
-    spline->FelderAnlegen();
+    EXPECT_EQ(1, spline->FelderAnlegen());
     spline.reset();
     SUCCEED();
 }

@@ -187,19 +187,19 @@ TEST(GrauwertArithmetik, LabelledOperationsWriteTheirFrame)
         std::function<void()> op;
         const char* label;
     } faelle[] = {
-        {[&] { fx.f->GrauwertShiftRechts(1, &v, 0); }, "GrauwertShiftRechts"},
-        {[&] { fx.f->ZeilenRotation(1, &v); }, "ZeilenRotation"},
-        {[&] { fx.f->SpaltenRotation(1, &v); }, "SpaltenRotation"},
-        {[&] { fx.f->DynamikbereichAnpassungGrau(0, 10, &v); }, "DynamikbereichAnpassung"},
-        {[&] { fx.f->BildDifferenzMitOffset(0, &v, &v, 0); }, "BildDifferenzMitOffset"},
-        {[&] { fx.f->BildDifferenzPlus_L(&v, &v); }, "BildDifferenzPlus_L"},
+        {[&] { EXPECT_EQ(0, fx.f->GrauwertShiftRechts(1, &v, 0)); }, "GrauwertShiftRechts"},
+        {[&] { EXPECT_EQ(0, fx.f->ZeilenRotation(1, &v)); }, "ZeilenRotation"},
+        {[&] { EXPECT_EQ(0, fx.f->SpaltenRotation(1, &v)); }, "SpaltenRotation"},
+        {[&] { EXPECT_EQ(0, fx.f->DynamikbereichAnpassungGrau(0, 10, &v)); }, "DynamikbereichAnpassung"},
+        {[&] { EXPECT_EQ(0, fx.f->BildDifferenzMitOffset(0, &v, &v, 0)); }, "BildDifferenzMitOffset"},
+        {[&] { EXPECT_EQ(0, fx.f->BildDifferenzPlus_L(&v, &v)); }, "BildDifferenzPlus_L"},
     };
     for (const Fall& c : faelle) {
         c.op();
         EXPECT_EQ(testsupport::Labels(*fx.f->GetTimeTable()), (std::vector<std::string>{"Start", c.label}));
     }
     // Unlabelled operations leave the log alone.
-    fx.f->BildMaximum(&v, &v);
+    EXPECT_EQ(0, fx.f->BildMaximum(&v, &v));
     EXPECT_EQ(testsupport::Labels(*fx.f->GetTimeTable()).back(), "BildDifferenzPlus_L");
 }
 
@@ -209,9 +209,9 @@ TEST(GrauwertArithmetik, ColumnRotationMovesWholeRows)
     Image img(3, 2);
     img.samples = {1, 2, 3, 4, 5, 6};
     CI2Matrix v = img.view();
-    fx.f->SpaltenRotation(1, &v);
+    EXPECT_EQ(0, fx.f->SpaltenRotation(1, &v));
     EXPECT_EQ(img.samples, (Samples{5, 6, 1, 2, 3, 4}));
-    fx.f->SpaltenRotation(-4, &v);
+    EXPECT_EQ(0, fx.f->SpaltenRotation(-4, &v));
     EXPECT_EQ(img.samples, (Samples{1, 2, 3, 4, 5, 6}));
 }
 
@@ -221,16 +221,16 @@ TEST(GrauwertArithmetik, PlanesAndPoints)
     Image p0 = Row({10, 500}), p1 = Row({20, 600}), p2 = Row({30, 700});
     C3I2Matrizen rgb;
     rgb.Init(1, 2, p0.samples.data(), p1.samples.data(), p2.samples.data());
-    fx.f->GrauwertAdditionRGBBegrenzt(-15, 650, &rgb);
+    EXPECT_EQ(0, fx.f->GrauwertAdditionRGBBegrenzt(-15, 650, &rgb));
     EXPECT_EQ(p0.samples, (Samples{0, 485}));
     EXPECT_EQ(p2.samples, (Samples{15, 650}));
-    fx.f->GrauwertBetragsDifferenz(100, &rgb);
+    EXPECT_EQ(0, fx.f->GrauwertBetragsDifferenz(100, &rgb));
     EXPECT_EQ(p1.samples, (Samples{95, 485}));
 
     C3I2Matrizen dyn;
     Image e0 = Row({2500}), e1 = Row({2500}), e2 = Row({2500});
     dyn.Init(1, 1, e0.samples.data(), e1.samples.data(), e2.samples.data());
-    fx.f->DynamikbereichAnpassung(1000, 4000, &dyn);
+    EXPECT_EQ(0, fx.f->DynamikbereichAnpassung(1000, 4000, &dyn));
     EXPECT_EQ(e0.samples[0], (1500 * 5461 + 2048) >> 12);
 
     CPunktWertVektor pts;
@@ -240,15 +240,15 @@ TEST(GrauwertArithmetik, PlanesAndPoints)
     pts.count = 2;
     Image img(2, 2, 3);
     CI2Matrix v = img.view();
-    fx.f->PunkteEinzeichnen(-1, &pts, &v, 0);
+    EXPECT_EQ(0, fx.f->PunkteEinzeichnen(-1, &pts, &v, 0));
     EXPECT_EQ(img.samples, (Samples{3, 77, 3, 3}));
-    fx.f->PunkteEinzeichnen(0x10, &pts, &v, 0);
-    fx.f->PunkteEinzeichnen(0x10, &pts, &v, 0);
+    EXPECT_EQ(0, fx.f->PunkteEinzeichnen(0x10, &pts, &v, 0));
+    EXPECT_EQ(0, fx.f->PunkteEinzeichnen(0x10, &pts, &v, 0));
     EXPECT_EQ(img.samples, (Samples{3, 77, 3, 3}));
     // Type 2 maps each value through the list; values past its count give 0.
     Image map = Row({0, 1, 2, 300});
     CI2Matrix vm = map.view();
-    fx.f->PunkteEinzeichnen(0, &pts, &vm, 2);
+    EXPECT_EQ(0, fx.f->PunkteEinzeichnen(0, &pts, &vm, 2));
     EXPECT_EQ(map.samples, (Samples{77, 99, 0, 0}));
 }
 
@@ -259,20 +259,20 @@ TEST(GrauwertArithmetik, BayerReciprocalAndGreenDifferences)
     img.samples = {1, 2, 4, 0, 7, 7};
     CI2Matrix v = img.view();
     const int num[4] = {8, 16, 32, 64};
-    fx.f->KehrwertBildBayer(num, 1, &v);
+    EXPECT_EQ(0, fx.f->KehrwertBildBayer(num, 1, &v));
     EXPECT_EQ(img.samples, (Samples{16, 16, 16, 128, 7, 7}));
 
     Image a(2, 2), b(2, 2, 10), c(2, 2, 999);
     a.samples = {15, 30, 40, 5};
     CI2Matrix va = a.view(), vb = b.view(), vc = c.view();
-    fx.f->GruenDifferenz(0, 100, &va, &vb, &vc, 0);
+    EXPECT_EQ(0, fx.f->GruenDifferenz(0, 100, &va, &vb, &vc, 0));
     // (0,0) green: |15 - 10|; (0,1) colour: 30 + 100 - 10.
     EXPECT_EQ(c.samples, (Samples{5, 120, 130, 5}));
     c.samples.assign(4, 999);
-    fx.f->GruenDifferenz(0, 100, &va, &vb, &vc, 2);
+    EXPECT_EQ(0, fx.f->GruenDifferenz(0, 100, &va, &vb, &vc, 2));
     EXPECT_EQ(c.samples, (Samples{105, 999, 999, 95}));
     c.samples.assign(4, 999);
-    fx.f->GruenDifferenz(1, 20, &va, &vb, &vc, 1);
+    EXPECT_EQ(0, fx.f->GruenDifferenz(1, 20, &va, &vb, &vc, 1));
     // Phase 1 turns (0,0) into a colour site: 15 <= 20 so min(15 + 10, 20).
     EXPECT_EQ(c.samples, (Samples{20, 999, 999, 15}));
 }
@@ -283,26 +283,26 @@ TEST(GrauwertArithmetik, DetailOperationsCoreNoiseAndClampIndices)
     // noise 4: threshold at level 100 with s = 0 is (4 * int(sqrt(100) * 4 + 2)) >> 2 = 42.
     Image a = Row({200, 120, 100}), b = Row({100, 100, 100});
     CI2Matrix va = a.view(), vb = b.view();
-    fx.f->DetailVerstaerkung(1000, 0, 4, 1000, 0, 1, &va, &vb);
+    EXPECT_EQ(0, fx.f->DetailVerstaerkung(1000, 0, 4, 1000, 0, 1, &va, &vb));
     // d = 100 - 42 = 58, r = 58: 100 + 58 + 58; small difference cored away.
     EXPECT_EQ(a.samples, (Samples{216, 100, 100}));
 
     // A reference level above max reads the table's last entry.
     Image hoch = Row({60000}), ref = Row({60000});
     CI2Matrix vh = hoch.view(), vr = ref.view();
-    fx.f->DetailVerstaerkung(1000, 2, 4, 10, 0, 1, &vh, &vr);
+    EXPECT_EQ(0, fx.f->DetailVerstaerkung(1000, 2, 4, 10, 0, 1, &vh, &vr));
     EXPECT_EQ(hoch.samples[0], 1000);
 
     Image base = Row({500, 70000 % 65536}), det = Row({500 + 100, 65535});
     CI2Matrix vbase = base.view(), vdet = det.view();
-    fx.f->DetailAddition(1000, 0, 0, 50, 1, 1, &vbase, &vdet);
+    EXPECT_EQ(0, fx.f->DetailAddition(1000, 0, 0, 50, 1, 1, &vbase, &vdet));
     // noise 0: no coring; d = 600 - 500 = 100, r = min(100 >> 1, 50) = 50.
     EXPECT_EQ(base.samples[0], 550);
 
     // Table look-ups of the root normalisation stay inside their table.
     Image big = Row({65535}), one = Row({256});
     CI2Matrix vbig = big.view(), vone = one.view();
-    fx.f->WurzelNormierung(4, 0, &vbig, &vone);
+    EXPECT_EQ(0, fx.f->WurzelNormierung(4, 0, &vbig, &vone));
     EXPECT_EQ(one.samples[0], 256); // T[4] = sqrt(4 / 4) * 256
 }
 

@@ -4,6 +4,7 @@
 #include "HoughTransformation000.h"
 #include "PunktListen.h"
 #include "SpaltenZeilenHistogramm.h"
+#include "SpeicherFehler.h"
 #include "TestSupport.h"
 #include "VektorAlgorithmenInterface1.h"
 
@@ -60,7 +61,7 @@ TEST(HoughTransformation000, TablesAreFixedPointCosinesOverFiveQuartersOfPi)
 TEST(HoughTransformation000, CentreSampleVotesAtTheMiddleDistanceOfEveryAngle)
 {
     HoughTransformation000 h;
-    h.TabellenAnlegen(16, 16);
+    EXPECT_EQ(0, h.TabellenAnlegen(16, 16));
     Image bild(9, 9, 0), akku(16, 16, 99);
     bild.at(4, 4) = 1;
     CI2Matrix b = bild.view(), a = akku.view();
@@ -82,14 +83,14 @@ TEST(HoughTransformation000, CentreSampleVotesAtTheMiddleDistanceOfEveryAngle)
 TEST(HoughTransformation000, OverflowingVotesCarryAndFold)
 {
     HoughTransformation000 h;
-    h.TabellenAnlegen(1, 16);
+    EXPECT_EQ(0, h.TabellenAnlegen(1, 16));
     Image akku(1, 8, 0);
     CI2Matrix a = akku.view();
     ASSERT_EQ(h.AkkumulatorSetzenMitUeberlauf(&a), 0);
-    h.StimmeGewichtet(0, 0, 35000);
-    h.StimmeGewichtet(0, 0, 35000);
+    EXPECT_EQ(0, h.StimmeGewichtet(0, 0, 35000));
+    EXPECT_EQ(0, h.StimmeGewichtet(0, 0, 35000));
     EXPECT_EQ(akku.at(0, 4), 4464);
-    h.Zusammenfassen();
+    EXPECT_EQ(0, h.Zusammenfassen());
     EXPECT_EQ(akku.at(0, 4), 35000);
 }
 
@@ -128,7 +129,7 @@ TEST(BildAlgorithmenInterface1, HoughSpaceSizeAndSetUp)
     for (int r = 0; r < 32; ++r)
         EXPECT_EQ(akku.at(r, 6), 1);
     int g[2];
-    f->HoughRaumGroesse(&b, g);
+    EXPECT_EQ(0, f->HoughRaumGroesse(&b, g));
     EXPECT_EQ(g[0], 256);
 }
 
@@ -183,14 +184,14 @@ TEST(PunktListen, SortingShiftingAndLineGeometry)
 {
     CPunktWertVektor l;
     Liste(l, {{1, 0, 3}, {2, 0, 7}, {3, 0, 7}, {4, 0, 1}});
-    PunktListeSortierenWert(&l);
+    EXPECT_EQ(0, PunktListeSortierenWert(&l));
     EXPECT_EQ(Werte(l), (std::vector<int>{7, 7, 3, 1}));
     EXPECT_EQ(l.entries[0].first, 2);
     EXPECT_EQ(l.entries[1].first, 3);
 
     CPunktWertVektor v;
     Liste(v, {{10, 20, 0}, {30, 40, 0}}, 100, 80);
-    PunktListeVerschieben(110, 80, &v);
+    EXPECT_EQ(0, PunktListeVerschieben(110, 80, &v));
     EXPECT_EQ(v.entries[0].second, 25);
     EXPECT_EQ(v.entries[0].first, 10);
     EXPECT_EQ(v.setting1, 110);
@@ -202,10 +203,10 @@ TEST(PunktListen, SortingShiftingAndLineGeometry)
     EXPECT_EQ(GeradenSchnittPolar(5, 0.3, 7, 0.3, &x, &y), 1);
 
     double rho, theta;
-    HoughZelleZuGerade(CPunktWert{50, 97, 0}, 200, 100, &rho, &theta);
+    EXPECT_EQ(0, HoughZelleZuGerade(CPunktWert{50, 97, 0}, 200, 100, &rho, &theta));
     EXPECT_EQ(rho, 3);
     EXPECT_NEAR(theta, 3 * kPi / 2, 1e-12);
-    HoughZelleZuGerade(CPunktWert{2, 100, 0}, 200, 0, &rho, &theta);
+    EXPECT_EQ(0, HoughZelleZuGerade(CPunktWert{2, 100, 0}, 200, 0, &rho, &theta));
     EXPECT_NEAR(theta, 2 * kPi, 1e-12);
 }
 
@@ -241,12 +242,12 @@ TEST(PunktListen, IntersectionsHistogramsAndDifferences)
     int hB[2] = {9, 9}, hA[3] = {9, 9, 9};
     CPunktWertVektor k;
     Liste(k, {{5, -3, 0}, {1, 1, 0}}, 2, 3);
-    PunktListeHistogramme(&k, hB, hA);
+    EXPECT_EQ(0, PunktListeHistogramme(&k, hB, hA));
     EXPECT_EQ(std::vector<int>(hB, hB + 2), (std::vector<int>{1, 1}));
     EXPECT_EQ(std::vector<int>(hA, hA + 3), (std::vector<int>{0, 1, 1}));
     CPunktWertVektor ohne;
     Liste(ohne, {{5, -3, 0}}, 0, 3);
-    PunktListeHistogramme(&ohne, hB, hA);
+    EXPECT_EQ(0, PunktListeHistogramme(&ohne, hB, hA));
     EXPECT_EQ(hB[0], 1);
 
     CPunktWertVektor p, q;
@@ -273,13 +274,30 @@ TEST(VektorAlgorithmenInterface1, VersionAndOwnedLog)
     EXPECT_EQ(f->Differenz(&p, &q, 0), 0);
 }
 
+// An output list without memory is no list without intersections: the
+// facade answers the kernel's 2, and the caller sees an empty list.
+TEST(VektorAlgorithmenInterface1, IntersectionsWithoutMemoryForTheListAnswer2)
+{
+    std::unique_ptr<VektorAlgorithmenInterface> f(ErzeugeVektorAlgorithmenInterface1(0));
+    CPunktWertVektor zellen, aus;
+    Liste(zellen, {{0, 105, 4}, {50, 107, 6}}, 200, 100, 0);
+    Liste(aus, {{9, 9, 9}});
+    {
+        const speicherfehler::Scharf scharf(0, true);
+        EXPECT_EQ(f->Schnittpunkte(&zellen, &aus), 2);
+    }
+    EXPECT_EQ(aus.count, 0);
+    EXPECT_EQ(f->Schnittpunkte(&zellen, &aus), 0);
+    EXPECT_EQ(aus.count, 1);
+}
+
 TEST(SpaltenZeilenHistogramm, SpotCentreFromTheBrightestShare)
 {
     SpaltenZeilenHistogramm s;
     Image leer(32, 32, 0);
     CI2Matrix l = leer.view();
     double spalte = 0, zeile = 0;
-    SpotSuchen(&s, &l, &spalte, &zeile, 1000, 50);
+    EXPECT_EQ(0, SpotSuchen(&s, &l, &spalte, &zeile, 1000, 50));
     EXPECT_EQ(zeile, -1);
     EXPECT_EQ(spalte, -1);
     EXPECT_EQ(leer.at(0, 0), 0x3fff);
@@ -291,14 +309,14 @@ TEST(SpaltenZeilenHistogramm, SpotCentreFromTheBrightestShare)
         bild.at(10, 20) = 500;
         bild.at(5, 5) = 2000; // at or above the upper limit: never part of the spot
         CI2Matrix b = bild.view();
-        SpotSuchen(&s, &b, &spalte, &zeile, 1000000, prozent);
+        EXPECT_EQ(0, SpotSuchen(&s, &b, &spalte, &zeile, 1000000, prozent));
         EXPECT_EQ(s.untergrenze, prozent == 50.0 ? 500 : 1);
         EXPECT_EQ(zeile, 10);
         EXPECT_EQ(spalte, 20);
     }
     Image bild(8, 8, 0);
     CI2Matrix b = bild.view();
-    s.SetBild(&b);
+    EXPECT_EQ(0, s.SetBild(&b));
     EXPECT_EQ(s.SenkrechteLinie(8), 1);
     for (uint16_t v : bild.samples)
         EXPECT_EQ(v, 0);

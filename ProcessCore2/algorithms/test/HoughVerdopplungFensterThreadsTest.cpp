@@ -61,18 +61,18 @@ std::vector<uint16_t> Hough(const Image& bild, int modus, bool seriell)
         return akku.samples;
     // The reference: every sample's votes cast one sample at a time, in
     // image order, about the centre the transform has just taken.
-    modus == 0 ? h.AkkumulatorSetzen(&va) : h.AkkumulatorSetzenMitUeberlauf(&va);
+    EXPECT_EQ(0, modus == 0 ? h.AkkumulatorSetzen(&va) : h.AkkumulatorSetzenMitUeberlauf(&va));
     for (int y = 0; y < bild.rows; ++y)
         for (int x = 0; x < bild.columns; ++x) {
             const int v = bild.at(y, x);
             if (modus == 0 && v != 0)
-                h.Stimme(x, y);
+                EXPECT_EQ(0, h.Stimme(x, y));
             else if (modus == 1 && v > schwelle)
-                h.StimmeGewichtet(x, y, v - schwelle);
+                EXPECT_EQ(0, h.StimmeGewichtet(x, y, v - schwelle));
             else if (modus == 2 && v > schwelle)
-                h.StimmeVerteilt(x, y, v - schwelle);
+                EXPECT_EQ(0, h.StimmeVerteilt(x, y, v - schwelle));
         }
-    h.Zusammenfassen();
+    EXPECT_EQ(0, h.Zusammenfassen());
     return akku.samples;
 }
 
@@ -95,14 +95,14 @@ std::vector<uint16_t> Fenster(const Image& in, int art, int n, bool spalten, boo
     f.halbeLaenge = n;
     f.eingabe = &vi;
     f.ausgabe = &vo;
-    f.Init();
+    EXPECT_EQ(1, f.Init());
     for (int k = 0; k < (spalten ? in.columns : in.rows); ++k) {
         if (spalten) {
-            f.Spalte();
+            EXPECT_EQ(1, f.Spalte());
             ++f.spalteEin;
             ++f.spalteAus;
         } else {
-            f.Zeile();
+            EXPECT_EQ(1, f.Zeile());
             f.zeileEin += in.columns;
             f.zeileAus += in.columns;
         }

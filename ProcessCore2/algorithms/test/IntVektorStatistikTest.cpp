@@ -25,12 +25,12 @@ TEST(IntVektorStatistik, CountMeanDeviationAndFirstExtremes)
     EXPECT_EQ(info.maximumZeile, 0);
 
     const int one = -7;
-    IntVektorStatistik(1, &one, &info);
+    EXPECT_EQ(0, IntVektorStatistik(1, &one, &info));
     EXPECT_EQ(info.mittelwert, -7.0);
     EXPECT_EQ(info.standardabweichung, 0.0);
 
     // An empty vector reads nothing and divides by nothing.
-    info.Setzen(3, 1, 1, 1, 1, 1, 1, 1, 1);
+    EXPECT_EQ(0, info.Setzen(3, 1, 1, 1, 1, 1, 1, 1, 1));
     EXPECT_EQ(IntVektorStatistik(0, nullptr, &info), 0);
     EXPECT_EQ(info.anzahl, 0);
     EXPECT_EQ(info.mittelwert, 0.0);
@@ -62,20 +62,20 @@ TEST(IntVektorStatistik, HistogramPercentiles)
     int index = -1;
     ASSERT_EQ(HistogrammPerzentilOben(5, 10, h.data(), 0.0, &index), 0);
     EXPECT_EQ(index, 2); // the lowest non-empty bin
-    HistogrammPerzentilOben(5, 10, h.data(), 100.0, &index);
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 10, h.data(), 100.0, &index));
     EXPECT_EQ(index, 5);
-    HistogrammPerzentilOben(5, 10, h.data(), 50.0, &index); // tail of 5 reached at bin 4
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 10, h.data(), 50.0, &index)); // tail of 5 reached at bin 4
     EXPECT_EQ(index, 4);
-    HistogrammPerzentilOben(5, 100, h.data(), 0.0, &index); // never reached
+    EXPECT_EQ(0, HistogrammPerzentilOben(5, 100, h.data(), 0.0, &index)); // never reached
     EXPECT_EQ(index, 0);
 
     // Cumulative 0 0 3 3 8 10.
-    HistogrammPerzentil(5, h.data(), 50.0, &index); // threshold 5
+    EXPECT_EQ(0, HistogrammPerzentil(5, h.data(), 50.0, &index)); // threshold 5
     EXPECT_EQ(index, 3);
-    HistogrammPerzentil(5, h.data(), 100.0, &index);
+    EXPECT_EQ(0, HistogrammPerzentil(5, h.data(), 100.0, &index));
     EXPECT_EQ(index, 5);
     const Ints heavyFirst = {9, 1, 0};
-    HistogrammPerzentil(2, heavyFirst.data(), 10.0, &index); // threshold 1: bin 0 already above
+    EXPECT_EQ(0, HistogrammPerzentil(2, heavyFirst.data(), 10.0, &index)); // threshold 1: bin 0 already above
     EXPECT_EQ(index, 0);
 
     index = 42;
@@ -165,16 +165,16 @@ TEST(VektorFilter, MedianGaussBoxAndAutocorrelation)
     VektorKastenFilter000 box;
     EXPECT_EQ(box.Filterung(1, 5, b5.data(), bout.data()), 1);
     EXPECT_EQ(bout, (Ints{5, 6, 9, 12, 13}));
-    EXPECT_THROW(box.Filterung(1, 4, b5.data(), bout.data()), int);
-    EXPECT_THROW(box.Filterung(0, 5, b5.data(), bout.data()), int);
+    EXPECT_THROW(static_cast<void>(box.Filterung(1, 4, b5.data(), bout.data())), int);
+    EXPECT_THROW(static_cast<void>(box.Filterung(0, 5, b5.data(), bout.data())), int);
 
     Ints ac(4, -1);
     const Ints flat = {7, 7, 7, 7};
     VektorAutokorrelation000 auto0;
-    auto0.Berechnung(4, flat.data(), ac.data());
+    EXPECT_EQ(0, auto0.Berechnung(4, flat.data(), ac.data()));
     EXPECT_EQ(ac, Ints(4, 1000));
     const Ints alternating = {1, -1, 1, -1};
-    auto0.Berechnung(4, alternating.data(), ac.data());
+    EXPECT_EQ(0, auto0.Berechnung(4, alternating.data(), ac.data()));
     EXPECT_EQ(ac, (Ints{1000, -1000, 1000, -1000}));
     EXPECT_EQ(auto0.Berechnung(0, nullptr, nullptr), 0);
 }

@@ -28,7 +28,7 @@ TEST(Intensitaetsprofile, CircleSamplesFromThePointOn)
     EXPECT_EQ(angles[0], -7);
 
     // Around a corner: the samples beyond the image read -1.
-    KreisProfil(v, 0, 0, 0, 10, 400, angles.data(), values.data(), 8, 1.0);
+    EXPECT_EQ(8, KreisProfil(v, 0, 0, 0, 10, 400, angles.data(), values.data(), 8, 1.0));
     EXPECT_EQ(values[0], 50);  // (0, 10)
     EXPECT_EQ(values[2], -1);  // (-10, 0)
     EXPECT_EQ(values[6], 50);  // (10, 0)
@@ -40,10 +40,10 @@ TEST(Intensitaetsprofile, CircleExtremesAndContrast)
     img.at(10, 15) = 300; // on the circle of radius 5 right of (10, 10)
     CI2Matrix v = img.view();
     int lo = 0, hi = 0;
-    KreisMinMax(v, 10, 10, 10, 15, &lo, &hi);
+    EXPECT_EQ(0, KreisMinMax(v, 10, 10, 10, 15, &lo, &hi));
     EXPECT_EQ(lo, 100);
     EXPECT_EQ(hi, 300);
-    KreisMinMax(v, -50, -50, -50, -45, &lo, &hi);
+    EXPECT_EQ(0, KreisMinMax(v, -50, -50, -50, -45, &lo, &hi));
     EXPECT_EQ(lo, -1);
     EXPECT_EQ(hi, -1);
 
@@ -92,7 +92,7 @@ TEST(Intensitaetsprofile, RowAndColumnProfilesRefuseWithoutWriting)
     for (const auto& c : refused)
         EXPECT_EQ(c.result, 0) << c.name;
     Ints untouched(8, -1);
-    ZeilenProfil(v, 0, 4, untouched.data(), untouched.data());
+    EXPECT_EQ(0, ZeilenProfil(v, 0, 4, untouched.data(), untouched.data()));
     EXPECT_EQ(untouched, Ints(8, -1));
 
     Image even = Positions(2, 6);
@@ -143,7 +143,7 @@ TEST(Intensitaetsprofile, BayerRowAndColumnMeans)
     EXPECT_EQ(sd[3][1], 0.0f);
     EXPECT_EQ(rows[2][1], 3u);
     // A single column per colour: the deviation is not a number.
-    ZeilenStatistikBayer(v, 2, 2, 0, 1, 8, rows[0], mean[0], sd[0], rows[1], mean[1], sd[1], rows[2], mean[2], sd[2],
-                         rows[3], mean[3], sd[3]);
+    EXPECT_EQ(1, ZeilenStatistikBayer(v, 2, 2, 0, 1, 8, rows[0], mean[0], sd[0], rows[1], mean[1], sd[1], rows[2],
+                                      mean[2], sd[2], rows[3], mean[3], sd[3]));
     EXPECT_TRUE(std::isnan(sd[0][0]));
 }

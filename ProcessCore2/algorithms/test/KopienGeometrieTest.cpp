@@ -54,13 +54,13 @@ TEST(BMRotation, QuarterTurnAndTransposeOfARegion)
     EXPECT_EQ(rot.BereichDrehen(Region(0, 0, 1, 2), s, d), 1);
     // Row 0 is the region's third column read from the top, row 2 its first.
     EXPECT_EQ(dst.samples, (Samples{3, 103, 2, 102, 1, 101}));
-    rot.BereichTransponieren(Region(0, 0, 1, 2), s, d);
+    EXPECT_EQ(1, rot.BereichTransponieren(Region(0, 0, 1, 2), s, d));
     EXPECT_EQ(dst.samples, (Samples{1, 101, 2, 102, 3, 103}));
 
     // A smaller destination receives the top-left part of the turned copy.
     Image small(1, 1, 0);
     CI2Matrix sm = small.view();
-    rot.BereichDrehen(Region(0, 0, 1, 2), s, sm);
+    EXPECT_EQ(1, rot.BereichDrehen(Region(0, 0, 1, 2), s, sm));
     EXPECT_EQ(small.samples[0], 1);
 }
 
@@ -71,7 +71,7 @@ TEST(BMFlip, RegionsAreClampedToTheSource)
     CI2Matrix s = src.view(), d = dst.view();
     BMFlip flip;
     // top -2 reads from row 0 with height 6 (bottom 5 minus the clamped top, plus 1).
-    flip.BereichZeilenUmkehren(Region(-2, 0, 5, 3), s, d);
+    EXPECT_EQ(0, flip.BereichZeilenUmkehren(Region(-2, 0, 5, 3), s, d));
     EXPECT_EQ(flip.ausdehnung1, 6);
     EXPECT_EQ(dst.at(0, 0), 501);
     EXPECT_EQ(dst.at(5, 3), 4);
@@ -80,16 +80,16 @@ TEST(BMFlip, RegionsAreClampedToTheSource)
     // A region reaching past the source reads only what the source holds.
     Image out(20, 20, 7);
     CI2Matrix o = out.view();
-    flip.BereichDrehen180(Region(5, 2, 30, 40), s, o);
+    EXPECT_EQ(0, flip.BereichDrehen180(Region(5, 2, 30, 40), s, o));
     EXPECT_EQ(out.at(0, 0), 704);
     EXPECT_EQ(out.at(2, 1), 503);
     EXPECT_EQ(out.at(3, 0), 7);
     EXPECT_EQ(out.at(0, 2), 7);
     BMRotation rot;
-    rot.BereichTransponieren(Region(0, 0, 99, 99), s, o);
+    EXPECT_EQ(1, rot.BereichTransponieren(Region(0, 0, 99, 99), s, o));
     EXPECT_EQ(out.at(3, 7), 704);
     EXPECT_EQ(out.at(4, 0), 7);
-    flip.BereichSpaltenUmkehren(Region(1, 1, 1, 99), s, o);
+    EXPECT_EQ(0, flip.BereichSpaltenUmkehren(Region(1, 1, 1, 99), s, o));
     EXPECT_EQ(out.at(0, 0), 104);
     EXPECT_EQ(out.at(0, 2), 102);
 }
@@ -157,7 +157,7 @@ TEST(BildAlgorithmenKopien, ShrinkCropsInPlace)
     Image img = Positions(10, 10);
     CI2Matrix v = img.view();
     const int pos[2] = {2, 3}, size[2] = {4, 5};
-    fx.f->BildShrink(pos, &v, size);
+    EXPECT_EQ(0, fx.f->BildShrink(pos, &v, size));
     EXPECT_EQ(v.rows, 4);
     EXPECT_EQ(v.columns, 5);
     EXPECT_EQ(img.samples[0], 204);
@@ -168,7 +168,7 @@ TEST(BildAlgorithmenKopien, ShrinkCropsInPlace)
     Image big = Positions(10, 10);
     CI2Matrix vb = big.view();
     const int size2[2] = {10, 10};
-    fx.f->BildShrink(pos, &vb, size2);
+    EXPECT_EQ(0, fx.f->BildShrink(pos, &vb, size2));
     EXPECT_EQ(vb.rows, 8);
     EXPECT_EQ(vb.columns, 7);
     EXPECT_EQ(big.samples[55], 910);
@@ -177,13 +177,13 @@ TEST(BildAlgorithmenKopien, ShrinkCropsInPlace)
     Image top = Positions(3, 4);
     CI2Matrix vt = top.view();
     const int pos0[2] = {0, 1}, size0[2] = {3, 2};
-    fx.f->BildShrink(pos0, &vt, size0);
+    EXPECT_EQ(0, fx.f->BildShrink(pos0, &vt, size0));
     EXPECT_EQ(Samples(top.samples.begin(), top.samples.begin() + 6), (Samples{2, 3, 102, 103, 202, 203}));
 
     const int bad[2] = {-1, 0};
     Image keep = Positions(3, 3);
     CI2Matrix vk = keep.view();
-    fx.f->BildShrink(bad, &vk, size0);
+    EXPECT_EQ(0, fx.f->BildShrink(bad, &vk, size0));
     EXPECT_EQ(vk.rows, 3);
     EXPECT_EQ(keep.samples, Positions(3, 3).samples);
 
@@ -191,7 +191,7 @@ TEST(BildAlgorithmenKopien, ShrinkCropsInPlace)
     C3I2Matrizen rgb;
     rgb.Init(4, 4, p0.samples.data(), p1.samples.data(), p2.samples.data());
     const int posR[2] = {1, 1}, sizeR[2] = {2, 2};
-    fx.f->BildShrinkRGB(posR, &rgb, sizeR);
+    EXPECT_EQ(0, fx.f->BildShrinkRGB(posR, &rgb, sizeR));
     EXPECT_EQ(rgb.rows, 2);
     EXPECT_EQ(Samples(p2.samples.begin(), p2.samples.begin() + 4), (Samples{102, 103, 202, 203}));
 }
@@ -203,7 +203,7 @@ TEST(BildAlgorithmenKopien, BlockCopiesAndPastes)
     Image dst(5, 10, 0);
     CI2Matrix s = src.view(), d = dst.view();
     const int pos[2] = {0, 4};
-    fx.f->BereichKopieren16(pos, &s, &d);
+    EXPECT_EQ(0, fx.f->BereichKopieren16(pos, &s, &d));
     EXPECT_EQ(dst.at(0, 0), 5);
     EXPECT_EQ(dst.at(4, 5), 410);
     EXPECT_EQ(dst.at(0, 6), 0);
@@ -211,13 +211,13 @@ TEST(BildAlgorithmenKopien, BlockCopiesAndPastes)
 
     Image small = Positions(4, 4), target(10, 10, 0);
     CI2Matrix vs = small.view(), vt = target.view();
-    fx.f->BildZentriertEinfuegen(&vs, &vt);
+    EXPECT_EQ(0, fx.f->BildZentriertEinfuegen(&vs, &vt));
     EXPECT_EQ(target.at(3, 3), 1);
     EXPECT_EQ(target.at(6, 6), 304);
     EXPECT_EQ(target.at(7, 7), 0);
     Image large = Positions(12, 12);
     CI2Matrix vl = large.view();
-    fx.f->BildZentriertEinfuegen(&vl, &vt);
+    EXPECT_EQ(0, fx.f->BildZentriertEinfuegen(&vl, &vt));
     EXPECT_EQ(target.at(0, 0), 1);
     EXPECT_EQ(target.at(9, 9), 910);
 
@@ -225,20 +225,20 @@ TEST(BildAlgorithmenKopien, BlockCopiesAndPastes)
     Image t2(6, 6, 0);
     CI2Matrix v2 = t2.view();
     const int p[2] = {4, 5};
-    fx.f->BildEinfuegen(p, &vs, &v2);
+    EXPECT_EQ(0, fx.f->BildEinfuegen(p, &vs, &v2));
     EXPECT_EQ(t2.at(4, 5), 1);
     EXPECT_EQ(t2.at(5, 5), 101);
     const int neg[2] = {-1, 0};
     Image t3(6, 6, 0);
     CI2Matrix v3 = t3.view();
-    fx.f->BildEinfuegen(neg, &vs, &v3);
+    EXPECT_EQ(0, fx.f->BildEinfuegen(neg, &vs, &v3));
     EXPECT_EQ(t3.samples, Samples(36, 0));
     const int far[2] = {2000000000, 2000000000};
-    fx.f->BildEinfuegen(far, &vs, &v3);
-    fx.f->BildEinfuegenUmPunkt(far, &vs, &v3);
+    EXPECT_EQ(0, fx.f->BildEinfuegen(far, &vs, &v3));
+    EXPECT_EQ(0, fx.f->BildEinfuegenUmPunkt(far, &vs, &v3));
     EXPECT_EQ(t3.samples, Samples(36, 0));
     const int centre[2] = {1, 1};
-    fx.f->BildEinfuegenUmPunkt(centre, &vs, &v3);
+    EXPECT_EQ(0, fx.f->BildEinfuegenUmPunkt(centre, &vs, &v3));
     EXPECT_EQ(t3.at(0, 0), 1) << "negative top-left becomes 0";
 }
 
@@ -250,11 +250,11 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     Image dst(2, 2, 7);
     CI2Matrix s = src.view(), d = dst.view();
     const int origin[2] = {0, 0};
-    fx.f->BildEinfuegenAbSchwelle(origin, &s, &d, 50);
+    EXPECT_EQ(0, fx.f->BildEinfuegenAbSchwelle(origin, &s, &d, 50));
     EXPECT_EQ(dst.samples, (Samples{7, 7, 500, 0xffff}));
     dst.samples = {0xc001, 2, 3, 4};
-    fx.f->BildXorEinfuegen(0, origin, &s, &d);
-    fx.f->BildXorEinfuegen(0, origin, &s, &d);
+    EXPECT_EQ(0, fx.f->BildXorEinfuegen(0, origin, &s, &d));
+    EXPECT_EQ(0, fx.f->BildXorEinfuegen(0, origin, &s, &d));
     EXPECT_EQ(dst.samples, (Samples{0x0001, 2, 3, 4}));
 
     Image r0(1, 2), r1(1, 2), r2(1, 2), t0(1, 2, 0), t1(1, 2, 0), t2(1, 2, 0);
@@ -264,7 +264,7 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     C3I2Matrizen rs, rd;
     rs.Init(1, 2, r0.samples.data(), r1.samples.data(), r2.samples.data());
     rd.Init(1, 2, t0.samples.data(), t1.samples.data(), t2.samples.data());
-    fx.f->BildEinfuegenAbSchwelleRGB(origin, &rs, &rd, 5, -1, 0);
+    EXPECT_EQ(0, fx.f->BildEinfuegenAbSchwelleRGB(origin, &rs, &rd, 5, -1, 0));
     EXPECT_EQ(t1.samples, (Samples{10, 0}));
 
     // Region inside the target pastes at its corner; past the edge: -1.
@@ -298,7 +298,7 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     CKreisBereich k;
     EXPECT_EQ(1, k.Init(10, 10, 14, 10));
     const int c[2] = {10, 10};
-    fx.f->KreisKopieren(&k, &vfield, c, &vdisc);
+    EXPECT_EQ(0, fx.f->KreisKopieren(&k, &vfield, c, &vdisc));
     auto row = [&](int y) {
         std::string s;
         for (int x = 5; x <= 15; ++x)
@@ -317,7 +317,7 @@ TEST(BildAlgorithmenKopien, ThresholdXorRegionAndDisc)
     CI2Matrix vc = corner.view();
     CKreisBereich k2;
     EXPECT_EQ(1, k2.Init(0, 0, 100, 0));
-    fx.f->KreisKopieren(&k2, &vfield, c, &vc);
+    EXPECT_EQ(0, fx.f->KreisKopieren(&k2, &vfield, c, &vc));
     EXPECT_EQ(corner.at(10, 10), 1);
 }
 
@@ -467,7 +467,7 @@ TEST(BildKonvertierung, RecordCopiesAndPlaneSplits)
     planes.planes[0] = q0.data();
     planes.planes[1] = q1.data();
     planes.planes[2] = q2.data();
-    fx.f->KonvertiereRGB888NachEbenen8(&y, &planes);
+    EXPECT_EQ(0, fx.f->KonvertiereRGB888NachEbenen8(&y, &planes));
     EXPECT_EQ(q2, (Bytes{10, 10}));
     EXPECT_EQ(q1, (Bytes{1, 2}));
     EXPECT_EQ(q0, (Bytes{20, 20}));

@@ -128,7 +128,7 @@ TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
     Image img = testsupport::Ramp(40, 6, 100, 10, 0), out(40, 6, 1);
     CI2Matrix i = img.view(), o = out.view();
     try {
-        f.KastenFilterSpalten(2, &i, &o);
+        EXPECT_EQ(0, f.KastenFilterSpalten(2, &i, &o));
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 42);
@@ -145,7 +145,7 @@ TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
     Image trimmed(40, 6, 1);
     CI2Matrix tv = trimmed.view();
     try {
-        f.GestutzterMittelwertSpalten(2, &i, &tv);
+        EXPECT_EQ(0, f.GestutzterMittelwertSpalten(2, &i, &tv));
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 42);
@@ -162,7 +162,7 @@ TEST(SchnelleFilterBM, AbortStopsAfterTheReportedColumns)
     Image wide = testsupport::Ramp(40, 12, 100, 10, 1), wideOut(40, 12);
     CI2Matrix wi = wide.view(), wo = wideOut.view();
     try {
-        f.KastenFilter(2, &wi, &wo);
+        EXPECT_EQ(0, f.KastenFilter(2, &wi, &wo));
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 42);

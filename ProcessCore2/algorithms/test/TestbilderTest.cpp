@@ -30,7 +30,7 @@ struct Facade {
             iw[k] = v;
         for (auto [k, v] : dbls)
             dw[k] = v;
-        impl->SetzePrmWerte(1600, iw, dw);
+        EXPECT_EQ(0, impl->SetzePrmWerte(1600, iw, dw));
     }
 };
 
@@ -87,7 +87,7 @@ TEST(Testbilder, CheckerboardCellsFromANegativeDivisor)
     f.Block({{1, -4}});
     Image b(2, 1024);
     CI2Matrix m = b.view();
-    f->TestbildErzeugen(1, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(1, &m));
     EXPECT_EQ(16383, b.at(0, 255));
     EXPECT_EQ(0, b.at(0, 256));
     EXPECT_EQ(0, b.at(0, 511));
@@ -100,7 +100,7 @@ TEST(Testbilder, SawtoothAndStaircaseRows)
     f.Block({{0, 10}, {8, 3}});
     Image saw(2, 5);
     CI2Matrix m = saw.view();
-    f->TestbildErzeugen(5, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(5, &m));
     // The running value continues from one row into the next.
     EXPECT_EQ((std::vector<uint16_t>{0, 3, 6, 9, 2, 5, 8, 1, 4, 7}), saw.samples);
 
@@ -108,14 +108,14 @@ TEST(Testbilder, SawtoothAndStaircaseRows)
     g.Block({{0, 1000}, {15, 2}, {20, 7}, {21, 100}, {16, 3}, {8, 10}});
     Image st(3, 12);
     CI2Matrix s = st.view();
-    g->TestbildErzeugen(11, &s);
+    EXPECT_EQ(0, g->TestbildErzeugen(11, &s));
     const std::vector<uint16_t> want{7, 7, 100, 100, 100, 110, 110, 110, 120, 120, 120, 130};
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(want, Row(st, r, 12));
     // The vertical staircase draws the same values down every column.
     Image vt(12, 3);
     CI2Matrix v = vt.view();
-    g->TestbildErzeugen(12, &v);
+    EXPECT_EQ(0, g->TestbildErzeugen(12, &v));
     for (int r = 0; r < 12; ++r)
         EXPECT_EQ(want[std::size_t(r)], vt.at(r, 2)) << r;
 }
@@ -126,7 +126,7 @@ TEST(Testbilder, StaggeredDiamondsSitOnTheirCentres)
     f.Block({{1, 20}, {2, 20}});
     Image b(60, 100);
     CI2Matrix m = b.view();
-    f->TestbildErzeugen(16, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(16, &m));
     for (auto [r, c] : {std::pair{10, 10}, {10, 50}, {30, 30}, {30, 70}, {50, 90}}) {
         EXPECT_EQ(16383, b.at(r, c)) << r << "," << c;
         EXPECT_EQ(16383, b.at(r, c - 10)); // full half width on the centre row
@@ -142,7 +142,7 @@ TEST(Testbilder, NoiseFollowsTheSeededSequence)
     Facade f;
     Image b(1, 4);
     CI2Matrix m = b.view();
-    f->TestbildErzeugen(6, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(6, &m));
     EXPECT_EQ((std::vector<uint16_t>{201, 227, 272, 209}), b.samples);
 
     Image s(1, 2, 10000);
@@ -152,7 +152,7 @@ TEST(Testbilder, NoiseFollowsTheSeededSequence)
 
     Image t(40, 40, 16000);
     CI2Matrix tm = t.view();
-    f->SchrotrauschenAddieren(16100, 5, &tm);
+    EXPECT_EQ(0, f->SchrotrauschenAddieren(16100, 5, &tm));
     for (uint16_t v : t.samples)
         EXPECT_LE(v, 16100);
 }
@@ -164,13 +164,13 @@ TEST(Testbilder, ThreePlanesDrawOwnNoiseAndColourQuadrants)
     EXPECT_EQ(0, f->TestbildErzeugenRGB(7, &p.m));
     Image ref(16, 16);
     CI2Matrix rm = ref.view();
-    f->TestbildErzeugen(7, &rm);
+    EXPECT_EQ(0, f->TestbildErzeugen(7, &rm));
     EXPECT_EQ(ref.samples, p.Plane(0));
     EXPECT_NE(p.Plane(0), p.Plane(1));
     EXPECT_NE(p.Plane(1), p.Plane(2));
 
     f.Block({{0, 1000}});
-    f->TestbildErzeugenRGB(13, &p.m);
+    EXPECT_EQ(0, f->TestbildErzeugenRGB(13, &p.m));
     const auto triple = [&](int r, int c) {
         return std::vector<int>{p.at(0, r, c), p.at(1, r, c), p.at(2, r, c)};
     };
@@ -185,7 +185,7 @@ TEST(Testbilder, ThreePlanesDrawOwnNoiseAndColourQuadrants)
 
     // Type 19 draws into one image only.
     const std::vector<uint16_t> vorher = p.Plane(0);
-    f->TestbildErzeugenRGB(19, &p.m);
+    EXPECT_EQ(0, f->TestbildErzeugenRGB(19, &p.m));
     EXPECT_EQ(vorher, p.Plane(0));
 }
 
@@ -221,8 +221,8 @@ TEST(Zufallsmosaik, TilesCarrySourceColoursAndRepeatWithTheSeed)
     Image a(64, 80), b(64, 80), c(64, 80);
     CI2Matrix am = a.view(), bm = b.view(), cm = c.view();
     EXPECT_EQ(0, f->ZufallsmosaikMitParametern(0, 3, 4, 4, 100, &sm, &am));
-    f->ZufallsmosaikMitParametern(0, 3, 4, 4, 100, &sm, &bm);
-    f->ZufallsmosaikMitParametern(0, 4, 4, 4, 100, &sm, &cm);
+    EXPECT_EQ(0, f->ZufallsmosaikMitParametern(0, 3, 4, 4, 100, &sm, &bm));
+    EXPECT_EQ(0, f->ZufallsmosaikMitParametern(0, 4, 4, 4, 100, &sm, &cm));
     EXPECT_EQ(a.samples, b.samples);
     EXPECT_NE(a.samples, c.samples);
     std::set<uint16_t> benutzt;
@@ -251,7 +251,7 @@ TEST(Zufallsmosaik, TinyTilesAndImagesEnd)
             CI2Matrix tm = t.view();
             // Tile sizes below 2 count as 2, a zero threshold never stops
             // early: only the sizes end the recursion.
-            f->ZufallsmosaikMitParametern(0, seed, 0, -5, 0, &sm, &tm);
+            EXPECT_EQ(0, f->ZufallsmosaikMitParametern(0, seed, 0, -5, 0, &sm, &tm));
             for (uint16_t v : t.samples)
                 EXPECT_NE(65535, v);
         }
@@ -311,7 +311,7 @@ TEST(Testbilder, DiscsRingsAndNestedRectanglesOnTheirGrid)
     Image b(16, 16);
     CI2Matrix m = b.view();
     // Discs of radius 4 at (4, 4) and, staggered, (12, 12).
-    f->TestbildErzeugen(15, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(15, &m));
     EXPECT_EQ(16383, b.at(4, 4));
     EXPECT_EQ(16383, b.at(4, 8));
     EXPECT_EQ(16383, b.at(12, 12));
@@ -320,14 +320,14 @@ TEST(Testbilder, DiscsRingsAndNestedRectanglesOnTheirGrid)
     EXPECT_EQ(0, b.at(0, 0));
 
     // One frame of rectangles: rows and columns 4 .. 12 at the low value.
-    f->TestbildErzeugen(18, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(18, &m));
     EXPECT_EQ(16383, b.at(3, 3));
     EXPECT_EQ(0, b.at(4, 4));
     EXPECT_EQ(0, b.at(12, 12));
     EXPECT_EQ(16383, b.at(13, 12));
 
     // A ring of radii 4 and 8 around (8, 8).
-    f->TestbildErzeugen(19, &m);
+    EXPECT_EQ(0, f->TestbildErzeugen(19, &m));
     EXPECT_EQ(0, b.at(8, 8));
     EXPECT_EQ(0, b.at(8, 11));
     EXPECT_EQ(16383, b.at(8, 14));

@@ -45,8 +45,8 @@ TEST(VektorMatrixAlgorithmenInterface1, PhaseOrderedRowMeans)
         unsigned pos[4][2];
         int val[4][2];
         int count = -1;
-        f->ZeilenMittelBayerPhase(c.phase, &v, c.firstColumn, c.firstColumn + 4, 4, pos[0], val[0], pos[1], val[1],
-                                  pos[2], val[2], pos[3], val[3], &count, true);
+        EXPECT_EQ(0, f->ZeilenMittelBayerPhase(c.phase, &v, c.firstColumn, c.firstColumn + 4, 4, pos[0], val[0], pos[1], val[1],
+                                  pos[2], val[2], pos[3], val[3], &count, true));
         EXPECT_EQ(count, 2);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(val[k][1], c.expected[k]) << "phase " << c.phase << " first " << c.firstColumn << " P" << k;
@@ -61,7 +61,7 @@ TEST(VektorMatrixAlgorithmenInterface1, VectorOperationsAndTheirFailures)
     EXPECT_THROW(
         {
             try {
-                f->VektorKastenFilter(2, 6, six.data(), out.data(), 0);
+                EXPECT_EQ(0, f->VektorKastenFilter(2, 6, six.data(), out.data(), 0));
             } catch (int code) {
                 EXPECT_EQ(code, 7);
                 throw;
@@ -87,7 +87,7 @@ TEST(VektorMatrixAlgorithmenInterface1, VectorOperationsAndTheirFailures)
 
     CBildInfo info;
     const Ints v = {5, 1, 1, 9, 9};
-    f->VektorStatistik(5, v.data(), &info);
+    EXPECT_EQ(0, f->VektorStatistik(5, v.data(), &info));
     EXPECT_EQ(info.anzahl, 5);
     EXPECT_DOUBLE_EQ(info.standardabweichung, 4.0);
 
@@ -105,6 +105,6 @@ TEST(VektorMatrixAlgorithmenInterface1, VectorOperationsAndTheirFailures)
     EXPECT_EQ(val, Ints(4, -1));
     int count = -1;
     Ints steps(8), contrast(8);
-    f->KontrastProfil(&iv, 1, 1, 1, 3, 8, steps.data(), contrast.data(), &count);
+    EXPECT_EQ(0, f->KontrastProfil(&iv, 1, 1, 1, 3, 8, steps.data(), contrast.data(), &count));
     EXPECT_EQ(count, 2);
 }

@@ -58,7 +58,7 @@ Bytes Roh(const std::vector<T>& v)
 Bytes Histogramm(Szene& s)
 {
     std::vector<int> h(4097, -1);
-    BildHistogramm(s.p[0].view(), 4095, 4096, h.data());
+    EXPECT_EQ(0, BildHistogramm(s.p[0].view(), 4095, 4096, h.data()));
     return Roh(h);
 }
 
@@ -78,8 +78,8 @@ Bytes Perzentile(Szene& s)
     // among the wide noise.
     for (double prozent : {0.0, 5.0, 20.0, 99.5}) {
         int stufe = -1, stufen[4] = {-1, -1, -1, -1};
-        BildPerzentil(s.p[1].view(), 4095, prozent, &stufe);
-        BayerPerzentile(s.p[1].view(), 4095, prozent, stufen);
+        EXPECT_EQ(0, BildPerzentil(s.p[1].view(), 4095, prozent, &stufe));
+        EXPECT_EQ(0, BayerPerzentile(s.p[1].view(), 4095, prozent, stufen));
         r.push_back(stufe);
         r.insert(r.end(), stufen, stufen + 4);
     }
@@ -137,7 +137,7 @@ struct Paare {
 Bytes FarbPaare(Szene& s)
 {
     Paare p;
-    FarbPaarHistogramme(16384, s.m, p.m);
+    EXPECT_EQ(0, FarbPaarHistogramme(16384, s.m, p.m));
     return p.Alle();
 }
 
@@ -163,7 +163,7 @@ Bytes LogChroma(Szene& s)
 {
     std::vector<uint16_t> h(64 * 64, 7);
     CI2Matrix m{64, 64, h.data()};
-    LogChromatizitaetsHistogramm(16384, 100, s.m, m);
+    EXPECT_EQ(0, LogChromatizitaetsHistogramm(16384, 100, s.m, m));
     return Roh(h);
 }
 
@@ -198,7 +198,7 @@ Bytes Verschiebung(Szene& s)
 {
     Image b = s.p[0];
     CI2Matrix m = b.view();
-    BayerFarbVerschiebung(3, m);
+    EXPECT_EQ(0, BayerFarbVerschiebung(3, m));
     return Roh(b.samples);
 }
 

@@ -62,7 +62,7 @@ TEST(ZeilenFilter, MirroredBoxMeanAndWindowSumAlongRowsAndColumns)
 
         Image col = Transposed(in), colOut(5, 5);
         CI2Matrix vc = col.view(), vco = colOut.view();
-        f.FilterungSpalten(1, &vc, &vco);
+        EXPECT_EQ(1, f.FilterungSpalten(1, &vc, &vco));
         EXPECT_EQ(colOut.samples, Transposed(RowsOf(5, c.want)).samples) << c.name;
     }
 }
@@ -86,22 +86,22 @@ TEST(ZeilenFilter, WholeColumnPassEqualsColumnByColumnDriving)
         for (ZeilenFilter000* f : {&mean, static_cast<ZeilenFilter000*>(&sum), static_cast<ZeilenFilter000*>(&weighted)}) {
             Image whole(rows, cols), driven(rows, cols), rowsOut(rows, cols), rowsDriven(rows, cols);
             CI2Matrix vwh = whole.view(), vdr = driven.view(), vro = rowsOut.view(), vrd = rowsDriven.view();
-            f->FilterungSpalten(n, &vi, &vwh);
+            EXPECT_EQ(1, f->FilterungSpalten(n, &vi, &vwh));
             f->halbeLaenge = n;
             f->eingabe = &vi;
             f->ausgabe = &vdr;
-            f->Init();
+            EXPECT_EQ(1, f->Init());
             for (int c = 0; c < cols; ++c) {
-                f->Spalte();
+                EXPECT_EQ(1, f->Spalte());
                 ++f->spalteEin;
                 ++f->spalteAus;
             }
             EXPECT_EQ(whole.samples, driven.samples) << "n " << n;
-            f->FilterungZeilen(n, &vi, &vro);
+            EXPECT_EQ(1, f->FilterungZeilen(n, &vi, &vro));
             f->ausgabe = &vrd;
-            f->Init();
+            EXPECT_EQ(1, f->Init());
             for (int r = 0; r < rows; ++r) {
-                f->Zeile();
+                EXPECT_EQ(1, f->Zeile());
                 f->zeileEin += cols;
                 f->zeileAus += cols;
             }
@@ -127,7 +127,7 @@ TEST(ZeilenFilter, WeightedMeanRoundsByTheDivisorAndCopiesWhereItIsZero)
     // gives the weighted mean.
     Image w2 = RowsOf(5, {1, 3, 1, 1, 1}), d2 = Flat(5, 5, 5);
     CI2Matrix vw2 = w2.view(), vd2 = d2.view();
-    f.FilterungGewichtetZeilen(1, &vi, &vo, &vd2, &vw2);
+    EXPECT_EQ(1, f.FilterungGewichtetZeilen(1, &vi, &vo, &vd2, &vw2));
     EXPECT_EQ(out.at(0, 1), (10 + 60 + 30 + 2) / 5);
     EXPECT_EQ(out.at(0, 0), (10 + 2 * 60 + 2) / 5) << "mirrored: the weight and sample at 1 count twice";
 
@@ -135,8 +135,9 @@ TEST(ZeilenFilter, WeightedMeanRoundsByTheDivisorAndCopiesWhereItIsZero)
     Image small(4, 5, 1);
     CI2Matrix vs = small.view();
     Image before = out;
-    EXPECT_EQ(Code([&] { f.FilterungGewichtetSpalten(1, &vi, &vo, &vs, &vw); }), 8);
-    EXPECT_EQ(Code([&] { f.FilterungGewichtetSpalten(1, &vi, &vo, &vd, nullptr); }), 8);
+    // Refusals are thrown: there is no answer to look at.
+    EXPECT_EQ(Code([&] { static_cast<void>(f.FilterungGewichtetSpalten(1, &vi, &vo, &vs, &vw)); }), 8);
+    EXPECT_EQ(Code([&] { static_cast<void>(f.FilterungGewichtetSpalten(1, &vi, &vo, &vd, nullptr)); }), 8);
     EXPECT_EQ(out.samples, before.samples);
 }
 
@@ -145,16 +146,16 @@ TEST(ZeilenFilter, SizeAndLengthChecksThrowBeforeWriting)
     Image in = Flat(5, 5, 9), out(5, 5, 1), other(5, 6, 1);
     CI2Matrix vi = in.view(), vo = out.view(), vx = other.view();
     ZeilenFilter000 f;
-    EXPECT_EQ(Code([&] { f.FilterungZeilen(1, &vi, &vo); }), 0) << "3 <= 5 - 2";
+    EXPECT_EQ(Code([&] { return f.FilterungZeilen(1, &vi, &vo); }), 0) << "3 <= 5 - 2";
     Image fresh(5, 5, 1);
     CI2Matrix vf = fresh.view();
-    EXPECT_EQ(Code([&] { f.FilterungZeilen(2, &vi, &vf); }), 7);
-    EXPECT_EQ(Code([&] { f.FilterungSpalten(0, &vi, &vf); }), 7);
-    EXPECT_EQ(Code([&] { f.FilterungZeilen(2, &vi, &vx); }), 8) << "the size check comes first";
+    EXPECT_EQ(Code([&] { return f.FilterungZeilen(2, &vi, &vf); }), 7);
+    EXPECT_EQ(Code([&] { return f.FilterungSpalten(0, &vi, &vf); }), 7);
+    EXPECT_EQ(Code([&] { return f.FilterungZeilen(2, &vi, &vx); }), 8) << "the size check comes first";
     EXPECT_EQ(fresh.samples, Image(5, 5, 1).samples);
     EXPECT_EQ(other.samples, Image(5, 6, 1).samples);
     // A wide image still has its column limit.
     Image wide = Flat(4, 50, 9), wideOut(4, 50);
     CI2Matrix vwi = wide.view(), vwo = wideOut.view();
-    EXPECT_EQ(Code([&] { f.FilterungZeilen(1, &vwi, &vwo); }), 7);
+    EXPECT_EQ(Code([&] { return f.FilterungZeilen(1, &vwi, &vwo); }), 7);
 }

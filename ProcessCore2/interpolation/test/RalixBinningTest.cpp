@@ -88,9 +88,9 @@ TEST(RalixBinning, NumberSelectsFullOrHalfSize)
         BMBinning b;
         Referenz(b, 3);
         if (nummer == 5003)
-            b.FarbBinningVolleGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1);
+            EXPECT_EQ(0, b.FarbBinningVolleGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1));
         else
-            b.FarbBinningHalbeGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1);
+            EXPECT_EQ(0, b.FarbBinningHalbeGroesse(m, ref.m[2], ref.m[1], ref.m[0], 1));
         EXPECT_TRUE(aus == ref) << nummer;
     }
 }
@@ -112,7 +112,7 @@ TEST(RalixBinning, PreFilterBlendsReusesItsBufferAndRefusesABadRadius)
     Ebenen ref(40, 20);
     BMBinning b;
     Referenz(b, 3);
-    b.FarbBinningHalbeGroesse(g, ref.m[2], ref.m[1], ref.m[0], 0);
+    EXPECT_EQ(0, b.FarbBinningHalbeGroesse(g, ref.m[2], ref.m[1], ref.m[0], 0));
 
     Block5001(*f, {3, 1, 1, 1, 3, 0});
     Ebenen aus(40, 20);
