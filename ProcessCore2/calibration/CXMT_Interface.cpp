@@ -54,8 +54,7 @@ template <class F>
 {
     if (!facade)
         return -1;
-    facade->PrmGroesse(id, n, m);
-    return 0;
+    return facade->PrmGroesse(id, n, m);
 }
 
 // The writer first, so that the facade sizes the border from current values.
@@ -98,7 +97,8 @@ int CXMT_Interface::SetCallback(AblaufUeberwachung::Callback1 callback, int inte
     if (!facade)
         return -1;
     const uint64_t wort[2] = {Wort(reinterpret_cast<const void*>(callback)), 0};
-    facade->SetzeEinstellung(1002, wort);
+    if (const int code = facade->SetzeEinstellung(1002, wort); code != 0)
+        return code;
     const int iw[1] = {intervall};
     facade->SetzePrmWerte(1003, iw, nullptr);
     return 0;
@@ -109,12 +109,12 @@ int CXMT_Interface::SetCallbackInt(AblaufUeberwachung::Callback2 callback, int i
     if (!facade)
         return -1;
     const uint64_t wort[2] = {Wort(reinterpret_cast<const void*>(callback)), 0};
-    facade->SetzeEinstellung(1004, wort);
+    if (const int code = facade->SetzeEinstellung(1004, wort); code != 0)
+        return code;
     const int iw[1] = {intervall};
     facade->SetzePrmWerte(1003, iw, nullptr);
     const uint64_t benutzer[2] = {uint64_t(uint32_t(wert)), 0};
-    facade->SetzeEinstellung(1005, benutzer);
-    return 0;
+    return facade->SetzeEinstellung(1005, benutzer);
 }
 
 bool CXMT_Interface::Lesen(int id, int* iWerte, double* dWerte)
@@ -315,7 +315,10 @@ int CXMT_Noise::SetPrm()
 int CXMT_Noise::SetPrmSkaliert(double x, double y, double z)
 {
     return Zurueckschreiben(*this, 6001,
-                            [&](int* iw, double* dw) { HoleWerteSkaliert(kInts, kDoubles, iw, dw, x, y, z); });
+                            // Arrays of the block's own sizes: the reader answers 0.
+                            [&](int* iw, double* dw) {
+                                static_cast<void>(HoleWerteSkaliert(kInts, kDoubles, iw, dw, x, y, z));
+                            });
 }
 
 int CXMT_Noise::EinKanalVorbereiten(int spalten, int zeilen, uint16_t* e, const CBereich_Offset* b, uint16_t* a)

@@ -17,10 +17,10 @@ uint64_t Wort(const void* zeiger) { return uint64_t(reinterpret_cast<uintptr_t>(
     if (!f)
         return -1;
     const uint64_t wort[2] = {Wort(callback), 0};
-    f->SetzeEinstellung(nummer, wort);
+    if (f->SetzeEinstellung(nummer, wort) != 0)
+        return -1;
     const int iw[1] = {intervall};
-    f->SetzePrmWerte(1003, iw, nullptr);
-    return 0;
+    return f->SetzePrmWerte(1003, iw, nullptr) != 0 ? -1 : 0;
 }
 
 [[nodiscard]] int RueckrufInt(RalixPiezoScanKalibrierungsInterface* f, const void* callback, int intervall, int wert)
@@ -28,8 +28,7 @@ uint64_t Wort(const void* zeiger) { return uint64_t(reinterpret_cast<uintptr_t>(
     if (Rueckruf(f, 1004, callback, intervall) != 0)
         return -1;
     const uint64_t benutzer[2] = {uint64_t(uint32_t(wert)), 0};
-    f->SetzeEinstellung(1005, benutzer);
-    return 0;
+    return f->SetzeEinstellung(1005, benutzer) != 0 ? -1 : 0;
 }
 
 [[nodiscard]] int Hole1999(RalixPiezoScanKalibrierungsInterface* f, int* a)
@@ -38,7 +37,8 @@ uint64_t Wort(const void* zeiger) { return uint64_t(reinterpret_cast<uintptr_t>(
         return -1;
     int iw[kWerte] = {};
     double dw[kWerte] = {};
-    f->HolePrmWerte(1999, iw, dw);
+    if (f->HolePrmWerte(1999, iw, dw) != 0)
+        return -1;
     *a = iw[0];
     return 1;
 }
@@ -49,10 +49,10 @@ uint64_t Wort(const void* zeiger) { return uint64_t(reinterpret_cast<uintptr_t>(
         return -1;
     int iw[kWerte] = {};
     double dw[kWerte] = {};
-    f->HolePrmWerte(1999, iw, dw);
+    if (f->HolePrmWerte(1999, iw, dw) != 0)
+        return -1;
     iw[0] = a;
-    f->SetzePrmWerte(1999, iw, dw);
-    return 1;
+    return f->SetzePrmWerte(1999, iw, dw) != 0 ? -1 : 1;
 }
 
 } // namespace
@@ -99,7 +99,8 @@ int CXRB_Interface::GetPrm11001()
         return -1;
     int iw[kWerte] = {};
     double dw[kWerte] = {};
-    piezo->HolePrmWerte(11001, iw, dw);
+    if (piezo->HolePrmWerte(11001, iw, dw) != 0)
+        return -1;
     std::copy(iw, iw + 7, scanI);
     std::copy(dw, dw + 4, scanD);
     return 1;
@@ -111,12 +112,13 @@ int CXRB_Interface::SetPrm11001()
         return -1;
     int iw[kWerte] = {};
     double dw[kWerte] = {};
-    piezo->HolePrmWerte(11001, iw, dw);
+    if (piezo->HolePrmWerte(11001, iw, dw) != 0)
+        return -1;
     std::copy(scanI, scanI + 7, iw);
     std::copy(scanD, scanD + 4, dw);
-    piezo->SetzePrmWerte(11001, iw, dw);
-    SetPrm1999();
-    return 1;
+    if (piezo->SetzePrmWerte(11001, iw, dw) != 0)
+        return -1;
+    return SetPrm1999();
 }
 
 int CXRB_Interface::ScanAuswertung(CBereich_Offset* bereich, int spalten, int zeilen, uint16_t* bild1,
@@ -124,7 +126,8 @@ int CXRB_Interface::ScanAuswertung(CBereich_Offset* bereich, int spalten, int ze
 {
     if (!piezo)
         return -1;
-    SetPrm1999();
+    if (SetPrm1999() < 0)
+        return -1;
     CI2Matrix a{zeilen, spalten, bild1}, b{zeilen, spalten, bild2};
     return piezo->ScanAuswertungLauf(kScan, bereich, &a, &b, verschiebungX, verschiebungY);
 }
@@ -148,7 +151,8 @@ int CXRB_Interface::PositionsKorrektur(CBereich_Offset* bereich, int gitterSpalt
         ziel[k] = GitterPunkt{double(x[k]), double(y[k]), u[k], v[k]};
         gemessen[k] = ziel[k];
     }
-    SetPrm1999();
+    if (SetPrm1999() < 0)
+        return -1;
     const int status = piezo->PositionsKorrekturLauf(kScan, bereich, gitterSpalten, gitterZeilen, kachel, ziel,
                                                      gemessen, mittel);
     for (int k = 0; k < n; ++k) {

@@ -239,13 +239,13 @@ void DistanceScanImage002::LogSchritt(const char* text)
 {
     LogText(text);
     if (monitor)
-        monitor->Schritt(1);
+        static_cast<void>(monitor->Schritt(1));  // an abort arrives thrown
 }
 
 void DistanceScanImage002::StarteLauf(const char* text)
 {
     if (monitor)
-        monitor->SetTeiler(1);
+        static_cast<void>(monitor->SetTeiler(1));  // takes any divisor
     static_cast<void>(timeTable->Reset());  // cannot fail
     LogSchritt(text);
 }

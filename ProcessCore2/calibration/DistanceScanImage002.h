@@ -123,18 +123,18 @@ public:
     virtual void AllokiereArbeitsbilder();
     virtual void FreigabeSpeicher();
     virtual void SetzeArbeitsbilder(CI2Matrix* image0, CI2Matrix* image1);
-    [[nodiscard]] virtual int BeendeLauf();
+    virtual int BeendeLauf();
     virtual void UebernehmeSollPositionen();
-    [[nodiscard]] virtual int BerechnePixelPositionen();
+    virtual int BerechnePixelPositionen();
     virtual void SchwellenKalibrierung();
     [[nodiscard]] virtual int RichtungsWert(double value, int scale);
     [[nodiscard]] virtual int AnzahlSchritte(int cols, int rows);
     virtual void LogText(const char* text);
     virtual void LogSchritt(const char* text);
     virtual void StarteLauf(const char* text);
-    [[nodiscard]] virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
+    virtual int SetAblaufUeberwachung(AblaufUeberwachung* monitor);
     virtual int SetParameter(const int* ints, const double* doubles);
-    [[nodiscard]] virtual int GetParameter(int* ints, double* doubles);
+    virtual int GetParameter(int* ints, double* doubles);
 
     // Largest gradient magnitude the threshold histogram tells apart; also
     // the mask offset and (negated) the smallest difference counted.

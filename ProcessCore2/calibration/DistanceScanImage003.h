@@ -23,7 +23,7 @@ public:
     virtual int PolarDiagramm(CI2Matrix* plot);
     [[nodiscard]] virtual int BildAbstandMitPolarDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2,
                                             CI2Matrix* plot);
-    [[nodiscard]] virtual int BerechneBildAbstandMitDiagramm(CI2Matrix* plot);
+    virtual int BerechneBildAbstandMitDiagramm(CI2Matrix* plot);
     [[nodiscard]] virtual int BildAbstandVerschoben(CBereich_Offset* region, CI2Matrix* raw, int dx, int dy, CI2Matrix* plot);
     [[nodiscard]] virtual int BildAbstandMitDiagramm(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, CI2Matrix* plot);
     [[nodiscard]] virtual int BildAbstand(CBereich_Offset* region, CI2Matrix* raw1, CI2Matrix* raw2, double* shiftX,
@@ -31,19 +31,19 @@ public:
     virtual void AllokiereHistogramme();
     virtual void FreigabeHistogramme();
     [[nodiscard]] virtual int LadeBildMitMittelwert(int rawIndex, int workIndex, double* meansOut);
-    [[nodiscard]] virtual int BerechneBildAbstand();
+    virtual int BerechneBildAbstand();
     virtual int ZeichneHistogramme(CI2Matrix* plot);
     virtual int ZeichneVerschiebungsVektoren(CI2Matrix* plot);
     [[nodiscard]] virtual int BildAbstandDirekt(double* shiftX, double* shiftY);
     virtual int RichtungsHistogramme();
     virtual int KopiereHistogramme();
-    [[nodiscard]] virtual int GleitendeSummeWerte(const double* previous, const double* sums, const double* next, double* out);
+    virtual int GleitendeSummeWerte(const double* previous, const double* sums, const double* next, double* out);
     virtual int GleitendeSummeAnzahl(const int* previous, const int* counts, const int* next, int* out);
     virtual int GlaetteHistogramme();
     virtual int HistogrammEintrag(double minorCosine, double displacement, int* counts, double* sums);
-    [[nodiscard]] virtual int BildAbstandAusgleich();
+    virtual int BildAbstandAusgleich();
     virtual int KreisAusgleich();
-    [[nodiscard]] virtual int ProjektionsAusgleich();
+    virtual int ProjektionsAusgleich();
     virtual int VereinigeGegenrichtungen();
 
     enum Sektor { R = 0, L = 1, D = 2, U = 3 };

@@ -134,7 +134,8 @@ int DualOutputCalibrationInterface1::SplineTabelleBerechnen(int black, int* tabl
     return MitCode([&] {
         DualOutputSplineSchaetzung001::Kopf kopf;
         double E[DualOutputSplineSchaetzung001::kErgebnisse];
-        schaetzung->SplineSchaetzen(black, &kopf, E);
+        if (const int code = schaetzung->SplineSchaetzen(black, &kopf, E); code != 0)
+            return code;
         SplineTabellePacken(kopf, E, table);
         return 0;
     });
@@ -146,7 +147,8 @@ int DualOutputCalibrationInterface1::SplineTabelleBerechnen2(int black, int* tab
     return MitCode([&] {
         DualOutputSplineSchaetzung001::Kopf kopf;
         double E[DualOutputSplineSchaetzung001::kErgebnisse];
-        schaetzung->SplineSchaetzen2(black, &kopf, E);
+        if (const int code = schaetzung->SplineSchaetzen2(black, &kopf, E); code != 0)
+            return code;
         SplineTabellePacken(kopf, E, table);
         return 0;
     });

@@ -247,8 +247,10 @@ int DualOutputSplineSchaetzung001::BildAuswerten(int phase, const CI2Matrix& ima
         return 0;
     CI2Matrix* bild = const_cast<CI2Matrix*>(&image);
     int anzahl = 0;
-    vektor->ZeilenMittelBayerPhase(phase, bild, links0, links1, zeilenGrenze, K[0].data(), V[0].data(), K[1].data(),
-                                   V[1].data(), K[2].data(), V[2].data(), K[3].data(), V[3].data(), &anzahl, true);
+    // The profiles answer 0; the counts say what they found.
+    static_cast<void>(vektor->ZeilenMittelBayerPhase(phase, bild, links0, links1, zeilenGrenze, K[0].data(),
+                                                     V[0].data(), K[1].data(), V[1].data(), K[2].data(), V[2].data(),
+                                                     K[3].data(), V[3].data(), &anzahl, true));
     if (anzahl <= 0)
         return 0;
     int j = 0;
@@ -262,8 +264,9 @@ int DualOutputSplineSchaetzung001::BildAuswerten(int phase, const CI2Matrix& ima
     statistik.SetzeWerteA(i - j + 1, &V[0][std::size_t(j)], &V[1][std::size_t(j)], &V[2][std::size_t(j)],
                           &V[3][std::size_t(j)]);
     int rechts = 0;
-    vektor->ZeilenMittelBayerPhase(phase, bild, rechts0, rechts1, zeilenGrenze, K[0].data(), V[0].data(), K[1].data(),
-                                   V[1].data(), K[2].data(), V[2].data(), K[3].data(), V[3].data(), &rechts, true);
+    static_cast<void>(vektor->ZeilenMittelBayerPhase(phase, bild, rechts0, rechts1, zeilenGrenze, K[0].data(),
+                                                     V[0].data(), K[1].data(), V[1].data(), K[2].data(), V[2].data(),
+                                                     K[3].data(), V[3].data(), &rechts, true));
     // Both sides cover the same rows, so a side the profile refused would
     // pair the left band with stale values.
     if (rechts != anzahl)

@@ -535,7 +535,7 @@ int CBereich_Offset::FlatFieldAnwenden(int black, int maximum, int n, const doub
     CBereich b[4];
     for (int i = 0; i < 4; ++i) {
         const int* q = r[i ^ phase];
-        b[i].Init(q[1], q[0], q[3], q[2]);
+        static_cast<void>(b[i].Init(q[1], q[0], q[3], q[2]));  // takes any corners; checked below
         if (!bild[i]->data || bild[i]->rows != I1->rows || bild[i]->columns != I1->columns ||
             !b[i].EnthaeltBildmitte(I1->rows, I1->columns))
             return 8;

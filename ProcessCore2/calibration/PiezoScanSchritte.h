@@ -39,15 +39,15 @@ int FlatFieldVerstaerkungen(int n, int black, const double* const means[4], doub
 // column is placed (and counted); its samples before the planes' first row
 // or column are dropped. A phase outside 0..3 acts as 0. 1, writing nothing, when a plane is smaller than the
 // first.
-int ScanEinsetzenVierEbenenMitZaehler(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R,
+[[nodiscard]] int ScanEinsetzenVierEbenenMitZaehler(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R,
                                       CI2Matrix* Gz, CI2Matrix* Gs, CI2Matrix* B, int threshold, CI2Matrix* count);
-int ScanEinsetzenVierEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* Gz,
+[[nodiscard]] int ScanEinsetzenVierEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* Gz,
                             CI2Matrix* Gs, CI2Matrix* B);
-int ScanEinsetzenDreiEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+[[nodiscard]] int ScanEinsetzenDreiEbenen(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
                             CI2Matrix* B);
-int ScanEinsetzenGruenBeide(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+[[nodiscard]] int ScanEinsetzenGruenBeide(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
                             CI2Matrix* B);
-int ScanEinsetzenGruenZeile(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+[[nodiscard]] int ScanEinsetzenGruenZeile(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
                             CI2Matrix* B);
-int ScanEinsetzenGruenSpalte(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
+[[nodiscard]] int ScanEinsetzenGruenSpalte(int phase, const ScanRaster& raster, const CI2Matrix* S, CI2Matrix* R, CI2Matrix* G,
                              CI2Matrix* B);

@@ -22,7 +22,7 @@ public:
     virtual ~PixelPosKalibrierung000() = default;
 
     virtual int Berechne(int cols, int rows, GitterPunkt* measured, GitterPunkt* target);
-    [[nodiscard]] virtual int DreieckInterpolation(int t, int a, int b);
+    virtual int DreieckInterpolation(int t, int a, int b);
     virtual int RundenUndBegrenzen();
 
     int cols = 0;

@@ -146,8 +146,8 @@ public:
                                           CI2Matrix* A, CI2Matrix* B, CI2Matrix* X2, CI2Matrix* Z1, CI2Matrix* G1,
                                           CI2Matrix* G2) override;
     CTimeTable* HoleZeitprotokoll(int nummer) override;
-    [[nodiscard]] virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
-    [[nodiscard]] virtual int NachOperation();
+    virtual int VorOperation(int nummer, CBereich_Offset* region, void* unbenutzt);
+    virtual int NachOperation();
 
     std::unique_ptr<DistanceScanImage003> erstes;
     std::unique_ptr<DistanceScanImage005> zweites;

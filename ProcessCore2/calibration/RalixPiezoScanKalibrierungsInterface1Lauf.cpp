@@ -22,16 +22,18 @@ int RalixPiezoScanKalibrierungsInterface1::VorOperation(int, CBereich_Offset*, v
     if (!interpolation)
         return 0;
     geparkt = GeparkteRueckrufe{};
-    interpolation->HoleEinstellung(1002, geparkt.r1002);
-    interpolation->HoleEinstellung(1004, geparkt.r1004);
-    interpolation->HoleEinstellung(1005, geparkt.r1005);
-    interpolation->HoleEinstellung(1006, geparkt.r1006);
+    // The callback numbers are the monitor's own: every facade takes them,
+    // so parking and restoring them has no refusal to answer.
+    static_cast<void>(interpolation->HoleEinstellung(1002, geparkt.r1002));
+    static_cast<void>(interpolation->HoleEinstellung(1004, geparkt.r1004));
+    static_cast<void>(interpolation->HoleEinstellung(1005, geparkt.r1005));
+    static_cast<void>(interpolation->HoleEinstellung(1006, geparkt.r1006));
     // Which callback is the active one is no setting; the kit's own facade
     // tells it from its monitor.
     if (auto* eigene = dynamic_cast<RalixInterpolationsInterface1*>(interpolation))
         geparkt.art = eigene->ueberwachung.callbackArt;
     const uint64_t aus[2] = {0, 0};
-    interpolation->SetzeEinstellung(1002, aus);
+    static_cast<void>(interpolation->SetzeEinstellung(1002, aus));
     return 0;
 }
 
@@ -42,21 +44,22 @@ int RalixPiezoScanKalibrierungsInterface1::NachOperation()
     // Setting a callback also makes its kind the active one: 1002 goes back
     // first, then the setting of the kind that was active is made again, so
     // that it is the last one set.
-    interpolation->SetzeEinstellung(1005, geparkt.r1005);
-    interpolation->SetzeEinstellung(1002, geparkt.r1002);
+    // Numbers every facade takes: nothing to refuse.
+    static_cast<void>(interpolation->SetzeEinstellung(1005, geparkt.r1005));
+    static_cast<void>(interpolation->SetzeEinstellung(1002, geparkt.r1002));
     switch (geparkt.art) {
     case 2:
-        interpolation->SetzeEinstellung(1004, geparkt.r1004);
+        static_cast<void>(interpolation->SetzeEinstellung(1004, geparkt.r1004));
         break;
     case 3:
-        interpolation->SetzeEinstellung(1006, geparkt.r1006);
+        static_cast<void>(interpolation->SetzeEinstellung(1006, geparkt.r1006));
         break;
     case 0:
         // No kind with a 1002 callback: a setting whose callback is null was
         // the last one made; making it again switches the kind off.
         if (geparkt.r1002[0] != 0)
-            interpolation->SetzeEinstellung(geparkt.r1006[0] == 0 ? 1006 : 1004,
-                                            geparkt.r1006[0] == 0 ? geparkt.r1006 : geparkt.r1004);
+            static_cast<void>(interpolation->SetzeEinstellung(geparkt.r1006[0] == 0 ? 1006 : 1004,
+                                                              geparkt.r1006[0] == 0 ? geparkt.r1006 : geparkt.r1004));
         break;
     default:
         break;

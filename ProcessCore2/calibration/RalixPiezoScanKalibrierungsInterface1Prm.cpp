@@ -201,16 +201,18 @@ int RalixPiezoScanKalibrierungsInterface1::SchreibePrmBlock(int id, int index, P
         block.Set(3, key, 7, prm11001I, 4, prm11001D, name11001);
     else
         block.Set(3, key, 2, prm15001, 0, nullptr, name15001);
-    liste->RemoveByKey(3, key);
-    liste->PushFront(block);
+    // A block not stored yet leaves nothing to remove; the insertion answers
+    // 0 and throws when memory runs out.
+    static_cast<void>(liste->RemoveByKey(3, key));
+    static_cast<void>(liste->PushFront(block));
     return 0;
 }
 
 int RalixPiezoScanKalibrierungsInterface1::SchreibeAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
-    SchreibePrmBlock(11001, index, liste);
-    SchreibePrmBlock(15001, index, liste);
-    return 0;
+    if (const int code = SchreibePrmBlock(11001, index, liste); code != 0)
+        return code;
+    return SchreibePrmBlock(15001, index, liste);
 }
 
 int RalixPiezoScanKalibrierungsInterface1::LesePrmBlock(int id, int index, ProzessPrmListe* liste)
@@ -225,7 +227,8 @@ int RalixPiezoScanKalibrierungsInterface1::LesePrmBlock(int id, int index, Proze
     int iw[7], dw[1];
     (void)dw;
     double dd[4];
-    HolePrmWerte(id, iw, dd);
+    if (const int code = HolePrmWerte(id, iw, dd); code != 0)
+        return code;
     const int nI = std::min<int>(block.IPrmLen, id == 11001 ? 7 : 2);
     const int nD = std::min<int>(block.DPrmLen, id == 11001 ? 4 : 0);
     for (int k = 0; k < nI && k < int(block.IPrm.size()); ++k)
@@ -233,15 +236,14 @@ int RalixPiezoScanKalibrierungsInterface1::LesePrmBlock(int id, int index, Proze
     for (int k = 0; k < nD && k < int(block.DPrm.size()); ++k)
         dd[k] = block.DPrm[std::size_t(k)];
     Kopieren(id == 11001 ? name11001 : name15001, block.name);
-    SetzePrmWerte(id, iw, dd);
-    return 0;
+    return SetzePrmWerte(id, iw, dd);
 }
 
 int RalixPiezoScanKalibrierungsInterface1::LeseAllePrmBloecke(ProzessPrmListe* liste, int index)
 {
-    LesePrmBlock(11001, index, liste);
-    LesePrmBlock(15001, index, liste);
-    return 0;
+    if (const int code = LesePrmBlock(11001, index, liste); code != 0)
+        return code;
+    return LesePrmBlock(15001, index, liste);
 }
 
 int RalixPiezoScanKalibrierungsInterface1::LoeschePrmBlock(int id, int index, ProzessPrmListe* liste)

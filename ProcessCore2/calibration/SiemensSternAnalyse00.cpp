@@ -358,7 +358,8 @@ int SiemensSternAnalyse00::AufloesungsgrenzeBestimmen(double schritt, double win
         PolarbildGroesse(schritt, winkelSchritt, &zeilen, &spalten);
         if (zeilen <= 0 || spalten <= 0)
             throw std::bad_alloc();
-        bildAlgorithmen->BildCopy(ein, aus, 0);
+        if (const int code = bildAlgorithmen->BildCopy(ein, aus, 0); code != 0)
+            return code;
         OwnedI2Matrix polar(zeilen, spalten);
         PolarbildFuellen(schritt, winkelSchritt, ein, polar.get(), methode);
 
@@ -455,7 +456,7 @@ OwnedI2Matrix Teilbild(BildAlgorithmenInterface1& facade, const CI2Matrix& kante
     int label = 1, best = 0;
     if (C >= 2) {
         std::vector<int> zaehler(std::size_t(C), 0);
-        facade.Histogramm(C - 1, &labels, C, zaehler.data());
+        Pruefen(facade.Histogramm(C - 1, &labels, C, zaehler.data()));
         for (int k = 1; k < C; ++k)
             if (zaehler[std::size_t(k)] > best) {
                 best = zaehler[std::size_t(k)];

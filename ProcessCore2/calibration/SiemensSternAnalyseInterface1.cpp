@@ -162,7 +162,8 @@ int SiemensSternAnalyseInterface1::SchreibePrmBlock(int id, int index, ProzessPr
 int SiemensSternAnalyseInterface1::SchreibeAllePrmBloecke(ProzessPrmListe2* liste, int index)
 {
     for (const BlockInfo& info : kBloecke)
-        SchreibePrmBlock(info.id, index, liste);
+        if (const int code = SchreibePrmBlock(info.id, index, liste); code != 0)
+            return code;
     return 0;
 }
 
@@ -176,7 +177,8 @@ int SiemensSternAnalyseInterface1::LesePrmBlock(int id, int index, ProzessPrmLis
 int SiemensSternAnalyseInterface1::LeseAllePrmBloecke(ProzessPrmListe2* liste, int index)
 {
     for (const BlockInfo& info : kBloecke)
-        LesePrmBlock(info.id, index, liste);
+        if (const int code = LesePrmBlock(info.id, index, liste); code != 0)
+            return code;
     return 0;
 }
 
@@ -223,7 +225,7 @@ int SiemensSternAnalyseInterface1::AnalyseEinrichten(SiemensSternAnalyse00* a)
     std::fill(std::begin(dw), std::end(dw), 0.0);
     bildAlgorithmen->HolePrmWerte(1200, iw, dw);
     iw[0] = kLabelKapazitaet;
-    bildAlgorithmen->SetzePrmWerte(1200, iw, dw);
+    static_cast<void>(bildAlgorithmen->SetzePrmWerte(1200, iw, dw));  // a block it knows: no refusal
     return 0;
 }
 
@@ -240,7 +242,7 @@ int SiemensSternAnalyseInterface1::GeometrieUebernehmen(SiemensSternAnalyse00* a
     double dw[BildAlgorithmenInterface1::kMaxDouble] = {};
     bildAlgorithmen->HolePrmWerte(1900, iw, dw);
     a->HoleGeometrie(&iw[0], &iw[1], &iw[2], &iw[3]);
-    bildAlgorithmen->SetzePrmWerte(1900, iw, dw);
+    static_cast<void>(bildAlgorithmen->SetzePrmWerte(1900, iw, dw));  // a block it knows: no refusal
     return 0;
 }
 

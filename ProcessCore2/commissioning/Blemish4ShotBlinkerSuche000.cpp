@@ -203,29 +203,30 @@ int Blemish4ShotBlinkerSuche000::Lauf(CBereich_Offset* b, CI2Matrix* rot, CI2Mat
     LogText("Start Suche", 0);
     if (!ok)
         return -1;
+    int code = 0;
     try {
         Initialisieren();
         Markieren();
-        ausgabe();
+        code = ausgabe();
     } catch (...) {
         Freigeben();
         throw;
     }
     LogText("Extraktion", 10);
     Freigeben();
-    return 0;
+    return code;
 }
 
 int Blemish4ShotBlinkerSuche000::SucheBild(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                                            CI2Matrix* ergebnis)
 {
-    return Lauf(b, rot, gruen, blau, [&] { ErgebnisInBild(ergebnis); });
+    return Lauf(b, rot, gruen, blau, [&] { return ErgebnisInBild(ergebnis); });
 }
 
 int Blemish4ShotBlinkerSuche000::SucheMarken(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen,
                                              CI2Matrix* blau, CI2Matrix* marken)
 {
-    return Lauf(b, rot, gruen, blau, [&] { MarkenAusgeben(marken); });
+    return Lauf(b, rot, gruen, blau, [&] { return MarkenAusgeben(marken); });
 }
 
 int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
@@ -236,10 +237,11 @@ int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, 
     LogText("Start", 0);
     if (!ok)
         return -1;
+    int ergebnis = 0;
     try {
         Initialisieren();
         Markieren();
-        ErgebnisInListe(liste);
+        ergebnis = ErgebnisInListe(liste);
     } catch (int code) {
         // A search that ran out of memory found nothing: it must not read
         // as one that looked and found nothing.
@@ -248,7 +250,7 @@ int Blemish4ShotBlinkerSuche000::SucheListe(CBereich_Offset* b, CI2Matrix* rot, 
     }
     LogText("Extraktion", 10);
     Freigeben();
-    return 0;
+    return ergebnis;
 }
 
 int Blemish4ShotBlinkerSuche000::SetParameter(const int* iWerte)

@@ -34,11 +34,11 @@ public:
     // lie inside the red plane or the planes differ in size. SucheBild and
     // SucheMarken pass an allocation failure (2) on; SucheListe answers it
     // and leaves the list as it was.
-    virtual int SucheBild(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+    [[nodiscard]] virtual int SucheBild(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                           CI2Matrix* ergebnis);
-    virtual int SucheListe(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+    [[nodiscard]] virtual int SucheListe(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                            CBlemishPixel* liste);
-    virtual int SucheMarken(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
+    [[nodiscard]] virtual int SucheMarken(CBereich_Offset* bereich, CI2Matrix* rot, CI2Matrix* gruen, CI2Matrix* blau,
                             CI2Matrix* marken);
     virtual int EbeneWaehlen(CI2Matrix* ebene);
     // Throws 2 when a work image cannot be allocated.
@@ -52,7 +52,7 @@ public:
     // block: threshold factor, brightness shift, marking value.
     virtual int SetParameter(const int* iWerte);
     virtual int GetParameter(int* iWerte);
-    [[nodiscard]] virtual int LogText(const char* text, int id);
+    virtual int LogText(const char* text, int id);
 
     CI2Matrix* ebeneRot = nullptr;
     CI2Matrix* ebeneGruen = nullptr;

@@ -181,7 +181,8 @@ int BlemishBlinkerSuche001::Lauf(const CBereich* region, CI2Matrix* image, CBlem
     liste = list;
     int code = 0;
     try {
-        Initialisieren();
+        // The steps answer a fixed 1; running out of memory reaches the catch as a thrown code.
+        static_cast<void>(Initialisieren());
         if (protokoll)
             Eintrag(1, "Init");
         code = GaussTiefpassLen(tiefpassLaenge, *bereichsKopie, *arbeitsBild);
@@ -190,23 +191,23 @@ int BlemishBlinkerSuche001::Lauf(const CBereich* region, CI2Matrix* image, CBlem
             if (protokoll)
                 Eintrag(2, "Gauss Tiefpass");
             // A zero level below 1 leaves the low-pass in place; the run goes on.
-            BildDifferenz();
+            static_cast<void>(BildDifferenz());
             if (protokoll)
                 Eintrag(3, "BildDifferenz");
-            BlinkerMarkierung();
+            static_cast<void>(BlinkerMarkierung());
             if (protokoll)
                 Eintrag(4, "BlinkerMarkierung");
             if (output) {
-                MarkierungAusgeben(output);
+                static_cast<void>(MarkierungAusgeben(output));
             } else {
-                BlemishExtraktion();
+                static_cast<void>(BlemishExtraktion());
                 Eintrag(5, "BlemishExtraktion");
             }
         }
     } catch (int thrown) {
         code = thrown;
     }
-    PufferFreigeben();
+    static_cast<void>(PufferFreigeben());
     return code;
 }
 
@@ -266,7 +267,8 @@ int BlemishBlinkerSuche001::SucheInStreifen(const CBereich* region, CI2Matrix* i
         const int code = SucheListe(&streifen, image, &lokal);
         if (code != 0)
             return code;
-        PunkteUebernehmen(nimmVon, nimmBis, &lokal, list);
+        // Answers a fixed 1; growth that fails throws.
+        static_cast<void>(PunkteUebernehmen(nimmVon, nimmBis, &lokal, list));
         if (letzter)
             return 0;
         nimmVon = nimmBis + 1;
@@ -451,21 +453,22 @@ int BlemishBlinkerSuche1::Lauf(CI2Matrix* image, CBlemishPixel2* list, CI2Matrix
     liste = list;
     int code = 0;
     try {
-        Initialisieren();
+        // The steps answer a fixed 1; running out of memory reaches the catch as a thrown code.
+        static_cast<void>(Initialisieren());
         code = GaussTiefpassLen(tiefpassLaenge, *bild, *arbeitsBild);
         if (code == 0) {
             UngeradenRandUebernehmen(*bild, *arbeitsBild);
-            BildDifferenz();
-            BlinkerMarkierung();
+            static_cast<void>(BildDifferenz());  // A zero level below 1 leaves the low-pass in place; the run goes on.
+            static_cast<void>(BlinkerMarkierung());
             if (output)
-                MarkierungAusgeben(output);
+                static_cast<void>(MarkierungAusgeben(output));
             else
-                BlemishExtraktion();
+                static_cast<void>(BlemishExtraktion());
         }
     } catch (int thrown) {
         code = thrown;
     }
-    PufferFreigeben();
+    static_cast<void>(PufferFreigeben());
     return code;
 }
 

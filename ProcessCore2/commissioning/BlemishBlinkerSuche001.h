@@ -33,7 +33,7 @@ public:
     [[nodiscard]] virtual int SucheInStreifen(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     // One run; empties the list's points, then appends the finds in image
     // coordinates.
-    virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list);
     // One run into a marking image of the region's size (mark x 1000 at the
     // examined pixels, the others untouched).
     [[nodiscard]] virtual int SucheBild(const CBereich* region, CI2Matrix* image, CI2Matrix* output);

@@ -182,20 +182,21 @@ int BlemishBlinkerSucheA001::Lauf(const CBereich* region, CI2Matrix* image, CBle
     bereich = region;
     int code = 0;
     try {
-        Initialisieren();
+        // The steps answer a fixed 1; running out of memory reaches the catch as a thrown code.
+        static_cast<void>(Initialisieren());
         Eintrag(1, "Init");
         // A refused filter would leave the contrast image unwritten.
         if (Filter() != 1) {
             code = -1;
         } else {
             Eintrag(2, "Kontrast Filter");
-            BlemishExtraktion();
+            static_cast<void>(BlemishExtraktion());
             Eintrag(3, "BlemishExtraktion");
         }
     } catch (int thrown) {
         code = thrown;
     }
-    PufferFreigeben();
+    static_cast<void>(PufferFreigeben());
     return code;
 }
 
@@ -359,10 +360,11 @@ int BlemishBlinkerSucheB001::Lauf(const CBereich* region, CI2Matrix* image, CBle
             k[i] = uint16_t(k[i] * s[i]);
         Eintrag(6, text("BildProdukt"));
 
+        // Both answer a fixed 1; running out of memory reaches the catch as a thrown code.
         if (output)
-            BlemishExtraktionBild(output);
+            static_cast<void>(BlemishExtraktionBild(output));
         else
-            BlemishExtraktion();
+            static_cast<void>(BlemishExtraktion());
         std::snprintf(label, sizeof label, "BlemishExtraktion <NachbarR2 %d> : %d %d %d %d ", nachbarR2, hoehe, breite,
                       0, 0);
         Eintrag(7, label);

@@ -74,7 +74,7 @@ protected:
 // neighbours.
 class BlemishBlinkerSucheA002 : public BlemishBlinkerSucheA001 {
 public:
-    int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list) override;
+    [[nodiscard]] int SucheListe(const CBereich* region, CI2Matrix* image, CBlemishPixel2* list) override;
     [[nodiscard]] int BlemishExtraktion() override;
     // Record positions 9 to 12.
     int SetParameter(const int* record) override;

@@ -20,7 +20,7 @@ int BlemishClusterSuche1::Suche(const CI2Matrix* img, CBlemishPixel2* result)
     const int zaehler[4] = {result->pointCount, result->columnDefectCount, result->rowDefectCount,
                             result->doubleColumnCount};
     const int code = Lauf([this] {
-        Initialisieren();
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
         Markieren();
         Regionen();
     });

@@ -16,7 +16,7 @@ public:
     // 1, or the code that ended the run (2 without memory): the list's
     // points, column and row runs are then as they were, its cluster list
     // emptied.
-    int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
+    [[nodiscard]] int Suche(const CI2Matrix* image, CBlemishPixel2* list) override;
     [[nodiscard]] int Initialisieren() override;
 
     int raender[2] = {kRand, kRand};

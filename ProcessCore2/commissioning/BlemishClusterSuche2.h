@@ -23,13 +23,13 @@ public:
 
     // 1; 0 without writing when an image is missing or a result image does
     // not have the input's size.
-    virtual int Suche(const CI2Matrix* input, CI2Matrix* first, CI2Matrix* second, CI2Matrix* third);
+    [[nodiscard]] virtual int Suche(const CI2Matrix* input, CI2Matrix* first, CI2Matrix* second, CI2Matrix* third);
     virtual int Initialisieren();
-    [[nodiscard]] virtual int ZeigerSetzen();
-    [[nodiscard]] virtual int ZeilenStartVorwaerts();
-    [[nodiscard]] virtual int SchrittVorwaerts();
-    [[nodiscard]] virtual int ZeilenStartRueckwaerts();
-    [[nodiscard]] virtual int SchrittRueckwaerts();
+    virtual int ZeigerSetzen();
+    virtual int ZeilenStartVorwaerts();
+    virtual int SchrittVorwaerts();
+    virtual int ZeilenStartRueckwaerts();
+    virtual int SchrittRueckwaerts();
     // doubles[2] deviation factor, doubles[3] tracking factor, in percent.
     [[nodiscard]] virtual int SetzeParameter(const int* ints, const double* doubles);
     virtual int HoleParameter(int* ints, double* doubles);
@@ -78,15 +78,15 @@ protected:
 class BlemishClusterSuche2a : public BlemishClusterSuche2 {
 public:
     int Initialisieren() override;
-    [[nodiscard]] int ZeilenStartVorwaerts() override;
-    [[nodiscard]] int SchrittVorwaerts() override;
-    [[nodiscard]] int ZeilenStartRueckwaerts() override;
-    [[nodiscard]] int SchrittRueckwaerts() override;
+    int ZeilenStartVorwaerts() override;
+    int SchrittVorwaerts() override;
+    int ZeilenStartRueckwaerts() override;
+    int SchrittRueckwaerts() override;
     // Weight of a pixel beyond the tracking band: 0 for the first, T / b for
     // the next two, 1 from the fourth on; 1 inside the band (the counter
     // then returns to 0).
     virtual double Gewicht(double b, double t, int& zaehler);
-    [[nodiscard]] virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
+    virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
 
     double steigungA = 0.0;
     double steigungB = 0.0;

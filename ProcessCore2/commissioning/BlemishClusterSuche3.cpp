@@ -19,10 +19,10 @@ int BlemishClusterSuche3::Suche(const CI2Matrix* img, CBlemishPixel2* result)
     image = img;
     list = result;
     return Lauf([this] {
-        Initialisieren();
-        ueberwachung->SetTeiler(markierungsTeiler);
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
+        static_cast<void>(ueberwachung->SetTeiler(markierungsTeiler));  // takes any divisor
         MarkierungsDurchlauf();
-        ueberwachung->SetTeiler(bereichsTeiler);
+        static_cast<void>(ueberwachung->SetTeiler(bereichsTeiler));  // takes any divisor
         RegionenDurchlauf(true);
     });
 }
@@ -32,7 +32,7 @@ int BlemishClusterSuche3::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* resu
     image = img;
     list = result;
     return Lauf([this] {
-        Initialisieren();
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
         for (int r = 0; r < height; ++r) {
             ZeileSetzen(r);
             for (int c = 0; c < width; ++c)
@@ -214,7 +214,7 @@ void BlemishClusterSuche3::MarkierungsDurchlauf()
             throw 6;
         while (pos > -1)
             SchrittRueckwaerts();
-        ueberwachung->Schritt(cols);
+        static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
     }
 }
 
@@ -478,7 +478,7 @@ int BlemishClusterSuche3::RegionenDurchlauf(bool mitUeberwachung)
         ClusterZeilenende(originRow + r + 1);
         ExtraktionenAusfuehren();
         if (mitUeberwachung)
-            ueberwachung->Schritt(cols);
+            static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
     }
     for (int i = 0; i < bereichAnzahl; ++i)
         BereichAblegen(bereiche[std::size_t(i)]);

@@ -42,20 +42,20 @@ public:
     [[nodiscard]] virtual int AbweichungsHistogramm(const CI2Matrix* image, int bins, int* values, int* histogram);
 
     [[nodiscard]] virtual int Initialisieren();
-    [[nodiscard]] virtual int StatistikInitialisieren();
-    [[nodiscard]] virtual int MaskeFreigeben();
-    [[nodiscard]] virtual int ZeigerSetzen();
+    virtual int StatistikInitialisieren();
+    virtual int MaskeFreigeben();
+    virtual int ZeigerSetzen();
     // The start windows return how many pixels of the segment they skipped.
-    [[nodiscard]] virtual int ZeilenStartVorwaerts();
-    [[nodiscard]] virtual int SchrittVorwaerts();
-    [[nodiscard]] virtual int ZeilenStartRueckwaerts();
-    [[nodiscard]] virtual int SchrittRueckwaerts();
-    [[nodiscard]] virtual int StatistikSchritt();
+    virtual int ZeilenStartVorwaerts();
+    virtual int SchrittVorwaerts();
+    virtual int ZeilenStartRueckwaerts();
+    virtual int SchrittRueckwaerts();
+    virtual int StatistikSchritt();
     // r and c are mark-image coordinates.
-    [[nodiscard]] virtual int ClusterPixel(int r, int c);
+    virtual int ClusterPixel(int r, int c);
     // r: the first mark row that later pixels can still lie on.
-    [[nodiscard]] virtual int ClusterZeilenende(int r);
-    [[nodiscard]] virtual int BereichEntfernen(int i);
+    virtual int ClusterZeilenende(int r);
+    virtual int BereichEntfernen(int i);
     [[nodiscard]] virtual int BereichBeruehrt(const CBereich& region, int r, int c, int distance);
     virtual int AbstaendeSetzen();
     [[nodiscard]] virtual int AbstaendeAngleichen();

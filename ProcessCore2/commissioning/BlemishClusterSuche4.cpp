@@ -50,9 +50,9 @@ int BlemishClusterSuche4::Suche(const CI2Matrix* img, CBlemishPixel2* result)
     image = img;
     list = result;
     return Lauf([this] {
-        Initialisieren();
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
         Eintrag("ParameterInitUndCheck");
-        ueberwachung->SetTeiler(markierungsTeiler);
+        static_cast<void>(ueberwachung->SetTeiler(markierungsTeiler));  // takes any divisor
         MarkierungsDurchlauf();
         Eintrag("BlemishMarkierung");
         DefekteSortieren();
@@ -66,16 +66,16 @@ int BlemishClusterSuche4::MaskenSuche(const CI2Matrix* img, CBlemishPixel2* resu
     image = img;
     list = result;
     return Lauf([this] {
-        Initialisieren();
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
         Eintrag("ParameterInitUndCheck");
-        ueberwachung->SetTeiler(markierungsTeiler);
+        static_cast<void>(ueberwachung->SetTeiler(markierungsTeiler));  // takes any divisor
         for (int r = 0; r < height; ++r) {
             ZeileSetzen(r);
             for (int c = 0; c < width; ++c)
                 markZeile[c] = zeile[c] != 0 ? 1 : 0;
             if (HatMarke(markZeile, width))
                 ZeileBelegen(originRow + r);
-            ueberwachung->Schritt(cols);
+            static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
         }
         zeilenVerfolgt = true;
         Eintrag("Markierung");
@@ -93,12 +93,12 @@ int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBl
     image = &groesse;
     list = result;
     const int code = Lauf([&] {
-        Initialisieren();
+        static_cast<void>(Initialisieren());  // answers 1; memory running out throws
         Eintrag("ParameterInitUndCheck");
-        ueberwachung->SetTeiler(markierungsTeiler);
+        static_cast<void>(ueberwachung->SetTeiler(markierungsTeiler));  // takes any divisor
         for (int y = 0; y < height; ++y) {
             if (maskenZeilen != nullptr && maskenZeilen[y] == 0) {
-                ueberwachung->Schritt(cols);
+                static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
                 continue;
             }
             const uint8_t* zeile = mask + std::size_t(y) * std::size_t(cols);
@@ -114,7 +114,7 @@ int BlemishClusterSuche4::BytemaskenSuche(int r, int c, const uint8_t* mask, CBl
             }
             if (belegt)
                 ZeileBelegen(originRow + y);
-            ueberwachung->Schritt(cols);
+            static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
         }
         zeilenVerfolgt = true;
         Eintrag("Markierung");
@@ -262,10 +262,10 @@ int BlemishClusterSuche4::DefekteSortieren()
     // A pass of a direction marking over every mark byte of the working area.
     // Both markings leave a zero byte as it is.
     auto richtungen = [this](auto markieren) {
-        ueberwachung->SetTeiler(richtungsTeiler);
+        static_cast<void>(ueberwachung->SetTeiler(richtungsTeiler));  // takes any divisor
         for (int r = 0; r < height; ++r) {
             if (ZeileLeer(originRow + r)) {
-                ueberwachung->Schritt(cols);
+                static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
                 continue;
             }
             const std::size_t row = std::size_t(originRow + r) * std::size_t(markStride) + std::size_t(originColumn);
@@ -278,28 +278,28 @@ int BlemishClusterSuche4::DefekteSortieren()
                 if (m[c] != 0)
                     markieren(row + std::size_t(c));
             }
-            ueberwachung->Schritt(cols);
+            static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
         }
     };
     richtungen([this](std::size_t i) { RichtungsMarkierungAlle(i); });
     Eintrag("BlemishMarkierungRtgAll");
 
-    ueberwachung->SetTeiler(punktZeilenTeiler);
+    static_cast<void>(ueberwachung->SetTeiler(punktZeilenTeiler));  // takes any divisor
     PunktZeilenSortieren();
     Eintrag("Punkt-Zeilen-Sort");
 
-    ueberwachung->SetTeiler(spaltenTeiler);
+    static_cast<void>(ueberwachung->SetTeiler(spaltenTeiler));  // takes any divisor
     SpaltenSortieren();
     Eintrag("Spalten-Sort");
 
     richtungen([this](std::size_t i) { RichtungsMarkierungHalb(i); });
     Eintrag("BlemishMarkierungRtgHalb");
 
-    ueberwachung->SetTeiler(spaltenTeiler);
+    static_cast<void>(ueberwachung->SetTeiler(spaltenTeiler));  // takes any divisor
     DoppelspaltenSortieren();
     Eintrag("Doppelspalten-Sort");
 
-    ueberwachung->SetTeiler(clusterTeiler);
+    static_cast<void>(ueberwachung->SetTeiler(clusterTeiler));  // takes any divisor
     ClusterSortieren();
     Eintrag("Cluster-Sort");
     return 1;
@@ -329,7 +329,7 @@ void BlemishClusterSuche4::PunktZeilenSortieren()
                 zeilen->Anhaengen(Zeilendefekt{r, first, c});
             }
         }
-        ueberwachung->Schritt(cols);
+        static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
     }
 }
 
@@ -420,7 +420,7 @@ void BlemishClusterSuche4::SpaltenSortieren()
     for (int c = 0; c < spaltenZahl; ++c) {
         for (; i < gefunden.size() && gefunden[i].column == c; ++i)
             spalten->Anhaengen(gefunden[i]);
-        ueberwachung->Schritt(rows);
+        static_cast<void>(ueberwachung->Schritt(rows));  // an abort arrives thrown
     }
 }
 
@@ -497,7 +497,7 @@ void BlemishClusterSuche4::DoppelspaltenSortieren()
                 doppelspalten->Anhaengen(Doppelspaltendefekt{c - 1, r, last - originRow});
             }
         }
-        ueberwachung->Schritt(rows);
+        static_cast<void>(ueberwachung->Schritt(rows));  // an abort arrives thrown
     }
 }
 
@@ -515,7 +515,7 @@ void BlemishClusterSuche4::ClusterSortieren()
             ClusterPixel(mr, originColumn + c);
         }
         ClusterZeilenende(mr);
-        ueberwachung->Schritt(cols);
+        static_cast<void>(ueberwachung->Schritt(cols));  // an abort arrives thrown
     }
     for (int i = 0; i < bereichAnzahl; ++i)
         BereichAblegen(bereiche[std::size_t(i)], originRow, originColumn);

@@ -25,19 +25,19 @@ public:
     [[nodiscard]] int BytemaskenSuche(int rows, int columns, const uint8_t* mask, CBlemishPixel2* list,
                         const uint8_t* maskenZeilen = nullptr);
     int Initialisieren() override;
-    [[nodiscard]] int ClusterPixel(int r, int c) override;
-    [[nodiscard]] int ClusterZeilenende(int r) override;
+    int ClusterPixel(int r, int c) override;
+    int ClusterZeilenende(int r) override;
     [[nodiscard]] int AufwandSchaetzen(int a, int b) override;
 
-    [[nodiscard]] virtual int DefekteSortieren();
+    virtual int DefekteSortieren();
     // Column walks: the mark offsets from the working area's first pixel
     // to the end of its first column, and to the end of the columns that
     // the column passes visit.
     [[nodiscard]] virtual int SpaltenLaufSetzen();
-    [[nodiscard]] virtual int SpaltenAnfaengeSetzen();
+    virtual int SpaltenAnfaengeSetzen();
     // q is the offset of a byte in the mark image.
-    [[nodiscard]] virtual int RichtungsMarkierungAlle(std::size_t q);
-    [[nodiscard]] virtual int RichtungsMarkierungHalb(std::size_t q);
+    virtual int RichtungsMarkierungAlle(std::size_t q);
+    virtual int RichtungsMarkierungHalb(std::size_t q);
     [[nodiscard]] virtual int NachbarnBeidseitig(std::size_t q, std::ptrdiff_t step, int n);
     [[nodiscard]] virtual int NachbarnEinseitig(std::size_t q, std::ptrdiff_t step, int n);
 

@@ -20,18 +20,18 @@ public:
     explicit BlemishClusterSuche5(AblaufUeberwachung* monitor);
 
     [[nodiscard]] int Initialisieren() override;
-    [[nodiscard]] int ZeilenStartVorwaerts() override;
-    [[nodiscard]] int SchrittVorwaerts() override;
-    [[nodiscard]] int ZeilenStartRueckwaerts() override;
-    [[nodiscard]] int SchrittRueckwaerts() override;
-    [[nodiscard]] int StatistikSchritt() override;
+    int ZeilenStartVorwaerts() override;
+    int SchrittVorwaerts() override;
+    int ZeilenStartRueckwaerts() override;
+    int SchrittRueckwaerts() override;
+    int StatistikSchritt() override;
 
     // Weight of a deviation x; marks the current pixel when it is an outlier.
     virtual double GewichtA(double x);
     virtual double GewichtB(double x);
-    [[nodiscard]] virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
-    [[nodiscard]] virtual int SchwellenA(double level);
-    [[nodiscard]] virtual int SchwellenB(double level);
+    virtual int TrendNachfuehren(double v, double& level, double& slope, double e);
+    virtual int SchwellenA(double level);
+    virtual int SchwellenB(double level);
 
     double steigungA = 0.0;
     double steigungB = 0.0;

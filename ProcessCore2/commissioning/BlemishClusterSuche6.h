@@ -9,6 +9,6 @@ class BlemishClusterSuche6 : public BlemishClusterSuche4 {
 public:
     using BlemishClusterSuche4::BlemishClusterSuche4;
 
-    [[nodiscard]] int SchrittVorwaerts() override;
-    [[nodiscard]] int SchrittRueckwaerts() override;
+    int SchrittVorwaerts() override;
+    int SchrittRueckwaerts() override;
 };

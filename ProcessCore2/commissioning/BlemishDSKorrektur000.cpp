@@ -47,8 +47,9 @@ int BlemishDSKorrektur000::Korrigieren(CI2Matrix* img, CBlemishPixel2* l)
     image = img;
     list = l;
     Vorbereiten();
+    // A defect too near the edge is left as it is; the others are still corrected.
     for (int i = 0; i < doubleColumnCount; ++i)
-        DoppelspalteKorrigieren(i);
+        static_cast<void>(DoppelspalteKorrigieren(i));
     return 1;
 }
 

@@ -19,18 +19,18 @@ public:
 
     // Every double column in list order; always 1.
     virtual int Korrigieren(CI2Matrix* image, CBlemishPixel2* list);
-    [[nodiscard]] virtual int Vorbereiten();
-    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
+    virtual int Vorbereiten();
+    virtual int BildZeigerZuruecksetzen();
     // 1 handled, 0 too near an image edge.
     [[nodiscard]] virtual int DoppelspalteKorrigieren(int i);
     // Least-squares colour ratio around the centre q along stride a; the
     // odd form stores the left ratio, the even form the right one.
-    [[nodiscard]] virtual int VerhaeltnisUngerade(const uint16_t* q, std::ptrdiff_t a);
-    [[nodiscard]] virtual int VerhaeltnisGerade(const uint16_t* q, std::ptrdiff_t a);
+    virtual int VerhaeltnisUngerade(const uint16_t* q, std::ptrdiff_t a);
+    virtual int VerhaeltnisGerade(const uint16_t* q, std::ptrdiff_t a);
     // Estimates of the pair (p, p + a).
-    [[nodiscard]] virtual int PaarSchaetzen(const uint16_t* p, std::ptrdiff_t a);
+    virtual int PaarSchaetzen(const uint16_t* p, std::ptrdiff_t a);
     [[nodiscard]] virtual int Kombinieren();
-    [[nodiscard]] virtual int KostenBerechnen(const uint16_t* p, std::ptrdiff_t a);
+    virtual int KostenBerechnen(const uint16_t* p, std::ptrdiff_t a);
     virtual int SetOffset(int rowOffset, int columnOffset);
     virtual int GetOffset(int* offsets);
 
@@ -60,11 +60,11 @@ protected:
 // directions whose normalised weight is 0.2 or less stay out.
 class BlemishDSKorrektur004 : public BlemishDSKorrektur000 {
 public:
-    [[nodiscard]] int VerhaeltnisUngerade(const uint16_t* q, std::ptrdiff_t a) override;
-    [[nodiscard]] int VerhaeltnisGerade(const uint16_t* q, std::ptrdiff_t a) override;
-    [[nodiscard]] int PaarSchaetzen(const uint16_t* p, std::ptrdiff_t a) override;
+    int VerhaeltnisUngerade(const uint16_t* q, std::ptrdiff_t a) override;
+    int VerhaeltnisGerade(const uint16_t* q, std::ptrdiff_t a) override;
+    int PaarSchaetzen(const uint16_t* p, std::ptrdiff_t a) override;
     [[nodiscard]] int Kombinieren() override;
-    [[nodiscard]] int KostenBerechnen(const uint16_t* p, std::ptrdiff_t a) override;
+    int KostenBerechnen(const uint16_t* p, std::ptrdiff_t a) override;
 
     double gewicht = 0.25;
     double schwelle = 0.2;

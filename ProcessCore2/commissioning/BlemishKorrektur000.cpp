@@ -44,12 +44,13 @@ int BlemishKorrektur000::Korrigieren(CI2Matrix* img, CBlemishPixel2* l)
     Vorbereiten();
     if (!Bereit())
         return 0;
+    // A defect too near the edge is left as it is; the others are still corrected.
     for (int i = 0; i < pointCount; ++i)
-        PunktKorrigieren(i);
+        static_cast<void>(PunktKorrigieren(i));
     for (int i = 0; i < columnDefectCount; ++i)
-        SpalteKorrigieren(i);
+        static_cast<void>(SpalteKorrigieren(i));
     for (int i = 0; i < rowDefectCount; ++i)
-        ZeileKorrigieren(i);
+        static_cast<void>(ZeileKorrigieren(i));
     return 1;
 }
 

@@ -20,8 +20,8 @@ public:
     virtual int Korrigieren(CI2Matrix* image, CBlemishPixel2* list);
     // Binds the image alone, for pixel-wise correction.
     virtual int SetBild(CI2Matrix* image);
-    [[nodiscard]] virtual int Vorbereiten();
-    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
+    virtual int Vorbereiten();
+    virtual int BildZeigerZuruecksetzen();
     // 1 handled, 0 outside the image (nothing written).
     [[nodiscard]] virtual int PunktKorrigieren(int i);
     [[nodiscard]] virtual int ZeileKorrigieren(int i);

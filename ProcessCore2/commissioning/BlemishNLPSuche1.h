@@ -25,13 +25,13 @@ public:
     // Replaces the list's points with the pixels beyond the threshold, in
     // row-major order, and gives the list frame 0's size. 1; 0 without
     // effect when the frames are refused.
-    virtual int Suche(int n, CI2Matrix* const* images, const int* values, CBlemishPixel* list);
-    [[nodiscard]] virtual int InitialisierenBild();
-    [[nodiscard]] virtual int InitialisierenListe();
-    [[nodiscard]] virtual int GeradeAnpassen();
-    [[nodiscard]] virtual int AbweichungBerechnen();
-    [[nodiscard]] virtual int WeiterBild();
-    [[nodiscard]] virtual int Weiter();
+    [[nodiscard]] virtual int Suche(int n, CI2Matrix* const* images, const int* values, CBlemishPixel* list);
+    virtual int InitialisierenBild();
+    virtual int InitialisierenListe();
+    virtual int GeradeAnpassen();
+    virtual int AbweichungBerechnen();
+    virtual int WeiterBild();
+    virtual int Weiter();
     // The threshold in percent.
     virtual int SetParameter(const double* percent);
     virtual int GetParameter(double* percent);

@@ -18,7 +18,7 @@ public:
     virtual int DifferenzMaskeErzeugen(CI2Matrix* first, CI2Matrix* second, CI4Matrix* mask);
     // Marked pixels in mask order; each estimate sees the earlier results.
     virtual int MaskiertKorrigieren(CI2Matrix* image, CI4Matrix* mask);
-    [[nodiscard]] virtual int GroessenPruefen();
+    virtual int GroessenPruefen();
 
     CI2Matrix* image = nullptr;
     CI4Matrix* mask = nullptr;

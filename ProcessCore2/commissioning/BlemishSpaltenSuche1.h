@@ -27,14 +27,14 @@ public:
     // 0, or the int code that ended the search early (2 no memory, the
     // cluster search's codes, the monitor's abort code); the list then
     // receives what the search had found.
-    virtual int Suche(CI2Matrix* image, CBlemishPixel2* list);
+    [[nodiscard]] virtual int Suche(CI2Matrix* image, CBlemishPixel2* list);
     // The vertical average into the work image. An image too short for
     // the smallest window (under 20 rows) is searched as it is.
-    [[nodiscard]] virtual int SpaltenMittelung();
+    virtual int SpaltenMittelung();
     virtual int SpaltenExtraktion();
     // Throws 2 when the work image cannot be had.
-    [[nodiscard]] virtual int ParameterInitUndCheck();
-    [[nodiscard]] virtual int Freigeben();
+    virtual int ParameterInitUndCheck();
+    virtual int Freigeben();
     // Laid out as the ints and doubles of the defect-search block: int 1
     // radius, int 4 mode, doubles 7 .. 10 the thresholds in percent.
     [[nodiscard]] virtual int SetParameter(const int* ints, const double* doubles);
@@ -71,5 +71,5 @@ protected:
 class BlemishSpaltenSuche2 : public BlemishSpaltenSuche1 {
 public:
     using BlemishSpaltenSuche1::BlemishSpaltenSuche1;
-    [[nodiscard]] int SpaltenMittelung() override;
+    int SpaltenMittelung() override;
 };

@@ -25,15 +25,15 @@ public:
     // Whole search; the result replaces the list's points, column runs and
     // row runs (clusters and double columns stay). 1.
     [[nodiscard]] virtual int Suche(CI2Matrix* image, CBlemishPixel* list) = 0;
-    [[nodiscard]] virtual int Initialisieren() = 0;
-    [[nodiscard]] virtual int ScanAnfangSetzen();
+    virtual int Initialisieren() = 0;
+    virtual int ScanAnfangSetzen();
     // First pass, current pixel: activity and residual sums.
-    [[nodiscard]] virtual int StatistikSammeln();
-    [[nodiscard]] virtual int SchwellenBerechnen() = 0;
+    virtual int StatistikSammeln();
+    virtual int SchwellenBerechnen() = 0;
     // Last pass, current pixel: verdict from the two directions' states.
-    [[nodiscard]] virtual int PixelKlassifizieren();
+    virtual int PixelKlassifizieren();
     // Keeps what fits the table budget, strongest first, and hands it over.
-    [[nodiscard]] virtual int ErgebnisUebertragen();
+    virtual int ErgebnisUebertragen();
     virtual int SetParameter(const int* budget);
     virtual int GetParameter(int* budget);
 
@@ -110,12 +110,12 @@ class BlemishSuche2 : public BlemishSuche1 {
 public:
     static constexpr int kBins = 150; // the overflow bin follows them
 
-    int Suche(CI2Matrix* image, CBlemishPixel* list) override;
-    [[nodiscard]] int Initialisieren() override;
-    [[nodiscard]] int SchwellenBerechnen() override;
-    [[nodiscard]] virtual int StreuungBerechnen();
+    [[nodiscard]] int Suche(CI2Matrix* image, CBlemishPixel* list) override;
+    int Initialisieren() override;
+    int SchwellenBerechnen() override;
+    virtual int StreuungBerechnen();
     // Second pass, current pixel.
-    [[nodiscard]] virtual int HistogrammSammeln();
+    virtual int HistogrammSammeln();
 
     int aktivitaetsHistogramm[kBins + 1] = {};
     int residuumsHistogramm[kBins + 1] = {};
@@ -126,9 +126,9 @@ class BlemishSuche4 : public BlemishSuche1 {
 public:
     BlemishSuche4();
 
-    int Suche(CI2Matrix* image, CBlemishPixel* list) override;
-    [[nodiscard]] int Initialisieren() override;
-    [[nodiscard]] int SchwellenBerechnen() override;
+    [[nodiscard]] int Suche(CI2Matrix* image, CBlemishPixel* list) override;
+    int Initialisieren() override;
+    int SchwellenBerechnen() override;
     using BlemishSuche1::GetParameter;
     using BlemishSuche1::SetParameter;
     // factors[0] activity, factors[1] residual.

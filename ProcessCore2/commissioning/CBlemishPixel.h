@@ -33,7 +33,7 @@ public:
     // new count.
     virtual int PunkteHinzufuegen(const DefektListe<Punktdefekt>& other);
     virtual int SpaltenHinzufuegen(const DefektListe<Spaltendefekt>& other);
-    [[nodiscard]] virtual int ZeilenHinzufuegen(const DefektListe<Zeilendefekt>& other);
+    virtual int ZeilenHinzufuegen(const DefektListe<Zeilendefekt>& other);
     // Points, columns and rows of the other list, through the three merges
     // above; the other list's sensor size is not consulted.
     virtual int ListenHinzufuegen(const CBlemishPixel& other);
@@ -52,7 +52,7 @@ public:
     virtual int Packen(int capacity, uint16_t* table);
     virtual int Leeren();
     virtual int SetAblaufUeberwachung(AblaufUeberwachung* m);
-    [[nodiscard]] virtual int ResetAblaufUeberwachung();
+    virtual int ResetAblaufUeberwachung();
     // Progress steps of a merge over an a x b image.
     [[nodiscard]] virtual int AufwandSchaetzen(int a, int b);
 

@@ -18,7 +18,7 @@ public:
     int Leeren() override;
     // Overlapping clusters are joined into their common box; returns the new
     // cluster count.
-    [[nodiscard]] virtual int ClusterHinzufuegen(const ClusterDefektListe& other);
+    virtual int ClusterHinzufuegen(const ClusterDefektListe& other);
     // Clusters, then points, columns and rows of the other list.
     [[nodiscard]] virtual int AllesHinzufuegen(const CBlemishPixel1& other);
 

@@ -28,7 +28,7 @@ public:
     [[nodiscard]] int Entpacken(int length, const uint16_t* table) override;
     [[nodiscard]] int Packen(int capacity, uint16_t* table) override;
     int Leeren() override;
-    [[nodiscard]] virtual int DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other);
+    virtual int DoppelspaltenHinzufuegen(const DefektListe<Doppelspaltendefekt>& other);
 
     // Paints every defect into a 16-bit image; records outside it are
     // skipped. A negative background leaves unset cluster cells alone.

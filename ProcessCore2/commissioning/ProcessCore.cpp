@@ -128,14 +128,17 @@ ProcessCoreImpl::ProcessCoreImpl(const std::vector<char>& text)
     if (fassade->SetzePrmListe(prmListe.get()) != 0)
         throw std::runtime_error("Error creating ProcessCore!");
     blemishListe->Leeren();
-    fassade->SetzeBlemishListe(blemishListe.get());
+    static_cast<void>(fassade->SetzeBlemishListe(blemishListe.get()));  // only keeps the pointer
 }
 
 bool ProcessCoreImpl::searchDarkBlemishes(
     std::vector<std::pair<std::pair<int, int>, std::vector<unsigned short>>>& frames)
 {
     tabelle.clear();
-    fassade->PrmSatzNeuLaden(0, 0);
+    // A set that memory kept from loading again would search with another
+    // run's settings.
+    if (fassade->PrmSatzNeuLaden(0, 0) != 0)
+        return false;
     blemishListe->Leeren();
     // Emptying keeps a list's sensor size; each search is of its own frames,
     // so a camera that changes its readout size needs no new object.
@@ -232,7 +235,7 @@ std::pair<const unsigned char*, unsigned long long> ProcessCoreImpl::getBlemishD
 std::string ProcessCoreImpl::version()
 {
     int v[3] = {0, 0, 0};
-    fassade->Version(&v[0], &v[1], &v[2]);
+    static_cast<void>(fassade->Version(&v[0], &v[1], &v[2]));  // only writes the three numbers
     return std::to_string(v[0]) + std::to_string(v[1]) + std::to_string(v[2]);
 }
 

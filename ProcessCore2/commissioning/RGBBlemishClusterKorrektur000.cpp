@@ -58,8 +58,9 @@ int RGBBlemishClusterKorrektur000::Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Ma
     } frei{*this};
     vorgehalten = true;
     Vorbereiten();
+    // A cluster too near the edge is left as it is; one short of memory throws here.
     for (int i = 0; i < clusterAnzahl; ++i)
-        ClusterKorrigieren(i);
+        static_cast<void>(ClusterKorrigieren(i));
     return 0;
 }
 

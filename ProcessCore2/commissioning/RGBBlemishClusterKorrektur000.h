@@ -40,20 +40,20 @@ public:
     [[nodiscard]] virtual int ClusterKorrigieren(int i);
     // Fill passes over the current cluster's area; 0. The guided ones take
     // the own mask and plane first, then the two guides'.
-    [[nodiscard]] virtual int GefuehrtZweiseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
+    virtual int GefuehrtZweiseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
                                           const uint16_t* y1, const uint16_t* y2);
-    [[nodiscard]] virtual int GefuehrtEinseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
+    virtual int GefuehrtEinseitigFuellen(uint8_t* m, const uint8_t* g1, const uint8_t* g2, uint16_t* x,
                                          const uint16_t* y1, const uint16_t* y2);
-    [[nodiscard]] virtual int EinseitigFuellen(uint8_t* m, uint16_t* x);
-    [[nodiscard]] virtual int ZweiseitigFuellen(uint8_t* m, uint16_t* x);
+    virtual int EinseitigFuellen(uint8_t* m, uint16_t* x);
+    virtual int ZweiseitigFuellen(uint8_t* m, uint16_t* x);
     // Candidates for one cell: mask pointers at the cell, plane pointers at
     // its pixel. Each returns the candidate count so far.
-    [[nodiscard]] virtual int GefuehrtEinseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
+    virtual int GefuehrtEinseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
                                              const uint16_t* y);
-    [[nodiscard]] virtual int GefuehrtZweiseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
+    virtual int GefuehrtZweiseitigeKandidaten(const uint8_t* m, const uint8_t* g, const uint16_t* x,
                                               const uint16_t* y);
-    [[nodiscard]] virtual int EinseitigeKandidaten(const uint8_t* m, const uint16_t* x);
-    [[nodiscard]] virtual int ZweiseitigeKandidaten(const uint8_t* m, const uint16_t* x);
+    virtual int EinseitigeKandidaten(const uint8_t* m, const uint16_t* x);
+    virtual int ZweiseitigeKandidaten(const uint8_t* m, const uint16_t* x);
     // Cells still to fill; 0 at once when the old count is 0.
     [[nodiscard]] virtual int MaskeZaehlen(int alt, uint8_t* m);
     // One estimate along a step (s in mask cells, d in samples): 0 when one

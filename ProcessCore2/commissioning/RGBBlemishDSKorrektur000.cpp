@@ -22,8 +22,9 @@ int RGBBlemishDSKorrektur000::Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix*
     bildC = c;
     liste = list;
     Vorbereiten();
+    // A defect too near the edge is left as it is; the others are still corrected.
     for (int i = 0; i < doppelspaltenAnzahl; ++i)
-        DoppelspalteKorrigieren(i);
+        static_cast<void>(DoppelspalteKorrigieren(i));
     return 1;
 }
 

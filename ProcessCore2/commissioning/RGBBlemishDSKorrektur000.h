@@ -25,13 +25,13 @@ public:
 
     // Every double column in list order; 1.
     virtual int Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* list);
-    [[nodiscard]] virtual int Vorbereiten();
-    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
+    virtual int Vorbereiten();
+    virtual int BildZeigerZuruecksetzen();
     // 1 handled, 0 too near an edge.
     [[nodiscard]] virtual int DoppelspalteKorrigieren(int i);
     // Left and right estimates of the pair at p along the stride; 1.
-    [[nodiscard]] virtual int PaarSchaetzen(const uint16_t* p, int stride);
-    [[nodiscard]] virtual int KostenBerechnen(const uint16_t* p, int stride);
+    virtual int PaarSchaetzen(const uint16_t* p, int stride);
+    virtual int KostenBerechnen(const uint16_t* p, int stride);
     // The plane's value at the pixel from its neighbours at -a and +b.
     [[nodiscard]] virtual int FarbwertAusVerhaeltnis(const uint16_t* b, const uint16_t* x, int a, int bOffset);
     // Combined, clamped value of the three direction results; sets the best direction.
@@ -82,8 +82,8 @@ protected:
 // normalised weight is at or below a threshold.
 class RGBBlemishDSKorrektur003 : public RGBBlemishDSKorrektur000 {
 public:
-    [[nodiscard]] int PaarSchaetzen(const uint16_t* p, int stride) override;
-    [[nodiscard]] int KostenBerechnen(const uint16_t* p, int stride) override;
+    int PaarSchaetzen(const uint16_t* p, int stride) override;
+    int KostenBerechnen(const uint16_t* p, int stride) override;
     [[nodiscard]] int Kombinieren() override;
 
     double gewicht = 0.25;

@@ -41,12 +41,13 @@ int RGBBlemishKorrektur000::Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c
     Vorbereiten();
     if (!Gebunden())
         return 1;
+    // A defect too near the edge is left as it is; the others are still corrected.
     for (int i = 0; i < punktAnzahl; ++i)
-        PunktKorrigieren(i);
+        static_cast<void>(PunktKorrigieren(i));
     for (int i = 0; i < spaltenAnzahl; ++i)
-        SpalteKorrigieren(i);
+        static_cast<void>(SpalteKorrigieren(i));
     for (int i = 0; i < zeilenAnzahl; ++i)
-        ZeileKorrigieren(i);
+        static_cast<void>(ZeileKorrigieren(i));
     return 1;
 }
 

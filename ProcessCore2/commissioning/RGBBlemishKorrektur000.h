@@ -27,8 +27,8 @@ public:
 
     // Points, then columns, then rows, in list order; 1.
     virtual int Korrigieren(CI2Matrix* a, CI2Matrix* b, CI2Matrix* c, CBlemishPixel2* list);
-    [[nodiscard]] virtual int Vorbereiten();
-    [[nodiscard]] virtual int BildZeigerZuruecksetzen();
+    virtual int Vorbereiten();
+    virtual int BildZeigerZuruecksetzen();
     // 1 corrected, 0 in the border or outside the image.
     [[nodiscard]] virtual int PunktKorrigieren(int i);
     [[nodiscard]] virtual int ZeileKorrigieren(int i);
@@ -120,11 +120,11 @@ public:
     [[nodiscard]] int SpalteKorrigieren(int i) override;
 
     // g and x point at the block's top-left cell; 0.
-    [[nodiscard]] virtual int PunktblockKorrigieren(const uint16_t* g, uint16_t* x);
-    [[nodiscard]] virtual int SpaltenblockKorrigieren(const uint16_t* g, uint16_t* x);
-    [[nodiscard]] virtual int ZeilenblockKorrigieren(const uint16_t* g, uint16_t* x);
+    virtual int PunktblockKorrigieren(const uint16_t* g, uint16_t* x);
+    virtual int SpaltenblockKorrigieren(const uint16_t* g, uint16_t* x);
+    virtual int ZeilenblockKorrigieren(const uint16_t* g, uint16_t* x);
     // Estimates of the two adjacent cells 0 and 1 along the stride; 0.
-    [[nodiscard]] virtual int PaarSchaetzen(const uint16_t* g, const uint16_t* x, int stride, int* e0, int* e1, float* cost);
+    virtual int PaarSchaetzen(const uint16_t* g, const uint16_t* x, int stride, int* e0, int* e1, float* cost);
 
     // Position of A's colour: bit 1 row parity, bit 0 column parity.
     int bayerPhase = 0;

@@ -296,8 +296,7 @@ int TovKameraInbetriebnahmeInterface1::LoeschePrmSatz(int typ, int index)
         return 1;
     if (typ == 3)
         return LoeschePrmBlock(kFpnBlock, index, prmListe);
-    interpolation->LoeschePrmBlock(kSatzBlock[typ], index, prmListe);
-    return 0;
+    return interpolation->LoeschePrmBlock(kSatzBlock[typ], index, prmListe);
 }
 
 int TovKameraInbetriebnahmeInterface1::SetzePrmSatzWerte(int typ, const int* iWerte, const double* dWerte)
@@ -325,7 +324,8 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzGroesse(int typ, int* nInt, int* n
     // Every other type answers with the defect-search block's sizes.
     const int block = typ == 1 || typ == 2 ? kSatzBlock[typ] : kSatzBlock[0];
     int n = 0, m = 0;
-    interpolation->PrmGroesse(block, &n, &m);
+    if (const int code = interpolation->PrmGroesse(block, &n, &m); code != 0)
+        return code;
     if (nInt)
         *nInt = n;
     if (nDouble)
@@ -352,9 +352,8 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzName(int typ, char* name)
     if (typ == 3)
         return PrmName(kFpnBlock, name);
     if (typ >= 0 && typ < 3)
-        interpolation->PrmName(kSatzBlock[typ], name);
-    else
-        paramblocks::CopyName(name, kUnbekannt);
+        return interpolation->PrmName(kSatzBlock[typ], name);
+    paramblocks::CopyName(name, kUnbekannt);
     return 0;
 }
 
@@ -363,7 +362,7 @@ int TovKameraInbetriebnahmeInterface1::SetzePrmSatzName(int typ, const char* nam
     if (typ == 3)
         return SetzePrmName(kFpnBlock, name);
     if (typ >= 0 && typ < 3)
-        interpolation->SetzePrmName(kSatzBlock[typ], name);
+        return interpolation->SetzePrmName(kSatzBlock[typ], name);
     return 0;
 }
 
@@ -378,8 +377,7 @@ int TovKameraInbetriebnahmeInterface1::PrmSatzBloeckeInPrmListe(int typ, int kap
             *anzahl = 0;
         return 1;
     }
-    interpolation->PrmBloeckeInListe(kSatzBlock[typ], kapazitaet, anzahl, indizes, prmListe);
-    return 0;
+    return interpolation->PrmBloeckeInListe(kSatzBlock[typ], kapazitaet, anzahl, indizes, prmListe);
 }
 
 // ------------------------------------------------------- dark-frame search
@@ -442,8 +440,7 @@ template <class Kern>
     for (const CI2Matrix* b : arbeitsbilder)
         if (!Gueltig(b) || !GleicheGroesse(b, arbeit.get()))
             return 3;
-    kern(arbeit.get());
-    return 0;
+    return kern(arbeit.get());
 }
 
 } // namespace
@@ -571,7 +568,7 @@ int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2b(int anzahl, CI2Matri
 {
     return MitCode([&] {
         return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
-            interpolation->ClusterSucheKern2b(-1, mittel, bild1, bild2, bild3);
+            return interpolation->ClusterSucheKern2b(-1, mittel, bild1, bild2, bild3);
         });
     });
 }
@@ -581,7 +578,7 @@ int TovKameraInbetriebnahmeInterface1::DunkelClusterSuche2a(int anzahl, CI2Matri
 {
     return MitCode([&] {
         return DunkelCluster(*bildFassade, anzahl, bilder, {bild1, bild2, bild3}, [&](CI2Matrix* mittel) {
-            interpolation->ClusterSucheKern2a(-1, mittel, bild1, bild2, bild3);
+            return interpolation->ClusterSucheKern2a(-1, mittel, bild1, bild2, bild3);
         });
     });
 }
@@ -627,8 +624,9 @@ int TovKameraInbetriebnahmeInterface1::FpnBildHinzufuegen(int phase, CI2Matrix* 
                 spaltenGlatt.Allokieren(stufen + 2, bild->columns);
                 zeilenRoh.Allokieren(bild->rows, stufen + 2);
                 zeilenGlatt.Allokieren(bild->rows, stufen + 2);
+                // Filling a valid image has no refusal.
                 for (OwnedI2Matrix* m : {&spaltenRoh, &spaltenGlatt, &zeilenRoh, &zeilenGlatt})
-                    bildFassade->BildKonstantSetzen(0, m->get(), 0);
+                    static_cast<void>(bildFassade->BildKonstantSetzen(0, m->get(), 0));
                 spaltenGain.assign(std::size_t(bild->columns), 0.0);
                 spaltenOffset.assign(std::size_t(bild->columns), 0.0);
                 zeilenGain.assign(std::size_t(bild->rows), 0.0);
@@ -645,10 +643,13 @@ int TovKameraInbetriebnahmeInterface1::FpnBildHinzufuegen(int phase, CI2Matrix* 
             mittelGewicht = 1;
             mittelbild.Allokieren(bild->rows, bild->columns);
         } catch (int code) {
-            FpnKalibrierungStarten(stufen);
+            static_cast<void>(FpnKalibrierungStarten(stufen));  // a reset with a count it took before
             return code;
         }
-        bildFassade->BildCopy(bild, mittelbild.get());
+        if (const int code = bildFassade->BildCopy(bild, mittelbild.get()); code != 0) {
+            static_cast<void>(FpnKalibrierungStarten(stufen));  // a reset with a count it took before
+            return code;
+        }
         return 0;
     });
 }
@@ -661,7 +662,8 @@ int TovKameraInbetriebnahmeInterface1::FpnBildMitteln(CI2Matrix* bild)
         // A frame of another size would count without being in the mean.
         if (!Gueltig(bild) || !GleicheGroesse(bild, mittelbild.get()))
             return 3;
-        bildFassade->GewichtetesMittel(1, mittelGewicht, bild, mittelbild.get());
+        if (const int code = bildFassade->GewichtetesMittel(1, mittelGewicht, bild, mittelbild.get()); code != 0)
+            return code;
         ++mittelGewicht;
         return 0;
     });
@@ -682,8 +684,9 @@ void TovKameraInbetriebnahmeInterface1::GruenSpalten(CI2Matrix* bild, std::vecto
     const int letzteZeile = (bild->rows & ~1) - 1;
     // A: even rows of column 2h, B: even rows of 2h + 1, C: odd rows of 2h,
     // D: odd rows of 2h + 1.
-    vektorFassade->SpaltenMittelBayer(bild, 0, letzteZeile, bild->columns, p[0], v[0], p[1], v[1], p[2], v[2], p[3],
-                                      v[3], &anzahl);
+    // The profiles answer 0; the count says how many pairs they found.
+    static_cast<void>(vektorFassade->SpaltenMittelBayer(bild, 0, letzteZeile, bild->columns, p[0], v[0], p[1], v[1],
+                                                        p[2], v[2], p[3], v[3], &anzahl));
     werte.assign(std::size_t(bild->columns), 0);
     anzahl = std::clamp(anzahl, 0, paare);
     for (int h = 0; h < anzahl; ++h) {
@@ -707,8 +710,9 @@ void TovKameraInbetriebnahmeInterface1::GruenZeilen(CI2Matrix* bild, std::vector
     const int letzteSpalte = (bild->columns & ~1) - 1;
     // Pair k receives the colour of phase k; 1 and 2 are the two greens, one
     // on the even and one on the odd rows.
-    vektorFassade->ZeilenMittelBayerPhase(bayerPhase, bild, 0, letzteSpalte, bild->rows, p[0], v[0], p[1], v[1],
-                                          p[2], v[2], p[3], v[3], &anzahl, true);
+    // The profiles answer 0; the count says how many pairs they found.
+    static_cast<void>(vektorFassade->ZeilenMittelBayerPhase(bayerPhase, bild, 0, letzteSpalte, bild->rows, p[0], v[0],
+                                                            p[1], v[1], p[2], v[2], p[3], v[3], &anzahl, true));
     werte.assign(std::size_t(bild->rows), 0);
     anzahl = std::clamp(anzahl, 0, paare);
     for (int h = 0; h < anzahl; ++h)
@@ -826,7 +830,8 @@ int TovKameraInbetriebnahmeInterface1::KoeffizientenBerechnen(int mitOffset, boo
             x[std::size_t(j)] = glatt->data[i];
             y[std::size_t(j)] = int(roh->data[i]) - glatt->data[i];
         }
-        vektorFassade->LineareRegression(n, x.data(), y.data(), &gain[pos], &offset[pos], modus);
+        // The fit answers 0 for any levels.
+        static_cast<void>(vektorFassade->LineareRegression(n, x.data(), y.data(), &gain[pos], &offset[pos], modus));
     }
     return 0;
 }
@@ -1001,8 +1006,7 @@ int TovKameraInbetriebnahmeInterface1::Kopie(const OwnedI2Matrix& quelle, CI2Mat
 {
     if (!ziel || !GleicheGroesse(quelle.operator->(), ziel))
         return 3;
-    bildFassade->BildCopy(quelle.operator->(), ziel);
-    return 0;
+    return bildFassade->BildCopy(quelle.operator->(), ziel);
 }
 
 int TovKameraInbetriebnahmeInterface1::MittelbildGroesse(int* groesse)
@@ -1095,7 +1099,7 @@ int TovKameraInbetriebnahmeInterface1::ModellZeichnen(CI2Matrix* bild, bool spal
     const std::vector<double>& gain = spalten ? spaltenGain : zeilenGain;
     const std::vector<double>& offset = spalten ? spaltenOffset : zeilenOffset;
     const double sockel = fpnWerte[4];
-    bildFassade->BildKonstantSetzen(fpnWerte[4], bild, 0);
+    static_cast<void>(bildFassade->BildKonstantSetzen(fpnWerte[4], bild, 0));  // a valid image: no refusal
     // Lines (columns of the row pictures) run along the profile; levels
     // across it, with the full-scale model one level beyond the last.
     const int linien = spalten ? glatt->columns : glatt->rows;
@@ -1208,7 +1212,7 @@ int TovKameraInbetriebnahmeInterface1::ProfilDifferenz(int n, int* erstes, int* 
             for (int i = 0; i < n; ++i)
                 profil[i] -= glatt[k][std::size_t(i)];
             CBildInfo teil;
-            vektorFassade->VektorStatistik(n, profil, &teil);
+            static_cast<void>(vektorFassade->VektorStatistik(n, profil, &teil));  // no refusal for n > 0
             static_cast<void>(ergebnis->Vereinigen(teil));  // merging cannot fail
         }
         return 0;

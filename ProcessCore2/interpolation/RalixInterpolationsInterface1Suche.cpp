@@ -124,10 +124,10 @@ int RalixInterpolationsInterface1::ClusterSuchenLauf(int nummer, CI2Matrix* bild
     // 7 answers 1 or the code that ended it.
     switch (nummer) {
     case 3:
-        punktSuche2.Suche(bild, liste);
+        static_cast<void>(punktSuche2.Suche(bild, liste));  // answers 1; a failure is thrown
         return 0;
     case 5:
-        punktSuche4.Suche(bild, liste);
+        static_cast<void>(punktSuche4.Suche(bild, liste));  // answers 1; a failure is thrown
         return 0;
     case 7:
         return ClusterSuche1Code(bild, liste);
@@ -262,7 +262,7 @@ int RalixInterpolationsInterface1::Kern2(CI2Matrix* eingabe, CI2Matrix* arbeit1,
     kern.abweichungsFaktor = b1.d[2] * 0.01;
     kern.nachfuehrFaktor = b1.d[3] * 0.01;
     kern.fuellWert = GwMax();
-    kern.Suche(eingabe, arbeit1, arbeit2, ausgabe);
+    static_cast<void>(kern.Suche(eingabe, arbeit1, arbeit2, ausgabe));  // images it refuses are left as they were
     return 0;
 }
 
@@ -286,11 +286,11 @@ int RalixInterpolationsInterface1::BlemishSucheNachNummer(int nummer, CI2Matrix*
 {
     return Werfend([&]() -> int {
         if (nummer == 5)
-            punktSuche4.Suche(bild, liste);
+            static_cast<void>(punktSuche4.Suche(bild, liste));  // answers 1; a failure is thrown
         else if (nummer == 7)
             return ClusterSuche1Code(bild, liste);
         else
-            punktSuche2.Suche(bild, liste);
+            static_cast<void>(punktSuche2.Suche(bild, liste));  // answers 1; a failure is thrown
         return 0;
     });
 }
@@ -299,9 +299,9 @@ int RalixInterpolationsInterface1::PunktSucheNachNummer(int nummer, CI2Matrix* b
 {
     return Werfend([&]() -> int {
         if (nummer == 5)
-            punktSuche4.Suche(bild, liste);
+            static_cast<void>(punktSuche4.Suche(bild, liste));  // answers 1; a failure is thrown
         else
-            punktSuche2.Suche(bild, liste);
+            static_cast<void>(punktSuche2.Suche(bild, liste));  // answers 1; a failure is thrown
         return 0;
     });
 }
@@ -483,7 +483,7 @@ int RalixInterpolationsInterface1::BlemishNLPSuchen(int, int anzahl, CI2Matrix**
                                                     CBlemishPixel2* liste)
 {
     return Werfend([&]() -> int {
-        nlpSuche.Suche(anzahl, bilder, werte, liste);
+        static_cast<void>(nlpSuche.Suche(anzahl, bilder, werte, liste));  // the facade answers 0 for any input
         return 0;
     });
 }

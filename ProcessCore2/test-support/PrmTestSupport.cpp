@@ -1,5 +1,7 @@
 #include "PrmTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 
 namespace testsupport {
@@ -18,7 +20,7 @@ std::vector<std::vector<int>> Keys(ProzessPrmListe& list)
     std::vector<std::vector<int>> keys;
     for (int k = 0; k < list.Count(); ++k) {
         ProzessPrm block;
-        list.GetAt(k, block);
+        EXPECT_EQ(0, list.GetAt(k, block));
         keys.push_back(block.OPrm);
     }
     return keys;
@@ -29,7 +31,7 @@ std::vector<std::string> Names(ProzessPrmListe& list)
     std::vector<std::string> names;
     for (int k = 0; k < list.Count(); ++k) {
         ProzessPrm block;
-        list.GetAt(k, block);
+        EXPECT_EQ(0, list.GetAt(k, block));
         names.emplace_back(block.name);
     }
     return names;
@@ -41,7 +43,7 @@ std::string Inhalt(ProzessPrmListe& list)
     s.precision(17);
     for (int k = 0; k < list.Count(); ++k) {
         ProzessPrm block;
-        list.GetAt(k, block);
+        EXPECT_EQ(0, list.GetAt(k, block));
         s << block.name << " {";
         for (int v : block.OPrm)
             s << ' ' << v;

@@ -92,7 +92,7 @@ void PlantRow(Image& img, int row, uint16_t value, int firstColumn, int lastColu
 
 void ProgressRecorder::Attach(AblaufUeberwachung& monitor, int abortCode)
 {
-    monitor.SetCallbackUserData(&ProgressRecorder::Callback);
+    static_cast<void>(monitor.SetCallbackUserData(&ProgressRecorder::Callback));  // takes any callback
     monitor.callbackUserData = this;
     monitor.abbruchCode = abortCode;
 }

@@ -365,15 +365,15 @@ TEST(CXMT_Interface, CallbacksAndGeneralBlockReachTheFacade)
     EXPECT_EQ(a.allgemeinA, 4095);
     ASSERT_EQ(a.SetCallbackInt(RueckrufInt, 17, 42), 0);
     uint64_t w[2] = {};
-    f->HoleEinstellung(1004, w);
+    EXPECT_EQ(0, f->HoleEinstellung(1004, w));
     EXPECT_EQ(w[0], uint64_t(reinterpret_cast<uintptr_t>(&RueckrufInt)));
-    f->HoleEinstellung(1005, w);
+    EXPECT_EQ(0, f->HoleEinstellung(1005, w));
     EXPECT_EQ(w[0], 42u);
     int intervall = 0;
     f->HolePrmWerte(1003, &intervall, nullptr);
     EXPECT_EQ(intervall, 17);
     ASSERT_EQ(a.SetCallback(Rueckruf, 9), 0);
-    f->HoleEinstellung(1002, w);
+    EXPECT_EQ(0, f->HoleEinstellung(1002, w));
     EXPECT_EQ(w[0], uint64_t(reinterpret_cast<uintptr_t>(&Rueckruf)));
 
     a.allgemeinA = 1023;
@@ -501,7 +501,7 @@ TEST(CXRB_Interface, ScanSettingsRoundTrip)
     CXRB_Interface rb(ErzeugeRalixPiezoScanKalibrierungsInterface1(0));
     int iw[7];
     double dw[4];
-    rb.piezo->HolePrmWerte(11001, iw, dw);
+    EXPECT_EQ(0, rb.piezo->HolePrmWerte(11001, iw, dw));
     EXPECT_EQ(std::vector<int>(rb.scanI, rb.scanI + 7), std::vector<int>(iw, iw + 7));
     for (int k = 0; k < 7; ++k)
         rb.scanI[k] = iw[k] + 1;
@@ -510,7 +510,7 @@ TEST(CXRB_Interface, ScanSettingsRoundTrip)
     EXPECT_EQ(rb.SetPrm11001(), 1);
     int neu[7];
     double neuD[4];
-    rb.piezo->HolePrmWerte(11001, neu, neuD);
+    EXPECT_EQ(0, rb.piezo->HolePrmWerte(11001, neu, neuD));
     EXPECT_EQ(neu[6], iw[6] + 1);
     EXPECT_EQ(neuD[3], dw[3] + 0.5);
     EXPECT_EQ(neuD[0], dw[0]);

@@ -25,43 +25,43 @@ Facade Make(int N = 16384)
 void SetPreset(DualOutputCalibrationInterface1& f, int preset)
 {
     int b[52];
-    f.HolePrmWerte(2000, b);
+    EXPECT_EQ(0, f.HolePrmWerte(2000, b));
     b[0] = preset;
-    f.SetzePrmWerte(2000, b);
+    EXPECT_EQ(0, f.SetzePrmWerte(2000, b));
 }
 
 TEST(DualOutputCalibration, VersionAndBlocks)
 {
     Facade f = Make();
     int v[4];
-    f->Version(v, v + 1, v + 2, v + 3);
+    EXPECT_EQ(0, f->Version(v, v + 1, v + 2, v + 3));
     EXPECT_EQ(std::vector<int>(v, v + 4), (std::vector<int>{1, 1, 4, 1}));
 
     int i = -5, d = -5;
-    f->PrmGroesse(1000, &i, &d);
+    EXPECT_EQ(0, f->PrmGroesse(1000, &i, &d));
     EXPECT_EQ(i, 7);
     EXPECT_EQ(d, 0);
-    f->PrmGroesse(2000, &i, &d);
+    EXPECT_EQ(0, f->PrmGroesse(2000, &i, &d));
     EXPECT_EQ(i, 52);
     EXPECT_EQ(d, 0);
     i = d = -5;
-    f->PrmGroesse(3000, &i, &d);
+    EXPECT_EQ(0, f->PrmGroesse(3000, &i, &d));
     EXPECT_EQ(i, -5);
     EXPECT_EQ(d, -5);
 
     int b1000[7];
-    f->HolePrmWerte(1000, b1000);
+    EXPECT_EQ(0, f->HolePrmWerte(1000, b1000));
     EXPECT_EQ(std::vector<int>(b1000, b1000 + 7), (std::vector<int>{16, 4, 0, 2582, 0, 2632, 3515}));
     std::vector<int> fremd(52, 77);
-    f->SetzePrmWerte(1234, fremd.data());
+    EXPECT_EQ(0, f->SetzePrmWerte(1234, fremd.data()));
     EXPECT_FALSE(f->geaendert);
-    f->HolePrmWerte(1234, fremd.data());
+    EXPECT_EQ(0, f->HolePrmWerte(1234, fremd.data()));
     EXPECT_EQ(fremd, std::vector<int>(52, 77));
 
     const int neu[7] = {8, 2, 1, 10, 4, 20, 400};
-    f->SetzePrmWerte(1000, neu);
+    EXPECT_EQ(0, f->SetzePrmWerte(1000, neu));
     EXPECT_TRUE(f->geaendert);
-    f->Zuruecksetzen();
+    EXPECT_EQ(0, f->Zuruecksetzen());
     EXPECT_EQ(f->schaetzung->bandStart, 10);
     EXPECT_EQ(f->schaetzung->zeilenEnde, 400);
     // Preset 0 still applies at reset and sets its own bin width.
@@ -83,7 +83,7 @@ TEST(DualOutputCalibration, Presets)
     for (const Row& r : rows) {
         Facade f = Make();
         SetPreset(*f, r.preset);
-        f->Zuruecksetzen();
+        EXPECT_EQ(0, f->Zuruecksetzen());
         const DualOutputSplineSchaetzung001& s = *f->schaetzung;
         EXPECT_EQ(s.binBreite, r.w);
         EXPECT_EQ(s.mindestAnzahl, r.minimum);
@@ -97,7 +97,7 @@ TEST(DualOutputCalibration, Presets)
         }
         EXPECT_EQ(f->SplineTabellenGroesse(), r.tableSize) << r.preset;
         std::vector<int> table(200, -1);
-        f->SplineTabelleBerechnen(0, table.data());
+        EXPECT_EQ(0, f->SplineTabelleBerechnen(0, table.data()));
         EXPECT_EQ(SplineTabellenLaenge(table.data(), int(table.size())), r.tableSize) << r.preset;
     }
 }
@@ -142,8 +142,8 @@ TEST(DualOutputCalibration, FullRunReproducesAKnownCurve)
 {
     Facade f = Make();
     int b1000[7] = {16, 4, 1, 20, 0, 30, 1 << 20};
-    f->SetzePrmWerte(1000, b1000);
-    f->Initialisieren(64, 0, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1000, b1000));
+    EXPECT_EQ(0, f->Initialisieren(64, 0, nullptr));
     const int rows = 16384;
     testsupport::Image img(rows, 64);
     for (int shift = 0; shift < 2; ++shift) {
@@ -153,11 +153,11 @@ TEST(DualOutputCalibration, FullRunReproducesAKnownCurve)
             for (int c = 0; c < 64; ++c)
                 img.at(r, c) = uint16_t(c < 32 ? g : rechts);
         }
-        f->BildAuswerten(0, 64, rows, img.samples.data());
+        EXPECT_EQ(0, f->BildAuswerten(0, 64, rows, img.samples.data()));
     }
     DualOutputSplineSchaetzung001::Kopf kopf;
     double E[64];
-    f->schaetzung->SplineSchaetzen(0, &kopf, E);
+    EXPECT_EQ(0, f->schaetzung->SplineSchaetzen(0, &kopf, E));
     EXPECT_EQ(kopf.grad & 0xff, 3);
     EXPECT_EQ(kopf.abstand, 64);
     EXPECT_EQ(kopf.punkte, 1024);
@@ -172,8 +172,8 @@ TEST(DualOutputCalibration, FullRunReproducesAKnownCurve)
         ASSERT_NEAR(SplineAt(seg + 2, 32, b), Curve(b * 16 + 7.5), 1.0) << b;
 
     std::vector<int> t1(100), t2(100);
-    f->SplineTabelleBerechnen(0, t1.data());
-    f->SplineTabelleBerechnen2(0, t2.data());
+    EXPECT_EQ(0, f->SplineTabelleBerechnen(0, t1.data()));
+    EXPECT_EQ(0, f->SplineTabelleBerechnen2(0, t2.data()));
     EXPECT_EQ(t1, t2);
     EXPECT_EQ(f->SplineTabellenLaenge(t1.data(), int(t1.size())), f->SplineTabellenGroesse());
     EXPECT_EQ(t1[0], 4);
@@ -214,11 +214,11 @@ TEST(DualOutputCalibration, TablesStayConsistentForUnusualConfigurations)
             b[20 + k] = c.lengths[k];
             b[36 + k] = 1;
         }
-        f->SetzePrmWerte(2000, b);
-        f->Zuruecksetzen();
+        EXPECT_EQ(0, f->SetzePrmWerte(2000, b));
+        EXPECT_EQ(0, f->Zuruecksetzen());
         EXPECT_EQ(f->SplineTabellenGroesse(), c.size) << c.name;
         std::vector<int> t(100, -1);
-        f->SplineTabelleBerechnen(0, t.data());
+        EXPECT_EQ(0, f->SplineTabelleBerechnen(0, t.data()));
         EXPECT_EQ(SplineTabellenLaenge(t.data(), int(t.size())), c.size) << c.name;
         EXPECT_EQ(t[0], c.records) << c.name;
     }
@@ -382,7 +382,7 @@ TEST(DualOutputCalibration, BinTableImage)
 
     // A negative pair index does nothing through the facade.
     Facade f = Make();
-    f->SetzeStuetzstellen(4, P, M0, M1, M2, M3);
+    EXPECT_EQ(0, f->SetzeStuetzstellen(4, P, M0, M1, M2, M3));
     testsupport::Image leer(6, 8, 7);
     EXPECT_EQ(f->StuetzstellenInsBild(-1, 8, 6, leer.samples.data()), 0);
     EXPECT_EQ(f->StuetzstellenAusBild(-1, 8, 6, leer.samples.data()), 0);
@@ -417,7 +417,7 @@ TEST(DualOutputCalibration, FacadePassesTheBinTableImageRefusalOn)
         SCOPED_TRACE(testing::Message() << (fall.schreiben ? "into" : "from") << " pair " << fall.pair << ", "
                                         << fall.rows << " x " << fall.columns);
         Facade f = Make();
-        f->SetzeStuetzstellen(4, P, M, M, M, M);
+        EXPECT_EQ(0, f->SetzeStuetzstellen(4, P, M, M, M, M));
         testsupport::Image bild(fall.rows, fall.columns, 8190);
         const std::vector<uint16_t> vorher = bild.samples;
         uint16_t* pixel = bild.samples.data();
@@ -428,7 +428,7 @@ TEST(DualOutputCalibration, FacadePassesTheBinTableImageRefusalOn)
             EXPECT_EQ(bild.samples, vorher);
         }
         int n = 0, p[8], m[4][8];
-        f->HoleStuetzstellen(&n, p, m[0], m[1], m[2], m[3]);
+        EXPECT_EQ(0, f->HoleStuetzstellen(&n, p, m[0], m[1], m[2], m[3]));
         EXPECT_EQ(n, 4);
         EXPECT_EQ(std::vector<int>(m[0], m[0] + 4), fall.code == 0 && !fall.schreiben ? std::vector<int>(4, -2)
                                                                                      : std::vector<int>(M, M + 4));
@@ -441,7 +441,7 @@ Facade Gemessen()
 {
     Facade f = Make(256);
     const int b1000[7] = {4, 1, 1, 2, 0, 5, 1 << 20};
-    f->SetzePrmWerte(1000, b1000);
+    EXPECT_EQ(0, f->SetzePrmWerte(1000, b1000));
     EXPECT_EQ(f->Initialisieren(16, 0, nullptr), 0);
     testsupport::Image img(64, 16);
     for (int r = 0; r < img.rows; ++r)

@@ -86,7 +86,7 @@ TEST(Freigabe, BlockAdaptersReleaseTheFacadeOnlyWhenTheyOwnIt)
         std::unique_ptr<CXPNO_Interface>{new CXPNO_Interface(owned ? piezo.release() : piezo.get(), owned)};
         if (piezo) {
             int a = 0;
-            piezo->Version(&a, nullptr, nullptr);
+            EXPECT_EQ(0, piezo->Version(&a, nullptr, nullptr));
         }
     }
     // This adapter always owns its facade; without one it frees nothing.

@@ -78,15 +78,20 @@ std::vector<uint16_t> Einsetzen(int art, const ScanRaster& raster)
     Image p[4] = {Zufall(6, oz, os), Zufall(7, oz, os), Zufall(8, oz, os), Zufall(9, oz, os)};
     Image zaehler = Zufall(10);
     CI2Matrix vs = s.view(), v[4] = {p[0].view(), p[1].view(), p[2].view(), p[3].view()}, vz = zaehler.view();
-    for (int phase = 0; phase < 4; ++phase)
+    for (int phase = 0; phase < 4; ++phase) {
+        int code = 0;
         switch (art) {
-        case 0: ScanEinsetzenDreiEbenen(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
-        case 1: ScanEinsetzenVierEbenen(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3]); break;
-        case 2: ScanEinsetzenVierEbenenMitZaehler(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3], 2000, &vz); break;
-        case 3: ScanEinsetzenGruenBeide(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
-        case 4: ScanEinsetzenGruenZeile(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
-        default: ScanEinsetzenGruenSpalte(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        case 0: code = ScanEinsetzenDreiEbenen(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        case 1: code = ScanEinsetzenVierEbenen(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3]); break;
+        case 2:
+            code = ScanEinsetzenVierEbenenMitZaehler(phase, raster, &vs, &v[0], &v[1], &v[2], &v[3], 2000, &vz);
+            break;
+        case 3: code = ScanEinsetzenGruenBeide(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        case 4: code = ScanEinsetzenGruenZeile(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
+        default: code = ScanEinsetzenGruenSpalte(phase, raster, &vs, &v[0], &v[1], &v[2]); break;
         }
+        EXPECT_EQ(code, 0) << art << ' ' << phase;
+    }
     return Alle({&p[0], &p[1], &p[2], &p[3], &zaehler});
 }
 

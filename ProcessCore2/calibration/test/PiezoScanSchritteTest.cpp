@@ -244,8 +244,8 @@ TEST(PiezoScanSchritte, AssemblyOnTheFramesOwnGridRebuildsTheMosaic)
     // Greens are added: a second call doubles them, red is overwritten.
     Image r(10, 12), g(10, 12), b(10, 12);
     CI2Matrix vr = r.view(), vg = g.view(), vb = b.view();
-    ScanEinsetzenDreiEbenen(0, raster, &vs, &vr, &vg, &vb);
-    ScanEinsetzenDreiEbenen(7, raster, &vs, &vr, &vg, &vb); // unknown phase acts as 0
+    EXPECT_EQ(0, ScanEinsetzenDreiEbenen(0, raster, &vs, &vr, &vg, &vb));
+    EXPECT_EQ(0, ScanEinsetzenDreiEbenen(7, raster, &vs, &vr, &vg, &vb)); // unknown phase acts as 0
     EXPECT_EQ(g.at(0, 1), uint16_t(2 * s.at(0, 1)));
     EXPECT_EQ(r.at(0, 0), s.at(0, 0));
 }
@@ -283,7 +283,7 @@ TEST(PiezoScanSchritte, RedRuleShiftsByTheRedSamplesOffset)
     EXPECT_EQ(g.at(0, 2), 0) << "green in red's column is left out";
     Image g2(12, 12);
     CI2Matrix vg2 = g2.view();
-    ScanEinsetzenGruenSpalte(3, raster, &vs, &vr, &vg2, &vb);
+    EXPECT_EQ(0, ScanEinsetzenGruenSpalte(3, raster, &vs, &vr, &vg2, &vb));
     EXPECT_EQ(g2.at(0, 2), s.at(0, 1));
     // Cell rule for the four-plane form with a count image.
     Image gz(12, 12), gs(12, 12), n(4, 4);

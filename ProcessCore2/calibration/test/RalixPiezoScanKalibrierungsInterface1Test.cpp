@@ -37,7 +37,7 @@ Image Textur(double dx, double dy, int n = 64)
 uint64_t Callback1002(RalixInterpolationsInterface* f)
 {
     uint64_t w[2] = {0, 0};
-    f->HoleEinstellung(1002, w);
+    EXPECT_EQ(0, f->HoleEinstellung(1002, w));
     return w[0];
 }
 
@@ -47,7 +47,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, VersionSizesNamesAndIds)
 {
     auto f = Neu();
     int a, b, c;
-    f->Version(&a, &b, &c);
+    EXPECT_EQ(0, f->Version(&a, &b, &c));
     EXPECT_EQ(a * 10000 + b * 100 + c, 11609);
     struct {
         int id, n, m;
@@ -59,8 +59,8 @@ TEST(RalixPiezoScanKalibrierungsInterface1, VersionSizesNamesAndIds)
     for (auto fa : faelle) {
         int n = -1, m = -1;
         char name[256];
-        f->PrmGroesse(fa.id, &n, &m);
-        f->PrmName(fa.id, name);
+        EXPECT_EQ(0, f->PrmGroesse(fa.id, &n, &m));
+        EXPECT_EQ(0, f->PrmName(fa.id, name));
         EXPECT_EQ(n, fa.n) << fa.id;
         EXPECT_EQ(m, fa.m) << fa.id;
         EXPECT_STREQ(name, fa.name);
@@ -74,17 +74,17 @@ TEST(RalixPiezoScanKalibrierungsInterface1, VersionSizesNamesAndIds)
     EXPECT_EQ(ids[1], 15001);
     // Names are cut at 255 characters; null restores the default.
     const std::string lang(400, 'x');
-    f->SetzePrmName(15001, lang.c_str());
+    EXPECT_EQ(0, f->SetzePrmName(15001, lang.c_str()));
     char name[256];
-    f->PrmName(15001, name);
+    EXPECT_EQ(0, f->PrmName(15001, name));
     EXPECT_EQ(std::strlen(name), 255u);
     int id = 0;
-    f->PrmNameZuId(&id, name);
+    EXPECT_EQ(0, f->PrmNameZuId(&id, name));
     EXPECT_EQ(id, 15001);
-    f->SetzePrmName(15001, nullptr);
-    f->PrmName(15001, name);
+    EXPECT_EQ(0, f->SetzePrmName(15001, nullptr));
+    EXPECT_EQ(0, f->PrmName(15001, name));
     EXPECT_STREQ(name, "ID_SCAN_ASSEMBLE_PRM");
-    f->PrmNameZuId(&id, "nichts");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "nichts"));
     EXPECT_EQ(id, -1);
 }
 
@@ -92,22 +92,22 @@ TEST(RalixPiezoScanKalibrierungsInterface1, SettingsAndGeneralValue)
 {
     auto f = Neu();
     int null = 0, wert = -1;
-    f->SetzePrmWerte(1003, &null, nullptr);
-    f->HolePrmWerte(1003, &wert, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1003, &null, nullptr));
+    EXPECT_EQ(0, f->HolePrmWerte(1003, &wert, nullptr));
     EXPECT_EQ(wert, 1);
     const int bins = f->zweites->bins;
-    f->SetzePrmWerte(1999, &null, nullptr);
-    f->HolePrmWerte(1999, &wert, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1999, &null, nullptr));
+    EXPECT_EQ(0, f->HolePrmWerte(1999, &wert, nullptr));
     EXPECT_EQ(wert, 0);
     EXPECT_EQ(f->zweites->bins, bins);
     const int neu = 500;
-    f->SetzePrmWerte(1999, &neu, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1999, &neu, nullptr));
     EXPECT_EQ(f->erstes->bins, 500);
     EXPECT_EQ(f->drittes->bins, 500);
     const uint64_t cb[2] = {uint64_t(uintptr_t(&Fremd)), 77};
-    f->SetzeEinstellung(1006, cb);
+    EXPECT_EQ(0, f->SetzeEinstellung(1006, cb));
     uint64_t aus[2] = {};
-    f->HoleEinstellung(1006, aus);
+    EXPECT_EQ(0, f->HoleEinstellung(1006, aus));
     EXPECT_EQ(aus[0], cb[0]);
     EXPECT_EQ(aus[1], 77u);
 }
@@ -118,40 +118,40 @@ TEST(RalixPiezoScanKalibrierungsInterface1, BlocksRoundTripThroughAParameterList
     const int i[7] = {222, 333, 4, 5, 1, 2, 1};
     const double d[4] = {-10, 10, -20, 20};
     const int asm15001[2] = {3, 4};
-    f->SetzePrmWerte(11001, i, d);
-    f->SetzePrmWerte(15001, asm15001, nullptr);
-    f->SetzePrmName(11001, "mein Block");
+    EXPECT_EQ(0, f->SetzePrmWerte(11001, i, d));
+    EXPECT_EQ(0, f->SetzePrmWerte(15001, asm15001, nullptr));
+    EXPECT_EQ(0, f->SetzePrmName(11001, "mein Block"));
     EXPECT_EQ(f->erstes->linearity, 222);
     EXPECT_EQ(f->drittes->variant, 1);
     ProzessPrmListe2 liste;
-    f->SchreibeAllePrmBloecke(&liste, 3);
-    f->SchreibePrmBlock(11001, 3, &liste); // rewritten, not duplicated
+    EXPECT_EQ(0, f->SchreibeAllePrmBloecke(&liste, 3));
+    EXPECT_EQ(0, f->SchreibePrmBlock(11001, 3, &liste)); // rewritten, not duplicated
     EXPECT_EQ(liste.Count(), 2);
 
     auto g = Neu();
-    g->LesePrmBlock(11001, 4, &liste); // missing variant: nothing changes
+    EXPECT_EQ(0, g->LesePrmBlock(11001, 4, &liste)); // missing variant: nothing changes
     int gi[7];
     double gd[4];
-    g->HolePrmWerte(11001, gi, gd);
+    EXPECT_EQ(0, g->HolePrmWerte(11001, gi, gd));
     EXPECT_NE(gi[0], 222);
-    g->LeseAllePrmBloecke(&liste, 3);
-    g->HolePrmWerte(11001, gi, gd);
+    EXPECT_EQ(0, g->LeseAllePrmBloecke(&liste, 3));
+    EXPECT_EQ(0, g->HolePrmWerte(11001, gi, gd));
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(gi[k], i[k]);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(gd[k], d[k]);
     EXPECT_EQ(g->zweites->edgeCount, 333);
     int a[2];
-    g->HolePrmWerte(15001, a, nullptr);
+    EXPECT_EQ(0, g->HolePrmWerte(15001, a, nullptr));
     EXPECT_EQ(a[1], 4);
     char name[256];
-    g->PrmName(11001, name);
+    EXPECT_EQ(0, g->PrmName(11001, name));
     EXPECT_STREQ(name, "mein Block");
     int count = 0, idx[4];
-    f->PrmBloeckeInListe(15001, 4, &count, idx, &liste);
+    EXPECT_EQ(0, f->PrmBloeckeInListe(15001, 4, &count, idx, &liste));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(idx[0], 3);
-    f->LoeschePrmBlock(15001, 3, &liste);
+    EXPECT_EQ(0, f->LoeschePrmBlock(15001, 3, &liste));
     EXPECT_EQ(liste.Count(), 1);
 }
 
@@ -159,10 +159,10 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolatio
 {
     auto f = Neu();
     const uint64_t fremd[2] = {uint64_t(uintptr_t(&Fremd)), 0};
-    f->interpolation->SetzeEinstellung(1002, fremd);
+    EXPECT_EQ(0, f->interpolation->SetzeEinstellung(1002, fremd));
     const int i[7] = {300, 500, 3, 0, 0, 1, 1};
     const double d[4] = {-1e6, 1e6, -1e6, 1e6};
-    f->SetzePrmWerte(11001, i, d);
+    EXPECT_EQ(0, f->SetzePrmWerte(11001, i, d));
     Image a = Textur(0, 0), b = Textur(0.3, -0.2);
     CI2Matrix va = a.view(), vb = b.view();
     CBereich_Offset r;
@@ -183,9 +183,9 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsMeasureAndRestoreTheInterpolatio
 
     // An aborting callback ends the scan with the abort code.
     const int eins = 1;
-    f->SetzePrmWerte(1003, &eins, nullptr);
+    EXPECT_EQ(0, f->SetzePrmWerte(1003, &eins, nullptr));
     const uint64_t abbruch[2] = {uint64_t(uintptr_t(&Abbruch)), 0};
-    f->SetzeEinstellung(1002, abbruch);
+    EXPECT_EQ(0, f->SetzeEinstellung(1002, abbruch));
     std::vector<CI2Matrix> raw = {va, vb};
     std::vector<GitterPunkt> soll(2), ist(2);
     EXPECT_EQ(f->PositionsKorrekturLauf(11002, &r, 2, 1, raw.data(), soll.data(), ist.data(), nullptr),
@@ -239,10 +239,11 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansEndWithTheConversionCodeForAReg
         return 0;
     };
     DistanceScanImage003 s3;
-    EXPECT_EQ(code([&] { s3.BildAbstandMitDiagramm(&r, &va, &vb, &vp); }), 8);
-    EXPECT_EQ(code([&] { s3.BildAbstandMitPolarDiagramm(&r, &va, &vb, &vp); }), 8);
+    // Each throws its refusal before it answers.
+    EXPECT_EQ(code([&] { static_cast<void>(s3.BildAbstandMitDiagramm(&r, &va, &vb, &vp)); }), 8);
+    EXPECT_EQ(code([&] { static_cast<void>(s3.BildAbstandMitPolarDiagramm(&r, &va, &vb, &vp)); }), 8);
     CBereich_Offset verschoben = r;
-    EXPECT_EQ(code([&] { s3.BildAbstandVerschoben(&verschoben, &va, 1, 0, &vp); }), 8);
+    EXPECT_EQ(code([&] { static_cast<void>(s3.BildAbstandVerschoben(&verschoben, &va, 1, 0, &vp)); }), 8);
     EXPECT_TRUE(s3.counts[0].empty());
 }
 
@@ -271,7 +272,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, ScansRefuseARegionPastEitherFrame)
         auto f = Neu();
         const int i[7] = {300, 500, 3, 0, 0, 1, 1};
         const double d[4] = {-1e6, 1e6, -1e6, 1e6};
-        f->SetzePrmWerte(11001, i, d);
+        EXPECT_EQ(0, f->SetzePrmWerte(11001, i, d));
         for (int nummer : {11002, 11003, 11004}) {
             double x = 99, y = 99;
             EXPECT_EQ(f->ScanAuswertungLauf(nummer, &r, &va, &vb, &x, &y), 8) << nummer;
@@ -329,20 +330,20 @@ TEST(RalixPiezoScanKalibrierungsInterface1, RunsGiveBackTheInterpolationCallback
             auto& ip = static_cast<RalixInterpolationsInterface1&>(*f->interpolation);
             const int eins = 1;
             ip.SetzePrmWerte(1003, &eins, nullptr);
-            ip.SetzeEinstellung(1005, wert);
+            EXPECT_EQ(0, ip.SetzeEinstellung(1005, wert));
             if (fall.nummer != 1002) {
                 const uint64_t fremd[2] = {uint64_t(uintptr_t(&Fremd)), 0};
-                ip.SetzeEinstellung(1002, fremd);
+                EXPECT_EQ(0, ip.SetzeEinstellung(1002, fremd));
             }
-            ip.SetzeEinstellung(fall.nummer, fall.werte);
+            EXPECT_EQ(0, ip.SetzeEinstellung(fall.nummer, fall.werte));
             if (abbrechen) {
-                f->SetzePrmWerte(1003, &eins, nullptr);
+                EXPECT_EQ(0, f->SetzePrmWerte(1003, &eins, nullptr));
                 const uint64_t abbruch[2] = {uint64_t(uintptr_t(&Abbruch)), 0};
-                f->SetzeEinstellung(1002, abbruch);
+                EXPECT_EQ(0, f->SetzeEinstellung(1002, abbruch));
             }
             const int i[7] = {300, 500, 3, 0, 0, 1, 1};
             const double d[4] = {-1e6, 1e6, -1e6, 1e6};
-            f->SetzePrmWerte(11001, i, d);
+            EXPECT_EQ(0, f->SetzePrmWerte(11001, i, d));
             if (abbrechen) {
                 std::vector<CI2Matrix> raw = {va, vb};
                 std::vector<GitterPunkt> soll(2), ist(2);
@@ -642,7 +643,7 @@ TEST(RalixPiezoScanKalibrierungsInterface1, DirectionImageOfAnotherSizeThanTheGr
     auto f = Neu();
     const int i[7] = {300, 50, 3, 0, 0, 1, 1};
     const double d[4] = {-1e6, 1e6, -1e6, 1e6};
-    f->SetzePrmWerte(11001, i, d);
+    EXPECT_EQ(0, f->SetzePrmWerte(11001, i, d));
     for (int nummer : {11002, 11003, 11004})
         for (const auto& d : richtungen) {
             SCOPED_TRACE(testing::Message() << nummer << ", direction image " << d.rows << " x " << d.columns);

@@ -89,7 +89,7 @@ void SetzeBlock(BildAlgorithmenInterface1& f, int id, std::vector<int> werte)
     double dw[BildAlgorithmenInterface1::kMaxDouble] = {};
     f.HolePrmWerte(id, iw, dw);
     std::copy(werte.begin(), werte.end(), iw);
-    f.SetzePrmWerte(id, iw, dw);
+    EXPECT_EQ(0, f.SetzePrmWerte(id, iw, dw));
 }
 
 std::vector<int> HoleBlock(BildAlgorithmenInterface1& f, int id, int n)
@@ -428,23 +428,23 @@ TEST(SiemensSternAnalyseInterface, VersionNamesAndUnknownBlocks)
                                                  {1400, "IDBA_UNBEKANNT_PRM"}};
     for (auto [id, name] : namen) {
         char text[256] = {};
-        f->PrmName(id, text);
+        EXPECT_EQ(0, f->PrmName(id, text));
         EXPECT_STREQ(text, name);
         int gefunden = 0;
-        f->PrmNameZuId(&gefunden, name);
+        EXPECT_EQ(0, f->PrmNameZuId(&gefunden, name));
         EXPECT_EQ(gefunden, id == 1400 ? -1 : id);
     }
     int n = 0, m = 0;
-    f->PrmGroesse(1400, &n, &m);
+    EXPECT_EQ(0, f->PrmGroesse(1400, &n, &m));
     EXPECT_EQ(std::vector<int>({n, m}), (std::vector<int>{3, 3}));
-    f->PrmGroesse(1100, &n, &m);
+    EXPECT_EQ(0, f->PrmGroesse(1100, &n, &m));
     EXPECT_EQ(std::vector<int>({n, m}), (std::vector<int>{1, 3}));
     int iw[3] = {9, 9, 9};
     double dw[3] = {9, 9, 9};
     f->SetzePrmWerte(1400, iw, dw);
-    f->SetzePrmName(1400, "X");
+    EXPECT_EQ(0, f->SetzePrmName(1400, "X"));
     char unbekannt[256];
-    f->PrmName(1400, unbekannt);
+    EXPECT_EQ(0, f->PrmName(1400, unbekannt));
     EXPECT_STREQ(unbekannt, "IDBA_UNBEKANNT_PRM");
 
     int ids[4] = {0, 0, 0, 0}, anzahl = 0;
@@ -453,12 +453,12 @@ TEST(SiemensSternAnalyseInterface, VersionNamesAndUnknownBlocks)
     EXPECT_EQ(std::vector<int>(ids, ids + 4), (std::vector<int>{1000, 1100, 0, 0}));
 
     const std::string lang(300, 'q');
-    f->SetzePrmName(1000, lang.c_str());
+    EXPECT_EQ(0, f->SetzePrmName(1000, lang.c_str()));
     char text[256];
-    f->PrmName(1000, text);
+    EXPECT_EQ(0, f->PrmName(1000, text));
     EXPECT_EQ(std::string(text), lang.substr(0, 255));
-    f->SetzePrmName(1000, nullptr);
-    f->PrmName(1000, text);
+    EXPECT_EQ(0, f->SetzePrmName(1000, nullptr));
+    EXPECT_EQ(0, f->PrmName(1000, text));
     EXPECT_STREQ(text, "IDSSA_STERN_PRM");
 }
 
@@ -469,28 +469,28 @@ TEST(SiemensSternAnalyseInterface, BlocksAreFiledUnderModuleNine)
     const int iw[3] = {1, 3, 5};
     const double dw[1] = {42.0};
     f->SetzePrmWerte(1200, iw, dw);
-    f->SchreibePrmBlock(1200, 4, &liste);
-    f->SchreibeAllePrmBloecke(&liste, 6);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1200, 4, &liste));
+    EXPECT_EQ(0, f->SchreibeAllePrmBloecke(&liste, 6));
     ProzessPrm block;
     const int key[3] = {9, 1200, 4};
     ASSERT_EQ(liste.FindByKey(3, key, block), 0);
     EXPECT_EQ(std::vector<int>(block.IPrm.begin(), block.IPrm.begin() + 3), (std::vector<int>{1, 3, 5}));
     EXPECT_DOUBLE_EQ(block.DPrm[0], 42.0);
     int indizes[4], anzahl = 0;
-    f->PrmBloeckeInListe(1200, 4, &anzahl, indizes, &liste);
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1200, 4, &anzahl, indizes, &liste));
     EXPECT_EQ(anzahl, 2);
 
     Facade g(ErzeugeSiemensSternAnalyseInterface1());
-    g->LesePrmBlock(1200, 4, &liste);
+    EXPECT_EQ(0, g->LesePrmBlock(1200, 4, &liste));
     int gelesen[3];
     double d[1];
-    g->HolePrmWerte(1200, gelesen, d);
+    EXPECT_EQ(0, g->HolePrmWerte(1200, gelesen, d));
     EXPECT_EQ(std::vector<int>(gelesen, gelesen + 3), (std::vector<int>{1, 3, 5}));
     // An index the list does not hold changes nothing.
-    g->LesePrmBlock(1000, 99, &liste);
-    g->HolePrmWerte(1000, gelesen, d);
+    EXPECT_EQ(0, g->LesePrmBlock(1000, 99, &liste));
+    EXPECT_EQ(0, g->HolePrmWerte(1000, gelesen, d));
     EXPECT_EQ(gelesen[0], 144);
-    g->LoeschePrmBlock(1200, 4, &liste);
+    EXPECT_EQ(0, g->LoeschePrmBlock(1200, 4, &liste));
     EXPECT_NE(liste.FindByKey(3, key, block), 0);
 }
 

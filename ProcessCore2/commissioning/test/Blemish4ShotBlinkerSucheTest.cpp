@@ -97,7 +97,7 @@ TEST(Blemish4ShotBlinkerSuche, WhatShowsInTwoPlanesOrOneDirectionOrAtTheEdgeIsNo
         Blemish4ShotBlinkerSuche000 s;
         Image ergebnis(16, 20, 7);
         CI2Matrix ve = ergebnis.view();
-        s.SucheBild(&ganz, &d.vr, &d.vg, &d.vb, &ve);
+        EXPECT_EQ(0, s.SucheBild(&ganz, &d.vr, &d.vg, &d.vb, &ve));
         EXPECT_EQ(ergebnis.samples, Image(16, 20, 7).samples) << f.name;
     }
     // The nearest reportable positions: row 1, column 1, row and column size - 3.
@@ -106,7 +106,7 @@ TEST(Blemish4ShotBlinkerSuche, WhatShowsInTwoPlanesOrOneDirectionOrAtTheEdgeIsNo
         Block(d.g, r, c);
         CBereich_Offset ganz = Ganz(16, 20);
         CBlemishPixel2 l(100);
-        Blemish4ShotBlinkerSuche000().SucheListe(&ganz, &d.vr, &d.vg, &d.vb, &l);
+        EXPECT_EQ(0, Blemish4ShotBlinkerSuche000().SucheListe(&ganz, &d.vr, &d.vg, &d.vb, &l));
         EXPECT_EQ(Punkte(l), (std::vector<std::pair<int, int>>{{r, c}}));
     }
 }
@@ -119,12 +119,12 @@ TEST(Blemish4ShotBlinkerSuche, SubRegionResultsAreRelativeAndMarksCombineBothDir
     EXPECT_EQ(1, teil.InitMitOffset(5, 4, 20, 19, 0));
     Blemish4ShotBlinkerSuche000 s;
     CBlemishPixel2 l(100);
-    s.SucheListe(&teil, &d.vr, &d.vg, &d.vb, &l);
+    EXPECT_EQ(0, s.SucheListe(&teil, &d.vr, &d.vg, &d.vb, &l));
     EXPECT_EQ(Punkte(l), (std::vector<std::pair<int, int>>{{6, 7}}));
 
     Image marken(16, 16, 0);
     CI2Matrix vm = marken.view();
-    s.SucheMarken(&teil, &d.vr, &d.vg, &d.vb, &vm);
+    EXPECT_EQ(0, s.SucheMarken(&teil, &d.vr, &d.vg, &d.vb, &vm));
     EXPECT_EQ(marken.at(6, 7), 16 + 2 * 16);
 }
 
@@ -172,7 +172,7 @@ TEST(Blemish4ShotBlinkerSuche, SettingsTravelInTheBlinkingBlocksInts18To20)
     CBereich_Offset ganz = Ganz(16, 20);
     Image ergebnis(16, 20, 0);
     CI2Matrix ve = ergebnis.view();
-    s.SucheBild(&ganz, &d.vr, &d.vg, &d.vb, &ve);
+    EXPECT_EQ(0, s.SucheBild(&ganz, &d.vr, &d.vg, &d.vb, &ve));
     EXPECT_EQ(ergebnis.at(6, 9), 5);
 }
 

@@ -132,10 +132,10 @@ TEST(ContrastSearch, ToleratedFailingNeighbourAdmitsHotPixelAtEdge)
     CBereich all = Region(0, 0, 39, 39);
     CBlemishPixel2 list(10000);
     BlemishBlinkerSucheA002 s;
-    s.SucheListe(&all, &v, &list);
+    EXPECT_EQ(0, s.SucheListe(&all, &v, &list));
     EXPECT_TRUE(Points(list).empty());
     s.nachbarR2 = 2;
-    s.SucheListe(&all, &v, &list);
+    EXPECT_EQ(0, s.SucheListe(&all, &v, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{20, 20}, {20, 22}}));
 }
 

@@ -251,8 +251,8 @@ TEST(BlinkerCounting, DefaultLimitsMatchOffsetSearchAndLooserOnesAdmitPairs)
     BlemishBlinkerSuche003 s3;
     BlemishBlinkerSuche005 s5;
     CBlemishPixel2 l3(10000), l5(10000);
-    s3.SucheListe(&all, &v, &l3);
-    s5.SucheListe(&all, &v, &l5);
+    EXPECT_EQ(0, s3.SucheListe(&all, &v, &l3));
+    EXPECT_EQ(0, s5.SucheListe(&all, &v, &l5));
     EXPECT_EQ(Points(l5), Points(l3));
 
     int record[15] = {};
@@ -260,7 +260,7 @@ TEST(BlinkerCounting, DefaultLimitsMatchOffsetSearchAndLooserOnesAdmitPairs)
     record[6] = 1;
     record[7] = 1;
     s5.SetParameter(record);
-    s5.SucheListe(&all, &v, &l5);
+    EXPECT_EQ(0, s5.SucheListe(&all, &v, &l5));
     const auto pts = Points(l5);
     EXPECT_NE(std::find(pts.begin(), pts.end(), Point(20, 30)), pts.end());
     EXPECT_NE(std::find(pts.begin(), pts.end(), Point(20, 31)), pts.end());

@@ -68,7 +68,7 @@ TEST(ClusterSearch1, OuterThreePixelsAreNeverMarked)
     CI2Matrix v = img.view();
     CBlemishPixel2 list(10000);
     BlemishClusterSuche1 s;
-    s.Suche(&v, &list);
+    EXPECT_EQ(1, s.Suche(&v, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{20, 3}}));
 }
 
@@ -80,7 +80,7 @@ TEST(ClusterSearch1, AdjacentColumnsStayOneCluster)
     CI2Matrix v = img.view();
     CBlemishPixel2 list(10000);
     BlemishClusterSuche1 s;
-    s.Suche(&v, &list);
+    EXPECT_EQ(1, s.Suche(&v, &list));
     EXPECT_EQ(list.doubleColumnCount, 0);
     EXPECT_TRUE(Columns(list).empty());
     ASSERT_EQ(list.clusterCount, 1);
@@ -131,7 +131,7 @@ TEST(DeviationMap2, ZeroLevelGivesZeroForZeroSamples)
     CI2Matrix v = img.view();
     Maps m(img);
     BlemishClusterSuche2 s;
-    s.Suche(&v, &m.f, &m.s, &m.t);
+    EXPECT_EQ(1, s.Suche(&v, &m.f, &m.s, &m.t));
     EXPECT_EQ(m.third.at(0, 15), 0);
     EXPECT_EQ(m.third.at(1, 15), 10000);
     EXPECT_EQ(m.first.at(1, 15), 50);

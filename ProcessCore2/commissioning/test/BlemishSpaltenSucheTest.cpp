@@ -72,7 +72,7 @@ TEST(BlemishSpaltenSuche, RadiusIsClampedToTheImageAndShortImagesAreSearchedAsTh
         Image img = MitSpalte(k.rows, 64, 0, k.rows - 1);
         CI2Matrix v = img.view();
         CBlemishPixel2 list(100);
-        s.Suche(&v, &list);
+        EXPECT_EQ(0, s.Suche(&v, &list));
         EXPECT_EQ(s.radius, k.radius) << k.rows;
         // Below 20 rows no window fits; the column still stands out in the
         // image itself, and nothing else may appear.
@@ -150,7 +150,7 @@ TEST(BlemishSpaltenSuche, AbortReachesTheCallerAndTheListGetsItsMonitorBack)
     // The search ends with the code; the merge that follows runs under the
     // same monitor and is aborted too, which its caller must see.
     try {
-        s.Suche(&v, &list);
+        static_cast<void>(s.Suche(&v, &list));  // throws the abort before it answers
         FAIL() << "no abort";
     } catch (int code) {
         EXPECT_EQ(code, 77);

@@ -88,8 +88,8 @@ TEST_P(PointSearch, RepeatedRunReplacesEarlierResult)
     testsupport::Plant(b, {{20, 25, 3000}});
     CI2Matrix va = a.view(), vb = b.view();
     CBlemishPixel2 list(10000);
-    search->Suche(&va, &list);
-    search->Suche(&vb, &list);
+    EXPECT_EQ(1, search->Suche(&va, &list));
+    EXPECT_EQ(1, search->Suche(&vb, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{20, 25}}));
 }
 
@@ -101,7 +101,7 @@ TEST_P(PointSearch, PixelBusyBothWaysIsNeverReported)
     testsupport::Plant(img, {{20, 19, 3000}, {19, 20, 3000}});
     CI2Matrix v = img.view();
     CBlemishPixel2 list(10000);
-    search->Suche(&v, &list);
+    EXPECT_EQ(1, search->Suche(&v, &list));
     EXPECT_GT(search->unentschiedenAnzahl, 0);
     for (const Point& p : Points(list))
         EXPECT_NE(p, Point(20, 20));
@@ -136,7 +136,7 @@ TEST_P(PointSearchBudget, KeepsStrongestThatFit)
     CBlemishPixel2 list(10000);
     BlemishSuche4 search;
     search.SetParameter(&c.budget);
-    search.Suche(&v, &list);
+    EXPECT_EQ(1, search.Suche(&v, &list));
     EXPECT_EQ(Points(list), c.points);
     EXPECT_EQ(Columns(list), c.columns);
     EXPECT_EQ(list.pointCount, int(c.points.size()));
@@ -169,7 +169,7 @@ TEST(PointSearchBudgetTie, PointWinsOverRunOfEqualStrength)
     BlemishSuche4 search;
     const int budget = 19;
     search.SetParameter(&budget);
-    search.Suche(&v, &list);
+    EXPECT_EQ(1, search.Suche(&v, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{40, 40}}));
     EXPECT_TRUE(Columns(list).empty());
 }
@@ -189,20 +189,20 @@ TEST(PointSearchSpread, FactorsSetTheThresholdsAndSaturate)
     EXPECT_EQ(factors[1], 20.0);
 
     CBlemishPixel2 list(10000);
-    search.Suche(&v, &list);
+    EXPECT_EQ(1, search.Suche(&v, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{20, 20}})) << "100 above the flat level is below five deviations";
 
     // Factors read from parameter text may be absurd; the thresholds then
     // saturate and nothing stands out.
     const double huge[2] = {1e300, 1e300};
     search.SetParameter(&budget, huge);
-    search.Suche(&v, &list);
+    EXPECT_EQ(1, search.Suche(&v, &list));
     EXPECT_TRUE(Points(list).empty());
     EXPECT_EQ(search.residuumsSchwelle, INT_MAX);
 
     const double tight[2] = {20.0, 0.5};
     search.SetParameter(&budget, tight);
-    search.Suche(&v, &list);
+    EXPECT_EQ(1, search.Suche(&v, &list));
     EXPECT_EQ(Points(list), (std::vector<Point>{{20, 20}, {40, 40}}));
 }
 

@@ -314,7 +314,7 @@ TEST(BlemishPur, ClustersWithoutMemoryAreTakenAllOrNotAtAll)
     long punkte = 0;
     {
         CBlemishPixelPur pur;
-        punkte = speicherfehler::Zaehlen([&] { pur.ClusterSetzen(quelle); });
+        punkte = speicherfehler::Zaehlen([&] { EXPECT_EQ(3, pur.ClusterSetzen(quelle)); });
     }
     ASSERT_GT(punkte, 0);
     for (long n = 0; n < punkte; ++n) {

@@ -123,7 +123,7 @@ TEST_F(DefectLog, ReadWithoutMemoryReadsEveryRecordOrThrows)
     long punkte = 0;
     {
         CBlemishPixel2 l(10000);
-        punkte = speicherfehler::Zaehlen([&] { l.LogLesen("list.log", folder); });
+        punkte = speicherfehler::Zaehlen([&] { EXPECT_EQ(0, l.LogLesen("list.log", folder)); });
     }
     ASSERT_GT(punkte, 0);
     for (long n = 0; n < punkte; ++n) {

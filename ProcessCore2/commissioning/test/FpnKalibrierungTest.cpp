@@ -24,9 +24,9 @@ struct Kalibrierung {
     void Setze(int index, int wert)
     {
         int v[9];
-        f->HolePrmWerte(1000, v, nullptr);
+        EXPECT_EQ(0, f->HolePrmWerte(1000, v, nullptr));
         v[index] = wert;
-        f->SetzePrmWerte(1000, v, nullptr);
+        EXPECT_EQ(0, f->SetzePrmWerte(1000, v, nullptr));
     }
 
     // One level from one frame, both profiles captured.
@@ -41,7 +41,7 @@ struct Kalibrierung {
     Image SpaltenProfile()
     {
         int g[2];
-        f->SpaltenProfilbildGroesse(g);
+        EXPECT_EQ(0, f->SpaltenProfilbildGroesse(g));
         Image b(g[0], g[1]);
         CI2Matrix v = b.view();
         EXPECT_EQ(f->HoleSpaltenProfilbild(&v), 0);
@@ -51,7 +51,7 @@ struct Kalibrierung {
     Image GlatteProfile(bool spalten)
     {
         int g[2];
-        spalten ? f->SpaltenProfilbildGroesse(g) : f->ZeilenProfilbildGroesse(g);
+        EXPECT_EQ(0, spalten ? f->SpaltenProfilbildGroesse(g) : f->ZeilenProfilbildGroesse(g));
         Image b(g[0], g[1]);
         CI2Matrix v = b.view();
         EXPECT_EQ(spalten ? f->HoleGeglaettetesSpaltenProfilbild(&v) : f->HoleGeglaettetesZeilenProfilbild(&v), 0);
@@ -61,7 +61,7 @@ struct Kalibrierung {
     Image ZeilenProfile()
     {
         int g[2];
-        f->ZeilenProfilbildGroesse(g);
+        EXPECT_EQ(0, f->ZeilenProfilbildGroesse(g));
         Image b(g[0], g[1]);
         CI2Matrix v = b.view();
         EXPECT_EQ(f->HoleZeilenProfilbild(&v), 0);
@@ -71,7 +71,7 @@ struct Kalibrierung {
     std::vector<int> Spaltenwerte()
     {
         int g[2];
-        f->MittelbildGroesse(g);
+        EXPECT_EQ(0, f->MittelbildGroesse(g));
         std::vector<int> w(static_cast<std::size_t>(g[1]));
         int n = 0;
         EXPECT_EQ(f->HoleSpaltenKorrekturwerte(g[1], &n, w.data()), 0);
@@ -97,7 +97,7 @@ TEST(FpnKalibrierung, ProfilesTakeTheGreenSitesOfEveryPhase)
     const int levels[4] = {100, 400, 600, 900};
     for (int phase = 0; phase < 4; ++phase) {
         Kalibrierung k;
-        k->FpnKalibrierungStarten(1);
+        EXPECT_EQ(0, k->FpnKalibrierungStarten(1));
         Image frame = Mosaic(8, 12, levels, phase);
         k.Stufe(frame, phase);
         const Image spalten = k.SpaltenProfile();
@@ -122,7 +122,7 @@ TEST(FpnKalibrierung, ColumnGainsNormaliseToTheLargest)
     Kalibrierung k;
     // A limit that lets the coefficients show the normalised gains.
     k.Setze(7, 1 << 30);
-    k->FpnKalibrierungStarten(2);
+    EXPECT_EQ(0, k->FpnKalibrierungStarten(2));
     for (int level : {1000, 2000}) {
         Image frame = SpaltenGain(8, 64, level, {{10, 0.1}, {20, 0.3}, {30, 0.2}});
         k.Stufe(frame);
@@ -142,11 +142,11 @@ TEST(FpnKalibrierung, NonPositiveGainsStayAsTheyAre)
 {
     Kalibrierung k;
     k.Setze(7, 1 << 30);
-    k->FpnKalibrierungStarten(1);
+    EXPECT_EQ(0, k->FpnKalibrierungStarten(1));
     Image frame = SpaltenGain(8, 64, 10000, {{12, -0.1}});
     k.Stufe(frame);
-    k->SpaltenProfileGlaetten();
-    k->SpaltenKoeffizientenBerechnen(0);
+    EXPECT_EQ(0, k->SpaltenProfileGlaetten());
+    EXPECT_EQ(0, k->SpaltenKoeffizientenBerechnen(0));
     EXPECT_EQ(k->SpaltenGainNormieren(), 0);
     const std::vector<int> w = k.Spaltenwerte();
     EXPECT_EQ(w[12], 104857);
@@ -156,13 +156,13 @@ TEST(FpnKalibrierung, NonPositiveGainsStayAsTheyAre)
 TEST(FpnKalibrierung, FixedPointCoefficientsAndCorrections)
 {
     Kalibrierung k;
-    k->FpnKalibrierungStarten(1);
+    EXPECT_EQ(0, k->FpnKalibrierungStarten(1));
     // Gains -0.0001 at column 10 and -0.001 at column 20, 0 elsewhere.
     Image frame = SpaltenGain(8, 64, 10000, {{10, -0.0001}, {20, -0.001}});
     k.Stufe(frame);
-    k->SpaltenProfileGlaetten();
-    k->SpaltenKoeffizientenBerechnen(0);
-    k->SpaltenGainNormieren();
+    EXPECT_EQ(0, k->SpaltenProfileGlaetten());
+    EXPECT_EQ(0, k->SpaltenKoeffizientenBerechnen(0));
+    EXPECT_EQ(0, k->SpaltenGainNormieren());
     const std::vector<int> w = k.Spaltenwerte();
     EXPECT_EQ(w[10], 104);
     EXPECT_EQ(w[20], 255);
@@ -200,7 +200,7 @@ TEST(FpnKalibrierung, RowGainsIgnoreTheMarginsWhenNormalising)
 {
     Kalibrierung k;
     k.Setze(7, 1 << 30);
-    k->FpnKalibrierungStarten(1);
+    EXPECT_EQ(0, k->FpnKalibrierungStarten(1));
     // Rows 2 (inside the top margin of 4) and 30 carry gains 0.5 and 0.2;
     // the largest gain inside the margins is 0.2.
     Image frame = Flat(40, 16, 1000);
@@ -221,10 +221,10 @@ TEST(FpnKalibrierung, RowGainsIgnoreTheMarginsWhenNormalising)
 
     // Eight rows cannot hold margins of four and four.
     Kalibrierung klein;
-    klein->FpnKalibrierungStarten(1);
+    EXPECT_EQ(0, klein->FpnKalibrierungStarten(1));
     Image acht = Flat(8, 16, 1000);
     klein.Stufe(acht);
-    klein->ZeilenKoeffizientenBerechnen(0);
+    EXPECT_EQ(0, klein->ZeilenKoeffizientenBerechnen(0));
     EXPECT_EQ(klein->ZeilenGainNormieren(), 1);
 }
 
@@ -272,7 +272,7 @@ TEST(FpnKalibrierung, NoiseModelAndCoefficientPictures)
 {
     Kalibrierung k;
     k.Setze(5, 1);
-    k->FpnKalibrierungStarten(2);
+    EXPECT_EQ(0, k->FpnKalibrierungStarten(2));
     // Column 10: raw 50 against smooth 60; column 20: raw 0 against 5000 at
     // the second level. Column 30 follows y = 0.1 x + 5.
     Image eins = Flat(4, 64, 60);

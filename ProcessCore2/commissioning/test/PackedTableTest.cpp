@@ -161,7 +161,7 @@ TEST(PackedTable, ReadWithoutMemoryKeepsTheListOrReadsEveryRecord)
     {
         CBlemishPixel2 l(100);
         vorher(l);
-        punkte = speicherfehler::Zaehlen([&] { l.Entpacken(int(t.size()), t.data()); });
+        punkte = speicherfehler::Zaehlen([&] { EXPECT_EQ(0, l.Entpacken(int(t.size()), t.data())); });
     }
     ASSERT_GT(punkte, 0);
     int geworfen = 0;

@@ -30,7 +30,7 @@ struct Facade {
 std::vector<int> FpnWerte(Facade& f)
 {
     std::vector<int> v(9);
-    f->HolePrmWerte(1000, v.data(), nullptr);
+    EXPECT_EQ(0, f->HolePrmWerte(1000, v.data(), nullptr));
     return v;
 }
 
@@ -47,7 +47,7 @@ TEST(KameraInbetriebnahme, NamesIdsAndSizesOfTheBlocks)
 {
     Facade f;
     int major = 0, minor = 0, patch = -1;
-    f->Version(&major, &minor, &patch);
+    EXPECT_EQ(0, f->Version(&major, &minor, &patch));
     EXPECT_EQ((std::vector<int>{major, minor, patch}), (std::vector<int>{1, 1, 0}));
 
     EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "IDTKIB_FPN_KALIBRIERUNG_PRM");
@@ -57,14 +57,14 @@ TEST(KameraInbetriebnahme, NamesIdsAndSizesOfTheBlocks)
     EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmSatzName, f, 9), "IDTKIB_UNBEKANNT_PRM");
 
     int id = 0;
-    f->PrmNameZuId(&id, "IDTKIB_FPN_KALIBRIERUNG_PRM");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "IDTKIB_FPN_KALIBRIERUNG_PRM"));
     EXPECT_EQ(id, 1000);
-    f->PrmNameZuId(&id, "idtkib_fpn_kalibrierung_prm");
+    EXPECT_EQ(0, f->PrmNameZuId(&id, "idtkib_fpn_kalibrierung_prm"));
     EXPECT_EQ(id, -1);
 
-    f->SetzePrmName(1000, "EIGENER_NAME");
+    EXPECT_EQ(0, f->SetzePrmName(1000, "EIGENER_NAME"));
     EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "EIGENER_NAME");
-    f->SetzePrmName(1000, nullptr);
+    EXPECT_EQ(0, f->SetzePrmName(1000, nullptr));
     EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "IDTKIB_FPN_KALIBRIERUNG_PRM");
 
     struct SizeCase {
@@ -73,12 +73,12 @@ TEST(KameraInbetriebnahme, NamesIdsAndSizesOfTheBlocks)
     for (const SizeCase& c : {SizeCase{3, 9, 0}, SizeCase{0, 5, 11}, SizeCase{7, 5, 11}, SizeCase{1, 18, 0},
                               SizeCase{2, 3, 3}}) {
         int n = -1, m = -1;
-        f->PrmSatzGroesse(c.typ, &n, &m);
+        EXPECT_EQ(0, f->PrmSatzGroesse(c.typ, &n, &m));
         EXPECT_EQ(n, c.ints) << "type " << c.typ;
         EXPECT_EQ(m, c.doubles) << "type " << c.typ;
     }
     int index = 0;
-    f->PrmSatzIndex(4, &index);
+    EXPECT_EQ(0, f->PrmSatzIndex(4, &index));
     EXPECT_EQ(index, -1);
     EXPECT_EQ(FpnWerte(f), (std::vector<int>{20, 1, 20, 11, 4096, 0, 4, 255, 4}));
 }
@@ -104,9 +104,9 @@ TEST(KameraInbetriebnahme, BlockWrittenTwiceStandsOnceAtTheHead)
     Facade f;
     ProzessPrmListe2 liste;
     liste.PushFront(Block("ANDERER", {2, 5, 0}));
-    f->SchreibePrmBlock(1000, 2, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1000, 2, &liste));
     liste.PushFront(Block("NOCH_EINER", {2, 6, 0}));
-    f->SchreibePrmBlock(1000, 2, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1000, 2, &liste));
     EXPECT_EQ(Keys(liste), (std::vector<std::vector<int>>{{1007, 1000, 2}, {2, 6, 0}, {2, 5, 0}}));
 
     ProzessPrm block;
@@ -117,13 +117,13 @@ TEST(KameraInbetriebnahme, BlockWrittenTwiceStandsOnceAtTheHead)
 
     int indexes[4] = {};
     int count = 0;
-    f->SchreibePrmBlock(1000, 7, &liste);
-    f->PrmBloeckeInListe(1000, 4, &count, indexes, &liste);
+    EXPECT_EQ(0, f->SchreibePrmBlock(1000, 7, &liste));
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1000, 4, &count, indexes, &liste));
     EXPECT_EQ(std::vector<int>(indexes, indexes + count), (std::vector<int>{7, 2}));
-    f->PrmBloeckeInListe(1000, 1, &count, indexes, &liste);
+    EXPECT_EQ(0, f->PrmBloeckeInListe(1000, 1, &count, indexes, &liste));
     EXPECT_EQ(count, 1);
 
-    f->LoeschePrmBlock(1000, 2, &liste);
+    EXPECT_EQ(0, f->LoeschePrmBlock(1000, 2, &liste));
     EXPECT_EQ(Keys(liste), (std::vector<std::vector<int>>{{1007, 1000, 7}, {2, 6, 0}, {2, 5, 0}}));
 }
 
@@ -132,17 +132,17 @@ TEST(KameraInbetriebnahme, ReadingAShortBlockChangesItsValuesOnly)
     Facade f;
     ProzessPrmListe2 liste;
     // No stored block: nothing changes.
-    f->LesePrmBlock(1000, 0, &liste);
+    EXPECT_EQ(0, f->LesePrmBlock(1000, 0, &liste));
     EXPECT_EQ(FpnWerte(f), (std::vector<int>{20, 1, 20, 11, 4096, 0, 4, 255, 4}));
 
     liste.PushFront(Block("KURZ", {1007, 1000, 0}, {1, 2, 3, 4, 5}));
-    f->LesePrmBlock(1000, 0, &liste);
+    EXPECT_EQ(0, f->LesePrmBlock(1000, 0, &liste));
     EXPECT_EQ(FpnWerte(f), (std::vector<int>{1, 2, 3, 4, 5, 0, 4, 255, 4}));
     EXPECT_EQ(Name(&TovKameraInbetriebnahmeInterface1::PrmName, f, 1000), "KURZ");
 
     // A block of twelve values gives only the nine the set has.
     liste.PushFront(Block("LANG", {1007, 1000, 3}, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
-    f->LesePrmBlock(1000, 3, &liste);
+    EXPECT_EQ(0, f->LesePrmBlock(1000, 3, &liste));
     EXPECT_EQ(FpnWerte(f), std::vector<int>(9, 9));
 }
 
@@ -152,34 +152,34 @@ TEST(KameraInbetriebnahme, AttachedListIsReadForEveryTypeAndIndexRemembered)
     ProzessPrmListe2 liste;
     liste.PushFront(Block("FPN_0", {1007, 1000, 0}, {30}));
     liste.PushFront(Block("FPN_2", {1007, 1000, 2}, {40}));
-    f->SetzePrmListe(&liste);
+    EXPECT_EQ(0, f->SetzePrmListe(&liste));
     ProzessPrmListe2* gehalten = nullptr;
-    f->HolePrmListe(&gehalten);
+    EXPECT_EQ(0, f->HolePrmListe(&gehalten));
     EXPECT_EQ(gehalten, &liste);
     EXPECT_EQ(FpnWerte(f)[0], 30);
 
-    f->PrmSatzNeuLaden(3, 2);
+    EXPECT_EQ(0, f->PrmSatzNeuLaden(3, 2));
     EXPECT_EQ(FpnWerte(f)[0], 40);
     int index = -1;
-    f->PrmSatzIndex(3, &index);
+    EXPECT_EQ(0, f->PrmSatzIndex(3, &index));
     EXPECT_EQ(index, 2);
-    f->PrmSatzIndex(0, &index);
+    EXPECT_EQ(0, f->PrmSatzIndex(0, &index));
     EXPECT_EQ(index, 0);
 
     // Writing and re-reading a set of the interpolation facade goes through
     // its own key {0, block, index}.
     std::vector<int> ints(5);
     std::vector<double> doubles(11);
-    f->HolePrmSatzWerte(0, ints.data(), doubles.data());
+    EXPECT_EQ(0, f->HolePrmSatzWerte(0, ints.data(), doubles.data()));
     ints[2] = 1;
-    f->SetzePrmSatzWerte(0, ints.data(), doubles.data());
-    f->SchreibePrmSatz(0, 4);
+    EXPECT_EQ(0, f->SetzePrmSatzWerte(0, ints.data(), doubles.data()));
+    EXPECT_EQ(0, f->SchreibePrmSatz(0, 4));
     int indexes[2] = {};
     int count = 0;
-    f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes);
+    EXPECT_EQ(0, f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes));
     EXPECT_EQ(std::vector<int>(indexes, indexes + count), (std::vector<int>{4}));
-    f->LoeschePrmSatz(0, 4);
-    f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes);
+    EXPECT_EQ(0, f->LoeschePrmSatz(0, 4));
+    EXPECT_EQ(0, f->PrmSatzBloeckeInPrmListe(0, 2, &count, indexes));
     EXPECT_EQ(count, 0);
 }
 
@@ -201,7 +201,7 @@ TEST(KameraInbetriebnahme, ASetWithoutMemoryToLoadIsAnswered)
         }
         satz->assign(5, -1);
         std::vector<double> d(11);
-        f->HolePrmSatzWerte(0, satz->data(), d.data());
+        EXPECT_EQ(0, f->HolePrmSatzWerte(0, satz->data(), d.data()));
         return code;
     };
     long zaehlung = 0;
@@ -283,9 +283,9 @@ TEST(KameraInbetriebnahme, SearchOfAnotherSizeThanTheListIsRefusedUnchanged)
     DefektListe<Punktdefekt> punkte(1);
     punkte.Anhaengen(p);
     liste.PunkteHinzufuegen(punkte);
-    f->SetzeBlemishListe(&liste);
+    EXPECT_EQ(0, f->SetzeBlemishListe(&liste));
     CBlemishPixel2* gehalten = nullptr;
-    f->HoleBlemishListe(&gehalten);
+    EXPECT_EQ(0, f->HoleBlemishListe(&gehalten));
     EXPECT_EQ(gehalten, &liste);
 
     Image frame = Flat(64, 64, 100);
@@ -301,7 +301,7 @@ TEST(KameraInbetriebnahme, CodeThrownByTheMergeReachesTheCaller)
 {
     Facade f;
     CBlemishPixel2 liste(10000);
-    f->SetzeBlemishListe(&liste);
+    EXPECT_EQ(0, f->SetzeBlemishListe(&liste));
     // The merge's mask pass reports every 10000 pixels; a megapixel reaches
     // the first report, where the callback asks to stop.
     testsupport::ProgressRecorder stop;
@@ -311,7 +311,7 @@ TEST(KameraInbetriebnahme, CodeThrownByTheMergeReachesTheCaller)
     CI2Matrix v = frame.view();
     CI2Matrix* frames[] = {&v};
     try {
-        f->DunkelBlemishSuche(1, frames);
+        EXPECT_EQ(0, f->DunkelBlemishSuche(1, frames));
         FAIL() << "the merge's code was swallowed";
     } catch (int code) {
         EXPECT_EQ(code, 77);
@@ -325,7 +325,7 @@ std::vector<uint16_t> Gepackt(CBlemishPixel2& l)
 {
     const int n = -l.Packen(0, nullptr);
     std::vector<uint16_t> t(std::size_t(std::max(n, 0)) + 2);
-    l.Packen(n, t.data());
+    EXPECT_EQ(n, l.Packen(n, t.data()));
     // The table records the second it was written in.
     if (t.size() >= 6)
         t[2] = t[3] = 0;
@@ -364,7 +364,7 @@ TEST(KameraInbetriebnahme, DarkSearchWithoutMemoryAnswersACodeAndKeepsTheList)
     auto vorher = liste();
     const std::vector<uint16_t> leer = Gepackt(*vorher);
     Facade ohne;
-    ohne->SetzeBlemishListe(vorher.get());
+    EXPECT_EQ(0, ohne->SetzeBlemishListe(vorher.get()));
     long n = 0;
     {
         const speicherfehler::Scharf zaehlen(LONG_MAX, true);
@@ -380,7 +380,7 @@ TEST(KameraInbetriebnahme, DarkSearchWithoutMemoryAnswersACodeAndKeepsTheList)
         SCOPED_TRACE(k);
         Facade f;
         auto l = liste();
-        f->SetzeBlemishListe(l.get());
+        EXPECT_EQ(0, f->SetzeBlemishListe(l.get()));
         int code = -1;
         {
             const speicherfehler::Scharf scharf(k, true);

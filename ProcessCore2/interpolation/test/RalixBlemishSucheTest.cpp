@@ -647,7 +647,7 @@ TEST(RalixBlemishSuche, DeviationKernelsTakeBlock1AndTheMaximum)
         direkt->abweichungsFaktor = 0.1;
         direkt->nachfuehrFaktor = 0.4;
         direkt->fuellWert = 0x3fff;
-        direkt->Suche(&v, &vb1, &vb2, &vbaus);
+        EXPECT_EQ(1, direkt->Suche(&v, &vb1, &vb2, &vbaus));
         EXPECT_EQ(aus.samples, baus.samples) << art;
         EXPECT_EQ(a1.samples, b1.samples) << art;
         EXPECT_NE(aus.samples, Image(128, 128, 0).samples) << art;
