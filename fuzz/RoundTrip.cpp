@@ -76,7 +76,7 @@ void RoundDoubles(ProzessPrmListe2& list)
         for (double& v : d)
             v = SixDecimals(v);
         b.Set(b.OPrmLen, b.OPrm.data(), b.IPrmLen, b.IPrm.data(), int(d.size()), d.data(), b.name);
-        list.ReplaceAt(i, b);
+        static_cast<void>(list.ReplaceAt(i, b));  // i is below Count()
     }
 }
 
