@@ -168,7 +168,7 @@ int RalixFarbraumtransformationsInterface1::SchreibePrmBlock(int id, int index, 
     HolePrmWerte(id, ints, doubles);
     const int key[3] = {kModulCode, id, index};
     ProzessPrm block;
-    block.Set(3, key, 3, ints, 9, doubles, NamePuffer(id));
+    static_cast<void>(block.Set(3, key, 3, ints, 9, doubles, NamePuffer(id)));  // fixed counts and arrays: accepted
     liste->RemoveByKey(3, key);
     liste->PushFront(block);
     return 0;
