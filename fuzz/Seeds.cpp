@@ -20,7 +20,9 @@ namespace {
 ProzessPrm Block(const char* name, std::vector<int> keys, std::vector<int> ints, std::vector<double> doubles)
 {
     ProzessPrm b;
-    b.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(), name);
+    // Lengths from the vectors themselves: nothing to refuse.
+    static_cast<void>(
+        b.Set(int(keys.size()), keys.data(), int(ints.size()), ints.data(), int(doubles.size()), doubles.data(), name));
     return b;
 }
 
@@ -104,7 +106,7 @@ std::vector<Bytes> ParameterWords()
     for (auto& l : Lists()) {
         const int n = l->BinarySize();
         std::vector<int> words(std::size_t(n), 0);
-        l->WriteBinary(n, words.data());
+        static_cast<void>(l->WriteBinary(n, words.data()));  // sized by BinarySize
         Bytes bytes(words.size() * 4);
         std::memcpy(bytes.data(), words.data(), bytes.size());
         out.push_back(bytes);

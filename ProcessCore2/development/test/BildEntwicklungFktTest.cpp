@@ -189,7 +189,7 @@ TEST(BildEntwicklungListen, StoringAFieldWritesTheWholeListUnderTheChosenVariant
     EXPECT_EQ((std::vector<std::vector<int>>{{3, 2000, 3}}), testsupport::Keys(liste));
     EXPECT_EQ(0, be->SetzeFktArgument(10, 5, true));
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_EQ((std::vector<int>{1, 10, 0, 5, 0}), block.IPrm);
 }
 

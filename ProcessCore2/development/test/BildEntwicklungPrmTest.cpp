@@ -167,7 +167,7 @@ TEST(BildEntwicklungPrm, WritingAVariantTwiceKeepsOneRecordAtTheHead)
     // Storing is not choosing: the block stays set directly.
     EXPECT_EQ(-1, be->AuswahlVariante[0]);
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_EQ(14, block.IPrmLen);
     EXPECT_EQ(3, block.IPrm[0]);
     EXPECT_STREQ("IDBE_PIPELINE_AUSWAHL_PRM", block.name);
@@ -292,7 +292,7 @@ TEST(BildEntwicklungPrm, ARecordLongerThanTheRoomIsCutAtTheRoom)
     std::vector<double> d(40, 2.5);
     const int key[3] = {3, 4000, 0};
     ProzessPrm block;
-    block.Set(3, key, int(lang.size()), lang.data(), int(d.size()), d.data(), "Lang");
+    EXPECT_EQ(0, block.Set(3, key, int(lang.size()), lang.data(), int(d.size()), d.data(), "Lang"));
     liste.PushFront(block);
     EXPECT_EQ(0, be->LesePrmBlock(4000, 0, &liste));
     int iw[30] = {};

@@ -180,7 +180,7 @@ TEST(IsoStaerkeTabelle, ListRecordsUnderTheTablesKey)
     t.SchreibeInListe(&liste, 1);
     EXPECT_EQ((std::vector<Key>{{6, 2000, 1}, {6, 2000, 3}, {6, 1000, 1}}), testsupport::Keys(liste));
     ProzessPrm block;
-    liste.GetAt(0, block);
+    EXPECT_EQ(0, liste.GetAt(0, block));
     EXPECT_STREQ("ID_PCS_PRM", block.name);
     EXPECT_EQ(0, block.DPrmLen);
 
@@ -202,7 +202,7 @@ TEST(IsoStaerkeTabelle, ListRecordsUnderTheTablesKey)
     // A stored record shorter than its counts say leaves the table.
     const int key[3] = {6, 2000, 5};
     const int kurz[5] = {2, 2, 100, 200, 1};
-    block.Set(3, key, 5, kurz, 0, nullptr, "kurz");
+    EXPECT_EQ(0, block.Set(3, key, 5, kurz, 0, nullptr, "kurz"));
     liste.PushFront(block);
     EXPECT_EQ(0, ziel.LeseAusListe(&liste, 5));
     EXPECT_EQ(Serie(t), Serie(ziel));

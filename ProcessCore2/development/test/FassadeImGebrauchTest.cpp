@@ -199,9 +199,9 @@ void Aufrufen(BE& be, const std::vector<Aufruf>& aufrufe)
 std::unique_ptr<ProzessPrmListe2> Kopie(ProzessPrmListe2& text)
 {
     std::vector<int> worte(std::size_t(text.BinarySize()) + 1);
-    text.WriteBinary(int(worte.size()), worte.data());
+    EXPECT_GT(text.WriteBinary(int(worte.size()), worte.data()), 0);
     auto kopie = std::make_unique<ProzessPrmListe2>();
-    kopie->ReadBinary(int(worte.size()), worte.data());
+    EXPECT_GT(kopie->ReadBinary(int(worte.size()), worte.data()), 0);
     return kopie;
 }
 

@@ -61,7 +61,7 @@ struct Fassade {
         std::string z;
         for (ProzessPrmListe2* l : {&alle, &liste}) {
             std::vector<int> w(std::size_t(l->BinarySize()) + 1);
-            l->WriteBinary(int(w.size()), w.data());
+            EXPECT_GT(l->WriteBinary(int(w.size()), w.data()), 0);
             w[2] = 0; // the time of writing
             z.append(reinterpret_cast<const char*>(w.data()), w.size() * sizeof(int));
             z += "|";
